@@ -6,11 +6,13 @@ function(qx_warnings target)
 endfunction()
 
 # qx_add_test(NAME <binary> LABEL <label> SOURCES <files...> [LIBS <libs...>]
-#             [ENV <VAR=value...>] [WORKING_DIRECTORY <dir>])
+#             [WORKING_DIRECTORY <dir>])
+# The binary knows QX_BIN_DIR, QX_SOURCE_DIR and QX_TEST_SOURCE_DIR as macros;
+# a test that needs an environment variable sets it itself.
 # One GoogleTest binary per subsystem; its cases are registered with ctest
 # under the subsystem's label. Test binaries land in build/tests.
 function(qx_add_test)
-  cmake_parse_arguments(T "" "NAME;LABEL;WORKING_DIRECTORY" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;LABEL;WORKING_DIRECTORY" "SOURCES;LIBS" ${ARGN})
   if(NOT QX_BUILD_TESTS)
     return()
   endif()
@@ -21,10 +23,14 @@ function(qx_add_test)
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  set(env "QX_BIN_DIR=${QX_BIN_DIR}" "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${T_ENV})
+  # Tests find the built programs and their own fixtures through these.
+  target_compile_definitions(${T_NAME} PRIVATE
+    QX_BIN_DIR="${QX_BIN_DIR}"
+    QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}" TIMEOUT 600)
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT 600)
 endfunction()
