@@ -34,3 +34,26 @@ function(qx_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 600)
 endfunction()
+
+# qx_add_fuzz(NAME <name> LABEL <label> SOURCES <files...> [LIBS <libs...>] CORPUS <dir>)
+# A fuzz target (a file defining LLVMFuzzerTestOneInput). Always builds
+# <name>_replay, which runs the corpus once as a ctest test under LABEL; with
+# QX_BUILD_FUZZ and clang it also builds <name> as a libFuzzer binary for
+# longer runs by hand.
+function(qx_add_fuzz)
+  cmake_parse_arguments(F "" "NAME;LABEL;CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME}_replay ${F_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+  target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
+  set_target_properties(${F_NAME}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(QX_BUILD_TESTS)
+    add_test(NAME ${F_NAME}_corpus COMMAND ${F_NAME}_replay ${F_CORPUS})
+    set_tests_properties(${F_NAME}_corpus PROPERTIES LABELS ${F_LABEL} TIMEOUT 600)
+  endif()
+  if(QX_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endif()
+endfunction()
