@@ -61,7 +61,7 @@ bool AcquireSingleInstance(const std::string& name) {
             throw ELabelError("Cannot create " + dir + ": " + std::strerror(errno));
         struct stat st{};
         if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-            (st.st_mode & 077))
+            (st.st_mode & 022))
             throw ELabelError(dir + " is not a private folder of this user");
     }
     const std::string path = dir + "/" + name + ".lock";

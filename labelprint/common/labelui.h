@@ -29,9 +29,10 @@ private:
 };
 
 // Takes the per-user lock named after the program's mutex: a file
-// "<name>.lock" in $XDG_RUNTIME_DIR, else in /tmp/<uid> (made 0700 and
-// checked to be ours). The lock is held until the process ends. False when
-// another process holds it; throws ELabelError when the lock file cannot be used.
+// "<name>.lock" in $XDG_RUNTIME_DIR, else in /tmp/<uid> (made 0700; used
+// only when it is ours and nobody else may write in it). The lock is held
+// until the process ends. False when another process holds it; throws
+// ELabelError when the lock file cannot be used.
 bool AcquireSingleInstance(const std::string& name);
 
 // Exit codes of both programs.
