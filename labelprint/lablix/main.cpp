@@ -2,14 +2,11 @@
 // ends. On a failure its window offers to run the job again.
 #include "ez2000.h"
 #include "lablix.h"
+#include "lablixform.h"
 #include "labelui.h"
 #include "publib.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QPushButton>
 
 #include <exception>
 #include <iostream>
@@ -35,39 +32,13 @@ bool RunJob(const TLabelUi& ui) {
     }
 }
 
-class TForm1 : public QMainWindow {
-public:
-    explicit TForm1(const TLabelUi& ui) : ui_(ui) {
-        setWindowTitle(QStringLiteral("Lablix"));
-        menuBar()->addMenu(QStringLiteral("Varazad Ududadi ZE"));
-        auto* client = new QWidget(this);
-        auto* row = new QHBoxLayout(client);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto* button1 = new QPushButton(QStringLiteral("Bar Printer Procedure"), client);
-        auto* button2 = new QPushButton(QStringLiteral("Exit"), client);
-        row->addWidget(button1);
-        row->addWidget(button2);
-        client->setFixedSize(383, 20);
-        setCentralWidget(client);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-        connect(button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-        connect(button2, &QPushButton::clicked, this, [] { QApplication::exit(kExitError); });
-    }
-
-private:
-    void Button1Click() {
-        if (RunJob(ui_)) QApplication::exit(kExitOk);
-    }
-    const TLabelUi& ui_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     TLabelUi ui(argc, argv, "Varazad Ududadi ZE");
     if (RunJob(ui)) return kExitOk;
     if (!ui.Interactive()) return kExitError;
-    TForm1 form(ui);
+    TForm1 form([&ui] { return RunJob(ui); }, [](int code) { QApplication::exit(code); });
     form.show();
     return QApplication::exec();
 }
