@@ -187,7 +187,13 @@ TEST_F(RawQueue, FailingLpIsReported) {
 }
 
 TEST(CodePage, PrinterTextIsConverted) {
-    EXPECT_EQ(PrinterText("a\r\nb"), "a  b");
+    {
+        Env utf8("QX_LABEL_CODEPAGE", "UTF-8");
+        EXPECT_EQ(PrinterText("細\r\nb"), "細  b");
+    }
+    ::unsetenv("QX_LABEL_CODEPAGE");
+    EXPECT_EQ(PrinterText("Caf\xC3\xA9"), "Caf\xE9");  // CP1252 when nothing is set
+    EXPECT_THROW(PrinterText("細"), ELabelPrinterError);
     Env cp("QX_LABEL_CODEPAGE", "CP950");
     const std::string big5 = PrinterText("細明體");
     ASSERT_EQ(big5.size(), 6u);  // two bytes per character
@@ -200,8 +206,6 @@ TEST(CodePage, PrinterTextIsConverted) {
     ::iconv_close(cd);
     out.resize(out.size() - ol);
     EXPECT_EQ(out, "細明體");
-    Env latin("QX_LABEL_CODEPAGE", "CP1252");
-    EXPECT_THROW(PrinterText("細"), ELabelPrinterError);
     Env unknown("QX_LABEL_CODEPAGE", "NO-SUCH-CODEPAGE");
     EXPECT_THROW(PrinterText("x"), ELabelPrinterError);
 }

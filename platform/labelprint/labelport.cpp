@@ -174,7 +174,8 @@ std::string PrinterText(const std::string& utf8) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
     const char* cp = std::getenv("QX_LABEL_CODEPAGE");
-    if (!cp || !*cp || !strcasecmp(cp, "UTF-8") || !strcasecmp(cp, "UTF8")) return text;
+    if (!cp || !*cp) cp = "CP1252";
+    if (!strcasecmp(cp, "UTF-8") || !strcasecmp(cp, "UTF8")) return text;
     iconv_t cd = ::iconv_open(cp, "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
         throw ELabelPrinterError(std::string("Unknown printer code page ") + cp);
@@ -186,7 +187,8 @@ std::string PrinterText(const std::string& utf8) {
     const std::size_t r = ::iconv(cd, &in, &inLeft, &o, &outLeft);
     ::iconv_close(cd);
     if (r == static_cast<std::size_t>(-1))
-        throw ELabelPrinterError("Text \"" + utf8 + "\" cannot be written in code page " + cp);
+        throw ELabelPrinterError("Text \"" + utf8 + "\" cannot be written in the printer's code page " + cp +
+                                 " (QX_LABEL_CODEPAGE)");
     out.resize(out.size() - outLeft);
     return out;
 }

@@ -63,9 +63,10 @@ private:
     std::string pending_;
 };
 
-// Text for the printer: UTF-8 converted to QX_LABEL_CODEPAGE when that names
-// another code page (an iconv name such as CP950), with line breaks turned
-// into spaces so a value can never start another command.
+// Text for the printer: UTF-8 converted to the printer's code page,
+// QX_LABEL_CODEPAGE (an iconv name such as CP950 or UTF-8; CP1252 when unset),
+// with line breaks turned into spaces so a value can never start another
+// command. A character the code page lacks is an error, not a silent "?".
 std::string PrinterText(const std::string& utf8);
 
 }  // namespace qx::labelprint
