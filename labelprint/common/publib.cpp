@@ -275,12 +275,23 @@ std::string ResolvePath(const std::string& name) {
 // ---- data lines ----
 
 TDataLines::TDataLines(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (fileName.empty() || !in)
-        throw ELabelError("Cannot open file \"" + fileName + "\": " +
-                          (fileName.empty() ? std::string("no file name") : std::strerror(errno)));
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw ELabelError("Read error on file \"" + fileName + "\"");
+    if (fileName.empty()) throw ELabelError("Cannot open file \"\": no file name");
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw ELabelError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+    std::string data;
+    char buf[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw ELabelError("Cannot read file \"" + fileName + "\": " + std::strerror(err));
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
     std::size_t pos = 0;
     while (pos < data.size()) {
         std::size_t nl = data.find('\n', pos);

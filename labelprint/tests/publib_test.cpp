@@ -180,6 +180,7 @@ TEST(DataLines, FileAccess) {
     EXPECT_EQ(TDataLines(s / "e.txt").Count(), 0u);
     EXPECT_THROW(TDataLines(s / "none.txt"), ELabelError);
     EXPECT_THROW(TDataLines(""), ELabelError);
+    EXPECT_THROW(TDataLines(s.Dir().string()), ELabelError);  // a folder is no data file
 }
 
 TEST(DataLines, WindowsNamesResolveInTheWorkingFolder) {
