@@ -115,12 +115,17 @@ int StrToInt(const std::string& s) {
 // ---- profile files ----
 
 void TProfile::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string data;
+    if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) data.clear();
+    Parse(std::move(data));
+}
+
+void TProfile::Parse(std::string data) {
     lines_.clear();
     eol_ = "\n";
     bom_ = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         bom_ = true;
         data.erase(0, 3);
@@ -182,6 +187,12 @@ void TProfile::Write(const std::string& section, const std::string& key, const s
     lines_.push_back(wanted + "=" + value);
 }
 
+std::string TProfile::Text() const {
+    std::string data = bom_ ? "\xEF\xBB\xBF" : "";
+    for (const std::string& l : lines_) data += l + eol_;
+    return data;
+}
+
 bool TProfile::Save(const std::string& path) const {
     struct stat st{};
     mode_t mode = 0644;
@@ -192,8 +203,7 @@ bool TProfile::Save(const std::string& path) const {
             return false;
         mode = st.st_mode & 07777;
     }
-    std::string data = bom_ ? "\xEF\xBB\xBF" : "";
-    for (const std::string& l : lines_) data += l + eol_;
+    const std::string data = Text();
     std::string tmp = path + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;

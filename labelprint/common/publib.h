@@ -38,6 +38,10 @@ class TProfile {
 public:
     // A missing or unreadable file gives an empty profile.
     void Load(const std::string& path);
+    // The profile from a file's bytes.
+    void Parse(std::string data);
+    // The file's bytes as Save would write them.
+    std::string Text() const;
     std::string Read(const std::string& section, const std::string& key,
                      const std::string& def) const;
     // Replaces the first matching key, else appends the key to the first
