@@ -99,6 +99,30 @@ TEST_F(Sorvane, WithoutCopyCountEveryLineIsPrintedWithZeroCopies) {
     EXPECT_EQ(CountPrefix(j, "closeport("), 4u);
 }
 
+TEST_F(Sorvane, CopyCountThatIsNoPositiveNumberEndsTheBatch) {
+    for (const char* count : {"", "x", "0", "-1", "1.5"}) {
+        fs::remove(s_ / "journal.txt");
+        WriteText(s_ / "data/labels.txt", std::string("A1234567,590123412345,Red,2\nB7654321,400638133393,Blue,") +
+                                              count + "\nC1111111,590123412345,Green,3\n");
+        ASSERT_EQ(Run().rc, 0) << count;
+        const auto j = Journal();
+        EXPECT_EQ(CountPrefix(j, "printlabel("), 1u) << count;
+        EXPECT_EQ(CountPrefix(j, "openport("), 1u) << count;  // nothing at all is sent for the ended line
+    }
+}
+
+TEST_F(Sorvane, EmptyValueStillSetsTheComposedText) {
+    // Label 2 has nothing in the columns of ttext1: it prints nothing for it, and
+    // the join sees the prefix alone, not label 1's value.
+    WriteText(s_ / "data/labels.txt", "A1234567,590123412345,Red,2\n        ,400638133393,Blue,1\n");
+    ASSERT_EQ(Run().rc, 0);
+    const auto j = Journal();
+    EXPECT_EQ(CountPrefix(j, "windowsfont(20,300,"), 1u);
+    EXPECT_EQ(CountPrefix(j, "barcode(\"100\",\"50\","), 1u);
+    EXPECT_EQ(CountPrefix(j, "windowsfont(300,100,20,0,400,0,\"Arial\",\"No.<400638133393>\")"), 1u);
+    EXPECT_EQ(CountPrefix(j, "windowsfont(300,180,20,0,400,0,\"\",\" No.<400638133393>\")"), 1u);
+}
+
 TEST_F(Sorvane, EmptyDataFilePrintsNothing) {
     WriteText(s_ / "data/labels.txt", "");
     EXPECT_EQ(Run().rc, 0);
