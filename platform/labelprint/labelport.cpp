@@ -117,13 +117,13 @@ void TCallJournal::Record(const std::string& entry, const std::vector<TJournalAr
 // ---- port ----
 
 TPortTarget ResolvePortTarget(const std::string& port) {
-    std::string spec = port;
-    if (const char* dev = std::getenv("QX_LABEL_DEVICE"); dev && *dev) spec = dev;
-    if (spec.rfind("lp:", 0) == 0) return {TPortTarget::Kind::Queue, spec.substr(3)};
-    if (spec.find('/') != std::string::npos) return {TPortTarget::Kind::Path, spec};
-    if (AllDigits(spec)) return {TPortTarget::Kind::Path, "/dev/usb/lp" + spec};
-    if (spec.empty()) throw ELabelPrinterError("No printer port given (set QX_LABEL_DEVICE)");
-    return {TPortTarget::Kind::Queue, spec};
+    std::string name = port;
+    if (const char* dev = std::getenv("QX_LABEL_DEVICE"); dev && *dev) name = dev;
+    if (name.rfind("lp:", 0) == 0) return {TPortTarget::Kind::Queue, name.substr(3)};
+    if (name.find('/') != std::string::npos) return {TPortTarget::Kind::Path, name};
+    if (AllDigits(name)) return {TPortTarget::Kind::Path, "/dev/usb/lp" + name};
+    if (name.empty()) throw ELabelPrinterError("No printer port given (set QX_LABEL_DEVICE)");
+    return {TPortTarget::Kind::Queue, name};
 }
 
 TPrinterPort::~TPrinterPort() {
