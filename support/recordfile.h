@@ -79,6 +79,8 @@ private:
   bool ReadAt(int64_t offset, void* buf, size_t n);
   bool WriteAt(int64_t offset, const void* buf, size_t n);
   bool WriteHeader(bool withRoot);
+  const uint8_t* Block(int32_t offset, int64_t expected);
+  bool WriteBlocks(const std::vector<int32_t>& offsets, const uint8_t* blocks);
   bool ValidBlock(int64_t offset) const;
   bool TakeBlock(int32_t& block);
   bool WriteChain(const uint8_t* data, int32_t length, int32_t& first);
@@ -106,6 +108,8 @@ private:
   std::vector<int32_t> pendingFree_;
   std::unordered_set<int32_t> taken_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> cache_;
+  int64_t cacheStart_ = 0;
 };
 
 // Rebuilds the store without free space, beside the original, and replaces it.
