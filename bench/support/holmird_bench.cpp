@@ -112,11 +112,11 @@ BENCHMARK(Write1000Records)->Unit(benchmark::kMillisecond);
 
 void Pack50MB(benchmark::State& state) {
   const Api& a = Lib();
-  // 1,000 records of 50 KB, half of them rewritten shorter: about 50 MB with
-  // free space to squeeze out.
-  std::string base = MakeStore("pack_base.qxs", 1000, 51200);
+  // 1,000 records of 40 KB, half of them rewritten at half the size: a store
+  // of about 50 MB with free space to squeeze out.
+  std::string base = MakeStore("pack_base.qxs", 1000, 40960);
   a.OpenCIO(base.c_str());
-  std::string half(25600, 'h');
+  std::string half(20480, 'h');
   for (int i = 0; i < 1000; i += 2)
     a.UpdateRecordByKey(Key(i).c_str(), half.data(), static_cast<int>(half.size()));
   a.CloseCIO();

@@ -116,6 +116,36 @@ TEST_F(CrashSafety, RecordUpdatesSurviveAFaultAtEveryStep) {
       true);
 }
 
+TEST_F(CrashSafety, AFailedReadAnswersZeroNeverWrongData) {
+  const std::string big = Data(5000, 'r');
+  Make({{"A", Data(40, 'a')}, {"BIG", big}});
+  auto session = [&](std::string& got) {
+    got = "<not read>";
+    if (!Open())
+      return;
+    int len = h.GetRecordLength("BIG");
+    std::string buf(static_cast<size_t>(len), '\0');
+    int n = -1;
+    if (h.ReadRecordByKey("BIG", buf.data(), &n) == 1)
+      got = buf.substr(0, static_cast<size_t>(n));
+    h.CloseCIO();
+  };
+  std::string got;
+  fio::ClearFault();
+  session(got);
+  const long steps = fio::Operations();
+  ASSERT_EQ(got, big);
+  for (fio::Fault kind : {fio::Fault::Fail, fio::Fault::Short}) {
+    for (long n = 1; n <= steps; ++n) {
+      fio::InjectFault(n, kind);
+      session(got);
+      fio::ClearFault();
+      EXPECT_TRUE(got == big || got == "<not read>") << "step " << n;
+    }
+  }
+  EXPECT_EQ(Read()["BIG"], big);
+}
+
 TEST_F(CrashSafety, PackSurvivesAFaultAtEveryStep) {
   MakeBase();
   // Packing changes no record, so "before" and "after" differ only in the
