@@ -234,6 +234,7 @@ bool RecordFile::WriteChain(const uint8_t* data, int32_t length, int32_t& first)
   if (!WriteBlocks(offsets, blocks.data()))
     return false;
   first = offsets[0];
+  written_[first] = std::move(offsets);
   return true;
 }
 
@@ -294,6 +295,7 @@ void RecordFile::Reset() {
   pattern_.clear();
   pendingFree_.clear();
   taken_.clear();
+  written_.clear();
   cache_.clear();
 }
 
@@ -429,11 +431,20 @@ bool RecordFile::Close() {
   if (!fio::Flush(file_) || !WriteHeader(true) || !fio::Flush(file_))
     return Fail();
   // Committed. What follows only returns space; a failure here loses blocks,
-  // never records.
-  std::unordered_set<int32_t> freed;
+  // never records. Blocks written in this session and released again are
+  // freed too; those still in use are not, whatever a damaged chain said.
+  std::unordered_set<int32_t> live, freed;
+  auto keepLive = [&](int32_t first) {
+    auto it = written_.find(first);
+    if (it != written_.end())
+      live.insert(it->second.begin(), it->second.end());
+  };
+  keepLive(root_);
+  for (const Entry& e : entries_)
+    keepLive(e.first);
   bool pushed = false;
   for (int32_t b : pendingFree_) {
-    if (!ValidBlock(b) || taken_.count(b) || !freed.insert(b).second)
+    if (!ValidBlock(b) || live.count(b) || !freed.insert(b).second)
       continue;
     uint8_t link[4];
     Put32(link, header_.freeHead);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -107,6 +108,8 @@ private:
   // join the free list only after the new key table is committed.
   std::vector<int32_t> pendingFree_;
   std::unordered_set<int32_t> taken_;
+  // Chains written in this session, by first block.
+  std::unordered_map<int32_t, std::vector<int32_t>> written_;
   std::vector<uint8_t> scratch_;
   std::vector<uint8_t> cache_;
   int64_t cacheStart_ = 0;
