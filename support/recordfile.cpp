@@ -287,7 +287,7 @@ void RecordFile::Reset() {
   writable_ = false;
   changed_ = false;
   header_ = headerAtOpen_ = Header();
-  root_ = 0;
+  root_ = rootAtOpen_ = 0;
   entries_.clear();
   tableBlocks_.clear();
   tableImages_.clear();
@@ -349,6 +349,7 @@ bool RecordFile::Open(const std::string& path, bool writable) {
   if (!LoadTable(size))
     return Fail();
   headerAtOpen_ = header_;
+  rootAtOpen_ = root_;
   return true;
 }
 
@@ -428,7 +429,16 @@ bool RecordFile::Close() {
     return Fail();
   pendingFree_.insert(pendingFree_.end(), tableBlocks_.begin(), tableBlocks_.end());
   root_ = newRoot;
-  if (!fio::Flush(file_) || !WriteHeader(true) || !fio::Flush(file_))
+  if (!fio::Flush(file_))
+    return Fail();
+  if (!WriteHeader(true)) {
+    // The header may be half written: put the one from the open back.
+    header_ = headerAtOpen_;
+    root_ = rootAtOpen_;
+    WriteHeader(true);
+    return Fail();
+  }
+  if (!fio::Flush(file_))
     return Fail();
   // Committed. What follows only returns space; a failure here loses blocks,
   // never records. Blocks written in this session and released again are

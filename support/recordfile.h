@@ -97,7 +97,7 @@ private:
   bool writable_ = false;
   bool changed_ = false;
   Header header_, headerAtOpen_;
-  int32_t root_ = 0;
+  int32_t root_ = 0, rootAtOpen_ = 0;
   std::vector<Entry> entries_;
   // The table chain as read at open, for rewriting it unchanged in place.
   std::vector<int32_t> tableBlocks_;
