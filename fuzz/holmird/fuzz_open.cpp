@@ -70,8 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ReadRecordByKey(k.c_str(), buf.data(), &got) == 1)
         Require(got == len, "read length");
     }
-    char pattern[128] = "*?A*";
-    KeySearch(pattern);
+    // The input's first bytes as a pattern as well.
+    char pattern[128] = {};
+    std::memcpy(pattern, data, size < 90 ? size : 90);
+    if (KeySearch(pattern) == 1) {
+      int listed = 1;
+      while (KeyNext(pattern) == 1)
+        Require(++listed <= count, "pattern listing ends");
+    }
     size_t n = size < 3000 ? size : 3000;
     bool put = UpdateRecordByKey("FUZZ", data, static_cast<int>(n)) == 1;
     if (!keys.empty())
