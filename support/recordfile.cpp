@@ -304,14 +304,26 @@ bool RecordFile::Fail() {
   return false;
 }
 
+// A file shorter than a header that holds the start of a new one is what a
+// creation cut short leaves; it is completed rather than left unopenable.
 bool RecordFile::Initial(const std::string& path) {
   fio::File f;
-  if (fio::Open(f, path, fio::Access::ReadWrite))
-    return fio::Close(f);
-  if (!fio::Create(f, path, true))
+  if (fio::Open(f, path, fio::Access::ReadWrite)) {
+    int64_t size = fio::Size(f);
+    if (size < 0 || size >= kNewFileSize)
+      return fio::Close(f);
+    uint8_t have[kNewFileSize];
+    uint8_t fresh[kNewFileSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2};
+    for (auto& b : fresh)
+      b = Scramble(b);
+    if (!fio::Seek(f, 0) || !fio::ReadExact(f, have, static_cast<size_t>(size)) ||
+        std::memcmp(have, fresh, static_cast<size_t>(size)) != 0)
+      return fio::Close(f);
+  } else if (!fio::Create(f, path, true)) {
     return false;
+  }
   RecordFile store;
-  if (!store.CreateOn(std::move(f)) || !store.Close()) {
+  if (!store.CreateOn(std::move(f)) || !fio::Flush(store.file_) || !store.Close()) {
     fio::Remove(path);
     return false;
   }

@@ -116,6 +116,30 @@ TEST_F(CrashSafety, RecordUpdatesSurviveAFaultAtEveryStep) {
       true);
 }
 
+TEST_F(CrashSafety, ACreationCutShortIsCompletedByTheNextOne) {
+  fio::ClearFault();
+  ASSERT_EQ(h.InitialCIO(path.c_str()), 1);
+  const long steps = fio::Operations();
+  const auto fresh = Bytes(path);
+  for (fio::Fault kind : {fio::Fault::Fail, fio::Fault::Short, fio::Fault::FailOnward}) {
+    for (long n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(kind)) + " at step " + std::to_string(n));
+      fs::remove(path);
+      fio::InjectFault(n, kind);
+      EXPECT_EQ(h.InitialCIO(path.c_str()), 1);
+      fio::ClearFault();
+      ASSERT_EQ(h.InitialCIO(path.c_str()), 1);
+      EXPECT_EQ(Bytes(path), fresh);
+      ASSERT_TRUE(Open());
+      ASSERT_TRUE(Close());
+    }
+  }
+  // A short file that is no cut-short store is left alone.
+  SetBytes(path, {'a', 'b', 'c'});
+  EXPECT_EQ(h.InitialCIO(path.c_str()), 1);
+  EXPECT_EQ(Bytes(path), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
 TEST_F(CrashSafety, AFailedReadAnswersZeroNeverWrongData) {
   const std::string big = Data(5000, 'r');
   Make({{"A", Data(40, 'a')}, {"BIG", big}});
