@@ -15,15 +15,22 @@
 
 namespace {
 
-const std::string& Folder() {
-  static std::string dir = [] {
+// One scratch folder per process, removed at exit.
+struct Scratch {
+  Scratch() {
     char tmpl[] = "/tmp/holmird_fuzz_XXXXXX";
     const char* d = mkdtemp(tmpl);
     if (!d)
       std::abort();
-    return std::string(d);
-  }();
-  return dir;
+    dir = d;
+  }
+  ~Scratch() { rmdir(dir.c_str()); }
+  std::string dir;
+};
+
+const std::string& Folder() {
+  static Scratch scratch;
+  return scratch.dir;
 }
 
 void Require(bool ok, const char* what) {
