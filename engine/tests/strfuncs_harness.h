@@ -44,6 +44,7 @@ class Harness {
     ctx_->InterfaceNo = kTalvexInterfaceNo;
     ctx_->VarStore = new TVarStore;
     ctx_->VarStore->ctx = ctx_;
+    ctx_->VarStore->names.Append(std::string_view("__null    ,"));
     ctx_->ReportErrors = 1;
     ctx_->DateType = 1;
     ctx_->Decimals = 2;
