@@ -24,7 +24,13 @@ struct Arg {
   std::string text;
   double number = 0;
   bool nil = false;
+  void* ptr = nullptr;  // 'A', 'P', 'a': the value pointer itself
 };
+inline Arg Ptr(char type, void* p) {
+  Arg a{type, {}, 0};
+  a.ptr = p;
+  return a;
+}
 inline Arg N(double v) { return Arg{'N', {}, v}; }
 inline Arg C(std::string s) { return Arg{'C', std::move(s), 0}; }
 inline Arg D(std::string s) { return Arg{'D', std::move(s), 0}; }
@@ -83,7 +89,9 @@ class Harness {
       Arg& a = args_[i];
       types_[i + 1] = a.type;
       if (a.nil) continue;
-      if (a.type == 'N') {
+      if (a.ptr) {
+        values_[i + 1] = a.ptr;
+      } else if (a.type == 'N') {
         numbers_[i + 1] = a.number;
         values_[i + 1] = &numbers_[i + 1];
       } else {
