@@ -10,6 +10,17 @@ namespace {
 constexpr const char* kDayNames = "Sun,Mon,Tue,Wed,Thu,Fri,Sat";
 constexpr const char* kMonthNames = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
 
+// The name lists the host answers, with the misspelt lists of the old
+// default message texts taken as the correct English names.
+std::string nameList(TEngineContext* ctx, int code) {
+  const char* fallback = code == 65 ? kDayNames : kMonthNames;
+  std::string t = messageText(ctx, code, fallback);
+  if (t == "Sun,Mon,Thu,Wen,Thr,Fri,Sat" ||
+      t == "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec")
+    return fallback;
+  return t;
+}
+
 void Date(TEngineContext* ctx) { SetResultDate(ctx, today()); }
 void Time(TEngineContext* ctx) { SetResultText(ctx, timeText()); }
 void Seconds(TEngineContext* ctx) { SetResultNumber(ctx, secondsNow()); }
@@ -72,7 +83,7 @@ void Cdow(TEngineContext* ctx) {
     SetResultText(ctx, "");
     return;
   }
-  SetResultText(ctx, listItem(messageText(ctx, 65, kDayNames), dayOfWeek(argDate(ctx, 1))));
+  SetResultText(ctx, listItem(nameList(ctx, 65), dayOfWeek(argDate(ctx, 1))));
 }
 
 void Cmonth(TEngineContext* ctx) {
@@ -86,7 +97,7 @@ void Cmonth(TEngineContext* ctx) {
     SetResultText(ctx, "");
     return;
   }
-  SetResultText(ctx, listItem(messageText(ctx, 66, kMonthNames), m));
+  SetResultText(ctx, listItem(nameList(ctx, 66), m));
 }
 
 TALVEX_BUILTIN(DATE, Date);

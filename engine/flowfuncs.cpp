@@ -107,6 +107,9 @@ void Return(TEngineContext* ctx) {
       StackStore(ctx, &t, 'L', f->resultSlot);
     }
     if (f->resultSlot >= StackTop(ctx)) SetStackTop(ctx, f->resultSlot + 1);
+    // The result must outlive the release of the procedure's own slots.
+    TVarStore* st = Store(ctx);
+    if (st->stackBase <= f->resultSlot) st->stackBase = static_cast<uint8_t>(f->resultSlot + 1);
   }
   ctx->Status1 = kAbortStatus;
 }

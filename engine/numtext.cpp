@@ -87,7 +87,13 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     return {};
   }
   std::string digits;
-  if (a >= 1) {
+  if (a >= 1 && a < 9007199254740992.0) {
+    // Exact integers: plain integer digits, no floating-point formatting.
+    char buf[24];
+    char* q = buf + sizeof buf;
+    for (uint64_t u = static_cast<uint64_t>(a); u; u /= 10) *--q = static_cast<char>('0' + u % 10);
+    digits.assign(q, buf + sizeof buf);
+  } else if (a >= 1) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.0f", a);
     digits = buf;

@@ -55,6 +55,13 @@ TEST(DateFuncs, DateTypeAndHostNames) {
   h.ctx()->Setting307 = 50;  // century pivot
   EXPECT_EQ(h.run("CTOD", {C("01/01/49")}).text, "20490101");
   EXPECT_EQ(h.run("CTOD", {C("01/01/50")}).text, "19500101");
+  // The misspelt lists of the old default texts give the correct names.
+  h.messages = {{65, "Sun,Mon,Thu,Wen,Thr,Fri,Sat"},
+                {66, "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"}};
+  EXPECT_EQ(h.run("CDOW", {D("20000104")}).text, "Tue");
+  EXPECT_EQ(h.run("CDOW", {D("20000105")}).text, "Wed");
+  EXPECT_EQ(h.run("CDOW", {D("20000106")}).text, "Thu");
+  EXPECT_EQ(h.run("CMONTH", {D("20000401")}).text, "Apr");
   // The host's language texts name the days and months when it has them.
   h.messages = {{65, "So,Mo,Di,Mi,Do,Fr,Sa"}, {66, "Jan,Feb,Mär,Apr,Mai,Jun,Jul,Aug,Sep,Okt,Nov,Dez"}};
   EXPECT_EQ(h.run("CDOW", {D("20000104")}).text, "Di");
