@@ -369,3 +369,58 @@ std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_
 }
 
 }  // namespace talvex::lib
+
+// ---- Engine services ----
+
+#include "strfuncs_wire.h"
+
+namespace talvex::lib {
+
+namespace {
+const char* keep(std::string s) {
+  static thread_local std::string answer;
+  answer = std::move(s);
+  return answer.c_str();
+}
+}  // namespace
+
+const char* ServiceTransPict(TEngineContext* ctx, const char* value, const char* picture,
+                             int32_t numeric) {
+  PictureEnv env = pictureEnv(ctx);
+  std::string v = value ? value : "";
+  std::string r;
+  if (numeric) {
+    TextError ignored;
+    r = formatNumber(env, val(v.substr(0, 35), ignored), picture ? picture : "", false);
+  } else {
+    r = formatText(env, v, picture ? picture : "");
+  }
+  raisePicture(ctx, env);
+  return keep(std::move(r));
+}
+
+const char* ServiceUnTransPict(TEngineContext* ctx, const char* text, const char* picture,
+                               int32_t kind) {
+  PictureEnv env = pictureEnv(ctx);
+  std::string r = stripTemplate(env, text ? text : "", picture ? picture : "",
+                                kind >= 0 && kind <= 2 ? kind : 0);
+  raisePicture(ctx, env);
+  return keep(std::move(r));
+}
+
+const char* ServiceTransFormat(TEngineContext* ctx, const char* value, const char* picture) {
+  PictureEnv env = pictureEnv(ctx);
+  std::string v = value ? value : "";
+  TextError ignored;
+  std::string r = buildTemplate(env, picture ? picture : "", value ? &v : nullptr,
+                                val(v.substr(0, 35), ignored));
+  return keep(std::move(r));
+}
+
+void InstallPictureServices(TEngineContext* ctx) {
+  ctx->ENG_qxtranspict = ServiceTransPict;
+  ctx->ENG_qxuntranspict = ServiceUnTransPict;
+  ctx->ENG_qxtransformat = ServiceTransFormat;
+}
+
+}  // namespace talvex::lib

@@ -2,6 +2,7 @@
 // texts and numbers through it (TRANSFORM) and stripping its literals again.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,5 +27,22 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
 // kind 0 text, 1 number, 2 number whose blank decimals become zeros.
 std::string stripTemplate(PictureEnv& env, std::string_view text, std::string_view picture,
                           int kind);
+
+}  // namespace talvex::lib
+
+struct TEngineContext;
+
+namespace talvex::lib {
+
+// The engine services of the picture code, with the shapes of the context's
+// ENG_qxtranspict, ENG_qxuntranspict and ENG_qxtransformat slots. The answer
+// stays valid until the next call of one of them.
+const char* ServiceTransPict(TEngineContext* ctx, const char* value, const char* picture,
+                             int32_t numeric);
+const char* ServiceUnTransPict(TEngineContext* ctx, const char* text, const char* picture,
+                               int32_t kind);
+const char* ServiceTransFormat(TEngineContext* ctx, const char* value, const char* picture);
+// Installs the three services into a context (newthread calls this).
+void InstallPictureServices(TEngineContext* ctx);
 
 }  // namespace talvex::lib

@@ -147,3 +147,22 @@ TEST(Picture, MultiByteValuesStayValid) {
     }
   EXPECT_EQ(formatText(env, "日本", "XXXX"), "日 ");
 }
+
+#include "strfuncs_harness.h"
+
+TEST(Picture, EngineServices) {
+  fnlib_test::Harness h;
+  InstallPictureServices(h.ctx());
+  TEngineContext* ctx = h.ctx();
+  EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, "1234.5", "@e 999,999.99", 1), "  1,234.50");
+  EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, "abc", "@!", 0), "ABC");  // picture upper-cased
+  EXPECT_STREQ(ctx->ENG_qxuntranspict(ctx, "1,234.50", "9,999.99", 1), "1234.50");
+  EXPECT_STREQ(ctx->ENG_qxuntranspict(ctx, "(123)", "@R (999)", 0), "123");
+  EXPECT_STREQ(ctx->ENG_qxtransformat(ctx, "", "@N10.2"), "9,999,999.99");
+  EXPECT_STREQ(ctx->ENG_qxtransformat(ctx, "20230501", "@D"), "##/##/##");
+  EXPECT_TRUE(h.errors.empty());
+  std::string big(300, 'x');
+  EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, big.c_str(), "@LKEY", 0), "");
+  ASSERT_EQ(h.errors.size(), 1u);
+  EXPECT_EQ(h.errors[0], std::make_pair(106, std::string("@LKEY")));
+}
