@@ -80,8 +80,8 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     dropZeros = true;
   }
   double v = x * kPow10[d] + (x < 0 ? -0.50000000001 : 0.50000000001);
-  bool neg = v < 0;
   double a = std::floor(std::fabs(v));
+  bool neg = v < 0 && a >= 1;  // a number that rounds to zero shows no sign
   if (!(a < 1e21)) {  // also NaN and infinities
     if (overflow) *overflow = true;
     return {};

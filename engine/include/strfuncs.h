@@ -48,7 +48,7 @@ size_t countOccurrences(std::string_view s, std::string_view piece);
 // --- Built-in computations -------------------------------------------------
 std::string replicate(std::string_view s, double count, TextError& err);
 std::string substr(std::string_view s, double start, double length, bool haveLength);
-// CSUBSTR; `ok` false when the error 106 case applies (no result then).
+// CSUBSTR; sets `err` (106 "CSUBSTR") for a start or length past the limit.
 std::string csubstr(std::string_view s, double start, double length, bool haveLength,
                     TextError& err);
 std::string rightPart(std::string_view s, double count);
