@@ -504,9 +504,26 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   ctx->Owner = savedOwner;
 }
 
+static int LeadingNumberOf(const char* s) {
+  int n = 0;
+  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
+  return n;
+}
+
 // ---- Core control-flow handlers (a fuller library may replace them) ----
 
-static void IntGo(TEngineContext* ctx) { ctx->Status1 = uint16_t(int(ArgNumber(ctx, 1))); }
+// A jump that lands on an ENDTRY line (the end of a TRY block whose statements
+// finished normally) also leaves the TRY: the ENDTRY itself is jumped over, so
+// its handler would otherwise stay and catch a later error of the procedure.
+static void IntGo(TEngineContext* ctx) {
+  int target = int(ArgNumber(ctx, 1));
+  ctx->Status1 = uint16_t(target);
+  TCallFrame* f = ctx->CallStack;
+  if (!f || !f->statements || f->tryText.size() < 5) return;
+  TTokenList* s = f->statements->GetNested(uint32_t(target));
+  if (s && LeadingNumberOf(s->GetText(0)) == kINTTRY && std::strcmp(s->GetText(1), "|0") == 0)
+    f->tryText.resize(f->tryText.size() - 5);
+}
 TALVEX_CORE_BUILTIN("INTGO", IntGo);
 
 static void IntGoIf(TEngineContext* ctx) {
