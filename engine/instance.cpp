@@ -115,7 +115,11 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
     if (!*src) return 0;
     TMacroCache*& cache = MacroCaches()[ctx];
     if (!cache) cache = new TMacroCache;
-    auto it = cache->lists.find(src);
+    // Compiled texts depend on the form (procedure names resolve against it).
+    std::string key = ctx->FormName ? ctx->FormName : "";
+    key += '\0';
+    key += src;
+    auto it = cache->lists.find(key);
     TTokenList* list = nullptr;
     if (it != cache->lists.end()) {
       list = it->second;
@@ -125,13 +129,12 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      // Only texts that compile without host lookups are kept for reuse.
-      if (cache->lists.size() < 4096) cache->lists.emplace(src, list);
+      if (cache->lists.size() < 4096) cache->lists.emplace(key, list);
     }
     // Evaluate a private copy: evaluation strips literal quotes in place.
     TTokenList run(0);
     run.CopyFrom(*list);
-    if (cache->lists.find(src) == cache->lists.end()) delete list;
+    if (cache->lists.find(key) == cache->lists.end()) delete list;
     return ExpRun(ctx, &run, 'A');
   }
   if (mode == 'A') {

@@ -297,8 +297,15 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
       QXObject o = ctx->QX_GetObject(ctx, ctx->FormName, name);
       if (!o) o = ctx->QX_GetObject(ctx, name, "NONE");
       if (o) return Push(ctx, o, 'P');
+      QXObject form = ctx->QX_GetObject(ctx, ctx->FormName, "NONE");
+      if (form && ctx->QX_HasProperty && ctx->QX_HasProperty(ctx, form, name) && ctx->QX_ReadProperty) {
+        QXObject saved = ctx->Owner;
+        ctx->Owner = form;
+        const char* v = ctx->QX_ReadProperty(ctx, form, name);
+        ctx->Owner = saved;
+        if (v && (v[-1] == 'a' || v[-1] == 'p' || v[-1] == 'C' || v[-1] == 'N')) return Push(ctx, v, v[-1]);
+      }
     }
-    if (mode == 1) return 0;
     RaiseError(ctx, 82, name);
     return 0;
   }
@@ -864,14 +871,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
       } else {
         place = LookupName(ctx, t, (i == 1 && n == kASSIGN) ? 1 : 0);
         if (!place) {
-          if (i == 1 && n == kASSIGN) {
-            // A new plain name: a variable at the end of the store.
-            if (!std::strchr(t, '.') && t[0] != '@' && t[0] != '%') {
-              place = VariableCount(ctx);
-              SetVariable(ctx, place, t, nullptr, 'U');
-            }
-          }
-          if (!place) {
+          {
             if (ctx->ReportErrors) {
               failed = true;
               break;
