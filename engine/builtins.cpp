@@ -102,18 +102,6 @@ bool RegisterBuiltin(std::string_view name, TBuiltinHandler handler) {
 
 // ---- Arguments ----
 
-int ArgCount(const TEngineContext* ctx) { return ctx->ArgCount; }
-
-char ArgType(const TEngineContext* ctx, int i) {
-  if (i < 1 || i > ctx->ArgCount || !ctx->ArgTypes) return 'U';
-  return ctx->ArgTypes[i];
-}
-
-const void* ArgValue(const TEngineContext* ctx, int i) {
-  if (i < 1 || i > ctx->ArgCount || !ctx->ArgValues) return nullptr;
-  return ctx->ArgValues[i];
-}
-
 double ArgNumber(const TEngineContext* ctx, int i) {
   const void* v = ArgValue(ctx, i);
   if (!v) return 0;

@@ -78,6 +78,12 @@ std::string Num4(int n) {
   return buf;
 }
 
+}  // namespace
+
+unsigned gCompileErrorCount = 0;
+
+namespace {
+
 // Per-compilation state.
 struct TCompiler {
   TEngineContext* ctx = nullptr;
@@ -94,6 +100,7 @@ struct TCompiler {
   std::vector<bool> declared;
 
   void Error(int code, const char* text) {
+    ++gCompileErrorCount;
     int line = ctx->CompileLine;
     if (ctx->RunMode == 2) return;
     if (line >= 0 && ctx->RunMode == 0) {

@@ -28,6 +28,10 @@ void RewriteOperators(std::string& text);
 // labels) and appends the compiled code text to `out`.
 void CompileSource(TEngineContext* ctx, std::string_view source, std::string& out);
 
+// Counts the compile errors reported so far (a compiled text that caused
+// errors is not reused).
+extern unsigned gCompileErrorCount;
+
 // Compiles one expression into an expression field (no lists: outside a program).
 void CompileExpression(TEngineContext* ctx, std::string_view text, std::string& out);
 

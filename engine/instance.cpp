@@ -20,8 +20,18 @@ namespace {
 
 std::string Upper(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
   return r;
+}
+
+bool SameNameNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? char(*b - 32) : *b;
+    if (x != y) return false;
+    if (!x) return true;
+  }
 }
 
 char* DupText(const char* s) {
@@ -32,13 +42,18 @@ char* DupText(const char* s) {
   return p;
 }
 
-// Sets FormName to an upper-cased copy; answers the previous value.
-char* SwapFormName(TEngineContext* ctx, const char* form) {
+// Sets FormName to an upper-cased copy; answers the previous value. A form
+// equal to the current one keeps the current text (nothing to restore).
+char* SwapFormName(TEngineContext* ctx, const char* form, bool* swapped) {
+  *swapped = false;
+  if (ctx->FormName && form && SameNameNoCase(ctx->FormName, form)) return ctx->FormName;
   char* old = ctx->FormName;
   ctx->FormName = DupText(Upper(form ? form : "").c_str());
+  *swapped = true;
   return old;
 }
-void RestoreFormName(TEngineContext* ctx, char* old) {
+void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
+  if (!swapped) return;
   std::free(ctx->FormName);
   ctx->FormName = old;
 }
@@ -115,24 +130,28 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
     if (!*src) return 0;
     TMacroCache*& cache = MacroCaches()[ctx];
     if (!cache) cache = new TMacroCache;
-    auto it = cache->lists.find(src);
+    // Compiled texts depend on the form (procedure names resolve against it).
+    std::string key = ctx->FormName ? ctx->FormName : "";
+    key += '\0';
+    key += src;
+    auto it = cache->lists.find(key);
     TTokenList* list = nullptr;
     if (it != cache->lists.end()) {
       list = it->second;
     } else {
       std::string compiled;
+      unsigned errors = gCompileErrorCount;
       CompileExpression(ctx, src, compiled);
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      // Only texts that compile without host lookups are kept for reuse.
-      if (cache->lists.size() < 4096) cache->lists.emplace(src, list);
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) cache->lists.emplace(key, list);
     }
-    // Evaluate a private copy: evaluation strips literal quotes in place.
-    TTokenList run(0);
-    run.CopyFrom(*list);
-    if (cache->lists.find(src) == cache->lists.end()) delete list;
-    return ExpRun(ctx, &run, 'A');
+    // Running a list again is safe: literals keep their stripped form.
+    if (cache->lists.find(key) != cache->lists.end()) return ExpRun(ctx, list, 'A');
+    int32_t place = ExpRun(ctx, list, 'A');
+    delete list;
+    return place;
   }
   if (mode == 'A') {
     TTokenList* list = static_cast<TTokenList*>(code);
@@ -341,12 +360,18 @@ static void UserFunHandler(TEngineContext* ctx) {
     return;
   }
   std::string form = call.substr(0, dot), proc = call.substr(dot + 1);
-  char* savedForm = SwapFormName(ctx, form.c_str());
-  const char* source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
+  bool swapped;
+  char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  // A procedure parsed before runs from the cache; its text is fetched only
+  // when it has to be parsed.
+  const char* source = nullptr;
+  std::string key = Upper(std::string(ctx->FormName) + "." + call);
+  if (ctx->RunMode != 0 || ctx->ProcNames->Find(key.c_str(), 0, true) >= ctx->ProcNames->Count())
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
   TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
-  RestoreFormName(ctx, savedForm);
+  RestoreFormName(ctx, savedForm, swapped);
   ctx->RunMode = savedRun;
 }
 TALVEX_CORE_BUILTIN("USERFUN", UserFunHandler);
@@ -504,9 +529,26 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   ctx->Owner = savedOwner;
 }
 
+static int LeadingNumberOf(const char* s) {
+  int n = 0;
+  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
+  return n;
+}
+
 // ---- Core control-flow handlers (a fuller library may replace them) ----
 
-static void IntGo(TEngineContext* ctx) { ctx->Status1 = uint16_t(int(ArgNumber(ctx, 1))); }
+// A jump that lands on an ENDTRY line (the end of a TRY block whose statements
+// finished normally) also leaves the TRY: the ENDTRY itself is jumped over, so
+// its handler would otherwise stay and catch a later error of the procedure.
+static void IntGo(TEngineContext* ctx) {
+  int target = int(ArgNumber(ctx, 1));
+  ctx->Status1 = uint16_t(target);
+  TCallFrame* f = ctx->CallStack;
+  if (!f || !f->statements || f->tryText.size() < 5) return;
+  TTokenList* s = f->statements->GetNested(uint32_t(target));
+  if (s && LeadingNumberOf(s->GetText(0)) == kINTTRY && std::strcmp(s->GetText(1), "|0") == 0)
+    f->tryText.resize(f->tryText.size() - 5);
+}
 TALVEX_CORE_BUILTIN("INTGO", IntGo);
 
 static void IntGoIf(TEngineContext* ctx) {

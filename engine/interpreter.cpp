@@ -23,6 +23,28 @@ std::string UpperCopy(std::string_view s) {
   return r;
 }
 
+// Number literals of compiled code: "|" integers and "#" decimals.
+double IntegerLiteral(const char* s) {
+  bool neg = *s == '-';
+  if (neg || *s == '+') ++s;
+  long long v = 0;
+  while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+  return neg ? -double(v) : double(v);
+}
+double DecimalLiteral(const char* s) {
+  const char* p = s;
+  bool neg = *p == '-';
+  if (neg) ++p;
+  long long v = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 15) {
+    v = v * 10 + (*p++ - '0');
+    ++digits;
+  }
+  if (*p == 0) return neg ? -double(v) : double(v);
+  return std::strtod(s, nullptr);
+}
+
 int LeadingNumber(const char* s) {
   int n = 0;
   while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
@@ -229,10 +251,18 @@ void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter)
 int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
   TVarStore* st = ctx->VarStore;
   if (name[0] == '@') {
-    int k = std::atoi(name + 1);
-    const char* dot = std::strchr(name, '.');
+    int k = 0;
+    const char* p = name + 1;
+    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    const char* dot = *p == '.' ? p : nullptr;
     int32_t v = st->mark + k;
-    const char* member = dot ? std::strchr(dot + 1, '.') : nullptr;
+    const char* member = nullptr;
+    if (dot)
+      for (const char* q = dot + 1; *q; ++q)
+        if (*q == '.') {
+          member = q;
+          break;
+        }
     if (member && st->values.RawType(uint32_t(v)) == 'P') {
       if (mode != 0) return -2000 - v;
       QXObject obj = st->values.GetList(uint32_t(v));
@@ -267,8 +297,15 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
       QXObject o = ctx->QX_GetObject(ctx, ctx->FormName, name);
       if (!o) o = ctx->QX_GetObject(ctx, name, "NONE");
       if (o) return Push(ctx, o, 'P');
+      QXObject form = ctx->QX_GetObject(ctx, ctx->FormName, "NONE");
+      if (form && ctx->QX_HasProperty && ctx->QX_HasProperty(ctx, form, name) && ctx->QX_ReadProperty) {
+        QXObject saved = ctx->Owner;
+        ctx->Owner = form;
+        const char* v = ctx->QX_ReadProperty(ctx, form, name);
+        ctx->Owner = saved;
+        if (v && (v[-1] == 'a' || v[-1] == 'p' || v[-1] == 'C' || v[-1] == 'N')) return Push(ctx, v, v[-1]);
+      }
     }
-    if (mode == 1) return 0;
     RaiseError(ctx, 82, name);
     return 0;
   }
@@ -361,9 +398,9 @@ int32_t FetchOperand(TEngineContext* ctx, char* text, int which, int base) {
         if (PlaceType(ctx, p) == 'N') std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
         d = -d;
       } else if (c == '#') {
-        d = std::strtod(text + 1, nullptr);
+        d = DecimalLiteral(text + 1);
       } else {
-        d = double(std::strtol(text + 1, nullptr, 10));
+        d = IntegerLiteral(text + 1);
       }
       if (which == 0) return Push(ctx, &d, 'N');
       if (which == 1) {
@@ -730,7 +767,8 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     RaiseError(ctx, 70, "STACK");
     return true;
   }
-  const TBuiltinEntry& entry = Builtin(n);
+  static const TBuiltinEntry* const table = BuiltinTable();
+  const TBuiltinEntry& entry = table[n];
   uint32_t count = last - first;
   if (count > entry.argCount) count = entry.argCount;
   int c0 = ctx->ArgTop;
@@ -770,9 +808,9 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
           if (p && PlaceType(ctx, p) == 'N') std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
           d = -d;
         } else if (ch == '#') {
-          d = std::strtod(t + 1, nullptr);
+          d = DecimalLiteral(t + 1);
         } else {
-          d = double(std::strtol(t + 1, nullptr, 10));
+          d = IntegerLiteral(t + 1);
         }
         std::memcpy(cell, &d, sizeof d);
         ctx->ArgCellTypes[c] = 'N';
@@ -833,14 +871,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
       } else {
         place = LookupName(ctx, t, (i == 1 && n == kASSIGN) ? 1 : 0);
         if (!place) {
-          if (i == 1 && n == kASSIGN) {
-            // A new plain name: a variable at the end of the store.
-            if (!std::strchr(t, '.') && t[0] != '@' && t[0] != '%') {
-              place = VariableCount(ctx);
-              SetVariable(ctx, place, t, nullptr, 'U');
-            }
-          }
-          if (!place) {
+          {
             if (ctx->ReportErrors) {
               failed = true;
               break;
@@ -891,8 +922,8 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
           assignPlace < ctx->VarStore->mark + f->eventCount && ctx->QX_SetEvent) {
         ctx->QX_SetEvent(ctx, assignPlace - ctx->VarStore->mark - 2, vv, vt);
       } else {
-        std::string nm(ctx->VarStore->names.Text() + size_t(assignPlace) * 11, 10);
-        SetVariable(ctx, assignPlace, nm, vv, vt);
+        SetVariable(ctx, assignPlace,
+                    std::string_view(ctx->VarStore->names.Text() + size_t(assignPlace) * 11, 10), vv, vt);
       }
     } else if (assignPlace <= -1 && assignPlace > -500) {
       const char* name = static_cast<const char*>(list->GetList(first + 1));
@@ -946,7 +977,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   ctx->ArgCount = uint16_t(count);
   ctx->ArgValues = ctx->ArgCells + c0 - 1;
   ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
-  const TBuiltinEntry& e = Builtin(n);
+  const TBuiltinEntry& e = table[n];
   ctx->ResultType = uint8_t(e.resultLetter);
   ctx->TargetSlot = uint16_t(target ? target : savedTop);
   ctx->RunningEntry = int16_t(n);

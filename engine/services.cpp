@@ -235,6 +235,7 @@ const char* qxintcompile(TEngineContext* ctx, const char* text, const char* form
   CompileSource(ctx, text ? text : "", out);
   ctx->CompileText->Assign(out);
   DropCachedProcedures(ctx, ctx->FormName);
+  ReleaseMacroCache(ctx);  // macro texts may name procedures compiled just now
   RestoreForm(ctx, savedForm);
   return ctx->CompileText->Text();
 }

@@ -277,7 +277,7 @@ void TTokenList::SetValue(uint32_t index, char letter, const void* data) {
   }
 }
 
-const char* TTokenList::GetText(uint32_t index) const {
+const char* TTokenList::GetTextSlow(uint32_t index) const {
   if (index >= count_ || cells_[index] == 0) return kEmptyText;
   char t = types_[index];
   if (t == 'C' || t == 'P' || t == 'D') return reinterpret_cast<const char*>(cells_[index]);
@@ -303,18 +303,6 @@ double TTokenList::GetNumber(uint32_t index) const {
   double d;
   std::memcpy(&d, reinterpret_cast<const void*>(cells_[index]), sizeof d);
   return d;
-}
-
-void* TTokenList::GetList(uint32_t index) {
-  if (index >= count_) return nullptr;
-  if (types_[index] == 'L' || types_[index] == 'I') return &cells_[index];
-  return reinterpret_cast<void*>(cells_[index]);
-}
-
-TTokenList* TTokenList::GetNested(uint32_t index) const {
-  if (index >= count_) return nullptr;
-  if (types_[index] != 'A' && types_[index] != 'a') return nullptr;
-  return reinterpret_cast<TTokenList*>(cells_[index]);
 }
 
 char TTokenList::GetType(uint32_t index) const {

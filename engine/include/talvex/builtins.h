@@ -88,10 +88,16 @@ struct TBuiltinRegistrar {
 
 // ---- Arguments of the running handler ----
 
-int ArgCount(const TEngineContext* ctx);
+inline int ArgCount(const TEngineContext* ctx) { return ctx->ArgCount; }
 // 'U' for a position beyond ArgCount.
-char ArgType(const TEngineContext* ctx, int i);
-const void* ArgValue(const TEngineContext* ctx, int i);
+inline char ArgType(const TEngineContext* ctx, int i) {
+  if (i < 1 || i > ctx->ArgCount || !ctx->ArgTypes) return 'U';
+  return ctx->ArgTypes[i];
+}
+inline const void* ArgValue(const TEngineContext* ctx, int i) {
+  if (i < 1 || i > ctx->ArgCount || !ctx->ArgValues) return nullptr;
+  return ctx->ArgValues[i];
+}
 // The number of an 'N' argument; other letters read as a decimal number from their text.
 double ArgNumber(const TEngineContext* ctx, int i);
 // The text of a 'C' or 'D' argument; "" for other letters.

@@ -77,13 +77,26 @@ class TTokenList {
   void SetValue(uint32_t index, char letter, const void* data);
 
   // Reads never fail: beyond the count or an empty cell gives the empty text, 0 or 'U'.
-  const char* GetText(uint32_t index) const;
+  const char* GetText(uint32_t index) const {
+    if (index < count_ && cells_[index] != 0) {
+      char t = types_[index];
+      if (t == 'C' || t == 'P' || t == 'D') return reinterpret_cast<const char*>(cells_[index]);
+    }
+    return GetTextSlow(index);
+  }
   int32_t GetInteger(uint32_t index) const;
   uint8_t GetFirstByte(uint32_t index) const;
   double GetNumber(uint32_t index) const;
   // The cell's pointer; for 'L' and 'I' the address of the cell itself.
-  void* GetList(uint32_t index);
-  TTokenList* GetNested(uint32_t index) const;  // 'A' or 'a' list, else nil
+  void* GetList(uint32_t index) {
+    if (index >= count_) return nullptr;
+    if (types_[index] == 'L' || types_[index] == 'I') return &cells_[index];
+    return reinterpret_cast<void*>(cells_[index]);
+  }
+  TTokenList* GetNested(uint32_t index) const {  // 'A' or 'a' list, else nil
+    if (index >= count_ || (types_[index] != 'A' && types_[index] != 'a')) return nullptr;
+    return reinterpret_cast<TTokenList*>(cells_[index]);
+  }
   char GetType(uint32_t index) const;            // 'b'..'z' answered upper-case
   char RawType(uint32_t index) const { return index < count_ ? types_[index] : 'U'; }
   TTokenList* GetOrCreateList(uint32_t index);
@@ -110,6 +123,7 @@ class TTokenList {
   static void (*OverflowHook)();
 
  private:
+  const char* GetTextSlow(uint32_t index) const;
   void Grow(uint32_t n);
   void FreeCell(uint32_t index);
   intptr_t* cells_ = nullptr;
