@@ -147,7 +147,7 @@ void Raiseerr(TEngineContext* ctx) {
   int code = argPresent(ctx, 1) ? static_cast<int>(ArgNumber(ctx, 1)) : 0;
   std::string t1 = argPresent(ctx, 2) ? std::string(ArgText(ctx, 2)) : std::string();
   std::string t2 = argPresent(ctx, 3) ? std::string(ArgText(ctx, 3)) : std::string();
-  RaiseError(ctx, code, t1.c_str(), t2.c_str());
+  RaiseError(ctx, code, t1.c_str(), ArgCount(ctx) >= 3 ? t2.c_str() : nullptr);
 }
 
 TALVEX_BUILTIN(INTGO, Intgo);

@@ -278,6 +278,7 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
     r = p.letter == 'R';
   }
   std::string t = buildFrom(env, p, &value, 0);
+  bool wasValid = utf8Valid(value);
   if (p.func && p.letter == 'D') {
     int type = p.dateType > 0 ? p.dateType : env.dateType;
     if (value.size() == 6) {
@@ -287,7 +288,6 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
       value = dateToText(type, value, false);
     }
   }
-  bool wasValid = utf8Valid(value);
   size_t v = 0;
   for (char& c : t) {
     bool more = v < value.size();
