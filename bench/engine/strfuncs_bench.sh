@@ -12,13 +12,13 @@ seconds() {
   s=$(date +%s.%N)
   "$qxrun" "$1" >/dev/null
   e=$(date +%s.%N)
-  echo "$e - $s" | bc
+  awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }' 
 }
 best() {  # best of three runs
   local b=999 t
   for _ in 1 2 3; do
     t=$(seconds "$1")
-    b=$(echo "if ($t < $b) $t else $b" | bc)
+    b=$(awk -v t="$t" -v b="$b" 'BEGIN { print (t < b ? t : b) }')
   done
   echo "$b"
 }
@@ -27,5 +27,5 @@ printf '%-22s %8s %8s\n' program run less-loop
 printf '%-22s %8.3f\n' numtext_loop "$loop"
 for p in picture_number picture_text strfuncs_mix datefuncs_ctod; do
   t=$(best "$here/$p.prg")
-  printf '%-22s %8.3f %8.3f\n' "$p" "$t" "$(echo "$t - $loop" | bc)"
+  printf '%-22s %8.3f %8.3f\n' "$p" "$t" "$(awk -v t="$t" -v l="$loop" 'BEGIN { print t - l }')"
 done
