@@ -271,6 +271,11 @@ TEST_F(Services, TryCatchesOnceThenRethrows) {
   EXPECT_EQ("82 NOSUCH2 P(#   5)", host.errors[0]);
 }
 
+TEST_F(Services, LoopsAfterAnInnerTryKeepTheOuterHandler) {
+  EXPECT_EQ("caught|", Run("n = 0\nTRY\nTRY\nENDTRY\nDO WHILE n < 2\nn = n + 1\nENDDO\nx = nosuch\nERROR\n? 'caught'\nENDTRY"));
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(Services, NestedBuiltinsKeepTheirArguments) {
   static double seenBefore, seenAfter;
   TScopedHandler inner("WHLP", [](TEngineContext* c) { talvex::SetResultNumber(c, talvex::ArgNumber(c, 1)); });
