@@ -313,6 +313,12 @@ TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char*
   return f;
 }
 
+static int LeadingNumberOf(const char* s) {
+  int n = 0;
+  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
+  return n;
+}
+
 void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
   ctx->Status1 = 0;
@@ -323,7 +329,20 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
       if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
     }
     TTokenList* s = stmts->GetNested(ctx->Status1);
-    if (s) Execute(ctx, s, 0, 0, 0);
+    if (s) {
+      uint16_t at = ctx->Status1;
+      Execute(ctx, s, 0, 0, 0);
+      // A jump that lands on an ENDTRY line (the end of a TRY block whose
+      // statements finished normally) also leaves the TRY: the ENDTRY itself is
+      // jumped over, so its handler would otherwise stay and catch a later
+      // error of the procedure.
+      if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
+          LeadingNumberOf(s->GetText(0)) == kINTGO) {
+        TTokenList* t = stmts->GetNested(ctx->Status1);
+        if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
+          f->tryText.resize(f->tryText.size() - 5);
+      }
+    }
     ++ctx->Status1;
   }
   if (ctx->Status2 >= kAbortStatus) f->aborted = 1;
@@ -529,26 +548,9 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   ctx->Owner = savedOwner;
 }
 
-static int LeadingNumberOf(const char* s) {
-  int n = 0;
-  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
-  return n;
-}
-
 // ---- Core control-flow handlers (a fuller library may replace them) ----
 
-// A jump that lands on an ENDTRY line (the end of a TRY block whose statements
-// finished normally) also leaves the TRY: the ENDTRY itself is jumped over, so
-// its handler would otherwise stay and catch a later error of the procedure.
-static void IntGo(TEngineContext* ctx) {
-  int target = int(ArgNumber(ctx, 1));
-  ctx->Status1 = uint16_t(target);
-  TCallFrame* f = ctx->CallStack;
-  if (!f || !f->statements || f->tryText.size() < 5) return;
-  TTokenList* s = f->statements->GetNested(uint32_t(target));
-  if (s && LeadingNumberOf(s->GetText(0)) == kINTTRY && std::strcmp(s->GetText(1), "|0") == 0)
-    f->tryText.resize(f->tryText.size() - 5);
-}
+static void IntGo(TEngineContext* ctx) { ctx->Status1 = uint16_t(int(ArgNumber(ctx, 1))); }
 TALVEX_CORE_BUILTIN("INTGO", IntGo);
 
 static void IntGoIf(TEngineContext* ctx) {

@@ -197,6 +197,13 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
     }
   }
   if (!found) {
+    // Variables the engine itself creates with a leading "_" (_EVENT_QTY)
+    // are read as memory variables.
+    int32_t v = FindVariable(ctx, "_" + n);
+    if (v) {
+      *place = v;
+      return kSysVarCount;
+    }
     RaiseError(ctx, 82, std::string(name).c_str());
     return 0;
   }
@@ -204,6 +211,7 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
 }
 
 void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter) {
+  if (index >= kSysVarCount) return;
   auto number = [&]() -> double {
     if (letter == 'N' && value) {
       double d;
