@@ -3,7 +3,6 @@
 // steer the executor through Status1.
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "numtext.h"
 #include "strfuncs_wire.h"
@@ -20,25 +19,8 @@ uint16_t statusOf(double target) {
   return static_cast<uint16_t>(target);
 }
 
-// The index of the built-in named by an instruction word ("223.INTTRY").
-int wordIndex(const char* word) {
-  int n = 0;
-  for (; *word >= '0' && *word <= '9'; ++word) n = n * 10 + (*word - '0');
-  return n;
-}
-
-void Intgo(TEngineContext* ctx) {
-  uint16_t target = statusOf(ArgNumber(ctx, 1));
-  ctx->Status1 = target;
-  // A jump onto the ENDTRY of the running TRY (from its ERROR line) leaves
-  // the TRY: the executor goes on after the target, so the handler entry that
-  // ENDTRY would drop is dropped here.
-  TCallFrame* f = CurrentFrame(ctx);
-  if (!f || !f->statements || f->tryText.size() < 5) return;
-  TTokenList* s = f->statements->GetNested(target);
-  if (s && wordIndex(s->GetText(0)) == kINTTRY && std::strcmp(s->GetText(1), "|0") == 0)
-    f->tryText.resize(f->tryText.size() - 5);
-}
+// The executor's run loop takes care of a jump onto an ENDTRY line.
+void Intgo(TEngineContext* ctx) { ctx->Status1 = statusOf(ArgNumber(ctx, 1)); }
 
 void Intgoif(TEngineContext* ctx) {
   const void* v = ArgValue(ctx, 1);
