@@ -31,7 +31,7 @@ void Intcase(TEngineContext* ctx) {
   TCallFrame* f = CurrentFrame(ctx);
   std::string empty;
   std::string& state = f ? f->caseText : empty;
-  int op = static_cast<int>(static_cast<long long>(ArgNumber(ctx, 1)) & 0xFF);
+  int op = static_cast<int>(argInteger(ctx, 1) & 0xFF);
   switch (op) {
     case 1:
       if (state.size() < kCaseLevels)
@@ -126,7 +126,7 @@ void Case(TEngineContext* ctx) {
 }
 
 void Raiseerr(TEngineContext* ctx) {
-  int code = argPresent(ctx, 1) ? static_cast<int>(ArgNumber(ctx, 1)) : 0;
+  int code = argPresent(ctx, 1) ? static_cast<int>(argInteger(ctx, 1)) : 0;
   std::string t1 = argPresent(ctx, 2) ? std::string(ArgText(ctx, 2)) : std::string();
   std::string t2 = argPresent(ctx, 3) ? std::string(ArgText(ctx, 3)) : std::string();
   RaiseError(ctx, code, t1.c_str(), ArgCount(ctx) >= 3 ? t2.c_str() : nullptr);
