@@ -16,7 +16,7 @@ namespace talvex::lib {
 
 // The name of the entry being run (for handlers shared by two names).
 inline const char* runningName(const TEngineContext* ctx, const char* fallback) {
-  static thread_local std::string name;
+  static std::string name;
   name = BuiltinName(RunningBuiltin(ctx));
   return name.empty() ? fallback : name.c_str();
 }

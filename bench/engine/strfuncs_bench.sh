@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # Times the function-library programs of this folder through qxrun: one
-# million calls each. Prints the whole run and the run less the bare loop
+# million calls each. Prints the CPU time of the whole run and the run less the bare loop
 # (numtext_loop.prg). Usage: bench/engine/strfuncs_bench.sh [build dir]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../../build}
 qxrun=$build/bin/qxrun
 [ -x "$qxrun" ] || { echo "no $qxrun: build the qxrun target first" >&2; exit 1; }
+# CPU seconds (user + system) of one run: steadier than wall time on a busy machine.
 seconds() {
-  local s e
-  s=$(date +%s.%N)
-  "$qxrun" "$1" >/dev/null
-  e=$(date +%s.%N)
-  awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }' 
+  local TIMEFORMAT='%3U %3S' t
+  t=$( { time "$qxrun" "$1" >/dev/null; } 2>&1 )
+  awk -v t="$t" 'BEGIN { split(t, a, " "); printf "%.3f", a[1] + a[2] }'
 }
 best() {  # best of three runs
   local b=999 t
