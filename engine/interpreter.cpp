@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "compiler.h"
 #include "interp.h"
@@ -371,9 +372,40 @@ std::string ExpandMacroName(TEngineContext* ctx, const char* text);
 
 // Fetches an operand text into a new top slot (which 0) or the operand
 // registers (1 left, 2 right). Answers the place, 0 when none.
+// The variable of a plain local operand "@k.NAME" (no member path), or 0.
+static inline int32_t PlainLocal(const TEngineContext* ctx, const char* text) {
+  if (text[0] != '@') return 0;
+  int k = 0;
+  const char* p = text + 1;
+  while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+  if (*p != '.') return 0;
+  for (const char* q = p + 1; *q; ++q)
+    if (*q == '.') return 0;
+  int32_t v = ctx->VarStore->mark + k;
+  return v < int32_t(ctx->VarStore->values.Count()) ? v : 0;
+}
+
 int32_t FetchOperand(TEngineContext* ctx, char* text, int which, int base) {
   int32_t place = 0;
   char c = text[0];
+  if (c == '@' && which != 0) {
+    int32_t v = PlainLocal(ctx, text);
+    if (v) {
+      TTokenList& values = ctx->VarStore->values;
+      char t = values.RawType(uint32_t(v));
+      if (t == 'N') {
+        double d = values.GetNumber(uint32_t(v));
+        if (which == 1) {
+          ctx->LeftType = 'N';
+          ctx->LeftNumber = d;
+        } else {
+          ctx->RightType = 'N';
+          ctx->RightNumber = d;
+        }
+        return v;
+      }
+    }
+  }
   switch (c) {
     case '\'':
     case '"':
@@ -698,9 +730,178 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
 
 }  // namespace
 
+namespace {
+
+// Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
+// the texts stay the code, the decoded form only saves re-reading them.
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister };
+
+struct TOperandCode {
+  uint8_t kind = kOperandText;
+  int32_t k = 0;       // local number or register offset
+  double number = 0;
+  char* text = nullptr;
+};
+
+TOperandCode DecodeOperand(char* text) {
+  TOperandCode c;
+  c.text = text;
+  if (!text) return c;
+  if (text[0] == '|' && !(text[1] == '-' && text[2] >= 'A' && text[2] <= 'z')) {
+    c.kind = kOperandNumber;
+    c.number = IntegerLiteral(text + 1);
+  } else if (text[0] == '#') {
+    c.kind = kOperandNumber;
+    c.number = DecimalLiteral(text + 1);
+  } else if (text[0] == '@') {
+    int k = 0;
+    const char* p = text + 1;
+    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    if (*p == '.' && !std::strchr(p + 1, '.')) {
+      c.kind = kOperandLocal;
+      c.k = k;
+    }
+  } else if (text[0] == '\\' && text[1]) {
+    char r = text[1];
+    c.kind = kOperandRegister;
+    c.k = (r >= '0' && r <= '9') ? r - '0' : r - 'A';
+  }
+  return c;
+}
+
+struct TPartCode {
+  TTokenList* part = nullptr;  // nil: not a part
+  int slot = 0;                // result slot relative to the base
+  int n = 0;                   // 1 operator, else a built-in
+  int op = 0;
+  TOperandCode left, right;
+};
+
+struct TExprCode {
+  uint8_t kind = 'E';
+  std::vector<TPartCode> parts;
+};
+
+struct TInstrCode {
+  uint8_t kind = 'I';
+  uint32_t first = 0;
+  int n = 0;
+  const char* word = nullptr;
+  uint32_t count = 0;  // arguments fetched
+  std::vector<TTokenList*> nested;
+  std::vector<TOperandCode> args;
+};
+
+void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
+
+TExprCode* ExprCode(TTokenList* list) {
+  // Statement and part lists carry their own kind of decoded form; an
+  // expression list is never run as an instruction, so the kinds never meet.
+  if (void* d = list->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'E') return static_cast<TExprCode*>(d);
+  auto* code = new TExprCode;
+  code->parts.resize(list->Count());
+  for (uint32_t i = 0; i < list->Count(); ++i) {
+    TTokenList* part = list->GetNested(i);
+    if (!part) continue;
+    TPartCode& pc = code->parts[i];
+    pc.part = part;
+    const char* r = part->GetText(0);
+    char rc = r[0] ? r[1] : 'A';
+    pc.slot = (rc >= '0' && rc <= '9') ? rc - '0' : rc - 'A';
+    pc.n = LeadingNumber(part->GetText(1));
+    if (pc.n == 1) {
+      pc.op = LeadingNumber(part->GetText(2));
+      pc.left = DecodeOperand(static_cast<char*>(part->GetList(3)));
+      if (pc.op != 3) pc.right = DecodeOperand(static_cast<char*>(part->GetList(4)));
+    }
+  }
+  list->SetDecoded(code, ReleaseExprCode);
+  return code;
+}
+
+void ReleaseInstrCode(void* p) { delete static_cast<TInstrCode*>(p); }
+
+TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
+  if (void* d = list->Decoded()) {
+    auto* c = static_cast<TInstrCode*>(d);
+    if (c->kind == 'I' && c->first == first) return c;
+  }
+  auto* code = new TInstrCode;
+  code->first = first;
+  code->word = list->GetText(first);
+  code->n = LeadingNumber(code->word);
+  uint32_t last = list->Count() ? list->Count() - 1 : 0;
+  uint32_t count = last > first ? last - first : 0;
+  if (code->n > kERROR && code->n < kBuiltinCount && count > Builtin(code->n).argCount)
+    count = Builtin(code->n).argCount;
+  if (count > 32) count = 32;
+  code->count = count;
+  code->nested.resize(count);
+  code->args.resize(count);
+  for (uint32_t i = 1; i <= count; ++i) {
+    code->nested[i - 1] = list->GetNested(first + i);
+    if (!code->nested[i - 1]) code->args[i - 1] = DecodeOperand(static_cast<char*>(list->GetList(first + i)));
+  }
+  list->SetDecoded(code, ReleaseInstrCode);
+  return code;
+}
+
+void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
+  if (which == 1) {
+    ctx->LeftType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+  } else {
+    ctx->RightType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->RightText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->RightNumber, v, sizeof(double));
+  }
+}
+
+// Loads an operand into the left (1) or right (2) registers; false when the
+// operand has no value.
+bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int base) {
+  switch (oc.kind) {
+    case kOperandNumber:
+      if (which == 1) {
+        ctx->LeftType = 'N';
+        ctx->LeftNumber = oc.number;
+      } else {
+        ctx->RightType = 'N';
+        ctx->RightNumber = oc.number;
+      }
+      return true;
+    case kOperandLocal: {
+      TVarStore* st = ctx->VarStore;
+      int32_t v = st->mark + oc.k;
+      if (v >= int32_t(st->values.Count())) break;
+      char t = st->values.RawType(uint32_t(v));
+      if (t >= 'b' && t <= 'z' && t != 'a') t = char(t - 32);
+      LoadRegister(ctx, which, t, st->values.GetList(uint32_t(v)));
+      return true;
+    }
+    case kOperandRegister: {
+      int slot = base + oc.k;
+      if (slot <= 0 || slot >= kValueStackSize) break;
+      TValueSlot& s = ctx->VarStore->stack[slot];
+      LoadRegister(ctx, which, s.type, s.value);
+      return true;
+    }
+    default:
+      break;
+  }
+  return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
+}
+
+}  // namespace
+
 int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   uint32_t count = list->Count();
   if (count == 0) return 0;
+  TExprCode* code = ExprCode(list);
   int base = ctx->VarStore->top;
   int16_t savedBase = ctx->BaseSlot;
   uint16_t savedStatus2 = ctx->Status2;
@@ -709,38 +910,24 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   ctx->Status2 = 0;
   bool aborted = false;
   while (ctx->Status2 < count) {
-    TTokenList* part = list->GetNested(ctx->Status2);
-    if (part) {
-      const char* r = part->GetText(0);
-      char rc = r[0] ? r[1] : 'A';
-      target = base + ((rc >= '0' && rc <= '9') ? rc - '0' : rc - 'A');
+    const TPartCode& pc = code->parts[ctx->Status2];
+    if (pc.part) {
+      target = base + pc.slot;
       if (target >= kValueStackSize) {
         RaiseError(ctx, 70, "LOCAL");
         aborted = true;
         break;
       }
-      int n = LeadingNumber(part->GetText(1));
-      if (n != 1) {
-        if (Execute(ctx, part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+      if (pc.n != 1) {
+        if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
       } else {
-        int op = LeadingNumber(part->GetText(2));
-        char* lt = static_cast<char*>(part->GetList(3));
-        if (!lt || !FetchOperand(ctx, lt, 1, base)) {
+        if (!LoadOperand(ctx, pc.left, 1, base) || (pc.op != 3 && !LoadOperand(ctx, pc.right, 2, base))) {
           ctx->BaseSlot = savedBase;
           ctx->Status2 = savedStatus2;
           return 0;
         }
-        char* rtx = nullptr;
-        if (op != 3) {
-          rtx = static_cast<char*>(part->GetList(4));
-          if (!rtx || !FetchOperand(ctx, rtx, 2, base)) {
-            ctx->BaseSlot = savedBase;
-            ctx->Status2 = savedStatus2;
-            return 0;
-          }
-        }
         if (target >= ctx->VarStore->top) ctx->VarStore->top = target + 1;
-        if (!Operate(ctx, op, target, lt, rtx)) {
+        if (!Operate(ctx, pc.op, target, pc.left.text, pc.op != 3 ? pc.right.text : nullptr)) {
           aborted = true;
           break;
         }
@@ -760,9 +947,12 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
 // ---- Executor ----
 
 bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t last, int target) {
-  if (last == 0) last = list->Count() ? list->Count() - 1 : 0;
-  const char* word = list->GetText(first);
-  int n = LeadingNumber(word);
+  // Every caller runs a whole instruction (to the list's end); its decoded
+  // form is kept beside the list.
+  (void)last;
+  TInstrCode* code = InstrCode(list, first);
+  const char* word = code->word;
+  int n = code->n;
   if (n == kNONE) return false;
   if (n == kERROR || n >= kBuiltinCount) {
     if (ctx->ReportErrors) {
@@ -776,9 +966,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     return true;
   }
   static const TBuiltinEntry* const table = BuiltinTable();
-  const TBuiltinEntry& entry = table[n];
-  uint32_t count = last - first;
-  if (count > entry.argCount) count = entry.argCount;
+  uint32_t count = code->count;
   int c0 = ctx->ArgTop;
   for (uint32_t i = 0; i < count; ++i) ctx->ArgCellTypes[c0 + i] = 'U';
   uint16_t savedStatus2 = ctx->Status2;
@@ -787,11 +975,11 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   int32_t assignPlace = 0;
   bool failed = false;
   ctx->Status2 = 1;
-  for (uint32_t i = 1; i <= count && i <= 32; ++i, ++ctx->Status2) {
+  for (uint32_t i = 1; i <= count; ++i, ++ctx->Status2) {
     int c = ctx->ArgTop;
     ++ctx->ArgTop;
     uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
-    TTokenList* nested = list->GetNested(first + i);
+    TTokenList* nested = code->nested[i - 1];
     int32_t place = 0;
     if (nested) {
       place = EvaluateList(ctx, nested);
@@ -804,8 +992,17 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
         }
         continue;
       }
+    } else if (code->args[i - 1].kind == kOperandNumber) {
+      std::memcpy(cell, &code->args[i - 1].number, sizeof(double));
+      ctx->ArgCellTypes[c] = 'N';
+      ctx->ArgCells[c] = cell;
+      continue;
+    } else if (code->args[i - 1].kind == kOperandLocal &&
+               ctx->VarStore->mark + code->args[i - 1].k < int32_t(ctx->VarStore->values.Count())) {
+      place = ctx->VarStore->mark + code->args[i - 1].k;
+      if (i == 1 && n == kASSIGN) assignPlace = place;
     } else {
-      char* t = static_cast<char*>(list->GetList(first + i));
+      char* t = code->args[i - 1].text;
       if (!t) t = const_cast<char*>(kEmpty);
       char ch = t[0];
       if (ch == '#' || ch == '|') {

@@ -104,6 +104,7 @@ TTokenList::TTokenList(uint32_t n) {
 }
 
 TTokenList::~TTokenList() {
+  DropDecoded();
   for (uint32_t i = 0; i < count_; ++i) FreeCell(i);
   std::free(cells_);
   std::free(types_);
@@ -153,6 +154,7 @@ void TTokenList::FreeCell(uint32_t i) {
 }
 
 uint32_t TTokenList::SetType(uint32_t index, char letter) {
+  DropDecoded();
   if (index > kMaxIndex) {
     OverflowHook();
     index = kMaxIndex;
@@ -298,13 +300,6 @@ uint8_t TTokenList::GetFirstByte(uint32_t index) const {
   return 0;
 }
 
-double TTokenList::GetNumber(uint32_t index) const {
-  if (index >= count_ || types_[index] != 'N' || cells_[index] == 0) return 0;
-  double d;
-  std::memcpy(&d, reinterpret_cast<const void*>(cells_[index]), sizeof d);
-  return d;
-}
-
 char TTokenList::GetType(uint32_t index) const {
   if (index >= count_) return 'U';
   char t = types_[index];
@@ -340,6 +335,7 @@ uint32_t TTokenList::Find(const char* text, uint32_t from, bool exact) const {
 }
 
 void TTokenList::InsertEmpty(uint32_t index) {
+  DropDecoded();
   if (index > count_ + 1) return;
   if (index >= count_) {
     SetType(index, 'U');
@@ -354,6 +350,7 @@ void TTokenList::InsertEmpty(uint32_t index) {
 }
 
 void TTokenList::Delete(uint32_t from, uint32_t n) {
+  DropDecoded();
   if (from >= count_) return;
   if (n == 0 || from + n > count_) n = count_ - from;
   for (uint32_t i = from; i < from + n; ++i) FreeCell(i);

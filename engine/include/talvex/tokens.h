@@ -86,7 +86,10 @@ class TTokenList {
   }
   int32_t GetInteger(uint32_t index) const;
   uint8_t GetFirstByte(uint32_t index) const;
-  double GetNumber(uint32_t index) const;
+  double GetNumber(uint32_t index) const {
+    if (index >= count_ || types_[index] != 'N' || cells_[index] == 0) return 0;
+    return *reinterpret_cast<const double*>(cells_[index]);
+  }
   // The cell's pointer; for 'L' and 'I' the address of the cell itself.
   void* GetList(uint32_t index) {
     if (index >= count_) return nullptr;
@@ -119,10 +122,23 @@ class TTokenList {
   // Copies `other` deeply into this list (which is emptied first).
   void CopyFrom(const TTokenList& other);
 
+  // A decoded form of the list that the interpreter keeps beside loaded code;
+  // any change of the list's cells drops it.
+  void* Decoded() const { return decoded_; }
+  void SetDecoded(void* decoded, void (*release)(void*)) {
+    DropDecoded();
+    decoded_ = decoded;
+    releaseDecoded_ = release;
+  }
+
   // Reporter for index overflow (error 106 "ARRAY"); the engine installs it.
   static void (*OverflowHook)();
 
  private:
+  void DropDecoded() {
+    if (decoded_ && releaseDecoded_) releaseDecoded_(decoded_);
+    decoded_ = nullptr;
+  }
   const char* GetTextSlow(uint32_t index) const;
   void Grow(uint32_t n);
   void FreeCell(uint32_t index);
@@ -131,4 +147,6 @@ class TTokenList {
   char* types_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;
+  void* decoded_ = nullptr;
+  void (*releaseDecoded_)(void*) = nullptr;
 };
