@@ -204,16 +204,43 @@ bool EvalLogical(TEngineContext* ctx, std::string_view source) {
 
 // ---- Procedures ----
 
-TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
-                            const char* source) {
-  std::string key = Upper(module + "." + name);
-  uint32_t i = ctx->ProcNames->Find(key.c_str(), 0, true);
-  bool present = i < ctx->ProcNames->Count();
-  if (present && ctx->RunMode == 0) return ctx->ProcLists->GetNested(i);
+namespace {
+// Index of ProcNames by key, per instance, kept in step with the lists.
+std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>>& ProcIndexes() {
+  static std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>> m;
+  return m;
+}
+void RebuildProcIndex(TEngineContext* ctx) {
+  auto& index = ProcIndexes()[ctx];
+  index.clear();
+  for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
+}
+}  // namespace
+
+void ReleaseProcIndex(TEngineContext* ctx) { ProcIndexes().erase(ctx); }
+
+// The cached procedure of an upper-case key MODULE.NAME, or nil.
+TTokenList* FindCachedProcedure(TEngineContext* ctx, const std::string& key) {
+  auto& index = ProcIndexes()[ctx];
+  auto it = index.find(key);
+  return it == index.end() ? nullptr : ctx->ProcLists->GetNested(it->second);
+}
+
+static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& key, const char* source) {
+  auto& index = ProcIndexes()[ctx];
+  auto it = index.find(key);
+  if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
+  uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
   ctx->ProcNames->SetText(i, key);
   TTokenList* list = ctx->ProcLists->GetOrCreateList(i);
   list->Load(source ? source : "");
+  index[key] = i;
   return list;
+}
+
+TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
+                            const char* source) {
+  return CachedProcedureKey(ctx, Upper(module + "." + name), source);
 }
 
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
@@ -226,15 +253,17 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
       ++i;
     }
   }
+  RebuildProcIndex(ctx);
 }
 
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot) {
+TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+                       const std::string* key) {
   TVarStore* st = ctx->VarStore;
   auto* f = new TCallFrame;
   f->procName = name;
   f->ctx = ctx;
   f->formName = ctx->FormName ? ctx->FormName : "";
-  f->statements = CachedProcedure(ctx, f->formName, name, source);
+  f->statements = key ? CachedProcedureKey(ctx, *key, source) : CachedProcedure(ctx, f->formName, name, source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -329,6 +358,8 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
       if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
     }
     TTokenList* s = stmts->GetNested(ctx->Status1);
+    // Empty lines ("2") do nothing.
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
     if (s) {
       uint16_t at = ctx->Status1;
       Execute(ctx, s, 0, 0, 0);
@@ -385,9 +416,9 @@ static void UserFunHandler(TEngineContext* ctx) {
   // when it has to be parsed.
   const char* source = nullptr;
   std::string key = Upper(std::string(ctx->FormName) + "." + call);
-  if (ctx->RunMode != 0 || ctx->ProcNames->Find(key.c_str(), 0, true) >= ctx->ProcNames->Count())
+  if (ctx->RunMode != 0 || !FindCachedProcedure(ctx, key))
     source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
-  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot);
+  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);

@@ -37,13 +37,16 @@ int ResolveCallName(TEngineContext* ctx, std::string& name);
 // Procedures.
 TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
                             const char* source);
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot);
+// `key` (upper-case FORM.NAME of the cache) when the caller has built it.
+TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+                       const std::string* key = nullptr);
 void RunFrame(TEngineContext* ctx, TCallFrame* frame);
 void EndFrame(TEngineContext* ctx, TCallFrame* frame, int mode);
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form);
 // Splits a compiled expression text into the evaluator's list form.
 void LoadExpressionList(TTokenList* list, const char* text);
 void ReleaseMacroCache(TEngineContext* ctx);
+void ReleaseProcIndex(TEngineContext* ctx);
 void NewThread(TEngineContext* ctx);
 void DelThread(TEngineContext* ctx);
 

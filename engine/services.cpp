@@ -679,6 +679,7 @@ void DelThread(TEngineContext* ctx) {
   while (ctx->CallStack) EndFrame(ctx, ctx->CallStack, 1);
   if (ctx->OnDelete) ctx->OnDelete(ctx);
   ReleaseMacroCache(ctx);
+  ReleaseProcIndex(ctx);
   delete ctx->VarStore;
   ctx->VarStore = nullptr;
   delete ctx->ProcNames;

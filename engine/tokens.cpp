@@ -204,7 +204,7 @@ void TTokenList::SetText(uint32_t index, std::string_view text) {
   cells_[index] = reinterpret_cast<intptr_t>(p);
 }
 
-void TTokenList::SetNumber(uint32_t index, double value) {
+void TTokenList::SetNumberSlow(uint32_t index, double value) {
   index = SetType(index, 'N');
   if (cells_[index] == 0) cells_[index] = reinterpret_cast<intptr_t>(std::malloc(sizeof(double)));
   std::memcpy(reinterpret_cast<void*>(cells_[index]), &value, sizeof(double));

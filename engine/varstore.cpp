@@ -190,6 +190,12 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
   TVarStore* st = ctx->VarStore;
   if (k <= 0) return;
   int32_t count = int32_t(st->values.Count());
+  if (letter == 'N' && k < count && data) {
+    double d;
+    std::memcpy(&d, data, sizeof d);
+    st->values.SetNumber(uint32_t(k), d);
+    return;
+  }
   if (k > count) {
     RaiseError(ctx, 70, "MEMVAR");
     return;

@@ -67,7 +67,13 @@ class TTokenList {
   uint32_t SetType(uint32_t index, char letter);
   void SetText(uint32_t index, const char* text);
   void SetText(uint32_t index, std::string_view text);
-  void SetNumber(uint32_t index, double value);
+  void SetNumber(uint32_t index, double value) {
+    if (index < count_ && types_[index] == 'N' && cells_[index] != 0 && !decoded_) {
+      *reinterpret_cast<double*>(cells_[index]) = value;
+      return;
+    }
+    SetNumberSlow(index, value);
+  }
   void SetDate(uint32_t index, const char* date);  // 8 characters (blanks for nil)
   void SetLogical(uint32_t index, char value);     // 'T'/'Y' true, else 'F'
   void SetInteger(uint32_t index, int32_t value);
@@ -135,6 +141,7 @@ class TTokenList {
   static void (*OverflowHook)();
 
  private:
+  void SetNumberSlow(uint32_t index, double value);
   void DropDecoded() {
     if (decoded_ && releaseDecoded_) releaseDecoded_(decoded_);
     decoded_ = nullptr;
