@@ -1,0 +1,7 @@
+i = 0
+n = 0
+DO WHILE i < 1000000
+   i = i + 1
+   n = n + 1
+ENDDO
+? n

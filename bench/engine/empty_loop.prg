@@ -1,0 +1,5 @@
+i = 0
+DO WHILE i < 1000000
+   i = i + 1
+ENDDO
+? i

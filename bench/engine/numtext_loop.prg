@@ -1,0 +1,4 @@
+i = 0
+DO WHILE i < 1000000
+  i = i + 1
+ENDDO

@@ -1,0 +1,745 @@
+// Engine instances, the exports, procedure calls and call frames, the core
+// control-flow handlers and the services offered to the host.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "compiler.h"
+#include "interp.h"
+#include "talvex/definitions.h"
+
+#define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace talvex {
+namespace {
+
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return r;
+}
+
+bool SameNameNoCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? char(*b - 32) : *b;
+    if (x != y) return false;
+    if (!x) return true;
+  }
+}
+
+char* DupText(const char* s) {
+  if (!s) return nullptr;
+  size_t n = std::strlen(s);
+  char* p = static_cast<char*>(std::malloc(n + 1));
+  std::memcpy(p, s, n + 1);
+  return p;
+}
+
+// Sets FormName to an upper-cased copy; answers the previous value. A form
+// equal to the current one keeps the current text (nothing to restore).
+char* SwapFormName(TEngineContext* ctx, const char* form, bool* swapped) {
+  *swapped = false;
+  if (ctx->FormName && form && SameNameNoCase(ctx->FormName, form)) return ctx->FormName;
+  char* old = ctx->FormName;
+  ctx->FormName = DupText(Upper(form ? form : "").c_str());
+  *swapped = true;
+  return old;
+}
+void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
+  if (!swapped) return;
+  std::free(ctx->FormName);
+  ctx->FormName = old;
+}
+
+// Per-instance cache of compiled macro texts, keyed by source text.
+struct TMacroCache {
+  std::unordered_map<std::string, TTokenList*> lists;
+  ~TMacroCache() {
+    for (auto& kv : lists) delete kv.second;
+  }
+};
+std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
+  static std::unordered_map<TEngineContext*, TMacroCache*> m;
+  return m;
+}
+
+}  // namespace
+
+void ReleaseMacroCache(TEngineContext* ctx) {
+  auto it = MacroCaches().find(ctx);
+  if (it == MacroCaches().end()) return;
+  delete it->second;
+  MacroCaches().erase(it);
+}
+
+void LoadExpressionList(TTokenList* list, const char* text) {
+  list->Clear();
+  if (!std::strchr(text, '\a')) {
+    list->SetText(0, text);
+    return;
+  }
+  uint32_t item = 0;
+  const char* p = text;
+  while (*p) {
+    const char* e = std::strchr(p, '\a');
+    std::string piece(p, e ? size_t(e - p) : std::strlen(p));
+    // Split at commas outside quotes.
+    std::vector<std::string> parts;
+    std::string cur;
+    char q = 0;
+    for (char c : piece) {
+      if (q) {
+        cur += c;
+        if (c == q) q = 0;
+        continue;
+      }
+      if (c == '\'' || c == '"') q = c;
+      if (c == ',') {
+        parts.push_back(cur);
+        cur.clear();
+        continue;
+      }
+      cur += c;
+    }
+    parts.push_back(cur);
+    if (parts.size() > 1) {
+      TTokenList* pl = list->GetOrCreateList(item);
+      for (uint32_t k = 0; k < parts.size(); ++k) pl->SetText(k, parts[k]);
+    } else if (!piece.empty()) {
+      list->SetText(item, piece);
+    }
+    ++item;
+    if (!e) break;
+    p = e + 1;
+  }
+}
+
+// ---- exprun and the evaluation helpers ----
+
+int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
+  if (!code || ctx->Status2 >= kAbortStatus) return 0;
+  if (mode == '&') {
+    const char* src = static_cast<const char*>(code);
+    if (!*src) return 0;
+    TMacroCache*& cache = MacroCaches()[ctx];
+    if (!cache) cache = new TMacroCache;
+    // Compiled texts depend on the form (procedure names resolve against it).
+    std::string key = ctx->FormName ? ctx->FormName : "";
+    key += '\0';
+    key += src;
+    auto it = cache->lists.find(key);
+    TTokenList* list = nullptr;
+    if (it != cache->lists.end()) {
+      list = it->second;
+    } else {
+      std::string compiled;
+      unsigned errors = gCompileErrorCount;
+      CompileExpression(ctx, src, compiled);
+      if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
+      list = new TTokenList(0);
+      LoadExpressionList(list, compiled.c_str());
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) cache->lists.emplace(key, list);
+    }
+    // Running a list again is safe: literals keep their stripped form.
+    if (cache->lists.find(key) != cache->lists.end()) return ExpRun(ctx, list, 'A');
+    int32_t place = ExpRun(ctx, list, 'A');
+    delete list;
+    return place;
+  }
+  if (mode == 'A') {
+    TTokenList* list = static_cast<TTokenList*>(code);
+    if (list->Count() == 0) return 0;
+    if (list->RawType(0) == 'C' || list->RawType(0) == 'P') {
+      char* t = static_cast<char*>(list->GetList(0));
+      if (!t || !*t) return 0;
+      return FetchOperand(ctx, t, 0, ctx->VarStore->top);
+    }
+    return EvaluateList(ctx, list);
+  }
+  char* t = static_cast<char*>(code);
+  if (!*t) return 0;
+  return FetchOperand(ctx, t, 0, ctx->VarStore->top);
+}
+
+std::string EvalText(TEngineContext* ctx, std::string_view source, char* type) {
+  int top = ctx->VarStore->top;
+  std::string src(source);
+  int32_t p = ExpRun(ctx, src.data(), '&');
+  std::string out;
+  if (type) *type = p ? PlaceType(ctx, p) : 'U';
+  if (p) AppendPlaceText(ctx, p, out);
+  ctx->VarStore->top = top;
+  return out;
+}
+
+double EvalNumber(TEngineContext* ctx, std::string_view source) {
+  int top = ctx->VarStore->top;
+  std::string src(source);
+  int32_t p = ExpRun(ctx, src.data(), '&');
+  double d = 0;
+  if (p && PlaceType(ctx, p) == 'N') std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
+  ctx->VarStore->top = top;
+  return d;
+}
+
+bool EvalLogical(TEngineContext* ctx, std::string_view source) {
+  int top = ctx->VarStore->top;
+  std::string src(source);
+  int32_t p = ExpRun(ctx, src.data(), '&');
+  bool v = false;
+  if (p && PlaceType(ctx, p) == 'L') {
+    char c = *static_cast<const char*>(PlaceValue(ctx, p));
+    v = c == 'T' || c == 'Y';
+  }
+  ctx->VarStore->top = top;
+  return v;
+}
+
+// ---- Procedures ----
+
+namespace {
+// Index of ProcNames by key, per instance, kept in step with the lists.
+std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>>& ProcIndexes() {
+  static std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>> m;
+  return m;
+}
+void RebuildProcIndex(TEngineContext* ctx) {
+  auto& index = ProcIndexes()[ctx];
+  index.clear();
+  for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
+}
+}  // namespace
+
+void ReleaseProcIndex(TEngineContext* ctx) { ProcIndexes().erase(ctx); }
+
+// The cached procedure of an upper-case key MODULE.NAME, or nil.
+TTokenList* FindCachedProcedure(TEngineContext* ctx, const std::string& key) {
+  auto& index = ProcIndexes()[ctx];
+  auto it = index.find(key);
+  return it == index.end() ? nullptr : ctx->ProcLists->GetNested(it->second);
+}
+
+static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& key, const char* source) {
+  auto& index = ProcIndexes()[ctx];
+  auto it = index.find(key);
+  if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
+  uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
+  ctx->ProcNames->SetText(i, key);
+  TTokenList* list = ctx->ProcLists->GetOrCreateList(i);
+  list->Load(source ? source : "");
+  index[key] = i;
+  return list;
+}
+
+TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
+                            const char* source) {
+  return CachedProcedureKey(ctx, Upper(module + "." + name), source);
+}
+
+void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
+  std::string prefix = Upper(form) + ".";
+  for (uint32_t i = 0; i < ctx->ProcNames->Count();) {
+    if (std::strncmp(ctx->ProcNames->GetText(i), prefix.c_str(), prefix.size()) == 0) {
+      ctx->ProcNames->Delete(i, 1);
+      ctx->ProcLists->Delete(i, 1);
+    } else {
+      ++i;
+    }
+  }
+  RebuildProcIndex(ctx);
+}
+
+TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+                       const std::string* key) {
+  TVarStore* st = ctx->VarStore;
+  auto* f = new TCallFrame;
+  f->procName = name;
+  f->ctx = ctx;
+  f->formName = ctx->FormName ? ctx->FormName : "";
+  f->statements = key ? CachedProcedureKey(ctx, *key, source) : CachedProcedure(ctx, f->formName, name, source);
+  f->next = ctx->CallStack;
+  f->savedStatement = ctx->Status1;
+  ctx->CallStack = f;
+  f->resultSlot = resultSlot;
+  f->savedMark = st->mark;
+  f->savedStackBase = st->stackBase;
+  f->savedObjectBase = st->objectBase;
+  st->mark = int32_t(st->values.Count());
+  st->stackBase = uint8_t(st->top);
+  st->objectBase = st->objects.Count() ? int32_t(st->objects.Count()) : 1;
+  f->argCount = ctx->ArgCount;
+  TTokenList* stmts = f->statements;
+  if (ctx->RunMode != 0 || !stmts || stmts->Count() < 2) return f;
+  TTokenList* params = stmts->GetNested(stmts->Count() - 2);
+  TTokenList* objs = stmts->GetNested(stmts->Count() - 1);
+  if (params) {
+    for (uint32_t a = 1; a < params->Count(); ++a) {
+      const char* t = params->GetText(a);
+      int32_t v = st->mark + int32_t(a) - 1;
+      if (std::strcmp(t, "THIS") == 0) {
+        SetVariable(ctx, v, "THIS", ctx->Owner, 'P');
+      } else if (a == 2 && t[0] >= ' ' && t[0] <= '9') {
+        f->eventFlag = 1;
+        f->eventCount = uint8_t(std::atoi(t) + 2);
+        double d = f->eventCount;
+        SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
+      } else if (int(a) > f->argCount && int(a) > f->eventCount) {
+        SetVariable(ctx, v, t, nullptr, 'U');
+      } else if (int(a) > f->eventCount) {
+        SetVariable(ctx, v, t, ctx->ArgValues[a], ctx->ArgTypes[a]);
+      } else {
+        char type = 'U';
+        const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
+        double d = 0;
+        switch (type) {
+          case 'C':
+          case 'p':
+            SetVariable(ctx, v, t, type == 'p' ? static_cast<const void*>(&val) : val, type == 'p' ? 'P' : 'C');
+            if (type == 'p') SetVariable(ctx, v, t, val, 'P');
+            break;
+          case 'B':
+            d = val ? double(*static_cast<const int8_t*>(val)) : 0;
+            SetVariable(ctx, v, t, &d, 'N');
+            break;
+          case 'L':
+          case 'I': {
+            int32_t i = 0;
+            if (val) std::memcpy(&i, val, sizeof i);
+            d = i;
+            SetVariable(ctx, v, t, &d, 'N');
+            break;
+          }
+          case 'D':
+          case 'N':
+            if (val) std::memcpy(&d, val, sizeof d);
+            SetVariable(ctx, v, t, &d, 'N');
+            break;
+          default:
+            SetVariable(ctx, v, t, nullptr, 'U');
+            break;
+        }
+      }
+    }
+  }
+  if (objs) {
+    for (uint32_t a = 1; a < objs->Count(); ++a) {
+      std::string pair = objs->GetText(a);
+      size_t dot = pair.find('.');
+      std::string form = pair.substr(0, dot);
+      QXObject o = nullptr;
+      if (ctx->QX_GetObject)
+        o = ctx->QX_GetObject(ctx, form.c_str(), dot == std::string::npos ? nullptr : pair.c_str() + dot + 1);
+      st->objects.SetPointer(uint32_t(st->objectBase) + a - 1, o, 'P');
+    }
+  }
+  return f;
+}
+
+static int LeadingNumberOf(const char* s) {
+  int n = 0;
+  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
+  return n;
+}
+
+void RunFrame(TEngineContext* ctx, TCallFrame* f) {
+  uint16_t saved2 = ctx->Status2;
+  ctx->Status1 = 0;
+  TTokenList* stmts = f->statements;
+  uint32_t count = stmts ? stmts->Count() : 0;
+  while (ctx->Status1 < count) {
+    if (ctx->DebugFlags && ctx->QX_Debug) {
+      if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+    }
+    TTokenList* s = stmts->GetNested(ctx->Status1);
+    // Empty lines ("2") do nothing.
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    if (s) {
+      uint16_t at = ctx->Status1;
+      Execute(ctx, s, 0, 0, 0);
+      // A jump that lands on an ENDTRY line (the end of a TRY block whose
+      // statements finished normally) also leaves the TRY: the ENDTRY itself is
+      // jumped over, so its handler would otherwise stay and catch a later
+      // error of the procedure.
+      if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
+          LeadingNumberOf(s->GetText(0)) == kINTGO) {
+        TTokenList* t = stmts->GetNested(ctx->Status1);
+        if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
+          f->tryText.resize(f->tryText.size() - 5);
+      }
+    }
+    ++ctx->Status1;
+  }
+  if (ctx->Status2 >= kAbortStatus) f->aborted = 1;
+  ctx->Status1 = uint16_t(f->savedStatement);
+  ctx->Status2 = saved2;
+}
+
+void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
+  TVarStore* st = ctx->VarStore;
+  int32_t from = st->mark > 1 ? st->mark : 1;
+  if (from < int32_t(st->values.Count())) {
+    st->values.Delete(uint32_t(from), 0);
+    st->names.Resize(uint32_t(from) * 11, false);
+  }
+  int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
+  if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);
+  StackClear(ctx, st->stackBase);
+  st->mark = f->savedMark;
+  st->stackBase = f->savedStackBase;
+  st->objectBase = f->savedObjectBase;
+  ctx->CallStack = f->next;
+  if (mode & 1) delete f;
+}
+
+// USERFUN: CallName is FORM.PROC.
+static void UserFunHandler(TEngineContext* ctx) {
+  uint8_t savedRun = ctx->RunMode;
+  ctx->RunMode = 0;
+  std::string call = CallName(ctx);
+  size_t dot = call.find('.');
+  if (dot == std::string::npos) {
+    RaiseError(ctx, 79, call.c_str());
+    ctx->RunMode = savedRun;
+    return;
+  }
+  std::string form = call.substr(0, dot), proc = call.substr(dot + 1);
+  bool swapped;
+  char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  // A procedure parsed before runs from the cache; its text is fetched only
+  // when it has to be parsed.
+  const char* source = nullptr;
+  std::string key = Upper(std::string(ctx->FormName) + "." + call);
+  if (ctx->RunMode != 0 || !FindCachedProcedure(ctx, key))
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
+  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key);
+  RunFrame(ctx, f);
+  EndFrame(ctx, f, 1);
+  RestoreFormName(ctx, savedForm, swapped);
+  ctx->RunMode = savedRun;
+}
+TALVEX_CORE_BUILTIN("USERFUN", UserFunHandler);
+
+// USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD.
+static void UserMethodHandler(TEngineContext* ctx) {
+  std::string call = CallName(ctx);
+  if (!call.empty() && call[0] == '&') call = ExpandMacroName(ctx, call.c_str());
+  size_t d1 = call.find('.');
+  if (!ctx->FormName || d1 == std::string::npos) {
+    RaiseError(ctx, 79, call.c_str());
+    return;
+  }
+  size_t d2 = call.find('.', d1 + 1);
+  QXObject obj = nullptr;
+  std::string method;
+  if (d2 != std::string::npos) {
+    std::string form = call.substr(0, d1), object = call.substr(d1 + 1, d2 - d1 - 1);
+    method = call.substr(d2 + 1);
+    obj = ctx->QX_GetObject ? ctx->QX_GetObject(ctx, form.c_str(), object.c_str()) : nullptr;
+    if (!obj) {
+      int32_t v = FindVariable(ctx, form);
+      char t = v ? ctx->VarStore->values.RawType(uint32_t(v)) : 'U';
+      if ((t == 'P' || t == 'a') && ctx->QX_GetFormObject)
+        obj = ctx->QX_GetFormObject(ctx, ctx->VarStore->values.GetList(uint32_t(v)), object.c_str());
+    }
+    if (!obj) {
+      RaiseError(ctx, 118, object.c_str());
+      return;
+    }
+  } else {
+    std::string object = call.substr(0, d1);
+    method = call.substr(d1 + 1);
+    int32_t v = FindVariable(ctx, object);
+    if (v) {
+      char t = ctx->VarStore->values.RawType(uint32_t(v));
+      if (t != 'P' && t != 'a') {
+        RaiseError(ctx, 109, object.c_str());
+        return;
+      }
+      obj = ctx->VarStore->values.GetList(uint32_t(v));
+    } else if (ctx->QX_GetObject) {
+      obj = ctx->QX_GetObject(ctx, ctx->FormName, object.c_str());
+      if (!obj) obj = ctx->QX_GetObject(ctx, object.c_str(), "NONE");
+    }
+    if (!obj) {
+      RaiseError(ctx, 118, object.c_str());
+      return;
+    }
+  }
+  QXObject savedOwner = ctx->Owner;
+  ctx->Owner = obj;
+  const char* r = ctx->QX_CallMethod
+                      ? ctx->QX_CallMethod(ctx, obj, method.c_str(), ctx->ArgCount, ctx->ArgTypes, ctx->ArgValues)
+                      : nullptr;
+  ctx->Owner = savedOwner;
+  if (r && !InAbortState(ctx)) {
+    char t = r[0];
+    if (t == 'p') SetResult(ctx, r + 1, 'p');
+    else SetResult(ctx, r + 1, t);
+  } else {
+    SetResult(ctx, nullptr, 'U');
+  }
+}
+TALVEX_CORE_BUILTIN("USERMETHOD", UserMethodHandler);
+
+int ResolveCallName(TEngineContext* ctx, std::string& name) {
+  if (name.find('.') != std::string::npos) return 15;
+  std::string form = ctx->FormName ? ctx->FormName : "";
+  auto exists = [&](const std::string& f) {
+    if (!ctx->QX_GetProgram) return false;
+    const char* p = ctx->QX_GetProgram(ctx, f.c_str(), name.c_str(), 0);
+    return p && *p;
+  };
+  if (!form.empty() && exists(form)) {
+    name = form + "." + name;
+    return 5;
+  }
+  if (exists("MAIN")) {
+    name = "MAIN." + name;
+    return 5;
+  }
+  return 0;
+}
+
+void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, const void* value, char type) {
+  TVarStore* st = ctx->VarStore;
+  QXObject obj = nullptr;
+  if (place <= -2000) obj = st->values.GetList(uint32_t(-2000 - place));
+  else obj = st->objects.GetList(uint32_t(-500 - place));
+  std::string text = nameText ? nameText : "";
+  if (!text.empty() && text[0] == '&') text = ExpandMacroName(ctx, text.c_str());
+  std::string member;
+  if (!text.empty() && text[0] == '@') {
+    size_t d1 = text.find('.');
+    size_t d2 = text.find('.', d1 + 1);
+    member = d2 == std::string::npos ? std::string() : text.substr(d2 + 1);
+    size_t d3 = member.find('.');
+    if (d3 != std::string::npos && ctx->QX_GetFormObject) {
+      QXObject comp = ctx->QX_GetFormObject(ctx, obj, member.substr(0, d3).c_str());
+      if (comp) {
+        obj = comp;
+        member = member.substr(d3 + 1);
+      }
+    }
+  } else {
+    size_t d1 = text.find('.');
+    size_t d2 = text.find('.', d1 + 1);
+    if (d2 != std::string::npos && text[0] != '%') member = text.substr(d2 + 1);
+    else member = d1 == std::string::npos ? std::string() : text.substr(d1 + 1);
+  }
+  if (!obj) {
+    RaiseError(ctx, 109, nameText);
+    return;
+  }
+  if (!member.empty() && (member[0] == '\'' || member[0] == '"')) {
+    std::string field = member.substr(1, member.size() >= 2 ? member.size() - 2 : 0);
+    if (type == 'N' && ctx->ENG_dbreplacen) {
+      double d;
+      std::memcpy(&d, value, sizeof d);
+      ctx->ENG_dbreplacen(ctx, obj, field.c_str(), d);
+    } else if (ctx->QX_Replace) {
+      ctx->QX_Replace(ctx, obj, field.c_str(), value);
+    }
+    return;
+  }
+  QXObject savedOwner = ctx->Owner;
+  size_t start = 0;
+  for (;;) {
+    size_t dot = member.find('.', start);
+    if (dot == std::string::npos) break;
+    ctx->Owner = obj;
+    const char* v = ctx->QX_ReadProperty ? ctx->QX_ReadProperty(ctx, obj, member.substr(start, dot - start).c_str()) : nullptr;
+    if (!v || v[-1] != 'p') {
+      ctx->Owner = savedOwner;
+      RaiseError(ctx, 121, nameText);
+      return;
+    }
+    std::memcpy(&obj, v, sizeof obj);
+    start = dot + 1;
+  }
+  std::string last = member.substr(start);
+  ctx->Owner = obj;
+  if (type == 'N' || type == 'P') {
+    double d = 0;
+    if (type == 'N') std::memcpy(&d, value, sizeof d);
+    else {
+      uint64_t bits = reinterpret_cast<uintptr_t>(value);
+      std::memcpy(&d, &bits, sizeof d);
+    }
+    if (ctx->QX_WritePropertyN) ctx->QX_WritePropertyN(ctx, obj, last.c_str(), d);
+  } else if (ctx->QX_WriteProperty) {
+    ctx->QX_WriteProperty(ctx, obj, last.c_str(), value);
+  }
+  ctx->Owner = savedOwner;
+}
+
+// ---- Core control-flow handlers (a fuller library may replace them) ----
+
+static void IntGo(TEngineContext* ctx) { ctx->Status1 = uint16_t(int(ArgNumber(ctx, 1))); }
+TALVEX_CORE_BUILTIN("INTGO", IntGo);
+
+static void IntGoIf(TEngineContext* ctx) {
+  if (ArgValue(ctx, 1) && !(ArgType(ctx, 1) == 'L' && ArgLogical(ctx, 1)))
+    ctx->Status1 = uint16_t(int(ArgNumber(ctx, 2)));
+}
+TALVEX_CORE_BUILTIN("INTGOIF", IntGoIf);
+
+static void IntCase(TEngineContext* ctx) {
+  TCallFrame* f = ctx->CallStack;
+  if (!f) return;
+  std::string& s = f->caseText;
+  int op = int(ArgNumber(ctx, 1)) & 0xFF;
+  switch (op) {
+    case 1:
+      if (s.size() < 255) s += 'F';
+      else s.back() = 'F';
+      break;
+    case 2:
+      if (!s.empty()) s.pop_back();
+      break;
+    case 3:
+      if (s.empty()) {
+        ctx->Status1 = kAbortStatus;
+      } else if (s.back() == 'F') {
+        if (ArgType(ctx, 2) == 'L' && ArgLogical(ctx, 2)) s.back() = 'T';
+        else ctx->Status1 = uint16_t(int(ArgNumber(ctx, 3)));
+      } else {
+        ctx->Status1 = uint16_t(int(ArgNumber(ctx, 4)));
+      }
+      break;
+    case 4:
+      if (!s.empty() && s.back() == 'T') ctx->Status1 = uint16_t(int(ArgNumber(ctx, 3)));
+      break;
+    default:
+      break;
+  }
+}
+TALVEX_CORE_BUILTIN("INTCASE", IntCase);
+
+static void IntTry(TEngineContext* ctx) {
+  TCallFrame* f = ctx->CallStack;
+  if (!f) return;
+  std::string& t = f->tryText;
+  if (int(ArgNumber(ctx, 1)) == 1) {
+    while (t.size() >= 5 && std::atoi(t.c_str() + t.size() - 5) == 0) t.resize(t.size() - 5);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%5d", int(ArgNumber(ctx, 2)));
+    t += buf;
+  } else if (t.size() >= 5) {
+    t.resize(t.size() - 5);
+  }
+}
+TALVEX_CORE_BUILTIN("INTTRY", IntTry);
+
+static void IntSay(TEngineContext* ctx) {
+  char t = ArgType(ctx, 4);
+  const void* v = ArgValue(ctx, 4);
+  if (t == 'U' || !v) return;
+  std::string text;
+  switch (t) {
+    case 'C':
+      text = static_cast<const char*>(v);
+      break;
+    case 'L':
+      text = ArgLogical(ctx, 4) ? "T" : "F";
+      break;
+    case 'D': {
+      std::string d(static_cast<const char*>(v), 8);
+      if (d == "        ") text = "  /  /  ";
+      else text = d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(2, 2);
+      break;
+    }
+    case 'N': {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.0f", ArgNumber(ctx, 4));
+      text = buf;
+      break;
+    }
+    default:
+      return;
+  }
+  if (ctx->QX_Printf) ctx->QX_Printf(ctx, text.c_str());
+}
+TALVEX_CORE_BUILTIN("INTSAY", IntSay);
+
+static void Return(TEngineContext* ctx) {
+  TCallFrame* f = ctx->CallStack;
+  if (f && f->resultSlot >= 1) {
+    ctx->TargetSlot = uint16_t(f->resultSlot);
+    if (ctx->ArgCount >= 1 && ArgValue(ctx, 1)) {
+      TValueSlot& s = ctx->VarStore->stack[f->resultSlot];
+      if (s.value != ArgValue(ctx, 1)) StackStore(ctx, ArgValue(ctx, 1), ArgType(ctx, 1), f->resultSlot);
+    } else {
+      char c = 'T';
+      StackStore(ctx, &c, 'L', f->resultSlot);
+    }
+    if (f->resultSlot >= ctx->VarStore->top) ctx->VarStore->top = f->resultSlot + 1;
+    // keep the result above the release of the procedure's slots
+    if (ctx->VarStore->stackBase <= f->resultSlot) ctx->VarStore->stackBase = uint8_t(f->resultSlot + 1);
+  }
+  ctx->Status1 = kAbortStatus;
+}
+TALVEX_CORE_BUILTIN("RETURN", Return);
+
+static void RaiseErr(TEngineContext* ctx) {
+  RaiseError(ctx, int(ArgNumber(ctx, 1)), ArgCText(ctx, 2), ArgCount(ctx) >= 3 ? ArgCText(ctx, 3) : nullptr);
+}
+TALVEX_CORE_BUILTIN("RAISEERR", RaiseErr);
+
+static void Public(TEngineContext* ctx) {
+  if (!ctx->CallStack) return;
+  for (int i = 1; i <= ArgCount(ctx); ++i) {
+    std::string name = Upper(ArgText(ctx, i));
+    if (name.empty()) continue;
+    if (name.size() > 10) name.resize(10);
+    // A public variable lives below every procedure's mark.
+    if (FindVariable(ctx, name) && FindVariable(ctx, name) < ctx->VarStore->mark) continue;
+    TVarStore* st = ctx->VarStore;
+    std::string key = name;
+    key.resize(10, ' ');
+    key += ',';
+    st->publicNames.Append(key);
+    // Insert at the end of the globals: only possible when no procedure
+    // variables follow; otherwise the variable is created at the end.
+    AssignVariable(ctx, name, nullptr, 'U');
+  }
+}
+TALVEX_CORE_BUILTIN("PUBLIC", Public);
+
+// "&": evaluates its text argument as a macro.
+static void MacroHandler(TEngineContext* ctx) {
+  std::string src(ArgText(ctx, 1));
+  int top = ctx->VarStore->top;
+  int32_t p = ExpRun(ctx, src.data(), '&');
+  if (!p) {
+    SetResult(ctx, nullptr, 'U');
+    ctx->VarStore->top = top;
+    return;
+  }
+  char t = PlaceType(ctx, p);
+  const void* v = PlaceValue(ctx, p);
+  if (p < 0 && -p == ctx->TargetSlot) return;
+  std::string copy;
+  if (t == 'C' && v) {
+    copy = static_cast<const char*>(v);
+    SetResultText(ctx, copy);
+  } else {
+    SetResult(ctx, v, t);
+  }
+  ctx->VarStore->top = top;
+}
+TALVEX_CORE_BUILTIN("&", MacroHandler);
+
+// SETLEVEL: the low byte of argument 1 to the host.
+static void SetLevel(TEngineContext* ctx) {
+  if (ctx->QX_SetLevel) ctx->QX_SetLevel(ctx, int(ArgNumber(ctx, 1)) & 0xFF);
+}
+TALVEX_CORE_BUILTIN("SETLEVEL", SetLevel);
+
+}  // namespace talvex

@@ -1,0 +1,1213 @@
+// The interpreter: operand fetch and name resolution, the instruction
+// executor, expression evaluation, procedure calls and call frames.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "compiler.h"
+#include "interp.h"
+
+namespace talvex {
+namespace {
+
+const char kEmpty[1] = {0};
+
+inline bool Aborted(const TEngineContext* ctx) {
+  return ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus;
+}
+
+std::string UpperCopy(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// Number literals of compiled code: "|" integers and "#" decimals.
+double IntegerLiteral(const char* s) {
+  bool neg = *s == '-';
+  if (neg || *s == '+') ++s;
+  long long v = 0;
+  while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+  return neg ? -double(v) : double(v);
+}
+double DecimalLiteral(const char* s) {
+  const char* p = s;
+  bool neg = *p == '-';
+  if (neg) ++p;
+  long long v = 0;
+  int digits = 0;
+  while (*p >= '0' && *p <= '9' && digits < 15) {
+    v = v * 10 + (*p++ - '0');
+    ++digits;
+  }
+  if (*p == 0) return neg ? -double(v) : double(v);
+  return std::strtod(s, nullptr);
+}
+
+int LeadingNumber(const char* s) {
+  int n = 0;
+  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
+  return n;
+}
+
+// Pushes a value onto a new slot at the top; answers its place.
+int32_t Push(TEngineContext* ctx, const void* data, char letter, uint32_t length = 0) {
+  int slot = ctx->VarStore->top;
+  StackStore(ctx, data, letter, slot, length);
+  return -slot;
+}
+
+// Reads a data field through the host when a table is open.
+int32_t FieldValue(TEngineContext* ctx, const char* name) {
+  if (!ctx->FormName || !*ctx->FormName || !ctx->QX_GetField || Aborted(ctx)) return 0;
+  QXObject table = ctx->QX_GetCurrentTable ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+  bool qualified = std::strstr(name, "->") != nullptr;
+  if (!table && !qualified) return 0;
+  const void* data = nullptr;
+  char type = 'U';
+  int32_t len = ctx->QX_GetField(ctx, table, name, &data, &type);
+  if (type == 'U' || type == 'E' || type == 0) return 0;
+  if (type == 'M') type = 'C';
+  if (type == 'C') return Push(ctx, data ? data : "", 'C', data ? uint32_t(len > 0 ? len : 0) : 0);
+  return Push(ctx, data, type);
+}
+
+// Property read of a path a.b.c on an object.
+int32_t ReadPropertyPath(TEngineContext* ctx, QXObject object, const std::string& path) {
+  QXObject saved = ctx->Owner;
+  size_t start = 0;
+  int32_t place = 0;
+  for (;;) {
+    size_t dot = path.find('.', start);
+    std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    ctx->Owner = object;
+    const char* v = ctx->QX_ReadProperty ? ctx->QX_ReadProperty(ctx, object, part.c_str()) : nullptr;
+    if (!v) break;
+    char t = v[-1];
+    if (dot == std::string::npos) {
+      if (t == 'p' || t == 'a') place = Push(ctx, v, t);
+      else if (t == 'N') place = Push(ctx, v, 'N');
+      else if (t == 'L') place = Push(ctx, v, 'L');
+      else if (t == 'C' || t == 'D') place = Push(ctx, v, t);
+      else place = Push(ctx, nullptr, 'U');
+      break;
+    }
+    if (t != 'p') break;
+    std::memcpy(&object, v, sizeof object);
+    start = dot + 1;
+  }
+  ctx->Owner = saved;
+  if (!place) place = Push(ctx, nullptr, 'U');
+  return place;
+}
+
+}  // namespace
+
+// ---- System variables ----
+
+namespace {
+struct TSysVar {
+  const char* name;
+  char letter;
+};
+const TSysVar kSysVars[] = {
+    {"NULL", 'I'},      {"DATE_TYPE", 'I'}, {"LAN_TYPE", 'I'},  {"LF", 'C'},
+    {"STATION", 'C'},   {"SYS_DATE", 'D'},  {"USER_CODE", 'C'}, {"USER_CN", 'C'},
+    {"USER_NAME", 'C'}, {"USER_LIST", 'C'}, {"USER_PASS", 'C'}, {"DECIMAL", 'I'},
+    {"ERR_CODE", 'N'},  {"ERR_MSG1", 'C'},  {"ERR_MSG2", 'C'},  {"DOS_PARA", 'C'},
+};
+constexpr int kSysVarCount = 16;
+int HostKey(int index) {
+  switch (index) {
+    case 5: return 3;
+    case 6: return 1;
+    case 7: return 5;
+    case 8: return 4;
+    case 9: return 2;
+    case 10: return 6;
+    case 15: return 7;
+    default: return 0;
+  }
+}
+thread_local char gLineFeed[21] = "\r\n";
+}  // namespace
+
+// Answers the table index (0 when unknown) and the place of the pushed value.
+int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
+  *place = 0;
+  std::string n = UpperCopy(name.substr(0, 15));
+  int index = 0;
+  for (int i = 0; i < kSysVarCount; ++i)
+    if (!n.empty() && std::strncmp(kSysVars[i].name, n.c_str(), n.size()) == 0) {
+      index = i;
+      break;
+    }
+  bool found = index != 0;
+  if (found) {
+    // The source is chosen by the given name's own prefix.
+    const TSysVar& v = kSysVars[index];
+    bool known = n.size() >= std::strlen(v.name) || (index == 3 && n == "LF");
+    if (!known && index != 3) found = false;
+  }
+  if (found) {
+    switch (index) {
+      case 1: {
+        double d = ctx->DateType;
+        *place = Push(ctx, &d, 'N');
+        break;
+      }
+      case 2: {
+        double d = ctx->LanType;
+        *place = Push(ctx, &d, 'N');
+        break;
+      }
+      case 3:
+        *place = Push(ctx, gLineFeed, 'C');
+        break;
+      case 4:
+        *place = Push(ctx, ctx->Station, 'C');
+        break;
+      case 11: {
+        double d = ctx->Decimals;
+        *place = Push(ctx, &d, 'N');
+        break;
+      }
+      case 12: {
+        double d = ctx->LastError;
+        *place = Push(ctx, &d, 'N');
+        break;
+      }
+      case 13:
+        if (!ctx->ErrorText1) found = false;
+        else *place = Push(ctx, ctx->ErrorText1, 'C');
+        break;
+      case 14:
+        *place = Push(ctx, ctx->ErrorText2 ? ctx->ErrorText2 : "", 'C');
+        break;
+      default: {
+        const char* t = ctx->QX_GetObjectText ? ctx->QX_GetObjectText(ctx, HostKey(index)) : nullptr;
+        if (!t) {
+          found = false;
+          break;
+        }
+        *place = Push(ctx, t, kSysVars[index].letter == 'D' ? 'D' : 'C');
+        break;
+      }
+    }
+  }
+  if (!found) {
+    // Variables the engine itself creates with a leading "_" (_EVENT_QTY)
+    // are read as memory variables.
+    int32_t v = FindVariable(ctx, "_" + n);
+    if (v) {
+      *place = v;
+      return kSysVarCount;
+    }
+    RaiseError(ctx, 82, std::string(name).c_str());
+    return 0;
+  }
+  return index;
+}
+
+void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter) {
+  if (index >= kSysVarCount) return;
+  auto number = [&]() -> double {
+    if (letter == 'N' && value) {
+      double d;
+      std::memcpy(&d, value, sizeof d);
+      return d;
+    }
+    if ((letter == 'C' || letter == 'D') && value) return std::atof(static_cast<const char*>(value));
+    return 0;
+  };
+  auto text = [&]() -> std::string {
+    if ((letter == 'C' || letter == 'D') && value) return static_cast<const char*>(value);
+    return {};
+  };
+  switch (index) {
+    case 1: ctx->DateType = uint8_t(int(number())); break;
+    case 2: ctx->LanType = uint8_t(int(number())); break;
+    case 3: {
+      std::string t = text().substr(0, 20);
+      std::memcpy(gLineFeed, t.c_str(), t.size() + 1);
+      break;
+    }
+    case 4: {
+      std::string t = text().substr(0, 4);
+      std::memcpy(ctx->Station, t.c_str(), t.size() + 1);
+      break;
+    }
+    case 11: ctx->Decimals = uint8_t(int(number())); break;
+    case 12: ctx->LastError = int16_t(int(number())); break;
+    case 13:
+      std::free(ctx->ErrorText1);
+      ctx->ErrorText1 = strdup(text().c_str());
+      break;
+    case 14:
+      std::free(ctx->ErrorText2);
+      ctx->ErrorText2 = strdup(text().c_str());
+      break;
+    default:
+      if (HostKey(index) && ctx->QX_SetObjectText) ctx->QX_SetObjectText(ctx, HostKey(index), text().c_str());
+      break;
+  }
+}
+
+// ---- Name lookup ----
+
+int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
+  TVarStore* st = ctx->VarStore;
+  if (name[0] == '@') {
+    int k = 0;
+    const char* p = name + 1;
+    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    const char* dot = *p == '.' ? p : nullptr;
+    int32_t v = st->mark + k;
+    const char* member = nullptr;
+    if (dot)
+      for (const char* q = dot + 1; *q; ++q)
+        if (*q == '.') {
+          member = q;
+          break;
+        }
+    if (member && st->values.RawType(uint32_t(v)) == 'P') {
+      if (mode != 0) return -2000 - v;
+      QXObject obj = st->values.GetList(uint32_t(v));
+      return ReadPropertyPath(ctx, obj, member + 1);
+    }
+    if (v >= int32_t(st->values.Count())) {
+      RaiseError(ctx, 82, dot ? dot + 1 : name);
+      return 0;
+    }
+    return v;
+  }
+  if (name[0] == '%') {
+    int k = std::atoi(name + 1);
+    const char* dot = std::strchr(name, '.');
+    if (mode != 0) return -500 - st->objectBase - k;
+    if (!dot) {
+      RaiseError(ctx, 121, name);
+      return 0;
+    }
+    QXObject obj = st->objects.GetList(uint32_t(st->objectBase + k));
+    return ReadPropertyPath(ctx, obj, dot + 1);
+  }
+  const char* dot = std::strchr(name, '.');
+  if (!dot) {
+    if (mode != 2) {
+      int32_t p = FieldValue(ctx, name);
+      if (p) return p;
+    }
+    int32_t k = FindVariable(ctx, name);
+    if (k) return k;
+    if (mode == 0 && ctx->FormName && *ctx->FormName && ctx->QX_GetObject) {
+      QXObject o = ctx->QX_GetObject(ctx, ctx->FormName, name);
+      if (!o) o = ctx->QX_GetObject(ctx, name, "NONE");
+      if (o) return Push(ctx, o, 'P');
+      QXObject form = ctx->QX_GetObject(ctx, ctx->FormName, "NONE");
+      if (form && ctx->QX_HasProperty && ctx->QX_HasProperty(ctx, form, name) && ctx->QX_ReadProperty) {
+        QXObject saved = ctx->Owner;
+        ctx->Owner = form;
+        const char* v = ctx->QX_ReadProperty(ctx, form, name);
+        ctx->Owner = saved;
+        if (v && (v[-1] == 'a' || v[-1] == 'p' || v[-1] == 'C' || v[-1] == 'N')) return Push(ctx, v, v[-1]);
+      }
+    }
+    RaiseError(ctx, 82, name);
+    return 0;
+  }
+  if (mode == 2) {
+    RaiseError(ctx, 82, name);
+    return 0;
+  }
+  // Dotted names A.B[.C]
+  std::string s(name);
+  size_t d1 = s.find('.');
+  size_t d2 = s.find('.', d1 + 1);
+  std::string A = s.substr(0, d1);
+  std::string B = s.substr(d1 + 1, d2 == std::string::npos ? std::string::npos : d2 - d1 - 1);
+  std::string C = d2 == std::string::npos ? std::string() : s.substr(d2 + 1);
+  QXObject obj = nullptr;
+  int32_t var = FindVariable(ctx, A);
+  if (var && (st->values.RawType(uint32_t(var)) == 'P' || st->values.RawType(uint32_t(var)) == 'a')) {
+    obj = st->values.GetList(uint32_t(var));
+    if (!C.empty() && ctx->QX_GetFormObject) {
+      QXObject comp = ctx->QX_GetFormObject(ctx, obj, B.c_str());
+      if (comp) {
+        obj = comp;
+        B = C;
+        C.clear();
+      }
+    } else if (C.empty()) {
+      C = B;
+    }
+  } else if (ctx->QX_GetObject) {
+    obj = ctx->QX_GetObject(ctx, A.c_str(), B.c_str());
+    if (!obj && B.find("->") != std::string::npos) {
+      char* saved = ctx->FormName;
+      ctx->FormName = A.data();
+      int32_t p = FieldValue(ctx, B.c_str());
+      ctx->FormName = saved;
+      if (p) return p;
+    }
+  }
+  if (!obj) {
+    RaiseError(ctx, 118, B.c_str());
+    return 0;
+  }
+  if (mode == 1) {
+    uint32_t idx = uint32_t(st->objectBase > 1 ? st->objectBase - 1 : 0);
+    st->objects.SetPointer(idx, obj, 'P');
+    return -500 - int32_t(idx);
+  }
+  if (C.empty()) return Push(ctx, obj, 'P');
+  return ReadPropertyPath(ctx, obj, C);
+}
+
+// ---- Operand fetch ----
+
+std::string ExpandMacroName(TEngineContext* ctx, const char* text);
+
+// Fetches an operand text into a new top slot (which 0) or the operand
+// registers (1 left, 2 right). Answers the place, 0 when none.
+// The variable of a plain local operand "@k.NAME" (no member path), or 0.
+static inline int32_t PlainLocal(const TEngineContext* ctx, const char* text) {
+  if (text[0] != '@') return 0;
+  int k = 0;
+  const char* p = text + 1;
+  while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+  if (*p != '.') return 0;
+  for (const char* q = p + 1; *q; ++q)
+    if (*q == '.') return 0;
+  int32_t v = ctx->VarStore->mark + k;
+  return v < int32_t(ctx->VarStore->values.Count()) ? v : 0;
+}
+
+int32_t FetchOperand(TEngineContext* ctx, char* text, int which, int base) {
+  int32_t place = 0;
+  char c = text[0];
+  if (c == '@' && which != 0) {
+    int32_t v = PlainLocal(ctx, text);
+    if (v) {
+      TTokenList& values = ctx->VarStore->values;
+      char t = values.RawType(uint32_t(v));
+      if (t == 'N') {
+        double d = values.GetNumber(uint32_t(v));
+        if (which == 1) {
+          ctx->LeftType = 'N';
+          ctx->LeftNumber = d;
+        } else {
+          ctx->RightType = 'N';
+          ctx->RightNumber = d;
+        }
+        return v;
+      }
+    }
+  }
+  switch (c) {
+    case '\'':
+    case '"':
+    case '`': {
+      size_t n = std::strlen(text);
+      if (c != '`' && n > 1 && text[n - 1] == c) {
+        text[n - 1] = 0;
+        text[0] = '`';
+        --n;
+      } else if (c != '`') {
+        text[0] = '`';
+      }
+      if (which == 0) return Push(ctx, text + 1, 'C', uint32_t(n - 1) ? uint32_t(n - 1) : 0);
+      if (which == 1) {
+        ctx->LeftType = 'C';
+        ctx->LeftText = text + 1;
+      } else {
+        ctx->RightType = 'C';
+        ctx->RightText = text + 1;
+      }
+      return -1;
+    }
+    case '#':
+    case '|': {
+      double d;
+      if (c == '|' && text[1] == '-' && text[2] >= 'A' && text[2] <= 'z') {
+        int32_t p = LookupName(ctx, text + 2, 0);
+        if (!p) return 0;
+        d = 0;
+        if (PlaceType(ctx, p) == 'N') std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
+        d = -d;
+      } else if (c == '#') {
+        d = DecimalLiteral(text + 1);
+      } else {
+        d = IntegerLiteral(text + 1);
+      }
+      if (which == 0) return Push(ctx, &d, 'N');
+      if (which == 1) {
+        ctx->LeftType = 'N';
+        ctx->LeftNumber = d;
+      } else {
+        ctx->RightType = 'N';
+        ctx->RightNumber = d;
+      }
+      return -1;
+    }
+    case '.': {
+      char v = text[1] == 'T' ? 'T' : 'F';
+      if (which == 0) return Push(ctx, &v, 'L');
+      if (which == 1) {
+        ctx->LeftType = 'L';
+        ctx->LeftLogical = v == 'T';
+      } else {
+        ctx->RightType = 'L';
+        ctx->RightLogical = v == 'T';
+      }
+      return -1;
+    }
+    case '\\': {
+      char r = text[1];
+      int slot = (r >= '0' && r <= '9') ? base + (r - '0') : base + (r - 'A');
+      place = -slot;
+      break;
+    }
+    case '_': {
+      SysVarLookup(ctx, text + 1, &place);
+      break;
+    }
+    case '&': {
+      std::string src;
+      if (std::strchr(text, '.')) {
+        src = ExpandMacroName(ctx, text);
+        if (src.empty()) return 0;
+      } else {
+        int32_t v = LookupName(ctx, text + 1, 2);
+        if (!v) return 0;
+        AppendPlaceText(ctx, v, src);
+      }
+      char lt = ctx->LeftType, ll = char(ctx->LeftLogical);
+      const char* ltx = ctx->LeftText;
+      double ln = ctx->LeftNumber;
+      place = ExpRun(ctx, src.data(), '&');
+      if (which == 2) {
+        ctx->LeftType = uint8_t(lt);
+        ctx->LeftLogical = uint8_t(ll);
+        ctx->LeftText = ltx;
+        ctx->LeftNumber = ln;
+      }
+      break;
+    }
+    default:
+      place = LookupName(ctx, text, 0);
+      break;
+  }
+  if (!place || which == 0) return place;
+  char t = PlaceType(ctx, place);
+  const void* v = PlaceValue(ctx, place);
+  if (which == 1) {
+    ctx->LeftType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+  } else {
+    ctx->RightType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->RightText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->RightNumber, v, sizeof(double));
+  }
+  return place;
+}
+
+std::string ExpandMacroName(TEngineContext* ctx, const char* text) {
+  std::string s(text);
+  size_t end = s.size();
+  size_t dot = std::string::npos;
+  bool paren = false;
+  for (size_t i = s.size(); i-- > 1;) {
+    if (s[i] == ')') {
+      paren = true;
+      end = i;
+      break;
+    }
+    if (s[i] == '.') {
+      dot = i;
+      break;
+    }
+  }
+  if (paren) {
+    // &(expr).member
+    size_t d = s.find('.', end);
+    dot = d;
+  }
+  if (dot == std::string::npos) {
+    RaiseError(ctx, 121, text);
+    return {};
+  }
+  std::string inner = paren ? s.substr(2, end - 2) : s.substr(1, dot - 1);
+  std::string v = EvalText(ctx, inner);
+  if (v.empty()) return {};
+  return v + s.substr(dot);
+}
+
+// ---- Evaluation of an expression list ----
+
+namespace {
+
+void OperatorError(TEngineContext* ctx, int code, const char* left, const char* right) {
+  if (ctx->ReportErrors) {
+    std::string detail = std::string(left ? left : "") + "," + (right ? right : "");
+    RaiseError(ctx, code, detail.c_str());
+  } else {
+    EnterAbort(ctx);
+  }
+}
+
+int32_t DayNumber(const char* d) {
+  int y = 0, m = 0, day = 0;
+  if (!d || std::sscanf(d, "%4d%2d%2d", &y, &m, &day) != 3) return 0;
+  // days since 0001-01-01 style civil count
+  y -= m <= 2;
+  int era = (y >= 0 ? y : y - 399) / 400;
+  unsigned yoe = unsigned(y - era * 400);
+  unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + unsigned(day) - 1;
+  unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + int32_t(doe) - 719468;
+}
+
+void DateOf(int32_t z, char out[9]) {
+  z += 719468;
+  int era = (z >= 0 ? z : z - 146096) / 146097;
+  unsigned doe = unsigned(z - era * 146097);
+  unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  int y = int(yoe) + era * 400;
+  unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  unsigned mp = (5 * doy + 2) / 153;
+  unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  y += m <= 2;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d%02u%02u", (y % 10000 + 10000) % 10000, m % 100, d % 100);
+  std::memcpy(out, buf, 9);
+}
+
+// Computes an operator into `target`; answers false on an operator error.
+bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const char* rtext) {
+  char lt = char(ctx->LeftType), rt = char(ctx->RightType);
+  switch (op) {
+    case 1:
+    case 2: {
+      if (lt != 'L' || rt != 'L') {
+        OperatorError(ctx, 86, ltext, rtext);
+        return false;
+      }
+      bool v = op == 1 ? (ctx->LeftLogical && ctx->RightLogical) : (ctx->LeftLogical || ctx->RightLogical);
+      char c = v ? 'T' : 'F';
+      StackStore(ctx, &c, 'L', target);
+      return true;
+    }
+    case 3: {
+      if (lt != 'L') {
+        if (ctx->ReportErrors) RaiseError(ctx, 86, ltext);
+        return false;
+      }
+      char c = ctx->LeftLogical ? 'F' : 'T';
+      StackStore(ctx, &c, 'L', target);
+      return true;
+    }
+    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: {
+      if (!(lt == rt || lt == 'D' || rt == 'C')) {
+        OperatorError(ctx, 87, ltext, rtext);
+        return false;
+      }
+      bool v = false;
+      if (lt == 'C' || lt == 'D') {
+        const char* a = ctx->LeftText ? ctx->LeftText : kEmpty;
+        const char* b = (rt == 'C' || rt == 'D') && ctx->RightText ? ctx->RightText : kEmpty;
+        std::string bnum;
+        if (rt == 'N') {
+          bnum = NumberText(ctx, ctx->RightNumber);
+          b = bnum.c_str();
+        }
+        size_t bl = std::strlen(b);
+        int full = std::strcmp(a, b);
+        int over = std::strncmp(a, b, bl);
+        switch (op) {
+          case 4: v = full > 0; break;
+          case 5: v = full < 0; break;
+          case 6: v = over == 0; break;
+          case 7: v = over != 0; break;
+          case 8: v = over >= 0; break;
+          case 9: v = over <= 0; break;
+          case 10: v = std::strstr(b, a) != nullptr; break;
+          case 11: v = full == 0; break;
+        }
+      } else if (lt == 'L') {
+        if (op == 6 || op == 11) v = ctx->LeftLogical == ctx->RightLogical;
+        else if (op == 7) v = ctx->LeftLogical != ctx->RightLogical;
+        else {
+          OperatorError(ctx, 87, ltext, rtext);
+          return false;
+        }
+      } else if (lt == 'N') {
+        double a = ctx->LeftNumber, b = rt == 'N' ? ctx->RightNumber : (ctx->RightText ? std::atof(ctx->RightText) : 0);
+        switch (op) {
+          case 4: v = a > b; break;
+          case 5: v = a < b; break;
+          case 6: case 11: v = a == b; break;
+          case 7: v = a != b; break;
+          case 8: v = a >= b; break;
+          case 9: v = a <= b; break;
+          default: v = false; break;
+        }
+      } else if (lt == 'P') {
+        if (op == 6 || op == 11) v = ctx->LeftText == ctx->RightText;
+      } else {
+        if (ctx->ReportErrors) RaiseError(ctx, 87, ltext);
+      }
+      char c = v ? 'T' : 'F';
+      StackStore(ctx, &c, 'L', target);
+      return true;
+    }
+    case 12:
+    case 13: {
+      if (lt == 'D') {
+        if (rt == 'N') {
+          int32_t days = DayNumber(ctx->LeftText);
+          int32_t delta = int32_t(std::trunc(ctx->RightNumber));
+          char out[9];
+          DateOf(op == 12 ? days + delta : days - delta, out);
+          StackStore(ctx, out, 'D', target);
+          return true;
+        }
+        if (op == 13 && rt == 'D') {
+          double d = double(DayNumber(ctx->LeftText) - DayNumber(ctx->RightText));
+          StackStore(ctx, &d, 'N', target);
+          return true;
+        }
+        OperatorError(ctx, 89, ltext, rtext);
+        return false;
+      }
+      if (lt != rt) {
+        OperatorError(ctx, 90, ltext, rtext);
+        return false;
+      }
+      if (lt == 'N') {
+        double d = op == 12 ? ctx->LeftNumber + ctx->RightNumber : ctx->LeftNumber - ctx->RightNumber;
+        StackStore(ctx, &d, 'N', target);
+      } else if (lt == 'C') {
+        const char* a = ctx->LeftText ? ctx->LeftText : kEmpty;
+        const char* b = ctx->RightText ? ctx->RightText : kEmpty;
+        size_t al = std::strlen(a);
+        if (op == 13)
+          while (al > 0 && a[al - 1] == ' ') --al;
+        size_t bl = std::strlen(b);
+        TValueSlot& s = ctx->VarStore->stack[target];
+        // Build in a scratch string: a and b may point into the target slot.
+        std::string joined;
+        joined.reserve(al + bl);
+        joined.append(a, al);
+        joined.append(b, bl);
+        (void)s;
+        StackStore(ctx, joined.data(), 'C', target, uint32_t(joined.size()) ? uint32_t(joined.size()) : 0);
+        if (joined.empty()) StackStore(ctx, "", 'C', target);
+      }
+      return true;
+    }
+    case 14:
+    case 15: {
+      if (lt != 'N' || rt != 'N') {
+        OperatorError(ctx, 92, ltext, rtext);
+        return false;
+      }
+      double d = op == 14 ? ctx->LeftNumber * ctx->RightNumber
+                          : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber);
+      StackStore(ctx, &d, 'N', target);
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
+// the texts stay the code, the decoded form only saves re-reading them.
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister };
+
+struct TOperandCode {
+  uint8_t kind = kOperandText;
+  int32_t k = 0;       // local number or register offset
+  double number = 0;
+  char* text = nullptr;
+};
+
+TOperandCode DecodeOperand(char* text) {
+  TOperandCode c;
+  c.text = text;
+  if (!text) return c;
+  if (text[0] == '|' && !(text[1] == '-' && text[2] >= 'A' && text[2] <= 'z')) {
+    c.kind = kOperandNumber;
+    c.number = IntegerLiteral(text + 1);
+  } else if (text[0] == '#') {
+    c.kind = kOperandNumber;
+    c.number = DecimalLiteral(text + 1);
+  } else if (text[0] == '@') {
+    int k = 0;
+    const char* p = text + 1;
+    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    if (*p == '.' && !std::strchr(p + 1, '.')) {
+      c.kind = kOperandLocal;
+      c.k = k;
+    }
+  } else if (text[0] == '\\' && text[1]) {
+    char r = text[1];
+    c.kind = kOperandRegister;
+    c.k = (r >= '0' && r <= '9') ? r - '0' : r - 'A';
+  }
+  return c;
+}
+
+struct TPartCode {
+  TTokenList* part = nullptr;  // nil: not a part
+  int slot = 0;                // result slot relative to the base
+  int n = 0;                   // 1 operator, else a built-in
+  int op = 0;
+  TOperandCode left, right;
+};
+
+struct TExprCode {
+  uint8_t kind = 'E';
+  std::vector<TPartCode> parts;
+};
+
+struct TInstrCode {
+  uint8_t kind = 'I';
+  uint32_t first = 0;
+  int n = 0;
+  const char* word = nullptr;
+  uint32_t count = 0;  // arguments fetched
+  std::vector<TTokenList*> nested;
+  std::vector<TOperandCode> args;
+};
+
+void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
+
+TExprCode* ExprCode(TTokenList* list) {
+  // Statement and part lists carry their own kind of decoded form; an
+  // expression list is never run as an instruction, so the kinds never meet.
+  if (void* d = list->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'E') return static_cast<TExprCode*>(d);
+  auto* code = new TExprCode;
+  code->parts.resize(list->Count());
+  for (uint32_t i = 0; i < list->Count(); ++i) {
+    TTokenList* part = list->GetNested(i);
+    if (!part) continue;
+    TPartCode& pc = code->parts[i];
+    pc.part = part;
+    const char* r = part->GetText(0);
+    char rc = r[0] ? r[1] : 'A';
+    pc.slot = (rc >= '0' && rc <= '9') ? rc - '0' : rc - 'A';
+    pc.n = LeadingNumber(part->GetText(1));
+    if (pc.n == 1) {
+      pc.op = LeadingNumber(part->GetText(2));
+      pc.left = DecodeOperand(static_cast<char*>(part->GetList(3)));
+      if (pc.op != 3) pc.right = DecodeOperand(static_cast<char*>(part->GetList(4)));
+    }
+  }
+  list->SetDecoded(code, ReleaseExprCode);
+  return code;
+}
+
+void ReleaseInstrCode(void* p) { delete static_cast<TInstrCode*>(p); }
+
+TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
+  if (void* d = list->Decoded()) {
+    auto* c = static_cast<TInstrCode*>(d);
+    if (c->kind == 'I' && c->first == first) return c;
+  }
+  auto* code = new TInstrCode;
+  code->first = first;
+  code->word = list->GetText(first);
+  code->n = LeadingNumber(code->word);
+  uint32_t last = list->Count() ? list->Count() - 1 : 0;
+  uint32_t count = last > first ? last - first : 0;
+  if (code->n > kERROR && code->n < kBuiltinCount && count > Builtin(code->n).argCount)
+    count = Builtin(code->n).argCount;
+  if (count > 32) count = 32;
+  code->count = count;
+  code->nested.resize(count);
+  code->args.resize(count);
+  for (uint32_t i = 1; i <= count; ++i) {
+    code->nested[i - 1] = list->GetNested(first + i);
+    if (!code->nested[i - 1]) code->args[i - 1] = DecodeOperand(static_cast<char*>(list->GetList(first + i)));
+  }
+  list->SetDecoded(code, ReleaseInstrCode);
+  return code;
+}
+
+void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
+  if (which == 1) {
+    ctx->LeftType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+  } else {
+    ctx->RightType = uint8_t(t);
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->RightText = static_cast<const char*>(v);
+    else if (t == 'L') ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v) std::memcpy(&ctx->RightNumber, v, sizeof(double));
+  }
+}
+
+// Loads an operand into the left (1) or right (2) registers; false when the
+// operand has no value.
+bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int base) {
+  switch (oc.kind) {
+    case kOperandNumber:
+      if (which == 1) {
+        ctx->LeftType = 'N';
+        ctx->LeftNumber = oc.number;
+      } else {
+        ctx->RightType = 'N';
+        ctx->RightNumber = oc.number;
+      }
+      return true;
+    case kOperandLocal: {
+      TVarStore* st = ctx->VarStore;
+      int32_t v = st->mark + oc.k;
+      if (v >= int32_t(st->values.Count())) break;
+      char t = st->values.RawType(uint32_t(v));
+      if (t >= 'b' && t <= 'z' && t != 'a') t = char(t - 32);
+      LoadRegister(ctx, which, t, st->values.GetList(uint32_t(v)));
+      return true;
+    }
+    case kOperandRegister: {
+      int slot = base + oc.k;
+      if (slot <= 0 || slot >= kValueStackSize) break;
+      TValueSlot& s = ctx->VarStore->stack[slot];
+      LoadRegister(ctx, which, s.type, s.value);
+      return true;
+    }
+    default:
+      break;
+  }
+  return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
+}
+
+}  // namespace
+
+int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
+  uint32_t count = list->Count();
+  if (count == 0) return 0;
+  TExprCode* code = ExprCode(list);
+  int base = ctx->VarStore->top;
+  int16_t savedBase = ctx->BaseSlot;
+  uint16_t savedStatus2 = ctx->Status2;
+  ctx->BaseSlot = int16_t(base);
+  int target = base;
+  ctx->Status2 = 0;
+  bool aborted = false;
+  while (ctx->Status2 < count) {
+    const TPartCode& pc = code->parts[ctx->Status2];
+    if (pc.part) {
+      target = base + pc.slot;
+      if (target >= kValueStackSize) {
+        RaiseError(ctx, 70, "LOCAL");
+        aborted = true;
+        break;
+      }
+      if (pc.n != 1) {
+        if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+      } else {
+        if (!LoadOperand(ctx, pc.left, 1, base) || (pc.op != 3 && !LoadOperand(ctx, pc.right, 2, base))) {
+          ctx->BaseSlot = savedBase;
+          ctx->Status2 = savedStatus2;
+          return 0;
+        }
+        if (target >= ctx->VarStore->top) ctx->VarStore->top = target + 1;
+        if (!Operate(ctx, pc.op, target, pc.left.text, pc.op != 3 ? pc.right.text : nullptr)) {
+          aborted = true;
+          break;
+        }
+      }
+    }
+    if (ctx->Status2 >= kAbortStatus) break;
+    ++ctx->Status2;
+  }
+  if (ctx->Status2 >= kAbortStatus) aborted = true;
+  ctx->BaseSlot = savedBase;
+  ctx->VarStore->top = target + 1;
+  ctx->Status2 = savedStatus2;
+  if (ctx->Status1 >= kAbortStatus || aborted) return 0;
+  return -target;
+}
+
+// ---- Executor ----
+
+bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t last, int target) {
+  // Every caller runs a whole instruction (to the list's end); its decoded
+  // form is kept beside the list.
+  (void)last;
+  TInstrCode* code = InstrCode(list, first);
+  const char* word = code->word;
+  int n = code->n;
+  if (n == kNONE) return false;
+  if (n == kERROR || n >= kBuiltinCount) {
+    if (ctx->ReportErrors) {
+      const char* dot = std::strchr(word, '.');
+      RaiseError(ctx, 79, dot ? dot + 1 : word);
+    }
+    return true;
+  }
+  if (ctx->ArgTop > kArgCellCount - 32) {
+    RaiseError(ctx, 70, "STACK");
+    return true;
+  }
+  static const TBuiltinEntry* const table = BuiltinTable();
+  uint32_t count = code->count;
+  int c0 = ctx->ArgTop;
+  for (uint32_t i = 0; i < count; ++i) ctx->ArgCellTypes[c0 + i] = 'U';
+  uint16_t savedStatus2 = ctx->Status2;
+  int savedTop = ctx->VarStore->top;
+  int assignSys = 0;
+  int32_t assignPlace = 0;
+  bool failed = false;
+  ctx->Status2 = 1;
+  for (uint32_t i = 1; i <= count; ++i, ++ctx->Status2) {
+    int c = ctx->ArgTop;
+    ++ctx->ArgTop;
+    uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
+    TTokenList* nested = code->nested[i - 1];
+    int32_t place = 0;
+    if (nested) {
+      place = EvaluateList(ctx, nested);
+      if (!place) {
+        ctx->ArgCellTypes[c] = 'U';
+        ctx->ArgCells[c] = nullptr;
+        if (Aborted(ctx)) {
+          failed = true;
+          break;
+        }
+        continue;
+      }
+    } else if (code->args[i - 1].kind == kOperandNumber) {
+      std::memcpy(cell, &code->args[i - 1].number, sizeof(double));
+      ctx->ArgCellTypes[c] = 'N';
+      ctx->ArgCells[c] = cell;
+      continue;
+    } else if (code->args[i - 1].kind == kOperandLocal &&
+               ctx->VarStore->mark + code->args[i - 1].k < int32_t(ctx->VarStore->values.Count())) {
+      place = ctx->VarStore->mark + code->args[i - 1].k;
+      if (i == 1 && n == kASSIGN) assignPlace = place;
+    } else {
+      char* t = code->args[i - 1].text;
+      if (!t) t = const_cast<char*>(kEmpty);
+      char ch = t[0];
+      if (ch == '#' || ch == '|') {
+        double d;
+        if (ch == '|' && t[1] == '-' && t[2] >= 'A' && t[2] <= 'z') {
+          int32_t p = LookupName(ctx, t + 2, 0);
+          d = 0;
+          if (p && PlaceType(ctx, p) == 'N') std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
+          d = -d;
+        } else if (ch == '#') {
+          d = DecimalLiteral(t + 1);
+        } else {
+          d = IntegerLiteral(t + 1);
+        }
+        std::memcpy(cell, &d, sizeof d);
+        ctx->ArgCellTypes[c] = 'N';
+        ctx->ArgCells[c] = cell;
+        continue;
+      }
+      if (ch == '\'' || ch == '"' || ch == '`') {
+        if (ch != '`') {
+          size_t len = std::strlen(t);
+          if (len > 1 && t[len - 1] == ch) t[len - 1] = 0;
+          t[0] = '`';
+        }
+        ctx->ArgCellTypes[c] = 'C';
+        ctx->ArgCells[c] = t + 1;
+        continue;
+      }
+      if (ch == '.') {
+        cell[0] = char(std::toupper(static_cast<unsigned char>(t[1]))) == 'T' ? 'T' : 'F';
+        cell[1] = 0;
+        ctx->ArgCellTypes[c] = 'L';
+        ctx->ArgCells[c] = cell;
+        continue;
+      }
+      if (ch == '\\') {
+        char r = t[1];
+        int slot = ctx->BaseSlot + ((r >= '0' && r <= '9') ? r - '0' : r - 'A');
+        place = -slot;
+      } else if (ch == '_') {
+        int idx = SysVarLookup(ctx, t + 1, &place);
+        if (!idx) {
+          failed = true;
+          break;
+        }
+        if (i == 1) assignSys = idx;
+      } else if (ch == '&') {
+        std::string src;
+        if (std::strchr(t, '.')) {
+          src = ExpandMacroName(ctx, t);
+        } else {
+          int32_t v = LookupName(ctx, t + 1, 2);
+          if (v) AppendPlaceText(ctx, v, src);
+        }
+        if (!src.empty()) {
+          if (src.find('.') != std::string::npos && src.find('(') == std::string::npos && i == 1 && n == kASSIGN) {
+            place = LookupName(ctx, UpperCopy(src).c_str(), 1);
+          } else {
+            place = ExpRun(ctx, src.data(), '&');
+          }
+        }
+        if (!place) {
+          failed = true;
+          break;
+        }
+      } else if (ch == 0) {
+        ctx->ArgCellTypes[c] = 'U';
+        ctx->ArgCells[c] = nullptr;
+        continue;
+      } else {
+        place = LookupName(ctx, t, (i == 1 && n == kASSIGN) ? 1 : 0);
+        if (!place) {
+          {
+            if (ctx->ReportErrors) {
+              failed = true;
+              break;
+            }
+            ctx->ArgCellTypes[c] = 'U';
+            ctx->ArgCells[c] = nullptr;
+            continue;
+          }
+        }
+      }
+      if (i == 1 && n == kASSIGN) {
+        assignPlace = place;
+        if (place <= -500) {
+          ctx->ArgCellTypes[c] = 'U';
+          ctx->ArgCells[c] = t;
+          continue;
+        }
+      }
+    }
+    // copy the value at the place
+    if (place < 0) {
+      TValueSlot& s = ctx->VarStore->stack[-place];
+      ctx->ArgCellTypes[c] = s.type;
+      ctx->ArgCells[c] = s.value;
+    } else {
+      char ty = ctx->VarStore->values.RawType(uint32_t(place));
+      if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+      ctx->ArgCellTypes[c] = ty;
+      ctx->ArgCells[c] = ctx->VarStore->values.GetList(uint32_t(place));
+    }
+  }
+  if (ctx->Status1 >= kAbortStatus) failed = true;
+  ctx->Status2 = savedStatus2;
+  if (failed) {
+    ctx->VarStore->top = savedTop;
+    ctx->ArgTop = uint16_t(c0);
+    return true;
+  }
+  if (n == kASSIGN) {
+    char vt = ctx->ArgCellTypes[c0 + 1];
+    void* vv = ctx->ArgCells[c0 + 1];
+    if (count < 2) vt = 'U';
+    if (assignSys) {
+      SysVarStore(ctx, assignSys, vv, vt);
+    } else if (assignPlace >= 1) {
+      TCallFrame* f = ctx->CallStack;
+      if (f && f->eventCount && assignPlace >= ctx->VarStore->mark &&
+          assignPlace < ctx->VarStore->mark + f->eventCount && ctx->QX_SetEvent) {
+        ctx->QX_SetEvent(ctx, assignPlace - ctx->VarStore->mark - 2, vv, vt);
+      } else {
+        SetVariable(ctx, assignPlace,
+                    std::string_view(ctx->VarStore->names.Text() + size_t(assignPlace) * 11, 10), vv, vt);
+      }
+    } else if (assignPlace <= -1 && assignPlace > -500) {
+      const char* name = static_cast<const char*>(list->GetList(first + 1));
+      QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+      char ft = ctx->QX_GetFieldType ? ctx->QX_GetFieldType(ctx, table, name) : 'U';
+      if (ft == 'M') ft = 'C';
+      if (ft == vt) {
+        if (vt == 'N' && ctx->ENG_dbreplacen) {
+          double d;
+          std::memcpy(&d, vv, sizeof d);
+          ctx->ENG_dbreplacen(ctx, table, name, d);
+        } else if (ctx->QX_Replace) {
+          ctx->QX_Replace(ctx, table, name, vv);
+        }
+      } else {
+        RaiseError(ctx, ft == 'U' ? 137 : 122, name);
+      }
+    } else if (assignPlace <= -500) {
+      AssignMember(ctx, assignPlace, static_cast<const char*>(ctx->ArgCells[c0]), vv, vt);
+    }
+    ctx->VarStore->top = savedTop;
+    ctx->ArgTop = uint16_t(c0);
+    return false;
+  }
+  const char* callName = ctx->CallName;
+  std::string resolved;
+  if (n == kUSERMACRO) {
+    std::string nm = word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
+    int idx = ResolveCallName(ctx, nm);
+    if (idx == 0) {
+      if (ctx->ReportErrors) RaiseError(ctx, 79, nm.c_str());
+      ctx->VarStore->top = savedTop;
+      ctx->ArgTop = uint16_t(c0);
+      return true;
+    }
+    resolved = nm;
+    ctx->CallName = resolved.c_str();
+    n = idx;
+  } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
+    const char* dot = std::strchr(word, '.');
+    ctx->CallName = dot ? dot + 1 : word;
+  }
+  // Call the entry with its own argument view; the caller's view is put back
+  // afterwards so that a built-in never reads the cells of a nested call.
+  char* savedTypes = ctx->ArgTypes;
+  void** savedValues = ctx->ArgValues;
+  uint16_t savedCount = ctx->ArgCount;
+  uint16_t savedTarget = ctx->TargetSlot;
+  uint8_t savedResult = ctx->ResultType;
+  int16_t savedRunning = ctx->RunningEntry;
+  ctx->ArgCount = uint16_t(count);
+  ctx->ArgValues = ctx->ArgCells + c0 - 1;
+  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
+  const TBuiltinEntry& e = table[n];
+  ctx->ResultType = uint8_t(e.resultLetter);
+  ctx->TargetSlot = uint16_t(target ? target : savedTop);
+  ctx->RunningEntry = int16_t(n);
+  if (e.handler) {
+    try {
+      e.handler(ctx);
+    } catch (...) {
+      RaiseError(ctx, 121, (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD)
+                               ? CallName(ctx)
+                               : BuiltinName(n).c_str());
+    }
+  } else {
+    // An entry without a handler in this build.
+    RaiseError(ctx, 121, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
+  }
+  ctx->VarStore->top = target ? target + 1 : savedTop;
+  ctx->TargetSlot = savedTarget;
+  ctx->ResultType = savedResult;
+  ctx->ArgTop = uint16_t(c0);
+  ctx->ArgTypes = savedTypes;
+  ctx->ArgValues = savedValues;
+  ctx->ArgCount = savedCount;
+  ctx->RunningEntry = savedRunning;
+  if (!resolved.empty()) ctx->CallName = callName;
+  return false;
+}
+
+}  // namespace talvex

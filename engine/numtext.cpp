@@ -1,0 +1,324 @@
+// Number and date texts: STR, STRZERO, ROUND, day numbers and date texts.
+#include "numtext.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace talvex::lib {
+
+namespace {
+
+const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+
+std::string field(std::string_view s, size_t pos, size_t len) {
+  if (pos >= s.size()) return {};
+  return std::string(s.substr(pos, len));
+}
+
+int32_t daysBeforeYear(int32_t y) {
+  int32_t p = y - 1;
+  return 365 * p + p / 4 - p / 100 + p / 400;
+}
+
+const int kCumDays[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+struct Layout {
+  char order;  // 'M' month first, 'D' day first, 'Y' year first
+  char sep;
+  int yearWidth;  // 2 or 4 for Gregorian years, 2 or 3 for Minguo years
+  bool minguo;
+};
+
+Layout layoutOf(int type, bool minguo) {
+  Layout l{'M', '/', 2, false};
+  switch (type) {
+    case 2: l = {'M', '/', 4, false}; break;
+    case 3: l = {'D', '/', 2, false}; break;
+    case 4: l = {'D', '/', 4, false}; break;
+    case 5: l = {'Y', '.', 2, false}; break;
+    case 6: l = {'Y', '.', 4, false}; break;
+    case 7: l = {'Y', '.', 2, true}; break;
+    case 8: l = {'Y', '.', 3, true}; break;
+    default: break;
+  }
+  if (minguo && !l.minguo) {
+    l.minguo = true;
+    l.yearWidth = l.yearWidth == 4 ? 3 : 2;
+  }
+  return l;
+}
+
+std::string minguoYearText(std::string_view date, int width) {
+  int r = fieldNumber(date, 0, 4) - 1911;
+  if (r < 1) r -= 1;
+  if (width == 2) {
+    if (r < -10) return "  ";
+    if (r >= 100) return "**";
+  } else if (r < -100) {
+    return "   ";
+  }
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%*d", width, r);
+  return buf;
+}
+
+}  // namespace
+
+std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
+  if (overflow) *overflow = false;
+  if (w >= 35 || d >= 21) {
+    if (overflow) *overflow = true;
+    return "*";
+  }
+  if (w < 0) w = 0;
+  if (d < 0) d = 0;
+  bool dropZeros = false;
+  if (w == 0) {
+    d = ctxDecimals > 0 ? (ctxDecimals > 20 ? 20 : ctxDecimals) : 0;
+    dropZeros = true;
+  }
+  double v = x * kPow10[d] + (x < 0 ? -0.50000000001 : 0.50000000001);
+  double a = std::floor(std::fabs(v));
+  bool neg = v < 0 && a >= 1;  // a number that rounds to zero shows no sign
+  if (!(a < 1e21)) {  // also NaN and infinities
+    if (overflow) *overflow = true;
+    return {};
+  }
+  std::string digits;
+  if (a >= 1 && a < 9007199254740992.0) {
+    // Exact integers: plain integer digits, no floating-point formatting.
+    char buf[24];
+    char* q = buf + sizeof buf;
+    for (uint64_t u = static_cast<uint64_t>(a); u; u /= 10) *--q = static_cast<char>('0' + u % 10);
+    digits.assign(q, buf + sizeof buf);
+  } else if (a >= 1) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.0f", a);
+    digits = buf;
+  }
+  int e = static_cast<int>(digits.size());
+  if (e - d < 1) digits.insert(0, static_cast<size_t>(d - e + 1), '0');
+  std::string text;
+  text.reserve(digits.size() + 3);
+  if (neg) text += '-';
+  text.append(digits, 0, digits.size() - static_cast<size_t>(d));
+  if (d > 0) {
+    std::string frac = digits.substr(digits.size() - static_cast<size_t>(d));
+    if (dropZeros) {
+      while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    }
+    if (!frac.empty()) {
+      text += '.';
+      text += frac;
+    }
+  }
+  if (w > 0) {
+    size_t uw = static_cast<size_t>(w);
+    if (text.size() > uw) {
+      size_t point = text.find('.');
+      std::string stars(text.size(), '*');
+      if (point != std::string::npos && point < uw) stars[point] = '.';
+      return stars;
+    }
+    if (text.size() < uw) text.insert(0, uw - text.size(), ' ');
+  }
+  return text;
+}
+
+std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
+  std::string s = strNumber(x, w, d, ctxDecimals, overflow);
+  for (char& c : s) {
+    if (c != ' ') break;
+    c = '0';
+  }
+  return s;
+}
+
+double roundNumber(double x, double places) {
+  double s = std::pow(10.0, std::trunc(places));
+  if (!std::isfinite(x * s) || s == 0) return s == 0 ? 0 : x;  // beyond double precision
+  if (x < 0) return std::ceil(x * s - 0.50000000001) / s;
+  return std::floor(x * s + 0.50000000001) / s;
+}
+
+int fieldNumber(std::string_view s, size_t pos, size_t len) {
+  if (pos >= s.size()) return 0;
+  s = s.substr(pos, len);
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  int v = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+  return neg ? -v : v;
+}
+
+bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int monthLength(int y, int m) {
+  static const int len[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (m < 1 || m > 12) return 0;
+  return m == 2 && isLeapYear(y) ? 29 : len[m - 1];
+}
+
+int32_t dayNumber(std::string_view date) {
+  if (date.size() < 8) return 0;
+  int y = fieldNumber(date, 0, 4), m = fieldNumber(date, 4, 2), d = fieldNumber(date, 6, 2);
+  if (y <= 0 || m < 1 || m > 12 || d < 1 || d > monthLength(y, m)) return 0;
+  int32_t n = daysBeforeYear(y) + 31 * (m - 1) + d;
+  if (m > 2) n -= isLeapYear(y) ? 2 : 3;
+  if (m > 4) --n;
+  if (m > 6) --n;
+  if (m > 9) --n;
+  if (m > 11) --n;
+  return n;
+}
+
+std::string dateOfDay(int32_t n) {
+  // Day 3652059 is 9999-12-31; later days would wrap the four-digit year.
+  if (n <= 0 || n > 3652059) return blankDate();
+  int32_t y = static_cast<int32_t>(std::floor((n - 0.0027) / 365.2425)) + 1;
+  int32_t r = n - daysBeforeYear(y);
+  while (r < 1) r = n - daysBeforeYear(--y);
+  while (r > (isLeapYear(y) ? 366 : 365)) r = n - daysBeforeYear(++y);
+  int leap = isLeapYear(y) ? 1 : 0;
+  int m = 12;
+  while (m > 1 && r <= kCumDays[m - 1] + (m > 2 ? leap : 0)) --m;
+  int d = r - kCumDays[m - 1] - (m > 2 ? leap : 0);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
+  return buf;
+}
+
+std::string dateFromText(std::string_view text) {
+  if (text.size() < 8 || dayNumber(text) == 0) return blankDate();
+  std::string r(text.substr(0, 8));
+  if (r[4] == ' ' && r[5] != ' ') r[4] = '0';
+  if (r[6] == ' ' && r[7] != ' ') r[6] = '0';
+  return r;
+}
+
+int dayOfWeek(std::string_view date) { return dayNumber(date) % 7 + 1; }
+
+std::string addDays(std::string_view date, int32_t n) {
+  int32_t base = dayNumber(date);
+  if (base == 0) return blankDate();
+  return dateOfDay(base + n);
+}
+
+int32_t daysBetween(std::string_view a, std::string_view b) { return dayNumber(a) - dayNumber(b); }
+
+std::string firstDayOfMonth(std::string_view date) {
+  if (dayNumber(date) == 0) return blankDate();
+  return std::string(date.substr(0, 6)) + "01";
+}
+
+std::string lastDayOfMonth(std::string_view date) {
+  if (dayNumber(date) == 0) return blankDate();
+  std::string next = addDays(std::string(date.substr(0, 6)) + "01", 32);
+  if (dayNumber(next) == 0) return blankDate();
+  return addDays(next.substr(0, 6) + "01", -1);
+}
+
+bool dateIsBlank(std::string_view date) {
+  if (date.size() < 8) return true;
+  for (size_t i = 0; i < 8; ++i)
+    if (date[i] != ' ') return false;
+  return true;
+}
+
+std::string timeTextOf(int h, int m, int s) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", h % 100, m % 100, s % 100);
+  return buf;
+}
+
+double secondsOf(int h, int m, int s, int hundredths) {
+  return h * 3600.0 + m * 60.0 + s + hundredths * 0.01;
+}
+
+std::string today() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return buf;
+}
+
+std::string timeText() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return timeTextOf(tm.tm_hour, tm.tm_min, tm.tm_sec);
+}
+
+double secondsNow() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  std::time_t t = ts.tv_sec;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return secondsOf(tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ts.tv_nsec / 10000000));
+}
+
+std::string dateToText(int type, std::string_view date, bool compact, bool minguo) {
+  if (date.size() < 8) return std::string(8, ' ');
+  Layout l = layoutOf(type, minguo);
+  std::string year;
+  if (l.minguo)
+    year = minguoYearText(date, l.yearWidth);
+  else
+    year = l.yearWidth == 4 ? field(date, 0, 4) : field(date, 2, 2);
+  std::string mm = field(date, 4, 2), dd = field(date, 6, 2);
+  if (compact) return year + mm + dd;
+  const char sep = l.sep;
+  switch (l.order) {
+    case 'M': return mm + sep + dd + sep + year;
+    case 'D': return dd + sep + mm + sep + year;
+    default: return year + sep + mm + sep + dd;
+  }
+}
+
+std::string textToDate(int type, std::string_view text, bool compact, int pivot, bool minguo) {
+  if (text.size() < 6) return blankDate();
+  Layout l = layoutOf(type, minguo);
+  size_t yw = static_cast<size_t>(l.yearWidth);
+  std::string yearField, mm, dd;
+  if (compact) {
+    yearField = field(text, 0, yw);
+    mm = field(text, yw, 2);
+    dd = field(text, yw + 2, 2);
+  } else if (l.order == 'Y') {
+    yearField = field(text, 0, yw);
+    mm = field(text, yw + 1, 2);
+    dd = field(text, yw + 4, 2);
+  } else {
+    yearField = field(text, 6, yw);
+    mm = field(text, l.order == 'M' ? 0 : 3, 2);
+    dd = field(text, l.order == 'M' ? 3 : 0, 2);
+  }
+  std::string year;
+  if (l.minguo) {
+    if (yearField.size() < yw) return blankDate();
+    int y = fieldNumber(yearField, 0, yw) + 1911;
+    if (y < 1911) ++y;
+    if (y <= 0) return blankDate();
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d", y);
+    year = buf;
+  } else if (yw == 2) {
+    if (yearField.size() < 2 || yearField[0] == ' ') {
+      year = yearField;  // no century: the date stays invalid
+    } else {
+      year = (fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20") + yearField;
+    }
+  } else {
+    year = yearField;
+  }
+  return dateFromText(year + mm + dd);
+}
+
+}  // namespace talvex::lib

@@ -1,0 +1,270 @@
+// The engine end to end: compiled texts, the loader, and programs run through
+// the exports with a small test host.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "compiler.h"
+#include "interp.h"
+#include "talvex/definitions.h"
+#include "talvex/runtime.h"
+
+extern "C" void newthread(TEngineContext*);
+extern "C" void delthread(TEngineContext*);
+extern "C" int32_t exprun(TEngineContext*, void*, int32_t);
+
+namespace {
+
+struct TTestHost {
+  std::vector<std::string> printed;
+  std::vector<std::string> errors;
+  std::vector<std::string> compileErrors;
+  std::map<std::string, std::string> programs;
+};
+TTestHost* gHost = nullptr;
+
+void Printf(TEngineContext*, const char* t) { gHost->printed.push_back(t); }
+void ShowError(TEngineContext*, int32_t code, const char* m, const char* where, QXObject, QXObject, QXObject) {
+  gHost->errors.push_back(std::to_string(code) + " " + m + " " + where);
+}
+void AddCompile(TEngineContext*, int32_t code, int32_t line, const char* t) {
+  gHost->compileErrors.push_back(std::to_string(code) + "@" + std::to_string(line) + " " + t);
+}
+const char* GetProgram(TEngineContext*, const char* form, const char* proc, int32_t) {
+  auto it = gHost->programs.find(std::string(form) + "." + proc);
+  return it == gHost->programs.end() ? "" : it->second.c_str();
+}
+
+class Engine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gHost = &host;
+    ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+    ctx->QX_Printf = Printf;
+    ctx->QX_ShowError = ShowError;
+    ctx->QX_AddCompileResult = AddCompile;
+    ctx->QX_GetProgram = GetProgram;
+    ctx->InterfaceNo = kTalvexInterfaceNo;
+    ctx->InstanceName = "TEST";
+    defs = talvex::DefaultDefinitionsText();
+    ctx->Definitions = defs.c_str();
+    newthread(ctx);
+  }
+  void TearDown() override {
+    delthread(ctx);
+    std::free(ctx);
+  }
+  std::string Compile(const std::string& src) { return ctx->ENG_qxintcompile(ctx, src.c_str(), "F"); }
+  // Compiles and runs one procedure; answers what it printed, one line each.
+  std::string Run(const std::string& src) {
+    std::string code = Compile(src);
+    host.programs["F.P"] = code;
+    ctx->ENG_qxintrun(ctx, "P", code.c_str(), "F", nullptr);
+    std::string out;
+    for (const auto& l : host.printed) out += l + "|";
+    return out;
+  }
+  TTestHost host;
+  TEngineContext* ctx = nullptr;
+  std::string defs;
+};
+
+TEST_F(Engine, CompiledTexts) {
+  struct Case {
+    const char* source;
+    const char* compiled;
+  };
+  const Case cases[] = {
+      {"X = 5", "3.ASSIGN\t@0.X\t|5\n2.NONE\tX\n2.OBJ"},
+      {"X = A + B * 2", "3.ASSIGN\t@0.X\t\\A,1,14,B,|2\a\\A,1,12,A,\\A\a\n2.NONE\tX\n2.OBJ"},
+      {"X = 12345 + 1234 + 1.5", "3.ASSIGN\t@0.X\t\\A,1,12,#12345,|1234\a\\A,1,12,\\A,#1.5\a\n2.NONE\tX\n2.OBJ"},
+      {"X = (A + B) * C", "3.ASSIGN\t@0.X\t\\A,1,12,A,B\a\\A,1,14,\\A,C\a\n2.NONE\tX\n2.OBJ"},
+      {"X = UPPER(ALLTRIM(Y))", "3.ASSIGN\t@0.X\t\\A,24.ALLTRIM,Y\a\\A,176.UPPER,\\A\a\n2.NONE\tX\n2.OBJ"},
+      {"X = A .OR. B .AND. C", "3.ASSIGN\t@0.X\t\\A,1,2,A,B\a\\A,1,1,\\A,C\a\n2.NONE\tX\n2.OBJ"},
+      {"X = -5", "3.ASSIGN\t@0.X\t|-5\n2.NONE\tX\n2.OBJ"},
+      {"X = !Y", "3.ASSIGN\t@0.X\t\\A,1,3,Y\a\n2.NONE\tX\n2.OBJ"},
+      {"X = A[2,3]", "3.ASSIGN\t@0.X\t\\A,17.AREAD,A,|2,|3\a\n2.NONE\tX\n2.OBJ"},
+      {"A[1] = 'x,y'", "11.ASET\tA\t|1\t'x,y'\n2.NONE\n2.OBJ"},
+      {"PARAMETERS a, b\n? a + b", "2\n4.INTSAY\t|0\t|1\t|0\t\\A,1,12,@0.A,@1.B\a\n2.NONE\tA\tB\n2.OBJ"},
+      {"EVENT x,y", "2\n2.NONE\tTHIS\t 2\tX\tY\n2.OBJ"},
+      {"* remark\n\nx = 5 && note", "2\n2\n3.ASSIGN\t@0.X\t|5\n2.NONE\tX\n2.OBJ"},
+      {"x = 1 + ;\n 2", "3.ASSIGN\t@0.X\t\\A,1,12,|1,|2\a\n2\n2.NONE\tX\n2.OBJ"},
+      {"IF a\nx = 1\nELSE\nx = 2\nENDIF",
+       "7.INTGOIF\tA\t|2\n3.ASSIGN\t@0.X\t|1\n6.INTGO\t|4\n3.ASSIGN\t@0.X\t|2\n2.NONE\n2.NONE\tX\n2.OBJ"},
+      {"n = 0\nx = 0\nDO WHILE n < 3\nn = n + 1\nENDDO",
+       "3.ASSIGN\t@0.N\t|0\n3.ASSIGN\t@1.X\t|0\n7.INTGOIF\t\\A,1,5,@0.N,|3\a\t|4\n"
+       "3.ASSIGN\t@0.N\t\\A,1,12,@0.N,|1\a\n6.INTGO\t|1\n2.NONE\tN\tX\n2.OBJ"},
+      {"ENDDO", "6.INTGO\t|0\n2.NONE\n2.OBJ"},
+      {"APPE BLANK", "25.APPEND\n2.NONE\n2.OBJ"},
+      {"GO TOP", "87.GOTOP\n2.NONE\n2.OBJ"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.compiled, Compile(c.source)) << c.source;
+  EXPECT_TRUE(host.compileErrors.empty());
+}
+
+TEST_F(Engine, CompileErrorsCarryTheirLines) {
+  Compile("x = 1\nIF x\n? 1");
+  Compile("hello world");
+  host.programs["F.G"] = "2";
+  Compile("x = g(a,,b)");
+  ASSERT_EQ(3u, host.compileErrors.size());
+  EXPECT_EQ("101@1 IF/ENDIF", host.compileErrors[0]);
+  EXPECT_EQ("103@0 ", host.compileErrors[1]);
+  EXPECT_EQ("104@0 ", host.compileErrors[2]);
+}
+
+TEST(Loader, SplitsStatementsFieldsPartsAndItems) {
+  TTokenList a(0);
+  a.Load("3.ASSIGN\tX\t|1\n2");
+  ASSERT_EQ(2u, a.Count());
+  EXPECT_EQ(3u, a.GetNested(0)->Count());
+  EXPECT_STREQ("|1", a.GetNested(0)->GetText(2));
+  EXPECT_EQ(1u, a.GetNested(1)->Count());
+  TTokenList b(0);
+  b.Load("3.ASSIGN\tX\t\\A,1,12,X,|1\a\n");
+  TTokenList* field = b.GetNested(0)->GetNested(2);
+  ASSERT_NE(nullptr, field);
+  ASSERT_EQ(1u, field->Count());
+  EXPECT_EQ(5u, field->GetNested(0)->Count());
+  TTokenList c(0);
+  c.Load("4.INTSAY\t'a,b'");
+  EXPECT_STREQ("'a,b'", c.GetNested(0)->GetText(1));
+}
+
+TEST(TokenList, CellsGrowAndChangeKind) {
+  TTokenList l(0);
+  l.SetText(10, "x");
+  EXPECT_EQ(11u, l.Count());
+  EXPECT_EQ('U', l.GetType(9));
+  l.SetInteger(10, 7);
+  EXPECT_EQ(7, l.GetInteger(10));
+  l.SetText(3, "abc");
+  l.Delete(2, 0);
+  EXPECT_EQ(2u, l.Count());
+}
+
+TEST_F(Engine, ProgramsRun) {
+  struct Case {
+    const char* source;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"n = 0\ns = 0\nDO WHILE n < 5\nn = n + 1\nIF n = 2\nLOOP\nENDIF\ns = s + n\nENDDO\n? s", "13|"},
+      {"x = 3\nDO CASE\nCASE x = 1\n? 'a'\nCASE x = 3\n? 'c'\nOTHERWISE\n? 'o'\nENDCASE", "c|"},
+      {"x = 9\nDO CASE\nCASE x = 1\n? 'a'\nOTHERWISE\n? 'o'\nENDCASE", "o|"},
+      {"? 'AB  ' - 'CD'\n? 'ABC' = 'AB'\n? 'AB' == 'ABC'\n? 7 / 0\n? 'AB' $ 'XABY'", "ABCD|T|F|0|T|"},
+      {"TRY\nx = nosuch\n? 'no'\nERROR\n? _ERR_CODE\n? _ERR_MSG1\nENDTRY\n? 'on'", "82|NOSUCH|on|"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    EXPECT_EQ(c.printed, Run(c.source)) << c.source;
+  }
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(Engine, TryCatchesOnceAndLaterErrorsAreReported) {
+  // After the TRY block finished normally its handler is gone: the second
+  // error is reported instead of jumping back into the old ERROR block.
+  EXPECT_EQ("in|after|", Run("TRY\n? 'in'\nERROR\n? 'handler'\nENDTRY\n? 'after'\nx = nosuch\n? 'never'"));
+  ASSERT_EQ(1u, host.errors.size());
+  EXPECT_EQ("82 NOSUCH P(#   7)", host.errors[0]);
+}
+
+TEST_F(Engine, ProceduresParametersResultsAndRecursion) {
+  for (const char* p : {"F.FACT", "F.TWO", "F.TYPE2", "F.NOVAL"}) host.programs[p] = "2";
+  host.programs["F.FACT"] =
+      ctx->ENG_qxintcompile(ctx, "PARAMETERS n\nIF n <= 1\nRETURN 1\nENDIF\nRETURN n * FACT(n - 1)", "F");
+  host.programs["F.TWO"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a, b\nc = 5\nRETURN TYPE2(b)", "F");
+  host.programs["F.TYPE2"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS v\nRETURN v", "F");
+  host.programs["F.NOVAL"] = ctx->ENG_qxintcompile(ctx, "RETURN", "F");
+  EXPECT_EQ("120|1|T|", Run("c = 1\n? FACT(5)\nx = TWO(1)\n? c\n? NOVAL()"));
+  for (auto& e : host.errors) ADD_FAILURE() << e;
+  for (auto& e : host.compileErrors) ADD_FAILURE() << e;
+}
+
+TEST_F(Engine, ArrayParameterArrivesWithItsElements) {
+  TTokenList arr(0);
+  arr.SetText(1, "first");
+  arr.SetNumber(2, 2);
+  talvex::SetVariable(ctx, talvex::VariableCount(ctx), "ARR", &arr, 'A');
+  // The callee sees a copy with the elements; changing it leaves the caller's.
+  static std::string seen;
+  talvex::RegisterBuiltinAt("PHRASE", [](TEngineContext* c) {
+    TTokenList* a = talvex::ArgArray(c, 1);
+    seen = a ? std::string(a->GetText(1)) + "," + std::to_string(a->Count()) : "none";
+  }, 0);
+  host.programs["F.TAKEARR"] = "2";
+  host.programs["F.TAKEARR"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a\nPHRASE(a)\nRETURN 1", "F");
+  Run("EXTERNAL arr\nx = TAKEARR(arr)");
+  EXPECT_EQ("first,3", seen);
+  for (auto& e : host.errors) ADD_FAILURE() << e;
+  for (auto& e : host.compileErrors) ADD_FAILURE() << e;
+}
+
+TEST_F(Engine, ExprAnswersLettersAndErrors) {
+  void* out = nullptr;
+  std::string e = "1+2";
+  ASSERT_EQ('N', ctx->ENG_qxexpr(ctx, e.data(), '&', &out, "F", nullptr));
+  double d;
+  std::memcpy(&d, out, sizeof d);
+  EXPECT_EQ(3, d);
+  std::string q = "unknownvar";
+  EXPECT_EQ('U', ctx->ENG_qxexpr(ctx, q.data(), '$', &out, "F", nullptr));
+  EXPECT_TRUE(host.errors.empty());
+  // An uncaught error inside a running procedure answers 'E' and leaves no abort state.
+  host.programs["F.BAD"] = ctx->ENG_qxintcompile(ctx, "x = nosuch\nRETURN 1", "F");
+  ctx->CallStack = nullptr;
+  TCallFrame* f = talvex::StartFrame(ctx, "OUTER", "2", 1);
+  std::string b = "BAD() + 1";
+  EXPECT_EQ('E', ctx->ENG_qxexpr(ctx, b.data(), '&', &out, "F", nullptr));
+  talvex::EndFrame(ctx, f, 1);
+  EXPECT_LT(ctx->Status1, kAbortStatus);
+  EXPECT_LT(ctx->Status2, kAbortStatus);
+  std::string empty;
+  EXPECT_EQ(0, exprun(ctx, empty.data(), '&'));
+}
+
+TEST_F(Engine, DotPromptCreatesGlobals) {
+  ctx->ENG_qxintruns(ctx, "total = 40 + 2", "F");
+  void* out = nullptr;
+  std::string e = "total";
+  ASSERT_EQ('N', ctx->ENG_qxexpr(ctx, e.data(), '&', &out, "F", nullptr));
+  double d;
+  std::memcpy(&d, out, sizeof d);
+  EXPECT_EQ(42, d);
+}
+
+TEST_F(Engine, CallStackText) {
+  host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nSTACKNOTE()\nRETURN 1", "F");
+  static std::string stack;
+  talvex::RegisterBuiltinAt("LISTMEM", [](TEngineContext* c) { stack = c->ENG_qxintstack(c); }, 0);
+  host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nLISTMEM()\nRETURN 1", "F");
+  Run("y = 0\ny = INNER()");
+  EXPECT_EQ("F.INNER  (2)\r\nP  (2)\r\n", stack);
+}
+
+TEST_F(Engine, SecondInstanceSharesDefinitions) {
+  auto* second = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  second->InterfaceNo = kTalvexInterfaceNo;
+  second->InstanceName = "SECOND";
+  second->Definitions = "[COMMAND SYNTAX]\r\n";  // would empty the tables if read again
+  newthread(second);
+  EXPECT_EQ("6.INTGO\t|0\n2.NONE\n2.OBJ", std::string(second->ENG_qxintcompile(second, "ENDDO", "F")));
+  delthread(second);
+  std::free(second);
+}
+
+TEST_F(Engine, AbortStateEndsTheRun) {
+  ctx->ENG_qxerrraise(ctx);
+  EXPECT_GE(ctx->Status1, kAbortStatus);
+  std::string e = "1";
+  EXPECT_EQ(0, exprun(ctx, e.data(), '&'));
+  ctx->ENG_qxerrclear(ctx);
+  EXPECT_NE(0, exprun(ctx, e.data(), '&'));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Object paths: resolved against the host while compiling, read and written
+// through its property and method services while running.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "talvex/definitions.h"
+#include "talvex/runtime.h"
+
+extern "C" void newthread(TEngineContext*);
+extern "C" void delthread(TEngineContext*);
+
+namespace {
+
+int gForm, gButton;  // their addresses are the objects
+std::string gCaption = "OK";
+std::vector<std::string> gCalls;
+char gValue[64];
+
+QXObject GetObject(TEngineContext*, const char* form, const char* comp) {
+  if (std::strcmp(form, "ORDERS") != 0) return nullptr;
+  if (!comp || std::strcmp(comp, "NONE") == 0) return &gForm;
+  if (std::strcmp(comp, "BTN") == 0) return &gButton;
+  return nullptr;
+}
+bool HasProperty(TEngineContext*, QXObject o, const char* p) {
+  return (o == &gButton && std::strcmp(p, "CAPTION") == 0) || (o == &gForm && std::strcmp(p, "COLOR") == 0);
+}
+bool GetMethod(TEngineContext*, QXObject o, const char* m) {
+  return o == &gButton && std::strcmp(m, "CLICK") == 0;
+}
+const char* ReadProperty(TEngineContext*, QXObject o, const char* p) {
+  if (o == &gButton && std::strcmp(p, "CAPTION") == 0) {
+    gValue[0] = 'C';
+    std::strcpy(gValue + 1, gCaption.c_str());
+    return gValue + 1;
+  }
+  return nullptr;
+}
+void WriteProperty(TEngineContext*, QXObject o, const char* p, const void* v) {
+  if (o == &gButton && std::strcmp(p, "CAPTION") == 0) gCaption = static_cast<const char*>(v);
+}
+const char* CallMethod(TEngineContext*, QXObject o, const char* m, int32_t n, const char* types, void** args) {
+  gCalls.push_back(std::string(m) + "/" + std::to_string(n) + (n ? std::string(1, types[1]) : ""));
+  (void)o;
+  (void)args;
+  gValue[0] = 'C';
+  std::strcpy(gValue + 1, "clicked");
+  return gValue;
+}
+std::vector<std::string> gPrinted, gErrors;
+void Printf(TEngineContext*, const char* t) { gPrinted.push_back(t); }
+void AddCompile(TEngineContext*, int32_t code, int32_t, const char* t) {
+  gErrors.push_back(std::to_string(code) + " " + t);
+}
+void ShowError(TEngineContext*, int32_t code, const char* m, const char*, QXObject, QXObject, QXObject) {
+  gErrors.push_back(std::to_string(code) + " " + m);
+}
+
+TEST(ObjectPaths, CompileAndRun) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_GetObject = GetObject;
+  ctx->QX_HasProperty = HasProperty;
+  ctx->QX_GetMethod = GetMethod;
+  ctx->QX_ReadProperty = ReadProperty;
+  ctx->QX_WriteProperty = WriteProperty;
+  ctx->QX_CallMethod = CallMethod;
+  ctx->QX_Printf = Printf;
+  ctx->QX_AddCompileResult = AddCompile;
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "OBJ";
+  std::string defs = talvex::DefaultDefinitionsText();
+  ctx->Definitions = defs.c_str();
+  newthread(ctx);
+
+  std::string code = ctx->ENG_qxintcompile(ctx, "? BTN.CAPTION\nBTN.CAPTION = 'New'\n? BTN.CLICK(1)\n? NOPE.X", "orders");
+  EXPECT_EQ("4.INTSAY\t|0\t|1\t|0\t%0.CAPTION\n3.ASSIGN\t%0.CAPTION\t'New'\n"
+            "4.INTSAY\t|0\t|1\t|0\t\\A,15.ORDERS.BTN.CLICK,|1\a\n4.INTSAY\t|0\t|1\t|0\tNOPE.X\n"
+            "2.NONE\n2.OBJ\tORDERS.BTN",
+            code);
+  ASSERT_EQ(1u, gErrors.size());
+  EXPECT_EQ("117 NOPE", gErrors[0]);
+  gErrors.clear();
+  code = ctx->ENG_qxintcompile(ctx, "? BTN.CAPTION\nBTN.CAPTION = 'New'\n? BTN.CAPTION\n? BTN.CLICK(1)", "orders");
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "orders", nullptr);
+  EXPECT_TRUE(gErrors.empty());
+  ASSERT_EQ(3u, gPrinted.size());
+  EXPECT_EQ("OK", gPrinted[0]);
+  EXPECT_EQ("New", gPrinted[1]);
+  EXPECT_EQ("clicked", gPrinted[2]);
+  ASSERT_EQ(1u, gCalls.size());
+  EXPECT_EQ("CLICK/1N", gCalls[0]);
+  delthread(ctx);
+  std::free(ctx);
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// qxrun: runs a command language program or one expression through the
+// engine's exports, with a console standing in for the program's host.
+//
+//   qxrun FILE      compile FILE as one source (procedures opened by ":NAME"
+//                   lines) under the form MAIN, then run its first procedure
+//   qxrun -e EXPR   evaluate EXPR and print its type letter and text
+#include <dlfcn.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "talvex/context.h"
+
+namespace {
+
+struct TErrorText {
+  int code;
+  const char* text;
+};
+const TErrorText kErrorTexts[] = {
+#include "error_texts.inc"
+};
+
+// The default command syntax rows, rendered as the definitions text.
+struct TSyntaxRow {
+  const char* commandForm;
+  const char* functionForm;
+};
+const TSyntaxRow kSyntaxRows[] = {
+#include "default_syntax.inc"
+};
+
+std::string DefaultDefinitions() {
+  size_t width = 0;
+  for (const TSyntaxRow& r : kSyntaxRows) width = std::max(width, std::strlen(r.commandForm));
+  std::string out = "[COMMAND SYNTAX]\r\n";
+  for (const TSyntaxRow& r : kSyntaxRows) {
+    std::string form = r.commandForm;
+    form.resize(width, ' ');
+    out += form + " :" + r.functionForm + "\r\n";
+  }
+  return out;
+}
+
+std::string ErrorText(int code) {
+  for (const TErrorText& e : kErrorTexts)
+    if (e.code == code) return e.text;
+  return "No message for code " + std::to_string(code) + ".";
+}
+
+std::string ErrorLine(int code, const char* detail) {
+  std::string line = "Error " + std::to_string(code) + ": " + ErrorText(code);
+  if (detail && *detail) line += std::string(" ") + detail;
+  return line;
+}
+
+// Compiled text of each procedure of the program, by upper-case name.
+std::map<std::string, std::string> gPrograms;
+bool gRuntimeError = false;
+std::vector<std::string> gCompileErrors;
+std::string gResultBuffer;
+
+void HostPrintf(TEngineContext*, const char* text) {
+  std::fputs(text ? text : "", stdout);
+  std::fputc('\n', stdout);
+}
+
+void HostShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject,
+                   QXObject) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", ErrorLine(code, message).c_str());
+  gRuntimeError = true;
+}
+
+void HostMessage(TEngineContext*, int32_t code, const char* message, const char*, int32_t, int32_t) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", ErrorLine(code, message).c_str());
+  if (code >= 63 && code < 160) gRuntimeError = true;
+}
+
+void HostAddCompileResult(TEngineContext*, int32_t code, int32_t line, const char* text) {
+  (void)line;
+  gCompileErrors.push_back(ErrorLine(code, text));
+}
+
+const char* HostGetErrorText(TEngineContext*, int32_t code) {
+  gResultBuffer = ErrorText(code);
+  return gResultBuffer.c_str();
+}
+
+const char* HostGetProgram(TEngineContext*, const char* form, const char* procedure, int32_t) {
+  std::string f = form ? form : "";
+  for (char& c : f) c = char(std::toupper(static_cast<unsigned char>(c)));
+  std::string p = procedure ? procedure : "";
+  for (char& c : p) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (f != "MAIN") return "";
+  auto it = gPrograms.find(p);
+  return it == gPrograms.end() ? "" : it->second.c_str();
+}
+
+const char* HostGetObjectText(TEngineContext*, intptr_t key) {
+  if (key == 3) {
+    time_t t = time(nullptr);
+    struct tm tmv;
+    localtime_r(&t, &tmv);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d", &tmv);
+    gResultBuffer = buf;
+    return gResultBuffer.c_str();
+  }
+  static std::map<intptr_t, std::string> texts;
+  gResultBuffer = texts[key];
+  return gResultBuffer.c_str();
+}
+
+int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
+
+void FillHost(TEngineContext* ctx) {
+  ctx->QX_Printf = HostPrintf;
+  ctx->QX_ShowError = HostShowError;
+  ctx->QX_Message = HostMessage;
+  ctx->QX_AddCompileResult = HostAddCompileResult;
+  ctx->QX_GetErrorText = HostGetErrorText;
+  ctx->QX_GetProgram = HostGetProgram;
+  ctx->QX_GetObjectText = HostGetObjectText;
+  ctx->QX_GetRight = HostGetRight;
+}
+
+std::string ExeDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = 0;
+  std::string p(buf);
+  return p.substr(0, p.rfind('/'));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Splits the compiled text of a whole program into one text per procedure.
+// A later procedure keeps its statement numbering (jump targets are source
+// line numbers) by starting with empty statements up to its first line.
+void SplitPrograms(const std::string& compiled, const std::string& firstName) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i <= compiled.size()) {
+    size_t j = compiled.find('\n', i);
+    if (j == std::string::npos) j = compiled.size();
+    lines.push_back(compiled.substr(i, j - i));
+    if (j >= compiled.size()) break;
+    i = j + 1;
+  }
+  std::string name = firstName;
+  std::string text;
+  size_t sourceLine = 0;  // source line of the next compiled line
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string& l = lines[k];
+    if (l.compare(0, 3, "9.:") == 0) {
+      size_t comma = l.find(',');
+      std::string label = l.substr(3, comma - 3);
+      text += l.substr(comma + 1) + "\n";
+      if (k + 1 < lines.size()) text += lines[k + 1];
+      gPrograms[name] = text;
+      ++k;
+      name = Upper(label);
+      ++sourceLine;
+      text.clear();
+      for (size_t s = 0; s < sourceLine; ++s) text += "2\n";
+      continue;
+    }
+    text += l;
+    if (k + 1 < lines.size()) text += "\n";
+    ++sourceLine;
+  }
+  gPrograms[name] = text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || (std::strcmp(argv[1], "-e") == 0 && argc < 3)) {
+    std::fprintf(stderr, "usage: qxrun FILE | qxrun -e EXPR\n");
+    return 2;
+  }
+  std::string lib = ExeDir() + "/libtalvex32.so";
+  void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    std::fprintf(stderr, "cannot load %s: %s\n", lib.c_str(), dlerror());
+    return 2;
+  }
+  auto newthread = reinterpret_cast<newthread_t>(dlsym(handle, "newthread"));
+  auto delthread = reinterpret_cast<delthread_t>(dlsym(handle, "delthread"));
+  if (!newthread || !delthread) {
+    std::fprintf(stderr, "libtalvex32.so lacks its exports\n");
+    return 2;
+  }
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  FillHost(ctx);
+  std::string defs = DefaultDefinitions();
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "QX 2.0";
+  ctx->Definitions = defs.c_str();
+  newthread(ctx);
+  int status = 0;
+  if (std::strcmp(argv[1], "-e") == 0) {
+    void* out = nullptr;
+    std::string expr = argv[2];
+    char letter = ctx->ENG_qxexpr(ctx, expr.data(), '&', &out, "MAIN", nullptr);
+    std::string text;
+    if (out) {
+      switch (letter) {
+        case 'N': {
+          double d;
+          std::memcpy(&d, out, sizeof d);
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.15g", d);
+          text = buf;
+          break;
+        }
+        case 'L':
+          text = *static_cast<const char*>(out) == 'T' ? "T" : "F";
+          break;
+        case 'C':
+        case 'D':
+          text = static_cast<const char*>(out);
+          break;
+        default:
+          break;
+      }
+    }
+    std::printf("%c %s\n", letter, text.c_str());
+    status = (letter == 'E' || gRuntimeError) ? 1 : 0;
+  } else {
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", argv[1]);
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string source = ss.str();
+    // Procedure names are known before compiling, so calls resolve.
+    std::string stem = argv[1];
+    stem = stem.substr(stem.rfind('/') == std::string::npos ? 0 : stem.rfind('/') + 1);
+    stem = Upper(stem.substr(0, stem.find('.')));
+    gPrograms[stem] = "2";
+    {
+      std::istringstream ls(source);
+      std::string line;
+      while (std::getline(ls, line)) {
+        size_t b = line.find_first_not_of(" \t");
+        if (b != std::string::npos && line[b] == ':') {
+          std::string label = line.substr(b + 1);
+          while (!label.empty() && (label.back() == '\r' || label.back() == ' ')) label.pop_back();
+          gPrograms[Upper(label)] = "2";
+        }
+      }
+    }
+    std::string compiled = ctx->ENG_qxintcompile(ctx, source.c_str(), "MAIN");
+    if (std::getenv("QXRUN_SHOW")) std::fprintf(stderr, "%s\n", compiled.c_str());
+    if (!gCompileErrors.empty()) {
+      for (const std::string& e : gCompileErrors) std::fprintf(stderr, "%s\n", e.c_str());
+      status = 1;
+    } else {
+      gPrograms.clear();
+      SplitPrograms(compiled, stem);
+      ctx->ENG_qxintrun(ctx, stem.c_str(), gPrograms[stem].c_str(), "MAIN", nullptr);
+      std::fflush(stdout);
+      status = gRuntimeError ? 1 : 0;
+    }
+  }
+  delthread(ctx);
+  std::free(ctx);
+  return status;
+}
