@@ -64,6 +64,7 @@ TEST(StreamInherit, DescendentImageHoldsOnlyTheDifferences) {
             "  inherited Panel1: TTestControl\r\n"
             "    object Label1: TTestControl [0]\r\n"
             "      Caption = 'Added'\r\n"
+            "      Columns = <>\r\n"
             "    end\r\n"
             "    inherited Button1: TTestControl\r\n"
             "      Caption = 'Save'\r\n"

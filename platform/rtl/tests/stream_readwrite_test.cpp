@@ -76,6 +76,7 @@ const char* const SampleText =
     "object MainForm: TTestForm\r\n"
     "  Width = 400\r\n"
     "  Caption = 'Main'\r\n"
+    "  Columns = <>\r\n"
     "  OnClick = FormClick\r\n"
     "  object Panel1: TTestControl\r\n"
     "    Align = taTop\r\n"
@@ -97,6 +98,7 @@ const char* const SampleText =
     "      Ratio = 0.25\r\n"
     "      Big = 1099511627776\r\n"
     "      Value = 'text'\r\n"
+    "      Columns = <>\r\n"
     "      Buddy = Edit1\r\n"
     "      Color = clRed\r\n"
     "      OnClick = OtherClick\r\n"
@@ -106,6 +108,7 @@ const char* const SampleText =
     "    object Edit1: TTestControl\r\n"
     "      Width = 0\r\n"
     "      Visible = False\r\n"
+    "      Columns = <>\r\n"
     "      Hint = 'Grüße'\r\n"
     "    end\r\n"
     "  end\r\n"
@@ -118,6 +121,7 @@ const char* const SampleText =
 
 }  // namespace
 
+// Collections are written even when empty, as the class library does without an ancestor.
 TEST(StreamWriter, WritesOnlyWhatDiffersFromDefaults) {
   Owned<TTestForm> F(MakeForm());
   EXPECT_EQ(ImageText(F.get()), SampleText);
