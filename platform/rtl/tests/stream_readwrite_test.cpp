@@ -219,6 +219,8 @@ TEST(StreamReader, ReadingErrorsRaiseOrAreSkippedWhenHandled) {
       {"Data = 5", "Invalid property value"},
       {"Columns = 5", "Invalid property value"},
       {"Lines.Strings = 7", "Invalid property value"},
+      {"Lines.Strings = ('a' 5 'b')", "Invalid property value"},
+      {"Columns = <item Bogus = 1 end item Caption = 'c' end>", "Bogus"},
       {"object Child: TNoSuchClass\n Left = 1\n object Inner: TTestControl\n end\n end", "TNoSuchClass"},
       {"inherited Ghost: TTestControl\n Left = 1\n end", "Ghost"},
   };
@@ -413,6 +415,21 @@ TEST(StreamReader, MalformedImagesRaiseAndNeverCrash) {
       } catch (const Exception&) {
       }
     }
+  }
+  // Nesting deeper than any form refuses the image instead of exhausting the stack.
+  std::string Deep("TPF0\x09TTestForm\x01" "F\x00", 17);
+  for (int I = 0; I < 5000; ++I) Deep += std::string("\x0cTTestControl\x01" "C\x00", 16);
+  {
+    Owned<TTestForm> F(new TTestForm(nullptr));
+    TStringStream S(Deep);
+    EXPECT_THROW(ReadComponentFromStream(&S, F.get()), EReadError);
+  }
+  {
+    Owned<TTestForm> F(new TTestForm(nullptr));
+    TStringStream S(std::string("TPF0\x09TTestForm\x01" "F\x05" "Value", 22) + std::string(5000, '\x01'));
+    TReader R(&S);
+    R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
+    EXPECT_THROW(R.ReadRootComponent(F.get()), EReadError);
   }
   // Lengths far beyond the data allocate nothing.
   Owned<TTestForm> F(new TTestForm(nullptr));
