@@ -71,8 +71,8 @@ QX_BEGIN_CLASS(TFuzzBox, "FuzzUnit")
   b.Property("Kinds", &TFuzzBox::FKinds);
   b.Property("On", &TFuzzBox::FOn);
   b.Property("Value", &TFuzzBox::FValue);
-  b.Property("Lines", &TFuzzBox::FLines);
-  b.Property("Items", &TFuzzBox::FItems);
+  b.ReadOnly("Lines", &TFuzzBox::FLines);
+  b.ReadOnly("Items", &TFuzzBox::FItems);
   b.Property("Link", &TFuzzBox::FLink);
   b.Event("OnClick", &TFuzzBox::FOnClick);
   b.Method<&TFuzzBox::Click>("Click");
