@@ -14,7 +14,7 @@
 #include "rtl/sysutils.h"
 
 namespace {
-enum class TKind { Fmt, Str, StrF, Date };
+enum class TKind { Fmt, Str, StrF, Date, Format };
 struct TCase {
   TKind Kind;
   std::string Format;  // FormatFloat / FormatDateTime pattern
@@ -74,6 +74,7 @@ std::string Ours(const TCase& C) {
     case TKind::Str: return FloatToStr(C.Value);
     case TKind::StrF: return FloatToStrF(C.Value, C.FF, C.Precision, C.Digits);
     case TKind::Date: return FormatDateTime(C.Format, C.Value);
+    case TKind::Format: return ::Format(C.Format, {C.Value});
   }
   return "";
 }
@@ -106,6 +107,9 @@ bool RunFpc(const std::vector<TCase>& Cases, std::vector<std::string>& Out, std:
         break;
       case TKind::Date:
         P << "  O(FormatDateTime(" << PascalString(C.Format) << ", D(" << Hex(C.Value) << ")));\n";
+        break;
+      case TKind::Format:
+        P << "  O(Format(" << PascalString(C.Format) << ", [D(" << Hex(C.Value) << ")]));\n";
         break;
     }
   }
@@ -153,6 +157,7 @@ TCase Fmt(const char* F, double V) { return {TKind::Fmt, F, V}; }
 TCase Str(double V) { return {TKind::Str, "", V}; }
 TCase StrF(double V, TFloatFormat F, int P, int D) { return {TKind::StrF, "", V, F, P, D}; }
 TCase DT(const char* F, double V) { return {TKind::Date, F, V}; }
+TCase Fm(const char* F, double V) { return {TKind::Format, F, V}; }
 }  // namespace
 
 TEST(FormatFloatVsFpc, SectionsPlaceholdersAndRounding) {
@@ -211,6 +216,15 @@ TEST(FormatDateTimeVsFpc, Patterns) {
   });
 }
 
+TEST(FormatVsFpc, FloatDirectives) {
+  CompareWithFpc({
+      Fm("%8.2f", 3.14159), Fm("%-8.2f|", 2.5), Fm("%.0f", 2.5), Fm("%f", 1.0), Fm("%.2f", 1.005),
+      Fm("%.2f", 2.675), Fm("%.3e", 1234.5), Fm("%.2e", 123456.0), Fm("%g", 0.5), Fm("%g", 1e20),
+      Fm("%.3g", 3.14159), Fm("%g", 0.0001), Fm("%n", 1234567.891), Fm("%.0n", -1234.5), Fm("%12.1n", 98765.43),
+      Fm("%m", -12.5), Fm("%m", 1234.5), Fm("[%10.3f]", -0.0005),
+  });
+}
+
 // Where fpc departs from the documented rules of the original library.
 TEST(FormatFloat, DocumentedRulesFpcDoesNotFollow) {
   UseTestSettings();
@@ -224,6 +238,8 @@ TEST(FormatFloat, DocumentedRulesFpcDoesNotFollow) {
   EXPECT_EQ(FloatToStrF(1234.5, ffExponent, 15, 0), "1.23450000000000E+3");
   EXPECT_EQ(FloatToStrF(1.0 / 0.0, ffGeneral, 15, 0), "INF");
   EXPECT_EQ(FormatFloat("0.00", -1.0 / 0.0), "-INF");
+  // %e without a precision shows 15 significant digits.
+  EXPECT_EQ(Format("%e", {-1.5e-300}), "-1.50000000000000E-300");
 }
 
 TEST(FormatFloat, SettingsAndCurrency) {
