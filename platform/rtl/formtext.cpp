@@ -906,8 +906,6 @@ class TFormParser {
         ++Pos;
       } else if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v') {
         ++Pos;
-      } else if (C == '/' && Pos + 1 < Src.size() && Src[Pos + 1] == '/') {
-        while (Pos < Src.size() && Src[Pos] != '\n') ++Pos;
       } else {
         break;
       }
