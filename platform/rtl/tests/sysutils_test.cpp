@@ -53,6 +53,9 @@ TEST(Format, BadDirectivesRaise) {
   EXPECT_THROW(Format("%d %d", {1}), EConvertError);
   EXPECT_THROW(Format("%q", {1}), EConvertError);
   EXPECT_THROW(Format("50%", {}), EConvertError);
+  EXPECT_THROW(Format("%999999999d", {1}), EConvertError);
+  EXPECT_THROW(Format("%*d", {2000000000, 1}), EConvertError);
+  EXPECT_EQ(Format("%*d", {-3, 1}), "1");
   try {
     throw EConvertError("Bad %s at %d", {"value", 3});
   } catch (const Exception& E) {
