@@ -189,7 +189,9 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
         int W = (DayOfWeek(DT) - 1 + 7) % 7;
         if (Run == 1) Out += std::to_string(Day);
         else if (Run == 2) Out += Pad(Day, 2);
-        else if (Run == 3) Out += ShortDayNames[W];
+        else if (Run <= 4 && Year == 0) {
+          // Outside the calendar: no name.
+        } else if (Run == 3) Out += ShortDayNames[W];
         else if (Run == 4) Out += LongDayNames[W];
         else if (Run == 5) AppendFormat(Out, ShortDateFormat, DT, Depth + 1);
         else AppendFormat(Out, LongDateFormat, DT, Depth + 1);
