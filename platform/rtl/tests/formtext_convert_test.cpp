@@ -128,6 +128,11 @@ TEST(FormTextEncoding, HeadersCarryFilerFlagsAndChildPosition) {
     EXPECT_EQ(Bin, Image(C.Prefix + "\x02TB\x01" "A" + std::string("\0\0", 2)));
     EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(Bin)), Bin);
   }
+  // A class name of 240 bytes or more needs the prefix byte to be told from one.
+  std::string Long(240, 'T');
+  std::string LongBin = ObjectTextToBinary("object A: " + Long + "\nend\n");
+  EXPECT_EQ(LongBin, Image(std::string("\xF0\xF0", 2) + Long + "\x01" "A" + std::string("\0\0", 2)));
+  EXPECT_EQ(ParseImage(LongBin).ClassName, Long);
   // A root without a name.
   EXPECT_EQ(ObjectTextToBinary("object TB\nend"), Image(std::string("\x02TB\0\0\0", 6)));
 }
