@@ -35,7 +35,10 @@ template <class E> class TSet {
   friend constexpr bool operator==(TSet a, TSet b) = default;
 
  private:
-  static constexpr uint32_t Bit(E e) { return uint32_t(1) << static_cast<int>(e); }
+  // Sets hold up to 32 elements, as published sets did.
+  static constexpr uint32_t Bit(E e) {
+    return static_cast<int>(e) >= 0 && static_cast<int>(e) < 32 ? uint32_t(1) << static_cast<int>(e) : 0;
+  }
   uint32_t FBits = 0;
 };
 
@@ -109,6 +112,7 @@ QX_ORD_TYPEINFO(uint32_t, tkInteger, "Cardinal", otULong, 0, UINT32_MAX);
 QX_ORD_TYPEINFO(char, tkChar, "Char", otUByte, 0, 255);
 QX_ORD_TYPEINFO(char16_t, tkWChar, "WideChar", otUWord, 0, 65535);
 QX_ORD_TYPEINFO(int64_t, tkInt64, "Int64", otSLong, INT64_MIN, INT64_MAX);
+QX_ORD_TYPEINFO(uint64_t, tkInt64, "UInt64", otULong, 0, INT64_MAX);
 template <> struct TTypeInfoOf<bool> {
   static PTypeInfo Get() { static PTypeInfo T = MakeEnumType("Boolean", "False,True"); return T; }
 };
