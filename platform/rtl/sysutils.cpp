@@ -37,6 +37,7 @@ QX_IMPLEMENT_CLASS(EUnderflow, "SysUtils")
 QX_IMPLEMENT_CLASS(EPropertyError, "TypInfo")
 QX_IMPLEMENT_CLASS(EPropertyConvertError, "TypInfo")
 QX_IMPLEMENT_CLASS(EOSError, "SysUtils")
+QX_IMPLEMENT_CLASS(EAbstractError, "SysUtils")
 
 Exception::Exception(const std::string& Fmt, TVarArgs Args) : Message(Format(Fmt, Args)) {}
 
@@ -54,6 +55,7 @@ TVarRec::TVarRec(const Variant& V) : Kind(vtString) {
 }
 
 void Abort() { throw EAbort("Operation aborted"); }
+void AbstractError() { throw EAbstractError("Abstract Error"); }
 
 // ---- Strings --------------------------------------------------------------------
 std::string IntToStr(int64_t V) { return std::to_string(V); }
