@@ -51,6 +51,12 @@ template <class C, class R, class... A, R (C::*Fn)(A...)> struct TMethodThunk<Fn
   }
   using Class = C;
 };
+template <class C, class R, class... A, R (C::*Fn)(A...) const> struct TMethodThunk<Fn> {
+  static R Call(void* Data, A... Args) {
+    return (static_cast<const C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
+  }
+  using Class = C;
+};
 
 template <auto Fn> void* MethodCode() {
   return reinterpret_cast<void*>(&TMethodThunk<Fn>::Call);
@@ -232,7 +238,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
     if (HasGet) P.GetStr = [Get](const TObject* O) { return std::string(Get(static_cast<const C*>(O))); };
     if (HasSet) P.SetStr = [Set](TObject* O, const std::string& V) { Set(static_cast<C*>(O), V); };
   } else if constexpr (IsObjPtr<T>) {
-    using Obj = std::remove_pointer_t<T>;
     if (HasGet) P.GetObj = [Get](const TObject* O) -> TObject* { return Get(static_cast<const C*>(O)); };
     if (HasSet)
       P.SetObj = [Set](TObject* O, TObject* V) {
@@ -240,7 +245,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
         if (V && !Typed) RaiseInvalidPropertyValue();
         Set(static_cast<C*>(O), Typed);
       };
-    (void)sizeof(Obj);
   } else if constexpr (IsEvent<T>::value) {
     if (HasGet) P.GetMethod = [Get](const TObject* O) { return Get(static_cast<const C*>(O)).Method; };
     if (HasSet) P.SetMethod = [Set](TObject* O, const TMethod& V) { Set(static_cast<C*>(O), T(V)); };
