@@ -346,3 +346,26 @@ TEST(ComponentList, DropsComponentsAsTheyAreFreed) {
   EXPECT_EQ(Classes.Items(0), TStringList::StaticClass());
   EXPECT_EQ(Classes.IndexOf(TList::StaticClass()), -1);
 }
+
+TEST(StringList, OwnsObjectsFreesThem) {
+  {
+    TStringList L;
+    L.OwnsObjects = true;
+    L.AddObject("a", new TProbeObj());
+    L.AddObject("b", new TProbeObj());
+    L.AddObject("c", new TProbeObj());
+    L.AddObject("none", nullptr);
+    EXPECT_EQ(GLiveProbes, 3);
+    L.Delete(0);
+    EXPECT_EQ(GLiveProbes, 2);
+    L.Clear();
+    EXPECT_EQ(GLiveProbes, 0);
+    L.AddObject("d", new TProbeObj());
+  }
+  EXPECT_EQ(GLiveProbes, 0);
+  TStringList NotOwning;
+  TProbeObj P;
+  NotOwning.AddObject("p", &P);
+  NotOwning.Clear();
+  EXPECT_EQ(GLiveProbes, 1);
+}
