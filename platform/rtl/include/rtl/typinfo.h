@@ -140,10 +140,15 @@ template <class C> struct TTypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TOb
 template <class Tag, class Sig> struct TTypeInfoOf<TEvent<Tag, Sig>> {
   static PTypeInfo Get() { static PTypeInfo T = MakeSimpleType(tkMethod, Tag::TypeName); return T; }
 };
-template <class E> struct TSetTypeName;  // QX_SET names each set type
+// Enumerations and sets find their type information by argument-dependent
+// lookup of functions that QX_ENUM and QX_SET declare beside the type, so they
+// may be declared in any namespace.
+template <class E> struct TTypeInfoOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static PTypeInfo Get() { return QxEnumTypeInfo(static_cast<E*>(nullptr)); }
+};
 template <class E> struct TTypeInfoOf<TSet<E>> {
   static PTypeInfo Get() {
-    static PTypeInfo T = MakeSetType(TSetTypeName<E>::Name, &TypeInfo<E>);
+    static PTypeInfo T = MakeSetType(QxSetTypeName(static_cast<E*>(nullptr)), &TypeInfo<E>);
     return T;
   }
 };
@@ -155,21 +160,21 @@ PTypeInfo TypeInfo_TTime();
 PTypeInfo TypeInfo_Currency();
 
 // QX_ENUM(TAlign, alNone, alTop) declares the enumeration and its names.
-#define QX_ENUM(Name, ...)                                                              \
-  enum Name : int { __VA_ARGS__ };                                                    \
-  template <> struct TTypeInfoOf<Name> {                                              \
-    static PTypeInfo Get() { static PTypeInfo T = MakeEnumType(#Name, #__VA_ARGS__); return T; } \
+#define QX_ENUM(Name, ...)                                                     \
+  enum Name : int { __VA_ARGS__ };                                           \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
+    static PTypeInfo T = ::MakeEnumType(#Name, #__VA_ARGS__);                \
+    return T;                                                                \
   }
 // Names for an enumeration declared elsewhere: QX_ENUM_NAMES(TFoo, "a, b").
-#define QX_ENUM_NAMES(Name, Names)                                                      \
-  template <> struct TTypeInfoOf<Name> {                                              \
-    static PTypeInfo Get() { static PTypeInfo T = MakeEnumType(#Name, Names); return T; } \
+#define QX_ENUM_NAMES(Name, Names)                                             \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
+    static PTypeInfo T = ::MakeEnumType(#Name, Names);                       \
+    return T;                                                                \
   }
 // QX_SET(TAnchors, TAnchorKind) declares the set type of an enumeration.
-#define QX_SET(SetName, Elem)                              \
-  template <> struct TSetTypeName<Elem> {                  \
-    static constexpr const char* Name = #SetName;          \
-  };                                                       \
+#define QX_SET(SetName, Elem)                                          \
+  inline const char* QxSetTypeName(Elem*) { return #SetName; }         \
   using SetName = ::TSet<Elem>
 
 // ---- Property information ---------------------------------------------------
