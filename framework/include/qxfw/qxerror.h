@@ -25,4 +25,10 @@ public:
   int errorCode;
 };
 
+// A text is no valid number or date.
+class EConvertError : public EQXException {
+public:
+  using EQXException::EQXException;
+};
+
 }  // namespace qxfw
