@@ -1,0 +1,89 @@
+// The one file interface under stores, tables, indexes and exported files.
+//
+// Every call is one counted operation. Tests arm a fault with InjectFault: the
+// N-th operation from then on fails (errno EIO), transfers only part of its
+// bytes, or every operation from the N-th on fails (a crash: nothing after it
+// reaches the disk). Copies of this library inside loaded shared libraries
+// obey the plan armed by a program that exports qx_fileio_fault_plan (a test
+// binary linked with ENABLE_EXPORTS), so a store library loaded with dlopen is
+// tested through the same seam.
+//
+// Reads and writes are exact: ReadExact and Write answer false on any short
+// transfer. Read alone may answer fewer bytes, at the end of the file only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qx::fileio {
+
+enum class Access { Read, ReadWrite };
+
+// An open file; closed quietly (uncounted) when destroyed still open.
+class File {
+public:
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int Handle() const { return fd_; }
+
+private:
+  friend bool Open(File&, const std::string&, Access);
+  friend bool Create(File&, const std::string&, bool);
+  friend bool Close(File&);
+  friend bool MakeTemp(const std::string&, const std::string&, File&, std::string&,
+                       const std::string&);
+  int fd_ = -1;
+};
+
+// Opens an existing file.
+bool Open(File& f, const std::string& path, Access access);
+// Creates a file for reading and writing; exclusive fails when it exists,
+// otherwise an existing file is truncated.
+bool Create(File& f, const std::string& path, bool exclusive);
+// Reads up to n bytes at the current position: the count, fewer only at the
+// end of the file; -1 on error.
+int64_t Read(File& f, void* buf, size_t n);
+// Reads exactly n bytes; false on error or end of file.
+bool ReadExact(File& f, void* buf, size_t n);
+// Writes exactly n bytes; false on error or short write.
+bool Write(File& f, const void* buf, size_t n);
+// Moves to an absolute offset.
+bool Seek(File& f, int64_t offset);
+// Size in bytes, -1 on error.
+int64_t Size(File& f);
+// Forces written data to stable storage.
+bool Flush(File& f);
+// Closes; the handle is released even when the close reports failure.
+bool Close(File& f);
+// Renames, replacing `to` atomically when it exists.
+bool Rename(const std::string& from, const std::string& to);
+bool Remove(const std::string& path);
+// Creates a new uniquely named file in folder ("" = current folder) whose name
+// starts with prefix, opened for reading and writing; path receives its name.
+// With modeLike naming an existing file, the new file takes its permission bits.
+bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,
+              const std::string& modeLike = {});
+
+// Test hook.
+enum class Fault {
+  Fail,        // the N-th operation fails, later ones succeed
+  Short,       // the N-th read or write transfers about half its bytes, then reports failure
+  FailOnward,  // the N-th and every later operation fail
+};
+// Arms a fault at the nth (1-based) operation counted from now.
+void InjectFault(long nth, Fault kind);
+// Disarms and restarts the count.
+void ClearFault();
+// Operations since the last InjectFault or ClearFault.
+long Operations();
+// Whether the armed fault has fired.
+bool FaultFired();
+
+}  // namespace qx::fileio

@@ -1,0 +1,129 @@
+#include "qx/fileio.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace qx::fileio;
+
+namespace {
+
+class FileIo : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("qxfileio_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ClearFault();
+  }
+  void TearDown() override {
+    ClearFault();
+    fs::remove_all(dir);
+  }
+  std::string P(const char* name) const { return (dir / name).string(); }
+  static std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path dir;
+};
+
+TEST_F(FileIo, WriteSeekReadRoundTrip) {
+  File f;
+  ASSERT_TRUE(Create(f, P("a"), true));
+  ASSERT_TRUE(Write(f, "hello world", 11));
+  EXPECT_EQ(Size(f), 11);
+  ASSERT_TRUE(Seek(f, 6));
+  char buf[5];
+  ASSERT_TRUE(ReadExact(f, buf, 5));
+  EXPECT_EQ(std::string(buf, 5), "world");
+  // At the end of the file Read answers fewer bytes; ReadExact refuses.
+  ASSERT_TRUE(Seek(f, 8));
+  EXPECT_EQ(Read(f, buf, 5), 3);
+  ASSERT_TRUE(Seek(f, 8));
+  EXPECT_FALSE(ReadExact(f, buf, 5));
+  EXPECT_TRUE(Close(f));
+  EXPECT_FALSE(f.IsOpen());
+  // Exclusive create refuses an existing file; open of a missing one fails.
+  EXPECT_FALSE(Create(f, P("a"), true));
+  EXPECT_FALSE(Open(f, P("missing"), Access::Read));
+  EXPECT_FALSE(Open(f, dir.string(), Access::Read));
+}
+
+TEST_F(FileIo, FaultKindsHitTheNthOperation) {
+  struct Case {
+    Fault kind;
+    long nth;
+    bool firstWriteOk, secondWriteOk, thirdWriteOk;
+    const char* content;
+  };
+  // Operations: create(1), write "aaaa"(2), write "bbbb"(3), write "cccc"(4).
+  const Case cases[] = {
+      {Fault::Fail, 3, true, false, true, "aaaacccc"},
+      {Fault::Short, 3, true, false, true, "aaaabbcccc"},
+      {Fault::FailOnward, 3, true, false, false, "aaaa"},
+      {Fault::Fail, 99, true, true, true, "aaaabbbbcccc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    File f;
+    fs::remove(P("f"));
+    InjectFault(c.nth, c.kind);
+    ASSERT_TRUE(Create(f, P("f"), false));
+    EXPECT_EQ(Write(f, "aaaa", 4), c.firstWriteOk);
+    EXPECT_EQ(Write(f, "bbbb", 4), c.secondWriteOk);
+    EXPECT_EQ(Write(f, "cccc", 4), c.thirdWriteOk);
+    EXPECT_EQ(FaultFired(), c.nth <= 4);
+    Close(f);
+    ClearFault();
+    EXPECT_EQ(Slurp(P("f")), c.content);
+  }
+}
+
+TEST_F(FileIo, ShortReadIsReportedAndCountsOperations) {
+  File f;
+  ASSERT_TRUE(Create(f, P("r"), false));
+  ASSERT_TRUE(Write(f, "0123456789", 10));
+  ASSERT_TRUE(Seek(f, 0));
+  InjectFault(1, Fault::Short);
+  char buf[10];
+  EXPECT_FALSE(ReadExact(f, buf, 10));
+  ASSERT_TRUE(Seek(f, 0));
+  EXPECT_TRUE(ReadExact(f, buf, 10));
+  EXPECT_EQ(Operations(), 3);
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(Close(f));
+  EXPECT_FALSE(f.IsOpen());  // the handle is released all the same
+}
+
+TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {
+  {
+    std::ofstream(P("orig")) << "old";
+  }
+  ::chmod(P("orig").c_str(), 0640);
+  File a, b;
+  std::string pa, pb;
+  ASSERT_TRUE(MakeTemp(dir.string(), "pack", a, pa, P("orig")));
+  ASSERT_TRUE(MakeTemp(dir.string(), "pack", b, pb));
+  EXPECT_NE(pa, pb);
+  EXPECT_EQ(fs::path(pa).parent_path(), dir);
+  EXPECT_EQ(fs::path(pa).filename().string().rfind("pack", 0), 0u);
+  struct stat st;
+  ASSERT_EQ(::stat(pa.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ASSERT_TRUE(Write(a, "new", 3));
+  ASSERT_TRUE(Flush(a));
+  ASSERT_TRUE(Close(a));
+  ASSERT_TRUE(Rename(pa, P("orig")));
+  EXPECT_EQ(Slurp(P("orig")), "new");
+  Close(b);
+  EXPECT_TRUE(Remove(pb));
+  EXPECT_FALSE(Remove(pb));
+  EXPECT_FALSE(MakeTemp((dir / "nofolder").string(), "x", a, pa));
+}
+
+}  // namespace
