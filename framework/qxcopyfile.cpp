@@ -9,6 +9,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "qx/fileio.h"
+
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxerror.h"
 #include "qxfw/qxfiles.h"
@@ -17,6 +19,8 @@
 #include "fwtext.h"
 
 namespace qxfw {
+
+namespace fileio = qx::fileio;
 
 namespace {
 
@@ -57,68 +61,58 @@ std::function<std::string()>& ProjectFolderProc() {
   throw EInOutError(what + " " + path + ": " + std::strerror(err), err);
 }
 
-// One open file; closed by its destructor.
+// One open file of the copy, over the file seam; closed by its destructor.
 class TFile {
 public:
-  TFile() = default;
-  ~TFile() { Close(); }
   void OpenRead(const std::string& path) {
     path_ = path;
-    fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) RaiseIo("Cannot open file", path, errno);
+    if (!fileio::Open(f_, path, fileio::Access::Read)) RaiseIo("Cannot open file", path, errno);
   }
-  // A new temporary file in the folder of target.
+  // A new temporary file in the folder of target (with target's permissions
+  // when it exists).
   void CreateTempFor(const std::string& target) {
     std::string folder = ExtractFilePath(target);
-    path_ = folder + ".qxcopyXXXXXX";
-    fd_ = mkostemp(path_.data(), O_CLOEXEC);
-    if (fd_ < 0) RaiseIo("Cannot create file", target, errno);
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd_, 0666 & ~mask);
+    std::string like = FileExists(target) ? target : std::string();
+    if (!fileio::MakeTemp(folder, ".qxcopy", f_, path_, like)) {
+      path_.clear();
+      RaiseIo("Cannot create file", target, errno);
+    }
   }
   size_t Read(void* buf, size_t n) {
-    for (;;) {
-      ssize_t r = read(fd_, buf, n);
-      if (r >= 0) return size_t(r);
-      if (errno != EINTR) RaiseIo("Read error on", path_, errno);
-    }
+    int64_t r = fileio::Read(f_, buf, n);
+    if (r < 0) RaiseIo("Read error on", path_, errno);
+    pos_ += r;
+    return size_t(r);
   }
   void Write(const void* buf, size_t n) {
-    const char* p = static_cast<const char*>(buf);
-    while (n > 0) {
-      ssize_t w = write(fd_, p, n);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) RaiseIo("Write error on", path_, w < 0 ? errno : ENOSPC);
-      p += w;
-      n -= size_t(w);
-    }
+    if (n > 0 && !fileio::Write(f_, buf, n)) RaiseIo("Write error on", path_, errno ? errno : EIO);
   }
   void SeekStart() {
-    if (lseek(fd_, 0, SEEK_SET) != 0) RaiseIo("Seek error on", path_, errno);
+    if (!fileio::Seek(f_, 0)) RaiseIo("Seek error on", path_, errno);
+    pos_ = 0;
   }
-  int64_t Position() const { return int64_t(lseek(fd_, 0, SEEK_CUR)); }
-  int64_t Size() const {
-    struct stat st;
-    return fstat(fd_, &st) == 0 ? int64_t(st.st_size) : 0;
+  int64_t Position() const { return pos_; }
+  int64_t Size() {
+    int64_t s = fileio::Size(f_);
+    if (s < 0) RaiseIo("Read error on", path_, errno);
+    return s;
   }
   // Flushes and closes a written file; raises when the data did not reach the disk.
   void Finish() {
-    int rc = fsync(fd_);
+    bool flushed = fileio::Flush(f_);
     int err = errno;
-    int rc2 = close(fd_);
-    fd_ = -1;
-    if (rc != 0 || rc2 != 0) RaiseIo("Write error on", path_, rc != 0 ? err : errno);
+    bool closed = fileio::Close(f_);
+    if (!flushed || !closed) RaiseIo("Write error on", path_, !flushed ? err : errno);
   }
   void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
+    if (f_.IsOpen()) fileio::Close(f_);
   }
   const std::string& Path() const { return path_; }
 
 private:
-  int fd_ = -1;
+  fileio::File f_;
   std::string path_;
+  int64_t pos_ = 0;
 };
 
 struct CopyRun {
@@ -306,7 +300,7 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
     }
     if (ok) {
       dst.Finish();
-      if (rename(dst.Path().c_str(), target.c_str()) != 0) RaiseIo("Cannot replace", target, errno);
+      if (!fileio::Rename(dst.Path(), target)) RaiseIo("Cannot replace", target, errno);
     }
   } catch (const EQXException& e) {
     ok = false;
@@ -319,7 +313,7 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
   }
   if (!ok && !dst.Path().empty()) {
     dst.Close();
-    unlink(dst.Path().c_str());
+    fileio::Remove(dst.Path());
   }
   return stop;
 }

@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include "fwtext.h"
+#include "qx/fileio.h"
 
 namespace qxfw {
+
+namespace fileio = qx::fileio;
 
 namespace {
 
@@ -102,57 +105,35 @@ bool DirectoryExists(const std::string& path) {
 
 void ReadWholeFile(const std::string& path, std::string& data) {
   std::string p = NormalizeSlashes(path);
-  int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) RaiseErrno("Cannot open", p, errno);
+  fileio::File f;
+  if (!fileio::Open(f, p, fileio::Access::Read)) RaiseErrno("Cannot open", p, errno);
   data.clear();
   char buf[28672];
   for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      close(fd);
-      RaiseErrno("Cannot read", p, err);
-    }
+    int64_t n = fileio::Read(f, buf, sizeof buf);
+    if (n < 0) RaiseErrno("Cannot read", p, errno);
     if (n == 0) break;
     data.append(buf, size_t(n));
   }
-  close(fd);
+  fileio::Close(f);
 }
 
 void WriteFileReplacing(const std::string& path, const std::string& data) {
   std::string p = NormalizeSlashes(path);
-  std::string tmpl = ExtractFilePath(p) + ".qxtmpXXXXXX";
-  if (tmpl[0] != '/' && ExtractFilePath(p).empty()) tmpl = ".qxtmpXXXXXX";
-  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) RaiseErrno("Cannot create", p, errno);
-  mode_t mask = umask(0);
-  umask(mask);
-  struct stat st;
-  fchmod(fd, stat(p.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask));
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : ENOSPC;
-      close(fd);
-      unlink(tmpl.c_str());
-      RaiseErrno("Cannot write", p, err);
-    }
-    done += size_t(n);
-  }
-  int syncRc = fsync(fd);
-  int syncErr = errno;
-  if (close(fd) != 0 || syncRc != 0) {
-    int err = syncRc != 0 ? syncErr : errno;
-    unlink(tmpl.c_str());
-    RaiseErrno("Cannot write", p, err);
-  }
-  if (rename(tmpl.c_str(), p.c_str()) != 0) {
-    int err = errno;
-    unlink(tmpl.c_str());
-    RaiseErrno("Cannot replace", p, err);
+  fileio::File f;
+  std::string tmp;
+  if (!fileio::MakeTemp(ExtractFilePath(p), ".qxtmp", f, tmp, FileExists(p) ? p : std::string()))
+    RaiseErrno("Cannot create", p, errno);
+  bool ok = data.empty() || fileio::Write(f, data.data(), data.size());
+  ok = ok && fileio::Flush(f);
+  int err = errno;
+  bool closed = fileio::Close(f);
+  if (ok && !closed) err = errno;
+  ok = ok && closed && fileio::Rename(tmp, p);
+  if (!ok) {
+    if (closed) err = errno ? errno : err;
+    fileio::Remove(tmp);
+    RaiseErrno("Cannot write", p, err ? err : EIO);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "qxfw/qxdialogs.h"
+#include "qx/fileio.h"
 
 #include "fwtest.h"
 
@@ -214,4 +215,42 @@ TEST(CopyFile, AnErrorInOneOfSeveralFilesAsksToContinue) {
   EXPECT_FALSE(CopyFiles(dir / "in/*.qz", dir / "out", cfDecompress, false));
   EXPECT_EQ(dialogs.seen.size(), 1u) << "No stops";
   EXPECT_TRUE(Names(dir / "out").empty());
+}
+
+// A fault at any file operation of a copy leaves the old target whole and no
+// temporary file behind; without a fault the copy replaces it.
+TEST(CopyFile, InjectedFaultAtEveryStepKeepsTheTarget) {
+  fwtest::TempDir dir;
+  fs::create_directories(dir / "t");
+  std::string data = Text(20000);
+  WriteFile(dir / "src", data);
+  ASSERT_TRUE(CopyFiles(dir / "src", dir / "packed", cfCompress, false));
+  std::string packed = ReadFile(dir / "packed");
+  Dialogs dialogs;
+  struct Mode {
+    int mode;
+    std::string source;
+    std::string result;
+  } modes[] = {{cfCopy, dir / "src", data}, {cfCompress, dir / "src", packed}, {cfDecompress, dir / "packed", data}};
+  for (const auto& m : modes) {
+    for (auto kind : {qx::fileio::Fault::Fail, qx::fileio::Fault::Short}) {
+      bool fired = true;
+      int failures = 0;
+      for (long n = 1; fired && n < 200; ++n) {
+        WriteFile(dir / "t/target", "old target");
+        qx::fileio::InjectFault(n, kind);
+        bool ok = CopyFiles(m.source, dir / "t/target", m.mode, false);
+        fired = qx::fileio::FaultFired();
+        qx::fileio::ClearFault();
+        // Closing the source may fail harmlessly; every other fault fails the copy.
+        if (!ok) ++failures;
+        EXPECT_TRUE(fired || ok) << "mode " << m.mode << " at " << n;
+        EXPECT_TRUE(ReadFile(dir / "t/target") == (ok ? m.result : std::string("old target")))
+            << "mode " << m.mode << " fault at " << n << (ok ? " (copy succeeded)" : " (copy failed)");
+        EXPECT_EQ(Names(dir / "t"), (std::vector<std::string>{"target"})) << "mode " << m.mode << " at " << n;
+      }
+      EXPECT_FALSE(fired) << "the copy never finished";
+      EXPECT_GE(failures, 5) << "mode " << m.mode;
+    }
+  }
 }
