@@ -58,7 +58,7 @@ std::function<std::string()>& ProjectFolderProc() {
 }
 
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err) {
-  throw EInOutError(what + " " + path + ": " + std::strerror(err), err);
+  throw ::EInOutError(what + " " + path + ": " + std::strerror(err));
 }
 
 // One open file of the copy, over the file seam; closed by its destructor.
@@ -171,7 +171,7 @@ std::vector<std::string> MatchingFiles(const std::string& folder, const std::str
 
 void Deflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
   z_stream z{};
-  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw EQXException("Compression error");
+  if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) throw Exception("Compression error");
   std::vector<unsigned char> in(kChunk), out(kChunk * 2);
   try {
     int flush = Z_NO_FLUSH;
@@ -185,7 +185,7 @@ void Deflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
         z.next_out = out.data();
         z.avail_out = unsigned(out.size());
         rc = deflate(&z, flush);
-        if (rc == Z_STREAM_ERROR) throw EQXException("Compression error");
+        if (rc == Z_STREAM_ERROR) throw Exception("Compression error");
         dst.Write(out.data(), out.size() - z.avail_out);
       } while (z.avail_out == 0);
       if (n == 0) break;
@@ -208,14 +208,14 @@ void Deflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
 
 void Inflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
   z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw EQXException("Decompression error");
+  if (inflateInit(&z) != Z_OK) throw Exception("Decompression error");
   std::vector<unsigned char> in(kChunk), out(kChunk);
   bool ended = false;
   try {
     while (!ended) {
       size_t n = src.Read(in.data(), kChunk);
       // The source ended inside the zlib stream: the data is incomplete.
-      if (n == 0) throw EQXException("Decompression error: the compressed data is incomplete");
+      if (n == 0) throw Exception("Decompression error: the compressed data is incomplete");
       z.next_in = in.data();
       z.avail_in = unsigned(n);
       do {
@@ -225,7 +225,7 @@ void Inflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
         if (rc == Z_STREAM_END) {
           ended = true;
         } else if (rc != Z_OK && rc != Z_BUF_ERROR) {
-          throw EQXException(std::string("Decompression error: ") + (z.msg ? z.msg : "bad data"));
+          throw Exception(std::string("Decompression error: ") + (z.msg ? z.msg : "bad data"));
         }
         dst.Write(out.data(), out.size() - z.avail_out);
       } while (!ended && z.avail_out == 0);
@@ -302,7 +302,7 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
       dst.Finish();
       if (!fileio::Rename(dst.Path(), target)) RaiseIo("Cannot replace", target, errno);
     }
-  } catch (const EQXException& e) {
+  } catch (const Exception& e) {
     ok = false;
     if (run.progress) run.progress->StopAnimation();
     std::string text = MsgText(130, 111) + "\n" + MsgText(130, 112) + "\n   " + e.what() + "   \n" +

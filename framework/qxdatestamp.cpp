@@ -59,10 +59,10 @@ int StrictInt(const std::string& text) {
   bool neg = false;
   while (i < t.size() && t[i] == ' ') ++i;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) neg = t[i++] == '-';
-  if (i >= t.size()) throw EConvertError("'" + text + "' is not a valid integer value");
+  if (i >= t.size()) throw ::EConvertError("'" + text + "' is not a valid integer value");
   long v = 0;
   for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9' || v > 100000000) throw EConvertError("'" + text + "' is not a valid integer value");
+    if (t[i] < '0' || t[i] > '9' || v > 100000000) throw ::EConvertError("'" + text + "' is not a valid integer value");
     v = v * 10 + (t[i] - '0');
   }
   return int(neg ? -v : v);
@@ -76,9 +76,9 @@ std::string Part(const std::string& s, size_t from, size_t n) {
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
-    throw EConvertError("Invalid argument to date encode");
+    throw ::EConvertError("Invalid argument to date encode");
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
-    throw EConvertError("Invalid argument to time encode");
+    throw ::EConvertError("Invalid argument to time encode");
   double date = double(DaysFromCivil(year, month, day));
   double time = (hour * 3600000.0 + minute * 60000.0 + second * 1000.0 + msec) / 86400000.0;
   return date >= 0 ? date + time : date - time;
@@ -147,12 +147,12 @@ std::string NormalizeStamp(const std::string& stamp) {
 }
 
 int32_t TExList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw EQXException("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   return items_[size_t(index)];
 }
 
 void TExList::PutItem(int index, int32_t value) {
-  if (index < 0 || index >= Count()) throw EQXException("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   items_[size_t(index)] = value;
 }
 

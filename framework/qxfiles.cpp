@@ -19,7 +19,7 @@ namespace fileio = qx::fileio;
 namespace {
 
 [[noreturn]] void RaiseErrno(const std::string& what, const std::string& path, int err) {
-  throw EInOutError(what + " " + path + ": " + std::strerror(err), err);
+  throw ::EInOutError(what + " " + path + ": " + std::strerror(err));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "qxfw/qxmsgman.h"
 
+#include "rtl/typinfo.h"
+
 #include <algorithm>
 #include <cinttypes>
 #include <cmath>
@@ -14,6 +16,8 @@
 #include "fwtext.h"
 
 namespace qxfw {
+
+QX_IMPLEMENT_CLASS(EQXError, "QXMsgMan")
 
 namespace {
 
@@ -584,7 +588,7 @@ std::string GetMessageIniPath() {
     try {
       TByteReader r(data);
       name = Trim(r.Text());
-    } catch (const EQXException&) {
+    } catch (const Exception&) {
       name.clear();
     }
   }
@@ -601,6 +605,7 @@ void ResetMessageIniPath() { IniPath() = IniPathCache{}; }
 // ---- Languages ----
 
 void SetMessageStoreOps(TMessageStoreOps ops) { StoreOps() = std::move(ops); }
+TMessageStoreOps GetMessageStoreOps() { return StoreOps(); }
 
 std::string LanguageRecordName(int language, int section) {
   return HexNumber(language) + HexNumber(section);

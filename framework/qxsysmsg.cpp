@@ -224,6 +224,6 @@ void LoadStorageMessageTexts() {
   for (int id = 73; id <= 85; ++id) StorageText(id) = MsgText(101, id);
 }
 
-void RaiseStreamError(int id) { throw EQXException(StorageText(id)); }
+void RaiseStreamError(int id) { throw Exception(StorageText(id)); }
 
 }  // namespace qxfw

@@ -90,18 +90,6 @@ std::string FileNameWithoutExt(const std::string& fileName, bool keepFolder) {
   return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
-double StrToFloatDef(const std::string& text, double def) {
-  std::string t = Trim(text);
-  if (t.empty()) return def;
-  char* end = nullptr;
-  errno = 0;
-  double v = std::strtod(t.c_str(), &end);
-  if (end != t.c_str() + t.size() || errno == ERANGE) return def;
-  // Hexadecimal, infinity and NaN texts are no numbers of the class library.
-  if (t.find_first_of("xXnN") != std::string::npos) return def;
-  return v;
-}
-
 int32_t MaxOfIntegers(std::span<const int32_t> values) {
   return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }

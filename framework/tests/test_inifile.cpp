@@ -169,7 +169,7 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
   // A folder that is replaced by a file makes the temporary file impossible.
   std::string moved = dir / "moved";
   rename(sub.c_str(), moved.c_str());
-  EXPECT_THROW(ini.UpdateFile(), EInOutError);
+  EXPECT_THROW(ini.UpdateFile(), ::EInOutError);
   EXPECT_EQ(ReadFile(moved + "/k.ini"), "[A]\nx=1\n");
 }
 

@@ -59,17 +59,19 @@ protected:
     FreeMessageManager();
     SetSystemStoreFile(dir / "SYSTEM.QXS");
     fwtest::WriteFile(dir / "SYSTEM.QXS", "");  // exists; the fake holds the records
+    saved = GetMessageStoreOps();
     SetMessageStoreOps(store.Ops());
     ResetMessageIniPath();
   }
   void TearDown() override {
     FreeMessageManager();
-    SetMessageStoreOps({});
+    SetMessageStoreOps(saved);
     SetSystemStoreFile("");
     SetDialogTestHook(nullptr);
   }
   fwtest::TempDir dir;
   FakeStore store;
+  TMessageStoreOps saved;
 };
 
 }  // namespace
@@ -224,7 +226,7 @@ TEST_F(MessageTest, LanguagesInTheSystemStore) {
   try {
     MsgText(101, 88);
     ADD_FAILURE() << "no error";
-  } catch (const EQXException& e) {
+  } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "TStream Read Integer Error !");
   }
 

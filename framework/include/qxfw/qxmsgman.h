@@ -134,6 +134,7 @@ struct TMessageStoreOps {
   std::function<void(const std::string& file, const std::string& pattern, char kind)> removeMatching;
 };
 void SetMessageStoreOps(TMessageStoreOps ops);
+TMessageStoreOps GetMessageStoreOps();
 
 // Language list of a store file (the system store when file is empty).
 struct TLanguage {

@@ -32,7 +32,6 @@ std::string FileBaseName(const std::string& fileName);
 // With keepFolder the path cut before its last "."; without, FileBaseName.
 std::string FileNameWithoutExt(const std::string& fileName, bool keepFolder);
 
-double StrToFloatDef(const std::string& text, double def);
 int32_t MaxOfIntegers(std::span<const int32_t> values);
 int32_t MinOfIntegers(std::span<const int32_t> values);
 
