@@ -1,6 +1,7 @@
 #include "qxfw/cinis.h"
 
 #include "qxfw/qxfiles.h"
+#include "rtl/classes.h"
 
 #include "fwtext.h"
 
@@ -275,6 +276,45 @@ void TNewIniFile::GetStrings(std::vector<std::string>& list) {
     for (const auto& line : s.lines) list.push_back(line);
     list.push_back("");
   }
+}
+
+namespace {
+
+void Append(TStrings* list, const std::vector<std::string>& lines) {
+  for (const auto& l : lines) list->Add(l);
+}
+
+}  // namespace
+
+void TNewIniFile::ReadSection(const std::string& section, TStrings* list) {
+  std::vector<std::string> v;
+  ReadSection(section, v);
+  Append(list, v);
+}
+
+void TNewIniFile::ReadSections(TStrings* list) {
+  std::vector<std::string> v;
+  ReadSections(v);
+  list->Clear();
+  Append(list, v);
+}
+
+void TNewIniFile::ReadSectionValues(const std::string& section, TStrings* list) {
+  std::vector<std::string> v;
+  ReadSectionValues(section, v);
+  Append(list, v);
+}
+
+void TNewIniFile::GetStrings(TStrings* list) {
+  std::vector<std::string> v;
+  GetStrings(v);
+  Append(list, v);
+}
+
+void TNewIniFile::WriteSection(const std::string& section, const TStrings* lines) {
+  std::vector<std::string> v;
+  for (int i = 0; i < lines->Count(); ++i) v.push_back(lines->Get(i));
+  WriteSection(section, v);
 }
 
 void TNewIniFile::UpdateFile() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
 
 #include "fwtext.h"
@@ -139,6 +140,23 @@ void FormRecordLoaded(const std::string& name, char kind, TStream* stream) {
   } catch (const Exception&) {
     // A damaged record: what was dispatched so far stays in effect.
   }
+}
+
+bool ProvideStoredFormImage(const std::string& className, TStream* image) {
+  std::string name = className;
+  char kind = rkKitForm;
+  TranslateFormResourceName(name, kind);
+  if (name.size() > size_t(kMaxStoreNameLength)) return false;
+  if (!StoreHooks().Exists || !StoreHooks().Read || !StoreHooks().Exists(name, kind)) return false;
+  TMemoryStream record;
+  if (!StoreHooks().Read(name, kind, &record)) return false;
+  FormRecordLoaded(name, kind, &record);
+  image->SetSize(0);
+  image->SetPosition(0);
+  record.SetPosition(0);
+  if (record.Size() > 0) image->CopyFrom(&record, record.Size());
+  image->SetPosition(0);
+  return true;
 }
 
 // A save procedure that raises refuses the whole save: the stream keeps the

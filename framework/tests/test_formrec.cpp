@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
+
+#include "fwtest.h"
 
 using namespace qxfw;
 
@@ -184,4 +187,31 @@ TEST_F(FormRecordTest, ResourceNamesWhileAFormOpens) {
   name = "TQXForm";
   TranslateFormResourceName(name, kind);
   EXPECT_EQ(name + kind, "###NULL###U");
+}
+
+// The store serves the image of the base form class from the record of the
+// form being opened; its sections reach their load procedures.
+TEST_F(FormRecordTest, StoredImagesServedByClassName) {
+  fwtest::TempDir dir;
+  SetSupportLibraryPath(HOLMIRD_SO);
+  std::string store = dir / "P.QXS";
+  std::string image = "TPF0 image bytes";
+  TMemoryStream rec;
+  Put(rec, Int(int32_t(image.size())) + image + Section("Alpha", "from store"));
+  ASSERT_TRUE(WriteStoreStream(store, "ORDERS", 'V', &rec));
+  Put(rec, Int(3) + "kit");
+  ASSERT_TRUE(WriteStoreStream(store, "TKITFORM", 'F', &rec));
+  SetCurrentStoreFile(store);
+
+  TMemoryStream out;
+  EXPECT_TRUE(ProvideStoredFormImage("TKITFORM", &out)) << "kit forms by name, kind F";
+  EXPECT_EQ(Bytes(out), Int(3) + "kit") << "not split without an open";
+  EXPECT_FALSE(ProvideStoredFormImage("TOTHER", &out));
+
+  Open("Orders", 'V');
+  EXPECT_TRUE(ProvideStoredFormImage("TNewRootForm", &out));
+  EXPECT_EQ(Bytes(out), image);
+  EXPECT_EQ(S().loads, (std::vector<std::string>{"A Orders V from store [] U"}));
+  EXPECT_FALSE(ProvideStoredFormImage("TQXForm", &out)) << "classes between have no image";
+  SetCurrentStoreFile("");
 }

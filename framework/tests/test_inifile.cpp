@@ -1,5 +1,6 @@
 #include "qxfw/cinis.h"
 #include "qxfw/qxerror.h"
+#include "rtl/classes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -198,4 +199,24 @@ TEST(IniFile, InteroperatesWithCrudini) {
   EXPECT_EQ(ini.ReadString("Alpha", "key1", ""), "one two");
   EXPECT_EQ(ini.ReadInteger("alpha", "KEY2", 0), 32);
   EXPECT_TRUE(ini.ReadBool("Beta", "flag", false));
+}
+
+TEST(IniFile, StringListForms) {
+  TNewIniFile ini("");
+  TStringList lines;
+  lines.Add("a=1");
+  lines.Add("b=2");
+  ini.WriteSection("One", &lines);
+  ini.WriteString("Two", "c", "3");
+  TStringList names;
+  names.Add("kept");
+  ini.ReadSection("one", &names);
+  EXPECT_EQ(names.Text(), "kept\r\na\r\nb\r\n");
+  TStringList sections;
+  sections.Add("replaced");
+  ini.ReadSections(&sections);
+  EXPECT_EQ(sections.CommaText(), "One,Two");
+  TStringList all;
+  ini.GetStrings(&all);
+  EXPECT_EQ(all.Count(), 7);
 }

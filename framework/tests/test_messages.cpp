@@ -7,6 +7,8 @@
 #include "qxfw/cinis.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxerror.h"
+#include "qxfw/qxstoretexts.h"
+#include "qxfw/qxstreams.h"
 
 #include "fwtest.h"
 
@@ -234,4 +236,28 @@ TEST_F(MessageTest, LanguagesInTheSystemStore) {
   EXPECT_TRUE(ReadLanguageList("").empty());
   EXPECT_FALSE(store.files[dir / "SYSTEM.QXS"].count("0000000200000065N"));
   EXPECT_EQ(ErrorText([] { CheckLanguageName("  "); }), "'  ' is not a valid language name!");
+}
+
+// The start-up procedures copy the texts in the chosen language into the
+// variables that the stream functions and the manager raise.
+TEST_F(MessageTest, StartUpCopiesTextsInTheChosenLanguage) {
+  std::string ini = dir / "lang.ini";
+  fwtest::WriteFile(ini, "[QXSystem]\nerrTStreamReadIntegerError=Ganzzahl nicht lesbar\n"
+                         "[QXMsgManage]\nmsgNoSuchMsgIndex=Keine Meldung: \n");
+  GetMessageManager().LoadFromIniFile(ini);
+  LoadStorageMessageTexts();
+  LoadMessageManagerTexts();
+  TMemoryStream empty;
+  try {
+    StreamReadInteger(&empty);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message, "Ganzzahl nicht lesbar");
+  }
+  EXPECT_EQ(ErrorText([] { MsgText(101, 12); }), "Keine Meldung: 12");
+  // Back to the built-in texts for the other tests.
+  FreeMessageManager();
+  LoadStorageMessageTexts();
+  LoadMessageManagerTexts();
+  EXPECT_EQ(StorageMessageText(75), "TStream Read Integer Error !");
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class TStrings;
+
 namespace qxfw {
 
 // Section names, each with the raw lines of its section, in file order.
@@ -61,6 +63,13 @@ public:
   virtual void LoadFromFile(const std::string& fileName);
 
   void WriteSection(const std::string& section, const std::vector<std::string>& lines);
+
+  // The same over the class library's string lists.
+  void ReadSection(const std::string& section, TStrings* list);
+  void ReadSections(TStrings* list);
+  void ReadSectionValues(const std::string& section, TStrings* list);
+  void GetStrings(TStrings* list);
+  void WriteSection(const std::string& section, const TStrings* lines);
   void SetFileName(const std::string& fileName);
   const std::string& FileName() const { return fileName_; }
   bool Modified() const { return modified_; }

@@ -52,6 +52,12 @@ constexpr const char* kRootFormClassName = "TNewRootForm";
 // stream, rewound, and hands each registered section to its load procedure.
 void FormRecordLoaded(const std::string& name, char kind, TStream* stream);
 
+// The store's answer to a request for a form image by class name (kind F
+// unless the open in progress says otherwise): the name is translated, the
+// record is read from the current store file and split, and the image alone
+// is left in image. False when the store holds no such record.
+bool ProvideStoredFormImage(const std::string& className, TStream* image);
+
 // What the save needs of a form (kept apart from the form class).
 struct TFormRecordSave {
   TNewRootForm* form = nullptr;
