@@ -379,15 +379,12 @@ const void* FirstSection(void* module) {
   if (eh.e_shoff == 0 || eh.e_shnum == 0 || eh.e_shentsize != sizeof(ElfW(Shdr)))
     return nullptr;
   size_t bytes = static_cast<size_t>(eh.e_shnum) * sizeof(ElfW(Shdr));
-  // Mapped with the module (as in the vDSO): answer it in place.
-  for (int i = 0; i < m.phnum; ++i) {
-    const ElfW(Phdr)& p = m.phdr[i];
-    if (p.p_type == PT_LOAD && eh.e_shoff >= p.p_offset && eh.e_shoff + bytes <= p.p_offset + p.p_filesz) {
-      uintptr_t at = m.bias + p.p_vaddr + (eh.e_shoff - p.p_offset);
-      return maps.Allows(at, bytes, PROT_READ) ? reinterpret_cast<const void*>(at) : nullptr;
-    }
-  }
+  // The first mapping holds the file from offset 0 on, page by page; when the
+  // headers fall inside it (as in the vDSO), they are answered in place.
   const Mapping* mapping = maps.At(m.base);
+  uintptr_t at = m.base + eh.e_shoff;
+  if (mapping && at > m.base && at + bytes <= mapping->hi)
+    return maps.Allows(at, bytes, PROT_READ) ? reinterpret_cast<const void*>(at) : nullptr;
   if (!mapping || mapping->path.empty() || mapping->path[0] != '/')
     return nullptr;
   auto& cache = SectionCache();

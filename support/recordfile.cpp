@@ -313,15 +313,17 @@ bool RecordFile::Open(const std::string& path, bool writable) {
       header_.freeCount < 0 || (header_.freeHead != 0 && !ValidBlock(header_.freeHead)) ||
       (root_ != 0 && !ValidBlock(root_)))
     return Fail();
-  if (!LoadTable())
+  if (!LoadTable(size))
     return Fail();
   headerAtOpen_ = header_;
   return true;
 }
 
 // Reads and checks the key table: a sound chain of at most 32,768 bytes,
-// entries sorted and unique, each pointing at a block inside the file.
-bool RecordFile::LoadTable() {
+// entries sorted and unique, each pointing at a block inside the file with a
+// length the file could hold (so no caller allocates for a length that
+// cannot be there).
+bool RecordFile::LoadTable(int64_t fileSize) {
   if (root_ == 0)
     return true;
   std::vector<uint8_t> bytes;
@@ -353,9 +355,10 @@ bool RecordFile::LoadTable() {
   }
   entries_.resize(bytes.size() / sizeof(Entry));
   std::memcpy(entries_.data(), bytes.data(), bytes.size());
+  const int64_t capacity = std::max<int64_t>(fileSize / kBlock - 1, 0) * kPayload;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    bool sound = e.length >= 0 && (e.first == 0 ? e.length == 0 : e.length > 0 && ValidBlock(e.first));
+    bool sound = e.length >= 0 && e.length <= capacity && (e.first == 0 ? e.length == 0 : e.length > 0 && ValidBlock(e.first));
     if (!sound || (i > 0 && !(KeyOf(entries_[i - 1]) < KeyOf(e))))
       return false;
   }

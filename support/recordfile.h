@@ -84,7 +84,7 @@ private:
   bool WriteChain(const uint8_t* data, int32_t length, int32_t& first);
   bool ReadChain(int32_t first, int32_t length, uint8_t* out);
   void CollectChain(int32_t first, int32_t length);
-  bool LoadTable();
+  bool LoadTable(int64_t fileSize);
   size_t Lookup(const char* key, bool& found);
   bool ScanFrom(size_t index, char* keyOut);
   bool Fail();

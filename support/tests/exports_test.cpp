@@ -17,6 +17,6 @@ TEST(Exports, EveryNameIsFoundAndTheVersionIsTwo) {
     EXPECT_NE(p, nullptr);
   EXPECT_EQ(h.getversion(), 2);
   // Internals stay hidden, the file seam included.
-  EXPECT_EQ(dlsym(h.handle, "qx_fileio_fault_plan"), dlsym(RTLD_DEFAULT, "qx_fileio_fault_plan"));
+  EXPECT_EQ(dlsym(h.handle, "qx_fileio_fault_plan"), nullptr);
   EXPECT_EQ(dlsym(h.handle, "_ZN7holmird4PackERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"), nullptr);
 }

@@ -294,6 +294,7 @@ TEST_F(Damaged, AreRefusedWithoutHarm) {
       {"keys out of order", [&](auto& p) { std::swap_ranges(p.begin() + entryA, p.begin() + entryA + 32, p.begin() + entryA + 32); }, false},
       {"entry block outside", [&](auto& p) { SetI32(p, entryA + 24, 1 << 20); }, false},
       {"entry length negative", [&](auto& p) { SetI32(p, entryA + 28, -5); }, false},
+      {"entry longer than the file", [&](auto& p) { SetI32(p, entryA + 28, 1600000000); }, false},
       {"empty entry with a block", [&](auto& p) { SetI32(p, table + 4 + 3 * 32 + 24, 512); }, false},
       {"record chain ends early", [](auto& p) { SetI32(p, 1024, -600); }, true},
       {"record length disagrees", [](auto& p) { SetI32(p, 1536, -599); }, true},
