@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "qxfw/qxstore.h"
+#include "rtl/filer.h"
 #include "qxfw/qxstreams.h"
 
 #include "fwtext.h"
@@ -157,6 +158,15 @@ bool ProvideStoredFormImage(const std::string& className, TStream* image) {
   if (record.Size() > 0) image->CopyFrom(&record, record.Size());
   image->SetPosition(0);
   return true;
+}
+
+int InstallStoredFormProvider() {
+  return InstallFormImageProvider([](const std::string& className, std::string& image) {
+    TMemoryStream m;
+    if (!ProvideStoredFormImage(className, &m)) return false;
+    image.assign(static_cast<const char*>(m.Memory()), size_t(m.Size()));
+    return true;
+  });
 }
 
 // A save procedure that raises refuses the whole save: the stream keeps the

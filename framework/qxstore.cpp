@@ -12,6 +12,7 @@
 #include "qxfw/qxstreams.h"
 
 #include "fwtext.h"
+#include "rtl/filer.h"
 #include "holmird.h"
 
 
@@ -268,6 +269,10 @@ uintptr_t GetAllocationBase(const void* address) {
 TBasicFormNode::TBasicFormNode() : FOwnStream(new TMemoryStream) { Stream = FOwnStream; }
 
 TBasicFormNode::~TBasicFormNode() { delete FOwnStream; }
+
+void TBasicFormNode::WriteComponent(TComponent* instance, TComponent* ancestor) {
+  WriteDescendentToStream(Stream, instance, ancestor);
+}
 
 // ---- TSysIO ----
 

@@ -4,6 +4,7 @@
 
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
+#include "rtl/filer.h"
 
 #include "fwtest.h"
 
@@ -213,5 +214,54 @@ TEST_F(FormRecordTest, StoredImagesServedByClassName) {
   EXPECT_EQ(Bytes(out), image);
   EXPECT_EQ(S().loads, (std::vector<std::string>{"A Orders V from store [] U"}));
   EXPECT_FALSE(ProvideStoredFormImage("TQXForm", &out)) << "classes between have no image";
+  SetCurrentStoreFile("");
+}
+
+namespace {
+
+class TStoredPanel : public TComponent {
+  QX_CLASS(TStoredPanel, TComponent)
+  using TComponent::TComponent;
+  int32_t FWidth = 0;
+  void SetWidth(int32_t v) { FWidth = v; }
+};
+
+}  // namespace
+
+QX_BEGIN_CLASS(TStoredPanel, "FormRecTest")
+b.Property("Width", &TStoredPanel::FWidth, &TStoredPanel::SetWidth).Default(0);
+QX_END_CLASS(TStoredPanel)
+
+// A component written through a record node, stored as a form record and read
+// back by the class library through the provider chain.
+TEST_F(FormRecordTest, ComponentsComeBackThroughTheProviderChain) {
+  fwtest::TempDir dir;
+  SetSupportLibraryPath(HOLMIRD_SO);
+  std::string store = dir / "P.QXS";
+  SetCurrentStoreFile(store);
+
+  TStoredPanel original(nullptr);
+  original.SetName("Orders");
+  original.SetWidth(321);
+  TBasicFormNode node;
+  node.Name = "ORDERS";
+  node.Kind = 'V';
+  node.WriteComponent(&original, nullptr);
+  TStringList tags;
+  TFormRecordSave save;
+  save.componentName = "Orders";
+  save.storeName = "Orders";
+  save.kind = 'V';
+  save.sectionTags = &tags;
+  BuildFormRecord(save, node.Stream);
+  ASSERT_TRUE(TSysIO(store).Write(&node));
+
+  int id = InstallStoredFormProvider();
+  Open("Orders", 'V');
+  TStoredPanel copy(nullptr);
+  EXPECT_TRUE(ReadComponentResource(&copy, "TNewRootForm"));
+  EXPECT_EQ(copy.FWidth, 321);
+  EXPECT_EQ(S().loads, (std::vector<std::string>{"A Orders V A-new [] U", "B Orders V B-new"}));
+  RemoveFormImageProvider(id);
   SetCurrentStoreFile("");
 }

@@ -58,6 +58,10 @@ void FormRecordLoaded(const std::string& name, char kind, TStream* stream);
 // is left in image. False when the store holds no such record.
 bool ProvideStoredFormImage(const std::string& className, TStream* image);
 
+// Puts the store into the class library's chain of form image providers;
+// answers the provider's id.
+int InstallStoredFormProvider();
+
 // What the save needs of a form (kept apart from the form class).
 struct TFormRecordSave {
   TNewRootForm* form = nullptr;

@@ -55,6 +55,8 @@ class TBasicFormNode : public TObject {
   TStream* Stream;
   void SetName(const std::string& name) { Name = name; }
   TStream* GetStream() const { return Stream; }
+  // Writes the component into the stream as a descendant of ancestor.
+  void WriteComponent(TComponent* instance, TComponent* ancestor);
 
 private:
   TMemoryStream* FOwnStream;
