@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "qxfw/qxmsgman.h"
+#include "rtl/classes.h"
 
 namespace qxfw {
 
@@ -56,7 +57,69 @@ TDialogRequest Question(const std::string& title, const std::string& text, int k
   return r;
 }
 
+std::function<void()>& QuitProc() {
+  static std::function<void()> p;
+  return p;
+}
+
+bool ErrorDialog(TDialogRequest r, bool* showAgain) {
+  if (showAgain) r.offerShowAgain = *showAgain;
+  TDialogAnswer a = Present(r);
+  if (showAgain && *showAgain && a.showAgainTicked) *showAgain = false;
+  if (a.modalResult == mrQuit) {
+    if (QuitProc()) QuitProc()();
+    return false;
+  }
+  return true;
+}
+
+TDialogRequest EngineRequest(const std::string& title, const std::string& text, int code) {
+  std::string engineText;
+  try {
+    engineText = MsgText(182, code);
+  } catch (...) {
+    engineText.clear();
+  }
+  TDialogRequest r;
+  r.mode = dmError;
+  r.iconKind = ikWarning;
+  r.title = title;
+  r.codeText = std::to_string(code);
+  r.text = engineText + " " + text;
+  r.buttons = {dbIgnore, dbQuit};
+  return r;
+}
+
 }  // namespace
+
+void SetQuitRequestProc(std::function<void()> proc) { QuitProc() = std::move(proc); }
+
+void ShowDataSetError(const std::string& message) { Present(Message("", message, ikError)); }
+
+bool ShowEngineError(const std::string& title, const std::string& text, int code) {
+  return ErrorDialog(EngineRequest(title, text, code), nullptr);
+}
+
+bool ShowEngineErrorEx(const std::string& title, const std::string& text, int code, bool& showAgain) {
+  return ErrorDialog(EngineRequest(title, text, code), &showAgain);
+}
+
+bool ShowKernelException(const std::string& title, const TComponent* component, int code,
+                         const std::string& message, const std::string& details) {
+  TDialogRequest r;
+  r.mode = dmError;
+  r.iconKind = ikError;
+  r.title = title;
+  r.codeText = std::to_string(code);
+  if (component)
+    r.objectText = FormatText("%s(%s)", {component->Name(), component->ClassName()});
+  else
+    r.objectText = FormatMessage(101, 92, {int64_t(0)});
+  r.text = message;
+  r.memoText = details;
+  r.buttons = {dbIgnore, dbWatch, dbQuit};
+  return ErrorDialog(r, nullptr);
+}
 
 void SetDialogPresenter(TDialogPresenter presenter) { Presenter() = std::move(presenter); }
 void SetDialogTestHook(TDialogPresenter hook) { TestHook() = std::move(hook); }

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+class TComponent;
+
 namespace qxfw {
 
 // Modal results, numbered as the class library numbers them.
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
                           mrIgnore = 5, mrYes = 6, mrNo = 7 };
+// The Quit button of the error dialogs.
+constexpr int mrQuit = mrAbort;
 
 // Dialog modes and icon kinds.
 enum : int { dmMessage = 0, dmQuestion = 1, dmError = 3, dmPassword = 10 };
@@ -62,6 +66,20 @@ bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, 
                    int top, int left);
 int ShowConfirmCancel(const std::string& title, const std::string& text, int kind, bool& showAgain,
                       int top, int left);
+// An exception of the data access layer, under the default error title.
+void ShowDataSetError(const std::string& message);
+// The engine's error: code, the engine's text of the code (section 182)
+// followed by text; Ignore and Quit. False when Quit was pressed (the main
+// form is then asked to close).
+bool ShowEngineError(const std::string& title, const std::string& text, int code);
+bool ShowEngineErrorEx(const std::string& title, const std::string& text, int code, bool& showAgain);
+// A kernel exception of the language host: code, "Name(Class)" of the
+// component, message and details; Ignore, Watch and Quit.
+bool ShowKernelException(const std::string& title, const TComponent* component, int code,
+                         const std::string& message, const std::string& details);
+// Called when Quit is pressed; the user interface posts the close request.
+void SetQuitRequestProc(std::function<void()> proc);
+
 // The design password dialog: true with the typed text, false when cancelled.
 bool AskPassword(std::string& text);
 
