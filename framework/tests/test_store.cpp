@@ -200,3 +200,12 @@ TEST_F(StoreTest, LanguagesKeptInARealSystemStore) {
   FreeMessageManager();
   SetSystemStoreFile("");
 }
+
+TEST_F(StoreTest, ModuleHelpersThroughTheForwarders) {
+  uintptr_t self = GetAllocationBase(reinterpret_cast<const void*>(&GetAllocationBase));
+  EXPECT_NE(self, 0u);
+  EXPECT_EQ(GetAllocationBase(nullptr), 0u);
+  intptr_t pair[2] = {0, 0};
+  EXPECT_EQ(LibGetCodeSectionSize(reinterpret_cast<void*>(self), pair), 1);
+  EXPECT_GT(pair[1], 0);
+}
