@@ -151,7 +151,12 @@ bool ProvideStoredFormImage(const std::string& className, TStream* image) {
   if (!StoreHooks().Exists || !StoreHooks().Read || !StoreHooks().Exists(name, kind)) return false;
   TMemoryStream record;
   if (!StoreHooks().Read(name, kind, &record)) return false;
-  FormRecordLoaded(name, kind, &record);
+  // A record whose image cannot be read leaves the form new and empty.
+  try {
+    FormRecordLoaded(name, kind, &record);
+  } catch (const Exception&) {
+    return false;
+  }
   image->SetSize(0);
   image->SetPosition(0);
   record.SetPosition(0);

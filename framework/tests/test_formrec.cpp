@@ -214,6 +214,9 @@ TEST_F(FormRecordTest, StoredImagesServedByClassName) {
   EXPECT_EQ(Bytes(out), image);
   EXPECT_EQ(S().loads, (std::vector<std::string>{"A Orders V from store [] U"}));
   EXPECT_FALSE(ProvideStoredFormImage("TQXForm", &out)) << "classes between have no image";
+  Put(rec, Int(50) + "short image");
+  ASSERT_TRUE(WriteStoreStream(store, "ORDERS", 'V', &rec));
+  EXPECT_FALSE(ProvideStoredFormImage("TNewRootForm", &out)) << "a damaged record leaves the form empty";
   SetCurrentStoreFile("");
 }
 

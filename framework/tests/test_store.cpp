@@ -130,22 +130,30 @@ TEST_F(StoreTest, ReadingMissingFilesAndEmptyRecords) {
 
 // A write that the library refuses (its key table is full) is a failure.
 TEST_F(StoreTest, AFullKeyTableRefusesTheWrite) {
+  // Filled in one session of the library itself.
+  ASSERT_EQ(LibInitialCIO(file.c_str()), 1);
+  ASSERT_EQ(LibOpenCIO(file.c_str()), 1);
+  for (int i = 0; i < 1024; ++i) {
+    std::string key = "K" + std::to_string(i) + "S";
+    ASSERT_EQ(LibUpdateRecordByKey(key.c_str(), "1234", 4), 1) << i;
+  }
+  ASSERT_EQ(LibCloseCIO(), 1);
+
   TMemoryStream body;
   StreamWriteInteger(&body, 7);
   TSysIO io(file);
   TBasicFormNode node;
   node.Kind = 'S';
   StreamWriteInteger(node.Stream, 7);
-  for (int i = 0; i < 1024; ++i) {
-    node.Name = "K" + std::to_string(i);
-    ASSERT_TRUE(io.Write(&node)) << i;
-  }
   node.Name = "ONEMORE";
   EXPECT_FALSE(io.Write(&node));
   EXPECT_FALSE(WriteStoreStream(file, "ONEMORE", 'S', &body));
   node.Name = "K5";
   EXPECT_TRUE(io.Write(&node)) << "an existing key can still be rewritten";
   EXPECT_FALSE(io.Exists("ONEMORE", 'S'));
+  TMemoryStream back;
+  EXPECT_TRUE(ReadStoreStream(file, "K5", 'S', &back));
+  EXPECT_EQ(StreamReadInteger(&back), 7);
 }
 
 TEST_F(StoreTest, MissingOrWrongLibraryIsReportedOnce) {
