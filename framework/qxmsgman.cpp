@@ -179,8 +179,13 @@ void TQXMessageManager::LoadSection(TQXMsgStrings& s, int index, TMessageRowsPro
   s.Clear();
   rows([&s](int id, const std::string& tag, const std::string& text) { s.AddRow(id, tag, text); });
   if (SourceKind == 1) {
-    TNewIniFile ini(IniFile);
-    for (int i = 0; i < s.Count(); ++i) s.Text(i) = ini.ReadString(s.SectionName(), s.Tag(i), s.Text(i));
+    std::unique_ptr<TNewIniFile> own;
+    TNewIniFile* ini = loadingIni_;
+    if (!ini) {
+      own = std::make_unique<TNewIniFile>(IniFile);
+      ini = own.get();
+    }
+    for (int i = 0; i < s.Count(); ++i) s.Text(i) = ini->ReadString(s.SectionName(), s.Tag(i), s.Text(i));
   } else if (SourceKind == 2) {
     std::string data;
     if (!StoreRead(StoreFile, LanguageRecordName(LanguageNumber, index), 'N', data)) return;
@@ -222,6 +227,14 @@ void TQXMessageManager::LoadAll() {
   std::sort(regs.begin(), regs.end(),
             [](const SectionReg& a, const SectionReg& b) { return CompareText(a.name, b.name) < 0; });
   entries_.clear();
+  // One reading of the INI file serves every section.
+  std::unique_ptr<TNewIniFile> ini;
+  if (SourceKind == 1) ini = std::make_unique<TNewIniFile>(IniFile);
+  loadingIni_ = ini.get();
+  struct Reset {
+    TNewIniFile*& p;
+    ~Reset() { p = nullptr; }
+  } reset{loadingIni_};
   for (const auto& r : regs) {
     auto s = std::make_unique<TQXMsgStrings>(r.index, r.name);
     LoadSection(*s, r.index, r.rows);

@@ -43,6 +43,10 @@ bool CheckFolder(const std::string& fileName, std::string& folder) {
     folder = ProgramFolder();
     return true;
   }
+  if (folder[0] != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) folder = std::string(cwd) + "/" + folder;
+  }
   folder = ResolvePathCase(folder);
   if (folder.back() != '/') folder += '/';
   if (!DirectoryExists(folder)) {

@@ -193,3 +193,14 @@ TEST_F(ProjectTest, MultiUserFlags) {
   FinalizeFormMultiUser();
   EXPECT_TRUE(GetFormMultiUser("Orders", 'V'));
 }
+
+TEST_F(ProjectTest, ARelativeNameBecomesAnAbsoluteProject) {
+  Script script;
+  fs::create_directories(dir / "sub");
+  fs::current_path(dir.path());
+  script.answers = {{mrYes, false, ""}};
+  ASSERT_TRUE(OpenProjectFromCommandLine({"sub/rel"}));
+  EXPECT_EQ(GetProjectFileName(), dir / "sub/rel.QXS");
+  EXPECT_EQ(fs::current_path(), fs::path(dir / "sub"));
+  EXPECT_TRUE(IsProjectFile(GetProjectFileName()));
+}

@@ -13,6 +13,8 @@
 
 namespace qxfw {
 
+class TNewIniFile;
+
 using TAddMessageRow = std::function<void(int id, const std::string& tag, const std::string& text)>;
 using TMessageRowsProc = void (*)(const TAddMessageRow& add);
 
@@ -91,6 +93,7 @@ private:
     std::unique_ptr<TQXMsgStrings> texts;
   };
   std::vector<Entry> entries_;
+  TNewIniFile* loadingIni_ = nullptr;
 };
 
 TQXMessageManager& GetMessageManager();
