@@ -63,3 +63,25 @@ void SortStrings(TStrings* list) {
 }
 
 }  // namespace qxfw
+
+namespace qxfw {
+
+std::string GetClassUnitName(TClass cls) { return cls ? cls->Unit : std::string(); }
+
+bool ComponentNameUsed(const TComponent* component, const std::string& name) {
+  if (!component) return false;
+  if (component->FindComponent(name)) return true;
+  for (int i = 0; i < component->ComponentCount(); ++i)
+    if (ComponentNameUsed(component->Components(i), name)) return true;
+  return false;
+}
+
+std::string UniqueNameInOwner(const TComponent* owner, const std::string& baseName, int start) {
+  std::string base = qxfw::Trim(baseName);
+  if (base.empty()) return base;
+  std::string candidate = base;
+  for (int n = start; ComponentNameUsed(owner, candidate); ++n) candidate = base + std::to_string(n);
+  return candidate;
+}
+
+}  // namespace qxfw

@@ -37,3 +37,21 @@ TEST(NewStringList, NameValueLines) {
   SortStrings(&j);
   EXPECT_EQ(j.Get(j.Count() - 1), "b");
 }
+
+TEST(ComponentNames, UsedAtAnyDepthAndUniqueNames) {
+  TComponent owner(nullptr);
+  auto* button = new TComponent(&owner);
+  button->SetName("Button");
+  auto* panel = new TComponent(&owner);
+  panel->SetName("Panel1");
+  auto* inner = new TComponent(panel);
+  inner->SetName("Button1");
+  EXPECT_TRUE(ComponentNameUsed(&owner, "button"));
+  EXPECT_TRUE(ComponentNameUsed(&owner, "Button1")) << "owned by an owned component";
+  EXPECT_FALSE(ComponentNameUsed(&owner, "Button2"));
+  EXPECT_EQ(UniqueNameInOwner(&owner, " Button ", 1), "Button2");
+  EXPECT_EQ(UniqueNameInOwner(&owner, "Label", 1), "Label");
+  EXPECT_EQ(UniqueNameInOwner(&owner, "  ", 1), "");
+  EXPECT_EQ(GetClassUnitName(TComponent::StaticClass()), "Classes");
+  EXPECT_EQ(GetClassUnitName(nullptr), "");
+}

@@ -32,3 +32,16 @@ std::string JoinNonEmptyLines(const TStrings* list, const std::string& separator
 void SortStrings(TStrings* list);
 
 }  // namespace qxfw
+
+namespace qxfw {
+
+// The unit name recorded in the class's type information; "" without a class.
+std::string GetClassUnitName(TClass cls);
+// True when the component or any component it owns, at any depth, owns a
+// component of that name.
+bool ComponentNameUsed(const TComponent* component, const std::string& name);
+// The base name trimmed, followed by the first number from start that no
+// component under the owner uses; an unused base name stays as it is.
+std::string UniqueNameInOwner(const TComponent* owner, const std::string& baseName, int start);
+
+}  // namespace qxfw
