@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace qx {
 
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
   dst = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
@@ -358,4 +357,3 @@ void TPicture::WriteData(TBytes& data) const {
   data += body;
 }
 
-}  // namespace qx

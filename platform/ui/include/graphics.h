@@ -13,7 +13,6 @@
 
 #include "messages.h"
 
-namespace qx {
 
 using TColor = int32_t;
 enum : TColor {
@@ -468,4 +467,3 @@ class TPicture {
   std::unique_ptr<TGraphic> FGraphic;
 };
 
-}  // namespace qx

@@ -3,7 +3,6 @@
 #pragma once
 #include <cstdint>
 
-namespace qx {
 
 using UINT = uint32_t;
 using WPARAM = uintptr_t;
@@ -194,4 +193,3 @@ HWND AllocateHWnd(T* obj) {
 }
 inline void DeallocateHWnd(HWND h) { ReleaseWindowHandle(h); }
 
-}  // namespace qx

@@ -8,7 +8,6 @@
 
 #include "graphics.h"
 
-namespace qx {
 
 struct TBitmapImage {
   QImage img;
@@ -45,4 +44,3 @@ class TCanvasPainter {
   bool borrowed = false;
 };
 
-}  // namespace qx

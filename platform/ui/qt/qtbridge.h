@@ -2,7 +2,6 @@
 #pragma once
 #include "messages.h"
 
-namespace qx {
 
 // Queued messages pass this filter (the application's OnMessage and hooks) first;
 // true means handled.
@@ -10,4 +9,3 @@ using TQueuedFilter = bool (*)(HWND h, TMessage& m);
 extern TQueuedFilter gQueuedFilter;
 void DeliverQueued(HWND h, TMessage& m);
 
-}  // namespace qx

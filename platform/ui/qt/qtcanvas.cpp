@@ -8,7 +8,6 @@
 
 #include "canvasimpl.h"
 
-namespace qx {
 
 QColor ToQColor(TColor c) {
   TColor v = ColorToRGB(c);
@@ -480,4 +479,3 @@ bool DrawEdge(TCanvas* canvas, TRect& rect, UINT edge, UINT flags) {
   return true;
 }
 
-}  // namespace qx

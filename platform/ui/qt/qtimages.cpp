@@ -11,7 +11,6 @@ extern "C" {
 
 #include "canvasimpl.h"
 
-namespace qx {
 
 namespace {
 
@@ -499,4 +498,3 @@ void TGIFImage::Assign(const TGraphic* src) {
   throw EInvalidGraphic(std::string("Cannot assign a ") + (src ? src->ClassName() : "nil") + " to a TGIFImage");
 }
 
-}  // namespace qx

@@ -7,7 +7,6 @@
 #include "messages.h"
 #include "qtbridge.h"
 
-namespace qx {
 
 namespace {
 
@@ -142,4 +141,3 @@ void ShortCutToKey(TShortCut sc, uint16_t& key, TShiftState& shift) {
   if (sc & scAlt) shift |= ssAlt;
 }
 
-}  // namespace qx

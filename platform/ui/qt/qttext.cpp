@@ -3,7 +3,6 @@
 
 #include "canvasimpl.h"
 
-namespace qx {
 
 namespace {
 
@@ -235,4 +234,3 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
   return textHeight;
 }
 
-}  // namespace qx

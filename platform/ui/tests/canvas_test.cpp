@@ -3,7 +3,6 @@
 
 #include "graphics.h"
 
-using namespace qx;
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "graphics.h"
 
-using namespace qx;
 
 namespace {
 std::string Fixture(const char* name) { return std::string(QX_TEST_SOURCE_DIR) + "/tests/data/" + name; }
