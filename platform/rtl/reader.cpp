@@ -92,6 +92,18 @@ void EndGlobalLoading() {
 
 // ---- TReader --------------------------------------------------------------------------
 
+// Bounds the nesting of components, collections and lists an image may ask for.
+struct TReader::TDepthGuard {
+  explicit TDepthGuard(TReader* R) : Reader(R) {
+    if (++Reader->FDepth > qx::rtl::MaxImageNesting) {
+      --Reader->FDepth;
+      Reader->ReadError("Invalid stream format");
+    }
+  }
+  ~TDepthGuard() { --Reader->FDepth; }
+  TReader* Reader;
+};
+
 TReader::TReader(TStream* Stream, int) : TFiler(Stream) {}
 
 TReader::~TReader() = default;
@@ -329,7 +341,7 @@ void TReader::SkipSetBody() {
 }
 
 void TReader::SkipValue() {
-  if (++FDepth > qx::rtl::MaxImageNesting) ReadError("Invalid stream format");
+  TDepthGuard Depth(this);
   TValueType T = ReadValue();
   switch (T) {
     case vaNull:
@@ -365,7 +377,6 @@ void TReader::SkipValue() {
       ReadListEnd();
       break;
   }
-  --FDepth;
 }
 
 void TReader::SkipProperty() {
@@ -374,7 +385,7 @@ void TReader::SkipProperty() {
 }
 
 void TReader::SkipComponent(bool SkipHeader) {
-  if (++FDepth > qx::rtl::MaxImageNesting) ReadError("Invalid stream format");
+  TDepthGuard Depth(this);
   if (SkipHeader) {
     TFilerFlags Flags;
     int Pos;
@@ -386,7 +397,6 @@ void TReader::SkipComponent(bool SkipHeader) {
   ReadListEnd();
   while (!EndOfList()) SkipComponent(true);
   ReadListEnd();
-  --FDepth;
 }
 
 bool TReader::Error(const std::string& Message) {
@@ -440,11 +450,24 @@ void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& R
 
 void TReader::ReadStringsProperty(TStrings* Strings) {
   ReadListBegin();
+  std::vector<std::string> Lines;
+  bool Bad = false;
+  while (!EndOfList()) {
+    TValueType T = NextValue();
+    if (T == vaString || T == vaLString || T == vaUTF8String || T == vaWString) {
+      Lines.push_back(ReadString());
+    } else {
+      // The rest of the list is read all the same, so that reading can go on.
+      SkipValue();
+      Bad = true;
+    }
+  }
+  ReadListEnd();
+  if (Bad) PropValueError();
   Strings->BeginUpdate();
   try {
     Strings->Clear();
-    while (!EndOfList()) Strings->Add(ReadString());
-    ReadListEnd();
+    for (const auto& L : Lines) Strings->Add(L);
   } catch (...) {
     Strings->EndUpdate();
     throw;
@@ -453,14 +476,14 @@ void TReader::ReadStringsProperty(TStrings* Strings) {
 }
 
 void TReader::ReadCollection(TCollection* Collection) {
-  if (++FDepth > qx::rtl::MaxImageNesting) ReadError("Invalid stream format");
+  TDepthGuard Depth(this);
   Collection->BeginUpdate();
   try {
     if (!EndOfList()) Collection->Clear();
     while (!EndOfList()) {
       if (IsIntType(NextValue())) ReadIntOf(ReadValue());
       TCollectionItem* Item = Collection->Add();
-      ReadListBegin();
+      if (ReadValue() != vaList) ReadError("Invalid stream format");
       while (!EndOfList()) ReadProperty(Item);
       ReadListEnd();
     }
@@ -470,7 +493,6 @@ void TReader::ReadCollection(TCollection* Collection) {
     throw;
   }
   Collection->EndUpdate();
-  --FDepth;
 }
 
 void TReader::AddFixup(TPersistent* Instance, PPropInfo Prop, const std::string& Name) {
@@ -618,10 +640,7 @@ void TReader::ReadProperty(TPersistent* AInstance) {
       ReadPropValue(Instance, P);
     } else if (!Lost) {
       FPropName = Seg;
-      bool Saved = FCanHandleExcepts;
-      FCanHandleExcepts = false;
       Instance->DefineProperties(this);
-      FCanHandleExcepts = Saved;
       TStrings* S = dynamic_cast<TStrings*>(Instance);
       if (!FPropName.empty() && S && SameText(FPropName, "Strings")) {
         FPropName.clear();
@@ -727,7 +746,7 @@ void TReader::DoFixupReferences() {
 }
 
 TComponent* TReader::ReadComponent(TComponent* Component) {
-  if (++FDepth > qx::rtl::MaxImageNesting) ReadError("Invalid stream format");
+  TDepthGuard Depth(this);
   TFilerFlags Flags;
   int ChildPos;
   ReadPrefix(Flags, ChildPos);
@@ -807,12 +826,10 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
     }
     FParent = OldParent;
     FLookupRoot = OldLookupRoot;
-    --FDepth;
     throw;
   }
   FParent = OldParent;
   FLookupRoot = OldLookupRoot;
-  --FDepth;
   return Result;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "rtl/formtext.h"
+#include "stream_test_classes.h"
 #include "stream_test_util.h"
 
 using namespace qx::rtl;
@@ -220,4 +221,48 @@ TEST(FormTextFpc, PlainFormsAreByteIdentical) {
     ASSERT_TRUE(Fpc.Run("tobinary", ReadFile(FormsDir() / (std::string(Name) + ".txt")), Theirs));
     EXPECT_EQ(Theirs, ReadFile(FormsDir() / (std::string(Name) + ".bin")));
   }
+}
+
+// Components written by us, taken through Free Pascal's text and back, read by our reader into
+// equal components.
+TEST(FormTextFpc, ComponentsSurviveAFreePascalRoundTrip) {
+  auto& Fpc = FpcConverter::Get();
+  if (!Fpc.Available()) GTEST_SKIP() << Fpc.Why();
+  const std::string Text =
+      "object MainForm: TTestForm\n"
+      "  Width = 400\n"
+      "  Caption = 'Grüße, ''quoted'' and '#9'tab'\n"
+      "  Ratio = 0.1\n"
+      "  Big = -5000000000\n"
+      "  Style = [tsBold, tsUnderline]\n"
+      "  OnClick = FormClick\n"
+      "  object Panel1: TTestControl\n"
+      "    Align = taClient\n"
+      "    Lines.Strings = (\n"
+      "      '中文'\n"
+      "      'b')\n"
+      "    Columns = <\n"
+      "      item\n"
+      "        Caption = 'Name'\n"
+      "        Field = Timer1\n"
+      "      end>\n"
+      "    Data = {00FF7F}\n"
+      "  end\n"
+      "  object Timer1: TTestTimer\n"
+      "    Interval = 250\n"
+      "    Target = Panel1\n"
+      "  end\n"
+      "end\n";
+  auto* Ours = static_cast<TTestForm*>(ReadText(Text, new TTestForm(nullptr)));
+  std::string Image = ImageOf(Ours);
+  std::string FpcText, FpcImage;
+  ASSERT_TRUE(Fpc.Run("totext", Image, FpcText));
+  ASSERT_TRUE(Fpc.Run("tobinary", FpcText, FpcImage));
+  auto* Theirs = new TTestForm(nullptr);
+  TStringStream S(FpcImage);
+  ReadComponentFromStream(&S, Theirs);
+  EXPECT_EQ(ImageText(Theirs), ImageText(Ours));
+  EXPECT_EQ(ImageOf(Theirs), Image);
+  Theirs->Free();
+  Ours->Free();
 }

@@ -262,3 +262,67 @@ TEST(StringList, AssignAddStringsAndFiles) {
   EXPECT_THROW(C.SaveToFile((Dir / "no" / "such" / "dir.txt").string()), EFCreateError);
   std::filesystem::remove_all(Dir);
 }
+
+#include "rtl/contnrs.h"
+
+namespace {
+int GLiveProbes = 0;
+class TProbeObj : public TObject {
+ public:
+  TProbeObj() { ++GLiveProbes; }
+  ~TProbeObj() override { --GLiveProbes; }
+};
+}  // namespace
+
+TEST(ObjectList, OwnsObjectsUnlessExtracted) {
+  {
+    TObjectList L;
+    auto* A = new TProbeObj();
+    L.Add(A);
+    L.Add(new TProbeObj());
+    L.Add(new TStringList());
+    EXPECT_EQ(GLiveProbes, 2);
+    L.Delete(1);
+    EXPECT_EQ(GLiveProbes, 1);
+    EXPECT_EQ(L.Extract(A), A);
+    EXPECT_EQ(GLiveProbes, 1);
+    delete A;
+    EXPECT_EQ(L.FindInstanceOf(TStrings::StaticClass()), -1);
+    EXPECT_EQ(L.FindInstanceOf(TStrings::StaticClass(), false), 0);
+    L.Add(new TProbeObj());
+  }
+  EXPECT_EQ(GLiveProbes, 0);  // freed with the list
+  TObjectList NotOwning(false);
+  TProbeObj P;
+  NotOwning.Add(&P);
+  NotOwning.Clear();
+  EXPECT_EQ(GLiveProbes, 1);
+}
+
+TEST(ComponentList, DropsComponentsAsTheyAreFreed) {
+  TComponentList L(false);
+  auto* A = new TComponent(nullptr);
+  auto* B = new TComponent(nullptr);
+  L.Add(A);
+  L.Add(B);
+  A->Free();
+  EXPECT_EQ(L.Count(), 1);
+  EXPECT_EQ(L[0], B);
+  L.Remove(B);
+  B->Free();  // no longer listed: nothing to do
+  EXPECT_EQ(L.Count(), 0);
+  {
+    TComponentList Owning;
+    auto* C = new TComponent(nullptr);
+    Owning.Add(C);
+    TComponentList Watching(false);
+    Watching.Add(C);
+    // Freed by the owning list; the other list hears and drops it.
+    Owning.Clear();
+    EXPECT_EQ(Watching.Count(), 0);
+  }
+  TClassList Classes;
+  Classes.Add(TStringList::StaticClass());
+  EXPECT_EQ(Classes.Items(0), TStringList::StaticClass());
+  EXPECT_EQ(Classes.IndexOf(TList::StaticClass()), -1);
+}

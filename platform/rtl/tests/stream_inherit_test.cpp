@@ -64,6 +64,7 @@ TEST(StreamInherit, DescendentImageHoldsOnlyTheDifferences) {
             "  inherited Panel1: TTestControl\r\n"
             "    object Label1: TTestControl [0]\r\n"
             "      Caption = 'Added'\r\n"
+            "      Columns = <>\r\n"
             "    end\r\n"
             "    inherited Button1: TTestControl\r\n"
             "      Caption = 'Save'\r\n"
@@ -164,4 +165,37 @@ TEST(StreamInherit, AncestorNotFoundEventSuppliesTheComponent) {
              };
            });
   EXPECT_EQ(Spare->FCaption, "found");
+}
+
+TEST(StreamInherit, FindAncestorEventSuppliesAncestorsWhileWriting) {
+  auto* Ancestor = new TTestForm(nullptr);
+  Owned A(Ancestor);
+  ReadText(AncestorText, Ancestor);
+  auto* F = new TTestForm(nullptr);
+  Owned O(F);
+  ReadText(AncestorText, F);
+  static_cast<TTestControl*>(F->FindComponent("Edit1"))->FCaption = "changed";
+  TMemoryStream M;
+  {
+    TWriter W(&M);
+    W.OnFindAncestor = [&](TWriter*, TComponent*, const std::string& Name, TComponent*& Anc, TComponent*&) {
+      if (Name == "Panel1" || Name == "Edit1") Anc = Ancestor->FindComponent(Name);
+    };
+    W.WriteRootComponent(F);
+  }
+  std::string Bin(static_cast<size_t>(M.Size()), '\0');
+  M.SetPosition(0);
+  M.ReadBuffer(Bin.data(), static_cast<int32_t>(Bin.size()));
+  std::string Text = qx::rtl::ObjectBinaryToText(Bin);
+  // Panel1 and Edit1 are compared with the ancestors the event gives; Button1 (no root ancestor
+  // to list the ancestor panel's children under) and Timer1 are written whole.
+  EXPECT_NE(Text.find("  inherited Panel1: TTestControl\r\n    object Button1: TTestControl\r\n"
+                      "      Caption = 'OK'"),
+            std::string::npos)
+      << Text;
+  EXPECT_NE(Text.find("    inherited Edit1: TTestControl\r\n      Caption = 'changed'\r\n    end"),
+            std::string::npos)
+      << Text;
+  EXPECT_EQ(Text.find("Align = taTop"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Interval = 100"), std::string::npos) << Text;
 }

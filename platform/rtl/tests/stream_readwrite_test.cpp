@@ -76,6 +76,7 @@ const char* const SampleText =
     "object MainForm: TTestForm\r\n"
     "  Width = 400\r\n"
     "  Caption = 'Main'\r\n"
+    "  Columns = <>\r\n"
     "  OnClick = FormClick\r\n"
     "  object Panel1: TTestControl\r\n"
     "    Align = taTop\r\n"
@@ -97,6 +98,7 @@ const char* const SampleText =
     "      Ratio = 0.25\r\n"
     "      Big = 1099511627776\r\n"
     "      Value = 'text'\r\n"
+    "      Columns = <>\r\n"
     "      Buddy = Edit1\r\n"
     "      Color = clRed\r\n"
     "      OnClick = OtherClick\r\n"
@@ -106,6 +108,7 @@ const char* const SampleText =
     "    object Edit1: TTestControl\r\n"
     "      Width = 0\r\n"
     "      Visible = False\r\n"
+    "      Columns = <>\r\n"
     "      Hint = 'Grüße'\r\n"
     "    end\r\n"
     "  end\r\n"
@@ -118,6 +121,7 @@ const char* const SampleText =
 
 }  // namespace
 
+// Collections are written even when empty, as the class library does without an ancestor.
 TEST(StreamWriter, WritesOnlyWhatDiffersFromDefaults) {
   Owned<TTestForm> F(MakeForm());
   EXPECT_EQ(ImageText(F.get()), SampleText);
@@ -215,6 +219,8 @@ TEST(StreamReader, ReadingErrorsRaiseOrAreSkippedWhenHandled) {
       {"Data = 5", "Invalid property value"},
       {"Columns = 5", "Invalid property value"},
       {"Lines.Strings = 7", "Invalid property value"},
+      {"Lines.Strings = ('a' 5 'b')", "Invalid property value"},
+      {"Columns = <item Bogus = 1 end item Caption = 'c' end>", "Bogus"},
       {"object Child: TNoSuchClass\n Left = 1\n object Inner: TTestControl\n end\n end", "TNoSuchClass"},
       {"inherited Ghost: TTestControl\n Left = 1\n end", "Ghost"},
   };
@@ -409,6 +415,21 @@ TEST(StreamReader, MalformedImagesRaiseAndNeverCrash) {
       } catch (const Exception&) {
       }
     }
+  }
+  // Nesting deeper than any form refuses the image instead of exhausting the stack.
+  std::string Deep("TPF0\x09TTestForm\x01" "F\x00", 17);
+  for (int I = 0; I < 5000; ++I) Deep += std::string("\x0cTTestControl\x01" "C\x00", 16);
+  {
+    Owned<TTestForm> F(new TTestForm(nullptr));
+    TStringStream S(Deep);
+    EXPECT_THROW(ReadComponentFromStream(&S, F.get()), EReadError);
+  }
+  {
+    Owned<TTestForm> F(new TTestForm(nullptr));
+    TStringStream S(std::string("TPF0\x09TTestForm\x01" "F\x05" "Value", 22) + std::string(5000, '\x01'));
+    TReader R(&S);
+    R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
+    EXPECT_THROW(R.ReadRootComponent(F.get()), EReadError);
   }
   // Lengths far beyond the data allocate nothing.
   Owned<TTestForm> F(new TTestForm(nullptr));

@@ -139,7 +139,7 @@ class TReader : public TFiler {
   [[noreturn]] void PropValueError();
 
  private:
-  friend struct TReaderAccess;
+  struct TDepthGuard;
   uint8_t ReadByte();
   uint64_t ReadUint(int Bytes);
   std::string ReadBytes(uint64_t Count);
@@ -158,7 +158,6 @@ class TReader : public TFiler {
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
   std::string FPropName;            // the property a DefineProperties call should claim
-  bool FCanHandleExcepts = false;
   int FDepth = 0;
   std::vector<TComponent*>* FLoaded = nullptr;
   struct TLocalFixup {
