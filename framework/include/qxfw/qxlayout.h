@@ -1,0 +1,35 @@
+// Layout of groups of controls and a few form and window queries.
+#pragma once
+
+#include <initializer_list>
+#include <span>
+
+#include "forms.h"  // platform/ui
+
+namespace qxfw {
+
+using TControls = std::span<TControl* const>;
+
+void CenterOnScreen(TControl* control);
+void SetMainDesignedForm(TForm* form);
+// The object itself when it is a form; a control's parent form; otherwise the
+// first form among its owners; null when there is none.
+TCustomForm* GetOwningForm(TPersistent* object);
+// The outermost parent of the control that is not a form; null when the
+// control sits directly on a form or is no control.
+TWinControl* GetTopParentBelowForm(TControl* control);
+bool IsFormModal(const TCustomForm* form);
+bool IsInDisabledWindow(const TControl* control);
+
+// Each works on the controls in order.
+enum TBoundWhich { bwLeft = 0, bwTop = 1, bwWidth = 2, bwHeight = 3 };
+void SetControlsBound(TControls controls, int value, int which);
+void RightAlignControls(TControls controls);
+void LeftAlignToFirst(TControls controls);
+void LayoutLabelColumn(TControls controls, int left, int right);
+void StackControls(TControls controls, int top, int gap);
+void AlignLabelsToControls(TControls labels, TControls controls);
+void SpreadHorizontally(TControls controls, int width);
+void SpreadVertically(TControls controls, int height);
+
+}  // namespace qxfw

@@ -1,0 +1,97 @@
+#include "qxfw/qxlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace qxfw;
+
+namespace {
+
+const bool offscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
+
+struct Fixture {
+  TForm* form;
+  TCustomControl* panel;
+  TCustomControl* inner;
+  TGraphicControl* a;
+  TGraphicControl* b;
+  TGraphicControl* c;
+  Fixture() {
+    form = new TForm(nullptr, 0);
+    panel = new TCustomControl(form);
+    panel->SetParent(form);
+    inner = new TCustomControl(form);
+    inner->SetParent(panel);
+    a = new TGraphicControl(form);
+    b = new TGraphicControl(form);
+    c = new TGraphicControl(form);
+    for (auto* g : {a, b, c}) g->SetParent(inner);
+    a->SetBounds(10, 10, 40, 20);
+    b->SetBounds(10, 50, 60, 25);
+    c->SetBounds(10, 90, 20, 30);
+  }
+  ~Fixture() { form->Free(); }
+};
+
+}  // namespace
+
+TEST(Layout, GroupsOfControls) {
+  Fixture f;
+  TControl* group[] = {f.a, f.b, f.c};
+  RightAlignControls(group);
+  EXPECT_EQ(f.a->Left(), 25);
+  EXPECT_EQ(f.b->Left(), 5);
+  EXPECT_EQ(f.c->Left(), 45);
+  LeftAlignToFirst(group);
+  EXPECT_EQ(f.c->Left(), 25);
+  StackControls(group, 7, 4);
+  EXPECT_EQ(f.a->Top(), 7);
+  EXPECT_EQ(f.b->Top(), 31);
+  EXPECT_EQ(f.c->Top(), 60);
+  SpreadHorizontally(group, 240);  // widths 40+60+20, gap 30
+  EXPECT_EQ(f.a->Left(), 30);
+  EXPECT_EQ(f.b->Left(), 100);
+  EXPECT_EQ(f.c->Left(), 190);
+  SpreadVertically(group, 155);  // heights 75, gap 20
+  EXPECT_EQ(f.a->Top(), 20);
+  EXPECT_EQ(f.b->Top(), 60);
+  EXPECT_EQ(f.c->Top(), 105);
+  LayoutLabelColumn(group, 8, 100);
+  EXPECT_EQ(f.b->Left(), 8);
+  EXPECT_EQ(f.b->Width(), 87);
+  TControl* labels[] = {f.a, f.b};
+  TControl* edits[] = {f.c};
+  AlignLabelsToControls(labels, edits);
+  EXPECT_EQ(f.a->Top(), 108);
+  EXPECT_EQ(f.b->Top(), 60) << "only as many as both groups have";
+  SetControlsBound(group, 3, bwHeight);
+  EXPECT_EQ(f.c->Height(), 3);
+  SetControlsBound(group, 99, 4);
+  EXPECT_EQ(f.c->Height(), 3) << "an unknown bound changes nothing";
+}
+
+TEST(Layout, FormsParentsAndDisabledWindows) {
+  Fixture f;
+  EXPECT_EQ(GetOwningForm(f.a), f.form);
+  EXPECT_EQ(GetOwningForm(f.form), f.form);
+  TComponent loose(nullptr);
+  EXPECT_EQ(GetOwningForm(&loose), nullptr);
+  auto* owned = new TComponent(f.form);
+  EXPECT_EQ(GetOwningForm(owned), f.form);
+  EXPECT_EQ(GetTopParentBelowForm(f.a), f.panel);
+  EXPECT_EQ(GetTopParentBelowForm(f.panel), nullptr) << "directly on the form";
+  EXPECT_FALSE(IsFormModal(f.form));
+
+  EXPECT_FALSE(IsInDisabledWindow(f.inner));
+  EXPECT_FALSE(IsInDisabledWindow(f.a));
+  f.panel->SetEnabled(false);
+  EXPECT_TRUE(IsInDisabledWindow(f.inner));
+  EXPECT_TRUE(IsInDisabledWindow(f.a));
+  f.a->SetEnabled(false);
+  EXPECT_FALSE(IsInDisabledWindow(f.a)) << "a disabled graphic control itself answers false";
+
+  f.form->SetBounds(0, 0, 200, 100);
+  CenterOnScreen(f.form);
+  EXPECT_EQ(f.form->Left(), (Screen->Width() - 200) / 2);
+}
