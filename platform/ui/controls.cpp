@@ -1029,9 +1029,10 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 }
 
 bool TWinControl::CanFocus() const {
+  // Visible and enabled up to the form; the form itself may still be hidden.
   TCustomForm* f = GetParentForm(this);
   if (!f) return false;
-  for (const TWinControl* c = this; c; c = c->Parent())
+  for (const TWinControl* c = this; c && c != f; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
   return true;
 }
