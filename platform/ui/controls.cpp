@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "forms.h"
+#include "rtl/filer.h"
 #include "uiprivate.h"
 
 PTypeInfo TypeInfo_TCursor() {
@@ -1029,9 +1030,10 @@ void TWinControl::SelectNext(TWinControl* CurControl, bool GoForward, bool Check
 }
 
 bool TWinControl::CanFocus() const {
+  // Visible and enabled up to the form; the form itself may still be hidden.
   TCustomForm* f = GetParentForm(this);
   if (!f) return false;
-  for (const TWinControl* c = this; c; c = c->Parent())
+  for (const TWinControl* c = this; c && c != f; c = c->Parent())
     if (!c->Visible() || !c->Enabled()) return false;
   return true;
 }
@@ -1099,8 +1101,34 @@ QX_BEGIN_CLASS(TControl, "Controls")
   b.Property("Hint", &TControl::Hint, &TControl::SetHint);
 QX_END_CLASS(TControl)
 
-// The handlers register once the classes exist.
-static const bool kHandlersRegistered = (TControlMessages::Register(), true);
+// The handlers register once the classes exist; colours, cursors and character sets
+// are written by their names.
+static const bool kHandlersRegistered = [] {
+  TControlMessages::Register();
+  RegisterIntegerConsts(
+      TypeInfo_TColor(),
+      [](const std::string& s, int64_t& v) {
+        TColor c;
+        if (!IdentToColor(s, c)) return false;
+        v = c;
+        return true;
+      },
+      [](int64_t v, std::string& s) { return ColorToIdent(TColor(v), s); });
+  RegisterIntegerConsts(
+      TypeInfo_TCursor(),
+      [](const std::string& s, int64_t& v) {
+        int c;
+        if (!IdentToCursor(s, c)) return false;
+        v = c;
+        return true;
+      },
+      [](int64_t v, std::string& s) { return CursorToIdent(int(v), s); });
+  RegisterIntegerConsts(
+      TypeInfo_TFontCharset(),
+      [](const std::string& s, int64_t& v) { return IdentToCharset(s, v); },
+      [](int64_t v, std::string& s) { return CharsetToIdent(v, s); });
+  return true;
+}();
 
 QX_IMPLEMENT_CLASS(TGraphicControl, "Controls")
 QX_IMPLEMENT_CLASS(TWinControl, "Controls")

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qtbridge.h"
+#include "rtl/filer.h"
 #include "uiprivate.h"
 
 TApplication* Application = nullptr;
@@ -45,8 +46,8 @@ bool ApplicationQueuedFilter(HWND h, TMessage& m) {
 // ---- TCustomForm ----------------------------------------------------------------------
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TCustomForm(AOwner, 0) {
-  // Forms of derived classes read their form image through the registered providers.
-  ReadFormResource(this);
+  // Forms of derived classes read the form images of their classes.
+  InitInheritedComponent(this, TForm::StaticClass());
   FCreated = true;
   DoCreate();
 }
@@ -513,38 +514,11 @@ void TCustomForm::ArrangeIcons() { if (FFormStyle == fsMDIForm && FBridge) FBrid
 void TCustomForm::Next() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(true); }
 void TCustomForm::Previous() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(false); }
 
-// ---- Form image providers ------------------------------------------------------------------
-
-namespace {
-std::vector<TFormResourceProvider>& Providers() {
-  static std::vector<TFormResourceProvider> p;
-  return p;
-}
-}  // namespace
-
-void RegisterFormResourceProvider(TFormResourceProvider Provider) { Providers().push_back(std::move(Provider)); }
-
-bool ReadFormResource(TComponent* Instance) {
-  // Each class from the instance's own up to the first of the library reads its image;
-  // the newest provider is asked first.
-  std::vector<TClass> chain;
-  for (TClass c = Instance->ClassType(); c && c != TForm::StaticClass() && c != TCustomForm::StaticClass() &&
-                                         c != TDataModule::StaticClass();
-       c = c->Parent)
-    chain.push_back(c);
-  bool any = false;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    for (auto p = Providers().rbegin(); p != Providers().rend(); ++p)
-      if ((*p)(Instance, *it)) { any = true; break; }
-  }
-  return any;
-}
-
 // ---- TDataModule ---------------------------------------------------------------------------
 
 TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
   Init();
-  ReadFormResource(this);
+  InitInheritedComponent(this, TDataModule::StaticClass());
   if (OnCreate) OnCreate(this);
 }
 

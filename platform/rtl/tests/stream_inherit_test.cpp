@@ -199,3 +199,42 @@ TEST(StreamInherit, FindAncestorEventSuppliesAncestorsWhileWriting) {
   EXPECT_EQ(Text.find("Align = taTop"), std::string::npos) << Text;
   EXPECT_NE(Text.find("Interval = 100"), std::string::npos) << Text;
 }
+
+TEST(StreamInherit, ConstructionReadsTheClassImageAndInlineFramesUseIt) {
+  RegisterFormImage("TTestFrame", qx::rtl::ObjectTextToBinary("object AddressFrame: TTestFrame\n"
+                                                              "  Caption = 'frame'\n"
+                                                              "  object Street: TTestControl\n"
+                                                              "    Caption = 'street'\n"
+                                                              "  end\n"
+                                                              "end\n"));
+  // Made through its class reference, the frame reads its own image.
+  TObject* O = TTestFrame::StaticClass()->Create(nullptr);
+  Owned Plain(static_cast<TComponent*>(O));
+  auto* Frame = static_cast<TTestFrame*>(O);
+  EXPECT_EQ(Frame->FCaption, "frame");
+  ASSERT_NE(Frame->FindComponent("Street"), nullptr);
+
+  // Placed inline on a form: the form's image changes the frame's inherited parts.
+  auto* F = new TTestForm(nullptr);
+  Owned Form(F);
+  ReadText("object F: TTestForm\n"
+           "  inline Frame1: TTestFrame\n"
+           "    Left = 5\n"
+           "    inherited Street: TTestControl\n"
+           "      Caption = 'Main street'\n"
+           "    end\n"
+           "  end\n"
+           "end\n",
+           F);
+  auto* Placed = dynamic_cast<TTestFrame*>(F->FindComponent("Frame1"));
+  ASSERT_NE(Placed, nullptr);
+  EXPECT_TRUE(Placed->ComponentState().Contains(csInline));
+  EXPECT_EQ(Placed->FLeft, 5);
+  EXPECT_EQ(Placed->FCaption, "frame");
+  EXPECT_EQ(Placed->ParentControl(), F);
+  auto* Street = static_cast<TTestControl*>(Placed->FindComponent("Street"));
+  ASSERT_NE(Street, nullptr);
+  EXPECT_EQ(Street->FCaption, "Main street");
+  EXPECT_EQ(Street->ParentControl(), Placed);
+  UnRegisterFormImage("TTestFrame");
+}

@@ -117,6 +117,13 @@ QX_END_CLASS(TTestForm)
 
 QX_IMPLEMENT_CLASS(TTestChildForm, "StreamTest")
 
+void TTestFrame::AfterConstruction() {
+  TTestControl::AfterConstruction();
+  InitInheritedComponent(this, TTestControl::StaticClass());
+}
+
+QX_IMPLEMENT_CLASS(TTestFrame, "StreamTest")
+
 void TTestTimer::Loaded() {
   TComponent::Loaded();
   LoadedLog().push_back(Name());

@@ -92,6 +92,13 @@ class TTestChildForm : public TTestForm {
   explicit TTestChildForm(TComponent* AOwner) : TTestForm(AOwner) {}
 };
 
+// Built from its class's image when constructed, as forms and frames are.
+class TTestFrame : public TTestControl {
+  QX_CLASS(TTestFrame, TTestControl)
+  explicit TTestFrame(TComponent* AOwner) : TTestControl(AOwner) {}
+  void AfterConstruction() override;
+};
+
 class TTestTimer : public TComponent {
   QX_CLASS(TTestTimer, TComponent)
   explicit TTestTimer(TComponent* AOwner) : TComponent(AOwner) {}

@@ -342,13 +342,6 @@ class TScreen : public TComponent {
   std::vector<TCursor> FCustomCursors;
 };
 
-// Form images: a provider reads the image of one class into an instance (a form
-// or data module being constructed) and answers whether it had one. Providers
-// registered later are asked first.
-using TFormResourceProvider = std::function<bool(TComponent* Instance, TClass RootClass)>;
-void RegisterFormResourceProvider(TFormResourceProvider Provider);
-bool ReadFormResource(TComponent* Instance);
-
 // The two singletons, made on first use (the program's first form needs them).
 extern TApplication* Application;
 extern TScreen* Screen;

@@ -12,3 +12,8 @@ UINT QtMouseKeys(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
 // The messages one Qt input event makes: a mouse message, or a key message followed
 // by one WM_CHAR per byte of the typed text. Empty for events that make none.
 std::vector<TMessage> TranslateInputEvent(QEvent* e);
+
+class QWidget;
+class TWinControl;
+// The Qt window of a windowed control (its handle is made when needed).
+QWidget* WidgetOf(TWinControl* Control);

@@ -238,6 +238,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
 
   QWidget* Widget() const { return FWidget; }
+  // Whether the widget handles input itself (wrapped native controls).
+  virtual bool NativeInput() const { return false; }
   QWidget* Outer() const { return FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget; }
 
   void MakeFormWidget() {
@@ -478,7 +480,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
           if (Deliver(m, true)) { pass = false; break; }
           pass = pass && PassToWidget;
         }
-        return !pass;
+        // A window of our own has no handling of its own: the input never goes up to its parent.
+        return !pass || !NativeInput();
       }
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
@@ -517,7 +520,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
         }
         // Tab and the arrows never move Qt's own focus chain.
         if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return true;
-        return !pass;
+        return !pass || !NativeInput();
       }
       case QEvent::Resize: {
         if (FSettingBounds || FSubWindow) return false;
@@ -681,4 +684,9 @@ void PlatformShowMessage(const std::string& Title, const std::string& Text) {
     return;
   }
   QMessageBox::critical(nullptr, QString::fromStdString(Title), QString::fromStdString(Text));
+}
+
+QWidget* WidgetOf(TWinControl* Control) {
+  Control->HandleNeeded();
+  return static_cast<TQtBridge*>(Control->Bridge())->Widget();
 }
