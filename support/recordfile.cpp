@@ -123,11 +123,47 @@ bool RecordFile::ReadAt(int64_t offset, void* buf, size_t n) {
 }
 
 bool RecordFile::WriteAt(int64_t offset, const void* buf, size_t n) {
+  cache_.clear();
   scratch_.resize(n);
   auto* b = static_cast<const uint8_t*>(buf);
   for (size_t i = 0; i < n; ++i)
     scratch_[i] = kTables.enc[b[i]];
   return fio::Seek(file_, offset) && fio::Write(file_, scratch_.data(), n);
+}
+
+// Chains are mostly contiguous, so a block is read together with the ones
+// that would follow it; a read past the end falls back to the one block.
+const uint8_t* RecordFile::Block(int32_t offset, int64_t expected) {
+  if (offset >= cacheStart_ && offset < cacheStart_ + static_cast<int64_t>(cache_.size())) {
+    return cache_.data() + (offset - cacheStart_);
+  }
+  int64_t count = std::clamp<int64_t>(expected, 1, 128);
+  count = std::min<int64_t>(count, (header_.nextNew - offset) / kBlock);
+  cache_.clear();
+  for (; count >= 1; count = count > 1 ? 1 : 0) {
+    cache_.resize(static_cast<size_t>(count * kBlock));
+    if (ReadAt(offset, cache_.data(), cache_.size())) {
+      cacheStart_ = offset;
+      return cache_.data();
+    }
+  }
+  cache_.clear();
+  return nullptr;
+}
+
+// Writes whole blocks, one write per run of adjacent offsets.
+bool RecordFile::WriteBlocks(const std::vector<int32_t>& offsets, const uint8_t* blocks) {
+  cache_.clear();
+  size_t i = 0;
+  while (i < offsets.size()) {
+    size_t j = i + 1;
+    while (j < offsets.size() && offsets[j] == offsets[j - 1] + kBlock && j - i < 2048)
+      ++j;
+    if (!WriteAt(offsets[i], blocks + i * kBlock, (j - i) * kBlock))
+      return false;
+    i = j;
+  }
+  return true;
 }
 
 bool RecordFile::WriteHeader(bool withRoot) {
@@ -183,27 +219,22 @@ bool RecordFile::WriteChain(const uint8_t* data, int32_t length, int32_t& first)
   first = 0;
   if (length == 0)
     return true;
-  int32_t cur;
-  if (!TakeBlock(cur))
-    return false;
-  int32_t head = cur;
-  std::array<uint8_t, kBlock> block;
-  for (int64_t done = 0;;) {
-    int32_t n = static_cast<int32_t>(std::min<int64_t>(kPayload, length - done));
-    std::memcpy(block.data() + 4, data + done, n);
-    std::memset(block.data() + 4 + n, 0, kPayload - n);
-    done += n;
-    int32_t next = 0;
-    if (done < length && !TakeBlock(next))
+  int64_t count = (static_cast<int64_t>(length) + kPayload - 1) / kPayload;
+  std::vector<int32_t> offsets(static_cast<size_t>(count));
+  for (auto& o : offsets)
+    if (!TakeBlock(o))
       return false;
-    Put32(block.data(), done < length ? next : -length);
-    if (!WriteAt(cur, block.data(), kBlock))
-      return false;
-    if (done >= length)
-      break;
-    cur = next;
+  std::vector<uint8_t> blocks(static_cast<size_t>(count) * kBlock, 0);
+  for (int64_t i = 0; i < count; ++i) {
+    uint8_t* b = blocks.data() + i * kBlock;
+    int64_t done = i * kPayload;
+    std::memcpy(b + 4, data + done, static_cast<size_t>(std::min<int64_t>(kPayload, length - done)));
+    Put32(b, i + 1 < count ? offsets[static_cast<size_t>(i + 1)] : -length);
   }
-  first = head;
+  if (!WriteBlocks(offsets, blocks.data()))
+    return false;
+  first = offsets[0];
+  written_[first] = std::move(offsets);
   return true;
 }
 
@@ -211,22 +242,22 @@ bool RecordFile::ReadChain(int32_t first, int32_t length, uint8_t* out) {
   if (length == 0)
     return first == 0;
   int64_t blocks = (static_cast<int64_t>(length) + kPayload - 1) / kPayload;
-  std::array<uint8_t, kBlock> block;
   int32_t cur = first;
   for (int64_t i = 0; i < blocks; ++i) {
-    if (!ValidBlock(cur) || !ReadAt(cur, block.data(), kBlock))
+    const uint8_t* block = ValidBlock(cur) ? Block(cur, blocks - i) : nullptr;
+    if (!block)
       return false;
-    int32_t link = Get32(block.data());
+    int32_t link = Get32(block);
     int64_t done = i * kPayload;
     if (i + 1 < blocks) {
       if (link <= 0)
         return false;
-      std::memcpy(out + done, block.data() + 4, kPayload);
+      std::memcpy(out + done, block + 4, kPayload);
       cur = link;
     } else {
       if (link != -length)
         return false;
-      std::memcpy(out + done, block.data() + 4, length - done);
+      std::memcpy(out + done, block + 4, static_cast<size_t>(length - done));
     }
   }
   return true;
@@ -241,10 +272,10 @@ void RecordFile::CollectChain(int32_t first, int32_t length) {
     pendingFree_.push_back(cur);
     if (i + 1 == blocks)
       break;
-    uint8_t link[4];
-    if (!ReadAt(cur, link, 4))
+    const uint8_t* block = Block(cur, blocks - i);
+    if (!block)
       break;
-    cur = Get32(link);
+    cur = Get32(block);
   }
 }
 
@@ -256,7 +287,7 @@ void RecordFile::Reset() {
   writable_ = false;
   changed_ = false;
   header_ = headerAtOpen_ = Header();
-  root_ = 0;
+  root_ = rootAtOpen_ = 0;
   entries_.clear();
   tableBlocks_.clear();
   tableImages_.clear();
@@ -264,6 +295,8 @@ void RecordFile::Reset() {
   pattern_.clear();
   pendingFree_.clear();
   taken_.clear();
+  written_.clear();
+  cache_.clear();
 }
 
 bool RecordFile::Fail() {
@@ -271,14 +304,26 @@ bool RecordFile::Fail() {
   return false;
 }
 
+// A file shorter than a header that holds the start of a new one is what a
+// creation cut short leaves; it is completed rather than left unopenable.
 bool RecordFile::Initial(const std::string& path) {
   fio::File f;
-  if (fio::Open(f, path, fio::Access::ReadWrite))
-    return fio::Close(f);
-  if (!fio::Create(f, path, true))
+  if (fio::Open(f, path, fio::Access::ReadWrite)) {
+    int64_t size = fio::Size(f);
+    if (size < 0 || size >= kNewFileSize)
+      return fio::Close(f);
+    uint8_t have[kNewFileSize];
+    uint8_t fresh[kNewFileSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2};
+    for (auto& b : fresh)
+      b = Scramble(b);
+    if (!fio::Seek(f, 0) || !fio::ReadExact(f, have, static_cast<size_t>(size)) ||
+        std::memcmp(have, fresh, static_cast<size_t>(size)) != 0)
+      return fio::Close(f);
+  } else if (!fio::Create(f, path, true)) {
     return false;
+  }
   RecordFile store;
-  if (!store.CreateOn(std::move(f)) || !store.Close()) {
+  if (!store.CreateOn(std::move(f)) || !fio::Flush(store.file_) || !store.Close()) {
     fio::Remove(path);
     return false;
   }
@@ -316,6 +361,7 @@ bool RecordFile::Open(const std::string& path, bool writable) {
   if (!LoadTable(size))
     return Fail();
   headerAtOpen_ = header_;
+  rootAtOpen_ = root_;
   return true;
 }
 
@@ -334,9 +380,11 @@ bool RecordFile::LoadTable(int64_t fileSize) {
     if (static_cast<int64_t>(tableBlocks_.size()) >= maxBlocks || !ValidBlock(cur) ||
         !seen.insert(cur).second)
       return false;
-    std::array<uint8_t, kBlock> block;
-    if (!ReadAt(cur, block.data(), kBlock))
+    const uint8_t* raw = Block(cur, maxBlocks - static_cast<int64_t>(tableBlocks_.size()));
+    if (!raw)
       return false;
+    std::array<uint8_t, kBlock> block;
+    std::memcpy(block.data(), raw, kBlock);
     tableBlocks_.push_back(cur);
     tableImages_.push_back(block);
     int64_t link = Get32(block.data());
@@ -379,8 +427,7 @@ bool RecordFile::Close() {
   }
   bool ok = true;
   if (!changed_ && header_ == headerAtOpen_ && pendingFree_.empty()) {
-    for (size_t i = 0; i < tableBlocks_.size() && ok; ++i)
-      ok = WriteAt(tableBlocks_[i], tableImages_[i].data(), kBlock);
+    ok = WriteBlocks(tableBlocks_, tableImages_.empty() ? nullptr : tableImages_[0].data());
     uint8_t root[4];
     Put32(root, root_);
     ok = ok && WriteAt(kHeaderSize, root, 4);
@@ -394,14 +441,32 @@ bool RecordFile::Close() {
     return Fail();
   pendingFree_.insert(pendingFree_.end(), tableBlocks_.begin(), tableBlocks_.end());
   root_ = newRoot;
-  if (!fio::Flush(file_) || !WriteHeader(true) || !fio::Flush(file_))
+  if (!fio::Flush(file_))
+    return Fail();
+  if (!WriteHeader(true)) {
+    // The header may be half written: put the one from the open back.
+    header_ = headerAtOpen_;
+    root_ = rootAtOpen_;
+    WriteHeader(true);
+    return Fail();
+  }
+  if (!fio::Flush(file_))
     return Fail();
   // Committed. What follows only returns space; a failure here loses blocks,
-  // never records.
-  std::unordered_set<int32_t> freed;
+  // never records. Blocks written in this session and released again are
+  // freed too; those still in use are not, whatever a damaged chain said.
+  std::unordered_set<int32_t> live, freed;
+  auto keepLive = [&](int32_t first) {
+    auto it = written_.find(first);
+    if (it != written_.end())
+      live.insert(it->second.begin(), it->second.end());
+  };
+  keepLive(root_);
+  for (const Entry& e : entries_)
+    keepLive(e.first);
   bool pushed = false;
   for (int32_t b : pendingFree_) {
-    if (!ValidBlock(b) || taken_.count(b) || !freed.insert(b).second)
+    if (!ValidBlock(b) || live.count(b) || !freed.insert(b).second)
       continue;
     uint8_t link[4];
     Put32(link, header_.freeHead);

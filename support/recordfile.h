@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -79,6 +80,8 @@ private:
   bool ReadAt(int64_t offset, void* buf, size_t n);
   bool WriteAt(int64_t offset, const void* buf, size_t n);
   bool WriteHeader(bool withRoot);
+  const uint8_t* Block(int32_t offset, int64_t expected);
+  bool WriteBlocks(const std::vector<int32_t>& offsets, const uint8_t* blocks);
   bool ValidBlock(int64_t offset) const;
   bool TakeBlock(int32_t& block);
   bool WriteChain(const uint8_t* data, int32_t length, int32_t& first);
@@ -94,7 +97,7 @@ private:
   bool writable_ = false;
   bool changed_ = false;
   Header header_, headerAtOpen_;
-  int32_t root_ = 0;
+  int32_t root_ = 0, rootAtOpen_ = 0;
   std::vector<Entry> entries_;
   // The table chain as read at open, for rewriting it unchanged in place.
   std::vector<int32_t> tableBlocks_;
@@ -105,7 +108,11 @@ private:
   // join the free list only after the new key table is committed.
   std::vector<int32_t> pendingFree_;
   std::unordered_set<int32_t> taken_;
+  // Chains written in this session, by first block.
+  std::unordered_map<int32_t, std::vector<int32_t>> written_;
   std::vector<uint8_t> scratch_;
+  std::vector<uint8_t> cache_;
+  int64_t cacheStart_ = 0;
 };
 
 // Rebuilds the store without free space, beside the original, and replaces it.

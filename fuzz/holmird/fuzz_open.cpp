@@ -15,15 +15,22 @@
 
 namespace {
 
-const std::string& Folder() {
-  static std::string dir = [] {
+// One scratch folder per process, removed at exit.
+struct Scratch {
+  Scratch() {
     char tmpl[] = "/tmp/holmird_fuzz_XXXXXX";
     const char* d = mkdtemp(tmpl);
     if (!d)
       std::abort();
-    return std::string(d);
-  }();
-  return dir;
+    dir = d;
+  }
+  ~Scratch() { rmdir(dir.c_str()); }
+  std::string dir;
+};
+
+const std::string& Folder() {
+  static Scratch scratch;
+  return scratch.dir;
 }
 
 void Require(bool ok, const char* what) {
@@ -70,8 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (ReadRecordByKey(k.c_str(), buf.data(), &got) == 1)
         Require(got == len, "read length");
     }
-    char pattern[128] = "*?A*";
-    KeySearch(pattern);
+    // The input's first bytes as a pattern as well.
+    char pattern[128] = {};
+    std::memcpy(pattern, data, size < 90 ? size : 90);
+    if (KeySearch(pattern) == 1) {
+      int listed = 1;
+      while (KeyNext(pattern) == 1)
+        Require(++listed <= count, "pattern listing ends");
+    }
     size_t n = size < 3000 ? size : 3000;
     bool put = UpdateRecordByKey("FUZZ", data, static_cast<int>(n)) == 1;
     if (!keys.empty())

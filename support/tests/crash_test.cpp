@@ -116,6 +116,60 @@ TEST_F(CrashSafety, RecordUpdatesSurviveAFaultAtEveryStep) {
       true);
 }
 
+TEST_F(CrashSafety, ACreationCutShortIsCompletedByTheNextOne) {
+  fio::ClearFault();
+  ASSERT_EQ(h.InitialCIO(path.c_str()), 1);
+  const long steps = fio::Operations();
+  const auto fresh = Bytes(path);
+  for (fio::Fault kind : {fio::Fault::Fail, fio::Fault::Short, fio::Fault::FailOnward}) {
+    for (long n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("fault " + std::to_string(static_cast<int>(kind)) + " at step " + std::to_string(n));
+      fs::remove(path);
+      fio::InjectFault(n, kind);
+      EXPECT_EQ(h.InitialCIO(path.c_str()), 1);
+      fio::ClearFault();
+      ASSERT_EQ(h.InitialCIO(path.c_str()), 1);
+      EXPECT_EQ(Bytes(path), fresh);
+      ASSERT_TRUE(Open());
+      ASSERT_TRUE(Close());
+    }
+  }
+  // A short file that is no cut-short store is left alone.
+  SetBytes(path, {'a', 'b', 'c'});
+  EXPECT_EQ(h.InitialCIO(path.c_str()), 1);
+  EXPECT_EQ(Bytes(path), (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+TEST_F(CrashSafety, AFailedReadAnswersZeroNeverWrongData) {
+  const std::string big = Data(5000, 'r');
+  Make({{"A", Data(40, 'a')}, {"BIG", big}});
+  auto session = [&](std::string& got) {
+    got = "<not read>";
+    if (!Open())
+      return;
+    int len = h.GetRecordLength("BIG");
+    std::string buf(static_cast<size_t>(len), '\0');
+    int n = -1;
+    if (h.ReadRecordByKey("BIG", buf.data(), &n) == 1)
+      got = buf.substr(0, static_cast<size_t>(n));
+    h.CloseCIO();
+  };
+  std::string got;
+  fio::ClearFault();
+  session(got);
+  const long steps = fio::Operations();
+  ASSERT_EQ(got, big);
+  for (fio::Fault kind : {fio::Fault::Fail, fio::Fault::Short}) {
+    for (long n = 1; n <= steps; ++n) {
+      fio::InjectFault(n, kind);
+      session(got);
+      fio::ClearFault();
+      EXPECT_TRUE(got == big || got == "<not read>") << "step " << n;
+    }
+  }
+  EXPECT_EQ(Read()["BIG"], big);
+}
+
 TEST_F(CrashSafety, PackSurvivesAFaultAtEveryStep) {
   MakeBase();
   // Packing changes no record, so "before" and "after" differ only in the

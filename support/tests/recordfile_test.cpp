@@ -134,6 +134,25 @@ TEST_F(Records_, LengthsAroundBlockBoundariesRoundTrip) {
   EXPECT_EQ(h.Get("R70001"), recs.back().second);
 }
 
+TEST_F(Records_, RepeatedRewritesReuseTheirSpace) {
+  Make({{"A", Data(3000, 'a')}, {"B", Data(700, 'b')}});
+  std::vector<uintmax_t> sizes;
+  for (int session = 0; session < 20; ++session) {
+    ASSERT_TRUE(Open());
+    // Twice in one session: the first new chain is released again.
+    ASSERT_TRUE(h.Put("A", Data(3000 + session, 'x')));
+    ASSERT_TRUE(h.Put("A", Data(2000 + session, 'y')));
+    ASSERT_TRUE(h.Put("C", Data(600, 'c')));
+    ASSERT_EQ(h.DeleteRecordByKey("C"), 1);
+    ASSERT_TRUE(Close());
+    sizes.push_back(fs::file_size(path));
+  }
+  EXPECT_EQ(sizes[19], sizes[4]) << "the file stops growing";
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(h.Get("A"), Data(2019, 'y'));
+  EXPECT_EQ(h.Get("B"), Data(700, 'b'));
+}
+
 TEST_F(Records_, KeysOfTwentyFourBytesWorkAndLongerOnesAreRefused) {
   const std::string k24 = "ABCDEFGHIJKLMNOPQRSTUVWX", k25 = k24 + "Y";
   Make({{k24, "twenty-four"}, {"ABCDEFGHIJKLMNOPQRSTUVWZ", "other"}});
