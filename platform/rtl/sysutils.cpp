@@ -352,6 +352,7 @@ namespace {
 std::string Format(const std::string& Fmt, TVarArgs ArgList) {
   std::vector<const TVarRec*> Args;
   for (const auto& A : ArgList) Args.push_back(&A);
+  constexpr int MaxWidth = 0xFFFF;
   std::string Out;
   size_t ArgIndex = 0;
   size_t I = 0;
@@ -366,12 +367,18 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
       if (I < Fmt.size() && Fmt[I] == '*') {
         ++I;
         if (ArgIndex >= Args.size() || Args[ArgIndex]->Kind != TVarRec::vtInteger) FormatError(Fmt);
-        N = static_cast<int>(Args[ArgIndex++]->I);
+        int64_t V = Args[ArgIndex++]->I;
+        // Widths past any sensible line are malformed input, not a request for gigabytes.
+        if (V > MaxWidth || V < -MaxWidth) FormatError(Fmt);
+        N = static_cast<int>(V);
         return true;
       }
       if (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') {
         N = 0;
-        while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') N = N * 10 + (Fmt[I++] - '0');
+        while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') {
+          N = N * 10 + (Fmt[I++] - '0');
+          if (N > MaxWidth) FormatError(Fmt);
+        }
         return true;
       }
       return false;
