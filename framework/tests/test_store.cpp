@@ -217,3 +217,16 @@ TEST_F(StoreTest, ModuleHelpersThroughTheForwarders) {
   EXPECT_EQ(LibGetCodeSectionSize(reinterpret_cast<void*>(self), pair), 1);
   EXPECT_GT(pair[1], 0);
 }
+
+TEST_F(StoreTest, PackKeepsTheRecords) {
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(WriteText("R" + std::to_string(i), 'S', std::string(3000, char('a' + i % 26))));
+  for (int i = 0; i < 20; i += 2) ASSERT_TRUE(DeleteStoreName(file, "R" + std::to_string(i), 'S'));
+  auto before = std::filesystem::file_size(file);
+  EXPECT_TRUE(TSysIO(file).Pack());
+  EXPECT_LT(std::filesystem::file_size(file), before);
+  std::string text;
+  EXPECT_TRUE(ReadStoreString(file, "R7", 'S', text));
+  EXPECT_EQ(text, std::string(3000, 'h'));
+  EXPECT_EQ(List("*S").size(), 10u);
+  EXPECT_FALSE(TSysIO(dir / "none.qxs").Pack());
+}
