@@ -4,6 +4,26 @@
 
 namespace qxfw {
 
+namespace {
+
+TCanvas* MeasureCanvas(const TFont& font) {
+  InitApplication();
+  static TBitmap device(1, 1);
+  TCanvas* c = device.Canvas();
+  c->Font().Assign(font);
+  return c;
+}
+
+}  // namespace
+
+int FontTextHeight(const TFont& font) { return MeasureCanvas(font)->GetTextMetrics().tmHeight; }
+
+int FontTextWidth(const TFont& font, const std::string& text) {
+  TRect r{0, 0, 0, 0};
+  MeasureCanvas(font)->DrawText(text, r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  return r.Width();
+}
+
 void CenterOnScreen(TControl* control) {
   InitApplication();
   control->SetLeft((Screen->Width() - control->Width()) / 2);

@@ -7,7 +7,6 @@
 using namespace qxfw;
 
 namespace {
-const bool offscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 }
 
 // Written next to the test's working folder as BMP files for a person to look at.

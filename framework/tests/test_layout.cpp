@@ -8,7 +8,6 @@ using namespace qxfw;
 
 namespace {
 
-const bool offscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 struct Fixture {
   TForm* form;
@@ -94,4 +93,15 @@ TEST(Layout, FormsParentsAndDisabledWindows) {
   f.form->SetBounds(0, 0, 200, 100);
   CenterOnScreen(f.form);
   EXPECT_EQ(f.form->Left(), (Screen->Width() - 200) / 2);
+}
+
+TEST(Layout, FontMeasures) {
+  TFont small, big;
+  small.SetSize(8);
+  big.SetSize(20);
+  EXPECT_GT(FontTextHeight(small), 0);
+  EXPECT_GT(FontTextHeight(big), FontTextHeight(small));
+  EXPECT_GT(FontTextWidth(small, "WWW"), FontTextWidth(small, "W"));
+  EXPECT_GT(FontTextWidth(big, "Cancel"), FontTextWidth(small, "Cancel"));
+  EXPECT_EQ(FontTextWidth(small, ""), 0);
 }

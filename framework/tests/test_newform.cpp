@@ -14,7 +14,6 @@ using namespace qxfw;
 
 namespace {
 
-const bool offscreen = [] { return setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0; }();
 
 struct Calls {
   std::vector<std::string> opened;

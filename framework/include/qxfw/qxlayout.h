@@ -10,6 +10,11 @@ namespace qxfw {
 
 using TControls = std::span<TControl* const>;
 
+// Text height (tmHeight) and text width of a font, measured on the screen
+// device (96 dpi).
+int FontTextHeight(const TFont& font);
+int FontTextWidth(const TFont& font, const std::string& text);
+
 void CenterOnScreen(TControl* control);
 void SetMainDesignedForm(TForm* form);
 // The object itself when it is a form; a control's parent form; otherwise the
