@@ -24,6 +24,33 @@ int FontTextWidth(const TFont& font, const std::string& text) {
   return r.Width();
 }
 
+bool ControlAtPointFound = false;
+
+TControl* FindControlAtPoint(TWinControl* container, TPoint point, bool includeDisabled) {
+  if (!container) return nullptr;
+  for (int i = container->ControlCount() - 1; i >= 0; --i) {
+    TControl* child = container->Controls(i);
+    TPoint local{point.X - child->Left(), point.Y - child->Top()};
+    if (child->InheritsFrom(TWinControl::StaticClass())) {
+      TControl* inner = FindControlAtPoint(static_cast<TWinControl*>(child), local, includeDisabled);
+      if (inner) return inner;
+    }
+    if (ControlAtPointFound) return child;
+    TRect r = child->ClientRect();
+    if (local.X < r.Left || local.X >= r.Right || local.Y < r.Top || local.Y >= r.Bottom) continue;
+    bool take;
+    if (child->ComponentState().Contains(csDesigning))
+      take = child->Visible() || !child->ControlStyle.Contains(csNoDesignVisible);
+    else
+      take = child->Visible() && (child->Enabled() || includeDisabled) && child->HitTest(local);
+    if (take) {
+      ControlAtPointFound = true;
+      return child;
+    }
+  }
+  return nullptr;
+}
+
 void CenterOnScreen(TControl* control) {
   InitApplication();
   control->SetLeft((Screen->Width() - control->Width()) / 2);

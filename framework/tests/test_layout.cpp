@@ -105,3 +105,27 @@ TEST(Layout, FontMeasures) {
   EXPECT_GT(FontTextWidth(big, "Cancel"), FontTextWidth(small, "Cancel"));
   EXPECT_EQ(FontTextWidth(small, ""), 0);
 }
+
+TEST(Layout, ControlAtPoint) {
+  Fixture f;
+  f.form->SetBounds(0, 0, 400, 300);
+  f.panel->SetBounds(100, 100, 200, 150);
+  f.inner->SetBounds(10, 10, 150, 130);
+  for (auto* g : {f.a, f.b, f.c}) g->Show();
+  auto find = [&](int x, int y, bool disabled) {
+    ControlAtPointFound = false;
+    TControl* c = FindControlAtPoint(f.form, TPoint{x, y}, disabled);
+    ControlAtPointFound = false;
+    return c;
+  };
+  // a sits at 10,10 (40 x 20) inside inner, which sits at 110,110 on the form.
+  EXPECT_EQ(find(125, 125, false), f.a);
+  EXPECT_EQ(find(200, 230, false), f.inner) << "inside inner, on none of its children";
+  EXPECT_EQ(find(105, 105, false), f.panel);
+  EXPECT_EQ(find(5, 5, false), nullptr);
+  f.a->SetEnabled(false);
+  EXPECT_EQ(find(125, 125, false), f.inner);
+  EXPECT_EQ(find(125, 125, true), f.a);
+  f.a->Hide();
+  EXPECT_EQ(find(125, 125, true), f.inner);
+}

@@ -15,6 +15,13 @@ using TControls = std::span<TControl* const>;
 int FontTextHeight(const TFont& font);
 int FontTextWidth(const TFont& font, const std::string& text);
 
+// The innermost child control of container at point (container client
+// coordinates), last child first; disabled ones only with includeDisabled.
+// ControlAtPointFound is set when a control was taken; callers clear it after
+// each search.
+extern bool ControlAtPointFound;
+TControl* FindControlAtPoint(TWinControl* container, TPoint point, bool includeDisabled);
+
 void CenterOnScreen(TControl* control);
 void SetMainDesignedForm(TForm* form);
 // The object itself when it is a form; a control's parent form; otherwise the
