@@ -966,8 +966,12 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int Value) {
-  if (ComponentState().Contains(csLoading)) { FTabOrder = Value; return; }
   FTabOrder = Value;
+  if (ComponentState().Contains(csLoading)) return;  // placed when the parent fixes its list
+  UpdateTabOrder(Value);
+}
+
+void TWinControl::UpdateTabOrder(int Value) {
   if (!FParent) return;
   auto& l = FParent->FTabList;
   int cur = TabOrder();
@@ -991,7 +995,7 @@ void TWinControl::FixupTabList() {
     if (j >= 0 && size_t(j) < count) placed[size_t(j)] = w;
   }
   for (size_t i = 0; i < count; ++i)
-    if (placed[i]) placed[i]->SetTabOrder(int(i));
+    if (placed[i]) placed[i]->UpdateTabOrder(int(i));
 }
 
 void TWinControl::SetTabStop(bool V) {

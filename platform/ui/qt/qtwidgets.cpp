@@ -227,6 +227,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
 
   ~TQtBridge() override {
+    if (gPendingActivation == FWidget) gPendingActivation = nullptr;
     if (FMdiArea) FMdiArea->removeEventFilter(this);
     if (!FWidget) return;
     FWidget->removeEventFilter(this);
@@ -311,6 +312,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   bool HasFocus() const override { return FWidget->hasFocus(); }
   void Raise(bool top) override {
+    // The offscreen platform has no stacking of top-level windows.
+    if (Outer()->isWindow() && QGuiApplication::platformName() == "offscreen") return;
     if (top) Outer()->raise();
     else Outer()->lower();
     if (FMdiArea) FMdiArea->lower();
@@ -354,9 +357,16 @@ class TQtBridge : public QObject, public TWidgetBridge {
     w->setWindowState(st);
   }
   void Activate() override {
-    if (FSubWindow && FMdiParent) FMdiParent->FMdiArea->setActiveSubWindow(FSubWindow);
-    else if (FWidget->isWindow()) FWidget->activateWindow();
+    if (FSubWindow && FMdiParent) {
+      FMdiParent->FMdiArea->setActiveSubWindow(FSubWindow);
+    } else if (FWidget->isWindow() && FWidget->isVisible()) {
+      gPendingActivation = FWidget;
+      FWidget->activateWindow();
+    }
   }
+  // The window the forms asked to activate last: activations of other windows that the
+  // window system still delivers from before are stale and ignored.
+  static inline QWidget* gPendingActivation = nullptr;
 
   // MDI client: a window of its own for WM_MDI* messages.
   HWND MdiClientHandle() override { return FMdiHandle; }
@@ -544,6 +554,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
         Send(WM_CLOSE, 0, 0);
         return true;
       case QEvent::WindowActivate:
+        if (gPendingActivation && gPendingActivation != FWidget) return false;
+        gPendingActivation = nullptr;
         if (FForm && !FForm->Active()) Send(WM_ACTIVATE, WA_ACTIVE, 0);
         return false;
       case QEvent::WindowDeactivate:
