@@ -63,7 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         int Index;
         (void)L.Find(Text, Index);
         (void)AnsiUpperCase(Text);
-        (void)AnsiCompareText(Text, "Zz");
+        // The collation is a consistent order: antisymmetric, and equal
+        // exactly when the texts are equal ignoring case.
+        size_t Half = Text.size() / 2;
+        std::string A = Text.substr(0, Half), B = Text.substr(Half);
+        int AB = AnsiCompareText(A, B), BA = AnsiCompareText(B, A);
+        Check((AB < 0) == (BA > 0) && (AB == 0) == (BA == 0));
+        Check((AB == 0) == (AnsiUpperCase(A) == AnsiUpperCase(B)));
+        int S1 = AnsiCompareStr(A, B), S2 = AnsiCompareStr(B, A);
+        Check((S1 < 0) == (S2 > 0) && (S1 == 0) == (A == B));
         (void)AnsiDequotedStr(Text, '\'');
         break;
       }

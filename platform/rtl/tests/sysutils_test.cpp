@@ -234,6 +234,11 @@ TEST(Exceptions, AbortIsSilentKind) {
     EXPECT_EQ(E.Message, "Operation aborted");
     EXPECT_TRUE(E.InheritsFrom(Exception::StaticClass()));
   }
+  try {
+    AbstractError();
+  } catch (const EAbstractError& E) {
+    EXPECT_EQ(E.Message, "Abstract Error");
+  }
   EZeroDivide Z("x");
   EXPECT_TRUE(Z.Is<EMathError>());
   EXPECT_TRUE(Z.Is<EExternal>());

@@ -35,7 +35,10 @@ template <class E> class TSet {
   friend constexpr bool operator==(TSet a, TSet b) = default;
 
  private:
-  static constexpr uint32_t Bit(E e) { return uint32_t(1) << static_cast<int>(e); }
+  // Sets hold up to 32 elements, as published sets did.
+  static constexpr uint32_t Bit(E e) {
+    return static_cast<int>(e) >= 0 && static_cast<int>(e) < 32 ? uint32_t(1) << static_cast<int>(e) : 0;
+  }
   uint32_t FBits = 0;
 };
 
@@ -45,6 +48,12 @@ template <auto Fn> struct TMethodThunk;
 template <class C, class R, class... A, R (C::*Fn)(A...)> struct TMethodThunk<Fn> {
   static R Call(void* Data, A... Args) {
     return (static_cast<C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
+  }
+  using Class = C;
+};
+template <class C, class R, class... A, R (C::*Fn)(A...) const> struct TMethodThunk<Fn> {
+  static R Call(void* Data, A... Args) {
+    return (static_cast<const C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
   }
   using Class = C;
 };
@@ -109,6 +118,7 @@ QX_ORD_TYPEINFO(uint32_t, tkInteger, "Cardinal", otULong, 0, UINT32_MAX);
 QX_ORD_TYPEINFO(char, tkChar, "Char", otUByte, 0, 255);
 QX_ORD_TYPEINFO(char16_t, tkWChar, "WideChar", otUWord, 0, 65535);
 QX_ORD_TYPEINFO(int64_t, tkInt64, "Int64", otSLong, INT64_MIN, INT64_MAX);
+QX_ORD_TYPEINFO(uint64_t, tkInt64, "UInt64", otULong, 0, INT64_MAX);
 template <> struct TTypeInfoOf<bool> {
   static PTypeInfo Get() { static PTypeInfo T = MakeEnumType("Boolean", "False,True"); return T; }
 };
@@ -228,7 +238,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
     if (HasGet) P.GetStr = [Get](const TObject* O) { return std::string(Get(static_cast<const C*>(O))); };
     if (HasSet) P.SetStr = [Set](TObject* O, const std::string& V) { Set(static_cast<C*>(O), V); };
   } else if constexpr (IsObjPtr<T>) {
-    using Obj = std::remove_pointer_t<T>;
     if (HasGet) P.GetObj = [Get](const TObject* O) -> TObject* { return Get(static_cast<const C*>(O)); };
     if (HasSet)
       P.SetObj = [Set](TObject* O, TObject* V) {
@@ -236,7 +245,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
         if (V && !Typed) RaiseInvalidPropertyValue();
         Set(static_cast<C*>(O), Typed);
       };
-    (void)sizeof(Obj);
   } else if constexpr (IsEvent<T>::value) {
     if (HasGet) P.GetMethod = [Get](const TObject* O) { return Get(static_cast<const C*>(O)).Method; };
     if (HasSet) P.SetMethod = [Set](TObject* O, const TMethod& V) { Set(static_cast<C*>(O), T(V)); };
