@@ -12,7 +12,9 @@
 namespace qxfw {
 
 QX_IMPLEMENT_CLASS(ENewFormException, "QXNewForm")
-QX_IMPLEMENT_CLASS(TNewRootForm, "QXNewForm")
+QX_BEGIN_CLASS(TNewRootForm, "QXNewForm")
+b.Event("OnCreate", &TNewRootForm::OnCreate);
+QX_END_CLASS(TNewRootForm)
 
 namespace {
 
@@ -168,6 +170,8 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
       form->TComponent::SetName(name);
       form->FCreating = false;
       if (!isNew) form->LoadStored();
+      // As the class library's constructor does once the image is read.
+      form->DoCreate();
       if (AsMainForm && !Application->MainForm()) Application->SetMainForm(form);
       form->FStoreName.clear();
       form->SetStoreName(name);

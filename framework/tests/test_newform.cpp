@@ -27,7 +27,10 @@ Calls& C() {
 
 class TTestDesignedForm : public TNewRootForm {
   QX_CLASS(TTestDesignedForm, TNewRootForm)
-  using TNewRootForm::TNewRootForm;
+  explicit TTestDesignedForm(TComponent* AOwner) : TNewRootForm(AOwner) {
+    OnCreate = TNotifyEvent::Bind<&TTestDesignedForm::Created>(this);
+  }
+  void Created(TObject*) { C().opened.push_back("created " + Name()); }
   void FormOpened(bool IsNew, bool Design) override {
     C().opened.push_back(StoreName() + (IsNew ? " new" : " stored") + (Design ? " design" : ""));
   }
@@ -91,7 +94,8 @@ TEST_F(DesignedFormTest, OpenSaveReopenAndReuse) {
   EXPECT_EQ(f->Parameter(), "p=1");
   EXPECT_EQ(f->StoreFile(), dir / "P.QXS");
   EXPECT_EQ(f->TemplateKind(), 'U');
-  EXPECT_EQ(C().opened, (std::vector<std::string>{"Orders new"}));
+  EXPECT_EQ(C().opened, (std::vector<std::string>{"created Orders", "Orders new"}))
+      << "the published OnCreate fires once the form is made";
   EXPECT_EQ(C().procs, (std::vector<std::string>{"OrdersV+"}));
 
   f->SetWidth(432);
@@ -103,7 +107,7 @@ TEST_F(DesignedFormTest, OpenSaveReopenAndReuse) {
   EXPECT_EQ(same, f);
   EXPECT_EQ(f->Left(), 15);
   EXPECT_EQ(f->Top(), 25);
-  EXPECT_EQ(C().opened.size(), 1u);
+  EXPECT_EQ(C().opened.size(), 2u);
   EXPECT_EQ(C().procs.back(), "OrdersV-");
 
   // A report may not take the name of an open form.
