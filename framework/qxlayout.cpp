@@ -51,6 +51,11 @@ TControl* FindControlAtPoint(TWinControl* container, TPoint point, bool includeD
   return nullptr;
 }
 
+void StretchDrawBitmap(TCanvas* canvas, const TRect& rect, TBitmap* bitmap) {
+  if (!canvas || !bitmap || bitmap->GetEmpty()) return;
+  canvas->StretchDraw(rect, bitmap);
+}
+
 void CenterOnScreen(TControl* control) {
   InitApplication();
   control->SetLeft((Screen->Width() - control->Width()) / 2);

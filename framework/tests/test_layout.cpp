@@ -129,3 +129,17 @@ TEST(Layout, ControlAtPoint) {
   f.a->Hide();
   EXPECT_EQ(find(125, 125, true), f.inner);
 }
+
+TEST(Layout, StretchedBitmaps) {
+  TBitmap src(2, 1);
+  src.Canvas()->SetPixel(0, 0, clRed);
+  src.Canvas()->SetPixel(1, 0, clBlue);
+  TBitmap dst(20, 10);
+  StretchDrawBitmap(dst.Canvas(), TRect{0, 0, 20, 10}, &src);
+  EXPECT_EQ(dst.Canvas()->GetPixel(2, 8), clRed);
+  EXPECT_EQ(dst.Canvas()->GetPixel(17, 1), clBlue);
+  TBitmap empty;
+  TBitmap untouched(4, 4);
+  StretchDrawBitmap(untouched.Canvas(), TRect{0, 0, 4, 4}, &empty);
+  EXPECT_EQ(untouched.Canvas()->GetPixel(1, 1), clWhite);
+}

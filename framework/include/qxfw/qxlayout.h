@@ -22,6 +22,9 @@ int FontTextWidth(const TFont& font, const std::string& text);
 extern bool ControlAtPointFound;
 TControl* FindControlAtPoint(TWinControl* container, TPoint point, bool includeDisabled);
 
+// Draws the bitmap stretched into the rectangle; an empty bitmap draws nothing.
+void StretchDrawBitmap(TCanvas* canvas, const TRect& rect, TBitmap* bitmap);
+
 void CenterOnScreen(TControl* control);
 void SetMainDesignedForm(TForm* form);
 // The object itself when it is a form; a control's parent form; otherwise the
