@@ -1,0 +1,158 @@
+#include "qxfw/qxnewform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "qxfw/qxformrec.h"
+#include "qxfw/qxstore.h"
+#include "qxfw/qxstreams.h"
+
+#include "fwtest.h"
+
+using namespace qxfw;
+
+namespace {
+
+
+struct Calls {
+  std::vector<std::string> opened;
+  std::vector<std::string> procs;
+  std::vector<std::string> deleted;
+};
+Calls& C() {
+  static Calls c;
+  return c;
+}
+
+class TTestDesignedForm : public TNewRootForm {
+  QX_CLASS(TTestDesignedForm, TNewRootForm)
+  explicit TTestDesignedForm(TComponent* AOwner) : TNewRootForm(AOwner) {
+    OnCreate = TNotifyEvent::Bind<&TTestDesignedForm::Created>(this);
+  }
+  void Created(TObject*) { C().opened.push_back("created " + Name()); }
+  void FormOpened(bool IsNew, bool Design) override {
+    C().opened.push_back(StoreName() + (IsNew ? " new" : " stored") + (Design ? " design" : ""));
+  }
+};
+class TTestReportForm : public TNewRootForm {
+  QX_CLASS(TTestReportForm, TNewRootForm)
+  using TNewRootForm::TNewRootForm;
+};
+class TTestDerivedForm : public TTestDesignedForm {
+  QX_CLASS(TTestDerivedForm, TTestDesignedForm)
+  using TTestDesignedForm::TTestDesignedForm;
+};
+
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return "(none)";
+}
+
+}  // namespace
+
+QX_IMPLEMENT_CLASS(TTestDesignedForm, "NewFormTest")
+QX_IMPLEMENT_CLASS(TTestReportForm, "NewFormTest")
+QX_IMPLEMENT_CLASS(TTestDerivedForm, "NewFormTest")
+
+class DesignedFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetSupportLibraryPath(HOLMIRD_SO);
+    SetCurrentStoreFile(dir / "P.QXS");
+    RegisterFormKind(TTestDesignedForm::StaticClass(), 'V');
+    RegisterFormKind(TTestReportForm::StaticClass(), 'R');
+    C() = Calls{};
+  }
+  void TearDown() override {
+    UnregisterFormKind(TTestDesignedForm::StaticClass());
+    UnregisterFormKind(TTestReportForm::StaticClass());
+    for (const char* n : {"Orders", "Sales", "Other"})
+      if (TComponent* c = Application ? Application->FindComponent(n) : nullptr) {
+        if (static_cast<TForm*>(static_cast<TNewRootForm*>(c)) == Application->MainForm()) Application->SetMainForm(nullptr);
+        c->Free();
+      }
+    SetCurrentStoreFile("");
+  }
+  fwtest::TempDir dir;
+};
+
+TEST_F(DesignedFormTest, OpenSaveReopenAndReuse) {
+  RegisterFormOpenedProc([](TNewRootForm* f, char k, bool isNew) {
+    C().procs.push_back(f->StoreName() + k + (isNew ? "+" : "-"));
+  });
+  TNewRootForm* f = OpenDesignedForm(" Orders ", 'V', false, "", false, false, -1024, -1024, false, "p=1");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->ClassType(), TTestDesignedForm::StaticClass());
+  EXPECT_EQ(f->StoreName(), "Orders");
+  EXPECT_EQ(f->Name(), "Orders");
+  EXPECT_EQ(f->Caption(), "Orders");
+  EXPECT_EQ(f->Parameter(), "p=1");
+  EXPECT_EQ(f->StoreFile(), dir / "P.QXS");
+  EXPECT_EQ(f->TemplateKind(), 'U');
+  EXPECT_EQ(C().opened, (std::vector<std::string>{"created Orders", "Orders new"}))
+      << "the published OnCreate fires once the form is made";
+  EXPECT_EQ(C().procs, (std::vector<std::string>{"OrdersV+"}));
+
+  f->SetWidth(432);
+  ASSERT_TRUE(SaveDesignedForm(f));
+  EXPECT_TRUE(StoreNameExists(dir / "P.QXS", "ORDERS", 'V'));
+
+  // Open again while open: the same object, moved, no second FormOpened.
+  TNewRootForm* same = OpenDesignedForm("orders", 'V', false, "", false, false, 15, 25, false, "");
+  EXPECT_EQ(same, f);
+  EXPECT_EQ(f->Left(), 15);
+  EXPECT_EQ(f->Top(), 25);
+  EXPECT_EQ(C().opened.size(), 2u);
+  EXPECT_EQ(C().procs.back(), "OrdersV-");
+
+  // A report may not take the name of an open form.
+  EXPECT_EQ(ErrorOf([] { OpenDesignedForm("Orders", 'R', false, "", false, false, -1024, -1024, false, ""); }),
+            "This Form Name already use by other form or component.");
+
+  // Freed and opened again: built from the stored record.
+  f->Free();
+  TNewRootForm* g = OpenDesignedForm("Orders", 'V', false, "", false, false, -1024, -1024, false, "");
+  EXPECT_EQ(g->Width(), 432);
+  EXPECT_EQ(C().opened.back(), "Orders stored");
+
+  // A stored form of another kind blocks a new one of that name.
+  g->Free();
+  EXPECT_EQ(ErrorOf([] { OpenDesignedForm("Orders", 'R', false, "", false, false, -1024, -1024, false, ""); }),
+            "This Form Name already use by other form or component.");
+}
+
+TEST_F(DesignedFormTest, NamesKindsAndDeletion) {
+  EXPECT_EQ(ErrorOf([] { OpenDesignedForm("X", 'Q', false, "", false, false, -1024, -1024, false, ""); }),
+            "This form type not implemented yet: Q");
+  EXPECT_EQ(ErrorOf([] { OpenDesignedForm("  ", 'V', false, "", false, false, -1024, -1024, false, ""); }),
+            "Must assign a form name.");
+  EXPECT_EQ(ErrorOf([] { OpenDesignedForm("1abc", 'V', false, "", false, false, -1024, -1024, false, ""); }),
+            "'1abc'is not a validate form name.");
+
+  TNewRootForm* f = OpenDesignedForm("Sales", 'V', false, "", true, false, -1024, -1024, false, "");
+  EXPECT_EQ(GetFormKind(f), 'V');
+  TTestDerivedForm derived(nullptr);
+  EXPECT_EQ(GetFormKind(&derived), 255);
+
+  EXPECT_EQ(ErrorOf([&] { f->SetName("Other"); }), "Form name is read only!");
+  f->SetStoreName("Sales2");
+  f->SetStoreName("Sales3");
+  EXPECT_EQ(f->OldStoreName(), "Sales");
+  EXPECT_EQ(f->Name(), "Sales3");
+  f->SetStoreName("Sales");
+
+  ASSERT_TRUE(SaveDesignedForm(f));
+  SetFormDeletedProc([](const std::string& n, char k) { C().deleted.push_back(n + k); });
+  EXPECT_EQ(ErrorOf([] { DeleteDesignedForm("Sales", 'V', true); }), "Can't Destroy Main Form!");
+  EXPECT_FALSE(StoreNameExists(dir / "P.QXS", "SALES", 'V')) << "the record is deleted first";
+  EXPECT_EQ(C().deleted, (std::vector<std::string>{"SalesV"}));
+  Application->SetMainForm(nullptr);
+  DeleteDesignedForm("Sales", 'V', true);
+  EXPECT_EQ(Application->FindComponent("Sales"), nullptr);
+  SetFormDeletedProc(nullptr);
+}
