@@ -833,8 +833,12 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
   code->n = LeadingNumber(code->word);
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
-  if (code->n > kERROR && code->n < kBuiltinCount && count > Builtin(code->n).argCount)
-    count = Builtin(code->n).argCount;
+  // A call left open by compile-all (USERMACRO) passes its arguments on like
+  // any procedure call, although its table entry fetches none.
+  uint32_t most = code->n == kUSERMACRO ? kVariableArgs
+                  : (code->n > kERROR && code->n < kBuiltinCount) ? Builtin(code->n).argCount
+                                                                  : count;
+  if (count > most) count = most;
   if (count > 32) count = 32;
   code->count = count;
   code->nested.resize(count);

@@ -356,6 +356,30 @@ TEST_F(Services, ValueStackClearing) {
   EXPECT_EQ("70 LOCAL", host.errors[0]);
 }
 
+TEST_F(Services, CompileAllLeavesCallsOpenUntilTheyRun) {
+  // Without a form, compile-all writes plain user calls as they stand.
+  EXPECT_STREQ("3.ASSIGN\tX\t\\A,5.LATER,|2\a\n", ctx->ENG_qxintcompileall(ctx, "x = LATER(2)"));
+  ctx->RunMode = 2;
+  std::string code = ctx->ENG_qxintcompile(ctx, "x = LATER(2)\n? x", "F");
+  ctx->RunMode = 0;
+  EXPECT_EQ("3.ASSIGN\t@0.X\t\\A,10.LATER,|2\a\n4.INTSAY\t|0\t|1\t|0\t@0.X\n2.NONE\tX\n2.OBJ", code);
+  EXPECT_TRUE(host.errors.empty());
+  Define("LATER", "PARAMETERS v\nRETURN v * 10");
+  host.printed.clear();
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "F", nullptr);
+  EXPECT_EQ((std::vector<std::string>{"20"}), host.printed);
+}
+
+TEST_F(Services, CommandWindowErrorsAreShownAtOnce) {
+  ctx->ENG_qxintruns(ctx, "? (1", "F");
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ("101 ()", host.messages[0]);
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_LT(ctx->Status1, kAbortStatus);
+  ctx->ENG_qxintruns(ctx, "? 'shown'", "F");
+  EXPECT_EQ((std::vector<std::string>{"shown"}), host.printed);
+}
+
 TEST_F(Services, ParseListsCallsAndNames) {
   host.programs["F.MYSUM"] = "2";
   EXPECT_STREQ("F.MYSUM", ctx->ENG_qxparse(ctx, "MYSUM(a) + 1", "F", 1));
