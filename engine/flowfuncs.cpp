@@ -19,6 +19,7 @@ uint16_t statusOf(double target) {
   return static_cast<uint16_t>(target);
 }
 
+// The executor's run loop takes care of a jump onto an ENDTRY line.
 void Intgo(TEngineContext* ctx) { ctx->Status1 = statusOf(ArgNumber(ctx, 1)); }
 
 void Intgoif(TEngineContext* ctx) {
@@ -30,7 +31,7 @@ void Intcase(TEngineContext* ctx) {
   TCallFrame* f = CurrentFrame(ctx);
   std::string empty;
   std::string& state = f ? f->caseText : empty;
-  int op = static_cast<int>(static_cast<long long>(ArgNumber(ctx, 1)) & 0xFF);
+  int op = static_cast<int>(argInteger(ctx, 1) & 0xFF);
   switch (op) {
     case 1:
       if (state.size() < kCaseLevels)
@@ -125,10 +126,10 @@ void Case(TEngineContext* ctx) {
 }
 
 void Raiseerr(TEngineContext* ctx) {
-  int code = argPresent(ctx, 1) ? static_cast<int>(ArgNumber(ctx, 1)) : 0;
+  int code = argPresent(ctx, 1) ? static_cast<int>(argInteger(ctx, 1)) : 0;
   std::string t1 = argPresent(ctx, 2) ? std::string(ArgText(ctx, 2)) : std::string();
   std::string t2 = argPresent(ctx, 3) ? std::string(ArgText(ctx, 3)) : std::string();
-  RaiseError(ctx, code, t1.c_str(), t2.c_str());
+  RaiseError(ctx, code, t1.c_str(), ArgCount(ctx) >= 3 ? t2.c_str() : nullptr);
 }
 
 TALVEX_BUILTIN(INTGO, Intgo);

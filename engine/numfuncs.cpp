@@ -14,11 +14,13 @@ double intAway(double x) { return x > 0 ? std::ceil(x) : std::floor(x); }
 
 double roundAway(double x, double places) {
   double p = std::pow(10.0, std::trunc(places));
+  if (!std::isfinite(x * p) || p == 0) return p == 0 ? 0 : x;
   return x >= 0 ? std::ceil(x * p - 1e-10) / p : std::floor(x * p + 1e-10) / p;
 }
 
 double roundDown(double x, double places) {
   double p = std::pow(10.0, std::trunc(places));
+  if (!std::isfinite(x * p) || p == 0) return p == 0 ? 0 : x;
   return x >= 0 ? std::floor(x * p + 1e-10) / p : std::ceil(x * p - 1e-10) / p;
 }
 

@@ -57,6 +57,7 @@ std::vector<std::string> splitChars(std::string_view s) {
 }  // namespace
 
 std::string sayTotal(double amount) {
+  if (!std::isfinite(amount)) return {};
   // Cents are rounded first, so that 0.999 is one unit and not 100 cents.
   double a = roundNumber(amount, 2);
   double whole = std::floor(a);

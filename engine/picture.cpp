@@ -70,6 +70,24 @@ Picture parse(std::string_view upper) {
   return p;
 }
 
+// The parsed form of a picture, kept for the last picture seen: programs
+// format many values through the same picture. The engine runs on one
+// thread, so one cache serves it.
+const Picture& parsed(std::string_view picture, std::string& upper) {
+  static std::string lastRaw;
+  static std::string lastUpper;
+  static Picture last;
+  static bool valid = false;
+  if (!valid || picture != lastRaw) {
+    lastRaw.assign(picture);
+    lastUpper = upperAscii(picture);
+    last = parse(lastUpper);
+    valid = true;
+  }
+  upper = lastUpper;
+  return last;
+}
+
 // Numeric template of @N w.d: w nines, the point at w-1-d, and commas every
 // three digits leftwards from the point.
 std::string numericTemplate(int w, int d) {
@@ -183,9 +201,9 @@ std::string buildTemplate(PictureEnv& env, std::string_view picture, const std::
 }
 
 std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bool keepSign) {
-  std::string up = upperAscii(picture);
+  std::string up;
+  const Picture p = parsed(picture, up);
   if (up.empty()) return {};
-  Picture p = parse(up);
   if (p.func && p.letter == 'L') {
     std::string s = strNumber(x, 0, 0, env.decimals);
     if (s.size() > 255) {
@@ -257,10 +275,10 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
 }
 
 std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_view picture) {
-  std::string up = upperAscii(picture);
+  std::string up;
+  const Picture p = parsed(picture, up);
   std::string value(valueIn);
   if (up.empty()) return value;
-  Picture p = parse(up);
   bool r = false;
   if (p.func) {
     if (p.letter == 'N') {
@@ -278,6 +296,7 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
     r = p.letter == 'R';
   }
   std::string t = buildFrom(env, p, &value, 0);
+  bool wasValid = utf8Valid(value);  // ASCII values are valid at once
   if (p.func && p.letter == 'D') {
     int type = p.dateType > 0 ? p.dateType : env.dateType;
     if (value.size() == 6) {
@@ -287,7 +306,6 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
       value = dateToText(type, value, false);
     }
   }
-  bool wasValid = utf8Valid(value);
   size_t v = 0;
   for (char& c : t) {
     bool more = v < value.size();
@@ -315,9 +333,9 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
 
 std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_view picture,
                           int kind) {
-  std::string up = upperAscii(picture);
+  std::string up;
+  const Picture p = parsed(picture, up);
   std::string t(textIn);
-  Picture p = parse(up);
   bool r = p.func && p.letter == 'R', s = p.func && p.letter == 'S', d = p.func && p.letter == 'D';
   if (p.func && p.letter == 'N' && kind == 0) kind = 2;
   if (p.func && p.letter == 'L') {
@@ -378,7 +396,7 @@ namespace talvex::lib {
 
 namespace {
 const char* keep(std::string s) {
-  static thread_local std::string answer;
+  static std::string answer;
   answer = std::move(s);
   return answer.c_str();
 }

@@ -75,6 +75,10 @@ size_t utf8CutAfter(std::string_view s, size_t pos) {
 
 bool utf8Valid(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     size_t n = seqAt(s, i);
     if (n == 0) return false;
     unsigned char b0 = static_cast<unsigned char>(s[i]);
@@ -91,6 +95,10 @@ bool utf8Valid(std::string_view s) {
 
 void utf8BlankBroken(std::string& s) {
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     size_t n = seqAt(s, i);
     if (n == 0) {
       s[i++] = ' ';

@@ -56,8 +56,7 @@ void Chr(TEngineContext* ctx) {
     SetResultText(ctx, "");
     return;
   }
-  double v = ArgNumber(ctx, 1);
-  char c = static_cast<char>(static_cast<long long>(v) & 0xFF);
+  char c = static_cast<char>(argInteger(ctx, 1) & 0xFF);
   SetResultText(ctx, std::string_view(&c, c ? 1 : 0));
 }
 
@@ -162,8 +161,8 @@ void Str(TEngineContext* ctx) {
     SetResultText(ctx, "");
     return;
   }
-  int w = argPresent(ctx, 2) ? static_cast<int>(ArgNumber(ctx, 2)) : 0;
-  int d = argPresent(ctx, 3) ? static_cast<int>(ArgNumber(ctx, 3)) : 0;
+  int w = argPresent(ctx, 2) ? static_cast<int>(argInteger(ctx, 2)) : 0;
+  int d = argPresent(ctx, 3) ? static_cast<int>(argInteger(ctx, 3)) : 0;
   bool overflow = false;
   std::string r = strNumber(ArgNumber(ctx, 1), w, d, ctx->Decimals, &overflow);
   if (overflow) RaiseError(ctx, 80, "STR()");
@@ -175,10 +174,10 @@ void Strzero(TEngineContext* ctx) {
     SetResultText(ctx, "");
     return;
   }
-  int d = argPresent(ctx, 3) ? static_cast<int>(ArgNumber(ctx, 3)) : 0;
+  int d = argPresent(ctx, 3) ? static_cast<int>(argInteger(ctx, 3)) : 0;
   bool overflow = false;
   std::string r =
-      strZero(ArgNumber(ctx, 1), static_cast<int>(ArgNumber(ctx, 2)), d, ctx->Decimals, &overflow);
+      strZero(ArgNumber(ctx, 1), static_cast<int>(argInteger(ctx, 2)), d, ctx->Decimals, &overflow);
   if (overflow) RaiseError(ctx, 80, "STR()");
   SetResultText(ctx, r);
 }

@@ -16,9 +16,18 @@ namespace talvex::lib {
 
 // The name of the entry being run (for handlers shared by two names).
 inline const char* runningName(const TEngineContext* ctx, const char* fallback) {
-  static thread_local std::string name;
+  static std::string name;
   name = BuiltinName(RunningBuiltin(ctx));
   return name.empty() ? fallback : name.c_str();
+}
+
+// A number argument cut toward zero and held within +-2e9 (NaN gives 0).
+inline long long argInteger(const TEngineContext* ctx, int i) {
+  double v = ArgNumber(ctx, i);
+  if (!(v == v)) return 0;
+  if (v > 2e9) return 2000000000LL;
+  if (v < -2e9) return -2000000000LL;
+  return static_cast<long long>(v);
 }
 
 // The argument is present with a value (not nil, not undefined).

@@ -33,6 +33,10 @@ TEST(NumFuncs, ResultsTable) {
       {"SQRT", {N(16)}, 4},
       {"EXP", {N(0)}, 1},
       {"LOG", {N(1)}, 0},
+      {"ROUND", {N(2.5), N(400)}, 2.5},  // places beyond double precision
+      {"ROUND", {N(1234), N(-400)}, 0},
+      {"ROUNDA", {N(2.5), N(400)}, 2.5},
+      {"ROUNDD", {N(2.5), N(-400)}, 0},
   };
   for (auto& c : cases) {
     Result r = h.run(c.name, c.args);

@@ -1,6 +1,7 @@
 // Number words and the numeric conversions of the second library.
 #include "numwords.h"
 
+#include <cmath>
 #include <set>
 
 #include "strfuncs.h"
@@ -36,6 +37,8 @@ TEST(NumWords, SayTotal) {
       {0, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(sayTotal(c.amount), c.want) << c.amount;
+  EXPECT_EQ(sayTotal(std::nan("")), "");
+  EXPECT_EQ(sayTotal(1e300), "");
 }
 
 TEST(NumWords, ChineseNumerals) {

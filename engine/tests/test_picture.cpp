@@ -166,3 +166,38 @@ TEST(Picture, EngineServices) {
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(106, std::string("@LKEY")));
 }
+
+TEST(Picture, RandomPicturesAndValuesAreSafe) {
+  // Pictures and values built from the interesting characters: every result
+  // has the template's length and stays valid UTF-8 when the value was.
+  PictureEnv env;
+  const std::string pictureChars = "@9#XNA!LY*$,.()-/ RZBCDSEN01234";
+  const std::string valueChars[] = {"a", "Z", "1", "9", "-", ".", ",", " ", "T", "é", "日"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string pic;
+    if (next(3) == 0) pic = "@";
+    for (uint32_t k = next(12); k > 0; --k) pic += pictureChars[next(pictureChars.size())];
+    std::string value;
+    for (uint32_t k = next(10); k > 0; --k) value += valueChars[next(11)];
+    double x = (static_cast<double>(next(2000000)) - 1000000) / (1 + next(1000));
+    bool locked = pic.size() >= 2 && pic[0] == '@' && pic[1] == 'L';  // binary by design
+    std::string t = formatText(env, value, pic);
+    ASSERT_TRUE(locked || utf8Valid(t)) << "'" << value << "' '" << pic << "'";
+    std::string n = formatNumber(env, x, pic, next(2) == 0);
+    ASSERT_TRUE(locked || utf8Valid(n)) << x << " '" << pic << "'";
+    if (!pic.empty() && pic[0] != '@' ) {
+      ASSERT_EQ(t.size(), pic.size()) << "'" << value << "' '" << pic << "'";
+      ASSERT_EQ(n.size(), pic.size()) << x << " '" << pic << "'";
+    }
+    for (int kind = 0; kind <= 2; ++kind) {
+      std::string s = stripTemplate(env, t, pic, kind);
+      ASSERT_LE(s.size(), std::max<size_t>(t.size(), 8)) << "'" << t << "' '" << pic << "'";
+    }
+    ASSERT_EQ(env.error, 0);
+  }
+}

@@ -53,6 +53,8 @@ TEST(StrBuiltins, ResultsTable) {
       {"TRANSFORM", {D("20230501"), C("@D")}, 'C', "05/01/23"},
       {"TRANSFORM", {N(-12), C("@( 999")}, 'C', "( 12)"},
       {"VAL", {C("1,234.5")}, 'N', "1234.5"},
+      {"CHR", {N(1e300)}, 'C', ""},  // huge codes are held in range, no fault
+      {"STR", {N(5), N(-1e300)}, 'C', "5"},
   };
   for (auto& c : cases) {
     Result r = h.run(c.name, c.args);

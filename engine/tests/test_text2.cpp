@@ -14,6 +14,12 @@ TEST(Text2, Reform) {
   EXPECT_EQ(reform("", 10, "F"), "");
   EXPECT_EQ(reform("abcdefghij", 4, "F"), "abcd\r\nefgh\r\nij\r\n");  // long words are cut
   EXPECT_EQ(reform("the quick brown fox", 10, "F"), "the quick\r\nbrown fox\r\n");
+  // A word that would take 9 or more characters of the line moves to the
+  // next line only in flowing mode (word limit 23 against 9).
+  const std::string longWord = std::string(10, 'a') + " " + std::string(25, 'b');
+  EXPECT_EQ(reform(longWord, 20, "F").substr(0, 12), std::string(10, 'a') + "\r\n");
+  EXPECT_EQ(reform(longWord, 20, "N").substr(0, 22),
+            std::string(10, 'a') + " " + std::string(9, 'b') + "\r\n");
   // Every line stays within the width and valid UTF-8, whatever the width.
   const std::string texts[] = {"日本語のテキストを折り返す 試験です", "Grüße aus Köln und München",
                                "€€€ €€ €"};
