@@ -9,6 +9,7 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "picture.h"
 
 #define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -601,6 +602,7 @@ void NewThread(TEngineContext* ctx) {
   ctx->ENG_qxdataunlock = qxdataunlock;
   ctx->ENG_qxgetverno = qxgetverno;
   ctx->ENG_qxeventrun = qxeventrun;
+  lib::InstallPictureServices(ctx);
   ctx->MemAlloc = memalloc;
   ctx->MemFree = memfree;
   ctx->ENG_dberrrise = nullptr;

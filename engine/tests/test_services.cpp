@@ -136,6 +136,18 @@ TEST_F(Services, InstancesAndTheInterfaceNumber) {
   delthread(nullptr);
 }
 
+TEST_F(Services, EveryEngineSlotIsWritten) {
+  // All engine service slots but the three the host keeps and the reserved ones.
+  for (auto* p = reinterpret_cast<void**>(&ctx->ENG_qxerrorfile); p <= reinterpret_cast<void**>(&ctx->MemFree); ++p) {
+    if (p == reinterpret_cast<void**>(&ctx->ENG_qxprgrun) || p == reinterpret_cast<void**>(&ctx->ENG_qxprgcompile) ||
+        p == reinterpret_cast<void**>(&ctx->ENG_qxmessage) || p == &ctx->reserved1503 || p == &ctx->reserved1527)
+      continue;
+    EXPECT_NE(nullptr, *p) << "slot " << (p - reinterpret_cast<void**>(&ctx->ENG_qxerrorfile));
+  }
+  int16_t rec[2] = {211, 0};
+  EXPECT_EQ(211, ctx->ENG_qxgetverno(rec));
+}
+
 TEST_F(Services, ExprunModes) {
   int top = talvex::StackTop(ctx);
   std::string empty;
