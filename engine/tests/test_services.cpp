@@ -148,6 +148,20 @@ TEST_F(Services, EveryEngineSlotIsWritten) {
   EXPECT_EQ(211, ctx->ENG_qxgetverno(rec));
 }
 
+TEST_F(Services, DataLockWithTheSettingKey) {
+  std::memcpy(ctx->DataLockKey, "K3y\x91setng", 10);
+  char text[] = "Secret text 12345";
+  ctx->ENG_qxdatalock(ctx, text, nullptr);
+  EXPECT_STRNE("Secret text 12345", text);
+  EXPECT_EQ(17u, std::strlen(text));
+  ctx->ENG_qxdataunlock(ctx, text, nullptr);
+  EXPECT_STREQ("Secret text 12345", text);
+  char other[] = "Secret text 12345";
+  ctx->ENG_qxdatalock(ctx, other, "abc");
+  ctx->ENG_qxdataunlock(ctx, other, "abc");
+  EXPECT_STREQ("Secret text 12345", other);
+}
+
 TEST_F(Services, ExprunModes) {
   int top = talvex::StackTop(ctx);
   std::string empty;
