@@ -1109,7 +1109,14 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
       char ty = ctx->VarStore->values.RawType(uint32_t(place));
       if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
       ctx->ArgCellTypes[c] = ty;
-      ctx->ArgCells[c] = ctx->VarStore->values.GetList(uint32_t(place));
+      void* v = ctx->VarStore->values.GetList(uint32_t(place));
+      if (v && (ty == 'N' || ty == 'L' || ty == 'I')) {
+        // These live in the variable list's own cells, which move when the list
+        // grows (a later argument may call a procedure): the cell keeps a copy.
+        std::memcpy(cell, v, 8);
+        v = cell;
+      }
+      ctx->ArgCells[c] = v;
     }
   }
   if (ctx->Status1 >= kAbortStatus) failed = true;

@@ -162,6 +162,20 @@ TEST_F(Services, DataLockWithTheSettingKey) {
   EXPECT_STREQ("Secret text 12345", other);
 }
 
+TEST_F(Services, ArgumentsSurviveCallsThatAddVariables) {
+  // The second argument runs a procedure with many locals; the first argument,
+  // a variable, must still read its own value afterwards.
+  static double first = 0;
+  TScopedHandler two("WHLP", [](TEngineContext* c) { first = talvex::ArgNumber(c, 1); });
+  std::string body = "PARAMETERS p\n";
+  for (int i = 0; i < 200; ++i) body += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  body += "RETURN p";
+  Define("MANY", body);
+  Run("n = 41.5\nWHLP(n, MANY(1))");
+  EXPECT_EQ(41.5, first);
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(Services, ExprunModes) {
   int top = talvex::StackTop(ctx);
   std::string empty;
