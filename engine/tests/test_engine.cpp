@@ -106,6 +106,8 @@ TEST_F(Engine, CompiledTexts) {
       {"x = 1\n:SUB\nPARAMETERS a\nx = a\ny = a",
        "3.ASSIGN\t@0.X\t|1\n9.:SUB,2.NONE\tX\n2.OBJ\n2\n3.ASSIGN\tX\t@0.A\n3.ASSIGN\t@1.Y\t@0.A\n"
        "2.NONE\tA\tY\n2.OBJ"},
+      {"PUBLIC g\nx = 1\n:SUB\ng = 2",
+       "129.PUBLIC\t\"G\"\n3.ASSIGN\t@0.X\t|1\n9.:SUB,2.NONE\tX\n2.OBJ\n3.ASSIGN\tG\t|2\n2.NONE\n2.OBJ"},
       {"DO CASE\nCASE a\nx = 1\nOTHERWISE\nx = 2\nENDCASE",
        "8.INTCASE\t|1\n8.INTCASE\t|3\tA\t|2\t|4\n3.ASSIGN\t@0.X\t|1\n8.INTCASE\t|4\t\"\"\t|4\n"
        "3.ASSIGN\t@0.X\t|2\n8.INTCASE\t|2\n2.NONE\tX\n2.OBJ"},
