@@ -1084,7 +1084,9 @@ void TCompiler::Statement(size_t L) {
     return;
   }
   if (w0[0] == ':') {
-    if (savedExternals.empty()) savedExternals = "," + locals.substr(locals.size() > 0 ? 1 : 0);
+    // Later procedures of the program see the first one's names: its locals
+    // and also what it declared PUBLIC or EXTERNAL.
+    if (savedExternals.empty()) savedExternals = locals + externals.substr(1);
     std::string label = Upper(Trim(w0));
     o += "9." + label + ",";
     Trailer(procStart);

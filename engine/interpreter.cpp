@@ -833,8 +833,12 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
   code->n = LeadingNumber(code->word);
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
-  if (code->n > kERROR && code->n < kBuiltinCount && count > Builtin(code->n).argCount)
-    count = Builtin(code->n).argCount;
+  // A call left open by compile-all (USERMACRO) passes its arguments on like
+  // any procedure call, although its table entry fetches none.
+  uint32_t most = code->n == kUSERMACRO ? kVariableArgs
+                  : (code->n > kERROR && code->n < kBuiltinCount) ? Builtin(code->n).argCount
+                                                                  : count;
+  if (count > most) count = most;
   if (count > 32) count = 32;
   code->count = count;
   code->nested.resize(count);
@@ -1105,7 +1109,14 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
       char ty = ctx->VarStore->values.RawType(uint32_t(place));
       if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
       ctx->ArgCellTypes[c] = ty;
-      ctx->ArgCells[c] = ctx->VarStore->values.GetList(uint32_t(place));
+      void* v = ctx->VarStore->values.GetList(uint32_t(place));
+      if (v && (ty == 'N' || ty == 'L' || ty == 'I')) {
+        // These live in the variable list's own cells, which move when the list
+        // grows (a later argument may call a procedure): the cell keeps a copy.
+        std::memcpy(cell, v, 8);
+        v = cell;
+      }
+      ctx->ArgCells[c] = v;
     }
   }
   if (ctx->Status1 >= kAbortStatus) failed = true;

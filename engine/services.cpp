@@ -9,6 +9,8 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "picture.h"
+#include "strfuncs.h"
 
 #define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -542,22 +544,21 @@ void memfree(int32_t, void* block) { std::free(block); }
 
 }  // namespace
 
-// Data lock: reversible obfuscation of a text with a key (see README).
-std::string DataLock(std::string_view text, std::string_view key, bool lock);
-
 namespace {
+// The data lock services: the given key completed with the context's default
+// key (DataLockKey, a setting of the program). The engine holds no key itself.
 char* qxdatalock(TEngineContext* ctx, char* text, const char* key) {
   if (!text) return text;
-  std::string k = key && *key ? key : std::string(ctx->DataLockKey, strnlen(ctx->DataLockKey, 10));
-  std::string r = DataLock(text, k, true);
-  std::memcpy(text, r.data(), r.size());
+  std::string s(text);
+  lib::dataLock(s, lib::lockKey(key ? key : "", std::string_view(ctx->DataLockKey, sizeof ctx->DataLockKey)));
+  std::memcpy(text, s.data(), s.size());
   return text;
 }
 char* qxdataunlock(TEngineContext* ctx, char* text, const char* key) {
   if (!text) return text;
-  std::string k = key && *key ? key : std::string(ctx->DataLockKey, strnlen(ctx->DataLockKey, 10));
-  std::string r = DataLock(text, k, false);
-  std::memcpy(text, r.data(), r.size());
+  std::string s(text);
+  lib::dataUnlock(s, lib::lockKey(key ? key : "", std::string_view(ctx->DataLockKey, sizeof ctx->DataLockKey)));
+  std::memcpy(text, s.data(), s.size());
   return text;
 }
 
@@ -601,6 +602,7 @@ void NewThread(TEngineContext* ctx) {
   ctx->ENG_qxdataunlock = qxdataunlock;
   ctx->ENG_qxgetverno = qxgetverno;
   ctx->ENG_qxeventrun = qxeventrun;
+  lib::InstallPictureServices(ctx);
   ctx->MemAlloc = memalloc;
   ctx->MemFree = memfree;
   ctx->ENG_dberrrise = nullptr;

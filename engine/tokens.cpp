@@ -133,7 +133,6 @@ void TTokenList::FreeCell(uint32_t i) {
   if (c != 0) {
     switch (types_[i]) {
       case 'C':
-      case 'N':
       case 'D':
         std::free(reinterpret_cast<void*>(c));
         break;
@@ -177,7 +176,7 @@ uint32_t TTokenList::SetType(uint32_t index, char letter) {
   bool freeOld = letter == 'I' || letter == 'L' || letter == 'P' || letter == 'a' ||
                  (old != 'A' && letter == 'A') || (old != 'B' && letter == 'B') ||
                  (old == 'A' && letter != 'A');
-  if (freeOld || old == 'C' || old == 'N' || old == 'D' || old == 'B') {
+  if (freeOld || old == 'C' || old == 'D' || old == 'B') {
     FreeCell(index);
   } else {
     cells_[index] = 0;
@@ -206,8 +205,7 @@ void TTokenList::SetText(uint32_t index, std::string_view text) {
 
 void TTokenList::SetNumberSlow(uint32_t index, double value) {
   index = SetType(index, 'N');
-  if (cells_[index] == 0) cells_[index] = reinterpret_cast<intptr_t>(std::malloc(sizeof(double)));
-  std::memcpy(reinterpret_cast<void*>(cells_[index]), &value, sizeof(double));
+  std::memcpy(&cells_[index], &value, sizeof(double));
 }
 
 void TTokenList::SetDate(uint32_t index, const char* date) {

@@ -61,7 +61,6 @@ class Harness {
   }
   ~Harness() {
     talvex::StackClear(ctx_, 1);
-    for (TValueSlot& slot : ctx_->VarStore->stack) std::free(slot.text);  // slot storage
     delete ctx_->VarStore;
     std::free(ctx_->ErrorText1);
     std::free(ctx_->ErrorText2);

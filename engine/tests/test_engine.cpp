@@ -101,6 +101,18 @@ TEST_F(Engine, CompiledTexts) {
       {"ENDDO", "6.INTGO\t|0\n2.NONE\n2.OBJ"},
       {"APPE BLANK", "25.APPEND\n2.NONE\n2.OBJ"},
       {"GO TOP", "87.GOTOP\n2.NONE\n2.OBJ"},
+      // A label closes the procedure before it; the first procedure's names
+      // are known to the later ones.
+      {"x = 1\n:SUB\nPARAMETERS a\nx = a\ny = a",
+       "3.ASSIGN\t@0.X\t|1\n9.:SUB,2.NONE\tX\n2.OBJ\n2\n3.ASSIGN\tX\t@0.A\n3.ASSIGN\t@1.Y\t@0.A\n"
+       "2.NONE\tA\tY\n2.OBJ"},
+      {"PUBLIC g\nx = 1\n:SUB\ng = 2",
+       "129.PUBLIC\t\"G\"\n3.ASSIGN\t@0.X\t|1\n9.:SUB,2.NONE\tX\n2.OBJ\n3.ASSIGN\tG\t|2\n2.NONE\n2.OBJ"},
+      {"DO CASE\nCASE a\nx = 1\nOTHERWISE\nx = 2\nENDCASE",
+       "8.INTCASE\t|1\n8.INTCASE\t|3\tA\t|2\t|4\n3.ASSIGN\t@0.X\t|1\n8.INTCASE\t|4\t\"\"\t|4\n"
+       "3.ASSIGN\t@0.X\t|2\n8.INTCASE\t|2\n2.NONE\tX\n2.OBJ"},
+      {"TRY\nx = 1\nERROR\nx = 2\nENDTRY",
+       "223.INTTRY\t|1\t|2\n3.ASSIGN\t@0.X\t|1\n6.INTGO\t|4\n3.ASSIGN\t@0.X\t|2\n223.INTTRY\t|0\n2.NONE\tX\n2.OBJ"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.compiled, Compile(c.source)) << c.source;
   EXPECT_TRUE(host.compileErrors.empty());

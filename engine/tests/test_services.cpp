@@ -136,6 +136,46 @@ TEST_F(Services, InstancesAndTheInterfaceNumber) {
   delthread(nullptr);
 }
 
+TEST_F(Services, EveryEngineSlotIsWritten) {
+  // All engine service slots but the three the host keeps and the reserved ones.
+  for (auto* p = reinterpret_cast<void**>(&ctx->ENG_qxerrorfile); p <= reinterpret_cast<void**>(&ctx->MemFree); ++p) {
+    if (p == reinterpret_cast<void**>(&ctx->ENG_qxprgrun) || p == reinterpret_cast<void**>(&ctx->ENG_qxprgcompile) ||
+        p == reinterpret_cast<void**>(&ctx->ENG_qxmessage) || p == &ctx->reserved1503 || p == &ctx->reserved1527)
+      continue;
+    EXPECT_NE(nullptr, *p) << "slot " << (p - reinterpret_cast<void**>(&ctx->ENG_qxerrorfile));
+  }
+  int16_t rec[2] = {211, 0};
+  EXPECT_EQ(211, ctx->ENG_qxgetverno(rec));
+}
+
+TEST_F(Services, DataLockWithTheSettingKey) {
+  std::memcpy(ctx->DataLockKey, "K3y\x91setng", 10);
+  char text[] = "Secret text 12345";
+  ctx->ENG_qxdatalock(ctx, text, nullptr);
+  EXPECT_STRNE("Secret text 12345", text);
+  EXPECT_EQ(17u, std::strlen(text));
+  ctx->ENG_qxdataunlock(ctx, text, nullptr);
+  EXPECT_STREQ("Secret text 12345", text);
+  char other[] = "Secret text 12345";
+  ctx->ENG_qxdatalock(ctx, other, "abc");
+  ctx->ENG_qxdataunlock(ctx, other, "abc");
+  EXPECT_STREQ("Secret text 12345", other);
+}
+
+TEST_F(Services, ArgumentsSurviveCallsThatAddVariables) {
+  // The second argument runs a procedure with many locals; the first argument,
+  // a variable, must still read its own value afterwards.
+  static double first = 0;
+  TScopedHandler two("WHLP", [](TEngineContext* c) { first = talvex::ArgNumber(c, 1); });
+  std::string body = "PARAMETERS p\n";
+  for (int i = 0; i < 200; ++i) body += "v" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+  body += "RETURN p";
+  Define("MANY", body);
+  Run("n = 41.5\nWHLP(n, MANY(1))");
+  EXPECT_EQ(41.5, first);
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(Services, ExprunModes) {
   int top = talvex::StackTop(ctx);
   std::string empty;
@@ -354,6 +394,30 @@ TEST_F(Services, ValueStackClearing) {
   talvex::StackStore(ctx, &v, 'N', kValueStackSize);
   ASSERT_EQ(1u, host.errors.size());
   EXPECT_EQ("70 LOCAL", host.errors[0]);
+}
+
+TEST_F(Services, CompileAllLeavesCallsOpenUntilTheyRun) {
+  // Without a form, compile-all writes plain user calls as they stand.
+  EXPECT_STREQ("3.ASSIGN\tX\t\\A,5.LATER,|2\a\n", ctx->ENG_qxintcompileall(ctx, "x = LATER(2)"));
+  ctx->RunMode = 2;
+  std::string code = ctx->ENG_qxintcompile(ctx, "x = LATER(2)\n? x", "F");
+  ctx->RunMode = 0;
+  EXPECT_EQ("3.ASSIGN\t@0.X\t\\A,10.LATER,|2\a\n4.INTSAY\t|0\t|1\t|0\t@0.X\n2.NONE\tX\n2.OBJ", code);
+  EXPECT_TRUE(host.errors.empty());
+  Define("LATER", "PARAMETERS v\nRETURN v * 10");
+  host.printed.clear();
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "F", nullptr);
+  EXPECT_EQ((std::vector<std::string>{"20"}), host.printed);
+}
+
+TEST_F(Services, CommandWindowErrorsAreShownAtOnce) {
+  ctx->ENG_qxintruns(ctx, "? (1", "F");
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_EQ("101 ()", host.messages[0]);
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_LT(ctx->Status1, kAbortStatus);
+  ctx->ENG_qxintruns(ctx, "? 'shown'", "F");
+  EXPECT_EQ((std::vector<std::string>{"shown"}), host.printed);
 }
 
 TEST_F(Services, ParseListsCallsAndNames) {

@@ -125,6 +125,14 @@ const char* HostGetObjectText(TEngineContext*, intptr_t key) {
 
 int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
 
+// The answer of every host service the console has no use for: nil, 0, false.
+extern "C" intptr_t NeutralService() { return 0; }
+
+void FillSlots(void* first, void* last) {
+  for (auto* p = static_cast<void**>(first); p <= static_cast<void**>(last); ++p)
+    if (!*p) *p = reinterpret_cast<void*>(&NeutralService);
+}
+
 void FillHost(TEngineContext* ctx) {
   ctx->QX_Printf = HostPrintf;
   ctx->QX_ShowError = HostShowError;
@@ -134,6 +142,11 @@ void FillHost(TEngineContext* ctx) {
   ctx->QX_GetProgram = HostGetProgram;
   ctx->QX_GetObjectText = HostGetObjectText;
   ctx->QX_GetRight = HostGetRight;
+  // The other host services answer their neutral values (no forms, no tables).
+  FillSlots(&ctx->QX_GetObject, &ctx->QX_DataAccess);
+  FillSlots(&ctx->ENG_dbsaveenv, &ctx->ENG_dbgetenv);
+  FillSlots(&ctx->QX_AccGroup, &ctx->QX_QxsList);
+  ctx->reserved1127 = ctx->reserved1583 = nullptr;
 }
 
 std::string ExeDir() {

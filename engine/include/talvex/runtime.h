@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,13 @@ struct TVarStore {
   int32_t objectBase = 1;
   // Public names, 11 bytes each, as the name index.
   TTextBuffer publicNames;
+
+  TVarStore() = default;
+  TVarStore(const TVarStore&) = delete;
+  TVarStore& operator=(const TVarStore&) = delete;
+  ~TVarStore() {
+    for (TValueSlot& s : stack) std::free(s.text);
+  }
 };
 
 struct TCallFrame {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // A zero-ended text with its length; nil text when empty.
@@ -45,7 +46,7 @@ struct TByteBuffer {
 };
 
 // A growable array of cells, each tagged with a type letter:
-// 'U' nothing, 'C' owned text, 'N' owned double, 'D' owned 9-byte date,
+// 'U' nothing, 'C' owned text, 'N' double held in the cell, 'D' owned 9-byte date,
 // 'L' logical byte in the cell, 'I' int32 in the cell, 'A' owned nested list,
 // 'B' owned byte buffer, 'P' unowned pointer (loaded code points into the
 // list's own source), 'a' unowned token list.
@@ -68,8 +69,8 @@ class TTokenList {
   void SetText(uint32_t index, const char* text);
   void SetText(uint32_t index, std::string_view text);
   void SetNumber(uint32_t index, double value) {
-    if (index < count_ && types_[index] == 'N' && cells_[index] != 0 && !decoded_) {
-      *reinterpret_cast<double*>(cells_[index]) = value;
+    if (index < count_ && types_[index] == 'N' && !decoded_) {
+      std::memcpy(&cells_[index], &value, sizeof value);
       return;
     }
     SetNumberSlow(index, value);
@@ -93,13 +94,15 @@ class TTokenList {
   int32_t GetInteger(uint32_t index) const;
   uint8_t GetFirstByte(uint32_t index) const;
   double GetNumber(uint32_t index) const {
-    if (index >= count_ || types_[index] != 'N' || cells_[index] == 0) return 0;
-    return *reinterpret_cast<const double*>(cells_[index]);
+    if (index >= count_ || types_[index] != 'N') return 0;
+    double d;
+    std::memcpy(&d, &cells_[index], sizeof d);
+    return d;
   }
-  // The cell's pointer; for 'L' and 'I' the address of the cell itself.
+  // The cell's pointer; for 'L', 'I' and 'N' the address of the cell itself.
   void* GetList(uint32_t index) {
     if (index >= count_) return nullptr;
-    if (types_[index] == 'L' || types_[index] == 'I') return &cells_[index];
+    if (types_[index] == 'L' || types_[index] == 'I' || types_[index] == 'N') return &cells_[index];
     return reinterpret_cast<void*>(cells_[index]);
   }
   TTokenList* GetNested(uint32_t index) const {  // 'A' or 'a' list, else nil
