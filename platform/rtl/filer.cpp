@@ -266,3 +266,23 @@ void ObjectTextToResource(TStream* Input, TStream* Output) {
   }
   WriteAll(Output, Bin);
 }
+
+// Non-visual components keep their place on the design surface in DesignInfo;
+// the words are written as Left and Top when they differ from the ancestor's.
+void TComponent::DefineProperties(TFiler* Filer) {
+  int32_t Info = 0;
+  if (auto* Ancestor = dynamic_cast<TComponent*>(Filer->Ancestor())) Info = Ancestor->FDesignInfo;
+  auto word = [](int32_t V, int Shift) { return static_cast<uint16_t>(static_cast<uint32_t>(V) >> Shift); };
+  auto setWord = [this](int Shift, int64_t V) {
+    uint32_t Bits = static_cast<uint32_t>(FDesignInfo) & ~(0xFFFFu << Shift);
+    FDesignInfo = static_cast<int32_t>(Bits | (static_cast<uint32_t>(static_cast<uint16_t>(V)) << Shift));
+  };
+  Filer->DefineProperty(
+      "Left", [setWord](TReader* R) { setWord(0, R->ReadInteger()); },
+      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 0)); },
+      word(FDesignInfo, 0) != word(Info, 0));
+  Filer->DefineProperty(
+      "Top", [setWord](TReader* R) { setWord(16, R->ReadInteger()); },
+      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 16)); },
+      word(FDesignInfo, 16) != word(Info, 16));
+}

@@ -480,3 +480,23 @@ TEST(StreamReader, PlainStringsOfTheEightBitEraUseTheLegacyCodePage) {
   }
   SetLegacyCodePage(Saved);
 }
+
+TEST(StreamReader, NonVisualComponentsKeepTheirDesignPosition) {
+  Owned<TTestForm> Src(MakeForm());
+  auto* Timer = dynamic_cast<TTestTimer*>(Src->FindComponent("Timer1"));
+  ASSERT_TRUE(Timer);
+  Timer->SetDesignInfo((200 << 16) | 100);
+  std::string Text = ImageText(Src.get());
+  EXPECT_NE(Text.find("Left = 100"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Top = 200"), std::string::npos) << Text;
+  // Controls position themselves: nothing is written for them.
+  EXPECT_EQ(ImageText(Src.get()).find("Left = 0"), std::string::npos);
+
+  Owned<TTestForm> F(new TTestForm(nullptr));
+  TStringStream S(ImageOf(Src.get()));
+  ReadComponentFromStream(&S, F.get());
+  auto* Read = dynamic_cast<TTestTimer*>(F->FindComponent("Timer1"));
+  ASSERT_TRUE(Read);
+  EXPECT_EQ(Read->DesignInfo(), (200 << 16) | 100);
+  EXPECT_EQ(ImageOf(F.get()), ImageOf(Src.get()));
+}

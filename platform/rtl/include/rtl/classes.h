@@ -126,12 +126,17 @@ class TComponent : public TPersistent {
   virtual void SetName(const std::string& NewName);
   int Tag() const { return FTag; }
   void SetTag(int Value) { FTag = Value; }
+  // Design position of a non-visual component: Left in the low word, Top in the
+  // high word. Streamed as the unpublished properties Left and Top.
+  int32_t DesignInfo() const { return FDesignInfo; }
+  void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
   TComponentState ComponentState() const { return FComponentState; }
   TComponentStyle ComponentStyle() const { return FComponentStyle; }
 
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
 
+  void DefineProperties(TFiler* Filer) override;
   virtual void GetChildren(const TGetChildProc& Proc, TComponent* Root) {}
   virtual void SetChildOrder(TComponent* Child, int Order) {}
   virtual TComponent* GetChildOwner() { return nullptr; }
@@ -176,6 +181,7 @@ class TComponent : public TPersistent {
   TComponent* FOwner = nullptr;
   std::string FName;
   int FTag = 0;
+  int32_t FDesignInfo = 0;
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
   bool FDestroyingDone = false;
