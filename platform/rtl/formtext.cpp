@@ -2,6 +2,8 @@
 // resource wrapping.
 #include "rtl/formtext.h"
 
+#include "rtl/codepage.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
@@ -9,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <strings.h>
 
 namespace qx::rtl {
@@ -563,7 +564,8 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
 }
 
 void WriteObjectTo(TImageOut& W, const TImageObject& O) {
-  if (O.Flags) {
+  // A class name of 240 bytes or more would read as a prefix: it gets an empty prefix first.
+  if (O.Flags || O.ClassName.size() >= 0xF0) {
     W.Byte(0xF0 | (O.Flags & 0x0F));
     if (O.Flags & ffChildPos) WriteIntTo(W, O.ChildPos);
   }
@@ -905,8 +907,6 @@ class TFormParser {
         ++Pos;
       } else if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v') {
         ++Pos;
-      } else if (C == '/' && Pos + 1 < Src.size() && Src[Pos + 1] == '/') {
-        while (Pos < Src.size() && Src[Pos] != '\n') ++Pos;
       } else {
         break;
       }
@@ -1261,41 +1261,11 @@ TImageValue MakeStringValue(const std::string& S) {
   return V;
 }
 
-namespace {
-std::string& LegacyCodePage() {
-  static std::string Name = "CP1252";
-  return Name;
-}
-}  // namespace
-
-void SetImageLegacyCodePage(const std::string& Name) { LegacyCodePage() = Name; }
-
-std::string ImageLegacyCodePage() { return LegacyCodePage(); }
-
 std::string StringValueUtf8(const TImageValue& V) {
   if (V.Type == vaWString) return Utf16ToUtf8(V.Bytes);
   if (V.Type == vaUTF8String || IsValidUtf8(V.Bytes)) return V.Bytes;
   // Bytes of an image written by a program of the 8-bit era.
-  iconv_t Cd = iconv_open("UTF-8", LegacyCodePage().c_str());
-  if (Cd == reinterpret_cast<iconv_t>(-1)) return V.Bytes;
-  std::string In = V.Bytes, Out(In.size() * 4 + 4, '\0');
-  char* InP = In.data();
-  char* OutP = Out.data();
-  size_t InLeft = In.size(), OutLeft = Out.size();
-  while (InLeft > 0) {
-    if (iconv(Cd, &InP, &InLeft, &OutP, &OutLeft) != static_cast<size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    // A byte the code page does not define becomes U+FFFD.
-    ++InP;
-    --InLeft;
-    if (OutLeft < 3) break;
-    std::memcpy(OutP, "\xEF\xBF\xBD", 3);
-    OutP += 3;
-    OutLeft -= 3;
-  }
-  iconv_close(Cd);
-  Out.resize(Out.size() - OutLeft);
-  return Out;
+  return ::ToUtf8(V.Bytes);
 }
 
 TImageObject ParseImage(const std::string& Bytes) {

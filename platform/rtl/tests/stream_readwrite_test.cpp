@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "rtl/codepage.h"
 #include "rtl/filer.h"
 #include "stream_test_classes.h"
 
@@ -454,4 +455,28 @@ TEST(StreamConvert, StreamConversionsRaiseTheFilerErrors) {
   Owned<TTestForm> G(new TTestForm(nullptr));
   ReadComponentRes(&Res, G.get());
   EXPECT_EQ(ImageText(G.get()), SampleText);
+}
+
+TEST(StreamReader, PlainStringsOfTheEightBitEraUseTheLegacyCodePage) {
+  struct Case {
+    const char* CodePage;
+    const char* Value;  // as form text: the bytes as #codes
+    const char* Utf8;
+  } Cases[] = {
+      {"CP1252", "'Caf'#233", "Caf\xC3\xA9"},
+      {"CP1252", "#128", "\xE2\x82\xAC"},
+      {"CP950", "#164#164#164#229", "\xE4\xB8\xAD\xE6\x96\x87"},
+      {"CP936", "#214#208", "\xE4\xB8\xAD"},
+      {"CP950", "'plain ASCII'", "plain ASCII"},
+      {"CP950", "'\xE4\xB8\xAD'", "\xE4\xB8\xAD"},  // UTF-8 strings stay as they are
+  };
+  const std::string Saved = LegacyCodePage();
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Value);
+    SetLegacyCodePage(C.CodePage);
+    Owned<TTestForm> F(new TTestForm(nullptr));
+    ReadText(std::string("object F: TTestForm\n  Caption = ") + C.Value + "\nend\n", F.get());
+    EXPECT_EQ(F->FCaption, C.Utf8);
+  }
+  SetLegacyCodePage(Saved);
 }

@@ -124,10 +124,8 @@ long double ExtendedValue(const TImageValue& V);
 // other valid UTF-8 as vaUTF8String, anything else as raw bytes.
 TImageValue MakeStringValue(const std::string& Utf8);
 // The value of any string kind as UTF-8. Plain strings that are not valid UTF-8 come from
-// programs of the 8-bit era and are converted from the legacy code page.
+// programs of the 8-bit era and are converted from the legacy code page (rtl/codepage.h).
 std::string StringValueUtf8(const TImageValue& V);
-void SetImageLegacyCodePage(const std::string& IconvName);  // default "CP1252"
-std::string ImageLegacyCodePage();
 
 // 80-bit extended <-> long double (x86 layout, little-endian), also on other hosts.
 std::string EncodeExtended(long double V);
