@@ -283,6 +283,20 @@ TEST(Application, ExceptionsGoToOnException) {
   Application->OnException = nullptr;
 }
 
+TEST(Application, ActivationOfTheProgram) {
+  InitApplication();
+  std::vector<std::string> log;
+  Application->OnActivate = OnNotify([&](TObject*) { log.push_back("activate"); });
+  Application->OnDeactivate = OnNotify([&](TObject*) { log.push_back("deactivate"); });
+  SendMessage(Application->Handle(), WM_ACTIVATEAPP, 0, 0);
+  EXPECT_FALSE(Application->Active());
+  SendMessage(Application->Handle(), WM_ACTIVATEAPP, 1, 0);
+  EXPECT_TRUE(Application->Active());
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+  Application->OnActivate = nullptr;
+  Application->OnDeactivate = nullptr;
+}
+
 TEST(Application, HintFollowsTheMouse) {
   TFormFixture f;
   auto* box = MakeBox(f.form, f.form, "Box", 10, 10);
