@@ -148,6 +148,27 @@ TEST(Close, MainFormEndsTheApplication) {
   EXPECT_FALSE(Application->Terminated());
 }
 
+TEST(Close, RunEndsWhenTheMainFormCloses) {
+  InitApplication();
+  TForm* oldMain = Application->MainForm();
+  auto* form = new TForm(Application, 0);
+  form->SetVisible(false);
+  Application->SetMainForm(form);
+  TDoLater later;
+  int shows = 0;
+  form->OnShow = OnNotify([&](TObject*) {
+    ++shows;
+    later.Post([&] { form->Close(); });
+  });
+  Application->Run();  // shows the main form, runs until it closes
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(Application->Terminated());
+  form->Free();
+  Application->SetMainForm(oldMain);
+  DoneApplication();
+  InitApplication();
+}
+
 TEST(Close, WmCloseAndRelease) {
   TFormFixture f;
   f.form->Show();
