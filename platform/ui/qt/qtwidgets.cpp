@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <map>
 #include <unistd.h>
 
 #include "canvasimpl.h"
@@ -211,6 +212,15 @@ class TQtWindow : public QWidget {
   }
 };
 
+struct TWidgetKind {
+  TWidgetFactory factory;
+  bool native;
+};
+std::map<std::string, TWidgetKind>& Kinds() {
+  static std::map<std::string, TWidgetKind> kinds;
+  return kinds;
+}
+
 class TQtBridge : public QObject, public TWidgetBridge {
  public:
   TQtBridge(TWinControl* control) : FControl(control) {
@@ -218,8 +228,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
     QWidget* parent = control->Parent() && control->Parent()->Bridge()
                           ? static_cast<TQtBridge*>(control->Parent()->Bridge())->Widget()
                           : nullptr;
+    auto kind = Kinds().find(control->WidgetKind());
     if (FForm) {
       MakeFormWidget();
+    } else if (kind != Kinds().end()) {
+      FWidget = kind->second.factory(control, parent);
+      FNative = kind->second.native;
+      FWidget->setMouseTracking(true);
     } else {
       FWidget = new TQtWindow(parent);
     }
@@ -240,7 +255,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
 
   QWidget* Widget() const { return FWidget; }
   // Whether the widget handles input itself (wrapped native controls).
-  virtual bool NativeInput() const { return false; }
+  bool NativeInput() const { return FNative; }
   QWidget* Outer() const { return FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget; }
 
   void MakeFormWidget() {
@@ -467,6 +482,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     // The control may go while it handles the event: nothing of this object is used after.
     switch (e->type()) {
       case QEvent::Paint: {
+        if (FNative) return false;  // the widget paints itself
         QPainter p(FWidget);
         p.setClipRegion(static_cast<QPaintEvent*>(e)->region());
         Send(WM_ERASEBKGND, WPARAM(&p), 0);
@@ -604,7 +620,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QMdiSubWindow* FSubWindow = nullptr;
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
-  bool FSettingBounds = false, FSettingFocus = false;
+  bool FSettingBounds = false, FSettingFocus = false, FNative = false;
 };
 
 }  // namespace
@@ -698,7 +714,21 @@ void PlatformShowMessage(const std::string& Title, const std::string& Text) {
   QMessageBox::critical(nullptr, QString::fromStdString(Title), QString::fromStdString(Text));
 }
 
+void RegisterWidgetKind(const std::string& Kind, TWidgetFactory Factory, bool NativeInput) {
+  Kinds()[Kind] = {std::move(Factory), NativeInput};
+}
+
 QWidget* WidgetOf(TWinControl* Control) {
   Control->HandleNeeded();
   return static_cast<TQtBridge*>(Control->Bridge())->Widget();
+}
+
+void PlatformWatchActivation(HWND ApplicationHandle) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  static QMetaObject::Connection connection;
+  QObject::disconnect(connection);
+  connection = QObject::connect(app, &QGuiApplication::applicationStateChanged, [ApplicationHandle](Qt::ApplicationState s) {
+    SendMessage(ApplicationHandle, WM_ACTIVATEAPP, s == Qt::ApplicationActive ? 1 : 0, 0);
+  });
 }
