@@ -6,12 +6,7 @@ using namespace fnlib_test;
 
 TEST(StrBuiltins, ResultsTable) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"ALLTRIM", {C("  a b  ")}, 'C', "a b"},
       {"LTRIM", {C("  a ")}, 'C', "a "},
       {"TRIM", {C("  a ")}, 'C', "  a"},
@@ -55,13 +50,7 @@ TEST(StrBuiltins, ResultsTable) {
       {"VAL", {C("1,234.5")}, 'N', "1234.5"},
       {"CHR", {N(1e300)}, 'C', ""},  // huge codes are held in range, no fault
       {"STR", {N(5), N(-1e300)}, 'C', "5"},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name;
-    EXPECT_EQ(r.text, c.want) << c.name;
-    EXPECT_TRUE(h.errors.empty()) << c.name << " raised " << h.errors[0].first;
-  }
+  });
   Result d = h.run("DESCEND", {C("Zebra")});
   EXPECT_EQ(h.run("DESCEND", {C(d.text)}).text, "Zebra");
 }
