@@ -178,4 +178,16 @@ inline void ExpectResults(Harness& h, const std::vector<ResultCase>& cases, bool
   }
 }
 
+// Runs a built-in that must raise exactly one error, with this code and
+// detail text; answers its result.
+inline Result RunExpectingError(Harness& h, const char* name, const std::vector<Arg>& args, int code,
+                                const char* detail) {
+  Result r = h.run(name, args);
+  EXPECT_EQ(h.errors.size(), 1u) << name;
+  if (h.errors.size() != 1) return r;
+  EXPECT_EQ(h.errors[0].first, code) << name;
+  EXPECT_EQ(h.errors[0].second, detail) << name;
+  return r;
+}
+
 }  // namespace fnlib_test

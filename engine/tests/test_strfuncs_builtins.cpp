@@ -82,10 +82,7 @@ TEST(StrBuiltins, ArgumentChecksNameTheBuiltin) {
       {"TRANSFORM", {Nil(), C("XX")}, 121, "TRANSFORM", ""},  // a nil value
   };
   for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    ASSERT_EQ(h.errors.size(), 1u) << c.name;
-    EXPECT_EQ(h.errors[0].first, c.code) << c.name;
-    EXPECT_EQ(h.errors[0].second, c.detail) << c.name;
+    Result r = RunExpectingError(h, c.name, c.args, c.code, c.detail);
     EXPECT_EQ(r.text, c.emptyResult) << c.name;
   }
 }
@@ -108,10 +105,7 @@ TEST(StrBuiltins, LimitsRaiseTheirDetails) {
       {"TRANSFORM", {C(std::string(300, 'x')), C("@LKEY")}, 106, "@LKEY", 'C'},
   };
   for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    ASSERT_EQ(h.errors.size(), 1u) << c.name;
-    EXPECT_EQ(h.errors[0].first, c.code) << c.name;
-    EXPECT_EQ(h.errors[0].second, c.detail) << c.name;
+    Result r = RunExpectingError(h, c.name, c.args, c.code, c.detail);
     EXPECT_EQ(r.type, c.type) << c.name;
   }
   // Errors are silent while the context does not report them.
