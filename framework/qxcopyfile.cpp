@@ -119,6 +119,19 @@ struct CopyRun {
   int mode;
   TCopyProgress* progress;  // null without the window
   bool Cancelled() const { return progress && progress->Cancelled(); }
+  // Shows how far the source has been read.
+  void Report(TFile& src) const {
+    if (!progress) return;
+    progress->SetFilePosition(src.Position());
+    progress->ProcessMessages();
+  }
+  // True when the user cancelled: the file is not done and the run stops.
+  bool StopWhenCancelled(bool& stop, bool& ok) const {
+    if (!Cancelled()) return false;
+    ok = false;
+    stop = true;
+    return true;
+  }
 };
 
 std::string JoinName(const std::string& folder, const std::string& name) {
@@ -189,15 +202,8 @@ void Deflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
         dst.Write(out.data(), out.size() - z.avail_out);
       } while (z.avail_out == 0);
       if (n == 0) break;
-      if (run.progress) {
-        run.progress->SetFilePosition(src.Position());
-        run.progress->ProcessMessages();
-      }
-      if (run.Cancelled()) {
-        ok = false;
-        stop = true;
-        break;
-      }
+      run.Report(src);
+      if (run.StopWhenCancelled(stop, ok)) break;
     } while (flush != Z_FINISH);
   } catch (...) {
     deflateEnd(&z);
@@ -229,15 +235,8 @@ void Inflate(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok) {
         }
         dst.Write(out.data(), out.size() - z.avail_out);
       } while (!ended && z.avail_out == 0);
-      if (run.progress) {
-        run.progress->SetFilePosition(src.Position());
-        run.progress->ProcessMessages();
-      }
-      if (!ended && run.Cancelled()) {
-        ok = false;
-        stop = true;
-        break;
-      }
+      run.Report(src);
+      if (!ended && run.StopWhenCancelled(stop, ok)) break;
     }
   } catch (...) {
     inflateEnd(&z);
@@ -252,15 +251,8 @@ void PlainCopy(TFile& src, TFile& dst, const CopyRun& run, bool& stop, bool& ok)
     size_t n = src.Read(buf.data(), kChunk);
     if (n == 0) break;
     dst.Write(buf.data(), n);
-    if (run.progress) {
-      run.progress->SetFilePosition(src.Position());
-      run.progress->ProcessMessages();
-    }
-    if (run.Cancelled()) {
-      ok = false;
-      stop = true;
-      break;
-    }
+    run.Report(src);
+    if (run.StopWhenCancelled(stop, ok)) break;
   }
 }
 

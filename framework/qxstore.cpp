@@ -103,28 +103,31 @@ private:
   std::string folder_, name_;
 };
 
-bool HookWrite(const std::string& name, char kind, TStream* stream) {
+namespace {
+
+// Runs a store read or write of the named entry through the caller's stream;
+// the node's own stream is put back afterwards.
+template <class Op>
+bool HookTransfer(const std::string& name, char kind, TStream* stream, Op op) {
   TSysIO io(GetCurrentStoreFile());
   TBasicFormNode node;
   node.Name = name;
   node.Kind = kind;
   TStream* own = node.Stream;
   node.Stream = stream;
-  bool ok = io.Write(&node);
+  bool ok = op(io, &node);
   node.Stream = own;
   return ok;
 }
 
+}  // namespace
+
+bool HookWrite(const std::string& name, char kind, TStream* stream) {
+  return HookTransfer(name, kind, stream, [](TSysIO& io, TBasicFormNode* node) { return io.Write(node); });
+}
+
 bool HookRead(const std::string& name, char kind, TStream* stream) {
-  TSysIO io(GetCurrentStoreFile());
-  TBasicFormNode node;
-  node.Name = name;
-  node.Kind = kind;
-  TStream* own = node.Stream;
-  node.Stream = stream;
-  bool ok = io.Read(&node);
-  node.Stream = own;
-  return ok;
+  return HookTransfer(name, kind, stream, [](TSysIO& io, TBasicFormNode* node) { return io.Read(node); });
 }
 
 bool HookExists(const std::string& name, char kind) { return TSysIO(GetCurrentStoreFile()).Exists(name, kind); }

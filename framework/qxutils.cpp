@@ -12,8 +12,11 @@
 
 namespace qxfw {
 
-std::string SplitAtFirstChar(std::string& text, char c) {
-  size_t i = text.find(c);
+namespace {
+
+// The text before position i, which leaves the text with what follows it;
+// no position takes the whole text.
+std::string SplitHeadAt(std::string& text, size_t i) {
   std::string head;
   if (i == std::string::npos) {
     head.swap(text);
@@ -23,6 +26,10 @@ std::string SplitAtFirstChar(std::string& text, char c) {
   text.erase(0, i + 1);
   return head;
 }
+
+}  // namespace
+
+std::string SplitAtFirstChar(std::string& text, char c) { return SplitHeadAt(text, text.find(c)); }
 
 std::string SplitAtLastChar(std::string& text, char c) {
   size_t i = text.rfind(c);
@@ -42,15 +49,7 @@ std::string FirstPart(const std::string& text, char c) {
 }
 
 std::string SplitAtCharSet(std::string& text, std::initializer_list<char> set) {
-  size_t i = text.find_first_of(std::string(set.begin(), set.end()));
-  std::string head;
-  if (i == std::string::npos) {
-    head.swap(text);
-    return head;
-  }
-  head = text.substr(0, i);
-  text.erase(0, i + 1);
-  return head;
+  return SplitHeadAt(text, text.find_first_of(std::string(set.begin(), set.end())));
 }
 
 void PadOrCutText(const std::string& text, int length, char fill, std::string& result) {

@@ -154,4 +154,40 @@ class Harness {
   std::vector<double> numbers_;
 };
 
+// One row of a results table: a built-in, its arguments, the result type
+// and result text expected.
+struct ResultCase {
+  const char* name;
+  std::vector<Arg> args;
+  char type;
+  const char* want;
+};
+
+// Runs each row and expects its result; with `noErrors`, also that the row
+// raised nothing.
+inline void ExpectResults(Harness& h, const std::vector<ResultCase>& cases, bool noErrors = true) {
+  for (const auto& c : cases) {
+    std::string label = c.name;
+    if (!c.args.empty()) label += " " + c.args[0].text;
+    Result r = h.run(c.name, c.args);
+    EXPECT_EQ(r.type, c.type) << label << " (" << c.args.size() << " args)";
+    EXPECT_EQ(r.text, c.want) << label;
+    if (noErrors) {
+      EXPECT_TRUE(h.errors.empty()) << label << " raised " << (h.errors.empty() ? 0 : h.errors[0].first);
+    }
+  }
+}
+
+// Runs a built-in that must raise exactly one error, with this code and
+// detail text; answers its result.
+inline Result RunExpectingError(Harness& h, const char* name, const std::vector<Arg>& args, int code,
+                                const char* detail) {
+  Result r = h.run(name, args);
+  EXPECT_EQ(h.errors.size(), 1u) << name;
+  if (h.errors.size() != 1) return r;
+  EXPECT_EQ(h.errors[0].first, code) << name;
+  EXPECT_EQ(h.errors[0].second, detail) << name;
+  return r;
+}
+
 }  // namespace fnlib_test

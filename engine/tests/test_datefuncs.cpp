@@ -6,12 +6,7 @@ using namespace fnlib_test;
 
 TEST(DateFuncs, ResultsTable) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"DTOS", {D("20230501")}, 'C', "20230501"},
       {"DTOS", {D("        ")}, 'C', "        "},
       {"STOD", {C("2000 5 1")}, 'D', "20000501"},
@@ -34,13 +29,7 @@ TEST(DateFuncs, ResultsTable) {
       {"CMONTH", {D("20001201")}, 'C', "Dec"},
       {"CMONTH", {D("20000401")}, 'C', "Apr"},
       {"CMONTH", {D("        ")}, 'C', ""},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name << " " << c.args[0].text;
-    EXPECT_EQ(r.text, c.want) << c.name << " " << c.args[0].text;
-    EXPECT_TRUE(h.errors.empty()) << c.name;
-  }
+  });
 }
 
 TEST(DateFuncs, DateTypeAndHostNames) {

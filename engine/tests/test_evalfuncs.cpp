@@ -6,12 +6,7 @@ using namespace fnlib_test;
 TEST(EvalFuncs, ChoiceEmptinessAndLast) {
   Harness h;
   int dummy = 0;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"IIF", {L(true), N(1), C("A")}, 'N', "1"},
       {"IIF", {L(false), N(1), C("A")}, 'C', "A"},
       {"IF", {C("Y"), N(1), C("A")}, 'C', "A"},  // only T selects the first value
@@ -29,12 +24,7 @@ TEST(EvalFuncs, ChoiceEmptinessAndLast) {
       {"VOID", {}, 'U', ""},
       {"MEMORY", {N(0)}, 'N', "1024"},
       {"PCOUNT", {}, 'N', "0"},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name << " " << c.args.size();
-    EXPECT_EQ(r.text, c.want) << c.name;
-  }
+  }, /*noErrors=*/false);
   TCallFrame frame;
   frame.argCount = 3;
   h.ctx()->CallStack = &frame;

@@ -66,12 +66,7 @@ TEST(NumFuncs, ChecksAndUndefinedResults) {
 
 TEST(NumFuncs, MaxMinByFirstType) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"MAX", {N(1), N(2)}, 'N', "2"},
       {"MIN", {N(1), N(2)}, 'N', "1"},
       {"MAX", {N(2), N(2)}, 'N', "2"},
@@ -83,10 +78,5 @@ TEST(NumFuncs, MaxMinByFirstType) {
       {"MAX", {D("20230501"), D("20240101")}, 'D', "20240101"},
       {"MIN", {D("20230501"), D("20240101")}, 'D', "20230501"},
       {"MAX", {L(true), L(false)}, 'U', ""},  // no result for other types
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name << " " << c.args[0].text;
-    EXPECT_EQ(r.text, c.want) << c.name << " " << c.args[0].text;
-  }
+  }, /*noErrors=*/false);
 }

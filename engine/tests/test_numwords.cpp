@@ -75,12 +75,7 @@ TEST(NumWords, ChineseNumerals) {
 
 TEST(NumWords, BuiltinsTable) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"DIVI", {N(5), N(0)}, 'N', "0"},
       {"DIVI", {N(5), N(2)}, 'N', "2.5"},
       {"DTON", {D("00010101")}, 'N', "1"},
@@ -103,13 +98,7 @@ TEST(NumWords, BuiltinsTable) {
       {"COS", {N(0)}, 'N', "1"},
       {"ATAN", {N(1)}, 'N', "0.7853981634"},
       {"RANDOM", {N(0)}, 'N', "0"},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name;
-    EXPECT_EQ(r.text, c.want) << c.name;
-    EXPECT_TRUE(h.errors.empty()) << c.name;
-  }
+  });
   h.messages = {{68, "〇一二三四五六七八九十百千万亿"}};
   EXPECT_EQ(h.run("CHINNUM", {N(1005)}).text, "一千〇五");
 }

@@ -6,12 +6,7 @@ using namespace fnlib_test;
 
 TEST(StrBuiltins, ResultsTable) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"ALLTRIM", {C("  a b  ")}, 'C', "a b"},
       {"LTRIM", {C("  a ")}, 'C', "a "},
       {"TRIM", {C("  a ")}, 'C', "  a"},
@@ -55,13 +50,7 @@ TEST(StrBuiltins, ResultsTable) {
       {"VAL", {C("1,234.5")}, 'N', "1234.5"},
       {"CHR", {N(1e300)}, 'C', ""},  // huge codes are held in range, no fault
       {"STR", {N(5), N(-1e300)}, 'C', "5"},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name;
-    EXPECT_EQ(r.text, c.want) << c.name;
-    EXPECT_TRUE(h.errors.empty()) << c.name << " raised " << h.errors[0].first;
-  }
+  });
   Result d = h.run("DESCEND", {C("Zebra")});
   EXPECT_EQ(h.run("DESCEND", {C(d.text)}).text, "Zebra");
 }
@@ -93,10 +82,7 @@ TEST(StrBuiltins, ArgumentChecksNameTheBuiltin) {
       {"TRANSFORM", {Nil(), C("XX")}, 121, "TRANSFORM", ""},  // a nil value
   };
   for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    ASSERT_EQ(h.errors.size(), 1u) << c.name;
-    EXPECT_EQ(h.errors[0].first, c.code) << c.name;
-    EXPECT_EQ(h.errors[0].second, c.detail) << c.name;
+    Result r = RunExpectingError(h, c.name, c.args, c.code, c.detail);
     EXPECT_EQ(r.text, c.emptyResult) << c.name;
   }
 }
@@ -119,10 +105,7 @@ TEST(StrBuiltins, LimitsRaiseTheirDetails) {
       {"TRANSFORM", {C(std::string(300, 'x')), C("@LKEY")}, 106, "@LKEY", 'C'},
   };
   for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    ASSERT_EQ(h.errors.size(), 1u) << c.name;
-    EXPECT_EQ(h.errors[0].first, c.code) << c.name;
-    EXPECT_EQ(h.errors[0].second, c.detail) << c.name;
+    Result r = RunExpectingError(h, c.name, c.args, c.code, c.detail);
     EXPECT_EQ(r.type, c.type) << c.name;
   }
   // Errors are silent while the context does not report them.

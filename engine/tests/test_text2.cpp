@@ -71,12 +71,7 @@ TEST(Text2, MemoSumText) {
 
 TEST(Text2, Builtins) {
   Harness h;
-  struct Case {
-    const char* name;
-    std::vector<Arg> args;
-    char type;
-    const char* want;
-  } cases[] = {
+  ExpectResults(h, {
       {"STRCOUNT", {C("aaaa"), C("aa")}, 'N', "2"},
       {"STRCOUNT", {C("aaaa"), C("")}, 'N', "0"},
       {"GETREPL", {C("abab"), C("b")}, 'N', "2"},
@@ -87,13 +82,7 @@ TEST(Text2, Builtins) {
       {"GETPARA", {C("a|b|c"), N(2), C("|")}, 'C', "c"},
       {"REFORM", {C("aaa bbb ccc"), N(5)}, 'C', "aaa\r\nbbb\r\nccc\r\n"},
       {"REFORM", {C("aaa bbb")}, 'C', "aaa bbb\r\n"},
-  };
-  for (auto& c : cases) {
-    Result r = h.run(c.name, c.args);
-    EXPECT_EQ(r.type, c.type) << c.name;
-    EXPECT_EQ(r.text, c.want) << c.name;
-    EXPECT_TRUE(h.errors.empty()) << c.name;
-  }
+  });
   h.run("GETLINE", {C("a")});
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(121, std::string("GETLINE")));

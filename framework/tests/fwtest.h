@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+
+#include "rtl/sysutils.h"
 
 namespace fwtest {
 
@@ -63,6 +66,16 @@ inline std::string Quote(const std::string& s) {
       r += c;
   }
   return r + "'";
+}
+
+// The message of the exception f raises; "(none)" when it raises none.
+inline std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Exception& e) {
+    return e.Message;
+  }
+  return "(none)";
 }
 
 }  // namespace fwtest

@@ -64,6 +64,16 @@ private:
   std::vector<std::string>* ops_;
 };
 
+// A folder "t", a source file "src" of `size` text bytes and its compressed
+// copy "packed"; answers the source's and the packed bytes.
+std::pair<std::string, std::string> SourceAndPacked(const fwtest::TempDir& dir, size_t size) {
+  fs::create_directories(dir / "t");
+  std::string data = Text(size);
+  WriteFile(dir / "src", data);
+  EXPECT_TRUE(CopyFiles(dir / "src", dir / "packed", cfCompress, false));
+  return {data, ReadFile(dir / "packed")};
+}
+
 }  // namespace
 
 // The compressed file is the magic number followed by exactly what Python's
@@ -161,11 +171,8 @@ TEST(CopyFile, SourcesTargetsAndPatterns) {
 // temporary file behind.
 TEST(CopyFile, FailureAndCancelKeepTheTarget) {
   fwtest::TempDir dir;
-  fs::create_directories(dir / "t");
-  std::string data = Text(200000);
-  WriteFile(dir / "src", data);
-  ASSERT_TRUE(CopyFiles(dir / "src", dir / "packed", cfCompress, false));
-  std::string packed = ReadFile(dir / "packed");
+  auto [data, packed] = SourceAndPacked(dir, 200000);
+  ASSERT_FALSE(packed.empty());
 
   // Damaged and cut compressed data.
   Dialogs dialogs;
@@ -221,11 +228,8 @@ TEST(CopyFile, AnErrorInOneOfSeveralFilesAsksToContinue) {
 // temporary file behind; without a fault the copy replaces it.
 TEST(CopyFile, InjectedFaultAtEveryStepKeepsTheTarget) {
   fwtest::TempDir dir;
-  fs::create_directories(dir / "t");
-  std::string data = Text(20000);
-  WriteFile(dir / "src", data);
-  ASSERT_TRUE(CopyFiles(dir / "src", dir / "packed", cfCompress, false));
-  std::string packed = ReadFile(dir / "packed");
+  auto [data, packed] = SourceAndPacked(dir, 20000);
+  ASSERT_FALSE(packed.empty());
   Dialogs dialogs;
   struct Mode {
     int mode;

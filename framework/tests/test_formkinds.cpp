@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "fwtest.h"
+
 using namespace qxfw;
+using fwtest::ErrorOf;
 
 namespace {
 
@@ -16,15 +19,6 @@ class TKindFormB : public TKindFormA {
 };
 QX_IMPLEMENT_CLASS(TKindFormA, "KindTest")
 QX_IMPLEMENT_CLASS(TKindFormB, "KindTest")
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(none)";
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "fwtest.h"
 
 using namespace qxfw;
+using fwtest::ErrorOf;
 
 namespace {
 
@@ -43,15 +44,6 @@ class TTestDerivedForm : public TTestDesignedForm {
   QX_CLASS(TTestDerivedForm, TTestDesignedForm)
   using TTestDesignedForm::TTestDesignedForm;
 };
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(none)";
-}
 
 }  // namespace
 

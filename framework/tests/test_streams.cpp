@@ -2,20 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "fwtest.h"
+
 using namespace qxfw;
+using fwtest::ErrorOf;
 
 namespace {
 
 std::string Bytes(TMemoryStream& m) { return std::string(static_cast<const char*>(m.Memory()), size_t(m.Size())); }
-
-std::string ErrorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
-  return "(none)";
-}
 
 // A stream that takes or gives at most `limit` bytes in all.
 class LimitedStream : public TMemoryStream {

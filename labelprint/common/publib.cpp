@@ -16,6 +16,21 @@ namespace qx::labelprint {
 
 namespace {
 
+// Lines end at LF; a CR before it is dropped; no line after a final LF.
+std::vector<std::string> SplitLines(const std::string& data) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+        std::size_t nl = data.find('\n', pos);
+        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    return lines;
+}
+
 bool IsBlank(unsigned char c) { return c <= ' '; }
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -131,15 +146,7 @@ void TProfile::Parse(std::string data) {
         data.erase(0, 3);
     }
     if (data.find("\r\n") != std::string::npos) eol_ = "\r\n";
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t nl = data.find('\n', pos);
-        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
+    lines_ = SplitLines(data);
 }
 
 std::string TProfile::Read(const std::string& section, const std::string& key,
@@ -302,15 +309,7 @@ TDataLines::TDataLines(const std::string& fileName) {
         data.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    std::size_t pos = 0;
-    while (pos < data.size()) {
-        std::size_t nl = data.find('\n', pos);
-        std::string line = data.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines_.push_back(line);
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
+    lines_ = SplitLines(data);
 }
 
 const std::string& TDataLines::Line(int n) const {
@@ -448,6 +447,23 @@ const std::string& FieldValue(const TFieldValues& f, const std::string& key) {
     static const std::string empty;
     auto it = f.find(key);
     return it == f.end() ? empty : it->second;
+}
+
+const TFieldKind& FindFieldKind(const std::vector<TFieldKind>& kinds, const std::string& prefix) {
+    for (const TFieldKind& k : kinds)
+        if (k.prefix == prefix) return k;
+    throw std::out_of_range(prefix);
+}
+
+int ReadLayoutCount(const TProfile& layout, const std::string& key, int whenEmpty) {
+    const std::string value = layout.Read("Field", key, "0");
+    return value.empty() ? whenEmpty : StrToInt(value);
+}
+
+std::string ReadLayoutText(const TProfile& layout, const std::string& section, const std::string& key,
+                           const std::string& def) {
+    if (layout.Read(section, key, "0").empty()) return "";
+    return layout.Read(section, key, def);
 }
 
 }  // namespace qx::labelprint

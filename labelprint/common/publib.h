@@ -125,4 +125,36 @@ std::vector<TFieldValues> ReadFieldTable(const TProfile& layout, TProfile& copy,
 // A field value by its key as listed in the kind's table ("" when absent).
 const std::string& FieldValue(const TFieldValues& f, const std::string& key);
 
+// The default font of text fields in both programs' layouts.
+inline constexpr char kLabelFont[] = "細明體";
+
+// The kind with this section prefix in a program's table; throws
+// std::out_of_range when the program has no such kind.
+const TFieldKind& FindFieldKind(const std::vector<TFieldKind>& kinds, const std::string& prefix);
+
+// A count in the layout's [Field] section: a key present with an empty value
+// gives whenEmpty; otherwise the value (missing: 0) is converted.
+int ReadLayoutCount(const TProfile& layout, const std::string& key, int whenEmpty);
+// A layout text: "" when the key is present with an empty value, else the
+// value or def when missing.
+std::string ReadLayoutText(const TProfile& layout, const std::string& section, const std::string& key,
+                           const std::string& def);
+
+// Opens the printer port, runs body and closes the port. When body throws,
+// the port is released (its own failure ignored) and the error goes on.
+template <class Lib, class Body>
+void WithOpenPort(Lib& lib, const std::string& port, Body&& body) {
+    lib.openport(port);
+    try {
+        body();
+    } catch (...) {
+        try {
+            lib.closeport();
+        } catch (...) {
+        }
+        throw;
+    }
+    lib.closeport();
+}
+
 }  // namespace qx::labelprint

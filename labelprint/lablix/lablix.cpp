@@ -12,19 +12,17 @@ namespace qx::labelprint {
 
 namespace {
 
-const std::string kFont = "細明體";
-
 const std::vector<TFieldKind> kKinds = {
     {"bar",
      {{"t", "Q"}, {"x", "10"}, {"y", "10"}, {"narrow", "2"}, {"wide", "5"}, {"height", "50"}, {"rotation", "0"},
       {"codereadable", "1"}, {"readable", "0"}, {"fieldno", ""}, {"start_pos", "0"}, {"length", ""},
       {"CheckCode", ""}}},
     {"ttext",
-     {{"x", "10"}, {"y", "10"}, {"h", "32"}, {"w", "32"}, {"font", kFont}, {"readable", "0"}, {"fieldno", ""},
+     {{"x", "10"}, {"y", "10"}, {"h", "32"}, {"w", "32"}, {"font", kLabelFont}, {"readable", "0"}, {"fieldno", ""},
       {"start_pos", "0"}, {"length", ""}, {"CheckCode", ""}, {"Thick", "20"}, {"Rotation", "0"}}},
     {"atext",
      {{"x", "10"}, {"y", "10"}, {"x_mul", "1"}, {"y_mul", "1"}, {"gap", "1"}, {"rotation", "0"},
-      {"font", kFont}, {"readable", "0"}, {"fieldno", ""}, {"start_pos", "0"}, {"length", ""},
+      {"font", kLabelFont}, {"readable", "0"}, {"fieldno", ""}, {"start_pos", "0"}, {"length", ""},
       {"CheckCode", ""}}},
     {"Line", {{"x", "10"}, {"y", "10"}, {"x1", "10"}, {"y1", "10"}, {"mode", "o"}, {"readable", "0"}}},
     {"Prompt",
@@ -60,6 +58,18 @@ std::string Checked(const TFieldValues& f, const std::string& value) {
     return FieldValue(f, "CheckCode") == "0" ? value : ComputeEan13CheckDigit(value);
 }
 
+// Calls send(field, value) for each of the first `count` fields that is
+// readable and whose part of the line is not empty.
+template <class Send>
+void ForEachReadableValue(const std::vector<TFieldValues>& fields, int count, const std::string& line, Send send) {
+    for (int i = 0; i < Fields(count); ++i) {
+        const TFieldValues& f = fields[static_cast<std::size_t>(i)];
+        if (FieldValue(f, "readable") != "1") continue;
+        const std::string value = Cut(line, f, "start_pos");
+        if (!value.empty()) send(f, value);
+    }
+}
+
 void PrintLabel(TEz2000Lib& lib, const TBarSettings& s, const TLablixCounts& c, const std::string& line,
                 int copies) {
     const TFieldValues& lb = s.Label;
@@ -72,35 +82,24 @@ void PrintLabel(TEz2000Lib& lib, const TBarSettings& s, const TLablixCounts& c, 
     lib.sendcommand("^H" + L("dark"));
     lib.sendcommand("^R0");
     lib.sendcommand("^L");
-    for (int i = 0; i < Fields(c.BarNum); ++i) {
-        const TFieldValues& f = s.Bar[static_cast<std::size_t>(i)];
-        if (FieldValue(f, "readable") != "1") continue;
-        const std::string value = Cut(line, f, "start_pos");
-        if (value.empty()) continue;
+    ForEachReadableValue(s.Bar, c.BarNum, line, [&](const TFieldValues& f, const std::string& value) {
         auto F = [&](const char* key) -> const std::string& { return FieldValue(f, key); };
         lib.sendcommand("B" + F("t") + "," + F("x") + "," + F("y") + "," + F("narrow") + "," + F("wide") + "," +
                         F("height") + "," + F("rotation") + "," + F("codereadable") + "," + Trim(value));
-    }
+    });
     for (int i = 0; i < Fields(c.PromptNum); ++i) {
         const TFieldValues& f = s.Prompt[static_cast<std::size_t>(i)];
         if (FieldValue(f, "readable") == "1" && !FieldValue(f, "data").empty())
             TextOut(lib, f, FieldValue(f, "data"));
     }
-    for (int i = 0; i < Fields(c.TTextNum); ++i) {
-        const TFieldValues& f = s.TText[static_cast<std::size_t>(i)];
-        if (FieldValue(f, "readable") != "1") continue;
-        const std::string value = Cut(line, f, "start_pos");
-        if (!value.empty()) TextOut(lib, f, Checked(f, value));
-    }
-    for (int i = 0; i < Fields(c.ATextNum); ++i) {
-        const TFieldValues& f = s.AText[static_cast<std::size_t>(i)];
-        if (FieldValue(f, "readable") != "1") continue;
-        const std::string value = Cut(line, f, "start_pos");
-        if (value.empty()) continue;
+    ForEachReadableValue(s.TText, c.TTextNum, line, [&](const TFieldValues& f, const std::string& value) {
+        TextOut(lib, f, Checked(f, value));
+    });
+    ForEachReadableValue(s.AText, c.ATextNum, line, [&](const TFieldValues& f, const std::string& value) {
         auto F = [&](const char* key) -> const std::string& { return FieldValue(f, key); };
         lib.sendcommand("A" + F("font") + "," + F("x") + "," + F("y") + "," + F("x_mul") + "," + F("y_mul") + "," +
                         F("gap") + "," + F("rotation") + "," + Checked(f, value));
-    }
+    });
     lib.sendcommand("E");
 }
 
@@ -117,33 +116,21 @@ TLablixPaths TLablixPaths::FromEnvironment() {
     return p;
 }
 
-const TFieldKind& LablixKind(const std::string& prefix) {
-    for (const TFieldKind& k : kKinds)
-        if (k.prefix == prefix) return k;
-    throw std::out_of_range(prefix);
-}
+const TFieldKind& LablixKind(const std::string& prefix) { return FindFieldKind(kKinds, prefix); }
 
 TLablixCounts ReadLablixCounts(const std::string& layoutPath) {
     TProfile p;
     p.Load(layoutPath);
-    auto count = [&](const char* key, int whenEmpty) {
-        if (p.Read("Field", key, "0").empty()) return whenEmpty;
-        return StrToInt(p.Read("Field", key, "0"));
-    };
-    auto text = [&](const char* section, const char* key, const char* def) -> std::string {
-        if (p.Read(section, key, "0").empty()) return "";
-        return p.Read(section, key, def);
-    };
     TLablixCounts c;
-    c.BarNum = count("BarNum", 0);
-    c.TTextNum = count("TTextNum", 0);
-    c.ATextNum = count("ATextNum", 0);
-    c.PromptNum = count("PromptNum", 0);
-    c.LineNum = count("LineNum", 0);
-    c.ImageNum = count("ImageNum", 0);
-    c.PrintNum = count("PrintNum", 1);
-    c.MType = text("Field", "MType", "0");
-    c.Data = text("System", "Data", "");
+    c.BarNum = ReadLayoutCount(p, "BarNum", 0);
+    c.TTextNum = ReadLayoutCount(p, "TTextNum", 0);
+    c.ATextNum = ReadLayoutCount(p, "ATextNum", 0);
+    c.PromptNum = ReadLayoutCount(p, "PromptNum", 0);
+    c.LineNum = ReadLayoutCount(p, "LineNum", 0);
+    c.ImageNum = ReadLayoutCount(p, "ImageNum", 0);
+    c.PrintNum = ReadLayoutCount(p, "PrintNum", 1);
+    c.MType = ReadLayoutText(p, "Field", "MType", "0");
+    c.Data = ReadLayoutText(p, "System", "Data", "");
     return c;
 }
 
@@ -189,8 +176,7 @@ TBarPrintResult BarPrint(const std::string& layoutPath, const std::string& outpu
         if (::stat(installer.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(installer.c_str());
     }
 
-    lib.openport(FieldValue(s.Label, "port"));
-    try {
+    WithOpenPort(lib, FieldValue(s.Label, "port"), [&] {
         // The lines are counted and cut from the same file: the one the layout names.
         const TDataLines data(ResolvePath(s.Data.empty() ? paths.Data : s.Data));
         const TFieldValues none;
@@ -206,15 +192,7 @@ TBarPrintResult BarPrint(const std::string& layoutPath, const std::string& outpu
             }
             PrintLabel(lib, s, c, line, copies);
         }
-    } catch (...) {
-        // The port is released; nothing more is sent.
-        try {
-            lib.closeport();
-        } catch (...) {
-        }
-        throw;
-    }
-    lib.closeport();
+    });
     return TBarPrintResult::Printed;
 }
 

@@ -9,21 +9,19 @@ namespace qx::labelprint {
 
 namespace {
 
-const std::string kFont = "細明體";
-
 const std::vector<TFieldKind> kKinds = {
     {"bar",
      {{"t", ""}, {"x", ""}, {"y", ""}, {"narrow", ""}, {"wide", ""}, {"height", ""}, {"rotation", ""},
       {"codereadable", ""}, {"readable", ""}, {"fieldno", ""}, {"start_pos", ""}, {"length", ""},
       {"CheckCode", ""}, {"PreFixCode", ""}, {"PostFixCode", ""}, {"Trim", ""}, {"Mode", ""}, {"Numeric", ""}}},
     {"ttext",
-     {{"x", "10"}, {"y", "10"}, {"h", "32"}, {"w", "32"}, {"font", kFont}, {"readable", "0"}, {"fieldno", ""},
+     {{"x", "10"}, {"y", "10"}, {"h", "32"}, {"w", "32"}, {"font", kLabelFont}, {"readable", "0"}, {"fieldno", ""},
       {"start_pos", "0"}, {"length", ""}, {"CheckCode", ""}, {"PreFixCode", ""}, {"PostFixCode", ""},
       {"Trim", ""}, {"FItalic", ""}, {"FStrickOut", ""}, {"idName", ""}, {"FWeight", ""}, {"MemMode", ""},
       {"Funline", ""}, {"rotation", ""}}},
     {"atext",
      {{"x", "10"}, {"y", "10"}, {"x_mul", "1"}, {"y_mul", "1"}, {"gap", "1"}, {"rotation", "0"},
-      {"font", kFont}, {"readable", "0"}, {"fieldno", ""}, {"start_pos", "0"}, {"length", ""},
+      {"font", kLabelFont}, {"readable", "0"}, {"fieldno", ""}, {"start_pos", "0"}, {"length", ""},
       {"CheckCode", ""}, {"PreFixCode", ""}, {"PostFixCode", ""}, {"Trim", ""}, {"fontType", ""},
       {"mode", ""}, {"numeric", ""}}},
     {"Image",
@@ -130,37 +128,23 @@ const std::vector<std::string> kSorvaneLabelKeys = {
     "nParity",  "nStopBit",   "nHandShake", "Lh_x",   "Lh_y",     "Lh_r",       "Pctransfer",
     "Pccut_peel", "PcLength", "Pczero",  "Pcpause",  "Pcunit",   "Pcposition", "Pcmargin"};
 
-const TFieldKind& SorvaneKind(const std::string& prefix) {
-    for (const TFieldKind& k : kKinds)
-        if (k.prefix == prefix) return k;
-    throw std::out_of_range(prefix);
-}
+const TFieldKind& SorvaneKind(const std::string& prefix) { return FindFieldKind(kKinds, prefix); }
 
 TSorvaneCounts ReadFieldCounts(const std::string& layoutPath) {
     TProfile p;
     p.Load(layoutPath);
-    // A key present with an empty value gives the fallback; otherwise the
-    // value is read again and converted.
-    auto count = [&](const char* key, int whenEmpty) {
-        if (p.Read("Field", key, "0").empty()) return whenEmpty;
-        return StrToInt(p.Read("Field", key, "0"));
-    };
-    auto text = [&](const char* section, const char* key, const char* def) -> std::string {
-        if (p.Read(section, key, "0").empty()) return "";
-        return p.Read(section, key, def);
-    };
     TSorvaneCounts c;
-    c.BarNum = count("BarNum", 0);
-    c.TTextNum = count("TTextNum", 0);
-    c.ATextNum = count("ATextNum", 0);
-    c.TPromptNum = count("TPromptNum", 0);
-    c.APromptNum = count("APromptNum", 0);
-    c.LineNum = count("LineNum", 0);
-    c.ImageNum = count("ImageNum", 0);
-    c.PrintNum = count("PrintNum", 1);
-    c.MType = text("Field", "MType", "0");
-    c.Data = text("System", "Data", "");
-    c.ParseTag = text("Field", "ParseTag", "");
+    c.BarNum = ReadLayoutCount(p, "BarNum", 0);
+    c.TTextNum = ReadLayoutCount(p, "TTextNum", 0);
+    c.ATextNum = ReadLayoutCount(p, "ATextNum", 0);
+    c.TPromptNum = ReadLayoutCount(p, "TPromptNum", 0);
+    c.APromptNum = ReadLayoutCount(p, "APromptNum", 0);
+    c.LineNum = ReadLayoutCount(p, "LineNum", 0);
+    c.ImageNum = ReadLayoutCount(p, "ImageNum", 0);
+    c.PrintNum = ReadLayoutCount(p, "PrintNum", 1);
+    c.MType = ReadLayoutText(p, "Field", "MType", "0");
+    c.Data = ReadLayoutText(p, "System", "Data", "");
+    c.ParseTag = ReadLayoutText(p, "Field", "ParseTag", "");
     return c;
 }
 
@@ -207,22 +191,14 @@ void PrintLabelBatch(const std::string& layoutPath, const std::string& outputPat
             copies = value;
         }
         const TFieldValues& lb = s.Label;
-        lib.openport(FieldValue(lb, "port"));
-        try {
+        // Each label opens the port and releases it, also when printing fails.
+        WithOpenPort(lib, FieldValue(lb, "port"), [&] {
             lib.setup(FieldValue(lb, "w"), FieldValue(lb, "h"), FieldValue(lb, "speed"), FieldValue(lb, "dark"),
                       FieldValue(lb, "paper"), FieldValue(lb, "gap"), FieldValue(lb, "line"));
             lib.clearbuffer();
             PrintFields(lib, l, composed);
             lib.printlabel("1", std::to_string(copies));
-        } catch (...) {
-            // The port opened for this label is released; nothing more is printed.
-            try {
-                lib.closeport();
-            } catch (...) {
-            }
-            throw;
-        }
-        lib.closeport();
+        });
     }
 }
 

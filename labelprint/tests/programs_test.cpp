@@ -29,19 +29,40 @@ std::size_t CountPrefix(const std::vector<std::string>& lines, const std::string
     return n;
 }
 
-class Sorvane : public ::testing::Test {
+// A scratch copy of a program's batch fixture, run with a print journal.
+class ProgramRun : public ::testing::Test {
 protected:
-    void SetUp() override { CopyFixture("sorvane_batch", s_.Dir()); }
-    std::string Layout() const { return s_ / "TscFormat.ini"; }
+    ProgramRun(const char* program, const char* fixture, const char* layout)
+        : program_(program), fixture_(fixture), layout_(layout) {}
+    void SetUp() override { CopyFixture(fixture_, s_.Dir()); }
+    std::string Layout() const { return s_ / layout_; }
     void Set(const char* section, const char* key, const char* value) {
         ASSERT_EQ(WriteIniValue(section, key, value, Layout()), "Ready");
     }
     qxtest::TRun Run(std::map<std::string, std::string> env = {}) {
         env.emplace("QX_LABEL_JOURNAL", s_ / "journal.txt");
-        return RunProgram("sorvane", s_.Dir(), env);
+        return RunProgram(program_, s_.Dir(), env);
     }
     std::vector<std::string> Journal() const { return Lines(ReadText(s_ / "journal.txt")); }
+    // Runs on a fresh copy of the fixture with one layout setting changed;
+    // answers the run and its journal.
+    std::pair<qxtest::TRun, std::vector<std::string>> RunFreshWith(const char* section, const char* key,
+                                                                   const char* value) const {
+        TScratch fresh;
+        CopyFixture(fixture_, fresh.Dir());
+        EXPECT_EQ(WriteIniValue(section, key, value, fresh / layout_), "Ready") << key;
+        auto r = RunProgram(program_, fresh.Dir(), {{"QX_LABEL_JOURNAL", fresh / "journal.txt"}});
+        return {r, Lines(ReadText(fresh / "journal.txt"))};
+    }
+    const char* program_;
+    const char* fixture_;
+    const char* layout_;
     TScratch s_;
+};
+
+class Sorvane : public ProgramRun {
+protected:
+    Sorvane() : ProgramRun("sorvane", "sorvane_batch", "TscFormat.ini") {}
 };
 
 TEST_F(Sorvane, NothingPrintedWithoutTypeT) {
@@ -171,13 +192,9 @@ TEST_F(Sorvane, FailuresStopTheBatch) {
         {"Field", "BarNum", "3x", "'3x' is not a valid integer value", 0},
     };
     for (const Case& c : cases) {
-        TScratch fresh;
-        CopyFixture("sorvane_batch", fresh.Dir());
-        ASSERT_EQ(WriteIniValue(c.section, c.key, c.value, fresh / "TscFormat.ini"), "Ready");
-        const auto r = RunProgram("sorvane", fresh.Dir(), {{"QX_LABEL_JOURNAL", fresh / "journal.txt"}});
+        const auto [r, j] = RunFreshWith(c.section, c.key, c.value);
         EXPECT_EQ(r.rc, 1) << c.key;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.key << ": " << r.err;
-        const auto j = Lines(ReadText(fresh / "journal.txt"));
         EXPECT_EQ(CountPrefix(j, "printlabel("), c.labels) << c.key;
         if (!j.empty()) {
             EXPECT_EQ(j.back(), "closeport()") << c.key;  // the port is released
@@ -206,19 +223,9 @@ TEST_F(Sorvane, PrinterPortFailureIsReported) {
     EXPECT_NE(r.err.find("Cannot open printer port"), std::string::npos) << r.err;
 }
 
-class Lablix : public ::testing::Test {
+class Lablix : public ProgramRun {
 protected:
-    void SetUp() override { CopyFixture("lablix_batch", s_.Dir()); }
-    std::string Layout() const { return s_ / "Bar1.ini"; }
-    void Set(const char* section, const char* key, const char* value) {
-        ASSERT_EQ(WriteIniValue(section, key, value, Layout()), "Ready");
-    }
-    qxtest::TRun Run(std::map<std::string, std::string> env = {}) {
-        env.emplace("QX_LABEL_JOURNAL", s_ / "journal.txt");
-        return RunProgram("lablix", s_.Dir(), env);
-    }
-    std::vector<std::string> Journal() const { return Lines(ReadText(s_ / "journal.txt")); }
-    TScratch s_;
+    Lablix() : ProgramRun("lablix", "lablix_batch", "Bar1.ini") {}
 };
 
 TEST_F(Lablix, FirstSecondAndLaterRuns) {
@@ -284,13 +291,9 @@ TEST_F(Lablix, FailuresStopTheBatchAndReleaseThePort) {
         {"Field", "PromptNum", "x", "'x' is not a valid integer value"},
     };
     for (const Case& c : cases) {
-        TScratch fresh;
-        CopyFixture("lablix_batch", fresh.Dir());
-        ASSERT_EQ(WriteIniValue(c.section, c.key, c.value, fresh / "Bar1.ini"), "Ready");
-        const auto r = RunProgram("lablix", fresh.Dir(), {{"QX_LABEL_JOURNAL", fresh / "journal.txt"}});
+        const auto [r, j] = RunFreshWith(c.section, c.key, c.value);
         EXPECT_EQ(r.rc, 1) << c.key;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.key << ": " << r.err;
-        const auto j = Lines(ReadText(fresh / "journal.txt"));
         EXPECT_EQ(CountPrefix(j, "sendcommand(\"E\")"), 0u) << c.key;
         if (!j.empty()) {
             EXPECT_EQ(j.back(), "closeport()") << c.key;

@@ -57,6 +57,30 @@ TEST(ProfileRead, WindowsProfileRules) {
     EXPECT_EQ(ReadIniValue("Label", "port", "none", s / "missing.ini"), "none");
 }
 
+// Layout counts and texts tell a key present with an empty value from a
+// missing one.
+TEST(ProfileRead, LayoutCountsAndTexts) {
+    TProfile p;
+    p.Parse("[Field]\nBarNum=3\nPrintNum=\nMType=\nParseTag=,\nBad=3x\n[System]\nData=d.txt\n");
+    struct Count {
+        const char* key;
+        int whenEmpty, expected;
+    } counts[] = {{"BarNum", 0, 3}, {"PrintNum", 1, 1}, {"LineNum", 1, 0}};
+    for (const Count& c : counts) EXPECT_EQ(ReadLayoutCount(p, c.key, c.whenEmpty), c.expected) << c.key;
+    EXPECT_THROW(ReadLayoutCount(p, "Bad", 0), EConvertError);
+    struct Text {
+        const char *section, *key, *def, *expected;
+    } texts[] = {{"Field", "MType", "0", ""},
+                 {"Field", "Missing", "0", "0"},
+                 {"Field", "ParseTag", "", ","},
+                 {"System", "Data", "", "d.txt"}};
+    for (const Text& c : texts) EXPECT_EQ(ReadLayoutText(p, c.section, c.key, c.def), c.expected) << c.key;
+
+    const std::vector<TFieldKind> kinds = {{"bar", {{"x", "1"}}}, {"Line", {}}};
+    EXPECT_EQ(&FindFieldKind(kinds, "Line"), &kinds[1]);
+    EXPECT_THROW(FindFieldKind(kinds, "line"), std::out_of_range);  // prefixes match exactly
+}
+
 TEST(ProfileRead, ValuesAreCutTo254BytesOnCharacterBoundaries) {
     TScratch s;
     const std::string ascii(300, 'a');
