@@ -104,6 +104,56 @@ int TFont::DefaultSize = 9;
 
 TFont::TFont() : FName(DefaultName), FHeight(-MulDiv(DefaultSize, ScreenPixelsPerInch, 72)) {}
 
+PTypeInfo TypeInfo_TColor() {
+  static PTypeInfo t = MakeOrdinalType(tkInteger, "TColor", otSLong, INT32_MIN, INT32_MAX);
+  return t;
+}
+PTypeInfo TypeInfo_TFontCharset() {
+  static PTypeInfo t = MakeOrdinalType(tkInteger, "TFontCharset", otUByte, 0, 255);
+  return t;
+}
+PTypeInfo TypeInfo_TFontName() {
+  static PTypeInfo t = MakeSimpleType(tkLString, "TFontName");
+  return t;
+}
+
+QX_IMPLEMENT_CLASS(TGraphicsObject, "Graphics")
+
+QX_BEGIN_CLASS(TFont, "Graphics")
+  b.Property("Charset", &TFont::GetCharset, &TFont::SetCharset).Type(&TypeInfo_TFontCharset).NoDefault();
+  b.Property("Color", &TFont::GetColor, &TFont::SetColor).Type(&TypeInfo_TColor).NoDefault();
+  b.Property("Height", &TFont::GetHeight, &TFont::SetHeight).NoDefault();
+  b.Property("Name", &TFont::GetName, &TFont::SetName).Type(&TypeInfo_TFontName);
+  b.Property("Pitch", &TFont::GetPitch, &TFont::SetPitch).Default(fpDefault);
+  b.Property("Size", &TFont::GetSize, &TFont::SetSize).Stored(false);
+  b.Property("Style", &TFont::GetStyle, &TFont::SetStyle);
+QX_END_CLASS(TFont)
+
+QX_BEGIN_CLASS(TPen, "Graphics")
+  b.Property("Color", &TPen::GetColor, &TPen::SetColor).Type(&TypeInfo_TColor).Default(clBlack);
+  b.Property("Mode", &TPen::GetMode, &TPen::SetMode).Default(pmCopy);
+  b.Property("Style", &TPen::GetStyle, &TPen::SetStyle).Default(psSolid);
+  b.Property("Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
+QX_END_CLASS(TPen)
+
+QX_BEGIN_CLASS(TBrush, "Graphics")
+  b.Property("Color", &TBrush::GetColor, &TBrush::SetColor).Type(&TypeInfo_TColor).Default(clWhite);
+  b.Property("Style", &TBrush::GetStyle, &TBrush::SetStyle).Default(bsSolid);
+QX_END_CLASS(TBrush)
+
+void TFont::Assign(TPersistent* Source) {
+  if (auto f = dynamic_cast<TFont*>(Source)) { Assign(*f); return; }
+  inherited::Assign(Source);
+}
+void TPen::Assign(TPersistent* Source) {
+  if (auto p = dynamic_cast<TPen*>(Source)) { Assign(*p); return; }
+  inherited::Assign(Source);
+}
+void TBrush::Assign(TPersistent* Source) {
+  if (auto b = dynamic_cast<TBrush*>(Source)) { Assign(*b); return; }
+  inherited::Assign(Source);
+}
+
 void TFont::Assign(const TFont& f) {
   if (*this == f) return;
   FName = f.FName; FHeight = f.FHeight; FStyle = f.FStyle; FColor = f.FColor;

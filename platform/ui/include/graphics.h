@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "rtl/classes.h"
 
 
 using TColor = int32_t;
@@ -65,25 +66,31 @@ inline int MulDiv(int a, int b, int c) {
   return int((r >= 0 ? r + c / 2 : r - c / 2) / c);
 }
 
+// Type information of the integer types that forms store by name.
+PTypeInfo TypeInfo_TColor();
+PTypeInfo TypeInfo_TFontCharset();
+PTypeInfo TypeInfo_TFontName();
+
 // Base of the drawing tools: announces changes to its owner.
-class TGraphicsObject {
- public:
-  virtual ~TGraphicsObject() = default;
+class TGraphicsObject : public TPersistent {
+  QX_CLASS(TGraphicsObject, TPersistent)
+  TGraphicsObject() = default;
   std::function<void(TGraphicsObject*)> OnChange;
  protected:
   void Changed() { if (OnChange) OnChange(this); }
 };
 
-enum TFontStyle : uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
-using TFontStyles = uint8_t;
-enum TFontPitch { fpDefault, fpVariable, fpFixed };
+QX_ENUM(TFontStyle, fsBold, fsItalic, fsUnderline, fsStrikeOut);
+QX_SET(TFontStyles, TFontStyle);
+QX_ENUM(TFontPitch, fpDefault, fpVariable, fpFixed);
 enum : uint8_t { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, SYMBOL_CHARSET = 2, GB2312_CHARSET = 134,
                  CHINESEBIG5_CHARSET = 136, OEM_CHARSET = 255 };
 
 class TFont : public TGraphicsObject {
- public:
+  QX_CLASS(TFont, TGraphicsObject)
   TFont();
   void Assign(const TFont& f);
+  void Assign(TPersistent* Source) override;
   const std::string& GetName() const { return FName; }
   void SetName(const std::string& v);
   int GetSize() const;                      // points
@@ -106,19 +113,21 @@ class TFont : public TGraphicsObject {
  private:
   std::string FName;
   int FHeight;
-  TFontStyles FStyle = 0;
+  TFontStyles FStyle;
   TColor FColor = clWindowText;
   TFontPitch FPitch = fpDefault;
   uint8_t FCharset = DEFAULT_CHARSET;
 };
 
-enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
-enum TPenMode { pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
-                pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor };
+QX_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame);
+QX_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
+        pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor);
 
 class TPen : public TGraphicsObject {
- public:
+  QX_CLASS(TPen, TGraphicsObject)
+  TPen() = default;
   void Assign(const TPen& p);
+  void Assign(TPersistent* Source) override;
   TColor GetColor() const { return FColor; }
   void SetColor(TColor v) { if (v != FColor) { FColor = v; Changed(); } }
   int GetWidth() const { return FWidth; }
@@ -134,12 +143,14 @@ class TPen : public TGraphicsObject {
   TPenMode FMode = pmCopy;
 };
 
-enum TBrushStyle { bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross };
+QX_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross);
 
 class TBitmap;
 class TBrush : public TGraphicsObject {
- public:
+  QX_CLASS(TBrush, TGraphicsObject)
+  TBrush() = default;
   void Assign(const TBrush& b);
+  void Assign(TPersistent* Source) override;
   TColor GetColor() const { return FColor; }
   void SetColor(TColor v);
   TBrushStyle GetStyle() const { return FStyle; }

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "rtl/typinfo.h"
+
 
 using UINT = uint32_t;
 using WPARAM = uintptr_t;
@@ -160,12 +162,16 @@ enum : uint16_t {
 };
 
 // Shift state of key and mouse events.
-enum TShiftStateFlag : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
-using TShiftState = uint8_t;
+QX_ENUM(TShiftStateItem, ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble);
+QX_SET(TShiftState, TShiftStateItem);
 TShiftState KeysToShiftState(UINT keys);        // MK_* flags to shift state
-TShiftState KeyDataToShiftState(int32_t keyData);  // alt bit of key data plus current modifiers
+TShiftState KeyDataToShiftState(int32_t keyData);  // alt bit of key data plus the modifiers held
+// Modifier keys held when the message being handled was made (GetKeyState's answer).
+TShiftState CurrentKeyboardState();
+void SetCurrentKeyboardState(TShiftState s);
+int16_t GetKeyState(int vk);  // negative while held: VK_SHIFT, VK_CONTROL, VK_MENU, buttons
 UINT ShiftStateToKeys(TShiftState s);
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
+QX_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle);
 
 // Short cuts: virtual key plus scShift, scCtrl, scAlt.
 using TShortCut = uint16_t;

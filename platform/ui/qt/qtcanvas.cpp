@@ -36,10 +36,10 @@ QFont ToQFont(const TFont& f) {
     q.setPixelSize(MulDiv(TFont::DefaultSize, ScreenPixelsPerInch, 72));
   }
   auto st = f.GetStyle();
-  q.setBold(st & fsBold);
-  q.setItalic(st & fsItalic);
-  q.setUnderline(st & fsUnderline);
-  q.setStrikeOut(st & fsStrikeOut);
+  q.setBold(st.Contains(fsBold));
+  q.setItalic(st.Contains(fsItalic));
+  q.setUnderline(st.Contains(fsUnderline));
+  q.setStrikeOut(st.Contains(fsStrikeOut));
   if (f.GetPitch() == fpFixed) q.setFixedPitch(true);
   return q;
 }

@@ -95,49 +95,69 @@ UINT RegisterWindowMessage(const char* name) {
   return n;
 }
 
+namespace {
+TShiftState gKeyboardState;
+}
+
+TShiftState CurrentKeyboardState() { return gKeyboardState; }
+void SetCurrentKeyboardState(TShiftState s) { gKeyboardState = s; }
+
+int16_t GetKeyState(int vk) {
+  TShiftStateItem item;
+  switch (vk) {
+    case VK_SHIFT: item = ssShift; break;
+    case VK_CONTROL: item = ssCtrl; break;
+    case VK_MENU: item = ssAlt; break;
+    case VK_LBUTTON: item = ssLeft; break;
+    case VK_RBUTTON: item = ssRight; break;
+    case VK_MBUTTON: item = ssMiddle; break;
+    default: return 0;
+  }
+  return gKeyboardState.Contains(item) ? int16_t(-32768) : 0;
+}
+
 TShiftState KeysToShiftState(UINT keys) {
-  TShiftState s = 0;
-  if (keys & MK_SHIFT) s |= ssShift;
-  if (keys & MK_CONTROL) s |= ssCtrl;
-  if (keys & MK_LBUTTON) s |= ssLeft;
-  if (keys & MK_RBUTTON) s |= ssRight;
-  if (keys & MK_MBUTTON) s |= ssMiddle;
+  TShiftState s;
+  if (keys & MK_SHIFT) s << ssShift;
+  if (keys & MK_CONTROL) s << ssCtrl;
+  if (keys & MK_LBUTTON) s << ssLeft;
+  if (keys & MK_RBUTTON) s << ssRight;
+  if (keys & MK_MBUTTON) s << ssMiddle;
   return s;
 }
 
 UINT ShiftStateToKeys(TShiftState s) {
   UINT k = 0;
-  if (s & ssShift) k |= MK_SHIFT;
-  if (s & ssCtrl) k |= MK_CONTROL;
-  if (s & ssLeft) k |= MK_LBUTTON;
-  if (s & ssRight) k |= MK_RBUTTON;
-  if (s & ssMiddle) k |= MK_MBUTTON;
+  if (s.Contains(ssShift)) k |= MK_SHIFT;
+  if (s.Contains(ssCtrl)) k |= MK_CONTROL;
+  if (s.Contains(ssLeft)) k |= MK_LBUTTON;
+  if (s.Contains(ssRight)) k |= MK_RBUTTON;
+  if (s.Contains(ssMiddle)) k |= MK_MBUTTON;
   return k;
 }
 
+// The key state the message was made with (see the key translation), plus alt from the key data.
 TShiftState KeyDataToShiftState(int32_t keyData) {
-  TShiftState s = 0;
-  Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
-  if (mods & Qt::ShiftModifier) s |= ssShift;
-  if (mods & Qt::ControlModifier) s |= ssCtrl;
-  if (keyData & 0x20000000) s |= ssAlt;
+  TShiftState s = CurrentKeyboardState();
+  s >> ssAlt;
+  if (keyData & 0x20000000) s << ssAlt;
   return s;
 }
 
 TShortCut ShortCut(uint16_t key, TShiftState shift) {
   if (key & 0xF000) return scNone;
   TShortCut sc = key;
-  if (shift & ssShift) sc |= scShift;
-  if (shift & ssCtrl) sc |= scCtrl;
-  if (shift & ssAlt) sc |= scAlt;
+  if (shift.Contains(ssShift)) sc |= scShift;
+  if (shift.Contains(ssCtrl)) sc |= scCtrl;
+  if (shift.Contains(ssAlt)) sc |= scAlt;
   return sc;
 }
 
 void ShortCutToKey(TShortCut sc, uint16_t& key, TShiftState& shift) {
   key = sc & ~(scShift | scCtrl | scAlt);
-  shift = 0;
-  if (sc & scShift) shift |= ssShift;
-  if (sc & scCtrl) shift |= ssCtrl;
-  if (sc & scAlt) shift |= ssAlt;
+  shift = TShiftState();
+  if (sc & scShift) shift << ssShift;
+  if (sc & scCtrl) shift << ssCtrl;
+  if (sc & scAlt) shift << ssAlt;
 }
 

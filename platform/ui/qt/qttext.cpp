@@ -46,8 +46,8 @@ TTextMetric TCanvas::GetTextMetrics() {
   tm.tmExternalLeading = std::max(0, fm.leading());
   tm.tmAveCharWidth = fm.averageCharWidth();
   tm.tmMaxCharWidth = fm.maxWidth();
-  tm.tmWeight = (FFont.GetStyle() & fsBold) ? 700 : 400;
-  tm.tmItalic = FFont.GetStyle() & fsItalic;
+  tm.tmWeight = FFont.GetStyle().Contains(fsBold) ? 700 : 400;
+  tm.tmItalic = FFont.GetStyle().Contains(fsItalic);
   return tm;
 }
 

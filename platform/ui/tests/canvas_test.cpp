@@ -292,6 +292,6 @@ TEST(Fonts, SizeAndHeightAt96Dpi) {
   int changes = 0;
   f.OnChange = [&](TGraphicsObject*) { ++changes; };
   f.SetSize(12);
-  f.SetStyle(fsBold);
+  f.SetStyle({fsBold});
   EXPECT_EQ(changes, 1);
 }

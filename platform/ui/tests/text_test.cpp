@@ -43,7 +43,7 @@ TEST(Text, MetricsAreStable) {
   EXPECT_EQ(e.cx, b.c->TextWidth("Hello"));
   EXPECT_EQ(e.cy, tm.tmHeight);
   int w9 = b.c->TextWidth("Hello");
-  b.c->Font().SetStyle(fsBold);
+  b.c->Font().SetStyle({fsBold});
   EXPECT_GE(b.c->TextWidth("Hello"), w9);
 }
 
