@@ -304,7 +304,7 @@ int TMenu::GetHelpContext(uintptr_t Value, bool ByCommand) const {
 }
 
 bool TMenu::IsShortCut(uint16_t Key, TShiftState Shift) {
-  TShortCut sc = ::ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt));
+  TShortCut sc = ::ShortCut(Key, Shift * TShiftState{ssShift, ssCtrl, ssAlt});
   if (sc == 0) return false;
   TMenuItem* it = FindItem(sc, fkShortCut);
   if (!it) return false;

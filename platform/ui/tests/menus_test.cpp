@@ -56,8 +56,8 @@ TEST(ShortCuts, ValuesAndTexts) {
     EXPECT_EQ(TextToShortCut(c.Text), c.Value) << c.Text;
   }
   // The modifier bits are the original ones, and ShortCut builds them from a shift state.
-  EXPECT_EQ(ShortCut('S', ssCtrl), 0x4053);
-  EXPECT_EQ(ShortCut(VK_F2, ssShift | ssAlt), 0xA071);
+  EXPECT_EQ(ShortCut('S', TShiftState{ssCtrl}), 0x4053);
+  EXPECT_EQ(ShortCut(VK_F2, TShiftState{ssShift, ssAlt}), 0xA071);
   EXPECT_EQ(TextToShortCut("alt+shift+f5"), TShortCut(VK_F5 | scShift | scAlt));
   EXPECT_EQ(TextToShortCut("Ctrl+"), 0);
   EXPECT_EQ(TextToShortCut("Hyper+X"), 0);
@@ -103,7 +103,7 @@ TEST(Menus, TreeCommandsAndLookups) {
   save->OnClick = clicks.Event();
   EXPECT_TRUE(menu->DispatchCommand(save->Command()));
   EXPECT_FALSE(menu->DispatchCommand(0xFFFF));
-  EXPECT_TRUE(menu->IsShortCut('S', ssCtrl));
+  EXPECT_TRUE(menu->IsShortCut('S', TShiftState{ssCtrl}));
   ASSERT_EQ(clicks.Senders.size(), 2u);
   EXPECT_EQ(clicks.Senders[0], save);
 
@@ -112,7 +112,7 @@ TEST(Menus, TreeCommandsAndLookups) {
   EXPECT_TRUE(menu->DispatchCommand(save->Command()));
   save->SetEnabled(true);
   file->SetVisible(false);
-  EXPECT_FALSE(menu->IsShortCut('S', ssCtrl));
+  EXPECT_FALSE(menu->IsShortCut('S', TShiftState{ssCtrl}));
   EXPECT_EQ(clicks.Senders.size(), 2u);
 
   // Moving and freeing items keeps the tree and the command ids consistent.
