@@ -218,7 +218,12 @@ void TComponent::BeforeDestruction() {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* Instance = FComponents.back();
-    Remove(Instance);
+    // Only components others watch are announced; the rest leave quietly.
+    if (Instance->FComponentState.Contains(csFreeNotification) ||
+        (FComponentState.Contains(csDesigning) && FComponentState.Contains(csInline)))
+      RemoveComponent(Instance);
+    else
+      Remove(Instance);
     Instance->Free();
   }
 }

@@ -20,7 +20,14 @@ bool TClassRec::InheritsFrom(TClass Other) const {
 
 TObject* TClassRec::Create(TObject* Arg) const {
   if (!Factory) throw EInvalidOperation("Cannot create an instance of abstract class %s", {Name});
-  return Factory(Arg);
+  TObject* O = Factory(Arg);
+  try {
+    O->AfterConstruction();
+  } catch (...) {
+    O->Free();
+    throw;
+  }
+  return O;
 }
 
 void* TClassRec::MethodAddress(const std::string& MethodName) const {

@@ -341,6 +341,8 @@ std::string AdjustLineBreaks(const std::string& S) {
 }
 
 // ---- Format -------------------------------------------------------------------------
+std::string FloatToText(double Value, TFloatFormat Format, int Precision, int Digits, int MaxPrecision);
+
 namespace {
 [[noreturn]] void FormatError(const std::string& Fmt) {
   throw EConvertError("Format '%s' invalid or incompatible with argument", {Fmt});
@@ -426,11 +428,11 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
         double V;
         if (A.Kind == TVarRec::vtExtended) V = A.D;
         else FormatError(Fmt);
-        if (T == 'e') S = FloatToStrF(V, ffExponent, Prec < 0 ? 15 : Prec, 3);
-        else if (T == 'f') S = FloatToStrF(V, ffFixed, 18, Prec < 0 ? 2 : Prec);
-        else if (T == 'g') S = FloatToStrF(V, ffGeneral, Prec < 0 ? 15 : Prec, 3);
-        else if (T == 'n') S = FloatToStrF(V, ffNumber, 18, Prec < 0 ? 2 : Prec);
-        else S = FloatToStrF(V, ffCurrency, 18, Prec < 0 ? CurrencyDecimals : Prec);
+        if (T == 'e') S = FloatToText(V, ffExponent, Prec < 0 ? 15 : Prec, 3, 18);
+        else if (T == 'f') S = FloatToText(V, ffFixed, 18, Prec < 0 ? 2 : Prec, 18);
+        else if (T == 'g') S = FloatToText(V, ffGeneral, Prec < 0 ? 15 : Prec, 3, 18);
+        else if (T == 'n') S = FloatToText(V, ffNumber, 18, Prec < 0 ? 2 : Prec, 18);
+        else S = FloatToText(V, ffCurrency, 18, Prec < 0 ? CurrencyDecimals : Prec, 18);
         break;
       }
       case 's': {

@@ -155,10 +155,12 @@ std::string CurrencyText(const std::string& Num, bool Negative) {
 }
 }  // namespace
 
-std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) {
+// MaxPrecision: 15 for FloatToStrF's doubles; Format works to 18 digits as the
+// original did with its extended arguments.
+std::string FloatToText(double Value, TFloatFormat Format, int Precision, int Digits, int MaxPrecision) {
   if (!std::isfinite(Value)) return Special(Value);
   if (Precision < 1) Precision = 1;
-  if (Precision > 15) Precision = 15;
+  if (Precision > MaxPrecision) Precision = MaxPrecision;
   switch (Format) {
     case ffGeneral:
       return GeneralText(Value, Precision);
@@ -188,6 +190,10 @@ std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Di
     }
   }
   return "";
+}
+
+std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits) {
+  return FloatToText(Value, Format, Precision, Digits, 15);
 }
 
 std::string FloatToStr(double Value) { return FloatToStrF(Value, ffGeneral, 15, 0); }

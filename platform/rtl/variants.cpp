@@ -95,10 +95,9 @@ int64_t Variant::AsInt64() const {
 
 int32_t Variant::AsInteger() const {
   int64_t V = AsInt64();
-  if (V < INT32_MIN || V > INT32_MAX) {
-    if (FType == varLongWord || FType == varInt64) return static_cast<int32_t>(V);
-    throw EVariantError("Invalid variant operation");
-  }
+  if (V < INT32_MIN || V > INT32_MAX)
+    throw EVariantError("Arithmetic overflow converting variant of type (%s) into type (Integer)",
+                        {VarTypeName(FType)});
   if (FType == varBoolean) return V ? -1 : 0;
   return static_cast<int32_t>(V);
 }

@@ -47,6 +47,8 @@ class TSampleThing : public TComponent {
   void KeyDown(TObject*, int& Key) { Key *= 2; }
   int Clicks = 0;
   int FSides[2] = {0, 0};
+  std::string ConstructedAs;
+  void AfterConstruction() override { ConstructedAs = ClassName(); }
 };
 
 QX_BEGIN_CLASS(TSampleThing, "SampleUnit")
@@ -125,6 +127,9 @@ TEST(ObjectModel, RegistryFindsAndCreates) {
   ASSERT_NE(W, nullptr);
   EXPECT_EQ(W->Owner(), &Owner);
   EXPECT_EQ(W->FWidth, 200);
+  EXPECT_EQ(W->ConstructedAs, "TSampleWide");  // AfterConstruction sees the whole object
+  auto* N = NewObject<TSampleWide>(&Owner);
+  EXPECT_EQ(N->ConstructedAs, "TSampleWide");
   // Abstract classes cannot be created.
   EXPECT_TRUE(TStrings::StaticClass()->IsAbstract());
   EXPECT_THROW(TStrings::StaticClass()->Create(), EInvalidOperation);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TObject;
@@ -73,7 +74,8 @@ struct TClassRec {
   bool InheritsFrom(TClass Other) const;
   // "TButton::StdCtrls", the key under which stored records name a class.
   std::string QualifiedName() const { return Name + "::" + Unit; }
-  // Virtual-constructor emulation; raises EInvalidOperation for abstract classes.
+  // Virtual-constructor emulation (then AfterConstruction); raises
+  // EInvalidOperation for abstract classes.
   TObject* Create(TObject* Arg = nullptr) const;
   bool IsAbstract() const { return Factory == nullptr; }
   // Published methods along the parent chain (names compare ignoring case).
@@ -108,6 +110,10 @@ class TObject {
   void* MethodAddress(const std::string& Name) const { return ClassType()->MethodAddress(Name); }
   std::string MethodName(void* Code) const { return ClassType()->MethodName(Code); }
 
+  // Called once the most derived constructor has finished: by class-reference
+  // creation (TClassRec::Create) and NewObject. The place for work that needs
+  // the whole object, such as reading a form's stored image.
+  virtual void AfterConstruction() {}
   // Called by Free before the destructor chain runs, while the object is whole.
   virtual void BeforeDestruction() {}
   // BeforeDestruction, then delete. Objects of the model are freed this way.
@@ -117,6 +123,18 @@ class TObject {
   friend class THandleTable;
   bool FHasHandle = false;
 };
+
+// new T(Args...) followed by AfterConstruction.
+template <class T, class... A> T* NewObject(A&&... Args) {
+  T* O = new T(std::forward<A>(Args)...);
+  try {
+    O->AfterConstruction();
+  } catch (...) {
+    O->Free();
+    throw;
+  }
+  return O;
+}
 
 // Frees Obj (if any) and sets the pointer to null.
 template <class T> void FreeAndNil(T*& Obj) {
