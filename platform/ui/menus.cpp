@@ -246,9 +246,9 @@ void TMenuItem::ChildChanged(TMenuItem* Source, bool Rebuild) {
   else if (FMenu) FMenu->MenuChanged(Source, Rebuild);
 }
 
-void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
-  for (TMenuItem* it : FItems)
-    if (it->Owner() == Root) Proc(it);
+// All sub-items are children, whoever owns them, so a menu copies whole.
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  for (TMenuItem* it : FItems) Proc(it);
 }
 
 void TMenuItem::SetChildOrder(TComponent* Child, int Order) {
