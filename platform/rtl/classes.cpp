@@ -441,7 +441,9 @@ TCollectionItem* TCollection::Insert(int Index) {
 }
 
 void TCollection::Delete(int Index) {
-  GetItem(Index)->Free();
+  TCollectionItem* Item = GetItem(Index);
+  Notify(Item, cnDeleting);
+  Item->Free();
 }
 
 void TCollection::Clear() {

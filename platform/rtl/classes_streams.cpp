@@ -133,8 +133,37 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& FileName) {
-  TFileStream Stream(FileName, fmCreate);
-  SaveToStream(&Stream);
+  SaveFileSafely(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
+}
+
+void SaveFileSafely(const std::string& FileName, const std::function<void(TStream*)>& Write) {
+  // A temporary file beside the target, renamed over it once complete, so a
+  // failed write leaves the old file as it was.
+  std::string Dir = ExtractFilePath(FileName);
+  std::string Temp = (Dir.empty() ? std::string("./") : Dir) + "." + ExtractFileName(FileName) + ".XXXXXX";
+  int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) throw EFCreateError("Cannot create file %s", {FileName});
+  struct stat Old;
+  mode_t Mode = 0666;
+  if (::stat(FileName.c_str(), &Old) == 0) Mode = Old.st_mode & 07777;
+  else {
+    mode_t Mask = ::umask(0);
+    ::umask(Mask);
+    Mode &= ~Mask;
+  }
+  try {
+    THandleStream Stream(Fd);
+    Write(&Stream);
+    if (::fchmod(Fd, Mode) != 0 || ::fsync(Fd) != 0) throw EWriteError("Stream write error");
+  } catch (...) {
+    ::close(Fd);
+    ::unlink(Temp.c_str());
+    throw;
+  }
+  if (::close(Fd) != 0 || ::rename(Temp.c_str(), FileName.c_str()) != 0) {
+    ::unlink(Temp.c_str());
+    throw EFCreateError("Cannot create file %s", {FileName});
+  }
 }
 
 TMemoryStream::~TMemoryStream() { Clear(); }

@@ -271,19 +271,7 @@ void TStrings::LoadFromFile(const std::string& FileName) {
 }
 
 void TStrings::SaveToFile(const std::string& FileName) const {
-  // Written beside the target and renamed over it once complete.
-  std::string Temp = FileName + ".tmp~";
-  try {
-    TFileStream Stream(Temp, fmCreate);
-    SaveToStream(&Stream);
-  } catch (...) {
-    DeleteFile(Temp);
-    throw;
-  }
-  if (!RenameFile(Temp, FileName)) {
-    DeleteFile(Temp);
-    throw EFCreateError("Cannot create file %s", {FileName});
-  }
+  SaveFileSafely(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
 }
 
 void TStrings::LoadFromStream(TStream* Stream) {

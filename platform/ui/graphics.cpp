@@ -55,6 +55,29 @@ bool SameText(const std::string& a, const char* b) {
 }
 }  // namespace
 
+namespace {
+struct CharsetName { int value; const char* name; };
+constexpr CharsetName kCharsets[] = {
+  {0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"},
+  {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
+  {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+  {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
+  {222, "THAI_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+}  // namespace
+
+bool IdentToCharset(const std::string& ident, int64_t& charset) {
+  for (const auto& c : kCharsets)
+    if (SameText(ident, c.name)) { charset = c.value; return true; }
+  return false;
+}
+
+bool CharsetToIdent(int64_t charset, std::string& ident) {
+  for (const auto& c : kCharsets)
+    if (c.value == charset) { ident = c.name; return true; }
+  return false;
+}
+
 uint32_t GetSysColor(int index) {
   return index >= 0 && index < COLOR_ENDCOLORS ? kSysColors[index] : 0;
 }

@@ -257,7 +257,7 @@ TEST(StringList, AssignAddStringsAndFiles) {
   C.LoadFromFile(File);
   EXPECT_EQ(Lines(C), Lines(B));
   EXPECT_EQ(FileSizeOf(File), 12);  // four lines of one byte plus CR LF
-  EXPECT_FALSE(FileExists(File + ".tmp~"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
   EXPECT_THROW(C.LoadFromFile((Dir / "missing.txt").string()), EFOpenError);
   EXPECT_THROW(C.SaveToFile((Dir / "no" / "such" / "dir.txt").string()), EFCreateError);
   std::filesystem::remove_all(Dir);

@@ -130,3 +130,28 @@ TEST(Stream, FileStreamModes) {
   EXPECT_THROW(TFileStream((Dir / "missing") + "/x", fmCreate), EFCreateError);
   EXPECT_THROW(TFileStream(Dir.Path.string(), fmOpenRead), EFOpenError);
 }
+
+TEST(Stream, SafeSaveKeepsTheOldFileWhenWritingFails) {
+  TTempDir Dir;
+  std::string F = Dir / "keep.txt";
+  {
+    TFileStream W(F, fmCreate);
+    W.WriteBuffer("old", 3);
+  }
+  EXPECT_THROW(SaveFileSafely(F,
+                              [](TStream* S) {
+                                S->WriteBuffer("partial", 7);
+                                throw EWriteError("disk full");
+                              }),
+               EWriteError);
+  TStringList L;
+  L.LoadFromFile(F);
+  EXPECT_EQ(L.Text(), "old\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
+  TMemoryStream M;
+  M.WriteBuffer("new", 3);
+  M.SaveToFile(F);
+  EXPECT_EQ(FileSizeOf(F), 3);
+  L.LoadFromFile(F);
+  EXPECT_EQ(L[0], "new");
+}

@@ -55,6 +55,8 @@ inline int GetGValue(TColor c) { return (c >> 8) & 255; }
 inline int GetBValue(TColor c) { return (c >> 16) & 255; }
 // Colour names as forms store them ("clBtnFace"); unknown names fail.
 bool IdentToColor(const std::string& ident, TColor& color);
+bool IdentToCharset(const std::string& ident, int64_t& charset);
+bool CharsetToIdent(int64_t charset, std::string& ident);
 bool ColorToIdent(TColor color, std::string& ident);
 std::string ColorToString(TColor c);      // name, else "$00BBGGRR"
 TColor StringToColor(const std::string& s);

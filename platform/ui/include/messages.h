@@ -185,6 +185,11 @@ void ShortCutToKey(TShortCut sc, uint16_t& key, TShiftState& shift);
 HWND AllocateWindowHandle(void* self, TWndMethod proc);
 void ReleaseWindowHandle(HWND h);
 bool IsWindow(HWND h);
+// The object behind a handle when its procedure is Proc, else nil.
+void* FindWindowObject(HWND h, TWndMethod proc);
+// Window timers: WM_TIMER (WParam = id) is posted to the handle every Elapse milliseconds.
+uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse);
+bool KillTimer(HWND h, uintptr_t id);
 LRESULT SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 bool PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
 void PostQuitMessage(int exitCode);

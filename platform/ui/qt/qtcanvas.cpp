@@ -62,7 +62,7 @@ TCanvasPainter::TCanvasPainter(TCanvas* c) {
   } else {
     return;
   }
-  if (s.clip) p->setClipRegion(*s.clip);
+  if (s.clip) p->setClipRegion(*s.clip, borrowed ? Qt::IntersectClip : Qt::ReplaceClip);
   p->translate(s.origin);
 }
 

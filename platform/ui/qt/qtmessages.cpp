@@ -2,6 +2,8 @@
 // to one dispatcher object, so they run in the event loop in posting order.
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
+#include <map>
 #include <unordered_map>
 
 #include "messages.h"
@@ -45,6 +47,7 @@ Dispatcher& TheDispatcher() {
 }  // namespace
 
 TQueuedFilter gQueuedFilter = nullptr;
+void KillHandleTimers(HWND h);
 
 void DeliverQueued(HWND h, TMessage& m) {
   if (m.Msg == WM_QUIT) {
@@ -63,7 +66,58 @@ HWND AllocateWindowHandle(void* self, TWndMethod proc) {
   return h;
 }
 
-void ReleaseWindowHandle(HWND h) { Table().erase(h); }
+void ReleaseWindowHandle(HWND h) {
+  Table().erase(h);
+  KillHandleTimers(h);
+}
+
+void* FindWindowObject(HWND h, TWndMethod proc) {
+  auto it = Table().find(h);
+  return it != Table().end() && it->second.proc == proc ? it->second.self : nullptr;
+}
+
+// Window timers: one QTimer per handle and id; each tick goes the queued way.
+namespace {
+std::map<std::pair<HWND, uintptr_t>, QTimer*>& Timers() {
+  static std::map<std::pair<HWND, uintptr_t>, QTimer*> t;
+  return t;
+}
+}  // namespace
+
+uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse) {
+  if (!IsWindow(h)) return 0;
+  QTimer*& t = Timers()[{h, id}];
+  if (!t) {
+    t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [h, id] {
+      TMessage m{WM_TIMER, id, 0, 0};
+      DeliverQueued(h, m);
+    });
+  }
+  t->start(int(std::max<UINT>(elapse, 1)));
+  return id ? id : 1;
+}
+
+bool KillTimer(HWND h, uintptr_t id) {
+  auto it = Timers().find({h, id});
+  if (it == Timers().end()) return false;
+  it->second->stop();
+  it->second->deleteLater();
+  Timers().erase(it);
+  return true;
+}
+
+void KillHandleTimers(HWND h) {
+  for (auto it = Timers().begin(); it != Timers().end();) {
+    if (it->first.first == h) {
+      it->second->stop();
+      it->second->deleteLater();
+      it = Timers().erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 bool IsWindow(HWND h) { return h && Table().count(h) != 0; }
 

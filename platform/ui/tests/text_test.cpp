@@ -86,7 +86,9 @@ TEST(Text, DrawTextCalcRect) {
     EXPECT_EQ(h, k.lines * lh) << k.text;
     EXPECT_EQ(r.Top, 5);
     EXPECT_EQ(r.Bottom, 5 + k.lines * lh) << k.text;
-    if (k.expectWidth >= 0) EXPECT_EQ(r.Width(), k.expectWidth) << k.text;
+    if (k.expectWidth >= 0) {
+      EXPECT_EQ(r.Width(), k.expectWidth) << k.text;
+    }
   }
   EXPECT_EQ(b.ink().Right, -1);  // CALCRECT draws nothing
 }
@@ -135,9 +137,15 @@ TEST(Text, DrawTextAlignment) {
     TRect ink = b.ink();
     int lh = b.c->TextHeight("Mm"), w = b.c->TextWidth("Mm");
     std::string where = k.where;
-    if (where[0] == 'l') EXPECT_LE(std::abs(ink.Left - 20), 2) << where;
-    if (where[0] == 'c') EXPECT_LE(std::abs((ink.Left + ink.Right) / 2 - 100), 3) << where;
-    if (where[0] == 'r') EXPECT_LE(std::abs(ink.Right - 180), 3) << where;
+    if (where[0] == 'l') {
+      EXPECT_LE(std::abs(ink.Left - 20), 2) << where;
+    }
+    if (where[0] == 'c') {
+      EXPECT_LE(std::abs((ink.Left + ink.Right) / 2 - 100), 3) << where;
+    }
+    if (where[0] == 'r') {
+      EXPECT_LE(std::abs(ink.Right - 180), 3) << where;
+    }
     if (where[1] == 't') { EXPECT_LE(ink.Top, 10 + lh); EXPECT_EQ(ret, lh); }
     if (where[1] == 'c') { EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 50, lh / 2.0); EXPECT_EQ(ret, (80 - lh) / 2 + lh); }
     if (where[1] == 'b') { EXPECT_GE(ink.Bottom, 90 - lh / 2); EXPECT_LE(ink.Bottom, 90); EXPECT_EQ(ret, 80); }

@@ -462,6 +462,10 @@ class TMemoryStream : public TCustomMemoryStream {
   int64_t FCapacity = 0;
 };
 
+// Writes a file through a temporary file in the same folder, renamed over the
+// target only when Write completed; raises EFCreateError / EWriteError.
+void SaveFileSafely(const std::string& FileName, const std::function<void(TStream*)>& Write);
+
 class TStringStream : public TStream {
   QX_CLASS(TStringStream, TStream)
   explicit TStringStream(const std::string& AString = "") : FDataString(AString) {}

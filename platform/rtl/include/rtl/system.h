@@ -95,8 +95,9 @@ struct TClassRec {
 class TObject {
  public:
   TObject() = default;
-  TObject(const TObject&) = default;
-  TObject& operator=(const TObject&) = default;
+  // A copy is a new object: it has no handle of its own.
+  TObject(const TObject&) {}
+  TObject& operator=(const TObject&) { return *this; }
   virtual ~TObject();
 
   static TClass StaticClass();

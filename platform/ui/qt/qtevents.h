@@ -1,0 +1,19 @@
+// Private: Qt events as window messages.
+#pragma once
+#include <QEvent>
+#include <vector>
+
+#include "messages.h"
+
+// Virtual-key code of a Qt key (0 when there is none).
+uint16_t QtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers mods);
+TShiftState QtModifiersToShiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+UINT QtMouseKeys(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+// The messages one Qt input event makes: a mouse message, or a key message followed
+// by one WM_CHAR per byte of the typed text. Empty for events that make none.
+std::vector<TMessage> TranslateInputEvent(QEvent* e);
+
+class QWidget;
+class TWinControl;
+// The Qt window of a windowed control (its handle is made when needed).
+QWidget* WidgetOf(TWinControl* Control);

@@ -1,0 +1,64 @@
+// Private to the ui layer: what the component classes ask of the window system.
+// The Qt side (qt/) implements TWidgetBridge; the component side never sees Qt.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "controls.h"
+
+class TCustomForm;
+
+// One window of a windowed control.
+struct TWidgetBridge {
+  virtual ~TWidgetBridge() = default;
+  virtual void SetBounds(int Left, int Top, int Width, int Height) = 0;
+  virtual void SetVisible(bool Visible) = 0;
+  virtual void SetEnabled(bool Enabled) = 0;
+  virtual void SetText(const std::string& Text) = 0;
+  virtual void SetFont(const TFont& Font) = 0;
+  virtual void SetColor(TColor Color) = 0;
+  virtual void SetCursor(TCursor Cursor) = 0;
+  virtual void SetParentBridge(TWidgetBridge* Parent) = 0;
+  virtual void Invalidate(const TRect* Rect) = 0;
+  virtual void Update() = 0;                 // paint what is invalid now
+  virtual void SetFocus() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void Raise(bool ToTop) = 0;
+  virtual void StackUnder(TWidgetBridge* Above) = 0;
+  virtual TPoint ClientOrigin() const = 0;   // screen position of the client area
+  virtual TRect ClientRect() const = 0;      // client size of a top-level window
+  // Top-level windows
+  virtual void SetFormStyle(const TCustomForm* Form) {}  // border, icons, stay on top, modal
+  virtual void SetWindowState(int State) {}
+  virtual void Activate() {}
+  virtual void SetTitle(const std::string& Title) { SetText(Title); }
+  // MDI client of an MDI parent form, and the children's frames in it.
+  virtual HWND MdiClientHandle() { return 0; }
+  virtual void MdiArrange(UINT How) {}
+  virtual void SetMdiClientRect(const TRect& Rect) {}
+  virtual void MdiActivateNext(bool Forward) {}
+  virtual TCustomForm* MdiActiveChild() const { return nullptr; }
+  virtual std::vector<TCustomForm*> MdiChildren() const { return {}; }
+  // The window system moved or sized the window: the control takes the new bounds.
+  static void FollowBounds(TWinControl* Control, const TRect& R);
+  // Whether the window system's own handling should run after the message just handled.
+  bool PassToWidget = false;
+};
+
+std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control);
+void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip);
+void UnbindCanvas(TCanvas* Canvas);
+// A device context moved to Offset and clipped to Clip (in the new coordinates), until popped.
+void* PushPaintOrigin(void* DC, TPoint Offset, const TRect& Clip);
+void PopPaintOrigin(void* DC);
+// Window-system services of the application and screen.
+void PlatformProcessEvents(bool Wait);
+void PlatformWakeUp();
+void PlatformShowHint(const std::string& Text, TPoint ScreenPos);
+void PlatformHideHint();
+void PlatformSetOverrideCursor(TCursor Cursor);
+std::vector<std::string> PlatformFontFamilies();
+TSize PlatformScreenSize();
+void PlatformMinimize(bool Minimize);
+std::string PlatformExeName();
+void PlatformShowMessage(const std::string& Title, const std::string& Text);
