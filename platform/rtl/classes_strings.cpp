@@ -298,7 +298,7 @@ TStringList::~TStringList() {
   OnChange = nullptr;
   OnChanging = nullptr;
   if (OwnsObjects)
-    for (auto& I : FList) delete I.O;
+    for (auto& I : FList) FreeAndNil(I.O);
 }
 
 std::string TStringList::Get(int Index) const {
@@ -360,7 +360,7 @@ void TStringList::Delete(int Index) {
   Changing();
   TObject* O = FList[Index].O;
   FList.erase(FList.begin() + Index);
-  if (OwnsObjects) delete O;
+  if (OwnsObjects) FreeAndNil(O);
   Changed();
 }
 
@@ -370,7 +370,7 @@ void TStringList::Clear() {
   std::vector<Item> Old;
   Old.swap(FList);
   if (OwnsObjects)
-    for (auto& I : Old) delete I.O;
+    for (auto& I : Old) FreeAndNil(I.O);
   Changed();
 }
 

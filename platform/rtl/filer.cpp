@@ -110,7 +110,12 @@ void GlobalFixupReferences() {
     }
     L.erase(L.begin() + static_cast<std::ptrdiff_t>(I));
     TComponent* Target = F.Path.empty() ? R : FindNestedComponent(R, F.Path);
-    if (Target) SetObjectProp(F.Instance, F.Prop, Target);
+    if (!Target) continue;
+    try {
+      SetObjectProp(F.Instance, F.Prop, Target);
+    } catch (const Exception&) {
+      // A component of the wrong class: the reference stays empty, as an unresolved one does.
+    }
   }
 }
 

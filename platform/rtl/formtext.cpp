@@ -564,7 +564,8 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
 }
 
 void WriteObjectTo(TImageOut& W, const TImageObject& O) {
-  if (O.Flags) {
+  // A class name of 240 bytes or more would read as a prefix: it gets an empty prefix first.
+  if (O.Flags || O.ClassName.size() >= 0xF0) {
     W.Byte(0xF0 | (O.Flags & 0x0F));
     if (O.Flags & ffChildPos) WriteIntTo(W, O.ChildPos);
   }
@@ -906,8 +907,6 @@ class TFormParser {
         ++Pos;
       } else if (C == ' ' || C == '\t' || C == '\r' || C == '\f' || C == '\v') {
         ++Pos;
-      } else if (C == '/' && Pos + 1 < Src.size() && Src[Pos + 1] == '/') {
-        while (Pos < Src.size() && Src[Pos] != '\n') ++Pos;
       } else {
         break;
       }

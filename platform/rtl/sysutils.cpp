@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "rtl/typinfo.h"
 #include "rtl/variants.h"
@@ -35,6 +37,7 @@ QX_IMPLEMENT_CLASS(EUnderflow, "SysUtils")
 QX_IMPLEMENT_CLASS(EPropertyError, "TypInfo")
 QX_IMPLEMENT_CLASS(EPropertyConvertError, "TypInfo")
 QX_IMPLEMENT_CLASS(EOSError, "SysUtils")
+QX_IMPLEMENT_CLASS(EAbstractError, "SysUtils")
 
 Exception::Exception(const std::string& Fmt, TVarArgs Args) : Message(Format(Fmt, Args)) {}
 
@@ -52,6 +55,7 @@ TVarRec::TVarRec(const Variant& V) : Kind(vtString) {
 }
 
 void Abort() { throw EAbort("Operation aborted"); }
+void AbstractError() { throw EAbstractError("Abstract Error"); }
 
 // ---- Strings --------------------------------------------------------------------
 std::string IntToStr(int64_t V) { return std::to_string(V); }
@@ -242,17 +246,96 @@ int CompareText(const std::string& A, const std::string& B) {
   return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 bool SameText(const std::string& A, const std::string& B) { return A.size() == B.size() && CompareText(A, B) == 0; }
-int AnsiCompareStr(const std::string& A, const std::string& B) { return CompareStr(A, B); }
-int AnsiCompareText(const std::string& A, const std::string& B) {
-  size_t I = 0, J = 0;
-  while (I < A.size() && J < B.size()) {
-    uint32_t X = ToUpperCp(DecodeUtf8(A, I)), Y = ToUpperCp(DecodeUtf8(B, J));
-    if (X != Y) return X < Y ? -1 : 1;
+namespace {
+// Locale-style ordering as the original's Ansi comparisons had it: symbols
+// before digits before letters; accented Latin letters next to their base
+// letter; hyphen and apostrophe weigh only when all else is equal; other
+// scripts after Latin.
+const char SymbolOrder[] = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
+
+uint32_t LatinBase(uint32_t C) {  // C upper-cased; 0 when not a Latin letter
+  if (C >= 'A' && C <= 'Z') return C;
+  static const char L1[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUY*S";  // U+00C0..U+00DF
+  if (C >= 0xC0 && C <= 0xDF) return L1[C - 0xC0] == '*' ? 0 : static_cast<uint32_t>(L1[C - 0xC0]);
+  if (C >= 0x100 && C <= 0x17F) {
+    static const struct { uint32_t From; char Base; } Ranges[] = {
+        {0x100, 'A'}, {0x106, 'C'}, {0x10E, 'D'}, {0x112, 'E'}, {0x11C, 'G'}, {0x124, 'H'}, {0x128, 'I'},
+        {0x134, 'J'}, {0x136, 'K'}, {0x139, 'L'}, {0x143, 'N'}, {0x14C, 'O'}, {0x154, 'R'}, {0x15A, 'S'},
+        {0x162, 'T'}, {0x168, 'U'}, {0x174, 'W'}, {0x176, 'Y'}, {0x179, 'Z'}, {0x17F, 'S'}};
+    char Base = 'A';
+    for (const auto& R : Ranges)
+      if (C >= R.From) Base = R.Base;
+    return static_cast<uint32_t>(Base);
   }
-  if (I < A.size()) return 1;
-  if (J < B.size()) return -1;
+  if (C == 0x178) return 'Y';
   return 0;
 }
+
+// Primary weight: group (1 symbols, 2 digits, 3 Latin letters, 4 the rest) and value.
+uint64_t Primary(uint32_t C) {
+  if (C < 0x80) {
+    if (C >= '0' && C <= '9') return (uint64_t(2) << 32) | C;
+    if (C >= 'A' && C <= 'Z') return (uint64_t(3) << 32) | C;
+    const char* P = C ? std::strchr(SymbolOrder, static_cast<int>(C)) : nullptr;
+    if (P) return (uint64_t(1) << 32) | (0x100 + static_cast<uint32_t>(P - SymbolOrder));
+    return (uint64_t(1) << 32) | C;  // control characters first
+  }
+  if (uint32_t B = LatinBase(C)) return (uint64_t(3) << 32) | B;
+  return (uint64_t(4) << 32) | C;
+}
+
+bool Special(uint32_t C) { return C == '-' || C == '\''; }
+
+int CompareCollated(const std::string& A, const std::string& B, bool CaseSensitive) {
+  std::vector<uint32_t> RA, RB;  // raw code points
+  for (size_t I = 0; I < A.size();) RA.push_back(DecodeUtf8(A, I));
+  for (size_t I = 0; I < B.size();) RB.push_back(DecodeUtf8(B, I));
+  std::vector<uint32_t> UA(RA.size()), UB(RB.size());
+  // Bytes that are not UTF-8 keep their marker bit and so never equal a character.
+  for (size_t I = 0; I < RA.size(); ++I) UA[I] = ToUpperCp(RA[I]);
+  for (size_t I = 0; I < RB.size(); ++I) UB[I] = ToUpperCp(RB[I]);
+  // Levels 1 (base) and 2 (accent) over the characters that are not special.
+  for (int Level = 1; Level <= 2; ++Level) {
+    size_t I = 0, J = 0;
+    for (;;) {
+      while (I < UA.size() && Special(UA[I])) ++I;
+      while (J < UB.size() && Special(UB[J])) ++J;
+      if (I == UA.size() || J == UB.size()) {
+        if (I != UA.size()) return 1;
+        if (J != UB.size()) return -1;
+        break;
+      }
+      uint64_t X = Level == 1 ? Primary(UA[I]) : UA[I];
+      uint64_t Y = Level == 1 ? Primary(UB[J]) : UB[J];
+      if (X != Y) return X < Y ? -1 : 1;
+      ++I;
+      ++J;
+    }
+  }
+  // Level 3: letter case, small letters first.
+  if (CaseSensitive) {
+    for (size_t I = 0, J = 0;;) {
+      while (I < RA.size() && Special(UA[I])) ++I;
+      while (J < RB.size() && Special(UB[J])) ++J;
+      if (I == RA.size() || J == RB.size()) break;
+      bool LowA = RA[I] != UA[I], LowB = RB[J] != UB[J];
+      if (LowA != LowB) return LowA ? -1 : 1;
+      ++I;
+      ++J;
+    }
+  }
+  // Last: hyphens and apostrophes; fewer first, then by position and value.
+  const auto& SA = CaseSensitive ? RA : UA;
+  const auto& SB = CaseSensitive ? RB : UB;
+  size_t CA = std::count_if(UA.begin(), UA.end(), Special), CB = std::count_if(UB.begin(), UB.end(), Special);
+  if (CA != CB) return CA < CB ? -1 : 1;
+  if (SA != SB) return SA < SB ? -1 : 1;
+  return 0;
+}
+}  // namespace
+
+int AnsiCompareStr(const std::string& A, const std::string& B) { return CompareCollated(A, B, true); }
+int AnsiCompareText(const std::string& A, const std::string& B) { return CompareCollated(A, B, false); }
 bool AnsiSameText(const std::string& A, const std::string& B) { return AnsiCompareText(A, B) == 0; }
 
 std::string AnsiQuotedStr(const std::string& S, char Quote) {
@@ -352,6 +435,7 @@ namespace {
 std::string Format(const std::string& Fmt, TVarArgs ArgList) {
   std::vector<const TVarRec*> Args;
   for (const auto& A : ArgList) Args.push_back(&A);
+  constexpr int MaxWidth = 0xFFFF;
   std::string Out;
   size_t ArgIndex = 0;
   size_t I = 0;
@@ -366,12 +450,18 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
       if (I < Fmt.size() && Fmt[I] == '*') {
         ++I;
         if (ArgIndex >= Args.size() || Args[ArgIndex]->Kind != TVarRec::vtInteger) FormatError(Fmt);
-        N = static_cast<int>(Args[ArgIndex++]->I);
+        int64_t V = Args[ArgIndex++]->I;
+        // Widths past any sensible line are malformed input, not a request for gigabytes.
+        if (V > MaxWidth || V < -MaxWidth) FormatError(Fmt);
+        N = static_cast<int>(V);
         return true;
       }
       if (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') {
         N = 0;
-        while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') N = N * 10 + (Fmt[I++] - '0');
+        while (I < Fmt.size() && Fmt[I] >= '0' && Fmt[I] <= '9') {
+          N = N * 10 + (Fmt[I++] - '0');
+          if (N > MaxWidth) FormatError(Fmt);
+        }
         return true;
       }
       return false;

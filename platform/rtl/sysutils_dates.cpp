@@ -63,6 +63,8 @@ namespace {
 // Milliseconds since 0001-01-01 of a date-time; negative date-times count
 // their fraction away from day zero, as the original does.
 int64_t ToMSecs(TDateTime DT) {
+  // Beyond the calendar (or not a number): day zero of year zero.
+  if (!(std::fabs(DT) < 3000000.0)) return 0;
   double Days = std::trunc(DT);
   double Frac = std::fabs(DT - Days);
   int64_t MS = static_cast<int64_t>(std::llround(Frac * MSecsPerDay));
@@ -109,7 +111,7 @@ void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec) {
 
 int DayOfWeek(TDateTime Date) {
   int64_t Days = ToMSecs(Date) / 86400000LL;
-  return static_cast<int>(Days % 7) + 1;
+  return static_cast<int>(((Days % 7) + 7) % 7) + 1;
 }
 
 TDateTime Now() {
@@ -176,16 +178,20 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
           Out += Run == 1 ? std::to_string(Min) : Pad(Min, 2);
         } else if (Run == 1) Out += std::to_string(Month);
         else if (Run == 2) Out += Pad(Month, 2);
-        else if (Run == 3) Out += ShortMonthNames[Month - 1];
+        else if (Month < 1 || Month > 12) {
+          // Outside the calendar: no name.
+        } else if (Run == 3) Out += ShortMonthNames[Month - 1];
         else Out += LongMonthNames[Month - 1];
         I += Run;
         LastWasHour = false;
         break;
       case 'D': {
-        int W = DayOfWeek(DT) - 1;
+        int W = (DayOfWeek(DT) - 1 + 7) % 7;
         if (Run == 1) Out += std::to_string(Day);
         else if (Run == 2) Out += Pad(Day, 2);
-        else if (Run == 3) Out += ShortDayNames[W];
+        else if (Run <= 4 && Year == 0) {
+          // Outside the calendar: no name.
+        } else if (Run == 3) Out += ShortDayNames[W];
         else if (Run == 4) Out += LongDayNames[W];
         else if (Run == 5) AppendFormat(Out, ShortDateFormat, DT, Depth + 1);
         else AppendFormat(Out, LongDateFormat, DT, Depth + 1);

@@ -498,6 +498,8 @@ void TWriter::WriteData(TComponent* Instance) {
       (!FAncestor || (*FAncestorList)[FAncestorPos] != static_cast<TComponent*>(FAncestor)))
     Flags |= ffChildPos;
   WritePrefix(Flags, FChildPos);
+  // A class name of 240 bytes or more would read as a prefix: it gets an empty prefix first.
+  if (!Flags && Instance->ClassName().size() >= 0xF0) FBuf += static_cast<char>(0xF0);
   WriteStr(Instance->ClassName());
   WriteStr(Instance->Name());
   size_t PropertiesPosition = FBuf.size();

@@ -405,12 +405,14 @@ TCustomForm* TControl::ParentForm() const { return GetParentForm(this); }
 
 struct TControlMessages {
   static void MouseDown(TControl* c, TMessage& m, TMouseButton b, bool dbl) {
+    c->DefaultHandler(m);  // the window's own handling first, as the default procedure
     TShiftState s = KeysToShiftState(UINT(m.WParam));
     if (dbl) s << ssDouble;
     if (dbl && b == mbLeft && c->ControlStyle.Contains(csDoubleClicks)) c->DblClick();
     if (!c->ControlStyle.Contains(csNoStdEvents)) c->MouseDown(b, s, m.XPos(), m.YPos());
   }
   static void MouseUp(TControl* c, TMessage& m, TMouseButton b) {
+    c->DefaultHandler(m);
     if (b == mbLeft && c->ControlState.Contains(csClicked)) {
       c->ControlState >> csClicked;
       if (PtInRect(c->ClientRect(), m.Pos())) c->Click();
@@ -435,6 +437,7 @@ struct TControlMessages {
     });
     reg(C, WM_MBUTTONUP, [](TControl* c, TMessage& m) { MouseUp(c, m, mbMiddle); });
     reg(C, WM_MOUSEMOVE, [](TControl* c, TMessage& m) {
+      c->DefaultHandler(m);
       if (!c->ControlStyle.Contains(csNoStdEvents)) c->MouseMove(KeysToShiftState(UINT(m.WParam)), m.XPos(), m.YPos());
     });
     reg(C, WM_CONTEXTMENU, [](TControl* c, TMessage& m) {
@@ -966,8 +969,12 @@ int TWinControl::TabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int Value) {
-  if (ComponentState().Contains(csLoading)) { FTabOrder = Value; return; }
   FTabOrder = Value;
+  if (ComponentState().Contains(csLoading)) return;  // placed when the parent fixes its list
+  UpdateTabOrder(Value);
+}
+
+void TWinControl::UpdateTabOrder(int Value) {
   if (!FParent) return;
   auto& l = FParent->FTabList;
   int cur = TabOrder();
@@ -991,7 +998,7 @@ void TWinControl::FixupTabList() {
     if (j >= 0 && size_t(j) < count) placed[size_t(j)] = w;
   }
   for (size_t i = 0; i < count; ++i)
-    if (placed[i]) placed[i]->SetTabOrder(int(i));
+    if (placed[i]) placed[i]->UpdateTabOrder(int(i));
 }
 
 void TWinControl::SetTabStop(bool V) {

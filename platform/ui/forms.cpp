@@ -109,9 +109,9 @@ void TCustomForm::PaintWindow(void* DC) {
 
 void TCustomForm::Loaded() {
   inherited::Loaded();
-  if (FActiveControl && !FActiveControl->CanFocus() && !FVisible) {
-    // kept: it gets the focus when the form shows
-  }
+  ExcludeState(csLoading);
+  // A form read as visible (an MDI child always is) shows once it is complete.
+  if ((FVisible || FFormStyle == fsMDIChild) && !ComponentState().Contains(csDesigning)) SetVisible(true);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
@@ -186,9 +186,11 @@ void TCustomForm::SetBorderIcons(TBorderIcons V) {
 void TCustomForm::SetFormStyle(TFormStyle V) {
   if (V == FFormStyle) return;
   FFormStyle = V;
-  if (V == fsMDIChild && FVisible == false && !ComponentState().Contains(csDesigning)) FVisible = true;
   // An MDI child, an MDI parent and a top-level window are different windows.
   RecreateWnd();
+  // An MDI child is always shown; without an MDI parent form its window cannot be made.
+  if (V == fsMDIChild && !ComponentState().Contains(csDesigning) && !ComponentState().Contains(csLoading))
+    SetVisible(true);
 }
 
 void TCustomForm::SetPosition(TPosition V) { FPosition = V; }
@@ -209,8 +211,13 @@ void TCustomForm::SetVisible(bool V) {
     FVisible = V;
     return;
   }
-  if (V == FVisible) {
-    if (V && FBridge) FBridge->Raise(true);
+  // fsVisible tells whether the window is shown; Visible may be set before there is one.
+  if (V == FFormState.Contains(fsVisible)) {
+    FVisible = V;
+    if (V && FBridge) {
+      FBridge->Raise(true);
+      SetActive(true);
+    }
     return;
   }
   if (V) {
@@ -421,11 +428,12 @@ int TCustomForm::ShowModal() {
     FBridge->SetFormStyle(this);
     Show();
     // The nested loop: it runs until the form has a result that its close query accepts.
-    while (FModalResult == mrNone) {
+    FModalResult = mrNone;
+    do {
       Application->HandleMessage();
       if (Application->Terminated()) FModalResult = mrCancel;
       else if (FModalResult != mrNone) CloseModal();
-    }
+    } while (FModalResult == mrNone);
     Hide();
   } catch (...) {
     finish();
@@ -731,14 +739,25 @@ TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {
 
 TScreen::~TScreen() = default;
 
-void TScreen::AddForm(TCustomForm* F) {
-  FCustomForms.push_back(F);
-  if (auto f = dynamic_cast<TForm*>(F)) FForms.push_back(f);
+// Forms are added while they are made, before they are known as TForm: the list of
+// TForm descendants is taken from the list of all forms when asked.
+int TScreen::FormCount() const {
+  int n = 0;
+  for (TCustomForm* f : FCustomForms) n += dynamic_cast<TForm*>(f) != nullptr;
+  return n;
 }
+
+TForm* TScreen::Forms(int I) const {
+  for (TCustomForm* f : FCustomForms)
+    if (auto t = dynamic_cast<TForm*>(f))
+      if (I-- == 0) return t;
+  return nullptr;
+}
+
+void TScreen::AddForm(TCustomForm* F) { FCustomForms.push_back(F); }
 
 void TScreen::RemoveForm(TCustomForm* F) {
   FCustomForms.erase(std::remove(FCustomForms.begin(), FCustomForms.end(), F), FCustomForms.end());
-  FForms.erase(std::remove(FForms.begin(), FForms.end(), F), FForms.end());
   if (FActiveCustomForm == F) SetActiveForm(nullptr);
   if (FActiveControl && GetParentForm(FActiveControl) == F) SetActiveControl(nullptr);
 }
@@ -751,7 +770,6 @@ void TScreen::BringFormToFront(TCustomForm* F) {
     list.insert(list.begin(), item);
   };
   mv(FCustomForms, F);
-  if (auto f = dynamic_cast<TForm*>(F)) mv(FForms, f);
 }
 
 void TScreen::SetActiveForm(TCustomForm* F) {

@@ -1,6 +1,8 @@
 // Colours, colour names, geometry helpers and the picture format registry.
 #include "graphics.h"
 
+#include "rtl/filer.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -360,6 +362,31 @@ std::string GraphicFilter() {
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
+
+void TPicture::Assign(TPersistent* Source) {
+  if (!Source) { SetGraphic(nullptr); return; }
+  if (auto p = dynamic_cast<TPicture*>(Source)) { Assign(*p); return; }
+  inherited::Assign(Source);
+}
+
+void TPicture::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data",
+      [this](TStream* s) {
+        int64_t n = s->Size() - s->Position();
+        TBytes data(size_t(std::max<int64_t>(n, 0)), '\0');
+        if (n > 0 && s->Read(data.data(), int32_t(n)) != int32_t(n)) throw EInvalidGraphic("Picture data is not valid");
+        ReadData(data);
+      },
+      [this](TStream* s) {
+        TBytes data;
+        WriteData(data);
+        if (!data.empty()) s->Write(data.data(), int32_t(data.size()));
+      },
+      FGraphic != nullptr);
+}
+
+QX_IMPLEMENT_CLASS(TPicture, "Graphics")
 
 void TPicture::SetGraphic(TGraphic* g) {
   if (!g) { FGraphic.reset(); Changed(); return; }

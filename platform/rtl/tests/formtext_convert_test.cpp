@@ -2,6 +2,10 @@
 // malformed input.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -124,6 +128,11 @@ TEST(FormTextEncoding, HeadersCarryFilerFlagsAndChildPosition) {
     EXPECT_EQ(Bin, Image(C.Prefix + "\x02TB\x01" "A" + std::string("\0\0", 2)));
     EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(Bin)), Bin);
   }
+  // A class name of 240 bytes or more needs the prefix byte to be told from one.
+  std::string Long(240, 'T');
+  std::string LongBin = ObjectTextToBinary("object A: " + Long + "\nend\n");
+  EXPECT_EQ(LongBin, Image(std::string("\xF0\xF0", 2) + Long + "\x01" "A" + std::string("\0\0", 2)));
+  EXPECT_EQ(ParseImage(LongBin).ClassName, Long);
   // A root without a name.
   EXPECT_EQ(ObjectTextToBinary("object TB\nend"), Image(std::string("\x02TB\0\0\0", 6)));
 }
@@ -222,4 +231,33 @@ TEST(FormTextResource, HeaderLayoutAndChecks) {
   EXPECT_THROW(UnwrapResource(BadFlags), EFormImageError);
   EXPECT_THROW(UnwrapResource(Short), EFormImageError);
   EXPECT_THROW(UnwrapResource(Bytes({0xFF, 10, 0}) + std::string(300, 'A')), EFormImageError);
+}
+
+TEST(FormTextTool, FormconvConvertsFilesBothWays) {
+  fs::path Exe = fs::path(QX_BIN_DIR) / "formconv";
+  ASSERT_TRUE(fs::exists(Exe)) << "build the formconv tool first";
+  char Tmpl[] = "/tmp/qxformconvXXXXXX";
+  ASSERT_NE(mkdtemp(Tmpl), nullptr);
+  fs::path Dir = Tmpl;
+  auto Run = [&](const std::string& Mode, const fs::path& In, const fs::path& Out) {
+    std::string Cmd = "'" + Exe.string() + "' " + Mode + " '" + In.string() + "' '" + Out.string() + "' 2>'" +
+                      (Dir / "err.txt").string() + "'";
+    return WEXITSTATUS(std::system(Cmd.c_str()));
+  };
+  fs::path Bin = FormsDir() / "inherited.bin", Txt = FormsDir() / "inherited.txt";
+  EXPECT_EQ(Run("--to-text", Bin, Dir / "a.txt"), 0);
+  EXPECT_EQ(ReadFile(Dir / "a.txt"), ReadFile(Txt));
+  EXPECT_EQ(Run("--to-binary", Txt, Dir / "a.bin"), 0);
+  EXPECT_EQ(ReadFile(Dir / "a.bin"), ReadFile(Bin));
+  EXPECT_EQ(Run("--to-resource", Txt, Dir / "a.dfm"), 0);
+  EXPECT_EQ(ReadFile(Dir / "a.dfm"), WrapResource(ReadFile(Bin)));
+  EXPECT_EQ(Run("--to-text", Dir / "a.dfm", Dir / "b.txt"), 0);
+  EXPECT_EQ(ReadFile(Dir / "b.txt"), ReadFile(Txt));
+  // Bad input: an error message and no output file.
+  WriteFile(Dir / "bad.txt", "object A: T\n  P = 'open\nend\n");
+  EXPECT_EQ(Run("--to-binary", Dir / "bad.txt", Dir / "bad.bin"), 1);
+  EXPECT_NE(ReadFile(Dir / "err.txt").find("Line 2"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Dir / "bad.bin"));
+  EXPECT_EQ(Run("--sideways", Txt, Dir / "c.bin"), 2);
+  fs::remove_all(Dir);
 }

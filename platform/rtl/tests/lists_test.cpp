@@ -146,14 +146,14 @@ TEST(StringList, SortedAndDuplicates) {
   EXPECT_EQ(Index, 0);
   EXPECT_FALSE(L.Find("c", Index));
   EXPECT_EQ(Index, 1);
-  // Case-sensitive lists sort and find by exact bytes.
+  // Case-sensitive lists tell letter case apart (small letters first among equals).
   TStringList CS;
   CS.Add("b");
   CS.Add("B");
   CS.Add("a");
   CS.SetCaseSensitive(true);
   CS.SetSorted(true);
-  EXPECT_EQ(Lines(CS), (std::vector<std::string>{"B", "a", "b"}));
+  EXPECT_EQ(Lines(CS), (std::vector<std::string>{"a", "b", "B"}));
   EXPECT_EQ(CS.IndexOf("A"), -1);
 }
 
@@ -166,6 +166,26 @@ TEST(StringList, IndexOfIgnoresCaseBeyondAscii) {
   EXPECT_EQ(L.IndexOf("STRAßE"), 1);
   EXPECT_EQ(L.IndexOf("привет"), 2);
   EXPECT_EQ(L.IndexOf("nothing"), -1);
+}
+
+TEST(StringList, SortsInLocaleOrder) {
+  TStringList L;
+  for (const char* S : {"Zeta", "CUSTNAME", "Cust1", "co-op", "CUST_NO", "Äpfel", "coop", "cüst", "Apfel", "Ωmega"})
+    L.Add(S);
+  L.SetSorted(true);
+  // Symbols before digits before letters; accents after their base letter;
+  // a hyphen counts only between otherwise equal words; other scripts last.
+  EXPECT_EQ(Lines(L), (std::vector<std::string>{"Apfel", "Äpfel", "coop", "co-op", "cüst", "CUST_NO", "Cust1",
+                                                "CUSTNAME", "Zeta", "Ωmega"}));
+  int Index;
+  EXPECT_TRUE(L.Find("CO-OP", Index));
+  EXPECT_EQ(Index, 3);
+  EXPECT_FALSE(L.Find("coop-", Index));
+  // Case-sensitive order puts small letters first among equals.
+  EXPECT_LT(AnsiCompareStr("apple", "Apple"), 0);
+  EXPECT_LT(AnsiCompareStr("Apple", "apricot"), 0);
+  EXPECT_EQ(AnsiCompareStr("same", "same"), 0);
+  EXPECT_NE(AnsiCompareText("co-op", "coop"), 0);
 }
 
 TEST(StringList, NamesValuesAndObjects) {
@@ -325,4 +345,27 @@ TEST(ComponentList, DropsComponentsAsTheyAreFreed) {
   Classes.Add(TStringList::StaticClass());
   EXPECT_EQ(Classes.Items(0), TStringList::StaticClass());
   EXPECT_EQ(Classes.IndexOf(TList::StaticClass()), -1);
+}
+
+TEST(StringList, OwnsObjectsFreesThem) {
+  {
+    TStringList L;
+    L.OwnsObjects = true;
+    L.AddObject("a", new TProbeObj());
+    L.AddObject("b", new TProbeObj());
+    L.AddObject("c", new TProbeObj());
+    L.AddObject("none", nullptr);
+    EXPECT_EQ(GLiveProbes, 3);
+    L.Delete(0);
+    EXPECT_EQ(GLiveProbes, 2);
+    L.Clear();
+    EXPECT_EQ(GLiveProbes, 0);
+    L.AddObject("d", new TProbeObj());
+  }
+  EXPECT_EQ(GLiveProbes, 0);
+  TStringList NotOwning;
+  TProbeObj P;
+  NotOwning.AddObject("p", &P);
+  NotOwning.Clear();
+  EXPECT_EQ(GLiveProbes, 1);
 }

@@ -5,6 +5,11 @@
 #include "rtl/typinfo.h"
 
 QX_ENUM(TSampleAlign, saNone, saTop, saBottom, saClient);
+namespace sample_ns {
+QX_ENUM(TInnerKind, ikOne, ikTwo);
+QX_SET(TInnerKinds, TInnerKind);
+QX_EVENT(TInnerEvent, void(TObject* Sender));
+}  // namespace sample_ns
 QX_SET(TSampleAligns, TSampleAlign);
 QX_EVENT(TSampleKeyEvent, void(TObject* Sender, int& Key));
 
@@ -179,6 +184,10 @@ TEST(Reflection, TypeInformation) {
     EXPECT_EQ(P->Kind(), C.Kind) << C.Prop;
     EXPECT_EQ(P->PropType()->Name, C.TypeName) << C.Prop;
   }
+  // Types declared inside a namespace.
+  EXPECT_EQ(TypeInfo<sample_ns::TInnerKind>()->EnumNames, (std::vector<std::string>{"ikOne", "ikTwo"}));
+  EXPECT_EQ(TypeInfo<sample_ns::TInnerKinds>()->Name, "TInnerKinds");
+  EXPECT_EQ(TypeInfo<sample_ns::TInnerEvent>()->Kind, tkMethod);
   EXPECT_EQ(tkInteger, 1);
   EXPECT_EQ(tkLString, 10);
   EXPECT_EQ(tkInt64, 16);

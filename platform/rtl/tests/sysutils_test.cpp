@@ -53,6 +53,9 @@ TEST(Format, BadDirectivesRaise) {
   EXPECT_THROW(Format("%d %d", {1}), EConvertError);
   EXPECT_THROW(Format("%q", {1}), EConvertError);
   EXPECT_THROW(Format("50%", {}), EConvertError);
+  EXPECT_THROW(Format("%999999999d", {1}), EConvertError);
+  EXPECT_THROW(Format("%*d", {2000000000, 1}), EConvertError);
+  EXPECT_EQ(Format("%*d", {-3, 1}), "1");
   try {
     throw EConvertError("Bad %s at %d", {"value", 3});
   } catch (const Exception& E) {
@@ -179,6 +182,9 @@ TEST(DateTime, EncodeDecodeRoundTrip) {
   EXPECT_EQ(H, 6);
   EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 7)), 5);  // Thursday
   EXPECT_EQ(DayOfWeek(0), 7);                      // 1899-12-30 was a Saturday
+  // Outside the calendar: zeros and no names, never a fault.
+  EXPECT_EQ(FormatDateTime("yyyy-mm-dd mmm dddd", -700000.5), "0000-00-00  ");
+  EXPECT_EQ(FormatDateTime("yyyy hh", 1e300), "0000 00");
   EXPECT_TRUE(IsLeapYear(2000));
   EXPECT_FALSE(IsLeapYear(1900));
   EXPECT_TRUE(IsLeapYear(2024));
@@ -227,6 +233,11 @@ TEST(Exceptions, AbortIsSilentKind) {
   } catch (const EAbort& E) {
     EXPECT_EQ(E.Message, "Operation aborted");
     EXPECT_TRUE(E.InheritsFrom(Exception::StaticClass()));
+  }
+  try {
+    AbstractError();
+  } catch (const EAbstractError& E) {
+    EXPECT_EQ(E.Message, "Abstract Error");
   }
   EZeroDivide Z("x");
   EXPECT_TRUE(Z.Is<EMathError>());

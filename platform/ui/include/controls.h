@@ -283,6 +283,7 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   void FixupTabList();
+  void UpdateTabOrder(int Value);  // moves in the parent's list now (clamped)
 
   // Keys
   TKeyEvent OnKeyDown, OnKeyUp;

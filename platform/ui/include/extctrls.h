@@ -24,3 +24,53 @@ class TTimer : public TComponent {
   uint32_t FInterval = 1000;
   HWND FWindowHandle = 0;
 };
+
+QX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+QX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
+QX_ENUM(TPanelBorderStyle, pbsNone, pbsSingle);
+
+// A container that draws its bevels and caption itself.
+class TCustomPanel : public TCustomControl {
+  QX_CLASS(TCustomPanel, TCustomControl)
+  explicit TCustomPanel(TComponent* AOwner);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment V);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut V);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut V);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int V);
+  void AdjustClientRect(TRect& Rect) override;
+ protected:
+  void Paint() override;
+  TAlignment FAlignment = taCenter;
+  TBevelCut FBevelInner = bvNone, FBevelOuter = bvRaised;
+  int FBevelWidth = 1;
+};
+
+class TPanel : public TCustomPanel {
+  QX_CLASS(TPanel, TCustomPanel)
+  explicit TPanel(TComponent* AOwner) : TCustomPanel(AOwner) {}
+};
+
+QX_ENUM(TShapeType, stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle);
+
+// A figure drawn with its own pen and brush.
+class TShape : public TGraphicControl {
+  QX_CLASS(TShape, TGraphicControl)
+  explicit TShape(TComponent* AOwner);
+  ~TShape() override;
+  TBrush* Brush() const { return FBrush; }
+  void SetBrush(TBrush* V) { FBrush->Assign(*V); }
+  TPen* Pen() const { return FPen; }
+  void SetPen(TPen* V) { FPen->Assign(*V); }
+  TShapeType Shape() const { return FShape; }
+  void SetShape(TShapeType V);
+ protected:
+  void Paint() override;
+ private:
+  TBrush* FBrush;
+  TPen* FPen;
+  TShapeType FShape = stRectangle;
+};

@@ -291,12 +291,12 @@ class TScreen : public TComponent {
   ~TScreen() override;
 
   // Forms in z-order, the active one first.
-  int FormCount() const { return int(FForms.size()); }
-  TForm* Forms(int I) const { return FForms[size_t(I)]; }
+  int FormCount() const;
+  TForm* Forms(int I) const;  // nil outside the list
   int CustomFormCount() const { return int(FCustomForms.size()); }
-  TCustomForm* CustomForms(int I) const { return FCustomForms[size_t(I)]; }
+  TCustomForm* CustomForms(int I) const { return I >= 0 && I < CustomFormCount() ? FCustomForms[size_t(I)] : nullptr; }
   int DataModuleCount() const { return int(FDataModules.size()); }
-  TDataModule* DataModules(int I) const { return FDataModules[size_t(I)]; }
+  TDataModule* DataModules(int I) const { return I >= 0 && I < DataModuleCount() ? FDataModules[size_t(I)] : nullptr; }
   TForm* ActiveForm() const { return FActiveForm; }
   TCustomForm* ActiveCustomForm() const { return FActiveCustomForm; }
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -330,7 +330,6 @@ class TScreen : public TComponent {
   void SetActiveControl(TWinControl* C);
   void AddDataModule(TDataModule* D);
   void RemoveDataModule(TDataModule* D);
-  std::vector<TForm*> FForms;
   std::vector<TCustomForm*> FCustomForms;
   std::vector<TDataModule*> FDataModules;
   TForm* FActiveForm = nullptr;

@@ -458,10 +458,12 @@ const TFileFormat* FindGraphicClass(const std::string& className);
 std::vector<TFileFormat> FileFormats();
 std::string GraphicFilter();  // "All (*.bmp;*.jpg;...)|*.bmp;...|Bitmaps (*.bmp)|*.bmp|..."
 
-class TPicture {
- public:
+class TPicture : public TPersistent {
+  QX_CLASS(TPicture, TPersistent)
   TPicture();
-  ~TPicture();
+  ~TPicture() override;
+  void Assign(TPersistent* Source) override;
+  void DefineProperties(TFiler* Filer) override;  // "Data": the graphic in the form image
   TGraphic* GetGraphic() const { return FGraphic.get(); }
   void SetGraphic(TGraphic* g);  // copies
   void Assign(const TPicture& p);

@@ -17,3 +17,11 @@ class QWidget;
 class TWinControl;
 // The Qt window of a windowed control (its handle is made when needed).
 QWidget* WidgetOf(TWinControl* Control);
+
+#include <functional>
+#include <string>
+// Kinds of windows (TWinControl::WidgetKind): a factory makes the Qt widget of a control.
+// With NativeInput the widget's own handling runs after the control's (text editing of an
+// edit box); a key or click the control used up never reaches it.
+using TWidgetFactory = std::function<QWidget*(TWinControl* Control, QWidget* Parent)>;
+void RegisterWidgetKind(const std::string& Kind, TWidgetFactory Factory, bool NativeInput);

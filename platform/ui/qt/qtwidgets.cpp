@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <map>
 #include <unistd.h>
 
 #include "canvasimpl.h"
@@ -211,6 +212,15 @@ class TQtWindow : public QWidget {
   }
 };
 
+struct TWidgetKind {
+  TWidgetFactory factory;
+  bool native;
+};
+std::map<std::string, TWidgetKind>& Kinds() {
+  static std::map<std::string, TWidgetKind> kinds;
+  return kinds;
+}
+
 class TQtBridge : public QObject, public TWidgetBridge {
  public:
   TQtBridge(TWinControl* control) : FControl(control) {
@@ -218,8 +228,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
     QWidget* parent = control->Parent() && control->Parent()->Bridge()
                           ? static_cast<TQtBridge*>(control->Parent()->Bridge())->Widget()
                           : nullptr;
+    auto kind = Kinds().find(control->WidgetKind());
     if (FForm) {
       MakeFormWidget();
+    } else if (kind != Kinds().end()) {
+      FWidget = kind->second.factory(control, parent);
+      FNative = kind->second.native;
+      FWidget->setMouseTracking(true);
     } else {
       FWidget = new TQtWindow(parent);
     }
@@ -227,6 +242,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
 
   ~TQtBridge() override {
+    if (gPendingActivation == FWidget) gPendingActivation = nullptr;
     if (FMdiArea) FMdiArea->removeEventFilter(this);
     if (!FWidget) return;
     FWidget->removeEventFilter(this);
@@ -239,7 +255,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
 
   QWidget* Widget() const { return FWidget; }
   // Whether the widget handles input itself (wrapped native controls).
-  virtual bool NativeInput() const { return false; }
+  bool NativeInput() const { return FNative; }
   QWidget* Outer() const { return FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget; }
 
   void MakeFormWidget() {
@@ -311,6 +327,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   bool HasFocus() const override { return FWidget->hasFocus(); }
   void Raise(bool top) override {
+    // The offscreen platform has no stacking of top-level windows.
+    if (Outer()->isWindow() && QGuiApplication::platformName() == "offscreen") return;
     if (top) Outer()->raise();
     else Outer()->lower();
     if (FMdiArea) FMdiArea->lower();
@@ -354,9 +372,16 @@ class TQtBridge : public QObject, public TWidgetBridge {
     w->setWindowState(st);
   }
   void Activate() override {
-    if (FSubWindow && FMdiParent) FMdiParent->FMdiArea->setActiveSubWindow(FSubWindow);
-    else if (FWidget->isWindow()) FWidget->activateWindow();
+    if (FSubWindow && FMdiParent) {
+      FMdiParent->FMdiArea->setActiveSubWindow(FSubWindow);
+    } else if (FWidget->isWindow() && FWidget->isVisible()) {
+      gPendingActivation = FWidget;
+      FWidget->activateWindow();
+    }
   }
+  // The window the forms asked to activate last: activations of other windows that the
+  // window system still delivers from before are stale and ignored.
+  static inline QWidget* gPendingActivation = nullptr;
 
   // MDI client: a window of its own for WM_MDI* messages.
   HWND MdiClientHandle() override { return FMdiHandle; }
@@ -457,6 +482,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     // The control may go while it handles the event: nothing of this object is used after.
     switch (e->type()) {
       case QEvent::Paint: {
+        if (FNative) return false;  // the widget paints itself
         QPainter p(FWidget);
         p.setClipRegion(static_cast<QPaintEvent*>(e)->region());
         Send(WM_ERASEBKGND, WPARAM(&p), 0);
@@ -544,6 +570,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
         Send(WM_CLOSE, 0, 0);
         return true;
       case QEvent::WindowActivate:
+        if (gPendingActivation && gPendingActivation != FWidget) return false;
+        gPendingActivation = nullptr;
         if (FForm && !FForm->Active()) Send(WM_ACTIVATE, WA_ACTIVE, 0);
         return false;
       case QEvent::WindowDeactivate:
@@ -592,7 +620,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QMdiSubWindow* FSubWindow = nullptr;
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
-  bool FSettingBounds = false, FSettingFocus = false;
+  bool FSettingBounds = false, FSettingFocus = false, FNative = false;
 };
 
 }  // namespace
@@ -684,6 +712,10 @@ void PlatformShowMessage(const std::string& Title, const std::string& Text) {
     return;
   }
   QMessageBox::critical(nullptr, QString::fromStdString(Title), QString::fromStdString(Text));
+}
+
+void RegisterWidgetKind(const std::string& Kind, TWidgetFactory Factory, bool NativeInput) {
+  Kinds()[Kind] = {std::move(Factory), NativeInput};
 }
 
 QWidget* WidgetOf(TWinControl* Control) {

@@ -735,3 +735,46 @@ TEST(Keys, PreviewAndSwallow) {
   EXPECT_EQ(log, (std::vector<std::string>{"form:88", "box:88", "formchar:x", "boxchar:y", "form:113",
                                            "form:83+ctrl", "box:83", "formchar:\x13", "boxchar:\x13"}));
 }
+
+// ---- A wrapped native widget -------------------------------------------------------------------
+
+#include <QLineEdit>
+
+namespace {
+class TLineBox : public TWinControl {
+ public:
+  explicit TLineBox(TComponent* o) : TWinControl(o) { SetTabStop(true); }
+  const char* WidgetKind() const override { return "test-lineedit"; }
+};
+}  // namespace
+
+TEST(Wrapped, NativeWidgetGetsWhatTheControlLeaves) {
+  RegisterWidgetKind("test-lineedit", [](TWinControl*, QWidget* parent) { return new QLineEdit(parent); }, true);
+  TFormFixture f;
+  auto* box = new TLineBox(f.form);
+  box->SetBounds(10, 10, 120, 24);
+  box->SetParent(f.form);
+  std::vector<uint16_t> downs;
+  box->OnKeyDown = OnKeyDo([&](TObject*, uint16_t& k, TShiftState) {
+    downs.push_back(k);
+    if (k == 'Q') k = 0;  // used up: the editor never sees it
+  });
+  box->OnKeyPress = OnKeyPressDo([&](TObject*, char& ch) {
+    if (ch == 'x') ch = 0;
+  });
+  f.form->Show();
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  auto type = [&](int key, const char* text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(edit, &press);
+  };
+  type(Qt::Key_A, "a");
+  type(Qt::Key_X, "x");
+  type(Qt::Key_Q, "q");
+  type(Qt::Key_B, "b");
+  EXPECT_EQ(edit->text().toStdString(), "ab");
+  EXPECT_EQ(downs, (std::vector<uint16_t>{'A', 'X', 'Q', 'B'}));
+  EXPECT_EQ(box->Width(), 120);
+  EXPECT_EQ(edit->geometry(), QRect(10, 10, 120, 24));
+}

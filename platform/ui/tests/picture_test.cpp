@@ -170,3 +170,50 @@ TEST(Picture, MetafileSizeFromHeader) {
   EXPECT_EQ(m.GetHeight(), 48);
   EXPECT_THROW(m.LoadFromBytes("nothing"), EInvalidGraphic);
 }
+
+// ---- The picture in a form image ---------------------------------------------------------------
+
+#include "rtl/filer.h"
+
+namespace {
+class TPicHolder : public TComponent {
+  QX_CLASS(TPicHolder, TComponent)
+  explicit TPicHolder(TComponent* AOwner) : TComponent(AOwner), FPicture(new TPicture) {}
+  ~TPicHolder() override { delete FPicture; }
+  TPicture* Picture() const { return FPicture; }
+  void SetPicture(TPicture* V) { FPicture->Assign(V); }
+ private:
+  TPicture* FPicture;
+};
+}  // namespace
+
+QX_BEGIN_CLASS(TPicHolder, "PictureTest")
+  b.Property("Picture", &TPicHolder::Picture, &TPicHolder::SetPicture);
+QX_END_CLASS(TPicHolder)
+
+TEST(Picture, TravelsInAFormImage) {
+  auto* holder = new TPicHolder(nullptr);
+  holder->SetName("Holder");
+  TBitmap b;
+  Paint(b);
+  holder->Picture()->SetGraphic(&b);
+  TStringStream bin;
+  WriteComponentToStream(&bin, holder);
+  TStringStream binIn(bin.DataString()), text;
+  ObjectBinaryToText(&binIn, &text);
+  EXPECT_NE(text.DataString().find("Picture.Data = {"), std::string::npos) << text.DataString();
+  TStringStream in(bin.DataString());
+  auto* back = dynamic_cast<TPicHolder*>(ReadComponentFromStream(&in, nullptr));
+  ASSERT_NE(back, nullptr);
+  auto* bmp = dynamic_cast<TBitmap*>(back->Picture()->GetGraphic());
+  ASSERT_NE(bmp, nullptr);
+  EXPECT_EQ(bmp->GetWidth(), 16);
+  EXPECT_EQ(bmp->Canvas()->GetPixel(12, 3), clYellow);
+  back->Free();
+  // Without a graphic nothing is written.
+  holder->Picture()->SetGraphic(nullptr);
+  TStringStream empty;
+  WriteComponentToStream(&empty, holder);
+  EXPECT_EQ(empty.DataString().find("Picture.Data"), std::string::npos);
+  holder->Free();
+}

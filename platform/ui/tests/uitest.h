@@ -113,3 +113,21 @@ inline TExceptionEvent OnExceptionDo(std::function<void(TObject*, Exception*)> f
   TSink* s = TSink::Make(); s->exception = std::move(f);
   return TExceptionEvent::Bind<&TSink::Except>(s);
 }
+
+// Runs an action when the loop gets to it (a posted message to a utility window).
+struct TDoLater {
+  std::function<void()> action;
+  HWND handle;
+  TDoLater() { handle = AllocateHWnd<TDoLater, &TDoLater::WndProc>(this); }
+  ~TDoLater() { DeallocateHWnd(handle); }
+  void Post(std::function<void()> a) {
+    action = std::move(a);
+    PostMessage(handle, WM_USER + 50, 0, 0);
+  }
+  void WndProc(TMessage& m) {
+    if (m.Msg != WM_USER + 50 || !action) return;
+    auto a = std::move(action);
+    action = nullptr;
+    a();
+  }
+};

@@ -74,9 +74,12 @@ QX_EXCEPTION(EUnderflow, EMathError);
 QX_EXCEPTION(EPropertyError, Exception);
 QX_EXCEPTION(EPropertyConvertError, Exception);
 QX_EXCEPTION(EOSError, Exception);
+QX_EXCEPTION(EAbstractError, Exception);
 
 // Raises EAbort.
 [[noreturn]] void Abort();
+// Raises EAbstractError "Abstract Error": the body of an operation a descendant must supply.
+[[noreturn]] void AbstractError();
 
 // ---- Strings --------------------------------------------------------------------
 // Format with the original directives: %[index:][-][width][.prec]type, type one

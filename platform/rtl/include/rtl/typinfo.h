@@ -35,7 +35,10 @@ template <class E> class TSet {
   friend constexpr bool operator==(TSet a, TSet b) = default;
 
  private:
-  static constexpr uint32_t Bit(E e) { return uint32_t(1) << static_cast<int>(e); }
+  // Sets hold up to 32 elements, as published sets did.
+  static constexpr uint32_t Bit(E e) {
+    return static_cast<int>(e) >= 0 && static_cast<int>(e) < 32 ? uint32_t(1) << static_cast<int>(e) : 0;
+  }
   uint32_t FBits = 0;
 };
 
@@ -45,6 +48,12 @@ template <auto Fn> struct TMethodThunk;
 template <class C, class R, class... A, R (C::*Fn)(A...)> struct TMethodThunk<Fn> {
   static R Call(void* Data, A... Args) {
     return (static_cast<C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
+  }
+  using Class = C;
+};
+template <class C, class R, class... A, R (C::*Fn)(A...) const> struct TMethodThunk<Fn> {
+  static R Call(void* Data, A... Args) {
+    return (static_cast<const C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
   }
   using Class = C;
 };
@@ -109,6 +118,7 @@ QX_ORD_TYPEINFO(uint32_t, tkInteger, "Cardinal", otULong, 0, UINT32_MAX);
 QX_ORD_TYPEINFO(char, tkChar, "Char", otUByte, 0, 255);
 QX_ORD_TYPEINFO(char16_t, tkWChar, "WideChar", otUWord, 0, 65535);
 QX_ORD_TYPEINFO(int64_t, tkInt64, "Int64", otSLong, INT64_MIN, INT64_MAX);
+QX_ORD_TYPEINFO(uint64_t, tkInt64, "UInt64", otULong, 0, INT64_MAX);
 template <> struct TTypeInfoOf<bool> {
   static PTypeInfo Get() { static PTypeInfo T = MakeEnumType("Boolean", "False,True"); return T; }
 };
@@ -130,10 +140,15 @@ template <class C> struct TTypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TOb
 template <class Tag, class Sig> struct TTypeInfoOf<TEvent<Tag, Sig>> {
   static PTypeInfo Get() { static PTypeInfo T = MakeSimpleType(tkMethod, Tag::TypeName); return T; }
 };
-template <class E> struct TSetTypeName;  // QX_SET names each set type
+// Enumerations and sets find their type information by argument-dependent
+// lookup of functions that QX_ENUM and QX_SET declare beside the type, so they
+// may be declared in any namespace.
+template <class E> struct TTypeInfoOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static PTypeInfo Get() { return QxEnumTypeInfo(static_cast<E*>(nullptr)); }
+};
 template <class E> struct TTypeInfoOf<TSet<E>> {
   static PTypeInfo Get() {
-    static PTypeInfo T = MakeSetType(TSetTypeName<E>::Name, &TypeInfo<E>);
+    static PTypeInfo T = MakeSetType(QxSetTypeName(static_cast<E*>(nullptr)), &TypeInfo<E>);
     return T;
   }
 };
@@ -145,21 +160,21 @@ PTypeInfo TypeInfo_TTime();
 PTypeInfo TypeInfo_Currency();
 
 // QX_ENUM(TAlign, alNone, alTop) declares the enumeration and its names.
-#define QX_ENUM(Name, ...)                                                              \
-  enum Name : int { __VA_ARGS__ };                                                    \
-  template <> struct TTypeInfoOf<Name> {                                              \
-    static PTypeInfo Get() { static PTypeInfo T = MakeEnumType(#Name, #__VA_ARGS__); return T; } \
+#define QX_ENUM(Name, ...)                                                     \
+  enum Name : int { __VA_ARGS__ };                                           \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
+    static PTypeInfo T = ::MakeEnumType(#Name, #__VA_ARGS__);                \
+    return T;                                                                \
   }
 // Names for an enumeration declared elsewhere: QX_ENUM_NAMES(TFoo, "a, b").
-#define QX_ENUM_NAMES(Name, Names)                                                      \
-  template <> struct TTypeInfoOf<Name> {                                              \
-    static PTypeInfo Get() { static PTypeInfo T = MakeEnumType(#Name, Names); return T; } \
+#define QX_ENUM_NAMES(Name, Names)                                             \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
+    static PTypeInfo T = ::MakeEnumType(#Name, Names);                       \
+    return T;                                                                \
   }
 // QX_SET(TAnchors, TAnchorKind) declares the set type of an enumeration.
-#define QX_SET(SetName, Elem)                              \
-  template <> struct TSetTypeName<Elem> {                  \
-    static constexpr const char* Name = #SetName;          \
-  };                                                       \
+#define QX_SET(SetName, Elem)                                          \
+  inline const char* QxSetTypeName(Elem*) { return #SetName; }         \
   using SetName = ::TSet<Elem>
 
 // ---- Property information ---------------------------------------------------
@@ -228,7 +243,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
     if (HasGet) P.GetStr = [Get](const TObject* O) { return std::string(Get(static_cast<const C*>(O))); };
     if (HasSet) P.SetStr = [Set](TObject* O, const std::string& V) { Set(static_cast<C*>(O), V); };
   } else if constexpr (IsObjPtr<T>) {
-    using Obj = std::remove_pointer_t<T>;
     if (HasGet) P.GetObj = [Get](const TObject* O) -> TObject* { return Get(static_cast<const C*>(O)); };
     if (HasSet)
       P.SetObj = [Set](TObject* O, TObject* V) {
@@ -236,7 +250,6 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
         if (V && !Typed) RaiseInvalidPropertyValue();
         Set(static_cast<C*>(O), Typed);
       };
-    (void)sizeof(Obj);
   } else if constexpr (IsEvent<T>::value) {
     if (HasGet) P.GetMethod = [Get](const TObject* O) { return Get(static_cast<const C*>(O)).Method; };
     if (HasSet) P.SetMethod = [Set](TObject* O, const TMethod& V) { Set(static_cast<C*>(O), T(V)); };

@@ -1,0 +1,87 @@
+// formview FORM.dfm --png OUT.png: reads a form image, shows it offscreen, writes a PNG.
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "extctrls.h"
+#include "forms.h"
+#include "rtl/filer.h"
+
+QWidget* WidgetOf(TWinControl* Control);
+
+namespace {
+
+void Print(TControl* c, int depth) {
+  std::printf("%*s%s %s %d,%d,%d,%d\n", depth * 2, "", c->ClassName().c_str(), c->Name().c_str(), c->Left(),
+              c->Top(), c->Width(), c->Height());
+  if (auto w = dynamic_cast<TWinControl*>(c))
+    for (int i = 0; i < w->ControlCount(); ++i) Print(w->Controls(i), depth + 1);
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: formview FORM.dfm --png OUT.png\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string input, png;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--png" && i + 1 < argc) png = argv[++i];
+    else if (!a.empty() && a[0] != '-' && input.empty()) input = a;
+    else return Usage();
+  }
+  if (input.empty()) return Usage();
+  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  setenv("QT_FONT_DPI", "96", 1);
+  QApplication app(argc, argv);
+  InitApplication();
+
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "formview: cannot open %s\n", input.c_str());
+    return 1;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string bytes = ss.str();
+  try {
+    // Form text is turned into the binary image first.
+    bool binary = bytes.compare(0, 4, "TPF0") == 0 || (!bytes.empty() && uint8_t(bytes[0]) == 0xFF);
+    if (!binary) {
+      TStringStream text(bytes), image;
+      ObjectTextToBinary(&text, &image);
+      bytes = image.DataString();
+    }
+    // The image's own form class need not exist: a plain form takes its contents.
+    TForm* form = new TForm(Application, 0);
+    TStringStream image(bytes);
+    ReadComponentRes(&image, form);
+    form->Show();
+    Application->ProcessMessages();
+    Print(form, 0);
+    if (!png.empty()) {
+      QImage shot = WidgetOf(form)->grab().toImage();
+      if (!shot.save(QString::fromStdString(png), "PNG")) {
+        std::fprintf(stderr, "formview: cannot write %s\n", png.c_str());
+        return 1;
+      }
+    }
+    form->Free();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "formview: %s\n", e.Message.c_str());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "formview: %s\n", e.what());
+    return 1;
+  }
+  DoneApplication();
+  return 0;
+}
