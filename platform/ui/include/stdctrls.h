@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "controls.h"
-
-QX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
+#include "extctrls.h"  // TAlignment
 QX_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 QX_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 QX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);

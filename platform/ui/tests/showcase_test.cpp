@@ -1,0 +1,65 @@
+// A form holding one of each standard control, painted and saved as a picture for a
+// person to look at (build/ui_controls.png); only that it painted is checked.
+#include <gtest/gtest.h>
+
+#include "dialogs.h"
+#include "menus.h"
+#include "qtevents.h"
+#include "qtmenus.h"
+#include "stdctrls.h"
+#include "uitest.h"
+
+TEST(Showcase, FormWithEachControl) {
+  TFormFixture f(420, 300);
+  TForm* form = f.form;
+  form->SetCaption("Controls");
+  auto place = [&](TControl* c, int x, int y, int w, int h) {
+    c->SetBounds(x, y, w, h);
+    c->SetParent(form);
+  };
+  auto* label = new TLabel(form);
+  label->SetCaption("&Name:");
+  place(label, 10, 14, 60, 17);
+  auto* edit = new TEdit(form);
+  edit->SetText("Edit text");
+  place(edit, 70, 10, 150, 24);
+  label->SetFocusControl(edit);
+  auto* memo = new TMemo(form);
+  memo->Lines()->Add("Memo line one");
+  memo->Lines()->Add("Memo line two");
+  place(memo, 10, 44, 210, 70);
+  auto* list = new TListBox(form);
+  for (const char* s : {"Apple", "Banana", "Cherry", "Date"}) list->Items()->Add(s);
+  list->SetItemIndex(1);
+  place(list, 230, 10, 170, 104);
+  auto* check = new TCheckBox(form);
+  check->SetCaption("&Check box");
+  check->SetChecked(true);
+  place(check, 10, 124, 120, 17);
+  auto* radio1 = new TRadioButton(form);
+  radio1->SetCaption("Radio &one");
+  place(radio1, 10, 148, 120, 17);
+  auto* radio2 = new TRadioButton(form);
+  radio2->SetCaption("Radio &two");
+  place(radio2, 10, 170, 120, 17);
+  radio2->SetChecked(true);
+  auto* ok = new TButton(form);
+  ok->SetCaption("OK");
+  ok->SetDefault(true);
+  place(ok, 230, 250, 80, 25);
+  auto* cancel = new TButton(form);
+  cancel->SetCaption("Cancel");
+  cancel->SetEnabled(false);
+  place(cancel, 320, 250, 80, 25);
+
+  form->Show();
+  QWidget* w = WidgetOf(form);
+  ASSERT_NE(w, nullptr);
+  QImage shot = w->grab().toImage();
+  std::string path = std::string(QX_BIN_DIR) + "/../ui_controls.png";
+  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+  // Something was painted where the list's selected item is.
+  QColor sel = shot.pixelColor(240, 10 + 2 + 16 + 8);
+  EXPECT_NE(sel, shot.pixelColor(5, 295));
+  EXPECT_FALSE(radio1->Checked());
+}
