@@ -1080,3 +1080,51 @@ QX_BEGIN_CLASS(TListBox, "StdCtrls")
   b.Event("OnDrawItem", &TListBox::OnDrawItem);
   b.Event("OnMeasureItem", &TListBox::OnMeasureItem);
 QX_END_CLASS(TListBox)
+
+// ---- TCustomGroupBox ------------------------------------------------------------------------------
+
+TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
+  ControlStyle = ControlStyle + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                                              csDoubleClicks, csReplicatable};
+  SetBounds(0, 0, 185, 105);
+  FParentColor = true;
+}
+
+void TCustomGroupBox::AdjustClientRect(TRect& R) {
+  TCustomControl::AdjustClientRect(R);
+  TBitmap scratch(1, 1);
+  scratch.Canvas()->Font().Assign(Font());
+  R.Top += scratch.Canvas()->TextHeight("0");
+  InflateRect(R, -1, -1);
+}
+
+void TCustomGroupBox::Paint() {
+  TCanvas* C = Canvas();
+  TRect r = ClientRect();
+  C->Brush().SetColor(Color());
+  C->Brush().SetStyle(bsSolid);
+  C->FillRect(r);
+  C->Font().Assign(Font());
+  int h = C->TextHeight("0");
+  TRect frame = Rect(0, h / 2 - 1, r.Right, r.Bottom);
+  DrawEdge(C, frame, EDGE_ETCHED, BF_RECT);
+  if (Caption().empty()) return;
+  TRect t = Rect(8, 0, 0, h);
+  C->DrawText(Caption(), t, DT_CALCRECT | DT_SINGLELINE);
+  C->Brush().SetColor(Color());
+  C->FillRect(Rect(t.Left - 1, t.Top, t.Right + 1, t.Bottom));
+  C->Brush().SetStyle(bsClear);
+  if (!Enabled()) C->Font().SetColor(clGrayText);
+  C->DrawText(Caption(), t, DT_SINGLELINE);
+}
+
+void TCustomGroupBox::DefaultHandler(TMessage& M) {
+  if (M.Msg == CM_TEXTCHANGED || M.Msg == CM_FONTCHANGED) {
+    Invalidate();
+    Realign();
+  }
+  TCustomControl::DefaultHandler(M);
+}
+
+QX_IMPLEMENT_CLASS(TCustomGroupBox, "StdCtrls")
+QX_IMPLEMENT_CLASS(TGroupBox, "StdCtrls")

@@ -309,3 +309,19 @@ class TListBox : public TCustomListBox {
   QX_CLASS(TListBox, TCustomListBox)
   using TCustomListBox::TCustomListBox;
 };
+
+// A frame with a caption around other controls.
+class TCustomGroupBox : public TCustomControl {
+  QX_CLASS(TCustomGroupBox, TCustomControl)
+  explicit TCustomGroupBox(TComponent* AOwner);
+  void AdjustClientRect(TRect& Rect) override;
+
+ protected:
+  void Paint() override;
+  void DefaultHandler(TMessage& Message) override;
+};
+
+class TGroupBox : public TCustomGroupBox {
+  QX_CLASS(TGroupBox, TCustomGroupBox)
+  using TCustomGroupBox::TCustomGroupBox;
+};

@@ -2,7 +2,9 @@
 // person to look at (build/ui_controls.png); only that it painted is checked.
 #include <gtest/gtest.h>
 
+#include "buttons.h"
 #include "dialogs.h"
+#include "extctrls_groups.h"
 #include "menus.h"
 #include "qtevents.h"
 #include "qtmenus.h"
@@ -52,14 +54,34 @@ TEST(Showcase, FormWithEachControl) {
   cancel->SetEnabled(false);
   place(cancel, 320, 250, 80, 25);
 
+  auto* group = new TRadioGroup(form);
+  group->SetCaption("Radio group");
+  place(group, 140, 120, 260, 70);
+  group->SetColumns(2);
+  for (const char* s : {"First", "Second", "Third"}) group->Items()->Add(s);
+  group->SetItemIndex(2);
+  auto* box = new TGroupBox(form);
+  box->SetCaption("Group box");
+  place(box, 10, 196, 200, 48);
+  for (int i = 0; i < 3; ++i) {
+    auto* sb = new TSpeedButton(form);
+    sb->SetCaption(std::string(1, char('A' + i)));
+    sb->SetGroupIndex(1);
+    sb->SetBounds(10 + i * 26, 18, 23, 22);
+    sb->SetParent(box);
+    if (i == 1) sb->SetDown(true);
+  }
+  auto* bit = new TBitBtn(form);
+  bit->SetKind(bkYes);
+  place(bit, 230, 210, 80, 25);
   form->Show();
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
   QImage shot = w->grab().toImage();
-  std::string path = std::string(QX_BIN_DIR) + "/../ui_controls.png";
-  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
+  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_controls.png";
+  EXPECT_TRUE(shot.save(path));
   // Something was painted where the list's selected item is.
   QColor sel = shot.pixelColor(240, 10 + 2 + 16 + 8);
-  EXPECT_NE(sel, shot.pixelColor(5, 295));
+  EXPECT_NE(sel, shot.pixelColor(5, shot.height() - 3));
   EXPECT_FALSE(radio1->Checked());
 }
