@@ -1128,3 +1128,281 @@ void TCustomGroupBox::DefaultHandler(TMessage& M) {
 
 QX_IMPLEMENT_CLASS(TCustomGroupBox, "StdCtrls")
 QX_IMPLEMENT_CLASS(TGroupBox, "StdCtrls")
+
+// ---- TCustomComboBox --------------------------------------------------------------------------------
+
+class TComboStrings : public TStringList {
+ public:
+  explicit TComboStrings(TCustomComboBox* C) : FCombo(C) {}
+  int AddObject(const std::string& S, TObject* AObject) override {
+    int before = Count();
+    int i = TStringList::AddObject(S, AObject);
+    if (Count() > before && FCombo->FItemIndex >= i) ++FCombo->FItemIndex;
+    FCombo->Invalidate();
+    return i;
+  }
+  void Insert(int Index, const std::string& S) override {
+    TStringList::Insert(Index, S);
+    if (FCombo->FItemIndex >= Index) ++FCombo->FItemIndex;
+    FCombo->Invalidate();
+  }
+  void Delete(int Index) override {
+    TStringList::Delete(Index);
+    int& idx = FCombo->FItemIndex;
+    if (idx == Index) idx = -1;
+    else if (idx > Index) --idx;
+    FCombo->Invalidate();
+  }
+  void Clear() override {
+    TStringList::Clear();
+    FCombo->FItemIndex = -1;
+    FCombo->Invalidate();
+  }
+
+ private:
+  TCustomComboBox* FCombo;
+};
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner)
+    : TCustomControl(AOwner), FItems(std::make_unique<TComboStrings>(this)) {
+  SetBounds(0, 0, 145, 24);
+  SetTabStop(true);
+  FParentColor = false;
+  FColor = clWindow;
+}
+
+TCustomComboBox::~TCustomComboBox() = default;
+
+TStrings* TCustomComboBox::Items() const { return FItems.get(); }
+void TCustomComboBox::SetItems(TStrings* V) { FItems->Assign(V); }
+void TCustomComboBox::Clear() {
+  FItems->Clear();
+  SetComboText("");
+}
+
+void TCustomComboBox::Change() {
+  if (OnChange) OnChange(this);
+}
+
+void TCustomComboBox::Select(int Index, bool ByUser) {
+  FItemIndex = Index >= 0 && Index < FItems->Count() ? Index : -1;
+  std::string t = FItemIndex >= 0 ? FItems->Get(FItemIndex) : (FStyle == csDropDownList ? "" : Text());
+  if (FItemIndex < 0 && !ByUser) t = "";  // choosing no item clears the text
+  if (t != Text()) {
+    FText = t;
+    Perform(CM_TEXTCHANGED, 0, 0);
+  }
+  Invalidate();
+  if (ByUser) Change();
+}
+
+void TCustomComboBox::SetItemIndex(int V) { Perform(CB_SETCURSEL, WPARAM(intptr_t(V)), 0); }
+
+void TCustomComboBox::SetComboText(const std::string& V) {
+  // A drop-down list shows only its items: the text chooses the item that equals it.
+  if (FStyle == csDropDownList) {
+    int i = FItems->IndexOf(V);
+    Select(i, false);
+    return;
+  }
+  std::string t = FMaxLength > 0 && int(V.size()) > FMaxLength ? V.substr(0, size_t(FMaxLength)) : V;
+  FItemIndex = FItems->IndexOf(t);
+  if (FItemIndex >= 0 && FItems->Get(FItemIndex) != t) FItemIndex = -1;
+  SetText(t);
+  Invalidate();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle V) {
+  FStyle = V;
+  if (V == csDropDownList) Select(FItemIndex, false);
+  Invalidate();
+}
+
+void TCustomComboBox::SetSorted(bool V) {
+  FSorted = V;
+  std::string cur = FItemIndex >= 0 ? FItems->Get(FItemIndex) : "";
+  FItems->SetSorted(V);
+  if (!cur.empty()) FItemIndex = FItems->IndexOf(cur);
+}
+
+void TCustomComboBox::SetDroppedDown(bool V) { Perform(CB_SHOWDROPDOWN, V, 0); }
+
+void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  int n = FItems->Count();
+  if (!n) return;
+  int i = FItemIndex;
+  switch (Key) {
+    case VK_UP: i = std::max(0, i - 1); break;
+    case VK_DOWN:
+      if (Shift.Contains(ssAlt)) { SetDroppedDown(!FDroppedDown); return; }
+      i = std::min(n - 1, i + 1);
+      break;
+    case VK_HOME: if (FStyle != csDropDownList) return; i = 0; break;
+    case VK_END: if (FStyle != csDropDownList) return; i = n - 1; break;
+    case VK_F4: SetDroppedDown(!FDroppedDown); return;
+    default: return;
+  }
+  if (i != FItemIndex) Select(i, true);
+}
+
+void TCustomComboBox::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  if (!Key) return;
+  if (Key == '\r' || Key == 27) {
+    if (FDroppedDown) SetDroppedDown(false);
+    return;
+  }
+  if (FStyle == csDropDownList) {
+    // A letter chooses the next item starting with it.
+    LRESULT i = Perform(CB_FINDSTRING, WPARAM(intptr_t(FItemIndex)), LPARAM(std::string(1, Key).c_str()));
+    if (i >= 0 && i != FItemIndex) Select(int(i), true);
+    return;
+  }
+  std::string t = Text();
+  if (uint8_t(Key) == VK_BACK) {
+    if (!t.empty()) {
+      size_t p = t.size() - 1;
+      while (p > 0 && (uint8_t(t[p]) & 0xC0) == 0x80) --p;
+      t.resize(p);
+    }
+  } else if (uint8_t(Key) >= 32) {
+    if (FMaxLength > 0 && int(t.size()) >= FMaxLength) return;
+    t += Key;
+  } else {
+    return;
+  }
+  FItemIndex = -1;
+  SetText(t);
+  Invalidate();
+  Change();
+}
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft && (FStyle == csDropDownList || X >= Width() - 18)) SetDroppedDown(!FDroppedDown);
+}
+
+void TCustomComboBox::DefaultHandler(TMessage& M) {
+  int n = FItems->Count();
+  int idx = int(intptr_t(M.WParam));
+  auto str = [&]() { return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : ""); };
+  auto find = [&](int start, const std::string& s, bool exact) -> int {
+    for (int k = 1; k <= n; ++k) {
+      int i = ((start < 0 ? -1 : start) + k) % n;
+      const std::string item = FItems->Get(i);
+      if (exact ? AnsiSameText(item, s) : AnsiSameText(item.substr(0, s.size()), s)) return i;
+    }
+    return int(CB_ERR);
+  };
+  switch (M.Msg) {
+    case CB_ADDSTRING: M.Result = FItems->Add(str()); return;
+    case CB_INSERTSTRING:
+      if (idx == -1) idx = n;
+      if (idx < 0 || idx > n) { M.Result = CB_ERR; return; }
+      FItems->Insert(idx, str());
+      M.Result = idx;
+      return;
+    case CB_DELETESTRING:
+      if (idx < 0 || idx >= n) { M.Result = CB_ERR; return; }
+      FItems->Delete(idx);
+      M.Result = n - 1;
+      return;
+    case CB_RESETCONTENT: FItems->Clear(); FText.clear(); Invalidate(); return;
+    case CB_GETCOUNT: M.Result = n; return;
+    case CB_GETCURSEL: M.Result = FItemIndex; return;
+    case CB_SETCURSEL:
+      Select(idx, false);
+      M.Result = FItemIndex >= 0 ? FItemIndex : CB_ERR;
+      return;
+    case CB_GETLBTEXTLEN: M.Result = idx >= 0 && idx < n ? LRESULT(FItems->Get(idx).size()) : CB_ERR; return;
+    case CB_GETLBTEXT: {
+      if (idx < 0 || idx >= n || !M.LParam) { M.Result = CB_ERR; return; }
+      std::string s = FItems->Get(idx);
+      std::copy(s.begin(), s.end(), reinterpret_cast<char*>(M.LParam));
+      reinterpret_cast<char*>(M.LParam)[s.size()] = 0;
+      M.Result = LRESULT(s.size());
+      return;
+    }
+    case CB_FINDSTRING: M.Result = n ? find(idx, str(), false) : CB_ERR; return;
+    case CB_FINDSTRINGEXACT: M.Result = n ? find(idx, str(), true) : CB_ERR; return;
+    case CB_SELECTSTRING: {
+      int i = n ? find(idx, str(), false) : int(CB_ERR);
+      if (i >= 0) Select(i, false);
+      M.Result = i;
+      return;
+    }
+    case CB_SHOWDROPDOWN:
+      if ((M.WParam != 0) != FDroppedDown) {
+        FDroppedDown = M.WParam != 0;
+        if (FDroppedDown && OnDropDown) OnDropDown(this);
+        Invalidate();
+      }
+      M.Result = 1;
+      return;
+    case CB_GETDROPPEDSTATE: M.Result = FDroppedDown; return;
+    case CB_LIMITTEXT: FMaxLength = int(M.WParam); M.Result = 1; return;
+    case CB_GETITEMHEIGHT: M.Result = FItemHeight; return;
+    case CB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
+    case CB_GETITEMDATA: M.Result = idx >= 0 && idx < n ? LRESULT(FItems->GetObject(idx)) : CB_ERR; return;
+    case CB_SETITEMDATA:
+      if (idx < 0 || idx >= n) { M.Result = CB_ERR; return; }
+      FItems->PutObject(idx, reinterpret_cast<TObject*>(M.LParam));
+      return;
+    case WM_SETTEXT:
+      TCustomControl::DefaultHandler(M);
+      FItemIndex = FItems->IndexOf(Text());
+      Invalidate();
+      return;
+    case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    default: break;
+  }
+  TCustomControl::DefaultHandler(M);
+}
+
+void TCustomComboBox::Paint() {
+  TCanvas* C = Canvas();
+  TRect r = ClientRect();
+  C->Brush().SetColor(Enabled() ? Color() : clBtnFace);
+  C->Brush().SetStyle(bsSolid);
+  C->FillRect(r);
+  TRect e = r;
+  DrawEdge(C, e, EDGE_SUNKEN, BF_RECT);
+  if (FStyle != csSimple) {
+    TRect btn = Rect(r.Right - 18, 2, r.Right - 2, r.Bottom - 2);
+    C->Brush().SetColor(clBtnFace);
+    C->FillRect(btn);
+    TRect be = btn;
+    DrawEdge(C, be, FDroppedDown ? BDR_SUNKENOUTER : EDGE_RAISED, BF_RECT);
+    int cx = (btn.Left + btn.Right) / 2, cy = (btn.Top + btn.Bottom) / 2;
+    C->Brush().SetColor(clBtnText);
+    C->Pen().SetColor(clBtnText);
+    C->Polygon({{cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2}});
+    r.Right = btn.Left;
+  }
+  C->Font().Assign(Font());
+  TRect t = r;
+  InflateRect(t, -3, -2);
+  if (FStyle == csDropDownList && Focused()) {
+    C->Brush().SetColor(clHighlight);
+    C->FillRect(t);
+    C->Font().SetColor(clHighlightText);
+  }
+  C->Brush().SetStyle(bsClear);
+  C->DrawText(Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+QX_IMPLEMENT_CLASS(TCustomComboBox, "StdCtrls")
+QX_BEGIN_CLASS(TComboBox, "StdCtrls")
+  b.Property("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+  b.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
+  b.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).NoDefault();
+  b.Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+  b.Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
+  b.Property("Text", &TComboBox::GetText, &TComboBox::SetComboText);
+  b.Property("Items", &TComboBox::Items, &TComboBox::SetItems);
+  b.Event("OnChange", &TComboBox::OnChange);
+  b.Event("OnDrawItem", &TComboBox::OnDrawItem);
+  b.Event("OnDropDown", &TComboBox::OnDropDown);
+  b.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
+QX_END_CLASS(TComboBox)

@@ -325,3 +325,64 @@ class TGroupBox : public TCustomGroupBox {
   QX_CLASS(TGroupBox, TCustomGroupBox)
   using TCustomGroupBox::TCustomGroupBox;
 };
+
+QX_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
+enum : UINT {
+  CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,
+  CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148,
+  CB_GETLBTEXTLEN = 0x0149, CB_INSERTSTRING = 0x014A, CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C,
+  CB_SELECTSTRING = 0x014D, CB_SETCURSEL = 0x014E, CB_SHOWDROPDOWN = 0x014F, CB_GETITEMDATA = 0x0150,
+  CB_SETITEMDATA = 0x0151, CB_SETITEMHEIGHT = 0x0153, CB_GETITEMHEIGHT = 0x0154, CB_GETDROPPEDSTATE = 0x0157,
+  CB_FINDSTRINGEXACT = 0x0158,
+};
+constexpr LRESULT CB_ERR = -1;
+
+// A combo box: an edit (or a fixed text for drop-down lists) with a list of items.
+class TCustomComboBox : public TCustomControl {
+  QX_CLASS(TCustomComboBox, TCustomControl)
+  explicit TCustomComboBox(TComponent* AOwner);
+  ~TCustomComboBox() override;
+  TStrings* Items() const;
+  void SetItems(TStrings* V);
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int V);
+  TComboBoxStyle Style() const { return FStyle; }
+  void SetStyle(TComboBoxStyle V);
+  int DropDownCount() const { return FDropDownCount; }
+  void SetDropDownCount(int V) { FDropDownCount = V; }
+  bool DroppedDown() const { return FDroppedDown; }
+  void SetDroppedDown(bool V);
+  bool Sorted() const { return FSorted; }
+  void SetSorted(bool V);
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int V) { FMaxLength = V < 0 ? 0 : V; }
+  int ItemHeight() const { return FItemHeight; }
+  void SetItemHeight(int V) { if (V > 0) FItemHeight = V; }
+  const std::string& GetText() const { return Text(); }
+  void SetComboText(const std::string& V);
+  void Clear();
+  TNotifyEvent OnChange, OnDropDown;
+  TDrawItemEvent OnDrawItem;
+  TMeasureItemEvent OnMeasureItem;
+
+ protected:
+  virtual void Change();
+  void Paint() override;
+  void DefaultHandler(TMessage& Message) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ private:
+  friend class TComboStrings;
+  void Select(int Index, bool ByUser);
+  std::unique_ptr<TStringList> FItems;
+  int FItemIndex = -1, FDropDownCount = 8, FMaxLength = 0, FItemHeight = 16;
+  TComboBoxStyle FStyle = csDropDown;
+  bool FDroppedDown = false, FSorted = false;
+};
+
+class TComboBox : public TCustomComboBox {
+  QX_CLASS(TComboBox, TCustomComboBox)
+  using TCustomComboBox::TCustomComboBox;
+};

@@ -71,9 +71,13 @@ TEST(Showcase, FormWithEachControl) {
     sb->SetParent(box);
     if (i == 1) sb->SetDown(true);
   }
+  auto* combo = new TComboBox(form);
+  for (const char* s : {"Monday", "Tuesday"}) combo->Items()->Add(s);
+  combo->SetItemIndex(1);
+  place(combo, 230, 196, 170, 24);
   auto* bit = new TBitBtn(form);
   bit->SetKind(bkYes);
-  place(bit, 230, 210, 80, 25);
+  place(bit, 320, 222, 80, 25);
   form->Show();
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);

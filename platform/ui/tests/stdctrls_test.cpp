@@ -278,3 +278,59 @@ TEST(ListBox, Messages) {
   lb.SetItemIndex(2);
   EXPECT_EQ(lb.Perform(LB_GETCURSEL, 0, 0), 2);
 }
+
+TEST(ComboBox, MessagesStylesAndKeys) {
+  TComboBox cb(nullptr);
+  Counter changes, drops;
+  cb.OnChange = changes.Event();
+  cb.OnDropDown = drops.Event();
+  for (const char* s : {"Monday", "Tuesday", "Wednesday"}) cb.Perform(CB_ADDSTRING, 0, LPARAM(s));
+  EXPECT_EQ(cb.Perform(CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(cb.Perform(CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(cb.Perform(CB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(cb.Text(), "Tuesday");  // choosing an item sets the text
+  EXPECT_EQ(changes.N, 0);          // but is no change by the person
+  EXPECT_EQ(cb.Perform(CB_SETCURSEL, 7, 0), CB_ERR);
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  EXPECT_EQ(cb.Text(), "");
+  EXPECT_EQ(cb.Perform(CB_SELECTSTRING, WPARAM(-1), LPARAM("wed")), 2);
+  EXPECT_EQ(cb.Text(), "Wednesday");
+  EXPECT_EQ(cb.Perform(CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("MONDAY")), 0);
+  char buf[16];
+  EXPECT_EQ(cb.Perform(CB_GETLBTEXT, 0, LPARAM(buf)), 6);
+  EXPECT_STREQ(buf, "Monday");
+  EXPECT_EQ(cb.Perform(CB_INSERTSTRING, 0, LPARAM("Sunday")), 0);
+  EXPECT_EQ(cb.ItemIndex(), 3);  // follows its item
+  cb.Perform(CB_DELETESTRING, 3, 0);
+  EXPECT_EQ(cb.ItemIndex(), -1);
+
+  // Keys choose items and fire OnChange; Alt+Down and F4 drop the list.
+  cb.SetItemIndex(0);
+  cb.Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(cb.ItemIndex(), 1);
+  EXPECT_EQ(changes.N, 1);
+  cb.Perform(WM_KEYDOWN, VK_F4, 0);
+  EXPECT_TRUE(cb.DroppedDown());
+  EXPECT_EQ(cb.Perform(CB_GETDROPPEDSTATE, 0, 0), 1);
+  EXPECT_EQ(drops.N, 1);
+  cb.Perform(WM_CHAR, '\r', 0);
+  EXPECT_FALSE(cb.DroppedDown());
+
+  // An editable combo takes typed text and loses its item; a list chooses by letter.
+  cb.Perform(WM_CHAR, 'x', 0);
+  EXPECT_EQ(cb.Text(), "Mondayx");
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  cb.SetComboText("Tuesday");
+  EXPECT_EQ(cb.ItemIndex(), 2);
+  cb.SetStyle(csDropDownList);
+  cb.SetComboText("no such day");
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  EXPECT_EQ(cb.Text(), "");
+  cb.Perform(WM_CHAR, 't', 0);
+  EXPECT_EQ(cb.Text(), "Tuesday");
+  cb.Perform(WM_CHAR, 'x', 0);  // no item starts with it: nothing
+  EXPECT_EQ(cb.Text(), "Tuesday");
+  cb.Perform(CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(cb.Items()->Count(), 0);
+  EXPECT_EQ(GetPropInfo(TComboBox::StaticClass(), "DropDownCount")->Default, 8);
+}
