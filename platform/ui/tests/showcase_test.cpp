@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "buttons.h"
+#include "comctrls.h"
 #include "dialogs.h"
 #include "extctrls_groups.h"
 #include "menus.h"
@@ -12,7 +13,7 @@
 #include "uitest.h"
 
 TEST(Showcase, FormWithEachControl) {
-  TFormFixture f(420, 300);
+  TFormFixture f(420, 325);
   TForm* form = f.form;
   form->SetCaption("Controls");
   auto place = [&](TControl* c, int x, int y, int w, int h) {
@@ -78,6 +79,21 @@ TEST(Showcase, FormWithEachControl) {
   auto* bit = new TBitBtn(form);
   bit->SetKind(bkYes);
   place(bit, 320, 222, 80, 25);
+  auto* status = new TStatusBar(form);
+  status->SetParent(form);
+  status->Panels()->Add()->SetText("Status panel");
+  status->Panels()->Items(0)->SetWidth(150);
+  TStatusPanel* drawn = status->Panels()->Add();
+  drawn->SetText("drawn");
+  drawn->SetStyle(psOwnerDraw);
+  struct Drawer : TObject {
+    std::vector<std::string> Drawn;
+    void Draw(TStatusBar*, TStatusPanel* P, const TRect& R) {
+      Drawn.push_back(P->Text());
+      (void)R;
+    }
+  } drawer;
+  status->OnDrawPanel = TDrawPanelEvent::Bind<&Drawer::Draw>(&drawer);
   form->Show();
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
@@ -88,4 +104,6 @@ TEST(Showcase, FormWithEachControl) {
   QColor sel = shot.pixelColor(240, 10 + 2 + 16 + 8);
   EXPECT_NE(sel, shot.pixelColor(5, shot.height() - 3));
   EXPECT_FALSE(radio1->Checked());
+  ASSERT_FALSE(drawer.Drawn.empty());  // the owner-drawn panel asked its event
+  EXPECT_EQ(drawer.Drawn[0], "drawn");
 }
