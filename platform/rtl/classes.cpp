@@ -190,11 +190,35 @@ QX_BEGIN_CLASS(TComponent, "Classes")
   b.Property("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
 QX_END_CLASS(TComponent)
 
+namespace qxrtl_detail {
+bool TakeDeferInsert(TComponent* C);
+void ForgetDeferred(TComponent* C);
+}
+
 TComponent::TComponent(TComponent* AOwner) {
-  if (AOwner) AOwner->InsertComponent(this);
+  // The outermost component of a class-reference creation is announced once
+  // whole; others (and plain new) from here, seen as a TComponent.
+  bool Defer = qxrtl_detail::TakeDeferInsert(this);
+  if (!AOwner) return;
+  if (Defer) {
+    AOwner->ValidateContainer(this);
+    AOwner->ValidateRename(this, "", FName);
+    AOwner->Insert(this);
+    if (AOwner->FComponentState.Contains(csDesigning)) SetDesigning(true);
+    FInsertPending = true;
+  } else {
+    AOwner->InsertComponent(this);
+  }
+}
+
+void TComponent::SendDeferredInsert() {
+  if (!FInsertPending) return;
+  FInsertPending = false;
+  if (FOwner) FOwner->Notification(this, opInsert);
 }
 
 TComponent::~TComponent() {
+  if (FInsertPending) qxrtl_detail::ForgetDeferred(this);
   // Deleted without Free: do what BeforeDestruction would have done.
   if (!FDestroyingDone) TComponent::BeforeDestruction();
 }

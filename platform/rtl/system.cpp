@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "rtl/classes.h"
 #include "rtl/handles.h"
@@ -20,14 +21,15 @@ bool TClassRec::InheritsFrom(TClass Other) const {
 
 TObject* TClassRec::Create(TObject* Arg) const {
   if (!Factory) throw EInvalidOperation("Cannot create an instance of abstract class %s", {Name});
-  TObject* O = Factory(Arg);
+  qxrtl_detail::BeginConstruction();
+  TObject* O;
   try {
-    O->AfterConstruction();
+    O = Factory(Arg);
   } catch (...) {
-    O->Free();
+    qxrtl_detail::AbortConstruction();
     throw;
   }
-  return O;
+  return qxrtl_detail::EndConstruction(O);
 }
 
 void* TClassRec::MethodAddress(const std::string& MethodName) const {
@@ -105,6 +107,44 @@ TClassRec* NewClassRec(const char* Name, const char* Unit, TClass Parent) {
   return R;
 }
 void FinishClassRec(TClassRec*) {}
+
+namespace {
+// One frame per class-reference creation in progress (they may nest).
+struct TConstructionFrame {
+  bool Open = true;                // the next component constructor takes the frame
+  TComponent* Deferred = nullptr;  // the component whose opInsert waits
+};
+thread_local std::vector<TConstructionFrame> GFrames;
+}  // namespace
+void BeginConstruction() { GFrames.push_back({}); }
+void AbortConstruction() {
+  if (!GFrames.empty()) GFrames.pop_back();
+}
+bool TakeDeferInsert(TComponent* C) {
+  if (GFrames.empty() || !GFrames.back().Open) return false;
+  GFrames.back().Open = false;
+  GFrames.back().Deferred = C;
+  return true;
+}
+void ForgetDeferred(TComponent* C) {
+  for (auto& F : GFrames)
+    if (F.Deferred == C) F.Deferred = nullptr;
+}
+TObject* EndConstruction(TObject* O) {
+  TComponent* Deferred = nullptr;
+  if (!GFrames.empty()) {
+    Deferred = GFrames.back().Deferred;
+    GFrames.pop_back();
+  }
+  try {
+    if (Deferred) Deferred->SendDeferredInsert();
+    O->AfterConstruction();
+  } catch (...) {
+    O->Free();
+    throw;
+  }
+  return O;
+}
 void AddOwnProp(TClassRec& Rec, std::unique_ptr<TPropInfo> P) {
   for (auto& Q : Rec.OwnProps)
     if (SameText(Q->Name, P->Name)) {

@@ -565,6 +565,7 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
   auto dot = name.find_last_of('.');
   FTitle = dot == std::string::npos ? name : name.substr(0, dot);
   gQueuedFilter = &ApplicationQueuedFilter;
+  PlatformWatchActivation(FHandle);
 }
 
 TApplication::~TApplication() = default;

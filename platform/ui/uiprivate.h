@@ -61,4 +61,6 @@ std::vector<std::string> PlatformFontFamilies();
 TSize PlatformScreenSize();
 void PlatformMinimize(bool Minimize);
 std::string PlatformExeName();
+// The application's window hears WM_ACTIVATEAPP when the program gains or loses the user.
+void PlatformWatchActivation(HWND ApplicationHandle);
 void PlatformShowMessage(const std::string& Title, const std::string& Text);

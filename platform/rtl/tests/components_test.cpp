@@ -143,6 +143,32 @@ TEST(Component, OwnerAndSiblingsHearInsertAndRemove) {
   EXPECT_EQ(Log, (std::vector<std::string>{"Root -Sib!"}));
 }
 
+TEST(Component, CreationByClassReferenceAnnouncesTheWholeObject) {
+  std::vector<std::string> Log;
+  auto* Root = new TWatcher(nullptr);
+  Root->SetName("Root");
+  Root->Log = &Log;
+  TObject* W = FindClass("TWatcher")->Create(Root);
+  auto* N = NewObject<TWatcher>(Root);
+  // Components the constructor makes itself are announced as usual.
+  struct TMaker : TComponent {
+    explicit TMaker(TComponent* O) : TComponent(O) { new TComponent(O); }
+  };
+  NewObject<TMaker>(Root);
+  // Nested creations through class references each announce their own object.
+  struct TNester : TComponent {
+    explicit TNester(TComponent* O) : TComponent(O) { NewObject<TWatcher>(O); }
+  };
+  NewObject<TNester>(Root);
+  EXPECT_EQ(Log, (std::vector<std::string>{"Root +TWatcher", "Root +TWatcher", "Root +TComponent",
+                                           "Root +TComponent", "Root +TWatcher", "Root +TComponent"}));
+  EXPECT_EQ(Root->ComponentCount(), 6);
+  EXPECT_EQ(W->Is<TComponent>() ? static_cast<TComponent*>(W)->Owner() : nullptr, Root);
+  EXPECT_EQ(N->Owner(), Root);
+  Root->Log = nullptr;
+  Root->Free();
+}
+
 TEST(Component, DestroyingStateAndPlainDelete) {
   auto* Root = new TComponent(nullptr);
   auto* Child = new TComponent(Root);

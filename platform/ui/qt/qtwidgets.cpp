@@ -722,3 +722,13 @@ QWidget* WidgetOf(TWinControl* Control) {
   Control->HandleNeeded();
   return static_cast<TQtBridge*>(Control->Bridge())->Widget();
 }
+
+void PlatformWatchActivation(HWND ApplicationHandle) {
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  static QMetaObject::Connection connection;
+  QObject::disconnect(connection);
+  connection = QObject::connect(app, &QGuiApplication::applicationStateChanged, [ApplicationHandle](Qt::ApplicationState s) {
+    SendMessage(ApplicationHandle, WM_ACTIVATEAPP, s == Qt::ApplicationActive ? 1 : 0, 0);
+  });
+}

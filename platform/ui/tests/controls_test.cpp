@@ -778,3 +778,37 @@ TEST(Wrapped, NativeWidgetGetsWhatTheControlLeaves) {
   EXPECT_EQ(box->Width(), 120);
   EXPECT_EQ(edit->geometry(), QRect(10, 10, 120, 24));
 }
+
+TEST(Handles, MadeWhenAskedAndMadeAgain) {
+  TFormFixture f;
+  auto* panel = new TCustomControl(f.form);
+  panel->SetBounds(0, 0, 100, 100);
+  panel->SetParent(f.form);
+  auto* box = MakeBox(f.form, panel, "Box", 5, 5);
+  EXPECT_FALSE(panel->HandleAllocated());
+  EXPECT_FALSE(box->HandleAllocated());
+  HWND h = box->Handle();  // the parents' windows come first
+  EXPECT_TRUE(panel->HandleAllocated());
+  EXPECT_TRUE(f.form->HandleAllocated());
+  EXPECT_EQ(FindControl(h), box);
+  std::vector<std::string> log;
+  TRecorder rec(&log, "box", {WM_USER + 20});
+  box->AddHook(&rec);
+  PostMessage(h, WM_USER + 20, 0, 0);
+  panel->RecreateWnd();  // children get new windows too
+  HWND h2 = box->Handle();
+  EXPECT_NE(h, h2);
+  EXPECT_FALSE(IsWindow(h));
+  EXPECT_EQ(FindControl(h), nullptr);
+  Application->ProcessMessages();
+  EXPECT_TRUE(log.empty());  // posted to the old window: dropped
+  SendMessage(h2, WM_USER + 20, 0, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"box:" + std::to_string(WM_USER + 20)}));  // hooks stay
+  EXPECT_EQ(WidgetOf(box)->geometry(), QRect(5, 5, 50, 20));
+  box->RemoveHook(&rec);
+  // Moving a control to another parent moves its window along.
+  box->SetParent(f.form);
+  EXPECT_EQ(WidgetOf(box)->parentWidget(), WidgetOf(f.form));
+  box->SetBounds(200, 150, 60, 20);
+  EXPECT_EQ(WidgetOf(box)->geometry(), QRect(200, 150, 60, 20));
+}

@@ -148,6 +148,27 @@ TEST(Close, MainFormEndsTheApplication) {
   EXPECT_FALSE(Application->Terminated());
 }
 
+TEST(Close, RunEndsWhenTheMainFormCloses) {
+  InitApplication();
+  TForm* oldMain = Application->MainForm();
+  auto* form = new TForm(Application, 0);
+  form->SetVisible(false);
+  Application->SetMainForm(form);
+  TDoLater later;
+  int shows = 0;
+  form->OnShow = OnNotify([&](TObject*) {
+    ++shows;
+    later.Post([&] { form->Close(); });
+  });
+  Application->Run();  // shows the main form, runs until it closes
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(Application->Terminated());
+  form->Free();
+  Application->SetMainForm(oldMain);
+  DoneApplication();
+  InitApplication();
+}
+
 TEST(Close, WmCloseAndRelease) {
   TFormFixture f;
   f.form->Show();
@@ -281,6 +302,20 @@ TEST(Application, ExceptionsGoToOnException) {
   QCoreApplication::sendEvent(w, &release);
   EXPECT_EQ(seen, "from click");
   Application->OnException = nullptr;
+}
+
+TEST(Application, ActivationOfTheProgram) {
+  InitApplication();
+  std::vector<std::string> log;
+  Application->OnActivate = OnNotify([&](TObject*) { log.push_back("activate"); });
+  Application->OnDeactivate = OnNotify([&](TObject*) { log.push_back("deactivate"); });
+  SendMessage(Application->Handle(), WM_ACTIVATEAPP, 0, 0);
+  EXPECT_FALSE(Application->Active());
+  SendMessage(Application->Handle(), WM_ACTIVATEAPP, 1, 0);
+  EXPECT_TRUE(Application->Active());
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate"}));
+  Application->OnActivate = nullptr;
+  Application->OnDeactivate = nullptr;
 }
 
 TEST(Application, HintFollowsTheMouse) {

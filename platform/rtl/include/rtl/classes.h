@@ -155,6 +155,9 @@ class TComponent : public TPersistent {
   virtual void Updating();
   virtual void Updated();
   void IncludeStyle(TComponentStyleItem S) { FComponentStyle.Include(S); }
+  // Sends the owner's opInsert notification held back while a class-reference
+  // creation ran the constructors (see NewObject).
+  void SendDeferredInsert();
   void ExcludeStyle(TComponentStyleItem S) { FComponentStyle.Exclude(S); }
 
  protected:
@@ -176,6 +179,7 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
   bool FDestroyingDone = false;
+  bool FInsertPending = false;
 };
 
 // ---- TCollection ------------------------------------------------------------------------

@@ -113,7 +113,8 @@ class TObject {
 
   // Called once the most derived constructor has finished: by class-reference
   // creation (TClassRec::Create) and NewObject. The place for work that needs
-  // the whole object, such as reading a form's stored image.
+  // the whole object, such as reading a form's stored image. Components made
+  // this way announce themselves to their owner (opInsert) just before it.
   virtual void AfterConstruction() {}
   // Called by Free before the destructor chain runs, while the object is whole.
   virtual void BeforeDestruction() {}
@@ -126,15 +127,24 @@ class TObject {
 };
 
 // new T(Args...) followed by AfterConstruction.
+namespace qxrtl_detail {
+// Construction through NewObject or a class reference: the outermost
+// component defers its owner's opInsert notification until it is whole.
+void BeginConstruction();
+TObject* EndConstruction(TObject* O);  // sends deferred notifications, runs AfterConstruction
+void AbortConstruction();
+}  // namespace qxrtl_detail
+
 template <class T, class... A> T* NewObject(A&&... Args) {
-  T* O = new T(std::forward<A>(Args)...);
+  qxrtl_detail::BeginConstruction();
+  T* O;
   try {
-    O->AfterConstruction();
+    O = new T(std::forward<A>(Args)...);
   } catch (...) {
-    O->Free();
+    qxrtl_detail::AbortConstruction();
     throw;
   }
-  return O;
+  return static_cast<T*>(qxrtl_detail::EndConstruction(O));
 }
 
 // Frees Obj (if any) and sets the pointer to null.
