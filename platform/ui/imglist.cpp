@@ -1,0 +1,137 @@
+// Image lists: images of one size kept as bitmaps with transparency.
+#include "imglist.h"
+
+#include <algorithm>
+
+// Pixel work behind the list (qt/qtimglist.cpp).
+void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width,
+                  int Height, std::vector<std::unique_ptr<TBitmap>>& Out);
+void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image);
+
+TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
+
+TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr) {
+  FWidth = std::max(1, AWidth);
+  FHeight = std::max(1, AHeight);
+}
+
+TCustomImageList::~TCustomImageList() = default;
+
+void TCustomImageList::CheckIndex(int Index) const {
+  if (Index < 0 || Index >= Count()) throw EInvalidOperation("Invalid image list index");
+}
+
+std::vector<std::unique_ptr<TBitmap>> TCustomImageList::Split(TBitmap* Image, TBitmap* Mask, TColor MaskColor,
+                                                              bool UseColor) {
+  std::vector<std::unique_ptr<TBitmap>> parts;
+  if (!Image || Image->GetEmpty()) return parts;
+  ImageListCut(Image, Mask, MaskColor, UseColor && Masked, FWidth, FHeight, parts);
+  return parts;
+}
+
+int TCustomImageList::Add(TBitmap* Image, TBitmap* Mask) {
+  auto parts = Split(Image, Mask, clNone, false);
+  if (parts.empty()) return -1;
+  int first = Count();
+  for (auto& p : parts) FImages.push_back(std::move(p));
+  Change();
+  return first;
+}
+
+int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
+  auto parts = Split(Image, nullptr, MaskColor, true);
+  if (parts.empty()) return -1;
+  int first = Count();
+  for (auto& p : parts) FImages.push_back(std::move(p));
+  Change();
+  return first;
+}
+
+void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
+  if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid image list index");
+  auto parts = Split(Image, Mask, clNone, false);
+  FImages.insert(FImages.begin() + Index, std::make_move_iterator(parts.begin()),
+                 std::make_move_iterator(parts.end()));
+  Change();
+}
+
+void TCustomImageList::Replace(int Index, TBitmap* Image, TBitmap* Mask) {
+  CheckIndex(Index);
+  auto parts = Split(Image, Mask, clNone, false);
+  if (parts.empty()) return;
+  FImages[size_t(Index)] = std::move(parts.front());
+  Change();
+}
+
+void TCustomImageList::Delete(int Index) {
+  if (Index == -1) {
+    Clear();
+    return;
+  }
+  CheckIndex(Index);
+  FImages.erase(FImages.begin() + Index);
+  Change();
+}
+
+void TCustomImageList::Clear() {
+  FImages.clear();
+  Change();
+}
+
+void TCustomImageList::Move(int CurIndex, int NewIndex) {
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  auto img = std::move(FImages[size_t(CurIndex)]);
+  FImages.erase(FImages.begin() + CurIndex);
+  FImages.insert(FImages.begin() + NewIndex, std::move(img));
+  Change();
+}
+
+void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
+  if (!Canvas || Index < 0 || Index >= Count()) return;
+  TBitmap* img = FImages[size_t(Index)].get();
+  if (Enabled) Canvas->Draw(X, Y, img);
+  else ImageListDrawDisabled(Canvas, X, Y, img);
+}
+
+void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
+  CheckIndex(Index);
+  if (Image) Image->Assign(FImages[size_t(Index)].get());
+}
+
+const TBitmap* TCustomImageList::Image(int Index) const {
+  CheckIndex(Index);
+  return FImages[size_t(Index)].get();
+}
+
+void TCustomImageList::SetWidth(int Value) {
+  if (Value < 1 || Value == FWidth) return;
+  FWidth = Value;
+  Clear();
+}
+
+void TCustomImageList::SetHeight(int Value) {
+  if (Value < 1 || Value == FHeight) return;
+  FHeight = Value;
+  Clear();
+}
+
+void TCustomImageList::Change() {
+  if (OnChange) OnChange(this);
+}
+
+QX_BEGIN_CLASS(TCustomImageList, "ImgList")
+QX_END_CLASS(TCustomImageList)
+
+QX_BEGIN_CLASS(TImageList, "Controls")
+  b.Property("AllocBy", &TImageList::AllocBy).Default(4);
+  b.Property("BkColor", &TImageList::BkColor).Default(clNone);
+  b.Property("BlendColor", &TImageList::BlendColor).Default(clNone);
+  b.Property("DrawingStyle", &TImageList::DrawingStyle).Default(dsNormal);
+  b.Property("Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
+  b.Property("ImageType", &TImageList::ImageType).Default(itImage);
+  b.Property("Masked", &TImageList::Masked).Default(true);
+  b.Event("OnChange", &TImageList::OnChange);
+  b.Property("ShareImages", &TImageList::ShareImages).Default(false);
+  b.Property("Width", &TImageList::Width, &TImageList::SetWidth).Default(16);
+QX_END_CLASS(TImageList)

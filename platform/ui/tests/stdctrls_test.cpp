@@ -1,0 +1,336 @@
+// Standard controls on message records: edit selection and caret rules, memo lines,
+// check and radio buttons, list box messages.
+#include <gtest/gtest.h>
+
+#include "clipbrd.h"
+#include "stdctrls.h"
+
+namespace {
+struct Counter : TObject {
+  int N = 0;
+  void Hit(TObject*) { ++N; }
+  TNotifyEvent Event() { return TNotifyEvent::Bind<&Counter::Hit>(this); }
+};
+void Type(TWinControl* C, const std::string& S) {
+  for (char ch : S) C->Perform(WM_CHAR, uint8_t(ch), 0);
+}
+void Key(TWinControl* C, uint16_t VK, TShiftState Shift = {}) {
+  SetCurrentKeyboardState(Shift);
+  C->Perform(WM_KEYDOWN, VK, 0);
+  SetCurrentKeyboardState({});
+}
+}  // namespace
+
+TEST(Edit, SetSelRules) {
+  TEdit e(nullptr);
+  e.SetText("Hello world");
+  struct Case {
+    int Start, End;
+    int SelStart, SelLength;
+  } cases[] = {
+      {0, 5, 0, 5},    {6, -1, 6, 5},  {5, 0, 0, 5},    // reversed ranges are put in order
+      {3, 3, 3, 0},    {50, 60, 11, 0}, {0, -1, 0, 11},  // beyond the end clamps; -1 ends at the end
+  };
+  for (const Case& c : cases) {
+    e.Perform(EM_SETSEL, WPARAM(c.Start), c.End);
+    EXPECT_EQ(e.SelStart(), c.SelStart) << c.Start << "," << c.End;
+    EXPECT_EQ(e.SelLength(), c.SelLength) << c.Start << "," << c.End;
+    uint32_t s = 0, en = 0;
+    e.Perform(EM_GETSEL, WPARAM(&s), LPARAM(&en));
+    EXPECT_EQ(int(s), c.SelStart);
+    EXPECT_EQ(int(en), c.SelStart + c.SelLength);
+  }
+  // -1 as start drops the selection and keeps the caret where it was.
+  e.Perform(EM_SETSEL, 2, 7);
+  e.Perform(EM_SETSEL, WPARAM(-1), 0);
+  EXPECT_EQ(e.SelLength(), 0);
+  EXPECT_EQ(e.SelStart(), 7);
+  // SelStart collapses, SelLength extends from SelStart, SelText replaces.
+  e.SetSelStart(6);
+  e.SetSelLength(5);
+  EXPECT_EQ(e.SelText(), "world");
+  e.SetSelText("there");
+  EXPECT_EQ(e.Text(), "Hello there");
+  EXPECT_EQ(e.SelStart(), 11);
+  EXPECT_EQ(e.SelLength(), 0);
+  // Never inside a UTF-8 character.
+  e.SetText("aäb");  // ä is two bytes
+  e.Perform(EM_SETSEL, 2, 2);
+  EXPECT_EQ(e.SelStart(), 1);
+}
+
+TEST(Edit, TypingModifiedMaxLengthCase) {
+  TEdit e(nullptr);
+  Counter changes;
+  e.OnChange = changes.Event();
+  e.SetText("abc");
+  EXPECT_FALSE(e.Modified());
+  EXPECT_EQ(e.SelStart(), 0);  // new text puts the caret first
+  e.Perform(EM_SETSEL, 3, 3);
+  Type(&e, "de");
+  EXPECT_EQ(e.Text(), "abcde");
+  EXPECT_TRUE(e.Modified());
+  EXPECT_EQ(e.Perform(EM_GETMODIFY, 0, 0), 1);
+  Type(&e, "\b\b");
+  EXPECT_EQ(e.Text(), "abc");
+  e.Perform(EM_SETSEL, 0, 1);
+  Type(&e, "X");  // typing replaces the selection
+  EXPECT_EQ(e.Text(), "Xbc");
+
+  e.SetMaxLength(5);
+  Type(&e, "1234");
+  EXPECT_EQ(e.Text(), "X12bc");
+  e.SetSelStart(0);
+  e.SetSelLength(1);
+  e.SetSelText("longer");  // cut to the room left
+  EXPECT_EQ(e.Text(), "l12bc");
+
+  e.SetMaxLength(0);
+  e.SetCharCase(ecUpperCase);
+  EXPECT_EQ(e.Text(), "L12BC");
+  e.SetSelStart(5);
+  Type(&e, "x");
+  EXPECT_EQ(e.Text(), "L12BCX");
+
+  e.SetReadOnly(true);
+  Type(&e, "zz\b");
+  EXPECT_EQ(e.Text(), "L12BCX");
+  e.SetReadOnly(false);
+  EXPECT_GE(changes.N, 8);
+
+  e.Perform(EM_UNDO, 0, 0);
+  EXPECT_EQ(e.Text(), "L12BC");
+  e.SetSelText("line1\r\nline2");  // a single-line edit takes the first line
+  EXPECT_EQ(e.Text(), "LINE1");  // pasted text takes the case too
+}
+
+TEST(Edit, KeysAndClipboard) {
+  TEdit e(nullptr);
+  e.SetText("one two");
+  e.SetSelStart(3);
+  Key(&e, VK_LEFT, TShiftState{ssShift});
+  Key(&e, VK_LEFT, TShiftState{ssShift});
+  EXPECT_EQ(e.SelText(), "ne");
+  Key(&e, VK_RIGHT);  // collapses to the selection's end
+  EXPECT_EQ(e.SelStart(), 3);
+  EXPECT_EQ(e.SelLength(), 0);
+  Key(&e, VK_END, TShiftState{ssShift});
+  EXPECT_EQ(e.SelText(), " two");
+  e.CutToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), " two");
+  EXPECT_EQ(e.Text(), "one");
+  Key(&e, VK_HOME);
+  e.PasteFromClipboard();
+  EXPECT_EQ(e.Text(), " twoone");
+  Key(&e, VK_DELETE);
+  EXPECT_EQ(e.Text(), " twone");
+  // A password edit does not copy its text out.
+  e.SetPasswordChar('*');
+  e.SelectAll();
+  Clipboard()->SetAsText("kept");
+  e.CopyToClipboard();
+  EXPECT_EQ(Clipboard()->AsText(), "kept");
+}
+
+TEST(Memo, LinesAndPositions) {
+  TMemo m(nullptr);
+  m.Lines()->Add("first");
+  m.Lines()->Add("4th");
+  m.Lines()->Insert(1, "second line");
+  m.Lines()->Insert(2, "");
+  EXPECT_EQ(m.Text(), "first\r\nsecond line\r\n\r\n4th");
+  EXPECT_EQ(m.Lines()->Count(), 4);
+  EXPECT_EQ(m.Lines()->Get(1), "second line");
+  EXPECT_EQ(m.Perform(EM_GETLINECOUNT, 0, 0), 4);
+  struct Case {
+    int Line, Index, Length;
+  } cases[] = {{0, 0, 5}, {1, 7, 11}, {2, 20, 0}, {3, 22, 3}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(m.Perform(EM_LINEINDEX, WPARAM(c.Line), 0), c.Index) << c.Line;
+    EXPECT_EQ(m.Perform(EM_LINELENGTH, WPARAM(c.Index), 0), c.Length) << c.Line;
+    EXPECT_EQ(m.Perform(EM_LINEFROMCHAR, WPARAM(c.Index), 0), c.Line) << c.Line;
+  }
+  EXPECT_EQ(m.Perform(EM_LINEINDEX, 9, 0), -1);
+  char buf[32] = {};
+  *reinterpret_cast<uint16_t*>(buf) = sizeof buf;
+  EXPECT_EQ(m.Perform(EM_GETLINE, 1, LPARAM(buf)), 11);
+  EXPECT_EQ(std::string(buf, 11), "second line");
+
+  m.SetSelStart(9);
+  EXPECT_EQ(m.CaretPos(), (TPoint{2, 1}));
+  Key(&m, VK_DOWN);  // blank line: column clamps
+  EXPECT_EQ(m.CaretPos(), (TPoint{0, 2}));
+  Key(&m, VK_DOWN);
+  EXPECT_EQ(m.CaretPos(), (TPoint{0, 3}));
+  Key(&m, VK_LEFT);  // a line break is one step
+  EXPECT_EQ(m.CaretPos(), (TPoint{0, 2}));
+  Type(&m, "\r");
+  EXPECT_EQ(m.Lines()->Count(), 5);
+  m.SetWantReturns(false);
+  Type(&m, "\r");
+  EXPECT_EQ(m.Lines()->Count(), 5);
+  Type(&m, "\t");  // no tabs unless WantTabs
+  m.SetWantTabs(true);
+  Type(&m, "\t");
+  EXPECT_NE(m.Text().find('\t'), std::string::npos);
+
+  m.Lines()->Delete(0);
+  m.Lines()->Insert(0, "new");
+  m.Lines()->Put(1, "2nd");
+  EXPECT_EQ(m.Lines()->Get(0), "new");
+  EXPECT_EQ(m.Lines()->Get(1), "2nd");
+  m.SetText("a\r\n");
+  EXPECT_EQ(m.Lines()->Count(), 1);  // a final line break starts no line
+  m.Lines()->Clear();
+  EXPECT_EQ(m.Text(), "");
+}
+
+TEST(Buttons, CheckBoxStatesAndRadioExclusivity) {
+  TCheckBox cb(nullptr);
+  Counter clicks;
+  cb.OnClick = clicks.Event();
+  cb.Click();
+  EXPECT_EQ(cb.State(), cbChecked);
+  cb.Click();
+  EXPECT_EQ(cb.State(), cbUnchecked);
+  cb.SetAllowGrayed(true);
+  cb.Perform(BM_CLICK, 0, 0);
+  EXPECT_EQ(cb.State(), cbGrayed);
+  EXPECT_EQ(cb.Perform(BM_GETCHECK, 0, 0), BST_INDETERMINATE);
+  cb.Click();
+  EXPECT_TRUE(cb.Checked());
+  EXPECT_EQ(clicks.N, 4);
+  cb.Perform(BM_SETCHECK, BST_UNCHECKED, 0);  // the message alone fires nothing
+  EXPECT_FALSE(cb.Checked());
+  EXPECT_EQ(clicks.N, 4);
+
+  TWinControl group(nullptr), other(nullptr);
+  auto* a = new TRadioButton(&group);
+  auto* b = new TRadioButton(&group);
+  auto* c = new TRadioButton(&other);
+  a->SetParent(&group);
+  b->SetParent(&group);
+  c->SetParent(&other);
+  a->SetChecked(true);
+  c->SetChecked(true);
+  b->Click();
+  EXPECT_FALSE(a->Checked());
+  EXPECT_TRUE(b->Checked());
+  EXPECT_TRUE(c->Checked());  // another parent is another group
+  a->Perform(BM_CLICK, 0, 0);
+  EXPECT_TRUE(a->Checked());
+  EXPECT_FALSE(b->Checked());
+  EXPECT_EQ(b->Perform(BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  a->SetParent(nullptr);
+  b->SetParent(nullptr);
+  c->SetParent(nullptr);
+}
+
+TEST(ListBox, Messages) {
+  TListBox lb(nullptr);
+  EXPECT_EQ(lb.Perform(LB_GETCURSEL, 0, 0), LB_ERR);
+  for (const char* s : {"Pear", "apple", "Plum"}) lb.Perform(LB_ADDSTRING, 0, LPARAM(s));
+  EXPECT_EQ(lb.Perform(LB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(lb.Perform(LB_INSERTSTRING, 1, LPARAM("Banana")), 1);
+  EXPECT_EQ(lb.Perform(LB_INSERTSTRING, WPARAM(-1), LPARAM("Cherry")), 4);
+  EXPECT_EQ(lb.Perform(LB_INSERTSTRING, 9, LPARAM("x")), LB_ERR);
+  char buf[16];
+  EXPECT_EQ(lb.Perform(LB_GETTEXT, 2, LPARAM(buf)), 5);
+  EXPECT_STREQ(buf, "apple");
+  EXPECT_EQ(lb.Perform(LB_GETTEXTLEN, 1, 0), 6);
+  EXPECT_EQ(lb.Perform(LB_GETTEXTLEN, 7, 0), LB_ERR);
+  // Finding: prefix, ignoring case, after the start item, wrapping round.
+  EXPECT_EQ(lb.Perform(LB_FINDSTRING, WPARAM(-1), LPARAM("p")), 0);
+  EXPECT_EQ(lb.Perform(LB_FINDSTRING, 0, LPARAM("p")), 3);
+  EXPECT_EQ(lb.Perform(LB_FINDSTRING, 3, LPARAM("p")), 0);
+  EXPECT_EQ(lb.Perform(LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("APPLE")), 2);
+  EXPECT_EQ(lb.Perform(LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("app")), LB_ERR);
+  EXPECT_EQ(lb.Perform(LB_SELECTSTRING, WPARAM(-1), LPARAM("ch")), 4);
+  EXPECT_EQ(lb.ItemIndex(), 4);
+  // The current item follows insertions and deletions before it.
+  lb.Perform(LB_DELETESTRING, 0, 0);
+  EXPECT_EQ(lb.ItemIndex(), 3);
+  lb.Items()->Insert(0, "Fig");
+  EXPECT_EQ(lb.ItemIndex(), 4);
+  lb.Perform(LB_DELETESTRING, 4, 0);
+  EXPECT_EQ(lb.ItemIndex(), -1);
+  EXPECT_EQ(lb.Perform(LB_SETCURSEL, 9, 0), LB_ERR);
+  EXPECT_EQ(lb.Perform(LB_SETSEL, 1, 0), LB_ERR);  // single selection
+
+  lb.SetMultiSelect(true);
+  lb.Perform(LB_SETSEL, 1, 0);
+  lb.Perform(LB_SETSEL, 1, 2);
+  EXPECT_EQ(lb.Perform(LB_GETSELCOUNT, 0, 0), 2);
+  lb.Items()->Insert(0, "Date");  // selection marks move with their items
+  EXPECT_FALSE(lb.Selected(0));
+  EXPECT_TRUE(lb.Selected(1));
+  EXPECT_TRUE(lb.Selected(3));
+  lb.Perform(LB_SETSEL, 1, LPARAM(-1));
+  EXPECT_EQ(lb.SelCount(), lb.Items()->Count());
+  EXPECT_THROW(lb.Selected(99), EListError);
+
+  lb.Perform(LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(lb.Items()->Count(), 0);
+  lb.SetMultiSelect(false);
+  lb.SetSorted(true);
+  for (const char* s : {"b", "c", "a"}) lb.Items()->Add(s);
+  EXPECT_EQ(lb.Items()->Get(0), "a");
+  lb.SetItemIndex(2);
+  EXPECT_EQ(lb.Perform(LB_GETCURSEL, 0, 0), 2);
+}
+
+TEST(ComboBox, MessagesStylesAndKeys) {
+  TComboBox cb(nullptr);
+  Counter changes, drops;
+  cb.OnChange = changes.Event();
+  cb.OnDropDown = drops.Event();
+  for (const char* s : {"Monday", "Tuesday", "Wednesday"}) cb.Perform(CB_ADDSTRING, 0, LPARAM(s));
+  EXPECT_EQ(cb.Perform(CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(cb.Perform(CB_GETCURSEL, 0, 0), CB_ERR);
+  EXPECT_EQ(cb.Perform(CB_SETCURSEL, 1, 0), 1);
+  EXPECT_EQ(cb.Text(), "Tuesday");  // choosing an item sets the text
+  EXPECT_EQ(changes.N, 0);          // but is no change by the person
+  EXPECT_EQ(cb.Perform(CB_SETCURSEL, 7, 0), CB_ERR);
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  EXPECT_EQ(cb.Text(), "");
+  EXPECT_EQ(cb.Perform(CB_SELECTSTRING, WPARAM(-1), LPARAM("wed")), 2);
+  EXPECT_EQ(cb.Text(), "Wednesday");
+  EXPECT_EQ(cb.Perform(CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("MONDAY")), 0);
+  char buf[16];
+  EXPECT_EQ(cb.Perform(CB_GETLBTEXT, 0, LPARAM(buf)), 6);
+  EXPECT_STREQ(buf, "Monday");
+  EXPECT_EQ(cb.Perform(CB_INSERTSTRING, 0, LPARAM("Sunday")), 0);
+  EXPECT_EQ(cb.ItemIndex(), 3);  // follows its item
+  cb.Perform(CB_DELETESTRING, 3, 0);
+  EXPECT_EQ(cb.ItemIndex(), -1);
+
+  // Keys choose items and fire OnChange; Alt+Down and F4 drop the list.
+  cb.SetItemIndex(0);
+  cb.Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(cb.ItemIndex(), 1);
+  EXPECT_EQ(changes.N, 1);
+  cb.Perform(WM_KEYDOWN, VK_F4, 0);
+  EXPECT_TRUE(cb.DroppedDown());
+  EXPECT_EQ(cb.Perform(CB_GETDROPPEDSTATE, 0, 0), 1);
+  EXPECT_EQ(drops.N, 1);
+  cb.Perform(WM_CHAR, '\r', 0);
+  EXPECT_FALSE(cb.DroppedDown());
+
+  // An editable combo takes typed text and loses its item; a list chooses by letter.
+  cb.Perform(WM_CHAR, 'x', 0);
+  EXPECT_EQ(cb.Text(), "Mondayx");
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  cb.SetComboText("Tuesday");
+  EXPECT_EQ(cb.ItemIndex(), 2);
+  cb.SetStyle(csDropDownList);
+  cb.SetComboText("no such day");
+  EXPECT_EQ(cb.ItemIndex(), -1);
+  EXPECT_EQ(cb.Text(), "");
+  cb.Perform(WM_CHAR, 't', 0);
+  EXPECT_EQ(cb.Text(), "Tuesday");
+  cb.Perform(WM_CHAR, 'x', 0);  // no item starts with it: nothing
+  EXPECT_EQ(cb.Text(), "Tuesday");
+  cb.Perform(CB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(cb.Items()->Count(), 0);
+  EXPECT_EQ(GetPropInfo(TComboBox::StaticClass(), "DropDownCount")->Default, 8);
+}
