@@ -1,5 +1,6 @@
 // Engine instances, the exports, procedure calls and call frames, the core
 // control-flow handlers and the services offered to the host.
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -206,28 +207,49 @@ bool EvalLogical(TEngineContext* ctx, std::string_view source) {
 
 namespace {
 // Index of ProcNames by key, per instance, kept in step with the lists.
-std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>>& ProcIndexes() {
-  static std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>> m;
+using TProcIndex = std::unordered_map<std::string, uint32_t>;
+std::unordered_map<TEngineContext*, TProcIndex>& ProcIndexes() {
+  static std::unordered_map<TEngineContext*, TProcIndex> m;
   return m;
 }
+// The index of the instance this thread used last (calls come in runs).
+// Releasing any index makes every thread's remembered one stale.
+std::atomic<uint32_t> gIndexGeneration{1};
+thread_local TEngineContext* gLastIndexCtx = nullptr;
+thread_local TProcIndex* gLastIndex = nullptr;
+thread_local uint32_t gLastIndexGeneration = 0;
+TProcIndex& ProcIndex(TEngineContext* ctx) {
+  uint32_t generation = gIndexGeneration.load(std::memory_order_acquire);
+  if (ctx == gLastIndexCtx && generation == gLastIndexGeneration) return *gLastIndex;
+  TProcIndex& index = ProcIndexes()[ctx];
+  gLastIndexCtx = ctx;
+  gLastIndex = &index;
+  gLastIndexGeneration = generation;
+  return index;
+}
 void RebuildProcIndex(TEngineContext* ctx) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   index.clear();
   for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
 }
 }  // namespace
 
-void ReleaseProcIndex(TEngineContext* ctx) { ProcIndexes().erase(ctx); }
+void ReleaseProcIndex(TEngineContext* ctx) {
+  gLastIndexCtx = nullptr;
+  gLastIndex = nullptr;
+  gIndexGeneration.fetch_add(1, std::memory_order_acq_rel);
+  ProcIndexes().erase(ctx);
+}
 
 // The cached procedure of an upper-case key MODULE.NAME, or nil.
 TTokenList* FindCachedProcedure(TEngineContext* ctx, const std::string& key) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   auto it = index.find(key);
   return it == index.end() ? nullptr : ctx->ProcLists->GetNested(it->second);
 }
 
 static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& key, const char* source) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   auto it = index.find(key);
   if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
   uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
@@ -257,13 +279,15 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
 }
 
 TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
-                       const std::string* key) {
+                       const std::string* key, TTokenList* cached) {
   TVarStore* st = ctx->VarStore;
   auto* f = new TCallFrame;
   f->procName = name;
   f->ctx = ctx;
   f->formName = ctx->FormName ? ctx->FormName : "";
-  f->statements = key ? CachedProcedureKey(ctx, *key, source) : CachedProcedure(ctx, f->formName, name, source);
+  f->statements = cached ? cached
+                 : key  ? CachedProcedureKey(ctx, *key, source)
+                        : CachedProcedure(ctx, f->formName, name, source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -409,16 +433,23 @@ static void UserFunHandler(TEngineContext* ctx) {
     ctx->RunMode = savedRun;
     return;
   }
-  std::string form = call.substr(0, dot), proc = call.substr(dot + 1);
+  std::string form = call.substr(0, dot);
   bool swapped;
   char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
   // A procedure parsed before runs from the cache; its text is fetched only
   // when it has to be parsed.
   const char* source = nullptr;
-  std::string key = Upper(std::string(ctx->FormName) + "." + call);
-  if (ctx->RunMode != 0 || !FindCachedProcedure(ctx, key))
-    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
-  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key);
+  std::string key;
+  key.reserve(std::strlen(ctx->FormName) + 1 + call.size());
+  key += ctx->FormName;
+  key += '.';
+  key += call;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  TTokenList* cached = ctx->RunMode == 0 ? FindCachedProcedure(ctx, key) : nullptr;
+  if (!cached)
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
+  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);
