@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler.h"
 #include "interp.h"
@@ -372,18 +373,43 @@ static int LeadingNumberOf(const char* s) {
   return n;
 }
 
+namespace {
+// The statements of a procedure with its empty lines ("2", which do nothing)
+// left out as nil, kept beside the procedure's list as its decoded form.
+struct TLineCode {
+  uint8_t kind = 'F';
+  std::vector<TTokenList*> lines;
+};
+void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
+TLineCode* LineCode(TTokenList* stmts) {
+  if (void* d = stmts->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+  auto* code = new TLineCode;
+  code->lines.resize(stmts->Count());
+  for (uint32_t i = 0; i < stmts->Count(); ++i) {
+    TTokenList* s = stmts->GetNested(i);
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    code->lines[i] = s;
+  }
+  stmts->SetDecoded(code, ReleaseLineCode);
+  return code;
+}
+}  // namespace
+
 void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
   ctx->Status1 = 0;
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
+  TLineCode* code = count ? LineCode(stmts) : nullptr;
   while (ctx->Status1 < count) {
     if (ctx->DebugFlags && ctx->QX_Debug) {
       if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
     }
-    TTokenList* s = stmts->GetNested(ctx->Status1);
-    // Empty lines ("2") do nothing.
-    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    // A reload of the list while it runs (a nested call that parses the
+    // procedure again) drops the decoded form: take the new one.
+    if (stmts->Decoded() != code) code = LineCode(stmts);
+    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
     if (s) {
       uint16_t at = ctx->Status1;
       Execute(ctx, s, 0, 0, 0);
