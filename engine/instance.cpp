@@ -379,6 +379,7 @@ namespace {
 struct TLineCode {
   uint8_t kind = 'F';
   std::vector<TTokenList*> lines;
+  std::vector<uint32_t> next;  // first line from here on that is not empty
 };
 void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
 TLineCode* LineCode(TTokenList* stmts) {
@@ -391,6 +392,10 @@ TLineCode* LineCode(TTokenList* stmts) {
     if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
     code->lines[i] = s;
   }
+  code->next.resize(code->lines.size() + 1);
+  code->next[code->lines.size()] = uint32_t(code->lines.size());
+  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;)
+    code->next[i] = code->lines[i] ? i : code->next[i + 1];
   stmts->SetDecoded(code, ReleaseLineCode);
   return code;
 }
@@ -409,6 +414,12 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
     // A reload of the list while it runs (a nested call that parses the
     // procedure again) drops the decoded form: take the new one.
     if (stmts->Decoded() != code) code = LineCode(stmts);
+    if (!ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
+      // Runs of empty lines are passed in one step (the debugger sees each).
+      uint32_t at = code->next[ctx->Status1];
+      if (at >= count) break;
+      ctx->Status1 = uint16_t(at);
+    }
     TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
     if (s) {
       uint16_t at = ctx->Status1;
