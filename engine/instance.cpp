@@ -414,13 +414,14 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
     // A reload of the list while it runs (a nested call that parses the
     // procedure again) drops the decoded form: take the new one.
     if (stmts->Decoded() != code) code = LineCode(stmts);
-    if (!ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
+    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
+    if (!s && !ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
       // Runs of empty lines are passed in one step (the debugger sees each).
       uint32_t at = code->next[ctx->Status1];
-      if (at >= count) break;
+      if (at >= count || at >= code->lines.size()) break;
       ctx->Status1 = uint16_t(at);
+      s = code->lines[at];
     }
-    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
     if (s) {
       uint16_t at = ctx->Status1;
       Execute(ctx, s, 0, 0, 0);
