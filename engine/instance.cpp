@@ -138,7 +138,8 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
     key += src;
     auto it = cache->lists.find(key);
     TTokenList* list = nullptr;
-    if (it != cache->lists.end()) {
+    bool kept = it != cache->lists.end();
+    if (kept) {
       list = it->second;
     } else {
       std::string compiled;
@@ -147,10 +148,12 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      if (errors == gCompileErrorCount && cache->lists.size() < 4096) cache->lists.emplace(key, list);
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) {
+        kept = cache->lists.emplace(key, list).second;
+      }
     }
     // Running a list again is safe: literals keep their stripped form.
-    if (cache->lists.find(key) != cache->lists.end()) return ExpRun(ctx, list, 'A');
+    if (kept) return ExpRun(ctx, list, 'A');
     int32_t place = ExpRun(ctx, list, 'A');
     delete list;
     return place;
