@@ -1,5 +1,6 @@
 // Engine instances, the exports, procedure calls and call frames, the core
 // control-flow handlers and the services offered to the host.
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler.h"
 #include "interp.h"
@@ -136,7 +138,8 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
     key += src;
     auto it = cache->lists.find(key);
     TTokenList* list = nullptr;
-    if (it != cache->lists.end()) {
+    bool kept = it != cache->lists.end();
+    if (kept) {
       list = it->second;
     } else {
       std::string compiled;
@@ -145,10 +148,12 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      if (errors == gCompileErrorCount && cache->lists.size() < 4096) cache->lists.emplace(key, list);
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) {
+        kept = cache->lists.emplace(key, list).second;
+      }
     }
     // Running a list again is safe: literals keep their stripped form.
-    if (cache->lists.find(key) != cache->lists.end()) return ExpRun(ctx, list, 'A');
+    if (kept) return ExpRun(ctx, list, 'A');
     int32_t place = ExpRun(ctx, list, 'A');
     delete list;
     return place;
@@ -206,28 +211,49 @@ bool EvalLogical(TEngineContext* ctx, std::string_view source) {
 
 namespace {
 // Index of ProcNames by key, per instance, kept in step with the lists.
-std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>>& ProcIndexes() {
-  static std::unordered_map<TEngineContext*, std::unordered_map<std::string, uint32_t>> m;
+using TProcIndex = std::unordered_map<std::string, uint32_t>;
+std::unordered_map<TEngineContext*, TProcIndex>& ProcIndexes() {
+  static std::unordered_map<TEngineContext*, TProcIndex> m;
   return m;
 }
+// The index of the instance this thread used last (calls come in runs).
+// Releasing any index makes every thread's remembered one stale.
+std::atomic<uint32_t> gIndexGeneration{1};
+thread_local TEngineContext* gLastIndexCtx = nullptr;
+thread_local TProcIndex* gLastIndex = nullptr;
+thread_local uint32_t gLastIndexGeneration = 0;
+TProcIndex& ProcIndex(TEngineContext* ctx) {
+  uint32_t generation = gIndexGeneration.load(std::memory_order_acquire);
+  if (ctx == gLastIndexCtx && generation == gLastIndexGeneration) return *gLastIndex;
+  TProcIndex& index = ProcIndexes()[ctx];
+  gLastIndexCtx = ctx;
+  gLastIndex = &index;
+  gLastIndexGeneration = generation;
+  return index;
+}
 void RebuildProcIndex(TEngineContext* ctx) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   index.clear();
   for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
 }
 }  // namespace
 
-void ReleaseProcIndex(TEngineContext* ctx) { ProcIndexes().erase(ctx); }
+void ReleaseProcIndex(TEngineContext* ctx) {
+  gLastIndexCtx = nullptr;
+  gLastIndex = nullptr;
+  gIndexGeneration.fetch_add(1, std::memory_order_acq_rel);
+  ProcIndexes().erase(ctx);
+}
 
 // The cached procedure of an upper-case key MODULE.NAME, or nil.
 TTokenList* FindCachedProcedure(TEngineContext* ctx, const std::string& key) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   auto it = index.find(key);
   return it == index.end() ? nullptr : ctx->ProcLists->GetNested(it->second);
 }
 
 static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& key, const char* source) {
-  auto& index = ProcIndexes()[ctx];
+  auto& index = ProcIndex(ctx);
   auto it = index.find(key);
   if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
   uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
@@ -257,13 +283,15 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
 }
 
 TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
-                       const std::string* key) {
+                       const std::string* key, TTokenList* cached) {
   TVarStore* st = ctx->VarStore;
   auto* f = new TCallFrame;
   f->procName = name;
   f->ctx = ctx;
   f->formName = ctx->FormName ? ctx->FormName : "";
-  f->statements = key ? CachedProcedureKey(ctx, *key, source) : CachedProcedure(ctx, f->formName, name, source);
+  f->statements = cached ? cached
+                 : key  ? CachedProcedureKey(ctx, *key, source)
+                        : CachedProcedure(ctx, f->formName, name, source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -348,18 +376,55 @@ static int LeadingNumberOf(const char* s) {
   return n;
 }
 
+namespace {
+// The statements of a procedure with its empty lines ("2", which do nothing)
+// left out as nil, kept beside the procedure's list as its decoded form.
+struct TLineCode {
+  uint8_t kind = 'F';
+  std::vector<TTokenList*> lines;
+  std::vector<uint32_t> next;  // first line from here on that is not empty
+};
+void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
+TLineCode* LineCode(TTokenList* stmts) {
+  if (void* d = stmts->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+  auto* code = new TLineCode;
+  code->lines.resize(stmts->Count());
+  for (uint32_t i = 0; i < stmts->Count(); ++i) {
+    TTokenList* s = stmts->GetNested(i);
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    code->lines[i] = s;
+  }
+  code->next.resize(code->lines.size() + 1);
+  code->next[code->lines.size()] = uint32_t(code->lines.size());
+  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;)
+    code->next[i] = code->lines[i] ? i : code->next[i + 1];
+  stmts->SetDecoded(code, ReleaseLineCode);
+  return code;
+}
+}  // namespace
+
 void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
   ctx->Status1 = 0;
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
+  TLineCode* code = count ? LineCode(stmts) : nullptr;
   while (ctx->Status1 < count) {
     if (ctx->DebugFlags && ctx->QX_Debug) {
       if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
     }
-    TTokenList* s = stmts->GetNested(ctx->Status1);
-    // Empty lines ("2") do nothing.
-    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    // A reload of the list while it runs (a nested call that parses the
+    // procedure again) drops the decoded form: take the new one.
+    if (stmts->Decoded() != code) code = LineCode(stmts);
+    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
+    if (!s && !ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
+      // Runs of empty lines are passed in one step (the debugger sees each).
+      uint32_t at = code->next[ctx->Status1];
+      if (at >= count || at >= code->lines.size()) break;
+      ctx->Status1 = uint16_t(at);
+      s = code->lines[at];
+    }
     if (s) {
       uint16_t at = ctx->Status1;
       Execute(ctx, s, 0, 0, 0);
@@ -409,16 +474,23 @@ static void UserFunHandler(TEngineContext* ctx) {
     ctx->RunMode = savedRun;
     return;
   }
-  std::string form = call.substr(0, dot), proc = call.substr(dot + 1);
+  std::string form = call.substr(0, dot);
   bool swapped;
   char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
   // A procedure parsed before runs from the cache; its text is fetched only
   // when it has to be parsed.
   const char* source = nullptr;
-  std::string key = Upper(std::string(ctx->FormName) + "." + call);
-  if (ctx->RunMode != 0 || !FindCachedProcedure(ctx, key))
-    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), proc.c_str(), 1) : "";
-  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key);
+  std::string key;
+  key.reserve(std::strlen(ctx->FormName) + 1 + call.size());
+  key += ctx->FormName;
+  key += '.';
+  key += call;
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  TTokenList* cached = ctx->RunMode == 0 ? FindCachedProcedure(ctx, key) : nullptr;
+  if (!cached)
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
+  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);

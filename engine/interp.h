@@ -39,7 +39,7 @@ TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, cons
                             const char* source);
 // `key` (upper-case FORM.NAME of the cache) when the caller has built it.
 TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
-                       const std::string* key = nullptr);
+                       const std::string* key = nullptr, TTokenList* cached = nullptr);
 void RunFrame(TEngineContext* ctx, TCallFrame* frame);
 void EndFrame(TEngineContext* ctx, TCallFrame* frame, int mode);
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form);

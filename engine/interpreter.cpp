@@ -589,6 +589,28 @@ void DateOf(int32_t z, char out[9]) {
   std::memcpy(out, buf, 9);
 }
 
+// Number and logical results straight into their slot (as StackStore does;
+// the evaluator has checked the target against the stack size).
+inline void StoreNumber(TEngineContext* ctx, double d, int target) {
+  TVarStore* st = ctx->VarStore;
+  if (target <= 0) return;
+  if (target >= st->top) st->top = target + 1;
+  TValueSlot& s = st->stack[target];
+  std::memcpy(s.data, &d, 8);
+  s.value = s.data;
+  s.type = 'N';
+}
+inline void StoreLogical(TEngineContext* ctx, bool v, int target) {
+  TVarStore* st = ctx->VarStore;
+  if (target <= 0) return;
+  if (target >= st->top) st->top = target + 1;
+  TValueSlot& s = st->stack[target];
+  s.data[0] = v ? 'T' : 'F';
+  s.data[1] = 0;
+  s.value = s.data;
+  s.type = 'L';
+}
+
 // Computes an operator into `target`; answers false on an operator error.
 bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const char* rtext) {
   char lt = char(ctx->LeftType), rt = char(ctx->RightType);
@@ -663,8 +685,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       } else {
         if (ctx->ReportErrors) RaiseError(ctx, 87, ltext);
       }
-      char c = v ? 'T' : 'F';
-      StackStore(ctx, &c, 'L', target);
+      StoreLogical(ctx, v, target);
       return true;
     }
     case 12:
@@ -691,8 +712,8 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         return false;
       }
       if (lt == 'N') {
-        double d = op == 12 ? ctx->LeftNumber + ctx->RightNumber : ctx->LeftNumber - ctx->RightNumber;
-        StackStore(ctx, &d, 'N', target);
+        StoreNumber(ctx, op == 12 ? ctx->LeftNumber + ctx->RightNumber : ctx->LeftNumber - ctx->RightNumber,
+                    target);
       } else if (lt == 'C') {
         const char* a = ctx->LeftText ? ctx->LeftText : kEmpty;
         const char* b = ctx->RightText ? ctx->RightText : kEmpty;
@@ -718,9 +739,9 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         OperatorError(ctx, 92, ltext, rtext);
         return false;
       }
-      double d = op == 14 ? ctx->LeftNumber * ctx->RightNumber
-                          : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber);
-      StackStore(ctx, &d, 'N', target);
+      StoreNumber(ctx, op == 14 ? ctx->LeftNumber * ctx->RightNumber
+                                : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber),
+                  target);
       return true;
     }
     default:
@@ -852,6 +873,16 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
 }
 
 void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
+  if (t == 'N' && v) {
+    if (which == 1) {
+      ctx->LeftType = 'N';
+      std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+    } else {
+      ctx->RightType = 'N';
+      std::memcpy(&ctx->RightNumber, v, sizeof(double));
+    }
+    return;
+  }
   if (which == 1) {
     ctx->LeftType = uint8_t(t);
     if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
@@ -972,7 +1003,6 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   static const TBuiltinEntry* const table = BuiltinTable();
   uint32_t count = code->count;
   int c0 = ctx->ArgTop;
-  for (uint32_t i = 0; i < count; ++i) ctx->ArgCellTypes[c0 + i] = 'U';
   uint16_t savedStatus2 = ctx->Status2;
   int savedTop = ctx->VarStore->top;
   int assignSys = 0;

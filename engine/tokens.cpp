@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -196,9 +198,26 @@ void TTokenList::SetText(uint32_t index, const char* text) {
 
 void TTokenList::SetText(uint32_t index, std::string_view text) {
   index = SetType(index, 'C');
-  char* p = static_cast<char*>(std::realloc(reinterpret_cast<void*>(cells_[index]), text.size() + 1));
-  if (!p) throw std::bad_alloc();
-  std::memcpy(p, text.data(), text.size());
+  char* p = reinterpret_cast<char*>(cells_[index]);
+  // A text that fits the cell's block (and does not leave most of a large
+  // one unused) is written in place: repeated assignments allocate nothing.
+  size_t need = text.size() + 1;
+  size_t have = p ? malloc_usable_size(p) : 0;
+  if (have < need || have > 2 * need + 64) {
+    // A text taken from this very block must survive the block moving.
+    if (p && text.data() >= p && text.data() < p + have) {
+      std::string copy(text);
+      char* q = static_cast<char*>(std::realloc(p, need));
+      if (!q) throw std::bad_alloc();
+      std::memcpy(q, copy.data(), copy.size());
+      q[copy.size()] = 0;
+      cells_[index] = reinterpret_cast<intptr_t>(q);
+      return;
+    }
+    p = static_cast<char*>(std::realloc(p, need));
+    if (!p) throw std::bad_alloc();
+  }
+  std::memmove(p, text.data(), text.size());
   p[text.size()] = 0;
   cells_[index] = reinterpret_cast<intptr_t>(p);
 }

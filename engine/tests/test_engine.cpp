@@ -159,6 +159,26 @@ TEST(TokenList, CellsGrowAndChangeKind) {
   EXPECT_EQ(2u, l.Count());
 }
 
+TEST(TokenList, TextCellsReusedAcrossLengthsAndFromThemselves) {
+  // A text cell keeps its block when the new text fits: shorter, longer,
+  // empty and a text taken from the cell's own storage must all read back.
+  TTokenList l(0);
+  const std::string longText(300, 'q');
+  const char* steps[] = {"abcdef", "ab", "", "abcdefghijklmnopqrstuvwxyz0123456789", longText.c_str(), "z"};
+  for (const char* t : steps) {
+    l.SetText(0, t);
+    EXPECT_STREQ(t, l.GetText(0));
+  }
+  l.SetText(0, "hello world");
+  l.SetText(0, std::string_view(l.GetText(0) + 6, 5));
+  EXPECT_STREQ("world", l.GetText(0));
+  l.SetText(0, std::string_view(l.GetText(0), 3));
+  EXPECT_STREQ("wor", l.GetText(0));
+  l.SetText(0, longText);
+  l.SetText(0, std::string_view(l.GetText(0) + 290, 4));  // the large block shrinks
+  EXPECT_STREQ("qqqq", l.GetText(0));
+}
+
 TEST_F(Engine, ProgramsRun) {
   struct Case {
     const char* source;
