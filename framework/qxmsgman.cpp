@@ -353,7 +353,7 @@ void LoadMessageManagerTexts() {
 
 namespace {
 
-struct Spec {
+struct FormatDirective {
   bool hasIndex = false;
   int index = 0;
   bool left = false;
@@ -364,7 +364,7 @@ struct Spec {
 };
 
 // Parses one "%..." at pattern[i] (after the '%'); answers false when malformed.
-bool ParseSpec(const std::string& p, size_t& i, Spec& s) {
+bool ParseDirective(const std::string& p, size_t& i, FormatDirective& s) {
   auto number = [&](int& out, bool& star) {
     if (i < p.size() && p[i] == '*') {
       star = true;
@@ -439,8 +439,8 @@ bool Signature(const std::string& p, std::vector<std::pair<int, char>>& sig) {
       ++i;
       continue;
     }
-    Spec s;
-    if (!ParseSpec(p, i, s)) return false;
+    FormatDirective s;
+    if (!ParseDirective(p, i, s)) return false;
     if (s.hasIndex) {
       if (s.indexStar) return false;
       next = s.index;
@@ -491,8 +491,8 @@ std::string FormatText(const std::string& p, const std::vector<TFormatArg>& args
       ++i;
       continue;
     }
-    Spec s;
-    if (!ParseSpec(p, i, s)) BadFormat(p);
+    FormatDirective s;
+    if (!ParseDirective(p, i, s)) BadFormat(p);
     if (s.hasIndex) next = size_t(s.index);
     if (s.widthStar) {
       s.width = int(takeInt(next++));
