@@ -157,7 +157,6 @@ int SameSizeButtons(TWinControl* Parent) {
 }
 
 TQXDialogForm::TQXDialogForm(TComponent* AOwner) : TForm(AOwner, 0) {
-  SetBorderStyle(bsDialog);
   SetBorderIcons(TBorderIcons{biSystemMenu});
   SetPosition(poScreenCenter);
   SetKeyPreview(true);
@@ -341,6 +340,12 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
     CheckBox1->SetBounds(kSide, y + kRowMargin, width - 2 * kSide, h);
     y += h + 20;
   }
+  // The window takes the dialog frame once it has its final size (a fixed frame
+  // keeps the size the window has when the frame is set).
+  SetClientWidth(width);
+  SetClientHeight(y);
+  HandleNeeded();
+  SetBorderStyle(bsDialog);
   SetClientWidth(width);
   SetClientHeight(y);
 
@@ -403,7 +408,6 @@ TDialogAnswer TQXDialogForm::Execute() {
 }
 
 TPasswordFrm::TPasswordFrm(TComponent* AOwner) : TForm(AOwner, 0) {
-  SetBorderStyle(bsDialog);
   SetBorderIcons(TBorderIcons{biSystemMenu});
   SetPosition(poScreenCenter);
   SetCaption(Msg101(142, "Check the Password"));
@@ -428,6 +432,10 @@ TPasswordFrm::TPasswordFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   btnCancel->SetCaption(Msg101(122, "Cancel"));
   btnCancel->SetModalResult(mrCancel);
   btnCancel->SetCancel(true);
+  SetClientWidth(280);
+  Relayout();
+  HandleNeeded();
+  SetBorderStyle(bsDialog);
   SetClientWidth(280);
   Relayout();
   SetActiveControl(edtPassword);

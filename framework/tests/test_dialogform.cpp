@@ -262,10 +262,16 @@ TEST(DialogForm, QuitClosesTheMainFormAndWatchShowsOneWindow) {
 TEST(DialogForm, RenderedDialogForAPerson) {
   RealDialogs real;
   QImage shot;
-  WhenShown<fw::TQXDialogForm>([&shot](fw::TQXDialogForm* f) {
+  int clientW = 0, clientH = 0;
+  WhenShown<fw::TQXDialogForm>([&](fw::TQXDialogForm* f) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible() && w->windowTitle() == QString::fromStdString(f->Caption()))
         shot = w->grab().toImage();
+    // The window keeps the size the layout gave the dialog.
+    clientW = f->ClientWidth();
+    clientH = f->ClientHeight();
+    EXPECT_EQ(clientW, f->Panel1->Width());
+    EXPECT_EQ(clientH, f->Panel3->Top() + f->Panel3->Height());
     f->SetModalResult(fw::mrIgnore);
   });
   fw::ShowKernelException("", nullptr, 1207,
@@ -273,7 +279,8 @@ TEST(DialogForm, RenderedDialogForAPerson) {
                           "Conversion failed in column 3.");
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save("dialog_kernel.png"));
-  EXPECT_GT(shot.width(), 200);
+  EXPECT_EQ(shot.width(), clientW);
+  EXPECT_EQ(shot.height(), clientH);
 }
 
 TEST(PasswordForm, LayoutAndAnswers) {
