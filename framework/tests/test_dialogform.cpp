@@ -14,8 +14,15 @@
 #include "messages.h"
 #include "qxfw/qxdialogform.h"
 #include "stdctrls.h"
+#include "dialogdrive.h"
+#include "fwtest.h"
+#include "qxfw/qxproject.h"
+#include "qxfw/qxstore.h"
+#include <filesystem>
 
 namespace fw = qxfw;
+using fwtest::WhenShown;
+using fwtest::ClickAt;
 
 namespace {
 
@@ -30,31 +37,6 @@ struct RealDialogs {
     fw::SetQuitRequestProc(nullptr);
   }
 };
-
-template <class F> F* ModalForm() {
-  for (int i = 0; i < Screen->CustomFormCount(); ++i)
-    if (auto* f = dynamic_cast<F*>(Screen->CustomForms(i)); f && f->FormState().Contains(fsModal))
-      return f;
-  return nullptr;
-}
-
-// Runs Act against the modal dialog once its loop runs; several steps may be
-// queued, each after the previous one.
-template <class F> void WhenShown(std::function<void(F*)> act) {
-  QTimer::singleShot(0, [act] {
-    F* f = ModalForm<F>();
-    if (!f) {
-      WhenShown<F>(act);  // not shown yet: try on the next turn of the loop
-      return;
-    }
-    act(f);
-  });
-}
-
-void ClickAt(TWinControl* c) {
-  PostMessage(c->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  PostMessage(c->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-}
 
 void PressKey(TWinControl* c, uint16_t key) { PostMessage(c->Handle(), WM_KEYDOWN, key, 0); }
 
@@ -308,4 +290,34 @@ TEST(PasswordForm, LayoutAndAnswers) {
   EXPECT_EQ(typed, "s3cret");
   WhenShown<fw::TPasswordFrm>([](fw::TPasswordFrm* f) { ClickAt(f->btnCancel); });
   EXPECT_FALSE(fw::AskPassword(typed));
+}
+
+TEST(PasswordForm, WrongThenRightPasswordThroughTheRealForms) {
+  fw::SetSupportLibraryPath(HOLMIRD_SO);
+  fw::ResetProjectState();
+  const auto cwd = std::filesystem::current_path();
+  {
+    fwtest::TempDir dir;
+    ASSERT_TRUE(fw::OpenOrCreateProjectFile(dir / "R.QXS"));
+    ASSERT_TRUE(fw::WriteDesignPassword("", "s3cret"));
+    RealDialogs real;
+    // A wrong password, the error message answered, then the right one.
+    std::vector<std::string> log;
+    WhenShown<fw::TPasswordFrm>([&log](fw::TPasswordFrm* p) {
+      p->edtPassword->SetText("wrong");
+      ClickAt(p->btnOK);
+      WhenShown<fw::TQXDialogForm>([&log](fw::TQXDialogForm* e) {
+        log.push_back(e->MsgStr->Caption());
+        ClickAt(e->OKBtn);
+        WhenShown<fw::TPasswordFrm>([](fw::TPasswordFrm* p2) {
+          p2->edtPassword->SetText("s3cret");
+          ClickAt(p2->btnOK);
+        });
+      });
+    });
+    EXPECT_TRUE(fw::CheckCurrentDesignPassword());
+    EXPECT_EQ(log, std::vector<std::string>{"Your password is wrong! Please Input again."});
+    std::filesystem::current_path(cwd);
+  }
+  fw::ResetProjectState();
 }
