@@ -116,46 +116,6 @@ int DialogWrapWidth() {
   return 400;
 }
 
-void FitLabelToWidth(TCustomLabel* Label, int MaxWidth) {
-  if (!Label) return;
-  Label->SetAutoSize(false);
-  TSize one = MeasureText(Label->Font(), Label->Caption(), 0);
-  if (MaxWidth <= 0 || one.cx <= MaxWidth) {
-    Label->SetWordWrap(false);
-    Label->SetBounds(Label->Left(), Label->Top(), one.cx, one.cy);
-    return;
-  }
-  TSize wrapped = MeasureText(Label->Font(), Label->Caption(), MaxWidth);
-  Label->SetWordWrap(true);
-  Label->SetBounds(Label->Left(), Label->Top(), std::min(wrapped.cx, MaxWidth), wrapped.cy);
-}
-
-void FitBitBtnToCaption(TButton* Button) {
-  if (!Button) return;
-  TSize t = MeasureText(Button->Font(), Button->Caption(), 0);
-  int glyph = 0;
-  if (auto* bb = dynamic_cast<TBitBtn*>(Button))
-    if (bb->Glyph() && !bb->Glyph()->GetEmpty()) glyph = bb->Glyph()->GetWidth() / std::max(1, bb->NumGlyphs()) + 4;
-  int need = t.cx + glyph + 2 * 12;
-  if (Button->Width() < need) Button->SetWidth(need);
-}
-
-int SameSizeButtons(TWinControl* Parent) {
-  if (!Parent) return 0;
-  int w = 75, h = 25;
-  std::vector<TButton*> buttons;
-  for (int i = 0; i < Parent->ControlCount(); ++i) {
-    auto* b = dynamic_cast<TButton*>(Parent->Controls(i));
-    if (!b || !b->Visible()) continue;
-    buttons.push_back(b);
-    FitBitBtnToCaption(b);
-    w = std::max(w, b->Width());
-    h = std::max(h, b->Height());
-  }
-  for (TButton* b : buttons) b->SetBounds(b->Left(), b->Top(), w, h);
-  return w;
-}
-
 TQXDialogForm::TQXDialogForm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetBorderIcons(TBorderIcons{biSystemMenu});
   SetPosition(poScreenCenter);
@@ -233,7 +193,8 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
       shown.push_back(btn);
     }
   ButtonCount = int(shown.size());
-  ButtonWidth = SameSizeButtons(Panel3);
+  SameSizeButtons(TControls(reinterpret_cast<TControl* const*>(shown.data()), shown.size()));
+  ButtonWidth = shown.empty() ? 0 : shown.front()->Width();
   const int buttonHeight = shown.empty() ? 0 : shown.front()->Height();
   // Default: the first button; Cancel: the button that answers Cancel or No.
   for (TButton* b : shown) {
@@ -247,8 +208,7 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
 
   SetCaption(r.title.empty() ? DefaultDialogTitle(r.iconKind) : r.title);
   const int wrap = DialogWrapWidth();
-  MsgStr->SetCaption(r.text);
-  FitLabelToWidth(MsgStr, wrap);
+  FitLabelToWidth(MsgStr, r.text, wrap);
 
   const int imageW = Image->Visible() ? kIconSize : 0;
   int textLeft = Image->Visible() ? kImageLeft + kIconSize + kGap : kSide;
@@ -265,12 +225,12 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
     std::vector<Row> rows{{CodeTitle, CodeStr}};
     if (hasObject) rows.push_back({ObjTitle, ObjStr});
     rows.push_back({MsgTitle, MsgStr});
-    CodeStr->SetCaption(r.codeText);
-    ObjStr->SetCaption(r.objectText);
+    FitLabelToWidth(CodeStr, r.codeText, wrap);
+    FitLabelToWidth(ObjStr, r.objectText, wrap);
     for (Row& row : rows) {
-      FitLabelToWidth(row.title, 0);
+      FitLabelToWidth(row.title, row.title->Caption(), 0);
       titleCol = std::max(titleCol, row.title->Width());
-      if (row.value != MsgStr) FitLabelToWidth(row.value, wrap);
+
       widestText = std::max(widestText, row.value->Width());
     }
     int y = kMarginV;
@@ -444,9 +404,11 @@ TPasswordFrm::TPasswordFrm(TComponent* AOwner) : TForm(AOwner, 0) {
 void TPasswordFrm::Relayout() {
   constexpr int m = 15;
   const int w = ClientWidth();
-  const int bw = SameSizeButtons(this);
+  TControl* buttons[] = {btnOK, btnCancel};
+  SameSizeButtons(buttons);
+  const int bw = btnOK->Width();
   const int bh = btnOK->Height();
-  FitLabelToWidth(lblPassword, w - 2 * m);
+  FitLabelToWidth(lblPassword, lblPassword->Caption(), w - 2 * m);
   int y = m;
   lblPassword->SetBounds(m, y, w - 2 * m, lblPassword->Height());
   y += lblPassword->Height() + m;

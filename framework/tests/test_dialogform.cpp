@@ -321,3 +321,74 @@ TEST(PasswordForm, WrongThenRightPasswordThroughTheRealForms) {
   }
   fw::ResetProjectState();
 }
+
+TEST(ControlSizing, ButtonsGrowToCaptionsAndShareTheLargestSize) {
+  InitApplication();
+  Owned<TForm> form(new TForm(nullptr, 0));
+  auto make = [&](const std::string& caption, int w, int h) {
+    auto* b = new TBitBtn(form.get());
+    b->SetParent(form.get());
+    b->SetCaption(caption);
+    b->SetBounds(0, 0, w, h);
+    return b;
+  };
+  const TFont& font = *make("", 1, 1)->Font();
+  const int textH = fw::FontTextHeight(font);
+  const std::string longCap = "A caption much wider than the button";
+  const int longW = fw::FontTextWidth(font, longCap) + 12;
+  struct Case {
+    const char* name;
+    std::string caption;
+    int w, h, glyph;  // glyph: square size, 0 for none
+    int wantW, wantH;
+  } cases[] = {
+      {"fits: unchanged", "OK", 75, 25, 0, 75, 25},
+      {"never shrinks", "OK", 200, 60, 0, 200, 60},
+      {"long caption widens", longCap, 75, 25, 0, longW, 25},
+      {"glyph adds its size", "OK", 10, 10, 40, fw::FontTextWidth(font, "OK") + 40 + 12, 40 + 10},
+      {"text height + 10", "OK", 75, 5, 0, 75, textH + 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TBitBtn* b = make(c.caption, c.w, c.h);
+    if (c.glyph) {
+      TBitmap g;
+      g.SetSize(c.glyph, c.glyph);
+      b->SetGlyph(&g);
+    }
+    fw::FitBitBtnToCaption(b);
+    EXPECT_EQ(b->Width(), c.wantW);
+    EXPECT_EQ(b->Height(), c.wantH);
+  }
+
+  TBitBtn* a = make("OK", 75, 25);
+  TBitBtn* b = make(longCap, 75, 25);
+  TBitBtn* t = make("Tall", 60, 40);
+  TControl* group[] = {a, b, t};
+  fw::SameSizeButtons(group);
+  for (TControl* c : group) {
+    EXPECT_EQ(c->Width(), longW);
+    EXPECT_EQ(c->Height(), 40);
+  }
+}
+
+TEST(ControlSizing, LabelsWrapOnlyWhenWiderThanTheLimit) {
+  InitApplication();
+  Owned<TForm> form(new TForm(nullptr, 0));
+  auto* l = new TLabel(form.get());
+  l->SetParent(form.get());
+  fw::FitLabelToWidth(l, "Short", 300);
+  EXPECT_FALSE(l->WordWrap());
+  EXPECT_EQ(l->Caption(), "Short");
+  EXPECT_EQ(l->Width(), fw::FontTextWidth(*l->Font(), "Short"));
+  const int lineH = l->Height();
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "several words ";
+  fw::FitLabelToWidth(l, text, 150);
+  EXPECT_TRUE(l->WordWrap());
+  EXPECT_EQ(l->Width(), 150);
+  EXPECT_GE(l->Height(), 5 * lineH);
+  fw::FitLabelToWidth(l, "Short again", 150);  // back to one line
+  EXPECT_FALSE(l->WordWrap());
+  EXPECT_EQ(l->Height(), lineH);
+}

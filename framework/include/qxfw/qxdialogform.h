@@ -7,6 +7,7 @@
 
 #include "forms.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxlayout.h"
 
 class TLabel;
 class TCustomLabel;
@@ -20,15 +21,6 @@ class TGraphicControl;
 class TWinControl;
 
 namespace qxfw {
-
-// Sizes a label to its text wrapped at MaxWidth: a text that fits stays on
-// one line as wide as it needs; a longer one wraps and the label grows down.
-void FitLabelToWidth(TCustomLabel* Label, int MaxWidth);
-// Makes every button of Parent (visible ones only) as large as the largest
-// caption needs; answers the common width.
-int SameSizeButtons(TWinControl* Parent);
-// Widens a button to its caption plus margins when the caption needs more.
-void FitBitBtnToCaption(TButton* Button);
 
 // Where message texts wrap: half the screen width (400 before a screen exists).
 int DialogWrapWidth();
