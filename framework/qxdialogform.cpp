@@ -300,8 +300,12 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
     CheckBox1->SetBounds(kSide, y + kRowMargin, width - 2 * kSide, h);
     y += h + 20;
   }
+  // A floating notice shows Panel1 only.
+  if (r.buttons.empty() && !r.offerShowAgain) y = panel1H;
   // The window takes the dialog frame once it has its final size (a fixed frame
-  // keeps the size the window has when the frame is set).
+  // keeps the size the window has when the frame is set); laid out again, the
+  // frame is freed first.
+  if (HandleAllocated()) SetBorderStyle(bsSizeable);
   SetClientWidth(width);
   SetClientHeight(y);
   HandleNeeded();
@@ -315,6 +319,47 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
   }
   if (!shown.empty()) SetActiveControl(shown.front());
 }
+
+TQXDialogForm*& FloatingForm() {
+  static TQXDialogForm* f = nullptr;
+  return f;
+}
+
+TQXDialogForm::~TQXDialogForm() {
+  if (FloatingForm() == this) FloatingForm() = nullptr;
+}
+
+void TQXDialogForm::DoClose(TCloseAction& Action) {
+  // A closed modeless notice frees itself.
+  if (!FormState().Contains(fsModal)) Action = caFree;
+  TForm::DoClose(Action);
+}
+
+void ShowFloatingMessage(bool Show, const std::string& Title, const std::string& Text, int Top, int Left) {
+  TQXDialogForm*& f = FloatingForm();
+  if (!Show) {
+    if (f) f->Free();
+    return;
+  }
+  InitApplication();
+  const bool fresh = f == nullptr;
+  if (fresh) {
+    f = new TQXDialogForm(Application);
+    f->SetFormStyle(fsStayOnTop);
+  }
+  TDialogRequest r;
+  r.mode = dmMessage;
+  r.title = Title.empty() ? DefaultDialogTitle(ikNone) : Title;
+  r.text = Text;
+  r.top = Top;
+  r.left = Left;
+  f->Prepare(r);
+  if (!fresh && !(Top > 0 && Left > 0)) f->CenterOnScreen();
+  f->Show();
+  f->BringToFront();
+}
+
+TQXDialogForm* FloatingMessageForm() { return FloatingForm(); }
 
 void TQXDialogForm::CheckClick(TObject*) { ShowAgain = !CheckBox1->Checked(); }
 

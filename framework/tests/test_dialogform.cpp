@@ -392,3 +392,32 @@ TEST(ControlSizing, LabelsWrapOnlyWhenWiderThanTheLimit) {
   EXPECT_FALSE(l->WordWrap());
   EXPECT_EQ(l->Height(), lineH);
 }
+
+TEST(DialogForm, FloatingNoticeIsOneModelessWindowWithoutButtons) {
+  InitApplication();
+  fw::ShowFloatingMessage(true, "", "Working...", -1, -1);
+  fw::TQXDialogForm* f = fw::FloatingMessageForm();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Visible());
+  EXPECT_FALSE(f->FormState().Contains(fsModal));
+  EXPECT_EQ(f->FormStyle(), fsStayOnTop);
+  EXPECT_EQ(f->ClientHeight(), f->Panel1->Height());
+
+  // Shown again: the same window with the new text, placed where asked.
+  fw::ShowFloatingMessage(true, "", "A much longer text than the first one", 90, 80);
+  EXPECT_EQ(fw::FloatingMessageForm(), f);
+  EXPECT_EQ(f->MsgStr->Caption(), "A much longer text than the first one");
+  EXPECT_EQ(f->Top(), 90);
+  EXPECT_EQ(f->Left(), 80);
+  EXPECT_EQ(f->ClientHeight(), f->Panel1->Height());
+
+  // Esc closes it and it frees itself.
+  PressKey(f, VK_ESCAPE);
+  for (int i = 0; i < 20 && fw::FloatingMessageForm(); ++i) Application->ProcessMessages();
+  EXPECT_EQ(fw::FloatingMessageForm(), nullptr);
+
+  fw::ShowFloatingMessage(true, "T", "again", -1, -1);
+  ASSERT_NE(fw::FloatingMessageForm(), nullptr);
+  fw::ShowFloatingMessage(false, "", "", -1, -1);
+  EXPECT_EQ(fw::FloatingMessageForm(), nullptr);
+}

@@ -28,6 +28,7 @@ int DialogWrapWidth();
 class TQXDialogForm : public TForm {
   QX_CLASS(TQXDialogForm, TForm)
   explicit TQXDialogForm(TComponent* AOwner);
+  ~TQXDialogForm() override;
 
   // Sets mode, icon, texts and buttons of the request and lays the form out.
   void Prepare(const TDialogRequest& Request);
@@ -48,6 +49,7 @@ class TQXDialogForm : public TForm {
 
  protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DoClose(TCloseAction& Action) override;
 
  public:
   TButton* ButtonOf(TDialogButton B) const;
@@ -72,6 +74,10 @@ class TPasswordFrm : public TForm {
 // Installs the dialog form as the presenter of the message dialogs (the
 // program calls it once at start-up). A test hook still takes precedence.
 void InstallDialogForms();
+// A modeless stay-on-top notice without buttons, one at a time: Show false
+// frees it; shown again it is laid out anew (centred without a position).
+void ShowFloatingMessage(bool Show, const std::string& Title, const std::string& Text, int Top, int Left);
+TQXDialogForm* FloatingMessageForm();
 // Shows one request in a dialog form (or the password form) and answers it.
 TDialogAnswer PresentDialogForm(const TDialogRequest& Request);
 // The watch window class Watch shows; none registered hides nothing but
