@@ -415,6 +415,7 @@ TDialogAnswer TQXDialogForm::Execute() {
 TPasswordFrm::TPasswordFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetBorderIcons(TBorderIcons{biSystemMenu});
   SetPosition(poScreenCenter);
+  SetKeyPreview(true);
   SetCaption(Msg101(142, "Check the Password"));
   lblPassword = new TLabel(this);
   lblPassword->SetName("lblPassword");
@@ -444,6 +445,27 @@ TPasswordFrm::TPasswordFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetClientWidth(280);
   Relayout();
   SetActiveControl(edtPassword);
+}
+
+void TPasswordFrm::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (Key == VK_ESCAPE || Key == VK_RETURN) {
+    TButton* b = Key == VK_ESCAPE ? btnCancel : btnOK;
+    Key = 0;
+    b->Click();
+    return;
+  }
+  TForm::KeyDown(Key, Shift);
+}
+
+void TPasswordFrm::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGKEY && !CurrentKeyboardState().Contains(ssAlt) &&
+      (Message.WParam == VK_ESCAPE || Message.WParam == VK_RETURN)) {
+    uint16_t key = uint16_t(Message.WParam);
+    KeyDown(key, TShiftState{});
+    Message.Result = 1;
+    return;
+  }
+  TForm::WndProc(Message);
 }
 
 void TPasswordFrm::Relayout() {

@@ -290,6 +290,15 @@ TEST(PasswordForm, LayoutAndAnswers) {
   EXPECT_EQ(typed, "s3cret");
   WhenShown<fw::TPasswordFrm>([](fw::TPasswordFrm* f) { ClickAt(f->btnCancel); });
   EXPECT_FALSE(fw::AskPassword(typed));
+  // Keys pressed in the edit box: Enter confirms, Esc cancels.
+  WhenShown<fw::TPasswordFrm>([](fw::TPasswordFrm* f) {
+    f->edtPassword->SetText("typed");
+    PressKey(f->edtPassword, VK_RETURN);
+  });
+  EXPECT_TRUE(fw::AskPassword(typed));
+  EXPECT_EQ(typed, "typed");
+  WhenShown<fw::TPasswordFrm>([](fw::TPasswordFrm* f) { PressKey(f->edtPassword, VK_ESCAPE); });
+  EXPECT_FALSE(fw::AskPassword(typed));
 }
 
 TEST(PasswordForm, WrongThenRightPasswordThroughTheRealForms) {

@@ -69,6 +69,11 @@ class TPasswordFrm : public TForm {
   TEdit* edtPassword;
   TButton *btnOK, *btnCancel;
   void Relayout();
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  // Esc cancels and Enter confirms, wherever the focus is.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
 };
 
 // Installs the dialog form as the presenter of the message dialogs (the
