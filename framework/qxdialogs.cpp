@@ -104,8 +104,9 @@ bool ShowEngineErrorEx(const std::string& title, const std::string& text, int co
   return ErrorDialog(EngineRequest(title, text, code), &showAgain);
 }
 
-bool ShowKernelException(const std::string& title, const TComponent* component, int code,
-                         const std::string& message, const std::string& details) {
+namespace {
+TDialogRequest KernelRequest(const std::string& title, const TComponent* component, int code,
+                             const std::string& message, const std::string& details) {
   TDialogRequest r;
   r.mode = dmError;
   r.iconKind = ikError;
@@ -118,7 +119,18 @@ bool ShowKernelException(const std::string& title, const TComponent* component, 
   r.text = message;
   r.memoText = details;
   r.buttons = {dbIgnore, dbWatch, dbQuit};
-  return ErrorDialog(r, nullptr);
+  return r;
+}
+}  // namespace
+
+bool ShowKernelException(const std::string& title, const TComponent* component, int code,
+                         const std::string& message, const std::string& details) {
+  return ErrorDialog(KernelRequest(title, component, code, message, details), nullptr);
+}
+
+bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code,
+                           const std::string& message, const std::string& details, bool& showAgain) {
+  return ErrorDialog(KernelRequest(title, component, code, message, details), &showAgain);
 }
 
 void SetDialogPresenter(TDialogPresenter presenter) { Presenter() = std::move(presenter); }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "buttons.h"
+#include "stdctrls.h"
+
 namespace qxfw {
 
 namespace {
@@ -155,6 +158,51 @@ void SpreadVertically(TControls controls, int height) {
   int gap = (height - sum) / (int(controls.size()) + 1);
   for (size_t i = 0; i < controls.size(); ++i)
     controls[i]->SetTop(i == 0 ? gap : controls[i - 1]->Top() + controls[i - 1]->Height() + gap);
+}
+
+void FitLabelToWidth(TCustomLabel* label, const std::string& text, int maxWidth) {
+  if (!label) return;
+  label->SetCaption(text);
+  label->SetAutoSize(false);
+  const std::string shown = text.empty() ? std::string(" ") : text;
+  TCanvas* c = MeasureCanvas(*label->Font());
+  TRect one{0, 0, 100000, 0};
+  c->DrawText(shown, one, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  if (maxWidth <= 0 || one.Width() <= maxWidth) {
+    label->SetWordWrap(false);
+    label->SetBounds(label->Left(), label->Top(), one.Width(), one.Height());
+    return;
+  }
+  TRect wrapped{0, 0, maxWidth, 0};
+  c->DrawText(shown, wrapped, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+  label->SetWordWrap(true);
+  label->SetBounds(label->Left(), label->Top(), maxWidth, wrapped.Height());
+}
+
+void FitBitBtnToCaption(TButton* button) {
+  if (!button) return;
+  int glyphW = 0, glyphH = 0;
+  if (auto* bb = dynamic_cast<TBitBtn*>(button); bb && bb->Glyph() && !bb->Glyph()->GetEmpty()) {
+    glyphW = bb->Glyph()->GetWidth();
+    glyphH = bb->Glyph()->GetHeight();
+  }
+  const int needW = FontTextWidth(*button->Font(), button->Caption()) + glyphW + 12;
+  const int needH = std::max(FontTextHeight(*button->Font()), glyphH) + 10;
+  if (button->ClientWidth() < needW) button->SetClientWidth(needW);
+  if (button->ClientHeight() < needH) button->SetClientHeight(needH);
+}
+
+void SameSizeButtons(TControls buttons) {
+  int w = 0, h = 0;
+  for (TControl* c : buttons) {
+    if (auto* b = dynamic_cast<TButton*>(c)) FitBitBtnToCaption(b);
+    if (c) {
+      w = std::max(w, c->Width());
+      h = std::max(h, c->Height());
+    }
+  }
+  for (TControl* c : buttons)
+    if (c) c->SetBounds(c->Left(), c->Top(), w, h);
 }
 
 }  // namespace qxfw

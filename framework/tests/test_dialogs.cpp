@@ -93,6 +93,14 @@ TEST(Dialogs, EngineAndKernelErrors) {
   EXPECT_EQ(h.seen.back().title, "QX 2.0 Error Message");
   ShowKernelException("", nullptr, 1, "m", "");
   EXPECT_EQ(h.seen.back().objectText, "Invalid Object Pointer: 00000000");
+
+  // With ShowAgain the check box is offered; ticking it answers false, Quit still quits.
+  bool again = true;
+  h.answer = {mrQuit, true, ""};
+  EXPECT_FALSE(ShowKernelExceptionEx("", &c, 7, "m", "", again));
+  EXPECT_TRUE(h.seen.back().offerShowAgain);
+  EXPECT_FALSE(again);
+  EXPECT_EQ(quits, 2);
   SetQuitRequestProc(nullptr);
 }
 

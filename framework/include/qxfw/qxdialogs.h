@@ -77,6 +77,8 @@ bool ShowEngineErrorEx(const std::string& title, const std::string& text, int co
 // component, message and details; Ignore, Watch and Quit.
 bool ShowKernelException(const std::string& title, const TComponent* component, int code,
                          const std::string& message, const std::string& details);
+bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code,
+                           const std::string& message, const std::string& details, bool& showAgain);
 // Called when Quit is pressed; the user interface posts the close request.
 void SetQuitRequestProc(std::function<void()> proc);
 

@@ -6,6 +6,9 @@
 
 #include "forms.h"  // platform/ui
 
+class TCustomLabel;
+class TButton;
+
 namespace qxfw {
 
 using TControls = std::span<TControl* const>;
@@ -46,5 +49,15 @@ void StackControls(TControls controls, int top, int gap);
 void AlignLabelsToControls(TControls labels, TControls controls);
 void SpreadHorizontally(TControls controls, int width);
 void SpreadVertically(TControls controls, int height);
+
+// Sets the label's text and sizes it: one line as wide as the text needs, or,
+// when that is wider than maxWidth, wrapped at maxWidth with the height of the
+// wrapped text.
+void FitLabelToWidth(TCustomLabel* label, const std::string& text, int maxWidth);
+// Grows a button (never shrinks it) to its caption and glyph: width = caption
+// width + glyph width + 12, height = the larger of text and glyph height + 10.
+void FitBitBtnToCaption(TButton* button);
+// Fits each button, then gives all of them the largest width and height.
+void SameSizeButtons(TControls buttons);
 
 }  // namespace qxfw
