@@ -229,3 +229,73 @@ TEST(UpDown, StepsWrapVetoAndAssociate) {
   EXPECT_EQ(ud.Associate(), nullptr);
   ud.SetPosition(3);
 }
+
+TEST(PageControl, PagesActivePageTabsAndEvents) {
+  std::unique_ptr<TPageControl, FreeComponent> holder(new TPageControl(nullptr));
+  TPageControl& pc = *holder;
+  pc.SetBounds(0, 0, 300, 200);
+  auto add = [&](const char* caption) {
+    auto* s = new TTabSheet(&pc);
+    s->SetCaption(caption);
+    s->SetPageControl(&pc);
+    return s;
+  };
+  TTabSheet* a = add("Alpha");
+  TTabSheet* b = add("Beta");
+  TTabSheet* c = add("Gamma");
+  ASSERT_EQ(pc.PageCount(), 3);
+  EXPECT_EQ(pc.ActivePage(), a);  // the first page is shown
+  EXPECT_TRUE(a->Visible());
+  EXPECT_FALSE(b->Visible());
+  // The pages fill the area below the tabs.
+  EXPECT_EQ(a->BoundsRect(), Rect(4, 26, 296, 196));
+
+  struct Sink : TObject {
+    std::vector<std::string> log;
+    bool allow = true;
+    void Change(TObject*) { log.push_back("change"); }
+    void Changing(TObject*, bool& Allow) { log.push_back("changing"); Allow = allow; }
+  } sink;
+  pc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
+  pc.OnChanging = TTabChangingEvent::Bind<&Sink::Changing>(&sink);
+
+  // A hidden tab keeps its page but leaves the tab indexes.
+  b->SetTabVisible(false);
+  EXPECT_EQ(b->TabIndex(), -1);
+  EXPECT_EQ(c->TabIndex(), 1);
+  EXPECT_EQ(c->PageIndex(), 2);
+  pc.SetTabIndex(1);
+  EXPECT_EQ(pc.ActivePage(), c);
+  EXPECT_EQ(pc.ActivePageIndex(), 2);
+  EXPECT_TRUE(sink.log.empty());  // the program's changes raise no events
+  EXPECT_TRUE(c->Visible());
+  EXPECT_FALSE(a->Visible());
+
+  // Clicking a tab and Ctrl+Tab ask first, skip hidden tabs, then report.
+  TRect r = pc.TabRect(0);
+  ASSERT_FALSE(IsRectEmpty(r));
+  EXPECT_TRUE(IsRectEmpty(pc.TabRect(2)));
+  pc.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(((r.Top + 5) << 16) | (r.Left + 5)));
+  pc.Perform(WM_LBUTTONUP, 0, LPARAM(((r.Top + 5) << 16) | (r.Left + 5)));
+  EXPECT_EQ(pc.ActivePage(), a);
+  pc.SelectNextPage(true);
+  EXPECT_EQ(pc.ActivePage(), c);
+  sink.allow = false;
+  pc.SelectNextPage(true);
+  EXPECT_EQ(pc.ActivePage(), c);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"changing", "change", "changing", "change", "changing"}));
+
+  // Reordering and removing pages.
+  c->SetPageIndex(0);
+  EXPECT_EQ(pc.Pages(0), c);
+  EXPECT_EQ(a->PageIndex(), 1);
+  EXPECT_THROW(pc.Pages(3), EListError);
+  c->Free();  // the active page goes: the next with a visible tab takes its place
+  EXPECT_EQ(pc.PageCount(), 2);
+  EXPECT_EQ(pc.ActivePage(), a);
+  EXPECT_TRUE(a->Visible());
+  b->SetPageControl(nullptr);
+  EXPECT_EQ(pc.PageCount(), 1);
+  EXPECT_EQ(b->PageIndex(), -1);
+  b->Free();
+}
