@@ -299,3 +299,24 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   EXPECT_EQ(b->PageIndex(), -1);
   b->Free();
 }
+
+TEST(PageControl, StreamsPagesAndActivePage) {
+  std::unique_ptr<TPageControl, FreeComponent> pc(new TPageControl(nullptr));
+  pc->SetName("PageControl1");
+  for (const char* n : {"TabSheet1", "TabSheet2"}) {
+    auto* s = new TTabSheet(pc.get());
+    s->SetName(n);
+    s->SetCaption(std::string("Page ") + n);
+    s->SetPageControl(pc.get());
+  }
+  pc->Pages(0)->SetTabVisible(false);
+  pc->SetActivePageIndex(1);
+  std::unique_ptr<TPageControl, FreeComponent> copy(RoundTrip(pc.get()));
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(copy->PageCount(), 2);
+  EXPECT_EQ(copy->Pages(1)->Caption(), "Page TabSheet2");
+  EXPECT_FALSE(copy->Pages(0)->TabVisible());
+  EXPECT_EQ(copy->ActivePageIndex(), 1);
+  EXPECT_TRUE(copy->Pages(1)->Visible());
+  EXPECT_FALSE(copy->Pages(0)->Visible());
+}
