@@ -734,3 +734,115 @@ QX_BEGIN_CLASS(TPageControl, "ComCtrls")
   PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
   PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TPageControl)
+
+// ---- TTabControl ----------------------------------------------------------------------------
+
+TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner), FTabs(new TStringList) {
+  ControlStyle << csAcceptsControls;
+  FWidth = 289;
+  FHeight = 193;
+  FTabStop = true;
+  FColor = clBtnFace;
+  FParentColor = false;
+  FTabs->OnChange = TNotifyEvent::Bind<&TTabControl::TabsChanged>(this);
+}
+
+// Tabs taken away may take the selection with them; the first tab added is selected.
+void TTabControl::TabsChanged(TObject*) {
+  const int n = FTabs->Count();
+  if (FTabIndex >= n) FTabIndex = n - 1;
+  if (FTabIndex < 0 && n > 0) FTabIndex = 0;
+  Invalidate();
+}
+
+TTabControl::~TTabControl() = default;
+
+TStrings* TTabControl::Tabs() const { return FTabs.get(); }
+void TTabControl::SetTabs(TStrings* V) { FTabs->Assign(V); }
+
+void TTabControl::SetTabIndex(int V) {
+  if (V < -1 || V >= FTabs->Count()) return;
+  FTabIndex = V;
+  Invalidate();
+}
+
+void TTabControl::Select(int Index) {
+  if (Index < 0 || Index >= FTabs->Count() || Index == FTabIndex) return;
+  bool allow = true;
+  if (OnChanging) OnChanging(this, allow);
+  if (!allow) return;
+  SetTabIndex(Index);
+  if (OnChange) OnChange(this);
+}
+
+TRect TTabControl::TabRect(int Index) {
+  int x = 2;
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    Canvas()->Font().Assign(*FFont);
+    const int w = Canvas()->TextWidth(FTabs->Get(i)) + 12;
+    if (i == Index) return Rect(x, 2, x + w, 2 + kTabHeight);
+    x += w;
+  }
+  return TRect{};
+}
+
+void TTabControl::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  Rect.Top += kTabHeight + 2;
+  InflateRect(Rect, -4, -4);
+  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
+  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
+}
+
+void TTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  const int n = FTabs->Count();
+  if (n == 0) return;
+  if (Key == VK_TAB && Shift.Contains(ssCtrl))
+    Select(Shift.Contains(ssShift) ? (FTabIndex + n - 1) % n : (FTabIndex + 1) % n);
+  else if (Key == VK_RIGHT) Select(FTabIndex + 1);
+  else if (Key == VK_LEFT) Select(FTabIndex - 1);
+}
+
+void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  for (int i = 0; i < FTabs->Count(); ++i)
+    if (PtInRect(TabRect(i), Point(X, Y))) { Select(i); return; }
+}
+
+void TTabControl::Paint() {
+  TCanvas* c = Canvas();
+  TRect cr = ClientRect();
+  c->Brush().SetColor(FColor);
+  c->FillRect(cr);
+  TRect body = Rect(0, kTabHeight + 2, cr.Right, cr.Bottom);
+  Frame3D(c, body, clBtnHighlight, clBtnShadow, 1);
+  c->Brush().SetStyle(bsClear);
+  for (int i = 0; i < FTabs->Count(); ++i) {
+    TRect r = TabRect(i);
+    if (i == FTabIndex) InflateRect(r, 2, 2);
+    TRect f = r;
+    Frame3D(c, f, clBtnHighlight, clBtnShadow, 1);
+    c->DrawText(FTabs->Get(i), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+QX_BEGIN_CLASS(TTabControl, "ComCtrls")
+  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
+  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+  b.Property("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs);
+  b.Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex).Default(-1);
+  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  PublishEvent(b, "OnChange", &TTabControl::OnChange);
+  PublishEvent(b, "OnChanging", &TTabControl::OnChanging);
+  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+  PublishEvent(b, "OnExit", &TWinControl::OnExit);
+QX_END_CLASS(TTabControl)

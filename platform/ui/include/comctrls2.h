@@ -1,5 +1,6 @@
 // Progress bars and track bars, drawn by the control itself, driven by their window messages.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "comctrls.h"
@@ -207,4 +208,28 @@ class TPageControl : public TCustomControl {
   void ShowActive();
   std::vector<TTabSheet*> FPages;
   TTabSheet* FActivePage = nullptr;
+};
+
+// A row of tabs without pages: the program shows what the selected tab stands for.
+class TTabControl : public TCustomControl {
+  QX_CLASS(TTabControl, TCustomControl)
+  explicit TTabControl(TComponent* AOwner);
+  ~TTabControl() override;
+  TStrings* Tabs() const;
+  void SetTabs(TStrings* V);
+  int TabIndex() const { return FTabIndex; }
+  void SetTabIndex(int V);
+  TRect TabRect(int Index);
+  void AdjustClientRect(TRect& Rect) override;
+  TNotifyEvent OnChange;
+  TTabChangingEvent OnChanging;
+ protected:
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void Paint() override;
+ private:
+  void Select(int Index);  // the user's choice: asks, then reports
+  void TabsChanged(TObject* Sender);
+  std::unique_ptr<TStringList> FTabs;
+  int FTabIndex = -1;
 };

@@ -320,3 +320,48 @@ TEST(PageControl, StreamsPagesAndActivePage) {
   EXPECT_TRUE(copy->Pages(1)->Visible());
   EXPECT_FALSE(copy->Pages(0)->Visible());
 }
+
+TEST(TabControl, TabsSelectionEventsAndStreaming) {
+  std::unique_ptr<TTabControl, FreeComponent> holder(new TTabControl(nullptr));
+  TTabControl& tc = *holder;
+  tc.SetName("TabControl1");
+  EXPECT_EQ(tc.TabIndex(), -1);
+  tc.Tabs()->Add("One");
+  EXPECT_EQ(tc.TabIndex(), 0);  // the first tab is selected
+  tc.Tabs()->Add("Two");
+  tc.Tabs()->Add("Three");
+  tc.SetTabIndex(5);
+  EXPECT_EQ(tc.TabIndex(), 0);  // out of range: ignored
+
+  struct Sink : TObject {
+    std::vector<std::string> log;
+    bool allow = true;
+    void Change(TObject*) { log.push_back("change"); }
+    void Changing(TObject*, bool& Allow) { log.push_back("changing"); Allow = allow; }
+  } sink;
+  tc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
+  tc.OnChanging = TTabChangingEvent::Bind<&Sink::Changing>(&sink);
+  TRect r = tc.TabRect(2);
+  ASSERT_FALSE(IsRectEmpty(r));
+  EXPECT_EQ(tc.TabRect(1).Right, r.Left);
+  tc.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
+  tc.Perform(WM_LBUTTONUP, 0, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
+  EXPECT_EQ(tc.TabIndex(), 2);
+  tc.Perform(WM_KEYDOWN, VK_RIGHT, 0);  // already the last
+  EXPECT_EQ(tc.TabIndex(), 2);
+  sink.allow = false;
+  tc.Perform(WM_KEYDOWN, VK_LEFT, 0);
+  EXPECT_EQ(tc.TabIndex(), 2);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"changing", "change", "changing"}));
+  sink.allow = true;
+
+  tc.SetTabIndex(1);
+  std::unique_ptr<TTabControl, FreeComponent> copy(RoundTrip(&tc));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->Tabs()->Count(), 3);
+  EXPECT_EQ(copy->Tabs()->Get(2), "Three");
+  EXPECT_EQ(copy->TabIndex(), 1);
+  tc.Tabs()->Delete(2);
+  tc.Tabs()->Delete(1);
+  EXPECT_EQ(tc.TabIndex(), 0);  // the selection goes with its tab
+}
