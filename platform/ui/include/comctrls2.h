@@ -166,6 +166,8 @@ class TTabSheet : public TCustomControl {
   int TabIndex() const;
   bool TabVisible() const { return FTabVisible; }
   void SetTabVisible(bool V);
+  // Whether the sheet has a tab now: on a page control and TabVisible.
+  bool TabShowing() const { return FPageControl && FTabVisible; }
   void SetParent(TWinControl* AParent) override;
  private:
   friend class TPageControl;

@@ -262,6 +262,8 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   // A hidden tab keeps its page but leaves the tab indexes.
   b->SetTabVisible(false);
   EXPECT_EQ(b->TabIndex(), -1);
+  EXPECT_FALSE(b->TabShowing());
+  EXPECT_TRUE(c->TabShowing());
   EXPECT_EQ(c->TabIndex(), 1);
   EXPECT_EQ(c->PageIndex(), 2);
   pc.SetTabIndex(1);
@@ -297,6 +299,8 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   b->SetPageControl(nullptr);
   EXPECT_EQ(pc.PageCount(), 1);
   EXPECT_EQ(b->PageIndex(), -1);
+  b->SetTabVisible(true);
+  EXPECT_FALSE(b->TabShowing());  // no page control, no tab
   b->Free();
 }
 
