@@ -1,0 +1,283 @@
+// TBevel: a graphic control that draws a sunken or raised box, frame or line.
+#include "extctrls2.h"
+
+#include <algorithm>
+
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  ControlStyle << csReplicatable;
+  FWidth = 50;
+  FHeight = 50;
+}
+
+void TBevel::SetShape(TBevelShape V) {
+  if (V == FShape) return;
+  FShape = V;
+  Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle V) {
+  if (V == FStyle) return;
+  FStyle = V;
+  Invalidate();
+}
+
+void TBevel::Paint() {
+  TCanvas* c = Canvas();
+  TColor c1 = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
+  TColor c2 = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
+  auto line = [c](TColor col, int x1, int y1, int x2, int y2) {
+    c->Pen().SetColor(col);
+    c->MoveTo(x1, y1);
+    c->LineTo(x2, y2);
+  };
+  c->Pen().SetWidth(1);
+  c->Pen().SetStyle(psSolid);
+  const int w = FWidth, h = FHeight;
+  switch (FShape) {
+    case bsBox: {
+      TRect r = Rect(0, 0, w, h);
+      Frame3D(c, r, c1, c2, 1);
+      break;
+    }
+    case bsFrame: {
+      // Two nested boxes, the inner one offset by a pixel: an etched frame.
+      TRect r = Rect(0, 0, w - 1, h - 1);
+      Frame3D(c, r, c1, c1, 1);
+      r = Rect(1, 1, w, h);
+      Frame3D(c, r, c2, c2, 1);
+      break;
+    }
+    case bsTopLine: line(c1, 0, 0, w, 0); line(c2, 0, 1, w, 1); break;
+    case bsBottomLine: line(c1, 0, h - 2, w, h - 2); line(c2, 0, h - 1, w, h - 1); break;
+    case bsLeftLine: line(c1, 0, 0, 0, h); line(c2, 1, 0, 1, h); break;
+    case bsRightLine: line(c1, w - 2, 0, w - 2, h); line(c2, w - 1, 0, w - 1, h); break;
+    case bsSpacer:
+      // Visible only while designed, as a dashed outline.
+      if (ComponentState().Contains(csDesigning)) {
+        c->Pen().SetStyle(psDot);
+        c->Pen().SetColor(clBlack);
+        c->Brush().SetStyle(bsClear);
+        c->Rectangle(0, 0, w, h);
+      }
+      break;
+  }
+}
+
+// ---- TImage --------------------------------------------------------------------------------
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), FPicture(new TPicture) {
+  ControlStyle << csReplicatable;
+  FWidth = 105;
+  FHeight = 105;
+  FPicture->OnChange = [this](TPicture*) { PictureChanged(); };
+}
+
+TImage::~TImage() { delete FPicture; }
+
+void TImage::PictureChanged() {
+  if (TGraphic* g = FPicture->GetGraphic()) {
+    if (FTransparent != g->GetTransparent()) g->SetTransparent(FTransparent);
+    // A form being read keeps its stored size.
+    if (FAutoSize && g->GetWidth() > 0 && g->GetHeight() > 0 && !ComponentState().Contains(csLoading))
+      SetBounds(FLeft, FTop, g->GetWidth(), g->GetHeight());
+  }
+  Invalidate();
+}
+
+void TImage::SetAutoSize(bool V) {
+  if (V == FAutoSize) return;
+  FAutoSize = V;
+  PictureChanged();
+}
+
+void TImage::SetCenter(bool V) {
+  if (V == FCenter) return;
+  FCenter = V;
+  Invalidate();
+}
+
+void TImage::SetStretch(bool V) {
+  if (V == FStretch) return;
+  FStretch = V;
+  Invalidate();
+}
+
+void TImage::SetTransparent(bool V) {
+  if (V == FTransparent) return;
+  FTransparent = V;
+  PictureChanged();
+}
+
+TRect TImage::DestRect() const {
+  if (FStretch) return Rect(0, 0, FWidth, FHeight);
+  const int w = FPicture->GetWidth(), h = FPicture->GetHeight();
+  if (FCenter) return Bounds((FWidth - w) / 2, (FHeight - h) / 2, w, h);
+  return Rect(0, 0, w, h);
+}
+
+void TImage::Paint() {
+  TCanvas* c = Canvas();
+  // While designed an empty image shows its outline.
+  if (ComponentState().Contains(csDesigning)) {
+    c->Pen().SetStyle(psDash);
+    c->Pen().SetColor(clBlack);
+    c->Brush().SetStyle(bsClear);
+    c->Rectangle(0, 0, FWidth, FHeight);
+  }
+  TGraphic* g = FPicture->GetGraphic();
+  if (g && !g->GetEmpty()) c->StretchDraw(DestRect(), g);
+}
+
+// ---- TSplitter ------------------------------------------------------------------------------
+
+TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
+  FAlign = alLeft;
+  FWidth = 3;
+  FHeight = 100;
+  FCursor = crHSplit;
+}
+
+TControl* TSplitter::FindControl() const {
+  if (!FParent || FAlign == alNone || FAlign == alClient) return nullptr;
+  // The point just outside the splitter's edge that faces the control it sizes.
+  TPoint p;
+  switch (FAlign) {
+    case alLeft: p = Point(FLeft - 1, FTop); break;
+    case alRight: p = Point(FLeft + FWidth, FTop); break;
+    case alTop: p = Point(FLeft, FTop - 1); break;
+    default: p = Point(FLeft, FTop + FHeight); break;
+  }
+  for (int i = 0; i < FParent->ControlCount(); ++i) {
+    TControl* c = FParent->Controls(i);
+    if (c == this || !c->Visible() || c->Align() != FAlign) continue;
+    TRect r = c->BoundsRect();
+    // A control snapped shut still has to be found: give it one pixel towards the splitter.
+    if (Horizontal() && r.Right == r.Left) (FAlign == alLeft ? r.Left : r.Right) += FAlign == alLeft ? -1 : 1;
+    if (!Horizontal() && r.Bottom == r.Top) (FAlign == alTop ? r.Top : r.Bottom) += FAlign == alTop ? -1 : 1;
+    const bool touches = Horizontal() ? (p.X >= r.Left && p.X < r.Right) : (p.Y >= r.Top && p.Y < r.Bottom);
+    if (touches) return c;
+  }
+  return nullptr;
+}
+
+void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  FControl = FindControl();
+  if (!FControl) return;
+  FDownPos = Horizontal() ? X : Y;
+  FStartSize = FNewSize = Horizontal() ? FControl->Width() : FControl->Height();
+  // The control may grow until the space beyond the splitter is MinSize.
+  const int room = Horizontal() ? FParent->ClientWidth() : FParent->ClientHeight();
+  int others = 0;  // what the other controls aligned on this axis take
+  for (int i = 0; i < FParent->ControlCount(); ++i) {
+    TControl* c = FParent->Controls(i);
+    if (c == FControl || !c->Visible()) continue;
+    if (Horizontal() && (c->Align() == alLeft || c->Align() == alRight)) others += c->Width();
+    if (!Horizontal() && (c->Align() == alTop || c->Align() == alBottom)) others += c->Height();
+  }
+  FMaxSize = std::max(0, room - others - FMinSize);
+}
+
+int TSplitter::SizeFor(int X, int Y) const {
+  int delta = (Horizontal() ? X : Y) - FDownPos;
+  if (FAlign == alRight || FAlign == alBottom) delta = -delta;
+  int s = std::min(FStartSize + delta, FMaxSize);
+  if (s < FMinSize) s = FAutoSnap && s < FMinSize / 2 ? 0 : FMinSize;
+  return s;
+}
+
+void TSplitter::Apply(int NewSize) {
+  if (!FControl) return;
+  bool accept = true;
+  if (OnCanResize) OnCanResize(this, NewSize, accept);
+  if (!accept) return;
+  TControl* c = FControl;
+  switch (FAlign) {
+    case alLeft: c->SetWidth(NewSize); break;
+    case alTop: c->SetHeight(NewSize); break;
+    // Right and bottom controls keep their far edge.
+    case alRight: c->SetBounds(c->Left() + c->Width() - NewSize, c->Top(), NewSize, c->Height()); break;
+    default: c->SetBounds(c->Left(), c->Top() + c->Height() - NewSize, c->Width(), NewSize); break;
+  }
+  FNewSize = NewSize;
+}
+
+void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseMove(Shift, X, Y);
+  if (!FControl) return;
+  const int s = SizeFor(X, Y);
+  // Live sizing moves the splitter with the control, so the start point moves too.
+  if (FResizeStyle == rsUpdate && s != FNewSize) {
+    const int before = FNewSize;
+    Apply(s);
+    if (FNewSize != before) {
+      const int moved = FAlign == alLeft || FAlign == alTop ? FNewSize - before : before - FNewSize;
+      FDownPos += moved;
+      FStartSize = FNewSize;
+    }
+  } else if (FResizeStyle != rsUpdate) {
+    FNewSize = s;
+  }
+}
+
+void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  if (!FControl || Button != mbLeft) return;
+  const int current = Horizontal() ? FControl->Width() : FControl->Height();
+  if (FResizeStyle != rsUpdate) {
+    FNewSize = SizeFor(X, Y);
+    if (FNewSize != current) Apply(FNewSize);
+  }
+  FControl = nullptr;
+  if (OnMoved) OnMoved(this);
+}
+
+void TSplitter::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  c->Brush().SetColor(FColor);
+  c->FillRect(r);
+  if (FBeveled) Frame3D(c, r, clBtnHighlight, clBtnShadow, 1);
+}
+
+QX_BEGIN_CLASS(TBevel, "ExtCtrls")
+  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  b.Property("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  b.Property("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
+  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+QX_END_CLASS(TBevel)
+
+QX_BEGIN_CLASS(TImage, "ExtCtrls")
+  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  b.Property("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+  b.Property("Center", &TImage::Center, &TImage::SetCenter).Default(false);
+  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  b.Property("Picture", &TImage::Picture, &TImage::SetPicture);
+  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  b.Property("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+  b.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  PublishEvent(b, "OnClick", &TControl::OnClick);
+  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+QX_END_CLASS(TImage)
+
+QX_BEGIN_CLASS(TSplitter, "ExtCtrls")
+  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alLeft);
+  b.Property("AutoSnap", &TSplitter::AutoSnap, &TSplitter::SetAutoSnap).Default(true);
+  b.Property("Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
+  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor);
+  PublishInherited(b, "Cursor", &TControl::Cursor, &TControl::SetCursor).Type(&TypeInfo_TCursor).Default(crHSplit);
+  b.Property("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
+  b.Property("ResizeStyle", &TSplitter::ResizeStyle, &TSplitter::SetResizeStyle).Default(rsPattern);
+  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  PublishEvent(b, "OnCanResize", &TSplitter::OnCanResize);
+  PublishEvent(b, "OnMoved", &TSplitter::OnMoved);
+QX_END_CLASS(TSplitter)
