@@ -14,6 +14,72 @@ std::string ApplyCase(std::string S, TEditCharCase C) {
   if (C == ecLowerCase) return AnsiLowerCase(S);
   return S;
 }
+
+// The item messages list boxes and combo boxes answer alike, under their own numbers.
+// Both answer -1 (LB_ERR, CB_ERR) for a bad index or no match.
+struct TItemMessages {
+  UINT Add, Insert, Delete, Count, TextLen, Text, Find, FindExact, GetData, SetData;
+};
+const TItemMessages kListBoxItems{LB_ADDSTRING,    LB_INSERTSTRING,   LB_DELETESTRING, LB_GETCOUNT,
+                                  LB_GETTEXTLEN,   LB_GETTEXT,        LB_FINDSTRING,   LB_FINDSTRINGEXACT,
+                                  LB_GETITEMDATA,  LB_SETITEMDATA};
+const TItemMessages kComboBoxItems{CB_ADDSTRING,   CB_INSERTSTRING,   CB_DELETESTRING, CB_GETCOUNT,
+                                   CB_GETLBTEXTLEN, CB_GETLBTEXT,     CB_FINDSTRING,   CB_FINDSTRINGEXACT,
+                                   CB_GETITEMDATA, CB_SETITEMDATA};
+
+std::string ItemText(const TMessage& M) {
+  return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : "");
+}
+
+// Prefix (or exact) search from after Start, wrapping round, ignoring case; -1 when none.
+int FindItem(TStrings* Items, int Start, const std::string& S, bool Exact) {
+  int n = Items->Count();
+  for (int k = 1; k <= n; ++k) {
+    int i = ((Start < 0 ? -1 : Start) + k) % n;
+    const std::string item = Items->Get(i);
+    if (Exact ? AnsiSameText(item, S) : AnsiSameText(item.substr(0, S.size()), S)) return i;
+  }
+  return -1;
+}
+
+// Answers M when it is one of the shared item messages; false otherwise.
+bool HandleItemMessage(TStrings* Items, const TItemMessages& Id, TMessage& M) {
+  int n = Items->Count();
+  int idx = int(intptr_t(M.WParam));
+  bool valid = idx >= 0 && idx < n;
+  if (M.Msg == Id.Add) {
+    M.Result = Items->Add(ItemText(M));
+  } else if (M.Msg == Id.Insert) {
+    if (idx == -1) idx = n;
+    if (idx < 0 || idx > n) { M.Result = -1; return true; }
+    Items->Insert(idx, ItemText(M));
+    M.Result = idx;
+  } else if (M.Msg == Id.Delete) {
+    if (!valid) { M.Result = -1; return true; }
+    Items->Delete(idx);
+    M.Result = n - 1;
+  } else if (M.Msg == Id.Count) {
+    M.Result = n;
+  } else if (M.Msg == Id.TextLen) {
+    M.Result = valid ? LRESULT(Items->Get(idx).size()) : -1;
+  } else if (M.Msg == Id.Text) {
+    if (!valid || !M.LParam) { M.Result = -1; return true; }
+    std::string s = Items->Get(idx);
+    std::copy(s.begin(), s.end(), reinterpret_cast<char*>(M.LParam));
+    reinterpret_cast<char*>(M.LParam)[s.size()] = 0;
+    M.Result = LRESULT(s.size());
+  } else if (M.Msg == Id.Find || M.Msg == Id.FindExact) {
+    M.Result = FindItem(Items, idx, ItemText(M), M.Msg == Id.FindExact);
+  } else if (M.Msg == Id.GetData) {
+    M.Result = valid ? LRESULT(Items->GetObject(idx)) : -1;
+  } else if (M.Msg == Id.SetData) {
+    if (!valid) { M.Result = -1; return true; }
+    Items->PutObject(idx, reinterpret_cast<TObject*>(M.LParam));
+  } else {
+    return false;
+  }
+  return true;
+}
 }  // namespace
 
 // ---- TCustomLabel -----------------------------------------------------------------------------
@@ -883,33 +949,11 @@ void TCustomListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomListBox::DefaultHandler(TMessage& M) {
+  if (HandleItemMessage(FItems.get(), kListBoxItems, M)) return;
   int n = FItems->Count();
   int idx = int(intptr_t(M.WParam));
-  auto str = [&]() { return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : ""); };
-  // Prefix search from after Start, wrapping round, ignoring case.
-  auto find = [&](int start, const std::string& s, bool exact) -> int {
-    for (int k = 1; k <= n; ++k) {
-      int i = ((start < 0 ? -1 : start) + k) % n;
-      const std::string item = FItems->Get(i);
-      if (exact ? AnsiSameText(item, s) : AnsiSameText(item.substr(0, s.size()), s)) return i;
-    }
-    return int(LB_ERR);
-  };
   switch (M.Msg) {
-    case LB_ADDSTRING: M.Result = FItems->Add(str()); return;
-    case LB_INSERTSTRING:
-      if (idx == -1) idx = n;
-      if (idx < 0 || idx > n) { M.Result = LB_ERR; return; }
-      FItems->Insert(idx, str());
-      M.Result = idx;
-      return;
-    case LB_DELETESTRING:
-      if (idx < 0 || idx >= n) { M.Result = LB_ERR; return; }
-      FItems->Delete(idx);
-      M.Result = n - 1;
-      return;
     case LB_RESETCONTENT: FItems->Clear(); return;
-    case LB_GETCOUNT: M.Result = n; return;
     case LB_GETCURSEL: M.Result = FItemIndex; return;
     case LB_SETCURSEL:
       if (FMultiSelect) { M.Result = LB_ERR; FItemIndex = idx >= 0 && idx < n ? idx : -1; Invalidate(); return; }
@@ -922,19 +966,8 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
       M.Result = FItemIndex >= 0 ? FItemIndex : LB_ERR;
       Invalidate();
       return;
-    case LB_GETTEXTLEN: M.Result = idx >= 0 && idx < n ? LRESULT(FItems->Get(idx).size()) : LB_ERR; return;
-    case LB_GETTEXT: {
-      if (idx < 0 || idx >= n || !M.LParam) { M.Result = LB_ERR; return; }
-      std::string s = FItems->Get(idx);
-      std::copy(s.begin(), s.end(), reinterpret_cast<char*>(M.LParam));
-      reinterpret_cast<char*>(M.LParam)[s.size()] = 0;
-      M.Result = LRESULT(s.size());
-      return;
-    }
-    case LB_FINDSTRING: M.Result = n ? find(idx, str(), false) : LB_ERR; return;
-    case LB_FINDSTRINGEXACT: M.Result = n ? find(idx, str(), true) : LB_ERR; return;
     case LB_SELECTSTRING: {
-      int i = n ? find(idx, str(), false) : int(LB_ERR);
+      int i = FindItem(FItems.get(), idx, ItemText(M), false);
       if (i >= 0) Perform(LB_SETCURSEL, WPARAM(i), 0);
       M.Result = i;
       return;
@@ -964,13 +997,6 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
     case LB_GETSELCOUNT: M.Result = FMultiSelect ? SelCount() : LB_ERR; return;
     case LB_GETITEMHEIGHT: M.Result = FItemHeight; return;
     case LB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
-    case LB_GETITEMDATA:
-      M.Result = idx >= 0 && idx < n ? LRESULT(FItems->GetObject(idx)) : LB_ERR;
-      return;
-    case LB_SETITEMDATA:
-      if (idx < 0 || idx >= n) { M.Result = LB_ERR; return; }
-      FItems->PutObject(idx, reinterpret_cast<TObject*>(M.LParam));
-      return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
     default: break;
   }
@@ -1284,50 +1310,17 @@ void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
 }
 
 void TCustomComboBox::DefaultHandler(TMessage& M) {
-  int n = FItems->Count();
+  if (HandleItemMessage(FItems.get(), kComboBoxItems, M)) return;
   int idx = int(intptr_t(M.WParam));
-  auto str = [&]() { return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : ""); };
-  auto find = [&](int start, const std::string& s, bool exact) -> int {
-    for (int k = 1; k <= n; ++k) {
-      int i = ((start < 0 ? -1 : start) + k) % n;
-      const std::string item = FItems->Get(i);
-      if (exact ? AnsiSameText(item, s) : AnsiSameText(item.substr(0, s.size()), s)) return i;
-    }
-    return int(CB_ERR);
-  };
   switch (M.Msg) {
-    case CB_ADDSTRING: M.Result = FItems->Add(str()); return;
-    case CB_INSERTSTRING:
-      if (idx == -1) idx = n;
-      if (idx < 0 || idx > n) { M.Result = CB_ERR; return; }
-      FItems->Insert(idx, str());
-      M.Result = idx;
-      return;
-    case CB_DELETESTRING:
-      if (idx < 0 || idx >= n) { M.Result = CB_ERR; return; }
-      FItems->Delete(idx);
-      M.Result = n - 1;
-      return;
     case CB_RESETCONTENT: FItems->Clear(); FText.clear(); Invalidate(); return;
-    case CB_GETCOUNT: M.Result = n; return;
     case CB_GETCURSEL: M.Result = FItemIndex; return;
     case CB_SETCURSEL:
       Select(idx, false);
       M.Result = FItemIndex >= 0 ? FItemIndex : CB_ERR;
       return;
-    case CB_GETLBTEXTLEN: M.Result = idx >= 0 && idx < n ? LRESULT(FItems->Get(idx).size()) : CB_ERR; return;
-    case CB_GETLBTEXT: {
-      if (idx < 0 || idx >= n || !M.LParam) { M.Result = CB_ERR; return; }
-      std::string s = FItems->Get(idx);
-      std::copy(s.begin(), s.end(), reinterpret_cast<char*>(M.LParam));
-      reinterpret_cast<char*>(M.LParam)[s.size()] = 0;
-      M.Result = LRESULT(s.size());
-      return;
-    }
-    case CB_FINDSTRING: M.Result = n ? find(idx, str(), false) : CB_ERR; return;
-    case CB_FINDSTRINGEXACT: M.Result = n ? find(idx, str(), true) : CB_ERR; return;
     case CB_SELECTSTRING: {
-      int i = n ? find(idx, str(), false) : int(CB_ERR);
+      int i = FindItem(FItems.get(), idx, ItemText(M), false);
       if (i >= 0) Select(i, false);
       M.Result = i;
       return;
@@ -1344,11 +1337,6 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
     case CB_LIMITTEXT: FMaxLength = int(M.WParam); M.Result = 1; return;
     case CB_GETITEMHEIGHT: M.Result = FItemHeight; return;
     case CB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
-    case CB_GETITEMDATA: M.Result = idx >= 0 && idx < n ? LRESULT(FItems->GetObject(idx)) : CB_ERR; return;
-    case CB_SETITEMDATA:
-      if (idx < 0 || idx >= n) { M.Result = CB_ERR; return; }
-      FItems->PutObject(idx, reinterpret_cast<TObject*>(M.LParam));
-      return;
     case WM_SETTEXT:
       TCustomControl::DefaultHandler(M);
       FItemIndex = FItems->IndexOf(Text());
