@@ -472,6 +472,44 @@ QX_END_CLASS(TUpDown)
 
 static constexpr int kTabHeight = 20;
 
+// The tab strip that page controls and tab controls draw alike: tabs side by side from
+// the left, each as wide as its caption plus 12, above a raised body.
+static TRect TabStripRect(TCanvas* C, const TFont& Font, const std::vector<std::string>& Captions,
+                          int Index) {
+  int x = 2;
+  for (int i = 0; i < int(Captions.size()); ++i) {
+    C->Font().Assign(Font);
+    const int w = C->TextWidth(Captions[size_t(i)]) + 12;
+    if (i == Index) return Rect(x, 2, x + w, 2 + kTabHeight);
+    x += w;
+  }
+  return TRect{};
+}
+
+static void PaintTabStrip(TCanvas* C, const TFont& Font, TColor Color, TRect Client,
+                          const std::vector<std::string>& Captions, int Active) {
+  C->Brush().SetColor(Color);
+  C->FillRect(Client);
+  TRect body = Rect(0, kTabHeight + 2, Client.Right, Client.Bottom);
+  Frame3D(C, body, clBtnHighlight, clBtnShadow, 1);
+  C->Brush().SetStyle(bsClear);
+  for (int i = 0; i < int(Captions.size()); ++i) {
+    TRect r = TabStripRect(C, Font, Captions, i);
+    if (i == Active) InflateRect(r, 2, 2);
+    TRect f = r;
+    Frame3D(C, f, clBtnHighlight, clBtnShadow, 1);
+    C->DrawText(Captions[size_t(i)], r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+}
+
+// The room left for the pages below the strip.
+static void TabStripClientRect(TRect& Rect) {
+  Rect.Top += kTabHeight + 2;
+  InflateRect(Rect, -4, -4);
+  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
+  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
+}
+
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
   ControlStyle << csAcceptsControls;
   FAlign = alClient;
@@ -637,24 +675,12 @@ void TPageControl::SelectNextPage(bool GoForward) {
 }
 
 TRect TPageControl::TabRect(int TabIdx) {
-  int x = 2, n = 0;
-  for (TTabSheet* s : FPages) {
-    if (!s->TabVisible()) continue;
-    Canvas()->Font().Assign(*FFont);
-    const int w = Canvas()->TextWidth(s->Caption()) + 12;
-    if (n == TabIdx) return Rect(x, 2, x + w, 2 + kTabHeight);
-    x += w;
-    ++n;
-  }
-  return TRect{};
+  return TabStripRect(Canvas(), *FFont, TabCaptions(), TabIdx);
 }
 
 void TPageControl::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  Rect.Top += kTabHeight + 2;
-  InflateRect(Rect, -4, -4);
-  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
-  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
+  TabStripClientRect(Rect);
 }
 
 void TPageControl::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -682,24 +708,14 @@ void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TPageControl::Paint() {
-  TCanvas* c = Canvas();
-  TRect cr = ClientRect();
-  c->Brush().SetColor(FColor);
-  c->FillRect(cr);
-  TRect body = Rect(0, kTabHeight + 2, cr.Right, cr.Bottom);
-  Frame3D(c, body, clBtnHighlight, clBtnShadow, 1);
-  c->Brush().SetStyle(bsClear);
-  for (int i = 0;; ++i) {
-    TRect r = TabRect(i);
-    if (IsRectEmpty(r)) break;
-    const bool active = FActivePage && FActivePage->TabIndex() == i;
-    if (active) InflateRect(r, 2, 2);
-    TRect f = r;
-    Frame3D(c, f, clBtnHighlight, clBtnShadow, 1);
-    std::string cap;
-    for (TTabSheet* s : FPages) if (s->TabIndex() == i) cap = s->Caption();
-    c->DrawText(cap, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
+  PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FActivePage ? FActivePage->TabIndex() : -1);
+}
+
+std::vector<std::string> TPageControl::TabCaptions() const {
+  std::vector<std::string> R;
+  for (TTabSheet* s : FPages)
+    if (s->TabVisible()) R.push_back(s->Caption());
+  return R;
 }
 
 QX_BEGIN_CLASS(TTabSheet, "ComCtrls")
@@ -776,22 +792,12 @@ void TTabControl::Select(int Index) {
 }
 
 TRect TTabControl::TabRect(int Index) {
-  int x = 2;
-  for (int i = 0; i < FTabs->Count(); ++i) {
-    Canvas()->Font().Assign(*FFont);
-    const int w = Canvas()->TextWidth(FTabs->Get(i)) + 12;
-    if (i == Index) return Rect(x, 2, x + w, 2 + kTabHeight);
-    x += w;
-  }
-  return TRect{};
+  return TabStripRect(Canvas(), *FFont, TabCaptions(), Index);
 }
 
 void TTabControl::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
-  Rect.Top += kTabHeight + 2;
-  InflateRect(Rect, -4, -4);
-  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
-  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
+  TabStripClientRect(Rect);
 }
 
 void TTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -812,20 +818,13 @@ void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TTabControl::Paint() {
-  TCanvas* c = Canvas();
-  TRect cr = ClientRect();
-  c->Brush().SetColor(FColor);
-  c->FillRect(cr);
-  TRect body = Rect(0, kTabHeight + 2, cr.Right, cr.Bottom);
-  Frame3D(c, body, clBtnHighlight, clBtnShadow, 1);
-  c->Brush().SetStyle(bsClear);
-  for (int i = 0; i < FTabs->Count(); ++i) {
-    TRect r = TabRect(i);
-    if (i == FTabIndex) InflateRect(r, 2, 2);
-    TRect f = r;
-    Frame3D(c, f, clBtnHighlight, clBtnShadow, 1);
-    c->DrawText(FTabs->Get(i), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
+  PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FTabIndex);
+}
+
+std::vector<std::string> TTabControl::TabCaptions() const {
+  std::vector<std::string> R;
+  for (int i = 0; i < FTabs->Count(); ++i) R.push_back(FTabs->Get(i));
+  return R;
 }
 
 QX_BEGIN_CLASS(TTabControl, "ComCtrls")

@@ -193,6 +193,7 @@ class TPageControl : public TCustomControl {
   void SelectNextPage(bool GoForward);
   // The tab of a visible tab index, in client coordinates; empty when there is none.
   TRect TabRect(int TabIdx);
+  std::vector<std::string> TabCaptions() const;  // captions of the shown tabs, in order
   void AdjustClientRect(TRect& Rect) override;
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
@@ -222,6 +223,7 @@ class TTabControl : public TCustomControl {
   int TabIndex() const { return FTabIndex; }
   void SetTabIndex(int V);
   TRect TabRect(int Index);
+  std::vector<std::string> TabCaptions() const;
   void AdjustClientRect(TRect& Rect) override;
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
