@@ -652,8 +652,15 @@ void TReader::ReadProperty(TPersistent* AInstance) {
         Failure = "Property " + Path + " does not exist";
       }
     } else {
-      SkipValue();
-      Failure = "Property " + Path + " does not exist";
+      // A dotted name whose head is no object property may be one the instance defines
+      // itself (a picture held outside the object model, as "Glyph.Data").
+      FPropName = Path;
+      AInstance->DefineProperties(this);
+      if (!FPropName.empty()) {
+        FPropName.clear();
+        SkipValue();
+        Failure = "Property " + Path + " does not exist";
+      }
     }
   } catch (const EValueMismatch& E) {
     FPropName.clear();

@@ -2,6 +2,7 @@
 #include "buttons.h"
 
 #include "forms.h"
+#include "rtl/filer.h"
 
 void DrawButtonFace(TCanvas* C, const TRect& R, const std::string& Caption, TBitmap* Glyph, int NumGlyphs,
                     TButtonLayout Layout, int Margin, int Spacing, bool Enabled, bool Down, const TFont* Font) {
@@ -140,25 +141,61 @@ TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner), FGlyph(std::make_unique<
 
 TBitBtn::~TBitBtn() = default;
 
+namespace {
+struct TKindInfo {
+  const char* Caption;
+  int Result;
+  bool Default, Cancel;
+};
+const TKindInfo kKinds[] = {
+    {"", mrNone, false, false},        {"OK", mrOk, true, false},      {"Cancel", mrCancel, false, true},
+    {"&Help", mrNone, false, false},   {"&Yes", mrYes, true, false},   {"&No", mrNo, false, true},
+    {"&Close", mrNone, false, false},  {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
+    {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false},
+};
+
+// A glyph is written as "Glyph.Data": the picture held outside the object model.
+void DefineGlyph(TFiler* Filer, TBitmap* Glyph) {
+  Filer->DefineBinaryProperty(
+      "Glyph.Data",
+      [Glyph](TStream* s) {
+        int64_t n = s->Size() - s->Position();
+        TBytes data(size_t(std::max<int64_t>(n, 0)), '\0');
+        if (n > 0) s->ReadBuffer(data.data(), int32_t(n));
+        Glyph->ReadData(data);
+      },
+      [Glyph](TStream* s) {
+        TBytes data;
+        Glyph->WriteData(data);
+        if (!data.empty()) s->WriteBuffer(data.data(), int32_t(data.size()));
+      },
+      !Glyph->GetEmpty());
+}
+}  // namespace
+
+void TSpeedButton::DefineProperties(TFiler* Filer) {
+  TGraphicControl::DefineProperties(Filer);
+  DefineGlyph(Filer, FGlyph.get());
+}
+
+void TBitBtn::DefineProperties(TFiler* Filer) {
+  TButton::DefineProperties(Filer);
+  DefineGlyph(Filer, FGlyph.get());
+}
+
+bool TBitBtn::IsCustomCaption() const { return FKind == bkCustom || Caption() != kKinds[FKind].Caption; }
+bool TBitBtn::IsCustomModalResult() const { return FKind == bkCustom || ModalResult() != kKinds[FKind].Result; }
+
 void TBitBtn::SetKind(TBitBtnKind V) {
-  struct TKindInfo {
-    const char* Caption;
-    int Result;
-    bool Default, Cancel;
-  };
-  static const TKindInfo Kinds[] = {
-      {"", mrNone, false, false},        {"OK", mrOk, true, false},      {"Cancel", mrCancel, false, true},
-      {"&Help", mrNone, false, false},   {"&Yes", mrYes, true, false},   {"&No", mrNo, false, true},
-      {"&Close", mrNone, false, false},  {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
-      {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false},
-  };
   FKind = V;
   if (V == bkCustom) return;
-  const TKindInfo& k = Kinds[V];
-  SetCaption(k.Caption);
-  SetModalResult(k.Result);
-  SetDefault(k.Default);
-  SetCancel(k.Cancel);
+  const TKindInfo& k = kKinds[V];
+  // While a form is read, what was written before the kind (a custom caption or result) stays.
+  bool loading = ComponentState().Contains(csLoading);
+  if (!loading || Caption().empty()) SetCaption(k.Caption);
+  if (!loading || ModalResult() == mrNone) SetModalResult(k.Result);
+  if (!loading || !Default()) SetDefault(k.Default);
+  if (!loading || !Cancel()) SetCancel(k.Cancel);
   Invalidate();
 }
 
@@ -191,6 +228,7 @@ void TBitBtn::Paint() {
 }
 
 QX_BEGIN_CLASS(TSpeedButton, "Buttons")
+  PublishControl(b, pubCaption | pubFont | pubClick | pubDblClick | pubMouse);
   b.Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
   b.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
   b.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
@@ -202,6 +240,12 @@ QX_BEGIN_CLASS(TSpeedButton, "Buttons")
 QX_END_CLASS(TSpeedButton)
 
 QX_BEGIN_CLASS(TBitBtn, "Buttons")
+  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption)
+      .Type(&TypeInfo_TCaption)
+      .Stored(&TBitBtn::IsCustomCaption);
+  PublishInherited(b, "ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
+      .NoDefault()
+      .Stored(&TBitBtn::IsCustomModalResult);
   b.Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
   b.Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
   b.Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);

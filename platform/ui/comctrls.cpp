@@ -128,6 +128,8 @@ QX_END_CLASS(TStatusPanel)
 QX_IMPLEMENT_CLASS(TStatusPanels, "ComCtrls")
 
 QX_BEGIN_CLASS(TStatusBar, "ComCtrls")
+  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alBottom);
+  PublishControl(b, pubColor | pubFont | pubClick | pubDblClick | pubMouse, {clBtnFace, false, false});
   b.Property("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
   b.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
   b.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
@@ -406,4 +408,9 @@ void TCustomTreeView::Paint() {
 QX_IMPLEMENT_CLASS(TTreeNode, "ComCtrls")
 QX_IMPLEMENT_CLASS(TTreeNodes, "ComCtrls")
 QX_IMPLEMENT_CLASS(TCustomTreeView, "ComCtrls")
-QX_IMPLEMENT_CLASS(TTreeView, "ComCtrls")
+QX_BEGIN_CLASS(TTreeView, "ComCtrls")
+  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+                 {clWindow, false, true});
+  PublishEvent(b, "OnChange", &TCustomTreeView::OnChange);
+  PublishEvent(b, "OnDeletion", &TCustomTreeView::OnDeletion);
+QX_END_CLASS(TTreeView)

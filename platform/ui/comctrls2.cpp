@@ -279,7 +279,7 @@ QX_BEGIN_CLASS(TProgressBar, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
   b.Property("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
@@ -304,7 +304,7 @@ QX_BEGIN_CLASS(TTrackBar, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
   b.Property("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks).Default(tmBottomRight);
@@ -456,7 +456,7 @@ QX_BEGIN_CLASS(TUpDown, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   b.Property("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
@@ -726,7 +726,7 @@ QX_BEGIN_CLASS(TTabSheet, "ComCtrls")
   PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
   PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
   PublishEvent(b, "OnExit", &TWinControl::OnExit);
@@ -741,7 +741,7 @@ QX_BEGIN_CLASS(TPageControl, "ComCtrls")
   PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
@@ -834,7 +834,7 @@ QX_BEGIN_CLASS(TTabControl, "ComCtrls")
   PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
   b.Property("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs);

@@ -197,7 +197,7 @@ QX_BEGIN_CLASS(TPanel, "ExtCtrls")
   PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
@@ -218,7 +218,7 @@ QX_BEGIN_CLASS(TShape, "ExtCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   b.Property("Pen", &TShape::Pen, &TShape::SetPen);
   b.Property("Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
   PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);

@@ -245,7 +245,7 @@ QX_BEGIN_CLASS(TBevel, "ExtCtrls")
   PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   b.Property("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
 QX_END_CLASS(TBevel)
@@ -258,7 +258,7 @@ QX_BEGIN_CLASS(TImage, "ExtCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   b.Property("Picture", &TImage::Picture, &TImage::SetPicture);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
   b.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);

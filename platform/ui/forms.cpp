@@ -851,7 +851,7 @@ QX_BEGIN_CLASS(TForm, "Forms")
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   PublishInherited(b, "Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
   PublishInherited(b, "Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(false);
   PublishInherited(b, "WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);

@@ -1042,6 +1042,8 @@ void TCustomListBox::Paint() {
 
 QX_IMPLEMENT_CLASS(TCustomLabel, "StdCtrls")
 QX_BEGIN_CLASS(TLabel, "StdCtrls")
+  PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubClick | pubDblClick | pubMouse,
+                 {clBtnFace, true, false});
   b.Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
   b.Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
   b.Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
@@ -1053,6 +1055,8 @@ QX_END_CLASS(TLabel)
 
 QX_IMPLEMENT_CLASS(TCustomEdit, "StdCtrls")
 QX_BEGIN_CLASS(TEdit, "StdCtrls")
+  PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+                 {clWindow, false, true});
   b.Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
   b.Property("CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
   b.Property("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
@@ -1065,6 +1069,8 @@ QX_END_CLASS(TEdit)
 
 QX_IMPLEMENT_CLASS(TCustomMemo, "StdCtrls")
 QX_BEGIN_CLASS(TMemo, "StdCtrls")
+  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+                 {clWindow, false, true});
   b.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
   b.Property("Lines", &TMemo::Lines, &TMemo::SetLines);
   b.Property("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
@@ -1078,6 +1084,8 @@ QX_END_CLASS(TMemo)
 
 QX_IMPLEMENT_CLASS(TButtonControl, "StdCtrls")
 QX_BEGIN_CLASS(TButton, "StdCtrls")
+  PublishControl(b, pubCaption | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
+                 {clBtnFace, false, true});
   b.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
   b.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
   b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
@@ -1085,6 +1093,8 @@ QX_END_CLASS(TButton)
 
 QX_IMPLEMENT_CLASS(TCustomCheckBox, "StdCtrls")
 QX_BEGIN_CLASS(TCheckBox, "StdCtrls")
+  PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
+                 {clBtnFace, false, true});
   b.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify);
   b.Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
   b.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
@@ -1092,12 +1102,16 @@ QX_BEGIN_CLASS(TCheckBox, "StdCtrls")
 QX_END_CLASS(TCheckBox)
 
 QX_BEGIN_CLASS(TRadioButton, "StdCtrls")
+  PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+                 {clBtnFace, false, true});
   b.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
   b.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
 QX_END_CLASS(TRadioButton)
 
 QX_IMPLEMENT_CLASS(TCustomListBox, "StdCtrls")
 QX_BEGIN_CLASS(TListBox, "StdCtrls")
+  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+                 {clWindow, false, true});
   b.Property("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
   b.Property("Items", &TListBox::Items, &TListBox::SetItems);
   b.Property("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
@@ -1153,7 +1167,10 @@ void TCustomGroupBox::DefaultHandler(TMessage& M) {
 }
 
 QX_IMPLEMENT_CLASS(TCustomGroupBox, "StdCtrls")
-QX_IMPLEMENT_CLASS(TGroupBox, "StdCtrls")
+QX_BEGIN_CLASS(TGroupBox, "StdCtrls")
+  PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubFocus,
+                 {clBtnFace, true, false});
+QX_END_CLASS(TGroupBox)
 
 // ---- TCustomComboBox --------------------------------------------------------------------------------
 
@@ -1382,6 +1399,7 @@ void TCustomComboBox::Paint() {
 
 QX_IMPLEMENT_CLASS(TCustomComboBox, "StdCtrls")
 QX_BEGIN_CLASS(TComboBox, "StdCtrls")
+  PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubKeys | pubFocus, {clWindow, false, true});
   b.Property("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
   b.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
   b.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).NoDefault();

@@ -132,7 +132,7 @@ QX_BEGIN_CLASS(TScrollBar, "StdCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);

@@ -31,6 +31,7 @@ class TSpeedButton : public TGraphicControl {
   void SetMargin(int V) { FMargin = V; Invalidate(); }
   int Spacing() const { return FSpacing; }
   void SetSpacing(int V) { FSpacing = V; Invalidate(); }
+  void DefineProperties(TFiler* Filer) override;
 
  protected:
   void Paint() override;
@@ -64,6 +65,10 @@ class TBitBtn : public TButton {
   void SetMargin(int V) { FMargin = V; Invalidate(); }
   int Spacing() const { return FSpacing; }
   void SetSpacing(int V) { FSpacing = V; Invalidate(); }
+  void DefineProperties(TFiler* Filer) override;
+  // Caption, modal result, Default and Cancel are written only where they differ from the kind's.
+  bool IsCustomCaption() const;
+  bool IsCustomModalResult() const;
 
  protected:
   void Paint() override;

@@ -149,6 +149,10 @@ class TControl : public TComponent {
   void SetColor(TColor V);
   bool ParentColor() const { return FParentColor; }
   void SetParentColor(bool V);
+  // Colour and font are written to a component image only while not taken from the parent.
+  bool IsColorStored() const { return !FParentColor; }
+  bool IsFontStored() const { return !FParentFont; }
+  bool IsShowHintStored() const { return !FParentShowHint; }
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& V) { FHint = V; }
   bool ShowHint() const { return FShowHint; }
@@ -366,6 +370,74 @@ auto PublishInherited(TClassBuilder<C>& b, const char* Name, G (B::*Get)() const
 template <class C, class B, class T>
 auto PublishEvent(TClassBuilder<C>& b, const char* Name, T B::*Field) {
   return b.Event(Name, static_cast<T C::*>(Field));
+}
+
+// The published surface most controls share, each part asked for by a flag; a class adds its own
+// properties on top. The colour and font are stored only while they are not the parent's.
+enum : unsigned {
+  pubAlign = 1u << 0,    // Align
+  pubCaption = 1u << 1,  // Caption
+  pubColor = 1u << 2,    // Color, ParentColor
+  pubFont = 1u << 3,     // Font, ParentFont
+  pubTabs = 1u << 4,     // TabOrder, TabStop (windowed controls only)
+  pubClick = 1u << 5,    // OnClick
+  pubDblClick = 1u << 6, // OnDblClick
+  pubMouse = 1u << 7,    // OnMouseDown, OnMouseMove, OnMouseUp
+  pubKeys = 1u << 8,     // OnKeyDown, OnKeyPress, OnKeyUp (windowed controls only)
+  pubFocus = 1u << 9,    // OnEnter, OnExit (windowed controls only)
+};
+struct TPublishDefaults {
+  TColor Color = clBtnFace;
+  bool ParentColor = false;
+  bool TabStop = false;
+};
+template <class C>
+void PublishControl(TClassBuilder<C>& b, unsigned What, TPublishDefaults D = {}) {
+  if (What & pubAlign) PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+  if (What & pubCaption)
+    PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+  if (What & pubColor) {
+    PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor)
+        .Type(&TypeInfo_TColor)
+        .Default(D.Color)
+        .Stored(&TControl::IsColorStored);
+    PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(D.ParentColor);
+  }
+  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+  if (What & pubFont) {
+    PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);
+    PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+  }
+  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+  if constexpr (std::is_base_of_v<TWinControl, C>) {
+    if (What & pubTabs) {
+      PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+          .Type(&TypeInfo_TTabOrder)
+          .Default(-1);
+      PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(D.TabStop);
+    }
+  }
+  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  if (What & pubClick) PublishEvent(b, "OnClick", &TControl::OnClick);
+  if (What & pubDblClick) PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+  if constexpr (std::is_base_of_v<TWinControl, C>) {
+    if (What & pubFocus) {
+      PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+      PublishEvent(b, "OnExit", &TWinControl::OnExit);
+    }
+    if (What & pubKeys) {
+      PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+      PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
+      PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
+    }
+  }
+  if (What & pubMouse) {
+    PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+    PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+    PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+  }
 }
 
 // The control that has the mouse captured (mouse messages go to it first).
