@@ -146,21 +146,23 @@ std::string NormalizeStamp(const std::string& stamp) {
   return year + two(4) + two(6);
 }
 
-int32_t TExList::GetItem(int index) const {
-  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
-  return items_[size_t(index)];
-}
+QX_IMPLEMENT_CLASS(TExList, "QXDateStamp")
 
-void TExList::PutItem(int index, int32_t value) {
-  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
-  items_[size_t(index)] = value;
+namespace {
+void* AsItem(int32_t value) { return reinterpret_cast<void*>(intptr_t(value)); }
+int32_t FromItem(void* item) { return int32_t(reinterpret_cast<intptr_t>(item)); }
+int CompareItems(void* a, void* b) {
+  const int32_t x = FromItem(a), y = FromItem(b);
+  return x < y ? -1 : x > y ? 1 : 0;
 }
+}  // namespace
 
-int TExList::Add(int32_t value) {
-  items_.push_back(value);
-  return Count() - 1;
-}
+int32_t TExList::GetItem(int index) const { return FromItem(Get(index)); }
 
-void TExList::Sort() { std::sort(items_.begin(), items_.end()); }
+void TExList::PutItem(int index, int32_t value) { Put(index, AsItem(value)); }
+
+int TExList::Add(int32_t value) { return TList::Add(AsItem(value)); }
+
+void TExList::Sort() { TList::Sort(CompareItems); }
 
 }  // namespace qxfw

@@ -111,6 +111,30 @@ TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& ca
 
 }  // namespace
 
+namespace {
+TDialogFontProvider& DialogFontProvider() {
+  static TDialogFontProvider provider;
+  return provider;
+}
+}  // namespace
+
+namespace {
+TDialogMadeProc& DialogMadeProc() {
+  static TDialogMadeProc proc;
+  return proc;
+}
+}  // namespace
+
+void SetDialogMadeProc(TDialogMadeProc Proc) { DialogMadeProc() = std::move(Proc); }
+
+void SetDialogFontProvider(TDialogFontProvider Provider) { DialogFontProvider() = std::move(Provider); }
+
+void GetDialogFont(TFont& Font) {
+  TFont defaults;
+  Font.Assign(defaults);
+  if (DialogFontProvider()) DialogFontProvider()(Font);
+}
+
 int DialogWrapWidth() {
   if (Screen && Screen->Width() > 0) return Screen->Width() / 2;
   return 400;
@@ -161,6 +185,7 @@ TQXDialogForm::TQXDialogForm(TComponent* AOwner) : TForm(AOwner, 0) {
   CheckBox1->SetCaption("Don't show the screen again.");
   CheckBox1->SetVisible(false);
   CheckBox1->OnClick = TNotifyEvent::Bind<&TQXDialogForm::CheckClick>(this);
+  if (DialogMadeProc()) DialogMadeProc()(this);
 }
 
 TButton* TQXDialogForm::ButtonOf(TDialogButton B) const {
@@ -184,6 +209,7 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
   icon->kind = IconKind;
   Image->SetVisible(IconKind != ikNone);
   Image->Invalidate();
+  GetDialogFont(*Font());
 
   // Buttons of the request, made the same size, in the request's order.
   std::vector<TButton*> shown;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "buttons.h"
+
 namespace qxfw {
 
 // Fractions use the class library's MulDiv (multiply, then divide with rounding).
@@ -44,6 +46,21 @@ void DrawDatabaseGlyph(TBitmap* glyph, int clientWidth, int clientHeight) {
   c->Pen().SetColor(clGray);
   c->MoveTo(1, b - 1);
   c->LineTo(w - 2, b - 1);
+}
+
+void PrepareButtonGlyph(TSpeedButton* button) {
+  PrepareButtonGlyph(button->Glyph(), button->ClientWidth(), button->ClientHeight());
+  button->Invalidate();
+}
+
+void DrawWindowsGlyph(TSpeedButton* button) {
+  DrawWindowsGlyph(button->Glyph(), button->ClientWidth(), button->ClientHeight());
+  button->Invalidate();
+}
+
+void DrawDatabaseGlyph(TSpeedButton* button) {
+  DrawDatabaseGlyph(button->Glyph(), button->ClientWidth(), button->ClientHeight());
+  button->Invalidate();
 }
 
 }  // namespace qxfw

@@ -87,6 +87,35 @@ void TNewRootForm::LoadStored() {
   FCreating = false;
 }
 
+TNewRootForm* TNewRootForm::CreateStored(TClass FormClass, TComponent* Owner, const std::string& StoreName,
+                                         char Kind, const std::string& Parameter) {
+  const TFormOpen& open = FormOpenInProgress();
+  const bool readImage = open.active && StoreHooks().Exists && StoreHooks().Exists(UpperCase(open.readName), open.readKind);
+  return MakeStored(FormClass, Owner, StoreName, Kind, Parameter, readImage);
+}
+
+TNewRootForm* TNewRootForm::MakeStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
+                                       const std::string& Parameter, bool ReadImage) {
+  if (!FormClass || !FormClass->InheritsFrom(TNewRootForm::StaticClass()) || !FormClass->Factory)
+    throw EInvalidCast("Invalid class typecast");
+  auto* form = static_cast<TNewRootForm*>(FormClass->Factory(Owner));
+  try {
+    form->FKind = Kind;
+    form->FParameter = Parameter;
+    form->FStoreName = StoreName;
+    form->FCreating = true;
+    form->TComponent::SetName(StoreName);
+    form->FCreating = false;
+    if (ReadImage) form->LoadStored();
+    // As the class library's constructor does once the image is read.
+    form->DoCreate();
+  } catch (...) {
+    form->Free();
+    throw;
+  }
+  return form;
+}
+
 void TNewRootForm::StartDesign() {
   if (P().startDesign) P().startDesign(this);
 }
@@ -161,17 +190,8 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
       }
     }
     FormTagsRead().Clear();
-    form = static_cast<TNewRootForm*>(cls->Factory(Application));
+    form = TNewRootForm::MakeStored(cls, Application, name, Kind, Parameter, !isNew);
     try {
-      form->FKind = Kind;
-      form->FParameter = Parameter;
-      form->FStoreName = name;
-      form->FCreating = true;
-      form->TComponent::SetName(name);
-      form->FCreating = false;
-      if (!isNew) form->LoadStored();
-      // As the class library's constructor does once the image is read.
-      form->DoCreate();
       if (AsMainForm && !Application->MainForm()) Application->SetMainForm(form);
       form->FStoreName.clear();
       form->SetStoreName(name);

@@ -430,3 +430,60 @@ TEST(DialogForm, FloatingNoticeIsOneModelessWindowWithoutButtons) {
   fw::ShowFloatingMessage(false, "", "", -1, -1);
   EXPECT_EQ(fw::FloatingMessageForm(), nullptr);
 }
+
+// The dialogs take the font the provider gives (the project options' dialog
+// font); without a provider, the font of a new form.
+TEST(DialogForm, FontComesFromTheDialogFontProvider) {
+  const auto req = Req(fw::dmQuestion, fw::ikQuestion, "Save the changed forms now?", {fw::dbYes, fw::dbNo});
+  fw::SetDialogFontProvider(nullptr);
+  auto plain = Laid(req);
+  TFont defaults;
+  EXPECT_EQ(plain->Font()->GetName(), defaults.GetName());
+  EXPECT_EQ(plain->Font()->GetSize(), defaults.GetSize());
+  EXPECT_EQ(plain->MsgStr->Font()->GetSize(), defaults.GetSize());
+
+  fw::SetDialogFontProvider([](TFont& font) {
+    font.SetName("Liberation Mono");
+    font.SetSize(16);
+    font.SetStyle(TFontStyles{fsBold});
+  });
+  auto big = Laid(req);
+  EXPECT_EQ(big->Font()->GetName(), "Liberation Mono");
+  EXPECT_EQ(big->Font()->GetSize(), 16);
+  for (TControl* c : std::initializer_list<TControl*>{big->MsgStr, big->YesBtn, big->NoBtn}) {
+    EXPECT_EQ(c->Font()->GetName(), "Liberation Mono");
+    EXPECT_EQ(c->Font()->GetSize(), 16);
+  }
+  // The layout follows the font: a wider message, taller buttons, a wider dialog.
+  EXPECT_GT(big->MsgStr->Width(), plain->MsgStr->Width());
+  EXPECT_GT(big->YesBtn->Height(), plain->YesBtn->Height());
+  EXPECT_GT(big->ClientWidth(), plain->ClientWidth());
+
+  // Back to the default font, also for a dialog laid out again.
+  fw::SetDialogFontProvider(nullptr);
+  big->Prepare(req);
+  EXPECT_EQ(big->Font()->GetName(), defaults.GetName());
+  EXPECT_EQ(big->Font()->GetSize(), defaults.GetSize());
+  EXPECT_FALSE(big->Font()->GetStyle().Contains(fsBold));
+}
+
+// Every dialog form is handed to the designer's system-window procedure once, when made.
+TEST(DialogForm, EveryDialogIsHandedToTheDesignerWhenMade) {
+  std::vector<TComponent*> made;
+  fw::SetDialogMadeProc([&](TComponent* d) { made.push_back(d); });
+  auto f = Laid(Req(fw::dmMessage, fw::ikNone, "one", {fw::dbOk}));
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0], f.get());
+  f->Prepare(Req(fw::dmMessage, fw::ikNone, "laid out again", {fw::dbOk}));
+  EXPECT_EQ(made.size(), 1u);
+
+  fw::ShowFloatingMessage(true, "", "notice", -1, -1);
+  fw::ShowFloatingMessage(true, "", "notice again", -1, -1);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[1], fw::FloatingMessageForm());
+  fw::ShowFloatingMessage(false, "", "", -1, -1);
+
+  fw::SetDialogMadeProc(nullptr);
+  auto g = Laid(Req(fw::dmMessage, fw::ikNone, "two", {fw::dbOk}));
+  EXPECT_EQ(made.size(), 2u);
+}

@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include "buttons.h"
+#include "forms.h"
+
 using namespace qxfw;
 
 namespace {
@@ -36,4 +39,29 @@ TEST(Glyphs, WindowsAndDatabaseSymbols) {
   PrepareButtonGlyph(&tiny, 3, 2);
   EXPECT_EQ(tiny.GetWidth(), 1);
   EXPECT_EQ(tiny.GetHeight(), 1);
+}
+
+// On a speed button the glyph follows the button's client size.
+TEST(Glyphs, DrawnOnASpeedButtonsOwnGlyph) {
+  InitApplication();
+  TForm* form = new TForm(nullptr, 0);
+  auto* button = new TSpeedButton(form);
+  button->SetParent(form);
+  button->SetBounds(0, 0, 40, 30);
+  DrawWindowsGlyph(button);
+  TBitmap* g = button->Glyph();
+  ASSERT_EQ(g->GetWidth(), button->ClientWidth() - 6);
+  ASSERT_EQ(g->GetHeight(), button->ClientHeight() - 6);
+  TBitmap expected;
+  DrawWindowsGlyph(&expected, button->ClientWidth(), button->ClientHeight());
+  for (int y = 0; y < g->GetHeight(); ++y)
+    for (int x = 0; x < g->GetWidth(); ++x)
+      ASSERT_EQ(g->Canvas()->GetPixel(x, y), expected.Canvas()->GetPixel(x, y)) << x << "," << y;
+
+  button->SetBounds(0, 0, 26, 36);
+  DrawDatabaseGlyph(button);
+  EXPECT_EQ(g->GetWidth(), 20);
+  EXPECT_EQ(g->GetHeight(), 30);
+  EXPECT_EQ(g->Canvas()->GetPixel(0, 12), clBlack) << "side of the cylinder";
+  form->Free();
 }

@@ -148,3 +148,44 @@ TEST_F(DesignedFormTest, NamesKindsAndDeletion) {
   EXPECT_EQ(Application->FindComponent("Sales"), nullptr);
   SetFormDeletedProc(nullptr);
 }
+
+TEST_F(DesignedFormTest, CreateStoredSetsTheKeysFirstAndReadsOnlyDuringAnOpen) {
+  InitApplication();
+  // Outside an open: an empty form named by its store name; OnCreate sees that name.
+  TNewRootForm* loose = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Loose", 'V', "x=2");
+  EXPECT_EQ(loose->ClassType(), TTestDesignedForm::StaticClass());
+  EXPECT_EQ(loose->Name(), "Loose");
+  EXPECT_EQ(loose->StoreName(), "Loose");
+  EXPECT_EQ(loose->Kind(), 'V');
+  EXPECT_EQ(loose->Parameter(), "x=2");
+  EXPECT_EQ(loose->Owner(), Application);
+  EXPECT_EQ(C().opened, std::vector<std::string>{"created Loose"});
+  const int defaultWidth = loose->Width();
+  loose->Free();
+  EXPECT_THROW(TNewRootForm::CreateStored(TForm::StaticClass(), Application, "Plain", 'V', ""), EInvalidCast);
+
+  // A stored record is read while an open of it is in progress, and only then.
+  TNewRootForm* f = OpenDesignedForm("Orders", 'V', false, "", false, false, -1024, -1024, false, "");
+  f->SetWidth(defaultWidth + 111);
+  ASSERT_TRUE(SaveDesignedForm(f));
+  f->Free();
+  struct OpenOf {
+    OpenOf(const char* name) { FormOpenInProgress() = TFormOpen{true, name, 'V', name, 'V'}; }
+    ~OpenOf() { FormOpenInProgress() = TFormOpen{}; }
+  };
+  {
+    OpenOf open("Orders");
+    TNewRootForm* g = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Orders", 'V', "");
+    EXPECT_EQ(g->Width(), defaultWidth + 111);
+    g->Free();
+  }
+  {
+    OpenOf open("Sales");  // no such record: a new, empty form
+    TNewRootForm* h = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Sales", 'V', "");
+    EXPECT_EQ(h->Width(), defaultWidth);
+    h->Free();
+  }
+  TNewRootForm* i = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Orders", 'V', "");
+  EXPECT_EQ(i->Width(), defaultWidth);
+  i->Free();
+}

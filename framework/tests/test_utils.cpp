@@ -92,4 +92,10 @@ TEST(ExList, ItemsAndSignedSort) {
   l.PutItem(2, 42);
   EXPECT_EQ(l.GetItem(2), 42);
   EXPECT_THROW(l.GetItem(5), Exception);
+  // The integers are the items of a TList, usable wherever a TList is asked for.
+  TList* asList = &l;
+  EXPECT_EQ(asList->Count(), 5);
+  EXPECT_EQ(int32_t(reinterpret_cast<intptr_t>(asList->Get(2))), 42);
+  asList->Clear();
+  EXPECT_EQ(l.Count(), 0);
 }

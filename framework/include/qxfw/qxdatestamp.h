@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "rtl/classes.h"
+
 namespace qxfw {
 
 // Date-times are days since 1899-12-30 with the time as the fraction.
@@ -23,19 +25,16 @@ TDateTime StampToTime(const std::string& stamp);
 TDateTime StampToDateTime(const std::string& stamp);
 std::string NormalizeStamp(const std::string& stamp);
 
-// A list of 32-bit integers.
-class TExList {
-public:
-  virtual ~TExList() = default;
-  int Count() const { return int(items_.size()); }
+// A list of 32-bit integers held as the items of a TList.
+class TExList : public TList {
+  QX_CLASS(TExList, TList)
+  TExList() = default;
+  // Raise EListError out of range.
   int32_t GetItem(int index) const;
   void PutItem(int index, int32_t value);
   virtual int Add(int32_t value);
+  // Ascending as signed 32-bit integers.
   void Sort();
-  void Clear() { items_.clear(); }
-
-private:
-  std::vector<int32_t> items_;
 };
 
 }  // namespace qxfw

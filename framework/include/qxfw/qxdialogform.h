@@ -3,6 +3,7 @@
 // real presenter of the message dialogs; and the control sizing helpers it uses.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "forms.h"
@@ -24,6 +25,13 @@ namespace qxfw {
 
 // Where message texts wrap: half the screen width (400 before a screen exists).
 int DialogWrapWidth();
+
+// The font of the message dialogs. The project options install a provider that
+// gives their dialog font; without one (or after an empty provider is set) the
+// dialogs take the font a new form has.
+using TDialogFontProvider = std::function<void(TFont& Font)>;
+void SetDialogFontProvider(TDialogFontProvider Provider);
+void GetDialogFont(TFont& Font);
 
 class TQXDialogForm : public TForm {
   QX_CLASS(TQXDialogForm, TForm)
@@ -75,6 +83,11 @@ class TPasswordFrm : public TForm {
   // Esc cancels and Enter confirms, wherever the focus is.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
 };
+
+// The form designer's system-window procedure: every dialog form is handed to
+// it when made, so the designer kit records it as one of its root components.
+using TDialogMadeProc = std::function<void(TComponent* Dialog)>;
+void SetDialogMadeProc(TDialogMadeProc Proc);
 
 // Installs the dialog form as the presenter of the message dialogs (the
 // program calls it once at start-up). A test hook still takes precedence.

@@ -30,6 +30,13 @@ class TNewRootForm : public TForm {
   bool Creating() const { return FCreating; }
   const std::string& Parameter() const { return FParameter; }
 
+  // Makes a form of FormClass (a TNewRootForm class) owned by Owner, with its
+  // store name, kind and parameter set before anything else; then, as the
+  // form's construction does, its stored image is read while an open is in
+  // progress and the store holds the record being read, and OnCreate fires.
+  static TNewRootForm* CreateStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
+                                    const std::string& Parameter);
+
   // Called once a designed form was made or reused.
   virtual void FormOpened(bool IsNew, bool Design) {}
   virtual void StartDesign();
@@ -47,6 +54,8 @@ class TNewRootForm : public TForm {
  private:
   friend TNewRootForm* OpenDesignedForm(const std::string&, char, bool, const std::string&, bool, bool, int,
                                         int, bool, const std::string&);
+  static TNewRootForm* MakeStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
+                                  const std::string& Parameter, bool ReadImage);
   // Reads the form's image (and sections) from the store while an open runs.
   void LoadStored();
   std::string FStoreName;

@@ -1,0 +1,242 @@
+// Property editors over a small component with one published property of each kind.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "design/propedit.h"
+#include "rtl/sysutils.h"
+
+namespace {
+
+QX_ENUM(TShade, shLight, shMedium, shDark);
+QX_ENUM(TMark, mkBold, mkItalic, mkUnder);
+QX_SET(TMarks, TMark);
+
+class TLook : public TPersistent {
+  QX_CLASS(TLook, TPersistent)
+  TLook() = default;
+  std::string FName = "Arial";
+  int32_t FSize = 9;
+  TMarks FMarks;
+};
+
+class TGadget : public TComponent {
+  QX_CLASS(TGadget, TComponent)
+  explicit TGadget(TComponent* AOwner) : TComponent(AOwner) {}
+  int16_t FLeft = 0;
+  double FRatio = 0.5;
+  float FScale = 1.25f;
+  std::string FCaption;
+  char FKey = 'A';
+  TShade FShade = shLight;
+  TLook* Look() const { return const_cast<TLook*>(&FLook); }
+  TGadget* FBuddy = nullptr;
+  int32_t ReadOnlyCount() const { return 7; }
+  TLook FLook;
+};
+
+class TOtherGadget : public TComponent {
+  QX_CLASS(TOtherGadget, TComponent)
+  explicit TOtherGadget(TComponent* AOwner) : TComponent(AOwner) {}
+  std::string FCaption;       // same name and type as TGadget's
+  int32_t FLeft = 0;          // same name, other type
+};
+
+}  // namespace
+
+QX_BEGIN_CLASS(TLook, "LookUnit")
+  b.Property("Name", &TLook::FName);
+  b.Property("Size", &TLook::FSize);
+  b.Property("Marks", &TLook::FMarks);
+QX_END_CLASS(TLook)
+
+QX_BEGIN_CLASS(TGadget, "GadgetUnit")
+  b.Property("Left", &TGadget::FLeft);
+  b.Property("Ratio", &TGadget::FRatio);
+  b.Property("Scale", &TGadget::FScale);
+  b.Property("Caption", &TGadget::FCaption);
+  b.Property("Key", &TGadget::FKey);
+  b.Property("Shade", &TGadget::FShade);
+  b.Property("Look", &TGadget::Look);
+  b.Property("Buddy", &TGadget::FBuddy);
+  b.Property("Count", &TGadget::ReadOnlyCount);
+QX_END_CLASS(TGadget)
+
+QX_BEGIN_CLASS(TOtherGadget, "GadgetUnit")
+  b.Property("Caption", &TOtherGadget::FCaption);
+  b.Property("Left", &TOtherGadget::FLeft);
+QX_END_CLASS(TOtherGadget)
+
+namespace {
+
+using TEditors = std::map<std::string, TPropertyEditorPtr>;
+
+TEditors EditorsOf(const std::vector<TPersistent*>& Components, const TPropertyEditor* Parent = nullptr) {
+  TEditors Out;
+  GetComponentProperties(Components, tkProperties, [&](TPropertyEditorPtr E) { Out[E->GetName()] = std::move(E); },
+                         Parent);
+  return Out;
+}
+
+TEditors SubEditors(const TPropertyEditor& E) {
+  TEditors Out;
+  E.GetProperties([&](TPropertyEditorPtr S) { Out[S->GetName()] = std::move(S); });
+  return Out;
+}
+
+struct PropertyEditors : ::testing::Test {
+  TComponent Root{nullptr};
+  TGadget* A = new TGadget(&Root);
+  TGadget* B = new TGadget(&Root);
+  void SetUp() override {
+    Root.SetName("Form1");
+    A->SetName("GadgetA");
+    B->SetName("GadgetB");
+  }
+};
+
+TEST_F(PropertyEditors, EntriesAndNames) {
+  TEditors E = EditorsOf({A});
+  ASSERT_TRUE(E.count("Left"));
+  const TPropertyEditor& L = *E["Left"];
+  EXPECT_EQ(L.PropCount(), 1);
+  EXPECT_EQ(L.GetComponent(0), A);
+  EXPECT_EQ(L.GetPropInfo(), GetPropInfo(A, "Left"));
+  EXPECT_EQ(L.GetName(), "Left");
+  EXPECT_EQ(L.Parent(), nullptr);
+  EXPECT_THROW(L.GetComponent(1), EListError);
+  TIntegerProperty Empty(0);
+  EXPECT_EQ(Empty.GetPropInfo(), nullptr);
+  EXPECT_EQ(Empty.GetName(), "");
+}
+
+// Each kind round-trips through its text, and what is written is what the component holds.
+TEST_F(PropertyEditors, ValuesAsText) {
+  struct Case {
+    const char* Prop;
+    const char* Before;
+    const char* Set;
+    const char* After;
+  };
+  const Case Cases[] = {
+      {"Left", "0", "-120", "-120"},
+      {"Ratio", "0.5", "2.75", "2.75"},
+      {"Ratio", "2.75", "0.1", "0.1"},
+      {"Scale", "1.25", "0.1", "0.1"},
+      {"Caption", "", " hello ", " hello "},
+      {"Key", "A", "#9", "#9"},
+      {"Key", "#9", "z", "z"},
+      {"Shade", "shLight", "SHDARK", "shDark"},
+      {"Look", "(TLook)", "anything", "(TLook)"},
+      {"Buddy", "", "GadgetB", "GadgetB"},
+      {"Buddy", "GadgetB", "gadgeta", "GadgetA"},
+      {"Buddy", "GadgetA", "", ""},
+  };
+  TEditors E = EditorsOf({A});
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Prop) + " := " + C.Set);
+    TPropertyEditor& P = *E.at(C.Prop);
+    EXPECT_EQ(P.GetValue(), C.Before);
+    P.SetValue(C.Set);
+    EXPECT_EQ(P.GetValue(), C.After);
+  }
+  EXPECT_EQ(A->FLeft, -120);
+  EXPECT_DOUBLE_EQ(A->FRatio, 0.1);
+  EXPECT_FLOAT_EQ(A->FScale, 0.1f);
+  EXPECT_EQ(A->FKey, 'z');
+  EXPECT_EQ(A->FShade, shDark);
+  EXPECT_EQ(A->FBuddy, nullptr);
+}
+
+TEST_F(PropertyEditors, BadTextChangesNothing) {
+  A->FLeft = 5;
+  A->FShade = shMedium;
+  TEditors E = EditorsOf({A});
+  EXPECT_THROW(E["Left"]->SetValue("40000"), EPropertyError);  // beyond a 16-bit integer
+  EXPECT_THROW(E["Left"]->SetValue("12x"), EConvertError);
+  EXPECT_THROW(E["Shade"]->SetValue("shPurple"), EPropertyError);
+  EXPECT_THROW(E["Ratio"]->SetValue("half"), EConvertError);
+  EXPECT_THROW(E["Key"]->SetValue("ab"), EPropertyError);
+  EXPECT_THROW(E["Buddy"]->SetValue("NoSuchGadget"), EPropertyError);
+  EXPECT_THROW(E["Buddy"]->SetValue("Form1"), EPropertyError);  // the root is no TGadget
+  EXPECT_THROW(E["Count"]->SetValue("8"), EPropertyError);  // read-only
+  EXPECT_EQ(A->FLeft, 5);
+  EXPECT_EQ(A->FShade, shMedium);
+  EXPECT_DOUBLE_EQ(A->FRatio, 0.5);
+  EXPECT_EQ(E["Count"]->GetValue(), "7");
+}
+
+TEST_F(PropertyEditors, SetsAndTheirElements) {
+  TEditors E = EditorsOf({A});
+  TEditors Look = SubEditors(*E["Look"]);
+  ASSERT_TRUE(Look.count("Marks"));
+  TPropertyEditor& M = *Look["Marks"];
+  EXPECT_EQ(M.GetValue(), "[]");
+  M.SetValue("[mkBold,mkUnder]");
+  EXPECT_EQ(A->FLook.FMarks, (TMarks{mkBold, mkUnder}));
+  EXPECT_EQ(M.GetValue(), "[mkBold,mkUnder]");
+  EXPECT_THROW(M.SetValue("[mkBold,mkNone]"), EPropertyError);
+  EXPECT_EQ(A->FLook.FMarks, (TMarks{mkBold, mkUnder}));
+
+  TEditors Elems = SubEditors(M);
+  ASSERT_EQ(Elems.size(), 3u);
+  EXPECT_EQ(Elems["mkBold"]->GetValue(), "True");
+  EXPECT_EQ(Elems["mkItalic"]->GetValue(), "False");
+  EXPECT_EQ(Elems["mkItalic"]->Parent(), &M);
+  Elems["mkItalic"]->SetValue("True");
+  Elems["mkBold"]->SetValue("false");
+  EXPECT_EQ(A->FLook.FMarks, (TMarks{mkItalic, mkUnder}));
+  EXPECT_THROW(Elems["mkBold"]->SetValue("maybe"), EPropertyError);
+}
+
+// Sub-property editors of an object property edit the object and know their parent.
+TEST_F(PropertyEditors, SubPropertiesChain) {
+  TEditors E = EditorsOf({A});
+  const TPropertyEditor& LookEd = *E["Look"];
+  EXPECT_TRUE(LookEd.GetAttributes().Contains(paSubProperties));
+  TEditors Sub = SubEditors(LookEd);
+  ASSERT_TRUE(Sub.count("Name"));
+  TPropertyEditor& Name = *Sub["Name"];
+  EXPECT_EQ(Name.Parent(), &LookEd);
+  EXPECT_EQ(Name.GetComponent(0), &A->FLook);
+  EXPECT_EQ(Name.GetValue(), "Arial");
+  Name.SetValue("Courier");
+  EXPECT_EQ(A->FLook.FName, "Courier");
+  EXPECT_EQ(Sub["Size"]->GetValue(), "9");
+}
+
+// Several components: the first is read, all are written; only shared properties are offered.
+TEST_F(PropertyEditors, SeveralComponents) {
+  A->FCaption = "one";
+  B->FCaption = "two";
+  TEditors E = EditorsOf({A, B});
+  TPropertyEditor& Cap = *E["Caption"];
+  EXPECT_EQ(Cap.PropCount(), 2);
+  EXPECT_EQ(Cap.GetValue(), "one");
+  EXPECT_FALSE(Cap.AllEqual());
+  Cap.SetValue("same");
+  EXPECT_EQ(B->FCaption, "same");
+  EXPECT_TRUE(Cap.AllEqual());
+  E["Look"]->GetProperties([&](TPropertyEditorPtr S) {
+    if (S->GetName() == "Size") S->SetValue("12");
+  });
+  EXPECT_EQ(A->FLook.FSize, 12);
+  EXPECT_EQ(B->FLook.FSize, 12);
+
+  TOtherGadget Other(&Root);
+  TEditors Mixed = EditorsOf({A, &Other});
+  EXPECT_TRUE(Mixed.count("Caption"));
+  EXPECT_FALSE(Mixed.count("Left"));  // Smallint against Integer
+  EXPECT_FALSE(Mixed.count("Shade"));
+}
+
+TEST_F(PropertyEditors, ValueLists) {
+  TEditors E = EditorsOf({A});
+  std::vector<std::string> Shades, Buddies;
+  E["Shade"]->GetValues([&](const std::string& S) { Shades.push_back(S); });
+  E["Buddy"]->GetValues([&](const std::string& S) { Buddies.push_back(S); });
+  EXPECT_EQ(Shades, (std::vector<std::string>{"shLight", "shMedium", "shDark"}));
+  EXPECT_EQ(Buddies, (std::vector<std::string>{"GadgetA", "GadgetB"}));  // the root is no TGadget
+}
+
+}  // namespace
