@@ -119,3 +119,29 @@ TEST(FormImage, FormviewWritesAPicture) {
   std::remove(out.c_str());
   std::remove((out + ".txt").c_str());
 }
+
+// A form image holding one of each control class: formview reads it, shows it and writes
+// build/ui_allcontrols.png for a person to look at; the listing names every class.
+TEST(FormImage, FormviewShowsOneOfEachControl) {
+  const std::string dfm = std::string(QX_TEST_SOURCE_DIR) + "/tests/data/allcontrols.dfm";
+  const std::string out = std::string(QX_BIN_DIR) + "/../ui_allcontrols.png";
+  const std::string listingFile = testing::TempDir() + "qxui_allcontrols.txt";
+  std::string cmd = std::string(QX_BIN_DIR) + "/formview " + dfm + " --png " + out + " > " + listingFile + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(listingFile);
+  QImage img(QString::fromStdString(out));
+  ASSERT_FALSE(img.isNull());
+  std::string listing = ReadFile(listingFile);
+  // Every class named in the image appears in the shown form.
+  std::string text = ReadFile(dfm);
+  size_t classes = 0;
+  for (size_t at = text.find("object "); at != std::string::npos; at = text.find("object ", at + 1)) {
+    size_t colon = text.find(": ", at), eol = text.find('\n', at);
+    if (colon == std::string::npos || colon > eol) continue;
+    std::string cls = text.substr(colon + 2, eol - colon - 2);
+    if (!cls.empty() && cls.back() == '\r') cls.pop_back();
+    ++classes;
+    EXPECT_NE(listing.find(cls + " "), std::string::npos) << cls;
+  }
+  EXPECT_GT(classes, 20u);
+  std::remove(listingFile.c_str());
+}
