@@ -51,18 +51,34 @@ void TToolWindow::PaintEdges() {
 
 // The button's own messages pass the standard handling first, then tell the bar.
 struct TToolButtonMessages {
+  static void Ensure() {
+    static const bool done = (Register(), true);
+    (void)done;
+  }
   static void Register() {
     for (UINT msg : {UINT(CM_TEXTCHANGED), UINT(CM_VISIBLECHANGED), UINT(CM_MOUSEENTER), UINT(CM_MOUSELEAVE)})
       TControl::RegisterMessageHandler(TToolButton::StaticClass(), msg, [](TControl* c, TMessage& m) {
         c->DispatchInherited(TToolButton::StaticClass(), m);
         static_cast<TToolButton*>(c)->BarMessage(m);
       });
+    // An accelerator of a caption clicks the first enabled button that has it.
+    TControl::RegisterMessageHandler(TToolBar::StaticClass(), CM_DIALOGCHAR, [](TControl* c, TMessage& m) {
+      auto* bar = static_cast<TToolBar*>(c);
+      for (TControl* k : std::vector<TControl*>(bar->FButtons)) {
+        auto* b = dynamic_cast<TToolButton*>(k);
+        if (b && b->Enabled() && b->Visible() && IsAccel(uint16_t(m.WParam), b->Caption())) {
+          b->Click();
+          m.Result = 1;
+          return;
+        }
+      }
+      c->DispatchInherited(TToolBar::StaticClass(), m);
+    });
   }
 };
 
 TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
-  static const bool registered = (TToolButtonMessages::Register(), true);
-  (void)registered;
+  TToolButtonMessages::Ensure();
   SetBounds(0, 0, 23, 22);
   // Clicks are the button's own: a release on the bottom edge still counts.
   ControlStyle >> csClickEvents;
@@ -326,6 +342,7 @@ void TToolButton::Paint() {
 // ---- TToolBar ------------------------------------------------------------------------------------
 
 TToolBar::TToolBar(TComponent* AOwner) : TToolWindow(AOwner) {
+  TToolButtonMessages::Ensure();
   ControlStyle << csAcceptsControls;
   FEdgeBorders = TEdgeBorders{ebTop};
   FParentColor = true;
@@ -653,18 +670,6 @@ void TToolBar::DefaultHandler(TMessage& M) {
   if (M.Msg == CM_CONTROLLISTCHANGE) {
     if (!ComponentState().Contains(csDestroying)) ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
     return;
-  }
-  if (M.Msg == CM_DIALOGCHAR) {
-    // An accelerator of a caption clicks the first enabled button that has it.
-    char key = char(M.WParam);
-    for (TControl* c : FButtons) {
-      auto* b = dynamic_cast<TToolButton*>(c);
-      if (b && b->Enabled() && b->Visible() && IsAccel(key, b->Caption())) {
-        b->Click();
-        M.Result = 1;
-        return;
-      }
-    }
   }
   TToolWindow::DefaultHandler(M);
 }

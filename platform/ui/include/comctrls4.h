@@ -577,6 +577,7 @@ class TToolBar : public TToolWindow {
 
  private:
   friend class TToolButton;
+  friend struct TToolButtonMessages;
   void SetImageList(TCustomImageList*& Field, TCustomImageList* V);
   void ControlListChange(TControl* C, bool Inserting);
   void ButtonBoundsChanging(TToolButton* B, int& ALeft, int& ATop, int& AWidth, int& AHeight);

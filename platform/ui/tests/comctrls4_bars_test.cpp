@@ -273,6 +273,31 @@ TEST(ToolBar, ButtonOrderMovesAndRemoval) {
   EXPECT_EQ(box->Top(), 3);  // centred in the 22-pixel row
 }
 
+TEST(ToolBar, AcceleratorsAndVerticalBars) {
+  auto bar = MakeBar(300, {tbsButton, tbsButton, tbsButton, tbsButton});
+  auto* open = static_cast<TToolButton*>(bar->Buttons(0));
+  auto* save = static_cast<TToolButton*>(bar->Buttons(1));
+  open->SetCaption("&Open");
+  save->SetCaption("&Save");
+  std::vector<std::string> clicked;
+  open->OnClick = OnNotify([&](TObject*) { clicked.push_back("open"); });
+  save->OnClick = OnNotify([&](TObject*) { clicked.push_back("save"); });
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 's', 0), 1);
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'O', 0), 1);
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'x', 0), 0);
+  save->SetEnabled(false);
+  EXPECT_EQ(bar->Perform(CM_DIALOGCHAR, 'S', 0), 0);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"save", "open"}));
+  // Aligned to the side, the bar takes the narrowest width whose rows fit its height.
+  bar->SetAlign(alLeft);
+  bar->SetAutoSize(true);
+  EXPECT_EQ(Layout(bar.get()), "0,0 23,0 0,22 23,22");
+  EXPECT_EQ(bar->Width(), 46);
+  bar->SetHeight(100);
+  EXPECT_EQ(Layout(bar.get()), "0,0 0,22 0,44 0,66");
+  EXPECT_EQ(bar->Width(), 23);
+}
+
 TEST(ToolBar, StreamsButtonsInBarOrder) {
   auto bar = MakeBar(300, {tbsButton, tbsCheck, tbsSeparator, tbsDropDown});
   bar->SetName("ToolBar1");
@@ -369,6 +394,26 @@ TEST(CoolBar, BandsFormRows) {
   bar->SetAlign(alTop);
   EXPECT_FALSE(bar->Vertical());
   EXPECT_TRUE(bands->Items(0)->Visible());
+}
+
+TEST(CoolBar, VerticalBarLaysBandsDownwards) {
+  auto bar = MakeCool(300);
+  TCoolBand* a = bar->Bands()->Add();
+  a->SetWidth(40);
+  TCoolBand* b = bar->Bands()->Add();
+  b->SetWidth(30);
+  b->SetBreak(false);
+  TCoolBand* c = bar->Bands()->Add();
+  c->SetWidth(20);
+  bar->SetAlign(alLeft);
+  ASSERT_TRUE(bar->Vertical());
+  // Rows become columns; a band's width runs down the bar, the last one to the bottom.
+  EXPECT_EQ(R(a->BandRect()), "0,0,25,40");
+  EXPECT_EQ(R(b->BandRect()), "0,42,25,75");
+  EXPECT_EQ(R(c->BandRect()), "27,0,52,75");
+  bar->SetAutoSize(true);
+  EXPECT_EQ(bar->Width(), 52);
+  EXPECT_EQ(bar->Height(), 75);
 }
 
 TEST(CoolBar, ControlsGetBandsAndFollowThem) {
