@@ -1185,7 +1185,8 @@ void TCustomListView::ClampScroll() {
       TSize cell = ListCellSize();
       int rows = std::max(1, c.Height() / cell.cy);
       int cols = (FItems->Count() + rows - 1) / rows;
-      maxX = std::max(0, cols * cell.cx - c.Width());
+      maxX = std::max(0, cols - std::max(1, c.Width() / cell.cx)) * cell.cx;
+      FScrollX -= FScrollX % cell.cx;  // whole columns
       break;
     }
     default: {
@@ -1207,7 +1208,10 @@ void TCustomListView::Scroll(int DX, int DY) {
     int rh = RowHeight();
     DY = DY / rh * rh;  // whole rows
   }
-  if (FViewStyle == vsList) DY = 0;
+  if (FViewStyle == vsList) {
+    DX *= ListCellSize().cx;  // the list view scrolls by columns
+    DY = 0;
+  }
   FScrollX += DX;
   FScrollY += DY;
   ClampScroll();

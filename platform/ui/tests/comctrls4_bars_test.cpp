@@ -298,6 +298,28 @@ TEST(ToolBar, AcceleratorsAndVerticalBars) {
   EXPECT_EQ(bar->Width(), 23);
 }
 
+TEST(ToolBar, DesignTimeSizesAndHiddenButtons) {
+  auto bar = MakeBar(300, {tbsButton, tbsButton, tbsDropDown});
+  bar->Buttons(0)->SetVisible(false);
+  EXPECT_EQ(Layout(bar.get()), "0,0 0,0 23,0");  // the hidden button takes no room at run time
+  bar->SetDesigning(true);
+  bar->UpdateLayout();
+  EXPECT_EQ(Layout(bar.get()), "0,0 23,0 46,0");  // in the designer every button shows
+  // Sizing a button in the designer sizes them all; a drop-down button keeps its arrow part.
+  bar->Buttons(1)->SetWidth(30);
+  EXPECT_EQ(bar->ButtonWidth(), 30);
+  EXPECT_EQ(bar->Buttons(0)->Width(), 30);
+  EXPECT_EQ(bar->Buttons(2)->Width(), 30 + 14);
+  bar->Buttons(2)->SetHeight(28);
+  EXPECT_EQ(bar->ButtonHeight(), 28);
+  bar->Buttons(2)->SetWidth(60);
+  EXPECT_EQ(bar->ButtonWidth(), 46);
+  // At run time a button keeps the bar's size.
+  bar->SetDesigning(false);
+  bar->Buttons(1)->SetWidth(10);
+  EXPECT_EQ(bar->Buttons(1)->Width(), 46);
+}
+
 TEST(ToolBar, StreamsButtonsInBarOrder) {
   auto bar = MakeBar(300, {tbsButton, tbsCheck, tbsSeparator, tbsDropDown});
   bar->SetName("ToolBar1");

@@ -467,6 +467,37 @@ TEST(ListView, HitTestingRowsAndScrolling) {
   EXPECT_EQ(lv->VisibleRowCount(), 0);
 }
 
+TEST(ListView, ListViewFillsColumnsTopToBottom) {
+  auto lv = MakeList({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p"});
+  lv->SetViewStyle(vsList);
+  int rows = lv->VisibleRowCount();
+  ASSERT_GT(rows, 1);
+  ASSERT_LT(rows, 16);
+  EXPECT_EQ(rows, 196 / lv->RowHeight());
+  TRect r0 = lv->Items()->Item(0)->DisplayRect(drBounds), r1 = lv->Items()->Item(1)->DisplayRect(drBounds);
+  TRect rNext = lv->Items()->Item(rows)->DisplayRect(drBounds);
+  EXPECT_EQ(r1.Left, r0.Left);
+  EXPECT_EQ(r1.Top, r0.Bottom);
+  EXPECT_EQ(rNext.Top, r0.Top);  // the next column
+  EXPECT_EQ(rNext.Left, r0.Right);
+  EXPECT_EQ(lv->GetItemAt(rNext.Left + 2, rNext.Top + 2), lv->Items()->Item(rows));
+  // Arrow keys go down a column and across to the next one.
+  lv->Items()->Item(0)->SetFocused(true);
+  lv->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(lv->ItemFocused(), lv->Items()->Item(rows));
+  lv->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(lv->ItemFocused(), lv->Items()->Item(rows + 1));
+  // Scrolling is by columns; the top item is the first of the first column shown.
+  lv->Scroll(1, 0);
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(0));  // both columns fit: nothing to scroll
+  lv->SetWidth(r0.Width() + 10);
+  lv->Scroll(1, 50);
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(rows));
+  EXPECT_EQ(lv->Items()->Item(rows)->DisplayRect(drBounds).Left, 2);
+  lv->Scroll(5, 0);
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(rows));  // not past the last column
+}
+
 TEST(ListView, IconViewsArrangeOnTheGrid) {
   auto lv = MakeList({"a", "b", "c", "d", "e"});
   lv->SetViewStyle(vsIcon);
