@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "comctrls4.h"
+#include "qtevents.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
 #include "uitest.h"
@@ -122,7 +123,9 @@ TEST(HeaderControl, ClicksAndDragReorder) {
     auto h = MakeHeader(log);
     h->Sections()->Items(1)->SetAllowClick(c.allowClickB);
     h->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(c.down, 5));
-    if (!c.allowClickB) EXPECT_EQ(h->PressedSection(), -1);
+    if (!c.allowClickB) {
+      EXPECT_EQ(h->PressedSection(), -1);  // not even pressed
+    }
     h->Perform(WM_MOUSEMOVE, MK_LBUTTON, At(c.up, 5));
     h->Perform(WM_LBUTTONUP, 0, At(c.up, 5));
     EXPECT_EQ(log.log, c.log);
@@ -143,6 +146,40 @@ TEST(HeaderControl, ClicksAndDragReorder) {
     for (int i = 0; i < 3; ++i) order += h->Sections()->Items(i)->Text();
     EXPECT_EQ(order, allow ? "BCA" : "ABC");
   }
+}
+
+TEST(HeaderControl, HotTrackAndOwnerDrawing) {
+  TFormFixture f;
+  HeaderLog log;
+  auto h = MakeHeader(log);
+  h->Perform(WM_MOUSEMOVE, 0, At(70, 5));
+  EXPECT_EQ(h->HotSection(), -1);  // only with HotTrack
+  h->SetHotTrack(true);
+  h->Perform(WM_MOUSEMOVE, 0, At(70, 5));
+  EXPECT_EQ(h->HotSection(), 1);
+  h->Perform(WM_MOUSEMOVE, 0, At(280, 5));
+  EXPECT_EQ(h->HotSection(), -1);
+  struct Drawer : TObject {
+    std::vector<std::string> drawn;
+    void Draw(THeaderControl*, THeaderSection* s, const TRect& r, bool pressed) {
+      drawn.push_back(s->Text() + "@" + std::to_string(r.Left) + (pressed ? " pressed" : ""));
+    }
+  } drawer;
+  h->Sections()->Items(2)->SetStyle(hsOwnerDraw);
+  h->OnDrawSection = TDrawSectionEvent::Bind<&Drawer::Draw>(&drawer);
+  h->SetParent(f.form);
+  f.form->Show();
+  WidgetOf(h.get())->grab();
+  ASSERT_FALSE(drawer.drawn.empty());
+  EXPECT_EQ(drawer.drawn.back(), "C@112");  // inside the section's raised edge
+  drawer.drawn.clear();
+  h->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(130, 5));
+  WidgetOf(h.get())->grab();
+  ASSERT_FALSE(drawer.drawn.empty());
+  EXPECT_EQ(drawer.drawn.back(), "C@111 pressed");
+  h->Perform(WM_LBUTTONUP, 0, At(130, 5));
+  EXPECT_EQ(log.log, std::vector<std::string>{"click:C"});
+  h->SetParent(nullptr);
 }
 
 TEST(HeaderControl, StreamsThroughFormText) {
