@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "qtevents.h"
 #include "rtl/filer.h"
@@ -104,7 +105,7 @@ TEST(FormImage, UnknownClassIsReported) {
 }
 
 TEST(FormImage, FormviewWritesAPicture) {
-  std::string out = testing::TempDir() + "qxui_formview.png";
+  std::string out = testing::TempDir() + "qxui_formview" + std::to_string(getpid()) + ".png";
   std::remove(out.c_str());
   std::string cmd = std::string(QX_BIN_DIR) + "/formview " + QX_TEST_SOURCE_DIR + "/tests/data/nested.dfm --png " + out +
                     " > " + out + ".txt 2>/dev/null";
@@ -125,7 +126,7 @@ TEST(FormImage, FormviewWritesAPicture) {
 TEST(FormImage, FormviewShowsOneOfEachControl) {
   const std::string dfm = std::string(QX_TEST_SOURCE_DIR) + "/tests/data/allcontrols.dfm";
   const std::string out = std::string(QX_BIN_DIR) + "/../ui_allcontrols.png";
-  const std::string listingFile = testing::TempDir() + "qxui_allcontrols.txt";
+  const std::string listingFile = testing::TempDir() + "qxui_allcontrols" + std::to_string(getpid()) + ".txt";
   std::string cmd = std::string(QX_BIN_DIR) + "/formview " + dfm + " --png " + out + " > " + listingFile + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(listingFile);
   QImage img(QString::fromStdString(out));

@@ -1,8 +1,8 @@
 object AllControls: TForm
   Left = 100
   Top = 100
-  Width = 640
-  Height = 480
+  Width = 800
+  Height = 600
   Caption = 'One of each control'
   object Label1: TLabel
     Left = 8
@@ -185,16 +185,82 @@ object AllControls: TForm
     Width = 140
     Height = 80
   end
+  object HeaderControl1: THeaderControl
+    Left = 156
+    Top = 298
+    Width = 200
+    Height = 20
+    Align = alNone
+    Sections = <
+      item
+        Text = 'Name'
+        Width = 100
+      end
+      item
+        Text = 'Size'
+        Width = 60
+      end>
+  end
+  object ListView1: TListView
+    Left = 156
+    Top = 320
+    Width = 200
+    Height = 60
+    Columns = <
+      item
+        Caption = 'Name'
+        Width = 100
+      end
+      item
+        Caption = 'Size'
+      end>
+    ViewStyle = vsReport
+  end
+  object ToolBar1: TToolBar
+    Left = 364
+    Top = 298
+    Width = 200
+    Height = 29
+    Align = alNone
+    ShowCaptions = True
+    object ToolButton1: TToolButton
+      Left = 0
+      Top = 2
+      Caption = 'New'
+    end
+    object ToolButton2: TToolButton
+      Left = 23
+      Top = 2
+      Style = tbsSeparator
+    end
+    object ToolButton3: TToolButton
+      Left = 31
+      Top = 2
+      Caption = 'Open'
+    end
+  end
+  object CoolBar1: TCoolBar
+    Left = 364
+    Top = 330
+    Width = 200
+    Height = 50
+    Align = alNone
+    Bands = <
+      item
+        Text = 'Band'
+        Width = 196
+      end>
+  end
   object Splitter1: TSplitter
     Left = 0
     Top = 0
     Width = 3
-    Height = 431
+    Height = 551
   end
   object StatusBar1: TStatusBar
     Left = 0
-    Top = 431
-    Width = 632
+    Top = 551
+    Width = 792
     Height = 19
     Panels = <
       item
