@@ -6,6 +6,7 @@
 
 #include "rtl/filer.h"
 #include "stdctrls2.h"
+#include "uiprivate.h"
 
 namespace {
 [[noreturn]] void InvalidOp(const char* Msg) { throw EInvalidGridOperation(Msg); }
@@ -61,7 +62,10 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool forward = FGrid->Options().Contains(goAlwaysShowEditor);
   switch (Key) {
     case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE: toGrid(); break;
-    case VK_INSERT: if (Shift.Empty()) toGrid(); break;
+    case VK_INSERT:
+      if (Shift.Empty()) toGrid();
+      else if (Shift.Contains(ssShift) && !FGrid->CanEditModify()) Key = 0;  // no pasting
+      break;
     case VK_LEFT: case VK_HOME:
       if (Shift.Contains(ssCtrl) || (forward && atStart)) toGrid();
       break;
@@ -280,6 +284,155 @@ int TCustomGrid::GridHeight() {
   TAxis h, v;
   CalcDrawInfo(h, v);
   return v.GridBoundary;
+}
+
+// ---- Scroll bars ---------------------------------------------------------------------------
+
+// Pixels of all lines of one axis with their grid lines.
+int TCustomGrid::LinesExtent(bool Cols) const {
+  const bool lines = Cols ? (FOptions.Contains(goFixedVertLine) || FOptions.Contains(goVertLine))
+                          : (FOptions.Contains(goFixedHorzLine) || FOptions.Contains(goHorzLine));
+  const int lw = lines ? FGridLineWidth : 0;
+  const int n = Cols ? FColCount : FRowCount;
+  int total = 0;
+  for (int i = 0; i < n; ++i) {
+    const int e = Cols ? ColWidths(i) : RowHeights(i);
+    if (e > 0) total += e + lw;
+  }
+  return total - lw;  // the last line may fall outside
+}
+
+void TCustomGrid::BarsShown(bool& Horz, bool& Vert) const {
+  const bool wantH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
+  const bool wantV = FScrollBars == ssVertical || FScrollBars == ssBoth;
+  Horz = Vert = false;
+  const int w = LinesExtent(true), h = LinesExtent(false);
+  // A bar that shows takes room from the other axis, so decide twice.
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool nh = wantH && (w > FWidth - (Vert ? ScrollBarSize : 0) || FLeftCol > FFixedCols);
+    const bool nv = wantV && (h > FHeight - (Horz ? ScrollBarSize : 0) || FTopRow > FFixedRows);
+    Horz = nh;
+    Vert = nv;
+  }
+}
+
+bool TCustomGrid::HorzScrollBarShown() const { bool h, v; BarsShown(h, v); return h; }
+bool TCustomGrid::VertScrollBarShown() const { bool h, v; BarsShown(h, v); return v; }
+
+TRect TCustomGrid::GetClientRect() const {
+  bool h, v;
+  BarsShown(h, v);
+  return TRect{0, 0, std::max(0, FWidth - (v ? ScrollBarSize : 0)), std::max(0, FHeight - (h ? ScrollBarSize : 0))};
+}
+
+int TCustomGrid::BarPart(bool Cols, int Pos, int& ThumbStart, int& ThumbSize) {
+  const TRect cr = ClientRect();
+  const int len = Cols ? cr.Width() : cr.Height();
+  const int track = std::max(0, len - 2 * ScrollBarSize);
+  const int minPos = Cols ? FFixedCols : FFixedRows, maxPos = MaxTopLeft(Cols);
+  const int first = Cols ? FLeftCol : FTopRow;
+  const int count = (Cols ? FColCount : FRowCount) - minPos;
+  const int visible = std::max(1, Cols ? VisibleColCount() : VisibleRowCount());
+  ThumbSize = count > 0 ? std::clamp(track * visible / count, std::min(8, track), track) : track;
+  const int range = maxPos - minPos;
+  ThumbStart = ScrollBarSize + (range > 0 ? (track - ThumbSize) * (first - minPos) / range : 0);
+  if (FBarDrag == (Cols ? 0 : 1)) ThumbStart = FBarPos;
+  if (Pos < 0 || Pos >= len) return 0;
+  if (Pos < ScrollBarSize) return 1;
+  if (Pos >= len - ScrollBarSize) return 5;
+  if (Pos < ThumbStart) return 2;
+  if (Pos < ThumbStart + ThumbSize) return 3;
+  return 4;
+}
+
+// A press on a scroll bar scrolls as the bar's part asks; false when the press is elsewhere.
+bool TCustomGrid::BarMouseDown(int X, int Y) {
+  const TRect cr = ClientRect();
+  bool cols;
+  int along;
+  if (X >= cr.Right && Y < cr.Bottom && VertScrollBarShown()) { cols = false; along = Y; }
+  else if (Y >= cr.Bottom && X < cr.Right && HorzScrollBarShown()) { cols = true; along = X; }
+  else return X >= cr.Right || Y >= cr.Bottom;  // the corner box does nothing
+  int start, size;
+  switch (BarPart(cols, along, start, size)) {
+    case 1: ScrollMessage(cols, SB_LINEUP, 0); break;
+    case 2: ScrollMessage(cols, SB_PAGEUP, 0); break;
+    case 3:
+      FBarDrag = cols ? 0 : 1;
+      FBarGrab = along - start;
+      FBarPos = start;
+      break;
+    case 4: ScrollMessage(cols, SB_PAGEDOWN, 0); break;
+    case 5: ScrollMessage(cols, SB_LINEDOWN, 0); break;
+    default: break;
+  }
+  return true;
+}
+
+void TCustomGrid::PaintScrollBars(TCanvas* C) {
+  const TRect cr = ClientRect();
+  bool h, v;
+  BarsShown(h, v);
+  auto arrow = [&](const TRect& r, int dir) {  // 0 left, 1 right, 2 up, 3 down
+    C->Brush().SetColor(clBtnFace);
+    C->FillRect(r);
+    TRect e = r;
+    DrawEdge(C, e, EDGE_RAISED, BF_RECT);
+    const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
+    C->Brush().SetColor(clBlack);
+    C->Pen().SetColor(clBlack);
+    switch (dir) {
+      case 0: C->Polygon({{cx - 2, cy}, {cx + 1, cy - 3}, {cx + 1, cy + 3}}); break;
+      case 1: C->Polygon({{cx + 2, cy}, {cx - 1, cy - 3}, {cx - 1, cy + 3}}); break;
+      case 2: C->Polygon({{cx, cy - 2}, {cx - 3, cy + 1}, {cx + 3, cy + 1}}); break;
+      default: C->Polygon({{cx, cy + 2}, {cx - 3, cy - 1}, {cx + 3, cy - 1}}); break;
+    }
+  };
+  auto bar = [&](bool cols) {
+    int start, size;
+    BarPart(cols, -1, start, size);
+    TRect track = cols ? TRect{0, cr.Bottom, cr.Right, cr.Bottom + ScrollBarSize}
+                       : TRect{cr.Right, 0, cr.Right + ScrollBarSize, cr.Bottom};
+    C->Brush().SetColor(clScrollBar);
+    C->FillRect(track);
+    const int len = cols ? track.Width() : track.Height();
+    if (cols) {
+      arrow(TRect{0, track.Top, ScrollBarSize, track.Bottom}, 0);
+      arrow(TRect{len - ScrollBarSize, track.Top, len, track.Bottom}, 1);
+    } else {
+      arrow(TRect{track.Left, 0, track.Right, ScrollBarSize}, 2);
+      arrow(TRect{track.Left, len - ScrollBarSize, track.Right, len}, 3);
+    }
+    if (size > 0 && len > 2 * ScrollBarSize) {
+      TRect t = cols ? TRect{start, track.Top, start + size, track.Bottom}
+                     : TRect{track.Left, start, track.Right, start + size};
+      C->Brush().SetColor(clBtnFace);
+      C->FillRect(t);
+      DrawEdge(C, t, EDGE_RAISED, BF_RECT);
+    }
+  };
+  if (h) bar(true);
+  if (v) bar(false);
+  if (h && v) {
+    C->Brush().SetColor(clBtnFace);
+    C->FillRect(TRect{cr.Right, cr.Bottom, FWidth, FHeight});
+  }
+}
+
+void TCustomGrid::PaintWindow(void* DC) {
+  TRect all{0, 0, FWidth, FHeight};
+  BindCanvas(FCanvas.get(), DC, {0, 0}, &all);
+  try {
+    const int saved = FCanvas->SaveDC();
+    FCanvas->IntersectClipRect(ClientRect());
+    Paint();
+    FCanvas->RestoreDC(saved);
+    PaintScrollBars(FCanvas.get());
+  } catch (...) {
+    UnbindCanvas(FCanvas.get());
+    throw;
+  }
+  UnbindCanvas(FCanvas.get());
 }
 
 void TCustomGrid::SetOptions(TGridOptions V) {
@@ -869,6 +1022,10 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
       return;
     }
   }
+  if (Button == mbLeft && BarMouseDown(X, Y)) {
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    return;
+  }
   if (Button == mbLeft && Shift.Contains(ssDouble)) {
     DblClick();
   } else if (Button == mbLeft) {
@@ -908,6 +1065,21 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 }
 
 void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FBarDrag >= 0) {
+    // The thumb follows the mouse; the cells follow with goThumbTracking or at the release.
+    const bool cols = FBarDrag == 0;
+    int start, size;
+    FBarDrag = -1;
+    BarPart(cols, -1, start, size);
+    FBarDrag = cols ? 0 : 1;
+    const int len = cols ? ClientWidth() : ClientHeight();
+    const int room = std::max(1, len - 2 * ScrollBarSize - size);
+    FBarPos = std::clamp((cols ? X : Y) - FBarGrab, ScrollBarSize, ScrollBarSize + room);
+    ScrollMessage(cols, SB_THUMBTRACK, (FBarPos - ScrollBarSize) * 127 / room);
+    Invalidate();
+    TCustomControl::MouseMove(Shift, X, Y);
+    return;
+  }
   switch (FGridState) {
     case gsSelecting:
     case gsColMoving:
@@ -949,6 +1121,19 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FBarDrag >= 0) {
+    const bool cols = FBarDrag == 0;
+    MouseMove(Shift, X, Y);
+    int start, size;
+    FBarDrag = -1;
+    BarPart(cols, -1, start, size);
+    const int len = cols ? ClientWidth() : ClientHeight();
+    const int room = std::max(1, len - 2 * ScrollBarSize - size);
+    ScrollMessage(cols, SB_THUMBPOSITION, (std::clamp(FBarPos, ScrollBarSize, ScrollBarSize + room) - ScrollBarSize) * 127 / room);
+    Invalidate();
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    return;
+  }
   const TGridState st = FGridState;
   try {
     switch (st) {
@@ -1025,6 +1210,14 @@ void TCustomGrid::DefaultHandler(TMessage& Message) {
     case WM_VSCROLL:
       ScrollMessage(Message.Msg == WM_HSCROLL, int(Message.WParam & 0xFFFF), int((Message.WParam >> 16) & 0xFFFF));
       return;
+    case WM_MOUSEWHEEL: {
+      // The wheel moves the current row, one row a notch.
+      const int delta = int16_t((Message.WParam >> 16) & 0xFFFF);
+      if (delta < 0 && Row() < FRowCount - 1) FocusCell(Col(), Row() + 1, true);
+      else if (delta > 0 && Row() > FFixedRows) FocusCell(Col(), Row() - 1, true);
+      Message.Result = 1;
+      return;
+    }
     case CM_WANTSPECIALKEY:
       if (FOptions.Contains(goEditing) && Message.WParam == VK_RETURN) {
         Message.Result = 1;

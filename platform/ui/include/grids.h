@@ -163,6 +163,12 @@ class TCustomGrid : public TCustomControl {
   void Paint() override;
   void DefaultHandler(TMessage& Message) override;
   void DefineProperties(TFiler* Filer) override;
+  // The cells' area: the control less the scroll bars that show.
+  TRect GetClientRect() const override;
+  // Which scroll bars show: those ScrollBars asks for whose lines do not all fit.
+  bool HorzScrollBarShown() const;
+  bool VertScrollBarShown() const;
+  static constexpr int ScrollBarSize = 16;
 
   // The text the editor starts with and the text it writes back (descendants store it).
   virtual std::string GetEditText(int ACol, int ARow);
@@ -204,6 +210,7 @@ class TCustomGrid : public TCustomControl {
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoExit() override;
   void Loaded() override;
+  void PaintWindow(void* DC) override;
 
  private:
   friend class TInplaceEdit;
@@ -235,6 +242,12 @@ class TCustomGrid : public TCustomControl {
   void ReadColWidths(TReader* R);
   void WriteRowHeights(TWriter* W);
   void ReadRowHeights(TReader* R);
+  void BarsShown(bool& Horz, bool& Vert) const;
+  int LinesExtent(bool Cols) const;
+  // Scroll bar parts: 0 none, 1 line back, 2 page back, 3 thumb, 4 page on, 5 line on.
+  int BarPart(bool Cols, int Pos, int& ThumbStart, int& ThumbSize);
+  bool BarMouseDown(int X, int Y);
+  void PaintScrollBars(TCanvas* C);
   bool ColWidthsStored() const;
   bool RowHeightsStored() const;
 
@@ -253,6 +266,8 @@ class TCustomGrid : public TCustomControl {
   int FSizingIndex = 0, FSizingPos = 0, FSizingOfs = 0;
   int FMoveIndex = 0, FMovePos = 0;
   bool FEditorMode = false;
+  int FBarDrag = -1;  // 0 horizontal, 1 vertical thumb being dragged
+  int FBarGrab = 0, FBarPos = 0;
   TInplaceEdit* FInplaceEdit = nullptr;
   int FInplaceCol = -1, FInplaceRow = -1;
 };

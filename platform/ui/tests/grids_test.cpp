@@ -170,6 +170,7 @@ struct NavGrid {
     g->SetDefaultColWidth(50);
     g->SetDefaultRowHeight(20);
     g->SetBounds(0, 0, 4 * 51 + 20, 4 * 21 + 10);
+    g->SetScrollBars(ssNone);
   }
 };
 
@@ -348,6 +349,48 @@ TEST(StringGrid, MouseSelectsRangesAndSizesAndMovesLines) {
   EXPECT_EQ(g->Cells(3, 3), "1");
 }
 
+TEST(StringGrid, ScrollBarsTakeRoomOnlyWhenLinesDoNotFitAndScroll) {
+  NavGrid n;
+  TStringGrid* g = n.g.get();
+  EXPECT_EQ(g->ClientRect(), (TRect{0, 0, 224, 94}));
+  g->SetScrollBars(ssBoth);
+  ASSERT_TRUE(g->HorzScrollBarShown());
+  ASSERT_TRUE(g->VertScrollBarShown());
+  EXPECT_EQ(g->ClientRect(), (TRect{0, 0, 208, 78}));
+  // The bottom arrow of the vertical bar, then the track below the thumb.
+  Click(g, 215, 70);
+  EXPECT_EQ(g->TopRow(), 2);
+  Click(g, 215, 50);
+  EXPECT_GT(g->TopRow(), 2);
+  // Dragging the thumb to the end of its track shows the last rows (rows 8 and 9 fill 78 pixels).
+  g->SetTopRow(1);
+  g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(215, 20));
+  g->Perform(WM_MOUSEMOVE, MK_LBUTTON, Pt(215, 200));
+  EXPECT_EQ(g->TopRow(), 1);  // without goThumbTracking the rows wait for the release
+  g->Perform(WM_LBUTTONUP, 0, Pt(215, 200));
+  EXPECT_EQ(g->TopRow(), 8);
+  // The left arrow of the horizontal bar scrolls the columns back.
+  g->SetLeftCol(3);
+  Click(g, 5, 85);
+  EXPECT_EQ(g->LeftCol(), 2);
+  EXPECT_EQ(g->Row(), 1);  // bar presses leave the current cell alone
+  // With room for every line no bar shows, whatever ScrollBars asks.
+  g->SetTopRow(1);
+  g->SetLeftCol(1);
+  g->SetBounds(0, 0, 400, 300);
+  EXPECT_FALSE(g->HorzScrollBarShown());
+  EXPECT_FALSE(g->VertScrollBarShown());
+  g->SetBounds(0, 0, 400, 94);
+  g->SetScrollBars(ssHorizontal);
+  EXPECT_FALSE(g->VertScrollBarShown());
+  // The wheel moves the current row.
+  g->Perform(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), 0);
+  g->Perform(WM_MOUSEWHEEL, WPARAM(uint32_t(-120) << 16), 0);
+  EXPECT_EQ(g->Row(), 3);
+  g->Perform(WM_MOUSEWHEEL, WPARAM(uint32_t(120) << 16), 0);
+  EXPECT_EQ(g->Row(), 2);
+}
+
 // An editor of the grid's own making, as a descendant would substitute it.
 class TMarkedEdit : public TInplaceEdit {
  public:
@@ -429,6 +472,13 @@ TEST(StringGrid, EditorShowsEditsAndWritesBack) {
   EXPECT_EQ(g->Cells(2, 1), "x");
 }
 
+class TLockedGrid : public TStringGrid {
+ public:
+  explicit TLockedGrid(TComponent* o) : TStringGrid(o) {}
+ protected:
+  bool CanEditModify() override { return false; }
+};
+
 TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   TFormFixture f;
   auto* g = new TStringGrid(f.form);
@@ -452,6 +502,23 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
   g->SetTopRow(5);  // the current cell scrolled away: the editor hides
   EXPECT_FALSE(e->Visible());
+
+  // A grid that refuses changes keeps its cell whatever is typed or deleted.
+  auto* locked = new TLockedGrid(f.form);
+  locked->SetBounds(220, 10, 150, 100);
+  locked->SetParent(f.form);
+  locked->SetOptions(locked->Options() + TGridOptions{goEditing});
+  locked->SetCells(1, 1, "keep");
+  locked->SetFocus();
+  Key(locked, VK_F2);
+  TInplaceEdit* le = locked->InplaceEditor();
+  ASSERT_NE(le, nullptr);
+  ASSERT_TRUE(le->Visible());
+  for (char ch : {'z', char(8), char(24)}) le->Perform(WM_CHAR, uint8_t(ch), 0);
+  Key(le, VK_END);
+  Key(le, VK_DELETE);
+  EXPECT_EQ(le->Text(), "keep");
+  EXPECT_EQ(locked->Cells(1, 1), "keep");
 }
 
 TEST(StringGrid, StreamsChangedSizesOnly) {
