@@ -466,6 +466,10 @@ void TCustomGrid::SetFixedColor(TColor V) {
 }
 
 void TCustomGrid::ColWidthsChanged() { UpdateEditor(); }
+
+// The marks are drawn with the cells (Paint), so asking for them is a repaint.
+void TCustomGrid::DrawSizingLine() { Invalidate(); }
+void TCustomGrid::DrawMove() { Invalidate(); }
 void TCustomGrid::RowHeightsChanged() { UpdateEditor(); }
 void TCustomGrid::TopLeftChanged() { InvalidateEditor(); }
 
@@ -1104,6 +1108,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
         const int count = FGridState == gsColMoving ? FColCount : FRowCount;
         if (c >= fixed && c < count && c != FMovePos) {
           FMovePos = c;
+          DrawMove();
           TGridCoord show = FGridState == gsColMoving ? TGridCoord{c, FTopRow} : TGridCoord{FLeftCol, c};
           ScrollCellIntoView(show);
         }
@@ -1210,6 +1215,14 @@ void TCustomGrid::DefaultHandler(TMessage& Message) {
     case WM_VSCROLL:
       ScrollMessage(Message.Msg == WM_HSCROLL, int(Message.WParam & 0xFFFF), int((Message.WParam >> 16) & 0xFFFF));
       return;
+    case CM_DESIGNHITTEST: {
+      // At design time presses on a sizing boundary reach the grid.
+      TGridState st;
+      int idx, pos, ofs;
+      const int x = int16_t(Message.LParam & 0xFFFF), y = int16_t((Message.LParam >> 16) & 0xFFFF);
+      Message.Result = SizingHit(x, y, st, idx, pos, ofs) ? 1 : 0;
+      return;
+    }
     case WM_MOUSEWHEEL: {
       // The wheel moves the current row, one row a notch.
       const int delta = int16_t((Message.WParam >> 16) & 0xFFFF);
@@ -1314,6 +1327,20 @@ void TCustomGrid::Paint() {
   const int gw = std::min(h.GridBoundary, h.GridExtent), gh = std::min(v.GridBoundary, v.GridExtent);
   if (gw < ClientWidth()) c->FillRect(TRect{gw, 0, ClientWidth(), gh});
   if (gh < ClientHeight()) c->FillRect(TRect{0, gh, ClientWidth(), ClientHeight()});
+  // A sizing shows the boundary where the mouse is; a move shows the edge the line goes to.
+  c->Brush().SetColor(clBlack);
+  if (FGridState == gsColSizing) c->FillRect(TRect{FSizingPos, 0, FSizingPos + 1, gh});
+  if (FGridState == gsRowSizing) c->FillRect(TRect{0, FSizingPos, gw, FSizingPos + 1});
+  if ((FGridState == gsColMoving || FGridState == gsRowMoving) && FMovePos != FMoveIndex) {
+    const bool cols = FGridState == gsColMoving;
+    const TAxis& a = cols ? h : v;
+    const int start = AxisStart(a, FMovePos);
+    if (start >= 0) {
+      const int edge = FMoveIndex < FMovePos ? start + a.Extent(FMovePos) : start;
+      if (cols) c->FillRect(TRect{edge - 1, 0, edge + 1, ClientHeight()});
+      else c->FillRect(TRect{0, edge - 1, ClientWidth(), edge + 1});
+    }
+  }
 }
 
 // ---- Streaming of the sizes ----------------------------------------------------------------

@@ -190,7 +190,9 @@ class TCustomGrid : public TCustomControl {
   virtual void RowHeightsChanged();
   virtual void SizeChanged(int OldColCount, int OldRowCount) {}
   virtual void TopLeftChanged();
-  virtual void DrawSizingLine() {}
+  // Marks of a sizing (the new boundary) and of a move (where the line will go).
+  virtual void DrawSizingLine();
+  virtual void DrawMove();
   void MoveColRow(int ACol, int ARow, bool MoveAnchor, bool Show);
   void FocusCell(int ACol, int ARow, bool MoveAnchor);
   void UpdateEditor();

@@ -391,6 +391,19 @@ TEST(StringGrid, ScrollBarsTakeRoomOnlyWhenLinesDoNotFitAndScroll) {
   EXPECT_EQ(g->Row(), 2);
 }
 
+TEST(StringGrid, DesignTimeSizingWithoutTheOptions) {
+  NavGrid n;
+  TStringGrid* g = n.g.get();
+  EXPECT_FALSE(g->DesignHitTest(Point(100, 5), {}));  // not designing, no goColSizing
+  g->SetDesigning(true);
+  EXPECT_TRUE(g->DesignHitTest(Point(100, 5), {}));    // on column 1's boundary in the titles
+  EXPECT_TRUE(g->DesignHitTest(Point(5, 41), {}));     // on row 1's boundary in the fixed column
+  EXPECT_FALSE(g->DesignHitTest(Point(75, 5), {}));    // inside a title cell
+  EXPECT_FALSE(g->DesignHitTest(Point(100, 30), {}));  // boundaries size only from the fixed lines
+  Drag(g, 100, 5, 90, 5);
+  EXPECT_EQ(g->ColWidths(1), 40);
+}
+
 // An editor of the grid's own making, as a descendant would substitute it.
 class TMarkedEdit : public TInplaceEdit {
  public:
