@@ -471,7 +471,12 @@ void TCustomGrid::ColWidthsChanged() { UpdateEditor(); }
 void TCustomGrid::DrawSizingLine() { Invalidate(); }
 void TCustomGrid::DrawMove() { Invalidate(); }
 void TCustomGrid::RowHeightsChanged() { UpdateEditor(); }
-void TCustomGrid::TopLeftChanged() { InvalidateEditor(); }
+// The editor follows its cell; scrolled out of view it hides and comes back with the cell.
+void TCustomGrid::TopLeftChanged() {
+  if (!FEditorMode || !FInplaceEdit) return;
+  if (IsRectEmpty(CellRect(Col(), Row()))) FInplaceEdit->Hide();
+  else UpdateEditor();
+}
 
 // ---- Geometry ------------------------------------------------------------------------------
 

@@ -513,8 +513,14 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
   g->SetTopRow(2);
   EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
+  e->Perform(WM_CHAR, 'q', 0);
   g->SetTopRow(5);  // the current cell scrolled away: the editor hides
   EXPECT_FALSE(e->Visible());
+  g->SetTopRow(1);  // and comes back with what was typed
+  EXPECT_TRUE(e->Visible());
+  EXPECT_EQ(e->Text(), "q");
+  EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
+  EXPECT_EQ(g->Cells(1, 2), "q");
 
   // A grid that refuses changes keeps its cell whatever is typed or deleted.
   auto* locked = new TLockedGrid(f.form);
