@@ -1394,12 +1394,21 @@ void TCustomGrid::ReadRowHeights(TReader* R) {
 
 void TCustomGrid::DefineProperties(TFiler* Filer) {
   TCustomControl::DefineProperties(Filer);
+  // Against an ancestor (an inherited form) the sizes are written when they differ from its.
+  auto* anc = dynamic_cast<TCustomGrid*>(Filer->Ancestor());
+  auto differs = [&](bool Cols) {
+    const int n = Cols ? FColCount : FRowCount;
+    if ((Cols ? anc->FColCount : anc->FRowCount) != n) return true;
+    for (int i = 0; i < n; ++i)
+      if ((Cols ? ColWidths(i) : RowHeights(i)) != (Cols ? anc->ColWidths(i) : anc->RowHeights(i))) return true;
+    return false;
+  };
   Filer->DefineProperty(
       "ColWidths", [this](TReader* R) { ReadColWidths(R); }, [this](TWriter* W) { WriteColWidths(W); },
-      ColWidthsStored());
+      anc ? differs(true) : ColWidthsStored());
   Filer->DefineProperty(
       "RowHeights", [this](TReader* R) { ReadRowHeights(R); }, [this](TWriter* W) { WriteRowHeights(W); },
-      RowHeightsStored());
+      anc ? differs(false) : RowHeightsStored());
 }
 
 QX_BEGIN_CLASS(TCustomGrid, "Grids")

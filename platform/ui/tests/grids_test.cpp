@@ -404,6 +404,23 @@ TEST(StringGrid, DesignTimeSizingWithoutTheOptions) {
   EXPECT_EQ(g->ColWidths(1), 40);
 }
 
+TEST(StringGrid, SizesAgainstAnAncestorAreWrittenWhenTheyDiffer) {
+  std::unique_ptr<TStringGrid, FreeComponent> anc(new TStringGrid(nullptr)), g(new TStringGrid(nullptr));
+  anc->SetName("Grid1");
+  g->SetName("Grid1");
+  anc->SetColWidths(1, 90);
+  g->SetColWidths(1, 90);
+  auto text = [&] {
+    TMemoryStream ms;
+    WriteDescendentToStream(&ms, g.get(), anc.get());
+    return qx::rtl::ObjectBinaryToText(Bytes(ms));
+  };
+  EXPECT_EQ(text().find("ColWidths"), std::string::npos);  // the same as the ancestor
+  g->SetColWidths(1, 64);  // back to the default, which the ancestor does not have
+  EXPECT_NE(text().find("ColWidths"), std::string::npos);
+  EXPECT_EQ(text().find("RowHeights"), std::string::npos);
+}
+
 // An editor of the grid's own making, as a descendant would substitute it.
 class TMarkedEdit : public TInplaceEdit {
  public:
