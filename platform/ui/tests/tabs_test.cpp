@@ -104,6 +104,25 @@ TEST(TabSet, ScrollsTabsThatDoNotFitAndMeasuresOwnerDrawnTabs) {
   EXPECT_EQ(ts->VisibleTabs(), 8);
 }
 
+TEST(TabSet, OwnerDrawnTabsAreDrawnByTheirEvent) {
+  TFormFixture f;
+  auto* ts = new TTabSet(f.form);
+  ts->SetBounds(0, 0, 300, 21);
+  ts->SetParent(f.form);
+  for (const char* t : {"A", "B", "C"}) ts->Tabs()->Add(t);
+  ts->SetTabIndex(1);
+  Sink s;
+  ts->OnDrawTab = TDrawTabEvent::Bind<&Sink::Draw>(&s);
+  f.form->Show();
+  (void)WidgetOf(f.form)->grab();
+  EXPECT_TRUE(s.log.empty());  // the standard style draws its own tabs
+  ts->SetStyle(tsOwnerDraw);
+  (void)WidgetOf(f.form)->grab();
+  ASSERT_GE(s.log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(s.log.begin(), s.log.begin() + 3),
+            (std::vector<std::string>{"draw 0", "draw 1*", "draw 2"}));
+}
+
 TEST(TabSet, Streams) {
   std::unique_ptr<TTabSet, FreeComponent> ts(new TTabSet(nullptr));
   ts->SetName("TabSet1");
