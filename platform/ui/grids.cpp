@@ -533,7 +533,7 @@ int TCustomGrid::AxisStart(const TAxis& A, int Cell) const {
 }
 
 int TCustomGrid::CellAt(const TAxis& A, int Pos) const {
-  if (Pos < 0) return -1;
+  if (Pos < 0 || Pos >= A.GridExtent) return -1;
   if (Pos < A.FixedBoundary) {
     int start = 0;
     for (int i = 0; i < A.FixedCellCount; ++i) {
@@ -761,6 +761,47 @@ void TCustomGrid::ScrollMessage(bool Cols, int Code, int Pos) {
   n = std::clamp(n, minPos, std::max(minPos, maxPos));
   if (Cols) SetFirstVisible(n, FTopRow);
   else SetFirstVisible(FLeftCol, n);
+}
+
+void TCustomGrid::StartTimer() {
+  if (HandleAllocated() && !FTimerOn) FTimerOn = SetTimer(Handle(), 1, 60) != 0;
+}
+
+void TCustomGrid::StopTimer() {
+  if (FTimerOn && HandleAllocated()) KillTimer(Handle(), 1);
+  FTimerOn = false;
+}
+
+void TCustomGrid::AutoScrollTick() {
+  if (FGridState != gsSelecting && FGridState != gsColMoving && FGridState != gsRowMoving) {
+    StopTimer();
+    return;
+  }
+  TAxis h, v;
+  CalcDrawInfo(h, v);
+  auto step = [](const TAxis& a, int p, int cur) {
+    if (p < a.FixedBoundary && cur > a.FixedCellCount) return cur - 1;
+    if (p >= a.GridBoundary && cur < a.GridCellCount - 1) return cur + 1;
+    return cur;
+  };
+  if (FGridState == gsSelecting) {
+    TGridCoord a{step(h, FLastMouse.X, FAnchor.X), step(v, FLastMouse.Y, FAnchor.Y)};
+    if (!(a == FAnchor)) ExtendSelection(a);
+  } else if (FGridState == gsColMoving) {
+    const int c = step(h, FLastMouse.X, FMovePos);
+    if (c != FMovePos) {
+      FMovePos = c;
+      ScrollCellIntoView({c, FTopRow});
+      DrawMove();
+    }
+  } else {
+    const int r = step(v, FLastMouse.Y, FMovePos);
+    if (r != FMovePos) {
+      FMovePos = r;
+      ScrollCellIntoView({FLeftCol, r});
+      DrawMove();
+    }
+  }
 }
 
 // ---- Moving and deleting lines -------------------------------------------------------------
@@ -1058,15 +1099,18 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
           Click();
         } else {
           FGridState = gsSelecting;
+          StartTimer();
           if (Shift.Contains(ssShift)) ExtendSelection(cell);
           else MoveColRow(cell.X, cell.Y, true, true);
         }
       } else if (FOptions.Contains(goRowMoving) && cell.X >= 0 && cell.X < FFixedCols && cell.Y >= FFixedRows) {
         FMoveIndex = FMovePos = cell.Y;
         FGridState = gsRowMoving;
+        StartTimer();
       } else if (FOptions.Contains(goColMoving) && cell.Y >= 0 && cell.Y < FFixedRows && cell.X >= FFixedCols) {
         FMoveIndex = FMovePos = cell.X;
         FGridState = gsColMoving;
+        StartTimer();
       }
     }
   }
@@ -1093,6 +1137,7 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     case gsSelecting:
     case gsColMoving:
     case gsRowMoving: {
+      FLastMouse = {X, Y};
       TAxis h, v;
       CalcDrawInfo(h, v);
       // Cells beyond the view count one past the last fully visible cell, so the view follows.
@@ -1145,6 +1190,7 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     return;
   }
   const TGridState st = FGridState;
+  StopTimer();
   try {
     switch (st) {
       case gsSelecting:
@@ -1220,6 +1266,12 @@ void TCustomGrid::DefaultHandler(TMessage& Message) {
     case WM_VSCROLL:
       ScrollMessage(Message.Msg == WM_HSCROLL, int(Message.WParam & 0xFFFF), int((Message.WParam >> 16) & 0xFFFF));
       return;
+    case WM_TIMER:
+      if (Message.WParam == 1) {
+        AutoScrollTick();
+        return;
+      }
+      break;
     case CM_DESIGNHITTEST: {
       // At design time presses on a sizing boundary reach the grid.
       TGridState st;

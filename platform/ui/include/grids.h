@@ -238,6 +238,10 @@ class TCustomGrid : public TCustomControl {
   void ExtendSelection(TGridCoord NewAnchor);
   void ResetPositions();
   void ScrollMessage(bool Cols, int Code, int Pos);
+  // While selecting or moving with the mouse outside the cells, each tick goes one line on.
+  void AutoScrollTick();
+  void StartTimer();
+  void StopTimer();
   bool SizingHit(int X, int Y, TGridState& State, int& Index, int& Pos, int& Ofs);
   void HideEditorWindow();
   void WriteColWidths(TWriter* W);
@@ -269,6 +273,8 @@ class TCustomGrid : public TCustomControl {
   int FMoveIndex = 0, FMovePos = 0;
   bool FEditorMode = false;
   int FBarDrag = -1;  // 0 horizontal, 1 vertical thumb being dragged
+  TPoint FLastMouse{0, 0};  // where the mouse was last seen while selecting or moving
+  bool FTimerOn = false;
   int FBarGrab = 0, FBarPos = 0;
   TInplaceEdit* FInplaceEdit = nullptr;
   int FInplaceCol = -1, FInplaceRow = -1;

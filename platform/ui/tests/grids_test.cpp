@@ -391,6 +391,25 @@ TEST(StringGrid, ScrollBarsTakeRoomOnlyWhenLinesDoNotFitAndScroll) {
   EXPECT_EQ(g->Row(), 2);
 }
 
+TEST(StringGrid, SelectingPastTheEdgeScrollsOnEachTick) {
+  NavGrid n;
+  TStringGrid* g = n.g.get();
+  TRect a = g->CellRect(1, 1);
+  g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(a.Left + 5, a.Top + 5));
+  g->Perform(WM_MOUSEMOVE, MK_LBUTTON, Pt(a.Left + 5, 200));  // below the cells
+  EXPECT_EQ(g->Selection().Bottom, 4);  // one past the last whole row
+  for (int i = 0; i < 3; ++i) g->Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(g->Selection().Bottom, 7);
+  EXPECT_EQ(g->TopRow(), 5);  // the view follows the selection
+  for (int i = 0; i < 5; ++i) g->Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(g->Selection().Bottom, 9);  // and stops at the last row
+  g->Perform(WM_LBUTTONUP, 0, Pt(a.Left + 5, 200));
+  g->Perform(WM_TIMER, 1, 0);  // ticks after the release change nothing
+  EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 1, 9}));
+  EXPECT_EQ(g->Col(), 1);
+  EXPECT_EQ(g->Row(), 1);
+}
+
 TEST(StringGrid, DesignTimeSizingWithoutTheOptions) {
   NavGrid n;
   TStringGrid* g = n.g.get();
