@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "rtl/filer.h"
+#include "uiprivate.h"
 
 // ---- TPage ---------------------------------------------------------------------------------
 
@@ -288,7 +289,11 @@ void THeader::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 
 void THeader::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomControl::MouseMove(Shift, X, Y);
-  if (FResizing < 0) return;
+  if (FResizing < 0) {
+    // Over an edge that would size a section the window shows the sizing cursor.
+    if (Bridge()) Bridge()->SetCursor(FAllowResize && SectionEdgeAt(X) >= 0 ? crHSplit : Cursor());
+    return;
+  }
   int left = 0;
   for (int k = 0; k < FResizing; ++k) left += SectionWidth(k);
   int w = std::max(0, X + FMouseOffset - left);

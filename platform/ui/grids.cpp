@@ -1170,7 +1170,14 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       FSizingPos = (FGridState == gsColSizing ? X : Y) + FSizingOfs;
       DrawSizingLine();
       break;
-    default: break;
+    default: {
+      // Over a boundary that would size the window shows the sizing cursor.
+      TGridState st = gsNormal;
+      int idx, pos, ofs;
+      const bool hit = SizingHit(X, Y, st, idx, pos, ofs);
+      if (Bridge()) Bridge()->SetCursor(hit ? (st == gsColSizing ? crHSplit : crVSplit) : Cursor());
+      break;
+    }
   }
   TCustomControl::MouseMove(Shift, X, Y);
 }

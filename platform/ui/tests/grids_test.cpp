@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "grids.h"
+#include "qtevents.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
 #include "stdctrls2.h"
@@ -438,6 +439,22 @@ TEST(StringGrid, SizesAgainstAnAncestorAreWrittenWhenTheyDiffer) {
   g->SetColWidths(1, 64);  // back to the default, which the ancestor does not have
   EXPECT_NE(text().find("ColWidths"), std::string::npos);
   EXPECT_EQ(text().find("RowHeights"), std::string::npos);
+}
+
+TEST(StringGrid, SizingCursorOverBoundaries) {
+  TFormFixture f;
+  auto* g = new TStringGrid(f.form);
+  g->SetBounds(0, 0, 300, 150);
+  g->SetParent(f.form);
+  g->SetOptions(g->Options() + TGridOptions{goColSizing});
+  f.form->Show();
+  QWidget* w = WidgetOf(g);
+  ASSERT_NE(w, nullptr);
+  g->Perform(WM_MOUSEMOVE, 0, Pt(129, 5));  // column 1 ends at 129
+  EXPECT_EQ(w->cursor().shape(), Qt::SplitHCursor);
+  g->Perform(WM_MOUSEMOVE, 0, Pt(5, 49));  // a row boundary, but rows do not size here
+  EXPECT_NE(w->cursor().shape(), Qt::SplitVCursor);
+  EXPECT_NE(w->cursor().shape(), Qt::SplitHCursor);
 }
 
 // An editor of the grid's own making, as a descendant would substitute it.
