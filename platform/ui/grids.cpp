@@ -288,8 +288,8 @@ int TCustomGrid::GridHeight() {
 
 // ---- Scroll bars ---------------------------------------------------------------------------
 
-// Pixels of all lines of one axis with their grid lines.
-int TCustomGrid::LinesExtent(bool Cols) const {
+// Whether all lines of one axis with their grid lines fit into Extent pixels (stops early).
+bool TCustomGrid::LinesFit(bool Cols, int Extent) const {
   const bool lines = Cols ? (FOptions.Contains(goFixedVertLine) || FOptions.Contains(goVertLine))
                           : (FOptions.Contains(goFixedHorzLine) || FOptions.Contains(goHorzLine));
   const int lw = lines ? FGridLineWidth : 0;
@@ -298,19 +298,19 @@ int TCustomGrid::LinesExtent(bool Cols) const {
   for (int i = 0; i < n; ++i) {
     const int e = Cols ? ColWidths(i) : RowHeights(i);
     if (e > 0) total += e + lw;
+    if (total > Extent + lw) return false;  // the last grid line may fall outside
   }
-  return total - lw;  // the last line may fall outside
+  return true;
 }
 
 void TCustomGrid::BarsShown(bool& Horz, bool& Vert) const {
   const bool wantH = FScrollBars == ssHorizontal || FScrollBars == ssBoth;
   const bool wantV = FScrollBars == ssVertical || FScrollBars == ssBoth;
   Horz = Vert = false;
-  const int w = LinesExtent(true), h = LinesExtent(false);
   // A bar that shows takes room from the other axis, so decide twice.
   for (int pass = 0; pass < 2; ++pass) {
-    const bool nh = wantH && (w > FWidth - (Vert ? ScrollBarSize : 0) || FLeftCol > FFixedCols);
-    const bool nv = wantV && (h > FHeight - (Horz ? ScrollBarSize : 0) || FTopRow > FFixedRows);
+    const bool nh = wantH && (!LinesFit(true, FWidth - (Vert ? ScrollBarSize : 0)) || FLeftCol > FFixedCols);
+    const bool nv = wantV && (!LinesFit(false, FHeight - (Horz ? ScrollBarSize : 0)) || FTopRow > FFixedRows);
     Horz = nh;
     Vert = nv;
   }
@@ -439,6 +439,7 @@ void TCustomGrid::SetOptions(TGridOptions V) {
   if (V == FOptions) return;
   if (V.Contains(goRowSelect)) V >> goAlwaysShowEditor;
   FOptions = V;
+  if (!V.Contains(goEditing)) HideEditor();
   if (!FEditorMode) {
     if (V.Contains(goAlwaysShowEditor)) ShowEditor();
     else HideEditor();

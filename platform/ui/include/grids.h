@@ -249,7 +249,7 @@ class TCustomGrid : public TCustomControl {
   void WriteRowHeights(TWriter* W);
   void ReadRowHeights(TReader* R);
   void BarsShown(bool& Horz, bool& Vert) const;
-  int LinesExtent(bool Cols) const;
+  bool LinesFit(bool Cols, int Extent) const;
   // Scroll bar parts: 0 none, 1 line back, 2 page back, 3 thumb, 4 page on, 5 line on.
   int BarPart(bool Cols, int Pos, int& ThumbStart, int& ThumbSize);
   bool BarMouseDown(int X, int Y);

@@ -531,8 +531,12 @@ TEST(StringGrid, EditorShowsEditsAndWritesBack) {
   EXPECT_FALSE(e->Visible());
   EXPECT_EQ(g->Created, 1);  // one editor for the grid's life
 
-  // Without goEditing the keys leave cells alone.
+  // Taking goEditing away closes an open editor; then keys leave cells alone.
+  g->ShowEditor();
+  EXPECT_TRUE(e->Visible());
   g->SetOptions(DefaultGridOptions());
+  EXPECT_FALSE(e->Visible());
+  EXPECT_FALSE(g->EditorMode());
   g->Perform(WM_CHAR, 'q', 0);
   EXPECT_FALSE(e->Visible());
   EXPECT_EQ(g->Cells(2, 1), "x");
