@@ -83,6 +83,7 @@ TNotebook::TNotebook(TComponent* AOwner) : TCustomControl(AOwner), FAccess(new T
   ControlStyle << csAcceptsControls;
   FWidth = 150;
   FHeight = 150;
+  FColor = clBtnFace;
   NewPage(0, "Default");
   ShowPage(0);
 }
@@ -210,7 +211,7 @@ void TNotebook::Paint() {
 QX_BEGIN_CLASS(TNotebook, "ExtCtrls")
   b.Property("ActivePage", &TNotebook::ActivePage, &TNotebook::SetActivePage).Stored(false);
   PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clBtnFace);
+  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
   b.Property("PageIndex", &TNotebook::PageIndex, &TNotebook::SetPageIndex).Default(0);

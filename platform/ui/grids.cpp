@@ -1523,7 +1523,7 @@ static void PublishGrid(TClassBuilder<C>& b) {
   PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   b.Property("BorderStyle", static_cast<TFormBorderStyle (C::*)() const>(&TCustomGrid::BorderStyle),
              static_cast<void (C::*)(TFormBorderStyle)>(&TCustomGrid::SetBorderStyle)).Default(bsSingle);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
+  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clWindow);
   b.Property("ColCount", static_cast<int (C::*)() const>(&TCustomGrid::ColCount),
              static_cast<void (C::*)(int)>(&TCustomGrid::SetColCount)).Default(5);
   b.Property("DefaultColWidth", static_cast<int (C::*)() const>(&TCustomGrid::DefaultColWidth),
@@ -1534,7 +1534,7 @@ static void PublishGrid(TClassBuilder<C>& b) {
              static_cast<void (C::*)(bool)>(&TCustomGrid::SetDefaultDrawing)).Default(true);
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property("FixedColor", static_cast<TColor (C::*)() const>(&TCustomGrid::FixedColor),
-             static_cast<void (C::*)(TColor)>(&TCustomGrid::SetFixedColor)).Default(clBtnFace);
+             static_cast<void (C::*)(TColor)>(&TCustomGrid::SetFixedColor)).Type(&TypeInfo_TColor).Default(clBtnFace);
   b.Property("FixedCols", static_cast<int (C::*)() const>(&TCustomGrid::FixedCols),
              static_cast<void (C::*)(int)>(&TCustomGrid::SetFixedCols)).Default(1);
   b.Property("RowCount", static_cast<int (C::*)() const>(&TCustomGrid::RowCount),

@@ -209,7 +209,7 @@ void TTabSet::Paint() {
 QX_BEGIN_CLASS(TTabSet, "Tabs")
   PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   b.Property("AutoScroll", &TTabSet::AutoScroll, &TTabSet::SetAutoScroll).Default(true);
-  b.Property("BackgroundColor", &TTabSet::BackgroundColor, &TTabSet::SetBackgroundColor).Default(clBtnFace);
+  b.Property("BackgroundColor", &TTabSet::BackgroundColor, &TTabSet::SetBackgroundColor).Type(&TypeInfo_TColor).Default(clBtnFace);
   b.Property("DitherBackground", &TTabSet::DitherBackground, &TTabSet::SetDitherBackground).Default(true);
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property("EndMargin", &TTabSet::EndMargin, &TTabSet::SetEndMargin).Default(5);
@@ -218,12 +218,12 @@ QX_BEGIN_CLASS(TTabSet, "Tabs")
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
   b.Property("StartMargin", &TTabSet::StartMargin, &TTabSet::SetStartMargin).Default(5);
-  b.Property("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor).Default(clBtnFace);
+  b.Property("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor).Type(&TypeInfo_TColor).Default(clBtnFace);
   b.Property("Style", &TTabSet::Style, &TTabSet::SetStyle).Default(tsStandard);
   b.Property("TabHeight", &TTabSet::TabHeight, &TTabSet::SetTabHeight).Default(20);
   b.Property("Tabs", &TTabSet::Tabs, &TTabSet::SetTabs);
   b.Property("TabIndex", &TTabSet::TabIndex, &TTabSet::SetTabIndex).Default(-1);
-  b.Property("UnselectedColor", &TTabSet::UnselectedColor, &TTabSet::SetUnselectedColor).Default(clWindow);
+  b.Property("UnselectedColor", &TTabSet::UnselectedColor, &TTabSet::SetUnselectedColor).Type(&TypeInfo_TColor).Default(clWindow);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   b.Property("FirstIndex", &TTabSet::FirstIndex, &TTabSet::SetFirstIndex).Default(0);
   PublishEvent(b, "OnChange", &TTabSet::OnChange);

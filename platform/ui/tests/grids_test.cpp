@@ -611,6 +611,7 @@ TEST(StringGrid, StreamsChangedSizesOnly) {
     EXPECT_EQ(text.find("ColWidths"), std::string::npos);
     EXPECT_EQ(text.find("RowHeights"), std::string::npos);
   }
+  g->SetFixedColor(clSilver);
   g->SetColWidths(0, 64);  // the array exists but holds the defaults: still not written
   g->SetColWidths(2, 100);
   g->SetRowHeights(1, 30);
@@ -619,6 +620,7 @@ TEST(StringGrid, StreamsChangedSizesOnly) {
   std::string text = qx::rtl::ObjectBinaryToText(Bytes(ms));
   EXPECT_NE(text.find("ColWidths = (\r\n    64\r\n    64\r\n    100\r\n    64)"), std::string::npos) << text;
   EXPECT_NE(text.find("RowHeights"), std::string::npos);
+  EXPECT_NE(text.find("FixedColor = clSilver"), std::string::npos);  // colours by name
   ms.SetPosition(0);
   std::unique_ptr<TStringGrid, FreeComponent> copy(dynamic_cast<TStringGrid*>(ReadComponentFromStream(&ms, nullptr)));
   ASSERT_TRUE(copy);
@@ -629,5 +631,6 @@ TEST(StringGrid, StreamsChangedSizesOnly) {
   EXPECT_EQ(copy->ColWidths(3), 64);
   EXPECT_EQ(copy->RowHeights(1), 30);
   EXPECT_EQ(copy->Options(), g->Options());
+  EXPECT_EQ(copy->FixedColor(), clSilver);
   EXPECT_EQ(copy->Col(), 0);
 }

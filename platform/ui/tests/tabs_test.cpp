@@ -131,6 +131,12 @@ TEST(TabSet, Streams) {
   ts->SetSelectedColor(clYellow);
   ts->SetDitherBackground(false);
   ts->SetTabHeight(24);
+  {
+    TMemoryStream ms;
+    WriteComponentToStream(&ms, ts.get());
+    std::string text = qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())));
+    EXPECT_NE(text.find("SelectedColor = clYellow"), std::string::npos) << text;
+  }
   std::unique_ptr<TTabSet, FreeComponent> copy(RoundTrip(ts.get()));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->Tabs()->Count(), 2);
