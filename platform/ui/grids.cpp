@@ -562,10 +562,16 @@ bool TCustomGrid::AxisRange(const TAxis& A, int First, int Last, bool IncludeLin
   }
   Start = AxisStart(A, First);
   if (Start < 0) return false;
+  // The far edge: the end of the last cell of the range that shows (the walk stops past the view).
   int e = -1;
-  for (int c = std::min(Last, A.GridCellCount - 1); c >= First; --c) {
+  for (int c = First; c <= Last && c < A.GridCellCount; ++c) {
+    if (c >= A.FixedCellCount && c < A.FirstGridCell) continue;  // scrolled away
     const int s = AxisStart(A, c);
-    if (s >= 0) { e = s + std::max(0, A.Extent(c)); break; }
+    if (s < 0) {
+      if (c >= A.FirstGridCell) break;
+      continue;
+    }
+    e = s + std::max(0, A.Extent(c));
   }
   if (e < 0) return false;
   if (IncludeLine) e += A.LineWidth;
@@ -610,9 +616,16 @@ int TCustomGrid::VisibleRowCount() {
   return v.LastFullVisibleCell - FTopRow + 1;
 }
 
-void TCustomGrid::InvalidateCell(int ACol, int ARow) { (void)BoxRect(ACol, ARow, ACol, ARow, true); Invalidate(); }
-void TCustomGrid::InvalidateCol(int ACol) { (void)ACol; Invalidate(); }
-void TCustomGrid::InvalidateRow(int ARow) { (void)ARow; Invalidate(); }
+// Only cells in view repaint the window (filling a long grid off screen paints nothing).
+void TCustomGrid::InvalidateCell(int ACol, int ARow) {
+  if (!IsRectEmpty(BoxRect(ACol, ARow, ACol, ARow, true))) Invalidate();
+}
+void TCustomGrid::InvalidateCol(int ACol) {
+  if (!IsRectEmpty(BoxRect(ACol, 0, ACol, FRowCount - 1, true))) Invalidate();
+}
+void TCustomGrid::InvalidateRow(int ARow) {
+  if (!IsRectEmpty(BoxRect(0, ARow, FColCount - 1, ARow, true))) Invalidate();
+}
 
 int TCustomGrid::MaxTopLeft(bool Cols) {
   TAxis h, v;
@@ -1143,10 +1156,9 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       CalcDrawInfo(h, v);
       // Cells beyond the view count one past the last fully visible cell, so the view follows.
       auto along = [&](const TAxis& a, int p) {
-        int c = CellAt(a, p);
-        if (c < 0 && p >= a.GridBoundary) c = std::min(a.LastFullVisibleCell + 1, a.GridCellCount - 1);
-        if (c < 0 || p < a.FixedBoundary) c = p < a.FixedBoundary ? std::max(a.FixedCellCount, a.FirstGridCell - 1) : c;
-        return c;
+        if (p < a.FixedBoundary) return std::max(a.FixedCellCount, a.FirstGridCell - 1);  // one line back
+        const int c = CellAt(a, p);
+        return c >= 0 ? c : std::min(a.LastFullVisibleCell + 1, a.GridCellCount - 1);     // one line on
       };
       TGridCoord cell{along(h, X), along(v, Y)};
       if (FGridState == gsSelecting) {
