@@ -47,6 +47,11 @@ QX_EVENT(TKeyEvent, void(TObject* Sender, uint16_t& Key, TShiftState Shift));
 QX_EVENT(TKeyPressEvent, void(TObject* Sender, char& Key));
 QX_EVENT(TContextPopupEvent, void(TObject* Sender, TPoint MousePos, bool& Handled));
 
+// Drag and drop notifications (the source is the object being dragged).
+QX_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
+QX_EVENT(TDragOverEvent, void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept));
+QX_EVENT(TDragDropEvent, void(TObject* Sender, TObject* Source, int X, int Y));
+
 // A hook in front of a control's own message handling, in place of window
 // subclassing. Hooks run newest first; each decides whether the message goes on
 // (Next) and may act before and after. Removal is by identity, in any order.
