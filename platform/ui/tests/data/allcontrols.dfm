@@ -251,6 +251,46 @@ object AllControls: TForm
         Width = 196
       end>
   end
+  object StringGrid1: TStringGrid
+    Left = 576
+    Top = 4
+    Width = 210
+    Height = 110
+    ColCount = 3
+    RowCount = 4
+    DefaultColWidth = 60
+    DefaultRowHeight = 20
+  end
+  object Header1: THeader
+    Left = 576
+    Top = 120
+    Width = 210
+    Height = 20
+    Sections.Strings = (
+      'First'
+      'Second')
+  end
+  object TabSet1: TTabSet
+    Left = 576
+    Top = 146
+    Width = 210
+    Height = 21
+    Tabs.Strings = (
+      'Alpha'
+      'Beta')
+    TabIndex = 0
+  end
+  object Notebook1: TNotebook
+    Left = 576
+    Top = 172
+    Width = 210
+    Height = 60
+    object TPage
+      Left = 0
+      Top = 0
+      Caption = 'Default'
+    end
+  end
   object Splitter1: TSplitter
     Left = 0
     Top = 0
