@@ -267,11 +267,11 @@ class TCustomHotKey : public TWinControl {
   void SetModifiers(THKModifiers V);
   // The fixed height the box keeps with AutoSize.
   int FixedHeight();
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
   void DefaultHandler(TMessage& Message) override;
   void PaintWindow(void* DC) override;
-  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  private:
   void SetRawHotKey(uint16_t Key, uint8_t Flags);
