@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "clipbrd.h"
 #include "comctrls3.h"
 #include "printers.h"
 #include "rtl/codepage.h"
@@ -376,7 +377,20 @@ TCustomRichEdit::TCustomRichEdit(TComponent* AOwner)
   FEventMask = ENM_CHANGE | ENM_SELCHANGE | ENM_REQUESTRESIZE | ENM_PROTECTED;
 }
 
-TCustomRichEdit::~TCustomRichEdit() = default;
+TCustomRichEdit::~TCustomRichEdit() {
+  // Text this control put on the clipboard stays there unless OnSaveClipboard refuses.
+  if (!FClipText.empty() && OnSaveClipboard) {
+    try {
+      if (Clipboard()->HasFormat(CF_TEXT) && Clipboard()->AsText() == FClipText) {
+        bool save = true;
+        OnSaveClipboard(this, 0, int(FClipText.size()), save);
+        if (!save) Clipboard()->Clear();
+      }
+    } catch (...) {
+      // A destructor lets nothing escape.
+    }
+  }
+}
 
 uint16_t TCustomRichEdit::Intern(const TRichCharFormat& F) {
   for (size_t i = 0; i < FFormats.size(); ++i)
@@ -770,6 +784,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
     case WM_CUT: case WM_COPY: {
       if (!SelLength()) break;
       if (M.Msg == WM_CUT && !AllowProtectedChange(SelStart(), SelStart() + SelLength())) return;
+      FClipText = SelText();
       break;
     }
     case WM_CLEAR: case WM_PASTE: case EM_REPLACESEL:

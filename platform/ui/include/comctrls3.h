@@ -220,6 +220,7 @@ class TCustomRichEdit : public TCustomMemo {
   std::vector<TRichCharFormat> FFormats;
   std::vector<TRichParaFormat> FParas;      // per line
   std::string FSyncedText;
+  std::string FClipText;                   // what the control last put on the clipboard
   bool FHavePending = false;                // formats chosen for the next typed text
   TRichCharFormat FPending;
   bool FPlainText = false, FHideScrollBars = true, FResetFormats = false;

@@ -73,12 +73,12 @@ TEST(HotKey, NewBoxAndTyping) {
       {{hcNone, hcShift}, {hkAlt}, {}, 'B', TShortCut(scAlt | 'B')},                // a plain key gets Alt
       {{hcNone, hcShift}, {hkAlt}, {ssShift}, 'C', TShortCut(scAlt | 'C')},         // Shift alone is replaced
       {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, 'D', TShortCut(scCtrl | 'D')},
-      {{hcNone, hcShift}, {hkAlt}, {ssCtrl, ssShift}, VK_F5, TShortCut(scCtrl | scShift | VK_F5)},
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl, ssShift}, VK_F5, TShortCut(scCtrl | scShift | uint16_t(VK_F5))},
       {{}, {}, {}, 'E', TShortCut('E')},                                            // no rules: as typed
       {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssCtrl, ssAlt}, 'X', TShortCut(scCtrl | scShift | 'X')},
       {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssAlt}, 'Y', TShortCut(scAlt | 'Y')},
       {{hcNone, hcShift}, {hkAlt}, {}, VK_BACK, TShortCut(0)},                      // Backspace clears
-      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_DELETE, TShortCut(scCtrl | VK_DELETE)},
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_DELETE, TShortCut(scCtrl | uint16_t(VK_DELETE))},
       {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_CONTROL, TShortCut(scAlt | 'A')},   // a modifier alone: no change
   };
   for (const Case& c : cases) {

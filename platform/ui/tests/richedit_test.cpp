@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "clipbrd.h"
 #include "comctrls3.h"
 #include "printers.h"
 #include "rtl/filer.h"
@@ -106,7 +107,9 @@ void ExpectSameDocument(TCustomRichEdit* a, TCustomRichEdit* b) {
     EXPECT_EQ(x.Color, y.Color);
     EXPECT_EQ(x.Style, y.Style);
     EXPECT_EQ(x.Charset, y.Charset);
-    if (i > 0 && a->Text()[size_t(i)] != '\r' && a->Text()[size_t(i)] != '\n') EXPECT_EQ(x.Pitch, y.Pitch);
+    if (i > 0 && a->Text()[size_t(i)] != '\r' && a->Text()[size_t(i)] != '\n') {
+      EXPECT_EQ(x.Pitch, y.Pitch);
+    }
   }
   int lines = int(a->Perform(EM_GETLINECOUNT, 0, 0));
   ASSERT_EQ(lines, int(b->Perform(EM_GETLINECOUNT, 0, 0)));
@@ -534,6 +537,19 @@ TEST(RichEdit, PrintsToPdf) {
   size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_GE(std::atoi(info.c_str() + pages + 6), 2) << info;  // 150 lines do not fit one page
+  // A smaller printing area needs more pages for the same text.
+  int fullPages = std::atoi(info.c_str() + pages + 6);
+  std::string small = dir.path().toStdString() + "/small.pdf";
+  printer->OutputFileName = small;
+  r->PageRect = TRect{0, 0, printer->PageWidth() / 2, printer->PageHeight() / 3};
+  old = SetPrinter(printer.get());
+  r->Print("Small");
+  SetPrinter(old);
+  std::string smallInfo = Capture("pdfinfo '" + small + "' 2>&1");
+  size_t sp = smallInfo.find("Pages:");
+  ASSERT_NE(sp, std::string::npos);
+  EXPECT_GE(std::atoi(smallInfo.c_str() + sp + 6), fullPages * 3 - 1) << smallInfo;
+  EXPECT_NE(Capture("pdftotext '" + small + "' - 2>&1").find("Closing words"), std::string::npos);
   // Each filler line is printed once: no line is lost or repeated at a page break.
   for (int i : {0, 60, 61, 62, 149}) {
     std::string needle = "Filler line " + std::to_string(i) + "\n";
@@ -562,4 +578,41 @@ TEST(RichEdit, Streams) {
   EXPECT_EQ(back->ScrollBars(), ssVertical);
   EXPECT_FALSE(back->WordWrap());
   EXPECT_TRUE(back->HideSelection());
+}
+
+TEST(RichEdit, SaveClipboardOnDestruction) {
+  struct ClipSink : TObject {
+    int chars = -1;
+    bool answer = true;
+    void Save(TObject*, int, int n, bool& save) {
+      chars = n;
+      save = answer;
+    }
+  };
+  for (bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    ClipSink sink;
+    sink.answer = keep;
+    {
+      auto r = NewRich();
+      r->SetText("copy me please");
+      r->OnSaveClipboard = TRichEditSaveClipboard::Bind<&ClipSink::Save>(&sink);
+      Select(r.get(), 0, 7);
+      r->CopyToClipboard();
+      EXPECT_EQ(Clipboard()->AsText(), "copy me");
+    }
+    EXPECT_EQ(sink.chars, 7);
+    EXPECT_EQ(Clipboard()->HasFormat(CF_TEXT), keep);
+  }
+  // Text another program put there later is not asked about.
+  ClipSink sink;
+  {
+    auto r = NewRich();
+    r->SetText("abc");
+    r->OnSaveClipboard = TRichEditSaveClipboard::Bind<&ClipSink::Save>(&sink);
+    Select(r.get(), 0, 3);
+    r->CopyToClipboard();
+    Clipboard()->SetAsText("someone else");
+  }
+  EXPECT_EQ(sink.chars, -1);
 }
