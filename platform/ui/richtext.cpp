@@ -1,5 +1,6 @@
 // Rich text (RTF) reader and writer for the rich edit: fonts, colours, character styles and
 // sizes, paragraph alignment, indents, tabs and bullets; everything else is skipped on input.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -95,7 +96,7 @@ class TRtfReader {
       }
       if (c == '}') {
         Flush(st);
-        if (st.Dest == TGroupState::FontTable && !FontName.empty()) EndFontName(st);
+        if (st.Dest == TGroupState::FontTable && !(FontName.empty() && FontText.empty())) EndFontName(st);
         if (stack.empty()) break;
         TGroupState inner = st;
         st = stack.back();
@@ -147,7 +148,9 @@ class TRtfReader {
       if (i < S.size() && (S[i] == '-' || std::isdigit(uint8_t(S[i])))) {
         size_t e = i + 1;
         while (e < S.size() && std::isdigit(uint8_t(S[e]))) ++e;
-        num = std::strtol(S.substr(i, e - i).c_str(), nullptr, 10);
+        // Parameters are 32-bit numbers; longer digit runs are cut to that range.
+        num = std::clamp(std::strtol(S.substr(i, std::min<size_t>(e - i, 12)).c_str(), nullptr, 10), -2147483647L,
+                         2147483647L);
         hasNum = true;
         i = e;
       }
@@ -198,9 +201,13 @@ class TRtfReader {
     if (w == "fonttbl") { Flush(st); st.Dest = TGroupState::FontTable; return; }
     if (w == "colortbl") { Flush(st); st.Dest = TGroupState::ColorTable; Colors.clear(); return; }
     if (st.Dest == TGroupState::FontTable) {
-      if (w == "f") { st.Font = int(num); FontName.clear(); }
+      if (w == "f") { st.Font = int(num); FontName.clear(); FontText.clear(); }
       else if (w == "fcharset") Fonts[st.Font].Charset = int(num);
       else if (w == "fprq") Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
+      else if (w == "u") {
+        Unicode(st, uint32_t(num < 0 ? num + 65536 : num));
+        skipChars = st.Uc;
+      }
       return;
     }
     if (st.Dest == TGroupState::ColorTable) {
@@ -209,7 +216,18 @@ class TRtfReader {
       else if (w == "blue") Cur.B = int(num);
       return;
     }
-    if (w == "ansicpg") { st.DocCodePage = "CP" + std::to_string(num); DocCp = st.DocCodePage; return; }
+    if (w == "ansicpg") {
+      // A code page this system cannot convert leaves the legacy one in force.
+      std::string cp = "CP" + std::to_string(num);
+      try {
+        ToUtf8("a", cp);
+      } catch (const EConvertError&) {
+        return;
+      }
+      st.DocCodePage = cp;
+      DocCp = cp;
+      return;
+    }
     if (w == "deff") { DefFont = int(num); return; }
     if (w == "uc") { st.Uc = int(std::max(0L, num)); return; }
     if (w == "u") {
@@ -238,7 +256,7 @@ class TRtfReader {
     else if (w == "strike") style(fsStrikeOut);
     else if (w == "protect") f.Protected = on();
     else if (w == "f") SetFont(st, int(num));
-    else if (w == "fs") { if (num > 0) f.Height = int(num) * 10; }
+    else if (w == "fs") { if (num > 0) f.Height = int(std::min(num, 3276L)) * 10; }
     else if (w == "cf") {
       if (num <= 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0) f.Color = clWindowText;
       else f.Color = TColor(Colors[size_t(num)]);
@@ -266,13 +284,20 @@ class TRtfReader {
     st.Fmt.Charset = uint8_t(it->second.Charset);
     st.Fmt.Pitch = it->second.Pitch;
   }
-  void EndFontName(TGroupState& st) {
-    std::string name = FontName;
-    while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();
-    Fonts[st.Font].Name = ToUtf8(name, CodePageOfCharset(Fonts[st.Font].Charset).empty()
-                                           ? DocCp
-                                           : CodePageOfCharset(Fonts[st.Font].Charset));
+  // Font names gather as legacy bytes (FontName) and characters already decoded (FontText).
+  std::string FontCodePage(int Font) {
+    std::string cp = CodePageOfCharset(Fonts[Font].Charset);
+    return cp.empty() ? DocCp : cp;
+  }
+  void FlushFontBytes(TGroupState& st) {
+    if (FontName.empty()) return;
+    FontText += ToUtf8(FontName, FontCodePage(st.Font));
     FontName.clear();
+  }
+  void EndFontName(TGroupState& st) {
+    FlushFontBytes(st);
+    Fonts[st.Font].Name = FontText;
+    FontText.clear();
   }
   void Char(TGroupState& st, uint8_t c) {
     if (st.Dest == TGroupState::FontTable) {
@@ -308,6 +333,12 @@ class TRtfReader {
     Emit(st, ToUtf8(bytes, cp.empty() ? st.DocCodePage : cp));
   }
   void Unicode(TGroupState& st, uint32_t cp) {
+    if (st.Dest == TGroupState::FontTable) {
+      FlushFontBytes(st);
+      if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
+      AppendUtf8(FontText, cp);
+      return;
+    }
     if (st.Dest != TGroupState::Text) return;
     Flush(st);
     // A high surrogate waits for its partner.
@@ -316,19 +347,26 @@ class TRtfReader {
       cp = 0x10000 + ((HighSurrogate - 0xD800) << 10) + (cp - 0xDC00);
     }
     HighSurrogate = 0;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;  // not a character
     std::string s;
     AppendUtf8(s, cp);
     Emit(st, s);
   }
+  // Text of the document; line breaks come only from paragraph marks, so escaped CR, LF and NUL
+  // bytes are dropped.
   void Emit(TGroupState& st, const std::string& s) {
-    D.Text += s;
-    D.Formats.insert(D.Formats.end(), s.size(), st.Fmt);
+    for (char c : s) {
+      if (c == '\r' || c == '\n' || c == 0) continue;
+      D.Text += c;
+      D.Formats.push_back(st.Fmt);
+    }
   }
   void Par(TGroupState& st) {
     if (st.Dest != TGroupState::Text) return;
     Flush(st);
     EndParagraph(st);
-    Emit(st, "\r\n");
+    D.Text += "\r\n";
+    D.Formats.insert(D.Formats.end(), 2, st.Fmt);
   }
   void EndParagraph(TGroupState&) { D.Paras.push_back(Para); }
 
@@ -339,7 +377,7 @@ class TRtfReader {
   std::map<int, FontInfo> Fonts;
   std::vector<long> Colors;
   struct { int R = -1, G = 0, B = 0; } Cur;
-  std::string FontName, Pending, DocCp = LegacyCodePage();
+  std::string FontName, FontText, Pending, DocCp = LegacyCodePage();
   TRichParaFormat Para;
   int Li = 0, Fi = 0, DefFont = 0;
   uint32_t HighSurrogate = 0;
@@ -382,15 +420,29 @@ std::string WriteRichText(const TRichDocument& Doc) {
   std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(CodePageNumber(cp)) + "\\deff0{\\fonttbl";
   auto escapeName = [&](const std::string& s, int charset) {
     std::string cps = CodePageOfCharset(charset);
-    std::string bytes = FromUtf8(s, cps.empty() ? cp : cps);
+    if (cps.empty()) cps = cp;
     std::string r;
-    for (char ch : bytes) {
-      if (uint8_t(ch) >= 0x80 || ch == '\\' || ch == '{' || ch == '}' || ch == ';') {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\'%02x", uint8_t(ch));
-        r += buf;
-      } else {
-        r += ch;
+    for (size_t i = 0; i < s.size();) {
+      size_t start = i;
+      uint32_t cpnt = NextCodePoint(s, i);
+      std::string one = s.substr(start, i - start);
+      std::string bytes = FromUtf8(one, cps, '\x01');
+      bool exact = bytes.find('\x01') == std::string::npos && ToUtf8(bytes, cps) == one;
+      if (!exact) {
+        // Characters the code page lacks, as \u with a fallback for readers that do not know it.
+        if (cpnt >= 0x10000) cpnt = 0xFFFD;
+        r += "\\u" + std::to_string(cpnt > 32767 ? int(cpnt) - 65536 : int(cpnt)) + "?";
+        continue;
+      }
+      for (char ch : bytes) {
+        if (uint8_t(ch) >= 0x80 || uint8_t(ch) < 0x20 || ch == '\\' || ch == '{' || ch == '}' || ch == ';' ||
+            ch == '?') {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\'%02x", uint8_t(ch));
+          r += buf;
+        } else {
+          r += ch;
+        }
       }
     }
     return r;
