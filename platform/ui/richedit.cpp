@@ -770,7 +770,18 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       int s = SelStart(), e = s + SelLength();
       if (ch == VK_BACK && s == e) s = PrevChar(s);
       if (!AllowProtectedChange(s, e)) return;
-      break;
+      TCustomMemo::DefaultHandler(M);
+      Perform(EM_SCROLLCARET, 0, 0);  // typing keeps the caret in view
+      return;
+    }
+    case WM_MOUSEWHEEL: {
+      // Three lines a notch (the wheel delta is the high word, 120 a notch).
+      int delta = int16_t(HIWORD(M.WParam));
+      int lines = int(LineStarts().size());
+      FTopLine = std::clamp(FTopLine - delta / 120 * 3, 0, std::max(0, lines - 1));
+      Invalidate();
+      M.Result = 1;
+      return;
     }
     case WM_KEYDOWN:
       if (M.WParam == VK_DELETE) {
@@ -779,6 +790,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
         if (!AllowProtectedChange(s, e)) return;
       }
       TCustomMemo::DefaultHandler(M);
+      Perform(EM_SCROLLCARET, 0, 0);
       SetSelectionNotify();
       return;
     case WM_CUT: case WM_COPY: {

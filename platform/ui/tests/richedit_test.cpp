@@ -405,6 +405,15 @@ TEST(RichEdit, EditMessages) {
   Select(r.get(), 0, 0);
   r->Perform(EM_SCROLLCARET, 0, 0);
   EXPECT_EQ(r->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // The wheel scrolls three lines a notch; moving the caret brings it back into view.
+  r->Perform(WM_MOUSEWHEEL, WPARAM(uint16_t(-240)) << 16, 0);
+  EXPECT_EQ(r->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 6);
+  r->Perform(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(r->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  // Typing at the end keeps the caret line visible.
+  Select(r.get(), int(r->Text().size()), int(r->Text().size()));
+  Type(r.get(), "\rmore");
+  EXPECT_GT(r->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 20);
 
   // Character formats through the messages.
   r->SetText("abc");
