@@ -11,6 +11,8 @@
 
 #include "qx/fileio.h"
 
+#include "forms.h"
+#include "qxfw/qxcopyform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxerror.h"
 #include "qxfw/qxfiles.h"
@@ -334,8 +336,25 @@ bool CopyFiles(const std::string& sourceIn, const std::string& targetIn, int mod
     ShowError(MsgText(130, 101));
     return false;
   }
+  // The progress window, or the hourglass without it; both end with the call, also on errors.
   std::unique_ptr<TCopyProgress> window;
-  if (showProgress && ProgressFactory()) window = ProgressFactory()();
+  if (showProgress) {
+    if (ProgressFactory()) window = ProgressFactory()();
+    else {
+      InitApplication();
+      window = std::make_unique<TCopyFileWindow>();
+    }
+  }
+  struct CursorGuard {
+    bool set = false;
+    ~CursorGuard() {
+      if (set && Screen) Screen->SetCursor(crDefault);
+    }
+  } cursor;
+  if (!window && Screen) {
+    Screen->SetCursor(crHourGlass);
+    cursor.set = true;
+  }
   CopyRun run{mode, window.get()};
   bool ok = false;
   if (srcFile) {

@@ -172,6 +172,8 @@ class TCustomMemo : public TCustomEdit {
  protected:
   bool IsMultiLine() const override { return true; }
   void DefaultHandler(TMessage& Message) override;
+  // A derived memo whose lines behave differently (rich text) puts its own list in place.
+  void ReplaceLines(std::unique_ptr<TStrings> L) { FLines = std::move(L); }
 
  private:
   std::unique_ptr<TStrings> FLines;

@@ -1,0 +1,549 @@
+// Rich text (RTF) reader and writer for the rich edit: fonts, colours, character styles and
+// sizes, paragraph alignment, indents, tabs and bullets; everything else is skipped on input.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "comctrls3.h"
+#include "rtl/codepage.h"
+
+namespace {
+
+// Code page of a font character set; empty for the document's own.
+std::string CodePageOfCharset(int Charset) {
+  switch (Charset) {
+    case 128: return "CP932";
+    case 129: return "CP949";
+    case 134: return "CP936";
+    case 136: return "CP950";
+    case 161: return "CP1253";
+    case 162: return "CP1254";
+    case 163: return "CP1258";
+    case 177: return "CP1255";
+    case 178: return "CP1256";
+    case 186: return "CP1257";
+    case 204: return "CP1251";
+    case 222: return "CP874";
+    case 238: return "CP1250";
+    default: return "";
+  }
+}
+
+void AppendUtf8(std::string& s, uint32_t cp) {
+  if (cp < 0x80) {
+    s += char(cp);
+  } else if (cp < 0x800) {
+    s += char(0xC0 | (cp >> 6));
+    s += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += char(0xE0 | (cp >> 12));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  } else {
+    s += char(0xF0 | (cp >> 18));
+    s += char(0x80 | ((cp >> 12) & 0x3F));
+    s += char(0x80 | ((cp >> 6) & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 character at i; invalid bytes come back as themselves.
+uint32_t NextCodePoint(const std::string& s, size_t& i) {
+  uint8_t c = uint8_t(s[i++]);
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : extra == 1 ? c & 31 : c;
+  for (int k = 0; k < extra && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; ++k) cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
+  return cp;
+}
+
+int CodePageNumber(const std::string& Cp) {
+  size_t i = 0;
+  while (i < Cp.size() && !std::isdigit(uint8_t(Cp[i]))) ++i;
+  return i < Cp.size() ? std::atoi(Cp.c_str() + i) : 1252;
+}
+
+struct TGroupState {
+  TRichCharFormat Fmt;
+  int Uc = 1;
+  enum Dest { Text, FontTable, ColorTable, Skip, Numbering } Dest = Text;
+  int Font = 0;
+  std::string DocCodePage;
+};
+
+class TRtfReader {
+ public:
+  TRtfReader(const std::string& Src, const TRichCharFormat& Default, TRichDocument& Doc)
+      : S(Src), Def(Default), D(Doc) {}
+
+  bool Run() {
+    if (S.compare(0, 5, "{\\rtf") != 0) return false;
+    TGroupState st;
+    st.Fmt = Def;
+    st.DocCodePage = LegacyCodePage();
+    std::vector<TGroupState> stack;
+    int skipChars = 0;  // fallback characters after \uN still to skip
+    bool starNext = false;
+    size_t i = 0;
+    while (i < S.size()) {
+      char c = S[i];
+      if (c == '{') {
+        Flush(st);
+        stack.push_back(st);
+        ++i;
+        skipChars = 0;
+        continue;
+      }
+      if (c == '}') {
+        Flush(st);
+        if (st.Dest == TGroupState::FontTable && !(FontName.empty() && FontText.empty())) EndFontName(st);
+        if (stack.empty()) break;
+        TGroupState inner = st;
+        st = stack.back();
+        stack.pop_back();
+        // The font and colour tables fill in as their groups close.
+        (void)inner;
+        ++i;
+        skipChars = 0;
+        if (stack.empty()) break;
+        continue;
+      }
+      if (c == '\r' || c == '\n') { ++i; continue; }
+      if (c != '\\') {
+        ++i;
+        if (skipChars > 0) { --skipChars; continue; }
+        Char(st, uint8_t(c));
+        continue;
+      }
+      // A control word or symbol.
+      ++i;
+      if (i >= S.size()) break;
+      char n = S[i];
+      if (!std::isalpha(uint8_t(n))) {
+        ++i;
+        if (n == '\'') {
+          int v = i + 2 <= S.size() ? int(std::strtol(S.substr(i, 2).c_str(), nullptr, 16)) : 0;
+          i += 2;
+          if (skipChars > 0) { --skipChars; continue; }
+          Byte(st, uint8_t(v));
+        } else if (n == '*') {
+          starNext = true;
+        } else if (n == '\\' || n == '{' || n == '}') {
+          if (skipChars > 0) { --skipChars; continue; }
+          Char(st, uint8_t(n));
+        } else if (n == '~') {
+          Unicode(st, 0xA0);
+        } else if (n == '_') {
+          Char(st, '-');
+        } else if (n == '\r' || n == '\n') {
+          Par(st);
+        }
+        continue;
+      }
+      size_t w = i;
+      while (i < S.size() && std::isalpha(uint8_t(S[i]))) ++i;
+      std::string word = S.substr(w, i - w);
+      bool hasNum = false;
+      long num = 0;
+      if (i < S.size() && (S[i] == '-' || std::isdigit(uint8_t(S[i])))) {
+        size_t e = i + 1;
+        while (e < S.size() && std::isdigit(uint8_t(S[e]))) ++e;
+        // Parameters are 32-bit numbers; longer digit runs are cut to that range.
+        num = std::clamp(std::strtol(S.substr(i, std::min<size_t>(e - i, 12)).c_str(), nullptr, 10), -2147483647L,
+                         2147483647L);
+        hasNum = true;
+        i = e;
+      }
+      if (i < S.size() && S[i] == ' ') ++i;  // the delimiting blank belongs to the word
+      bool star = starNext;
+      starNext = false;
+      if (word == "bin") {
+        i += size_t(std::max(0L, num));
+        continue;
+      }
+      if (skipChars > 0 && word != "u") {
+        // A control word stands for one fallback character.
+        --skipChars;
+        continue;
+      }
+      Word(st, word, hasNum, num, star, skipChars);
+    }
+    Flush(st);
+    EndParagraph(st);
+    return true;
+  }
+
+ private:
+  void Word(TGroupState& st, const std::string& w, bool hasNum, long num, bool star, int& skipChars) {
+    auto on = [&] { return !hasNum || num != 0; };
+    if (st.Dest == TGroupState::Skip) return;
+    if (st.Dest == TGroupState::Numbering) {
+      if (w == "pnlvlblt") Para.Numbering = nsBullet;
+      return;
+    }
+    if (star) {
+      Flush(st);
+      st.Dest = w == "pn" ? TGroupState::Numbering : TGroupState::Skip;
+      return;
+    }
+    static const char* const skipped[] = {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
+                                          "footer", "footerl", "footerr", "footerf", "footnote", "object",
+                                          "pntext", "pntxta", "pntxtb", "listtable", "listoverridetable",
+                                          "rsidtbl", "generator", "themedata", "colorschememapping",
+                                          "latentstyles", "datastore", "xmlnstbl", "fldinst", "filetbl",
+                                          "revtbl", "author", "operator", "title", "subject", "comment"};
+    for (const char* s : skipped)
+      if (w == s) {
+        Flush(st);
+        st.Dest = TGroupState::Skip;
+        return;
+      }
+    if (w == "fonttbl") { Flush(st); st.Dest = TGroupState::FontTable; return; }
+    if (w == "colortbl") { Flush(st); st.Dest = TGroupState::ColorTable; Colors.clear(); return; }
+    if (st.Dest == TGroupState::FontTable) {
+      if (w == "f") { st.Font = int(num); FontName.clear(); FontText.clear(); }
+      else if (w == "fcharset") Fonts[st.Font].Charset = int(num);
+      else if (w == "fprq") Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
+      else if (w == "u") {
+        Unicode(st, uint32_t(num < 0 ? num + 65536 : num));
+        skipChars = st.Uc;
+      }
+      return;
+    }
+    if (st.Dest == TGroupState::ColorTable) {
+      if (w == "red") Cur.R = int(num);
+      else if (w == "green") Cur.G = int(num);
+      else if (w == "blue") Cur.B = int(num);
+      return;
+    }
+    if (w == "ansicpg") {
+      // A code page this system cannot convert leaves the legacy one in force.
+      std::string cp = "CP" + std::to_string(num);
+      try {
+        ToUtf8("a", cp);
+      } catch (const EConvertError&) {
+        return;
+      }
+      st.DocCodePage = cp;
+      DocCp = cp;
+      return;
+    }
+    if (w == "deff") { DefFont = int(num); return; }
+    if (w == "uc") { st.Uc = int(std::max(0L, num)); return; }
+    if (w == "u") {
+      long v = num < 0 ? num + 65536 : num;
+      Unicode(st, uint32_t(v));
+      skipChars = st.Uc;
+      return;
+    }
+    if (w == "par" || w == "line" || w == "sect") { Par(st); return; }
+    if (w == "tab") { Char(st, '\t'); return; }
+    if (w == "bullet") { Unicode(st, 0x2022); return; }
+    if (w == "emdash") { Unicode(st, 0x2014); return; }
+    if (w == "endash") { Unicode(st, 0x2013); return; }
+    if (w == "lquote") { Unicode(st, 0x2018); return; }
+    if (w == "rquote") { Unicode(st, 0x2019); return; }
+    if (w == "ldblquote") { Unicode(st, 0x201C); return; }
+    if (w == "rdblquote") { Unicode(st, 0x201D); return; }
+    Flush(st);
+    TRichCharFormat& f = st.Fmt;
+    auto style = [&](TFontStyle s) { if (on()) f.Style.Include(s); else f.Style.Exclude(s); };
+    if (w == "plain") { int font = DefFont; f = Def; SetFont(st, font); }
+    else if (w == "b") style(fsBold);
+    else if (w == "i") style(fsItalic);
+    else if (w == "ul") style(fsUnderline);
+    else if (w == "ulnone") f.Style.Exclude(fsUnderline);
+    else if (w == "strike") style(fsStrikeOut);
+    else if (w == "protect") f.Protected = on();
+    else if (w == "f") SetFont(st, int(num));
+    else if (w == "fs") { if (num > 0) f.Height = int(std::min(num, 3276L)) * 10; }
+    else if (w == "cf") {
+      if (num <= 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0) f.Color = clWindowText;
+      else f.Color = TColor(Colors[size_t(num)]);
+    }
+    else if (w == "pard") Para = TRichParaFormat();
+    else if (w == "ql") { Para.Alignment = taLeftJustify; Para.Justify = false; }
+    else if (w == "qr") { Para.Alignment = taRightJustify; Para.Justify = false; }
+    else if (w == "qc") { Para.Alignment = taCenter; Para.Justify = false; }
+    else if (w == "qj") { Para.Alignment = taLeftJustify; Para.Justify = true; }
+    else if (w == "li") Li = int(num), Sync();
+    else if (w == "fi") Fi = int(num), Sync();
+    else if (w == "ri") Para.RightIndent = int(num);
+    else if (w == "tx") Para.Tabs.push_back(int(num));
+  }
+  // RTF gives the left indent of all lines and the first line's offset from it.
+  void Sync() {
+    Para.FirstIndent = Li + Fi;
+    Para.LeftIndent = -Fi;
+  }
+  void SetFont(TGroupState& st, int n) {
+    st.Font = n;
+    auto it = Fonts.find(n);
+    if (it == Fonts.end()) return;
+    st.Fmt.Name = it->second.Name;
+    st.Fmt.Charset = uint8_t(it->second.Charset);
+    st.Fmt.Pitch = it->second.Pitch;
+  }
+  // Font names gather as legacy bytes (FontName) and characters already decoded (FontText).
+  std::string FontCodePage(int Font) {
+    std::string cp = CodePageOfCharset(Fonts[Font].Charset);
+    return cp.empty() ? DocCp : cp;
+  }
+  void FlushFontBytes(TGroupState& st) {
+    if (FontName.empty()) return;
+    FontText += ToUtf8(FontName, FontCodePage(st.Font));
+    FontName.clear();
+  }
+  void EndFontName(TGroupState& st) {
+    FlushFontBytes(st);
+    Fonts[st.Font].Name = FontText;
+    FontText.clear();
+  }
+  void Char(TGroupState& st, uint8_t c) {
+    if (st.Dest == TGroupState::FontTable) {
+      if (c == ';') EndFontName(st);
+      else FontName += char(c);
+      return;
+    }
+    if (st.Dest == TGroupState::ColorTable) {
+      if (c == ';') {
+        Colors.push_back(Cur.R < 0 ? -1 : (Cur.R & 255) | ((Cur.G & 255) << 8) | ((Cur.B & 255) << 16));
+        Cur = {};
+      }
+      return;
+    }
+    if (st.Dest != TGroupState::Text) return;
+    Byte(st, c);
+  }
+  // Bytes in the code page of the current font; converted when the run ends.
+  void Byte(TGroupState& st, uint8_t c) {
+    if (st.Dest == TGroupState::FontTable) { FontName += char(c); return; }
+    if (st.Dest != TGroupState::Text) return;
+    if (c < 0x80 && Pending.empty()) {
+      Emit(st, std::string(1, char(c)));
+      return;
+    }
+    Pending += char(c);
+  }
+  void Flush(TGroupState& st) {
+    if (Pending.empty()) return;
+    std::string cp = CodePageOfCharset(st.Fmt.Charset);
+    std::string bytes;
+    bytes.swap(Pending);
+    Emit(st, ToUtf8(bytes, cp.empty() ? st.DocCodePage : cp));
+  }
+  void Unicode(TGroupState& st, uint32_t cp) {
+    if (st.Dest == TGroupState::FontTable) {
+      FlushFontBytes(st);
+      if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
+      AppendUtf8(FontText, cp);
+      return;
+    }
+    if (st.Dest != TGroupState::Text) return;
+    Flush(st);
+    // A high surrogate waits for its partner.
+    if (cp >= 0xD800 && cp < 0xDC00) { HighSurrogate = cp; return; }
+    if (cp >= 0xDC00 && cp < 0xE000 && HighSurrogate) {
+      cp = 0x10000 + ((HighSurrogate - 0xD800) << 10) + (cp - 0xDC00);
+    }
+    HighSurrogate = 0;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;  // not a character
+    std::string s;
+    AppendUtf8(s, cp);
+    Emit(st, s);
+  }
+  // Text of the document; line breaks come only from paragraph marks, so escaped CR, LF and NUL
+  // bytes are dropped.
+  void Emit(TGroupState& st, const std::string& s) {
+    for (char c : s) {
+      if (c == '\r' || c == '\n' || c == 0) continue;
+      D.Text += c;
+      D.Formats.push_back(st.Fmt);
+    }
+  }
+  void Par(TGroupState& st) {
+    if (st.Dest != TGroupState::Text) return;
+    Flush(st);
+    EndParagraph(st);
+    D.Text += "\r\n";
+    D.Formats.insert(D.Formats.end(), 2, st.Fmt);
+  }
+  void EndParagraph(TGroupState&) { D.Paras.push_back(Para); }
+
+  const std::string& S;
+  TRichCharFormat Def;
+  TRichDocument& D;
+  struct FontInfo { std::string Name; int Charset = 0; TFontPitch Pitch = fpDefault; };
+  std::map<int, FontInfo> Fonts;
+  std::vector<long> Colors;
+  struct { int R = -1, G = 0, B = 0; } Cur;
+  std::string FontName, FontText, Pending, DocCp = LegacyCodePage();
+  TRichParaFormat Para;
+  int Li = 0, Fi = 0, DefFont = 0;
+  uint32_t HighSurrogate = 0;
+};
+
+}  // namespace
+
+bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichDocument& Doc) {
+  Doc = TRichDocument{};
+  TRtfReader r(Rtf, Default, Doc);
+  if (!r.Run()) return false;
+  return true;
+}
+
+std::string WriteRichText(const TRichDocument& Doc) {
+  std::string cp = LegacyCodePage();
+  // Tables of the fonts and colours the text uses.
+  struct FontKey { std::string Name; int Charset; TFontPitch Pitch; };
+  std::vector<FontKey> fonts;
+  std::vector<TColor> colors;
+  auto fontIndex = [&](const TRichCharFormat& f) {
+    for (size_t i = 0; i < fonts.size(); ++i)
+      if (fonts[i].Name == f.Name && fonts[i].Charset == f.Charset && fonts[i].Pitch == f.Pitch) return int(i);
+    fonts.push_back({f.Name, f.Charset, f.Pitch});
+    return int(fonts.size()) - 1;
+  };
+  auto colorIndex = [&](TColor c) {
+    if (c == clWindowText) return 0;
+    for (size_t i = 0; i < colors.size(); ++i)
+      if (colors[i] == c) return int(i) + 1;
+    colors.push_back(c);
+    return int(colors.size());
+  };
+  TRichCharFormat first = Doc.Formats.empty() ? TRichCharFormat{} : Doc.Formats[0];
+  fontIndex(first);
+  for (const auto& f : Doc.Formats) {
+    fontIndex(f);
+    colorIndex(f.Color);
+  }
+  std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(CodePageNumber(cp)) + "\\deff0{\\fonttbl";
+  auto escapeName = [&](const std::string& s, int charset) {
+    std::string cps = CodePageOfCharset(charset);
+    if (cps.empty()) cps = cp;
+    std::string r;
+    for (size_t i = 0; i < s.size();) {
+      size_t start = i;
+      uint32_t cpnt = NextCodePoint(s, i);
+      std::string one = s.substr(start, i - start);
+      std::string bytes = FromUtf8(one, cps, '\x01');
+      bool exact = bytes.find('\x01') == std::string::npos && ToUtf8(bytes, cps) == one;
+      if (!exact) {
+        // Characters the code page lacks, as \u with a fallback for readers that do not know it.
+        if (cpnt >= 0x10000) cpnt = 0xFFFD;
+        r += "\\u" + std::to_string(cpnt > 32767 ? int(cpnt) - 65536 : int(cpnt)) + "?";
+        continue;
+      }
+      for (char ch : bytes) {
+        if (uint8_t(ch) >= 0x80 || uint8_t(ch) < 0x20 || ch == '\\' || ch == '{' || ch == '}' || ch == ';' ||
+            ch == '?') {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\'%02x", uint8_t(ch));
+          r += buf;
+        } else {
+          r += ch;
+        }
+      }
+    }
+    return r;
+  };
+  for (size_t i = 0; i < fonts.size(); ++i)
+    out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].Charset) +
+           (fonts[i].Pitch == fpFixed ? "\\fprq1" : fonts[i].Pitch == fpVariable ? "\\fprq2" : "") + " " +
+           escapeName(fonts[i].Name, fonts[i].Charset) + ";}";
+  out += "}\r\n{\\colortbl ;";
+  for (TColor c : colors) {
+    TColor rgb = ColorToRGB(c);
+    out += "\\red" + std::to_string(rgb & 255) + "\\green" + std::to_string((rgb >> 8) & 255) + "\\blue" +
+           std::to_string((rgb >> 16) & 255) + ";";
+  }
+  out += "}\r\n\\uc1";
+
+  auto paraWords = [&](const TRichParaFormat& p) {
+    std::string s = "\\pard";
+    if (p.Justify) s += "\\qj";
+    else if (p.Alignment == taCenter) s += "\\qc";
+    else if (p.Alignment == taRightJustify) s += "\\qr";
+    else s += "\\ql";
+    int li = p.FirstIndent + p.LeftIndent, fi = -p.LeftIndent;
+    if (li) s += "\\li" + std::to_string(li);
+    if (p.RightIndent) s += "\\ri" + std::to_string(p.RightIndent);
+    if (fi) s += "\\fi" + std::to_string(fi);
+    for (int t : p.Tabs) s += "\\tx" + std::to_string(t);
+    if (p.Numbering == nsBullet) s += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
+    return s;
+  };
+  auto charWords = [&](const TRichCharFormat* prev, const TRichCharFormat& f) {
+    std::string s;
+    auto style = [&](TFontStyle st, const char* on, const char* off) {
+      bool was = prev && prev->Style.Contains(st), is = f.Style.Contains(st);
+      if (!prev ? is : was != is) s += is ? on : off;
+    };
+    if (!prev || prev->Name != f.Name || prev->Charset != f.Charset || prev->Pitch != f.Pitch) s += "\\f" + std::to_string(fontIndex(f));
+    if (!prev || prev->Height != f.Height) s += "\\fs" + std::to_string(f.Height / 10);
+    if (!prev || prev->Color != f.Color) s += "\\cf" + std::to_string(colorIndex(f.Color));
+    style(fsBold, "\\b", "\\b0");
+    style(fsItalic, "\\i", "\\i0");
+    style(fsUnderline, "\\ul", "\\ulnone");
+    style(fsStrikeOut, "\\strike", "\\strike0");
+    if (prev ? prev->Protected != f.Protected : f.Protected) s += f.Protected ? "\\protect" : "\\protect0";
+    return s;
+  };
+
+  const std::string& t = Doc.Text;
+  int line = 0;
+  std::string pendingWords = paraWords(Doc.Paras.empty() ? TRichParaFormat{} : Doc.Paras[0]);
+  const TRichCharFormat* prev = nullptr;
+  TRichCharFormat fallback;
+  auto fmtAt = [&](size_t i) -> const TRichCharFormat& { return i < Doc.Formats.size() ? Doc.Formats[i] : fallback; };
+  out += pendingWords;
+  if (t.empty()) out += charWords(nullptr, first) + " ";
+  for (size_t i = 0; i < t.size();) {
+    const TRichCharFormat& f = fmtAt(i);
+    std::string words = charWords(prev, f);
+    prev = &f;
+    if (!words.empty()) out += words + " ";
+    char ch = t[i];
+    if (ch == '\r' || ch == '\n') {
+      out += "\\par\r\n";
+      i += (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : 1;
+      ++line;
+      out += paraWords(line < int(Doc.Paras.size()) ? Doc.Paras[size_t(line)] : TRichParaFormat{});
+      prev = nullptr;
+      continue;
+    }
+    if (ch == '\t') { out += "\\tab "; ++i; continue; }
+    if (ch == '\\' || ch == '{' || ch == '}') { out += '\\'; out += ch; ++i; continue; }
+    if (uint8_t(ch) < 0x80) { out += ch; ++i; continue; }
+    size_t start = i;
+    uint32_t cpnt = NextCodePoint(t, i);
+    std::string one = t.substr(start, i - start);
+    std::string cps = CodePageOfCharset(f.Charset);
+    std::string legacy = FromUtf8(one, cps.empty() ? cp : cps, '\x01');
+    bool exact = legacy.find('\x01') == std::string::npos && ToUtf8(legacy, cps.empty() ? cp : cps) == one;
+    auto hex = [&](const std::string& bytes) {
+      std::string r;
+      for (char b : bytes) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\'%02x", uint8_t(b));
+        r += buf;
+      }
+      return r;
+    };
+    if (exact && legacy.size() == 1) {
+      out += hex(legacy);
+      continue;
+    }
+    // Other characters as \u with a one-character fallback.
+    std::string fb = exact && legacy.size() == 1 ? hex(legacy) : "?";
+    if (cpnt >= 0x10000) {
+      uint32_t v = cpnt - 0x10000;
+      int hi = int(0xD800 + (v >> 10)), lo = int(0xDC00 + (v & 0x3FF));
+      out += "\\u" + std::to_string(hi - 65536) + "?\\u" + std::to_string(lo - 65536) + "?";
+    } else {
+      out += "\\u" + std::to_string(cpnt > 32767 ? int(cpnt) - 65536 : int(cpnt)) + fb;
+    }
+  }
+  out += "\r\n}\r\n";
+  return out;
+}
