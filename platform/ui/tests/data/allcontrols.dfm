@@ -291,6 +291,34 @@ object AllControls: TForm
       Caption = 'Default'
     end
   end
+  object RichEdit1: TRichEdit
+    Left = 576
+    Top = 240
+    Width = 210
+    Height = 60
+    Lines.Strings = (
+      'Rich edit text')
+  end
+  object HotKey1: THotKey
+    Left = 576
+    Top = 306
+    Width = 100
+    Height = 22
+    HotKey = 16449
+  end
+  object DateTimePicker1: TDateTimePicker
+    Left = 680
+    Top = 306
+    Width = 106
+    Height = 24
+  end
+  object Animate1: TAnimate
+    Left = 576
+    Top = 336
+    Width = 80
+    Height = 60
+    CommonAVI = aviCopyFiles
+  end
   object Splitter1: TSplitter
     Left = 0
     Top = 0
