@@ -481,8 +481,9 @@ struct TControlMessages {
         if (w->FBridge) w->FBridge->SetText(c->Text());
     });
     reg(C, CM_CURSORCHANGED, [](TControl* c, TMessage&) {
-      if (auto w = dynamic_cast<TWinControl*>(c))
-        if (w->FBridge) w->FBridge->SetCursor(c->Cursor());
+      if (auto w = dynamic_cast<TWinControl*>(c)) w->UpdateMouseCursor();
+      // A graphic control shows its cursor through the window it sits on.
+      else if (c->Parent() && c->Parent()->FMouseControl == c) c->Parent()->UpdateMouseCursor();
     });
     reg(C, CM_MOUSEENTER, [](TControl* c, TMessage& m) {
       if (c->Parent()) c->Parent()->Perform(CM_MOUSEENTER, 0, m.LParam ? m.LParam : LPARAM(c));
@@ -915,6 +916,7 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
       if (FMouseControl) FMouseControl->Perform(CM_MOUSELEAVE, 0, 0);
       FMouseControl = over;
       if (over) over->Perform(CM_MOUSEENTER, 0, 0);
+      UpdateMouseCursor();
     }
   }
   if (!target || dynamic_cast<TWinControl*>(target)) return false;
@@ -923,6 +925,13 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   target->DeliverMessage(m);
   Message.Result = m.Result;
   return true;
+}
+
+void TWinControl::UpdateMouseCursor() {
+  if (!FBridge) return;
+  // Over a graphic child with a cursor of its own, the window shows that one.
+  TCursor c = FMouseControl && FMouseControl->Cursor() != crDefault ? FMouseControl->Cursor() : FCursor;
+  FBridge->SetCursor(c);
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -945,6 +954,27 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+      // F1 asks for help on the control; the request goes up until a window answers it.
+      if (Message.WParam == VK_F1 && !CurrentKeyboardState().Contains(ssShift) &&
+          !CurrentKeyboardState().Contains(ssCtrl) && !CurrentKeyboardState().Contains(ssAlt)) {
+        THelpInfo info;
+        info.hItemHandle = Handle();
+        Perform(WM_HELP, 0, LPARAM(&info));
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_HELP:
+      if (FParent) {
+        Message.Result = FParent->Perform(WM_HELP, Message.WParam, Message.LParam);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
   TControl::DefaultHandler(Message);
   if (FBridge) FBridge->PassToWidget = true;
 }
@@ -1138,5 +1168,7 @@ static const bool kHandlersRegistered = [] {
 }();
 
 QX_IMPLEMENT_CLASS(TGraphicControl, "Controls")
-QX_IMPLEMENT_CLASS(TWinControl, "Controls")
+QX_BEGIN_CLASS(TWinControl, "Controls")
+  b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext).Default(0);
+QX_END_CLASS(TWinControl)
 QX_IMPLEMENT_CLASS(TCustomControl, "Controls")

@@ -310,6 +310,9 @@ class TWinControl : public TControl {
   void PaintControls(void* DC, TControl* First);
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int V);
+  // Help topic of the control; F1 asks for the nearest one up the parents (0 = none).
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int V) { FHelpContext = V; }
 
  protected:
   virtual void CreateHandle();
@@ -327,6 +330,8 @@ class TWinControl : public TControl {
   bool DoKeyUp(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
   bool IsControlMouseMsg(TMessage& Message);
+  // The window's cursor: its own, or that of the graphic child under the mouse.
+  void UpdateMouseCursor();
   void BoundsChanged() override;
   void UpdateShowing();
   friend class TControl;
@@ -341,6 +346,7 @@ class TWinControl : public TControl {
   bool FTabStop = false;
   int FAlignLevel = 0;
   int FBorderWidth = 0;
+  int FHelpContext = 0;
   HWND FHandle = 0;
   struct TBridgeDeleter { void operator()(TWidgetBridge* B) const; };
   std::unique_ptr<TWidgetBridge, TBridgeDeleter> FBridge;

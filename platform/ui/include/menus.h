@@ -21,6 +21,21 @@ QX_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
 QX_ENUM(TPopupAlignment, paLeft, paRight, paCenter);
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 
+// A bitmap as a published property: the picture is its "Data" in form images (an int32
+// byte count, then the BMP file).
+class TBitmapData : public TPersistent {
+  QX_CLASS(TBitmapData, TPersistent)
+  TBitmapData() = default;
+  TBitmapData(std::function<TBitmap*()> Get, std::function<bool()> Has)
+      : FGet(std::move(Get)), FHas(std::move(Has)) {}
+  TBitmap* Bitmap() const { return FGet ? FGet() : nullptr; }
+  void Assign(TPersistent* Source) override;
+  void DefineProperties(TFiler* Filer) override;
+ private:
+  std::function<TBitmap*()> FGet;
+  std::function<bool()> FHas;
+};
+
 QX_EVENT(TMenuDrawItemEvent, void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected));
 QX_EVENT(TMenuMeasureItemEvent, void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height));
 QX_EVENT(TMenuChangeEvent, void(TObject* Sender, TMenuItem* Source, bool Rebuild));
@@ -81,6 +96,9 @@ class TMenuItem : public TComponent {
   // Picture of the item (made on first use).
   TBitmap* Bitmap();
   bool HasBitmap() const { return FBitmap && !FBitmap->GetEmpty(); }
+  void SetBitmap(TBitmap* Value);  // copies; nil clears
+  // The published "Bitmap" property.
+  TBitmapData* BitmapData() const { return FBitmapData.get(); }
 
   TNotifyEvent OnClick;
   TMenuDrawItemEvent OnDrawItem;
@@ -117,6 +135,7 @@ class TMenuItem : public TComponent {
   UINT FCommand = 0;
   mutable HMENU FHandle = 0;
   std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TBitmapData> FBitmapData;
 };
 
 class TMenu : public TComponent {
