@@ -211,6 +211,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   BoundsChanged();
   InvalidateControl(FVisible, false);
   if (FParent && FAlign != alNone && !ComponentState().Contains(csLoading)) FParent->Realign();
+  if (FParent) FParent->ChildBoundsChanged(this);
   if (sized && !dynamic_cast<TWinControl*>(this)) Resize();
 }
 
@@ -509,6 +510,19 @@ struct TControlMessages {
 
     TClass W = TWinControl::StaticClass();
     reg(W, WM_PAINT, [](TControl* c, TMessage& m) { static_cast<TWinControl*>(c)->PaintHandler(m); });
+    // Owner-drawn items of a child come back to the child as notifications.
+    reg(W, WM_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
+      if (child && child != c) m.Result = child->Perform(CN_DRAWITEM, m.WParam, m.LParam);
+      else c->DispatchInherited(TWinControl::StaticClass(), m);
+    });
+    reg(W, WM_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
+      if (child && child != c) m.Result = child->Perform(CN_MEASUREITEM, m.WParam, m.LParam);
+      else c->DispatchInherited(TWinControl::StaticClass(), m);
+    });
     reg(W, WM_ERASEBKGND, [](TControl* c, TMessage& m) {
       if (!m.WParam) return;
       TCanvas canvas;
@@ -641,6 +655,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 1);
   AControl->InvalidateControl(AControl->FVisible, false);
   if (AControl->FAlign != alNone) Realign();
+  ChildBoundsChanged(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -658,6 +673,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   }
   AControl->FParent = nullptr;
   if (AControl->FAlign != alNone && !ComponentState().Contains(csDestroying)) Realign();
+  if (!ComponentState().Contains(csDestroying)) ChildBoundsChanged(AControl);
 }
 
 void TWinControl::SetParent(TWinControl* AParent) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "stdctrls2.h"
+
 int TControlScrollBar::ClientExtent() const {
   if (!FControl) return 0;
   return FHorizontal ? FControl->ClientWidth() : FControl->ClientHeight();
@@ -51,11 +53,64 @@ TScrollBox::TScrollBox(TComponent* AOwner)
 TScrollBox::~TScrollBox() = default;
 
 void TScrollBox::ScrollBy(int DeltaX, int DeltaY) {
+  const bool was = FCalculating;
+  FCalculating = true;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
     c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
   }
+  FCalculating = was;
 }
+
+void TScrollBox::ChildBoundsChanged(TControl*) {
+  // Children moved by scrolling keep the range as it is.
+  if (!FCalculating && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying)) CalcAutoRange();
+}
+
+void TScrollBox::BoundsChanged() {
+  TScrollingWinControl::BoundsChanged();
+  // A larger client area may leave the positions beyond the end.
+  if (!FCalculating) {
+    FCalculating = true;
+    FHorz->SetPosition(FHorz->FPosition);
+    FVert->SetPosition(FVert->FPosition);
+    FCalculating = false;
+  }
+}
+
+// Scroll messages move the children as the bars would.
+struct TScrollBoxMessages {
+  static void Scroll(TScrollBox* box, TControlScrollBar* sb, TMessage& m) {
+    const int extent = sb->ClientExtent();
+    int pos = sb->Position();
+    switch (LOWORD(m.WParam)) {
+      case SB_LINEUP: pos -= sb->Increment(); break;
+      case SB_LINEDOWN: pos += sb->Increment(); break;
+      case SB_PAGEUP: pos -= std::max(1, extent); break;
+      case SB_PAGEDOWN: pos += std::max(1, extent); break;
+      case SB_THUMBPOSITION: pos = int(int16_t(HIWORD(m.WParam))); break;
+      case SB_THUMBTRACK: if (sb->Tracking()) pos = int(int16_t(HIWORD(m.WParam))); break;
+      case SB_TOP: pos = 0; break;
+      case SB_BOTTOM: pos = sb->Range(); break;
+      default: break;
+    }
+    box->FCalculating = true;
+    sb->SetPosition(pos);
+    box->FCalculating = false;
+    m.Result = 0;
+  }
+  static void Register() {
+    TClass C = TScrollBox::StaticClass();
+    TControl::RegisterMessageHandler(C, WM_HSCROLL, [](TControl* c, TMessage& m) {
+      auto* box = static_cast<TScrollBox*>(c);
+      Scroll(box, box->FHorz.get(), m);
+    });
+    TControl::RegisterMessageHandler(C, WM_VSCROLL, [](TControl* c, TMessage& m) {
+      auto* box = static_cast<TScrollBox*>(c);
+      Scroll(box, box->FVert.get(), m);
+    });
+  }
+};
 
 void TScrollBox::CalcAutoRange() {
   if (!AutoScroll()) return;
@@ -66,8 +121,10 @@ void TScrollBox::CalcAutoRange() {
     right = std::max(right, c->Left() + c->Width() + FHorz->FPosition + FHorz->FMargin);
     bottom = std::max(bottom, c->Top() + c->Height() + FVert->FPosition + FVert->FMargin);
   }
+  FCalculating = true;
   FHorz->SetRange(right);
   FVert->SetRange(bottom);
+  FCalculating = false;
 }
 
 void TScrollBox::ScrollInView(TControl* AControl) {
@@ -110,3 +167,5 @@ QX_BEGIN_CLASS(TScrollBox, "Forms")
   PublishEvent(b, "OnExit", &TWinControl::OnExit);
   PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TScrollBox)
+
+static const bool kScrollBoxMessages = (TScrollBoxMessages::Register(), true);

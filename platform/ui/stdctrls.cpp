@@ -865,7 +865,10 @@ TCustomListBox::~TCustomListBox() = default;
 
 TStrings* TCustomListBox::Items() const { return FItems.get(); }
 void TCustomListBox::SetItems(TStrings* V) { FItems->Assign(V); }
-void TCustomListBox::ItemsChanged() { Invalidate(); }
+void TCustomListBox::ItemsChanged() {
+  FHeights.clear();
+  Invalidate();
+}
 void TCustomListBox::Clear() { FItems->Clear(); }
 
 void TCustomListBox::SetItemIndex(int V) { Perform(LB_SETCURSEL, WPARAM(intptr_t(V)), 0); }
@@ -903,19 +906,111 @@ void TCustomListBox::SetTopIndex(int V) { Perform(LB_SETTOPINDEX, WPARAM(std::ma
 
 void TCustomListBox::SetItemHeight(int V) {
   if (V > 0) FItemHeight = V;
+  FHeights.clear();
   Invalidate();
 }
 
+int TCustomListBox::ItemHeightOf(int Index) const {
+  if (FStyle != lbOwnerDrawVariable) return FItemHeight;
+  if (FHeights.size() != size_t(FItems->Count())) {
+    // Each item is measured once, through the parent as the system asks for it.
+    auto* self = const_cast<TCustomListBox*>(this);
+    FHeights.assign(size_t(FItems->Count()), FItemHeight);
+    for (int i = 0; i < FItems->Count(); ++i) {
+      TMeasureItemStruct mi;
+      mi.CtlType = ODT_LISTBOX;
+      mi.itemID = UINT(i);
+      mi.itemWidth = UINT(std::max(0, Width() - 4));
+      mi.itemHeight = UINT(FItemHeight);
+      mi.hwndItem = self->Handle();
+      if (FParent) FParent->Perform(WM_MEASUREITEM, 0, LPARAM(&mi));
+      else self->Perform(CN_MEASUREITEM, 0, LPARAM(&mi));
+      FHeights[size_t(i)] = std::max(1, int(mi.itemHeight));
+    }
+  }
+  return Index >= 0 && size_t(Index) < FHeights.size() ? FHeights[size_t(Index)] : FItemHeight;
+}
+
 TRect TCustomListBox::ItemRect(int Index) const {
-  int y = (Index - FTopIndex) * FItemHeight + 2;
-  return Rect(2, y, Width() - 2, y + FItemHeight);
+  if (FStyle != lbOwnerDrawVariable) {
+    int y = (Index - FTopIndex) * FItemHeight + 2;
+    return Rect(2, y, Width() - 2, y + FItemHeight);
+  }
+  int y = 2;
+  for (int i = FTopIndex; i < Index; ++i) y += ItemHeightOf(i);
+  for (int i = Index; i < FTopIndex; ++i) y -= ItemHeightOf(i);
+  return Rect(2, y, Width() - 2, y + ItemHeightOf(Index));
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
-  int i = FTopIndex + (Pos.Y - 2) / FItemHeight;
+  int i;
+  if (FStyle != lbOwnerDrawVariable) {
+    i = FTopIndex + (Pos.Y - 2) / FItemHeight;
+  } else {
+    i = FTopIndex;
+    for (int y = 2; i < FItems->Count(); ++i) {
+      y += ItemHeightOf(i);
+      if (Pos.Y < y) break;
+    }
+  }
   if (Pos.Y < 2 || i >= FItems->Count()) return Existing ? -1 : FItems->Count();
   return i;
 }
+
+void TCustomListBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::PaintItem(int Index, TRect R, TOwnerDrawState State) {
+  if (FStyle == lbStandard || !FParent) {
+    DrawItem(Index, R, State);
+    return;
+  }
+  TDrawItemStruct di;
+  di.CtlType = ODT_LISTBOX;
+  di.itemID = UINT(Index);
+  di.itemAction = ODA_DRAWENTIRE;
+  if (State.Contains(odSelected)) di.itemState |= ODS_SELECTED;
+  if (State.Contains(odDisabled)) di.itemState |= ODS_DISABLED;
+  if (State.Contains(odFocused)) di.itemState |= ODS_FOCUS;
+  if (State.Contains(odChecked)) di.itemState |= ODS_CHECKED;
+  if (State.Contains(odGrayed)) di.itemState |= ODS_GRAYED;
+  di.hwndItem = Handle();
+  di.hDC = Canvas();
+  di.rcItem = R;
+  FParent->Perform(WM_DRAWITEM, 0, LPARAM(&di));
+}
+
+struct TListBoxOwnerDraw {
+  static TOwnerDrawState StateOf(UINT s) {
+    TOwnerDrawState st;
+    if (s & ODS_SELECTED) st.Include(odSelected);
+    if (s & ODS_DISABLED) st.Include(odDisabled);
+    if (s & ODS_FOCUS) st.Include(odFocused);
+    if (s & ODS_CHECKED) st.Include(odChecked);
+    if (s & ODS_GRAYED) st.Include(odGrayed);
+    return st;
+  }
+  static void Register() {
+    TClass L = TCustomListBox::StaticClass();
+    TControl::RegisterMessageHandler(L, CN_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* lb = static_cast<TCustomListBox*>(c);
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      if (!d || int(d->itemID) >= lb->FItems->Count()) return;
+      lb->DrawItem(int(d->itemID), d->rcItem, StateOf(d->itemState));
+      m.Result = 1;
+    });
+    TControl::RegisterMessageHandler(L, CN_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* lb = static_cast<TCustomListBox*>(c);
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      if (!d) return;
+      int h = int(d->itemHeight);
+      lb->MeasureItem(int(d->itemID), h);
+      d->itemHeight = UINT(std::max(0, h));
+      m.Result = 1;
+    });
+  }
+};
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   int i = ItemAtPos(Point(X, Y), true);
@@ -1034,7 +1129,8 @@ void TCustomListBox::Paint() {
     TOwnerDrawState st;
     if (Selected(i)) st.Include(odSelected);
     if (!Enabled()) st.Include(odDisabled);
-    DrawItem(i, ir, st);
+    if (i == FItemIndex && Focused()) st.Include(odFocused);
+    PaintItem(i, ir, st);
   }
 }
 
@@ -1394,3 +1490,6 @@ QX_BEGIN_CLASS(TComboBox, "StdCtrls")
   b.Event("OnDropDown", &TComboBox::OnDropDown);
   b.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
 QX_END_CLASS(TComboBox)
+
+// Owner-drawn list box items come back from the parent once the classes exist.
+static const bool kListBoxOwnerDraw = (TListBoxOwnerDraw::Register(), true);

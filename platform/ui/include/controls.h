@@ -326,6 +326,8 @@ class TWinControl : public TControl {
   virtual void DoEnter();
   virtual void DoExit();
   virtual void AlignControlsHook(const TRect& Remaining) {}
+  // A child came, went, moved or was sized (scrolling containers follow their children).
+  virtual void ChildBoundsChanged(TControl* Child) {}
   bool DoKeyDown(TMessage& Message);
   bool DoKeyUp(TMessage& Message);
   bool DoKeyPress(TMessage& Message);

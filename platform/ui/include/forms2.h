@@ -51,7 +51,12 @@ class TScrollBox : public TScrollingWinControl {
   void ScrollBy(int DeltaX, int DeltaY);
   // Scrolls so that a child lies wholly inside the client area.
   void ScrollInView(TControl* AControl);
+ protected:
+  void ChildBoundsChanged(TControl* Child) override;
+  void BoundsChanged() override;
  private:
+  friend struct TScrollBoxMessages;
   std::unique_ptr<TControlScrollBar> FHorz, FVert;
+  bool FCalculating = false;
   TFormBorderStyle FBorderStyle = bsSingle;
 };

@@ -1,0 +1,123 @@
+// Owner-drawn list box items: drawing and measuring go to the parent as WM_DRAWITEM and
+// WM_MEASUREITEM and come back to the list box, which calls OnDrawItem and OnMeasureItem.
+#include <QImage>
+#include <QWidget>
+
+#include "qtevents.h"
+#include "stdctrls.h"
+#include "uitest.h"
+
+namespace {
+struct TDrawSink : TObject {
+  std::vector<std::string> log;
+  std::vector<int> heights;
+  void Draw(TObject* s, int i, TRect r, TOwnerDrawState st) {
+    auto* lb = static_cast<TListBox*>(s);
+    log.push_back(std::to_string(i) + (st.Contains(odSelected) ? "S" : "") + "@" + std::to_string(r.Top) + "-" +
+                  std::to_string(r.Bottom));
+    static const TColor colours[] = {clRed, clLime, clBlue};
+    lb->Canvas()->Brush().SetColor(colours[i % 3]);
+    lb->Canvas()->FillRect(r);
+  }
+  void Measure(TObject*, int i, int& h) {
+    if (size_t(i) < heights.size()) h = heights[size_t(i)];
+  }
+};
+
+// Counts the owner-draw messages that reach the parent; may keep them for itself.
+struct TParentSpy {
+  TWinControl* parent;
+  std::function<void(TMessage&)> old;
+  int draws = 0, measures = 0;
+  bool swallow = false;
+  explicit TParentSpy(TWinControl* p) : parent(p), old(p->WindowProc) {
+    p->WindowProc = [this](TMessage& m) {
+      if (m.Msg == WM_DRAWITEM) {
+        ++draws;
+        auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+        EXPECT_EQ(d->CtlType, UINT(ODT_LISTBOX));
+        EXPECT_NE(d->hDC, nullptr);
+        if (swallow) return;
+      }
+      if (m.Msg == WM_MEASUREITEM) ++measures;
+      old(m);
+    };
+  }
+  ~TParentSpy() { parent->WindowProc = old; }
+};
+
+TListBox* MakeList(TFormFixture& f, TDrawSink& sink, TListBoxStyle style) {
+  auto* lb = new TListBox(f.form);
+  lb->SetBounds(10, 10, 120, 100);
+  lb->SetParent(f.form);
+  lb->SetStyle(style);
+  for (const char* s : {"one", "two", "three"}) lb->Items()->Add(s);
+  lb->OnDrawItem = TDrawItemEvent::Bind<&TDrawSink::Draw>(&sink);
+  lb->OnMeasureItem = TMeasureItemEvent::Bind<&TDrawSink::Measure>(&sink);
+  return lb;
+}
+
+TColor At(const QImage& img, int x, int y) {
+  QColor c = img.pixelColor(x, y);
+  return RGB(c.red(), c.green(), c.blue());
+}
+}  // namespace
+
+TEST(OwnerDraw, FixedItemsAreDrawnThroughTheParent) {
+  TFormFixture f;
+  TDrawSink sink;
+  TListBox* lb = MakeList(f, sink, lbOwnerDrawFixed);
+  lb->SetItemHeight(20);
+  lb->SetItemIndex(1);
+  f.form->Show();
+  TParentSpy spy(f.form);
+  QImage img = WidgetOf(lb)->grab().toImage();
+  EXPECT_EQ(spy.draws, 3);
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"0@2-22", "1S@22-42", "2@42-62"}));
+  EXPECT_EQ(At(img, 50, 10), clRed);
+  EXPECT_EQ(At(img, 50, 30), clLime);
+  EXPECT_EQ(At(img, 50, 50), clBlue);
+  EXPECT_EQ(spy.measures, 0);  // fixed heights are not asked for
+
+  // A parent that draws the items itself keeps them from the list box.
+  sink.log.clear();
+  spy.swallow = true;
+  WidgetOf(lb)->grab();
+  EXPECT_TRUE(sink.log.empty());
+  EXPECT_EQ(spy.draws, 6);
+}
+
+TEST(OwnerDraw, VariableItemsAreMeasuredOnce) {
+  TFormFixture f;
+  TDrawSink sink;
+  sink.heights = {10, 30, 20};
+  TListBox* lb = MakeList(f, sink, lbOwnerDrawVariable);
+  f.form->Show();
+  TParentSpy spy(f.form);
+  struct Case { int index; int top, bottom; };
+  const Case rects[] = {{0, 2, 12}, {1, 12, 42}, {2, 42, 62}};
+  for (const Case& c : rects) {
+    TRect r = lb->ItemRect(c.index);
+    EXPECT_EQ(r.Top, c.top) << c.index;
+    EXPECT_EQ(r.Bottom, c.bottom) << c.index;
+  }
+  EXPECT_EQ(spy.measures, 3);
+  struct Hit { int y, item; };
+  for (const Hit& h : {Hit{5, 0}, Hit{11, 0}, Hit{12, 1}, Hit{41, 1}, Hit{42, 2}, Hit{61, 2}, Hit{70, -1}})
+    EXPECT_EQ(lb->ItemAtPos(Point(20, h.y), true), h.item) << h.y;
+  QImage img = WidgetOf(lb)->grab().toImage();
+  EXPECT_EQ(spy.measures, 3);  // painting uses the measured heights
+  EXPECT_EQ(At(img, 50, 30), clLime);
+  EXPECT_EQ(At(img, 50, 50), clBlue);
+  // New items are measured again.
+  sink.heights = {5, 5, 5, 5};
+  lb->Items()->Add("four");
+  EXPECT_EQ(lb->ItemRect(3).Top, 17);
+  EXPECT_EQ(spy.measures, 7);
+  // A standard list box never asks its parent.
+  lb->SetStyle(lbStandard);
+  sink.log.clear();
+  WidgetOf(lb)->grab();
+  EXPECT_EQ(spy.measures, 7);
+  EXPECT_TRUE(sink.log.empty());
+}
