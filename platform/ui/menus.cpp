@@ -637,3 +637,20 @@ QX_BEGIN_CLASS(TPopupMenu, "Menus")
   b.Event("OnChange", &TPopupMenu::OnChange);
   b.Event("OnPopup", &TPopupMenu::OnPopup);
 QX_END_CLASS(TPopupMenu)
+
+bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected) {
+  TMenu* menu = Item ? Item->GetParentMenu() : nullptr;
+  if (!menu || !menu->OwnerDraw() || !Item->OnDrawItem) return false;
+  int w = 16, h = 16;
+  TBitmap probe(1, 1);
+  if (Item->OnMeasureItem) Item->OnMeasureItem(Item, probe.Canvas(), w, h);
+  w = std::clamp(w, 1, 512);
+  h = std::clamp(h, 1, 512);
+  Out.SetSize(w, h);
+  TCanvas* c = Out.Canvas();
+  c->Font().Assign(probe.Canvas()->Font());
+  c->Brush().SetColor(Selected ? clHighlight : clMenu);
+  c->FillRect(Rect(0, 0, w, h));
+  Item->OnDrawItem(Item, c, Rect(0, 0, w, h), Selected);
+  return true;
+}

@@ -1009,6 +1009,23 @@ struct TListBoxOwnerDraw {
       d->itemHeight = UINT(std::max(0, h));
       m.Result = 1;
     });
+    TClass C = TCustomComboBox::StaticClass();
+    TControl::RegisterMessageHandler(C, CN_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* cb = static_cast<TCustomComboBox*>(c);
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      if (!d || int(d->itemID) >= cb->FItems->Count()) return;
+      cb->DrawItem(int(d->itemID), d->rcItem, StateOf(d->itemState));
+      m.Result = 1;
+    });
+    TControl::RegisterMessageHandler(C, CN_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* cb = static_cast<TCustomComboBox*>(c);
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      if (!d) return;
+      int h = int(d->itemHeight);
+      cb->MeasureItem(int(int32_t(d->itemID)), h);
+      d->itemHeight = UINT(std::max(0, h));
+      m.Result = 1;
+    });
   }
 };
 
@@ -1467,6 +1484,17 @@ void TCustomComboBox::Paint() {
   C->Font().Assign(Font());
   TRect t = r;
   InflateRect(t, -3, -2);
+  if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FItemIndex >= 0 && FParent) {
+    TDrawItemStruct di;
+    di.CtlType = ODT_COMBOBOX;
+    di.itemID = UINT(FItemIndex);
+    di.itemState = ODS_COMBOBOXEDIT | (Focused() ? ODS_SELECTED | ODS_FOCUS : 0) | (Enabled() ? 0 : ODS_DISABLED);
+    di.hwndItem = Handle();
+    di.hDC = C;
+    di.rcItem = t;
+    FParent->Perform(WM_DRAWITEM, 0, LPARAM(&di));
+    return;
+  }
   if (FStyle == csDropDownList && Focused()) {
     C->Brush().SetColor(clHighlight);
     C->FillRect(t);
@@ -1474,6 +1502,26 @@ void TCustomComboBox::Paint() {
   }
   C->Brush().SetStyle(bsClear);
   C->DrawText(Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TCustomComboBox::DrawItem(int Index, TRect R, TOwnerDrawState State) {
+  TCanvas* C = Canvas();
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, R, State);
+    return;
+  }
+  C->Brush().SetStyle(bsSolid);
+  C->Brush().SetColor(State.Contains(odSelected) ? clHighlight : Color());
+  C->FillRect(R);
+  C->Font().Assign(Font());
+  if (State.Contains(odSelected)) C->Font().SetColor(clHighlightText);
+  C->Brush().SetStyle(bsClear);
+  TRect t = R;
+  C->DrawText(FItems->Get(Index), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
 QX_IMPLEMENT_CLASS(TCustomComboBox, "StdCtrls")

@@ -246,6 +246,10 @@ std::string StripHotkey(const std::string& Text);
 char GetHotkey(const std::string& Text);
 bool IsAccel(uint16_t VK, const std::string& Str);
 
+// The picture of an owner-drawn item (its menu's OwnerDraw set and OnDrawItem assigned): sized by
+// OnMeasureItem from 16 x 16, painted by OnDrawItem on a menu-coloured bitmap. False otherwise.
+bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected = false);
+
 // Building menus in code.
 TMenuItem* NewItem(const std::string& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,
                    TNotifyEvent AOnClick, int hCtx, const std::string& AName);

@@ -379,9 +379,14 @@ class TCustomComboBox : public TCustomControl {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Owner-drawn styles draw the chosen item in the edit area through the parent
+  // (WM_DRAWITEM with ODS_COMBOBOXEDIT), which hands it back as CN_DRAWITEM.
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
 
  private:
   friend class TComboStrings;
+  friend struct TListBoxOwnerDraw;
   void Select(int Index, bool ByUser);
   std::unique_ptr<TStringList> FItems;
   int FItemIndex = -1, FDropDownCount = 8, FMaxLength = 0, FItemHeight = 16;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "qtevents.h"
+#include "qtmenus.h"
 #include "stdctrls.h"
 #include "uitest.h"
 
@@ -120,4 +121,94 @@ TEST(OwnerDraw, VariableItemsAreMeasuredOnce) {
   WidgetOf(lb)->grab();
   EXPECT_EQ(spy.measures, 7);
   EXPECT_TRUE(sink.log.empty());
+}
+
+TEST(OwnerDraw, ComboBoxEditAreaThroughTheParent) {
+  TFormFixture f;
+  TDrawSink sink;
+  auto* cb = new TComboBox(f.form);
+  cb->SetBounds(10, 120, 150, 24);
+  cb->SetParent(f.form);
+  for (const char* s : {"one", "two", "three"}) cb->Items()->Add(s);
+  cb->OnDrawItem = TDrawItemEvent::Bind<&TDrawSink::Draw>(&sink);
+  f.form->Show();
+  std::vector<UINT> states;
+  auto old = f.form->WindowProc;
+  f.form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_DRAWITEM) {
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      EXPECT_EQ(d->CtlType, UINT(ODT_COMBOBOX));
+      states.push_back(d->itemState);
+    }
+    old(m);
+  };
+  // A plain combo box draws its text itself.
+  cb->SetItemIndex(2);
+  WidgetOf(cb)->grab();
+  EXPECT_TRUE(states.empty());
+  cb->SetStyle(csOwnerDrawFixed);
+  cb->SetItemIndex(2);
+  QImage img = WidgetOf(cb)->grab().toImage();
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_TRUE(states[0] & ODS_COMBOBOXEDIT);
+  EXPECT_EQ(sink.log.size(), 1u);
+  EXPECT_EQ(sink.log[0].substr(0, 1), "2");
+  EXPECT_EQ(At(img, 20, 12), clBlue);  // the handler's colour for item 2
+  // Nothing chosen: nothing to draw.
+  cb->SetItemIndex(-1);
+  WidgetOf(cb)->grab();
+  EXPECT_EQ(states.size(), 1u);
+  f.form->WindowProc = old;
+
+  // A picture of the owner-drawn controls for a person to look at.
+  auto* lb = MakeList(f, sink, lbOwnerDrawFixed);
+  lb->SetItemHeight(18);
+  cb->SetItemIndex(1);
+  QImage shot = WidgetOf(f.form)->grab().toImage();
+  EXPECT_TRUE(shot.save(QString::fromUtf8(QX_BIN_DIR) + "/../ui_misc.png"));
+}
+
+TEST(OwnerDraw, MenuItemsPaintTheirPictures) {
+  TComponent owner(nullptr);
+  TPopupMenu menu(&owner);
+  TMenuItem* drawn = NewItem("Drawn", 0, false, true, nullptr, 0, "mnuDrawn");
+  TMenuItem* plain = NewItem("Plain", 0, false, true, nullptr, 0, "mnuPlain");
+  menu.Items()->Add(drawn);
+  menu.Items()->Add(plain);
+  struct Painter : TObject {
+    int measured = 0, painted = 0;
+    void Measure(TObject*, TCanvas*, int& w, int& h) { ++measured; w = 24; h = 12; }
+    void Draw(TObject* s, TCanvas* c, TRect r, bool) {
+      ++painted;
+      EXPECT_EQ(r.Width(), 24);
+      EXPECT_EQ(r.Height(), 12);
+      c->Brush().SetColor(static_cast<TMenuItem*>(s)->Caption() == "Drawn" ? clRed : clLime);
+      c->FillRect(Rect(0, 0, 12, 12));
+    }
+  } painter;
+  for (TMenuItem* it : {drawn, plain}) {
+    it->OnMeasureItem = TMenuMeasureItemEvent::Bind<&Painter::Measure>(&painter);
+    it->OnDrawItem = TMenuDrawItemEvent::Bind<&Painter::Draw>(&painter);
+  }
+  TBitmap pic;
+  // Without OwnerDraw on the menu the handlers are not asked.
+  EXPECT_FALSE(OwnerDrawnPicture(drawn, pic));
+  menu.SetOwnerDraw(true);
+  ASSERT_TRUE(OwnerDrawnPicture(drawn, pic));
+  EXPECT_EQ(pic.GetWidth(), 24);
+  EXPECT_EQ(pic.GetHeight(), 12);
+  EXPECT_EQ(pic.Canvas()->GetPixel(5, 5), clRed);
+  EXPECT_EQ(pic.Canvas()->GetPixel(20, 5), ColorToRGB(clMenu));
+  // The Qt menu item shows the painted picture as its icon.
+  QMenu qm;
+  QtFillMenu(&qm, &menu, {drawn, plain});
+  ASSERT_EQ(qm.actions().size(), 2);
+  QImage icon = qm.actions()[0]->icon().pixmap(24, 12).toImage();
+  EXPECT_EQ(icon.pixelColor(5, 5), QColor(Qt::red));
+  EXPECT_EQ(qm.actions()[1]->icon().pixmap(24, 12).toImage().pixelColor(5, 5), QColor(Qt::green));
+  EXPECT_GE(painter.painted, 3);
+  EXPECT_EQ(painter.measured, painter.painted);
+  // An item without a draw handler keeps the plain look.
+  plain->OnDrawItem = nullptr;
+  EXPECT_FALSE(OwnerDrawnPicture(plain, pic));
 }
