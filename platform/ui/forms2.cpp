@@ -12,13 +12,24 @@ int TControlScrollBar::ClientExtent() const {
 
 bool TControlScrollBar::IsScrollBarVisible() const { return FVisible && FRange > ClientExtent(); }
 
+void TControlScrollBar::SetVisible(bool V) {
+  if (V == FVisible) return;
+  FVisible = V;
+  if (FControl) {
+    SetPosition(FPosition);
+    FControl->BarsChanged();
+  }
+}
+
 void TControlScrollBar::SetRange(int V) {
   FRange = std::max(0, V);
   SetPosition(FPosition);
+  if (FControl) FControl->BarsChanged();
 }
 
 void TControlScrollBar::SetPosition(int V) {
-  const int top = std::max(0, FRange - ClientExtent());
+  // A hidden bar does not scroll.
+  const int top = FVisible ? std::max(0, FRange - ClientExtent()) : 0;
   V = std::clamp(V, 0, top);
   if (V == FPosition) return;
   const int delta = FPosition - V;
@@ -26,6 +37,7 @@ void TControlScrollBar::SetPosition(int V) {
   if (FControl) {
     if (FHorizontal) FControl->ScrollBy(delta, 0);
     else FControl->ScrollBy(0, delta);
+    FControl->BarsChanged();
   }
 }
 
@@ -42,8 +54,12 @@ void TControlScrollBar::Assign(TPersistent* Source) {
   TPersistent::Assign(Source);
 }
 
+// The window with the scroll bars (qt/qtscrollbox.cpp).
+void PlatformRegisterScrollBoxWindow();
+
 TScrollBox::TScrollBox(TComponent* AOwner)
     : TScrollingWinControl(AOwner), FHorz(new TControlScrollBar(this, true)), FVert(new TControlScrollBar(this, false)) {
+  PlatformRegisterScrollBoxWindow();
   ControlStyle << csAcceptsControls;
   FWidth = 185;
   FHeight = 41;
@@ -62,6 +78,20 @@ void TScrollBox::ScrollBy(int DeltaX, int DeltaY) {
   FCalculating = was;
 }
 
+TRect TScrollBox::GetClientRect() const {
+  TRect r = TScrollingWinControl::GetClientRect();
+  if (!FHorz || !FVert) return r;
+  // A shown bar narrows the other direction, which may make its bar show too.
+  bool h = false, v = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    h = FHorz->FVisible && FHorz->FRange > r.Width() - (v ? BarSize : 0);
+    v = FVert->FVisible && FVert->FRange > r.Height() - (h ? BarSize : 0);
+  }
+  if (h) r.Bottom = std::max(r.Top, r.Bottom - BarSize);
+  if (v) r.Right = std::max(r.Left, r.Right - BarSize);
+  return r;
+}
+
 void TScrollBox::ChildBoundsChanged(TControl*) {
   // Children moved by scrolling keep the range as it is.
   if (!FCalculating && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying)) CalcAutoRange();
@@ -76,6 +106,7 @@ void TScrollBox::BoundsChanged() {
     FVert->SetPosition(FVert->FPosition);
     FCalculating = false;
   }
+  BarsChanged();
 }
 
 // Scroll messages move the children as the bars would.

@@ -1,9 +1,12 @@
 // Scroll boxes follow their children: ranges without CalcAutoRange, scroll messages move them.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QWidget>
 #include <memory>
 
 #include "forms2.h"
+#include "qtevents.h"
 #include "stdctrls2.h"
 
 namespace {
@@ -79,4 +82,50 @@ TEST(ScrollRange, ScrollMessagesMoveTheChildren) {
   EXPECT_EQ(box->VertScrollBar()->Position(), 320 - ch);
   EXPECT_EQ(a->Top(), -(320 - ch));
   EXPECT_EQ(box->VertScrollBar()->Range(), 320);
+}
+
+TEST(ScrollRange, BarsShowAndScroll) {
+  InitApplication();
+  auto* form = new TForm(Application, 0);
+  form->SetBounds(0, 0, 300, 300);
+  auto* box = new TScrollBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 200, 150);
+  box->SetBorderWidth(0);
+  TCustomControl* a = Child(box, 0, 0, 20, 20);
+  form->Show();
+  QWidget* w = WidgetOf(box);
+  auto* hbar = w->findChild<QScrollBar*>("qx_hbar");
+  auto* vbar = w->findChild<QScrollBar*>("qx_vbar");
+  ASSERT_NE(hbar, nullptr);
+  ASSERT_NE(vbar, nullptr);
+  const int full = box->ClientWidth();
+  EXPECT_FALSE(hbar->isVisible());
+  EXPECT_FALSE(vbar->isVisible());
+  // A child beyond the right edge: the bottom bar shows and the client area gives it room.
+  Child(box, 500, 0, 20, 20);
+  EXPECT_TRUE(hbar->isVisible());
+  EXPECT_FALSE(vbar->isVisible());
+  EXPECT_EQ(box->ClientWidth(), full);
+  EXPECT_EQ(box->ClientHeight(), box->Height() - TScrollBox::BarSize);
+  EXPECT_EQ(hbar->geometry().top(), box->ClientHeight());
+  EXPECT_EQ(hbar->maximum(), 520 - box->ClientWidth());
+  EXPECT_EQ(hbar->pageStep(), box->ClientWidth());
+  // Moving the bar scrolls the children; scrolling by program moves the bar.
+  hbar->setValue(100);
+  EXPECT_EQ(box->HorzScrollBar()->Position(), 100);
+  EXPECT_EQ(a->Left(), -100);
+  box->HorzScrollBar()->SetPosition(40);
+  EXPECT_EQ(hbar->value(), 40);
+  // Both bars: each narrows the other side.
+  Child(box, 0, 400, 20, 20);
+  EXPECT_TRUE(vbar->isVisible());
+  EXPECT_EQ(box->ClientWidth(), full - TScrollBox::BarSize);
+  EXPECT_EQ(vbar->geometry().left(), box->ClientWidth());
+  // A hidden bar stays hidden whatever the range.
+  box->HorzScrollBar()->SetVisible(false);
+  EXPECT_FALSE(hbar->isVisible());
+  EXPECT_EQ(box->HorzScrollBar()->Position(), 0);
+  form->Free();
+  Application->ProcessMessages();
 }
