@@ -180,7 +180,6 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TFont::Assign(const TFont& f) {
-  if (*this == f) return;
   // A font of another resolution keeps its point size here.
   int height = f.FPixelsPerInch == FPixelsPerInch ? f.FHeight : -MulDiv(f.GetSize(), FPixelsPerInch, 72);
   if (FName == f.FName && FHeight == height && FStyle == f.FStyle && FColor == f.FColor && FPitch == f.FPitch &&

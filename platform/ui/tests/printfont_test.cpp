@@ -52,6 +52,14 @@ TEST(FontResolution, SizeAndHeightFollowPixelsPerInch) {
     EXPECT_EQ(g.GetSize(), 12) << c.ppi;
     EXPECT_EQ(g.GetPixelsPerInch(), c.ppi);
   }
+  // Same pixels, other resolution: still the point size that is kept.
+  TFont printer;
+  printer.SetPixelsPerInch(600);
+  printer.SetHeight(-16);
+  TFont screen16;
+  screen16.SetHeight(-16);
+  printer.Assign(screen16);
+  EXPECT_EQ(printer.GetHeight(), -100);
   // Changing the resolution keeps the pixels.
   f.SetPixelsPerInch(192);
   EXPECT_EQ(f.GetHeight(), -16);
