@@ -638,12 +638,27 @@ QX_BEGIN_CLASS(TPopupMenu, "Menus")
   b.Event("OnPopup", &TPopupMenu::OnPopup);
 QX_END_CLASS(TPopupMenu)
 
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+}
+
+void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected) {
+  if (OnDrawItem) OnDrawItem(this, ACanvas, ARect, Selected);
+}
+
+void TMenuItem::SetOwnerDrawn(bool Value) {
+  if (Value == FOwnerDrawn) return;
+  FOwnerDrawn = Value;
+  MenuChanged(true);
+}
+
 bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected) {
-  TMenu* menu = Item ? Item->GetParentMenu() : nullptr;
-  if (!menu || !menu->OwnerDraw() || !Item->OnDrawItem) return false;
+  if (!Item || Item->IsLine()) return false;
+  TMenu* menu = Item->GetParentMenu();
+  if (!Item->OwnerDrawn() && !(menu && menu->OwnerDraw() && Item->OnDrawItem)) return false;
   int w = 16, h = 16;
   TBitmap probe(1, 1);
-  if (Item->OnMeasureItem) Item->OnMeasureItem(Item, probe.Canvas(), w, h);
+  Item->MeasureItem(probe.Canvas(), w, h);
   w = std::clamp(w, 1, 512);
   h = std::clamp(h, 1, 512);
   Out.SetSize(w, h);
@@ -651,6 +666,6 @@ bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected) {
   c->Font().Assign(probe.Canvas()->Font());
   c->Brush().SetColor(Selected ? clHighlight : clMenu);
   c->FillRect(Rect(0, 0, w, h));
-  Item->OnDrawItem(Item, c, Rect(0, 0, w, h), Selected);
+  Item->DrawItem(c, Rect(0, 0, w, h), Selected);
   return true;
 }

@@ -103,6 +103,12 @@ class TMenuItem : public TComponent {
   TNotifyEvent OnClick;
   TMenuDrawItemEvent OnDrawItem;
   TMenuMeasureItemEvent OnMeasureItem;
+  // Owner drawing: the item is drawn by the program when it is marked owner-drawn or its menu
+  // has OwnerDraw with a draw handler. By default the virtuals call the events.
+  virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
+  virtual void DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected);
+  bool OwnerDrawn() const { return FOwnerDrawn; }
+  void SetOwnerDrawn(bool Value);
 
   // Streaming: sub-items are the children of an item.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
@@ -125,7 +131,7 @@ class TMenuItem : public TComponent {
   TMenu* FMenu = nullptr;   // set on the root item only
   std::string FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false;
-  bool FAutoCheck = false;
+  bool FAutoCheck = false, FOwnerDrawn = false;
   uint8_t FGroupIndex = 0;
   TMenuBreak FBreak = mbNone;
   TShortCut FShortCut = 0;
@@ -246,8 +252,9 @@ std::string StripHotkey(const std::string& Text);
 char GetHotkey(const std::string& Text);
 bool IsAccel(uint16_t VK, const std::string& Str);
 
-// The picture of an owner-drawn item (its menu's OwnerDraw set and OnDrawItem assigned): sized by
-// OnMeasureItem from 16 x 16, painted by OnDrawItem on a menu-coloured bitmap. False otherwise.
+// The picture of an owner-drawn item (marked owner-drawn, or its menu's OwnerDraw set and
+// OnDrawItem assigned): sized by MeasureItem from 16 x 16, painted by DrawItem on a
+// menu-coloured bitmap. False for other items.
 bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected = false);
 
 // Building menus in code.

@@ -212,3 +212,36 @@ TEST(OwnerDraw, MenuItemsPaintTheirPictures) {
   plain->OnDrawItem = nullptr;
   EXPECT_FALSE(OwnerDrawnPicture(plain, pic));
 }
+
+namespace {
+// An item class that draws itself, as derived menu items do.
+class TSelfDrawnItem : public TMenuItem {
+ public:
+  using TMenuItem::TMenuItem;
+  void MeasureItem(TCanvas*, int& w, int& h) override { w = 20; h = 10; }
+  void DrawItem(TCanvas* c, TRect r, bool) override {
+    c->Brush().SetColor(clNavy);
+    c->FillRect(r);
+  }
+};
+}  // namespace
+
+TEST(OwnerDraw, ItemsMarkedOwnerDrawnDrawThemselves) {
+  TComponent owner(nullptr);
+  TPopupMenu menu(&owner);
+  auto* item = new TSelfDrawnItem(&owner);
+  item->SetCaption("Self");
+  menu.Items()->Add(item);
+  TBitmap pic;
+  EXPECT_FALSE(OwnerDrawnPicture(item, pic));  // not marked, menu not owner-drawn
+  item->SetOwnerDrawn(true);
+  ASSERT_TRUE(OwnerDrawnPicture(item, pic));
+  EXPECT_EQ(pic.GetWidth(), 20);
+  EXPECT_EQ(pic.GetHeight(), 10);
+  EXPECT_EQ(pic.Canvas()->GetPixel(10, 5), clNavy);
+  // Separators are never drawn by the program.
+  TMenuItem* line = NewLine();
+  menu.Items()->Add(line);
+  line->SetOwnerDrawn(true);
+  EXPECT_FALSE(OwnerDrawnPicture(line, pic));
+}
