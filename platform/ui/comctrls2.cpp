@@ -322,15 +322,33 @@ TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
   FHeight = 25;
   FColor = clBtnFace;
   FParentColor = false;
+  FArrowHook.Owner = this;
+}
+
+TUpDown::~TUpDown() {
+  if (FAssociate) FAssociate->RemoveHook(&FArrowHook);
+}
+
+void TUpDown::TArrowHook::HookMessage(TControl*, TMessage& Message, const std::function<void(TMessage&)>& Next) {
+  if (Message.Msg == WM_KEYDOWN && Owner->FArrowKeys && (Message.WParam == VK_UP || Message.WParam == VK_DOWN)) {
+    Owner->Press(Message.WParam == VK_UP ? btNext : btPrev);
+    Message.Result = 0;
+    return;
+  }
+  Next(Message);
 }
 
 void TUpDown::SetAssociate(TWinControl* V) {
   if (V == FAssociate) return;
   if (V == this) throw EInvalidOperation("An up-down control cannot be its own associate");
-  if (FAssociate) FAssociate->RemoveFreeNotification(this);
+  if (FAssociate) {
+    FAssociate->RemoveFreeNotification(this);
+    FAssociate->RemoveHook(&FArrowHook);
+  }
   FAssociate = V;
   if (!FAssociate) return;
   FAssociate->FreeNotification(this);
+  FAssociate->AddHook(&FArrowHook);
   if (ComponentState().Contains(csLoading)) return;
   // The buttons take the associate's height and sit at its chosen side, taken from its width.
   TWinControl* a = FAssociate;

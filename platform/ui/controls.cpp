@@ -211,6 +211,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   BoundsChanged();
   InvalidateControl(FVisible, false);
   if (FParent && FAlign != alNone && !ComponentState().Contains(csLoading)) FParent->Realign();
+  if (FParent) FParent->ChildBoundsChanged(this);
   if (sized && !dynamic_cast<TWinControl*>(this)) Resize();
 }
 
@@ -481,8 +482,9 @@ struct TControlMessages {
         if (w->FBridge) w->FBridge->SetText(c->Text());
     });
     reg(C, CM_CURSORCHANGED, [](TControl* c, TMessage&) {
-      if (auto w = dynamic_cast<TWinControl*>(c))
-        if (w->FBridge) w->FBridge->SetCursor(c->Cursor());
+      if (auto w = dynamic_cast<TWinControl*>(c)) w->UpdateMouseCursor();
+      // A graphic control shows its cursor through the window it sits on.
+      else if (c->Parent() && c->Parent()->FMouseControl == c) c->Parent()->UpdateMouseCursor();
     });
     reg(C, CM_MOUSEENTER, [](TControl* c, TMessage& m) {
       if (c->Parent()) c->Parent()->Perform(CM_MOUSEENTER, 0, m.LParam ? m.LParam : LPARAM(c));
@@ -508,6 +510,19 @@ struct TControlMessages {
 
     TClass W = TWinControl::StaticClass();
     reg(W, WM_PAINT, [](TControl* c, TMessage& m) { static_cast<TWinControl*>(c)->PaintHandler(m); });
+    // Owner-drawn items of a child come back to the child as notifications.
+    reg(W, WM_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
+      if (child && child != c) m.Result = child->Perform(CN_DRAWITEM, m.WParam, m.LParam);
+      else c->DispatchInherited(TWinControl::StaticClass(), m);
+    });
+    reg(W, WM_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
+      if (child && child != c) m.Result = child->Perform(CN_MEASUREITEM, m.WParam, m.LParam);
+      else c->DispatchInherited(TWinControl::StaticClass(), m);
+    });
     reg(W, WM_ERASEBKGND, [](TControl* c, TMessage& m) {
       if (!m.WParam) return;
       TCanvas canvas;
@@ -640,6 +655,7 @@ void TWinControl::InsertControl(TControl* AControl) {
   Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 1);
   AControl->InvalidateControl(AControl->FVisible, false);
   if (AControl->FAlign != alNone) Realign();
+  ChildBoundsChanged(AControl);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
@@ -657,6 +673,7 @@ void TWinControl::RemoveControl(TControl* AControl) {
   }
   AControl->FParent = nullptr;
   if (AControl->FAlign != alNone && !ComponentState().Contains(csDestroying)) Realign();
+  if (!ComponentState().Contains(csDestroying)) ChildBoundsChanged(AControl);
 }
 
 void TWinControl::SetParent(TWinControl* AParent) {
@@ -915,6 +932,7 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
       if (FMouseControl) FMouseControl->Perform(CM_MOUSELEAVE, 0, 0);
       FMouseControl = over;
       if (over) over->Perform(CM_MOUSEENTER, 0, 0);
+      UpdateMouseCursor();
     }
   }
   if (!target || dynamic_cast<TWinControl*>(target)) return false;
@@ -923,6 +941,13 @@ bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   target->DeliverMessage(m);
   Message.Result = m.Result;
   return true;
+}
+
+void TWinControl::UpdateMouseCursor() {
+  if (!FBridge) return;
+  // Over a graphic child with a cursor of its own, the window shows that one.
+  TCursor c = FMouseControl && FMouseControl->Cursor() != crDefault ? FMouseControl->Cursor() : FCursor;
+  FBridge->SetCursor(c);
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -945,6 +970,27 @@ void TWinControl::WndProc(TMessage& Message) {
 }
 
 void TWinControl::DefaultHandler(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYDOWN:
+      // F1 asks for help on the control; the request goes up until a window answers it.
+      if (Message.WParam == VK_F1 && !CurrentKeyboardState().Contains(ssShift) &&
+          !CurrentKeyboardState().Contains(ssCtrl) && !CurrentKeyboardState().Contains(ssAlt)) {
+        THelpInfo info;
+        info.hItemHandle = Handle();
+        Perform(WM_HELP, 0, LPARAM(&info));
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_HELP:
+      if (FParent) {
+        Message.Result = FParent->Perform(WM_HELP, Message.WParam, Message.LParam);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
   TControl::DefaultHandler(Message);
   if (FBridge) FBridge->PassToWidget = true;
 }
@@ -1138,5 +1184,7 @@ static const bool kHandlersRegistered = [] {
 }();
 
 QX_IMPLEMENT_CLASS(TGraphicControl, "Controls")
-QX_IMPLEMENT_CLASS(TWinControl, "Controls")
+QX_BEGIN_CLASS(TWinControl, "Controls")
+  b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext).Default(0);
+QX_END_CLASS(TWinControl)
 QX_IMPLEMENT_CLASS(TCustomControl, "Controls")

@@ -130,11 +130,31 @@ void TImage::Paint() {
 
 // ---- TSplitter ------------------------------------------------------------------------------
 
+// The inverted line of a drag over the parent window (qt/qtdragline.cpp).
+void* PlatformShowDragLine(TWinControl* Parent, const TRect& R, bool Pattern);
+void PlatformMoveDragLine(void* Line, const TRect& R);
+void PlatformHideDragLine(void* Line);
+
 TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
   FAlign = alLeft;
   FWidth = 3;
   FHeight = 100;
   FCursor = crHSplit;
+}
+
+TSplitter::~TSplitter() {
+  if (FLine) PlatformHideDragLine(FLine);
+}
+
+TRect TSplitter::LineRect(int NewSize) const {
+  if (!FControl) return BoundsRect();
+  TRect c = FControl->BoundsRect();
+  switch (FAlign) {
+    case alLeft: return Bounds(c.Left + NewSize, FTop, FWidth, FHeight);
+    case alRight: return Bounds(c.Right - NewSize - FWidth, FTop, FWidth, FHeight);
+    case alTop: return Bounds(FLeft, c.Top + NewSize, FWidth, FHeight);
+    default: return Bounds(FLeft, c.Bottom - NewSize - FHeight, FWidth, FHeight);
+  }
 }
 
 TControl* TSplitter::FindControl() const {
@@ -177,6 +197,9 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     if (!Horizontal() && (c->Align() == alTop || c->Align() == alBottom)) others += c->Height();
   }
   FMaxSize = std::max(0, room - others - FMinSize);
+  // Line styles show where the splitter will go; the size follows on release.
+  if ((FResizeStyle == rsLine || FResizeStyle == rsPattern) && !FLine && FParent->HandleAllocated())
+    FLine = PlatformShowDragLine(FParent, LineRect(FNewSize), FResizeStyle == rsPattern);
 }
 
 int TSplitter::SizeFor(int X, int Y) const {
@@ -218,12 +241,17 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y) {
     }
   } else if (FResizeStyle != rsUpdate) {
     FNewSize = s;
+    if (FLine) PlatformMoveDragLine(FLine, LineRect(s));
   }
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
   if (!FControl || Button != mbLeft) return;
+  if (FLine) {
+    PlatformHideDragLine(FLine);
+    FLine = nullptr;
+  }
   const int current = Horizontal() ? FControl->Width() : FControl->Height();
   if (FResizeStyle != rsUpdate) {
     FNewSize = SizeFor(X, Y);

@@ -456,6 +456,24 @@ void TCustomForm::WndProc(TMessage& Message) {
       if (FDesigner && FDesigner->IsDesignMsg(this, Message)) return;
       Close();
       return;
+    case WM_HELP: {
+      if (ComponentState().Contains(csDesigning) || !Message.LParam || !Application) break;
+      auto* info = reinterpret_cast<const THelpInfo*>(Message.LParam);
+      int context;
+      if (info->iContextType == HELPINFO_WINDOW) {
+        // The nearest control up from the one asking that has a topic.
+        TWinControl* c = FindControl(info->hItemHandle);
+        while (c && c->HelpContext() == 0) c = c->Parent();
+        if (!c) return;
+        context = c->HelpContext();
+      } else {
+        context = int(info->dwContextId);
+      }
+      if (FBorderIcons.Contains(biHelp)) Application->HelpCommand(HELP_CONTEXTPOPUP, context);
+      else Application->HelpContext(context);
+      Message.Result = 1;
+      return;
+    }
     case WM_ACTIVATE:
       if (FDesigner && FDesigner->IsDesignMsg(this, Message)) return;
       SetActive(LOWORD(Message.WParam) != WA_INACTIVE);
@@ -804,8 +822,11 @@ bool TScreen::HasCursor(TCursor Index) const {
   return std::find(FCustomCursors.begin(), FCustomCursors.end(), Index) != FCustomCursors.end();
 }
 
-void TScreen::SetCursors(TCursor Index, const TBitmap&, TPoint) {
+void TScreen::SetCursors(TCursor Index, const TBitmap& Shape, TPoint HotSpot) {
   if (!HasCursor(Index)) FCustomCursors.push_back(Index);
+  PlatformDefineCursor(Index, Shape, HotSpot);
+  // A shape changed under the cursor in use shows at once.
+  if (Index == FCursor && Index != crDefault) PlatformSetOverrideCursor(Index);
 }
 
 TStrings* TScreen::Fonts() {
@@ -842,6 +863,7 @@ QX_BEGIN_CLASS(TForm, "Forms")
   PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+  PublishInherited(b, "HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile);
   PublishInherited(b, "FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
   PublishInherited(b, "KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
   PublishInherited(b, "Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
@@ -863,6 +885,7 @@ QX_BEGIN_CLASS(TForm, "Forms")
   PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
   PublishEvent(b, "OnDeactivate", &TCustomForm::OnDeactivate);
   PublishEvent(b, "OnDestroy", &TCustomForm::OnDestroy);
+  PublishEvent(b, "OnHelp", &TCustomForm::OnHelp);
   PublishEvent(b, "OnHide", &TCustomForm::OnHide);
   PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
   PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);

@@ -180,8 +180,12 @@ void TBrush::Assign(TPersistent* Source) {
 }
 
 void TFont::Assign(const TFont& f) {
-  if (*this == f) return;
-  FName = f.FName; FHeight = f.FHeight; FStyle = f.FStyle; FColor = f.FColor;
+  // A font of another resolution keeps its point size here.
+  int height = f.FPixelsPerInch == FPixelsPerInch ? f.FHeight : -MulDiv(f.GetSize(), FPixelsPerInch, 72);
+  if (FName == f.FName && FHeight == height && FStyle == f.FStyle && FColor == f.FColor && FPitch == f.FPitch &&
+      FCharset == f.FCharset)
+    return;
+  FName = f.FName; FHeight = height; FStyle = f.FStyle; FColor = f.FColor;
   FPitch = f.FPitch; FCharset = f.FCharset;
   Changed();
 }
@@ -190,8 +194,12 @@ bool TFont::operator==(const TFont& o) const {
          FPitch == o.FPitch && FCharset == o.FCharset;
 }
 void TFont::SetName(const std::string& v) { if (!v.empty() && v != FName) { FName = v; Changed(); } }
-int TFont::GetSize() const { return -MulDiv(FHeight, 72, ScreenPixelsPerInch); }
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInch, 72)); }
+int TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
+void TFont::SetPixelsPerInch(int v) {
+  // The height in pixels stays; the point size follows the new resolution.
+  if (v > 0) FPixelsPerInch = v;
+}
 void TFont::SetHeight(int v) { if (v != FHeight) { FHeight = v; Changed(); } }
 void TFont::SetStyle(TFontStyles v) { if (v != FStyle) { FStyle = v; Changed(); } }
 void TFont::SetColor(TColor v) { if (v != FColor) { FColor = v; Changed(); } }

@@ -3,10 +3,68 @@
 
 #include <algorithm>
 
+#include "rtl/filer.h"
+
 // Pixel work behind the list (qt/qtimglist.cpp).
 void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width,
                   int Height, std::vector<std::unique_ptr<TBitmap>>& Out);
 void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image);
+void ImageListPixels(const TBitmap* Image, int Width, int Height, TBytes& Out);
+std::unique_ptr<TBitmap> ImageListFromPixels(int Width, int Height, const char* Pixels);
+
+namespace {
+void PutU32(TBytes& d, uint32_t v) {
+  for (int i = 0; i < 4; ++i) d += char((v >> (8 * i)) & 0xFF);
+}
+uint32_t GetU32(const TBytes& d, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(d[at + size_t(i)])) << (8 * i);
+  return v;
+}
+}  // namespace
+
+void TCustomImageList::WriteImageData(TBytes& Data) const {
+  Data = "QXIL";
+  PutU32(Data, 1);
+  PutU32(Data, uint32_t(FImages.size()));
+  PutU32(Data, uint32_t(FWidth));
+  PutU32(Data, uint32_t(FHeight));
+  for (auto& img : FImages) ImageListPixels(img.get(), FWidth, FHeight, Data);
+}
+
+void TCustomImageList::ReadImageData(const TBytes& Data) {
+  if (Data.size() < 20 || Data.compare(0, 4, "QXIL") != 0 || GetU32(Data, 4) != 1)
+    throw EInvalidGraphic("Image list data is not valid");
+  uint32_t count = GetU32(Data, 8), w = GetU32(Data, 12), h = GetU32(Data, 16);
+  if (w < 1 || h < 1 || w > 4096 || h > 4096) throw EInvalidGraphic("Image list data is not valid");
+  uint64_t each = uint64_t(w) * h * 4;
+  if (uint64_t(count) * each != Data.size() - 20) throw EInvalidGraphic("Image list data is not valid");
+  std::vector<std::unique_ptr<TBitmap>> images;
+  for (uint32_t i = 0; i < count; ++i)
+    images.push_back(ImageListFromPixels(int(w), int(h), Data.data() + 20 + i * each));
+  FWidth = int(w);
+  FHeight = int(h);
+  FImages = std::move(images);
+  Change();
+}
+
+void TCustomImageList::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  Filer->DefineBinaryProperty(
+      "Bitmap",
+      [this](TStream* s) {
+        int64_t n = s->Size() - s->Position();
+        TBytes data(size_t(std::max<int64_t>(n, 0)), '\0');
+        if (n > 0 && s->Read(data.data(), int32_t(n)) != int32_t(n)) throw EInvalidGraphic("Image list data is not valid");
+        ReadImageData(data);
+      },
+      [this](TStream* s) {
+        TBytes data;
+        WriteImageData(data);
+        s->Write(data.data(), int32_t(data.size()));
+      },
+      !FImages.empty());
+}
 
 TCustomImageList::TCustomImageList(TComponent* AOwner) : TComponent(AOwner) {}
 

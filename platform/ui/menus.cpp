@@ -6,6 +6,7 @@
 #include <set>
 
 #include "imglist.h"
+#include "rtl/filer.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ UINT QtTrackPopupMenu(TPopupMenu* Menu, int X, int Y);  // qt/qtmenus.cpp
 
 // ---- TMenuItem -------------------------------------------------------------------------
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), FCommand(UniqueCommand()) {}
+TMenuItem::TMenuItem(TComponent* AOwner)
+    : TComponent(AOwner),
+      FCommand(UniqueCommand()),
+      FBitmapData(std::make_unique<TBitmapData>([this] { return Bitmap(); }, [this] { return HasBitmap(); })) {}
 
 TMenuItem::~TMenuItem() {
   if (FParent) FParent->Remove(this);
@@ -235,6 +239,47 @@ TBitmap* TMenuItem::Bitmap() {
   }
   return FBitmap.get();
 }
+
+void TMenuItem::SetBitmap(TBitmap* Value) {
+  if (Value && !Value->GetEmpty()) {
+    Bitmap()->Assign(Value);
+  } else if (FBitmap) {
+    FBitmap.reset();
+    MenuChanged(true);
+  }
+}
+
+void TBitmapData::Assign(TPersistent* Source) {
+  auto* src = dynamic_cast<TBitmapData*>(Source);
+  if (!src) {
+    TPersistent::Assign(Source);
+    return;
+  }
+  TBitmap* from = src->Bitmap();
+  if (TBitmap* to = Bitmap()) {
+    if (from && !from->GetEmpty()) to->Assign(from);
+    else to->SetSize(0, 0);
+  }
+}
+
+void TBitmapData::DefineProperties(TFiler* Filer) {
+  Filer->DefineBinaryProperty(
+      "Data",
+      [this](TStream* s) {
+        int64_t n = s->Size() - s->Position();
+        TBytes data(size_t(std::max<int64_t>(n, 0)), '\0');
+        if (n > 0 && s->Read(data.data(), int32_t(n)) != int32_t(n)) throw EInvalidGraphic("Bitmap data is not valid");
+        if (TBitmap* b = Bitmap()) b->ReadData(data);
+      },
+      [this](TStream* s) {
+        TBytes data;
+        if (TBitmap* b = Bitmap()) b->WriteData(data);
+        if (!data.empty()) s->Write(data.data(), int32_t(data.size()));
+      },
+      FHas && FHas());
+}
+
+QX_IMPLEMENT_CLASS(TBitmapData, "Graphics")
 
 void TMenuItem::MenuChanged(bool Rebuild) {
   if (FParent) FParent->ChildChanged(this, Rebuild);
@@ -557,6 +602,7 @@ TMenuItem* NewLine() { return NewItem("-", 0, false, true, nullptr, 0, ""); }
 QX_IMPLEMENT_CLASS(EMenuError, "Menus")
 
 QX_BEGIN_CLASS(TMenuItem, "Menus")
+  b.Property("Bitmap", &TMenuItem::BitmapData);
   b.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
   b.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
   b.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
@@ -591,3 +637,35 @@ QX_BEGIN_CLASS(TPopupMenu, "Menus")
   b.Event("OnChange", &TPopupMenu::OnChange);
   b.Event("OnPopup", &TPopupMenu::OnPopup);
 QX_END_CLASS(TPopupMenu)
+
+void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, ACanvas, Width, Height);
+}
+
+void TMenuItem::DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected) {
+  if (OnDrawItem) OnDrawItem(this, ACanvas, ARect, Selected);
+}
+
+void TMenuItem::SetOwnerDrawn(bool Value) {
+  if (Value == FOwnerDrawn) return;
+  FOwnerDrawn = Value;
+  MenuChanged(true);
+}
+
+bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected) {
+  if (!Item || Item->IsLine()) return false;
+  TMenu* menu = Item->GetParentMenu();
+  if (!Item->OwnerDrawn() && !(menu && menu->OwnerDraw() && Item->OnDrawItem)) return false;
+  int w = 16, h = 16;
+  TBitmap probe(1, 1);
+  Item->MeasureItem(probe.Canvas(), w, h);
+  w = std::clamp(w, 1, 512);
+  h = std::clamp(h, 1, 512);
+  Out.SetSize(w, h);
+  TCanvas* c = Out.Canvas();
+  c->Font().Assign(probe.Canvas()->Font());
+  c->Brush().SetColor(Selected ? clHighlight : clMenu);
+  c->FillRect(Rect(0, 0, w, h));
+  Item->DrawItem(c, Rect(0, 0, w, h), Selected);
+  return true;
+}

@@ -865,7 +865,10 @@ TCustomListBox::~TCustomListBox() = default;
 
 TStrings* TCustomListBox::Items() const { return FItems.get(); }
 void TCustomListBox::SetItems(TStrings* V) { FItems->Assign(V); }
-void TCustomListBox::ItemsChanged() { Invalidate(); }
+void TCustomListBox::ItemsChanged() {
+  FHeights.clear();
+  Invalidate();
+}
 void TCustomListBox::Clear() { FItems->Clear(); }
 
 void TCustomListBox::SetItemIndex(int V) { Perform(LB_SETCURSEL, WPARAM(intptr_t(V)), 0); }
@@ -903,19 +906,128 @@ void TCustomListBox::SetTopIndex(int V) { Perform(LB_SETTOPINDEX, WPARAM(std::ma
 
 void TCustomListBox::SetItemHeight(int V) {
   if (V > 0) FItemHeight = V;
+  FHeights.clear();
   Invalidate();
 }
 
+int TCustomListBox::ItemHeightOf(int Index) const {
+  if (FStyle != lbOwnerDrawVariable) return FItemHeight;
+  if (FHeights.size() != size_t(FItems->Count())) {
+    // Each item is measured once, through the parent as the system asks for it.
+    auto* self = const_cast<TCustomListBox*>(this);
+    FHeights.assign(size_t(FItems->Count()), FItemHeight);
+    for (int i = 0; i < FItems->Count(); ++i) {
+      TMeasureItemStruct mi;
+      mi.CtlType = ODT_LISTBOX;
+      mi.itemID = UINT(i);
+      mi.itemWidth = UINT(std::max(0, Width() - 4));
+      mi.itemHeight = UINT(FItemHeight);
+      mi.hwndItem = self->Handle();
+      if (FParent) FParent->Perform(WM_MEASUREITEM, 0, LPARAM(&mi));
+      else self->Perform(CN_MEASUREITEM, 0, LPARAM(&mi));
+      FHeights[size_t(i)] = std::max(1, int(mi.itemHeight));
+    }
+  }
+  return Index >= 0 && size_t(Index) < FHeights.size() ? FHeights[size_t(Index)] : FItemHeight;
+}
+
 TRect TCustomListBox::ItemRect(int Index) const {
-  int y = (Index - FTopIndex) * FItemHeight + 2;
-  return Rect(2, y, Width() - 2, y + FItemHeight);
+  if (FStyle != lbOwnerDrawVariable) {
+    int y = (Index - FTopIndex) * FItemHeight + 2;
+    return Rect(2, y, Width() - 2, y + FItemHeight);
+  }
+  int y = 2;
+  for (int i = FTopIndex; i < Index; ++i) y += ItemHeightOf(i);
+  for (int i = Index; i < FTopIndex; ++i) y -= ItemHeightOf(i);
+  return Rect(2, y, Width() - 2, y + ItemHeightOf(Index));
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
-  int i = FTopIndex + (Pos.Y - 2) / FItemHeight;
+  int i;
+  if (FStyle != lbOwnerDrawVariable) {
+    i = FTopIndex + (Pos.Y - 2) / FItemHeight;
+  } else {
+    i = FTopIndex;
+    for (int y = 2; i < FItems->Count(); ++i) {
+      y += ItemHeightOf(i);
+      if (Pos.Y < y) break;
+    }
+  }
   if (Pos.Y < 2 || i >= FItems->Count()) return Existing ? -1 : FItems->Count();
   return i;
 }
+
+void TCustomListBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
+}
+
+void TCustomListBox::PaintItem(int Index, TRect R, TOwnerDrawState State) {
+  if (FStyle == lbStandard || !FParent) {
+    DrawItem(Index, R, State);
+    return;
+  }
+  TDrawItemStruct di;
+  di.CtlType = ODT_LISTBOX;
+  di.itemID = UINT(Index);
+  di.itemAction = ODA_DRAWENTIRE;
+  if (State.Contains(odSelected)) di.itemState |= ODS_SELECTED;
+  if (State.Contains(odDisabled)) di.itemState |= ODS_DISABLED;
+  if (State.Contains(odFocused)) di.itemState |= ODS_FOCUS;
+  if (State.Contains(odChecked)) di.itemState |= ODS_CHECKED;
+  if (State.Contains(odGrayed)) di.itemState |= ODS_GRAYED;
+  di.hwndItem = Handle();
+  di.hDC = Canvas();
+  di.rcItem = R;
+  FParent->Perform(WM_DRAWITEM, 0, LPARAM(&di));
+}
+
+struct TListBoxOwnerDraw {
+  static TOwnerDrawState StateOf(UINT s) {
+    TOwnerDrawState st;
+    if (s & ODS_SELECTED) st.Include(odSelected);
+    if (s & ODS_DISABLED) st.Include(odDisabled);
+    if (s & ODS_FOCUS) st.Include(odFocused);
+    if (s & ODS_CHECKED) st.Include(odChecked);
+    if (s & ODS_GRAYED) st.Include(odGrayed);
+    return st;
+  }
+  static void Register() {
+    TClass L = TCustomListBox::StaticClass();
+    TControl::RegisterMessageHandler(L, CN_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* lb = static_cast<TCustomListBox*>(c);
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      if (!d || int(d->itemID) >= lb->FItems->Count()) return;
+      lb->DrawItem(int(d->itemID), d->rcItem, StateOf(d->itemState));
+      m.Result = 1;
+    });
+    TControl::RegisterMessageHandler(L, CN_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* lb = static_cast<TCustomListBox*>(c);
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      if (!d) return;
+      int h = int(d->itemHeight);
+      lb->MeasureItem(int(d->itemID), h);
+      d->itemHeight = UINT(std::max(0, h));
+      m.Result = 1;
+    });
+    TClass C = TCustomComboBox::StaticClass();
+    TControl::RegisterMessageHandler(C, CN_DRAWITEM, [](TControl* c, TMessage& m) {
+      auto* cb = static_cast<TCustomComboBox*>(c);
+      auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
+      if (!d || int(d->itemID) >= cb->FItems->Count()) return;
+      cb->DrawItem(int(d->itemID), d->rcItem, StateOf(d->itemState));
+      m.Result = 1;
+    });
+    TControl::RegisterMessageHandler(C, CN_MEASUREITEM, [](TControl* c, TMessage& m) {
+      auto* cb = static_cast<TCustomComboBox*>(c);
+      auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
+      if (!d) return;
+      int h = int(d->itemHeight);
+      cb->MeasureItem(int(int32_t(d->itemID)), h);
+      d->itemHeight = UINT(std::max(0, h));
+      m.Result = 1;
+    });
+  }
+};
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   int i = ItemAtPos(Point(X, Y), true);
@@ -1034,7 +1146,8 @@ void TCustomListBox::Paint() {
     TOwnerDrawState st;
     if (Selected(i)) st.Include(odSelected);
     if (!Enabled()) st.Include(odDisabled);
-    DrawItem(i, ir, st);
+    if (i == FItemIndex && Focused()) st.Include(odFocused);
+    PaintItem(i, ir, st);
   }
 }
 
@@ -1388,6 +1501,17 @@ void TCustomComboBox::Paint() {
   C->Font().Assign(Font());
   TRect t = r;
   InflateRect(t, -3, -2);
+  if ((FStyle == csOwnerDrawFixed || FStyle == csOwnerDrawVariable) && FItemIndex >= 0 && FParent) {
+    TDrawItemStruct di;
+    di.CtlType = ODT_COMBOBOX;
+    di.itemID = UINT(FItemIndex);
+    di.itemState = ODS_COMBOBOXEDIT | (Focused() ? ODS_SELECTED | ODS_FOCUS : 0) | (Enabled() ? 0 : ODS_DISABLED);
+    di.hwndItem = Handle();
+    di.hDC = C;
+    di.rcItem = t;
+    FParent->Perform(WM_DRAWITEM, 0, LPARAM(&di));
+    return;
+  }
   if (FStyle == csDropDownList && Focused()) {
     C->Brush().SetColor(clHighlight);
     C->FillRect(t);
@@ -1395,6 +1519,26 @@ void TCustomComboBox::Paint() {
   }
   C->Brush().SetStyle(bsClear);
   C->DrawText(Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TCustomComboBox::DrawItem(int Index, TRect R, TOwnerDrawState State) {
+  TCanvas* C = Canvas();
+  if (OnDrawItem) {
+    OnDrawItem(this, Index, R, State);
+    return;
+  }
+  C->Brush().SetStyle(bsSolid);
+  C->Brush().SetColor(State.Contains(odSelected) ? clHighlight : Color());
+  C->FillRect(R);
+  C->Font().Assign(Font());
+  if (State.Contains(odSelected)) C->Font().SetColor(clHighlightText);
+  C->Brush().SetStyle(bsClear);
+  TRect t = R;
+  C->DrawText(FItems->Get(Index), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+void TCustomComboBox::MeasureItem(int Index, int& Height) {
+  if (OnMeasureItem) OnMeasureItem(this, Index, Height);
 }
 
 QX_IMPLEMENT_CLASS(TCustomComboBox, "StdCtrls")
@@ -1412,3 +1556,6 @@ QX_BEGIN_CLASS(TComboBox, "StdCtrls")
   b.Event("OnDropDown", &TComboBox::OnDropDown);
   b.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
 QX_END_CLASS(TComboBox)
+
+// Owner-drawn list box items come back from the parent once the classes exist.
+static const bool kListBoxOwnerDraw = (TListBoxOwnerDraw::Register(), true);

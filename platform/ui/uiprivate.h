@@ -57,6 +57,8 @@ void PlatformWakeUp();
 void PlatformShowHint(const std::string& Text, TPoint ScreenPos);
 void PlatformHideHint();
 void PlatformSetOverrideCursor(TCursor Cursor);
+// A program's own cursor shape by number (the bitmap's bottom-left colour is transparent).
+void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot);
 std::vector<std::string> PlatformFontFamilies();
 TSize PlatformScreenSize();
 void PlatformMinimize(bool Minimize);
@@ -64,3 +66,15 @@ std::string PlatformExeName();
 // The application's window hears WM_ACTIVATEAPP when the program gains or loses the user.
 void PlatformWatchActivation(HWND ApplicationHandle);
 void PlatformShowMessage(const std::string& Title, const std::string& Text);
+// Hands an address to the desktop (the user's browser or viewer); false when it could not.
+bool PlatformOpenUrl(const std::string& Url);
+
+// The notification-area icon of a TTrayIcon.
+class TTrayIcon;
+struct TTrayBridge {
+  virtual ~TTrayBridge() = default;
+  virtual void Set(const TIcon* Icon, const std::string& Tip, bool Visible) = 0;
+  virtual bool Shown() const = 0;
+};
+std::unique_ptr<TTrayBridge> CreateTrayBridge(TTrayIcon* Owner);
+bool PlatformTrayAvailable();

@@ -110,6 +110,7 @@ QX_EVENT(TUDChangingEvent, void(TObject* Sender, bool& AllowChange));
 class TUpDown : public TCustomControl {
   QX_CLASS(TUpDown, TCustomControl)
   explicit TUpDown(TComponent* AOwner);
+  ~TUpDown() override;
   TWinControl* Associate() const { return FAssociate; }
   void SetAssociate(TWinControl* V);
   TUDAlignButton AlignButton() const { return FAlignButton; }
@@ -142,6 +143,11 @@ class TUpDown : public TCustomControl {
   void Paint() override;
  private:
   void UpdateAssociate();
+  // Up and Down in the associate step the position while ArrowKeys is set.
+  struct TArrowHook : TControlHook {
+    TUpDown* Owner = nullptr;
+    void HookMessage(TControl* Control, TMessage& Message, const std::function<void(TMessage&)>& Next) override;
+  } FArrowHook;
   TWinControl* FAssociate = nullptr;
   TUDAlignButton FAlignButton = udRight;
   bool FArrowKeys = true, FThousands = true, FWrap = false;

@@ -319,6 +319,9 @@ class TWinControl : public TControl {
   void PaintControls(void* DC, TControl* First);
   int BorderWidth() const { return FBorderWidth; }
   void SetBorderWidth(int V);
+  // Help topic of the control; F1 asks for the nearest one up the parents (0 = none).
+  int HelpContext() const { return FHelpContext; }
+  void SetHelpContext(int V) { FHelpContext = V; }
 
  protected:
   virtual void CreateHandle();
@@ -332,10 +335,14 @@ class TWinControl : public TControl {
   virtual void DoEnter();
   virtual void DoExit();
   virtual void AlignControlsHook(const TRect& Remaining) {}
+  // A child came, went, moved or was sized (scrolling containers follow their children).
+  virtual void ChildBoundsChanged(TControl* Child) {}
   bool DoKeyDown(TMessage& Message);
   bool DoKeyUp(TMessage& Message);
   bool DoKeyPress(TMessage& Message);
   bool IsControlMouseMsg(TMessage& Message);
+  // The window's cursor: its own, or that of the graphic child under the mouse.
+  void UpdateMouseCursor();
   void BoundsChanged() override;
   void UpdateShowing();
   friend class TControl;
@@ -350,6 +357,7 @@ class TWinControl : public TControl {
   bool FTabStop = false;
   int FAlignLevel = 0;
   int FBorderWidth = 0;
+  int FHelpContext = 0;
   HWND FHandle = 0;
   struct TBridgeDeleter { void operator()(TWidgetBridge* B) const; };
   std::unique_ptr<TWidgetBridge, TBridgeDeleter> FBridge;

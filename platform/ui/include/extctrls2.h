@@ -51,6 +51,7 @@ QX_EVENT(TCanResizeEvent, void(TObject* Sender, int& NewSize, bool& Accept));
 class TSplitter : public TGraphicControl {
   QX_CLASS(TSplitter, TGraphicControl)
   explicit TSplitter(TComponent* AOwner);
+  ~TSplitter() override;
   bool AutoSnap() const { return FAutoSnap; }
   void SetAutoSnap(bool V) { FAutoSnap = V; }
   bool Beveled() const { return FBeveled; }
@@ -75,6 +76,8 @@ class TSplitter : public TGraphicControl {
   bool FAutoSnap = true, FBeveled = false;
   int FMinSize = 30;
   TResizeStyle FResizeStyle = rsPattern;
+  TRect LineRect(int NewSize) const;  // where the splitter would stand for a size
   TControl* FControl = nullptr;  // while dragging
   int FDownPos = 0, FStartSize = 0, FMaxSize = 0, FNewSize = 0;
+  void* FLine = nullptr;  // the drag line over the parent (rsLine, rsPattern)
 };

@@ -31,6 +31,35 @@ enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgn
 QX_EVENT(TCloseEvent, void(TObject* Sender, TCloseAction& Action));
 QX_EVENT(TCloseQueryEvent, void(TObject* Sender, bool& CanClose));
 
+// Help requests: handled = the answer; CallHelp false keeps the help file closed.
+QX_EVENT(THelpEvent, bool(uint16_t Command, intptr_t Data, bool& CallHelp));
+
+// Help commands (the Data of HELP_KEY, HELP_PARTIALKEY and HELP_COMMAND is a const char*).
+enum : uint16_t {
+  HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003, HELP_CONTENTS = 0x0003,
+  HELP_HELPONHELP = 0x0004, HELP_SETINDEX = 0x0005, HELP_SETCONTENTS = 0x0005,
+  HELP_CONTEXTPOPUP = 0x0008, HELP_FORCEFILE = 0x0009, HELP_CONTEXTMENU = 0x000A, HELP_FINDER = 0x000B,
+  HELP_WM_HELP = 0x000C, HELP_SETPOPUP_POS = 0x000D, HELP_KEY = 0x0101, HELP_COMMAND = 0x0102,
+  HELP_PARTIALKEY = 0x0105, HELP_MULTIKEY = 0x0201, HELP_SETWINPOS = 0x0203,
+};
+// What WM_HELP carries (LParam points to it).
+enum : int { HELPINFO_WINDOW = 1, HELPINFO_MENUITEM = 2 };
+struct THelpInfo {
+  UINT cbSize = sizeof(THelpInfo);
+  int iContextType = HELPINFO_WINDOW;
+  int iCtrlId = 0;
+  HWND hItemHandle = 0;
+  uintptr_t dwContextId = 0;
+  TPoint MousePos;
+};
+// Opens a help address (a file URL); answers whether it could. Replaceable so that tests
+// see the address; by default the desktop opens it.
+using THelpOpener = std::function<bool(const std::string& Url)>;
+extern THelpOpener HelpOpener;
+// The address a help request on HelpFile comes to: empty when the file does not exist or the
+// command opens nothing.
+std::string HelpUrl(const std::string& HelpFile, uint16_t Command, intptr_t Data);
+
 // Error texts of the form layer.
 QX_EXCEPTION(EInvalidOperationUI, EInvalidOperation);
 
@@ -118,6 +147,11 @@ class TCustomForm : public TScrollingWinControl {
   TPoint GetClientOrigin() const override;
   void WndProc(TMessage& Message) override;
 
+  // Help of the form: a help file of its own (else the application's) and OnHelp.
+  const std::string& HelpFile() const { return FHelpFile; }
+  void SetHelpFile(const std::string& V) { FHelpFile = V; }
+  THelpEvent OnHelp;
+
   TNotifyEvent OnActivate, OnCreate, OnDeactivate, OnDestroy, OnHide, OnPaint, OnShow;
   TCloseEvent OnClose;
   TCloseQueryEvent OnCloseQuery;
@@ -162,6 +196,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FOldCreateOrder = false, FScaled = true;
   IDesignerHook* FDesigner = nullptr;
   bool FCreated = false;
+  std::string FHelpFile;
 };
 
 class TForm : public TCustomForm {
@@ -262,6 +297,17 @@ class TApplication : public TComponent {
   // Nested loops of modal forms, outermost first.
   int ModalLevel() const { return FModalLevel; }
 
+  // Help: the active form's OnHelp, then the application's, may answer; otherwise the help
+  // file (the active form's when it names one) is opened at the topic.
+  const std::string& HelpFile() const { return FHelpFile; }
+  void SetHelpFile(const std::string& V) { FHelpFile = V; }
+  std::string CurrentHelpFile() const;
+  bool HelpCommand(int Command, intptr_t Data);
+  bool HelpContext(int Context);
+  bool HelpJump(const std::string& JumpID);
+  bool HelpKeyword(const std::string& Keyword);
+  THelpEvent OnHelp;
+
   TNotifyEvent OnActivate, OnDeactivate, OnHint, OnMinimize, OnRestore, OnShowHint;
   TMessageEvent OnMessage;
   TExceptionEvent OnException;
@@ -272,8 +318,9 @@ class TApplication : public TComponent {
   void Idle();
   friend class TCustomForm;
   friend class TControl;
+  bool DoOnHelp(int Command, intptr_t Data, bool& CallHelp);
   TForm* FMainForm = nullptr;
-  std::string FTitle, FHint;
+  std::string FTitle, FHint, FHelpFile;
   std::unique_ptr<TIcon> FIcon;
   bool FTerminated = false, FActive = true, FShowHint = true, FRunning = false;
   HWND FHandle = 0;

@@ -22,7 +22,7 @@ class TControlScrollBar : public TPersistent {
   bool Tracking() const { return FTracking; }
   void SetTracking(bool V) { FTracking = V; }
   bool Visible() const { return FVisible; }
-  void SetVisible(bool V) { FVisible = V; }
+  void SetVisible(bool V);
   // Shown when visible and the range exceeds the client extent.
   bool IsScrollBarVisible() const;
   int ClientExtent() const;
@@ -51,7 +51,19 @@ class TScrollBox : public TScrollingWinControl {
   void ScrollBy(int DeltaX, int DeltaY);
   // Scrolls so that a child lies wholly inside the client area.
   void ScrollInView(TControl* AControl);
+  // The client area leaves out the bars that show (16 pixels each).
+  TRect GetClientRect() const override;
+  const char* WidgetKind() const override { return "scrollbox"; }
+  // The window system's bars follow ranges and positions (set by the widget layer).
+  std::function<void(TScrollBox*)> OnBarsChanged;
+  void BarsChanged() { if (OnBarsChanged) OnBarsChanged(this); }
+  static constexpr int BarSize = 16;
+ protected:
+  void ChildBoundsChanged(TControl* Child) override;
+  void BoundsChanged() override;
  private:
+  friend struct TScrollBoxMessages;
   std::unique_ptr<TControlScrollBar> FHorz, FVert;
+  bool FCalculating = false;
   TFormBorderStyle FBorderStyle = bsSingle;
 };

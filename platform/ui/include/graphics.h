@@ -107,7 +107,10 @@ class TFont : public TGraphicsObject {
   void SetPitch(TFontPitch v);
   uint8_t GetCharset() const { return FCharset; }
   void SetCharset(uint8_t v);
-  int GetPixelsPerInch() const { return ScreenPixelsPerInch; }
+  // The resolution that relates Size (points) to Height (pixels): the screen's, or a
+  // printer's for the printer canvas.
+  int GetPixelsPerInch() const { return FPixelsPerInch; }
+  void SetPixelsPerInch(int v);
   bool operator==(const TFont& o) const;
   // The application's default face, "Times New Roman" 9 pt until changed.
   static std::string DefaultName;
@@ -119,6 +122,7 @@ class TFont : public TGraphicsObject {
   TColor FColor = clWindowText;
   TFontPitch FPitch = fpDefault;
   uint8_t FCharset = DEFAULT_CHARSET;
+  int FPixelsPerInch = ScreenPixelsPerInch;
 };
 
 QX_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame);

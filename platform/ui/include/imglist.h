@@ -45,6 +45,11 @@ class TCustomImageList : public TComponent {
   TNotifyEvent OnChange;
   // The image as a bitmap with transparency (private to the widget layer and tests).
   const TBitmap* Image(int Index) const;
+  // Form images keep the pictures as the binary "Bitmap": "QXIL", version 1, count, width and
+  // height (uint32 little-endian each), then every image's pixels as 32-bit ARGB, row by row.
+  void DefineProperties(TFiler* Filer) override;
+  void WriteImageData(TBytes& Data) const;
+  void ReadImageData(const TBytes& Data);  // bad data raises EInvalidGraphic, the list unchanged
 
  protected:
   virtual void Change();

@@ -21,6 +21,21 @@ QX_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
 QX_ENUM(TPopupAlignment, paLeft, paRight, paCenter);
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 
+// A bitmap as a published property: the picture is its "Data" in form images (an int32
+// byte count, then the BMP file).
+class TBitmapData : public TPersistent {
+  QX_CLASS(TBitmapData, TPersistent)
+  TBitmapData() = default;
+  TBitmapData(std::function<TBitmap*()> Get, std::function<bool()> Has)
+      : FGet(std::move(Get)), FHas(std::move(Has)) {}
+  TBitmap* Bitmap() const { return FGet ? FGet() : nullptr; }
+  void Assign(TPersistent* Source) override;
+  void DefineProperties(TFiler* Filer) override;
+ private:
+  std::function<TBitmap*()> FGet;
+  std::function<bool()> FHas;
+};
+
 QX_EVENT(TMenuDrawItemEvent, void(TObject* Sender, TCanvas* ACanvas, TRect ARect, bool Selected));
 QX_EVENT(TMenuMeasureItemEvent, void(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height));
 QX_EVENT(TMenuChangeEvent, void(TObject* Sender, TMenuItem* Source, bool Rebuild));
@@ -81,10 +96,19 @@ class TMenuItem : public TComponent {
   // Picture of the item (made on first use).
   TBitmap* Bitmap();
   bool HasBitmap() const { return FBitmap && !FBitmap->GetEmpty(); }
+  void SetBitmap(TBitmap* Value);  // copies; nil clears
+  // The published "Bitmap" property.
+  TBitmapData* BitmapData() const { return FBitmapData.get(); }
 
   TNotifyEvent OnClick;
   TMenuDrawItemEvent OnDrawItem;
   TMenuMeasureItemEvent OnMeasureItem;
+  // Owner drawing: the item is drawn by the program when it is marked owner-drawn or its menu
+  // has OwnerDraw with a draw handler. By default the virtuals call the events.
+  virtual void MeasureItem(TCanvas* ACanvas, int& Width, int& Height);
+  virtual void DrawItem(TCanvas* ACanvas, TRect ARect, bool Selected);
+  bool OwnerDrawn() const { return FOwnerDrawn; }
+  void SetOwnerDrawn(bool Value);
 
   // Streaming: sub-items are the children of an item.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
@@ -107,7 +131,7 @@ class TMenuItem : public TComponent {
   TMenu* FMenu = nullptr;   // set on the root item only
   std::string FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false;
-  bool FAutoCheck = false;
+  bool FAutoCheck = false, FOwnerDrawn = false;
   uint8_t FGroupIndex = 0;
   TMenuBreak FBreak = mbNone;
   TShortCut FShortCut = 0;
@@ -117,6 +141,7 @@ class TMenuItem : public TComponent {
   UINT FCommand = 0;
   mutable HMENU FHandle = 0;
   std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TBitmapData> FBitmapData;
 };
 
 class TMenu : public TComponent {
@@ -226,6 +251,11 @@ TShortCut TextToShortCut(const std::string& Text);
 std::string StripHotkey(const std::string& Text);
 char GetHotkey(const std::string& Text);
 bool IsAccel(uint16_t VK, const std::string& Str);
+
+// The picture of an owner-drawn item (marked owner-drawn, or its menu's OwnerDraw set and
+// OnDrawItem assigned): sized by MeasureItem from 16 x 16, painted by DrawItem on a
+// menu-coloured bitmap. False for other items.
+bool OwnerDrawnPicture(TMenuItem* Item, TBitmap& Out, bool Selected = false);
 
 // Building menus in code.
 TMenuItem* NewItem(const std::string& ACaption, TShortCut AShortCut, bool AChecked, bool AEnabled,

@@ -179,6 +179,27 @@ enum : uint16_t { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000, scNone = 0 
 TShortCut ShortCut(uint16_t key, TShiftState shift);
 void ShortCutToKey(TShortCut sc, uint16_t& key, TShiftState& shift);
 
+// Owner-drawn items: WM_DRAWITEM and WM_MEASUREITEM go to the parent with one of these records
+// in LParam; the parent passes them back to the control as CN_DRAWITEM and CN_MEASUREITEM.
+enum : UINT { CN_MEASUREITEM = 0xBC00 + 0x002C };
+enum : UINT { ODT_MENU = 1, ODT_LISTBOX = 2, ODT_COMBOBOX = 3, ODT_BUTTON = 4, ODT_STATIC = 5 };
+enum : UINT { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum : UINT { ODS_SELECTED = 0x1, ODS_GRAYED = 0x2, ODS_DISABLED = 0x4, ODS_CHECKED = 0x8, ODS_FOCUS = 0x10,
+              ODS_DEFAULT = 0x20, ODS_COMBOBOXEDIT = 0x1000 };
+class TCanvas;
+struct TDrawItemStruct {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = ODA_DRAWENTIRE, itemState = 0;
+  HWND hwndItem = 0;      // the control whose item it is
+  TCanvas* hDC = nullptr;  // where to draw, already clipped to the control
+  TRect rcItem;
+  uintptr_t itemData = 0;
+};
+struct TMeasureItemStruct {
+  UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
+  uintptr_t itemData = 0;
+  HWND hwndItem = 0;      // the control whose item it is
+};
+
 // Window table: any object with a window procedure can own a handle.
 // SendMessage calls the procedure at once; PostMessage queues the message for
 // the event loop, where it is dropped when the handle died meanwhile.

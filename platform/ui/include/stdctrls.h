@@ -283,7 +283,7 @@ class TCustomListBox : public TCustomControl {
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int V);
   TListBoxStyle Style() const { return FStyle; }
-  void SetStyle(TListBoxStyle V) { FStyle = V; Invalidate(); }
+  void SetStyle(TListBoxStyle V) { FStyle = V; FHeights.clear(); Invalidate(); }
   int ItemAtPos(TPoint Pos, bool Existing) const;
   TRect ItemRect(int Index) const;
   void Clear();
@@ -296,10 +296,17 @@ class TCustomListBox : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
+  // Owner-drawn styles ask the parent (WM_DRAWITEM, WM_MEASUREITEM), which hands back
+  // CN_DRAWITEM and CN_MEASUREITEM.
+  void PaintItem(int Index, TRect Rect, TOwnerDrawState State);
+  int ItemHeightOf(int Index) const;  // lbOwnerDrawVariable: as measured
 
  private:
   friend class TListBoxStrings;
+  friend struct TListBoxOwnerDraw;
   void ItemsChanged();
+  mutable std::vector<int> FHeights;  // measured heights of a variable owner-drawn list
   std::unique_ptr<TStringList> FItems;
   std::vector<bool> FSelected;
   int FItemIndex = -1, FTopIndex = 0, FItemHeight = 16;
@@ -374,9 +381,14 @@ class TCustomComboBox : public TCustomControl {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Owner-drawn styles draw the chosen item in the edit area through the parent
+  // (WM_DRAWITEM with ODS_COMBOBOXEDIT), which hands it back as CN_DRAWITEM.
+  virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+  virtual void MeasureItem(int Index, int& Height);
 
  private:
   friend class TComboStrings;
+  friend struct TListBoxOwnerDraw;
   void Select(int Index, bool ByUser);
   std::unique_ptr<TStringList> FItems;
   int FItemIndex = -1, FDropDownCount = 8, FMaxLength = 0, FItemHeight = 16;

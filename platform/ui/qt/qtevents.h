@@ -25,3 +25,8 @@ QWidget* WidgetOf(TWinControl* Control);
 // edit box); a key or click the control used up never reaches it.
 using TWidgetFactory = std::function<QWidget*(TWinControl* Control, QWidget* Parent)>;
 void RegisterWidgetKind(const std::string& Kind, TWidgetFactory Factory, bool NativeInput);
+
+class QSystemTrayIcon;
+struct TTrayBridge;
+// The Qt icon behind a notification-area icon (nil before it was first shown).
+QSystemTrayIcon* TrayIconOf(TTrayBridge* Bridge);

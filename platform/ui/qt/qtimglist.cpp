@@ -54,3 +54,25 @@ void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image) 
   p->drawImage(QPoint(X + 1, Y + 1), tinted(clBtnHighlight));
   p->drawImage(QPoint(X, Y), tinted(clBtnShadow));
 }
+
+void ImageListPixels(const TBitmap* Image, int Width, int Height, TBytes& Out) {
+  QImage img = Image->Image().img.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      QRgb p = x < img.width() && y < img.height() ? img.pixel(x, y) : 0;
+      for (int i = 0; i < 4; ++i) Out += char((p >> (8 * i)) & 0xFF);
+    }
+}
+
+std::unique_ptr<TBitmap> ImageListFromPixels(int Width, int Height, const char* Pixels) {
+  QImage img(Width, Height, QImage::Format_ARGB32);
+  auto* b = reinterpret_cast<const uint8_t*>(Pixels);
+  for (int y = 0; y < Height; ++y) {
+    auto line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < Width; ++x, b += 4) line[x] = QRgb(b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24));
+  }
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->Image().img = img;
+  return bmp;
+}

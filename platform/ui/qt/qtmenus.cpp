@@ -71,6 +71,9 @@ QKeySequence QtKeySequence(TShortCut ShortCut) {
 }
 
 QIcon QtMenuItemIcon(TMenuItem* Item) {
+  // An owner-drawn item shows what its handler paints.
+  TBitmap drawn;
+  if (OwnerDrawnPicture(Item, drawn)) return QIcon(QPixmap::fromImage(drawn.Image().img));
   if (Item->HasBitmap()) {
     TBitmap* b = Item->Bitmap();
     QImage img = b->Image().img.convertToFormat(QImage::Format_ARGB32);

@@ -9,7 +9,6 @@
 struct TPrinterDevice {
   QPrinter printer{QPrinter::HighResolution};
   QPainter painter;
-  int screenFontHeight = 0;
 };
 
 bool PaperFromCode(int Code, TPaperInfo& Paper) {
@@ -126,9 +125,12 @@ void TPrinter::BeginDoc() {
   if (!dev->painter.begin(&pr)) throw EPrinter("Printer is not available: " + (OutputFileName.empty() ? PrinterName() : OutputFileName));
   FDevice = std::move(dev);
   FCanvas->State().painter = &FDevice->painter;
-  // Text keeps its point size on the printer's resolution.
-  FDevice->screenFontHeight = FCanvas->Font().GetHeight();
-  FCanvas->Font().SetHeight(-MulDiv(FCanvas->Font().GetSize(), FDpi, 72));
+  // The canvas font works at the printer's resolution and keeps its point size.
+  if (FCanvas->Font().GetPixelsPerInch() != FDpi) {
+    int size = FCanvas->Font().GetSize();
+    FCanvas->Font().SetPixelsPerInch(FDpi);
+    FCanvas->Font().SetSize(size);
+  }
   FPrinting = true;
   FAborted = false;
   FPageNumber = 1;
@@ -143,7 +145,6 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
   CheckPrinting(true);
   FCanvas->State().painter = nullptr;
-  FCanvas->Font().SetHeight(FDevice->screenFontHeight);
   FDevice->painter.end();
   FDevice.reset();
   FPrinting = false;
@@ -154,7 +155,6 @@ void TPrinter::EndDoc() {
 void TPrinter::Abort() {
   CheckPrinting(true);
   FCanvas->State().painter = nullptr;
-  FCanvas->Font().SetHeight(FDevice->screenFontHeight);
   FDevice->printer.abort();
   if (FDevice->painter.isActive()) FDevice->painter.end();
   FDevice.reset();

@@ -202,6 +202,18 @@ Qt::CursorShape CursorShape(TCursor c) {
   }
 }
 
+// Shapes that programs added (TScreen::SetCursors).
+std::map<TCursor, QCursor>& DefinedCursors() {
+  static std::map<TCursor, QCursor> cursors;
+  return cursors;
+}
+
+QCursor QtCursor(TCursor c) {
+  auto it = DefinedCursors().find(c);
+  if (it != DefinedCursors().end()) return it->second;
+  return QCursor(CursorShape(c));
+}
+
 // The plain window of a control that paints itself.
 class TQtWindow : public QWidget {
  public:
@@ -286,7 +298,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
         FSubWindow->setGeometry(l, t, w, h);
       } else {
         FWidget->move(l, t);
-        FWidget->resize(std::max(1, cr.Width()), std::max(1, cr.Height()));
+        QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
+        // A fixed frame follows every size the program sets; only the user cannot change it.
+        if (FFixedSize) FWidget->setFixedSize(size);
+        else FWidget->resize(size);
       }
     } else {
       FWidget->setGeometry(l, t, w, h);
@@ -306,7 +321,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   void SetCursor(TCursor c) override {
     if (c == crDefault) FWidget->unsetCursor();
-    else FWidget->setCursor(CursorShape(c));
+    else FWidget->setCursor(QtCursor(c));
   }
   void SetParentBridge(TWidgetBridge* parent) override {
     if (FForm) return;
@@ -359,9 +374,18 @@ class TQtBridge : public QObject, public TWidgetBridge {
     bool visible = FWidget->isVisible();
     if (FWidget->windowFlags() != flags) FWidget->setWindowFlags(flags);
     FWidget->setWindowModality(f->FormState().Contains(fsModal) ? Qt::ApplicationModal : Qt::NonModal);
-    bool fixed = f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin;
-    if (fixed) FWidget->setFixedSize(FWidget->size());
-    else { FWidget->setMinimumSize(0, 0); FWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
+    // A fixed frame takes the form's client size now and again on every later SetBounds.
+    FFixedSize = f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin;
+    TRect cr = f->ClientRect();
+    QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
+    FSettingBounds = true;
+    if (FFixedSize) FWidget->setFixedSize(size);
+    else {
+      FWidget->setMinimumSize(0, 0);
+      FWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      FWidget->resize(size);
+    }
+    FSettingBounds = false;
     if (visible) FWidget->show();
   }
   void SetWindowState(int s) override {
@@ -620,7 +644,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QMdiSubWindow* FSubWindow = nullptr;
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
-  bool FSettingBounds = false, FSettingFocus = false, FNative = false;
+  bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;
 };
 
 }  // namespace
@@ -675,7 +699,22 @@ void PlatformHideHint() { QToolTip::hideText(); }
 
 void PlatformSetOverrideCursor(TCursor Cursor) {
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
-  if (Cursor != crDefault) QGuiApplication::setOverrideCursor(QCursor(CursorShape(Cursor)));
+  if (Cursor != crDefault) QGuiApplication::setOverrideCursor(QtCursor(Cursor));
+}
+
+void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {
+  QImage img = Shape.Image().img.convertToFormat(QImage::Format_ARGB32);
+  if (img.isNull()) {
+    DefinedCursors().erase(Cursor);
+    return;
+  }
+  QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
+  for (int y = 0; y < img.height(); ++y) {
+    auto line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
+  }
+  DefinedCursors()[Cursor] = QCursor(QPixmap::fromImage(img), HotSpot.X, HotSpot.Y);
 }
 
 std::vector<std::string> PlatformFontFamilies() {

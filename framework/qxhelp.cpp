@@ -1,0 +1,31 @@
+// Help by keyword: the environment's help file stands in for the application's while asked.
+#include "qxfw/qxhelp.h"
+
+#include "forms.h"
+
+namespace qxfw {
+
+namespace {
+THelpFileNameProvider& Provider() {
+  static THelpFileNameProvider provider;
+  return provider;
+}
+}  // namespace
+
+void SetHelpFileNameProvider(THelpFileNameProvider P) { Provider() = std::move(P); }
+
+std::string EnvironmentHelpFileName() { return Provider() ? Provider()() : std::string(); }
+
+bool ShowHelpKeyword(const std::string& Keyword) {
+  InitApplication();
+  struct Restore {
+    std::string saved = Application->HelpFile();
+    ~Restore() {
+      if (Application) Application->SetHelpFile(saved);
+    }
+  } restore;
+  Application->SetHelpFile(EnvironmentHelpFileName());
+  return Application->HelpCommand(HELP_KEY, intptr_t(Keyword.c_str()));
+}
+
+}  // namespace qxfw
