@@ -111,6 +111,20 @@ TEST_F(ListFixture, NonClientClickCallsOnScrollAfterwards) {
   EXPECT_EQ(box->Perform(LB_GETCOUNT, 0, 0), 3);
 }
 
+TEST_F(ListFixture, PressOnTheScrollBarCallsOnScroll) {
+  ScrollCounter counter;
+  box->OnScroll = TNotifyEvent::Bind<&ScrollCounter::Scrolled>(&counter);
+  box->SetBounds(0, 0, 120, 44);  // two rows show, three items: the bar shows
+  ASSERT_TRUE(box->VertScrollBarShown());
+  const int x = box->Width() - 10, y = box->Height() - 6;  // the down arrow
+  box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  EXPECT_EQ(counter.senders, std::vector<TObject*>{box});
+  EXPECT_EQ(box->TopIndex(), 1);
+  box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // an item: no scrolling
+  EXPECT_EQ(counter.senders.size(), 1u);
+}
+
 TEST(QXListBox, PublishedPropertiesAndEvents) {
   struct Case {
     const char* cls;

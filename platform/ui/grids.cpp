@@ -6,6 +6,7 @@
 
 #include "rtl/filer.h"
 #include "stdctrls2.h"
+#include "selfscroll.h"
 #include "uiprivate.h"
 
 namespace {
@@ -337,12 +338,7 @@ int TCustomGrid::BarPart(bool Cols, int Pos, int& ThumbStart, int& ThumbSize) {
   const int range = maxPos - minPos;
   ThumbStart = ScrollBarSize + (range > 0 ? (track - ThumbSize) * (first - minPos) / range : 0);
   if (FBarDrag == (Cols ? 0 : 1)) ThumbStart = FBarPos;
-  if (Pos < 0 || Pos >= len) return 0;
-  if (Pos < ScrollBarSize) return 1;
-  if (Pos >= len - ScrollBarSize) return 5;
-  if (Pos < ThumbStart) return 2;
-  if (Pos < ThumbStart + ThumbSize) return 3;
-  return 4;
+  return SelfScrollBarPart(len, ThumbStart, ThumbSize, Pos);
 }
 
 // A press on a scroll bar scrolls as the bar's part asks; false when the press is elsewhere.
@@ -373,43 +369,12 @@ void TCustomGrid::PaintScrollBars(TCanvas* C) {
   const TRect cr = ClientRect();
   bool h, v;
   BarsShown(h, v);
-  auto arrow = [&](const TRect& r, int dir) {  // 0 left, 1 right, 2 up, 3 down
-    C->Brush().SetColor(clBtnFace);
-    C->FillRect(r);
-    TRect e = r;
-    DrawEdge(C, e, EDGE_RAISED, BF_RECT);
-    const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
-    C->Brush().SetColor(clBlack);
-    C->Pen().SetColor(clBlack);
-    switch (dir) {
-      case 0: C->Polygon({{cx - 2, cy}, {cx + 1, cy - 3}, {cx + 1, cy + 3}}); break;
-      case 1: C->Polygon({{cx + 2, cy}, {cx - 1, cy - 3}, {cx - 1, cy + 3}}); break;
-      case 2: C->Polygon({{cx, cy - 2}, {cx - 3, cy + 1}, {cx + 3, cy + 1}}); break;
-      default: C->Polygon({{cx, cy + 2}, {cx - 3, cy - 1}, {cx + 3, cy - 1}}); break;
-    }
-  };
   auto bar = [&](bool cols) {
     int start, size;
     BarPart(cols, -1, start, size);
     TRect track = cols ? TRect{0, cr.Bottom, cr.Right, cr.Bottom + ScrollBarSize}
                        : TRect{cr.Right, 0, cr.Right + ScrollBarSize, cr.Bottom};
-    C->Brush().SetColor(clScrollBar);
-    C->FillRect(track);
-    const int len = cols ? track.Width() : track.Height();
-    if (cols) {
-      arrow(TRect{0, track.Top, ScrollBarSize, track.Bottom}, 0);
-      arrow(TRect{len - ScrollBarSize, track.Top, len, track.Bottom}, 1);
-    } else {
-      arrow(TRect{track.Left, 0, track.Right, ScrollBarSize}, 2);
-      arrow(TRect{track.Left, len - ScrollBarSize, track.Right, len}, 3);
-    }
-    if (size > 0 && len > 2 * ScrollBarSize) {
-      TRect t = cols ? TRect{start, track.Top, start + size, track.Bottom}
-                     : TRect{track.Left, start, track.Right, start + size};
-      C->Brush().SetColor(clBtnFace);
-      C->FillRect(t);
-      DrawEdge(C, t, EDGE_RAISED, BF_RECT);
-    }
+    PaintSelfScrollBar(C, track, !cols, start, size);
   };
   if (h) bar(true);
   if (v) bar(false);

@@ -1,5 +1,7 @@
 // Standard controls: what the original window classes did, on message records.
 #include "stdctrls.h"
+#include "selfscroll.h"
+#include "stdctrls2.h"
 
 #include <algorithm>
 
@@ -932,14 +934,47 @@ int TCustomListBox::ItemHeightOf(int Index) const {
 }
 
 TRect TCustomListBox::ItemRect(int Index) const {
+  const int right = Width() - 2 - (VertScrollBarShown() ? SelfScrollBarSize : 0);
   if (FStyle != lbOwnerDrawVariable) {
     int y = (Index - FTopIndex) * FItemHeight + 2;
-    return Rect(2, y, Width() - 2, y + FItemHeight);
+    return Rect(2, y, right, y + FItemHeight);
   }
   int y = 2;
   for (int i = FTopIndex; i < Index; ++i) y += ItemHeightOf(i);
   for (int i = Index; i < FTopIndex; ++i) y -= ItemHeightOf(i);
-  return Rect(2, y, Width() - 2, y + ItemHeightOf(Index));
+  return Rect(2, y, right, y + ItemHeightOf(Index));
+}
+
+// The first top index from which the last item still shows whole.
+int TCustomListBox::MaxTopIndex() const {
+  const int n = FItems->Count(), room = std::max(1, Height() - 4);
+  if (FStyle != lbOwnerDrawVariable) return std::max(0, n - std::max(1, room / FItemHeight));
+  int used = 0, top = n;
+  while (top > 0 && used + ItemHeightOf(top - 1) <= room) used += ItemHeightOf(--top);
+  return std::min(top, std::max(0, n - 1));
+}
+
+bool TCustomListBox::VertScrollBarShown() const {
+  return FItems->Count() > 0 && (FTopIndex > 0 || MaxTopIndex() > 0) && Height() - 4 > 2 * SelfScrollBarSize;
+}
+
+TRect TCustomListBox::VertScrollBarRect() const {
+  if (!VertScrollBarShown()) return Rect(0, 0, 0, 0);
+  return Rect(Width() - 2 - SelfScrollBarSize, 2, Width() - 2, Height() - 2);
+}
+
+void TCustomListBox::ThumbOf(int& Start, int& Size) const {
+  const TRect bar = VertScrollBarRect();
+  const int track = std::max(0, bar.Height() - 2 * SelfScrollBarSize);
+  const int n = std::max(1, FItems->Count()), maxTop = std::max(MaxTopIndex(), FTopIndex);
+  const int visible = std::max(1, n - maxTop);
+  Size = std::clamp(track * visible / n, std::min(8, track), track);
+  Start = SelfScrollBarSize + (maxTop > 0 ? (track - Size) * FTopIndex / maxTop : 0);
+}
+
+void TCustomListBox::ScrollTo(int Top) {
+  Top = std::clamp(Top, 0, std::max(MaxTopIndex(), 0));
+  if (Top != FTopIndex) Perform(LB_SETTOPINDEX, WPARAM(Top), 0);
 }
 
 int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const {
@@ -1030,6 +1065,10 @@ struct TListBoxOwnerDraw {
 };
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && PtInRect(VertScrollBarRect(), Point(X, Y))) {
+    Perform(WM_NCLBUTTONDOWN, HTVSCROLL, PointToLParam(ClientToScreen(Point(X, Y))));
+    return;
+  }
   int i = ItemAtPos(Point(X, Y), true);
   if (Button == mbLeft && i >= 0) {
     if (FMultiSelect && Shift.Contains(ssCtrl)) SetSelected(i, !Selected(i));
@@ -1041,6 +1080,29 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     Click();
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
+  if (FBarGrab >= 0) {
+    const TRect bar = VertScrollBarRect();
+    int start, size;
+    ThumbOf(start, size);
+    const int track = bar.Height() - 2 * SelfScrollBarSize - size;
+    const int at = std::clamp(Y - bar.Top - FBarGrab - SelfScrollBarSize, 0, std::max(0, track));
+    Perform(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, track > 0 ? at * MaxTopIndex() / track : 0), 0);
+    return;
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (FBarGrab >= 0) {
+    FBarGrab = -1;
+    SetMouseCapture(false);
+    Perform(WM_VSCROLL, SB_ENDSCROLL, 0);
+    return;
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TCustomListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
@@ -1110,6 +1172,43 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
     case LB_GETITEMHEIGHT: M.Result = FItemHeight; return;
     case LB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case WM_NCLBUTTONDOWN: {
+      if (M.WParam != HTVSCROLL || !VertScrollBarShown()) break;
+      const TRect bar = VertScrollBarRect();
+      const int along = ScreenToClient(LParamToPoint(M.LParam)).Y - bar.Top;
+      int start, size;
+      ThumbOf(start, size);
+      static const int kCodes[] = {-1, SB_LINEUP, SB_PAGEUP, -1, SB_PAGEDOWN, SB_LINEDOWN};
+      const int part = SelfScrollBarPart(bar.Height(), start, size, along);
+      if (part == 3) {
+        FBarGrab = along - start;
+        SetMouseCapture(true);
+      } else if (part > 0) {
+        Perform(WM_VSCROLL, WPARAM(kCodes[part]), 0);
+      }
+      return;
+    }
+    case WM_VSCROLL: {
+      const int page = std::max(1, (Height() - 4) / std::max(1, FItemHeight));
+      switch (LOWORD(M.WParam)) {
+        case SB_LINEUP: ScrollTo(FTopIndex - 1); break;
+        case SB_LINEDOWN: ScrollTo(FTopIndex + 1); break;
+        case SB_PAGEUP: ScrollTo(FTopIndex - page); break;
+        case SB_PAGEDOWN: ScrollTo(FTopIndex + page); break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION: ScrollTo(int(HIWORD(M.WParam))); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(MaxTopIndex()); break;
+        default: break;
+      }
+      return;
+    }
+    case WM_MOUSEWHEEL: {
+      // Three lines a notch, as the system scrolls lists.
+      const int notches = int16_t(HIWORD(M.WParam)) / 120;
+      ScrollTo(FTopIndex - 3 * notches);
+      M.Result = 1;
+      return;
+    }
     default: break;
   }
   TCustomControl::DefaultHandler(M);
@@ -1148,6 +1247,11 @@ void TCustomListBox::Paint() {
     if (!Enabled()) st.Include(odDisabled);
     if (i == FItemIndex && Focused()) st.Include(odFocused);
     PaintItem(i, ir, st);
+  }
+  if (VertScrollBarShown()) {
+    int start, size;
+    ThumbOf(start, size);
+    PaintSelfScrollBar(C, VertScrollBarRect(), true, start, size);
   }
 }
 

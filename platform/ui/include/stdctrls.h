@@ -287,6 +287,10 @@ class TCustomListBox : public TCustomControl {
   int ItemAtPos(TPoint Pos, bool Existing) const;
   TRect ItemRect(int Index) const;
   void Clear();
+  // A vertical scroll bar shows inside the border while the items do not all fit. A press on it
+  // arrives as WM_NCLBUTTONDOWN (HTVSCROLL) and scrolls through WM_VSCROLL.
+  bool VertScrollBarShown() const;
+  TRect VertScrollBarRect() const;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
 
@@ -294,6 +298,8 @@ class TCustomListBox : public TCustomControl {
   void Paint() override;
   void DefaultHandler(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
@@ -306,6 +312,10 @@ class TCustomListBox : public TCustomControl {
   friend class TListBoxStrings;
   friend struct TListBoxOwnerDraw;
   void ItemsChanged();
+  int MaxTopIndex() const;
+  void ThumbOf(int& Start, int& Size) const;
+  void ScrollTo(int Top);
+  int FBarGrab = -1;  // where the thumb was taken while it is dragged
   mutable std::vector<int> FHeights;  // measured heights of a variable owner-drawn list
   std::unique_ptr<TStringList> FItems;
   std::vector<bool> FSelected;
