@@ -1431,7 +1431,10 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner)
   FColor = clWindow;
 }
 
-TCustomComboBox::~TCustomComboBox() = default;
+TCustomComboBox::~TCustomComboBox() {
+  FDroppedDown = false;
+  PlatformCloseDropDownList(this);
+}
 
 TStrings* TCustomComboBox::Items() const { return FItems.get(); }
 void TCustomComboBox::SetItems(TStrings* V) { FItems->Assign(V); }
@@ -1562,7 +1565,20 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
     case CB_SHOWDROPDOWN:
       if ((M.WParam != 0) != FDroppedDown) {
         FDroppedDown = M.WParam != 0;
-        if (FDroppedDown && OnDropDown) OnDropDown(this);
+        if (FDroppedDown) {
+          if (OnDropDown) OnDropDown(this);
+          std::vector<std::string> items;
+          for (int i = 0; i < FItems->Count(); ++i) items.push_back(FItems->Get(i));
+          // The list answers once: the chosen item, or -1 when it closed without a choice.
+          PlatformShowDropDownList(this, items, FItemIndex, FDropDownCount, [this](int Index) {
+            if (!FDroppedDown) return;  // closed from code
+            FDroppedDown = false;
+            Invalidate();
+            if (Index >= 0 && Index != FItemIndex) Select(Index, true);
+          });
+        } else {
+          PlatformCloseDropDownList(this);
+        }
         Invalidate();
       }
       M.Result = 1;

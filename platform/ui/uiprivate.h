@@ -1,6 +1,7 @@
 // Private to the ui layer: what the component classes ask of the window system.
 // The Qt side (qt/) implements TWidgetBridge; the component side never sees Qt.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -68,6 +69,12 @@ void PlatformWatchActivation(HWND ApplicationHandle);
 void PlatformShowMessage(const std::string& Title, const std::string& Text);
 // Hands an address to the desktop (the user's browser or viewer); false when it could not.
 bool PlatformOpenUrl(const std::string& Url);
+
+// A pop-up list under a control (a combo box's drop-down): Done is called once with the chosen
+// item, or -1 when the list closed without a choice. Closing it from code calls Done(-1) too.
+void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>& Items, int Selected,
+                              int Rows, std::function<void(int)> Done);
+void PlatformCloseDropDownList(TWinControl* Owner);
 
 // The notification-area icon of a TTrayIcon.
 class TTrayIcon;

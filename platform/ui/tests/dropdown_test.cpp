@@ -1,0 +1,77 @@
+// A combo box's drop-down shows its items in a pop-up list under it; a choice there becomes
+// the combo's item and its OnChange, closing without a choice changes nothing.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+
+#include "qtevents.h"
+#include "stdctrls.h"
+#include "uitest.h"
+
+namespace {
+QListWidget* OpenList() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "qx-dropdown" && w->isVisible()) return qobject_cast<QListWidget*>(w);
+  return nullptr;
+}
+
+void Key(QWidget* w, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+}  // namespace
+
+TEST(ComboDropDown, ListShowsItemsAndChoosing) {
+  TFormFixture f;
+  auto* combo = new TComboBox(f.form);
+  combo->SetParent(f.form);
+  combo->SetBounds(10, 10, 150, 24);
+  combo->SetStyle(csDropDownList);
+  for (const char* s : {"Red", "Green", "Blue"}) combo->Items()->Add(s);
+  combo->SetItemIndex(0);
+  f.form->Show();
+  int changes = 0;
+  TSink sink;
+  sink.notify = [&](TObject*) { ++changes; };
+  combo->OnChange = TNotifyEvent::Bind<&TSink::Notify>(&sink);
+
+  combo->SetDroppedDown(true);
+  QListWidget* list = OpenList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->item(2)->text(), "Blue");
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(list->width(), WidgetOf(combo)->width());
+  EXPECT_GE(list->mapToGlobal(QPoint(0, 0)).y(), WidgetOf(combo)->mapToGlobal(QPoint(0, 0)).y() + 24 - 1);
+  // Enter on the third row chooses it and closes the list.
+  list->setCurrentRow(2);
+  Key(list, Qt::Key_Return);
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(combo->Text(), "Blue");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(combo->DroppedDown());
+  TFormFixture::PlatformSettle();
+  EXPECT_EQ(OpenList(), nullptr);
+
+  // Escape closes without a choice.
+  combo->SetDroppedDown(true);
+  list = OpenList();
+  ASSERT_NE(list, nullptr);
+  list->setCurrentRow(1);
+  Key(list, Qt::Key_Escape);
+  EXPECT_FALSE(combo->DroppedDown());
+  EXPECT_EQ(combo->ItemIndex(), 2);
+  EXPECT_EQ(changes, 1);
+
+  // Closed from code, and freed while open: no choice, nothing left on the screen.
+  combo->SetDroppedDown(true);
+  ASSERT_NE(OpenList(), nullptr);
+  combo->SetDroppedDown(false);
+  TFormFixture::PlatformSettle();
+  EXPECT_EQ(OpenList(), nullptr);
+  combo->SetDroppedDown(true);
+  combo->Free();
+  TFormFixture::PlatformSettle();
+  EXPECT_EQ(OpenList(), nullptr);
+  EXPECT_EQ(changes, 1);
+}
