@@ -553,7 +553,10 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner)
   SetBounds(0, 0, 186, probe.Canvas()->TextHeight("Wg") + 8);
 }
 
-TDateTimePicker::~TDateTimePicker() = default;
+TDateTimePicker::~TDateTimePicker() {
+  FDroppedDown = false;
+  PlatformCloseCalendar(this);
+}
 
 TDateTime TDateTimePicker::Date() const { return std::trunc(FDateTime); }
 TDateTime TDateTimePicker::Time() const { return std::abs(FDateTime - std::trunc(FDateTime)); }
@@ -698,9 +701,20 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
     case CN_DTDROPDOWN:
       FDroppedDown = true;
       if (OnDropDown) OnDropDown(this);
+      // The month calendar answers once: a chosen day keeps the time of day.
+      PlatformShowCalendar(this, FDateTime, FMinDate, FMaxDate, [this](double Day) {
+        if (!FDroppedDown) return;  // closed from code
+        if (!std::isnan(Day) && Day != std::trunc(FDateTime)) {
+          TDateTime v = Day + (FDateTime - std::trunc(FDateTime));
+          FieldChanged(v);
+        }
+        Perform(CN_DTCLOSEUP, 0, 0);
+      });
       return;
     case CN_DTCLOSEUP:
+      if (!FDroppedDown) return;
       FDroppedDown = false;
+      PlatformCloseCalendar(this);
       if (!FShowCheckbox || FChecked) FEmpty = false;
       Invalidate();
       if (OnCloseUp) OnCloseUp(this);
@@ -743,6 +757,9 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
       return;
     case WM_LBUTTONDOWN:
       if (CanFocus()) SetFocus();
+      // The drop-down button at the right (as wide as the field is high) opens and closes the calendar.
+      if (FDateMode == dmComboBox && FKind == dtkDate && LParamToPoint(M.LParam).X >= Width() - 2 - (Height() - 4))
+        Perform(FDroppedDown ? CN_DTCLOSEUP : CN_DTDROPDOWN, 0, 0);
       return;
     default: break;
   }

@@ -75,6 +75,12 @@ bool PlatformOpenUrl(const std::string& Url);
 void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>& Items, int Selected,
                               int Rows, std::function<void(int)> Done);
 void PlatformCloseDropDownList(TWinControl* Owner);
+// A pop-up month calendar under a control (a date picker's drop-down), dates as whole days since
+// 1899-12-30; Done gets the chosen day, or NaN when it closed without a choice (also from code).
+// MinDay/MaxDay 0 mean no limit.
+void PlatformShowCalendar(TWinControl* Owner, double Day, double MinDay, double MaxDay,
+                          std::function<void(double)> Done);
+void PlatformCloseCalendar(TWinControl* Owner);
 
 // The notification-area icon of a TTrayIcon.
 class TTrayIcon;

@@ -1,10 +1,12 @@
-// A combo box's drop-down shows its items in a pop-up list under it; a choice there becomes
+// Drop-downs. A combo box's drop-down shows its items in a pop-up list under it; a choice there becomes
 // the combo's item and its OnChange, closing without a choice changes nothing.
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QListWidget>
 
 #include "qtevents.h"
+#include "comctrls3.h"
 #include "stdctrls.h"
 #include "uitest.h"
 
@@ -74,4 +76,57 @@ TEST(ComboDropDown, ListShowsItemsAndChoosing) {
   TFormFixture::PlatformSettle();
   EXPECT_EQ(OpenList(), nullptr);
   EXPECT_EQ(changes, 1);
+}
+
+// A date picker's drop-down is a month calendar within the picker's limits; a chosen day
+// keeps the time of day and closes it.
+TEST(PickerDropDown, CalendarChoosesADay) {
+  TFormFixture f;
+  auto* picker = new TDateTimePicker(f.form);
+  picker->SetParent(f.form);
+  picker->SetBounds(10, 10, 150, 24);
+  picker->SetMinDate(EncodeDate(2026, 1, 1));
+  picker->SetMaxDate(EncodeDate(2026, 12, 31));
+  picker->SetDateTime(EncodeDate(2026, 3, 10) + EncodeTime(14, 30, 0, 0));
+  f.form->Show();
+  int changes = 0, closes = 0;
+  TSink sink, closeSink;
+  sink.notify = [&](TObject*) { ++changes; };
+  closeSink.notify = [&](TObject*) { ++closes; };
+  picker->OnChange = TNotifyEvent::Bind<&TSink::Notify>(&sink);
+  picker->OnCloseUp = TNotifyEvent::Bind<&TSink::Notify>(&closeSink);
+  auto calendar = [] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "qx-calendar" && w->isVisible()) return qobject_cast<QCalendarWidget*>(w);
+    return static_cast<QCalendarWidget*>(nullptr);
+  };
+  // A press on the button at the right drops it down.
+  picker->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150 - 6, 12));
+  ASSERT_TRUE(picker->DroppedDown());
+  QCalendarWidget* cal = calendar();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->selectedDate(), QDate(2026, 3, 10));
+  EXPECT_EQ(cal->minimumDate(), QDate(2026, 1, 1));
+  EXPECT_EQ(cal->maximumDate(), QDate(2026, 12, 31));
+  emit cal->clicked(QDate(2026, 4, 2));
+  EXPECT_FALSE(picker->DroppedDown());
+  EXPECT_DOUBLE_EQ(picker->DateTime(), EncodeDate(2026, 4, 2) + EncodeTime(14, 30, 0, 0));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(closes, 1);
+  TFormFixture::PlatformSettle();
+  EXPECT_EQ(calendar(), nullptr);
+  // Escape and closing from code choose nothing; a press in the field itself does not drop down.
+  picker->Perform(WM_KEYDOWN, VK_F4, 0);
+  ASSERT_NE(calendar(), nullptr);
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(calendar(), &esc);
+  EXPECT_FALSE(picker->DroppedDown());
+  picker->Perform(WM_KEYDOWN, VK_F4, 0);
+  picker->Perform(CN_DTCLOSEUP, 0, 0);
+  TFormFixture::PlatformSettle();
+  EXPECT_EQ(calendar(), nullptr);
+  picker->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 12));
+  EXPECT_FALSE(picker->DroppedDown());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(closes, 3);
 }
