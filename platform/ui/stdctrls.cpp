@@ -444,21 +444,107 @@ void TCustomEdit::Paint(TCanvas* C) {
   C->Brush().SetColor(Enabled() ? Color() : clBtnFace);
   C->Brush().SetStyle(bsSolid);
   C->FillRect(r);
-  TRect edge = r;
-  DrawEdge(C, edge, EDGE_SUNKEN, BF_RECT);
   C->Font().Assign(Font());
   if (!Enabled()) C->Font().SetColor(clGrayText);
   C->Brush().SetStyle(bsClear);
   TRect text = r;
   InflateRect(text, -3, -2);
-  std::string shown = Text();
-  if (FPasswordChar && !IsMultiLine()) {
-    size_t n = 0;
-    for (char ch : shown) n += !IsCont(ch);
-    shown.assign(n, FPasswordChar);
+  if (IsMultiLine()) {
+    C->DrawText(Text(), text, DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+  } else {
+    // The caret stays in view: the text scrolls sideways under the box.
+    const int width = std::max(1, text.Width() - 1), caretX = TextX(FCaret);
+    if (caretX - FScrollX > width) FScrollX = caretX - width;
+    if (caretX < FScrollX) FScrollX = caretX;
+    FScrollX = std::max(0, std::min(FScrollX, std::max(0, TextX(int(Text().size())) - width)));
+    const std::string shown = ShownText();
+    const UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
+    TRect at = text;
+    at.Left -= FScrollX;
+    at.Right = std::max(at.Right, at.Left + TextX(int(Text().size())) + 1);
+    C->DrawText(shown, at, flags | DT_NOCLIP);
+    const bool focused = Focused();
+    const int a = std::min(FAnchor, FCaret), b = std::max(FAnchor, FCaret);
+    if (b > a && (focused || !FHideSelection)) {
+      const int x1 = at.Left + TextX(a), x2 = at.Left + TextX(b);
+      TRect sel{std::max(x1, text.Left), text.Top, std::min(x2, text.Right), text.Bottom};
+      if (sel.Right > sel.Left) {
+        C->Brush().SetStyle(bsSolid);
+        C->Brush().SetColor(clHighlight);
+        C->FillRect(sel);
+        C->Brush().SetStyle(bsClear);
+        C->Font().SetColor(clHighlightText);
+        // The selected characters again, in the highlight colours.
+        auto shownPos = [&](int Pos) {
+          if (!FPasswordChar) return size_t(Pos);
+          size_t n = 0;
+          for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
+          return n;
+        };
+        const size_t sa = shownPos(a), sb = shownPos(b);
+        TRect selText{x1, text.Top, x2 + 1, text.Bottom};
+        C->DrawText(shown.substr(sa, sb - sa), selText, flags | DT_NOCLIP);
+      }
+    }
+    if (focused) {
+      const int x = at.Left + caretX;
+      if (x >= text.Left - 1 && x <= text.Right) {
+        C->Pen().SetColor(clWindowText);
+        C->MoveTo(x, text.Top);
+        C->LineTo(x, text.Bottom);
+      }
+    }
   }
-  UINT flags = DT_NOPREFIX | DT_EXPANDTABS | (IsMultiLine() ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER);
-  C->DrawText(shown, text, flags);
+  TRect edge = r;
+  DrawEdge(C, edge, EDGE_SUNKEN, BF_RECT);
+}
+
+std::string TCustomEdit::ShownText() const {
+  if (!FPasswordChar) return Text();
+  size_t n = 0;
+  for (char ch : Text()) n += !IsCont(ch);
+  return std::string(n, FPasswordChar);
+}
+
+int TCustomEdit::TextX(int Pos) const {
+  Pos = std::clamp(Pos, 0, int(Text().size()));
+  std::string prefix;
+  if (FPasswordChar) {
+    size_t n = 0;
+    for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
+    prefix.assign(n, FPasswordChar);
+  } else {
+    prefix = Text().substr(0, size_t(Pos));
+  }
+  if (prefix.empty()) return 0;
+  TBitmap scratch(1, 1);
+  scratch.Canvas()->Font().Assign(Font());
+  return scratch.Canvas()->TextWidth(prefix);
+}
+
+int TCustomEdit::PosAtX(int X) const {
+  // The character boundary nearest the point, measured from the text's scrolled start.
+  const int target = X - 3 + FScrollX;
+  int best = 0, bestDist = std::abs(target);
+  for (int pos = NextChar(0); pos <= int(Text().size()); pos = NextChar(pos)) {
+    const int d = std::abs(TextX(pos) - target);
+    if (d < bestDist) { best = pos; bestDist = d; }
+    if (pos >= int(Text().size())) break;
+  }
+  return best;
+}
+
+void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (!IsMultiLine() && Button == mbLeft) {
+    if (CanFocus() && !Focused()) SetFocus();
+    MoveCaret(PosAtX(X), Shift.Contains(ssShift));
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  if (!IsMultiLine() && Shift.Contains(ssLeft)) MoveCaret(PosAtX(X), true);
+  TWinControl::MouseMove(Shift, X, Y);
 }
 
 // ---- TCustomMemo ---------------------------------------------------------------------------------

@@ -125,6 +125,9 @@ class TCustomEdit : public TWinControl {
   void DoEnter() override;
   void Paint(TCanvas* Canvas);
   void PaintWindow(void* DC) override;
+  // A one-line edit places the caret where it is pressed and selects while the mouse drags.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   // Replaces the selection as typing does; false when refused (read-only, too long).
   bool ReplaceSel(const std::string& S, bool ByUser);
   void SetSel(int Anchor, int Caret);
@@ -136,6 +139,12 @@ class TCustomEdit : public TWinControl {
 
  private:
   void TextSet();
+  // One-line layout: the shown text (password characters in place), the pixel offset of a byte
+  // position in it from the text's start, and the position nearest a client X.
+  std::string ShownText() const;
+  int TextX(int Pos) const;
+  int PosAtX(int X) const;
+  int FScrollX = 0;  // pixels of the text scrolled out on the left
   int FMaxLength = 0;
   char FPasswordChar = 0;
   bool FReadOnly = false, FModified = false, FAutoSelect = true, FHideSelection = true;
