@@ -450,7 +450,7 @@ void TCustomEdit::Paint(TCanvas* C) {
   TRect text = r;
   InflateRect(text, -3, -2);
   if (IsMultiLine()) {
-    C->DrawText(Text(), text, DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+    PaintLines(C, text);
   } else {
     // The caret stays in view: the text scrolls sideways under the box.
     const int width = std::max(1, text.Width() - 1), caretX = TextX(FCaret);
@@ -497,6 +497,11 @@ void TCustomEdit::Paint(TCanvas* C) {
   }
   TRect edge = r;
   DrawEdge(C, edge, EDGE_SUNKEN, BF_RECT);
+}
+
+void TCustomEdit::PaintLines(TCanvas* C, const TRect& R) {
+  TRect r = R;
+  C->DrawText(Text(), r, DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
 }
 
 std::string TCustomEdit::ShownText() const {
@@ -622,6 +627,147 @@ std::vector<int> TCustomMemo::LineStarts() const {
   return starts;
 }
 
+namespace {
+// Measures text in a control's font off screen.
+struct TMeasure {
+  TBitmap scratch{1, 1};
+  explicit TMeasure(TFont* F) { scratch.Canvas()->Font().Assign(F); }
+  int Width(const std::string& S) { return S.empty() ? 0 : scratch.Canvas()->TextWidth(S); }
+  int Height() { return std::max(1, scratch.Canvas()->TextHeight("Wg")); }
+};
+}  // namespace
+
+std::vector<TCustomMemo::TRow> TCustomMemo::Rows() const {
+  const std::string& t = Text();
+  const int width = std::max(1, Width() - 6);
+  TMeasure m(Font());
+  std::vector<TRow> rows;
+  for (int start : LineStarts()) {
+    int end = start;
+    while (end < int(t.size()) && t[size_t(end)] != '\r' && t[size_t(end)] != '\n') ++end;
+    int rowStart = start;
+    if (FWordWrap) {
+      // Greedy wrapping: break after the last blank that fits, else inside the word.
+      int lastBreak = -1;
+      for (int pos = start; pos < end;) {
+        int next = NextChar(pos);
+        // Blanks at a row's end take no room.
+        if (t[size_t(pos)] != ' ' && pos > rowStart &&
+            m.Width(t.substr(size_t(rowStart), size_t(next - rowStart))) > width) {
+          int at = lastBreak > rowStart ? lastBreak : pos;
+          rows.push_back({rowStart, at});
+          rowStart = at;
+          lastBreak = -1;
+          pos = at;
+          continue;
+        }
+        if (t[size_t(pos)] == ' ') lastBreak = next;
+        pos = next;
+      }
+    }
+    rows.push_back({rowStart, end});
+  }
+  if (rows.empty()) rows.push_back({0, 0});
+  return rows;
+}
+
+int TCustomMemo::RowHeight() const { return TMeasure(Font()).Height(); }
+int TCustomMemo::VisibleRows() const { return std::max(1, (Height() - 4) / RowHeight()); }
+
+// The row that shows a position: the caret at a wrap belongs to the row it starts.
+int TCustomMemo::RowOf(const std::vector<TRow>& R, int Pos) const {
+  for (size_t i = 0; i < R.size(); ++i) {
+    const bool last = i + 1 == R.size() || R[i + 1].Start != R[i].End;  // the line's last row
+    if (Pos >= R[i].Start && (Pos < R[i].End || (last && Pos == R[i].End))) return int(i);
+  }
+  return int(R.size()) - 1;
+}
+
+int TCustomMemo::PosAt(int X, int Y) const {
+  auto rows = Rows();
+  const int row = std::clamp(FTopRow + (Y - 2) / RowHeight(), 0, int(rows.size()) - 1);
+  const TRow r = rows[size_t(row)];
+  TMeasure m(Font());
+  const std::string& t = Text();
+  int best = r.Start, bestDist = std::abs(X - 3);
+  for (int pos = r.Start; pos < r.End;) {
+    pos = NextChar(pos);
+    const int d = std::abs(m.Width(t.substr(size_t(r.Start), size_t(pos - r.Start))) - (X - 3));
+    if (d < bestDist) { best = pos; bestDist = d; }
+  }
+  // A press after a wrapped row's end stays on that row.
+  if (best == r.End && row + 1 < int(rows.size()) && rows[size_t(row) + 1].Start == r.End && best > r.Start)
+    best = PrevChar(best);
+  return best;
+}
+
+void TCustomMemo::ScrollRows(int Top) {
+  const int maxTop = std::max(0, int(Rows().size()) - VisibleRows());
+  Top = std::clamp(Top, 0, maxTop);
+  if (Top != FTopRow) {
+    FTopRow = Top;
+    Invalidate();
+  }
+}
+
+void TCustomMemo::PaintLines(TCanvas* C, const TRect& R) {
+  const auto rows = Rows();
+  const int rh = RowHeight(), visible = VisibleRows();
+  // The caret row stays in view.
+  const int caretRow = RowOf(rows, FCaret);
+  if (caretRow < FTopRow) FTopRow = caretRow;
+  if (caretRow >= FTopRow + visible) FTopRow = caretRow - visible + 1;
+  FTopRow = std::clamp(FTopRow, 0, std::max(0, int(rows.size()) - 1));
+  const std::string& t = Text();
+  const int a = std::min(FAnchor, FCaret), b = std::max(FAnchor, FCaret);
+  const bool focused = Focused(), showSel = b > a && (focused || !HideSelection());
+  const UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_EXPANDTABS | DT_NOCLIP;
+  const TColor textColor = C->Font().GetColor();
+  for (int i = FTopRow; i < int(rows.size()) && (i - FTopRow) * rh < R.Height(); ++i) {
+    const TRow row = rows[size_t(i)];
+    const int y = R.Top + (i - FTopRow) * rh;
+    TRect line{R.Left, y, R.Right, y + rh};
+    C->Brush().SetStyle(bsClear);
+    C->Font().SetColor(textColor);
+    C->DrawText(t.substr(size_t(row.Start), size_t(row.End - row.Start)), line, flags);
+    if (showSel && a < row.End + 1 && b > row.Start) {
+      const int s0 = std::max(a, row.Start), s1 = std::min(b, row.End);
+      const int x1 = R.Left + C->TextWidth(t.substr(size_t(row.Start), size_t(s0 - row.Start)));
+      int x2 = R.Left + C->TextWidth(t.substr(size_t(row.Start), size_t(s1 - row.Start)));
+      if (b > row.End && (i + 1 == int(rows.size()) || rows[size_t(i) + 1].Start != row.End)) x2 += 4;  // the line break
+      if (x2 > x1) {
+        C->Brush().SetStyle(bsSolid);
+        C->Brush().SetColor(clHighlight);
+        C->FillRect(TRect{x1, y, std::min(x2, R.Right), y + rh});
+        C->Brush().SetStyle(bsClear);
+        C->Font().SetColor(clHighlightText);
+        TRect sr{x1, y, x2, y + rh};
+        C->DrawText(t.substr(size_t(s0), size_t(std::max(0, s1 - s0))), sr, flags);
+      }
+    }
+    if (focused && i == caretRow) {
+      const int x = R.Left + C->TextWidth(t.substr(size_t(row.Start), size_t(FCaret - row.Start)));
+      C->Pen().SetColor(clWindowText);
+      C->MoveTo(x, y);
+      C->LineTo(x, y + rh);
+    }
+  }
+  C->Font().SetColor(textColor);
+}
+
+void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (CanFocus() && !Focused()) SetFocus();
+    MoveCaret(PosAt(X, Y), Shift.Contains(ssShift));
+  }
+  TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomMemo::MouseMove(TShiftState Shift, int X, int Y) {
+  if (Shift.Contains(ssLeft)) MoveCaret(PosAt(X, Y), true);
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
 TPoint TCustomMemo::CaretPos() const {
   auto starts = LineStarts();
   int line = int(std::upper_bound(starts.begin(), starts.end(), FCaret) - starts.begin()) - 1;
@@ -641,6 +787,12 @@ void TCustomMemo::DefaultHandler(TMessage& M) {
   };
   switch (M.Msg) {
     case EM_GETLINECOUNT: M.Result = LRESULT(starts.size()); return;
+    case EM_GETFIRSTVISIBLELINE: M.Result = FTopRow; return;
+    case EM_LINESCROLL: ScrollRows(FTopRow + int(M.LParam)); M.Result = 1; return;
+    case WM_MOUSEWHEEL:
+      ScrollRows(FTopRow - 3 * (int16_t(HIWORD(M.WParam)) / 120));
+      M.Result = 1;
+      return;
     case EM_LINEINDEX: {
       int line = int(intptr_t(M.WParam));
       if (line == -1) line = lineOf(FCaret);

@@ -23,6 +23,7 @@ enum : UINT {
   EM_LINELENGTH = 0x00C1, EM_REPLACESEL = 0x00C2, EM_GETLINE = 0x00C4, EM_LIMITTEXT = 0x00C5,
   EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7, EM_LINEFROMCHAR = 0x00C9, EM_EMPTYUNDOBUFFER = 0x00CD,
   EM_SETPASSWORDCHAR = 0x00CC, EM_SETREADONLY = 0x00CF, EM_GETLIMITTEXT = 0x00D5,
+  EM_LINESCROLL = 0x00B6, EM_GETFIRSTVISIBLELINE = 0x00CE,
 };
 // Button messages and check states.
 enum : UINT { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_CLICK = 0x00F5 };
@@ -125,6 +126,8 @@ class TCustomEdit : public TWinControl {
   void DoEnter() override;
   void Paint(TCanvas* Canvas);
   void PaintWindow(void* DC) override;
+  // Paints the text of a multi-line edit inside Rect (font and colours set).
+  virtual void PaintLines(TCanvas* Canvas, const TRect& Rect);
   // A one-line edit places the caret where it is pressed and selects while the mouse drags.
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
@@ -183,8 +186,26 @@ class TCustomMemo : public TCustomEdit {
   void DefaultHandler(TMessage& Message) override;
   // A derived memo whose lines behave differently (rich text) puts its own list in place.
   void ReplaceLines(std::unique_ptr<TStrings> L) { FLines = std::move(L); }
+  // The memo lays its lines out in rows (wrapped at words with WordWrap), scrolls by rows to
+  // keep the caret in view, paints caret and selection, and takes the mouse and the wheel.
+  void PaintLines(TCanvas* Canvas, const TRect& Rect) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+
+ public:
+  struct TRow {
+    int Start, End;  // byte range of the row, without its line break
+  };
+  std::vector<TRow> Rows() const;  // at the memo's current width and font
+  int TopRow() const { return FTopRow; }
 
  private:
+  int RowHeight() const;
+  int VisibleRows() const;
+  int RowOf(const std::vector<TRow>& Rows, int Pos) const;
+  int PosAt(int X, int Y) const;
+  void ScrollRows(int Top);
+  int FTopRow = 0;
   std::unique_ptr<TStrings> FLines;
   TScrollStyle FScrollBars = ssNone;
   bool FWordWrap = true, FWantTabs = false, FWantReturns = true;

@@ -70,3 +70,48 @@ TEST(EditMouse, LongTextScrollsToTheCaretAndSelectionShows) {
   f.edit->SetSelLength(0);
   f.edit->SetHideSelection(true);
 }
+
+// A memo lays its lines out in rows, wrapped at blanks, scrolls by rows to keep the caret in
+// view, and places the caret where it is pressed.
+TEST(MemoRows, WrapScrollAndPress) {
+  TFormFixture f;
+  auto* memo = new TMemo(f.form);
+  memo->SetParent(f.form);
+  f.form->Show();
+  TBitmap b(1, 1);
+  b.Canvas()->Font().Assign(memo->Font());
+  const int rh = b.Canvas()->TextHeight("Wg");
+  memo->SetBounds(10, 10, 6 + b.Canvas()->TextWidth("alpha beta") + 2, 4 + rh * 3);  // three rows show
+  memo->SetText("alpha beta gamma\r\nsecond\r\n\r\nfourth\r\nfifth\r\nsixth");
+  auto rows = memo->Rows();
+  // "alpha beta gamma" wraps after the blank that still fits; empty lines are rows too.
+  std::vector<std::string> shown;
+  for (auto r : rows) shown.push_back(memo->Text().substr(size_t(r.Start), size_t(r.End - r.Start)));
+  EXPECT_EQ(shown, (std::vector<std::string>{"alpha beta ", "gamma", "second", "", "fourth", "fifth", "sixth"}));
+  memo->SetWordWrap(false);
+  EXPECT_EQ(memo->Rows().size(), 6u);
+  memo->SetWordWrap(true);
+  // The caret at the end scrolls the last rows into view once painted.
+  memo->SetFocus();
+  memo->SetSelStart(int(memo->Text().size()));
+  WidgetOf(memo)->grab();
+  EXPECT_EQ(memo->TopRow(), 4);
+  EXPECT_EQ(memo->Perform(EM_GETFIRSTVISIBLELINE, 0, 0), 4);
+  // A press on the first shown row, after its text: the end of "fourth".
+  memo->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 2 + rh / 2));
+  memo->Perform(WM_LBUTTONUP, 0, MAKELPARAM(200, 2 + rh / 2));
+  EXPECT_EQ(memo->SelStart(), int(memo->Text().find("fourth") + 6));
+  // The wheel and EM_LINESCROLL move by rows within the range.
+  memo->Perform(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);
+  EXPECT_EQ(memo->TopRow(), 1);
+  memo->Perform(EM_LINESCROLL, 0, -5);
+  EXPECT_EQ(memo->TopRow(), 0);
+  memo->Perform(EM_LINESCROLL, 0, 50);
+  EXPECT_EQ(memo->TopRow(), 4);
+  // Dragging from the start of "second" down a row selects across the line break.
+  memo->Perform(EM_LINESCROLL, 0, -50);
+  memo->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 2 + rh * 2 + rh / 2));
+  memo->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(3, 2 + rh * 3 + rh / 2));
+  memo->Perform(WM_LBUTTONUP, 0, MAKELPARAM(3, 2 + rh * 3 + rh / 2));
+  EXPECT_EQ(memo->SelText(), "second\r\n");
+}
