@@ -9,6 +9,14 @@
 #include "forms.h"
 #include "uiprivate.h"
 
+// Measures text in a control's font off screen.
+struct TEditMeasure {
+  TBitmap scratch{1, 1};
+  explicit TEditMeasure(TFont* F) { scratch.Canvas()->Font().Assign(F); }
+  int Width(const std::string& S) { return S.empty() ? 0 : scratch.Canvas()->TextWidth(S); }
+  int Height() { return std::max(1, scratch.Canvas()->TextHeight("Wg")); }
+};
+
 namespace {
 bool IsCont(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 std::string ApplyCase(std::string S, TEditCharCase C) {
@@ -453,20 +461,21 @@ void TCustomEdit::Paint(TCanvas* C) {
     PaintLines(C, text);
   } else {
     // The caret stays in view: the text scrolls sideways under the box.
-    const int width = std::max(1, text.Width() - 1), caretX = TextX(FCaret);
+    TEditMeasure m(Font());
+    const int width = std::max(1, text.Width() - 1), caretX = TextX(FCaret, m);
     if (caretX - FScrollX > width) FScrollX = caretX - width;
     if (caretX < FScrollX) FScrollX = caretX;
-    FScrollX = std::max(0, std::min(FScrollX, std::max(0, TextX(int(Text().size())) - width)));
+    FScrollX = std::max(0, std::min(FScrollX, std::max(0, TextX(int(Text().size()), m) - width)));
     const std::string shown = ShownText();
     const UINT flags = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
     TRect at = text;
     at.Left -= FScrollX;
-    at.Right = std::max(at.Right, at.Left + TextX(int(Text().size())) + 1);
+    at.Right = std::max(at.Right, at.Left + TextX(int(Text().size()), m) + 1);
     C->DrawText(shown, at, flags | DT_NOCLIP);
     const bool focused = Focused();
     const int a = std::min(FAnchor, FCaret), b = std::max(FAnchor, FCaret);
     if (b > a && (focused || !FHideSelection)) {
-      const int x1 = at.Left + TextX(a), x2 = at.Left + TextX(b);
+      const int x1 = at.Left + TextX(a, m), x2 = at.Left + TextX(b, m);
       TRect sel{std::max(x1, text.Left), text.Top, std::min(x2, text.Right), text.Bottom};
       if (sel.Right > sel.Left) {
         C->Brush().SetStyle(bsSolid);
@@ -511,28 +520,21 @@ std::string TCustomEdit::ShownText() const {
   return std::string(n, FPasswordChar);
 }
 
-int TCustomEdit::TextX(int Pos) const {
+int TCustomEdit::TextX(int Pos, TEditMeasure& M) const {
   Pos = std::clamp(Pos, 0, int(Text().size()));
-  std::string prefix;
-  if (FPasswordChar) {
-    size_t n = 0;
-    for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
-    prefix.assign(n, FPasswordChar);
-  } else {
-    prefix = Text().substr(0, size_t(Pos));
-  }
-  if (prefix.empty()) return 0;
-  TBitmap scratch(1, 1);
-  scratch.Canvas()->Font().Assign(Font());
-  return scratch.Canvas()->TextWidth(prefix);
+  if (!FPasswordChar) return M.Width(Text().substr(0, size_t(Pos)));
+  size_t n = 0;
+  for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
+  return M.Width(std::string(n, FPasswordChar));
 }
 
 int TCustomEdit::PosAtX(int X) const {
   // The character boundary nearest the point, measured from the text's scrolled start.
   const int target = X - 3 + FScrollX;
+  TEditMeasure m(Font());
   int best = 0, bestDist = std::abs(target);
   for (int pos = NextChar(0); pos <= int(Text().size()); pos = NextChar(pos)) {
-    const int d = std::abs(TextX(pos) - target);
+    const int d = std::abs(TextX(pos, m) - target);
     if (d < bestDist) { best = pos; bestDist = d; }
     if (pos >= int(Text().size())) break;
   }
@@ -627,20 +629,10 @@ std::vector<int> TCustomMemo::LineStarts() const {
   return starts;
 }
 
-namespace {
-// Measures text in a control's font off screen.
-struct TMeasure {
-  TBitmap scratch{1, 1};
-  explicit TMeasure(TFont* F) { scratch.Canvas()->Font().Assign(F); }
-  int Width(const std::string& S) { return S.empty() ? 0 : scratch.Canvas()->TextWidth(S); }
-  int Height() { return std::max(1, scratch.Canvas()->TextHeight("Wg")); }
-};
-}  // namespace
-
 std::vector<TCustomMemo::TRow> TCustomMemo::Rows() const {
   const std::string& t = Text();
   const int width = std::max(1, Width() - 6);
-  TMeasure m(Font());
+  TEditMeasure m(Font());
   std::vector<TRow> rows;
   for (int start : LineStarts()) {
     int end = start;
@@ -671,7 +663,7 @@ std::vector<TCustomMemo::TRow> TCustomMemo::Rows() const {
   return rows;
 }
 
-int TCustomMemo::RowHeight() const { return TMeasure(Font()).Height(); }
+int TCustomMemo::RowHeight() const { return TEditMeasure(Font()).Height(); }
 int TCustomMemo::VisibleRows() const { return std::max(1, (Height() - 4) / RowHeight()); }
 
 // The row that shows a position: the caret at a wrap belongs to the row it starts.
@@ -687,7 +679,7 @@ int TCustomMemo::PosAt(int X, int Y) const {
   auto rows = Rows();
   const int row = std::clamp(FTopRow + (Y - 2) / RowHeight(), 0, int(rows.size()) - 1);
   const TRow r = rows[size_t(row)];
-  TMeasure m(Font());
+  TEditMeasure m(Font());
   const std::string& t = Text();
   int best = r.Start, bestDist = std::abs(X - 3);
   for (int pos = r.Start; pos < r.End;) {

@@ -80,6 +80,8 @@ class TLabel : public TCustomLabel {
   using TCustomLabel::TCustomLabel;
 };
 
+struct TEditMeasure;
+
 class TCustomEdit : public TWinControl {
   QX_CLASS(TCustomEdit, TWinControl)
   explicit TCustomEdit(TComponent* AOwner);
@@ -145,7 +147,7 @@ class TCustomEdit : public TWinControl {
   // One-line layout: the shown text (password characters in place), the pixel offset of a byte
   // position in it from the text's start, and the position nearest a client X.
   std::string ShownText() const;
-  int TextX(int Pos) const;
+  int TextX(int Pos, TEditMeasure& M) const;
   int PosAtX(int X) const;
   int FScrollX = 0;  // pixels of the text scrolled out on the left
   int FMaxLength = 0;
