@@ -484,13 +484,7 @@ void TCustomEdit::Paint(TCanvas* C) {
         C->Brush().SetStyle(bsClear);
         C->Font().SetColor(clHighlightText);
         // The selected characters again, in the highlight colours.
-        auto shownPos = [&](int Pos) {
-          if (!FPasswordChar) return size_t(Pos);
-          size_t n = 0;
-          for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
-          return n;
-        };
-        const size_t sa = shownPos(a), sb = shownPos(b);
+        const size_t sa = ShownPos(a), sb = ShownPos(b);
         TRect selText{x1, text.Top, x2 + 1, text.Bottom};
         C->DrawText(shown.substr(sa, sb - sa), selText, flags | DT_NOCLIP);
       }
@@ -513,20 +507,19 @@ void TCustomEdit::PaintLines(TCanvas* C, const TRect& R) {
   C->DrawText(Text(), r, DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
 }
 
-std::string TCustomEdit::ShownText() const {
-  if (!FPasswordChar) return Text();
-  size_t n = 0;
-  for (char ch : Text()) n += !IsCont(ch);
-  return std::string(n, FPasswordChar);
+size_t TCustomEdit::ShownPos(int Pos) const {
+  Pos = std::clamp(Pos, 0, int(Text().size()));
+  if (!FPasswordChar) return size_t(Pos);
+  size_t n = 0;  // one password character stands for each character of the text
+  for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
+  return n;
 }
 
-int TCustomEdit::TextX(int Pos, TEditMeasure& M) const {
-  Pos = std::clamp(Pos, 0, int(Text().size()));
-  if (!FPasswordChar) return M.Width(Text().substr(0, size_t(Pos)));
-  size_t n = 0;
-  for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
-  return M.Width(std::string(n, FPasswordChar));
+std::string TCustomEdit::ShownText() const {
+  return FPasswordChar ? std::string(ShownPos(int(Text().size())), FPasswordChar) : Text();
 }
+
+int TCustomEdit::TextX(int Pos, TEditMeasure& M) const { return M.Width(ShownText().substr(0, ShownPos(Pos))); }
 
 int TCustomEdit::PosAtX(int X) const {
   // The character boundary nearest the point, measured from the text's scrolled start.

@@ -147,6 +147,7 @@ class TCustomEdit : public TWinControl {
   // One-line layout: the shown text (password characters in place), the pixel offset of a byte
   // position in it from the text's start, and the position nearest a client X.
   std::string ShownText() const;
+  size_t ShownPos(int Pos) const;  // the index in ShownText of a byte position of the text
   int TextX(int Pos, TEditMeasure& M) const;
   int PosAtX(int X) const;
   int FScrollX = 0;  // pixels of the text scrolled out on the left

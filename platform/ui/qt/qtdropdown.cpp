@@ -16,54 +16,82 @@
 
 namespace {
 
-class TDropDownList : public QListWidget {
+// A pop-up that answers its owner once: with a choice, or with Nothing when it closes otherwise
+// (Esc, a click outside, closed or freed from code).
+template <class Base, class Value>
+class TPopup : public Base {
  public:
-  std::function<void(int)> Done;
-  explicit TDropDownList(QWidget* Anchor) : QListWidget(nullptr) {
-    setWindowFlags(Qt::Popup);
-    setObjectName("qx-dropdown");
-    setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* It) { Finish(row(It)); });
-    QObject::connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* It) { Finish(row(It)); });
-    (void)Anchor;
+  std::function<void(Value)> Done;
+  Value Nothing;
+  TPopup(const char* Name, Value NothingValue) : Base(nullptr), Nothing(NothingValue) {
+    this->setWindowFlags(Qt::Popup);
+    this->setObjectName(Name);
+    this->setAttribute(Qt::WA_DeleteOnClose);
   }
-  ~TDropDownList() override { Finish(-1); }
-  void Finish(int Index) {
+  ~TPopup() override { Finish(Nothing); }
+  void Finish(Value V) {
     if (!Done) return;
     auto D = std::move(Done);
     Done = nullptr;
-    D(Index);
-    if (isVisible()) close();
+    D(V);
+    if (this->isVisible()) this->close();
   }
 
  protected:
   void hideEvent(QHideEvent* E) override {
-    QListWidget::hideEvent(E);
-    Finish(-1);
+    Base::hideEvent(E);
+    Finish(Nothing);
   }
   void keyPressEvent(QKeyEvent* E) override {
     if (E->key() == Qt::Key_Escape) {
-      Finish(-1);
+      Finish(Nothing);
       return;
     }
-    QListWidget::keyPressEvent(E);
+    Base::keyPressEvent(E);
   }
 };
 
-// Under the anchor, or above it when there is no room below.
-void PlaceUnder(QWidget* Popup, QWidget* Anchor) {
+using TDropDownList = TPopup<QListWidget, int>;
+using TCalendarPopup = TPopup<QCalendarWidget, double>;
+
+// The open pop-up of each control, one kind at a time.
+template <class P>
+std::map<TWinControl*, QPointer<P>>& Open() {
+  static std::map<TWinControl*, QPointer<P>> m;
+  return m;
+}
+
+template <class P>
+void ClosePopup(TWinControl* Owner) {
+  auto it = Open<P>().find(Owner);
+  if (it == Open<P>().end()) return;
+  QPointer<P> popup = it->second;
+  Open<P>().erase(it);
+  if (popup) {
+    popup->Finish(popup->Nothing);
+    popup->deleteLater();
+  }
+}
+
+// Shown under the anchor, or above it when there is no room below; Done is forgotten once it answered.
+template <class P, class Value>
+void ShowPopup(TWinControl* Owner, QWidget* Anchor, P* Popup, std::function<void(Value)> Done) {
   QPoint at = Anchor->mapToGlobal(QPoint(0, Anchor->height()));
   if (QScreen* screen = Anchor->screen()) {
     const QRect avail = screen->availableGeometry();
     if (at.y() + Popup->height() > avail.bottom()) at.setY(Anchor->mapToGlobal(QPoint(0, 0)).y() - Popup->height());
   }
   Popup->move(at);
+  Popup->Done = [Owner, Done = std::move(Done)](Value V) {
+    Open<P>().erase(Owner);
+    Done(V);
+  };
+  Open<P>()[Owner] = Popup;
+  Popup->show();
+  Popup->setFocus();
 }
 
-std::map<TWinControl*, QPointer<TDropDownList>>& Lists() {
-  static std::map<TWinControl*, QPointer<TDropDownList>> m;
-  return m;
-}
+const QDate kDayZero(1899, 12, 30);
 
 }  // namespace
 
@@ -72,105 +100,33 @@ void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>
   PlatformCloseDropDownList(Owner);
   QWidget* anchor = WidgetOf(Owner);
   if (!anchor) return;  // no window yet: the control keeps its dropped state only
-  auto* list = new TDropDownList(anchor);
+  auto* list = new TDropDownList("qx-dropdown", -1);
+  QObject::connect(list, &QListWidget::itemClicked, list, [list](QListWidgetItem* It) { list->Finish(list->row(It)); });
+  QObject::connect(list, &QListWidget::itemActivated, list, [list](QListWidgetItem* It) { list->Finish(list->row(It)); });
   for (const std::string& s : Items) list->addItem(QString::fromStdString(s));
   if (Selected >= 0 && Selected < int(Items.size())) list->setCurrentRow(Selected);
   const int rowHeight = std::max(1, list->sizeHintForRow(0));
   const int shown = std::clamp(int(Items.size()), 1, std::max(1, Rows));
   list->resize(anchor->width(), rowHeight * shown + 2 * list->frameWidth());
-  PlaceUnder(list, anchor);
-  list->Done = [Owner, Done = std::move(Done)](int Index) {
-    Lists().erase(Owner);
-    Done(Index);
-  };
-  Lists()[Owner] = list;
-  list->show();
-  list->setFocus();
+  ShowPopup(Owner, anchor, list, std::move(Done));
 }
 
-void PlatformCloseDropDownList(TWinControl* Owner) {
-  auto it = Lists().find(Owner);
-  if (it == Lists().end()) return;
-  QPointer<TDropDownList> list = it->second;
-  Lists().erase(it);
-  if (list) {
-    list->Finish(-1);
-    list->deleteLater();
-  }
-}
-
-namespace {
-
-const QDate kDayZero(1899, 12, 30);
-
-class TCalendarPopup : public QCalendarWidget {
- public:
-  std::function<void(double)> Done;
-  TCalendarPopup() : QCalendarWidget(nullptr) {
-    setWindowFlags(Qt::Popup);
-    setObjectName("qx-calendar");
-    setAttribute(Qt::WA_DeleteOnClose);
-    auto chosen = [this](QDate D) { Finish(double(kDayZero.daysTo(D))); };
-    QObject::connect(this, &QCalendarWidget::clicked, this, chosen);
-    QObject::connect(this, &QCalendarWidget::activated, this, chosen);
-  }
-  ~TCalendarPopup() override { Finish(std::numeric_limits<double>::quiet_NaN()); }
-  void Finish(double Day) {
-    if (!Done) return;
-    auto D = std::move(Done);
-    Done = nullptr;
-    D(Day);
-    if (isVisible()) close();
-  }
-
- protected:
-  void hideEvent(QHideEvent* E) override {
-    QCalendarWidget::hideEvent(E);
-    Finish(std::numeric_limits<double>::quiet_NaN());
-  }
-  void keyPressEvent(QKeyEvent* E) override {
-    if (E->key() == Qt::Key_Escape) {
-      Finish(std::numeric_limits<double>::quiet_NaN());
-      return;
-    }
-    QCalendarWidget::keyPressEvent(E);
-  }
-};
-
-std::map<TWinControl*, QPointer<TCalendarPopup>>& Calendars() {
-  static std::map<TWinControl*, QPointer<TCalendarPopup>> m;
-  return m;
-}
-
-}  // namespace
+void PlatformCloseDropDownList(TWinControl* Owner) { ClosePopup<TDropDownList>(Owner); }
 
 void PlatformShowCalendar(TWinControl* Owner, double Day, double MinDay, double MaxDay,
                           std::function<void(double)> Done) {
   PlatformCloseCalendar(Owner);
   QWidget* anchor = WidgetOf(Owner);
   if (!anchor) return;  // no window yet: the control keeps its dropped state only
-  auto* cal = new TCalendarPopup;
+  auto* cal = new TCalendarPopup("qx-calendar", std::numeric_limits<double>::quiet_NaN());
+  auto chosen = [cal](QDate D) { cal->Finish(double(kDayZero.daysTo(D))); };
+  QObject::connect(cal, &QCalendarWidget::clicked, cal, chosen);
+  QObject::connect(cal, &QCalendarWidget::activated, cal, chosen);
   if (MinDay != 0) cal->setMinimumDate(kDayZero.addDays(qint64(std::floor(MinDay))));
   if (MaxDay != 0) cal->setMaximumDate(kDayZero.addDays(qint64(std::floor(MaxDay))));
   cal->setSelectedDate(kDayZero.addDays(qint64(std::floor(Day))));
   cal->adjustSize();
-  PlaceUnder(cal, anchor);
-  cal->Done = [Owner, Done = std::move(Done)](double Chosen) {
-    Calendars().erase(Owner);
-    Done(Chosen);
-  };
-  Calendars()[Owner] = cal;
-  cal->show();
-  cal->setFocus();
+  ShowPopup(Owner, anchor, cal, std::move(Done));
 }
 
-void PlatformCloseCalendar(TWinControl* Owner) {
-  auto it = Calendars().find(Owner);
-  if (it == Calendars().end()) return;
-  QPointer<TCalendarPopup> cal = it->second;
-  Calendars().erase(it);
-  if (cal) {
-    cal->Finish(std::numeric_limits<double>::quiet_NaN());
-    cal->deleteLater();
-  }
-}
+void PlatformCloseCalendar(TWinControl* Owner) { ClosePopup<TCalendarPopup>(Owner); }
