@@ -265,7 +265,7 @@ QX_BEGIN_CLASS(THeaderControl, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   PublishEvent(b, "OnDrawSection", &THeaderControl::OnDrawSection);
   PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
@@ -1626,7 +1626,7 @@ QX_BEGIN_CLASS(TListView, "ComCtrls")
   PublishInherited(b, "ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly).Default(false);
   PublishInherited(b, "RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect).Default(false);
   PublishInherited(b, "ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages);
   PublishInherited(b, "SortType", &TCustomListView::SortType, &TCustomListView::SetSortType).Default(stNone);
   PublishInherited(b, "StateImages", &TCustomListView::StateImages, &TCustomListView::SetStateImages);

@@ -1143,7 +1143,7 @@ QX_BEGIN_CLASS(TToolButton, "ComCtrls")
   b.Property("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   b.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
@@ -1175,7 +1175,7 @@ QX_BEGIN_CLASS(TToolBar, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
@@ -1226,7 +1226,7 @@ QX_BEGIN_CLASS(TCoolBar, "ComCtrls")
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("ShowText", &TCoolBar::ShowText, &TCoolBar::SetShowText).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("Vertical", &TCoolBar::Vertical, &TCoolBar::SetVertical).Default(false);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   PublishEvent(b, "OnChange", &TCoolBar::OnChange);

@@ -1529,7 +1529,7 @@ static void PublishGrid(TClassBuilder<C>& b) {
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("ScrollBars", static_cast<TScrollStyle (C::*)() const>(&TCustomGrid::ScrollBars),
              static_cast<void (C::*)(TScrollStyle)>(&TCustomGrid::SetScrollBars)).Default(ssBoth);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);

@@ -216,7 +216,7 @@ QX_BEGIN_CLASS(TTabSet, "Tabs")
   PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint);
+  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
   b.Property("StartMargin", &TTabSet::StartMargin, &TTabSet::SetStartMargin).Default(5);
   b.Property("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor).Type(&TypeInfo_TColor).Default(clBtnFace);
   b.Property("Style", &TTabSet::Style, &TTabSet::SetStyle).Default(tsStandard);

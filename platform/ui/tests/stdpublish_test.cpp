@@ -4,6 +4,9 @@
 
 #include "buttons.h"
 #include "comctrls.h"
+#include "comctrls3.h"
+#include "comctrls4.h"
+#include "grids.h"
 #include "extctrls_groups.h"
 #include "rtl/filer.h"
 #include "rtl/typinfo.h"
@@ -148,6 +151,27 @@ const char* const kForm = R"(object Form1: TForm
     TabOrder = 10
     Kind = bkNo
   end
+  object StringGrid1: TStringGrid
+    Left = 8
+    Top = 200
+    Width = 100
+    Height = 50
+    TabOrder = 11
+  end
+  object HotKey1: THotKey
+    Left = 120
+    Top = 200
+    Width = 80
+    Height = 22
+    TabOrder = 12
+  end
+  object ListView1: TListView
+    Left = 210
+    Top = 200
+    Width = 100
+    Height = 50
+    TabOrder = 13
+  end
   object StatusBar1: TStatusBar
     Left = 0
     Top = 281
@@ -239,6 +263,8 @@ TEST(StandardPublished, WritesTheImageBackUnchanged) {
   EXPECT_EQ(once.find("'&No'"), std::string::npos);
   EXPECT_EQ(once.find("ModalResult"), std::string::npos);
   EXPECT_EQ(once.find("ParentFont = True"), std::string::npos);
+  // Hints follow the parent unless the image says otherwise, for every kind of control.
+  EXPECT_EQ(once.find("ParentShowHint = False"), once.find("ParentShowHint = False\r\n    ShowHint = True"));
   // Labels take the parent's colour unless told otherwise: only Label1's colour is written.
   size_t color = once.find("Color = clYellow");
   EXPECT_NE(color, std::string::npos);
