@@ -10,7 +10,7 @@
 namespace talvex::lib {
 namespace {
 
-constexpr long long kMaxElements = TTokenList::kMaxIndex + 1;  // 16,385
+constexpr long long kMaxElements = TTokenList::kMaxIndex + 1; // 16,385
 
 long long argInt(const TEngineContext* ctx, int i) {
   double v = ArgNumber(ctx, i);
@@ -128,10 +128,10 @@ void Aread(TEngineContext* ctx) {
       return;
     }
     long long j = argInt(ctx, 3);
-    TTokenList* inner = i >= 1 && i <= static_cast<long long>(list->Count()) &&
-                                list->GetType(static_cast<uint32_t>(i - 1)) == 'A'
-                            ? list->GetNested(static_cast<uint32_t>(i - 1))
-                            : nullptr;
+    TTokenList* inner =
+        i >= 1 && i <= static_cast<long long>(list->Count()) && list->GetType(static_cast<uint32_t>(i - 1)) == 'A'
+            ? list->GetNested(static_cast<uint32_t>(i - 1))
+            : nullptr;
     if (inner && j != 0) {
       resultCell(ctx, inner, j - 1);
       return;
@@ -202,8 +202,7 @@ void Ains(TEngineContext* ctx) {
       list->InsertEmpty(static_cast<uint32_t>(p - 1));
       return;
     }
-    if (p >= 1 && p <= static_cast<long long>(list->Count()) &&
-        list->GetType(static_cast<uint32_t>(p - 1)) == 'A') {
+    if (p >= 1 && p <= static_cast<long long>(list->Count()) && list->GetType(static_cast<uint32_t>(p - 1)) == 'A') {
       TTokenList* inner = list->GetNested(static_cast<uint32_t>(p - 1));
       long long q = argInt(ctx, 3);
       if (q == 0) q = inner->Count() + 1;
@@ -247,11 +246,10 @@ void Adel(TEngineContext* ctx) {
     return;
   }
   long long q = n, m = argInt(ctx, 4);
-  if (p >= 1 && p <= static_cast<long long>(list->Count()) &&
-      list->GetType(static_cast<uint32_t>(p - 1)) == 'A' && q != 0) {
+  if (p >= 1 && p <= static_cast<long long>(list->Count()) && list->GetType(static_cast<uint32_t>(p - 1)) == 'A' &&
+      q != 0) {
     if (q < 1 || m < 0) return;
-    list->GetNested(static_cast<uint32_t>(p - 1))
-        ->Delete(static_cast<uint32_t>(q - 1), static_cast<uint32_t>(m));
+    list->GetNested(static_cast<uint32_t>(p - 1))->Delete(static_cast<uint32_t>(q - 1), static_cast<uint32_t>(m));
     return;
   }
   RaiseError(ctx, 75, "NEST AINS");
@@ -267,7 +265,7 @@ void Afill(TEngineContext* ctx) {
   if (start < 1) start = 1;
   if (t == 'a') {
     void* object = ArgObject(ctx, 1);
-    long long end = argPresent(ctx, 4) ? argInt(ctx, 4)
+    long long end = argPresent(ctx, 4)      ? argInt(ctx, 4)
                     : ctx->QX_GetArrayCount ? ctx->QX_GetArrayCount(ctx, object)
                                             : 0;
     for (long long i = start; i <= end; ++i) writeLine(ctx, object, i - 1, 2);
@@ -297,5 +295,5 @@ TALVEX_BUILTIN(AINS, Ains);
 TALVEX_BUILTIN(ADEL, Adel);
 TALVEX_BUILTIN(AFILL, Afill);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

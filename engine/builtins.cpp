@@ -51,7 +51,7 @@ TTable& Table() {
 
 const char kBlankDate[9] = "        ";
 
-}  // namespace
+} // namespace
 
 const TBuiltinEntry* BuiltinTable() { return Table().entries; }
 
@@ -96,9 +96,7 @@ bool RegisterBuiltinAt(std::string_view name, TBuiltinHandler handler, int prior
   return true;
 }
 
-bool RegisterBuiltin(std::string_view name, TBuiltinHandler handler) {
-  return RegisterBuiltinAt(name, handler, 1);
-}
+bool RegisterBuiltin(std::string_view name, TBuiltinHandler handler) { return RegisterBuiltinAt(name, handler, 1); }
 
 // ---- Arguments ----
 
@@ -214,8 +212,6 @@ void SetResultArray(TEngineContext* ctx, TTokenList* list) { SetResult(ctx, list
 
 void SetResultObject(TEngineContext* ctx, void* object) { SetResult(ctx, object, 'P'); }
 
-bool InAbortState(const TEngineContext* ctx) {
-  return ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus;
-}
+bool InAbortState(const TEngineContext* ctx) { return ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus; }
 
-}  // namespace talvex
+} // namespace talvex

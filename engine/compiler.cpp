@@ -18,18 +18,13 @@ const char BEL = '\a';
 int OpPriority(char c) {
   switch (c) {
     case '^':
-    case '|':
-      return 0;
-    case '!':
-      return 1;
+    case '|': return 0;
+    case '!': return 1;
     case '+':
-    case '-':
-      return 3;
+    case '-': return 3;
     case '*':
-    case '/':
-      return 4;
-    default:
-      return 2;
+    case '/': return 4;
+    default: return 2;
   }
 }
 
@@ -51,15 +46,12 @@ std::string Trim(std::string_view s) {
 bool StartsNoCase(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(s[i])) !=
-        std::toupper(static_cast<unsigned char>(prefix[i])))
+    if (std::toupper(static_cast<unsigned char>(s[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
       return false;
   return true;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsNoCase(a, b);
-}
+bool EqualsNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && StartsNoCase(a, b); }
 
 // Compare over n characters like strncasecmp on zero-ended texts.
 bool MatchOver(const std::string& a, const std::string& b, size_t n) {
@@ -78,7 +70,7 @@ std::string Num4(int n) {
   return buf;
 }
 
-}  // namespace
+} // namespace
 
 unsigned gCompileErrorCount = 0;
 
@@ -95,8 +87,8 @@ struct TCompiler {
   size_t procStart = 0;
   bool inProgram = false;
   int reg = -1;
-  std::vector<std::string> lines;                // source lines
-  std::vector<std::vector<std::string>> words;   // their words once declared
+  std::vector<std::string> lines;              // source lines
+  std::vector<std::vector<std::string>> words; // their words once declared
   std::vector<bool> declared;
 
   void Error(int code, const char* text) {
@@ -164,8 +156,7 @@ std::string TCompiler::Operand(std::string_view raw) {
   if (c == '-' || (c >= '0' && c <= '9')) {
     bool second = t.size() > 1 && t[1] < 'A';
     if (second && (t.find('.') != std::string::npos || t.size() > 4)) return "#" + t;
-    if (c == '-' && t.size() > 1 && std::isalpha(static_cast<unsigned char>(t[1])))
-      return "|" + Upper(t);
+    if (c == '-' && t.size() > 1 && std::isalpha(static_cast<unsigned char>(t[1]))) return "|" + Upper(t);
     return "|" + t;
   }
   if (c == '(') {
@@ -173,8 +164,7 @@ std::string TCompiler::Operand(std::string_view raw) {
     return t;
   }
   std::string u = Upper(t);
-  if (u.find('.') != std::string::npos && u[0] != '.' && u[0] != '\\' && u[0] != '&')
-    ResolveObjectPath(u, 1);
+  if (u.find('.') != std::string::npos && u[0] != '.' && u[0] != '\\' && u[0] != '&') ResolveObjectPath(u, 1);
   return u;
 }
 
@@ -386,9 +376,7 @@ int TCompiler::FindOp(const std::string& t, size_t from, size_t to) {
 
 char TCompiler::Register(const std::string& t, size_t spanStart, size_t spanEnd) {
   size_t b = t.find('\\', spanStart);
-  if (b != std::string::npos && b <= spanEnd && b + 1 < t.size() && t[b + 1] >= 'A' &&
-      t[b + 1] <= 'Z')
-    return t[b + 1];
+  if (b != std::string::npos && b <= spanEnd && b + 1 < t.size() && t[b + 1] >= 'A' && t[b + 1] <= 'Z') return t[b + 1];
   ++reg;
   if (reg > 26) {
     Error(80, "EXP");
@@ -410,8 +398,10 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
     for (size_t i = 0; i < t.size(); ++i) {
       char c = t[i];
       bool in = sq || dq;
-      if (c == '"' && !sq) dq = !dq;
-      else if (c == '\'' && !dq) sq = !sq;
+      if (c == '"' && !sq)
+        dq = !dq;
+      else if (c == '\'' && !dq)
+        sq = !sq;
       q[i] = in || sq || dq;
     }
   };
@@ -525,8 +515,10 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
       } else {
         while (ns > 0) {
           char c = t[ns - 1];
-          if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.') --ns;
-          else break;
+          if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.')
+            --ns;
+          else
+            break;
         }
         if (ns > 0 && t[ns - 1] == '&') --ns;
       }
@@ -538,12 +530,16 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
       part += ',';
       if (brk == '(') {
         int idx = 0;
-        if (nm.find('.') == std::string::npos) idx = BuiltinLookup(nm);
-        else if (nm[0] != '&') idx = 0;
+        if (nm.find('.') == std::string::npos)
+          idx = BuiltinLookup(nm);
+        else if (nm[0] != '&')
+          idx = 0;
         if (nm == "&") idx = kMACRO;
         if (idx == 0) {
-          if (nm.find('.') == std::string::npos) idx = ResolveUserFunction(nm);
-          else idx = ResolveObjectPath(nm, 2);
+          if (nm.find('.') == std::string::npos)
+            idx = ResolveUserFunction(nm);
+          else
+            idx = ResolveObjectPath(nm, 2);
         }
         part += std::to_string(idx) + "." + nm;
         // arguments
@@ -598,7 +594,8 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
               if (c == qq) qq = 0;
               continue;
             }
-            if (c == '\'' || c == '"') qq = c;
+            if (c == '\'' || c == '"')
+              qq = c;
             else if (c == ',') {
               comma = i;
               break;
@@ -624,8 +621,10 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
   if (!emitted) {
     bool sq = false, dq = false;
     for (char c : t) {
-      if (c == '"' && !sq) dq = !dq;
-      else if (c == '\'' && !dq) sq = !sq;
+      if (c == '"' && !sq)
+        dq = !dq;
+      else if (c == '\'' && !dq)
+        sq = !sq;
     }
     if (sq || dq) {
       if (ctx->ReportErrors) Error(101, "'\"");
@@ -653,7 +652,8 @@ void TCompiler::DeclarationPass(size_t from) {
           if (c == q) q = 0;
           continue;
         }
-        if (c == '\'' || c == '"') q = c;
+        if (c == '\'' || c == '"')
+          q = c;
         else if (c == '&' && line[i + 1] == '&') {
           line = Trim(line.substr(0, i));
           break;
@@ -688,7 +688,8 @@ void TCompiler::DeclarationPass(size_t from) {
         }
         if (event || StartsNoCase(line, "PARA")) locals += names + ",";
       }
-      if (publ && blank != std::string::npos) line = line.substr(0, blank) + " " + names;
+      if (publ && blank != std::string::npos)
+        line = line.substr(0, blank) + " " + names;
       else if (publ) {
       } else {
         line.clear();
@@ -724,8 +725,10 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
         ok = true;
         return int(i);
       }
-      if (EqualsNoCase(a, "IF")) ++depth;
-      else if (StartsNoCase(a, "ENDI")) --depth;
+      if (EqualsNoCase(a, "IF"))
+        ++depth;
+      else if (StartsNoCase(a, "ENDI"))
+        --depth;
     }
     Error(101, "IF/ENDIF");
     return -1;
@@ -775,8 +778,10 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
         ok = true;
         return int(i) - 1;
       }
-      if (EqualsNoCase(a, "DO") && EqualsNoCase(w1(i), "CASE")) ++depth;
-      else if (StartsNoCase(a, "ENDC")) --depth;
+      if (EqualsNoCase(a, "DO") && EqualsNoCase(w1(i), "CASE"))
+        ++depth;
+      else if (StartsNoCase(a, "ENDC"))
+        --depth;
     }
     Error(101, "DO CASE/ENDCASE");
     return -1;
@@ -789,8 +794,10 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
         ok = true;
         return int(i);
       }
-      if (EqualsNoCase(a, "TRY")) ++depth;
-      else if (StartsNoCase(a, "ENDT")) --depth;
+      if (EqualsNoCase(a, "TRY"))
+        ++depth;
+      else if (StartsNoCase(a, "ENDT"))
+        --depth;
     }
     Error(101, "TRY/ENDTRY");
     return -1;
@@ -802,9 +809,7 @@ int TCompiler::MatchRow(const std::vector<std::string>& w) {
   const auto& rows = Definitions().syntax;
   if (w.empty() || w[0].find('(') != std::string::npos) return -1;
   size_t row = 2;
-  auto isPlaceholder = [](const std::string& s) {
-    return !s.empty() && ((s[0] >= 'a' && s[0] <= 'z') || s[0] == '.');
-  };
+  auto isPlaceholder = [](const std::string& s) { return !s.empty() && ((s[0] >= 'a' && s[0] <= 'z') || s[0] == '.'); };
   auto rowWord = [&](size_t r, size_t i) -> const std::string& {
     static const std::string empty;
     return i < rows[r].size() ? rows[r][i] : empty;
@@ -859,14 +864,18 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
     int depth = 0;
     size_t k = 1;
     for (; k < form.size(); ++k) {
-      if (form[k] == '(') ++depth;
-      else if (form[k] == ')' && --depth == 0) break;
+      if (form[k] == '(')
+        ++depth;
+      else if (form[k] == ')' && --depth == 0)
+        break;
     }
     open = form.find('(', k);
     if (open == std::string::npos) open = form.size();
   }
-  if (open + 1 >= form.size()) form = form.substr(0, open);
-  else form[open] = ',';
+  if (open + 1 >= form.size())
+    form = form.substr(0, open);
+  else
+    form[open] = ',';
 
   if (row >= 0) {
     const std::vector<std::string>& rw = rows[size_t(row)];
@@ -903,18 +912,23 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
         for (size_t k = pos; k < w.size(); ++k) {
           const std::string& sw = w[k];
           if (EqualsNoCase(sw, "WITH") || EqualsNoCase(sw, "TO") || EqualsNoCase(sw, "INTO")) continue;
-          if (!sw.empty() && sw[0] == '&') res += "," + sw.substr(1);
-          else if (StartsNoCase(w[0], "CALL")) res += "," + sw;
-          else if (!sw.empty() && (sw[0] == '"' || sw[0] == '\'')) res += "," + sw;
-          else res += ",\"" + Upper(sw) + "\"";
+          if (!sw.empty() && sw[0] == '&')
+            res += "," + sw.substr(1);
+          else if (StartsNoCase(w[0], "CALL"))
+            res += "," + sw;
+          else if (!sw.empty() && (sw[0] == '"' || sw[0] == '\''))
+            res += "," + sw;
+          else
+            res += ",\"" + Upper(sw) + "\"";
         }
         i += 2;
         continue;
       }
       if (c >= 'a' && c <= 'z') {
         size_t j = i;
-        while (j < form.size() && ((form[j] >= 'a' && form[j] <= 'z') || std::isdigit(static_cast<unsigned char>(form[j])) ||
-                                   form[j] == ':' || form[j] == ';'))
+        while (j < form.size() &&
+               ((form[j] >= 'a' && form[j] <= 'z') || std::isdigit(static_cast<unsigned char>(form[j])) ||
+                form[j] == ':' || form[j] == ';'))
           ++j;
         std::string ph = form.substr(i, j - i);
         std::string lp = Upper(ph);
@@ -948,8 +962,8 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
           if (!ph.empty() && ph.back() == ';')
             for (size_t k = pos + 1; k < w.size(); ++k) rep += " " + w[k];
           replaced = true;
-          if (!rep.empty() && rep[0] == '&' && rep.find('=') == std::string::npos && inQuote &&
-              j < form.size() && form[j] == qc && !res.empty() && res.back() == qc) {
+          if (!rep.empty() && rep[0] == '&' && rep.find('=') == std::string::npos && inQuote && j < form.size() &&
+              form[j] == qc && !res.empty() && res.back() == qc) {
             res.pop_back();
             res += rep.substr(1);
             inQuote = false;
@@ -990,8 +1004,10 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
   std::string fn = Upper(fw[0]);
   int idx = BuiltinLookup(fn);
   if (idx == 0) {
-    if (fn.find('.') == std::string::npos) idx = ResolveUserFunction(fn);
-    else idx = ResolveObjectPath(fn, 2);
+    if (fn.find('.') == std::string::npos)
+      idx = ResolveUserFunction(fn);
+    else
+      idx = ResolveObjectPath(fn, 2);
   }
   stmt = std::to_string(idx) + "." + fn;
   for (size_t k = 1; k < fw.size(); ++k) {
@@ -1110,7 +1126,8 @@ void TCompiler::Statement(size_t L) {
         if (c == q) q = 0;
         continue;
       }
-      if (c == '\'' || c == '"') q = c;
+      if (c == '\'' || c == '"')
+        q = c;
       else if (c == '=') {
         eq = i;
         break;
@@ -1154,8 +1171,8 @@ void TCompiler::Statement(size_t L) {
     o += stmt;
     o += '\n';
     if (br == std::string::npos && !target.empty() && target[0] != '_' && target[0] != '&' &&
-        target.find("->") == std::string::npos && target.find('.') == std::string::npos &&
-        !InList(externals, target) && !InList(locals, target))
+        target.find("->") == std::string::npos && target.find('.') == std::string::npos && !InList(externals, target) &&
+        !InList(locals, target))
       locals += target + ",";
     return;
   }
@@ -1178,7 +1195,7 @@ void TCompiler::Statement(size_t L) {
   Error(103, "");
 }
 
-}  // namespace
+} // namespace
 
 void RewriteOperators(std::string& t) {
   bool sq = false, dq = false;
@@ -1191,8 +1208,10 @@ void RewriteOperators(std::string& t) {
       r += c;
       continue;
     }
-    if (c == '"' && !sq) dq = !dq;
-    else if (c == '\'' && !dq) sq = !sq;
+    if (c == '"' && !sq)
+      dq = !dq;
+    else if (c == '\'' && !dq)
+      sq = !sq;
     if (sq || dq || c == '"' || c == '\'') {
       r += c;
       continue;
@@ -1246,8 +1265,10 @@ void CompileSource(TEngineContext* ctx, std::string_view source, std::string& ou
   std::string text;
   text.reserve(source.size());
   for (char ch : source) {
-    if (ch == '\t') text.append(8, ' ');
-    else text += ch;
+    if (ch == '\t')
+      text.append(8, ' ');
+    else
+      text += ch;
   }
   RewriteOperators(text);
   // lines
@@ -1279,4 +1300,4 @@ void CompileSource(TEngineContext* ctx, std::string_view source, std::string& ou
   ctx->CompileLine = -1;
 }
 
-}  // namespace talvex
+} // namespace talvex

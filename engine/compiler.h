@@ -10,10 +10,10 @@
 namespace talvex {
 
 struct TDefinitionTables {
-  std::vector<std::vector<std::string>> defines;  // row 0 the heading
-  std::vector<std::vector<std::string>> syntax;   // row 0 the heading
-  std::vector<std::vector<std::string>> dll;      // row 0 the heading
-  std::string defineIndex;                        // 13 characters per define row from 1
+  std::vector<std::vector<std::string>> defines; // row 0 the heading
+  std::vector<std::vector<std::string>> syntax;  // row 0 the heading
+  std::vector<std::vector<std::string>> dll;     // row 0 the heading
+  std::string defineIndex;                       // 13 characters per define row from 1
   bool loaded = false;
 };
 
@@ -35,4 +35,4 @@ extern unsigned gCompileErrorCount;
 // Compiles one expression into an expression field (no lists: outside a program).
 void CompileExpression(TEngineContext* ctx, std::string_view text, std::string& out);
 
-}  // namespace talvex
+} // namespace talvex

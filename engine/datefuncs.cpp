@@ -15,9 +15,7 @@ constexpr const char* kMonthNames = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov
 std::string nameList(TEngineContext* ctx, int code) {
   const char* fallback = code == 65 ? kDayNames : kMonthNames;
   std::string t = messageText(ctx, code, fallback);
-  if (t == "Sun,Mon,Thu,Wen,Thr,Fri,Sat" ||
-      t == "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec")
-    return fallback;
+  if (t == "Sun,Mon,Thu,Wen,Thr,Fri,Sat" || t == "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec") return fallback;
   return t;
 }
 
@@ -42,7 +40,7 @@ void Stod(TEngineContext* ctx) {
 }
 
 void dtoc(TEngineContext* ctx, const char* name, bool minguo) {
-  if (!ArgCheck(ctx, 1, "D", name)) return;  // no result at all
+  if (!ArgCheck(ctx, 1, "D", name)) return; // no result at all
   SetResultText(ctx, dateToText(contextDateType(ctx), argDate(ctx, 1), false, minguo));
 }
 void Dtoc(TEngineContext* ctx) { dtoc(ctx, "DTOC", false); }
@@ -53,8 +51,7 @@ void ctod(TEngineContext* ctx, const char* name, bool minguo) {
     SetResultDate(ctx, blankDate());
     return;
   }
-  SetResultDate(ctx, textToDate(contextDateType(ctx), ArgText(ctx, 1), false, contextPivot(ctx),
-                                minguo));
+  SetResultDate(ctx, textToDate(contextDateType(ctx), ArgText(ctx, 1), false, contextPivot(ctx), minguo));
 }
 void Ctod(TEngineContext* ctx) { ctod(ctx, "CTOD", false); }
 void Ctod2(TEngineContext* ctx) { ctod(ctx, "CTOD2", true); }
@@ -116,5 +113,5 @@ TALVEX_BUILTIN(DOW, Dow);
 TALVEX_BUILTIN(CDOW, Cdow);
 TALVEX_BUILTIN(CMONTH, Cmonth);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

@@ -59,7 +59,7 @@ bool StartsNoCase(std::string_view s, const char* prefix) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 bool SplitWords(std::string_view line, std::vector<std::string>& words) {
   size_t b = 0, e = line.size();
@@ -113,9 +113,8 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
       if (p == '!' && !startsBang) {
         split = false;
       } else if (x == '-' && j > 0) {
-        if (StartsNoCase(word, "SAY") || StartsNoCase(word, "WITH") ||
-            StartsNoCase(word, "RETU") || StartsNoCase(word, "SEEK") ||
-            StartsNoCase(word, "KEY") || StartsNoCase(word, "SKIP"))
+        if (StartsNoCase(word, "SAY") || StartsNoCase(word, "WITH") || StartsNoCase(word, "RETU") ||
+            StartsNoCase(word, "SEEK") || StartsNoCase(word, "KEY") || StartsNoCase(word, "SKIP"))
           split = true;
         else
           split = false;
@@ -124,8 +123,7 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
                  !startsQuestion) {
         split = false;
       } else if (x == '.' && !(std::toupper(static_cast<unsigned char>(after)) == 'T' ||
-                               std::toupper(static_cast<unsigned char>(after)) == 'F' ||
-                               after == '.')) {
+                               std::toupper(static_cast<unsigned char>(after)) == 'F' || after == '.')) {
         split = false;
       }
       if (split) {
@@ -212,4 +210,4 @@ void ReadDefinitions(const std::string& text) {
   t.loaded = true;
 }
 
-}  // namespace talvex
+} // namespace talvex

@@ -52,7 +52,7 @@ bool HasHandler(const std::string& tryText) {
   return tryText.find_first_not_of(' ') != std::string::npos;
 }
 
-}  // namespace
+} // namespace
 
 std::string LocationText(const TEngineContext* ctx) {
   const TCallFrame* f = ctx->CallStack;
@@ -62,8 +62,7 @@ std::string LocationText(const TEngineContext* ctx) {
   return f->procName + "(#" + num + ")";
 }
 
-void RaiseFull(TEngineContext* ctx, int code, const char* text1, int b, int c,
-               const char* text2) {
+void RaiseFull(TEngineContext* ctx, int code, const char* text1, int b, int c, const char* text2) {
   if (!ctx || !ctx->ReportErrors) return;
   ctx->LastError = int16_t(code);
   std::free(ctx->ErrorText1);
@@ -92,8 +91,8 @@ void RaiseFull(TEngineContext* ctx, int code, const char* text1, int b, int c,
   // has marked every caller to end when control returns to it).
   std::string where = LocationText(ctx);
   if (ctx->QX_ShowError)
-    ctx->QX_ShowError(ctx, code, text1 ? text1 : "", where.c_str(), ctx->Owner,
-                      reinterpret_cast<QXObject>(intptr_t(b)), reinterpret_cast<QXObject>(intptr_t(c)));
+    ctx->QX_ShowError(ctx, code, text1 ? text1 : "", where.c_str(), ctx->Owner, reinterpret_cast<QXObject>(intptr_t(b)),
+                      reinterpret_cast<QXObject>(intptr_t(c)));
   if (ctx->CallStack) ctx->Status1 = kAbortStatus;
   if (ctx->ENG_dberrrise) ctx->ENG_dberrrise(ctx, code);
 }
@@ -105,22 +104,13 @@ void RaiseError(TEngineContext* ctx, int code, const char* text1, const char* te
 void RaiseFileError(TEngineContext* ctx, const char* file, int err) {
   int code = 78;
   switch (err) {
-    case ENOENT:
-      code = 71;
-      break;
+    case ENOENT: code = 71; break;
     case EMFILE:
-    case ENFILE:
-      code = 73;
-      break;
+    case ENFILE: code = 73; break;
     case EACCES:
-    case EPERM:
-      code = 74;
-      break;
-    case EINVAL:
-      code = 77;
-      break;
-    default:
-      break;
+    case EPERM: code = 74; break;
+    case EINVAL: code = 77; break;
+    default: break;
   }
   RaiseError(ctx, code, file);
 }
@@ -137,4 +127,4 @@ void LeaveAbort(TEngineContext* ctx) {
   ctx->Status2 = 0;
 }
 
-}  // namespace talvex
+} // namespace talvex

@@ -169,5 +169,5 @@ TALVEX_BUILTIN(WAIT, Wait);
 TALVEX_BUILTIN(TONE, Tone);
 TALVEX_BUILTIN(MEMORY, Memory);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

@@ -74,8 +74,7 @@ void Inttry(TEngineContext* ctx) {
   if (!f) return;
   std::string& t = f->tryText;
   if (ArgNumber(ctx, 1) == 1) {
-    while (t.size() >= 5 && fieldValue(std::string_view(t).substr(t.size() - 5)) == 0)
-      t.resize(t.size() - 5);
+    while (t.size() >= 5 && fieldValue(std::string_view(t).substr(t.size() - 5)) == 0) t.resize(t.size() - 5);
     double handler = argPresent(ctx, 2) ? ArgNumber(ctx, 2) : 0;
     t += strNumber(handler, 5, 0, -1).substr(0, 5);
   } else if (t.size() >= 5) {
@@ -141,5 +140,5 @@ TALVEX_BUILTIN(RETURN, Return);
 TALVEX_BUILTIN(CASE, Case);
 TALVEX_BUILTIN(RAISEERR, Raiseerr);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

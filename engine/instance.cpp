@@ -19,7 +19,6 @@
 namespace talvex {
 namespace {
 
-
 std::string Upper(std::string_view s) {
   std::string r(s);
   for (char& c : r)
@@ -72,7 +71,7 @@ std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
   return m;
 }
 
-}  // namespace
+} // namespace
 
 void ReleaseMacroCache(TEngineContext* ctx) {
   auto it = MacroCaches().find(ctx);
@@ -148,9 +147,7 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      if (errors == gCompileErrorCount && cache->lists.size() < 4096) {
-        kept = cache->lists.emplace(key, list).second;
-      }
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) { kept = cache->lists.emplace(key, list).second; }
     }
     // Running a list again is safe: literals keep their stripped form.
     if (kept) return ExpRun(ctx, list, 'A');
@@ -236,7 +233,7 @@ void RebuildProcIndex(TEngineContext* ctx) {
   index.clear();
   for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
 }
-}  // namespace
+} // namespace
 
 void ReleaseProcIndex(TEngineContext* ctx) {
   gLastIndexCtx = nullptr;
@@ -290,8 +287,8 @@ TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char*
   f->ctx = ctx;
   f->formName = ctx->FormName ? ctx->FormName : "";
   f->statements = cached ? cached
-                 : key  ? CachedProcedureKey(ctx, *key, source)
-                        : CachedProcedure(ctx, f->formName, name, source);
+                  : key  ? CachedProcedureKey(ctx, *key, source)
+                         : CachedProcedure(ctx, f->formName, name, source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -349,9 +346,7 @@ TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char*
             if (val) std::memcpy(&d, val, sizeof d);
             SetVariable(ctx, v, t, &d, 'N');
             break;
-          default:
-            SetVariable(ctx, v, t, nullptr, 'U');
-            break;
+          default: SetVariable(ctx, v, t, nullptr, 'U'); break;
         }
       }
     }
@@ -382,7 +377,7 @@ namespace {
 struct TLineCode {
   uint8_t kind = 'F';
   std::vector<TTokenList*> lines;
-  std::vector<uint32_t> next;  // first line from here on that is not empty
+  std::vector<uint32_t> next; // first line from here on that is not empty
 };
 void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
 TLineCode* LineCode(TTokenList* stmts) {
@@ -397,12 +392,11 @@ TLineCode* LineCode(TTokenList* stmts) {
   }
   code->next.resize(code->lines.size() + 1);
   code->next[code->lines.size()] = uint32_t(code->lines.size());
-  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;)
-    code->next[i] = code->lines[i] ? i : code->next[i + 1];
+  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;) code->next[i] = code->lines[i] ? i : code->next[i + 1];
   stmts->SetDecoded(code, ReleaseLineCode);
   return code;
 }
-}  // namespace
+} // namespace
 
 void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
@@ -488,8 +482,7 @@ static void UserFunHandler(TEngineContext* ctx) {
   for (char& c : key)
     if (c >= 'a' && c <= 'z') c = char(c - 32);
   TTokenList* cached = ctx->RunMode == 0 ? FindCachedProcedure(ctx, key) : nullptr;
-  if (!cached)
-    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
+  if (!cached) source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
   TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
@@ -552,8 +545,10 @@ static void UserMethodHandler(TEngineContext* ctx) {
   ctx->Owner = savedOwner;
   if (r && !InAbortState(ctx)) {
     char t = r[0];
-    if (t == 'p') SetResult(ctx, r + 1, 'p');
-    else SetResult(ctx, r + 1, t);
+    if (t == 'p')
+      SetResult(ctx, r + 1, 'p');
+    else
+      SetResult(ctx, r + 1, t);
   } else {
     SetResult(ctx, nullptr, 'U');
   }
@@ -582,8 +577,10 @@ int ResolveCallName(TEngineContext* ctx, std::string& name) {
 void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, const void* value, char type) {
   TVarStore* st = ctx->VarStore;
   QXObject obj = nullptr;
-  if (place <= -2000) obj = st->values.GetList(uint32_t(-2000 - place));
-  else obj = st->objects.GetList(uint32_t(-500 - place));
+  if (place <= -2000)
+    obj = st->values.GetList(uint32_t(-2000 - place));
+  else
+    obj = st->objects.GetList(uint32_t(-500 - place));
   std::string text = nameText ? nameText : "";
   if (!text.empty() && text[0] == '&') text = ExpandMacroName(ctx, text.c_str());
   std::string member;
@@ -602,8 +599,10 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   } else {
     size_t d1 = text.find('.');
     size_t d2 = text.find('.', d1 + 1);
-    if (d2 != std::string::npos && text[0] != '%') member = text.substr(d2 + 1);
-    else member = d1 == std::string::npos ? std::string() : text.substr(d1 + 1);
+    if (d2 != std::string::npos && text[0] != '%')
+      member = text.substr(d2 + 1);
+    else
+      member = d1 == std::string::npos ? std::string() : text.substr(d1 + 1);
   }
   if (!obj) {
     RaiseError(ctx, 109, nameText);
@@ -626,7 +625,8 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
     size_t dot = member.find('.', start);
     if (dot == std::string::npos) break;
     ctx->Owner = obj;
-    const char* v = ctx->QX_ReadProperty ? ctx->QX_ReadProperty(ctx, obj, member.substr(start, dot - start).c_str()) : nullptr;
+    const char* v =
+        ctx->QX_ReadProperty ? ctx->QX_ReadProperty(ctx, obj, member.substr(start, dot - start).c_str()) : nullptr;
     if (!v || v[-1] != 'p') {
       ctx->Owner = savedOwner;
       RaiseError(ctx, 121, nameText);
@@ -639,7 +639,8 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   ctx->Owner = obj;
   if (type == 'N' || type == 'P') {
     double d = 0;
-    if (type == 'N') std::memcpy(&d, value, sizeof d);
+    if (type == 'N')
+      std::memcpy(&d, value, sizeof d);
     else {
       uint64_t bits = reinterpret_cast<uintptr_t>(value);
       std::memcpy(&d, &bits, sizeof d);
@@ -669,8 +670,10 @@ static void IntCase(TEngineContext* ctx) {
   int op = int(ArgNumber(ctx, 1)) & 0xFF;
   switch (op) {
     case 1:
-      if (s.size() < 255) s += 'F';
-      else s.back() = 'F';
+      if (s.size() < 255)
+        s += 'F';
+      else
+        s.back() = 'F';
       break;
     case 2:
       if (!s.empty()) s.pop_back();
@@ -679,8 +682,10 @@ static void IntCase(TEngineContext* ctx) {
       if (s.empty()) {
         ctx->Status1 = kAbortStatus;
       } else if (s.back() == 'F') {
-        if (ArgType(ctx, 2) == 'L' && ArgLogical(ctx, 2)) s.back() = 'T';
-        else ctx->Status1 = uint16_t(int(ArgNumber(ctx, 3)));
+        if (ArgType(ctx, 2) == 'L' && ArgLogical(ctx, 2))
+          s.back() = 'T';
+        else
+          ctx->Status1 = uint16_t(int(ArgNumber(ctx, 3)));
       } else {
         ctx->Status1 = uint16_t(int(ArgNumber(ctx, 4)));
       }
@@ -688,8 +693,7 @@ static void IntCase(TEngineContext* ctx) {
     case 4:
       if (!s.empty() && s.back() == 'T') ctx->Status1 = uint16_t(int(ArgNumber(ctx, 3)));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 TALVEX_CORE_BUILTIN("INTCASE", IntCase);
@@ -715,16 +719,14 @@ static void IntSay(TEngineContext* ctx) {
   if (t == 'U' || !v) return;
   std::string text;
   switch (t) {
-    case 'C':
-      text = static_cast<const char*>(v);
-      break;
-    case 'L':
-      text = ArgLogical(ctx, 4) ? "T" : "F";
-      break;
+    case 'C': text = static_cast<const char*>(v); break;
+    case 'L': text = ArgLogical(ctx, 4) ? "T" : "F"; break;
     case 'D': {
       std::string d(static_cast<const char*>(v), 8);
-      if (d == "        ") text = "  /  /  ";
-      else text = d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(2, 2);
+      if (d == "        ")
+        text = "  /  /  ";
+      else
+        text = d.substr(4, 2) + "/" + d.substr(6, 2) + "/" + d.substr(2, 2);
       break;
     }
     case 'N': {
@@ -733,8 +735,7 @@ static void IntSay(TEngineContext* ctx) {
       text = buf;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   if (ctx->QX_Printf) ctx->QX_Printf(ctx, text.c_str());
 }
@@ -814,4 +815,4 @@ static void SetLevel(TEngineContext* ctx) {
 }
 TALVEX_CORE_BUILTIN("SETLEVEL", SetLevel);
 
-}  // namespace talvex
+} // namespace talvex

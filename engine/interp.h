@@ -16,7 +16,7 @@ std::string LocationText(const TEngineContext* ctx);
 void EnterAbort(TEngineContext* ctx);
 void LeaveAbort(TEngineContext* ctx);
 
-}  // namespace talvex
+} // namespace talvex
 
 namespace talvex {
 
@@ -29,8 +29,7 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list);
 bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t last, int target);
 std::string ExpandMacroName(TEngineContext* ctx, const char* text);
 // Assignment to a member of an object reference place (-500 - k or -2000 - k).
-void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, const void* value,
-                  char type);
+void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, const void* value, char type);
 // Resolves a late-bound call name (USERMACRO); answers the entry index or 0.
 int ResolveCallName(TEngineContext* ctx, std::string& name);
 
@@ -50,4 +49,4 @@ void ReleaseProcIndex(TEngineContext* ctx);
 void NewThread(TEngineContext* ctx);
 void DelThread(TEngineContext* ctx);
 
-}  // namespace talvex
+} // namespace talvex

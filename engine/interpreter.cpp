@@ -14,9 +14,7 @@ namespace {
 
 const char kEmpty[1] = {0};
 
-inline bool Aborted(const TEngineContext* ctx) {
-  return ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus;
-}
+inline bool Aborted(const TEngineContext* ctx) { return ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus; }
 
 std::string UpperCopy(std::string_view s) {
   std::string r(s);
@@ -87,11 +85,16 @@ int32_t ReadPropertyPath(TEngineContext* ctx, QXObject object, const std::string
     if (!v) break;
     char t = v[-1];
     if (dot == std::string::npos) {
-      if (t == 'p' || t == 'a') place = Push(ctx, v, t);
-      else if (t == 'N') place = Push(ctx, v, 'N');
-      else if (t == 'L') place = Push(ctx, v, 'L');
-      else if (t == 'C' || t == 'D') place = Push(ctx, v, t);
-      else place = Push(ctx, nullptr, 'U');
+      if (t == 'p' || t == 'a')
+        place = Push(ctx, v, t);
+      else if (t == 'N')
+        place = Push(ctx, v, 'N');
+      else if (t == 'L')
+        place = Push(ctx, v, 'L');
+      else if (t == 'C' || t == 'D')
+        place = Push(ctx, v, t);
+      else
+        place = Push(ctx, nullptr, 'U');
       break;
     }
     if (t != 'p') break;
@@ -103,7 +106,7 @@ int32_t ReadPropertyPath(TEngineContext* ctx, QXObject object, const std::string
   return place;
 }
 
-}  // namespace
+} // namespace
 
 // ---- System variables ----
 
@@ -132,7 +135,7 @@ int HostKey(int index) {
   }
 }
 thread_local char gLineFeed[21] = "\r\n";
-}  // namespace
+} // namespace
 
 // Answers the table index (0 when unknown) and the place of the pushed value.
 int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
@@ -163,12 +166,8 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
         *place = Push(ctx, &d, 'N');
         break;
       }
-      case 3:
-        *place = Push(ctx, gLineFeed, 'C');
-        break;
-      case 4:
-        *place = Push(ctx, ctx->Station, 'C');
-        break;
+      case 3: *place = Push(ctx, gLineFeed, 'C'); break;
+      case 4: *place = Push(ctx, ctx->Station, 'C'); break;
       case 11: {
         double d = ctx->Decimals;
         *place = Push(ctx, &d, 'N');
@@ -180,12 +179,12 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
         break;
       }
       case 13:
-        if (!ctx->ErrorText1) found = false;
-        else *place = Push(ctx, ctx->ErrorText1, 'C');
+        if (!ctx->ErrorText1)
+          found = false;
+        else
+          *place = Push(ctx, ctx->ErrorText1, 'C');
         break;
-      case 14:
-        *place = Push(ctx, ctx->ErrorText2 ? ctx->ErrorText2 : "", 'C');
-        break;
+      case 14: *place = Push(ctx, ctx->ErrorText2 ? ctx->ErrorText2 : "", 'C'); break;
       default: {
         const char* t = ctx->QX_GetObjectText ? ctx->QX_GetObjectText(ctx, HostKey(index)) : nullptr;
         if (!t) {
@@ -496,23 +495,27 @@ int32_t FetchOperand(TEngineContext* ctx, char* text, int which, int base) {
       }
       break;
     }
-    default:
-      place = LookupName(ctx, text, 0);
-      break;
+    default: place = LookupName(ctx, text, 0); break;
   }
   if (!place || which == 0) return place;
   char t = PlaceType(ctx, place);
   const void* v = PlaceValue(ctx, place);
   if (which == 1) {
     ctx->LeftType = uint8_t(t);
-    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
-    else if (t == 'L') ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
-    else if (t == 'N' && v) std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p')
+      ctx->LeftText = static_cast<const char*>(v);
+    else if (t == 'L')
+      ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v)
+      std::memcpy(&ctx->LeftNumber, v, sizeof(double));
   } else {
     ctx->RightType = uint8_t(t);
-    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->RightText = static_cast<const char*>(v);
-    else if (t == 'L') ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
-    else if (t == 'N' && v) std::memcpy(&ctx->RightNumber, v, sizeof(double));
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p')
+      ctx->RightText = static_cast<const char*>(v);
+    else if (t == 'L')
+      ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v)
+      std::memcpy(&ctx->RightNumber, v, sizeof(double));
   }
   return place;
 }
@@ -635,7 +638,14 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       StackStore(ctx, &c, 'L', target);
       return true;
     }
-    case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: {
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
       if (!(lt == rt || lt == 'D' || rt == 'C')) {
         OperatorError(ctx, 87, ltext, rtext);
         return false;
@@ -663,8 +673,10 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
           case 11: v = full == 0; break;
         }
       } else if (lt == 'L') {
-        if (op == 6 || op == 11) v = ctx->LeftLogical == ctx->RightLogical;
-        else if (op == 7) v = ctx->LeftLogical != ctx->RightLogical;
+        if (op == 6 || op == 11)
+          v = ctx->LeftLogical == ctx->RightLogical;
+        else if (op == 7)
+          v = ctx->LeftLogical != ctx->RightLogical;
         else {
           OperatorError(ctx, 87, ltext, rtext);
           return false;
@@ -674,7 +686,8 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         switch (op) {
           case 4: v = a > b; break;
           case 5: v = a < b; break;
-          case 6: case 11: v = a == b; break;
+          case 6:
+          case 11: v = a == b; break;
           case 7: v = a != b; break;
           case 8: v = a >= b; break;
           case 9: v = a <= b; break;
@@ -712,8 +725,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         return false;
       }
       if (lt == 'N') {
-        StoreNumber(ctx, op == 12 ? ctx->LeftNumber + ctx->RightNumber : ctx->LeftNumber - ctx->RightNumber,
-                    target);
+        StoreNumber(ctx, op == 12 ? ctx->LeftNumber + ctx->RightNumber : ctx->LeftNumber - ctx->RightNumber, target);
       } else if (lt == 'C') {
         const char* a = ctx->LeftText ? ctx->LeftText : kEmpty;
         const char* b = ctx->RightText ? ctx->RightText : kEmpty;
@@ -739,17 +751,17 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         OperatorError(ctx, 92, ltext, rtext);
         return false;
       }
-      StoreNumber(ctx, op == 14 ? ctx->LeftNumber * ctx->RightNumber
-                                : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber),
+      StoreNumber(ctx,
+                  op == 14 ? ctx->LeftNumber * ctx->RightNumber
+                           : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber),
                   target);
       return true;
     }
-    default:
-      return true;
+    default: return true;
   }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -759,7 +771,7 @@ enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister }
 
 struct TOperandCode {
   uint8_t kind = kOperandText;
-  int32_t k = 0;       // local number or register offset
+  int32_t k = 0; // local number or register offset
   double number = 0;
   char* text = nullptr;
 };
@@ -791,9 +803,9 @@ TOperandCode DecodeOperand(char* text) {
 }
 
 struct TPartCode {
-  TTokenList* part = nullptr;  // nil: not a part
-  int slot = 0;                // result slot relative to the base
-  int n = 0;                   // 1 operator, else a built-in
+  TTokenList* part = nullptr; // nil: not a part
+  int slot = 0;               // result slot relative to the base
+  int n = 0;                  // 1 operator, else a built-in
   int op = 0;
   TOperandCode left, right;
 };
@@ -808,7 +820,7 @@ struct TInstrCode {
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
-  uint32_t count = 0;  // arguments fetched
+  uint32_t count = 0; // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
 };
@@ -856,7 +868,7 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
   uint32_t count = last > first ? last - first : 0;
   // A call left open by compile-all (USERMACRO) passes its arguments on like
   // any procedure call, although its table entry fetches none.
-  uint32_t most = code->n == kUSERMACRO ? kVariableArgs
+  uint32_t most = code->n == kUSERMACRO                           ? kVariableArgs
                   : (code->n > kERROR && code->n < kBuiltinCount) ? Builtin(code->n).argCount
                                                                   : count;
   if (count > most) count = most;
@@ -885,14 +897,20 @@ void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
   }
   if (which == 1) {
     ctx->LeftType = uint8_t(t);
-    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->LeftText = static_cast<const char*>(v);
-    else if (t == 'L') ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
-    else if (t == 'N' && v) std::memcpy(&ctx->LeftNumber, v, sizeof(double));
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p')
+      ctx->LeftText = static_cast<const char*>(v);
+    else if (t == 'L')
+      ctx->LeftLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v)
+      std::memcpy(&ctx->LeftNumber, v, sizeof(double));
   } else {
     ctx->RightType = uint8_t(t);
-    if (t == 'C' || t == 'D' || t == 'P' || t == 'p') ctx->RightText = static_cast<const char*>(v);
-    else if (t == 'L') ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
-    else if (t == 'N' && v) std::memcpy(&ctx->RightNumber, v, sizeof(double));
+    if (t == 'C' || t == 'D' || t == 'P' || t == 'p')
+      ctx->RightText = static_cast<const char*>(v);
+    else if (t == 'L')
+      ctx->RightLogical = v && (*static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y');
+    else if (t == 'N' && v)
+      std::memcpy(&ctx->RightNumber, v, sizeof(double));
   }
 }
 
@@ -925,13 +943,12 @@ bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int bas
       LoadRegister(ctx, which, s.type, s.value);
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
 }
 
-}  // namespace
+} // namespace
 
 int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   uint32_t count = list->Count();
@@ -1168,8 +1185,8 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
           assignPlace < ctx->VarStore->mark + f->eventCount && ctx->QX_SetEvent) {
         ctx->QX_SetEvent(ctx, assignPlace - ctx->VarStore->mark - 2, vv, vt);
       } else {
-        SetVariable(ctx, assignPlace,
-                    std::string_view(ctx->VarStore->names.Text() + size_t(assignPlace) * 11, 10), vv, vt);
+        SetVariable(ctx, assignPlace, std::string_view(ctx->VarStore->names.Text() + size_t(assignPlace) * 11, 10), vv,
+                    vt);
       }
     } else if (assignPlace <= -1 && assignPlace > -500) {
       const char* name = static_cast<const char*>(list->GetList(first + 1));
@@ -1197,7 +1214,8 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   const char* callName = ctx->CallName;
   std::string resolved;
   if (n == kUSERMACRO) {
-    std::string nm = word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
+    std::string nm =
+        word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
     int idx = ResolveCallName(ctx, nm);
     if (idx == 0) {
       if (ctx->ReportErrors) RaiseError(ctx, 79, nm.c_str());
@@ -1231,9 +1249,9 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     try {
       e.handler(ctx);
     } catch (...) {
-      RaiseError(ctx, 121, (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD)
-                               ? CallName(ctx)
-                               : BuiltinName(n).c_str());
+      RaiseError(ctx, 121,
+                 (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
+                                                                                         : BuiltinName(n).c_str());
     }
   } else {
     // An entry without a handler in this build.
@@ -1251,4 +1269,4 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   return false;
 }
 
-}  // namespace talvex
+} // namespace talvex

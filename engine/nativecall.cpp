@@ -29,12 +29,11 @@ union ArgCell {
   int32_t l;
 };
 
-}  // namespace
+} // namespace
 
-NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result, int count,
-                            const NativeArg* args) {
-  if (!proc || convention < kNativeConventionFirst || convention > kNativeConventionLast ||
-      count < 0 || (count > 0 && !args))
+NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result, int count, const NativeArg* args) {
+  if (!proc || convention < kNativeConventionFirst || convention > kNativeConventionLast || count < 0 ||
+      (count > 0 && !args))
     return NativeCallStatus::NotCalled;
   ffi_type* rtype = typeOf(result.kind);
   if (!rtype) return NativeCallStatus::NotCalled;
@@ -62,8 +61,8 @@ NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result,
   // arguments in registers first and the caller cleaning up, so all four map
   // to the platform's default ABI; the argument order is the source order.
   ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(count), rtype,
-                   count ? types.data() : nullptr) != FFI_OK)
+  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(count), rtype, count ? types.data() : nullptr) !=
+      FFI_OK)
     return NativeCallStatus::NotCalled;
 
   // libffi widens integer results narrower than a register to ffi_arg.
@@ -73,9 +72,7 @@ NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result,
   } ret{};
   try {
     ffi_call(&cif, reinterpret_cast<void (*)()>(proc), &ret, count ? values.data() : nullptr);
-  } catch (...) {
-    return NativeCallStatus::Exception;
-  }
+  } catch (...) { return NativeCallStatus::Exception; }
 
   if (result.value) {
     if (result.kind == kNativeTextPointer) {
@@ -93,4 +90,4 @@ NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result,
   return NativeCallStatus::Called;
 }
 
-}  // namespace talvex
+} // namespace talvex

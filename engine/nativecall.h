@@ -8,10 +8,10 @@
 namespace talvex {
 
 // Descriptor kinds; each is one machine word passed by value.
-inline constexpr uint32_t kNativeTextPointer = 0xBFFFFFF7u;  // char*, a zero-ended text
-inline constexpr uint32_t kNativeChar = 0xBFFFFFFFu;         // signed 8-bit
-inline constexpr uint32_t kNativeShort = 0xBFFFFFFEu;        // signed 16-bit
-inline constexpr uint32_t kNativeLong = 0xBFFFFFFCu;         // signed 32-bit
+inline constexpr uint32_t kNativeTextPointer = 0xBFFFFFF7u; // char*, a zero-ended text
+inline constexpr uint32_t kNativeChar = 0xBFFFFFFFu;        // signed 8-bit
+inline constexpr uint32_t kNativeShort = 0xBFFFFFFEu;       // signed 16-bit
+inline constexpr uint32_t kNativeLong = 0xBFFFFFFCu;        // signed 32-bit
 
 // One argument or the result: a kind code, then a value. The historical layout
 // was two 32-bit words; pointers are 8 bytes here, so the value is as wide as a
@@ -35,15 +35,14 @@ inline constexpr int kNativeConventionFirst = 1;
 inline constexpr int kNativeConventionLast = 4;
 
 enum class NativeCallStatus {
-  Called,     // the procedure ran; the result was stored (when an address was given)
-  NotCalled,  // null procedure, convention outside 1..4, a descriptor of another
-               // kind, a negative count, or no descriptor list for a positive count
-  Exception,  // the procedure ended by throwing; nothing was stored
+  Called,    // the procedure ran; the result was stored (when an address was given)
+  NotCalled, // null procedure, convention outside 1..4, a descriptor of another
+             // kind, a negative count, or no descriptor list for a positive count
+  Exception, // the procedure ended by throwing; nothing was stored
 };
 
 // Calls proc(args[0], ..., args[count - 1]) and stores the result through
 // result.value. When nothing is called, nothing is stored.
-NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result, int count,
-                            const NativeArg* args);
+NativeCallStatus NativeCall(void* proc, int convention, const NativeArg& result, int count, const NativeArg* args);
 
-}  // namespace talvex
+} // namespace talvex

@@ -67,7 +67,9 @@ void binary(TEngineContext* ctx, const char* name, int minCount, double (*f)(dou
   SetResultNumber(ctx, f(ArgNumber(ctx, 1), b));
 }
 
-void Abs(TEngineContext* ctx) { unary(ctx, "ABS", [](double x) { return std::fabs(x); }); }
+void Abs(TEngineContext* ctx) {
+  unary(ctx, "ABS", [](double x) { return std::fabs(x); });
+}
 void Int(TEngineContext* ctx) { unary(ctx, "INT", intNumber); }
 void Inta(TEngineContext* ctx) { unary(ctx, "INTA", intAway); }
 void Round(TEngineContext* ctx) { binary(ctx, "ROUND", 1, roundNumber); }
@@ -77,9 +79,15 @@ void Mod(TEngineContext* ctx) { binary(ctx, "MOD", 2, modNumber); }
 void Pow(TEngineContext* ctx) {
   binary(ctx, "POW", 2, [](double x, double y) { return std::pow(x, y); });
 }
-void Sqrt(TEngineContext* ctx) { unaryChecked(ctx, "SQRT", [](double x) { return std::sqrt(x); }); }
-void Exp(TEngineContext* ctx) { unary(ctx, "EXP", [](double x) { return std::exp(x); }); }
-void Log(TEngineContext* ctx) { unaryChecked(ctx, "LOG", [](double x) { return std::log(x); }); }
+void Sqrt(TEngineContext* ctx) {
+  unaryChecked(ctx, "SQRT", [](double x) { return std::sqrt(x); });
+}
+void Exp(TEngineContext* ctx) {
+  unary(ctx, "EXP", [](double x) { return std::exp(x); });
+}
+void Log(TEngineContext* ctx) {
+  unaryChecked(ctx, "LOG", [](double x) { return std::log(x); });
+}
 
 // MAX and MIN answer one of the two values with the first one's type.
 void maxMin(TEngineContext* ctx, bool isMax) {
@@ -118,7 +126,7 @@ void maxMin(TEngineContext* ctx, bool isMax) {
       SetResultDate(ctx, argDate(ctx, 1));
       return;
     }
-    default: return;  // no result
+    default: return; // no result
   }
   int i = second ? 2 : 1;
   SetResult(ctx, ArgValue(ctx, i), t);
@@ -140,5 +148,5 @@ TALVEX_BUILTIN(LOG, Log);
 TALVEX_BUILTIN(MAX, Max);
 TALVEX_BUILTIN(MIN, Min);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

@@ -25,9 +25,9 @@ int32_t daysBeforeYear(int32_t y) {
 const int kCumDays[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 struct Layout {
-  char order;  // 'M' month first, 'D' day first, 'Y' year first
+  char order; // 'M' month first, 'D' day first, 'Y' year first
   char sep;
-  int yearWidth;  // 2 or 4 for Gregorian years, 2 or 3 for Minguo years
+  int yearWidth; // 2 or 4 for Gregorian years, 2 or 3 for Minguo years
   bool minguo;
 };
 
@@ -64,7 +64,7 @@ std::string minguoYearText(std::string_view date, int width) {
   return buf;
 }
 
-}  // namespace
+} // namespace
 
 std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
   if (overflow) *overflow = false;
@@ -81,8 +81,8 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
   }
   double v = x * kPow10[d] + (x < 0 ? -0.50000000001 : 0.50000000001);
   double a = std::floor(std::fabs(v));
-  bool neg = v < 0 && a >= 1;  // a number that rounds to zero shows no sign
-  if (!(a < 1e21)) {  // also NaN and infinities
+  bool neg = v < 0 && a >= 1; // a number that rounds to zero shows no sign
+  if (!(a < 1e21)) {          // also NaN and infinities
     if (overflow) *overflow = true;
     return {};
   }
@@ -138,7 +138,7 @@ std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
 
 double roundNumber(double x, double places) {
   double s = std::pow(10.0, std::trunc(places));
-  if (!std::isfinite(x * s) || s == 0) return s == 0 ? 0 : x;  // beyond double precision
+  if (!std::isfinite(x * s) || s == 0) return s == 0 ? 0 : x; // beyond double precision
   if (x < 0) return std::ceil(x * s - 0.50000000001) / s;
   return std::floor(x * s + 0.50000000001) / s;
 }
@@ -235,9 +235,7 @@ std::string timeTextOf(int h, int m, int s) {
   return buf;
 }
 
-double secondsOf(int h, int m, int s, int hundredths) {
-  return h * 3600.0 + m * 60.0 + s + hundredths * 0.01;
-}
+double secondsOf(int h, int m, int s, int hundredths) { return h * 3600.0 + m * 60.0 + s + hundredths * 0.01; }
 
 std::string today() {
   std::time_t t = std::time(nullptr);
@@ -311,7 +309,7 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
     year = buf;
   } else if (yw == 2) {
     if (yearField.size() < 2 || yearField[0] == ' ') {
-      year = yearField;  // no century: the date stays invalid
+      year = yearField; // no century: the date stays invalid
     } else {
       year = (fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20") + yearField;
     }
@@ -321,4 +319,4 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
   return dateFromText(year + mm + dd);
 }
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

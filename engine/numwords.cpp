@@ -12,12 +12,10 @@ namespace talvex::lib {
 
 namespace {
 
-const char* const kUnits[] = {"", "ONE", "TWO", "THREE", "FOUR", "FIVE",
-                              "SIX", "SEVEN", "EIGHT", "NINE", "TEN"};
-const char* const kTeens[] = {"ELEVEN", "TWELVE", "THIRTEEN", "FOURTEEN", "FIFTEEN",
+const char* const kUnits[] = {"", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE", "TEN"};
+const char* const kTeens[] = {"ELEVEN",  "TWELVE",    "THIRTEEN", "FOURTEEN", "FIFTEEN",
                               "SIXTEEN", "SEVENTEEN", "EIGHTEEN", "NINETEEN"};
-const char* const kTens[] = {"", "TEN", "TWENTY", "THIRTY", "FORTY", "FIFTY",
-                             "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
+const char* const kTens[] = {"", "TEN", "TWENTY", "THIRTY", "FORTY", "FIFTY", "SIXTY", "SEVENTY", "EIGHTY", "NINETY"};
 
 // Words of 1..999; nothing for 0.
 std::string words(int n) {
@@ -54,7 +52,7 @@ std::vector<std::string> splitChars(std::string_view s) {
   return out;
 }
 
-}  // namespace
+} // namespace
 
 std::string sayTotal(double amount) {
   if (!std::isfinite(amount)) return {};
@@ -69,8 +67,7 @@ std::string sayTotal(double amount) {
   std::string w;
   if (a >= 0 && whole <= 99999999 && whole >= 1) {
     std::string s = strNumber(whole, 8, 0, -1);
-    int millions = fieldNumber(s, 0, 2), thousands = fieldNumber(s, 2, 3),
-        units = fieldNumber(s, 5, 3);
+    int millions = fieldNumber(s, 0, 2), thousands = fieldNumber(s, 2, 3), units = fieldNumber(s, 5, 3);
     if (millions) w += words(millions) + " MILLION ";
     if (thousands) w += words(thousands) + " THOUSAND ";
     w += words(units);
@@ -87,8 +84,7 @@ std::string sayTotal(double amount) {
 std::string chineseNumerals(std::string_view messageText) {
   std::vector<std::string> c = splitChars(messageText);
   bool usable = c.size() >= 15;
-  for (size_t i = 0; usable && i < 15; ++i)
-    usable = c[i].size() > 1 && utf8Valid(c[i]);
+  for (size_t i = 0; usable && i < 15; ++i) usable = c[i].size() > 1 && utf8Valid(c[i]);
   if (!usable) return kFinancialNumerals;
   std::string r;
   for (size_t i = 0; i < 15; ++i) r += c[i];
@@ -310,5 +306,5 @@ TALVEX_BUILTIN(ASIN, Asin);
 TALVEX_BUILTIN(ACOS, Acos);
 TALVEX_BUILTIN(ATAN, Atan);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

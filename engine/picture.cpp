@@ -19,11 +19,11 @@ struct Picture {
   bool func = false;
   char letter = 0;
   int width = 0;
-  int decimals = -1;  // @N w.d
-  int dateType = 0;   // @D d
+  int decimals = -1; // @N w.d
+  int dateType = 0;  // @D d
   bool hasPart = false;
-  std::string part;  // the template (after the blank, or the whole picture)
-  std::string key;   // @L key
+  std::string part; // the template (after the blank, or the whole picture)
+  std::string key;  // @L key
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -122,7 +122,7 @@ std::string defaultNumericTemplate(double x) {
   const char* q = buf;
   for (; *q && *q != 'e'; ++q)
     if (isDigit(*q)) digits += *q;
-  int e = std::atoi(q + 1) + 1;  // count of integer digits
+  int e = std::atoi(q + 1) + 1; // count of integer digits
   std::string frac;
   if (e >= 1)
     frac = e < static_cast<int>(digits.size()) ? digits.substr(static_cast<size_t>(e)) : "";
@@ -139,8 +139,7 @@ std::string defaultNumericTemplate(double x) {
   return t;
 }
 
-std::string valueLengthTemplate(PictureEnv& env, const std::string* text, double number,
-                                int width, char c) {
+std::string valueLengthTemplate(PictureEnv& env, const std::string* text, double number, int width, char c) {
   size_t w = static_cast<size_t>(width);
   if (w == 0) w = text ? text->size() : strNumber(number, 0, 0, env.decimals).size();
   if (w > kTemplateMax) w = kTemplateMax;
@@ -193,10 +192,9 @@ void tooLong(PictureEnv& env, std::string_view picture) {
 
 bool isTrue(char c) { return c == 'T' || c == 'Y' || c == 't' || c == 'y'; }
 
-}  // namespace
+} // namespace
 
-std::string buildTemplate(PictureEnv& env, std::string_view picture, const std::string* text,
-                          double number) {
+std::string buildTemplate(PictureEnv& env, std::string_view picture, const std::string* text, double number) {
   return buildFrom(env, parse(upperAscii(picture)), text, number);
 }
 
@@ -296,7 +294,7 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
     r = p.letter == 'R';
   }
   std::string t = buildFrom(env, p, &value, 0);
-  bool wasValid = utf8Valid(value);  // ASCII values are valid at once
+  bool wasValid = utf8Valid(value); // ASCII values are valid at once
   if (p.func && p.letter == 'D') {
     int type = p.dateType > 0 ? p.dateType : env.dateType;
     if (value.size() == 6) {
@@ -331,8 +329,7 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
   return t;
 }
 
-std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_view picture,
-                          int kind) {
+std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_view picture, int kind) {
   std::string up;
   const Picture p = parsed(picture, up);
   std::string t(textIn);
@@ -386,7 +383,7 @@ std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_
   return t;
 }
 
-}  // namespace talvex::lib
+} // namespace talvex::lib
 
 // ---- Engine services ----
 
@@ -400,10 +397,9 @@ const char* keep(std::string s) {
   answer = std::move(s);
   return answer.c_str();
 }
-}  // namespace
+} // namespace
 
-const char* ServiceTransPict(TEngineContext* ctx, const char* value, const char* picture,
-                             int32_t numeric) {
+const char* ServiceTransPict(TEngineContext* ctx, const char* value, const char* picture, int32_t numeric) {
   PictureEnv env = pictureEnv(ctx);
   std::string v = value ? value : "";
   std::string r;
@@ -417,11 +413,9 @@ const char* ServiceTransPict(TEngineContext* ctx, const char* value, const char*
   return keep(std::move(r));
 }
 
-const char* ServiceUnTransPict(TEngineContext* ctx, const char* text, const char* picture,
-                               int32_t kind) {
+const char* ServiceUnTransPict(TEngineContext* ctx, const char* text, const char* picture, int32_t kind) {
   PictureEnv env = pictureEnv(ctx);
-  std::string r = stripTemplate(env, text ? text : "", picture ? picture : "",
-                                kind >= 0 && kind <= 2 ? kind : 0);
+  std::string r = stripTemplate(env, text ? text : "", picture ? picture : "", kind >= 0 && kind <= 2 ? kind : 0);
   raisePicture(ctx, env);
   return keep(std::move(r));
 }
@@ -430,8 +424,7 @@ const char* ServiceTransFormat(TEngineContext* ctx, const char* value, const cha
   PictureEnv env = pictureEnv(ctx);
   std::string v = value ? value : "";
   TextError ignored;
-  std::string r = buildTemplate(env, picture ? picture : "", value ? &v : nullptr,
-                                val(v.substr(0, 35), ignored));
+  std::string r = buildTemplate(env, picture ? picture : "", value ? &v : nullptr, val(v.substr(0, 35), ignored));
   return keep(std::move(r));
 }
 
@@ -441,4 +434,4 @@ void InstallPictureServices(TEngineContext* ctx) {
   ctx->ENG_qxtransformat = ServiceTransFormat;
 }
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

@@ -72,9 +72,7 @@ void qxexpcmp(TEngineContext* ctx, const char* text, TTokenList* list) {
   if (!out.empty() && ctx->Status1 < kAbortStatus) LoadExpressionList(list, out.c_str());
 }
 
-int32_t PlaceOf(TEngineContext* ctx, void* code, int32_t mode) {
-  return ExpRun(ctx, code, char(mode & 0xFF));
-}
+int32_t PlaceOf(TEngineContext* ctx, void* code, int32_t mode) { return ExpRun(ctx, code, char(mode & 0xFF)); }
 
 int32_t qxexplen(TEngineContext* ctx, void* code, int32_t mode, uint8_t* flag) {
   uint8_t rep = ctx->ReportErrors;
@@ -212,15 +210,15 @@ char qxexpr(TEngineContext* ctx, void* code, int32_t mode, void** out, const cha
   return result;
 }
 
-uint8_t qxintrun(TEngineContext* ctx, const char* procedure, const char* source, const char* form,
-                 const char*) {
+uint8_t qxintrun(TEngineContext* ctx, const char* procedure, const char* source, const char* form, const char*) {
   char* savedForm = SwapForm(ctx, form);
   ctx->ArgCount = 0;
   int slot = ctx->VarStore->top;
   TCallFrame* f = StartFrame(ctx, procedure ? procedure : "", source, slot);
   RunFrame(ctx, f);
   uint8_t answer = 0;
-  if (procedure && Upper(procedure) == "END") answer = 1;
+  if (procedure && Upper(procedure) == "END")
+    answer = 1;
   else {
     TValueSlot& s = ctx->VarStore->stack[slot];
     if (s.type == 'L' && s.value && *static_cast<const char*>(s.value) != 'F') answer = 1;
@@ -237,7 +235,7 @@ const char* qxintcompile(TEngineContext* ctx, const char* text, const char* form
   CompileSource(ctx, text ? text : "", out);
   ctx->CompileText->Assign(out);
   DropCachedProcedures(ctx, ctx->FormName);
-  ReleaseMacroCache(ctx);  // macro texts may name procedures compiled just now
+  ReleaseMacroCache(ctx); // macro texts may name procedures compiled just now
   RestoreForm(ctx, savedForm);
   return ctx->CompileText->Text();
 }
@@ -272,13 +270,14 @@ const char* qxintruns(TEngineContext* ctx, const char* command, const char* form
     if (s0) {
       int n = std::atoi(s0->GetText(0));
       std::string target;
-      if (n == kASSIGN) target = s0->GetText(1);
+      if (n == kASSIGN)
+        target = s0->GetText(1);
       else if (n == kARRAY) {
         std::string t = s0->GetText(1);
         target = qxexpcrun(ctx, t.data(), '&');
       }
-      if (!target.empty() && target.find('.') == std::string::npos && target[0] != '_' &&
-          target[0] != '@' && !FindVariable(ctx, target))
+      if (!target.empty() && target.find('.') == std::string::npos && target[0] != '_' && target[0] != '@' &&
+          !FindVariable(ctx, target))
         SetVariable(ctx, VariableCount(ctx), target, nullptr, 'U');
     }
     qxintrun(ctx, "DOTPROMPT", out.c_str(), ctx->FormName, nullptr);
@@ -467,8 +466,8 @@ int32_t qxsysgetright(TEngineContext* ctx, const char* a, const char* b) {
 
 int32_t qxgetverno(const void* record) { return record ? TalvexInterfaceOf(record) : 0; }
 
-void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, const char* types,
-                void* v1, void* v2, void* v3, void* v4, void* v5, void* v6) {
+void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, const char* types, void* v1, void* v2,
+                void* v3, void* v4, void* v5, void* v6) {
   if (ctx->ArgTop > kArgCellCount - 32) {
     RaiseError(ctx, 70, "STACK");
     return;
@@ -487,9 +486,7 @@ void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, co
         ctx->ArgCellTypes[c] = types[n];
         ctx->ArgCells[c] = vals[n];
         continue;
-      case 'B':
-        d = vals[n] ? *static_cast<int8_t*>(vals[n]) : 0;
-        break;
+      case 'B': d = vals[n] ? *static_cast<int8_t*>(vals[n]) : 0; break;
       case 'L':
       case 'I': {
         int32_t i = 0;
@@ -500,9 +497,7 @@ void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, co
       case 'D':
         if (vals[n]) std::memcpy(&d, vals[n], sizeof d);
         break;
-      default:
-        failed = true;
-        break;
+      default: failed = true; break;
     }
     if (failed) break;
     std::memcpy(cell, &d, sizeof d);
@@ -542,7 +537,7 @@ void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, co
 void* memalloc(int32_t, int32_t size) { return std::calloc(1, size_t(size > 0 ? size : 1)); }
 void memfree(int32_t, void* block) { std::free(block); }
 
-}  // namespace
+} // namespace
 
 namespace {
 // The data lock services: the given key completed with the context's default
@@ -563,7 +558,7 @@ char* qxdataunlock(TEngineContext* ctx, char* text, const char* key) {
 }
 
 void OverflowReport() {}
-}  // namespace
+} // namespace
 
 void NewThread(TEngineContext* ctx) {
   TRegistry& reg = Registry();
@@ -723,7 +718,7 @@ void DelThread(TEngineContext* ctx) {
   ctx->ErrorText1 = ctx->ErrorText2 = nullptr;
 }
 
-}  // namespace talvex
+} // namespace talvex
 
 TALVEX_EXPORT void newthread(TEngineContext* ctx) {
   if (ctx) talvex::NewThread(ctx);

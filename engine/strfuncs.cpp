@@ -52,7 +52,7 @@ std::string_view wholeChars(std::string_view s, size_t b, size_t e) {
   return s.substr(b, e - b);
 }
 
-}  // namespace
+} // namespace
 
 size_t utf8SeqLen(unsigned char b) {
   if (b >= 0xF0 && b <= 0xF4) return 4;
@@ -150,15 +150,13 @@ std::string lowerAscii(std::string_view s) {
 size_t countOccurrences(std::string_view s, std::string_view piece) {
   if (piece.empty()) return 0;
   size_t n = 0;
-  for (size_t p = s.find(piece); p != std::string_view::npos; p = s.find(piece, p + piece.size()))
-    ++n;
+  for (size_t p = s.find(piece); p != std::string_view::npos; p = s.find(piece, p + piece.size())) ++n;
   return n;
 }
 
 std::string replicate(std::string_view s, double count, TextError& err) {
   long long n = toInt(count);
-  if (n < 0 || n > static_cast<long long>(kTextLimit) ||
-      (n > 0 && s.size() * static_cast<size_t>(n) > kTextLimit)) {
+  if (n < 0 || n > static_cast<long long>(kTextLimit) || (n > 0 && s.size() * static_cast<size_t>(n) > kTextLimit)) {
     err.set(106, "strreplicate");
     return {};
   }
@@ -174,16 +172,14 @@ std::string substr(std::string_view s, double startD, double lengthD, bool haveL
   long long length = haveLength ? toInt(lengthD) : 65530;
   if (start < 0) start = -start > len ? 65530 : len + start + 1;
   if (start == 0) start = 1;
-  if (start >= static_cast<long long>(kTextLimit) || length >= static_cast<long long>(kTextLimit))
-    return {};
+  if (start >= static_cast<long long>(kTextLimit) || length >= static_cast<long long>(kTextLimit)) return {};
   if (start > len || length <= 0) return {};
   if (length > len - start + 1) length = len - start + 1;
   size_t b = static_cast<size_t>(start - 1);
   return std::string(wholeChars(s, b, b + static_cast<size_t>(length)));
 }
 
-std::string csubstr(std::string_view s, double startD, double lengthD, bool haveLength,
-                    TextError& err) {
+std::string csubstr(std::string_view s, double startD, double lengthD, bool haveLength, TextError& err) {
   long long len = static_cast<long long>(s.size());
   long long start = toInt(startD);
   if (start < 1) start = 1;
@@ -222,8 +218,7 @@ double ratPos(std::string_view search, std::string_view s, double nD) {
   return atPos(search, s, static_cast<double>(k));
 }
 
-std::string stuff(std::string_view s, double startD, double countD, std::string_view ins,
-                  TextError& err) {
+std::string stuff(std::string_view s, double startD, double countD, std::string_view ins, TextError& err) {
   std::string r(s);
   long long start = toInt(startD);
   if (start < 1) start = 1;
@@ -256,14 +251,12 @@ std::string strmid(std::string_view s, double widthD) {
   return std::string(pad / 2, ' ') + t + std::string(pad - pad / 2, ' ');
 }
 
-std::string strrepl(std::string_view s, std::string_view search, std::string_view repl,
-                    TextError& err) {
+std::string strrepl(std::string_view s, std::string_view search, std::string_view repl, TextError& err) {
   if (search.empty() || s.find(search) == std::string_view::npos) return std::string(s);
   std::string r;
   r.reserve(s.size());
   size_t p = 0;
-  for (size_t hit = s.find(search); hit != std::string_view::npos;
-       hit = s.find(search, p)) {
+  for (size_t hit = s.find(search); hit != std::string_view::npos; hit = s.find(search, p)) {
     r.append(s, p, hit - p);
     if (r.size() + repl.size() + (s.size() - hit - search.size()) > kTextLimit) {
       err.set(106, "strins");
@@ -350,4 +343,4 @@ void dataUnlock(std::string& s, std::string_view key10) {
   }
 }
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

@@ -35,9 +35,7 @@ void Len(TEngineContext* ctx) {
     case 'a':
       if (ctx->QX_GetArrayCount) n = ctx->QX_GetArrayCount(ctx, ArgObject(ctx, 1));
       break;
-    default:
-      n = static_cast<double>(ArgText(ctx, 1).size());
-      break;
+    default: n = static_cast<double>(ArgText(ctx, 1).size()); break;
   }
   SetResultNumber(ctx, n);
 }
@@ -89,8 +87,7 @@ void Substr(TEngineContext* ctx) {
     return;
   }
   bool haveLen = argPresent(ctx, 3);
-  SetResultText(ctx, substr(ArgText(ctx, 1), ArgNumber(ctx, 2), haveLen ? ArgNumber(ctx, 3) : 0,
-                            haveLen));
+  SetResultText(ctx, substr(ArgText(ctx, 1), ArgNumber(ctx, 2), haveLen ? ArgNumber(ctx, 3) : 0, haveLen));
 }
 
 void Csubstr(TEngineContext* ctx) {
@@ -100,9 +97,8 @@ void Csubstr(TEngineContext* ctx) {
   }
   bool haveLen = argPresent(ctx, 3);
   TextError err;
-  std::string r = csubstr(ArgText(ctx, 1), ArgNumber(ctx, 2), haveLen ? ArgNumber(ctx, 3) : 0,
-                          haveLen, err);
-  if (raiseText(ctx, err)) return;  // no result is set
+  std::string r = csubstr(ArgText(ctx, 1), ArgNumber(ctx, 2), haveLen ? ArgNumber(ctx, 3) : 0, haveLen, err);
+  if (raiseText(ctx, err)) return; // no result is set
   SetResultText(ctx, r);
 }
 
@@ -176,8 +172,7 @@ void Strzero(TEngineContext* ctx) {
   }
   int d = argPresent(ctx, 3) ? static_cast<int>(argInteger(ctx, 3)) : 0;
   bool overflow = false;
-  std::string r =
-      strZero(ArgNumber(ctx, 1), static_cast<int>(argInteger(ctx, 2)), d, ctx->Decimals, &overflow);
+  std::string r = strZero(ArgNumber(ctx, 1), static_cast<int>(argInteger(ctx, 2)), d, ctx->Decimals, &overflow);
   if (overflow) RaiseError(ctx, 80, "STR()");
   SetResultText(ctx, r);
 }
@@ -192,9 +187,8 @@ void Transform(TEngineContext* ctx) {
     return;
   }
   PictureEnv env = pictureEnv(ctx);
-  std::string r = ArgType(ctx, 1) == 'N'
-                      ? formatNumber(env, ArgNumber(ctx, 1), ArgText(ctx, 2), false)
-                      : formatText(env, argValueText(ctx, 1), ArgText(ctx, 2));
+  std::string r = ArgType(ctx, 1) == 'N' ? formatNumber(env, ArgNumber(ctx, 1), ArgText(ctx, 2), false)
+                                         : formatText(env, argValueText(ctx, 1), ArgText(ctx, 2));
   raisePicture(ctx, env);
   SetResultText(ctx, r);
 }
@@ -236,5 +230,5 @@ TALVEX_BUILTIN(STRZERO, Strzero);
 TALVEX_BUILTIN(TRANSFORM, Transform);
 TALVEX_BUILTIN(VAL, Val);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

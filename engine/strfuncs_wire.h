@@ -52,7 +52,8 @@ inline std::string argValueText(const TEngineContext* ctx, int i) {
   if (!v) return {};
   if (t == 'C') return static_cast<const char*>(v);
   if (t == 'D') return std::string(argDate(ctx, i));
-  if (t == 'L') return std::string(1, *static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y' ? 'T' : 'F');
+  if (t == 'L')
+    return std::string(1, *static_cast<const char*>(v) == 'T' || *static_cast<const char*>(v) == 'Y' ? 'T' : 'F');
   return {};
 }
 
@@ -100,4 +101,4 @@ inline std::string messageText(TEngineContext* ctx, int code, const char* fallba
   return t;
 }
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

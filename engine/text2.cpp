@@ -39,7 +39,7 @@ long long toInt(double v) {
   return static_cast<long long>(std::trunc(v));
 }
 
-}  // namespace
+} // namespace
 
 std::string reform(std::string_view textIn, double widthD, std::string_view mode) {
   std::string text;
@@ -73,8 +73,7 @@ std::string reform(std::string_view textIn, double widthD, std::string_view mode
       size_t lowest = q > 24 ? q - 24 : 0;
       if (lowest < pos) lowest = pos;
       while (start > lowest && !isSeparator(static_cast<unsigned char>(text[start - 1]))) --start;
-      if (!isSeparator(static_cast<unsigned char>(text[q])) && start > pos &&
-          width - (start - pos) < limit)
+      if (!isSeparator(static_cast<unsigned char>(text[q])) && start > pos && width - (start - pos) < limit)
         end = start;
       end = utf8CutBefore(text, end);
       if (end <= pos) end = pos + utf8SeqLen(static_cast<unsigned char>(text[pos]));
@@ -135,11 +134,10 @@ std::string memoSum(PictureEnv& env, std::string_view totals, std::string_view k
   bool found = false;
   for (std::string& line : lines) {
     std::string_view lv(line);
-    bool match = mode == 2 ? lv.size() >= plen + 1 && lv.substr(plen + 1, key.size()) == key
-                           : lv.substr(0, key.size()) == key;
+    bool match =
+        mode == 2 ? lv.size() >= plen + 1 && lv.substr(plen + 1, key.size()) == key : lv.substr(0, key.size()) == key;
     if (!match) continue;
-    std::string_view numberText =
-        mode == 2 ? lv.substr(0, plen) : lv.substr(std::min(key.size(), lv.size()), plen);
+    std::string_view numberText = mode == 2 ? lv.substr(0, plen) : lv.substr(std::min(key.size(), lv.size()), plen);
     TextError ignored;
     double total = val(std::string(numberText).substr(0, 35), ignored) + value;
     line = build(total);
@@ -262,5 +260,5 @@ TALVEX_BUILTIN(GETPARA, Getpara);
 TALVEX_BUILTIN(DLOCK, Dlock);
 TALVEX_BUILTIN(DUNLOCK, Dunlock);
 
-}  // namespace
-}  // namespace talvex::lib
+} // namespace
+} // namespace talvex::lib

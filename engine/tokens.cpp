@@ -13,7 +13,7 @@ const char kEmptyText[1] = {0};
 
 void NoOverflowReport() {}
 
-}  // namespace
+} // namespace
 
 // ---- TTextBuffer ----
 
@@ -135,20 +135,15 @@ void TTokenList::FreeCell(uint32_t i) {
   if (c != 0) {
     switch (types_[i]) {
       case 'C':
-      case 'D':
-        std::free(reinterpret_cast<void*>(c));
-        break;
-      case 'A':
-        delete reinterpret_cast<TTokenList*>(c);
-        break;
+      case 'D': std::free(reinterpret_cast<void*>(c)); break;
+      case 'A': delete reinterpret_cast<TTokenList*>(c); break;
       case 'B': {
         auto* b = reinterpret_cast<TByteBuffer*>(c);
         std::free(b->data);
         delete b;
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   cells_[i] = 0;
@@ -175,9 +170,8 @@ uint32_t TTokenList::SetType(uint32_t index, char letter) {
     types_[index] = letter;
     return index;
   }
-  bool freeOld = letter == 'I' || letter == 'L' || letter == 'P' || letter == 'a' ||
-                 (old != 'A' && letter == 'A') || (old != 'B' && letter == 'B') ||
-                 (old == 'A' && letter != 'A');
+  bool freeOld = letter == 'I' || letter == 'L' || letter == 'P' || letter == 'a' || (old != 'A' && letter == 'A') ||
+                 (old != 'B' && letter == 'B') || (old == 'A' && letter != 'A');
   if (freeOld || old == 'C' || old == 'D' || old == 'B') {
     FreeCell(index);
   } else {
@@ -261,21 +255,15 @@ void TTokenList::SetPointer(uint32_t index, void* pointer, char letter) {
 
 void TTokenList::SetValue(uint32_t index, char letter, const void* data) {
   switch (letter) {
-    case 'C':
-      SetText(index, static_cast<const char*>(data));
-      break;
+    case 'C': SetText(index, static_cast<const char*>(data)); break;
     case 'N': {
       double d = 0;
       if (data) std::memcpy(&d, data, sizeof d);
       SetNumber(index, d);
       break;
     }
-    case 'D':
-      SetDate(index, static_cast<const char*>(data));
-      break;
-    case 'L':
-      SetLogical(index, data ? *static_cast<const char*>(data) : 'F');
-      break;
+    case 'D': SetDate(index, static_cast<const char*>(data)); break;
+    case 'L': SetLogical(index, data ? *static_cast<const char*>(data) : 'F'); break;
     case 'I': {
       int32_t v = 0;
       if (data) std::memcpy(&v, data, sizeof v);
@@ -283,12 +271,8 @@ void TTokenList::SetValue(uint32_t index, char letter, const void* data) {
       break;
     }
     case 'P':
-    case 'a':
-      SetPointer(index, const_cast<void*>(data), letter);
-      break;
-    case 'A':
-      GetOrCreateList(index);
-      break;
+    case 'a': SetPointer(index, const_cast<void*>(data), letter); break;
+    case 'A': GetOrCreateList(index); break;
     default:
       index = SetType(index, 'U');
       FreeCell(index);
@@ -304,9 +288,7 @@ const char* TTokenList::GetTextSlow(uint32_t index) const {
   return kEmptyText;
 }
 
-int32_t TTokenList::GetInteger(uint32_t index) const {
-  return index < count_ ? int32_t(cells_[index]) : 0;
-}
+int32_t TTokenList::GetInteger(uint32_t index) const { return index < count_ ? int32_t(cells_[index]) : 0; }
 
 uint8_t TTokenList::GetFirstByte(uint32_t index) const {
   if (index >= count_) return 0;
@@ -394,26 +376,18 @@ void TTokenList::CopyFrom(const TTokenList& other) {
         else
           SetType(i, 'C');
         break;
-      case 'N':
-        SetNumber(i, other.GetNumber(i));
-        break;
-      case 'D':
-        SetDate(i, reinterpret_cast<const char*>(c));
-        break;
-      case 'L':
-        SetLogical(i, char(c));
-        break;
-      case 'I':
-        SetInteger(i, int32_t(c));
-        break;
+      case 'N': SetNumber(i, other.GetNumber(i)); break;
+      case 'D': SetDate(i, reinterpret_cast<const char*>(c)); break;
+      case 'L': SetLogical(i, char(c)); break;
+      case 'I': SetInteger(i, int32_t(c)); break;
       case 'A':
       case 'a':
-        if (c) GetOrCreateList(i)->CopyFrom(*reinterpret_cast<TTokenList*>(c));
-        else SetType(i, 'A');
+        if (c)
+          GetOrCreateList(i)->CopyFrom(*reinterpret_cast<TTokenList*>(c));
+        else
+          SetType(i, 'A');
         break;
-      default:
-        SetType(i, 'U');
-        break;
+      default: SetType(i, 'U'); break;
     }
   }
 }
@@ -439,15 +413,13 @@ void TTokenList::Load(const char* text) {
   char* s = source_;
   uint32_t stmt = 0, field = 0, part = 0, item = 0;
   char quote = 0;
-  char* piece = s;       // start of the pending piece
+  char* piece = s; // start of the pending piece
   bool lineHasTab = false;
-  bool pendingItem = false;  // items were counted in the current part
-  char* lastItem = nullptr;  // last non-empty item piece of the part, not yet placed
+  bool pendingItem = false; // items were counted in the current part
+  char* lastItem = nullptr; // last non-empty item piece of the part, not yet placed
 
   auto statementList = [&]() -> TTokenList* {
-    if (GetType(stmt) != 'A') {
-      SetType(stmt, 'A');
-    }
+    if (GetType(stmt) != 'A') { SetType(stmt, 'A'); }
     return GetOrCreateList(stmt);
   };
   auto placeField = [&](char* p) { statementList()->SetPointer(field, p, 'P'); };
@@ -477,8 +449,10 @@ void TTokenList::Load(const char* text) {
   for (char* c = s;; ++c) {
     char ch = *c;
     if (ch == '\'' || ch == '"') {
-      if (!quote) quote = ch;
-      else if (quote == ch) quote = 0;
+      if (!quote)
+        quote = ch;
+      else if (quote == ch)
+        quote = 0;
       continue;
     }
     if (ch == ',' && !quote) {
@@ -506,7 +480,7 @@ void TTokenList::Load(const char* text) {
       piece = c + 1;
       if (next == 0 || next == '\t' || next == '\n' || next == '\r') {
         // The field was all parts: no leaf follows.
-        piece = c;  // empty
+        piece = c; // empty
         *c = 0;
       }
       continue;
@@ -527,8 +501,10 @@ void TTokenList::Load(const char* text) {
       bool end = ch == 0;
       *c = 0;
       if (!lineHasTab) {
-        if (pendingItem || part > 0) endField(c);
-        else if (*piece) placeField(piece);
+        if (pendingItem || part > 0)
+          endField(c);
+        else if (*piece)
+          placeField(piece);
       } else {
         endField(c);
       }

@@ -32,7 +32,7 @@ void NameKey(std::string_view name, char key[11]) {
   key[10] = ',';
 }
 
-}  // namespace
+} // namespace
 
 void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, uint32_t length) {
   if (slot <= 0) return;
@@ -53,8 +53,10 @@ void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, ui
       break;
     }
     case 'D': {
-      if (data) std::memcpy(s.data, data, 9);
-      else std::memset(s.data, ' ', 9);
+      if (data)
+        std::memcpy(s.data, data, 9);
+      else
+        std::memset(s.data, ' ', 9);
       s.data[8] = 0;
       s.value = s.data;
       s.type = 'D';
@@ -69,8 +71,10 @@ void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, ui
       break;
     }
     case 'N': {
-      if (data) std::memcpy(s.data, data, 8);
-      else std::memset(s.data, 0, 8);
+      if (data)
+        std::memcpy(s.data, data, 8);
+      else
+        std::memset(s.data, 0, 8);
       s.value = s.data;
       s.type = 'N';
       break;
@@ -120,8 +124,10 @@ void StackClear(TEngineContext* ctx, int slot) {
     s.type = 'U';
     s.value = nullptr;
   }
-  if (slot == 0) st->top = 1;
-  else if (slot < st->top) st->top = slot;
+  if (slot == 0)
+    st->top = 1;
+  else if (slot < st->top)
+    st->top = slot;
 }
 
 char PlaceType(TEngineContext* ctx, int32_t place) {
@@ -162,9 +168,7 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out) {
   if (!v) return;
   switch (t) {
     case 'C':
-    case 'D':
-      out += static_cast<const char*>(v);
-      break;
+    case 'D': out += static_cast<const char*>(v); break;
     case 'L': {
       char c = *static_cast<const char*>(v);
       out += (c == 'T' || c == 'Y') ? 'T' : 'F';
@@ -176,17 +180,13 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out) {
       out += NumberText(ctx, d);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
-int32_t VariableCount(const TEngineContext* ctx) {
-  return int32_t(ctx->VarStore->values.Count());
-}
+int32_t VariableCount(const TEngineContext* ctx) { return int32_t(ctx->VarStore->values.Count()); }
 
-void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data,
-                 char letter) {
+void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter) {
   TVarStore* st = ctx->VarStore;
   if (k <= 0) return;
   int32_t count = int32_t(st->values.Count());
@@ -216,13 +216,15 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
     // An array value is copied element by element: variables own their arrays.
     TTokenList* src = static_cast<TTokenList*>(const_cast<void*>(data));
     TTokenList* dst = st->values.GetOrCreateList(uint32_t(k));
-    if (src && src != dst) dst->CopyFrom(*src);
-    else if (!src) dst->Clear();
+    if (src && src != dst)
+      dst->CopyFrom(*src);
+    else if (!src)
+      dst->Clear();
     return;
   }
   if (letter == 'M') letter = 'C';
-  if (letter == 'C' || letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' ||
-      letter == 'a' || letter == 'I') {
+  if (letter == 'C' || letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' ||
+      letter == 'I') {
     st->values.SetValue(uint32_t(k), letter, data);
   } else {
     st->values.SetValue(uint32_t(k), 'U', nullptr);
@@ -241,12 +243,11 @@ int32_t FindVariable(const TEngineContext* ctx, std::string_view name) {
   return 0;
 }
 
-int32_t AssignVariable(TEngineContext* ctx, std::string_view name, const void* data,
-                       char letter) {
+int32_t AssignVariable(TEngineContext* ctx, std::string_view name, const void* data, char letter) {
   int32_t k = FindVariable(ctx, name);
   if (k == 0) k = VariableCount(ctx);
   SetVariable(ctx, k, name, data, letter);
   return k;
 }
 
-}  // namespace talvex
+} // namespace talvex

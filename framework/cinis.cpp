@@ -9,16 +9,14 @@ namespace qxfw {
 
 namespace {
 
-bool IsSectionLine(const std::string& line) {
-  return !line.empty() && line.front() == '[' && line.back() == ']';
-}
+bool IsSectionLine(const std::string& line) { return !line.empty() && line.front() == '[' && line.back() == ']'; }
 
 std::string NamePart(const std::string& line) {
   size_t eq = line.find('=');
   return eq == std::string::npos ? std::string() : line.substr(0, eq);
 }
 
-}  // namespace
+} // namespace
 
 int TSectionList::Add(const std::string& name) {
   items_.push_back(Section{name, {}});
@@ -128,8 +126,7 @@ int TNewIniFile::FindKey(const std::string& section, const std::string& name, bo
   return -1;
 }
 
-std::string TNewIniFile::ReadString(const std::string& section, const std::string& name,
-                                    const std::string& def) {
+std::string TNewIniFile::ReadString(const std::string& section, const std::string& name, const std::string& def) {
   std::vector<std::string>* lines;
   int i = FindKey(section, name, false, &lines);
   if (i < 0) return def;
@@ -137,8 +134,7 @@ std::string TNewIniFile::ReadString(const std::string& section, const std::strin
   return line.substr(line.find('=') + 1);
 }
 
-void TNewIniFile::WriteString(const std::string& section, const std::string& name,
-                              const std::string& value) {
+void TNewIniFile::WriteString(const std::string& section, const std::string& name, const std::string& value) {
   if (name.empty()) {
     if (!section.empty() || !value.empty())
       EraseSection(section);
@@ -192,16 +188,13 @@ int32_t IniStrToIntDef(const std::string& text, int32_t def) {
   return neg ? int32_t(-int64_t(v)) : int32_t(v);
 }
 
-int32_t TNewIniFile::ReadInteger(const std::string& section, const std::string& name,
-                                 int32_t def) {
+int32_t TNewIniFile::ReadInteger(const std::string& section, const std::string& name, int32_t def) {
   std::string text = ReadString(section, name, "");
-  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-    text = "$" + text.substr(2);
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) text = "$" + text.substr(2);
   return IniStrToIntDef(text, def);
 }
 
-void TNewIniFile::WriteInteger(const std::string& section, const std::string& name,
-                               int32_t value) {
+void TNewIniFile::WriteInteger(const std::string& section, const std::string& name, int32_t value) {
   WriteString(section, name, std::to_string(value));
 }
 
@@ -284,7 +277,7 @@ void Append(TStrings* list, const std::vector<std::string>& lines) {
   for (const auto& l : lines) list->Add(l);
 }
 
-}  // namespace
+} // namespace
 
 void TNewIniFile::ReadSection(const std::string& section, TStrings* list) {
   std::vector<std::string> v;
@@ -332,4 +325,4 @@ void TNewIniFile::UpdateFile() {
   modified_ = false;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -12,7 +12,7 @@ namespace qxfw {
 [[noreturn]] void RaiseStreamError(int id);
 
 class TByteWriter {
-public:
+ public:
   std::string data;
   void Integer(int32_t v) {
     char b[4];
@@ -28,7 +28,7 @@ public:
 };
 
 class TByteReader {
-public:
+ public:
   explicit TByteReader(const std::string& d) : data_(d) {}
   int32_t Integer() {
     if (pos_ + 4 > data_.size()) RaiseStreamError(75);
@@ -54,9 +54,9 @@ public:
   }
   bool AtEnd() const { return pos_ >= data_.size(); }
 
-private:
+ private:
   const std::string& data_;
   size_t pos_ = 0;
 };
 
-}  // namespace qxfw
+} // namespace qxfw

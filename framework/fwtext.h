@@ -45,4 +45,4 @@ inline std::string TrimRight(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
-}  // namespace qxfw
+} // namespace qxfw

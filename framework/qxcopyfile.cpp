@@ -65,7 +65,7 @@ std::function<std::string()>& ProjectFolderProc() {
 
 // One open file of the copy, over the file seam; closed by its destructor.
 class TFile {
-public:
+ public:
   void OpenRead(const std::string& path) {
     path_ = path;
     if (!fileio::Open(f_, path, fileio::Access::Read)) RaiseIo("Cannot open file", path, errno);
@@ -111,7 +111,7 @@ public:
   }
   const std::string& Path() const { return path_; }
 
-private:
+ private:
   fileio::File f_;
   std::string path_;
   int64_t pos_ = 0;
@@ -119,7 +119,7 @@ private:
 
 struct CopyRun {
   int mode;
-  TCopyProgress* progress;  // null without the window
+  TCopyProgress* progress; // null without the window
   bool Cancelled() const { return progress && progress->Cancelled(); }
   // Shows how far the source has been read.
   void Report(TFile& src) const {
@@ -299,8 +299,7 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
   } catch (const Exception& e) {
     ok = false;
     if (run.progress) run.progress->StopAnimation();
-    std::string text = MsgText(130, 111) + "\n" + MsgText(130, 112) + "\n   " + e.what() + "   \n" +
-                       MsgText(130, 103);
+    std::string text = MsgText(130, 111) + "\n" + MsgText(130, 112) + "\n   " + e.what() + "   \n" + MsgText(130, 103);
     bool yes = ShowConfirm(MsgText(130, 104), text, 2);
     stop = yes ? run.Cancelled() : true;
     if (run.progress) run.progress->StartAnimation();
@@ -312,7 +311,7 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
   return stop;
 }
 
-}  // namespace
+} // namespace
 
 void SetCopyProgressFactory(TCopyProgressFactory factory) { ProgressFactory() = std::move(factory); }
 
@@ -339,7 +338,8 @@ bool CopyFiles(const std::string& sourceIn, const std::string& targetIn, int mod
   // The progress window, or the hourglass without it; both end with the call, also on errors.
   std::unique_ptr<TCopyProgress> window;
   if (showProgress) {
-    if (ProgressFactory()) window = ProgressFactory()();
+    if (ProgressFactory())
+      window = ProgressFactory()();
     else {
       InitApplication();
       window = std::make_unique<TCopyFileWindow>();
@@ -390,4 +390,4 @@ bool CopyFiles(const std::string& sourceIn, const std::string& targetIn, int mod
   return all;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -16,7 +16,7 @@ namespace {
 // Progress bars count in 32-bit steps; large files are scaled down to fit.
 constexpr int64_t kBarLimit = 0x7FFFFFFF;
 int64_t BarScale(int64_t max) { return max > kBarLimit ? (max / kBarLimit) + 1 : 1; }
-}  // namespace
+} // namespace
 
 TCopyFileForm::TCopyFileForm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetName("CopyFileForm");
@@ -130,4 +130,4 @@ void TCopyFileWindow::ProcessMessages() { Application->ProcessMessages(); }
 
 bool TCopyFileWindow::Cancelled() const { return form_->Cancelled; }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -41,9 +41,7 @@ int DaysInMonth(int y, int m) {
   return m == 2 && IsLeap(y) ? 29 : days[m - 1];
 }
 
-void DecodeDate(TDateTime dt, int& y, int& m, int& d) {
-  CivilFromDays(int64_t(std::trunc(dt)), y, m, d);
-}
+void DecodeDate(TDateTime dt, int& y, int& m, int& d) { CivilFromDays(int64_t(std::trunc(dt)), y, m, d); }
 
 void DecodeTime(TDateTime dt, int& h, int& mi, int& s, int& ms) {
   int64_t t = int64_t(std::llround(std::fabs(dt - std::trunc(dt)) * 86400000.0)) % 86400000;
@@ -72,7 +70,7 @@ std::string Part(const std::string& s, size_t from, size_t n) {
   return from < s.size() ? s.substr(from, n) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
@@ -155,7 +153,7 @@ int CompareItems(void* a, void* b) {
   const int32_t x = FromItem(a), y = FromItem(b);
   return x < y ? -1 : x > y ? 1 : 0;
 }
-}  // namespace
+} // namespace
 
 int32_t TExList::GetItem(int index) const { return FromItem(Get(index)); }
 
@@ -165,4 +163,4 @@ int TExList::Add(int32_t value) { return TList::Add(AsItem(value)); }
 
 void TExList::Sort() { TList::Sort(CompareItems); }
 
-}  // namespace qxfw
+} // namespace qxfw

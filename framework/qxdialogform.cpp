@@ -18,7 +18,7 @@ QX_END_CLASS(TPasswordFrm)
 
 namespace {
 
-constexpr int kMarginV = 10;   // above and below the text block in Panel1
+constexpr int kMarginV = 10; // above and below the text block in Panel1
 constexpr int kImageLeft = 20;
 constexpr int kGap = 5;        // between neighbouring items
 constexpr int kRowMargin = 10; // above and below the buttons
@@ -28,9 +28,7 @@ constexpr int kIconSize = 32;
 std::string Msg101(int id, const char* fallback) {
   try {
     return MsgText(101, id);
-  } catch (...) {
-    return fallback;
-  }
+  } catch (...) { return fallback; }
 }
 
 TWatchWindowFactory& WatchFactory() {
@@ -98,8 +96,7 @@ TLabel* NewLabel(TComponent* owner, TWinControl* parent) {
   return l;
 }
 
-TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& caption, int result,
-                   const char* name) {
+TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& caption, int result, const char* name) {
   auto* b = new TButton(owner);
   b->SetName(name);
   b->SetParent(parent);
@@ -109,21 +106,21 @@ TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& ca
   return b;
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 TDialogFontProvider& DialogFontProvider() {
   static TDialogFontProvider provider;
   return provider;
 }
-}  // namespace
+} // namespace
 
 namespace {
 TDialogMadeProc& DialogMadeProc() {
   static TDialogMadeProc proc;
   return proc;
 }
-}  // namespace
+} // namespace
 
 void SetDialogMadeProc(TDialogMadeProc Proc) { DialogMadeProc() = std::move(Proc); }
 
@@ -227,10 +224,14 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
     b->SetDefault(b == shown.front());
     b->SetCancel(false);
   }
-  if (CancelBtn->Visible()) CancelBtn->SetCancel(true);
-  else if (NoBtn->Visible()) NoBtn->SetCancel(true);
-  else if (OKBtn->Visible()) OKBtn->SetCancel(true);
-  else if (IgnoreBtn->Visible()) IgnoreBtn->SetCancel(true);
+  if (CancelBtn->Visible())
+    CancelBtn->SetCancel(true);
+  else if (NoBtn->Visible())
+    NoBtn->SetCancel(true);
+  else if (OKBtn->Visible())
+    OKBtn->SetCancel(true);
+  else if (IgnoreBtn->Visible())
+    IgnoreBtn->SetCancel(true);
 
   SetCaption(r.title.empty() ? DefaultDialogTitle(r.iconKind) : r.title);
   const int wrap = DialogWrapWidth();
@@ -247,7 +248,10 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
   ObjStr->SetVisible(hasObject);
   if (isError) {
     // Title column right-aligned; each value 5 to the right of its title; rows 10 apart.
-    struct Row { TLabel* title; TLabel* value; };
+    struct Row {
+      TLabel* title;
+      TLabel* value;
+    };
     std::vector<Row> rows{{CodeTitle, CodeStr}};
     if (hasObject) rows.push_back({ObjTitle, ObjStr});
     rows.push_back({MsgTitle, MsgStr});
@@ -263,8 +267,7 @@ void TQXDialogForm::Prepare(const TDialogRequest& r) {
     const int valueLeft = textLeft + titleCol + kGap;
     for (Row& row : rows) {
       row.title->SetAlignment(taRightJustify);
-      row.title->SetBounds(textLeft + titleCol - row.title->Width(), y, row.title->Width(),
-                           row.title->Height());
+      row.title->SetBounds(textLeft + titleCol - row.title->Width(), y, row.title->Width(), row.title->Height());
       row.value->SetBounds(valueLeft, y, row.value->Width(), row.value->Height());
       y += std::max(row.title->Height(), row.value->Height()) + kMarginV;
     }
@@ -399,8 +402,10 @@ void TQXDialogForm::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key == VK_ESCAPE) {
     // Esc answers Cancel in a modal dialog and closes a modeless one.
     Key = 0;
-    if (FormState().Contains(fsModal)) SetModalResult(mrCancel);
-    else Close();
+    if (FormState().Contains(fsModal))
+      SetModalResult(mrCancel);
+    else
+      Close();
     return;
   }
   if (Key == VK_RETURN) {
@@ -542,4 +547,4 @@ void InstallDialogForms() {
 
 void RegisterWatchWindow(TWatchWindowFactory Factory) { WatchFactory() = Factory; }
 
-}  // namespace qxfw
+} // namespace qxfw

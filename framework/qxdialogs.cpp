@@ -22,9 +22,7 @@ TDialogPresenter& TestHook() {
 std::string Msg101(int id, const char* fallback) {
   try {
     return MsgText(101, id);
-  } catch (...) {
-    return fallback;
-  }
+  } catch (...) { return fallback; }
 }
 
 TDialogAnswer Present(TDialogRequest r) {
@@ -77,9 +75,7 @@ TDialogRequest EngineRequest(const std::string& title, const std::string& text, 
   std::string engineText;
   try {
     engineText = MsgText(182, code);
-  } catch (...) {
-    engineText.clear();
-  }
+  } catch (...) { engineText.clear(); }
   TDialogRequest r;
   r.mode = dmError;
   r.iconKind = ikWarning;
@@ -90,7 +86,7 @@ TDialogRequest EngineRequest(const std::string& title, const std::string& text, 
   return r;
 }
 
-}  // namespace
+} // namespace
 
 void SetQuitRequestProc(std::function<void()> proc) { QuitProc() = std::move(proc); }
 
@@ -121,15 +117,15 @@ TDialogRequest KernelRequest(const std::string& title, const TComponent* compone
   r.buttons = {dbIgnore, dbWatch, dbQuit};
   return r;
 }
-}  // namespace
+} // namespace
 
-bool ShowKernelException(const std::string& title, const TComponent* component, int code,
-                         const std::string& message, const std::string& details) {
+bool ShowKernelException(const std::string& title, const TComponent* component, int code, const std::string& message,
+                         const std::string& details) {
   return ErrorDialog(KernelRequest(title, component, code, message, details), nullptr);
 }
 
-bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code,
-                           const std::string& message, const std::string& details, bool& showAgain) {
+bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code, const std::string& message,
+                           const std::string& details, bool& showAgain) {
   return ErrorDialog(KernelRequest(title, component, code, message, details), &showAgain);
 }
 
@@ -157,8 +153,7 @@ void ShowMessageAt(const std::string& title, const std::string& text, int kind, 
   Present(r);
 }
 
-bool ShowMessageEx(const std::string& title, const std::string& text, int kind, bool showAgain,
-                   int top, int left) {
+bool ShowMessageEx(const std::string& title, const std::string& text, int kind, bool showAgain, int top, int left) {
   TDialogRequest r = Message(title, text, kind);
   r.offerShowAgain = showAgain;
   r.top = top;
@@ -178,8 +173,7 @@ bool ShowConfirmAt(const std::string& title, const std::string& text, int kind, 
   return Present(r).modalResult == mrYes;
 }
 
-bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, bool& showAgain,
-                   int top, int left) {
+bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, bool& showAgain, int top, int left) {
   TDialogRequest r = Question(title, text, kind);
   r.offerShowAgain = showAgain;
   r.top = top;
@@ -189,8 +183,7 @@ bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, 
   return a.modalResult == mrYes;
 }
 
-int ShowConfirmCancel(const std::string& title, const std::string& text, int kind, bool& showAgain,
-                      int top, int left) {
+int ShowConfirmCancel(const std::string& title, const std::string& text, int kind, bool& showAgain, int top, int left) {
   TDialogRequest r = Question(title, text, kind);
   r.buttons = {dbYes, dbNo, dbCancel};
   r.offerShowAgain = showAgain;
@@ -212,4 +205,4 @@ bool AskPassword(std::string& text) {
   return a.modalResult == mrOk;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

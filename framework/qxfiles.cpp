@@ -22,7 +22,7 @@ namespace {
   throw ::EInOutError(what + " " + path + ": " + std::strerror(err));
 }
 
-}  // namespace
+} // namespace
 
 std::string ProgramFolder() {
   char buf[4096];
@@ -137,4 +137,4 @@ void WriteFileReplacing(const std::string& path, const std::string& data) {
   }
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -16,14 +16,13 @@ std::vector<Entry>& Kinds() {
   return k;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterFormKind(TClass formClass, char kind) {
   if (uint8_t(kind) == kNoFormKind) throw Exception("Form Key #255 is Reserved!");
   for (const auto& e : Kinds()) {
     if (e.cls == formClass) throw Exception("Form Class " + formClass->Name + " already be registered!");
-    if (e.kind == kind)
-      throw Exception("Form Key #" + std::to_string(int(uint8_t(kind))) + " already be registered!");
+    if (e.kind == kind) throw Exception("Form Key #" + std::to_string(int(uint8_t(kind))) + " already be registered!");
   }
   Kinds().push_back({formClass, kind});
 }
@@ -50,4 +49,4 @@ uint8_t GetFormKind(const TObject* form) {
   return kNoFormKind;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

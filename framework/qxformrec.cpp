@@ -47,7 +47,7 @@ void CopyAll(TStream* from, TStream* to) {
   to->SetPosition(0);
 }
 
-}  // namespace
+} // namespace
 
 TFormOpen& FormOpenInProgress() {
   static TFormOpen o;
@@ -154,9 +154,7 @@ bool ProvideStoredFormImage(const std::string& className, TStream* image) {
   // A record whose image cannot be read leaves the form new and empty.
   try {
     FormRecordLoaded(name, kind, &record);
-  } catch (const Exception&) {
-    return false;
-  }
+  } catch (const Exception&) { return false; }
   image->SetSize(0);
   image->SetPosition(0);
   record.SetPosition(0);
@@ -215,4 +213,4 @@ void BuildFormRecord(const TFormRecordSave& save, TStream* stream) {
   CopyAll(&out, stream);
 }
 
-}  // namespace qxfw
+} // namespace qxfw

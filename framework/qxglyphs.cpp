@@ -63,4 +63,4 @@ void DrawDatabaseGlyph(TSpeedButton* button) {
   button->Invalidate();
 }
 
-}  // namespace qxfw
+} // namespace qxfw

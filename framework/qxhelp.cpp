@@ -10,7 +10,7 @@ THelpFileNameProvider& Provider() {
   static THelpFileNameProvider provider;
   return provider;
 }
-}  // namespace
+} // namespace
 
 void SetHelpFileNameProvider(THelpFileNameProvider P) { Provider() = std::move(P); }
 
@@ -28,4 +28,4 @@ bool ShowHelpKeyword(const std::string& Keyword) {
   return Application->HelpCommand(HELP_KEY, intptr_t(Keyword.c_str()));
 }
 
-}  // namespace qxfw
+} // namespace qxfw

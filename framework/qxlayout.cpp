@@ -17,7 +17,7 @@ TCanvas* MeasureCanvas(const TFont& font) {
   return c;
 }
 
-}  // namespace
+} // namespace
 
 int FontTextHeight(const TFont& font) { return MeasureCanvas(font)->GetTextMetrics().tmHeight; }
 
@@ -89,8 +89,7 @@ TCustomForm* GetOwningForm(TPersistent* object) {
 TWinControl* GetTopParentBelowForm(TControl* control) {
   if (!control) return nullptr;
   TWinControl* top = nullptr;
-  for (TWinControl* p = control->Parent(); p && !p->InheritsFrom(TCustomForm::StaticClass()); p = p->Parent())
-    top = p;
+  for (TWinControl* p = control->Parent(); p && !p->InheritsFrom(TCustomForm::StaticClass()); p = p->Parent()) top = p;
   return top;
 }
 
@@ -205,4 +204,4 @@ void SameSizeButtons(TControls buttons) {
     if (c) c->SetBounds(c->Left(), c->Top(), w, h);
 }
 
-}  // namespace qxfw
+} // namespace qxfw

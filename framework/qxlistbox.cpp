@@ -54,43 +54,45 @@ const bool kHandlersRegistered = [] {
   return true;
 }();
 
-}  // namespace
+} // namespace
 
 QX_BEGIN_CLASS(TQXListBox, "QXListBox")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clWindow);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(16);
-  PublishInherited(b, "Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
-  PublishInherited(b, "MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(false);
-  PublishInherited(b, "Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnContextPopup", &TControl::OnContextPopup);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
-  PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
-  PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  b.Event("OnScroll", &TQXListBox::OnScroll);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clWindow);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ItemHeight", &TCustomListBox::ItemHeight, &TCustomListBox::SetItemHeight).Default(16);
+PublishInherited(b, "Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
+PublishInherited(b, "MultiSelect", &TCustomListBox::MultiSelect, &TCustomListBox::SetMultiSelect).Default(false);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "Sorted", &TCustomListBox::Sorted, &TCustomListBox::SetSorted).Default(false);
+PublishInherited(b, "Style", &TCustomListBox::Style, &TCustomListBox::SetStyle).Default(lbStandard);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnContextPopup", &TControl::OnContextPopup);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
+PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+b.Event("OnScroll", &TQXListBox::OnScroll);
 QX_END_CLASS(TQXListBox)
 
 QX_BEGIN_CLASS(TQXListBox1, "QXListBox")
-  PublishEvent(b, "OnDrawItem", &TCustomListBox::OnDrawItem);
-  PublishEvent(b, "OnMeasureItem", &TCustomListBox::OnMeasureItem);
+PublishEvent(b, "OnDrawItem", &TCustomListBox::OnDrawItem);
+PublishEvent(b, "OnMeasureItem", &TCustomListBox::OnMeasureItem);
 QX_END_CLASS(TQXListBox1)
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -114,7 +114,7 @@ std::string StoreOrSystem(const std::string& file) {
   return f.empty() ? GetSystemStoreFile() : f;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterMessageSection(const std::string& name, int index, TMessageRowsProc rows) {
   std::string n = Trim(name);
@@ -164,9 +164,7 @@ std::vector<std::string> TQXMessageManager::SectionNames() const {
   return r;
 }
 
-void TQXMessageManager::DeleteSection(int position) {
-  entries_.erase(entries_.begin() + position);
-}
+void TQXMessageManager::DeleteSection(int position) { entries_.erase(entries_.begin() + position); }
 
 void TQXMessageManager::ReleaseSection(int index) {
   const SectionReg* reg = FindReg(index);
@@ -203,8 +201,7 @@ void TQXMessageManager::LoadSection(TQXMsgStrings& s, int index, TMessageRowsPro
 TQXMsgStrings& TQXMessageManager::GetSection(int index) {
   const SectionReg* reg = FindReg(index);
   if (!reg) throw EQXError(T(3) + std::to_string(index));
-  auto it = std::find_if(entries_.begin(), entries_.end(),
-                         [&](const Entry& e) { return SameText(e.name, reg->name); });
+  auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameText(e.name, reg->name); });
   Entry e;
   if (it != entries_.end()) {
     e = std::move(*it);
@@ -415,14 +412,10 @@ char TypeClass(char t) {
   switch (t) {
     case 'D':
     case 'U':
-    case 'X':
-      return 'i';
-    case 'S':
-      return 's';
-    case 'P':
-      return 'p';
-    default:
-      return 'f';
+    case 'X': return 'i';
+    case 'S': return 's';
+    case 'P': return 'p';
+    default: return 'f';
   }
 }
 
@@ -466,7 +459,7 @@ std::string Thousands(const std::string& digits) {
   throw EQXError("Format '" + p + "' invalid or incompatible with argument");
 }
 
-}  // namespace
+} // namespace
 
 bool SamePlaceholders(const std::string& a, const std::string& b) {
   std::vector<std::pair<int, char>> sa, sb;
@@ -601,9 +594,7 @@ std::string GetMessageIniPath() {
     try {
       TByteReader r(data);
       name = Trim(r.Text());
-    } catch (const Exception&) {
-      name.clear();
-    }
+    } catch (const Exception&) { name.clear(); }
   }
   if (name.empty()) name = "QX20Msg.ini";
   name = NormalizeSlashes(name);
@@ -620,9 +611,7 @@ void ResetMessageIniPath() { IniPath() = IniPathCache{}; }
 void SetMessageStoreOps(TMessageStoreOps ops) { StoreOps() = std::move(ops); }
 TMessageStoreOps GetMessageStoreOps() { return StoreOps(); }
 
-std::string LanguageRecordName(int language, int section) {
-  return HexNumber(language) + HexNumber(section);
-}
+std::string LanguageRecordName(int language, int section) { return HexNumber(language) + HexNumber(section); }
 
 std::vector<TLanguage> ReadLanguageList(const std::string& file) {
   std::vector<TLanguage> list;
@@ -666,9 +655,7 @@ int GetLanguageNumber(const std::string& file, const std::string& name) {
   return -1;
 }
 
-bool LanguageExists(const std::string& file, const std::string& name) {
-  return GetLanguageNumber(file, name) >= 0;
-}
+bool LanguageExists(const std::string& file, const std::string& name) { return GetLanguageNumber(file, name) >= 0; }
 
 int AddLanguage(const std::string& file, const std::string& name) {
   std::string n = CheckLanguageName(name);
@@ -676,7 +663,7 @@ int AddLanguage(const std::string& file, const std::string& name) {
   for (const auto& l : list)
     if (SameText(l.name, n)) return l.number;
   int number = 2;
-  for (bool used = true; used; ) {
+  for (bool used = true; used;) {
     used = false;
     for (const auto& l : list)
       if (l.number == number) {
@@ -705,4 +692,4 @@ void DeleteLanguage(const std::string& file, const std::string& name) {
   RemoveLanguage(file, name);
 }
 
-}  // namespace qxfw
+} // namespace qxfw

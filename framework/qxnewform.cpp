@@ -56,7 +56,7 @@ bool ReadOldRecord(const std::string& name, char kind, TStream* record) {
   return StoreHooks().Read && StoreHooks().Read(name, kind, record);
 }
 
-}  // namespace
+} // namespace
 
 void RegisterNameConflictProc(TNameConflictProc Proc) { P().conflict.push_back(std::move(Proc)); }
 void RegisterFormOpenedProc(TFormOpenedProc Proc) { P().opened.push_back(std::move(Proc)); }
@@ -87,10 +87,11 @@ void TNewRootForm::LoadStored() {
   FCreating = false;
 }
 
-TNewRootForm* TNewRootForm::CreateStored(TClass FormClass, TComponent* Owner, const std::string& StoreName,
-                                         char Kind, const std::string& Parameter) {
+TNewRootForm* TNewRootForm::CreateStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
+                                         const std::string& Parameter) {
   const TFormOpen& open = FormOpenInProgress();
-  const bool readImage = open.active && StoreHooks().Exists && StoreHooks().Exists(UpperCase(open.readName), open.readKind);
+  const bool readImage =
+      open.active && StoreHooks().Exists && StoreHooks().Exists(UpperCase(open.readName), open.readKind);
   return MakeStored(FormClass, Owner, StoreName, Kind, Parameter, readImage);
 }
 
@@ -141,8 +142,7 @@ void TNewRootForm::SetName(const std::string& NewName) {
   TComponent::SetName(NewName);
 }
 
-void TNewRootForm::ValidateRename(TComponent* AComponent, const std::string& CurName,
-                                  const std::string& NewName) {
+void TNewRootForm::ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) {
   if (FRenaming) return;
   FRenaming = true;
   struct Restore {
@@ -174,7 +174,9 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
   if (form && form->Kind() != Kind) NameConflict(name, Kind);
   if (!form) {
     std::string store = GetCurrentStoreFile();
-    auto inStore = [&](const std::string& n, char k) { return StoreHooks().Exists && StoreHooks().Exists(UpperCase(n), k); };
+    auto inStore = [&](const std::string& n, char k) {
+      return StoreHooks().Exists && StoreHooks().Exists(UpperCase(n), k);
+    };
     OpenScope scope(name, Kind);
     isNew = !inStore(name, Kind);
     if (isNew)
@@ -274,4 +276,4 @@ bool SaveDesignedForm(TNewRootForm* Form) {
   return StoreHooks().Write && StoreHooks().Write(name, kind, &image);
 }
 
-}  // namespace qxfw
+} // namespace qxfw

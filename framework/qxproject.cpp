@@ -56,9 +56,7 @@ bool CheckFolder(const std::string& fileName, std::string& folder) {
   return true;
 }
 
-std::string WithExtension(const std::string& name) {
-  return ExtractFileExt(name).empty() ? name + ".QXS" : name;
-}
+std::string WithExtension(const std::string& name) { return ExtractFileExt(name).empty() ? name + ".QXS" : name; }
 
 const char* const kVersionRecord = "QX20DataFileVersion";
 const char* const kPasswordRecord = "QXRBDFileDesignPassword";
@@ -119,7 +117,7 @@ bool SodiumReady() {
   return ready;
 }
 
-}  // namespace
+} // namespace
 
 bool StartInDesign() { return State().startInDesign; }
 std::string GetProjectFileName() { return State().fileName; }
@@ -203,9 +201,7 @@ uint32_t ReadProjectVersion(const std::string& file) {
   std::string text;
   try {
     if (!ReadStoreString(file, kVersionRecord, rkSettings, text)) return 0;
-  } catch (const Exception&) {
-    return 0;
-  }
+  } catch (const Exception&) { return 0; }
   std::string prefix = kProjectVersionPrefix;
   if (text.size() != prefix.size() + 8 || text.compare(0, prefix.size(), prefix) != 0) return 0;
   uint32_t v = 0;
@@ -229,9 +225,7 @@ bool WriteProjectVersion(const std::string& file, uint32_t version) {
   std::snprintf(hex, sizeof hex, "%08X", version);
   try {
     return WriteStoreString(file, kVersionRecord, rkSettings, std::string(kProjectVersionPrefix) + hex);
-  } catch (const Exception&) {
-    return false;
-  }
+  } catch (const Exception&) { return false; }
 }
 
 bool IsProjectFile(const std::string& file) { return ReadProjectVersion(file) > 0xFFFF; }
@@ -299,8 +293,8 @@ bool CheckDesignPassword(const std::string& file) {
     std::string typed;
     if (!AskPassword(typed)) return false;
     // A record that is no hash of ours matches nothing.
-    bool ok = hash.size() < crypto_pwhash_STRBYTES &&
-              crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+    bool ok =
+        hash.size() < crypto_pwhash_STRBYTES && crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
     sodium_memzero(typed.data(), typed.size());
     if (ok) return true;
     if (attempt < 3) ShowError(MsgText(101, 138));
@@ -356,4 +350,4 @@ void FinalizeFormMultiUser() {
   Finalized() = true;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -26,4 +26,4 @@ std::string GetPropertyPath(const TPropertyEditor* node, bool withClass) {
   return path;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

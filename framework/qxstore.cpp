@@ -15,7 +15,6 @@
 #include "rtl/filer.h"
 #include "holmird.h"
 
-
 namespace qxfw {
 
 QX_IMPLEMENT_CLASS(TBasicFormNode, "QXStore")
@@ -24,14 +23,38 @@ QX_IMPLEMENT_CLASS(TSysIO, "QXStore")
 namespace {
 
 // Filled by name in this order.
-const char* const kExports[16] = {
-    "HookImportedFunction", "UnHookImportedFunction", "GetFirstSection", "GetSectionNumber",
-    "GetCodeSection_Size",  "PackFile",               "InitialCIO",      "OpenCIO",
-    "CloseCIO",             "GetRecords",             "KeySearch",       "KeyNext",
-    "GetRecordLength",      "UpdateRecordByKey",      "ReadRecordByKey", "DeleteRecordByKey"};
+const char* const kExports[16] = {"HookImportedFunction",
+                                  "UnHookImportedFunction",
+                                  "GetFirstSection",
+                                  "GetSectionNumber",
+                                  "GetCodeSection_Size",
+                                  "PackFile",
+                                  "InitialCIO",
+                                  "OpenCIO",
+                                  "CloseCIO",
+                                  "GetRecords",
+                                  "KeySearch",
+                                  "KeyNext",
+                                  "GetRecordLength",
+                                  "UpdateRecordByKey",
+                                  "ReadRecordByKey",
+                                  "DeleteRecordByKey"};
 enum {
-  fHookImported, fUnHookImported, fFirstSection, fSectionNumber, fCodeSection, fPackFile, fInitialCIO,
-  fOpenCIO, fCloseCIO, fGetRecords, fKeySearch, fKeyNext, fGetRecordLength, fUpdateRecord, fReadRecord,
+  fHookImported,
+  fUnHookImported,
+  fFirstSection,
+  fSectionNumber,
+  fCodeSection,
+  fPackFile,
+  fInitialCIO,
+  fOpenCIO,
+  fCloseCIO,
+  fGetRecords,
+  fKeySearch,
+  fKeyNext,
+  fGetRecordLength,
+  fUpdateRecord,
+  fReadRecord,
   fDeleteRecord
 };
 
@@ -72,7 +95,7 @@ std::string Resolve(const std::string& file) { return ResolvePathCase(file); }
 
 // Opens the store file for one operation and closes it again.
 class OpenStore {
-public:
+ public:
   explicit OpenStore(const std::string& file) { ok_ = LibOpenCIO(file.c_str()) == 1; }
   ~OpenStore() {
     if (ok_ && !closed_) LibCloseCIO();
@@ -83,14 +106,14 @@ public:
     return LibCloseCIO() == 1;
   }
 
-private:
+ private:
   bool ok_;
   bool closed_ = false;
 };
 
 // The given file is the kit's current store file for the time of one call.
 class UseStoreFile {
-public:
+ public:
   explicit UseStoreFile(const std::string& file) : folder_(StoreFolder()), name_(StoreFileName()) {
     SetCurrentStoreFile(file);
   }
@@ -99,7 +122,7 @@ public:
     StoreFileName() = name_;
   }
 
-private:
+ private:
   std::string folder_, name_;
 };
 
@@ -120,7 +143,7 @@ bool HookTransfer(const std::string& name, char kind, TStream* stream, Op op) {
   return ok;
 }
 
-}  // namespace
+} // namespace
 
 bool HookWrite(const std::string& name, char kind, TStream* stream) {
   return HookTransfer(name, kind, stream, [](TSysIO& io, TBasicFormNode* node) { return io.Write(node); });
@@ -162,7 +185,7 @@ const bool messageOpsInstalled = [] {
   return true;
 }();
 
-}  // namespace
+} // namespace
 
 // ---- Library binding ----
 
@@ -251,8 +274,7 @@ void* LibHookImportedFunction(void* module, const char* library, const char* fun
   auto f = Fn<HOLMIRD_HookImportedFunction>(fHookImported);
   return f ? f(module, library, function, newAddress) : nullptr;
 }
-void* LibUnHookImportedFunction(void* module, const char* library, const char* unused, void* hooked,
-                                void* restore) {
+void* LibUnHookImportedFunction(void* module, const char* library, const char* unused, void* hooked, void* restore) {
   auto f = Fn<HOLMIRD_UnHookImportedFunction>(fUnHookImported);
   return f ? f(module, library, unused, hooked, restore) : nullptr;
 }
@@ -306,7 +328,7 @@ bool TSysIO::Read(TBasicFormNode* node) {
   std::vector<char> buf(size_t(length > 0 ? length : 0) + 1);
   int got = 0;
   bool ok = LibReadRecordByKey(key.c_str(), buf.data(), &got) == 1;
-  if (ok && got > length) ok = false;  // a record that disagrees with its key table entry
+  if (ok && got > length) ok = false; // a record that disagrees with its key table entry
   if (ok && got > 0) node->Stream->WriteBuffer(buf.data(), got);
   store.Close();
   return ok;
@@ -447,4 +469,4 @@ void DeleteStoreNames(const std::string& file, const std::string& pattern, char 
   }
 }
 
-}  // namespace qxfw
+} // namespace qxfw

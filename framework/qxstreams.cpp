@@ -5,7 +5,6 @@
 
 #include "qxfw/qxstoretexts.h"
 
-
 namespace qxfw {
 
 QX_IMPLEMENT_CLASS(TBufferStream, "QXStream")
@@ -22,7 +21,7 @@ void Get(TStream* s, void* p, int32_t n, int id) {
   if (n > 0 && s->Read(p, n) != n) Fail(id);
 }
 
-}  // namespace
+} // namespace
 
 int StreamWriteInteger(TStream* stream, int32_t value) {
   if (stream) {
@@ -146,9 +145,7 @@ int StreamWriteStrings(TStream* stream, const TStrings* list) {
     int total = StreamWriteInteger(stream, list->Count());
     for (int i = 0; i < list->Count(); ++i) total += StreamWriteString(stream, list->Get(i));
     return total;
-  } catch (const Exception&) {
-    Fail(84);
-  }
+  } catch (const Exception&) { Fail(84); }
 }
 
 void StreamReadStrings(TStream* stream, TStrings* list) {
@@ -156,9 +153,7 @@ void StreamReadStrings(TStream* stream, TStrings* list) {
     list->Clear();
     int32_t n = StreamReadInteger(stream);
     for (int32_t i = 0; i < n; ++i) list->Add(StreamReadString(stream));
-  } catch (const Exception&) {
-    Fail(85);
-  }
+  } catch (const Exception&) { Fail(85); }
 }
 
 int StreamWriteStringsObjects(TStream* stream, const TStrings* list) {
@@ -169,9 +164,7 @@ int StreamWriteStringsObjects(TStream* stream, const TStrings* list) {
       total += StreamWriteInteger(stream, int32_t(reinterpret_cast<intptr_t>(list->GetObject(i))));
     }
     return total;
-  } catch (const Exception&) {
-    Fail(84);
-  }
+  } catch (const Exception&) { Fail(84); }
 }
 
 void StreamReadStringsObjects(TStream* stream, TStrings* list) {
@@ -183,9 +176,7 @@ void StreamReadStringsObjects(TStream* stream, TStrings* list) {
       int32_t v = StreamReadInteger(stream);
       list->AddObject(s, reinterpret_cast<TObject*>(intptr_t(v)));
     }
-  } catch (const Exception&) {
-    Fail(85);
-  }
+  } catch (const Exception&) { Fail(85); }
 }
 
 int StreamWriteFont(TStream* stream, const TStreamFont& f) {
@@ -250,4 +241,4 @@ int64_t TBufferStream::Seek(int64_t Offset, int Origin) {
   return FPosition;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -75,8 +75,7 @@ TInplaceEdit* TNewStringGrid::CreateEditor() {
   return e;
 }
 
-void TNewStringGrid::EditorDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State,
-                                    bool& Accept) {
+void TNewStringGrid::EditorDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   if (OnEditorDragOver) OnEditorDragOver(Sender, Source, X, Y, State, Accept);
 }
 
@@ -85,12 +84,12 @@ void TNewStringGrid::EditorDragDrop(TObject* Sender, TObject* Source, int X, int
 }
 
 QX_BEGIN_CLASS(TNewStringGrid, "CStrGrid")
-  PublishEvent(b, "OnColWidthsChanged", &TNewStringGrid::OnColWidthsChanged);
-  PublishEvent(b, "OnRowHeightsChanged", &TNewStringGrid::OnRowHeightsChanged);
-  PublishEvent(b, "OnColRowSizeChanged", &TNewStringGrid::OnColRowSizeChanged);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
-  PublishEvent(b, "OnEditorDragOver", &TNewStringGrid::OnEditorDragOver);
-  PublishEvent(b, "OnEditorDragDrop", &TNewStringGrid::OnEditorDragDrop);
+PublishEvent(b, "OnColWidthsChanged", &TNewStringGrid::OnColWidthsChanged);
+PublishEvent(b, "OnRowHeightsChanged", &TNewStringGrid::OnRowHeightsChanged);
+PublishEvent(b, "OnColRowSizeChanged", &TNewStringGrid::OnColRowSizeChanged);
+PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishEvent(b, "OnEditorDragOver", &TNewStringGrid::OnEditorDragOver);
+PublishEvent(b, "OnEditorDragDrop", &TNewStringGrid::OnEditorDragDrop);
 QX_END_CLASS(TNewStringGrid)
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -62,7 +62,7 @@ void SortStrings(TStrings* list) {
   list->Assign(&copy);
 }
 
-}  // namespace qxfw
+} // namespace qxfw
 
 namespace qxfw {
 
@@ -84,4 +84,4 @@ std::string UniqueNameInOwner(const TComponent* owner, const std::string& baseNa
   return candidate;
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -216,7 +216,7 @@ std::string& StorageText(int id) {
   return texts[id - 73];
 }
 
-}  // namespace
+} // namespace
 
 std::string StorageMessageText(int id) { return StorageText(id); }
 
@@ -226,4 +226,4 @@ void LoadStorageMessageTexts() {
 
 void RaiseStreamError(int id) { throw Exception(StorageText(id)); }
 
-}  // namespace qxfw
+} // namespace qxfw

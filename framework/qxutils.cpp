@@ -27,7 +27,7 @@ std::string SplitHeadAt(std::string& text, size_t i) {
   return head;
 }
 
-}  // namespace
+} // namespace
 
 std::string SplitAtFirstChar(std::string& text, char c) { return SplitHeadAt(text, text.find(c)); }
 
@@ -67,7 +67,7 @@ bool IsWordBreakChar(char c) {
 std::string WordAtPosition(const std::string& text, int position) {
   int n = int(text.size());
   if (position <= 0 || position > n + 1) return std::string();
-  int i = position - 1;  // index of the character at the position
+  int i = position - 1; // index of the character at the position
   if (i >= n || IsWordBreakChar(text[size_t(i)])) {
     if (i == 0 || IsWordBreakChar(text[size_t(i - 1)])) return std::string();
     --i;
@@ -109,19 +109,18 @@ bool IsNetworkFolder(const std::string& folder) {
   struct statfs st;
   if (statfs(f.c_str(), &st) != 0) return false;
   switch (static_cast<unsigned long>(st.f_type)) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x73757245:  // Coda
-    case 0x5346414F:  // AFS
-    case 0x01021997:  // 9P
-    case 0x47504653:  // GPFS
-    case 0x0BD00BD0:  // Lustre
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x73757245: // Coda
+    case 0x5346414F: // AFS
+    case 0x01021997: // 9P
+    case 0x47504653: // GPFS
+    case 0x0BD00BD0: // Lustre
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -23,23 +23,20 @@ std::string NativePath(const char* path) {
   return p;
 }
 
-}  // namespace
+} // namespace
 
 HOLMIRD_EXPORT int getversion(void) { return HOLMIRD_VERSION; }
 
 // Answers 1 even when the file could not be created; the OpenCIO that follows
 // reports it.
 HOLMIRD_EXPORT int InitialCIO(const char* path) {
-  if (path && *path)
-    holmird::RecordFile::Initial(NativePath(path));
+  if (path && *path) holmird::RecordFile::Initial(NativePath(path));
   return 1;
 }
 
 HOLMIRD_EXPORT int OpenCIO(const char* path) {
-  if (Store().IsOpen())
-    Store().Close();
-  if (!path || !*path)
-    return 0;
+  if (Store().IsOpen()) Store().Close();
+  if (!path || !*path) return 0;
   return Store().Open(NativePath(path), true) ? 1 : 0;
 }
 
@@ -65,18 +62,16 @@ HOLMIRD_EXPORT int DeleteRecordByKey(const char* key) { return Store().Delete(ke
 
 // Packing a file while one is open is refused: the open one could be it.
 HOLMIRD_EXPORT int PackFile(const char* path) {
-  if (!path || !*path || Store().IsOpen())
-    return 0;
+  if (!path || !*path || Store().IsOpen()) return 0;
   return holmird::Pack(NativePath(path)) ? 1 : 0;
 }
 
-HOLMIRD_EXPORT void* HookImportedFunction(void* module, const char* library, const char* function,
-                                          void* newAddress) {
+HOLMIRD_EXPORT void* HookImportedFunction(void* module, const char* library, const char* function, void* newAddress) {
   return holmird::HookImport(module, library, function, newAddress);
 }
 
-HOLMIRD_EXPORT void* UnHookImportedFunction(void* module, const char* library, const char*,
-                                            void* hooked, void* restore) {
+HOLMIRD_EXPORT void* UnHookImportedFunction(void* module, const char* library, const char*, void* hooked,
+                                            void* restore) {
   return holmird::UnhookImport(module, library, hooked, restore);
 }
 

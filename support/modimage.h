@@ -12,4 +12,4 @@ const void* FirstSection(void* module);
 int SectionCount(void* module);
 bool CodeSegment(void* module, intptr_t pair[2]);
 
-}  // namespace holmird
+} // namespace holmird

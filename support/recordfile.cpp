@@ -33,7 +33,7 @@ bool KeyEnds(char c) { return static_cast<signed char>(c) <= 32; }
 // (pattern position, key position) so that no pattern costs more than
 // pattern length x key length steps.
 class Matcher {
-public:
+ public:
   Matcher(const char* pattern, const char* key) : pat_(pattern) {
     std::memcpy(key_, key, kMaxKey);
     key_[kMaxKey] = 0;
@@ -46,8 +46,7 @@ public:
       char pc = pat_[p], kc = key_[k];
       bool ok;
       if (pc == 0) {
-        if (KeyEnds(kc))
-          return Match::Yes;
+        if (KeyEnds(kc)) return Match::Yes;
         ok = false;
       } else if (pc == '?') {
         passedAny = true;
@@ -55,34 +54,28 @@ public:
       } else {
         ok = pc == kc;
       }
-      if (!ok)
-        return passedAny ? Match::GoOn : Match::Stop;
+      if (!ok) return passedAny ? Match::GoOn : Match::Stop;
       ++p;
       ++k;
     }
     size_t rest = p + 1;
-    if (pat_[rest] == 0 || pat_[rest] == '*')
-      return Match::Yes;
+    if (pat_[rest] == 0 || pat_[rest] == '*') return Match::Yes;
     if (!std::strchr(pat_ + rest, '*')) {
       size_t tail = std::strlen(pat_ + rest);
       size_t keyLeft = 0;
-      while (!KeyEnds(key_[k + keyLeft]))
-        ++keyLeft;
-      if (keyLeft < tail)
-        return Match::GoOn;
+      while (!KeyEnds(key_[k + keyLeft])) ++keyLeft;
+      if (keyLeft < tail) return Match::GoOn;
       return From(rest, k + keyLeft - tail) == Match::Yes ? Match::Yes : Match::GoOn;
     }
     for (size_t s = k; !KeyEnds(key_[s]); ++s)
-      if (Memo(rest, s))
-        return Match::Yes;
+      if (Memo(rest, s)) return Match::Yes;
     return Match::GoOn;
   }
 
-private:
+ private:
   bool Memo(size_t p, size_t k) {
     int8_t& m = memo_[p][k];
-    if (m < 0)
-      m = From(p, k) == Match::Yes ? 1 : 0;
+    if (m < 0) m = From(p, k) == Match::Yes ? 1 : 0;
     return m == 1;
   }
 
@@ -99,14 +92,13 @@ int32_t Get32(const uint8_t* p) {
 
 void Put32(uint8_t* p, int32_t v) { std::memcpy(p, &v, 4); }
 
-}  // namespace
+} // namespace
 
 uint8_t Scramble(uint8_t b) { return kTables.enc[b]; }
 uint8_t Unscramble(uint8_t b) { return kTables.dec[b]; }
 
 Match MatchKey(const char* pattern, const char* key) {
-  if (std::strlen(pattern) > kMaxPattern)
-    return Match::Stop;
+  if (std::strlen(pattern) > kMaxPattern) return Match::Stop;
   Matcher m(pattern, key);
   return m.From(0, 0);
 }
@@ -114,11 +106,9 @@ Match MatchKey(const char* pattern, const char* key) {
 // ---- raw access -----------------------------------------------------------
 
 bool RecordFile::ReadAt(int64_t offset, void* buf, size_t n) {
-  if (!fio::Seek(file_, offset) || !fio::ReadExact(file_, buf, n))
-    return false;
+  if (!fio::Seek(file_, offset) || !fio::ReadExact(file_, buf, n)) return false;
   auto* b = static_cast<uint8_t*>(buf);
-  for (size_t i = 0; i < n; ++i)
-    b[i] = kTables.dec[b[i]];
+  for (size_t i = 0; i < n; ++i) b[i] = kTables.dec[b[i]];
   return true;
 }
 
@@ -126,8 +116,7 @@ bool RecordFile::WriteAt(int64_t offset, const void* buf, size_t n) {
   cache_.clear();
   scratch_.resize(n);
   auto* b = static_cast<const uint8_t*>(buf);
-  for (size_t i = 0; i < n; ++i)
-    scratch_[i] = kTables.enc[b[i]];
+  for (size_t i = 0; i < n; ++i) scratch_[i] = kTables.enc[b[i]];
   return fio::Seek(file_, offset) && fio::Write(file_, scratch_.data(), n);
 }
 
@@ -157,10 +146,8 @@ bool RecordFile::WriteBlocks(const std::vector<int32_t>& offsets, const uint8_t*
   size_t i = 0;
   while (i < offsets.size()) {
     size_t j = i + 1;
-    while (j < offsets.size() && offsets[j] == offsets[j - 1] + kBlock && j - i < 2048)
-      ++j;
-    if (!WriteAt(offsets[i], blocks + i * kBlock, (j - i) * kBlock))
-      return false;
+    while (j < offsets.size() && offsets[j] == offsets[j - 1] + kBlock && j - i < 2048) ++j;
+    if (!WriteAt(offsets[i], blocks + i * kBlock, (j - i) * kBlock)) return false;
     i = j;
   }
   return true;
@@ -186,8 +173,7 @@ bool RecordFile::TakeBlock(int32_t& block) {
   int32_t head = header_.freeHead;
   if (head != 0 && ValidBlock(head) && !taken_.count(head)) {
     uint8_t link[4];
-    if (!ReadAt(head, link, 4))
-      return false;
+    if (!ReadAt(head, link, 4)) return false;
     int32_t next = Get32(link);
     header_.freeCount = std::max(header_.freeCount - 1, 0);
     if (next != 0 && (!ValidBlock(next) || taken_.count(next) || next == head)) {
@@ -204,8 +190,7 @@ bool RecordFile::TakeBlock(int32_t& block) {
     header_.freeHead = 0;
     header_.freeCount = 0;
   }
-  if (header_.nextNew > INT32_MAX - kBlock)
-    return false;
+  if (header_.nextNew > INT32_MAX - kBlock) return false;
   block = header_.nextNew;
   header_.nextNew += kBlock;
   taken_.insert(block);
@@ -217,13 +202,11 @@ bool RecordFile::TakeBlock(int32_t& block) {
 // until the next pack.
 bool RecordFile::WriteChain(const uint8_t* data, int32_t length, int32_t& first) {
   first = 0;
-  if (length == 0)
-    return true;
+  if (length == 0) return true;
   int64_t count = (static_cast<int64_t>(length) + kPayload - 1) / kPayload;
   std::vector<int32_t> offsets(static_cast<size_t>(count));
   for (auto& o : offsets)
-    if (!TakeBlock(o))
-      return false;
+    if (!TakeBlock(o)) return false;
   std::vector<uint8_t> blocks(static_cast<size_t>(count) * kBlock, 0);
   for (int64_t i = 0; i < count; ++i) {
     uint8_t* b = blocks.data() + i * kBlock;
@@ -231,32 +214,27 @@ bool RecordFile::WriteChain(const uint8_t* data, int32_t length, int32_t& first)
     std::memcpy(b + 4, data + done, static_cast<size_t>(std::min<int64_t>(kPayload, length - done)));
     Put32(b, i + 1 < count ? offsets[static_cast<size_t>(i + 1)] : -length);
   }
-  if (!WriteBlocks(offsets, blocks.data()))
-    return false;
+  if (!WriteBlocks(offsets, blocks.data())) return false;
   first = offsets[0];
   written_[first] = std::move(offsets);
   return true;
 }
 
 bool RecordFile::ReadChain(int32_t first, int32_t length, uint8_t* out) {
-  if (length == 0)
-    return first == 0;
+  if (length == 0) return first == 0;
   int64_t blocks = (static_cast<int64_t>(length) + kPayload - 1) / kPayload;
   int32_t cur = first;
   for (int64_t i = 0; i < blocks; ++i) {
     const uint8_t* block = ValidBlock(cur) ? Block(cur, blocks - i) : nullptr;
-    if (!block)
-      return false;
+    if (!block) return false;
     int32_t link = Get32(block);
     int64_t done = i * kPayload;
     if (i + 1 < blocks) {
-      if (link <= 0)
-        return false;
+      if (link <= 0) return false;
       std::memcpy(out + done, block + 4, kPayload);
       cur = link;
     } else {
-      if (link != -length)
-        return false;
+      if (link != -length) return false;
       std::memcpy(out + done, block + 4, static_cast<size_t>(length - done));
     }
   }
@@ -270,11 +248,9 @@ void RecordFile::CollectChain(int32_t first, int32_t length) {
   int32_t cur = first;
   for (int64_t i = 0; i < blocks && ValidBlock(cur); ++i) {
     pendingFree_.push_back(cur);
-    if (i + 1 == blocks)
-      break;
+    if (i + 1 == blocks) break;
     const uint8_t* block = Block(cur, blocks - i);
-    if (!block)
-      break;
+    if (!block) break;
     cur = Get32(block);
   }
 }
@@ -282,8 +258,7 @@ void RecordFile::CollectChain(int32_t first, int32_t length) {
 // ---- open and close --------------------------------------------------------
 
 void RecordFile::Reset() {
-  if (file_.IsOpen())
-    fio::Close(file_);
+  if (file_.IsOpen()) fio::Close(file_);
   writable_ = false;
   changed_ = false;
   header_ = headerAtOpen_ = Header();
@@ -310,12 +285,10 @@ bool RecordFile::Initial(const std::string& path) {
   fio::File f;
   if (fio::Open(f, path, fio::Access::ReadWrite)) {
     int64_t size = fio::Size(f);
-    if (size < 0 || size >= kNewFileSize)
-      return fio::Close(f);
+    if (size < 0 || size >= kNewFileSize) return fio::Close(f);
     uint8_t have[kNewFileSize];
     uint8_t fresh[kNewFileSize] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2};
-    for (auto& b : fresh)
-      b = Scramble(b);
+    for (auto& b : fresh) b = Scramble(b);
     if (!fio::Seek(f, 0) || !fio::ReadExact(f, have, static_cast<size_t>(size)) ||
         std::memcmp(have, fresh, static_cast<size_t>(size)) != 0)
       return fio::Close(f);
@@ -334,21 +307,18 @@ bool RecordFile::CreateOn(fio::File&& file) {
   Reset();
   file_ = std::move(file);
   writable_ = true;
-  if (!WriteHeader(true))
-    return Fail();
+  if (!WriteHeader(true)) return Fail();
   headerAtOpen_ = header_;
   return true;
 }
 
 bool RecordFile::Open(const std::string& path, bool writable) {
   Reset();
-  if (!fio::Open(file_, path, writable ? fio::Access::ReadWrite : fio::Access::Read))
-    return Fail();
+  if (!fio::Open(file_, path, writable ? fio::Access::ReadWrite : fio::Access::Read)) return Fail();
   writable_ = writable;
   int64_t size = fio::Size(file_);
   uint8_t h[kNewFileSize];
-  if (size < kNewFileSize || !ReadAt(0, h, kNewFileSize))
-    return Fail();
+  if (size < kNewFileSize || !ReadAt(0, h, kNewFileSize)) return Fail();
   header_.freeHead = Get32(h);
   header_.freeCount = Get32(h + 4);
   header_.nextNew = Get32(h + 8);
@@ -358,8 +328,7 @@ bool RecordFile::Open(const std::string& path, bool writable) {
       header_.freeCount < 0 || (header_.freeHead != 0 && !ValidBlock(header_.freeHead)) ||
       (root_ != 0 && !ValidBlock(root_)))
     return Fail();
-  if (!LoadTable(size))
-    return Fail();
+  if (!LoadTable(size)) return Fail();
   headerAtOpen_ = header_;
   rootAtOpen_ = root_;
   return true;
@@ -370,19 +339,16 @@ bool RecordFile::Open(const std::string& path, bool writable) {
 // length the file could hold (so no caller allocates for a length that
 // cannot be there).
 bool RecordFile::LoadTable(int64_t fileSize) {
-  if (root_ == 0)
-    return true;
+  if (root_ == 0) return true;
   std::vector<uint8_t> bytes;
   std::unordered_set<int32_t> seen;
   const int64_t maxBlocks = (kMaxTableBytes + kPayload - 1) / kPayload;
   int32_t cur = root_;
   for (;;) {
-    if (static_cast<int64_t>(tableBlocks_.size()) >= maxBlocks || !ValidBlock(cur) ||
-        !seen.insert(cur).second)
+    if (static_cast<int64_t>(tableBlocks_.size()) >= maxBlocks || !ValidBlock(cur) || !seen.insert(cur).second)
       return false;
     const uint8_t* raw = Block(cur, maxBlocks - static_cast<int64_t>(tableBlocks_.size()));
-    if (!raw)
-      return false;
+    if (!raw) return false;
     std::array<uint8_t, kBlock> block;
     std::memcpy(block.data(), raw, kBlock);
     tableBlocks_.push_back(cur);
@@ -395,8 +361,7 @@ bool RecordFile::LoadTable(int64_t fileSize) {
       continue;
     }
     int64_t length = -link;
-    if (length <= before || length > before + kPayload || length > kMaxTableBytes ||
-        length % sizeof(Entry) != 0)
+    if (length <= before || length > before + kPayload || length > kMaxTableBytes || length % sizeof(Entry) != 0)
       return false;
     bytes.insert(bytes.end(), block.begin() + 4, block.begin() + 4 + (length - before));
     break;
@@ -406,9 +371,9 @@ bool RecordFile::LoadTable(int64_t fileSize) {
   const int64_t capacity = std::max<int64_t>(fileSize / kBlock - 1, 0) * kPayload;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
-    bool sound = e.length >= 0 && e.length <= capacity && (e.first == 0 ? e.length == 0 : e.length > 0 && ValidBlock(e.first));
-    if (!sound || (i > 0 && !(KeyOf(entries_[i - 1]) < KeyOf(e))))
-      return false;
+    bool sound =
+        e.length >= 0 && e.length <= capacity && (e.first == 0 ? e.length == 0 : e.length > 0 && ValidBlock(e.first));
+    if (!sound || (i > 0 && !(KeyOf(entries_[i - 1]) < KeyOf(e)))) return false;
   }
   return true;
 }
@@ -419,8 +384,7 @@ void RecordFile::Abandon() { Reset(); }
 // holds. A changed one writes the table to fresh blocks, commits header and
 // root in one write, and only then frees the blocks the session released.
 bool RecordFile::Close() {
-  if (!file_.IsOpen())
-    return false;
+  if (!file_.IsOpen()) return false;
   if (!writable_) {
     Reset();
     return true;
@@ -437,12 +401,10 @@ bool RecordFile::Close() {
   }
   int32_t newRoot;
   const auto* table = reinterpret_cast<const uint8_t*>(entries_.data());
-  if (!WriteChain(table, static_cast<int32_t>(entries_.size() * sizeof(Entry)), newRoot))
-    return Fail();
+  if (!WriteChain(table, static_cast<int32_t>(entries_.size() * sizeof(Entry)), newRoot)) return Fail();
   pendingFree_.insert(pendingFree_.end(), tableBlocks_.begin(), tableBlocks_.end());
   root_ = newRoot;
-  if (!fio::Flush(file_))
-    return Fail();
+  if (!fio::Flush(file_)) return Fail();
   if (!WriteHeader(true)) {
     // The header may be half written: put the one from the open back.
     header_ = headerAtOpen_;
@@ -450,24 +412,20 @@ bool RecordFile::Close() {
     WriteHeader(true);
     return Fail();
   }
-  if (!fio::Flush(file_))
-    return Fail();
+  if (!fio::Flush(file_)) return Fail();
   // Committed. What follows only returns space; a failure here loses blocks,
   // never records. Blocks written in this session and released again are
   // freed too; those still in use are not, whatever a damaged chain said.
   std::unordered_set<int32_t> live, freed;
   auto keepLive = [&](int32_t first) {
     auto it = written_.find(first);
-    if (it != written_.end())
-      live.insert(it->second.begin(), it->second.end());
+    if (it != written_.end()) live.insert(it->second.begin(), it->second.end());
   };
   keepLive(root_);
-  for (const Entry& e : entries_)
-    keepLive(e.first);
+  for (const Entry& e : entries_) keepLive(e.first);
   bool pushed = false;
   for (int32_t b : pendingFree_) {
-    if (!ValidBlock(b) || live.count(b) || !freed.insert(b).second)
-      continue;
+    if (!ValidBlock(b) || live.count(b) || !freed.insert(b).second) continue;
     uint8_t link[4];
     Put32(link, header_.freeHead);
     if (!WriteAt(b, link, 4)) {
@@ -478,8 +436,7 @@ bool RecordFile::Close() {
     ++header_.freeCount;
     pushed = true;
   }
-  if (pushed)
-    ok = WriteHeader(false) && ok;
+  if (pushed) ok = WriteHeader(false) && ok;
   ok = fio::Flush(file_) && ok;
   ok = fio::Close(file_) && ok;
   Reset();
@@ -507,16 +464,14 @@ bool RecordFile::ScanFrom(size_t index, char* keyOut) {
       keyOut[k.size()] = 0;
       return true;
     }
-    if (m == Match::Stop)
-      return false;
+    if (m == Match::Stop) return false;
   }
   current_ = entries_.size();
   return false;
 }
 
 bool RecordFile::Search(const char* pattern, char* keyOut) {
-  if (!file_.IsOpen() || !pattern || !keyOut || strnlen(pattern, kMaxPattern + 1) > kMaxPattern)
-    return false;
+  if (!file_.IsOpen() || !pattern || !keyOut || strnlen(pattern, kMaxPattern + 1) > kMaxPattern) return false;
   pattern_ = pattern;
   std::string prefix = pattern_.substr(0, pattern_.find_first_of("*?"));
   bool found;
@@ -524,8 +479,7 @@ bool RecordFile::Search(const char* pattern, char* keyOut) {
 }
 
 bool RecordFile::Next(char* keyOut) {
-  if (!file_.IsOpen() || !keyOut || current_ >= entries_.size())
-    return false;
+  if (!file_.IsOpen() || !keyOut || current_ >= entries_.size()) return false;
   return ScanFrom(current_ + 1, keyOut);
 }
 
@@ -535,13 +489,11 @@ bool RecordFile::Update(const char* key, const void* data, int32_t length) {
     return false;
   bool found;
   size_t pos = Lookup(key, found);
-  if (!found && entries_.size() >= kMaxKeys)
-    return false;
+  if (!found && entries_.size() >= kMaxKeys) return false;
   int32_t first;
   bool written = WriteChain(static_cast<const uint8_t*>(data), length, first);
   changed_ = true;
-  if (!written)
-    return false;
+  if (!written) return false;
   if (found) {
     CollectChain(entries_[pos].first, entries_[pos].length);
   } else {
@@ -555,38 +507,31 @@ bool RecordFile::Update(const char* key, const void* data, int32_t length) {
 }
 
 int32_t RecordFile::Length(const char* key) {
-  if (!file_.IsOpen() || !key || strnlen(key, kMaxKey + 1) > kMaxKey)
-    return 0;
+  if (!file_.IsOpen() || !key || strnlen(key, kMaxKey + 1) > kMaxKey) return 0;
   bool found;
   size_t pos = Lookup(key, found);
   return found ? entries_[pos].length : 0;
 }
 
 bool RecordFile::ReadEntry(const Entry& e, void* buffer) {
-  if (e.length > 0 && !buffer)
-    return false;
+  if (e.length > 0 && !buffer) return false;
   return ReadChain(e.first, e.length, static_cast<uint8_t*>(buffer));
 }
 
 bool RecordFile::Read(const char* key, void* buffer, int32_t* length) {
-  if (!file_.IsOpen() || !key || strnlen(key, kMaxKey + 1) > kMaxKey)
-    return false;
+  if (!file_.IsOpen() || !key || strnlen(key, kMaxKey + 1) > kMaxKey) return false;
   bool found;
   size_t pos = Lookup(key, found);
-  if (!found || !ReadEntry(entries_[pos], buffer))
-    return false;
-  if (length)
-    *length = entries_[pos].length;
+  if (!found || !ReadEntry(entries_[pos], buffer)) return false;
+  if (length) *length = entries_[pos].length;
   return true;
 }
 
 bool RecordFile::Delete(const char* key) {
-  if (!file_.IsOpen() || !writable_ || !key || strnlen(key, kMaxKey + 1) > kMaxKey)
-    return false;
+  if (!file_.IsOpen() || !writable_ || !key || strnlen(key, kMaxKey + 1) > kMaxKey) return false;
   bool found;
   size_t pos = Lookup(key, found);
-  if (!found)
-    return false;
+  if (!found) return false;
   CollectChain(entries_[pos].first, entries_[pos].length);
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
   changed_ = true;
@@ -597,21 +542,18 @@ bool RecordFile::Delete(const char* key) {
 
 bool Pack(const std::string& path) {
   RecordFile source;
-  if (!source.Open(path, false))
-    return false;
+  if (!source.Open(path, false)) return false;
   size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   fio::File tmp;
   std::string tmpPath;
-  if (!fio::MakeTemp(folder, "." + name + ".pack-", tmp, tmpPath, path))
-    return false;
+  if (!fio::MakeTemp(folder, "." + name + ".pack-", tmp, tmpPath, path)) return false;
   RecordFile packed;
   bool ok = packed.CreateOn(std::move(tmp));
   std::vector<uint8_t> buffer;
   for (const Entry& e : source.Entries()) {
-    if (!ok)
-      break;
+    if (!ok) break;
     buffer.resize(static_cast<size_t>(e.length));
     char key[kMaxKey + 1] = {};
     std::memcpy(key, e.key, strnlen(e.key, kMaxKey));
@@ -620,10 +562,9 @@ bool Pack(const std::string& path) {
   ok = ok && packed.Close();
   packed.Abandon();
   source.Abandon();
-  if (ok && fio::Rename(tmpPath, path))
-    return true;
+  if (ok && fio::Rename(tmpPath, path)) return true;
   fio::Remove(tmpPath);
   return false;
 }
 
-}  // namespace holmird
+} // namespace holmird

@@ -17,7 +17,7 @@ namespace holmird {
 constexpr int32_t kBlock = 512;
 constexpr int32_t kPayload = kBlock - 4;
 constexpr int32_t kHeaderSize = 24;
-constexpr int32_t kNewFileSize = 28;  // header and key-table root
+constexpr int32_t kNewFileSize = 28; // header and key-table root
 constexpr size_t kMaxKey = 24;
 constexpr size_t kMaxPattern = 83;
 constexpr size_t kMaxKeys = 1024;
@@ -40,7 +40,7 @@ enum class Match { Yes, GoOn, Stop };
 Match MatchKey(const char* pattern, const char* key);
 
 class RecordFile {
-public:
+ public:
   RecordFile() = default;
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
@@ -68,7 +68,7 @@ public:
   bool ReadEntry(const Entry& e, void* buffer);
   bool Delete(const char* key);
 
-private:
+ private:
   struct Header {
     int32_t freeHead = 0;
     int32_t freeCount = 0;
@@ -118,4 +118,4 @@ private:
 // Rebuilds the store without free space, beside the original, and replaces it.
 bool Pack(const std::string& path);
 
-}  // namespace holmird
+} // namespace holmird

@@ -69,8 +69,7 @@ std::string MakeStore(const char* name, int keys, int size) {
   a.InitialCIO(path.c_str());
   a.OpenCIO(path.c_str());
   std::string data(static_cast<size_t>(size), 'x');
-  for (int i = 0; i < keys; ++i)
-    a.UpdateRecordByKey(Key(i).c_str(), data.data(), size);
+  for (int i = 0; i < keys; ++i) a.UpdateRecordByKey(Key(i).c_str(), data.data(), size);
   a.CloseCIO();
   return path;
 }
@@ -85,8 +84,7 @@ void OpenReadClose(benchmark::State& state) {
     a.OpenCIO(path.c_str());
     int len = 0;
     a.ReadRecordByKey(key.c_str(), buf.data(), &len);
-    if (len != a.GetRecordLength(key.c_str()) || a.CloseCIO() != 1)
-      state.SkipWithError("read failed");
+    if (len != a.GetRecordLength(key.c_str()) || a.CloseCIO() != 1) state.SkipWithError("read failed");
   }
 }
 BENCHMARK(OpenReadClose)->Unit(benchmark::kMicrosecond);
@@ -101,10 +99,8 @@ void Write1000Records(benchmark::State& state) {
     a.InitialCIO(path.c_str());
     state.ResumeTiming();
     a.OpenCIO(path.c_str());
-    for (int i = 0; i < 1000; ++i)
-      a.UpdateRecordByKey(Key(i).c_str(), data.data(), 2048);
-    if (a.CloseCIO() != 1)
-      state.SkipWithError("close failed");
+    for (int i = 0; i < 1000; ++i) a.UpdateRecordByKey(Key(i).c_str(), data.data(), 2048);
+    if (a.CloseCIO() != 1) state.SkipWithError("close failed");
   }
   state.SetBytesProcessed(state.iterations() * 1000 * 2048);
 }
@@ -117,23 +113,21 @@ void Pack50MB(benchmark::State& state) {
   std::string base = MakeStore("pack_base.qxs", 1000, 40960);
   a.OpenCIO(base.c_str());
   std::string half(20480, 'h');
-  for (int i = 0; i < 1000; i += 2)
-    a.UpdateRecordByKey(Key(i).c_str(), half.data(), static_cast<int>(half.size()));
+  for (int i = 0; i < 1000; i += 2) a.UpdateRecordByKey(Key(i).c_str(), half.data(), static_cast<int>(half.size()));
   a.CloseCIO();
   std::string path = Folder() + "/pack.qxs";
   for (auto _ : state) {
     state.PauseTiming();
     fs::copy_file(base, path, fs::copy_options::overwrite_existing);
     state.ResumeTiming();
-    if (a.PackFile(path.c_str()) != 1)
-      state.SkipWithError("pack failed");
+    if (a.PackFile(path.c_str()) != 1) state.SkipWithError("pack failed");
   }
   state.counters["store_MB"] = static_cast<double>(fs::file_size(base)) / 1e6;
   state.counters["packed_MB"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
 BENCHMARK(Pack50MB)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

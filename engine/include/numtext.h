@@ -52,7 +52,6 @@ double secondsOf(int h, int m, int s, int hundredths);
 // field of types 1..6 (two characters for two-digit types, three for
 // four-digit ones).
 std::string dateToText(int type, std::string_view date, bool compact, bool minguo = false);
-std::string textToDate(int type, std::string_view text, bool compact, int pivot,
-                       bool minguo = false);
+std::string textToDate(int type, std::string_view text, bool compact, int pivot, bool minguo = false);
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

@@ -24,4 +24,4 @@ std::string decToHex(double v);
 // 0 .. limit-1 from a generator of 0..32767 seeded once with the time.
 double randomBelow(double limit);
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

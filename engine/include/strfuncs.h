@@ -49,16 +49,13 @@ size_t countOccurrences(std::string_view s, std::string_view piece);
 std::string replicate(std::string_view s, double count, TextError& err);
 std::string substr(std::string_view s, double start, double length, bool haveLength);
 // CSUBSTR; sets `err` (106 "CSUBSTR") for a start or length past the limit.
-std::string csubstr(std::string_view s, double start, double length, bool haveLength,
-                    TextError& err);
+std::string csubstr(std::string_view s, double start, double length, bool haveLength, TextError& err);
 std::string rightPart(std::string_view s, double count);
 double atPos(std::string_view search, std::string_view s, double n);
 double ratPos(std::string_view search, std::string_view s, double n);
-std::string stuff(std::string_view s, double start, double count, std::string_view ins,
-                  TextError& err);
+std::string stuff(std::string_view s, double start, double count, std::string_view ins, TextError& err);
 std::string strmid(std::string_view s, double width);
-std::string strrepl(std::string_view s, std::string_view search, std::string_view repl,
-                    TextError& err);
+std::string strrepl(std::string_view s, std::string_view search, std::string_view repl, TextError& err);
 std::string descend(std::string_view s);
 double val(std::string_view s, TextError& err);
 
@@ -68,4 +65,4 @@ std::string lockKey(std::string_view key, std::string_view defaultKey);
 void dataLock(std::string& s, std::string_view key10);
 void dataUnlock(std::string& s, std::string_view key10);
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

@@ -22,4 +22,4 @@ std::string getPart(std::string_view text, double index, char sep);
 std::string memoSum(PictureEnv& env, std::string_view totals, std::string_view key, double value,
                     std::string_view picture, int mode);
 
-}  // namespace talvex::lib
+} // namespace talvex::lib

@@ -24,7 +24,7 @@ struct Arg {
   std::string text;
   double number = 0;
   bool nil = false;
-  void* ptr = nullptr;  // 'A', 'P', 'a': the value pointer itself
+  void* ptr = nullptr; // 'A', 'P', 'a': the value pointer itself
 };
 inline Arg Ptr(char type, void* p) {
   Arg a{type, {}, 0};
@@ -39,7 +39,7 @@ inline Arg Nil(char type = 'C') { return Arg{type, {}, 0, true}; }
 
 struct Result {
   char type = 'U';
-  std::string text;  // texts, dates, logicals as stored; numbers with %.10g
+  std::string text; // texts, dates, logicals as stored; numbers with %.10g
   double number = 0;
 };
 
@@ -136,8 +136,7 @@ class Harness {
     static Harness* h = nullptr;
     return h;
   }
-  static void ShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject,
-                        QXObject, QXObject) {
+  static void ShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject, QXObject) {
     if (current()) current()->errors.emplace_back(code, message ? message : "");
   }
   static const char* ErrorText(TEngineContext*, int32_t code) {
@@ -190,4 +189,4 @@ inline Result RunExpectingError(Harness& h, const char* name, const std::vector<
   return r;
 }
 
-}  // namespace fnlib_test
+} // namespace fnlib_test

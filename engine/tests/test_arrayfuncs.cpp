@@ -13,16 +13,16 @@ TTokenList* arrayOf(Harness& h, const char* name) {
   return static_cast<TTokenList*>(const_cast<void*>(talvex::PlaceValue(h.ctx(), k)));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ArrayFuncs, CreateReadWrite) {
   Harness h;
   talvex::AssignVariable(h.ctx(), "ITEMS", "old text", 'C');
   h.run("ARRAY", {C("items"), N(3)});
   TTokenList* a = arrayOf(h, "ITEMS");
-  ASSERT_NE(a, nullptr);  // the old value is replaced
+  ASSERT_NE(a, nullptr); // the old value is replaced
   EXPECT_EQ(h.run("LEN", {Ptr('A', a)}).text, "3");
-  EXPECT_EQ(h.run("AREAD", {Ptr('A', a), N(5)}).type, 'U');  // outside: undefined, no error
+  EXPECT_EQ(h.run("AREAD", {Ptr('A', a), N(5)}).type, 'U'); // outside: undefined, no error
   EXPECT_TRUE(h.errors.empty());
   h.run("ASET", {Ptr('A', a), N(2), C("two")});
   h.run("ASET", {Ptr('A', a), N(1), N(1.5)});
@@ -73,20 +73,20 @@ TEST(ArrayFuncs, InsertDeleteFill) {
   h.run("ARRAY", {C("A"), N(5)});
   TTokenList* a = arrayOf(h, "A");
   for (int i = 1; i <= 5; ++i) h.run("ASET", {Ptr('A', a), N(i), N(i)});
-  h.run("AINS", {Ptr('A', a), N(0)});  // appends
+  h.run("AINS", {Ptr('A', a), N(0)}); // appends
   EXPECT_EQ(a->Count(), 6u);
   EXPECT_EQ(h.run("AREAD", {Ptr('A', a), N(6)}).type, 'U');
   h.run("AINS", {Ptr('A', a), N(2)});
   EXPECT_EQ(a->Count(), 7u);
   EXPECT_EQ(h.run("AREAD", {Ptr('A', a), N(3)}).number, 2);
-  h.run("AINS", {Ptr('A', a), N(10)});  // count + 3: unchanged
+  h.run("AINS", {Ptr('A', a), N(10)}); // count + 3: unchanged
   EXPECT_EQ(a->Count(), 7u);
   h.run("ADEL", {Ptr('A', a), N(2)});
   EXPECT_EQ(a->Count(), 6u);
   EXPECT_EQ(h.run("AREAD", {Ptr('A', a), N(2)}).number, 2);
-  h.run("ADEL", {Ptr('A', a), N(20)});  // beyond the end: nothing
+  h.run("ADEL", {Ptr('A', a), N(20)}); // beyond the end: nothing
   EXPECT_EQ(a->Count(), 6u);
-  h.run("ADEL", {Ptr('A', a), N(4), N(0)});  // count 0: to the end
+  h.run("ADEL", {Ptr('A', a), N(4), N(0)}); // count 0: to the end
   EXPECT_EQ(a->Count(), 3u);
   h.run("ARRAY", {C("B"), N(5)});
   TTokenList* b = arrayOf(h, "B");
@@ -107,18 +107,15 @@ TEST(ArrayFuncs, ErrorsAndLimits) {
     std::vector<Arg> args;
     const char* detail;
   } cases[] = {
-      {"AREAD", {N(1), N(1)}, "ARRAY READ"},
-      {"ASET", {C("x"), N(1), N(1)}, "ARRAY SET"},
-      {"AINS", {N(1)}, "AINS"},
-      {"ADEL", {N(1), N(1)}, "ADEL"},
-      {"AFILL", {N(1), N(1)}, "AFILL()"},
+      {"AREAD", {N(1), N(1)}, "ARRAY READ"}, {"ASET", {C("x"), N(1), N(1)}, "ARRAY SET"}, {"AINS", {N(1)}, "AINS"},
+      {"ADEL", {N(1), N(1)}, "ADEL"},        {"AFILL", {N(1), N(1)}, "AFILL()"},
   };
   for (auto& c : cases) {
     h.run(c.name, c.args);
     ASSERT_EQ(h.errors.size(), 1u) << c.name;
     EXPECT_EQ(h.errors[0], std::make_pair(75, std::string(c.detail)));
   }
-  h.ctx()->ReportErrors = 0;  // silent otherwise
+  h.ctx()->ReportErrors = 0; // silent otherwise
   h.run("AREAD", {N(1), N(1)});
   EXPECT_TRUE(h.errors.empty());
   h.ctx()->ReportErrors = 1;
@@ -138,7 +135,7 @@ std::string lineKey(const char* p) {
   std::memcpy(&i, p + 1, 4);
   return std::to_string(i);
 }
-}  // namespace
+} // namespace
 
 TEST(ArrayFuncs, HostStringLists) {
   Harness h;

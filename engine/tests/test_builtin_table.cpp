@@ -14,8 +14,8 @@ TEST(BuiltinTable, OrderAndShapeAreTheFileFormat) {
     char result;
   };
   const Row rows[] = {
-      {0, "ERROR", 0, 'V'},   {3, "ASSIGN", 2, 'V'},    {5, "USERFUN", 32, 'X'},
-      {18, "&   ", 2, 'V'},   {28, "AT  ", 3, 'N'},     {13, "USE ", 3, 'P'},
+      {0, "ERROR", 0, 'V'},    {3, "ASSIGN", 2, 'V'},   {5, "USERFUN", 32, 'X'},
+      {18, "&   ", 2, 'V'},    {28, "AT  ", 3, 'N'},    {13, "USE ", 3, 'P'},
       {166, "SUBSTR", 3, 'C'}, {223, "INTTRY", 2, 'V'}, {267, "QXSLIST", 2, 'C'},
   };
   for (const Row& r : rows) {
@@ -34,17 +34,15 @@ TEST(BuiltinTable, LookupByPrefix) {
     const char* expect;
   };
   const Case cases[] = {
-      {"ALLT", "ALLTRIM"}, {"DELE", "DELETED"}, {"AT", "AT"},     {"A", "ERROR"},
-      {"", "ERROR"},       {"SUBSTR", "SUBSTR"}, {"STR", "STR"},  {"XYZZY", "ERROR"},
-      {"DTOC", "DTOC"},     {"USE", "USE"},      {"&", "&"},
+      {"ALLT", "ALLTRIM"}, {"DELE", "DELETED"}, {"AT", "AT"},     {"A", "ERROR"}, {"", "ERROR"}, {"SUBSTR", "SUBSTR"},
+      {"STR", "STR"},      {"XYZZY", "ERROR"},  {"DTOC", "DTOC"}, {"USE", "USE"}, {"&", "&"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(c.expect, BuiltinName(BuiltinLookup(c.name))) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(c.expect, BuiltinName(BuiltinLookup(c.name))) << c.name;
 }
 
 namespace {
 void Dummy(TEngineContext*) {}
-}  // namespace
+} // namespace
 
 TEST(BuiltinTable, RegistrationByName) {
   EXPECT_TRUE(RegisterBuiltin("tone", Dummy));

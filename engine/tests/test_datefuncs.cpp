@@ -7,29 +7,29 @@ using namespace fnlib_test;
 TEST(DateFuncs, ResultsTable) {
   Harness h;
   ExpectResults(h, {
-      {"DTOS", {D("20230501")}, 'C', "20230501"},
-      {"DTOS", {D("        ")}, 'C', "        "},
-      {"STOD", {C("2000 5 1")}, 'D', "20000501"},
-      {"STOD", {C("20000230")}, 'D', "        "},
-      {"DTOC", {D("20230501")}, 'C', "05/01/23"},
-      {"DTOC", {D("2023")}, 'C', "  /  /  "},  // short date counts as empty
-      {"DTOC2", {D("19990102")}, 'C', "01/02/88"},
-      {"CTOD", {C("05/01/23")}, 'D', "20230501"},
-      {"CTOD", {C("13/01/23")}, 'D', "        "},
-      {"CTOD2", {C("01/02/88")}, 'D', "19990102"},
-      {"YEAR", {D("19991231")}, 'N', "1999"},
-      {"YEAR", {D("        ")}, 'N', "0"},
-      {"MONTH", {D("19991231")}, 'N', "12"},
-      {"DAY", {D("19991231")}, 'N', "31"},
-      {"DOW", {D("20000101")}, 'N', "7"},
-      {"DOW", {D("        ")}, 'N', "1"},
-      {"CDOW", {D("20000101")}, 'C', "Sat"},
-      {"CDOW", {D("20000104")}, 'C', "Tue"},
-      {"CDOW", {D("        ")}, 'C', "Sun"},
-      {"CMONTH", {D("20001201")}, 'C', "Dec"},
-      {"CMONTH", {D("20000401")}, 'C', "Apr"},
-      {"CMONTH", {D("        ")}, 'C', ""},
-  });
+                       {"DTOS", {D("20230501")}, 'C', "20230501"},
+                       {"DTOS", {D("        ")}, 'C', "        "},
+                       {"STOD", {C("2000 5 1")}, 'D', "20000501"},
+                       {"STOD", {C("20000230")}, 'D', "        "},
+                       {"DTOC", {D("20230501")}, 'C', "05/01/23"},
+                       {"DTOC", {D("2023")}, 'C', "  /  /  "}, // short date counts as empty
+                       {"DTOC2", {D("19990102")}, 'C', "01/02/88"},
+                       {"CTOD", {C("05/01/23")}, 'D', "20230501"},
+                       {"CTOD", {C("13/01/23")}, 'D', "        "},
+                       {"CTOD2", {C("01/02/88")}, 'D', "19990102"},
+                       {"YEAR", {D("19991231")}, 'N', "1999"},
+                       {"YEAR", {D("        ")}, 'N', "0"},
+                       {"MONTH", {D("19991231")}, 'N', "12"},
+                       {"DAY", {D("19991231")}, 'N', "31"},
+                       {"DOW", {D("20000101")}, 'N', "7"},
+                       {"DOW", {D("        ")}, 'N', "1"},
+                       {"CDOW", {D("20000101")}, 'C', "Sat"},
+                       {"CDOW", {D("20000104")}, 'C', "Tue"},
+                       {"CDOW", {D("        ")}, 'C', "Sun"},
+                       {"CMONTH", {D("20001201")}, 'C', "Dec"},
+                       {"CMONTH", {D("20000401")}, 'C', "Apr"},
+                       {"CMONTH", {D("        ")}, 'C', ""},
+                   });
 }
 
 TEST(DateFuncs, DateTypeAndHostNames) {
@@ -41,12 +41,11 @@ TEST(DateFuncs, DateTypeAndHostNames) {
   EXPECT_EQ(h.run("DTOC", {D("20230501")}).text, "112.05.01");
   EXPECT_EQ(h.run("DTOC2", {D("20230501")}).text, "112.05.01");
   h.ctx()->DateType = 1;
-  h.ctx()->Setting307 = 50;  // century pivot
+  h.ctx()->Setting307 = 50; // century pivot
   EXPECT_EQ(h.run("CTOD", {C("01/01/49")}).text, "20490101");
   EXPECT_EQ(h.run("CTOD", {C("01/01/50")}).text, "19500101");
   // The misspelt lists of the old default texts give the correct names.
-  h.messages = {{65, "Sun,Mon,Thu,Wen,Thr,Fri,Sat"},
-                {66, "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"}};
+  h.messages = {{65, "Sun,Mon,Thu,Wen,Thr,Fri,Sat"}, {66, "Jan,Feb,Mar,Apl,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec"}};
   EXPECT_EQ(h.run("CDOW", {D("20000104")}).text, "Tue");
   EXPECT_EQ(h.run("CDOW", {D("20000105")}).text, "Wed");
   EXPECT_EQ(h.run("CDOW", {D("20000106")}).text, "Thu");
@@ -62,7 +61,7 @@ TEST(DateFuncs, ChecksAndClock) {
   Result r = h.run("DTOC", {C("20230501")});
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(91, std::string("DTOC")));
-  EXPECT_EQ(r.type, 'U');  // DTOC gives no text at all
+  EXPECT_EQ(r.type, 'U'); // DTOC gives no text at all
   r = h.run("YEAR", {});
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(121, std::string("YEAR")));

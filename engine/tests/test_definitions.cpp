@@ -42,7 +42,8 @@ TEST(Definitions, WordSplitter) {
       {"A,B", {"A", "B"}},
       {"'a b' c", {"'a b'", "c"}},
       {"IF n = 5", {"IF", "n = 5"}},
-      {"APPEND FROM file IN da :APPEND(\"file\",\"da\")", {"APPEND", "FROM", "file", "IN", "da", ":APPEND(\"file\",\"da\")"}},
+      {"APPEND FROM file IN da :APPEND(\"file\",\"da\")",
+       {"APPEND", "FROM", "file", "IN", "da", ":APPEND(\"file\",\"da\")"}},
       {"x ^ y", {"x ^ y"}},
       {"DO WHILE .T.", {"DO", "WHILE", ".T."}},
   };
@@ -64,10 +65,11 @@ class CustomDefinitions : public ::testing::Test {
     ctx->InstanceName = "DEFS";
     ctx->QX_GetProgram = [](TEngineContext*, const char*, const char*, int32_t) -> const char* { return ""; };
     newthread(ctx);
-    std::string text = "[DEFINE]\r\nLONGDEFINENAME15 :42\r\nGREETING :'hello'\r\n"
-                       "[DLL FUNCTION]\r\nMSGBOX user32 i\r\nBEEPER kernel32 i\r\n"
-                       "[COMMAND SYNTAX]\r\nmemvar1 = memvar2 :ASSIGN(memvar1,memvar2)\r\n"
-                       "BELL :TONE()\r\nSHOUT exp :INTSAY(0,1,0,exp)\r\n";
+    std::string text =
+        "[DEFINE]\r\nLONGDEFINENAME15 :42\r\nGREETING :'hello'\r\n"
+        "[DLL FUNCTION]\r\nMSGBOX user32 i\r\nBEEPER kernel32 i\r\n"
+        "[COMMAND SYNTAX]\r\nmemvar1 = memvar2 :ASSIGN(memvar1,memvar2)\r\n"
+        "BELL :TONE()\r\nSHOUT exp :INTSAY(0,1,0,exp)\r\n";
     talvex::ReadDefinitions(text);
   }
   void TearDown() override {
@@ -89,4 +91,4 @@ TEST_F(CustomDefinitions, DefinesSyntaxRowsAndLibraryFunctions) {
   EXPECT_EQ("3.ASSIGN\t@0.X\t\\A,14.BEEPER:  2,|1\a\n2.NONE\tX\n2.OBJ", Compile("x = BEEPER(1)"));
 }
 
-}  // namespace
+} // namespace

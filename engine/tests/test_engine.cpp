@@ -175,7 +175,7 @@ TEST(TokenList, TextCellsReusedAcrossLengthsAndFromThemselves) {
   l.SetText(0, std::string_view(l.GetText(0), 3));
   EXPECT_STREQ("wor", l.GetText(0));
   l.SetText(0, longText);
-  l.SetText(0, std::string_view(l.GetText(0) + 290, 4));  // the large block shrinks
+  l.SetText(0, std::string_view(l.GetText(0) + 290, 4)); // the large block shrinks
   EXPECT_STREQ("qqqq", l.GetText(0));
 }
 
@@ -225,10 +225,13 @@ TEST_F(Engine, ArrayParameterArrivesWithItsElements) {
   talvex::SetVariable(ctx, talvex::VariableCount(ctx), "ARR", &arr, 'A');
   // The callee sees a copy with the elements; changing it leaves the caller's.
   static std::string seen;
-  talvex::RegisterBuiltinAt("PHRASE", [](TEngineContext* c) {
-    TTokenList* a = talvex::ArgArray(c, 1);
-    seen = a ? std::string(a->GetText(1)) + "," + std::to_string(a->Count()) : "none";
-  }, 0);
+  talvex::RegisterBuiltinAt(
+      "PHRASE",
+      [](TEngineContext* c) {
+        TTokenList* a = talvex::ArgArray(c, 1);
+        seen = a ? std::string(a->GetText(1)) + "," + std::to_string(a->Count()) : "none";
+      },
+      0);
   host.programs["F.TAKEARR"] = "2";
   host.programs["F.TAKEARR"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a\nPHRASE(a)\nRETURN 1", "F");
   Run("EXTERNAL arr\nx = TAKEARR(arr)");
@@ -273,7 +276,8 @@ TEST_F(Engine, DotPromptCreatesGlobals) {
 TEST_F(Engine, CallStackText) {
   host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nSTACKNOTE()\nRETURN 1", "F");
   static std::string stack;
-  talvex::RegisterBuiltinAt("LISTMEM", [](TEngineContext* c) { stack = c->ENG_qxintstack(c); }, 0);
+  talvex::RegisterBuiltinAt(
+      "LISTMEM", [](TEngineContext* c) { stack = c->ENG_qxintstack(c); }, 0);
   host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nLISTMEM()\nRETURN 1", "F");
   Run("y = 0\ny = INNER()");
   EXPECT_EQ("F.INNER  (2)\r\nP  (2)\r\n", stack);
@@ -283,7 +287,7 @@ TEST_F(Engine, SecondInstanceSharesDefinitions) {
   auto* second = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
   second->InterfaceNo = kTalvexInterfaceNo;
   second->InstanceName = "SECOND";
-  second->Definitions = "[COMMAND SYNTAX]\r\n";  // would empty the tables if read again
+  second->Definitions = "[COMMAND SYNTAX]\r\n"; // would empty the tables if read again
   newthread(second);
   EXPECT_EQ("6.INTGO\t|0\n2.NONE\n2.OBJ", std::string(second->ENG_qxintcompile(second, "ENDDO", "F")));
   delthread(second);
@@ -299,4 +303,4 @@ TEST_F(Engine, AbortStateEndsTheRun) {
   EXPECT_NE(0, exprun(ctx, e.data(), '&'));
 }
 
-}  // namespace
+} // namespace

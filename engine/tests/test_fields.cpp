@@ -62,4 +62,4 @@ TEST(Fields, HideVariablesAndTakeAssignments) {
   std::free(ctx);
 }
 
-}  // namespace
+} // namespace

@@ -16,7 +16,7 @@ struct Frame {
   TCallFrame frame;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FlowFuncs, Jumps) {
   Harness h;
@@ -24,11 +24,11 @@ TEST(FlowFuncs, Jumps) {
   h.run("INTGO", {N(12)});
   EXPECT_EQ(h.ctx()->Status1, 12);
   h.run("INTGOIF", {L(true), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 12);  // condition holds: fall through
+  EXPECT_EQ(h.ctx()->Status1, 12); // condition holds: fall through
   h.run("INTGOIF", {L(false), N(20)});
   EXPECT_EQ(h.ctx()->Status1, 20);
   h.run("INTGOIF", {Nil('L'), N(30)});
-  EXPECT_EQ(h.ctx()->Status1, 20);  // no value: nothing
+  EXPECT_EQ(h.ctx()->Status1, 20); // no value: nothing
 }
 
 TEST(FlowFuncs, CaseStateMachine) {
@@ -39,23 +39,23 @@ TEST(FlowFuncs, CaseStateMachine) {
   EXPECT_EQ(state, "F");
   h.ctx()->Status1 = 5;
   h.run("INTCASE", {N(3), L(false), N(8), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 8);  // to the next branch
+  EXPECT_EQ(h.ctx()->Status1, 8); // to the next branch
   h.ctx()->Status1 = 8;
   h.run("INTCASE", {N(3), L(true), N(11), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 8);  // into the branch
+  EXPECT_EQ(h.ctx()->Status1, 8); // into the branch
   EXPECT_EQ(state, "T");
   h.run("INTCASE", {N(3), L(true), N(14), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 20);  // a branch was taken: to the end
+  EXPECT_EQ(h.ctx()->Status1, 20); // a branch was taken: to the end
   h.ctx()->Status1 = 15;
   h.run("INTCASE", {N(4), L(false), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 20);  // OTHERWISE skipped
+  EXPECT_EQ(h.ctx()->Status1, 20); // OTHERWISE skipped
   h.run("INTCASE", {N(2)});
   EXPECT_EQ(state, "");
   h.ctx()->Status1 = 15;
   h.run("INTCASE", {N(4), L(false), N(20)});
-  EXPECT_EQ(h.ctx()->Status1, 15);  // OTHERWISE without an open level runs
+  EXPECT_EQ(h.ctx()->Status1, 15); // OTHERWISE without an open level runs
   h.run("INTCASE", {N(3), L(true), N(1), N(2)});
-  EXPECT_EQ(h.ctx()->Status1, kAbortStatus);  // CASE outside DO CASE
+  EXPECT_EQ(h.ctx()->Status1, kAbortStatus); // CASE outside DO CASE
   // Deeper than 255 levels the innermost level is shared.
   for (int i = 0; i < 300; ++i) h.run("INTCASE", {N(1)});
   EXPECT_EQ(state.size(), 255u);
@@ -75,7 +75,7 @@ TEST(FlowFuncs, TryHandlerText) {
   EXPECT_EQ(t, "   12  345");
   h.run("INTTRY", {N(2)});
   EXPECT_EQ(t, "   12");
-  t += "     ";  // a handler used by an error reads as 0
+  t += "     "; // a handler used by an error reads as 0
   t += "    0";
   h.run("INTTRY", {N(1), N(7)});
   EXPECT_EQ(t, "   12    7");
@@ -99,7 +99,7 @@ TEST(FlowFuncs, ReturnAndCase) {
   EXPECT_EQ(v, 42);
   EXPECT_GE(talvex::StackTop(h.ctx()), 6);
   h.run("RETURN", {});
-  EXPECT_EQ(talvex::Slot(h.ctx(), 5).type, 'L');  // no value: .T.
+  EXPECT_EQ(talvex::Slot(h.ctx(), 5).type, 'L'); // no value: .T.
   EXPECT_EQ(*static_cast<const char*>(talvex::Slot(h.ctx(), 5).value), 'T');
   f.frame.resultSlot = 0;
   h.ctx()->Status1 = 0;

@@ -26,11 +26,10 @@ int32_t nc_echo_char(int8_t c) { return c; }
 int32_t nc_echo_short(int16_t s) { return s; }
 int32_t nc_echo_long(int32_t l) { return l; }
 const char* nc_skip(const char* t, int8_t n) { return t + n; }
-int32_t nc_positional(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
-                      int32_t a7, int32_t a8, int32_t a9, int32_t a10) {
+int32_t nc_positional(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8,
+                      int32_t a9, int32_t a10) {
   // A weighted sum: any two arguments swapped changes it.
-  return a1 * 1 + a2 * 2 + a3 * 3 + a4 * 4 + a5 * 5 + a6 * 6 + a7 * 7 + a8 * 8 + a9 * 9 +
-         a10 * 10;
+  return a1 * 1 + a2 * 2 + a3 * 3 + a4 * 4 + a5 * 5 + a6 * 6 + a7 * 7 + a8 * 8 + a9 * 9 + a10 * 10;
 }
 int nc_calls = 0;
 int32_t nc_count_calls() { return ++nc_calls; }
@@ -44,16 +43,14 @@ NativeArg into(uint32_t kind, void* where) { return {kind, reinterpret_cast<uint
 
 constexpr int kConventions[] = {1, 2, 3, 4};
 
-}  // namespace
+} // namespace
 
 TEST(NativeCall, MixedArgumentsUnderEveryConvention) {
   for (int conv : kConventions) {
     SCOPED_TRACE(conv);
     int32_t r = 0;
-    NativeArg a[] = {num(kNativeChar, -7), num(kNativeShort, 1234), num(kNativeLong, 5),
-                     text("abc")};
-    ASSERT_EQ(NativeCall(addr(nc_mix), conv, into(kNativeLong, &r), 4, a),
-              NativeCallStatus::Called);
+    NativeArg a[] = {num(kNativeChar, -7), num(kNativeShort, 1234), num(kNativeLong, 5), text("abc")};
+    ASSERT_EQ(NativeCall(addr(nc_mix), conv, into(kNativeLong, &r), 4, a), NativeCallStatus::Called);
     EXPECT_EQ(r, 3 * 100000000 - 7 * 1000000 + 12340 + 5);
   }
 }
@@ -88,21 +85,18 @@ TEST(NativeCall, ResultsByKind) {
     SCOPED_TRACE(conv);
     // Narrow results come back sign-extended into the 32-bit cell.
     int32_t r = 0;
-    NativeArg v1[] = {num(kNativeLong, 0x1F6)};  // low byte 0xF6 = -10
-    ASSERT_EQ(NativeCall(addr(nc_char_of), conv, into(kNativeChar, &r), 1, v1),
-              NativeCallStatus::Called);
+    NativeArg v1[] = {num(kNativeLong, 0x1F6)}; // low byte 0xF6 = -10
+    ASSERT_EQ(NativeCall(addr(nc_char_of), conv, into(kNativeChar, &r), 1, v1), NativeCallStatus::Called);
     EXPECT_EQ(r, -10);
     NativeArg v2[] = {num(kNativeLong, -30000)};
-    ASSERT_EQ(NativeCall(addr(nc_short_of), conv, into(kNativeShort, &r), 1, v2),
-              NativeCallStatus::Called);
+    ASSERT_EQ(NativeCall(addr(nc_short_of), conv, into(kNativeShort, &r), 1, v2), NativeCallStatus::Called);
     EXPECT_EQ(r, -30000);
 
     // A text pointer result is stored as the whole pointer.
     static const char kText[] = "hello world";
     char* p = nullptr;
     NativeArg v3[] = {text(kText), num(kNativeChar, 6)};
-    ASSERT_EQ(NativeCall(addr(nc_skip), conv, into(kNativeTextPointer, &p), 2, v3),
-              NativeCallStatus::Called);
+    ASSERT_EQ(NativeCall(addr(nc_skip), conv, into(kNativeTextPointer, &p), 2, v3), NativeCallStatus::Called);
     EXPECT_EQ(p, kText + 6);
     EXPECT_STREQ(p, "world");
   }
@@ -111,7 +105,7 @@ TEST(NativeCall, ResultsByKind) {
 TEST(NativeCall, LibraryProcedureFoundByName) {
   void* strlenAddr = dlsym(RTLD_DEFAULT, "strlen");
   ASSERT_NE(strlenAddr, nullptr);
-  std::string heap(70000, 'x');  // a text on the heap, well above any small-pointer range
+  std::string heap(70000, 'x'); // a text on the heap, well above any small-pointer range
   for (int conv : kConventions) {
     SCOPED_TRACE(conv);
     int32_t r = -1;
@@ -133,8 +127,7 @@ TEST(NativeCall, ManyArgumentsKeepTheirOrder) {
   for (int i = 0; i < 10; ++i) want += (100 + i) * (i + 1);
   for (int conv : kConventions) {
     r = 0;
-    ASSERT_EQ(NativeCall(addr(nc_positional), conv, into(kNativeLong, &r), 10, a),
-              NativeCallStatus::Called);
+    ASSERT_EQ(NativeCall(addr(nc_positional), conv, into(kNativeLong, &r), 10, a), NativeCallStatus::Called);
     EXPECT_EQ(r, want) << conv;
   }
 }
@@ -142,12 +135,10 @@ TEST(NativeCall, ManyArgumentsKeepTheirOrder) {
 TEST(NativeCall, NoArgumentsAndNoResultAddress) {
   nc_calls = 0;
   int32_t r = 0;
-  ASSERT_EQ(NativeCall(addr(nc_count_calls), 1, into(kNativeLong, &r), 0, nullptr),
-            NativeCallStatus::Called);
+  ASSERT_EQ(NativeCall(addr(nc_count_calls), 1, into(kNativeLong, &r), 0, nullptr), NativeCallStatus::Called);
   EXPECT_EQ(r, 1);
   // A result descriptor without an address: the procedure still runs.
-  ASSERT_EQ(NativeCall(addr(nc_count_calls), 1, {kNativeLong, 0}, 0, nullptr),
-            NativeCallStatus::Called);
+  ASSERT_EQ(NativeCall(addr(nc_count_calls), 1, {kNativeLong, 0}, 0, nullptr), NativeCallStatus::Called);
   EXPECT_EQ(nc_calls, 2);
 }
 
@@ -175,8 +166,7 @@ TEST(NativeCall, NothingIsCalledForBadDescriptions) {
     SCOPED_TRACE(c.what);
     nc_calls = 0;
     int32_t r = 0x5A5A5A5A;
-    EXPECT_EQ(NativeCall(c.proc, c.conv, into(c.resultKind, &r), c.count, c.args),
-              NativeCallStatus::NotCalled);
+    EXPECT_EQ(NativeCall(c.proc, c.conv, into(c.resultKind, &r), c.count, c.args), NativeCallStatus::NotCalled);
     EXPECT_EQ(r, 0x5A5A5A5A);
     EXPECT_EQ(nc_calls, 0);
   }
@@ -185,7 +175,6 @@ TEST(NativeCall, NothingIsCalledForBadDescriptions) {
 TEST(NativeCall, ProcedureThatThrowsLeavesTheResult) {
   int32_t r = 42;
   NativeArg a[] = {num(kNativeLong, 1)};
-  EXPECT_EQ(NativeCall(addr(nc_throws), 4, into(kNativeLong, &r), 1, a),
-            NativeCallStatus::Exception);
+  EXPECT_EQ(NativeCall(addr(nc_throws), 4, into(kNativeLong, &r), 1, a), NativeCallStatus::Exception);
   EXPECT_EQ(r, 42);
 }

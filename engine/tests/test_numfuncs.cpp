@@ -33,7 +33,7 @@ TEST(NumFuncs, ResultsTable) {
       {"SQRT", {N(16)}, 4},
       {"EXP", {N(0)}, 1},
       {"LOG", {N(1)}, 0},
-      {"ROUND", {N(2.5), N(400)}, 2.5},  // places beyond double precision
+      {"ROUND", {N(2.5), N(400)}, 2.5}, // places beyond double precision
       {"ROUND", {N(1234), N(-400)}, 0},
       {"ROUNDA", {N(2.5), N(400)}, 2.5},
       {"ROUNDD", {N(2.5), N(-400)}, 0},
@@ -66,17 +66,19 @@ TEST(NumFuncs, ChecksAndUndefinedResults) {
 
 TEST(NumFuncs, MaxMinByFirstType) {
   Harness h;
-  ExpectResults(h, {
-      {"MAX", {N(1), N(2)}, 'N', "2"},
-      {"MIN", {N(1), N(2)}, 'N', "1"},
-      {"MAX", {N(2), N(2)}, 'N', "2"},
-      {"MAX", {C("abc"), C("abd")}, 'C', "abd"},
-      {"MIN", {C("abc"), C("abd")}, 'C', "abc"},
-      {"MAX", {C("b"), Nil()}, 'C', ""},
-      {"MAX", {D("20230501"), D("        ")}, 'D', "20230501"},
-      {"MIN", {D("20230501"), D("        ")}, 'D', "        "},
-      {"MAX", {D("20230501"), D("20240101")}, 'D', "20240101"},
-      {"MIN", {D("20230501"), D("20240101")}, 'D', "20230501"},
-      {"MAX", {L(true), L(false)}, 'U', ""},  // no result for other types
-  }, /*noErrors=*/false);
+  ExpectResults(h,
+                {
+                    {"MAX", {N(1), N(2)}, 'N', "2"},
+                    {"MIN", {N(1), N(2)}, 'N', "1"},
+                    {"MAX", {N(2), N(2)}, 'N', "2"},
+                    {"MAX", {C("abc"), C("abd")}, 'C', "abd"},
+                    {"MIN", {C("abc"), C("abd")}, 'C', "abc"},
+                    {"MAX", {C("b"), Nil()}, 'C', ""},
+                    {"MAX", {D("20230501"), D("        ")}, 'D', "20230501"},
+                    {"MIN", {D("20230501"), D("        ")}, 'D', "        "},
+                    {"MAX", {D("20230501"), D("20240101")}, 'D', "20240101"},
+                    {"MIN", {D("20230501"), D("20240101")}, 'D', "20230501"},
+                    {"MAX", {L(true), L(false)}, 'U', ""}, // no result for other types
+                },
+                /*noErrors=*/false);
 }

@@ -15,11 +15,11 @@ TEST(NumText, StrTable) {
     const char* want;
   } cases[] = {
       {3.14159, 6, 2, 0, "  3.14"},
-      {-0.5, 0, 0, 2, "-0.5"},         // context decimals, trailing zeros dropped
+      {-0.5, 0, 0, 2, "-0.5"}, // context decimals, trailing zeros dropped
       {2.5, 0, 0, 2, "2.5"},
-      {2.0, 0, 0, 2, "2"},             // point dropped when no decimals remain
-      {123456, 4, 0, 0, "******"},     // overflow keeps the text's length
-      {1234.5, 6, 2, 0, "****.**"},    // point kept where it lies within the width
+      {2.0, 0, 0, 2, "2"},          // point dropped when no decimals remain
+      {123456, 4, 0, 0, "******"},  // overflow keeps the text's length
+      {1234.5, 6, 2, 0, "****.**"}, // point kept where it lies within the width
       {0.05, 0, 0, 2, "0.05"},
       {0.05, 5, 2, 0, " 0.05"},
       {-12, 5, 0, 0, "  -12"},
@@ -29,7 +29,7 @@ TEST(NumText, StrTable) {
       {1e20, 0, 0, 0, "100000000000000000000"},
       {1.005, 6, 2, 0, "  1.01"},
       {7, 0, 0, -1, "7"},
-      {-0.001, 5, 2, 0, " 0.00"},  // rounds to zero: no minus sign
+      {-0.001, 5, 2, 0, " 0.00"}, // rounds to zero: no minus sign
       {-0.3, 0, 0, -1, "0"},
       {-0.005, 5, 2, 0, "-0.01"},
   };
@@ -94,15 +94,15 @@ TEST(NumText, DayNumbersMatchPythonCalendar) {
 }
 
 TEST(NumText, InvalidDates) {
-  for (const char* s : {"", "2000010", "20000230", "19000229", "00000101", "20001301", "20000100",
-                        "        ", "abcdefgh"}) {
+  for (const char* s :
+       {"", "2000010", "20000230", "19000229", "00000101", "20001301", "20000100", "        ", "abcdefgh"}) {
     EXPECT_EQ(dayNumber(s), 0) << s;
     EXPECT_EQ(dateFromText(s), "        ") << s;
   }
   EXPECT_EQ(dayNumber("20000229"), 730179);
   EXPECT_EQ(dayNumber("00010101"), 1);
   EXPECT_EQ(dateOfDay(0), "        ");
-  EXPECT_EQ(dateOfDay(3652060), "        ");  // past 9999-12-31
+  EXPECT_EQ(dateOfDay(3652060), "        "); // past 9999-12-31
   EXPECT_EQ(dayOfWeek("        "), 1);
   EXPECT_EQ(dayOfWeek("20000101"), 7);
   EXPECT_EQ(dateFromText("2000 5 1"), "20000501");
@@ -113,7 +113,7 @@ TEST(NumText, MonthArithmetic) {
   EXPECT_EQ(lastDayOfMonth("20000210"), "20000229");
   EXPECT_EQ(lastDayOfMonth("19000201"), "19000228");
   EXPECT_EQ(lastDayOfMonth("19991231"), "19991231");
-  EXPECT_EQ(lastDayOfMonth("99991215"), "        ");  // next month does not exist
+  EXPECT_EQ(lastDayOfMonth("99991215"), "        "); // next month does not exist
   EXPECT_EQ(lastDayOfMonth("        "), "        ");
   EXPECT_EQ(firstDayOfMonth("20230517"), "20230501");
   EXPECT_EQ(addDays("20001231", 1), "20010101");
@@ -127,14 +127,12 @@ TEST(NumText, DateToTextTypes) {
     bool compact;
     const char* want;
   } cases[] = {
-      {1, false, "05/01/23"}, {2, false, "05/01/2023"}, {3, false, "01/05/23"},
-      {4, false, "01/05/2023"}, {5, false, "23.05.01"}, {6, false, "2023.05.01"},
-      {7, false, "**.05.01"}, {8, false, "112.05.01"}, {1, true, "230501"},
-      {2, true, "20230501"}, {5, true, "230501"}, {6, true, "20230501"},
-      {7, true, "**0501"}, {8, true, "1120501"},
+      {1, false, "05/01/23"}, {2, false, "05/01/2023"}, {3, false, "01/05/23"}, {4, false, "01/05/2023"},
+      {5, false, "23.05.01"}, {6, false, "2023.05.01"}, {7, false, "**.05.01"}, {8, false, "112.05.01"},
+      {1, true, "230501"},    {2, true, "20230501"},    {5, true, "230501"},    {6, true, "20230501"},
+      {7, true, "**0501"},    {8, true, "1120501"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(dateToText(c.type, "20230501", c.compact), c.want) << c.type << c.compact;
+  for (const auto& c : cases) EXPECT_EQ(dateToText(c.type, "20230501", c.compact), c.want) << c.type << c.compact;
   EXPECT_EQ(dateToText(1, "        ", false), "  /  /  ");
   EXPECT_EQ(dateToText(2, "2023", false), "        ");
 }
@@ -145,9 +143,9 @@ TEST(NumText, MinguoYears) {
     int type;
     const char* want;
   } cases[] = {
-      {"19990101", 7, "88.01.01"},  {"19120101", 7, " 1.01.01"}, {"19110101", 7, "-1.01.01"},
-      {"19100101", 7, "-2.01.01"},  {"19020101", 7, "-10.01.01"}, {"19010101", 7, "  .01.01"},
-      {"20100101", 7, "99.01.01"},  {"20110101", 7, "**.01.01"}, {"20110101", 8, "100.01.01"},
+      {"19990101", 7, "88.01.01"},   {"19120101", 7, " 1.01.01"},  {"19110101", 7, "-1.01.01"},
+      {"19100101", 7, "-2.01.01"},   {"19020101", 7, "-10.01.01"}, {"19010101", 7, "  .01.01"},
+      {"20100101", 7, "99.01.01"},   {"20110101", 7, "**.01.01"},  {"20110101", 8, "100.01.01"},
       {"18120101", 8, "-100.01.01"}, {"18110101", 8, "   .01.01"},
   };
   for (const auto& c : cases) EXPECT_EQ(dateToText(c.type, c.date, false), c.want) << c.date;
@@ -173,22 +171,19 @@ TEST(NumText, TextToDateTypes) {
     bool compact;
     const char* want;
   } cases[] = {
-      {1, "290101", true, "20290101"},   {1, "300101", true, "19300101"},
-      {1, "05/01/23", false, "20230501"}, {2, "05/01/2023", false, "20230501"},
-      {3, "01/05/23", false, "20230501"}, {4, "01/05/2023", false, "20230501"},
-      {5, "23.05.01", false, "20230501"}, {6, "2023.05.01", false, "20230501"},
-      {2, "20230501", true, "20230501"}, {1, "02/30/23", false, "        "},
-      {1, "  /  /  ", false, "        "}, {1, "05/01/ 3", false, "        "},
-      {2, "5/1/2023", false, "        "}, {1, "05/1", false, "        "},
-      {6, "2023.5", false, "        "},    {1, " 5/ 1/23", false, "20230501"},
+      {1, "290101", true, "20290101"},      {1, "300101", true, "19300101"},      {1, "05/01/23", false, "20230501"},
+      {2, "05/01/2023", false, "20230501"}, {3, "01/05/23", false, "20230501"},   {4, "01/05/2023", false, "20230501"},
+      {5, "23.05.01", false, "20230501"},   {6, "2023.05.01", false, "20230501"}, {2, "20230501", true, "20230501"},
+      {1, "02/30/23", false, "        "},   {1, "  /  /  ", false, "        "},   {1, "05/01/ 3", false, "        "},
+      {2, "5/1/2023", false, "        "},   {1, "05/1", false, "        "},       {6, "2023.5", false, "        "},
+      {1, " 5/ 1/23", false, "20230501"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(textToDate(c.type, c.text, c.compact, 30), c.want) << c.type << " '" << c.text << "'";
   // Round trip through every type, both forms.
   for (int t = 1; t <= 8; ++t)
     for (bool compact : {false, true})
-      EXPECT_EQ(textToDate(t, dateToText(t, "20051231", compact), compact, 30), "20051231")
-          << t << compact;
+      EXPECT_EQ(textToDate(t, dateToText(t, "20051231", compact), compact, 30), "20051231") << t << compact;
 }
 
 TEST(NumText, ClockTexts) {

@@ -24,7 +24,7 @@ TEST(NumWords, SayTotal) {
       {21, "TWENTY ONE"},
       {100, "ONE HUNDRED "},
       {100.05, "ONE HUNDRED  AND CENTS FIVE"},
-      {0.999, "ONE"},  // rounded to cents first: one unit, no cents
+      {0.999, "ONE"}, // rounded to cents first: one unit, no cents
       {19.995, "TWENTY"},
       {-1, ""},
       {100000000, ""},
@@ -55,9 +55,9 @@ TEST(NumWords, ChineseNumerals) {
       {10000500, "一千万〇五百"},
       {105, "一百〇五"},
       {123456789, "一亿二千三百四十五万六千七百八十九"},
-      {100000001, "一亿〇一"},  // no ten-thousand numeral for an empty group
+      {100000001, "一亿〇一"}, // no ten-thousand numeral for an empty group
       {999999999, "九亿九千九百九十九万九千九百九十九"},
-      {12.6, "一十三"},  // fractions are rounded
+      {12.6, "一十三"}, // fractions are rounded
   };
   bool overflow = true;
   for (const auto& c : cases) {
@@ -76,29 +76,29 @@ TEST(NumWords, ChineseNumerals) {
 TEST(NumWords, BuiltinsTable) {
   Harness h;
   ExpectResults(h, {
-      {"DIVI", {N(5), N(0)}, 'N', "0"},
-      {"DIVI", {N(5), N(2)}, 'N', "2.5"},
-      {"DTON", {D("00010101")}, 'N', "1"},
-      {"DTON", {D("        ")}, 'N', "0"},
-      {"NTOD", {N(0)}, 'D', "        "},
-      {"NTOD", {N(730120.9)}, 'D', "20000101"},
-      {"NTOD", {N(-5)}, 'D', "        "},
-      {"NTOD", {N(1e12)}, 'D', "        "},
-      {"FIRSTDAY", {D("20230517")}, 'D', "20230501"},
-      {"LASTDAY", {D("20000215")}, 'D', "20000229"},
-      {"LASTDAY", {D("19000215")}, 'D', "19000228"},
-      {"HEXTODEC", {C("ff")}, 'N', "255"},
-      {"HEXTODEC", {C("")}, 'N', "0"},
-      {"DECTOHEX", {N(255)}, 'C', "FF"},
-      {"DECTOHEX", {N(0)}, 'C', ""},
-      {"DECTOHEX", {N(-3)}, 'C', ""},
-      {"SAYTOTAL", {N(21)}, 'C', "TWENTY ONE"},
-      {"CHINNUM", {N(10)}, 'C', "壹拾"},
-      {"SIN", {N(0)}, 'N', "0"},
-      {"COS", {N(0)}, 'N', "1"},
-      {"ATAN", {N(1)}, 'N', "0.7853981634"},
-      {"RANDOM", {N(0)}, 'N', "0"},
-  });
+                       {"DIVI", {N(5), N(0)}, 'N', "0"},
+                       {"DIVI", {N(5), N(2)}, 'N', "2.5"},
+                       {"DTON", {D("00010101")}, 'N', "1"},
+                       {"DTON", {D("        ")}, 'N', "0"},
+                       {"NTOD", {N(0)}, 'D', "        "},
+                       {"NTOD", {N(730120.9)}, 'D', "20000101"},
+                       {"NTOD", {N(-5)}, 'D', "        "},
+                       {"NTOD", {N(1e12)}, 'D', "        "},
+                       {"FIRSTDAY", {D("20230517")}, 'D', "20230501"},
+                       {"LASTDAY", {D("20000215")}, 'D', "20000229"},
+                       {"LASTDAY", {D("19000215")}, 'D', "19000228"},
+                       {"HEXTODEC", {C("ff")}, 'N', "255"},
+                       {"HEXTODEC", {C("")}, 'N', "0"},
+                       {"DECTOHEX", {N(255)}, 'C', "FF"},
+                       {"DECTOHEX", {N(0)}, 'C', ""},
+                       {"DECTOHEX", {N(-3)}, 'C', ""},
+                       {"SAYTOTAL", {N(21)}, 'C', "TWENTY ONE"},
+                       {"CHINNUM", {N(10)}, 'C', "壹拾"},
+                       {"SIN", {N(0)}, 'N', "0"},
+                       {"COS", {N(0)}, 'N', "1"},
+                       {"ATAN", {N(1)}, 'N', "0.7853981634"},
+                       {"RANDOM", {N(0)}, 'N', "0"},
+                   });
   h.messages = {{68, "〇一二三四五六七八九十百千万亿"}};
   EXPECT_EQ(h.run("CHINNUM", {N(1005)}).text, "一千〇五");
 }

@@ -15,7 +15,7 @@ extern "C" void delthread(TEngineContext*);
 
 namespace {
 
-int gForm, gButton;  // their addresses are the objects
+int gForm, gButton; // their addresses are the objects
 std::string gCaption = "OK";
 std::vector<std::string> gCalls;
 char gValue[64];
@@ -29,9 +29,7 @@ QXObject GetObject(TEngineContext*, const char* form, const char* comp) {
 bool HasProperty(TEngineContext*, QXObject o, const char* p) {
   return (o == &gButton && std::strcmp(p, "CAPTION") == 0) || (o == &gForm && std::strcmp(p, "COLOR") == 0);
 }
-bool GetMethod(TEngineContext*, QXObject o, const char* m) {
-  return o == &gButton && std::strcmp(m, "CLICK") == 0;
-}
+bool GetMethod(TEngineContext*, QXObject o, const char* m) { return o == &gButton && std::strcmp(m, "CLICK") == 0; }
 const char* ReadProperty(TEngineContext*, QXObject o, const char* p) {
   if (o == &gButton && std::strcmp(p, "CAPTION") == 0) {
     gValue[0] = 'C';
@@ -77,11 +75,13 @@ TEST(ObjectPaths, CompileAndRun) {
   ctx->Definitions = defs.c_str();
   newthread(ctx);
 
-  std::string code = ctx->ENG_qxintcompile(ctx, "? BTN.CAPTION\nBTN.CAPTION = 'New'\n? BTN.CLICK(1)\n? NOPE.X", "orders");
-  EXPECT_EQ("4.INTSAY\t|0\t|1\t|0\t%0.CAPTION\n3.ASSIGN\t%0.CAPTION\t'New'\n"
-            "4.INTSAY\t|0\t|1\t|0\t\\A,15.ORDERS.BTN.CLICK,|1\a\n4.INTSAY\t|0\t|1\t|0\tNOPE.X\n"
-            "2.NONE\n2.OBJ\tORDERS.BTN",
-            code);
+  std::string code =
+      ctx->ENG_qxintcompile(ctx, "? BTN.CAPTION\nBTN.CAPTION = 'New'\n? BTN.CLICK(1)\n? NOPE.X", "orders");
+  EXPECT_EQ(
+      "4.INTSAY\t|0\t|1\t|0\t%0.CAPTION\n3.ASSIGN\t%0.CAPTION\t'New'\n"
+      "4.INTSAY\t|0\t|1\t|0\t\\A,15.ORDERS.BTN.CLICK,|1\a\n4.INTSAY\t|0\t|1\t|0\tNOPE.X\n"
+      "2.NONE\n2.OBJ\tORDERS.BTN",
+      code);
   ASSERT_EQ(1u, gErrors.size());
   EXPECT_EQ("117 NOPE", gErrors[0]);
   gErrors.clear();
@@ -98,4 +98,4 @@ TEST(ObjectPaths, CompileAndRun) {
   std::free(ctx);
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ TEST(Picture, BuildTemplates) {
   EXPECT_EQ(buildTemplate(env, "@!5", &abc, 0), "!!!!!");
   EXPECT_EQ(buildTemplate(env, "@!", &abc, 0), "!!!");
   EXPECT_EQ(buildTemplate(env, "@S", &abc, 0), "XXX");
-  EXPECT_EQ(buildTemplate(env, "@R", &one, 0), "XX");  // at least two
+  EXPECT_EQ(buildTemplate(env, "@R", &one, 0), "XX"); // at least two
   EXPECT_EQ(buildTemplate(env, "@D", &abc, 0), "##/##/##");
   EXPECT_EQ(buildTemplate(env, "@D1", &six, 0), "######");
   EXPECT_EQ(buildTemplate(env, "@D6", &six, 0), "########");
@@ -25,7 +25,7 @@ TEST(Picture, BuildTemplates) {
   EXPECT_EQ(buildTemplate(env, "@( 999", nullptr, -5), "(999)");
   EXPECT_EQ(buildTemplate(env, "@( 999", nullptr, 5), " 999 ");
   EXPECT_EQ(buildTemplate(env, "@R 99-99", nullptr, 5), "99-99");
-  EXPECT_EQ(buildTemplate(env, "@!999", &abc, 0).size(), 256u);  // width capped
+  EXPECT_EQ(buildTemplate(env, "@!999", &abc, 0).size(), 256u); // width capped
   // Default numeric templates: integer digits (and the sign), then decimals.
   EXPECT_EQ(buildTemplate(env, "@Z", nullptr, 1234.5), "9999.9");
   EXPECT_EQ(buildTemplate(env, "@Z", nullptr, -12), "999");
@@ -47,8 +47,8 @@ TEST(Picture, FormatTextTable) {
       {"T", "L", "T"},
       {"F", "Y", "N"},
       {"Y", "L", "T"},
-      {"abcdef", "XX-XX", "ab-de"},     // literals overlay a value character
-      {"ab", "XXXX", "ab  "},           // used up: blanks
+      {"abcdef", "XX-XX", "ab-de"}, // literals overlay a value character
+      {"ab", "XXXX", "ab  "},       // used up: blanks
       {"hello", "@!", "HELLO"},
       {"20230501", "@D", "05/01/23"},
       {"230501", "@D", "230501"},
@@ -56,8 +56,7 @@ TEST(Picture, FormatTextTable) {
       {"1234.5", "@N8.2", " 1,234.50"},
       {"abc", "", "abc"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(formatText(env, c.value, c.picture), c.want) << c.value << " | " << c.picture;
+  for (const auto& c : cases) EXPECT_EQ(formatText(env, c.value, c.picture), c.want) << c.value << " | " << c.picture;
 }
 
 TEST(Picture, FormatNumberTable) {
@@ -84,7 +83,7 @@ TEST(Picture, FormatNumberTable) {
       {123, "999,999", "    123"},
       {123456.789, "@E 999,999.99", "123,456.79"},
       {-1234.5, "@E 999,999.99", " -1,234.50"},
-      {1234567, "@E 999,999.99", "*******.**"},  // commas too
+      {1234567, "@E 999,999.99", "*******.**"}, // commas too
       {1234.5, "@Z", "1234.5"},
       {-12, "@Z", "-12"},
       {0.05, "@Z", "0.05"},
@@ -92,8 +91,7 @@ TEST(Picture, FormatNumberTable) {
       {10, "9", "*"},
       {7, "", ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(formatNumber(env, c.x, c.picture, false), c.want) << c.x << " | " << c.picture;
+  for (const auto& c : cases) EXPECT_EQ(formatNumber(env, c.x, c.picture, false), c.want) << c.x << " | " << c.picture;
   EXPECT_EQ(formatNumber(env, -12, "@( 999", true), "(-12)");
 }
 
@@ -101,7 +99,7 @@ TEST(Picture, StripTemplates) {
   PictureEnv env;
   EXPECT_EQ(stripTemplate(env, "1,234.50", "9,999.99", 1), "1234.50");
   EXPECT_EQ(stripTemplate(env, "  -12.5 ", "9999.99", 1), "-12.5");
-  EXPECT_EQ(stripTemplate(env, "1-2-3", "99999", 1), "123");  // a minus only in front
+  EXPECT_EQ(stripTemplate(env, "1-2-3", "99999", 1), "123"); // a minus only in front
   EXPECT_EQ(stripTemplate(env, "  12.  ", "9999.99", 2), "  12.00");
   EXPECT_EQ(stripTemplate(env, "(123)", "@R (999)", 0), "123");
   EXPECT_EQ(stripTemplate(env, "ABC-DEF-GHIJ", "@R !!!-!!!-!!!!", 0), "ABCDEFGHIJ");
@@ -111,7 +109,7 @@ TEST(Picture, StripTemplates) {
   EXPECT_EQ(stripTemplate(env, "0501", "@D", 0), "        ");
   EXPECT_EQ(stripTemplate(env, "abcdef", "XXX", 0), "abc");
   EXPECT_EQ(stripTemplate(env, "abcdef", "@S3", 0), "abcdef");
-  EXPECT_EQ(stripTemplate(env, "1,234", "@N", 0), " 1234");  // @N: number, right-aligned
+  EXPECT_EQ(stripTemplate(env, "1,234", "@N", 0), " 1234"); // @N: number, right-aligned
 }
 
 TEST(Picture, DataLockFunction) {
@@ -155,7 +153,7 @@ TEST(Picture, EngineServices) {
   InstallPictureServices(h.ctx());
   TEngineContext* ctx = h.ctx();
   EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, "1234.5", "@e 999,999.99", 1), "  1,234.50");
-  EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, "abc", "@!", 0), "ABC");  // picture upper-cased
+  EXPECT_STREQ(ctx->ENG_qxtranspict(ctx, "abc", "@!", 0), "ABC"); // picture upper-cased
   EXPECT_STREQ(ctx->ENG_qxuntranspict(ctx, "1,234.50", "9,999.99", 1), "1234.50");
   EXPECT_STREQ(ctx->ENG_qxuntranspict(ctx, "(123)", "@R (999)", 0), "123");
   EXPECT_STREQ(ctx->ENG_qxtransformat(ctx, "", "@N10.2"), "9,999,999.99");
@@ -185,12 +183,12 @@ TEST(Picture, RandomPicturesAndValuesAreSafe) {
     std::string value;
     for (uint32_t k = next(10); k > 0; --k) value += valueChars[next(11)];
     double x = (static_cast<double>(next(2000000)) - 1000000) / (1 + next(1000));
-    bool locked = pic.size() >= 2 && pic[0] == '@' && pic[1] == 'L';  // binary by design
+    bool locked = pic.size() >= 2 && pic[0] == '@' && pic[1] == 'L'; // binary by design
     std::string t = formatText(env, value, pic);
     ASSERT_TRUE(locked || utf8Valid(t)) << "'" << value << "' '" << pic << "'";
     std::string n = formatNumber(env, x, pic, next(2) == 0);
     ASSERT_TRUE(locked || utf8Valid(n)) << x << " '" << pic << "'";
-    if (!pic.empty() && pic[0] != '@' ) {
+    if (!pic.empty() && pic[0] != '@') {
       ASSERT_EQ(t.size(), pic.size()) << "'" << value << "' '" << pic << "'";
       ASSERT_EQ(n.size(), pic.size()) << x << " '" << pic << "'";
     }

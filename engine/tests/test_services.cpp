@@ -223,11 +223,22 @@ TEST_F(Services, OperatorsAndTheirErrors) {
     const char* text;
   };
   const Case cases[] = {
-      {"'ABC' = 'AB'", "T"}, {"'AB' = 'ABC'", "F"}, {"'AB' == 'ABC'", "F"}, {"'AB' $ 'XABY'", "T"},
-      {"7 / 0", "0"},        {"'AB  ' - 'CD'", "ABCD"}, {"'AB  ' + 'CD'", "AB  CD"},
-      {"2 + 3 * 4", "14"},   {"(2 + 3) * 4", "20"},     {"10 - 4 - 3", "3"},
-      {".T. .OR. .F. .AND. .F.", "F"}, {"!(1 > 2)", "T"}, {"-5 + 1", "-4"}, {"1.5 * 2", "3"},
-      {"3 >= 3", "T"}, {"3 <> 3", "F"},
+      {"'ABC' = 'AB'", "T"},
+      {"'AB' = 'ABC'", "F"},
+      {"'AB' == 'ABC'", "F"},
+      {"'AB' $ 'XABY'", "T"},
+      {"7 / 0", "0"},
+      {"'AB  ' - 'CD'", "ABCD"},
+      {"'AB  ' + 'CD'", "AB  CD"},
+      {"2 + 3 * 4", "14"},
+      {"(2 + 3) * 4", "20"},
+      {"10 - 4 - 3", "3"},
+      {".T. .OR. .F. .AND. .F.", "F"},
+      {"!(1 > 2)", "T"},
+      {"-5 + 1", "-4"},
+      {"1.5 * 2", "3"},
+      {"3 >= 3", "T"},
+      {"3 <> 3", "F"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, Text(c.expr)) << c.expr;
   EXPECT_TRUE(host.errors.empty());
@@ -312,7 +323,8 @@ TEST_F(Services, TryCatchesOnceThenRethrows) {
 }
 
 TEST_F(Services, LoopsAfterAnInnerTryKeepTheOuterHandler) {
-  EXPECT_EQ("caught|", Run("n = 0\nTRY\nTRY\nENDTRY\nDO WHILE n < 2\nn = n + 1\nENDDO\nx = nosuch\nERROR\n? 'caught'\nENDTRY"));
+  EXPECT_EQ("caught|",
+            Run("n = 0\nTRY\nTRY\nENDTRY\nDO WHILE n < 2\nn = n + 1\nENDDO\nx = nosuch\nERROR\n? 'caught'\nENDTRY"));
   EXPECT_TRUE(host.errors.empty());
 }
 
@@ -434,4 +446,4 @@ TEST_F(Services, ParseListsCallsAndNames) {
   ctx->ENG_qxpcodefree(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -14,13 +14,12 @@ TEST(StrFuncs, Substrings) {
     bool haveLen;
     const char* want;
   } cases[] = {
-      {"ABCDE", -2, 0, false, "DE"}, {"ABCDE", 4, 9, true, "DE"}, {"ABCDE", 6, 0, false, ""},
-      {"ABCDE", 2, 2, true, "BC"},   {"ABCDE", 0, 2, true, "AB"}, {"ABCDE", -9, 0, false, ""},
-      {"ABCDE", 1, 0, true, ""},     {"ABCDE", 1, -1, true, ""},  {"ABCDE", 2.9, 1.9, true, "B"},
+      {"ABCDE", -2, 0, false, "DE"},  {"ABCDE", 4, 9, true, "DE"}, {"ABCDE", 6, 0, false, ""},
+      {"ABCDE", 2, 2, true, "BC"},    {"ABCDE", 0, 2, true, "AB"}, {"ABCDE", -9, 0, false, ""},
+      {"ABCDE", 1, 0, true, ""},      {"ABCDE", 1, -1, true, ""},  {"ABCDE", 2.9, 1.9, true, "B"},
       {"ABCDE", 1, 262144, true, ""}, {"", 1, 1, true, ""},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(substr(c.s, c.start, c.len, c.haveLen), c.want) << c.s << " " << c.start;
+  for (const auto& c : cases) EXPECT_EQ(substr(c.s, c.start, c.len, c.haveLen), c.want) << c.s << " " << c.start;
   EXPECT_EQ(rightPart("ABC", 5), "");
   EXPECT_EQ(rightPart("ABC", 3), "ABC");
   EXPECT_EQ(rightPart("ABC", -1), "");
@@ -36,7 +35,7 @@ TEST(StrFuncs, Substrings) {
 }
 
 TEST(StrFuncs, SearchAndReplace) {
-  EXPECT_EQ(atPos("AA", "AAAA", 2), 2);  // overlapping matches
+  EXPECT_EQ(atPos("AA", "AAAA", 2), 2); // overlapping matches
   EXPECT_EQ(atPos("AA", "AAAA", 3), 3);
   EXPECT_EQ(atPos("AA", "AAAA", 4), 0);
   EXPECT_EQ(atPos("B", "ABCB", 0), 0);
@@ -50,7 +49,7 @@ TEST(StrFuncs, SearchAndReplace) {
   EXPECT_EQ(strrepl("abcabc", "b", "", err), "acac");
   EXPECT_EQ(strrepl("abc", "", "x", err), "abc");
   EXPECT_EQ(strrepl("abc", "z", "x", err), "abc");
-  EXPECT_EQ(strrepl("aa", "a", "aa", err), "aaaa");  // replacement not scanned again
+  EXPECT_EQ(strrepl("aa", "a", "aa", err), "aaaa"); // replacement not scanned again
   EXPECT_EQ(err.code, 0);
   std::string big(200000, 'a');
   std::string r = strrepl(big, "a", "bb", err);
@@ -83,7 +82,10 @@ TEST(StrFuncs, BuildersAndLimits) {
   EXPECT_EQ(strmid("  abc ", 8), "  abc   ");
   EXPECT_EQ(strmid("abcdef", 3), "abc");
   EXPECT_EQ(descend(descend("Hello, World")), "Hello, World");
-  EXPECT_EQ(descend(std::string("a\xff" "b", 3)), std::string(1, static_cast<char>(~'a')));
+  EXPECT_EQ(descend(std::string("a\xff"
+                                "b",
+                                3)),
+            std::string(1, static_cast<char>(~'a')));
   EXPECT_EQ(trimBoth("  a b  "), "a b");
   EXPECT_EQ(trimLeft("  a "), "a ");
   EXPECT_EQ(trimRight("  a "), "  a");
@@ -95,9 +97,8 @@ TEST(StrFuncs, Val) {
   struct Case {
     const char* s;
     double want;
-  } cases[] = {{"1,234.5", 1234.5}, {"  -12abc", -12}, {"abc", 0},    {"", 0},
-               {"1e3", 1000},       {"1e", 1},         {".5", 0.5},   {"+7", 7},
-               {"0x10", 0},         {"inf", 0},        {"12 34", 12}, {"-", 0}};
+  } cases[] = {{"1,234.5", 1234.5}, {"  -12abc", -12}, {"abc", 0},  {"", 0},    {"1e3", 1000}, {"1e", 1},
+               {".5", 0.5},         {"+7", 7},         {"0x10", 0}, {"inf", 0}, {"12 34", 12}, {"-", 0}};
   for (const auto& c : cases) {
     TextError err;
     EXPECT_DOUBLE_EQ(val(c.s, err), c.want) << c.s;
@@ -116,9 +117,8 @@ TEST(StrFuncs, Utf8CutsNeverSplitCharacters) {
     int n = static_cast<int>(t.size());
     for (int a = -n - 1; a <= n + 1; ++a)
       for (int l = -1; l <= n + 1; ++l) {
-        std::string cuts[] = {substr(t, a, l, true), csubstr(t, a, l, true, err),
-                              rightPart(t, l),       stuff(t, a, l, "x", err),
-                              strmid(t, l)};
+        std::string cuts[] = {substr(t, a, l, true), csubstr(t, a, l, true, err), rightPart(t, l),
+                              stuff(t, a, l, "x", err), strmid(t, l)};
         for (const auto& c : cuts) {
           ASSERT_TRUE(utf8Valid(c)) << t << " " << a << " " << l << " -> " << c;
           EXPECT_LE(c.size(), t.size() + 1 + static_cast<size_t>(l > 0 ? l : 0));
@@ -157,8 +157,8 @@ TEST(StrFuncs, Utf8Helpers) {
   EXPECT_TRUE(utf8Valid("aé日€𝄞"));
   EXPECT_FALSE(utf8Valid("a\xc3"));
   EXPECT_FALSE(utf8Valid("\xe6\x97"));
-  EXPECT_FALSE(utf8Valid("\xc0\xaf"));  // overlong
-  EXPECT_FALSE(utf8Valid("\xed\xa0\x80"));  // surrogate
+  EXPECT_FALSE(utf8Valid("\xc0\xaf"));     // overlong
+  EXPECT_FALSE(utf8Valid("\xed\xa0\x80")); // surrogate
   std::string s = "ab\xe6\x97";
   utf8BlankBroken(s);
   EXPECT_EQ(s, "ab  ");
@@ -169,8 +169,7 @@ TEST(StrFuncs, Utf8Helpers) {
 }
 
 TEST(StrFuncs, DataLockRoundTrip) {
-  const std::string keys[] = {std::string("\x80\xff\x01\x7f zZ09!", 10), "KEY", "",
-                              std::string(10, '\0')};
+  const std::string keys[] = {std::string("\x80\xff\x01\x7f zZ09!", 10), "KEY", "", std::string(10, '\0')};
   const std::string texts[] = {"Secret text", "x", "12345678", "日本語", "aaaaaaaaaaaaaaaaaaaaa"};
   for (const auto& k : keys) {
     std::string key = lockKey(k, "0123456789");

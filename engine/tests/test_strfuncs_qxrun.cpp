@@ -35,7 +35,7 @@ std::string run(const std::string& args) {
 
 std::string eval(const std::string& expr) { return run("-e " + shellQuote(expr)); }
 
-}  // namespace
+} // namespace
 
 TEST(StrFuncsQxrun, ExpressionsTable) {
   if (access(qxrun().c_str(), X_OK) != 0) GTEST_SKIP() << "qxrun not built";
@@ -44,7 +44,7 @@ TEST(StrFuncsQxrun, ExpressionsTable) {
     const char* want;
   } cases[] = {
       {"ALLTRIM(STR(42)) + SUBSTR(\"abcdef\", 2, 3) + DTOC(STOD(\"20230501\"))", "C 42bcd05/01/23\n"},
-      {"ALLT(\"  x \")", "C x\n"},  // a name matches by its first four characters
+      {"ALLT(\"  x \")", "C x\n"}, // a name matches by its first four characters
       {"STR(3.14159, 6, 2)", "C   3.14\n"},
       {"STRZERO(-5, 4)", "C 00-5\n"},
       {"TRANSFORM(1234.5, \"@E 999,999.99\")", "C   1,234.50\n"},

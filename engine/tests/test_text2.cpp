@@ -10,19 +10,17 @@ using namespace talvex::lib;
 TEST(Text2, Reform) {
   EXPECT_EQ(reform("aaa bbb ccc", 5, "F"), "aaa\r\nbbb\r\nccc\r\n");
   EXPECT_EQ(reform("aaa\r\nbbb", 40, "F"), "aaa bbb\r\n");
-  EXPECT_EQ(reform("aaa\r\nbbb", 40, "X"), "aaabbb\r\n");  // lines joined without a blank
+  EXPECT_EQ(reform("aaa\r\nbbb", 40, "X"), "aaabbb\r\n"); // lines joined without a blank
   EXPECT_EQ(reform("", 10, "F"), "");
-  EXPECT_EQ(reform("abcdefghij", 4, "F"), "abcd\r\nefgh\r\nij\r\n");  // long words are cut
+  EXPECT_EQ(reform("abcdefghij", 4, "F"), "abcd\r\nefgh\r\nij\r\n"); // long words are cut
   EXPECT_EQ(reform("the quick brown fox", 10, "F"), "the quick\r\nbrown fox\r\n");
   // A word that would take 9 or more characters of the line moves to the
   // next line only in flowing mode (word limit 23 against 9).
   const std::string longWord = std::string(10, 'a') + " " + std::string(25, 'b');
   EXPECT_EQ(reform(longWord, 20, "F").substr(0, 12), std::string(10, 'a') + "\r\n");
-  EXPECT_EQ(reform(longWord, 20, "N").substr(0, 22),
-            std::string(10, 'a') + " " + std::string(9, 'b') + "\r\n");
+  EXPECT_EQ(reform(longWord, 20, "N").substr(0, 22), std::string(10, 'a') + " " + std::string(9, 'b') + "\r\n");
   // Every line stays within the width and valid UTF-8, whatever the width.
-  const std::string texts[] = {"日本語のテキストを折り返す 試験です", "Grüße aus Köln und München",
-                               "€€€ €€ €"};
+  const std::string texts[] = {"日本語のテキストを折り返す 試験です", "Grüße aus Köln und München", "€€€ €€ €"};
   for (const auto& t : texts)
     for (int w = 1; w <= 20; ++w) {
       std::string r = reform(t, w, "F");
@@ -49,7 +47,7 @@ TEST(Text2, LinesAndParts) {
   EXPECT_EQ(getPart("a,b,c", 1, ','), "b");
   EXPECT_EQ(getPart("a,b,c", 0, ','), "a");
   EXPECT_EQ(getPart("a,b,c", 5, ','), "");
-  EXPECT_EQ(getPart("\"a,b\",c", 1, ','), "b\"");  // quotes do not protect
+  EXPECT_EQ(getPart("\"a,b\",c", 1, ','), "b\""); // quotes do not protect
   EXPECT_EQ(getPart("a;b", 1, ';'), "b");
 }
 
@@ -65,24 +63,24 @@ TEST(Text2, MemoSumText) {
   EXPECT_EQ(m, "  3 K1\r\n");
   m = memoSum(env, m, "K1", 4, "999", 2);
   EXPECT_EQ(m, "  7 K1\r\n");
-  m = memoSum(env, m + "   \r\n", "K2", 1, "999", 2);  // a blank last line is reused
+  m = memoSum(env, m + "   \r\n", "K2", 1, "999", 2); // a blank last line is reused
   EXPECT_EQ(m, "  7 K1\r\n  1 K2\r\n");
 }
 
 TEST(Text2, Builtins) {
   Harness h;
   ExpectResults(h, {
-      {"STRCOUNT", {C("aaaa"), C("aa")}, 'N', "2"},
-      {"STRCOUNT", {C("aaaa"), C("")}, 'N', "0"},
-      {"GETREPL", {C("abab"), C("b")}, 'N', "2"},
-      {"MLQTY", {C("a\r\nb")}, 'N', "2"},
-      {"GETLINE", {C("a\r\nb\r\nc"), N(2), N(3)}, 'C', "b\r\nc"},
-      {"GETLINE", {C("a\r\nb\r\nc"), N(2)}, 'C', "b"},
-      {"GETPARA", {C("a,b,c"), N(1)}, 'C', "b"},
-      {"GETPARA", {C("a|b|c"), N(2), C("|")}, 'C', "c"},
-      {"REFORM", {C("aaa bbb ccc"), N(5)}, 'C', "aaa\r\nbbb\r\nccc\r\n"},
-      {"REFORM", {C("aaa bbb")}, 'C', "aaa bbb\r\n"},
-  });
+                       {"STRCOUNT", {C("aaaa"), C("aa")}, 'N', "2"},
+                       {"STRCOUNT", {C("aaaa"), C("")}, 'N', "0"},
+                       {"GETREPL", {C("abab"), C("b")}, 'N', "2"},
+                       {"MLQTY", {C("a\r\nb")}, 'N', "2"},
+                       {"GETLINE", {C("a\r\nb\r\nc"), N(2), N(3)}, 'C', "b\r\nc"},
+                       {"GETLINE", {C("a\r\nb\r\nc"), N(2)}, 'C', "b"},
+                       {"GETPARA", {C("a,b,c"), N(1)}, 'C', "b"},
+                       {"GETPARA", {C("a|b|c"), N(2), C("|")}, 'C', "c"},
+                       {"REFORM", {C("aaa bbb ccc"), N(5)}, 'C', "aaa\r\nbbb\r\nccc\r\n"},
+                       {"REFORM", {C("aaa bbb")}, 'C', "aaa bbb\r\n"},
+                   });
   h.run("GETLINE", {C("a")});
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(121, std::string("GETLINE")));
@@ -93,7 +91,10 @@ TEST(Text2, Builtins) {
 
 TEST(Text2, DataLockBuiltins) {
   Harness h;
-  std::memcpy(h.ctx()->DataLockKey, "K\x81\xfe" "3456789", 10);
+  std::memcpy(h.ctx()->DataLockKey,
+              "K\x81\xfe"
+              "3456789",
+              10);
   for (const std::string t : {"Secret", "日本語", "a b c", "x"})
     for (const char* key : {"", "AB", "0123456789XYZ", "\xff\x80"}) {
       std::vector<Arg> lockArgs = {C(t)};
@@ -120,8 +121,7 @@ TEST(Text2, MemoSumVariable) {
   h.run("MEMOSUM", {C("TOTALS"), C("A"), N(7)});
   int32_t k = talvex::FindVariable(h.ctx(), "TOTALS");
   ASSERT_GT(k, 0);
-  EXPECT_EQ(std::string(static_cast<const char*>(talvex::PlaceValue(h.ctx(), k))),
-            "A     12\r\n");
+  EXPECT_EQ(std::string(static_cast<const char*>(talvex::PlaceValue(h.ctx(), k))), "A     12\r\n");
   h.run("MEMOSUM", {C("NOSUCH"), C("A"), N(5)});
   ASSERT_EQ(h.errors.size(), 1u);
   EXPECT_EQ(h.errors[0], std::make_pair(88, std::string("MEMOSUM()")));

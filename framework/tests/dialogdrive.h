@@ -10,20 +10,21 @@
 
 namespace fwtest {
 
-template <class F> F* ModalForm() {
+template <class F>
+F* ModalForm() {
   for (int i = 0; i < Screen->CustomFormCount(); ++i)
-    if (auto* f = dynamic_cast<F*>(Screen->CustomForms(i)); f && f->FormState().Contains(fsModal))
-      return f;
+    if (auto* f = dynamic_cast<F*>(Screen->CustomForms(i)); f && f->FormState().Contains(fsModal)) return f;
   return nullptr;
 }
 
 // Runs Act against the modal dialog once its loop runs; several steps may be
 // queued, each after the previous one.
-template <class F> void WhenShown(std::function<void(F*)> act) {
+template <class F>
+void WhenShown(std::function<void(F*)> act) {
   QTimer::singleShot(0, [act] {
     F* f = ModalForm<F>();
     if (!f) {
-      WhenShown<F>(act);  // not shown yet: try on the next turn of the loop
+      WhenShown<F>(act); // not shown yet: try on the next turn of the loop
       return;
     }
     act(f);
@@ -35,4 +36,4 @@ inline void ClickAt(TWinControl* c) {
   PostMessage(c->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
-}  // namespace fwtest
+} // namespace fwtest

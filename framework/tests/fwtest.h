@@ -14,7 +14,7 @@
 namespace fwtest {
 
 class TempDir {
-public:
+ public:
   TempDir() {
     std::string t = (std::filesystem::temp_directory_path() / "qxfwXXXXXX").string();
     if (!mkdtemp(t.data())) std::abort();
@@ -27,7 +27,7 @@ public:
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
   const std::string& path() const { return path_; }
 
-private:
+ private:
   std::string path_;
 };
 
@@ -72,10 +72,8 @@ inline std::string Quote(const std::string& s) {
 inline std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const Exception& e) {
-    return e.Message;
-  }
+  } catch (const Exception& e) { return e.Message; }
   return "(none)";
 }
 
-}  // namespace fwtest
+} // namespace fwtest

@@ -53,13 +53,13 @@ struct Dialogs {
 };
 
 class CancelAfter : public TCopyProgress {
-public:
+ public:
   explicit CancelAfter(int chunks, std::vector<std::string>* ops) : left_(chunks), ops_(ops) {}
   void SetOperation(const std::string& t) override { ops_->push_back(t); }
   void SetFilePosition(int64_t) override { --left_; }
   bool Cancelled() const override { return left_ <= 0; }
 
-private:
+ private:
   int left_;
   std::vector<std::string>* ops_;
 };
@@ -74,7 +74,7 @@ std::pair<std::string, std::string> SourceAndPacked(const fwtest::TempDir& dir, 
   return {data, ReadFile(dir / "packed")};
 }
 
-}  // namespace
+} // namespace
 
 // The compressed file is the magic number followed by exactly what Python's
 // zlib.compress makes of the source; decompressing gives the source back.
@@ -83,11 +83,8 @@ TEST(CopyFile, CompressedFilesMatchZlibAndComeBack) {
   struct Case {
     const char* name;
     std::string data;
-  } cases[] = {{"empty", ""},
-               {"small", "abc"},
-               {"text", Text(300000)},
-               {"random", Bytes(70000, 7)},
-               {"chunk", Bytes(4096, 3)}};
+  } cases[] = {
+      {"empty", ""}, {"small", "abc"}, {"text", Text(300000)}, {"random", Bytes(70000, 7)}, {"chunk", Bytes(4096, 3)}};
   for (const auto& c : cases) {
     std::string src = dir / (std::string(c.name) + ".src");
     std::string packed = dir / (std::string(c.name) + ".qz");
@@ -95,19 +92,22 @@ TEST(CopyFile, CompressedFilesMatchZlibAndComeBack) {
     WriteFile(src, c.data);
     ASSERT_TRUE(CopyFiles(src, packed, cfCompress, false)) << c.name;
     int rc = -1;
-    fwtest::Run("/usr/bin/python3 -c \"import sys,zlib\n"
-                "d=open(sys.argv[1],'rb').read(); c=open(sys.argv[2],'rb').read()\n"
-                "sys.exit(0 if c[:4]==b'IL\\xf3\\x1f' and c[4:]==zlib.compress(d) and zlib.decompress(c[4:])==d else 1)\" " +
-                    fwtest::Quote(src) + " " + fwtest::Quote(packed),
-                &rc);
+    fwtest::Run(
+        "/usr/bin/python3 -c \"import sys,zlib\n"
+        "d=open(sys.argv[1],'rb').read(); c=open(sys.argv[2],'rb').read()\n"
+        "sys.exit(0 if c[:4]==b'IL\\xf3\\x1f' and c[4:]==zlib.compress(d) and zlib.decompress(c[4:])==d else 1)\" " +
+            fwtest::Quote(src) + " " + fwtest::Quote(packed),
+        &rc);
     EXPECT_EQ(rc, 0) << c.name;
     ASSERT_TRUE(CopyFiles(packed, back, cfDecompress, false)) << c.name;
     EXPECT_EQ(ReadFile(back), c.data) << c.name;
   }
   // A stream that Python made at another level inflates too.
   std::string foreign = dir / "foreign.qz";
-  fwtest::Run("/usr/bin/python3 -c \"import sys,zlib; open(sys.argv[1],'wb').write(b'IL\\xf3\\x1f'+zlib.compress(b'hello world'*99,9))\" " +
-              fwtest::Quote(foreign));
+  fwtest::Run(
+      "/usr/bin/python3 -c \"import sys,zlib; open(sys.argv[1],'wb').write(b'IL\\xf3\\x1f'+zlib.compress(b'hello "
+      "world'*99,9))\" " +
+      fwtest::Quote(foreign));
   ASSERT_TRUE(CopyFiles(foreign, dir / "foreign.out", cfDecompress, false));
   std::string want;
   for (int i = 0; i < 99; ++i) want += "hello world";
@@ -212,7 +212,8 @@ TEST(CopyFile, AnErrorInOneOfSeveralFilesAsksToContinue) {
   fwtest::TempDir dir;
   fs::create_directories(dir / "in");
   fs::create_directories(dir / "out");
-  for (const char* n : {"1.qz", "2.qz", "3.qz"}) WriteFile(dir / (std::string("in/") + n), std::string("IL\xf3\x1f", 4) + "not zlib");
+  for (const char* n : {"1.qz", "2.qz", "3.qz"})
+    WriteFile(dir / (std::string("in/") + n), std::string("IL\xf3\x1f", 4) + "not zlib");
   Dialogs dialogs;
   dialogs.answer = mrYes;
   EXPECT_FALSE(CopyFiles(dir / "in/*.qz", dir / "out", cfDecompress, false));

@@ -23,7 +23,7 @@ namespace {
 
 // The real window, watched: what it showed after each chunk.
 class Spy : public TCopyFileWindow {
-public:
+ public:
   std::vector<int64_t>* positions;
   std::vector<int>* totals;
   std::vector<std::string>* ops;
@@ -80,7 +80,7 @@ struct DialogHook {
   ~DialogHook() { SetDialogTestHook(nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(CopyForm, PostedCancelStopsAfterTheChunkAndKeepsTheTarget) {
   InitApplication();
@@ -98,7 +98,7 @@ TEST(CopyForm, PostedCancelStopsAfterTheChunkAndKeepsTheTarget) {
   for (const auto& e : fs::directory_iterator(std::string(dir / ""))) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"big.bin", "target.bin"}));
-  EXPECT_EQ(CopyForms(), 0);  // the window is gone
+  EXPECT_EQ(CopyForms(), 0); // the window is gone
 
   // Without the click the same copy runs through every chunk.
   w.postClick = false;
@@ -161,7 +161,7 @@ TEST(CopyForm, AnimationRepeatsTheCopyFrames) {
   }
   EXPECT_EQ(seen.front(), 0);
   EXPECT_EQ(seen[34], 34);
-  EXPECT_EQ(seen[35], 0);  // back to the first frame
+  EXPECT_EQ(seen[35], 0); // back to the first frame
   win.StopAnimation();
   EXPECT_FALSE(a->Active());
   win.StartAnimation();

@@ -21,8 +21,8 @@
 #include <filesystem>
 
 namespace fw = qxfw;
-using fwtest::WhenShown;
 using fwtest::ClickAt;
+using fwtest::WhenShown;
 
 namespace {
 
@@ -43,7 +43,8 @@ void PressKey(TWinControl* c, uint16_t key) { PostMessage(c->Handle(), WM_KEYDOW
 struct FreeForm {
   void operator()(TObject* o) const { o->Free(); }
 };
-template <class F> using Owned = std::unique_ptr<F, FreeForm>;
+template <class F>
+using Owned = std::unique_ptr<F, FreeForm>;
 
 Owned<fw::TQXDialogForm> Laid(const fw::TDialogRequest& r) {
   InitApplication();
@@ -62,7 +63,7 @@ fw::TDialogRequest Req(int mode, int icon, std::string text, std::vector<fw::TDi
   return r;
 }
 
-}  // namespace
+} // namespace
 
 TEST(DialogForm, LayoutOfMessagesAndQuestions) {
   // A short message: the dialog is as wide as the caption needs plus 50, the
@@ -75,7 +76,7 @@ TEST(DialogForm, LayoutOfMessagesAndQuestions) {
   const int w = f->ClientWidth();
   EXPECT_EQ(f->Panel1->Width(), w);
   EXPECT_EQ(f->Panel3->Width(), w);
-  EXPECT_GT(w, 150);  // caption "QX 2.0 Warning Message" + 50
+  EXPECT_GT(w, 150); // caption "QX 2.0 Warning Message" + 50
   EXPECT_NEAR(f->OKBtn->Left() * 2 + f->OKBtn->Width(), w, 1);
   EXPECT_EQ(f->OKBtn->Top(), 10);
   EXPECT_EQ(f->Panel3->Height(), 10 + f->OKBtn->Height() + 10);
@@ -102,9 +103,7 @@ TEST(DialogForm, LayoutOfMessagesAndQuestions) {
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(b[i]->Visible());
     EXPECT_EQ(b[i]->Width(), q->ButtonWidth);
-    if (i) {
-      EXPECT_EQ(b[i]->Left(), b[i - 1]->Left() + q->ButtonWidth + gap);
-    }
+    if (i) { EXPECT_EQ(b[i]->Left(), b[i - 1]->Left() + q->ButtonWidth + gap); }
   }
   EXPECT_TRUE(q->CancelBtn->Cancel());
   EXPECT_FALSE(q->CheckBox1->Visible());
@@ -195,7 +194,7 @@ class TMainForm : public TForm {
   explicit TMainForm(TComponent* o) : TForm(o, 0) {}
   bool CloseQuery() override {
     ++closeAsked;
-    return false;  // stays open for the test
+    return false; // stays open for the test
   }
 };
 
@@ -206,7 +205,7 @@ TForm* MakeWatch(TComponent* owner) {
   w->SetCaption("Watch");
   return w;
 }
-}  // namespace
+} // namespace
 
 TEST(DialogForm, QuitClosesTheMainFormAndWatchShowsOneWindow) {
   RealDialogs real;
@@ -231,7 +230,7 @@ TEST(DialogForm, QuitClosesTheMainFormAndWatchShowsOneWindow) {
     ASSERT_NE(f->WatchWindow(), nullptr);
     EXPECT_TRUE(f->WatchWindow()->Visible());
     EXPECT_EQ(f->WatchWindow()->Owner(), f);
-    EXPECT_EQ(f->ModalResult(), fw::mrNone);  // Watch leaves the dialog open
+    EXPECT_EQ(f->ModalResult(), fw::mrNone); // Watch leaves the dialog open
     ClickAt(f->IgnoreBtn);
   });
   EXPECT_TRUE(fw::ShowKernelException("", nullptr, 5, "Bad", "details"));
@@ -247,8 +246,7 @@ TEST(DialogForm, RenderedDialogForAPerson) {
   int clientW = 0, clientH = 0;
   WhenShown<fw::TQXDialogForm>([&](fw::TQXDialogForm* f) {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->windowTitle() == QString::fromStdString(f->Caption()))
-        shot = w->grab().toImage();
+      if (w->isVisible() && w->windowTitle() == QString::fromStdString(f->Caption())) shot = w->grab().toImage();
     // The window keeps the size the layout gave the dialog.
     clientW = f->ClientWidth();
     clientH = f->ClientHeight();
@@ -256,8 +254,7 @@ TEST(DialogForm, RenderedDialogForAPerson) {
     EXPECT_EQ(clientH, f->Panel3->Top() + f->Panel3->Height());
     f->SetModalResult(fw::mrIgnore);
   });
-  fw::ShowKernelException("", nullptr, 1207,
-                          "The value of the field is not a number and cannot be stored in it.",
+  fw::ShowKernelException("", nullptr, 1207, "The value of the field is not a number and cannot be stored in it.",
                           "Conversion failed in column 3.");
   ASSERT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save("dialog_kernel.png"));
@@ -348,7 +345,7 @@ TEST(ControlSizing, ButtonsGrowToCaptionsAndShareTheLargestSize) {
   struct Case {
     const char* name;
     std::string caption;
-    int w, h, glyph;  // glyph: square size, 0 for none
+    int w, h, glyph; // glyph: square size, 0 for none
     int wantW, wantH;
   } cases[] = {
       {"fits: unchanged", "OK", 75, 25, 0, 75, 25},
@@ -397,7 +394,7 @@ TEST(ControlSizing, LabelsWrapOnlyWhenWiderThanTheLimit) {
   EXPECT_TRUE(l->WordWrap());
   EXPECT_EQ(l->Width(), 150);
   EXPECT_GE(l->Height(), 5 * lineH);
-  fw::FitLabelToWidth(l, "Short again", 150);  // back to one line
+  fw::FitLabelToWidth(l, "Short again", 150); // back to one line
   EXPECT_FALSE(l->WordWrap());
   EXPECT_EQ(l->Height(), lineH);
 }

@@ -20,7 +20,7 @@ struct Hook {
   ~Hook() { SetDialogTestHook(nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Dialogs, KindsIconsButtonsAndTitles) {
   Hook h;
@@ -31,8 +31,10 @@ TEST(Dialogs, KindsIconsButtonsAndTitles) {
   struct Want {
     int icon;
     const char* title;
-  } want[] = {{ikNone, "QX 2.0 Message"}, {ikWarning, "QX 2.0 Warning Message"},
-              {ikError, "QX 2.0 Error Message"}, {ikError, "Own title"}};
+  } want[] = {{ikNone, "QX 2.0 Message"},
+              {ikWarning, "QX 2.0 Warning Message"},
+              {ikError, "QX 2.0 Error Message"},
+              {ikError, "Own title"}};
   ASSERT_EQ(h.seen.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(h.seen[i].iconKind, want[i].icon);
@@ -44,7 +46,7 @@ TEST(Dialogs, KindsIconsButtonsAndTitles) {
   h.seen.clear();
   h.answer = {mrYes, false, ""};
   EXPECT_TRUE(ShowConfirm("", "q", 0));
-  h.answer = {mrCancel, false, ""};  // Esc answers Cancel: not Yes
+  h.answer = {mrCancel, false, ""}; // Esc answers Cancel: not Yes
   EXPECT_FALSE(ShowConfirm("", "q", 2));
   EXPECT_EQ(h.seen[0].iconKind, ikQuestion);
   EXPECT_EQ(h.seen[1].iconKind, ikError);

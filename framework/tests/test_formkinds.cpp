@@ -20,14 +20,15 @@ class TKindFormB : public TKindFormA {
 QX_IMPLEMENT_CLASS(TKindFormA, "KindTest")
 QX_IMPLEMENT_CLASS(TKindFormB, "KindTest")
 
-}  // namespace
+} // namespace
 
 TEST(FormKinds, RegistryAndItsErrors) {
   RegisterFormKind(TKindFormA::StaticClass(), 'V');
   EXPECT_EQ(GetFormKindClass('V'), TKindFormA::StaticClass());
   EXPECT_EQ(GetFormKindClass('R'), nullptr);
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormB::StaticClass(), 'V'); }), "Form Key #86 already be registered!");
-  EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormA::StaticClass(), 'R'); }), "Form Class TKindFormA already be registered!");
+  EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormA::StaticClass(), 'R'); }),
+            "Form Class TKindFormA already be registered!");
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormB::StaticClass(), char(255)); }), "Form Key #255 is Reserved!");
   TKindFormA a(nullptr);
   TKindFormB b(nullptr);

@@ -29,7 +29,9 @@ void Put(TMemoryStream& m, const std::string& s) {
 
 std::string Int(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 std::string Text(const std::string& s) { return Int(int32_t(s.size())) + s; }
-std::string Section(const std::string& tag, const std::string& body) { return Text(tag) + Int(int32_t(body.size())) + body; }
+std::string Section(const std::string& tag, const std::string& body) {
+  return Text(tag) + Int(int32_t(body.size())) + body;
+}
 
 // What the test sections' procedures saw.
 struct Seen {
@@ -55,7 +57,7 @@ void LoadB(const std::string& form, char kind, TStream* sec, const std::string&,
 }
 
 class FormRecordTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     S() = Seen{};
     RegisterFormSaveLoadProc("Alpha", SaveA, LoadA);
@@ -82,11 +84,13 @@ bool ReadOld(const std::string& name, char kind, TStream* rec) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(FormRecordTest, LoadingSplitsKnownUnknownAndReorderedSections) {
   // Sections out of registration order, one of an unregistered tag, tags in other case.
-  std::string image = "TPF0\x08TQXForm\x05" "Form1\x00\x00";
+  std::string image =
+      "TPF0\x08TQXForm\x05"
+      "Form1\x00\x00";
   std::string record = Int(int32_t(image.size())) + image + Section("beta", "b-body") + Section("Gone", "xyz") +
                        Section("ALPHA", "a-body");
   Open("Form1", 'V');
@@ -229,7 +233,7 @@ class TStoredPanel : public TComponent {
   void SetWidth(int32_t v) { FWidth = v; }
 };
 
-}  // namespace
+} // namespace
 
 QX_BEGIN_CLASS(TStoredPanel, "FormRecTest")
 b.Property("Width", &TStoredPanel::FWidth, &TStoredPanel::SetWidth).Default(0);

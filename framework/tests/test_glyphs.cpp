@@ -9,13 +9,12 @@
 
 using namespace qxfw;
 
-namespace {
-}
+namespace {}
 
 // Written next to the test's working folder as BMP files for a person to look at.
 TEST(Glyphs, WindowsAndDatabaseSymbols) {
   TBitmap win;
-  DrawWindowsGlyph(&win, 40, 30);  // glyph 34 x 24
+  DrawWindowsGlyph(&win, 40, 30); // glyph 34 x 24
   ASSERT_EQ(win.GetWidth(), 34);
   ASSERT_EQ(win.GetHeight(), 24);
   TCanvas* c = win.Canvas();
@@ -27,7 +26,7 @@ TEST(Glyphs, WindowsAndDatabaseSymbols) {
   win.SaveToFile("glyph_windows.bmp");
 
   TBitmap db;
-  DrawDatabaseGlyph(&db, 26, 36);  // glyph 20 x 30, t = 6, b = 21
+  DrawDatabaseGlyph(&db, 26, 36); // glyph 20 x 30, t = 6, b = 21
   TCanvas* d = db.Canvas();
   EXPECT_EQ(d->GetPixel(0, 12), clBlack) << "side of the cylinder";
   EXPECT_EQ(d->GetPixel(10, 20), clGray) << "the grey line hides the rectangle's bottom";

@@ -29,7 +29,7 @@ struct HelpSeen {
 struct THelpThrower : TObject {
   bool Help(uint16_t, intptr_t, bool&) { throw std::runtime_error("viewer gone"); }
 };
-}  // namespace
+} // namespace
 
 TEST(HelpKeyword, UsesTheEnvironmentFileAndPutsTheOwnBack) {
   InitApplication();

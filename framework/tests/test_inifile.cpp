@@ -61,10 +61,21 @@ TEST(IniFile, IntegerTexts) {
   struct Case {
     const char* text;
     int32_t want;
-  } cases[] = {{"42", 42},          {" 42", 42},       {"42 ", -1},       {"-17", -17},
-               {"+5", 5},           {"0x10", 16},      {"0XfF", 255},     {"$FFFFFFFF", -1},
-               {"2147483647", 2147483647},              {"2147483648", -1}, {"-2147483648", INT32_MIN},
-               {"", -1},            {"x", -1},         {"0x", -1},        {"1.5", -1}};
+  } cases[] = {{"42", 42},
+               {" 42", 42},
+               {"42 ", -1},
+               {"-17", -17},
+               {"+5", 5},
+               {"0x10", 16},
+               {"0XfF", 255},
+               {"$FFFFFFFF", -1},
+               {"2147483647", 2147483647},
+               {"2147483648", -1},
+               {"-2147483648", INT32_MIN},
+               {"", -1},
+               {"x", -1},
+               {"0x", -1},
+               {"1.5", -1}};
   fwtest::TempDir dir;
   TNewIniFile ini("");
   for (const auto& c : cases) {
@@ -81,13 +92,13 @@ TEST(IniFile, ChangesAndWhenTheFileIsWritten) {
     ini.WriteString("One", "a", "1");
     ini.WriteInteger("One", "n", -5);
     ini.WriteBool("Two", "flag", true);
-    EXPECT_FALSE(fwtest::ReadFile(f).size());  // nothing on disk before UpdateFile
-  }  // destruction writes
+    EXPECT_FALSE(fwtest::ReadFile(f).size()); // nothing on disk before UpdateFile
+  }                                           // destruction writes
   EXPECT_EQ(ReadFile(f), "[One]\na=1\nn=-5\n\n[Two]\nflag=1\n\n");
 
   TNewIniFile ini(f);
   EXPECT_FALSE(ini.Modified());
-  ini.WriteString("one", "A", "1");  // same line after a case-insensitive lookup?
+  ini.WriteString("one", "A", "1"); // same line after a case-insensitive lookup?
   EXPECT_TRUE(ini.Modified()) << "the line text differs (A=1 vs a=1)";
   ini.UpdateFile();
   ini.WriteString("One", "A", "1");
@@ -115,10 +126,10 @@ TEST(IniFile, EmptyNameErasesOrWrites) {
   TNewIniFile ini(f);
   ini.WriteString("S", "k", "v");
   ini.WriteString("T", "k", "v");
-  ini.WriteString("S", "", "");  // erases section S
+  ini.WriteString("S", "", ""); // erases section S
   EXPECT_EQ(ini.ReadString("S", "k", "gone"), "gone");
   EXPECT_FALSE(fwtest::ReadFile(f).size());
-  ini.WriteString("", "", "");  // writes the file at once
+  ini.WriteString("", "", ""); // writes the file at once
   EXPECT_FALSE(ini.Modified());
   EXPECT_EQ(ReadFile(f), "[T]\nk=v\n\n");
 }
@@ -148,10 +159,9 @@ TEST(IniFile, LookupsAcrossManySectionsAndLargeFiles) {
     text += "[Sec" + std::to_string(s) + "]\n";
     for (int k = 0; k < 300; ++k) text += "K" + std::to_string(k) + "=" + std::to_string(s * k) + "\n";
   }
-  WriteFile(f, text);  // about 2.5 MB: no size limit
+  WriteFile(f, text); // about 2.5 MB: no size limit
   TNewIniFile ini(f);
-  for (int s = 299; s >= 0; s -= 37)
-    EXPECT_EQ(ini.ReadInteger("sec" + std::to_string(s), "k299", -1), s * 299);
+  for (int s = 299; s >= 0; s -= 37) EXPECT_EQ(ini.ReadInteger("sec" + std::to_string(s), "k299", -1), s * 299);
   ini.WriteString("Sec5", "K1", "changed");
   ini.UpdateFile();
   TNewIniFile again(f);
@@ -185,8 +195,7 @@ TEST(IniFile, InteroperatesWithCrudini) {
     ini.WriteString("Messages", "capOk", "&Ok");
   }
   int rc = -1;
-  EXPECT_EQ(fwtest::Run("crudini --get " + fwtest::Quote(f) + " Messages msgHello", &rc),
-            "Hello, %s!\n");
+  EXPECT_EQ(fwtest::Run("crudini --get " + fwtest::Quote(f) + " Messages msgHello", &rc), "Hello, %s!\n");
   ASSERT_EQ(rc, 0) << "crudini missing?";
   EXPECT_EQ(fwtest::Run("crudini --get " + fwtest::Quote(f) + " Numbers Count"), "1234\n");
   EXPECT_EQ(fwtest::Run("crudini --get " + fwtest::Quote(f) + " Messages"), "msgHello\ncapOk\n");

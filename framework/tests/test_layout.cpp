@@ -8,7 +8,6 @@ using namespace qxfw;
 
 namespace {
 
-
 struct Fixture {
   TForm* form;
   TCustomControl* panel;
@@ -33,7 +32,7 @@ struct Fixture {
   ~Fixture() { form->Free(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Layout, GroupsOfControls) {
   Fixture f;
@@ -48,11 +47,11 @@ TEST(Layout, GroupsOfControls) {
   EXPECT_EQ(f.a->Top(), 7);
   EXPECT_EQ(f.b->Top(), 31);
   EXPECT_EQ(f.c->Top(), 60);
-  SpreadHorizontally(group, 240);  // widths 40+60+20, gap 30
+  SpreadHorizontally(group, 240); // widths 40+60+20, gap 30
   EXPECT_EQ(f.a->Left(), 30);
   EXPECT_EQ(f.b->Left(), 100);
   EXPECT_EQ(f.c->Left(), 190);
-  SpreadVertically(group, 155);  // heights 75, gap 20
+  SpreadVertically(group, 155); // heights 75, gap 20
   EXPECT_EQ(f.a->Top(), 20);
   EXPECT_EQ(f.b->Top(), 60);
   EXPECT_EQ(f.c->Top(), 105);

@@ -81,7 +81,7 @@ TEST_F(ListFixture, FieldsOfTheSelectedItemsInOrder) {
 
   box->SetSelected(0, false);
   box->SetSelected(2, false);
-  EXPECT_TRUE(Fields(list).empty());  // cleared even when nothing is selected
+  EXPECT_TRUE(Fields(list).empty()); // cleared even when nothing is selected
 
   // No TList in lParam: nothing happens.
   TStringList notAList;
@@ -100,7 +100,7 @@ TEST_F(ListFixture, AnItemThatIsNoFieldRaises) {
 
 TEST_F(ListFixture, NonClientClickCallsOnScrollAfterwards) {
   ScrollCounter counter;
-  box->Perform(WM_NCLBUTTONDOWN, 0, 0);  // no handler: nothing to call
+  box->Perform(WM_NCLBUTTONDOWN, 0, 0); // no handler: nothing to call
   box->OnScroll = TNotifyEvent::Bind<&ScrollCounter::Scrolled>(&counter);
   box->Perform(WM_LBUTTONDOWN, 0, 0);
   box->Perform(WM_NCLBUTTONUP, 0, 0);
@@ -114,14 +114,14 @@ TEST_F(ListFixture, NonClientClickCallsOnScrollAfterwards) {
 TEST_F(ListFixture, PressOnTheScrollBarCallsOnScroll) {
   ScrollCounter counter;
   box->OnScroll = TNotifyEvent::Bind<&ScrollCounter::Scrolled>(&counter);
-  box->SetBounds(0, 0, 120, 44);  // two rows show, three items: the bar shows
+  box->SetBounds(0, 0, 120, 44); // two rows show, three items: the bar shows
   ASSERT_TRUE(box->VertScrollBarShown());
-  const int x = box->Width() - 10, y = box->Height() - 6;  // the down arrow
+  const int x = box->Width() - 10, y = box->Height() - 6; // the down arrow
   box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   EXPECT_EQ(counter.senders, std::vector<TObject*>{box});
   EXPECT_EQ(box->TopIndex(), 1);
-  box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));  // an item: no scrolling
+  box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)); // an item: no scrolling
   EXPECT_EQ(counter.senders.size(), 1u);
 }
 
@@ -155,4 +155,4 @@ TEST(QXListBox, PublishedPropertiesAndEvents) {
   form->Free();
 }
 
-}  // namespace
+} // namespace

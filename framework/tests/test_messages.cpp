@@ -19,9 +19,7 @@ namespace {
 std::string ErrorText(const std::function<void()>& f) {
   try {
     f();
-  } catch (const EQXError& e) {
-    return e.what();
-  }
+  } catch (const EQXError& e) { return e.what(); }
   return "(no EQXError)";
 }
 
@@ -42,9 +40,7 @@ struct FakeStore {
       files[f][n + k] = d;
       return true;
     };
-    ops.remove = [this](const std::string& f, const std::string& n, char k) {
-      return files[f].erase(n + k) > 0;
-    };
+    ops.remove = [this](const std::string& f, const std::string& n, char k) { return files[f].erase(n + k) > 0; };
     ops.removeMatching = [this](const std::string& f, const std::string& pattern, char k) {
       std::string prefix = pattern.substr(0, pattern.find('*'));
       auto& m = files[f];
@@ -56,11 +52,11 @@ struct FakeStore {
 };
 
 class MessageTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     FreeMessageManager();
     SetSystemStoreFile(dir / "SYSTEM.QXS");
-    fwtest::WriteFile(dir / "SYSTEM.QXS", "");  // exists; the fake holds the records
+    fwtest::WriteFile(dir / "SYSTEM.QXS", ""); // exists; the fake holds the records
     saved = GetMessageStoreOps();
     SetMessageStoreOps(store.Ops());
     ResetMessageIniPath();
@@ -76,7 +72,7 @@ protected:
   TMessageStoreOps saved;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MessageTest, LookupAndItsErrors) {
   EXPECT_EQ(MsgText(101, 73), "RBD tag too long: ");
@@ -98,14 +94,10 @@ TEST_F(MessageTest, LookupAndItsErrors) {
 }
 
 TEST_F(MessageTest, RegistrationErrors) {
-  EXPECT_EQ(ErrorText([] { RegisterMessageSection("Another", 101, SomeRows); }),
-            "Register Section Index Duplicate!");
-  EXPECT_EQ(ErrorText([] { RegisterMessageSection(" qxsystem ", 252, SomeRows); }),
-            "Register Section Duplicate!");
-  EXPECT_EQ(ErrorText([] { RegisterMessageSection("  ", 252, SomeRows); }),
-            "Register Section String Can't be Empty!");
-  EXPECT_EQ(ErrorText([] { RegisterMessageSection("NoProc", 252, nullptr); }),
-            "Register Section Proc Can't be Nil!");
+  EXPECT_EQ(ErrorText([] { RegisterMessageSection("Another", 101, SomeRows); }), "Register Section Index Duplicate!");
+  EXPECT_EQ(ErrorText([] { RegisterMessageSection(" qxsystem ", 252, SomeRows); }), "Register Section Duplicate!");
+  EXPECT_EQ(ErrorText([] { RegisterMessageSection("  ", 252, SomeRows); }), "Register Section String Can't be Empty!");
+  EXPECT_EQ(ErrorText([] { RegisterMessageSection("NoProc", 252, nullptr); }), "Register Section Proc Can't be Nil!");
 }
 
 TEST(MessageFormat, FormatsWithTheClassLibraryRules) {
@@ -173,8 +165,7 @@ TEST_F(MessageTest, IniFileRoundTripAndMalformedPatterns) {
     ASSERT_EQ(a.Count(), b.Count());
     for (int i = 0; i < a.Count(); ++i) EXPECT_EQ(a.Text(i), b.Text(i)) << a.Tag(i);
   }
-  EXPECT_EQ(ErrorText([&] { m.LoadFromIniFile(dir / "missing.ini"); }),
-            "File not found: " + (dir / "missing.ini"));
+  EXPECT_EQ(ErrorText([&] { m.LoadFromIniFile(dir / "missing.ini"); }), "File not found: " + (dir / "missing.ini"));
 }
 
 TEST_F(MessageTest, LanguagesInTheSystemStore) {
@@ -200,7 +191,10 @@ TEST_F(MessageTest, LanguagesInTheSystemStore) {
   // A record holding only some tags (and an unknown one) changes only those rows.
   std::string rec;
   auto put32 = [&](int32_t v) { rec.append(reinterpret_cast<const char*>(&v), 4); };
-  auto text = [&](const std::string& s) { put32(int32_t(s.size())); rec += s; };
+  auto text = [&](const std::string& s) {
+    put32(int32_t(s.size()));
+    rec += s;
+  };
   put32(2);
   text("capNoBtn");
   text("&Nein");
@@ -228,9 +222,7 @@ TEST_F(MessageTest, LanguagesInTheSystemStore) {
   try {
     MsgText(101, 88);
     ADD_FAILURE() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "TStream Read Integer Error !");
-  }
+  } catch (const Exception& e) { EXPECT_STREQ(e.what(), "TStream Read Integer Error !"); }
 
   DeleteLanguage("", "Chinese BIG5");
   EXPECT_TRUE(ReadLanguageList("").empty());
@@ -242,8 +234,9 @@ TEST_F(MessageTest, LanguagesInTheSystemStore) {
 // variables that the stream functions and the manager raise.
 TEST_F(MessageTest, StartUpCopiesTextsInTheChosenLanguage) {
   std::string ini = dir / "lang.ini";
-  fwtest::WriteFile(ini, "[QXSystem]\nerrTStreamReadIntegerError=Ganzzahl nicht lesbar\n"
-                         "[QXMsgManage]\nmsgNoSuchMsgIndex=Keine Meldung: \n");
+  fwtest::WriteFile(ini,
+                    "[QXSystem]\nerrTStreamReadIntegerError=Ganzzahl nicht lesbar\n"
+                    "[QXMsgManage]\nmsgNoSuchMsgIndex=Keine Meldung: \n");
   GetMessageManager().LoadFromIniFile(ini);
   LoadStorageMessageTexts();
   LoadMessageManagerTexts();
@@ -251,9 +244,7 @@ TEST_F(MessageTest, StartUpCopiesTextsInTheChosenLanguage) {
   try {
     StreamReadInteger(&empty);
     ADD_FAILURE();
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "Ganzzahl nicht lesbar");
-  }
+  } catch (const Exception& e) { EXPECT_EQ(e.Message, "Ganzzahl nicht lesbar"); }
   EXPECT_EQ(ErrorText([] { MsgText(101, 12); }), "Keine Meldung: 12");
   // Back to the built-in texts for the other tests.
   FreeMessageManager();

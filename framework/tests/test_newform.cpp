@@ -15,7 +15,6 @@ using fwtest::ErrorOf;
 
 namespace {
 
-
 struct Calls {
   std::vector<std::string> opened;
   std::vector<std::string> procs;
@@ -45,14 +44,14 @@ class TTestDerivedForm : public TTestDesignedForm {
   using TTestDesignedForm::TTestDesignedForm;
 };
 
-}  // namespace
+} // namespace
 
 QX_IMPLEMENT_CLASS(TTestDesignedForm, "NewFormTest")
 QX_IMPLEMENT_CLASS(TTestReportForm, "NewFormTest")
 QX_IMPLEMENT_CLASS(TTestDerivedForm, "NewFormTest")
 
 class DesignedFormTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     SetSupportLibraryPath(HOLMIRD_SO);
     SetCurrentStoreFile(dir / "P.QXS");
@@ -65,7 +64,8 @@ protected:
     UnregisterFormKind(TTestReportForm::StaticClass());
     for (const char* n : {"Orders", "Sales", "Other"})
       if (TComponent* c = Application ? Application->FindComponent(n) : nullptr) {
-        if (static_cast<TForm*>(static_cast<TNewRootForm*>(c)) == Application->MainForm()) Application->SetMainForm(nullptr);
+        if (static_cast<TForm*>(static_cast<TNewRootForm*>(c)) == Application->MainForm())
+          Application->SetMainForm(nullptr);
         c->Free();
       }
     SetCurrentStoreFile("");
@@ -74,9 +74,8 @@ protected:
 };
 
 TEST_F(DesignedFormTest, OpenSaveReopenAndReuse) {
-  RegisterFormOpenedProc([](TNewRootForm* f, char k, bool isNew) {
-    C().procs.push_back(f->StoreName() + k + (isNew ? "+" : "-"));
-  });
+  RegisterFormOpenedProc(
+      [](TNewRootForm* f, char k, bool isNew) { C().procs.push_back(f->StoreName() + k + (isNew ? "+" : "-")); });
   TNewRootForm* f = OpenDesignedForm(" Orders ", 'V', false, "", false, false, -1024, -1024, false, "p=1");
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->ClassType(), TTestDesignedForm::StaticClass());
@@ -180,7 +179,7 @@ TEST_F(DesignedFormTest, CreateStoredSetsTheKeysFirstAndReadsOnlyDuringAnOpen) {
     g->Free();
   }
   {
-    OpenOf open("Sales");  // no such record: a new, empty form
+    OpenOf open("Sales"); // no such record: a new, empty form
     TNewRootForm* h = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Sales", 'V', "");
     EXPECT_EQ(h->Width(), defaultWidth);
     h->Free();

@@ -39,7 +39,7 @@ struct Script {
 };
 
 class ProjectTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     SetSupportLibraryPath(HOLMIRD_SO);
     ResetProjectState();
@@ -53,7 +53,7 @@ protected:
   fs::path cwd;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProjectTest, DefaultProjectBesideTheProgramIsCreatedSilently) {
   std::string def = ProgramFolder() + "DEFAULT.QXS";
@@ -124,7 +124,9 @@ TEST_F(ProjectTest, OldProjectsAreUpgradedToUpperCaseKeys) {
   ListStoreNames(f, "*", &keys);
   std::vector<std::string> names;
   for (int i = 0; i < keys.Count(); ++i) names.push_back(keys.Get(i));
-  EXPECT_EQ(names, (std::vector<std::string>{"Env" "S", "ORDERSV", "QX20DataFileVersionS", "SALESR"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Env"
+                                             "S",
+                                             "ORDERSV", "QX20DataFileVersionS", "SALESR"}));
   std::string text;
   ReadStoreString(f, "ORDERS", 'V', text);
   EXPECT_EQ(text, "form");
@@ -144,8 +146,8 @@ TEST_F(ProjectTest, DesignPasswordIsHashedAndAskedThreeTimes) {
   EXPECT_EQ(fwtest::ReadFile(dir / "P.QXS").find("s3cret"), std::string::npos);
 
   // Three wrong answers: two error messages, then false.
-  script.answers = {{mrOk, false, "wrong"}, {mrOk, false, ""}, {mrOk, false, "S3CRET"}, {mrOk, false, ""},
-                    {mrOk, false, "s3cret "}};
+  script.answers = {
+      {mrOk, false, "wrong"}, {mrOk, false, ""}, {mrOk, false, "S3CRET"}, {mrOk, false, ""}, {mrOk, false, "s3cret "}};
   EXPECT_FALSE(CheckCurrentDesignPassword());
   std::vector<std::string> texts = script.Texts();
   ASSERT_EQ(texts.size(), 5u);
@@ -165,7 +167,8 @@ TEST_F(ProjectTest, DesignPasswordIsHashedAndAskedThreeTimes) {
 
   // A record that is no hash of ours never matches.
   WriteStoreString(GetProjectFileName(), "QXRBDFileDesignPassword", 'S', "plain");
-  script.answers = {{mrOk, false, "plain"}, {mrOk, false, ""}, {mrOk, false, "plain"}, {mrOk, false, ""}, {mrOk, false, "plain"}};
+  script.answers = {
+      {mrOk, false, "plain"}, {mrOk, false, ""}, {mrOk, false, "plain"}, {mrOk, false, ""}, {mrOk, false, "plain"}};
   EXPECT_FALSE(CheckCurrentDesignPassword());
 
   EXPECT_TRUE(DeleteDesignPassword(""));

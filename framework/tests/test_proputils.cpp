@@ -15,9 +15,12 @@ namespace {
 TPropertyEditorPtr Take(const std::vector<TPersistent*>& objects, const TPropertyEditor* parent,
                         const std::string& name) {
   TPropertyEditorPtr found;
-  GetComponentProperties(objects, tkProperties, [&](TPropertyEditorPtr e) {
-    if (e->GetName() == name) found = std::move(e);
-  }, parent);
+  GetComponentProperties(
+      objects, tkProperties,
+      [&](TPropertyEditorPtr e) {
+        if (e->GetName() == name) found = std::move(e);
+      },
+      parent);
   return found;
 }
 
@@ -29,7 +32,7 @@ TPropertyEditorPtr Sub(const TPropertyEditor& parent, const std::string& name) {
   return found;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PropertyEditors, PropInfoNameAndPath) {
   InitApplication();

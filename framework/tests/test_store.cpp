@@ -15,7 +15,7 @@ using namespace qxfw;
 namespace {
 
 class StoreTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     SetSupportLibraryPath(HOLMIRD_SO);
     ResetSupportLibraryReport();
@@ -38,7 +38,7 @@ protected:
   std::string file;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StoreTest, RecordsListingAndDeletion) {
   EXPECT_TRUE(WriteText("ORDERS", 'V', "o"));
@@ -56,7 +56,8 @@ TEST_F(StoreTest, RecordsListingAndDeletion) {
     EXPECT_TRUE(io.Write(&node));
   }
   EXPECT_EQ(List("*V"), (std::vector<std::string>{"CUSTOMERV", "MAINV", "ORDERSV"}));
-  EXPECT_EQ(List("*"), (std::vector<std::string>{"CUSTOMERV", "EnvironmentSettingInfoS", "MAINV", "ORDERSV", "SALESR"}));
+  EXPECT_EQ(List("*"),
+            (std::vector<std::string>{"CUSTOMERV", "EnvironmentSettingInfoS", "MAINV", "ORDERSV", "SALESR"}));
   EXPECT_EQ(List("MAINV"), (std::vector<std::string>{"MAINV"}));
   TStringList all;
   TSysIO(file).ListKeys(&all, "*", "");
@@ -96,9 +97,7 @@ TEST_F(StoreTest, NamesOfTwentyThreeCharactersAndTheLimit) {
   try {
     WriteStoreStream(missing, n24, 'V', &body);
     ADD_FAILURE() << "no exception";
-  } catch (const Exception& e) {
-    EXPECT_EQ(e.Message, "RBD tag too long: " + n24);
-  }
+  } catch (const Exception& e) { EXPECT_EQ(e.Message, "RBD tag too long: " + n24); }
   EXPECT_FALSE(std::filesystem::exists(missing)) << "refused before any file access";
 }
 
@@ -178,7 +177,8 @@ TEST_F(StoreTest, MissingOrWrongLibraryIsReportedOnce) {
   shown.clear();
   ResetSupportLibraryReport();
   std::string path;
-  for (const char* p : {"/lib/x86_64-linux-gnu/libz.so.1", "/usr/lib/x86_64-linux-gnu/libz.so.1", "/lib/aarch64-linux-gnu/libz.so.1"})
+  for (const char* p :
+       {"/lib/x86_64-linux-gnu/libz.so.1", "/usr/lib/x86_64-linux-gnu/libz.so.1", "/lib/aarch64-linux-gnu/libz.so.1"})
     if (std::filesystem::exists(p)) path = p;
   ASSERT_FALSE(path.empty());
   SetSupportLibraryPath(path);
@@ -191,7 +191,7 @@ TEST_F(StoreTest, LanguagesKeptInARealSystemStore) {
   std::string sys = dir / "SYSTEM.QXS";
   SetSystemStoreFile(sys);
   FreeMessageManager();
-  WriteStoreString(sys, "QXStartUpIniSetting", 'M', "");  // makes the store
+  WriteStoreString(sys, "QXStartUpIniSetting", 'M', ""); // makes the store
   GetMessageManager().GetSection(101);
   GetMessageManager().SaveToStoreFile("");
   TStringList keys;
@@ -219,7 +219,8 @@ TEST_F(StoreTest, ModuleHelpersThroughTheForwarders) {
 }
 
 TEST_F(StoreTest, PackKeepsTheRecords) {
-  for (int i = 0; i < 20; ++i) ASSERT_TRUE(WriteText("R" + std::to_string(i), 'S', std::string(3000, char('a' + i % 26))));
+  for (int i = 0; i < 20; ++i)
+    ASSERT_TRUE(WriteText("R" + std::to_string(i), 'S', std::string(3000, char('a' + i % 26))));
   for (int i = 0; i < 20; i += 2) ASSERT_TRUE(DeleteStoreName(file, "R" + std::to_string(i), 'S'));
   auto before = std::filesystem::file_size(file);
   EXPECT_TRUE(TSysIO(file).Pack());

@@ -13,7 +13,7 @@ std::string Bytes(TMemoryStream& m) { return std::string(static_cast<const char*
 
 // A stream that takes or gives at most `limit` bytes in all.
 class LimitedStream : public TMemoryStream {
-public:
+ public:
   explicit LimitedStream(int32_t limit) : left_(limit) {}
   int32_t Write(const void* b, int32_t n) override {
     int32_t k = std::min(n, left_);
@@ -21,11 +21,11 @@ public:
     return TMemoryStream::Write(b, k);
   }
 
-private:
+ private:
   int32_t left_;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TypedStreams, EncodingsAreExact) {
   TMemoryStream m;
@@ -93,7 +93,7 @@ TEST(TypedStreams, ReadingBackAndNestedStreams) {
   m.Write(&two, 1);
   m.SetPosition(0);
   EXPECT_EQ(StreamReadInteger(&m), 123456);
-  StreamReadStream(&m, nullptr);  // skipped
+  StreamReadStream(&m, nullptr); // skipped
   TMemoryStream target;
   target.Write("junk", 4);
   StreamReadStream(&m, &target);
@@ -116,13 +116,42 @@ TEST(TypedStreams, ShortReadsAndWritesRaiseTheirMessages) {
   } cases[] = {
       {"\x01\x02", [](TStream* s) { StreamReadInteger(s); }, "TStream Read Integer Error !"},
       {"\x01", [](TStream* s) { StreamReadDouble(s); }, "TStream Read Integer Error !"},
-      {std::string("\x05\x00\x00\x00" "abc", 7), [](TStream* s) { StreamReadString(s); }, "TStream Read String Error !"},
+      {std::string("\x05\x00\x00\x00"
+                   "abc",
+                   7),
+       [](TStream* s) { StreamReadString(s); }, "TStream Read String Error !"},
       {std::string("\xff\xff\xff\x7f", 4), [](TStream* s) { StreamReadString(s); }, "TStream Read String Error !"},
       {"", [](TStream* s) { StreamReadBoolean(s); }, "TStream Read Boolean Error !"},
-      {"ab", [](TStream* s) { char b[3]; StreamReadData(s, b, 3); }, "TStream Read Data Error !"},
-      {std::string("\x09\x00\x00\x00" "abc", 7), [](TStream* s) { TMemoryStream t; StreamReadStream(s, &t); }, "TStream Read Stream Error !"},
-      {std::string("\x02\x00\x00\x00\x01\x00\x00\x00" "a", 9), [](TStream* s) { TStringList l; StreamReadStrings(s, &l); }, "TStream Read Strings Error !"},
-      {std::string("\x01\x00\x00\x00\x01\x00\x00\x00" "a", 9), [](TStream* s) { TStringList l; StreamReadStringsObjects(s, &l); }, "TStream Read Strings Error !"},
+      {"ab",
+       [](TStream* s) {
+         char b[3];
+         StreamReadData(s, b, 3);
+       },
+       "TStream Read Data Error !"},
+      {std::string("\x09\x00\x00\x00"
+                   "abc",
+                   7),
+       [](TStream* s) {
+         TMemoryStream t;
+         StreamReadStream(s, &t);
+       },
+       "TStream Read Stream Error !"},
+      {std::string("\x02\x00\x00\x00\x01\x00\x00\x00"
+                   "a",
+                   9),
+       [](TStream* s) {
+         TStringList l;
+         StreamReadStrings(s, &l);
+       },
+       "TStream Read Strings Error !"},
+      {std::string("\x01\x00\x00\x00\x01\x00\x00\x00"
+                   "a",
+                   9),
+       [](TStream* s) {
+         TStringList l;
+         StreamReadStringsObjects(s, &l);
+       },
+       "TStream Read Strings Error !"},
   };
   for (const auto& c : cases) {
     TMemoryStream m;
@@ -140,8 +169,20 @@ TEST(TypedStreams, ShortReadsAndWritesRaiseTheirMessages) {
       {2, [](TStream* s) { StreamWriteString(s, "abc"); }, "TStream Write Integer Error !"},
       {0, [](TStream* s) { StreamWriteBoolean(s, true); }, "TStream Write Boolean Error !"},
       {1, [](TStream* s) { StreamWriteData(s, "ab", 2); }, "TStream Write Data Error !"},
-      {6, [](TStream* s) { TMemoryStream src; src.Write("abcd", 4); StreamWriteStream(s, &src); }, "TStream Write Stream Error !"},
-      {6, [](TStream* s) { TStringList l; l.Add("abcdef"); StreamWriteStrings(s, &l); }, "TStream Write Strings Error !"},
+      {6,
+       [](TStream* s) {
+         TMemoryStream src;
+         src.Write("abcd", 4);
+         StreamWriteStream(s, &src);
+       },
+       "TStream Write Stream Error !"},
+      {6,
+       [](TStream* s) {
+         TStringList l;
+         l.Add("abcdef");
+         StreamWriteStrings(s, &l);
+       },
+       "TStream Write Strings Error !"},
   };
   for (const auto& w : writes) {
     LimitedStream s(w.limit);

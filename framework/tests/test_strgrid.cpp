@@ -14,7 +14,9 @@ using namespace qxfw;
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 struct Log : TObject {
   std::vector<std::string> lines;
@@ -36,7 +38,7 @@ std::vector<int32_t> Items(const TExList* l) {
   for (int i = 0; i < l->Count(); ++i) r.push_back(l->GetItem(i));
   return r;
 }
-}  // namespace
+} // namespace
 
 TEST(NewStringGrid, ListsHoldTheLinesAsMade) {
   TNewStringGrid g(nullptr);
@@ -58,7 +60,7 @@ TEST(NewStringGrid, ReportsSizeAndCountChanges) {
   g.OnRowHeightsChanged = TNotifyEvent::Bind<&Log::Rows>(&log);
   g.OnColRowSizeChanged = TColRowSizeChangedEvent::Bind<&Log::Size>(&log);
   g.SetColWidths(2, 90);
-  g.SetColWidths(2, 90);  // no change, no event
+  g.SetColWidths(2, 90); // no change, no event
   g.SetRowHeights(1, 30);
   g.SetColCount(7);
   g.SetRowCount(3);
@@ -82,7 +84,7 @@ TEST(NewStringGrid, OnResizeFollowsBoundsButNotWhileLoading) {
   std::unique_ptr<TNewStringGrid, FreeComponent> g(new TNewStringGrid(nullptr));
   g->OnResize = TNotifyEvent::Bind<&Log::Resize>(&log);
   g->SetBounds(0, 0, 200, 100);
-  g->SetBounds(5, 5, 200, 100);  // moved only
+  g->SetBounds(5, 5, 200, 100); // moved only
   g->SetBounds(5, 5, 200, 100);
   g->SetHeight(120);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"resize", "resize"}));
@@ -118,7 +120,7 @@ TEST(NewStringGrid, EditorDragsReachTheGridsEvents) {
   TInplaceEdit* e = g->InplaceEditor();
   ASSERT_NE(e, nullptr);
   bool accept = true;
-  e->DragOver(g, 3, 4, dsDragMove, accept);  // nothing assigned: not accepted, no failure
+  e->DragOver(g, 3, 4, dsDragMove, accept); // nothing assigned: not accepted, no failure
   EXPECT_FALSE(accept);
   e->DragDrop(g, 3, 4);
   Log log;

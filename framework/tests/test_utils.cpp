@@ -67,7 +67,9 @@ TEST(DateStamps, ConversionsBothWays) {
   TDateTime t = EncodeDateTime(2026, 3, 7, 10, 5, 3, 7);
   EXPECT_EQ(DateTimeToStamp(t), "2026030710050307");
   EXPECT_EQ(DateToStamp(t), "20260307");
-  EXPECT_EQ(SetStampTime("19991231xyz", EncodeDateTime(2000, 1, 1, 23, 59, 58, 120)), "1999123123595812" "0");
+  EXPECT_EQ(SetStampTime("19991231xyz", EncodeDateTime(2000, 1, 1, 23, 59, 58, 120)),
+            "1999123123595812"
+            "0");
   EXPECT_DOUBLE_EQ(StampToDateTime("2026030710050307"), t);
   EXPECT_DOUBLE_EQ(StampToDateTime("20260307"), midnight);
   EXPECT_DOUBLE_EQ(StampToDateTime("        10050307"), EncodeDateTime(1899, 12, 30, 10, 5, 3, 7));

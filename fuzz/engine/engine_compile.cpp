@@ -14,7 +14,7 @@ namespace {
 void Quiet(TEngineContext*, int32_t, const char*, const char*, int32_t, int32_t) {}
 void QuietError(TEngineContext*, int32_t, const char*, const char*, QXObject, QXObject, QXObject) {}
 void QuietCompile(TEngineContext*, int32_t, int32_t, const char*) {}
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string defs = talvex::DefaultDefinitionsText();

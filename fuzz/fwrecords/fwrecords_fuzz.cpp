@@ -14,8 +14,7 @@ void LoadSection(const std::string&, char, TStream* section, const std::string&,
   TStringList l;
   try {
     qxfw::StreamReadStrings(section, &l);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 }
 
 const bool registered = [] {
@@ -23,7 +22,7 @@ const bool registered = [] {
   return true;
 }();
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -36,16 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.SetPosition(0);
   try {
     qxfw::FormRecordLoaded("F", 'V', &record);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 
   TMemoryStream again, section;
   again.Write(bytes.data(), int32_t(bytes.size()));
   section.Write("new", 3);
   try {
     qxfw::ReplaceFormSection("Lines", &again, &section);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 
   TMemoryStream lists;
   lists.Write(bytes.data(), int32_t(bytes.size()));
@@ -53,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TStringList l;
   try {
     qxfw::StreamReadStringsObjects(&lists, &l);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
 
   static std::string path = [] {
     char t[] = "/tmp/fwrecordsXXXXXX";
@@ -69,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> sections;
     ini.ReadSections(sections);
     for (const auto& s : sections) ini.ReadInteger(s, "k", 0);
-    ini.SetFileName("");  // nothing written back
+    ini.SetFileName(""); // nothing written back
   }
   return 0;
 }

@@ -20,8 +20,7 @@ struct Scratch {
   Scratch() {
     char tmpl[] = "/tmp/holmird_fuzz_XXXXXX";
     const char* d = mkdtemp(tmpl);
-    if (!d)
-      std::abort();
+    if (!d) std::abort();
     dir = d;
   }
   ~Scratch() { rmdir(dir.c_str()); }
@@ -40,19 +39,16 @@ void Require(bool ok, const char* what) {
   }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > (1u << 20))
-    return 0;
+  if (size > (1u << 20)) return 0;
   const std::string path = Folder() + "/FUZZ.QXS";
   {
     std::vector<uint8_t> bytes(data, data + size);
-    for (auto& b : bytes)
-      b = holmird::Scramble(b);
+    for (auto& b : bytes) b = holmird::Scramble(b);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-      return 0;
+    if (!f) return 0;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
@@ -70,25 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& k : keys) {
       int len = GetRecordLength(k.c_str());
       Require(len >= 0, "record length");
-      if (len > (4 << 20))
-        continue;
+      if (len > (4 << 20)) continue;
       std::vector<char> buf(static_cast<size_t>(len) + 1);
       int got = -1;
-      if (ReadRecordByKey(k.c_str(), buf.data(), &got) == 1)
-        Require(got == len, "read length");
+      if (ReadRecordByKey(k.c_str(), buf.data(), &got) == 1) Require(got == len, "read length");
     }
     // The input's first bytes as a pattern as well.
     char pattern[128] = {};
     std::memcpy(pattern, data, size < 90 ? size : 90);
     if (KeySearch(pattern) == 1) {
       int listed = 1;
-      while (KeyNext(pattern) == 1)
-        Require(++listed <= count, "pattern listing ends");
+      while (KeyNext(pattern) == 1) Require(++listed <= count, "pattern listing ends");
     }
     size_t n = size < 3000 ? size : 3000;
     bool put = UpdateRecordByKey("FUZZ", data, static_cast<int>(n)) == 1;
-    if (!keys.empty())
-      DeleteRecordByKey(keys.front().c_str());
+    if (!keys.empty()) DeleteRecordByKey(keys.front().c_str());
     if (CloseCIO() == 1 && put) {
       Require(OpenCIO(path.c_str()) == 1, "reopen after close");
       std::vector<char> buf(n + 1);

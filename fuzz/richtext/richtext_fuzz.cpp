@@ -12,7 +12,7 @@ namespace {
   std::fprintf(stderr, "%s at %zu\n", what, at);
   std::abort();
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string in(reinterpret_cast<const char*>(Data), Size);

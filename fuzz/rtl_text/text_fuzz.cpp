@@ -15,7 +15,7 @@ const double Values[] = {0, -0.0, 1, -1.5, 0.125, 1234567.891, 1e-7, 9.999e17, 1
 void Check(bool Ok) {
   if (!Ok) std::abort();
 }
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 2) return 0;
@@ -24,12 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string Text(reinterpret_cast<const char*>(Data) + 2, Size - 2);
   try {
     switch (Op % 9) {
-      case 0:
-        (void)Format(Text, {42, V, "str", 'c', INT64_C(-7), static_cast<const void*>(Data)});
-        break;
-      case 1:
-        (void)FormatFloat(Text, V);
-        break;
+      case 0: (void)Format(Text, {42, V, "str", 'c', INT64_C(-7), static_cast<const void*>(Data)}); break;
+      case 1: (void)FormatFloat(Text, V); break;
       case 2:
         (void)FormatDateTime(Text, 45358.6 + V * 0);
         (void)FormatDateTime(Text, -700000.25);
@@ -100,7 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         break;
       }
     }
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   return 0;
 }

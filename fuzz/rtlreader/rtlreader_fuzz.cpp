@@ -22,8 +22,8 @@ class TFuzzItem : public TCollectionItem {
   int FSize = 0;
 };
 QX_BEGIN_CLASS(TFuzzItem, "FuzzUnit")
-  b.Property("Text", &TFuzzItem::FText);
-  b.Property("Size", &TFuzzItem::FSize);
+b.Property("Text", &TFuzzItem::FText);
+b.Property("Size", &TFuzzItem::FSize);
 QX_END_CLASS(TFuzzItem)
 
 // A component with a property of every kind that owns and writes its children.
@@ -63,19 +63,19 @@ class TFuzzBox : public TComponent {
   }
 };
 QX_BEGIN_CLASS(TFuzzBox, "FuzzUnit")
-  b.Property("Left", &TFuzzBox::FLeft);
-  b.Property("Big", &TFuzzBox::FBig);
-  b.Property("Ratio", &TFuzzBox::FRatio);
-  b.Property("Caption", &TFuzzBox::FCaption);
-  b.Property("Kind", &TFuzzBox::FKind);
-  b.Property("Kinds", &TFuzzBox::FKinds);
-  b.Property("On", &TFuzzBox::FOn);
-  b.Property("Value", &TFuzzBox::FValue);
-  b.ReadOnly("Lines", &TFuzzBox::FLines);
-  b.ReadOnly("Items", &TFuzzBox::FItems);
-  b.Property("Link", &TFuzzBox::FLink);
-  b.Event("OnClick", &TFuzzBox::FOnClick);
-  b.Method<&TFuzzBox::Click>("Click");
+b.Property("Left", &TFuzzBox::FLeft);
+b.Property("Big", &TFuzzBox::FBig);
+b.Property("Ratio", &TFuzzBox::FRatio);
+b.Property("Caption", &TFuzzBox::FCaption);
+b.Property("Kind", &TFuzzBox::FKind);
+b.Property("Kinds", &TFuzzBox::FKinds);
+b.Property("On", &TFuzzBox::FOn);
+b.Property("Value", &TFuzzBox::FValue);
+b.ReadOnly("Lines", &TFuzzBox::FLines);
+b.ReadOnly("Items", &TFuzzBox::FItems);
+b.Property("Link", &TFuzzBox::FLink);
+b.Event("OnClick", &TFuzzBox::FOnClick);
+b.Method<&TFuzzBox::Click>("Click");
 QX_END_CLASS(TFuzzBox)
 
 static void CheckStable(const TImageObject& Tree) {
@@ -96,8 +96,7 @@ static void ReadComponents(const std::string& Img, bool IgnoreErrors) {
     TReader R(&S);
     if (IgnoreErrors) R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
     R.ReadRootComponent(Root);
-  } catch (const Exception&) {
-  }
+  } catch (const Exception&) {}
   RemoveFixupReferences(nullptr, "");
   Root->Free();
 }
@@ -108,14 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     if (IsResourceImage(In)) Img = UnwrapResource(In);
     CheckStable(ParseImage(Img));
-  } catch (const EFormImageError&) {
-  }
+  } catch (const EFormImageError&) {}
   try {
     TImageObject T = ParseFormText(In);
     CheckStable(T);
     Img = WriteImage(T);
-  } catch (const EFormImageError&) {
-  }
+  } catch (const EFormImageError&) {}
   ReadComponents(Img, false);
   ReadComponents(Img, true);
   return 0;

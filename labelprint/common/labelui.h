@@ -13,19 +13,19 @@ namespace qx::labelprint {
 // platform is "offscreen" or "minimal" (nobody could answer a dialog there):
 // messages then go to stderr and the programs never wait for a user.
 class TLabelUi {
-public:
-    TLabelUi(int& argc, char** argv, const std::string& applicationTitle);
-    ~TLabelUi();
-    bool Interactive() const { return app_ != nullptr && interactive_; }
-    QApplication* App() const { return app_.get(); }
-    // A plain message box.
-    void ShowMessage(const std::string& text) const;
-    // The standard error message box.
-    void ShowError(const std::string& text) const;
+ public:
+  TLabelUi(int& argc, char** argv, const std::string& applicationTitle);
+  ~TLabelUi();
+  bool Interactive() const { return app_ != nullptr && interactive_; }
+  QApplication* App() const { return app_.get(); }
+  // A plain message box.
+  void ShowMessage(const std::string& text) const;
+  // The standard error message box.
+  void ShowError(const std::string& text) const;
 
-private:
-    std::unique_ptr<QApplication> app_;
-    bool interactive_ = false;
+ private:
+  std::unique_ptr<QApplication> app_;
+  bool interactive_ = false;
 };
 
 // Takes the per-user lock named after the program's mutex: a file
@@ -40,4 +40,4 @@ constexpr int kExitOk = 0;
 constexpr int kExitError = 1;
 constexpr int kExitRunning = 2;
 
-}  // namespace qx::labelprint
+} // namespace qx::labelprint

@@ -21,42 +21,42 @@ const char* const kAlreadyRunning = "本程式己經執過了,無法同時執行
 
 // The main window: a caption, one informational menu item, nothing else.
 class TMain : public QMainWindow {
-public:
-    TMain() {
-        setWindowTitle(QStringLiteral("條碼列印系統"));
-        menuBar()->addMenu(QStringLiteral("Barcode Printer Sft for Brenk"));
-        auto* client = new QWidget(this);
-        client->setFixedSize(403, 4);
-        setCentralWidget(client);
-        layout()->setSizeConstraint(QLayout::SetFixedSize);
-    }
+ public:
+  TMain() {
+    setWindowTitle(QStringLiteral("條碼列印系統"));
+    menuBar()->addMenu(QStringLiteral("Barcode Printer Sft for Brenk"));
+    auto* client = new QWidget(this);
+    client->setFixedSize(403, 4);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+  }
 };
 
 int Run() {
-    const std::string layout = ResolvePath("TscFormat.ini");
-    const TSorvaneCounts counts = ReadFieldCounts(layout);
-    if (!AcquireSingleInstance(kMutexName)) return kExitRunning;
-    if (Trim(counts.MType) == "T") {
-        auto lib = CreateTscLib();
-        PrintLabelBatch(layout, ResolvePath("output.ini"), *lib);
-    }
-    return kExitOk;
+  const std::string layout = ResolvePath("TscFormat.ini");
+  const TSorvaneCounts counts = ReadFieldCounts(layout);
+  if (!AcquireSingleInstance(kMutexName)) return kExitRunning;
+  if (Trim(counts.MType) == "T") {
+    auto lib = CreateTscLib();
+    PrintLabelBatch(layout, ResolvePath("output.ini"), *lib);
+  }
+  return kExitOk;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
-    TLabelUi ui(argc, argv, "Barcode Printer Sft for Brenk");
-    try {
-        const int rc = Run();
-        if (rc == kExitRunning) ui.ShowMessage(kAlreadyRunning);
-        return rc;
-    } catch (const std::exception& e) {
-        ui.ShowError(e.what());
-        if (!ui.Interactive()) return kExitError;
-        TMain window;
-        window.show();
-        QApplication::exec();
-        return kExitError;
-    }
+  TLabelUi ui(argc, argv, "Barcode Printer Sft for Brenk");
+  try {
+    const int rc = Run();
+    if (rc == kExitRunning) ui.ShowMessage(kAlreadyRunning);
+    return rc;
+  } catch (const std::exception& e) {
+    ui.ShowError(e.what());
+    if (!ui.Interactive()) return kExitError;
+    TMain window;
+    window.show();
+    QApplication::exec();
+    return kExitError;
+  }
 }

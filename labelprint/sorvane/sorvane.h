@@ -14,15 +14,14 @@ class TTscLib;
 constexpr int kSorvaneMaxFields = 40;
 
 struct TSorvaneCounts {
-    int BarNum = 0, TTextNum = 0, ATextNum = 0, TPromptNum = 0, APromptNum = 0, LineNum = 0,
-        ImageNum = 0, PrintNum = 0;
-    std::string MType, Data, ParseTag;
+  int BarNum = 0, TTextNum = 0, ATextNum = 0, TPromptNum = 0, APromptNum = 0, LineNum = 0, ImageNum = 0, PrintNum = 0;
+  std::string MType, Data, ParseTag;
 };
 
 struct TSorvaneSettings {
-    std::string Data, DebugMode;
-    TFieldValues Label;  // the 28 [Label] keys
-    std::vector<TFieldValues> Bar, TText, AText, Image, Line, TPrompt, APrompt, PrintNum;
+  std::string Data, DebugMode;
+  TFieldValues Label; // the 28 [Label] keys
+  std::vector<TFieldValues> Bar, TText, AText, Image, Line, TPrompt, APrompt, PrintNum;
 };
 
 const TFieldKind& SorvaneKind(const std::string& prefix);
@@ -36,4 +35,4 @@ TSorvaneSettings ReadLabelSettings(const TSorvaneCounts& counts, const std::stri
 // One batch: one label per data line.
 void PrintLabelBatch(const std::string& layoutPath, const std::string& outputPath, TTscLib& lib);
 
-}  // namespace qx::labelprint
+} // namespace qx::labelprint

@@ -27,7 +27,7 @@ TComponent* RootOf(const TPropertyEditor* Editor) {
   return C->Owner() ? C->Owner() : C;
 }
 
-}  // namespace
+} // namespace
 
 // ---- TPropertyEditor ------------------------------------------------------------------------
 
@@ -127,9 +127,12 @@ std::string TCharProperty::GetValue() const {
 
 void TCharProperty::SetValue(const std::string& Value) {
   int64_t V;
-  if (Value.size() == 1) V = static_cast<unsigned char>(Value[0]);
-  else if (Value.size() > 1 && Value[0] == '#') V = StrToInt64(Value.substr(1));
-  else InvalidValue();
+  if (Value.size() == 1)
+    V = static_cast<unsigned char>(Value[0]);
+  else if (Value.size() > 1 && Value[0] == '#')
+    V = StrToInt64(Value.substr(1));
+  else
+    InvalidValue();
   PTypeInfo T = GetPropInfo()->PropType();
   if (V < T->MinValue || V > T->MaxValue)
     throw EPropertyError(Format("Value must be between %d and %d", {T->MinValue, T->MaxValue}));
@@ -140,9 +143,7 @@ TPropertyAttributes TEnumProperty::GetAttributes() const {
   return {paMultiSelect, paValueList, paSortList, paRevertable};
 }
 
-std::string TEnumProperty::GetValue() const {
-  return GetEnumName(GetPropInfo()->PropType(), int(GetOrdValueAt(0)));
-}
+std::string TEnumProperty::GetValue() const { return GetEnumName(GetPropInfo()->PropType(), int(GetOrdValueAt(0))); }
 
 void TEnumProperty::SetValue(const std::string& Value) {
   int V = GetEnumValue(GetPropInfo()->PropType(), Trim(Value));
@@ -164,9 +165,7 @@ void TSetProperty::SetValue(const std::string& Value) {
   uint32_t Bits;
   try {
     Bits = StringToSet(GetPropInfo()->PropType(), Value);
-  } catch (const EPropertyConvertError&) {
-    InvalidValue();
-  }
+  } catch (const EPropertyConvertError&) { InvalidValue(); }
   SetOrdValue(Bits);
 }
 
@@ -193,9 +192,12 @@ std::string TSetElementProperty::GetValue() const {
 
 void TSetElementProperty::SetValue(const std::string& Value) {
   bool On;
-  if (SameText(Trim(Value), "True")) On = true;
-  else if (SameText(Trim(Value), "False")) On = false;
-  else InvalidValue();
+  if (SameText(Trim(Value), "True"))
+    On = true;
+  else if (SameText(Trim(Value), "False"))
+    On = false;
+  else
+    InvalidValue();
   // Each component keeps its other elements.
   for (int i = 0; i < PropCount(); ++i) {
     uint32_t Bits = uint32_t(GetOrdValueAt(i));
@@ -303,7 +305,8 @@ TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const
     case tkWString: return std::make_unique<TStringProperty>(PropCount, Parent);
     case tkClass: {
       TClass C = PropInfo->PropType()->ClassType;
-      if (C && C->InheritsFrom(TComponent::StaticClass())) return std::make_unique<TComponentProperty>(PropCount, Parent);
+      if (C && C->InheritsFrom(TComponent::StaticClass()))
+        return std::make_unique<TComponentProperty>(PropCount, Parent);
       return std::make_unique<TClassProperty>(PropCount, Parent);
     }
     default: return nullptr;

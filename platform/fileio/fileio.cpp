@@ -13,9 +13,9 @@
 // header). Plain C layout so that copies built apart agree on it.
 extern "C" {
 struct QxFileFaultPlan {
-  long count;   // operations since arming
-  long nth;     // 0 when disarmed
-  int kind;     // qx::fileio::Fault
+  long count; // operations since arming
+  long nth;   // 0 when disarmed
+  int kind;   // qx::fileio::Fault
   int fired;
 };
 __attribute__((visibility("default"))) QxFileFaultPlan qx_fileio_fault_plan = {0, 0, 0, 0};
@@ -38,15 +38,13 @@ enum class Outcome { Ok, Fail, Short };
 Outcome Step() {
   QxFileFaultPlan* p = Plan();
   ++p->count;
-  if (p->nth <= 0 || p->count < p->nth)
-    return Outcome::Ok;
+  if (p->nth <= 0 || p->count < p->nth) return Outcome::Ok;
   auto kind = static_cast<Fault>(p->kind);
   if (kind == Fault::FailOnward) {
     p->fired = 1;
     return Outcome::Fail;
   }
-  if (p->count != p->nth)
-    return Outcome::Ok;
+  if (p->count != p->nth) return Outcome::Ok;
   p->fired = 1;
   return kind == Fault::Short ? Outcome::Short : Outcome::Fail;
 }
@@ -61,12 +59,10 @@ int64_t ReadLoop(int fd, char* buf, size_t n) {
   while (done < n) {
     ssize_t r = ::read(fd, buf + done, n - done);
     if (r < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return -1;
     }
-    if (r == 0)
-      break;
+    if (r == 0) break;
     done += static_cast<size_t>(r);
   }
   return static_cast<int64_t>(done);
@@ -77,8 +73,7 @@ bool WriteLoop(int fd, const char* buf, size_t n) {
   while (done < n) {
     ssize_t w = ::write(fd, buf + done, n - done);
     if (w < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return false;
     }
     if (w == 0) {
@@ -90,19 +85,17 @@ bool WriteLoop(int fd, const char* buf, size_t n) {
   return true;
 }
 
-}  // namespace
+} // namespace
 
 File::~File() {
-  if (fd_ >= 0)
-    ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0)
-      ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
     other.fd_ = -1;
   }
@@ -110,11 +103,9 @@ File& File::operator=(File&& other) noexcept {
 }
 
 bool Open(File& f, const std::string& path, Access access) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   int fd = ::open(path.c_str(), (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -127,12 +118,10 @@ bool Open(File& f, const std::string& path, Access access) {
 }
 
 bool Create(File& f, const std::string& path, bool exclusive) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   int flags = O_RDWR | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   f = File();
   f.fd_ = fd;
   return true;
@@ -144,15 +133,13 @@ int64_t Read(File& f, void* buf, size_t n) {
     Injected();
     return -1;
   }
-  if (o == Outcome::Short)
-    n /= 2;
+  if (o == Outcome::Short) n /= 2;
   return ReadLoop(f.Handle(), static_cast<char*>(buf), n);
 }
 
 bool ReadExact(File& f, void* buf, size_t n) {
   int64_t got = Read(f, buf, n);
-  if (got < 0)
-    return false;
+  if (got < 0) return false;
   if (static_cast<size_t>(got) != n) {
     errno = EIO;
     return false;
@@ -162,8 +149,7 @@ bool ReadExact(File& f, void* buf, size_t n) {
 
 bool Write(File& f, const void* buf, size_t n) {
   Outcome o = Step();
-  if (o == Outcome::Fail)
-    return Injected();
+  if (o == Outcome::Fail) return Injected();
   if (o == Outcome::Short) {
     WriteLoop(f.Handle(), static_cast<const char*>(buf), n / 2);
     return Injected();
@@ -172,8 +158,7 @@ bool Write(File& f, const void* buf, size_t n) {
 }
 
 bool Seek(File& f, int64_t offset) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   return ::lseek(f.Handle(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
@@ -183,14 +168,12 @@ int64_t Size(File& f) {
     return -1;
   }
   struct stat st;
-  if (::fstat(f.Handle(), &st) != 0)
-    return -1;
+  if (::fstat(f.Handle(), &st) != 0) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
 bool Flush(File& f) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   return ::fdatasync(f.Handle()) == 0;
 }
 
@@ -198,40 +181,33 @@ bool Close(File& f) {
   int fd = f.fd_;
   f.fd_ = -1;
   bool injected = Step() != Outcome::Ok;
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   bool ok = ::close(fd) == 0;
   return injected ? Injected() : ok;
 }
 
 bool Rename(const std::string& from, const std::string& to) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool Remove(const std::string& path) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   return ::unlink(path.c_str()) == 0;
 }
 
 bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,
               const std::string& modeLike) {
-  if (Step() != Outcome::Ok)
-    return Injected();
+  if (Step() != Outcome::Ok) return Injected();
   std::string name = folder;
-  if (!name.empty() && name.back() != '/')
-    name += '/';
+  if (!name.empty() && name.back() != '/') name += '/';
   name += prefix + "XXXXXX";
   std::vector<char> buf(name.begin(), name.end());
   buf.push_back('\0');
   int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   struct stat st;
-  if (!modeLike.empty() && ::stat(modeLike.c_str(), &st) == 0)
-    ::fchmod(fd, st.st_mode & 07777);
+  if (!modeLike.empty() && ::stat(modeLike.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   f = File();
   f.fd_ = fd;
   path.assign(buf.data());
@@ -252,4 +228,4 @@ long Operations() { return Plan()->count; }
 
 bool FaultFired() { return Plan()->fired != 0; }
 
-}  // namespace qx::fileio
+} // namespace qx::fileio

@@ -12,8 +12,8 @@ namespace qx::labelprint {
 // A failing port open, write or close, or a value the printer language
 // cannot carry. Never swallowed: the programs report it.
 class ELabelPrinterError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // One argument as the journal shows it: numbers bare, texts quoted.
@@ -22,17 +22,17 @@ using TJournalArg = std::variant<int, std::string>;
 // Appends one line per call to the journal file:
 //   name(arg,arg,...)   texts in double quotes, an inner quote doubled.
 class TCallJournal {
-public:
-    explicit TCallJournal(std::string path);
-    ~TCallJournal();
-    TCallJournal(const TCallJournal&) = delete;
-    TCallJournal& operator=(const TCallJournal&) = delete;
-    void Record(const std::string& entry, const std::vector<TJournalArg>& args);
-    static std::string Format(const std::string& entry, const std::vector<TJournalArg>& args);
+ public:
+  explicit TCallJournal(std::string path);
+  ~TCallJournal();
+  TCallJournal(const TCallJournal&) = delete;
+  TCallJournal& operator=(const TCallJournal&) = delete;
+  void Record(const std::string& entry, const std::vector<TJournalArg>& args);
+  static std::string Format(const std::string& entry, const std::vector<TJournalArg>& args);
 
-private:
-    std::string path_;
-    int fd_ = -1;
+ private:
+  std::string path_;
+  int fd_ = -1;
 };
 
 // Where a port name sends the printer's bytes. QX_LABEL_DEVICE, when set,
@@ -40,8 +40,8 @@ private:
 // queue) is a raw print queue; a name with a "/" is a file or device; a
 // number N is /dev/usb/lpN; any other name is the print queue of that name.
 struct TPortTarget {
-    enum class Kind { Path, Queue } kind = Kind::Path;
-    std::string name;  // path, or queue ("" = default queue)
+  enum class Kind { Path, Queue } kind = Kind::Path;
+  std::string name; // path, or queue ("" = default queue)
 };
 TPortTarget ResolvePortTarget(const std::string& port);
 
@@ -49,18 +49,18 @@ TPortTarget ResolvePortTarget(const std::string& port);
 // (files are appended to); a print queue gets the whole stream at Close,
 // through "lp -o raw" run with an argv (never a shell).
 class TPrinterPort {
-public:
-    ~TPrinterPort();
-    void Open(const std::string& port);
-    void Write(const std::string& bytes);
-    void Close();
-    bool IsOpen() const { return open_; }
+ public:
+  ~TPrinterPort();
+  void Open(const std::string& port);
+  void Write(const std::string& bytes);
+  void Close();
+  bool IsOpen() const { return open_; }
 
-private:
-    TPortTarget target_;
-    bool open_ = false;
-    int fd_ = -1;
-    std::string pending_;
+ private:
+  TPortTarget target_;
+  bool open_ = false;
+  int fd_ = -1;
+  std::string pending_;
 };
 
 // Text for the printer: UTF-8 converted to the printer's code page,
@@ -69,4 +69,4 @@ private:
 // command. A character the code page lacks is an error, not a silent "?".
 std::string PrinterText(const std::string& utf8);
 
-}  // namespace qx::labelprint
+} // namespace qx::labelprint

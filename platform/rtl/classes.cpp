@@ -186,14 +186,14 @@ std::string TPersistent::GetNamePath() const { return ClassName(); }
 
 // ---- TComponent -----------------------------------------------------------------------
 QX_BEGIN_CLASS(TComponent, "Classes")
-  b.Property("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
-  b.Property("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
+b.Property("Name", &TComponent::Name, &TComponent::SetName).Stored(false);
+b.Property("Tag", &TComponent::Tag, &TComponent::SetTag).Default(0);
 QX_END_CLASS(TComponent)
 
 namespace qxrtl_detail {
 bool TakeDeferInsert(TComponent* C);
 void ForgetDeferred(TComponent* C);
-}
+} // namespace qxrtl_detail
 
 TComponent::TComponent(TComponent* AOwner) {
   // The outermost component of a class-reference creation is announced once
@@ -324,7 +324,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (!AComponent || AComponent == this) return;
-  if (FOwner && AComponent->FOwner == FOwner) return;  // siblings hear through the owner
+  if (FOwner && AComponent->FOwner == FOwner) return; // siblings hear through the owner
   if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
     FFreeNotifies.push_back(AComponent);
     AComponent->FreeNotification(this);
@@ -366,25 +366,33 @@ std::string TComponent::GetNamePath() const { return FName; }
 void TComponent::Loaded() { FComponentState.Exclude(csLoading); }
 
 void TComponent::SetDesigning(bool Value, bool SetChildren) {
-  if (Value) FComponentState.Include(csDesigning);
-  else FComponentState.Exclude(csDesigning);
+  if (Value)
+    FComponentState.Include(csDesigning);
+  else
+    FComponentState.Exclude(csDesigning);
   if (SetChildren)
     for (TComponent* C : FComponents) C->SetDesigning(Value, true);
 }
 
 void TComponent::SetInline(bool Value) {
-  if (Value) FComponentState.Include(csInline);
-  else FComponentState.Exclude(csInline);
+  if (Value)
+    FComponentState.Include(csInline);
+  else
+    FComponentState.Exclude(csInline);
 }
 
 void TComponent::SetDesignInstance(bool Value) {
-  if (Value) FComponentState.Include(csDesignInstance);
-  else FComponentState.Exclude(csDesignInstance);
+  if (Value)
+    FComponentState.Include(csDesignInstance);
+  else
+    FComponentState.Exclude(csDesignInstance);
 }
 
 void TComponent::SetAncestor(bool Value) {
-  if (Value) FComponentState.Include(csAncestor);
-  else FComponentState.Exclude(csAncestor);
+  if (Value)
+    FComponentState.Include(csAncestor);
+  else
+    FComponentState.Exclude(csAncestor);
   for (TComponent* C : FComponents) C->SetAncestor(Value);
 }
 

@@ -145,7 +145,8 @@ void SaveFileSafely(const std::string& FileName, const std::function<void(TStrea
   if (Fd < 0) throw EFCreateError("Cannot create file %s", {FileName});
   struct stat Old;
   mode_t Mode = 0666;
-  if (::stat(FileName.c_str(), &Old) == 0) Mode = Old.st_mode & 07777;
+  if (::stat(FileName.c_str(), &Old) == 0)
+    Mode = Old.st_mode & 07777;
   else {
     mode_t Mask = ::umask(0);
     ::umask(Mask);
@@ -202,8 +203,7 @@ int32_t TMemoryStream::Write(const void* Buffer, int32_t Count) {
   int64_t Pos = FPosition + Count;
   if (Pos > FSize) {
     if (Pos > FCapacity) SetCapacity((Pos + 0x1FFF) & ~int64_t(0x1FFF));
-    if (FPosition > FSize)
-      std::memset(static_cast<char*>(FMemory) + FSize, 0, static_cast<size_t>(FPosition - FSize));
+    if (FPosition > FSize) std::memset(static_cast<char*>(FMemory) + FSize, 0, static_cast<size_t>(FPosition - FSize));
     FSize = Pos;
   }
   std::memcpy(static_cast<char*>(FMemory) + FPosition, Buffer, Count);

@@ -227,9 +227,7 @@ void TStrings::SetDelimitedText(const std::string& Value) {
       while (Blank(P)) ++P;
       if (P < Value.size() && Value[P] == Delimiter) {
         if (P + 1 >= Value.size() || Value[P + 1] == 0) Add("");
-        do {
-          ++P;
-        } while (Blank(P));
+        do { ++P; } while (Blank(P));
       }
     }
   } catch (...) {
@@ -415,7 +413,7 @@ int StringListCompareStrings(TStringList* List, int Index1, int Index2) {
   return List->CaseSensitive() ? AnsiCompareStr(List->Get(Index1), List->Get(Index2))
                                : AnsiCompareText(List->Get(Index1), List->Get(Index2));
 }
-}  // namespace
+} // namespace
 
 void TStringList::Sort() { CustomSort(StringListCompareStrings); }
 
@@ -437,8 +435,10 @@ void TStringList::QuickSort(int L, int R, TStringListSortCompare Compare) {
       while (Compare(this, J, P) > 0) --J;
       if (I <= J) {
         ExchangeItems(I, J);
-        if (P == I) P = J;
-        else if (P == J) P = I;
+        if (P == I)
+          P = J;
+        else if (P == J)
+          P = I;
         ++I;
         --J;
       }

@@ -46,7 +46,7 @@ std::string Convert(const std::string& In, const std::string& To, const std::str
         if ((static_cast<unsigned char>(InP[K]) & 0xC0) != 0x80) Whole = false;
       Skip = Whole ? Len : 1;
     } else if (errno == EINVAL) {
-      Skip = InLeft;  // truncated multi-byte sequence at the end
+      Skip = InLeft; // truncated multi-byte sequence at the end
     }
     Out += Replacement;
     InP += Skip;
@@ -56,7 +56,7 @@ std::string Convert(const std::string& In, const std::string& To, const std::str
   iconv_close(CD);
   return Out;
 }
-}  // namespace
+} // namespace
 
 void SetLegacyCodePage(const std::string& CodePage) {
   std::string C = Normalise(CodePage);

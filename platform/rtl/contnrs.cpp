@@ -4,7 +4,7 @@ QX_IMPLEMENT_CLASS(TObjectList, "Contnrs")
 QX_IMPLEMENT_CLASS(TComponentList, "Contnrs")
 QX_IMPLEMENT_CLASS(TClassList, "Contnrs")
 
-TObjectList::~TObjectList() { Clear(); }  // here, while Notify still frees
+TObjectList::~TObjectList() { Clear(); } // here, while Notify still frees
 
 void TObjectList::Notify(void* Ptr, TListNotification Action) {
   if (FOwnsObjects && Action == lnDeleted) static_cast<TObject*>(Ptr)->Free();

@@ -11,11 +11,12 @@ ffi_type* TypeOf(TFfiKind K) {
     case TFfiKind::Int32: return &ffi_type_sint32;
     case TFfiKind::Int64: return &ffi_type_sint64;
     case TFfiKind::Double: return &ffi_type_double;
-    case TFfiKind::Pointer: case TFfiKind::String: return &ffi_type_pointer;
+    case TFfiKind::Pointer:
+    case TFfiKind::String: return &ffi_type_pointer;
   }
   return &ffi_type_void;
 }
-}  // namespace
+} // namespace
 
 TFfiValue FfiCall(void* Fn, const std::vector<TFfiValue>& Args, TFfiKind Result) {
   if (!Fn) throw EInvalidOperation("Native function address is nil");
@@ -32,11 +33,26 @@ TFfiValue FfiCall(void* Fn, const std::vector<TFfiValue>& Args, TFfiKind Result)
     Types[K] = TypeOf(A.Kind);
     switch (A.Kind) {
       case TFfiKind::Void: throw EInvalidOperation("Native call argument %d has no type", {static_cast<int>(K + 1)});
-      case TFfiKind::Int32: I32[K] = static_cast<int32_t>(A.I); Values[K] = &I32[K]; break;
-      case TFfiKind::Int64: I64[K] = A.I; Values[K] = &I64[K]; break;
-      case TFfiKind::Double: Dbl[K] = A.D; Values[K] = &Dbl[K]; break;
-      case TFfiKind::Pointer: Ptr[K] = A.P; Values[K] = &Ptr[K]; break;
-      case TFfiKind::String: Ptr[K] = const_cast<char*>(A.S.c_str()); Values[K] = &Ptr[K]; break;
+      case TFfiKind::Int32:
+        I32[K] = static_cast<int32_t>(A.I);
+        Values[K] = &I32[K];
+        break;
+      case TFfiKind::Int64:
+        I64[K] = A.I;
+        Values[K] = &I64[K];
+        break;
+      case TFfiKind::Double:
+        Dbl[K] = A.D;
+        Values[K] = &Dbl[K];
+        break;
+      case TFfiKind::Pointer:
+        Ptr[K] = A.P;
+        Values[K] = &Ptr[K];
+        break;
+      case TFfiKind::String:
+        Ptr[K] = const_cast<char*>(A.S.c_str());
+        Values[K] = &Ptr[K];
+        break;
     }
   }
   ffi_cif Cif;

@@ -26,7 +26,7 @@ std::map<int, TFindGlobalComponent>& GlobalFinders() {
   return M;
 }
 
-}  // namespace
+} // namespace
 
 // Drops the waiting references of a component that is freed (the root they belong to, or the
 // component whose property waits).
@@ -53,7 +53,7 @@ TFixupGuard* Guard() {
   return G;
 }
 
-}  // namespace
+} // namespace
 
 void filer_internal::AddGlobalFixup(TPersistent* Instance, PPropInfo Prop, TComponent* Root,
                                     const std::string& RootName, const std::string& Path) {
@@ -194,7 +194,7 @@ void FixupResourceHeader(TStream* Stream, int64_t SizePos) {
   Stream->SetPosition(End);
 }
 
-}  // namespace
+} // namespace
 
 TComponent* ReadComponentFromStream(TStream* Stream, TComponent* Instance) {
   TReader R(Stream);
@@ -219,8 +219,7 @@ void WriteComponentRes(TStream* Stream, const std::string& ResName, TComponent* 
   WriteDescendentRes(Stream, ResName, Instance, nullptr);
 }
 
-void WriteDescendentRes(TStream* Stream, const std::string& ResName, TComponent* Instance,
-                        TComponent* Ancestor) {
+void WriteDescendentRes(TStream* Stream, const std::string& ResName, TComponent* Instance, TComponent* Ancestor) {
   int64_t SizePos;
   WriteResourceHeader(Stream, ResName, SizePos);
   WriteDescendentToStream(Stream, Instance, Ancestor);
@@ -231,9 +230,7 @@ void ObjectBinaryToText(TStream* Input, TStream* Output) {
   std::string Text;
   try {
     Text = qx::rtl::ObjectBinaryToText(ReadRest(Input));
-  } catch (const qx::rtl::EFormImageError& E) {
-    throw EReadError(E.what());
-  }
+  } catch (const qx::rtl::EFormImageError& E) { throw EReadError(E.what()); }
   WriteAll(Output, Text);
 }
 
@@ -241,9 +238,7 @@ void ObjectTextToBinary(TStream* Input, TStream* Output) {
   std::string Bin;
   try {
     Bin = qx::rtl::ObjectTextToBinary(ReadRest(Input));
-  } catch (const qx::rtl::EFormImageError& E) {
-    throw EParserError(E.what());
-  }
+  } catch (const qx::rtl::EFormImageError& E) { throw EParserError(E.what()); }
   WriteAll(Output, Bin);
 }
 
@@ -251,9 +246,7 @@ void ObjectResourceToText(TStream* Input, TStream* Output) {
   std::string Text;
   try {
     Text = qx::rtl::ObjectResourceToText(ReadRest(Input));
-  } catch (const qx::rtl::EFormImageError& E) {
-    throw EReadError(E.what());
-  }
+  } catch (const qx::rtl::EFormImageError& E) { throw EReadError(E.what()); }
   WriteAll(Output, Text);
 }
 
@@ -261,9 +254,7 @@ void ObjectTextToResource(TStream* Input, TStream* Output) {
   std::string Bin;
   try {
     Bin = qx::rtl::ObjectTextToResource(ReadRest(Input));
-  } catch (const qx::rtl::EFormImageError& E) {
-    throw EParserError(E.what());
-  }
+  } catch (const qx::rtl::EFormImageError& E) { throw EParserError(E.what()); }
   WriteAll(Output, Bin);
 }
 
@@ -279,10 +270,8 @@ void TComponent::DefineProperties(TFiler* Filer) {
   };
   Filer->DefineProperty(
       "Left", [setWord](TReader* R) { setWord(0, R->ReadInteger()); },
-      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 0)); },
-      word(FDesignInfo, 0) != word(Info, 0));
+      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 0)); }, word(FDesignInfo, 0) != word(Info, 0));
   Filer->DefineProperty(
       "Top", [setWord](TReader* R) { setWord(16, R->ReadInteger()); },
-      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 16)); },
-      word(FDesignInfo, 16) != word(Info, 16));
+      [this, word](TWriter* W) { W->WriteInteger(word(FDesignInfo, 16)); }, word(FDesignInfo, 16) != word(Info, 16));
 }

@@ -21,4 +21,4 @@ const TIntConsts* FindIntConsts(PTypeInfo T);
 void AddGlobalFixup(TPersistent* Instance, PPropInfo Prop, TComponent* Root, const std::string& RootName,
                     const std::string& Path);
 
-}  // namespace filer_internal
+} // namespace filer_internal

@@ -19,13 +19,12 @@ EFormTextError::EFormTextError(const std::string& Msg, int L)
     : EFormImageError("Line " + std::to_string(L) + ": " + Msg), Line(L) {}
 
 bool TImageValue::operator==(const TImageValue& O) const {
-  return Type == O.Type && Int == O.Int && Bytes == O.Bytes && Set == O.Set && List == O.List &&
-         Items == O.Items;
+  return Type == O.Type && Int == O.Int && Bytes == O.Bytes && Set == O.Set && List == O.List && Items == O.Items;
 }
 
 bool TImageObject::operator==(const TImageObject& O) const {
-  return Flags == O.Flags && (!(Flags & ffChildPos) || ChildPos == O.ChildPos) &&
-         ClassName == O.ClassName && Name == O.Name && Props == O.Props && Children == O.Children;
+  return Flags == O.Flags && (!(Flags & ffChildPos) || ChildPos == O.ChildPos) && ClassName == O.ClassName &&
+         Name == O.Name && Props == O.Props && Children == O.Children;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -47,7 +46,7 @@ std::string EncodeExtended(long double V) {
     Mant = 0x8000000000000000ull;
   } else if (A != 0) {
     int E = 0;
-    long double M = std::frexp(A, &E);  // [0.5, 1)
+    long double M = std::frexp(A, &E); // [0.5, 1)
     Mant = static_cast<uint64_t>(std::ldexp(M, 64));
     SignExp |= static_cast<uint16_t>(E - 1 + 16383);
   }
@@ -375,8 +374,7 @@ void ReadValueInto(TImageCursor& C, TImageValue& V, int Depth) {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case vaNil:
-      break;
+    case vaNil: break;
     case vaList:
       while (C.Peek() != 0) {
         V.List.emplace_back();
@@ -387,22 +385,16 @@ void ReadValueInto(TImageCursor& C, TImageValue& V, int Depth) {
     case vaInt8:
     case vaInt16:
     case vaInt32:
-    case vaInt64:
-      ReadIntInto(C, T, V);
-      break;
+    case vaInt64: ReadIntInto(C, T, V); break;
     case vaExtended: V.Bytes = C.Take(10); break;
     case vaSingle: V.Bytes = C.Take(4); break;
     case vaDate: V.Bytes = C.Take(8); break;
     case vaCurrency: V.Int = static_cast<int64_t>(C.Uint(8)); break;
     case vaString:
-    case vaIdent:
-      V.Bytes = C.ShortStr();
-      break;
+    case vaIdent: V.Bytes = C.ShortStr(); break;
     case vaLString:
     case vaUTF8String:
-    case vaBinary:
-      V.Bytes = C.Take(C.Uint(4));
-      break;
+    case vaBinary: V.Bytes = C.Take(C.Uint(4)); break;
     case vaWString: {
       uint64_t N = C.Uint(4);
       if (N > C.Remaining() / 2) C.Fail("unexpected end of image");
@@ -430,8 +422,7 @@ void ReadValueInto(TImageCursor& C, TImageValue& V, int Depth) {
       }
       C.Byte();
       break;
-    default:
-      C.Fail("unknown value type " + std::to_string(static_cast<int>(T)));
+    default: C.Fail("unknown value type " + std::to_string(static_cast<int>(T)));
   }
 }
 
@@ -505,19 +496,15 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
     case vaInt8:
     case vaInt16:
     case vaInt32:
-    case vaInt64:
-      WriteIntTo(W, V);
-      return;
-    default:
-      break;
+    case vaInt64: WriteIntTo(W, V); return;
+    default: break;
   }
   W.Byte(V.Type);
   switch (V.Type) {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case vaNil:
-      break;
+    case vaNil: break;
     case vaList:
       for (const auto& E : V.List) {
         if (E.Type == vaNull) throw EFormImageError("Null cannot stand in a list");
@@ -525,14 +512,21 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
       }
       W.Byte(0);
       break;
-    case vaExtended: CheckSize(V.Bytes, 10); W.Buf += V.Bytes; break;
-    case vaSingle: CheckSize(V.Bytes, 4); W.Buf += V.Bytes; break;
-    case vaDate: CheckSize(V.Bytes, 8); W.Buf += V.Bytes; break;
+    case vaExtended:
+      CheckSize(V.Bytes, 10);
+      W.Buf += V.Bytes;
+      break;
+    case vaSingle:
+      CheckSize(V.Bytes, 4);
+      W.Buf += V.Bytes;
+      break;
+    case vaDate:
+      CheckSize(V.Bytes, 8);
+      W.Buf += V.Bytes;
+      break;
     case vaCurrency: W.Uint(static_cast<uint64_t>(V.Int), 8); break;
     case vaString:
-    case vaIdent:
-      W.ShortStr(V.Bytes);
-      break;
+    case vaIdent: W.ShortStr(V.Bytes); break;
     case vaLString:
     case vaUTF8String:
     case vaBinary:
@@ -558,8 +552,7 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
       }
       W.Byte(0);
       break;
-    default:
-      throw EFormImageError("unknown value type " + std::to_string(static_cast<int>(V.Type)));
+    default: throw EFormImageError("unknown value type " + std::to_string(static_cast<int>(V.Type)));
   }
 }
 
@@ -691,9 +684,7 @@ void WriteValueText(TTextOut& T, const TImageValue& V) {
     case vaInt8:
     case vaInt16:
     case vaInt32:
-    case vaInt64:
-      T.Str(std::to_string(V.Int));
-      break;
+    case vaInt64: T.Str(std::to_string(V.Int)); break;
     case vaExtended: T.Str(FormatExtended(V.Bytes)); break;
     case vaSingle: T.Str(FormatSingle(FromRaw<float>(V.Bytes)) + "s"); break;
     case vaDate: T.Str(FormatDouble(FromRaw<double>(V.Bytes)) + "d"); break;
@@ -701,9 +692,7 @@ void WriteValueText(TTextOut& T, const TImageValue& V) {
     case vaString:
     case vaLString:
     case vaUTF8String:
-    case vaWString:
-      WriteStringText(T, V);
-      break;
+    case vaWString: WriteStringText(T, V); break;
     case vaBinary: {
       static const char Hex[] = "0123456789ABCDEF";
       T.Str("{");
@@ -754,8 +743,7 @@ void WriteValueText(TTextOut& T, const TImageValue& V) {
       --T.Level;
       T.Str(">");
       break;
-    default:
-      throw EFormImageError("unknown value type " + std::to_string(static_cast<int>(V.Type)));
+    default: throw EFormImageError("unknown value type " + std::to_string(static_cast<int>(V.Type)));
   }
 }
 
@@ -786,8 +774,8 @@ enum class TTok { End, Symbol, Integer, Float, String, Char };
 
 struct TToken {
   TTok Kind = TTok::End;
-  std::string Text;      // symbol, number text, or the character
-  char FloatType = 0;    // 's', 'c', 'd' suffix of a number
+  std::string Text;   // symbol, number text, or the character
+  char FloatType = 0; // 's', 'c', 'd' suffix of a number
   int64_t IntVal = 0;
   // String: code units in order; Raw marks characters that stood literally inside quotes.
   std::vector<uint32_t> Units;
@@ -804,9 +792,7 @@ class TFormParser {
 
   [[noreturn]] void Error(const std::string& Msg) const { throw EFormTextError(Msg, Tok.Line); }
 
-  bool IsSymbol(const char* S) const {
-    return Tok.Kind == TTok::Symbol && strcasecmp(Tok.Text.c_str(), S) == 0;
-  }
+  bool IsSymbol(const char* S) const { return Tok.Kind == TTok::Symbol && strcasecmp(Tok.Text.c_str(), S) == 0; }
   bool IsChar(char C) const { return Tok.Kind == TTok::Char && Tok.Text[0] == C; }
   void ExpectChar(char C) {
     if (!IsChar(C)) Error(std::string("'") + C + "' expected");
@@ -848,8 +834,7 @@ class TFormParser {
     if (std::isdigit(static_cast<unsigned char>(C)) ||
         ((C == '-' || C == '+') && Pos + 1 < Src.size() &&
          (std::isdigit(static_cast<unsigned char>(Src[Pos + 1])) ||
-          (Src[Pos + 1] == '.' && Pos + 2 < Src.size() &&
-           std::isdigit(static_cast<unsigned char>(Src[Pos + 2])))))) {
+          (Src[Pos + 1] == '.' && Pos + 2 < Src.size() && std::isdigit(static_cast<unsigned char>(Src[Pos + 2])))))) {
       ReadNumber();
       return;
     }
@@ -886,12 +871,8 @@ class TFormParser {
   TToken Tok;
 
  private:
-  static bool IsIdentStart(char C) {
-    return std::isalpha(static_cast<unsigned char>(C)) || C == '_';
-  }
-  static bool IsIdentChar(char C) {
-    return std::isalnum(static_cast<unsigned char>(C)) || C == '_';
-  }
+  static bool IsIdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
+  static bool IsIdentChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
   static int HexDigit(char C) {
     if (C >= '0' && C <= '9') return C - '0';
     if (C >= 'a' && C <= 'f') return C - 'a' + 10;
@@ -940,8 +921,7 @@ class TFormParser {
     Tok.Text = Src.substr(S, Pos - S);
     if (Pos < Src.size()) {
       char C = static_cast<char>(std::tolower(static_cast<unsigned char>(Src[Pos])));
-      if ((C == 's' || C == 'c' || C == 'd') &&
-          (Pos + 1 >= Src.size() || !IsIdentChar(Src[Pos + 1]))) {
+      if ((C == 's' || C == 'c' || C == 'd') && (Pos + 1 >= Src.size() || !IsIdentChar(Src[Pos + 1]))) {
         Tok.FloatType = C;
         IsFloat = true;
         ++Pos;
@@ -967,8 +947,7 @@ class TFormParser {
       if (C == '\'') {
         ++Pos;
         while (true) {
-          if (Pos >= Src.size() || Src[Pos] == '\n' || Src[Pos] == '\r')
-            Error("Unterminated string");
+          if (Pos >= Src.size() || Src[Pos] == '\n' || Src[Pos] == '\r') Error("Unterminated string");
           char D = Src[Pos];
           if (D == '\'') {
             if (Pos + 1 < Src.size() && Src[Pos + 1] == '\'') {
@@ -999,11 +978,9 @@ class TFormParser {
         if (Pos < Src.size() && Src[Pos] == '$') {
           ++Pos;
           S = Pos;
-          while (Pos < Src.size() && HexDigit(Src[Pos]) >= 0 && V <= 0x10FFFF)
-            V = V * 16 + HexDigit(Src[Pos++]);
+          while (Pos < Src.size() && HexDigit(Src[Pos]) >= 0 && V <= 0x10FFFF) V = V * 16 + HexDigit(Src[Pos++]);
         } else {
-          while (Pos < Src.size() && std::isdigit(static_cast<unsigned char>(Src[Pos])) &&
-                 V <= 0x10FFFF)
+          while (Pos < Src.size() && std::isdigit(static_cast<unsigned char>(Src[Pos])) && V <= 0x10FFFF)
             V = V * 10 + (Src[Pos++] - '0');
         }
         if (Pos == S || V > 0x10FFFF) Error("Invalid character code");
@@ -1052,9 +1029,7 @@ class TTextToTree {
   }
 
  private:
-  bool AtObjectStart() const {
-    return P.IsSymbol("object") || P.IsSymbol("inherited") || P.IsSymbol("inline");
-  }
+  bool AtObjectStart() const { return P.IsSymbol("object") || P.IsSymbol("inherited") || P.IsSymbol("inline"); }
 
   void ParseObject(TImageObject& O, int Depth) {
     if (Depth > MaxImageNesting) P.Error("Nesting too deep");
@@ -1159,10 +1134,8 @@ class TTextToTree {
         }
         return V;
       }
-      case TTok::Char:
-        break;
-      case TTok::End:
-        P.Error("Value expected");
+      case TTok::Char: break;
+      case TTok::End: P.Error("Value expected");
     }
     char C = P.Tok.Text[0];
     if (C == '[') {
@@ -1229,14 +1202,11 @@ class TTextToTree {
       case 'c': {
         V.Type = vaCurrency;
         long double D = std::strtold(T.Text.c_str(), nullptr);
-        if (!(D >= -9.2233720368547758e18L && D < 9.2233720368547758e18L))
-          P.Error("Currency value out of range");
+        if (!(D >= -9.2233720368547758e18L && D < 9.2233720368547758e18L)) P.Error("Currency value out of range");
         V.Int = std::llround(D);
         break;
       }
-      default:
-        V.Type = vaExtended;
-        V.Bytes = ParseExtendedText(T.Text);
+      default: V.Type = vaExtended; V.Bytes = ParseExtendedText(T.Text);
     }
     return V;
   }
@@ -1246,7 +1216,7 @@ class TTextToTree {
 
 const char Signature[] = "TPF0";
 
-}  // namespace
+} // namespace
 
 TImageValue MakeStringValue(const std::string& S) {
   TImageValue V;
@@ -1307,9 +1277,7 @@ std::string UnwrapResource(const std::string& Bytes) {
     if (C.Uint(2) != 0x1030) C.Fail("bad resource flags");
     uint64_t Size = C.Uint(4);
     return C.Take(Size);
-  } catch (const EFormImageError&) {
-    throw;
-  }
+  } catch (const EFormImageError&) { throw; }
 }
 
 std::string WrapResource(const std::string& Image, const std::string& ResName) {
@@ -1330,9 +1298,7 @@ std::string WrapResource(const std::string& Image, const std::string& ResName) {
   return R + Image;
 }
 
-std::string WrapResource(const std::string& Image) {
-  return WrapResource(Image, ParseImage(Image).ClassName);
-}
+std::string WrapResource(const std::string& Image) { return WrapResource(Image, ParseImage(Image).ClassName); }
 
 std::string ObjectBinaryToText(const std::string& Image) {
   const std::string Img = IsResourceImage(Image) ? UnwrapResource(Image) : Image;
@@ -1350,4 +1316,4 @@ std::string ObjectTextToResource(const std::string& Text) {
   return WrapResource(WriteImage(O), O.ClassName);
 }
 
-}  // namespace qx::rtl
+} // namespace qx::rtl

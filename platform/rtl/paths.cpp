@@ -68,11 +68,13 @@ std::string Resolve(const std::string& Path, const std::string& BaseDir, bool& A
     Out += Name;
     if (E < P.size()) Out += '/';
   }
-  if (Missing) AllFound = false;
-  else if (!Exists(Out.empty() ? "." : Out)) AllFound = false;
+  if (Missing)
+    AllFound = false;
+  else if (!Exists(Out.empty() ? "." : Out))
+    AllFound = false;
   return Out;
 }
-}  // namespace
+} // namespace
 
 std::string ResolvePath(const std::string& Path, const std::string& BaseDir) {
   bool AllFound;

@@ -16,7 +16,7 @@ std::map<std::string, std::string>& BuiltIn() {
   return M;
 }
 
-}  // namespace
+} // namespace
 
 int InstallFormImageProvider(TFormImageProvider Provider) {
   static int NextId = 0;
@@ -60,8 +60,7 @@ bool ReadComponentResource(TComponent* Instance, const std::string& ClassName) {
 bool InitInheritedComponent(TComponent* Instance, TClass RootAncestor) {
   // Ancestor first, so each descendant's image is read over what its ancestors set.
   std::vector<TClass> Chain;
-  for (TClass C = Instance->ClassType(); C && C != TComponent::StaticClass() && C != RootAncestor;
-       C = C->ClassParent())
+  for (TClass C = Instance->ClassType(); C && C != TComponent::StaticClass() && C != RootAncestor; C = C->ClassParent())
     Chain.push_back(C);
   BeginGlobalLoading();
   bool Result = false;

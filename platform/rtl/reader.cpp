@@ -41,7 +41,7 @@ class EValueMismatch : public EReadError {
   using EReadError::EReadError;
 };
 
-}  // namespace
+} // namespace
 
 TReaderErrorPolicy SetReaderErrorPolicy(TReaderErrorPolicy Policy) {
   TReaderErrorPolicy Old = std::move(ErrorPolicy());
@@ -64,7 +64,7 @@ const TIntConsts* FindIntConsts(PTypeInfo T) {
   return nullptr;
 }
 
-}  // namespace filer_internal
+} // namespace filer_internal
 
 void RegisterIntegerConsts(PTypeInfo IntegerType, TIdentToInt IdentToInt, TIntToIdent IntToIdent) {
   filer_internal::IntConsts().push_back({IntegerType, std::move(IdentToInt), std::move(IntToIdent)});
@@ -309,9 +309,7 @@ Variant TReader::ReadVariant() {
     case vaWString: return Variant::FromOleStr(ReadString());
     case vaFalse:
     case vaTrue: return Variant(ReadBoolean());
-    default:
-      SkipValue();
-      PropValueError();
+    default: SkipValue(); PropValueError();
   }
 }
 
@@ -420,20 +418,17 @@ TClass TReader::FindComponentClass(const std::string& ClassName) {
   TClass C = nullptr;
   if (OnFindComponentClass) OnFindComponentClass(this, ClassName, C);
   if (!C) C = GetClass(ClassName);
-  if (!C || !C->InheritsFrom(TComponent::StaticClass()))
-    throw EClassNotFound("Class " + ClassName + " not found");
+  if (!C || !C->InheritsFrom(TComponent::StaticClass())) throw EClassNotFound("Class " + ClassName + " not found");
   return C;
 }
 
-void TReader::DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc&,
-                             bool) {
+void TReader::DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc&, bool) {
   if (FPropName.empty() || !ReadData || !SameText(Name, FPropName)) return;
   FPropName.clear();
   ReadData(this);
 }
 
-void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                                   const TStreamProc&, bool) {
+void TReader::DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc&, bool) {
   if (FPropName.empty() || !ReadData || !SameText(Name, FPropName)) return;
   FPropName.clear();
   if (ReadValue() != vaBinary) {
@@ -515,8 +510,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
         std::string Ident = ReadIdent();
         const filer_internal::TIntConsts* C = filer_internal::FindIntConsts(Type);
         if (!C || !C->IdentToInt || !C->IdentToInt(Ident, V)) PropValueError();
-      } else if (Type->Kind != tkInteger && (T == vaString || T == vaLString || T == vaUTF8String ||
-                                             T == vaWString)) {
+      } else if (Type->Kind != tkInteger && (T == vaString || T == vaLString || T == vaUTF8String || T == vaWString)) {
         std::string S = ReadString();
         if (S.size() != 1) PropValueError();
         V = static_cast<unsigned char>(S[0]);
@@ -555,20 +549,12 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       SetOrdProp(Instance, Prop, Bits);
       break;
     }
-    case tkFloat:
-      SetFloatProp(Instance, Prop, ReadFloat());
-      break;
+    case tkFloat: SetFloatProp(Instance, Prop, ReadFloat()); break;
     case tkString:
     case tkLString:
-    case tkWString:
-      SetStrProp(Instance, Prop, ReadString());
-      break;
-    case tkInt64:
-      SetInt64Prop(Instance, Prop, ReadInt64());
-      break;
-    case tkVariant:
-      SetVariantProp(Instance, Prop, ReadVariant());
-      break;
+    case tkWString: SetStrProp(Instance, Prop, ReadString()); break;
+    case tkInt64: SetInt64Prop(Instance, Prop, ReadInt64()); break;
+    case tkVariant: SetVariantProp(Instance, Prop, ReadVariant()); break;
     case tkMethod: {
       if (NextValue() == vaNil) {
         ReadValue();
@@ -605,9 +591,7 @@ void TReader::ReadPropValue(TPersistent* Instance, PPropInfo Prop) {
       }
       break;
     }
-    default:
-      SkipValue();
-      PropValueError();
+    default: SkipValue(); PropValueError();
   }
 }
 
@@ -665,9 +649,7 @@ void TReader::ReadProperty(TPersistent* AInstance) {
   } catch (const EValueMismatch& E) {
     FPropName.clear();
     Failure = E.Message;
-  } catch (const EReadError&) {
-    throw;
-  } catch (const EFilerError&) {
+  } catch (const EReadError&) { throw; } catch (const EFilerError&) {
     throw;
   } catch (const Exception& E) {
     // A setter refused the value; the value itself was read whole.
@@ -782,14 +764,11 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
           TClass C = nullptr;
           try {
             C = FindComponentClass(CompClass);
-          } catch (const EClassNotFound&) {
-          }
+          } catch (const EClassNotFound&) {}
           Result = FindAncestorComponent(CompName, C);
           FParent = Result->GetParentComponent();
           if (!FParent) FParent = FRoot;
-        } catch (const EReadError& E) {
-          Recover(E.Message);
-        } catch (const EClassNotFound& E) {
+        } catch (const EReadError& E) { Recover(E.Message); } catch (const EClassNotFound& E) {
           Recover(E.Message);
         }
       } else {
@@ -823,8 +802,7 @@ TComponent* TReader::ReadComponent(TComponent* Component) {
       ReadData(Result);
       Result->ExcludeState(csReading);
       if ((Flags & ffChildPos) && FParent) FParent->SetChildOrder(Result, ChildPos);
-      if (FLoaded && std::find(FLoaded->begin(), FLoaded->end(), Result) == FLoaded->end())
-        FLoaded->push_back(Result);
+      if (FLoaded && std::find(FLoaded->begin(), FLoaded->end(), Result) == FLoaded->end()) FLoaded->push_back(Result);
     }
   } catch (...) {
     if (Created && Result) {
@@ -851,7 +829,7 @@ std::string FindUniqueName(TComponent* Root, const std::string& Name) {
   }
 }
 
-}  // namespace
+} // namespace
 
 TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
   ReadSignature();
@@ -873,7 +851,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
       Result->SetName(ReadStr());
     } else {
       Result = ARoot;
-      ReadStr();  // the class name of the image is not checked against the root
+      ReadStr(); // the class name of the image is not checked against the root
       std::string Name = ReadStr();
       if (!Result->ComponentState().Contains(csDesigning)) {
         Result->IncludeState(csLoading);
@@ -911,8 +889,7 @@ TComponent* TReader::ReadRootComponent(TComponent* ARoot) {
   return Result;
 }
 
-void TReader::ReadComponents(TComponent* AOwner, TComponent* AParent,
-                             const std::function<void(TComponent*)>& Proc) {
+void TReader::ReadComponents(TComponent* AOwner, TComponent* AParent, const std::function<void(TComponent*)>& Proc) {
   FRoot = AOwner;
   FLookupRoot = AOwner;
   FOwner = AOwner;

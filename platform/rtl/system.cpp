@@ -97,7 +97,7 @@ void TObject::Free() {
 
 namespace qxrtl_detail {
 TClassRec* NewClassRec(const char* Name, const char* Unit, TClass Parent) {
-  auto* R = new TClassRec();  // lives for the whole run
+  auto* R = new TClassRec(); // lives for the whole run
   R->Name = Name;
   R->Unit = Unit;
   R->Parent = Parent;
@@ -111,11 +111,11 @@ void FinishClassRec(TClassRec*) {}
 namespace {
 // One frame per class-reference creation in progress (they may nest).
 struct TConstructionFrame {
-  bool Open = true;                // the next component constructor takes the frame
-  TComponent* Deferred = nullptr;  // the component whose opInsert waits
+  bool Open = true;               // the next component constructor takes the frame
+  TComponent* Deferred = nullptr; // the component whose opInsert waits
 };
 thread_local std::vector<TConstructionFrame> GFrames;
-}  // namespace
+} // namespace
 void BeginConstruction() { GFrames.push_back({}); }
 void AbortConstruction() {
   if (!GFrames.empty()) GFrames.pop_back();
@@ -165,26 +165,26 @@ TCollection* FactoryCollection(TObject* Arg) {
   if (!C) throw EInvalidCast("Invalid class typecast");
   return C;
 }
-}  // namespace qxrtl_detail
+} // namespace qxrtl_detail
 
 // ---- Registry ----------------------------------------------------------------------
 namespace {
 struct Registry {
   std::vector<TClass> Order;
-  std::map<std::string, TClass> ByName;       // upper-cased class name
-  std::map<std::string, TClass> ByQualified;  // upper-cased "Class::Unit"
+  std::map<std::string, TClass> ByName;      // upper-cased class name
+  std::map<std::string, TClass> ByQualified; // upper-cased "Class::Unit"
 };
 Registry& Reg() {
   static Registry R;
   return R;
 }
-}  // namespace
+} // namespace
 
 void RegisterClass(TClass C) {
   if (!C) return;
   auto& R = Reg();
   std::string Key = UpperCase(C->Name);
-  if (R.ByName.count(Key)) return;  // first registration wins
+  if (R.ByName.count(Key)) return; // first registration wins
   R.ByName[Key] = C;
   R.ByQualified.emplace(UpperCase(C->QualifiedName()), C);
   R.Order.push_back(C);

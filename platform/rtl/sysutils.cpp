@@ -43,14 +43,28 @@ Exception::Exception(const std::string& Fmt, TVarArgs Args) : Message(Format(Fmt
 
 TVarRec::TVarRec(const Variant& V) : Kind(vtString) {
   switch (V.VarType()) {
-    case varSmallint: case varInteger: case varByte: case varShortInt: case varWord: case varBoolean:
-      Kind = vtInteger; I = V.AsInt64(); break;
-    case varLongWord: case varInt64:
-      Kind = vtInt64; I = V.AsInt64(); break;
-    case varSingle: case varDouble: case varCurrency: case varDate:
-      Kind = vtExtended; D = V.AsDouble(); break;
-    default:
-      S = VarToStr(V);
+    case varSmallint:
+    case varInteger:
+    case varByte:
+    case varShortInt:
+    case varWord:
+    case varBoolean:
+      Kind = vtInteger;
+      I = V.AsInt64();
+      break;
+    case varLongWord:
+    case varInt64:
+      Kind = vtInt64;
+      I = V.AsInt64();
+      break;
+    case varSingle:
+    case varDouble:
+    case varCurrency:
+    case varDate:
+      Kind = vtExtended;
+      D = V.AsDouble();
+      break;
+    default: S = VarToStr(V);
   }
 }
 
@@ -74,17 +88,26 @@ bool TryStrToInt64(const std::string& Text, int64_t& Value) {
   if (S[P] == '-' || S[P] == '+') Neg = S[P++] == '-';
   if (P >= S.size()) return false;
   int Base = 10;
-  if (S[P] == '$') { Base = 16; ++P; }
-  else if (P + 1 < S.size() && S[P] == '0' && (S[P + 1] == 'x' || S[P + 1] == 'X')) { Base = 16; P += 2; }
+  if (S[P] == '$') {
+    Base = 16;
+    ++P;
+  } else if (P + 1 < S.size() && S[P] == '0' && (S[P + 1] == 'x' || S[P + 1] == 'X')) {
+    Base = 16;
+    P += 2;
+  }
   if (P >= S.size()) return false;
   unsigned __int128 Acc = 0;
   for (; P < S.size(); ++P) {
     char C = S[P];
     int D;
-    if (C >= '0' && C <= '9') D = C - '0';
-    else if (Base == 16 && C >= 'a' && C <= 'f') D = C - 'a' + 10;
-    else if (Base == 16 && C >= 'A' && C <= 'F') D = C - 'A' + 10;
-    else return false;
+    if (C >= '0' && C <= '9')
+      D = C - '0';
+    else if (Base == 16 && C >= 'a' && C <= 'f')
+      D = C - 'a' + 10;
+    else if (Base == 16 && C >= 'A' && C <= 'F')
+      D = C - 'A' + 10;
+    else
+      return false;
     Acc = Acc * Base + D;
     if (Acc > (static_cast<unsigned __int128>(1) << 64)) return false;
   }
@@ -107,8 +130,7 @@ bool TryStrToInt64(const std::string& Text, int64_t& Value) {
 bool TryStrToInt(const std::string& S, int& Value) {
   int64_t V;
   if (!TryStrToInt64(S, V)) return false;
-  bool Hex = S.find('$') != std::string::npos || S.find('x') != std::string::npos ||
-             S.find('X') != std::string::npos;
+  bool Hex = S.find('$') != std::string::npos || S.find('x') != std::string::npos || S.find('X') != std::string::npos;
   if (Hex && V >= 0 && V <= static_cast<int64_t>(UINT32_MAX)) V = static_cast<int32_t>(static_cast<uint32_t>(V));
   if (V < INT32_MIN || V > INT32_MAX) return false;
   Value = static_cast<int>(V);
@@ -169,26 +191,41 @@ namespace {
 uint32_t DecodeUtf8(const std::string& S, size_t& I) {
   unsigned char C = static_cast<unsigned char>(S[I]);
   int Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
-  if (Len <= 1 || I + Len > S.size()) { ++I; return C | (Len == 1 ? 0 : 0x80000000u); }
+  if (Len <= 1 || I + Len > S.size()) {
+    ++I;
+    return C | (Len == 1 ? 0 : 0x80000000u);
+  }
   uint32_t Cp = C & (0x7F >> Len);
   for (int K = 1; K < Len; ++K) {
     unsigned char N = static_cast<unsigned char>(S[I + K]);
-    if ((N & 0xC0) != 0x80) { ++I; return C | 0x80000000u; }
+    if ((N & 0xC0) != 0x80) {
+      ++I;
+      return C | 0x80000000u;
+    }
     Cp = (Cp << 6) | (N & 0x3F);
   }
   I += Len;
   return Cp;
 }
 void EncodeUtf8(uint32_t Cp, std::string& Out) {
-  if (Cp & 0x80000000u) { Out += static_cast<char>(Cp & 0xFF); return; }
-  if (Cp < 0x80) Out += static_cast<char>(Cp);
-  else if (Cp < 0x800) { Out += static_cast<char>(0xC0 | (Cp >> 6)); Out += static_cast<char>(0x80 | (Cp & 0x3F)); }
-  else if (Cp < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Cp >> 12)); Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+  if (Cp & 0x80000000u) {
+    Out += static_cast<char>(Cp & 0xFF);
+    return;
+  }
+  if (Cp < 0x80)
+    Out += static_cast<char>(Cp);
+  else if (Cp < 0x800) {
+    Out += static_cast<char>(0xC0 | (Cp >> 6));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
+  } else if (Cp < 0x10000) {
+    Out += static_cast<char>(0xE0 | (Cp >> 12));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
     Out += static_cast<char>(0x80 | (Cp & 0x3F));
   } else {
-    Out += static_cast<char>(0xF0 | (Cp >> 18)); Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F)); Out += static_cast<char>(0x80 | (Cp & 0x3F));
+    Out += static_cast<char>(0xF0 | (Cp >> 18));
+    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (Cp & 0x3F));
   }
 }
 // Simple case mapping for Latin, Greek and Cyrillic letters.
@@ -220,13 +257,14 @@ uint32_t ToLowerCp(uint32_t C) {
   if (C >= 0x400 && C <= 0x40F) return C + 80;
   return C;
 }
-template <class F> std::string MapUtf8(const std::string& S, F Map) {
+template <class F>
+std::string MapUtf8(const std::string& S, F Map) {
   std::string Out;
   Out.reserve(S.size());
   for (size_t I = 0; I < S.size();) EncodeUtf8(Map(DecodeUtf8(S, I)), Out);
   return Out;
 }
-}  // namespace
+} // namespace
 
 std::string AnsiUpperCase(const std::string& S) { return MapUtf8(S, ToUpperCp); }
 std::string AnsiLowerCase(const std::string& S) { return MapUtf8(S, ToLowerCp); }
@@ -253,15 +291,17 @@ namespace {
 // scripts after Latin.
 const char SymbolOrder[] = " !\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
 
-uint32_t LatinBase(uint32_t C) {  // C upper-cased; 0 when not a Latin letter
+uint32_t LatinBase(uint32_t C) { // C upper-cased; 0 when not a Latin letter
   if (C >= 'A' && C <= 'Z') return C;
-  static const char L1[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUY*S";  // U+00C0..U+00DF
+  static const char L1[] = "AAAAAAACEEEEIIIIDNOOOOO*OUUUUY*S"; // U+00C0..U+00DF
   if (C >= 0xC0 && C <= 0xDF) return L1[C - 0xC0] == '*' ? 0 : static_cast<uint32_t>(L1[C - 0xC0]);
   if (C >= 0x100 && C <= 0x17F) {
-    static const struct { uint32_t From; char Base; } Ranges[] = {
-        {0x100, 'A'}, {0x106, 'C'}, {0x10E, 'D'}, {0x112, 'E'}, {0x11C, 'G'}, {0x124, 'H'}, {0x128, 'I'},
-        {0x134, 'J'}, {0x136, 'K'}, {0x139, 'L'}, {0x143, 'N'}, {0x14C, 'O'}, {0x154, 'R'}, {0x15A, 'S'},
-        {0x162, 'T'}, {0x168, 'U'}, {0x174, 'W'}, {0x176, 'Y'}, {0x179, 'Z'}, {0x17F, 'S'}};
+    static const struct {
+      uint32_t From;
+      char Base;
+    } Ranges[] = {{0x100, 'A'}, {0x106, 'C'}, {0x10E, 'D'}, {0x112, 'E'}, {0x11C, 'G'}, {0x124, 'H'}, {0x128, 'I'},
+                  {0x134, 'J'}, {0x136, 'K'}, {0x139, 'L'}, {0x143, 'N'}, {0x14C, 'O'}, {0x154, 'R'}, {0x15A, 'S'},
+                  {0x162, 'T'}, {0x168, 'U'}, {0x174, 'W'}, {0x176, 'Y'}, {0x179, 'Z'}, {0x17F, 'S'}};
     char Base = 'A';
     for (const auto& R : Ranges)
       if (C >= R.From) Base = R.Base;
@@ -278,7 +318,7 @@ uint64_t Primary(uint32_t C) {
     if (C >= 'A' && C <= 'Z') return (uint64_t(3) << 32) | C;
     const char* P = C ? std::strchr(SymbolOrder, static_cast<int>(C)) : nullptr;
     if (P) return (uint64_t(1) << 32) | (0x100 + static_cast<uint32_t>(P - SymbolOrder));
-    return (uint64_t(1) << 32) | C;  // control characters first
+    return (uint64_t(1) << 32) | C; // control characters first
   }
   if (uint32_t B = LatinBase(C)) return (uint64_t(3) << 32) | B;
   return (uint64_t(4) << 32) | C;
@@ -287,7 +327,7 @@ uint64_t Primary(uint32_t C) {
 bool Special(uint32_t C) { return C == '-' || C == '\''; }
 
 int CompareCollated(const std::string& A, const std::string& B, bool CaseSensitive) {
-  std::vector<uint32_t> RA, RB;  // raw code points
+  std::vector<uint32_t> RA, RB; // raw code points
   for (size_t I = 0; I < A.size();) RA.push_back(DecodeUtf8(A, I));
   for (size_t I = 0; I < B.size();) RB.push_back(DecodeUtf8(B, I));
   std::vector<uint32_t> UA(RA.size()), UB(RB.size());
@@ -332,7 +372,7 @@ int CompareCollated(const std::string& A, const std::string& B, bool CaseSensiti
   if (SA != SB) return SA < SB ? -1 : 1;
   return 0;
 }
-}  // namespace
+} // namespace
 
 int AnsiCompareStr(const std::string& A, const std::string& B) { return CompareCollated(A, B, true); }
 int AnsiCompareText(const std::string& A, const std::string& B) { return CompareCollated(A, B, false); }
@@ -382,7 +422,10 @@ std::string StringReplace(const std::string& S, const std::string& Old, const st
   if (Old.empty()) return S;
   std::string Hay = IgnoreCase ? AnsiUpperCase(S) : S;
   std::string Needle = IgnoreCase ? AnsiUpperCase(Old) : Old;
-  if (Hay.size() != S.size()) { Hay = IgnoreCase ? UpperCase(S) : S; Needle = IgnoreCase ? UpperCase(Old) : Old; }
+  if (Hay.size() != S.size()) {
+    Hay = IgnoreCase ? UpperCase(S) : S;
+    Needle = IgnoreCase ? UpperCase(Old) : Old;
+  }
   std::string R;
   size_t Pos = 0;
   for (;;) {
@@ -430,7 +473,7 @@ namespace {
 [[noreturn]] void FormatError(const std::string& Fmt) {
   throw EConvertError("Format '%s' invalid or incompatible with argument", {Fmt});
 }
-}  // namespace
+} // namespace
 
 std::string Format(const std::string& Fmt, TVarArgs ArgList) {
   std::vector<const TVarRec*> Args;
@@ -441,10 +484,18 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
   size_t I = 0;
   while (I < Fmt.size()) {
     char C = Fmt[I];
-    if (C != '%') { Out += C; ++I; continue; }
+    if (C != '%') {
+      Out += C;
+      ++I;
+      continue;
+    }
     ++I;
     if (I >= Fmt.size()) FormatError(Fmt);
-    if (Fmt[I] == '%') { Out += '%'; ++I; continue; }
+    if (Fmt[I] == '%') {
+      Out += '%';
+      ++I;
+      continue;
+    }
     // [index:] [-] [width] [.prec] type
     auto ReadNum = [&](int& N) -> bool {
       if (I < Fmt.size() && Fmt[I] == '*') {
@@ -474,13 +525,19 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
         ++I;
         ArgIndex = static_cast<size_t>(N);
         N = -1;
-        if (I < Fmt.size() && Fmt[I] == '-') { Left = true; ++I; }
+        if (I < Fmt.size() && Fmt[I] == '-') {
+          Left = true;
+          ++I;
+        }
         if (ReadNum(N)) Width = N;
       } else {
         Width = N;
       }
     } else {
-      if (I < Fmt.size() && Fmt[I] == '-') { Left = true; ++I; }
+      if (I < Fmt.size() && Fmt[I] == '-') {
+        Left = true;
+        ++I;
+      }
       if (ReadNum(N)) Width = N;
     }
     if (I < Fmt.size() && Fmt[I] == '.') {
@@ -495,7 +552,8 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
     const TVarRec& A = *Args[ArgIndex++];
     std::string S;
     switch (T) {
-      case 'd': case 'u': {
+      case 'd':
+      case 'u': {
         if (A.Kind != TVarRec::vtInteger && A.Kind != TVarRec::vtInt64) FormatError(Fmt);
         int64_t V = A.I;
         if (T == 'u' && A.Kind == TVarRec::vtInteger) V = static_cast<uint32_t>(V);
@@ -514,20 +572,33 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
         if (Prec > static_cast<int>(S.size())) S = std::string(Prec - S.size(), '0') + S;
         break;
       }
-      case 'e': case 'f': case 'g': case 'n': case 'm': {
+      case 'e':
+      case 'f':
+      case 'g':
+      case 'n':
+      case 'm': {
         double V;
-        if (A.Kind == TVarRec::vtExtended) V = A.D;
-        else FormatError(Fmt);
-        if (T == 'e') S = FloatToText(V, ffExponent, Prec < 0 ? 15 : Prec, 3, 18);
-        else if (T == 'f') S = FloatToText(V, ffFixed, 18, Prec < 0 ? 2 : Prec, 18);
-        else if (T == 'g') S = FloatToText(V, ffGeneral, Prec < 0 ? 15 : Prec, 3, 18);
-        else if (T == 'n') S = FloatToText(V, ffNumber, 18, Prec < 0 ? 2 : Prec, 18);
-        else S = FloatToText(V, ffCurrency, 18, Prec < 0 ? CurrencyDecimals : Prec, 18);
+        if (A.Kind == TVarRec::vtExtended)
+          V = A.D;
+        else
+          FormatError(Fmt);
+        if (T == 'e')
+          S = FloatToText(V, ffExponent, Prec < 0 ? 15 : Prec, 3, 18);
+        else if (T == 'f')
+          S = FloatToText(V, ffFixed, 18, Prec < 0 ? 2 : Prec, 18);
+        else if (T == 'g')
+          S = FloatToText(V, ffGeneral, Prec < 0 ? 15 : Prec, 3, 18);
+        else if (T == 'n')
+          S = FloatToText(V, ffNumber, 18, Prec < 0 ? 2 : Prec, 18);
+        else
+          S = FloatToText(V, ffCurrency, 18, Prec < 0 ? CurrencyDecimals : Prec, 18);
         break;
       }
       case 's': {
-        if (A.Kind == TVarRec::vtString || A.Kind == TVarRec::vtChar) S = A.S;
-        else FormatError(Fmt);
+        if (A.Kind == TVarRec::vtString || A.Kind == TVarRec::vtChar)
+          S = A.S;
+        else
+          FormatError(Fmt);
         if (Prec >= 0 && Prec < static_cast<int>(S.size())) S.resize(Prec);
         break;
       }
@@ -539,8 +610,7 @@ std::string Format(const std::string& Fmt, TVarArgs ArgList) {
         S = Buf;
         break;
       }
-      default:
-        FormatError(Fmt);
+      default: FormatError(Fmt);
     }
     if (Width > static_cast<int>(S.size())) {
       std::string Pad(Width - S.size(), ' ');
@@ -557,7 +627,7 @@ size_t LastDelim(const std::string& S) {
   size_t P = S.find_last_of("/\\");
   return P;
 }
-}  // namespace
+} // namespace
 
 std::string ExtractFilePath(const std::string& FileName) {
   size_t P = LastDelim(FileName);

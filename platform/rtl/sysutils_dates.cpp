@@ -14,8 +14,7 @@ std::string ShortTimeFormat = "h:nn AMPM";
 std::string LongTimeFormat = "h:nn:ss AMPM";
 std::string TimeAMString = "AM";
 std::string TimePMString = "PM";
-std::string ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+std::string ShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 std::string LongMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 std::string ShortDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -47,8 +46,7 @@ TDateTime EncodeDate(int Year, int Month, int Day) {
 }
 
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time) {
-  if (Hour < 0 || Hour >= 24 || Min < 0 || Min >= 60 || Sec < 0 || Sec >= 60 || MSec < 0 || MSec >= 1000)
-    return false;
+  if (Hour < 0 || Hour >= 24 || Min < 0 || Min >= 60 || Sec < 0 || Sec >= 60 || MSec < 0 || MSec >= 1000) return false;
   Time = (Hour * 3600000.0 + Min * 60000.0 + Sec * 1000.0 + MSec) / MSecsPerDay;
   return true;
 }
@@ -70,7 +68,7 @@ int64_t ToMSecs(TDateTime DT) {
   int64_t MS = static_cast<int64_t>(std::llround(Frac * MSecsPerDay));
   return (static_cast<int64_t>(Days) + DateDelta) * 86400000LL + MS;
 }
-}  // namespace
+} // namespace
 
 void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day) {
   int64_t T = ToMSecs(Date) / 86400000LL;
@@ -78,7 +76,7 @@ void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day) {
     Year = Month = Day = 0;
     return;
   }
-  --T;  // days since 0001-01-01
+  --T; // days since 0001-01-01
   int64_t Y = 1;
   int64_t N400 = T / 146097;
   T %= 146097;
@@ -153,8 +151,8 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
       if (C == '\'' || C == '"') {
         size_t E = U.find(C, I + 1);
         I = E == std::string::npos ? U.size() : E;
-      } else if (C == 'A' && (U.compare(I, 5, "AM/PM") == 0 || U.compare(I, 3, "A/P") == 0 ||
-                              U.compare(I, 4, "AMPM") == 0)) {
+      } else if (C == 'A' &&
+                 (U.compare(I, 5, "AM/PM") == 0 || U.compare(I, 3, "A/P") == 0 || U.compare(I, 4, "AMPM") == 0)) {
         Use12 = true;
       }
     }
@@ -165,8 +163,7 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
     char C = Fmt[I];
     char U = static_cast<char>(C >= 'a' && C <= 'z' ? C - 32 : C);
     size_t Run = 1;
-    while (I + Run < Fmt.size() && (Fmt[I + Run] | 0x20) == (C | 0x20) && (C | 0x20) >= 'a' && (C | 0x20) <= 'z')
-      ++Run;
+    while (I + Run < Fmt.size() && (Fmt[I + Run] | 0x20) == (C | 0x20) && (C | 0x20) >= 'a' && (C | 0x20) <= 'z') ++Run;
     switch (U) {
       case 'Y':
         Out += Run <= 2 ? Pad(Year % 100, 2) : Pad(Year, 4);
@@ -176,25 +173,35 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
       case 'M':
         if (LastWasHour && Run <= 2) {
           Out += Run == 1 ? std::to_string(Min) : Pad(Min, 2);
-        } else if (Run == 1) Out += std::to_string(Month);
-        else if (Run == 2) Out += Pad(Month, 2);
+        } else if (Run == 1)
+          Out += std::to_string(Month);
+        else if (Run == 2)
+          Out += Pad(Month, 2);
         else if (Month < 1 || Month > 12) {
           // Outside the calendar: no name.
-        } else if (Run == 3) Out += ShortMonthNames[Month - 1];
-        else Out += LongMonthNames[Month - 1];
+        } else if (Run == 3)
+          Out += ShortMonthNames[Month - 1];
+        else
+          Out += LongMonthNames[Month - 1];
         I += Run;
         LastWasHour = false;
         break;
       case 'D': {
         int W = (DayOfWeek(DT) - 1 + 7) % 7;
-        if (Run == 1) Out += std::to_string(Day);
-        else if (Run == 2) Out += Pad(Day, 2);
+        if (Run == 1)
+          Out += std::to_string(Day);
+        else if (Run == 2)
+          Out += Pad(Day, 2);
         else if (Run <= 4 && Year == 0) {
           // Outside the calendar: no name.
-        } else if (Run == 3) Out += ShortDayNames[W];
-        else if (Run == 4) Out += LongDayNames[W];
-        else if (Run == 5) AppendFormat(Out, ShortDateFormat, DT, Depth + 1);
-        else AppendFormat(Out, LongDateFormat, DT, Depth + 1);
+        } else if (Run == 3)
+          Out += ShortDayNames[W];
+        else if (Run == 4)
+          Out += LongDayNames[W];
+        else if (Run == 5)
+          AppendFormat(Out, ShortDateFormat, DT, Depth + 1);
+        else
+          AppendFormat(Out, LongDateFormat, DT, Depth + 1);
         I += Run;
         LastWasHour = false;
         break;
@@ -267,20 +274,19 @@ void AppendFormat(std::string& Out, const std::string& Fmt, TDateTime DT, int De
         if (TimeSeparator) Out += TimeSeparator;
         ++I;
         break;
-      case '\'': case '"': {
+      case '\'':
+      case '"': {
         size_t E = Fmt.find(C, I + 1);
         if (E == std::string::npos) E = Fmt.size();
         Out.append(Fmt, I + 1, E - I - 1);
         I = E + 1;
         break;
       }
-      default:
-        Out += C;
-        ++I;
+      default: Out += C; ++I;
     }
   }
 }
-}  // namespace
+} // namespace
 
 std::string FormatDateTime(const std::string& Format, TDateTime DateTime) {
   std::string Out;
@@ -315,9 +321,18 @@ bool ScanDate(const std::string& S, size_t& P, TDateTime& Value) {
   // Field order from the short date format: MDY, DMY or YMD.
   int Order = 0;
   for (char C : UpperCase(ShortDateFormat)) {
-    if (C == 'M') { Order = 0; break; }
-    if (C == 'D') { Order = 1; break; }
-    if (C == 'Y') { Order = 2; break; }
+    if (C == 'M') {
+      Order = 0;
+      break;
+    }
+    if (C == 'D') {
+      Order = 1;
+      break;
+    }
+    if (C == 'Y') {
+      Order = 2;
+      break;
+    }
   }
   int N1, N2, N3, L1, L2, L3 = 0;
   if (!ScanNumber(S, P, N1, L1) || !ScanChar(S, P, DateSeparator) || !ScanNumber(S, P, N2, L2)) return false;
@@ -335,15 +350,31 @@ bool ScanDate(const std::string& S, size_t& P, TDateTime& Value) {
   if (!Three) {
     Y = CurY;
     YLen = 4;
-    if (Order == 1) { D = N1; M = N2; }
-    else if (Order == 2) { M = N1; D = N2; }
-    else { M = N1; D = N2; }
+    if (Order == 1) {
+      D = N1;
+      M = N2;
+    } else if (Order == 2) {
+      M = N1;
+      D = N2;
+    } else {
+      M = N1;
+      D = N2;
+    }
   } else if (Order == 1) {
-    D = N1; M = N2; Y = N3; YLen = L3;
+    D = N1;
+    M = N2;
+    Y = N3;
+    YLen = L3;
   } else if (Order == 2) {
-    Y = N1; M = N2; D = N3; YLen = L1;
+    Y = N1;
+    M = N2;
+    D = N3;
+    YLen = L1;
   } else {
-    M = N1; D = N2; Y = N3; YLen = L3;
+    M = N1;
+    D = N2;
+    Y = N3;
+    YLen = L3;
   }
   if (YLen <= 2) {
     int CenturyBase = CurY - TwoDigitYearCenturyWindow;
@@ -362,8 +393,14 @@ bool ScanTime(const std::string& S, size_t& P, TDateTime& Value) {
       if (!ScanNumber(S, P, Sec, L)) return false;
       if (ScanChar(S, P, DecimalSeparator)) {
         if (!ScanNumber(S, P, MS, L)) return false;
-        while (L > 3) { MS /= 10; --L; }
-        while (L < 3) { MS *= 10; ++L; }
+        while (L > 3) {
+          MS /= 10;
+          --L;
+        }
+        while (L < 3) {
+          MS *= 10;
+          ++L;
+        }
       }
     }
   } else {
@@ -388,7 +425,7 @@ bool AtEnd(const std::string& S, size_t P) {
   while (P < S.size() && S[P] == ' ') ++P;
   return P == S.size();
 }
-}  // namespace
+} // namespace
 
 bool TryStrToDate(const std::string& S, TDateTime& Value) {
   size_t P = 0;

@@ -96,8 +96,10 @@ std::string FixedText(const TFloatRec& R, int Decimals, bool Thousands) {
   int Want = Decimals < 0 ? Lead + (FracAvail > 0 ? FracAvail : 0) : Decimals;
   for (int I = 0; I < Want; ++I) {
     int DigitIndex = I - Lead + (R.Exponent > 0 ? R.Exponent : 0);
-    if (I < Lead) Frac += '0';
-    else Frac += DigitIndex < NDig && DigitIndex >= 0 ? R.Digits[DigitIndex] : '0';
+    if (I < Lead)
+      Frac += '0';
+    else
+      Frac += DigitIndex < NDig && DigitIndex >= 0 ? R.Digits[DigitIndex] : '0';
   }
   if (Thousands && ThousandSeparator != 0) {
     std::string G;
@@ -153,7 +155,7 @@ std::string CurrencyText(const std::string& Num, bool Negative) {
     default: return "(" + C + Num + ")";
   }
 }
-}  // namespace
+} // namespace
 
 // MaxPrecision: 15 for FloatToStrF's doubles; Format works to 18 digits as the
 // original did with its extended arguments.
@@ -162,8 +164,7 @@ std::string FloatToText(double Value, TFloatFormat Format, int Precision, int Di
   if (Precision < 1) Precision = 1;
   if (Precision > MaxPrecision) Precision = MaxPrecision;
   switch (Format) {
-    case ffGeneral:
-      return GeneralText(Value, Precision);
+    case ffGeneral: return GeneralText(Value, Precision);
     case ffExponent: {
       if (Digits < 0) Digits = 0;
       if (Digits > 4) Digits = 4;
@@ -245,14 +246,16 @@ TSection ScanSection(const std::string& S) {
         if (R.DecimalIndex == -1) R.DecimalIndex = R.DigitCount;
         break;
       case ',': R.ThousandSep = ThousandSeparator != 0; break;
-      case 'e': case 'E':
+      case 'e':
+      case 'E':
         if (I + 1 < S.size() && (S[I + 1] == '+' || S[I + 1] == '-')) {
           R.Scientific = true;
           ++I;
           while (I + 1 < S.size() && S[I + 1] == '0') ++I;
         }
         break;
-      case '\'': case '"': {
+      case '\'':
+      case '"': {
         size_t E = S.find(C, I + 1);
         I = E == std::string::npos ? S.size() : E;
         break;
@@ -266,7 +269,7 @@ TSection ScanSection(const std::string& S) {
   if (R.FirstDigit < 0) R.FirstDigit = 0;
   return R;
 }
-}  // namespace
+} // namespace
 
 std::string FormatFloat(const std::string& Format, double Value) {
   if (!std::isfinite(Value)) return Special(Value);
@@ -327,11 +330,14 @@ std::string FormatFloat(const std::string& Format, double Value) {
   for (size_t I = 0; I < Fmt.size(); ++I) {
     char C = Fmt[I];
     switch (C) {
-      case '#': case '0':
+      case '#':
+      case '0':
         if (DigitDelta < 0) {
           ++DigitDelta;
-          if (DigitPlace <= S.FirstDigit) WriteDigit('0');
-          else --DigitPlace;
+          if (DigitPlace <= S.FirstDigit)
+            WriteDigit('0');
+          else
+            --DigitPlace;
         } else {
           while (DigitDelta > 0) {
             AddDigit();
@@ -340,16 +346,18 @@ std::string FormatFloat(const std::string& Format, double Value) {
           AddDigit();
         }
         break;
-      case '.': case ',':
-        break;
-      case '\'': case '"': {
+      case '.':
+      case ',': break;
+      case '\'':
+      case '"': {
         size_t E = Fmt.find(C, I + 1);
         if (E == std::string::npos) E = Fmt.size();
         Out.append(Fmt, I + 1, E - I - 1);
         I = E;
         break;
       }
-      case 'e': case 'E':
+      case 'e':
+      case 'E':
         if (I + 1 < Fmt.size() && (Fmt[I + 1] == '+' || Fmt[I + 1] == '-')) {
           bool Plus = Fmt[I + 1] == '+';
           I += 1;
@@ -364,8 +372,7 @@ std::string FormatFloat(const std::string& Format, double Value) {
           Out += C;
         }
         break;
-      default:
-        Out += C;
+      default: Out += C;
     }
   }
   return Out;
@@ -381,9 +388,14 @@ bool TryStrToFloat(const std::string& Text, double& Value) {
   bool Digits = false, Point = false;
   for (; I < S.size(); ++I) {
     char C = S[I];
-    if (C >= '0' && C <= '9') { T += C; Digits = true; }
-    else if (C == DecimalSeparator && !Point) { T += '.'; Point = true; }
-    else break;
+    if (C >= '0' && C <= '9') {
+      T += C;
+      Digits = true;
+    } else if (C == DecimalSeparator && !Point) {
+      T += '.';
+      Point = true;
+    } else
+      break;
   }
   if (!Digits) return false;
   if (I < S.size() && (S[I] == 'e' || S[I] == 'E')) {

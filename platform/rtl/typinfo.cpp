@@ -61,14 +61,26 @@ PTypeInfo MakeSimpleType(TTypeKind Kind, const char* Name) {
   return T;
 }
 
-PTypeInfo TypeInfo_TDateTime() { static PTypeInfo T = MakeFloatType("TDateTime", ftDouble); return T; }
-PTypeInfo TypeInfo_TDate() { static PTypeInfo T = MakeFloatType("TDate", ftDouble); return T; }
-PTypeInfo TypeInfo_TTime() { static PTypeInfo T = MakeFloatType("TTime", ftDouble); return T; }
-PTypeInfo TypeInfo_Currency() { static PTypeInfo T = MakeFloatType("Currency", ftCurr); return T; }
+PTypeInfo TypeInfo_TDateTime() {
+  static PTypeInfo T = MakeFloatType("TDateTime", ftDouble);
+  return T;
+}
+PTypeInfo TypeInfo_TDate() {
+  static PTypeInfo T = MakeFloatType("TDate", ftDouble);
+  return T;
+}
+PTypeInfo TypeInfo_TTime() {
+  static PTypeInfo T = MakeFloatType("TTime", ftDouble);
+  return T;
+}
+PTypeInfo TypeInfo_Currency() {
+  static PTypeInfo T = MakeFloatType("Currency", ftCurr);
+  return T;
+}
 
 namespace qxrtl_detail {
 void RaiseInvalidPropertyValue() { throw EPropertyConvertError("Invalid property value"); }
-}  // namespace qxrtl_detail
+} // namespace qxrtl_detail
 
 // ---- Lookup -------------------------------------------------------------------------
 PPropInfo GetPropInfo(TClass C, const std::string& Name) {
@@ -109,22 +121,20 @@ bool IsStoredProp(const TObject* Obj, PPropInfo P) {
 
 bool IsDefaultPropValue(const TObject* Obj, PPropInfo P) {
   switch (P->Kind()) {
-    case tkInteger: case tkChar: case tkEnumeration: case tkSet: case tkWChar:
-      return P->HasDefault() && P->GetOrd(Obj) == P->Default;
-    case tkInt64:
-      return P->GetOrd(Obj) == 0;
-    case tkFloat:
-      return P->GetFloat(Obj) == 0;
-    case tkString: case tkLString: case tkWString:
-      return P->GetStr(Obj).empty();
-    case tkClass:
-      return P->GetObj(Obj) == nullptr;
-    case tkMethod:
-      return !P->GetMethod(Obj).Assigned();
-    case tkVariant:
-      return P->GetVar(Obj).IsEmpty();
-    default:
-      return false;
+    case tkInteger:
+    case tkChar:
+    case tkEnumeration:
+    case tkSet:
+    case tkWChar: return P->HasDefault() && P->GetOrd(Obj) == P->Default;
+    case tkInt64: return P->GetOrd(Obj) == 0;
+    case tkFloat: return P->GetFloat(Obj) == 0;
+    case tkString:
+    case tkLString:
+    case tkWString: return P->GetStr(Obj).empty();
+    case tkClass: return P->GetObj(Obj) == nullptr;
+    case tkMethod: return !P->GetMethod(Obj).Assigned();
+    case tkVariant: return P->GetVar(Obj).IsEmpty();
+    default: return false;
   }
 }
 
@@ -190,7 +200,7 @@ bool IsOrdKind(TTypeKind K) {
   return K == tkInteger || K == tkChar || K == tkEnumeration || K == tkSet || K == tkWChar || K == tkInt64;
 }
 bool IsStrKind(TTypeKind K) { return K == tkString || K == tkLString || K == tkWString; }
-}  // namespace
+} // namespace
 
 int64_t GetOrdProp(const TObject* Obj, PPropInfo P) {
   if (!IsOrdKind(P->Kind()) || !P->GetOrd) {
@@ -276,7 +286,8 @@ Variant GetPropValue(const TObject* Obj, PPropInfo P, bool PreferStrings) {
       return Variant(static_cast<int32_t>(V));
     }
     case tkInt64: return Variant(P->GetOrd(Obj));
-    case tkChar: case tkWChar: return Variant(std::string(1, static_cast<char>(P->GetOrd(Obj))));
+    case tkChar:
+    case tkWChar: return Variant(std::string(1, static_cast<char>(P->GetOrd(Obj))));
     case tkEnumeration:
       if (P->PropType()->Name == "Boolean") return Variant(P->GetOrd(Obj) != 0);
       if (PreferStrings) return Variant(GetEnumProp(Obj, P));
@@ -291,7 +302,9 @@ Variant GetPropValue(const TObject* Obj, PPropInfo P, bool PreferStrings) {
       if (P->PropType()->FloatType == ftCurr) return Variant::FromCurrency(V);
       return Variant(V);
     }
-    case tkString: case tkLString: case tkWString: return Variant(P->GetStr(Obj));
+    case tkString:
+    case tkLString:
+    case tkWString: return Variant(P->GetStr(Obj));
     case tkVariant: return P->GetVar(Obj);
     case tkClass: return Variant(static_cast<int64_t>(reinterpret_cast<intptr_t>(P->GetObj(Obj))));
     default: KindError(P);
@@ -301,8 +314,10 @@ Variant GetPropValue(const TObject* Obj, PPropInfo P, bool PreferStrings) {
 void SetPropValue(TObject* Obj, PPropInfo P, const Variant& Value) {
   if (!P->HasSetter) ReadOnlyError(P);
   switch (P->Kind()) {
-    case tkInteger: case tkInt64: P->SetOrd(Obj, Value.AsInt64()); break;
-    case tkChar: case tkWChar: {
+    case tkInteger:
+    case tkInt64: P->SetOrd(Obj, Value.AsInt64()); break;
+    case tkChar:
+    case tkWChar: {
       std::string S = Value.AsString();
       P->SetOrd(Obj, S.empty() ? 0 : static_cast<unsigned char>(S[0]));
       break;
@@ -322,7 +337,9 @@ void SetPropValue(TObject* Obj, PPropInfo P, const Variant& Value) {
         P->SetOrd(Obj, Value.AsInt64());
       break;
     case tkFloat: P->SetFloat(Obj, Value.AsDouble()); break;
-    case tkString: case tkLString: case tkWString: P->SetStr(Obj, Value.AsString()); break;
+    case tkString:
+    case tkLString:
+    case tkWString: P->SetStr(Obj, Value.AsString()); break;
     case tkVariant: P->SetVar(Obj, Value); break;
     default: KindError(P);
   }

@@ -10,11 +10,11 @@ namespace {
   throw EVariantError("Could not convert variant of type (%s) into type (%s)", {VarTypeName(From), VarTypeName(To)});
 }
 bool IsIntType(uint16_t T) {
-  return T == varSmallint || T == varInteger || T == varShortInt || T == varByte || T == varWord ||
-         T == varLongWord || T == varInt64 || T == varBoolean;
+  return T == varSmallint || T == varInteger || T == varShortInt || T == varByte || T == varWord || T == varLongWord ||
+         T == varInt64 || T == varBoolean;
 }
 bool IsStrType(uint16_t T) { return T == varString || T == varOleStr; }
-}  // namespace
+} // namespace
 
 const char* VarTypeName(uint16_t T) {
   if (T & varArray) return "Array";
@@ -75,12 +75,15 @@ int64_t Variant::AsInt64() const {
   if (IsIntType(FType)) return FInt;
   switch (FType) {
     case varEmpty: return 0;
-    case varSingle: case varDouble: case varDate: {
+    case varSingle:
+    case varDouble:
+    case varDate: {
       if (!(std::fabs(FDouble) < 9.2e18)) CastError(FType, varInt64);
-      return static_cast<int64_t>(std::nearbyint(FDouble));  // banker's rounding like the original
+      return static_cast<int64_t>(std::nearbyint(FDouble)); // banker's rounding like the original
     }
     case varCurrency: return static_cast<int64_t>(std::nearbyint(FInt / 10000.0));
-    case varString: case varOleStr: {
+    case varString:
+    case varOleStr: {
       int64_t V;
       if (TryStrToInt64(FStr, V)) return V;
       double D;
@@ -106,9 +109,12 @@ double Variant::AsDouble() const {
   if (IsIntType(FType)) return FType == varBoolean ? (FInt ? -1.0 : 0.0) : static_cast<double>(FInt);
   switch (FType) {
     case varEmpty: return 0;
-    case varSingle: case varDouble: case varDate: return FDouble;
+    case varSingle:
+    case varDouble:
+    case varDate: return FDouble;
     case varCurrency: return FInt / 10000.0;
-    case varString: case varOleStr: {
+    case varString:
+    case varOleStr: {
       double D;
       if (TryStrToFloat(FStr, D)) return D;
       CastError(FType, varDouble);
@@ -121,9 +127,12 @@ bool Variant::AsBoolean() const {
   if (IsIntType(FType)) return FInt != 0;
   switch (FType) {
     case varEmpty: return false;
-    case varSingle: case varDouble: case varDate: return FDouble != 0;
+    case varSingle:
+    case varDouble:
+    case varDate: return FDouble != 0;
     case varCurrency: return FInt != 0;
-    case varString: case varOleStr: {
+    case varString:
+    case varOleStr: {
       std::string S = Trim(FStr);
       if (SameText(S, "True")) return true;
       if (SameText(S, "False")) return false;
@@ -139,13 +148,19 @@ std::string Variant::AsString() const {
   switch (FType) {
     case varEmpty: return "";
     case varBoolean: return FInt ? "True" : "False";
-    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-    case varInt64:
-      return IntToStr(FInt);
-    case varSingle: case varDouble: return FloatToStr(FDouble);
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64: return IntToStr(FInt);
+    case varSingle:
+    case varDouble: return FloatToStr(FDouble);
     case varCurrency: return CurrToStr(FInt / 10000.0);
     case varDate: return DateTimeToStr(FDouble);
-    case varString: case varOleStr: return FStr;
+    case varString:
+    case varOleStr: return FStr;
     default: CastError(FType, varString);
   }
 }
@@ -157,9 +172,19 @@ Variant Variant::AsType(uint16_t T) const {
     case varNull: return Null();
     case varSmallint: return Variant(static_cast<int16_t>(AsInteger()));
     case varInteger: return Variant(AsInteger());
-    case varShortInt: { Variant V(AsInteger()); V.FType = varShortInt; V.FInt = static_cast<int8_t>(V.FInt); return V; }
+    case varShortInt: {
+      Variant V(AsInteger());
+      V.FType = varShortInt;
+      V.FInt = static_cast<int8_t>(V.FInt);
+      return V;
+    }
     case varByte: return Variant(static_cast<uint8_t>(AsInteger()));
-    case varWord: { Variant V(AsInteger()); V.FType = varWord; V.FInt = static_cast<uint16_t>(V.FInt); return V; }
+    case varWord: {
+      Variant V(AsInteger());
+      V.FType = varWord;
+      V.FInt = static_cast<uint16_t>(V.FInt);
+      return V;
+    }
     case varLongWord: return Variant(static_cast<uint32_t>(AsInt64()));
     case varInt64: return Variant(AsInt64());
     case varSingle: return Variant(static_cast<float>(AsDouble()));
@@ -286,19 +311,23 @@ Variant Arith(const Variant& A, const Variant& B, IntOp IOp, FloatOp FOp, bool A
   if (TA == varCurrency || TB == varCurrency) return Variant::FromCurrency(R);
   return Variant(R);
 }
-}  // namespace
+} // namespace
 
 Variant operator+(const Variant& A, const Variant& B) {
   if (IsStrType(A.VarType()) && IsStrType(B.VarType())) return Variant(A.AsString() + B.AsString());
-  return Arith(A, B, [](__int128 X, __int128 Y) { return X + Y; }, [](double X, double Y) { return X + Y; }, true);
+  return Arith(
+      A, B, [](__int128 X, __int128 Y) { return X + Y; }, [](double X, double Y) { return X + Y; }, true);
 }
 Variant operator-(const Variant& A, const Variant& B) {
-  return Arith(A, B, [](__int128 X, __int128 Y) { return X - Y; }, [](double X, double Y) { return X - Y; }, true);
+  return Arith(
+      A, B, [](__int128 X, __int128 Y) { return X - Y; }, [](double X, double Y) { return X - Y; }, true);
 }
 Variant operator*(const Variant& A, const Variant& B) {
-  return Arith(A, B, [](__int128 X, __int128 Y) { return X * Y; }, [](double X, double Y) { return X * Y; }, true);
+  return Arith(
+      A, B, [](__int128 X, __int128 Y) { return X * Y; }, [](double X, double Y) { return X * Y; }, true);
 }
 Variant operator/(const Variant& A, const Variant& B) {
   if (!A.IsNull() && !B.IsNull() && B.AsDouble() == 0) throw EZeroDivide("Floating point division by zero");
-  return Arith(A, B, [](__int128 X, __int128) { return X; }, [](double X, double Y) { return X / Y; }, false);
+  return Arith(
+      A, B, [](__int128 X, __int128) { return X; }, [](double X, double Y) { return X / Y; }, false);
 }

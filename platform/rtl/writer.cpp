@@ -28,9 +28,7 @@ void TWriter::FlushBuffer() {
 
 int64_t TWriter::Position() { return FStream->Position() + static_cast<int64_t>(FBuf.size()); }
 
-void TWriter::WriteBuf(const void* Data, size_t Count) {
-  FBuf.append(static_cast<const char*>(Data), Count);
-}
+void TWriter::WriteBuf(const void* Data, size_t Count) { FBuf.append(static_cast<const char*>(Data), Count); }
 
 void TWriter::WriteValue(TValueType Value) { FBuf += static_cast<char>(Value); }
 void TWriter::WriteListBegin() { WriteValue(vaList); }
@@ -42,13 +40,12 @@ void PutUint(std::string& B, uint64_t V, int N) {
   for (int I = 0; I < N; ++I) B += static_cast<char>((V >> (8 * I)) & 0xFF);
 }
 
-}  // namespace
+} // namespace
 
 void TWriter::WriteInteger(int64_t Value) {
   qx::rtl::TImageValue V = qx::rtl::MakeIntValue(Value);
   WriteValue(V.Type);
-  PutUint(FBuf, static_cast<uint64_t>(Value),
-          V.Type == vaInt8 ? 1 : V.Type == vaInt16 ? 2 : V.Type == vaInt32 ? 4 : 8);
+  PutUint(FBuf, static_cast<uint64_t>(Value), V.Type == vaInt8 ? 1 : V.Type == vaInt16 ? 2 : V.Type == vaInt32 ? 4 : 8);
 }
 
 void TWriter::WriteBoolean(bool Value) { WriteValue(Value ? vaTrue : vaFalse); }
@@ -100,8 +97,7 @@ void TWriter::WriteWideString(const std::string& Utf8) {
       Cp = ((C & 0x0F) << 12) | ((Utf8[I + 1] & 0x3F) << 6) | (Utf8[I + 2] & 0x3F);
       Len = 3;
     } else if (C >= 0xF0 && I + 3 < Utf8.size()) {
-      Cp = ((C & 0x07) << 18) | ((Utf8[I + 1] & 0x3F) << 12) | ((Utf8[I + 2] & 0x3F) << 6) |
-           (Utf8[I + 3] & 0x3F);
+      Cp = ((C & 0x07) << 18) | ((Utf8[I + 1] & 0x3F) << 12) | ((Utf8[I + 2] & 0x3F) << 6) | (Utf8[I + 3] & 0x3F);
       Len = 4;
     }
     I += Len;
@@ -173,16 +169,15 @@ void TWriter::WritePrefix(TFilerFlags Flags, int AChildPos) {
 
 void TWriter::WritePropName(const std::string& Name) { WriteStr(FPropPath + Name); }
 
-void TWriter::DefineProperty(const std::string& Name, const TReaderProc&, const TWriterProc& WriteData,
-                             bool HasData) {
+void TWriter::DefineProperty(const std::string& Name, const TReaderProc&, const TWriterProc& WriteData, bool HasData) {
   if (SameText(Name, "Strings")) FStringsDefined = true;
   if (!HasData || !WriteData) return;
   WritePropName(Name);
   WriteData(this);
 }
 
-void TWriter::DefineBinaryProperty(const std::string& Name, const TStreamProc&,
-                                   const TStreamProc& WriteData, bool HasData) {
+void TWriter::DefineBinaryProperty(const std::string& Name, const TStreamProc&, const TStreamProc& WriteData,
+                                   bool HasData) {
   if (!HasData || !WriteData) return;
   TMemoryStream M;
   WriteData(&M);
@@ -198,8 +193,8 @@ void TWriter::DefineBinaryProperty(const std::string& Name, const TStreamProc&,
 }
 
 bool TWriter::AncestorValidFor(TPersistent* Instance) const {
-  return FAncestor && (Instance->ClassType() == FAncestor->ClassType() ||
-                       FAncestor == static_cast<TPersistent*>(FRootAncestor));
+  return FAncestor &&
+         (Instance->ClassType() == FAncestor->ClassType() || FAncestor == static_cast<TPersistent*>(FRootAncestor));
 }
 
 std::string TWriter::MethodNameOf(const TMethod& M) {
@@ -212,8 +207,7 @@ std::string TWriter::MethodNameOf(const TMethod& M) {
 std::string TWriter::ComponentValue(TComponent* C) const {
   if (C->Owner() == FLookupRoot) return C->Name();
   if (C == FLookupRoot) return "Owner";
-  if (C->Owner() && !C->Owner()->Name().empty() && !C->Name().empty())
-    return C->Owner()->Name() + "." + C->Name();
+  if (C->Owner() && !C->Owner()->Name().empty() && !C->Name().empty()) return C->Owner()->Name() + "." + C->Name();
   if (!C->Name().empty()) return C->Name() + ".Owner";
   return "";
 }
@@ -326,11 +320,9 @@ void TWriter::WriteObjectProp(TPersistent* Instance, PPropInfo Prop, bool Ancest
 
 namespace {
 
-bool IsDateType(PTypeInfo T) {
-  return T->Name == "TDateTime" || T->Name == "TDate" || T->Name == "TTime";
-}
+bool IsDateType(PTypeInfo T) { return T->Name == "TDateTime" || T->Name == "TDate" || T->Name == "TTime"; }
 
-}  // namespace
+} // namespace
 
 void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
   bool AncestorValid = AncestorValidFor(Instance);
@@ -342,8 +334,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
     case tkEnumeration:
     case tkSet: {
       int64_t V = GetOrdProp(Instance, Prop);
-      if (AncestorValid ? V == GetOrdProp(FAncestor, Prop) : (Prop->HasDefault() && V == Prop->Default))
-        return;
+      if (AncestorValid ? V == GetOrdProp(FAncestor, Prop) : (Prop->HasDefault() && V == Prop->Default)) return;
       WritePropName(Prop->Name);
       if (Type->Kind == tkEnumeration) {
         WriteIdent(GetEnumName(Type, static_cast<int>(V)));
@@ -395,8 +386,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
     }
     case tkInt64: {
       int64_t V = GetInt64Prop(Instance, Prop);
-      if (AncestorValid ? V == GetInt64Prop(FAncestor, Prop)
-                        : (Prop->HasDefault() ? V == Prop->Default : V == 0))
+      if (AncestorValid ? V == GetInt64Prop(FAncestor, Prop) : (Prop->HasDefault() ? V == Prop->Default : V == 0))
         return;
       WritePropName(Prop->Name);
       WriteInteger(V);
@@ -424,7 +414,7 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
       } else if (!V.Code) {
         return;
       }
-      if (V.Code && Name.empty()) return;  // a handler that is no published method of the root
+      if (V.Code && Name.empty()) return; // a handler that is no published method of the root
       WritePropName(Prop->Name);
       if (!V.Code)
         WriteValue(vaNil);
@@ -432,11 +422,8 @@ void TWriter::WriteProperty(TPersistent* Instance, PPropInfo Prop) {
         WriteIdent(Name);
       return;
     }
-    case tkClass:
-      WriteObjectProp(Instance, Prop, AncestorValid);
-      return;
-    default:
-      return;
+    case tkClass: WriteObjectProp(Instance, Prop, AncestorValid); return;
+    default: return;
   }
 }
 
@@ -546,6 +533,5 @@ void TWriter::WriteData(TComponent* Instance) {
   Restore();
   WriteListEnd();
   // An inherited component that changed nothing is left out.
-  if (Instance != FRoot && Flags == ffInherited && FBuf.size() == PropertiesPosition + 2)
-    FBuf.resize(PreviousPosition);
+  if (Instance != FRoot && Flags == ffInherited && FBuf.size() == PropertiesPosition + 2) FBuf.resize(PreviousPosition);
 }

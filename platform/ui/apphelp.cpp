@@ -22,8 +22,8 @@ std::string Encode(const std::string& s, bool path) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : s) {
-    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                c == '_' || c == '.' || c == '~' || (path && c == '/');
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '.' || c == '~' || (path && c == '/');
     if (keep) {
       out += char(c);
     } else {
@@ -55,7 +55,7 @@ std::string JumpTopic(const std::string& cmd) {
   return topic;
 }
 
-}  // namespace
+} // namespace
 
 std::string HelpUrl(const std::string& HelpFile, uint16_t Command, intptr_t Data) {
   if (HelpFile.empty()) return {};
@@ -72,27 +72,32 @@ std::string HelpUrl(const std::string& HelpFile, uint16_t Command, intptr_t Data
     case HELP_CONTEXT:
     case HELP_CONTEXTPOPUP:
       // Topics are anchors named by their number (named destinations in a PDF file).
-      if (html) url += "#" + std::to_string(int(Data));
-      else if (pdf) url += "#nameddest=" + std::to_string(int(Data));
+      if (html)
+        url += "#" + std::to_string(int(Data));
+      else if (pdf)
+        url += "#nameddest=" + std::to_string(int(Data));
       return url;
     case HELP_KEY:
     case HELP_PARTIALKEY: {
       std::string key = text ? text : "";
       if (key.empty()) return url;
-      if (html) url += "?search=" + Encode(key, false);
-      else if (pdf) url += "#search=" + Encode(key, false);
+      if (html)
+        url += "?search=" + Encode(key, false);
+      else if (pdf)
+        url += "#search=" + Encode(key, false);
       return url;
     }
     case HELP_COMMAND: {
       std::string topic = JumpTopic(text ? text : "");
-      if (!topic.empty() && html) url += "#" + Encode(topic, false);
-      else if (!topic.empty() && pdf) url += "#nameddest=" + Encode(topic, false);
+      if (!topic.empty() && html)
+        url += "#" + Encode(topic, false);
+      else if (!topic.empty() && pdf)
+        url += "#nameddest=" + Encode(topic, false);
       return url;
     }
     case HELP_CONTENTS:
     case HELP_FINDER:
-    case HELP_FORCEFILE:
-      return url;
+    case HELP_FORCEFILE: return url;
     default:
       // HELP_QUIT and the window commands open nothing.
       return {};
@@ -117,7 +122,7 @@ bool TApplication::HelpCommand(int Command, intptr_t Data) {
   bool result = DoOnHelp(Command, Data, callHelp);
   if (!callHelp) return result;
   std::string file = CurrentHelpFile();
-  if (Command == HELP_QUIT) return !file.empty();  // nothing stays open to close
+  if (Command == HELP_QUIT) return !file.empty(); // nothing stays open to close
   std::string url = HelpUrl(file, uint16_t(Command), Data);
   if (url.empty()) return false;
   return HelpOpener ? HelpOpener(url) : PlatformOpenUrl(url);
@@ -130,6 +135,4 @@ bool TApplication::HelpJump(const std::string& JumpID) {
   return HelpCommand(HELP_COMMAND, intptr_t(cmd.c_str()));
 }
 
-bool TApplication::HelpKeyword(const std::string& Keyword) {
-  return HelpCommand(HELP_KEY, intptr_t(Keyword.c_str()));
-}
+bool TApplication::HelpKeyword(const std::string& Keyword) { return HelpCommand(HELP_KEY, intptr_t(Keyword.c_str())); }

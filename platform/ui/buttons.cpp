@@ -20,13 +20,28 @@ void DrawButtonFace(TCanvas* C, const TRect& R, const std::string& Caption, TBit
   int totalH = horiz ? std::max(gh, calc.Height()) : gh + space + calc.Height();
   int x = Margin >= 0 && horiz ? R.Left + Margin : R.Left + (R.Width() - totalW) / 2;
   int y = Margin >= 0 && !horiz ? R.Top + Margin : R.Top + (R.Height() - totalH) / 2;
-  if (Down) { ++x; ++y; }
+  if (Down) {
+    ++x;
+    ++y;
+  }
   TPoint gp, tp;
   switch (Layout) {
-    case blGlyphLeft: gp = {x, y + (totalH - gh) / 2}; tp = {x + gw + space, y + (totalH - calc.Height()) / 2}; break;
-    case blGlyphRight: tp = {x, y + (totalH - calc.Height()) / 2}; gp = {x + calc.Width() + space, y + (totalH - gh) / 2}; break;
-    case blGlyphTop: gp = {x + (totalW - gw) / 2, y}; tp = {x + (totalW - calc.Width()) / 2, y + gh + space}; break;
-    case blGlyphBottom: tp = {x + (totalW - calc.Width()) / 2, y}; gp = {x + (totalW - gw) / 2, y + calc.Height() + space}; break;
+    case blGlyphLeft:
+      gp = {x, y + (totalH - gh) / 2};
+      tp = {x + gw + space, y + (totalH - calc.Height()) / 2};
+      break;
+    case blGlyphRight:
+      tp = {x, y + (totalH - calc.Height()) / 2};
+      gp = {x + calc.Width() + space, y + (totalH - gh) / 2};
+      break;
+    case blGlyphTop:
+      gp = {x + (totalW - gw) / 2, y};
+      tp = {x + (totalW - calc.Width()) / 2, y + gh + space};
+      break;
+    case blGlyphBottom:
+      tp = {x + (totalW - calc.Width()) / 2, y};
+      gp = {x + (totalW - gw) / 2, y + calc.Height() + space};
+      break;
   }
   if (gw) {
     // Glyph strips hold up, disabled, down and stay-down pictures in that order.
@@ -73,9 +88,9 @@ void TSpeedButton::UpdateExclusive() {
 }
 
 void TSpeedButton::SetDown(bool V) {
-  if (FGroupIndex == 0) V = false;  // only grouped buttons stay down
+  if (FGroupIndex == 0) V = false; // only grouped buttons stay down
   if (V == FDown) return;
-  if (FDown && !FAllowAllUp) return;  // the last one down of its group stays down
+  if (FDown && !FAllowAllUp) return; // the last one down of its group stays down
   FDown = V;
   Invalidate();
   if (V) UpdateExclusive();
@@ -148,9 +163,9 @@ struct TKindInfo {
   bool Default, Cancel;
 };
 const TKindInfo kKinds[] = {
-    {"", mrNone, false, false},        {"OK", mrOk, true, false},      {"Cancel", mrCancel, false, true},
-    {"&Help", mrNone, false, false},   {"&Yes", mrYes, true, false},   {"&No", mrNo, false, true},
-    {"&Close", mrNone, false, false},  {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
+    {"", mrNone, false, false},          {"OK", mrOk, true, false},        {"Cancel", mrCancel, false, true},
+    {"&Help", mrNone, false, false},     {"&Yes", mrYes, true, false},     {"&No", mrNo, false, true},
+    {"&Close", mrNone, false, false},    {"Abort", mrAbort, false, false}, {"&Retry", mrRetry, false, false},
     {"&Ignore", mrIgnore, false, false}, {"&All", mrAll, false, false},
 };
 
@@ -171,7 +186,7 @@ void DefineGlyph(TFiler* Filer, TBitmap* Glyph) {
       },
       !Glyph->GetEmpty());
 }
-}  // namespace
+} // namespace
 
 void TSpeedButton::DefineProperties(TFiler* Filer) {
   TGraphicControl::DefineProperties(Filer);
@@ -228,27 +243,27 @@ void TBitBtn::Paint() {
 }
 
 QX_BEGIN_CLASS(TSpeedButton, "Buttons")
-  PublishControl(b, pubCaption | pubFont | pubClick | pubDblClick | pubMouse);
-  b.Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
-  b.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
-  b.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
-  b.Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
-  b.Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(blGlyphLeft);
-  b.Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1);
-  b.Property("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
-  b.Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing).Default(4);
+PublishControl(b, pubCaption | pubFont | pubClick | pubDblClick | pubMouse);
+b.Property("AllowAllUp", &TSpeedButton::AllowAllUp, &TSpeedButton::SetAllowAllUp).Default(false);
+b.Property("GroupIndex", &TSpeedButton::GroupIndex, &TSpeedButton::SetGroupIndex).Default(0);
+b.Property("Down", &TSpeedButton::Down, &TSpeedButton::SetDown).Default(false);
+b.Property("Flat", &TSpeedButton::Flat, &TSpeedButton::SetFlat).Default(false);
+b.Property("Layout", &TSpeedButton::Layout, &TSpeedButton::SetLayout).Default(blGlyphLeft);
+b.Property("Margin", &TSpeedButton::Margin, &TSpeedButton::SetMargin).Default(-1);
+b.Property("NumGlyphs", &TSpeedButton::NumGlyphs, &TSpeedButton::SetNumGlyphs).Default(1);
+b.Property("Spacing", &TSpeedButton::Spacing, &TSpeedButton::SetSpacing).Default(4);
 QX_END_CLASS(TSpeedButton)
 
 QX_BEGIN_CLASS(TBitBtn, "Buttons")
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption)
-      .Type(&TypeInfo_TCaption)
-      .Stored(&TBitBtn::IsCustomCaption);
-  PublishInherited(b, "ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
-      .NoDefault()
-      .Stored(&TBitBtn::IsCustomModalResult);
-  b.Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
-  b.Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
-  b.Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
-  b.Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
-  b.Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption)
+    .Type(&TypeInfo_TCaption)
+    .Stored(&TBitBtn::IsCustomCaption);
+PublishInherited(b, "ModalResult", &TButton::ModalResult, &TButton::SetModalResult)
+    .NoDefault()
+    .Stored(&TBitBtn::IsCustomModalResult);
+b.Property("Kind", &TBitBtn::Kind, &TBitBtn::SetKind).Default(bkCustom);
+b.Property("Layout", &TBitBtn::Layout, &TBitBtn::SetLayout).Default(blGlyphLeft);
+b.Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
+b.Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
+b.Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
 QX_END_CLASS(TBitBtn)

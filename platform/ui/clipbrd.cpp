@@ -10,7 +10,7 @@ std::map<std::string, UINT>& FormatNames() {
   static std::map<std::string, UINT> names;
   return names;
 }
-}  // namespace
+} // namespace
 
 UINT RegisterClipboardFormat(const std::string& Name) {
   auto& names = FormatNames();

@@ -112,29 +112,31 @@ void TStatusBar::Paint() {
       TRect e = pr;
       DrawEdge(C, e, p->Bevel() == pbLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
-    if (p->Style() == psOwnerDraw) DrawPanel(p, pr);
-    else text(p->Text(), pr, p->Alignment());
+    if (p->Style() == psOwnerDraw)
+      DrawPanel(p, pr);
+    else
+      text(p->Text(), pr, p->Alignment());
   }
 }
 
 QX_BEGIN_CLASS(TStatusPanel, "ComCtrls")
-  b.Property("Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(taLeftJustify);
-  b.Property("Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel).Default(pbLowered);
-  b.Property("Style", &TStatusPanel::Style, &TStatusPanel::SetStyle).Default(psText);
-  b.Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText);
-  b.Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).NoDefault();
+b.Property("Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment).Default(taLeftJustify);
+b.Property("Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel).Default(pbLowered);
+b.Property("Style", &TStatusPanel::Style, &TStatusPanel::SetStyle).Default(psText);
+b.Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText);
+b.Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth).NoDefault();
 QX_END_CLASS(TStatusPanel)
 
 QX_IMPLEMENT_CLASS(TStatusPanels, "ComCtrls")
 
 QX_BEGIN_CLASS(TStatusBar, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alBottom);
-  PublishControl(b, pubColor | pubFont | pubClick | pubDblClick | pubMouse, {clBtnFace, false, false});
-  b.Property("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
-  b.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
-  b.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
-  b.Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
-  b.Event("OnDrawPanel", &TStatusBar::OnDrawPanel);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alBottom);
+PublishControl(b, pubColor | pubFont | pubClick | pubDblClick | pubMouse, {clBtnFace, false, false});
+b.Property("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
+b.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
+b.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
+b.Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
+b.Event("OnDrawPanel", &TStatusBar::OnDrawPanel);
 QX_END_CLASS(TStatusBar)
 
 // ---- Tree view ---------------------------------------------------------------------------------------
@@ -210,8 +212,10 @@ void TTreeNode::Collapse(bool Recurse) {
 bool TTreeNode::Selected() const { return FOwner->FOwner && FOwner->FOwner->Selected() == this; }
 void TTreeNode::SetSelected(bool V) {
   if (!FOwner->FOwner) return;
-  if (V) FOwner->FOwner->SetSelected(this);
-  else if (Selected()) FOwner->FOwner->SetSelected(nullptr);
+  if (V)
+    FOwner->FOwner->SetSelected(this);
+  else if (Selected())
+    FOwner->FOwner->SetSelected(nullptr);
 }
 
 void TTreeNode::MoveTo(TTreeNode* Destination, TNodeAttachMode Mode) {
@@ -235,13 +239,17 @@ TTreeNodes::~TTreeNodes() {
 void TTreeNodes::Attach(TTreeNode* N, TTreeNode* Node, TNodeAttachMode Mode) {
   // Node is the sibling (naAdd, naAddFirst, naInsert) or the parent (naAddChild...).
   TTreeNode* parent = nullptr;
-  if (Mode == naAddChild || Mode == naAddChildFirst) parent = Node;
-  else if (Node) parent = Node->FParent;
+  if (Mode == naAddChild || Mode == naAddChildFirst)
+    parent = Node;
+  else if (Node)
+    parent = Node->FParent;
   auto& list = parent ? parent->FChildren : FRoots;
   N->FParent = parent;
   switch (Mode) {
-    case naAdd: case naAddChild: list.push_back(N); break;
-    case naAddFirst: case naAddChildFirst: list.insert(list.begin(), N); break;
+    case naAdd:
+    case naAddChild: list.push_back(N); break;
+    case naAddFirst:
+    case naAddChildFirst: list.insert(list.begin(), N); break;
     case naInsert: list.insert(Node ? list.begin() + Node->Index() : list.begin(), N); break;
   }
 }
@@ -331,13 +339,13 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner)
 }
 
 TCustomTreeView::~TCustomTreeView() {
-  FItems->FOwner = nullptr;  // no events while the nodes go
+  FItems->FOwner = nullptr; // no events while the nodes go
 }
 
 void TCustomTreeView::SetSelected(TTreeNode* V) {
   if (V == FSelected) return;
   FSelected = V;
-  for (TTreeNode* p = V ? V->Parent() : nullptr; p; p = p->Parent()) p->FExpanded = true;  // made visible
+  for (TTreeNode* p = V ? V->Parent() : nullptr; p; p = p->Parent()) p->FExpanded = true; // made visible
   Invalidate();
   if (OnChange) OnChange(this, V);
 }
@@ -409,8 +417,8 @@ QX_IMPLEMENT_CLASS(TTreeNode, "ComCtrls")
 QX_IMPLEMENT_CLASS(TTreeNodes, "ComCtrls")
 QX_IMPLEMENT_CLASS(TCustomTreeView, "ComCtrls")
 QX_BEGIN_CLASS(TTreeView, "ComCtrls")
-  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
-                 {clWindow, false, true});
-  PublishEvent(b, "OnChange", &TCustomTreeView::OnChange);
-  PublishEvent(b, "OnDeletion", &TCustomTreeView::OnDeletion);
+PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+               {clWindow, false, true});
+PublishEvent(b, "OnChange", &TCustomTreeView::OnChange);
+PublishEvent(b, "OnDeletion", &TCustomTreeView::OnDeletion);
 QX_END_CLASS(TTreeView)

@@ -8,7 +8,7 @@ namespace {
 inline LRESULT MakeLong(int lo, int hi) { return LRESULT((uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16))); }
 inline int LoWord(LPARAM v) { return int(uint16_t(uintptr_t(v) & 0xFFFF)); }
 inline int HiWord(LPARAM v) { return int(uint16_t((uintptr_t(v) >> 16) & 0xFFFF)); }
-}  // namespace
+} // namespace
 
 // ---- TProgressBar ----------------------------------------------------------------------------
 
@@ -21,8 +21,7 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TCustomControl(AOwner) {
 
 void TProgressBar::SetParams(int AMin, int AMax) {
   // A form may pass through an inverted range while its properties are read one by one.
-  if (AMax < AMin && !ComponentState().Contains(csLoading))
-    throw EInvalidOperation("Property value out of range");
+  if (AMax < AMin && !ComponentState().Contains(csLoading)) throw EInvalidOperation("Property value out of range");
   FMin = AMin;
   FMax = AMax;
   FPosition = std::max(FMin, std::min(FPosition, std::max(FMin, FMax)));
@@ -64,16 +63,12 @@ void TProgressBar::DefaultHandler(TMessage& M) {
       M.Result = MakeLong(FMin, FMax);
       SetParams(int(intptr_t(M.WParam)), int(intptr_t(M.LParam)));
       return;
-    case PBM_GETRANGE:
-      M.Result = M.WParam ? FMin : FMax;
-      return;
+    case PBM_GETRANGE: M.Result = M.WParam ? FMin : FMax; return;
     case PBM_SETPOS:
       SetPosition(int(intptr_t(M.WParam)));
       M.Result = old;
       return;
-    case PBM_GETPOS:
-      M.Result = FPosition;
-      return;
+    case PBM_GETPOS: M.Result = FPosition; return;
     case PBM_DELTAPOS:
       SetPosition(FPosition + int(intptr_t(M.WParam)));
       M.Result = old;
@@ -86,14 +81,15 @@ void TProgressBar::DefaultHandler(TMessage& M) {
       // Past the end the bar starts over from the beginning.
       int p = FPosition + FStep;
       const int span = FMax - FMin;
-      if (p > FMax) p = span > 0 ? FMin + (p - FMax) % span : FMin;
-      else if (p < FMin) p = span > 0 ? FMax - (FMin - p) % span : FMin;
+      if (p > FMax)
+        p = span > 0 ? FMin + (p - FMax) % span : FMin;
+      else if (p < FMin)
+        p = span > 0 ? FMax - (FMin - p) % span : FMin;
       SetPosition(p);
       M.Result = old;
       return;
     }
-    default:
-      TCustomControl::DefaultHandler(M);
+    default: TCustomControl::DefaultHandler(M);
   }
 }
 
@@ -150,7 +146,9 @@ void TTrackBar::SetOrientation(TTrackBarOrientation V) {
   Invalidate();
 }
 
-void TTrackBar::Changed() { if (OnChange) OnChange(this); }
+void TTrackBar::Changed() {
+  if (OnChange) OnChange(this);
+}
 
 std::vector<int> TTrackBar::Ticks() const {
   std::vector<int> t;
@@ -170,9 +168,18 @@ void TTrackBar::DefaultHandler(TMessage& M) {
     case TBM_GETRANGEMAX: M.Result = FMax; return;
     case TBM_GETPAGESIZE: M.Result = FPageSize; return;
     case TBM_GETLINESIZE: M.Result = FLineSize; return;
-    case TBM_SETPAGESIZE: M.Result = FPageSize; FPageSize = arg(); return;
-    case TBM_SETLINESIZE: M.Result = FLineSize; FLineSize = arg(); return;
-    case TBM_SETTICFREQ: FFrequency = int(intptr_t(M.WParam)); Invalidate(); return;
+    case TBM_SETPAGESIZE:
+      M.Result = FPageSize;
+      FPageSize = arg();
+      return;
+    case TBM_SETLINESIZE:
+      M.Result = FLineSize;
+      FLineSize = arg();
+      return;
+    case TBM_SETTICFREQ:
+      FFrequency = int(intptr_t(M.WParam));
+      Invalidate();
+      return;
     case TBM_SETPOS: {
       // A position set by the program is clamped but does not count as the user's change,
       // except that the component reports every change of its position.
@@ -184,13 +191,22 @@ void TTrackBar::DefaultHandler(TMessage& M) {
       }
       return;
     }
-    case TBM_SETRANGE: case TBM_SETRANGEMIN: case TBM_SETRANGEMAX: {
-      if (M.Msg == TBM_SETRANGE) { FMin = LoWord(M.LParam); FMax = HiWord(M.LParam); }
-      else if (M.Msg == TBM_SETRANGEMIN) FMin = arg();
-      else FMax = arg();
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX: {
+      if (M.Msg == TBM_SETRANGE) {
+        FMin = LoWord(M.LParam);
+        FMax = HiWord(M.LParam);
+      } else if (M.Msg == TBM_SETRANGEMIN)
+        FMin = arg();
+      else
+        FMax = arg();
       // The position follows the range into it.
       int v = std::clamp(FPosition, FMin, std::max(FMin, FMax));
-      if (v != FPosition) { FPosition = v; Changed(); }
+      if (v != FPosition) {
+        FPosition = v;
+        Changed();
+      }
       Invalidate();
       return;
     }
@@ -205,8 +221,10 @@ void TTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   // Right and down move towards Max, as do page down and End.
   switch (Key) {
-    case VK_RIGHT: case VK_DOWN: Move(FPosition + FLineSize); break;
-    case VK_LEFT: case VK_UP: Move(FPosition - FLineSize); break;
+    case VK_RIGHT:
+    case VK_DOWN: Move(FPosition + FLineSize); break;
+    case VK_LEFT:
+    case VK_UP: Move(FPosition - FLineSize); break;
     case VK_NEXT: Move(FPosition + FPageSize); break;
     case VK_PRIOR: Move(FPosition - FPageSize); break;
     case VK_HOME: Move(FMin); break;
@@ -231,8 +249,10 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   if (CanFocus()) SetFocus();
   // A click beside the thumb pages towards the click.
   const int target = PosFromPoint(X, Y);
-  if (target > FPosition) Move(std::min(target, FPosition + FPageSize));
-  else if (target < FPosition) Move(std::max(target, FPosition - FPageSize));
+  if (target > FPosition)
+    Move(std::min(target, FPosition + FPageSize));
+  else if (target < FPosition)
+    Move(std::max(target, FPosition - FPageSize));
 }
 
 void TTrackBar::Paint() {
@@ -243,9 +263,7 @@ void TTrackBar::Paint() {
   const bool horz = FOrientation == trHorizontal;
   const int len = (horz ? cr.Right : cr.Bottom) - 2 * kThumbMargin;
   const int mid = (horz ? cr.Bottom : cr.Right) / 2;
-  auto at = [&](int p) {
-    return kThumbMargin + (FMax > FMin ? int(int64_t(len) * (p - FMin) / (FMax - FMin)) : 0);
-  };
+  auto at = [&](int p) { return kThumbMargin + (FMax > FMin ? int(int64_t(len) * (p - FMin) / (FMax - FMin)) : 0); };
   TRect channel = horz ? Rect(kThumbMargin, mid - 2, kThumbMargin + len, mid + 2)
                        : Rect(mid - 2, kThumbMargin, mid + 2, kThumbMargin + len);
   Frame3D(c, channel, clBtnShadow, clBtnHighlight, 1);
@@ -253,12 +271,22 @@ void TTrackBar::Paint() {
   for (int p : Ticks()) {
     int x = at(p);
     if (FTickMarks != tmTopLeft) {
-      if (horz) { c->MoveTo(x, mid + 12); c->LineTo(x, mid + 16); }
-      else { c->MoveTo(mid + 12, x); c->LineTo(mid + 16, x); }
+      if (horz) {
+        c->MoveTo(x, mid + 12);
+        c->LineTo(x, mid + 16);
+      } else {
+        c->MoveTo(mid + 12, x);
+        c->LineTo(mid + 16, x);
+      }
     }
     if (FTickMarks != tmBottomRight) {
-      if (horz) { c->MoveTo(x, mid - 16); c->LineTo(x, mid - 12); }
-      else { c->MoveTo(mid - 16, x); c->LineTo(mid - 12, x); }
+      if (horz) {
+        c->MoveTo(x, mid - 16);
+        c->LineTo(x, mid - 12);
+      } else {
+        c->MoveTo(mid - 16, x);
+        c->LineTo(mid - 12, x);
+      }
     }
   }
   const int t = at(FPosition);
@@ -271,48 +299,52 @@ void TTrackBar::Paint() {
 // ---- Classes --------------------------------------------------------------------------------
 
 QX_BEGIN_CLASS(TProgressBar, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
-  b.Property("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
-  b.Property("Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
-  b.Property("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
+b.Property("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
+b.Property("Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
+b.Property("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(TProgressBar)
 
 QX_BEGIN_CLASS(TTrackBar, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
-  b.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
-  b.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
-  b.Property("Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
-  b.Property("Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation).Default(trHorizontal);
-  b.Property("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  b.Property("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks).Default(tmBottomRight);
-  b.Property("TickStyle", &TTrackBar::TickStyle, &TTrackBar::SetTickStyle).Default(tsAuto);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TTrackBar::OnChange);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
+b.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
+b.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
+b.Property("Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
+b.Property("Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation).Default(trHorizontal);
+b.Property("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+b.Property("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks).Default(tmBottomRight);
+b.Property("TickStyle", &TTrackBar::TickStyle, &TTrackBar::SetTickStyle).Default(tsAuto);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TTrackBar::OnChange);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TTrackBar)
 
 // ---- TUpDown --------------------------------------------------------------------------------
@@ -407,8 +439,10 @@ void TUpDown::Press(TUDBtnType Button) {
   const int dir = (Button == btNext ? 1 : -1) * (FMax >= FMin ? 1 : -1);
   const int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
   int64_t p = int64_t(FPosition) + int64_t(dir) * FIncrement;
-  if (p > hi) p = FWrap ? lo : hi;
-  else if (p < lo) p = FWrap ? hi : lo;
+  if (p > hi)
+    p = FWrap ? lo : hi;
+  else if (p < lo)
+    p = FWrap ? hi : lo;
   SetPosition(int(p));
   if (OnClick) OnClick(this, Button);
 }
@@ -417,10 +451,21 @@ void TUpDown::DefaultHandler(TMessage& M) {
   auto lo16 = [](LPARAM v) { return int(int16_t(uint16_t(uintptr_t(v) & 0xFFFF))); };
   auto hi16 = [](LPARAM v) { return int(int16_t(uint16_t((uintptr_t(v) >> 16) & 0xFFFF))); };
   switch (M.Msg) {
-    case UDM_SETRANGE: FMax = lo16(M.LParam); FMin = hi16(M.LParam); SetPosition(FPosition); return;
+    case UDM_SETRANGE:
+      FMax = lo16(M.LParam);
+      FMin = hi16(M.LParam);
+      SetPosition(FPosition);
+      return;
     case UDM_GETRANGE: M.Result = MakeLong(FMax, FMin); return;
-    case UDM_SETRANGE32: FMin = int(intptr_t(M.WParam)); FMax = int(intptr_t(M.LParam)); SetPosition(FPosition); return;
-    case UDM_SETPOS: M.Result = FPosition; SetPosition(lo16(M.LParam)); return;
+    case UDM_SETRANGE32:
+      FMin = int(intptr_t(M.WParam));
+      FMax = int(intptr_t(M.LParam));
+      SetPosition(FPosition);
+      return;
+    case UDM_SETPOS:
+      M.Result = FPosition;
+      SetPosition(lo16(M.LParam));
+      return;
     case UDM_GETPOS: M.Result = FPosition; return;
     case UDM_SETBUDDY:
       M.Result = LRESULT(FAssociate);
@@ -435,8 +480,10 @@ void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   // Up (vertical) or right (horizontal) is the next value.
-  if (FOrientation == udVertical) Press(Y < FHeight / 2 ? btNext : btPrev);
-  else Press(X >= FWidth / 2 ? btNext : btPrev);
+  if (FOrientation == udVertical)
+    Press(Y < FHeight / 2 ? btNext : btPrev);
+  else
+    Press(X >= FWidth / 2 ? btNext : btPrev);
 }
 
 void TUpDown::Paint() {
@@ -454,36 +501,50 @@ void TUpDown::Paint() {
   auto arrow = [&](const TRect& r, int dx, int dy) {
     const int cx = (r.Left + r.Right) / 2, cy = (r.Top + r.Bottom) / 2;
     for (int i = 0; i < 3; ++i) {
-      if (dy) { int y = cy + (dy < 0 ? i - 1 : 1 - i); c->MoveTo(cx - i, y); c->LineTo(cx + i + 1, y); }
-      else { int x = cx + (dx < 0 ? i - 1 : 1 - i); c->MoveTo(x, cy - i); c->LineTo(x, cy + i + 1); }
+      if (dy) {
+        int y = cy + (dy < 0 ? i - 1 : 1 - i);
+        c->MoveTo(cx - i, y);
+        c->LineTo(cx + i + 1, y);
+      } else {
+        int x = cx + (dx < 0 ? i - 1 : 1 - i);
+        c->MoveTo(x, cy - i);
+        c->LineTo(x, cy + i + 1);
+      }
     }
   };
-  if (vert) { arrow(a, 0, -1); arrow(b, 0, 1); }
-  else { arrow(a, -1, 0); arrow(b, 1, 0); }
+  if (vert) {
+    arrow(a, 0, -1);
+    arrow(b, 0, 1);
+  } else {
+    arrow(a, -1, 0);
+    arrow(b, 1, 0);
+  }
 }
 
 QX_BEGIN_CLASS(TUpDown, "ComCtrls")
-  b.Property("AlignButton", &TUpDown::AlignButton, &TUpDown::SetAlignButton).Default(udRight);
-  b.Property("ArrowKeys", &TUpDown::ArrowKeys, &TUpDown::SetArrowKeys).Default(true);
-  b.Property("Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
-  b.Property("Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
-  b.Property("Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
-  b.Property("Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation).Default(udVertical);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  b.Property("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  b.Property("Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
-  PublishEvent(b, "OnChanging", &TUpDown::OnChanging);
-  PublishEvent(b, "OnClick", &TUpDown::OnClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
+b.Property("AlignButton", &TUpDown::AlignButton, &TUpDown::SetAlignButton).Default(udRight);
+b.Property("ArrowKeys", &TUpDown::ArrowKeys, &TUpDown::SetArrowKeys).Default(true);
+b.Property("Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
+b.Property("Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
+b.Property("Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
+b.Property("Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation).Default(udVertical);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+b.Property("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+b.Property("Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
+PublishEvent(b, "OnChanging", &TUpDown::OnChanging);
+PublishEvent(b, "OnClick", &TUpDown::OnClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TUpDown)
 
 // ---- TTabSheet / TPageControl ---------------------------------------------------------------
@@ -492,8 +553,7 @@ static constexpr int kTabHeight = 20;
 
 // The tab strip that page controls and tab controls draw alike: tabs side by side from
 // the left, each as wide as its caption plus 12, above a raised body.
-static TRect TabStripRect(TCanvas* C, const TFont& Font, const std::vector<std::string>& Captions,
-                          int Index) {
+static TRect TabStripRect(TCanvas* C, const TFont& Font, const std::vector<std::string>& Captions, int Index) {
   int x = 2;
   for (int i = 0; i < int(Captions.size()); ++i) {
     C->Font().Assign(Font);
@@ -614,8 +674,10 @@ void TPageControl::InsertPage(TTabSheet* Page) {
   FPages.push_back(Page);
   Page->FPageControl = this;
   // The first page becomes the active one.
-  if (!FActivePage && !ComponentState().Contains(csLoading)) SetActivePage(Page);
-  else Page->SetVisible(Page == FActivePage);
+  if (!FActivePage && !ComponentState().Contains(csLoading))
+    SetActivePage(Page);
+  else
+    Page->SetVisible(Page == FActivePage);
   Invalidate();
 }
 
@@ -654,13 +716,14 @@ void TPageControl::SetActivePage(TTabSheet* V) {
   Invalidate();
 }
 
-void TPageControl::SetActivePageIndex(int V) {
-  SetActivePage(V >= 0 && V < PageCount() ? FPages[size_t(V)] : nullptr);
-}
+void TPageControl::SetActivePageIndex(int V) { SetActivePage(V >= 0 && V < PageCount() ? FPages[size_t(V)] : nullptr); }
 
 void TPageControl::SetTabIndex(int V) {
   for (TTabSheet* s : FPages)
-    if (s->TabIndex() == V && V >= 0) { SetActivePage(s); return; }
+    if (s->TabIndex() == V && V >= 0) {
+      SetActivePage(s);
+      return;
+    }
 }
 
 bool TPageControl::CanChange() {
@@ -673,7 +736,8 @@ TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool C
   const int n = PageCount();
   if (n == 0) return nullptr;
   int start = -1;
-  for (int i = 0; i < n; ++i) if (FPages[size_t(i)] == CurPage) start = i;
+  for (int i = 0; i < n; ++i)
+    if (FPages[size_t(i)] == CurPage) start = i;
   if (start < 0) start = GoForward ? n - 1 : 0;
   int i = start;
   for (int k = 0; k < n; ++k) {
@@ -692,9 +756,7 @@ void TPageControl::SelectNextPage(bool GoForward) {
   Change();
 }
 
-TRect TPageControl::TabRect(int TabIdx) {
-  return TabStripRect(Canvas(), *FFont, TabCaptions(), TabIdx);
-}
+TRect TPageControl::TabRect(int TabIdx) { return TabStripRect(Canvas(), *FFont, TabCaptions(), TabIdx); }
 
 void TPageControl::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
@@ -703,8 +765,10 @@ void TPageControl::AdjustClientRect(TRect& Rect) {
 
 void TPageControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_TAB && Shift.Contains(ssCtrl)) SelectNextPage(!Shift.Contains(ssShift));
-  else if (Key == VK_RIGHT || Key == VK_LEFT) SelectNextPage(Key == VK_RIGHT);
+  if (Key == VK_TAB && Shift.Contains(ssCtrl))
+    SelectNextPage(!Shift.Contains(ssShift));
+  else if (Key == VK_RIGHT || Key == VK_LEFT)
+    SelectNextPage(Key == VK_RIGHT);
 }
 
 void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -715,7 +779,8 @@ void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     if (IsRectEmpty(r)) return;
     if (PtInRect(r, Point(X, Y))) {
       TTabSheet* p = nullptr;
-      for (TTabSheet* s : FPages) if (s->TabIndex() == i) p = s;
+      for (TTabSheet* s : FPages)
+        if (s->TabIndex() == i) p = s;
       if (p && p != FActivePage && CanChange()) {
         SetActivePage(p);
         Change();
@@ -737,36 +802,38 @@ std::vector<std::string> TPageControl::TabCaptions() const {
 }
 
 QX_BEGIN_CLASS(TTabSheet, "ComCtrls")
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).Stored(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("PageIndex", &TTabSheet::PageIndex, &TTabSheet::SetPageIndex).Stored(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("TabVisible", &TTabSheet::TabVisible, &TTabSheet::SetTabVisible).Default(true);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TTabSheet)
 
 QX_BEGIN_CLASS(TPageControl, "ComCtrls")
-  b.Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TPageControl::OnChange);
-  PublishEvent(b, "OnChanging", &TPageControl::OnChanging);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
+b.Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TPageControl::OnChange);
+PublishEvent(b, "OnChanging", &TPageControl::OnChanging);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TPageControl)
 
 // ---- TTabControl ----------------------------------------------------------------------------
@@ -809,9 +876,7 @@ void TTabControl::Select(int Index) {
   if (OnChange) OnChange(this);
 }
 
-TRect TTabControl::TabRect(int Index) {
-  return TabStripRect(Canvas(), *FFont, TabCaptions(), Index);
-}
+TRect TTabControl::TabRect(int Index) { return TabStripRect(Canvas(), *FFont, TabCaptions(), Index); }
 
 void TTabControl::AdjustClientRect(TRect& Rect) {
   TCustomControl::AdjustClientRect(Rect);
@@ -824,20 +889,23 @@ void TTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (n == 0) return;
   if (Key == VK_TAB && Shift.Contains(ssCtrl))
     Select(Shift.Contains(ssShift) ? (FTabIndex + n - 1) % n : (FTabIndex + 1) % n);
-  else if (Key == VK_RIGHT) Select(FTabIndex + 1);
-  else if (Key == VK_LEFT) Select(FTabIndex - 1);
+  else if (Key == VK_RIGHT)
+    Select(FTabIndex + 1);
+  else if (Key == VK_LEFT)
+    Select(FTabIndex - 1);
 }
 
 void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   for (int i = 0; i < FTabs->Count(); ++i)
-    if (PtInRect(TabRect(i), Point(X, Y))) { Select(i); return; }
+    if (PtInRect(TabRect(i), Point(X, Y))) {
+      Select(i);
+      return;
+    }
 }
 
-void TTabControl::Paint() {
-  PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FTabIndex);
-}
+void TTabControl::Paint() { PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FTabIndex); }
 
 std::vector<std::string> TTabControl::TabCaptions() const {
   std::vector<std::string> R;
@@ -846,20 +914,22 @@ std::vector<std::string> TTabControl::TabCaptions() const {
 }
 
 QX_BEGIN_CLASS(TTabControl, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  b.Property("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs);
-  b.Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex).Default(-1);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TTabControl::OnChange);
-  PublishEvent(b, "OnChanging", &TTabControl::OnChanging);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+b.Property("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs);
+b.Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex).Default(-1);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TTabControl::OnChange);
+PublishEvent(b, "OnChanging", &TTabControl::OnChanging);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TTabControl)

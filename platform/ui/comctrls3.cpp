@@ -12,7 +12,7 @@ PTypeInfo TypeInfo_HotKeyValue() {
   return T;
 }
 WPARAM HotKeyWord(uint8_t Key, uint8_t Flags) { return WPARAM(Key | (Flags << 8)); }
-}  // namespace
+} // namespace
 
 namespace {
 void PaintFramed(TWinControl* C, TControlCanvas* Canvas, void* DC, const std::function<void(TCanvas*, TRect)>& Body) {
@@ -26,11 +26,12 @@ void PaintFramed(TWinControl* C, TControlCanvas* Canvas, void* DC, const std::fu
   }
   UnbindCanvas(Canvas);
 }
-}  // namespace
+} // namespace
 
 // ---- THotKey ---------------------------------------------------------------------------------------
 
-TCustomHotKey::TCustomHotKey(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+TCustomHotKey::TCustomHotKey(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
   ControlStyle = ControlStyle + TControlStyle{csClickEvents};
   FColor = clWindow;
   FParentColor = false;
@@ -64,7 +65,7 @@ uint8_t ModifierFlags(THKModifiers M) {
   return uint8_t((M.Contains(hkShift) ? HOTKEYF_SHIFT : 0) | (M.Contains(hkCtrl) ? HOTKEYF_CONTROL : 0) |
                  (M.Contains(hkAlt) ? HOTKEYF_ALT : 0) | (M.Contains(hkExt) ? HOTKEYF_EXT : 0));
 }
-}  // namespace
+} // namespace
 
 void TCustomHotKey::SetInvalidKeys(THKInvalidKeys V) {
   FInvalidKeys = V;
@@ -85,8 +86,8 @@ TShortCut TCustomHotKey::HotKey() const {
 }
 
 void TCustomHotKey::SetHotKey(TShortCut V) {
-  uint8_t flags = uint8_t((V & scShift ? HOTKEYF_SHIFT : 0) | (V & scCtrl ? HOTKEYF_CONTROL : 0) |
-                          (V & scAlt ? HOTKEYF_ALT : 0));
+  uint8_t flags =
+      uint8_t((V & scShift ? HOTKEYF_SHIFT : 0) | (V & scCtrl ? HOTKEYF_CONTROL : 0) | (V & scAlt ? HOTKEYF_ALT : 0));
   Perform(HKM_SETHOTKEY, HotKeyWord(uint8_t(V & 0x1FFF), flags), 0);
 }
 
@@ -114,19 +115,21 @@ void TCustomHotKey::SetRawHotKey(uint16_t Key, uint8_t Flags) {
 
 void TCustomHotKey::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
-    case HKM_SETRULES: return;  // the rules live in InvalidKeys and Modifiers
+    case HKM_SETRULES: return; // the rules live in InvalidKeys and Modifiers
     case HKM_SETHOTKEY: SetRawHotKey(uint8_t(M.WParam & 0xFF), uint8_t((M.WParam >> 8) & 0xFF)); return;
     case HKM_GETHOTKEY: M.Result = HotKeyWord(uint8_t(FKey), FFlags); return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTCHARS | DLGC_WANTARROWS; return;
-    case WM_CHAR: case WM_SYSCHAR: return;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+    case WM_CHAR:
+    case WM_SYSCHAR: return;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
       uint16_t vk = uint16_t(M.WParam);
       TShiftState sh = CurrentKeyboardState();
       uint8_t flags = uint8_t((sh.Contains(ssShift) ? HOTKEYF_SHIFT : 0) | (sh.Contains(ssCtrl) ? HOTKEYF_CONTROL : 0) |
                               (sh.Contains(ssAlt) ? HOTKEYF_ALT : 0));
-      if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return;  // a modifier alone sets nothing
+      if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) return; // a modifier alone sets nothing
       if ((vk == VK_BACK || vk == VK_DELETE) && !flags) {
-        SetRawHotKey(0, 0);  // these keys alone clear the box
+        SetRawHotKey(0, 0); // these keys alone clear the box
       } else {
         SetRawHotKey(vk, ApplyRules(flags));
       }
@@ -162,40 +165,39 @@ void TCustomHotKey::PaintWindow(void* DC) {
 
 QX_IMPLEMENT_CLASS(TCustomHotKey, "ComCtrls")
 QX_BEGIN_CLASS(THotKey, "ComCtrls")
-  b.Property("AutoSize", &THotKey::AutoSize, &THotKey::SetAutoSize).Default(true);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("HotKey", &THotKey::HotKey, &THotKey::SetHotKey).Type(&TypeInfo_HotKeyValue).NoDefault();
-  b.Property("InvalidKeys", &THotKey::InvalidKeys, &THotKey::SetInvalidKeys).NoDefault();
-  b.Property("Modifiers", &THotKey::Modifiers, &THotKey::SetModifiers).NoDefault();
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+b.Property("AutoSize", &THotKey::AutoSize, &THotKey::SetAutoSize).Default(true);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("HotKey", &THotKey::HotKey, &THotKey::SetHotKey).Type(&TypeInfo_HotKeyValue).NoDefault();
+b.Property("InvalidKeys", &THotKey::InvalidKeys, &THotKey::SetInvalidKeys).NoDefault();
+b.Property("Modifiers", &THotKey::Modifiers, &THotKey::SetModifiers).NoDefault();
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(THotKey)
 
 // ---- the common clips --------------------------------------------------------------------------------
 
 bool CommonAVIInfo(TCommonAVI Clip, int& Frames, int& Width, int& Height) {
   switch (Clip) {
-    case aviFindFolder: case aviFindFile: case aviFindComputer:
-      Frames = 24, Width = 80, Height = 50;
-      return true;
-    case aviCopyFiles: case aviCopyFile:
-      Frames = 35, Width = 272, Height = 60;
-      return true;
-    case aviRecycleFile: case aviEmptyRecycle: case aviDeleteFile:
-      Frames = 30, Width = 272, Height = 60;
-      return true;
-    default:
-      Frames = Width = Height = 0;
-      return false;
+    case aviFindFolder:
+    case aviFindFile:
+    case aviFindComputer: Frames = 24, Width = 80, Height = 50; return true;
+    case aviCopyFiles:
+    case aviCopyFile: Frames = 35, Width = 272, Height = 60; return true;
+    case aviRecycleFile:
+    case aviEmptyRecycle:
+    case aviDeleteFile: Frames = 30, Width = 272, Height = 60; return true;
+    default: Frames = Width = Height = 0; return false;
   }
 }
 
@@ -232,7 +234,7 @@ void DrawBin(TCanvas* C, int x, int y, bool Full) {
     C->Rectangle(x + 6, y + 12, x + 22, y + 20);
   }
 }
-}  // namespace
+} // namespace
 
 void DrawCommonAVIFrame(TCanvas* C, TCommonAVI Clip, int Frame, int X, int Y, TColor Back) {
   int frames, w, h;
@@ -244,7 +246,8 @@ void DrawCommonAVIFrame(TCanvas* C, TCommonAVI Clip, int Frame, int X, int Y, TC
   C->FillRect(TRect{X, Y, X + w, Y + h});
   double t = double(Frame) / double(frames - 1);
   switch (Clip) {
-    case aviCopyFiles: case aviCopyFile: {
+    case aviCopyFiles:
+    case aviCopyFile: {
       // A page flies in an arc from the left folder to the right one.
       DrawFolder(C, X + 8, Y + 24, true);
       DrawFolder(C, X + w - 48, Y + 24, false);
@@ -254,7 +257,9 @@ void DrawCommonAVIFrame(TCanvas* C, TCommonAVI Clip, int Frame, int X, int Y, TC
       if (Clip == aviCopyFiles) DrawPage(C, X + 14, Y + 18);
       break;
     }
-    case aviRecycleFile: case aviDeleteFile: case aviEmptyRecycle: {
+    case aviRecycleFile:
+    case aviDeleteFile:
+    case aviEmptyRecycle: {
       bool toBin = Clip != aviDeleteFile;
       if (Clip == aviEmptyRecycle) {
         DrawBin(C, X + 14, Y + 12, t < 0.5);
@@ -269,8 +274,10 @@ void DrawCommonAVIFrame(TCanvas* C, TCommonAVI Clip, int Frame, int X, int Y, TC
     }
     default: {
       // A magnifying glass circles over a folder, a page or a computer.
-      if (Clip == aviFindFolder) DrawFolder(C, X + 20, Y + 14, false);
-      else if (Clip == aviFindFile) DrawPage(C, X + 30, Y + 16);
+      if (Clip == aviFindFolder)
+        DrawFolder(C, X + 20, Y + 14, false);
+      else if (Clip == aviFindFile)
+        DrawPage(C, X + 30, Y + 16);
       else {
         C->Brush().SetColor(clSilver);
         C->Rectangle(X + 22, Y + 10, X + 56, Y + 36);
@@ -309,9 +316,15 @@ void TAnimate::SetAutoSize(bool V) {
   if (V && FOpen) SetBounds(Left(), Top(), FFrameWidth, FFrameHeight);
 }
 
-void TAnimate::DoOpen() { if (OnOpen) OnOpen(this); }
-void TAnimate::DoClose() { if (OnClose) OnClose(this); }
-void TAnimate::DoStart() { if (OnStart) OnStart(this); }
+void TAnimate::DoOpen() {
+  if (OnOpen) OnOpen(this);
+}
+void TAnimate::DoClose() {
+  if (OnClose) OnClose(this);
+}
+void TAnimate::DoStart() {
+  if (OnStart) OnStart(this);
+}
 void TAnimate::DoStop() {
   if (OnStop) OnStop(this);
   FActive = false;
@@ -348,8 +361,10 @@ void TAnimate::CloseClip() {
 
 void TAnimate::SetOpen(bool V) {
   if (V == FOpen) return;
-  if (V) OpenClip();
-  else CloseClip();
+  if (V)
+    OpenClip();
+  else
+    CloseClip();
 }
 
 void TAnimate::CheckOpen() {
@@ -367,8 +382,10 @@ void TAnimate::SetCommonAVI(TCommonAVI V) {
   if (V == FCommonAVI) return;
   FCommonAVI = V;
   FFileName.clear();
-  if (V != aviNone) Reset();
-  else if (FOpen) CloseClip();
+  if (V != aviNone)
+    Reset();
+  else if (FOpen)
+    CloseClip();
 }
 
 void TAnimate::SetFileName(const std::string& V) {
@@ -451,8 +468,10 @@ void TAnimate::SetActive(bool V) {
     FActivateAfterLoad = V;
     return;
   }
-  if (V) Play(FStartFrame, FStopFrame, FRepetitions);
-  else if (FActive) Stop();
+  if (V)
+    Play(FStartFrame, FStopFrame, FRepetitions);
+  else if (FActive)
+    Stop();
 }
 
 void TAnimate::Loaded() {
@@ -499,26 +518,26 @@ void TAnimate::PaintWindow(void* DC) {
 }
 
 QX_BEGIN_CLASS(TAnimate, "ComCtrls")
-  b.Property("Active", &TAnimate::Active, &TAnimate::SetActive).NoDefault();
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property("AutoSize", &TAnimate::AutoSize, &TAnimate::SetAutoSize).Default(true);
-  b.Property("Center", &TAnimate::Center, &TAnimate::SetCenter).Default(true);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
-  b.Property("CommonAVI", &TAnimate::CommonAVI, &TAnimate::SetCommonAVI).Default(aviNone);
-  b.Property("FileName", &TAnimate::FileName, &TAnimate::SetFileName);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  b.Property("Repetitions", &TAnimate::Repetitions, &TAnimate::SetRepetitions).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("StartFrame", &TAnimate::StartFrame, &TAnimate::SetStartFrame).Default(1);
-  b.Property("StopFrame", &TAnimate::StopFrame, &TAnimate::SetStopFrame).Default(0);
-  b.Property("Timers", &TAnimate::Timers, &TAnimate::SetTimers).Default(false);
-  b.Property("Transparent", &TAnimate::Transparent, &TAnimate::SetTransparent).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClose", &TAnimate::OnClose);
-  PublishEvent(b, "OnOpen", &TAnimate::OnOpen);
-  PublishEvent(b, "OnStart", &TAnimate::OnStart);
-  PublishEvent(b, "OnStop", &TAnimate::OnStop);
+b.Property("Active", &TAnimate::Active, &TAnimate::SetActive).NoDefault();
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+b.Property("AutoSize", &TAnimate::AutoSize, &TAnimate::SetAutoSize).Default(true);
+b.Property("Center", &TAnimate::Center, &TAnimate::SetCenter).Default(true);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
+b.Property("CommonAVI", &TAnimate::CommonAVI, &TAnimate::SetCommonAVI).Default(aviNone);
+b.Property("FileName", &TAnimate::FileName, &TAnimate::SetFileName);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+b.Property("Repetitions", &TAnimate::Repetitions, &TAnimate::SetRepetitions).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("StartFrame", &TAnimate::StartFrame, &TAnimate::SetStartFrame).Default(1);
+b.Property("StopFrame", &TAnimate::StopFrame, &TAnimate::SetStopFrame).Default(0);
+b.Property("Timers", &TAnimate::Timers, &TAnimate::SetTimers).Default(false);
+b.Property("Transparent", &TAnimate::Transparent, &TAnimate::SetTransparent).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClose", &TAnimate::OnClose);
+PublishEvent(b, "OnOpen", &TAnimate::OnOpen);
+PublishEvent(b, "OnStart", &TAnimate::OnStart);
+PublishEvent(b, "OnStop", &TAnimate::OnStop);
 QX_END_CLASS(TAnimate)
 
 QX_IMPLEMENT_CLASS(EDateTimeError, "ComCtrls")
@@ -530,8 +549,7 @@ void TDateTimeColors::Assign(TPersistent* Source) {
     for (int i = 0; i < 6; ++i) SetColor(i, o->FColors[i]);
     return;
   }
-  throw EConvertError("Cannot assign a %s to a %s",
-                      {Source ? Source->ClassName() : std::string("nil"), ClassName()});
+  throw EConvertError("Cannot assign a %s to a %s", {Source ? Source->ClassName() : std::string("nil"), ClassName()});
 }
 
 void TDateTimeColors::SetColor(int Index, TColor V) {
@@ -621,8 +639,7 @@ void TDateTimePicker::SetMaxDate(TDateTime V) {
 }
 
 void TDateTimePicker::SetMinDate(TDateTime V) {
-  if (V != 0 && FMaxDate > 0 && V > FMaxDate)
-    throw EDateTimeError("Date exceeds maximum of %s", {DateToStr(FMaxDate)});
+  if (V != 0 && FMaxDate > 0 && V > FMaxDate) throw EDateTimeError("Date exceeds maximum of %s", {DateToStr(FMaxDate)});
   FMinDate = V;
 }
 
@@ -640,9 +657,12 @@ void TDateTimePicker::StepField(int Delta) {
   if (FKind == dtkTime) {
     int h, m, s, ms;
     DecodeTime(v, h, m, s, ms);
-    if (FField == 0) h = (h + Delta + 24) % 24;
-    else if (FField == 1) m = (m + Delta + 60) % 60;
-    else s = (s + Delta + 60) % 60;
+    if (FField == 0)
+      h = (h + Delta + 24) % 24;
+    else if (FField == 1)
+      m = (m + Delta + 60) % 60;
+    else
+      s = (s + Delta + 60) % 60;
     v = std::trunc(v) + EncodeTime(h, m, s, ms);
   } else {
     int y, mo, d;
@@ -675,8 +695,10 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
       if (FShowCheckbox && !v) {
         SetChecked(false);
       } else if (v) {
-        if (FKind == dtkTime) SetTime(*v);
-        else SetDate(*v);
+        if (FKind == dtkTime)
+          SetTime(*v);
+        else
+          SetDate(*v);
         if (FShowCheckbox) SetChecked(true);
         FEmpty = false;
       }
@@ -694,7 +716,7 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
           return;
         }
       }
-      FEmpty = true;  // the field shows no date
+      FEmpty = true; // the field shows no date
       Invalidate();
       return;
     }
@@ -703,7 +725,7 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
       if (OnDropDown) OnDropDown(this);
       // The month calendar answers once: a chosen day keeps the time of day.
       PlatformShowCalendar(this, FDateTime, FMinDate, FMaxDate, [this](double Day) {
-        if (!FDroppedDown) return;  // closed from code
+        if (!FDroppedDown) return; // closed from code
         if (!std::isnan(Day) && Day != std::trunc(FDateTime)) {
           TDateTime v = Day + (FDateTime - std::trunc(FDateTime));
           FieldChanged(v);
@@ -720,18 +742,26 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
       if (OnCloseUp) OnCloseUp(this);
       return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
-    case WM_KEYDOWN: case WM_SYSKEYDOWN: {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
       bool alt = CurrentKeyboardState().Contains(ssAlt);
       switch (M.WParam) {
-        case VK_UP: case VK_DOWN:
+        case VK_UP:
+        case VK_DOWN:
           if (alt && M.WParam == VK_DOWN && FDateMode == dmComboBox && FKind == dtkDate) {
             Perform(FDroppedDown ? CN_DTCLOSEUP : CN_DTDROPDOWN, 0, 0);
             return;
           }
           StepField(M.WParam == VK_UP ? 1 : -1);
           return;
-        case VK_LEFT: FField = (FField + 2) % 3; Invalidate(); return;
-        case VK_RIGHT: FField = (FField + 1) % 3; Invalidate(); return;
+        case VK_LEFT:
+          FField = (FField + 2) % 3;
+          Invalidate();
+          return;
+        case VK_RIGHT:
+          FField = (FField + 1) % 3;
+          Invalidate();
+          return;
         case VK_F4:
           if (FDateMode == dmComboBox && FKind == dtkDate) Perform(FDroppedDown ? CN_DTCLOSEUP : CN_DTDROPDOWN, 0, 0);
           return;
@@ -811,47 +841,61 @@ void TDateTimePicker::PaintWindow(void* DC) {
 }
 
 QX_BEGIN_CLASS(TDateTimeColors, "ComCtrls")
-  b.Property("BackColor", &TDateTimeColors::BackColor, &TDateTimeColors::SetBackColor).Type(&TypeInfo_TColor).Default(clWindow);
-  b.Property("TextColor", &TDateTimeColors::TextColor, &TDateTimeColors::SetTextColor).Type(&TypeInfo_TColor).Default(clWindowText);
-  b.Property("TitleBackColor", &TDateTimeColors::TitleBackColor, &TDateTimeColors::SetTitleBackColor).Type(&TypeInfo_TColor).Default(clActiveCaption);
-  b.Property("TitleTextColor", &TDateTimeColors::TitleTextColor, &TDateTimeColors::SetTitleTextColor).Type(&TypeInfo_TColor).Default(clWhite);
-  b.Property("MonthBackColor", &TDateTimeColors::MonthBackColor, &TDateTimeColors::SetMonthBackColor).Type(&TypeInfo_TColor).Default(clWhite);
-  b.Property("TrailingTextColor", &TDateTimeColors::TrailingTextColor, &TDateTimeColors::SetTrailingTextColor).Type(&TypeInfo_TColor).Default(clInactiveCaptionText);
+b.Property("BackColor", &TDateTimeColors::BackColor, &TDateTimeColors::SetBackColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clWindow);
+b.Property("TextColor", &TDateTimeColors::TextColor, &TDateTimeColors::SetTextColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clWindowText);
+b.Property("TitleBackColor", &TDateTimeColors::TitleBackColor, &TDateTimeColors::SetTitleBackColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clActiveCaption);
+b.Property("TitleTextColor", &TDateTimeColors::TitleTextColor, &TDateTimeColors::SetTitleTextColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clWhite);
+b.Property("MonthBackColor", &TDateTimeColors::MonthBackColor, &TDateTimeColors::SetMonthBackColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clWhite);
+b.Property("TrailingTextColor", &TDateTimeColors::TrailingTextColor, &TDateTimeColors::SetTrailingTextColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clInactiveCaptionText);
 QX_END_CLASS(TDateTimeColors)
 
 QX_BEGIN_CLASS(TDateTimePicker, "ComCtrls")
-  b.Property("CalAlignment", &TDateTimePicker::CalAlignment, &TDateTimePicker::SetCalAlignment).NoDefault();
-  b.Property("CalColors", &TDateTimePicker::CalColors, &TDateTimePicker::SetCalColors);
-  b.Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate).Type(&TypeInfo_TDate);
-  b.Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime).Type(&TypeInfo_TTime);
-  b.Property("ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);
-  b.Property("Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
-  b.Property("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat).NoDefault();
-  b.Property("DateMode", &TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode).NoDefault();
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).NoDefault();
-  b.Property("MaxDate", &TDateTimePicker::MaxDate, &TDateTimePicker::SetMaxDate).Type(&TypeInfo_TDate).Default(0);
-  b.Property("MinDate", &TDateTimePicker::MinDate, &TDateTimePicker::SetMinDate).Type(&TypeInfo_TDate).Default(0);
-  b.Property("ParseInput", &TDateTimePicker::ParseInput, &TDateTimePicker::SetParseInput).NoDefault();
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TDateTimePicker::OnChange);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnCloseUp", &TDateTimePicker::OnCloseUp);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnDropDown", &TDateTimePicker::OnDropDown);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
-  PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
-  PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
-  PublishEvent(b, "OnUserInput", &TDateTimePicker::OnUserInput);
+b.Property("CalAlignment", &TDateTimePicker::CalAlignment, &TDateTimePicker::SetCalAlignment).NoDefault();
+b.Property("CalColors", &TDateTimePicker::CalColors, &TDateTimePicker::SetCalColors);
+b.Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate).Type(&TypeInfo_TDate);
+b.Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime).Type(&TypeInfo_TTime);
+b.Property("ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);
+b.Property("Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
+b.Property("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat).NoDefault();
+b.Property("DateMode", &TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode).NoDefault();
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).NoDefault();
+b.Property("MaxDate", &TDateTimePicker::MaxDate, &TDateTimePicker::SetMaxDate).Type(&TypeInfo_TDate).Default(0);
+b.Property("MinDate", &TDateTimePicker::MinDate, &TDateTimePicker::SetMinDate).Type(&TypeInfo_TDate).Default(0);
+b.Property("ParseInput", &TDateTimePicker::ParseInput, &TDateTimePicker::SetParseInput).NoDefault();
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TDateTimePicker::OnChange);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnCloseUp", &TDateTimePicker::OnCloseUp);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnDropDown", &TDateTimePicker::OnDropDown);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
+PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
+PublishEvent(b, "OnUserInput", &TDateTimePicker::OnUserInput);
 QX_END_CLASS(TDateTimePicker)

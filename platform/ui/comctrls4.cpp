@@ -39,7 +39,7 @@ void THeaderSection::SetWidth(int V) {
   V = std::max(FMinWidth, std::min(FMaxWidth, V));
   if (V == FWidth) return;
   FWidth = V;
-  Changed(true);  // the sections to the right move
+  Changed(true); // the sections to the right move
 }
 
 void THeaderSection::SetMinWidth(int V) {
@@ -140,7 +140,7 @@ void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     return;
   }
   int i = SectionAt(X);
-  if (i < 0 || !FSections->Items(i)->AllowClick()) return;  // such a press is swallowed
+  if (i < 0 || !FSections->Items(i)->AllowClick()) return; // such a press is swallowed
   FPressed = i;
   FDragFrom = i;
   FDownX = X;
@@ -198,8 +198,10 @@ void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void THeaderControl::DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed) {
-  if (OnDrawSection) OnDrawSection(this, Section, Rect, Pressed);
-  else Canvas()->FillRect(Rect);
+  if (OnDrawSection)
+    OnDrawSection(this, Section, Rect, Pressed);
+  else
+    Canvas()->FillRect(Rect);
 }
 
 void THeaderControl::Paint() {
@@ -242,40 +244,40 @@ void THeaderControl::Paint() {
 }
 
 QX_BEGIN_CLASS(THeaderSection, "ComCtrls")
-  b.Property("AllowClick", &THeaderSection::AllowClick, &THeaderSection::SetAllowClick).Default(true);
-  b.Property("Alignment", &THeaderSection::Alignment, &THeaderSection::SetAlignment).Default(taLeftJustify);
-  b.Property("ImageIndex", &THeaderSection::ImageIndex, &THeaderSection::SetImageIndex).Default(-1);
-  b.Property("MaxWidth", &THeaderSection::MaxWidth, &THeaderSection::SetMaxWidth).Default(10000);
-  b.Property("MinWidth", &THeaderSection::MinWidth, &THeaderSection::SetMinWidth).Default(0);
-  b.Property("Style", &THeaderSection::Style, &THeaderSection::SetStyle).Default(hsText);
-  b.Property("Text", &THeaderSection::Text, &THeaderSection::SetText);
-  b.Property("Width", &THeaderSection::Width, &THeaderSection::SetWidth).NoDefault();
+b.Property("AllowClick", &THeaderSection::AllowClick, &THeaderSection::SetAllowClick).Default(true);
+b.Property("Alignment", &THeaderSection::Alignment, &THeaderSection::SetAlignment).Default(taLeftJustify);
+b.Property("ImageIndex", &THeaderSection::ImageIndex, &THeaderSection::SetImageIndex).Default(-1);
+b.Property("MaxWidth", &THeaderSection::MaxWidth, &THeaderSection::SetMaxWidth).Default(10000);
+b.Property("MinWidth", &THeaderSection::MinWidth, &THeaderSection::SetMinWidth).Default(0);
+b.Property("Style", &THeaderSection::Style, &THeaderSection::SetStyle).Default(hsText);
+b.Property("Text", &THeaderSection::Text, &THeaderSection::SetText);
+b.Property("Width", &THeaderSection::Width, &THeaderSection::SetWidth).NoDefault();
 QX_END_CLASS(THeaderSection)
 
 QX_IMPLEMENT_CLASS(THeaderSections, "ComCtrls")
 
 QX_BEGIN_CLASS(THeaderControl, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
-  b.Property("DragReorder", &THeaderControl::DragReorder, &THeaderControl::SetDragReorder).Default(false);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("HotTrack", &THeaderControl::HotTrack, &THeaderControl::SetHotTrack).Default(false);
-  b.Property("Images", &THeaderControl::Images, &THeaderControl::SetImages);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnDrawSection", &THeaderControl::OnDrawSection);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
-  PublishEvent(b, "OnSectionClick", &THeaderControl::OnSectionClick);
-  PublishEvent(b, "OnSectionDrag", &THeaderControl::OnSectionDrag);
-  PublishEvent(b, "OnSectionResize", &THeaderControl::OnSectionResize);
-  PublishEvent(b, "OnSectionTrack", &THeaderControl::OnSectionTrack);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
+b.Property("DragReorder", &THeaderControl::DragReorder, &THeaderControl::SetDragReorder).Default(false);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("HotTrack", &THeaderControl::HotTrack, &THeaderControl::SetHotTrack).Default(false);
+b.Property("Images", &THeaderControl::Images, &THeaderControl::SetImages);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnDrawSection", &THeaderControl::OnDrawSection);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishEvent(b, "OnSectionClick", &THeaderControl::OnSectionClick);
+PublishEvent(b, "OnSectionDrag", &THeaderControl::OnSectionDrag);
+PublishEvent(b, "OnSectionResize", &THeaderControl::OnSectionResize);
+PublishEvent(b, "OnSectionTrack", &THeaderControl::OnSectionTrack);
 QX_END_CLASS(THeaderControl)
 
 // ---- TListColumn -------------------------------------------------------------------------------
@@ -349,7 +351,7 @@ int TListColumn::RealWidth() const {
 TAlignment TListColumn::Alignment() const { return Index() == 0 ? taLeftJustify : FAlignment; }
 
 void TListColumn::SetAlignment(TAlignment V) {
-  if (Index() == 0) return;  // the first column is always left-aligned
+  if (Index() == 0) return; // the first column is always left-aligned
   FAlignment = V;
   Changed(false);
 }
@@ -468,8 +470,10 @@ void TListItem::SetFocused(bool V) {
   if (V && lv && lv->FFocused && lv->FFocused != this) lv->FFocused->SetFocused(false);
   if (!SetState(FFocused, V)) return;
   if (lv) {
-    if (V) lv->FFocused = this;
-    else if (lv->FFocused == this) lv->FFocused = nullptr;
+    if (V)
+      lv->FFocused = this;
+    else if (lv->FFocused == this)
+      lv->FFocused = nullptr;
   }
 }
 
@@ -512,11 +516,15 @@ void TListItem::MakeVisible(bool PartialOK) {
                        : (r.Top >= c.Top && r.Bottom <= c.Bottom && r.Left >= c.Left && r.Right <= c.Right);
   if (vis) return;
   int dy = 0, dx = 0;
-  if (r.Top < c.Top) dy = r.Top - c.Top;
-  else if (r.Bottom > c.Bottom) dy = std::min(r.Bottom - c.Bottom, r.Top - c.Top);
+  if (r.Top < c.Top)
+    dy = r.Top - c.Top;
+  else if (r.Bottom > c.Bottom)
+    dy = std::min(r.Bottom - c.Bottom, r.Top - c.Top);
   if (lv->ViewStyle() != vsReport) {
-    if (r.Left < c.Left) dx = r.Left - c.Left;
-    else if (r.Right > c.Right) dx = std::min(r.Right - c.Right, r.Left - c.Left);
+    if (r.Left < c.Left)
+      dx = r.Left - c.Left;
+    else if (r.Right > c.Right)
+      dx = std::min(r.Right - c.Right, r.Left - c.Left);
   }
   if (lv->ViewStyle() == vsReport && dy > 0) {
     int rh = lv->RowHeight();
@@ -579,8 +587,10 @@ TRect TListItem::DisplayRect(TDisplayCode Code) const {
   }
   // Small icon, list and report: a row of state image (or check box), icon and label.
   int x = b.Left;
-  if (lv->StateImages()) x += lv->StateImages()->Width();
-  else if (lv->Checkboxes()) x += 16;
+  if (lv->StateImages())
+    x += lv->StateImages()->Width();
+  else if (lv->Checkboxes())
+    x += 16;
   TCustomImageList* il = lv->SmallImages();
   TRect icon = Rect(x, b.Top, x + (il ? il->Width() : 0), b.Bottom);
   int labelRight = vs == vsReport ? b.Left + lv->ColumnRealWidth(0) : b.Right;
@@ -622,7 +632,7 @@ void TListItems::Remove(TListItem* Item) {
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   if (it == FItems.end()) return;
   if (FOwner) FOwner->ItemDeleting(Item);
-  it = std::find(FItems.begin(), FItems.end(), Item);  // the event may have changed the list
+  it = std::find(FItems.begin(), FItems.end(), Item); // the event may have changed the list
   if (it != FItems.end()) FItems.erase(it);
   delete Item;
   if (FOwner && FUpdateCount == 0) FOwner->Invalidate();
@@ -695,7 +705,7 @@ struct TDataCursor {
     return r;
   }
 };
-}  // namespace
+} // namespace
 
 // The stored form: total size and count, then per item its image, state and overlay index, the
 // number of sub-items, the data value (32 bits), the caption and the sub-items as short strings.
@@ -726,7 +736,12 @@ void TListItems::ReadData(TStream* Stream) {
   if (!body.empty()) Stream->ReadBuffer(body.data(), int32_t(body.size()));
   TDataCursor c{body};
   // Everything is read before the list changes, so damaged data leaves the items as they were.
-  struct TRead { int32_t image, state, overlay; uint32_t data; std::string caption; std::vector<std::string> subs; };
+  struct TRead {
+    int32_t image, state, overlay;
+    uint32_t data;
+    std::string caption;
+    std::vector<std::string> subs;
+  };
   std::vector<TRead> read;
   for (int n = 0; n < count; ++n) {
     TRead r;
@@ -808,7 +823,7 @@ TCustomListView::TCustomListView(TComponent* AOwner)
 
 TCustomListView::~TCustomListView() {
   FDestroying = true;
-  FItems->FOwner = nullptr;  // no events while the items go
+  FItems->FOwner = nullptr; // no events while the items go
   FFocused = FAnchor = FEditItem = nullptr;
 }
 
@@ -855,8 +870,10 @@ void TCustomListView::SetMultiSelect(bool V) {
     bool first = true;
     for (TListItem* i : FItems->FItems)
       if (i->FSelected) {
-        if (first) first = false;
-        else i->FSelected = false;
+        if (first)
+          first = false;
+        else
+          i->FSelected = false;
       }
   }
   Invalidate();
@@ -917,8 +934,10 @@ void TCustomListView::SetSelected(TListItem* V) {
 }
 
 void TCustomListView::SetItemFocused(TListItem* V) {
-  if (V) V->SetFocused(true);
-  else if (FFocused) FFocused->SetFocused(false);
+  if (V)
+    V->SetFocused(true);
+  else if (FFocused)
+    FFocused->SetFocused(false);
 }
 
 int TCustomListView::SelCount() const {
@@ -932,8 +951,10 @@ TListItem* TCustomListView::DropTarget() const {
 }
 
 void TCustomListView::SetDropTarget(TListItem* V) {
-  if (V) V->SetDropTarget(true);
-  else if (TListItem* d = DropTarget()) d->SetDropTarget(false);
+  if (V)
+    V->SetDropTarget(true);
+  else if (TListItem* d = DropTarget())
+    d->SetDropTarget(false);
 }
 
 TListItem* TCustomListView::GetNextItem(TListItem* StartItem, TSearchDirection Direction, TItemStates States) const {
@@ -957,10 +978,18 @@ TListItem* TCustomListView::GetNextItem(TListItem* StartItem, TSearchDirection D
     TRect r = i->DisplayRect(drBounds);
     int d = -1;
     switch (Direction) {
-      case sdLeft: if (r.Right <= s.Left && r.Top < s.Bottom && r.Bottom > s.Top) d = s.Left - r.Right; break;
-      case sdRight: if (r.Left >= s.Right && r.Top < s.Bottom && r.Bottom > s.Top) d = r.Left - s.Right; break;
-      case sdAbove: if (r.Bottom <= s.Top && r.Left < s.Right && r.Right > s.Left) d = s.Top - r.Bottom; break;
-      case sdBelow: if (r.Top >= s.Bottom && r.Left < s.Right && r.Right > s.Left) d = r.Top - s.Bottom; break;
+      case sdLeft:
+        if (r.Right <= s.Left && r.Top < s.Bottom && r.Bottom > s.Top) d = s.Left - r.Right;
+        break;
+      case sdRight:
+        if (r.Left >= s.Right && r.Top < s.Bottom && r.Bottom > s.Top) d = r.Left - s.Right;
+        break;
+      case sdAbove:
+        if (r.Bottom <= s.Top && r.Left < s.Right && r.Right > s.Left) d = s.Top - r.Bottom;
+        break;
+      case sdBelow:
+        if (r.Top >= s.Bottom && r.Left < s.Right && r.Right > s.Left) d = r.Top - s.Bottom;
+        break;
       default: break;
     }
     if (d >= 0 && (!best || d < bestDist)) {
@@ -1011,7 +1040,8 @@ int TCustomListView::ColumnRealWidth(int Index) const {
     // As wide as the widest text of the column (and the caption for the header width).
     int m = 0;
     for (TListItem* i : FItems->FItems) {
-      std::string t = Index == 0 ? i->FCaption : (Index - 1 < i->FSubItems->Count() ? i->FSubItems->Get(Index - 1) : "");
+      std::string t =
+          Index == 0 ? i->FCaption : (Index - 1 < i->FSubItems->Count() ? i->FSubItems->Get(Index - 1) : "");
       m = std::max(m, StringWidth(t));
     }
     if (Index == 0 && FSmallImages) m += FSmallImages->Width();
@@ -1023,8 +1053,10 @@ int TCustomListView::ColumnRealWidth(int Index) const {
     int fixed = 0, autos = 0;
     for (int k = 0; k < FColumns->Count(); ++k) {
       TListColumn* o = FColumns->Items(k);
-      if (o->FAutoSize && o->FWidth >= 0) ++autos;
-      else if (!o->FAutoSize || o->FWidth < 0) fixed += k == Index ? 0 : ColumnRealWidth(k);
+      if (o->FAutoSize && o->FWidth >= 0)
+        ++autos;
+      else if (!o->FAutoSize || o->FWidth < 0)
+        fixed += k == Index ? 0 : ColumnRealWidth(k);
     }
     int room = ContentRect().Width() - fixed;
     w = std::max(autos > 0 ? room / autos : room, 0);
@@ -1140,7 +1172,7 @@ TListItem* TCustomListView::GetItemAt(int X, int Y) const {
   for (int i = FItems->Count() - 1; i >= 0; --i) {
     TListItem* item = FItems->Item(i);
     TRect r = item->DisplayRect(drBounds);
-    if (FViewStyle == vsReport) r.Right = item->DisplayRect(drSelectBounds).Right;  // with the check box
+    if (FViewStyle == vsReport) r.Right = item->DisplayRect(drSelectBounds).Right; // with the check box
     if (PtInRect(r, {X, Y})) return item;
   }
   return nullptr;
@@ -1186,7 +1218,7 @@ void TCustomListView::ClampScroll() {
       int rows = std::max(1, c.Height() / cell.cy);
       int cols = (FItems->Count() + rows - 1) / rows;
       maxX = std::max(0, cols - std::max(1, c.Width() / cell.cx)) * cell.cx;
-      FScrollX -= FScrollX % cell.cx;  // whole columns
+      FScrollX -= FScrollX % cell.cx; // whole columns
       break;
     }
     default: {
@@ -1206,10 +1238,10 @@ void TCustomListView::ClampScroll() {
 void TCustomListView::Scroll(int DX, int DY) {
   if (FViewStyle == vsReport) {
     int rh = RowHeight();
-    DY = DY / rh * rh;  // whole rows
+    DY = DY / rh * rh; // whole rows
   }
   if (FViewStyle == vsList) {
-    DX *= ListCellSize().cx;  // the list view scrolls by columns
+    DX *= ListCellSize().cx; // the list view scrolls by columns
     DY = 0;
   }
   FScrollX += DX;
@@ -1228,8 +1260,9 @@ void TCustomListView::Arrange(TListArrangement Code) {
   } else {
     // Back on the grid: by rows for the top arrangement, by columns for the left one.
     TIconArrangement keep = FIconOptions->Arrangement();
-    TIconArrangement use = Code == arAlignLeft || Code == arAlignRight ? iaLeft
-                           : Code == arAlignTop || Code == arAlignBottom ? iaTop : keep;
+    TIconArrangement use = Code == arAlignLeft || Code == arAlignRight   ? iaLeft
+                           : Code == arAlignTop || Code == arAlignBottom ? iaTop
+                                                                         : keep;
     FIconOptions->FArrangement = use;
     for (int k = 0; k < FItems->Count(); ++k) {
       TListItem* i = FItems->Item(k);
@@ -1438,8 +1471,18 @@ void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {
   switch (Key) {
     case VK_UP: next = cur - (FViewStyle == vsIcon || FViewStyle == vsSmallIcon ? step : 1); break;
     case VK_DOWN: next = cur < 0 ? 0 : cur + (FViewStyle == vsIcon || FViewStyle == vsSmallIcon ? step : 1); break;
-    case VK_LEFT: if (across) next = cur - across; else return; break;
-    case VK_RIGHT: if (across) next = cur + across; else return; break;
+    case VK_LEFT:
+      if (across)
+        next = cur - across;
+      else
+        return;
+      break;
+    case VK_RIGHT:
+      if (across)
+        next = cur + across;
+      else
+        return;
+      break;
     case VK_HOME: next = 0; break;
     case VK_END: next = n - 1; break;
     case VK_PRIOR: next = cur - page; break;
@@ -1448,7 +1491,8 @@ void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {
   }
   next = std::max(0, std::min(n - 1, next));
   TListItem* item = FItems->Item(next);
-  if (Shift.Contains(ssShift) && FMultiSelect) SelectRange(FAnchor ? FAnchor->Index() : next, next);
+  if (Shift.Contains(ssShift) && FMultiSelect)
+    SelectRange(FAnchor ? FAnchor->Index() : next, next);
   else if (!Shift.Contains(ssCtrl) || !FMultiSelect) {
     SelectOnly(item);
     FAnchor = item;
@@ -1561,8 +1605,9 @@ void TCustomListView::Paint() {
         TRect e = s;
         DrawEdge(C, e, EDGE_RAISED, BF_RECT);
         InflateRect(s, -6, 0);
-        C->DrawText(FColumns->Items(k)->Caption(), s,
-                    Align[FColumns->Items(k)->Alignment()] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        C->DrawText(
+            FColumns->Items(k)->Caption(), s,
+            Align[FColumns->Items(k)->Alignment()] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
       }
       int end = ColumnLeft(FColumns->Count());
       if (end < h.Right) {
@@ -1581,13 +1626,13 @@ void TCustomListView::Paint() {
 // ---- Registration ----------------------------------------------------------------------------------
 
 QX_BEGIN_CLASS(TListColumn, "ComCtrls")
-  b.Property("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment).Default(taLeftJustify);
-  b.Property("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize).Default(false);
-  b.Property("Caption", &TListColumn::Caption, &TListColumn::SetCaption);
-  b.Property("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex).Default(-1);
-  b.Property("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth).Default(0);
-  b.Property("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth).Default(0);
-  b.Property("Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50).Stored(&TListColumn::WidthStored);
+b.Property("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment).Default(taLeftJustify);
+b.Property("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize).Default(false);
+b.Property("Caption", &TListColumn::Caption, &TListColumn::SetCaption);
+b.Property("ImageIndex", &TListColumn::ImageIndex, &TListColumn::SetImageIndex).Default(-1);
+b.Property("MaxWidth", &TListColumn::MaxWidth, &TListColumn::SetMaxWidth).Default(0);
+b.Property("MinWidth", &TListColumn::MinWidth, &TListColumn::SetMinWidth).Default(0);
+b.Property("Width", &TListColumn::Width, &TListColumn::SetWidth).Default(50).Stored(&TListColumn::WidthStored);
 QX_END_CLASS(TListColumn)
 
 QX_IMPLEMENT_CLASS(TListColumns, "ComCtrls")
@@ -1595,58 +1640,61 @@ QX_IMPLEMENT_CLASS(TListItem, "ComCtrls")
 QX_IMPLEMENT_CLASS(TListItems, "ComCtrls")
 
 QX_BEGIN_CLASS(TIconOptions, "ComCtrls")
-  b.Property("Arrangement", &TIconOptions::Arrangement, &TIconOptions::SetArrangement).Default(iaTop);
-  b.Property("AutoArrange", &TIconOptions::AutoArrange, &TIconOptions::SetAutoArrange).Default(false);
-  b.Property("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText).Default(true);
+b.Property("Arrangement", &TIconOptions::Arrangement, &TIconOptions::SetArrangement).Default(iaTop);
+b.Property("AutoArrange", &TIconOptions::AutoArrange, &TIconOptions::SetAutoArrange).Default(false);
+b.Property("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText).Default(true);
 QX_END_CLASS(TIconOptions)
 
 QX_IMPLEMENT_CLASS(TCustomListView, "ComCtrls")
 
 QX_BEGIN_CLASS(TListView, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "AllocBy", &TCustomListView::AllocBy, &TCustomListView::SetAllocBy).Default(0);
-  PublishInherited(b, "BorderStyle", &TCustomListView::BorderStyle, &TCustomListView::SetBorderStyle).Default(bsSingle);
-  PublishInherited(b, "Checkboxes", &TCustomListView::Checkboxes, &TCustomListView::SetCheckboxes).Default(false);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
-  PublishInherited(b, "ColumnClick", &TCustomListView::ColumnClick, &TCustomListView::SetColumnClick).Default(true);
-  PublishInherited(b, "Columns", &TCustomListView::Columns, &TCustomListView::SetColumns);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines).Default(false);
-  PublishInherited(b, "HideSelection", &TCustomListView::HideSelection, &TCustomListView::SetHideSelection).Default(true);
-  PublishInherited(b, "HotTrack", &TCustomListView::HotTrack, &TCustomListView::SetHotTrack).Default(false);
-  PublishInherited(b, "IconOptions", &TCustomListView::IconOptions, &TCustomListView::SetIconOptions);
-  PublishInherited(b, "Items", &TCustomListView::Items, &TCustomListView::SetItems);
-  PublishInherited(b, "LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages);
-  PublishInherited(b, "MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect).Default(false);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly).Default(false);
-  PublishInherited(b, "RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect).Default(false);
-  PublishInherited(b, "ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages);
-  PublishInherited(b, "SortType", &TCustomListView::SortType, &TCustomListView::SetSortType).Default(stNone);
-  PublishInherited(b, "StateImages", &TCustomListView::StateImages, &TCustomListView::SetStateImages);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle).Default(vsIcon);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TCustomListView::OnChange);
-  PublishEvent(b, "OnChanging", &TCustomListView::OnChanging);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnColumnClick", &TCustomListView::OnColumnClick);
-  PublishEvent(b, "OnCompare", &TCustomListView::OnCompare);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnDeletion", &TCustomListView::OnDeletion);
-  PublishEvent(b, "OnEdited", &TCustomListView::OnEdited);
-  PublishEvent(b, "OnEditing", &TCustomListView::OnEditing);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnInsert", &TCustomListView::OnInsert);
-  PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "AllocBy", &TCustomListView::AllocBy, &TCustomListView::SetAllocBy).Default(0);
+PublishInherited(b, "BorderStyle", &TCustomListView::BorderStyle, &TCustomListView::SetBorderStyle).Default(bsSingle);
+PublishInherited(b, "Checkboxes", &TCustomListView::Checkboxes, &TCustomListView::SetCheckboxes).Default(false);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
+PublishInherited(b, "ColumnClick", &TCustomListView::ColumnClick, &TCustomListView::SetColumnClick).Default(true);
+PublishInherited(b, "Columns", &TCustomListView::Columns, &TCustomListView::SetColumns);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "GridLines", &TCustomListView::GridLines, &TCustomListView::SetGridLines).Default(false);
+PublishInherited(b, "HideSelection", &TCustomListView::HideSelection, &TCustomListView::SetHideSelection).Default(true);
+PublishInherited(b, "HotTrack", &TCustomListView::HotTrack, &TCustomListView::SetHotTrack).Default(false);
+PublishInherited(b, "IconOptions", &TCustomListView::IconOptions, &TCustomListView::SetIconOptions);
+PublishInherited(b, "Items", &TCustomListView::Items, &TCustomListView::SetItems);
+PublishInherited(b, "LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages);
+PublishInherited(b, "MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect).Default(false);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly).Default(false);
+PublishInherited(b, "RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect).Default(false);
+PublishInherited(b, "ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders)
+    .Default(true);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages);
+PublishInherited(b, "SortType", &TCustomListView::SortType, &TCustomListView::SetSortType).Default(stNone);
+PublishInherited(b, "StateImages", &TCustomListView::StateImages, &TCustomListView::SetStateImages);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle).Default(vsIcon);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TCustomListView::OnChange);
+PublishEvent(b, "OnChanging", &TCustomListView::OnChanging);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnColumnClick", &TCustomListView::OnColumnClick);
+PublishEvent(b, "OnCompare", &TCustomListView::OnCompare);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnDeletion", &TCustomListView::OnDeletion);
+PublishEvent(b, "OnEdited", &TCustomListView::OnEdited);
+PublishEvent(b, "OnEditing", &TCustomListView::OnEditing);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnInsert", &TCustomListView::OnInsert);
+PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(TListView)

@@ -36,12 +36,16 @@ TRect TToolWindow::GetClientRect() const { return TCustomControl::GetClientRect(
 
 void TToolWindow::PaintEdges() {
   TCanvas* C = Canvas();
-  UINT flags = (FEdgeBorders.Contains(ebLeft) ? UINT(BF_LEFT) : 0u) | (FEdgeBorders.Contains(ebTop) ? UINT(BF_TOP) : 0u) |
-               (FEdgeBorders.Contains(ebRight) ? UINT(BF_RIGHT) : 0u) |
-               (FEdgeBorders.Contains(ebBottom) ? UINT(BF_BOTTOM) : 0u);
+  UINT flags =
+      (FEdgeBorders.Contains(ebLeft) ? UINT(BF_LEFT) : 0u) | (FEdgeBorders.Contains(ebTop) ? UINT(BF_TOP) : 0u) |
+      (FEdgeBorders.Contains(ebRight) ? UINT(BF_RIGHT) : 0u) | (FEdgeBorders.Contains(ebBottom) ? UINT(BF_BOTTOM) : 0u);
   if (!flags) return;
-  UINT edge = (FEdgeOuter == esRaised ? UINT(BDR_RAISEDOUTER) : FEdgeOuter == esLowered ? UINT(BDR_SUNKENOUTER) : 0u) |
-              (FEdgeInner == esRaised ? UINT(BDR_RAISEDINNER) : FEdgeInner == esLowered ? UINT(BDR_SUNKENINNER) : 0u);
+  UINT edge = (FEdgeOuter == esRaised    ? UINT(BDR_RAISEDOUTER)
+               : FEdgeOuter == esLowered ? UINT(BDR_SUNKENOUTER)
+                                         : 0u) |
+              (FEdgeInner == esRaised    ? UINT(BDR_RAISEDINNER)
+               : FEdgeInner == esLowered ? UINT(BDR_SUNKENINNER)
+                                         : 0u);
   if (!edge) return;
   TRect r = ClientRect();
   DrawEdge(C, r, edge, flags);
@@ -93,9 +97,7 @@ int TToolButton::Index() const {
   return it == v.end() ? -1 : int(it - v.begin());
 }
 
-void TToolButton::SetParent(TWinControl* AParent) {
-  TGraphicControl::SetParent(AParent);
-}
+void TToolButton::SetParent(TWinControl* AParent) { TGraphicControl::SetParent(AParent); }
 
 void TToolButton::SetStyle(TToolButtonStyle V) {
   if (V == FStyle) return;
@@ -115,11 +117,17 @@ void TToolButton::RaiseGroupSiblings() {
   // The group is the run of neighbouring grouped check buttons around this one.
   for (int k = i - 1; k >= 0 && inGroup(v[size_t(k)]); --k) {
     auto* b = static_cast<TToolButton*>(v[size_t(k)]);
-    if (b->FDown) { b->FDown = false; b->Invalidate(); }
+    if (b->FDown) {
+      b->FDown = false;
+      b->Invalidate();
+    }
   }
   for (int k = i + 1; k < int(v.size()) && inGroup(v[size_t(k)]); ++k) {
     auto* b = static_cast<TToolButton*>(v[size_t(k)]);
-    if (b->FDown) { b->FDown = false; b->Invalidate(); }
+    if (b->FDown) {
+      b->FDown = false;
+      b->Invalidate();
+    }
   }
 }
 
@@ -229,9 +237,12 @@ void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   Invalidate();
   if (!(X >= 0 && X < Width() && Y >= 0 && Y <= Height())) return;
   if (FStyle == tbsCheck) {
-    if (!FGrouped) SetDown(!FDown);
-    else if (!FDown) SetDown(true);
-    else if (FAllowAllUp) SetDown(false);  // a group's down button rises only when allowed
+    if (!FGrouped)
+      SetDown(!FDown);
+    else if (!FDown)
+      SetDown(true);
+    else if (FAllowAllUp)
+      SetDown(false); // a group's down button rises only when allowed
   }
   Click();
 }
@@ -296,9 +307,12 @@ void TToolButton::Paint() {
     C->FillRect(f);
   }
   TRect e = face;
-  if (down) DrawEdge(C, e, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
-  else if (!flat) DrawEdge(C, e, EDGE_RAISED, BF_RECT);
-  else if (hot || designing) DrawEdge(C, e, BDR_RAISEDINNER, BF_RECT);
+  if (down)
+    DrawEdge(C, e, flat ? BDR_SUNKENOUTER : EDGE_SUNKEN, BF_RECT);
+  else if (!flat)
+    DrawEdge(C, e, EDGE_RAISED, BF_RECT);
+  else if (hot || designing)
+    DrawEdge(C, e, BDR_RAISEDINNER, BF_RECT);
   if (arrow) {
     TRect a = Rect(face.Right, 0, Width(), Height());
     if (!flat || hot) {
@@ -316,21 +330,27 @@ void TToolButton::Paint() {
   TCustomImageList* il = nullptr;
   if (bar) {
     il = bar->Images();
-    if (!Enabled() && bar->DisabledImages()) il = bar->DisabledImages();
-    else if (hot && bar->HotImages()) il = bar->HotImages();
+    if (!Enabled() && bar->DisabledImages())
+      il = bar->DisabledImages();
+    else if (hot && bar->HotImages())
+      il = bar->HotImages();
   }
   bool caps = bar && bar->ShowCaptions(), list = bar && bar->List();
   int iw = il ? il->Width() : 0, ih = il ? il->Height() : 0;
   C->Font().Assign(Font());
   int th = caps ? C->TextHeight("Wg") : 0;
   TPoint ip;
-  if (list) ip = {4, (Height() - ih) / 2};
-  else if (caps) ip = {(face.Width() - iw) / 2, (Height() - ih - th - 2) / 2};
-  else ip = {(face.Width() - iw) / 2, (Height() - ih) / 2};
+  if (list)
+    ip = {4, (Height() - ih) / 2};
+  else if (caps)
+    ip = {(face.Width() - iw) / 2, (Height() - ih - th - 2) / 2};
+  else
+    ip = {(face.Width() - iw) / 2, (Height() - ih) / 2};
   if (il && FImageIndex >= 0 && FImageIndex < il->Count())
     il->Draw(C, ip.X + shift, ip.Y + shift, FImageIndex, Enabled() || (bar && bar->DisabledImages()));
   if (caps) {
-    TRect t = list ? Rect(ip.X + iw + 4, 0, face.Right - 2, Height()) : Rect(2, ip.Y + ih + 2, face.Right - 2, Height() - 2);
+    TRect t =
+        list ? Rect(ip.X + iw + 4, 0, face.Right - 2, Height()) : Rect(2, ip.Y + ih + 2, face.Right - 2, Height() - 2);
     OffsetRect(t, shift, shift);
     C->Brush().SetStyle(bsClear);
     C->Font().SetColor(Enabled() ? Font()->GetColor() : clGrayText);
@@ -421,9 +441,7 @@ TControl* TToolBar::Buttons(int Index) const {
   return FButtons[size_t(Index)];
 }
 
-bool TToolBar::IsVisibleButton(TControl* C) const {
-  return C->Visible() || ComponentState().Contains(csDesigning);
-}
+bool TToolBar::IsVisibleButton(TControl* C) const { return C->Visible() || ComponentState().Contains(csDesigning); }
 
 int TToolBar::SlotWidth(TControl* C) const {
   auto* b = dynamic_cast<TToolButton*>(C);
@@ -487,7 +505,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
       }
       wrap[size_t(found)] = true;
       x = FIndent;
-      i = size_t(found);  // the walk goes on after the wrap point
+      i = size_t(found); // the walk goes on after the wrap point
     }
   } else {
     for (size_t i = 0; i < vis.size(); ++i)
@@ -559,8 +577,10 @@ void TToolBar::UpdateLayout() {
     hi = std::max(hi, lo);
     while (lo < hi) {
       int mid = (lo + hi) / 2;
-      if (Arrange(mid, false).cy <= area.Height()) hi = mid;
-      else lo = mid + 1;
+      if (Arrange(mid, false).cy <= area.Height())
+        hi = mid;
+      else
+        lo = mid + 1;
     }
     W = lo;
   }
@@ -668,7 +688,8 @@ void TToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 
 void TToolBar::DefaultHandler(TMessage& M) {
   if (M.Msg == CM_CONTROLLISTCHANGE) {
-    if (!ComponentState().Contains(csDestroying)) ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
+    if (!ComponentState().Contains(csDestroying))
+      ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
     return;
   }
   TToolWindow::DefaultHandler(M);
@@ -735,9 +756,7 @@ void TCoolBand::SetControl(TWinControl* V) {
   if (V == FControl) return;
   TCoolBar* bar = CoolBar();
   if (V && bar) {
-    if (TCoolBand* other = bar->FBands->FindBand(V); other && other != this) {
-      other->FControl = nullptr;
-    }
+    if (TCoolBand* other = bar->FBands->FindBand(V); other && other != this) { other->FControl = nullptr; }
   }
   if (FControl && bar) FControl->RemoveFreeNotification(bar);
   FControl = V;
@@ -842,9 +861,10 @@ int TCoolBand::HeaderSize() const {
     bar->Canvas()->Font().Assign(bar->Font());
     size = bar->FVertical ? bar->CaptionHeight() : bar->Canvas()->TextWidth(FText);
   }
-  if (bar->FImages && FImageIndex >= 0) size += (text ? 2 : 0) + (bar->FVertical ? bar->FImages->Height() : bar->FImages->Width());
+  if (bar->FImages && FImageIndex >= 0)
+    size += (text ? 2 : 0) + (bar->FVertical ? bar->FImages->Height() : bar->FImages->Width());
   size += 4;
-  if (Movable()) size += 9;  // the gripper
+  if (Movable()) size += 9; // the gripper
   return size;
 }
 
@@ -855,8 +875,10 @@ void TCoolBands::Update(TCollectionItem*) {
 }
 
 void TCoolBands::Notify(TCollectionItem* Item, TCollectionNotification Action) {
-  if (Action == cnAdded) FConstructing = Item;
-  else if (Item == FConstructing) FConstructing = nullptr;
+  if (Action == cnAdded)
+    FConstructing = Item;
+  else if (Item == FConstructing)
+    FConstructing = nullptr;
 }
 
 TCoolBand* TCoolBands::FindBand(TControl* AControl) const {
@@ -896,8 +918,10 @@ void TCoolBar::SetVertical(bool V) {
 
 void TCoolBar::SetAlign(TAlign V) {
   TControl::SetAlign(V);
-  if (V == alTop || V == alBottom) SetVertical(false);
-  else if (V == alLeft || V == alRight) SetVertical(true);
+  if (V == alTop || V == alBottom)
+    SetVertical(false);
+  else if (V == alLeft || V == alRight)
+    SetVertical(true);
 }
 
 void TCoolBar::SetImages(TCustomImageList* V) {
@@ -935,7 +959,12 @@ void TCoolBar::UpdateBands() {
   int captionH = CaptionHeight();
   bool designing = ComponentState().Contains(csDesigning);
   // Rows: a band starts one when it breaks, when it is the first, or when it does not fit.
-  struct TPlaced { TCoolBand* band; int row; int u; int w; };
+  struct TPlaced {
+    TCoolBand* band;
+    int row;
+    int u;
+    int w;
+  };
   std::vector<TPlaced> placed;
   std::vector<int> rowH;
   int u = 0;
@@ -976,8 +1005,10 @@ void TCoolBar::UpdateBands() {
       int childLen = std::max(p.band->FMinWidth, (uEnd - p.u) - hdr - 4);
       int childThick = std::min(p.band->FMinHeight, rowH[size_t(p.row)]);
       int off = (rowH[size_t(p.row)] - childThick) / 2;
-      if (FVertical) c->SetBounds(r.Left + off, r.Top + hdr, childThick, childLen);
-      else c->SetBounds(r.Left + hdr, r.Top + off, childLen, childThick);
+      if (FVertical)
+        c->SetBounds(r.Left + off, r.Top + hdr, childThick, childLen);
+      else
+        c->SetBounds(r.Left + hdr, r.Top + off, childLen, childThick);
       c->SetVisible(p.band->Visible() || designing);
     }
   }
@@ -1004,8 +1035,10 @@ TCoolBand* TCoolBar::BandAtGripper(TPoint P) const {
     TCoolBand* b = FBands->Items(i);
     if (!b->Movable() || IsRectEmpty(b->FRect)) continue;
     TRect g = b->FRect;
-    if (FVertical) g.Bottom = g.Top + 9;
-    else g.Right = g.Left + 9;
+    if (FVertical)
+      g.Bottom = g.Top + 9;
+    else
+      g.Right = g.Left + 9;
     if (PtInRect(g, P)) return b;
   }
   return nullptr;
@@ -1057,7 +1090,8 @@ void TCoolBar::ControlListChange(TControl* C, bool Inserting) {
 
 void TCoolBar::DefaultHandler(TMessage& M) {
   if (M.Msg == CM_CONTROLLISTCHANGE) {
-    if (!ComponentState().Contains(csDestroying)) ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
+    if (!ComponentState().Contains(csDestroying))
+      ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
     return;
   }
   if (M.Msg == CM_COLORCHANGED) Invalidate();
@@ -1112,8 +1146,10 @@ void TCoolBar::Paint() {
       pos += 9;
     }
     if (FImages && b->FImageIndex >= 0 && b->FImageIndex < FImages->Count()) {
-      if (FVertical) FImages->Draw(C, r.Left + (r.Width() - FImages->Width()) / 2, pos, b->FImageIndex);
-      else FImages->Draw(C, pos, r.Top + (r.Height() - FImages->Height()) / 2, b->FImageIndex);
+      if (FVertical)
+        FImages->Draw(C, r.Left + (r.Width() - FImages->Width()) / 2, pos, b->FImageIndex);
+      else
+        FImages->Draw(C, pos, r.Top + (r.Height() - FImages->Height()) / 2, b->FImageIndex);
       pos += (FVertical ? FImages->Height() : FImages->Width()) + 2;
     }
     if (FShowText && !b->FText.empty()) {
@@ -1130,110 +1166,113 @@ void TCoolBar::Paint() {
 QX_IMPLEMENT_CLASS(TToolWindow, "ComCtrls")
 
 QX_BEGIN_CLASS(TToolButton, "ComCtrls")
-  b.Property("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-  b.Property("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
-  b.Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
-  PublishInherited(b, "Hint", &TControl::Hint, &TControl::SetHint);
-  b.Property("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).NoDefault();
-  b.Property("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
-  b.Property("Marked", &TToolButton::Marked, &TToolButton::SetMarked).Default(false);
-  b.Property("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  b.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+b.Property("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+b.Property("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
+b.Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
+PublishInherited(b, "Hint", &TControl::Hint, &TControl::SetHint);
+b.Property("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).NoDefault();
+b.Property("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
+b.Property("Marked", &TToolButton::Marked, &TToolButton::SetMarked).Default(false);
+b.Property("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+b.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(TToolButton)
 
 QX_BEGIN_CLASS(TToolBar, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
-  b.Property("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize).Default(false);
-  b.Property("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
-  b.Property("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clBtnFace);
-  b.Property("DisabledImages", &TToolBar::DisabledImages, &TToolBar::SetDisabledImages);
-  PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders).Default(TEdgeBorders{ebTop});
-  PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
-  PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages);
-  b.Property("Images", &TToolBar::Images, &TToolBar::SetImages);
-  b.Property("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
-  b.Property("List", &TToolBar::List, &TToolBar::SetList).Default(false);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  b.Property("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
+b.Property("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize).Default(false);
+b.Property("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
+b.Property("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clBtnFace);
+b.Property("DisabledImages", &TToolBar::DisabledImages, &TToolBar::SetDisabledImages);
+PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
+    .Default(TEdgeBorders{ebTop});
+PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
+PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages);
+b.Property("Images", &TToolBar::Images, &TToolBar::SetImages);
+b.Property("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
+b.Property("List", &TToolBar::List, &TToolBar::SetList).Default(false);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+b.Property("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TToolBar)
 
 QX_BEGIN_CLASS(TCoolBand, "ComCtrls")
-  b.Property("Break", &TCoolBand::Break, &TCoolBand::SetBreak).Default(true);
-  b.Property("Color", &TCoolBand::Color, &TCoolBand::SetColor).Default(clBtnFace).Stored(&TCoolBand::ColorStored);
-  b.Property("Control", &TCoolBand::Control, &TCoolBand::SetControl);
-  b.Property("FixedBackground", &TCoolBand::FixedBackground, &TCoolBand::SetFixedBackground).Default(true);
-  b.Property("FixedSize", &TCoolBand::FixedSize, &TCoolBand::SetFixedSize).Default(false);
-  b.Property("HorizontalOnly", &TCoolBand::HorizontalOnly, &TCoolBand::SetHorizontalOnly).Default(false);
-  b.Property("ImageIndex", &TCoolBand::ImageIndex, &TCoolBand::SetImageIndex).NoDefault();
-  b.Property("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight).Default(25);
-  b.Property("MinWidth", &TCoolBand::MinWidth, &TCoolBand::SetMinWidth).Default(0);
-  b.Property("ParentBitmap", &TCoolBand::ParentBitmap, &TCoolBand::SetParentBitmap).Default(true);
-  b.Property("ParentColor", &TCoolBand::ParentColor, &TCoolBand::SetParentColor).Default(true);
-  b.Property("Text", &TCoolBand::Text, &TCoolBand::SetText);
-  b.Property("Visible", &TCoolBand::Visible, &TCoolBand::SetVisible).Default(true);
-  b.Property("Width", &TCoolBand::Width, &TCoolBand::SetWidth).NoDefault();
+b.Property("Break", &TCoolBand::Break, &TCoolBand::SetBreak).Default(true);
+b.Property("Color", &TCoolBand::Color, &TCoolBand::SetColor).Default(clBtnFace).Stored(&TCoolBand::ColorStored);
+b.Property("Control", &TCoolBand::Control, &TCoolBand::SetControl);
+b.Property("FixedBackground", &TCoolBand::FixedBackground, &TCoolBand::SetFixedBackground).Default(true);
+b.Property("FixedSize", &TCoolBand::FixedSize, &TCoolBand::SetFixedSize).Default(false);
+b.Property("HorizontalOnly", &TCoolBand::HorizontalOnly, &TCoolBand::SetHorizontalOnly).Default(false);
+b.Property("ImageIndex", &TCoolBand::ImageIndex, &TCoolBand::SetImageIndex).NoDefault();
+b.Property("MinHeight", &TCoolBand::MinHeight, &TCoolBand::SetMinHeight).Default(25);
+b.Property("MinWidth", &TCoolBand::MinWidth, &TCoolBand::SetMinWidth).Default(0);
+b.Property("ParentBitmap", &TCoolBand::ParentBitmap, &TCoolBand::SetParentBitmap).Default(true);
+b.Property("ParentColor", &TCoolBand::ParentColor, &TCoolBand::SetParentColor).Default(true);
+b.Property("Text", &TCoolBand::Text, &TCoolBand::SetText);
+b.Property("Visible", &TCoolBand::Visible, &TCoolBand::SetVisible).Default(true);
+b.Property("Width", &TCoolBand::Width, &TCoolBand::SetWidth).NoDefault();
 QX_END_CLASS(TCoolBand)
 
 QX_IMPLEMENT_CLASS(TCoolBands, "ComCtrls")
 
 QX_BEGIN_CLASS(TCoolBar, "ComCtrls")
-  b.Property("Align", static_cast<TAlign (TCoolBar::*)() const>(&TControl::Align), &TCoolBar::SetAlign).Default(alTop);
-  b.Property("AutoSize", &TCoolBar::AutoSize, &TCoolBar::SetAutoSize).Default(false);
-  b.Property("BandBorderStyle", &TCoolBar::BandBorderStyle, &TCoolBar::SetBandBorderStyle).Default(bsSingle);
-  b.Property("Bands", &TCoolBar::Bands, &TCoolBar::SetBands);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
-  PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
-      .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
-  PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
-  PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("FixedOrder", &TCoolBar::FixedOrder, &TCoolBar::SetFixedOrder).Default(false);
-  b.Property("FixedSize", &TCoolBar::FixedSize, &TCoolBar::SetFixedSize).Default(false);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("Images", &TCoolBar::Images, &TCoolBar::SetImages);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("ShowText", &TCoolBar::ShowText, &TCoolBar::SetShowText).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("Vertical", &TCoolBar::Vertical, &TCoolBar::SetVertical).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TCoolBar::OnChange);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
+b.Property("Align", static_cast<TAlign (TCoolBar::*)() const>(&TControl::Align), &TCoolBar::SetAlign).Default(alTop);
+b.Property("AutoSize", &TCoolBar::AutoSize, &TCoolBar::SetAutoSize).Default(false);
+b.Property("BandBorderStyle", &TCoolBar::BandBorderStyle, &TCoolBar::SetBandBorderStyle).Default(bsSingle);
+b.Property("Bands", &TCoolBar::Bands, &TCoolBar::SetBands);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
+PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
+    .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
+PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
+PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("FixedOrder", &TCoolBar::FixedOrder, &TCoolBar::SetFixedOrder).Default(false);
+b.Property("FixedSize", &TCoolBar::FixedSize, &TCoolBar::SetFixedSize).Default(false);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("Images", &TCoolBar::Images, &TCoolBar::SetImages);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("ShowText", &TCoolBar::ShowText, &TCoolBar::SetShowText).Default(true);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Vertical", &TCoolBar::Vertical, &TCoolBar::SetVertical).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TCoolBar::OnChange);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TCoolBar)

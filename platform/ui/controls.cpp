@@ -24,14 +24,33 @@ PTypeInfo TypeInfo_TTabOrder() {
 }
 
 namespace {
-struct CursorName { int cursor; const char* name; };
+struct CursorName {
+  int cursor;
+  const char* name;
+};
 constexpr CursorName kCursorNames[] = {
-  {crDefault, "crDefault"}, {crArrow, "crArrow"}, {crCross, "crCross"}, {crIBeam, "crIBeam"},
-  {crSizeNESW, "crSizeNESW"}, {crSizeNS, "crSizeNS"}, {crSizeNWSE, "crSizeNWSE"}, {crSizeWE, "crSizeWE"},
-  {crUpArrow, "crUpArrow"}, {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"}, {crNoDrop, "crNoDrop"},
-  {crHSplit, "crHSplit"}, {crVSplit, "crVSplit"}, {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},
-  {crNo, "crNo"}, {crAppStart, "crAppStart"}, {crHelp, "crHelp"}, {crHandPoint, "crHandPoint"},
-  {crSizeAll, "crSizeAll"}, {crNone, "crNone"},
+    {crDefault, "crDefault"},
+    {crArrow, "crArrow"},
+    {crCross, "crCross"},
+    {crIBeam, "crIBeam"},
+    {crSizeNESW, "crSizeNESW"},
+    {crSizeNS, "crSizeNS"},
+    {crSizeNWSE, "crSizeNWSE"},
+    {crSizeWE, "crSizeWE"},
+    {crUpArrow, "crUpArrow"},
+    {crHourGlass, "crHourGlass"},
+    {crDrag, "crDrag"},
+    {crNoDrop, "crNoDrop"},
+    {crHSplit, "crHSplit"},
+    {crVSplit, "crVSplit"},
+    {crMultiDrag, "crMultiDrag"},
+    {crSQLWait, "crSQLWait"},
+    {crNo, "crNo"},
+    {crAppStart, "crAppStart"},
+    {crHelp, "crHelp"},
+    {crHandPoint, "crHandPoint"},
+    {crSizeAll, "crSizeAll"},
+    {crNone, "crNone"},
 };
 
 TControl* gCaptureControl = nullptr;
@@ -46,16 +65,22 @@ std::map<std::pair<TClass, UINT>, TMessageHandler>& Handlers() {
 }
 
 bool IsMouseMsg(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
-}  // namespace
+} // namespace
 
 bool IdentToCursor(const std::string& ident, int& cursor) {
   for (auto& c : kCursorNames)
-    if (strcasecmp(ident.c_str(), c.name) == 0) { cursor = c.cursor; return true; }
+    if (strcasecmp(ident.c_str(), c.name) == 0) {
+      cursor = c.cursor;
+      return true;
+    }
   return false;
 }
 bool CursorToIdent(int cursor, std::string& ident) {
   for (auto& c : kCursorNames)
-    if (c.cursor == cursor) { ident = c.name; return true; }
+    if (c.cursor == cursor) {
+      ident = c.name;
+      return true;
+    }
   return false;
 }
 
@@ -102,9 +127,7 @@ void TControl::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
-void TControl::RegisterMessageHandler(TClass C, UINT Msg, TMessageHandler Handler) {
-  Handlers()[{C, Msg}] = Handler;
-}
+void TControl::RegisterMessageHandler(TClass C, UINT Msg, TMessageHandler Handler) { Handlers()[{C, Msg}] = Handler; }
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
@@ -115,7 +138,10 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 void TControl::Dispatch(TMessage& Message) {
   for (TClass c = ClassType(); c; c = c->Parent) {
     auto it = Handlers().find({c, Message.Msg});
-    if (it != Handlers().end()) { it->second(this, Message); return; }
+    if (it != Handlers().end()) {
+      it->second(this, Message);
+      return;
+    }
   }
   DefaultHandler(Message);
 }
@@ -123,7 +149,10 @@ void TControl::Dispatch(TMessage& Message) {
 void TControl::DispatchInherited(TClass Current, TMessage& Message) {
   for (TClass c = Current ? Current->Parent : nullptr; c; c = c->Parent) {
     auto it = Handlers().find({c, Message.Msg});
-    if (it != Handlers().end()) { it->second(this, Message); return; }
+    if (it != Handlers().end()) {
+      it->second(this, Message);
+      return;
+    }
   }
   DefaultHandler(Message);
 }
@@ -131,7 +160,10 @@ void TControl::DispatchInherited(TClass Current, TMessage& Message) {
 void TControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
     case WM_GETTEXTLENGTH: Message.Result = LRESULT(FText.size()); break;
-    case WM_SETTEXT: FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : ""; Message.Result = 1; break;
+    case WM_SETTEXT:
+      FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
+      Message.Result = 1;
+      break;
     case WM_GETTEXT: {
       // WParam: buffer size, LParam: buffer; answers the bytes copied.
       if (!Message.LParam || Message.WParam == 0) break;
@@ -149,12 +181,18 @@ void TControl::DefaultHandler(TMessage& Message) {
 void TControl::DeliverMessage(TMessage& Message) { MainWndProc(Message); }
 
 void TControl::MainWndProc(TMessage& Message) {
-  if (FHooks.empty()) { WindowProc(Message); return; }
+  if (FHooks.empty()) {
+    WindowProc(Message);
+    return;
+  }
   // Newest hook first; a hook removed meanwhile is skipped.
   std::vector<TControlHook*> chain(FHooks.rbegin(), FHooks.rend());
   std::function<void(size_t, TMessage&)> step = [&](size_t i, TMessage& m) {
     while (i < chain.size() && std::find(FHooks.begin(), FHooks.end(), chain[i]) == FHooks.end()) ++i;
-    if (i == chain.size()) { WindowProc(m); return; }
+    if (i == chain.size()) {
+      WindowProc(m);
+      return;
+    }
     chain[i]->HookMessage(this, m, [&, i](TMessage& mm) { step(i + 1, mm); });
   };
   step(0, Message);
@@ -190,8 +228,10 @@ void TControl::WndProc(TMessage& Message) {
 
 bool TControl::MouseCapture() const { return gCaptureControl == this; }
 void TControl::SetMouseCapture(bool V) {
-  if (V) gCaptureControl = this;
-  else if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (V)
+    gCaptureControl = this;
+  else if (gCaptureControl == this)
+    gCaptureControl = nullptr;
 }
 
 bool TControl::HitTest(TPoint P) { return Perform(CM_HITTEST, 0, PointToLParam(P)) != 0; }
@@ -207,7 +247,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
   bool sized = AWidth != FWidth || AHeight != FHeight;
   InvalidateControl(FVisible, false);
-  FLeft = ALeft; FTop = ATop; FWidth = AWidth; FHeight = AHeight;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
   BoundsChanged();
   InvalidateControl(FVisible, false);
   if (FParent && FAlign != alNone && !ComponentState().Contains(csLoading)) FParent->Realign();
@@ -216,7 +259,10 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TControl::UpdateBoundsRect(const TRect& R) {
-  FLeft = R.Left; FTop = R.Top; FWidth = R.Width(); FHeight = R.Height();
+  FLeft = R.Left;
+  FTop = R.Top;
+  FWidth = R.Width();
+  FHeight = R.Height();
 }
 
 TRect TControl::GetClientRect() const { return Rect(0, 0, FWidth, FHeight); }
@@ -346,8 +392,10 @@ void TControl::SetZOrder(bool TopMost) {
     auto it = std::find(list.begin(), list.end(), self);
     if (it == list.end()) return;
     list.erase(it);
-    if (TopMost) list.push_back(self);
-    else list.insert(list.begin(), self);
+    if (TopMost)
+      list.push_back(self);
+    else
+      list.insert(list.begin(), self);
   };
   if (auto w = dynamic_cast<TWinControl*>(this)) {
     move(FParent->FWinControls, w);
@@ -368,14 +416,20 @@ void TControl::InvalidateControl(bool IsVisible, bool IsOpaque) {
   }
 }
 void TControl::Invalidate() { InvalidateControl(FVisible, ControlStyle.Contains(csOpaque)); }
-void TControl::Update() { if (FParent) FParent->Update(); }
+void TControl::Update() {
+  if (FParent) FParent->Update();
+}
 void TControl::Repaint() {
   Invalidate();
   Update();
 }
 
-void TControl::Click() { if (OnClick) OnClick(this); }
-void TControl::DblClick() { if (OnDblClick) OnDblClick(this); }
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
 }
@@ -385,7 +439,9 @@ void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
   if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
 }
-void TControl::Resize() { if (OnResize) OnResize(this); }
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
 
 TComponent* TControl::GetParentComponent() const { return FParent; }
 void TControl::SetParentComponent(TComponent* Value) {
@@ -406,7 +462,7 @@ TCustomForm* TControl::ParentForm() const { return GetParentForm(this); }
 
 struct TControlMessages {
   static void MouseDown(TControl* c, TMessage& m, TMouseButton b, bool dbl) {
-    c->DefaultHandler(m);  // the window's own handling first, as the default procedure
+    c->DefaultHandler(m); // the window's own handling first, as the default procedure
     TShiftState s = KeysToShiftState(UINT(m.WParam));
     if (dbl) s << ssDouble;
     if (dbl && b == mbLeft && c->ControlStyle.Contains(csDoubleClicks)) c->DblClick();
@@ -445,7 +501,10 @@ struct TControlMessages {
       bool handled = false;
       TPoint p = c->ScreenToClient(m.Pos());
       if (c->OnContextPopup) c->OnContextPopup(c, p, handled);
-      if (handled) { m.Result = 1; return; }
+      if (handled) {
+        m.Result = 1;
+        return;
+      }
       if (!c->PopupMenu() && c->Parent()) m.Result = c->Parent()->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
     });
     reg(C, CM_FONTCHANGED, [](TControl* c, TMessage& m) {
@@ -484,7 +543,8 @@ struct TControlMessages {
     reg(C, CM_CURSORCHANGED, [](TControl* c, TMessage&) {
       if (auto w = dynamic_cast<TWinControl*>(c)) w->UpdateMouseCursor();
       // A graphic control shows its cursor through the window it sits on.
-      else if (c->Parent() && c->Parent()->FMouseControl == c) c->Parent()->UpdateMouseCursor();
+      else if (c->Parent() && c->Parent()->FMouseControl == c)
+        c->Parent()->UpdateMouseCursor();
     });
     reg(C, CM_MOUSEENTER, [](TControl* c, TMessage& m) {
       if (c->Parent()) c->Parent()->Perform(CM_MOUSEENTER, 0, m.LParam ? m.LParam : LPARAM(c));
@@ -514,14 +574,18 @@ struct TControlMessages {
     reg(W, WM_DRAWITEM, [](TControl* c, TMessage& m) {
       auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
       TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
-      if (child && child != c) m.Result = child->Perform(CN_DRAWITEM, m.WParam, m.LParam);
-      else c->DispatchInherited(TWinControl::StaticClass(), m);
+      if (child && child != c)
+        m.Result = child->Perform(CN_DRAWITEM, m.WParam, m.LParam);
+      else
+        c->DispatchInherited(TWinControl::StaticClass(), m);
     });
     reg(W, WM_MEASUREITEM, [](TControl* c, TMessage& m) {
       auto* d = reinterpret_cast<TMeasureItemStruct*>(m.LParam);
       TWinControl* child = d ? FindControl(d->hwndItem) : nullptr;
-      if (child && child != c) m.Result = child->Perform(CN_MEASUREITEM, m.WParam, m.LParam);
-      else c->DispatchInherited(TWinControl::StaticClass(), m);
+      if (child && child != c)
+        m.Result = child->Perform(CN_MEASUREITEM, m.WParam, m.LParam);
+      else
+        c->DispatchInherited(TWinControl::StaticClass(), m);
     });
     reg(W, WM_ERASEBKGND, [](TControl* c, TMessage& m) {
       if (!m.WParam) return;
@@ -564,8 +628,13 @@ struct TControlMessages {
         UINT mask = 0;
         switch (m.WParam) {
           case VK_TAB: mask = DLGC_WANTTAB; break;
-          case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: mask = DLGC_WANTARROWS; break;
-          case VK_RETURN: case VK_ESCAPE: case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
+          case VK_LEFT:
+          case VK_RIGHT:
+          case VK_UP:
+          case VK_DOWN: mask = DLGC_WANTARROWS; break;
+          case VK_RETURN:
+          case VK_ESCAPE:
+          case VK_CANCEL: mask = DLGC_WANTALLKEYS; break;
           default: break;
         }
         if (mask && c->Perform(CM_WANTSPECIALKEY, m.WParam, m.LParam) == 0 &&
@@ -617,7 +686,8 @@ TWinControl::~TWinControl() = default;
 
 void TWinControl::BeforeDestruction() {
   Destroying();
-  if (TCustomForm* f = GetParentForm(this)) if (f != this) f->DefocusControl(this, true);
+  if (TCustomForm* f = GetParentForm(this))
+    if (f != this) f->DefocusControl(this, true);
   // Children go with their parent, whoever owns them.
   while (ControlCount() > 0) {
     TControl* c = Controls(ControlCount() - 1);
@@ -629,7 +699,8 @@ void TWinControl::BeforeDestruction() {
 }
 
 TControl* TWinControl::Controls(int Index) const {
-  if (Index < 0 || Index >= ControlCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   if (size_t(Index) < FControls.size()) return FControls[size_t(Index)];
   return FWinControls[size_t(Index) - FControls.size()];
 }
@@ -643,8 +714,10 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (!ComponentState().Contains(csLoading) && !AControl->ComponentState().Contains(csLoading))
       w->FTabOrder = int(FTabList.size()) - 1;
     if (HandleAllocated()) {
-      if (w->FBridge) w->FBridge->SetParentBridge(FBridge.get());
-      else w->CreateHandle();
+      if (w->FBridge)
+        w->FBridge->SetParentBridge(FBridge.get());
+      else
+        w->CreateHandle();
     }
   } else {
     FControls.push_back(AControl);
@@ -691,7 +764,8 @@ bool TWinControl::ContainsControl(TControl* Control) const {
 
 TControl* TWinControl::ControlAtPos(TPoint Pos, bool AllowDisabled, bool AllowWinControls) {
   auto hits = [&](TControl* c) {
-    bool visible = c->Visible() || (c->ComponentState().Contains(csDesigning) && !c->ControlStyle.Contains(csNoDesignVisible));
+    bool visible =
+        c->Visible() || (c->ComponentState().Contains(csDesigning) && !c->ControlStyle.Contains(csNoDesignVisible));
     if (!visible || !(c->Enabled() || AllowDisabled) || !PtInRect(c->BoundsRect(), Pos)) return false;
     return c->HitTest({Pos.X - c->Left(), Pos.Y - c->Top()});
   };
@@ -730,7 +804,7 @@ HWND TWinControl::Handle() {
 void TWinControl::CreateHandle() {
   if (FHandle) return;
   if (FParent) FParent->HandleNeeded();
-  if (FHandle) return;  // made by the parent's pass over its children
+  if (FHandle) return; // made by the parent's pass over its children
   CreateWnd();
 }
 
@@ -746,8 +820,10 @@ void TWinControl::CreateWnd() {
   FBridge->SetBounds(FLeft, FTop, FWidth, FHeight);
   ControlState >> csCreating;
   for (TWinControl* w : FWinControls)
-    if (!w->FHandle) w->CreateWnd();
-    else w->FBridge->SetParentBridge(FBridge.get());
+    if (!w->FHandle)
+      w->CreateWnd();
+    else
+      w->FBridge->SetParentBridge(FBridge.get());
   // Keep the stacking of the children as in the list.
   for (TWinControl* w : FWinControls) w->FBridge->Raise(true);
   UpdateShowing();
@@ -777,9 +853,7 @@ void TWinControl::RecreateWnd() {
   CreateHandle();
 }
 
-bool TWinControl::Showing() const {
-  return FVisible && (FParent ? FParent->Showing() : false);
-}
+bool TWinControl::Showing() const { return FVisible && (FParent ? FParent->Showing() : false); }
 
 void TWinControl::UpdateShowing() {
   if (!FBridge) return;
@@ -840,7 +914,7 @@ void TWinControl::Realign() {
 
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   AdjustClientRect(Rect);
-  ++FAlignLevel;  // bounds set here do not start another pass
+  ++FAlignLevel; // bounds set here do not start another pass
   auto visible = [](TControl* c) {
     return c->Visible() || (c->ComponentState().Contains(csDesigning) && !c->ControlStyle.Contains(csNoDesignVisible));
   };
@@ -882,9 +956,7 @@ void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
           Rect.Right -= c->Width();
           c->SetBounds(Rect.Right, Rect.Top, c->Width(), Rect.Height());
           break;
-        case alClient:
-          c->SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height());
-          break;
+        case alClient: c->SetBounds(Rect.Left, Rect.Top, Rect.Width(), Rect.Height()); break;
         default: break;
       }
     }
@@ -907,7 +979,8 @@ void TWinControl::PaintControls(void* DC, TControl* First) {
   if (First) it = std::find(FControls.begin(), FControls.end(), First);
   for (; it != FControls.end(); ++it) {
     TControl* c = *it;
-    bool visible = c->Visible() || (c->ComponentState().Contains(csDesigning) && !c->ControlStyle.Contains(csNoDesignVisible));
+    bool visible =
+        c->Visible() || (c->ComponentState().Contains(csDesigning) && !c->ControlStyle.Contains(csNoDesignVisible));
     if (!visible || c->Width() <= 0 || c->Height() <= 0) continue;
     // The graphic control paints in its own coordinates, clipped to its bounds.
     void* childDC = PushPaintOrigin(DC, {c->Left(), c->Top()}, Rect(0, 0, c->Width(), c->Height()));
@@ -923,8 +996,10 @@ void TWinControl::PaintControls(void* DC, TControl* First) {
 
 bool TWinControl::IsControlMouseMsg(TMessage& Message) {
   TControl* target = nullptr;
-  if (gCaptureControl && gCaptureControl->Parent() == this) target = gCaptureControl;
-  else if (!gCaptureControl) target = ControlAtPos(Message.Pos(), false);
+  if (gCaptureControl && gCaptureControl->Parent() == this)
+    target = gCaptureControl;
+  else if (!gCaptureControl)
+    target = ControlAtPos(Message.Pos(), false);
   if (Message.Msg == WM_MOUSEMOVE && !gCaptureControl) {
     // Entering and leaving graphic children.
     TControl* over = target && !dynamic_cast<TWinControl*>(target) ? target : nullptr;
@@ -958,8 +1033,7 @@ void TWinControl::WndProc(TMessage& Message) {
         if (f != this && !f->SetFocusedControl(this)) return;
       break;
     }
-    case WM_KILLFOCUS:
-      break;
+    case WM_KILLFOCUS: break;
     default:
       if (IsMouseMsg(Message.Msg) && !(GetParentForm(this) && GetParentForm(this)->Designer()) &&
           IsControlMouseMsg(Message))
@@ -988,8 +1062,7 @@ void TWinControl::DefaultHandler(TMessage& Message) {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   TControl::DefaultHandler(Message);
   if (FBridge) FBridge->PassToWidget = true;
@@ -1016,7 +1089,7 @@ int TWinControl::TabOrder() const {
 
 void TWinControl::SetTabOrder(int Value) {
   FTabOrder = Value;
-  if (ComponentState().Contains(csLoading)) return;  // placed when the parent fixes its list
+  if (ComponentState().Contains(csLoading)) return; // placed when the parent fixes its list
   UpdateTabOrder(Value);
 }
 
@@ -1060,7 +1133,8 @@ void TWinControl::GetTabOrderList(std::vector<TWinControl*>& List) {
   }
 }
 
-TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop, bool CheckParent) {
+TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) {
   std::vector<TWinControl*> list;
   GetTabOrderList(list);
   if (list.empty()) return nullptr;
@@ -1069,8 +1143,12 @@ TWinControl* TWinControl::FindNextControl(TWinControl* CurControl, bool GoForwar
   int start = it == list.end() ? (GoForward ? n - 1 : 0) : int(it - list.begin());
   int i = start;
   do {
-    if (GoForward) { if (++i == n) i = 0; }
-    else { if (i == 0) i = n; --i; }
+    if (GoForward) {
+      if (++i == n) i = 0;
+    } else {
+      if (i == 0) i = n;
+      --i;
+    }
     TWinControl* c = list[size_t(i)];
     if (c->CanFocus() && (!CheckTabStop || c->TabStop()) && (!CheckParent || c->Parent() == this)) return c;
   } while (i != start);
@@ -1105,12 +1183,22 @@ void TWinControl::SetFocus() {
   f->FocusControl(this);
 }
 
-void TWinControl::DoEnter() { if (OnEnter) OnEnter(this); }
-void TWinControl::DoExit() { if (OnExit) OnExit(this); }
+void TWinControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+void TWinControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
 
-void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) { if (OnKeyDown) OnKeyDown(this, Key, Shift); }
-void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) { if (OnKeyUp) OnKeyUp(this, Key, Shift); }
-void TWinControl::KeyPress(char& Key) { if (OnKeyPress) OnKeyPress(this, Key); }
+void TWinControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyDown) OnKeyDown(this, Key, Shift);
+}
+void TWinControl::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (OnKeyUp) OnKeyUp(this, Key, Shift);
+}
+void TWinControl::KeyPress(char& Key) {
+  if (OnKeyPress) OnKeyPress(this, Key);
+}
 
 // The form sees keys first when it previews them; a key set to 0 is used up.
 bool TWinControl::DoKeyDown(TMessage& Message) {
@@ -1146,12 +1234,12 @@ bool TWinControl::DoKeyPress(TMessage& Message) {
 // ---- Classes and their published properties -----------------------------------------------
 
 QX_BEGIN_CLASS(TControl, "Controls")
-  b.Property("Left", &TControl::Left, &TControl::SetLeft).NoDefault();
-  b.Property("Top", &TControl::Top, &TControl::SetTop).NoDefault();
-  b.Property("Width", &TControl::Width, &TControl::SetWidth).NoDefault();
-  b.Property("Height", &TControl::Height, &TControl::SetHeight).NoDefault();
-  b.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Type(&TypeInfo_TCursor).Default(crDefault);
-  b.Property("Hint", &TControl::Hint, &TControl::SetHint);
+b.Property("Left", &TControl::Left, &TControl::SetLeft).NoDefault();
+b.Property("Top", &TControl::Top, &TControl::SetTop).NoDefault();
+b.Property("Width", &TControl::Width, &TControl::SetWidth).NoDefault();
+b.Property("Height", &TControl::Height, &TControl::SetHeight).NoDefault();
+b.Property("Cursor", &TControl::Cursor, &TControl::SetCursor).Type(&TypeInfo_TCursor).Default(crDefault);
+b.Property("Hint", &TControl::Hint, &TControl::SetHint);
 QX_END_CLASS(TControl)
 
 // The handlers register once the classes exist; colours, cursors and character sets
@@ -1177,14 +1265,13 @@ static const bool kHandlersRegistered = [] {
       },
       [](int64_t v, std::string& s) { return CursorToIdent(int(v), s); });
   RegisterIntegerConsts(
-      TypeInfo_TFontCharset(),
-      [](const std::string& s, int64_t& v) { return IdentToCharset(s, v); },
+      TypeInfo_TFontCharset(), [](const std::string& s, int64_t& v) { return IdentToCharset(s, v); },
       [](int64_t v, std::string& s) { return CharsetToIdent(v, s); });
   return true;
 }();
 
 QX_IMPLEMENT_CLASS(TGraphicControl, "Controls")
 QX_BEGIN_CLASS(TWinControl, "Controls")
-  b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext).Default(0);
+b.Property("HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext).Default(0);
 QX_END_CLASS(TWinControl)
 QX_IMPLEMENT_CLASS(TCustomControl, "Controls")

@@ -18,10 +18,17 @@ struct TButtonInfo {
   int Result;
 };
 const TButtonInfo ButtonInfo[] = {
-    {mbYes, "&Yes", mrYes},       {mbNo, "&No", mrNo},          {mbOK, "OK", mrOk},
-    {mbCancel, "Cancel", mrCancel}, {mbAbort, "&Abort", mrAbort}, {mbRetry, "&Retry", mrRetry},
-    {mbIgnore, "&Ignore", mrIgnore}, {mbAll, "&All", mrAll},     {mbNoToAll, "N&o to All", mrNoToAll},
-    {mbYesToAll, "Yes to &All", mrYesToAll}, {mbHelp, "&Help", mrNone},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
+    {mbHelp, "&Help", mrNone},
 };
 const char* const DlgCaptions[] = {"Warning", "Error", "Information", "Confirmation", ""};
 
@@ -32,11 +39,9 @@ std::string AppTitle() {
 
 int Ask(TDialogRequest& R) { return DialogHook ? DialogHook(R) : QtRunDialog(R); }
 
+} // namespace
 
-}  // namespace
-
-int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X,
-                  int Y) {
+int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y) {
   (void)HelpCtx;
   (void)X;
   (void)Y;
@@ -48,13 +53,20 @@ int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Bu
   for (const TButtonInfo& b : ButtonInfo)
     if (Buttons.Contains(b.Btn)) r.Buttons.emplace_back(b.Caption, b.Result);
   // Enter presses OK or Yes; Escape answers Cancel, else No, else OK.
-  if (Buttons.Contains(mbOK)) r.DefaultResult = mrOk;
-  else if (Buttons.Contains(mbYes)) r.DefaultResult = mrYes;
-  else if (!r.Buttons.empty()) r.DefaultResult = r.Buttons.front().second;
-  if (Buttons.Contains(mbCancel)) r.CancelResult = mrCancel;
-  else if (Buttons.Contains(mbNo)) r.CancelResult = mrNo;
-  else if (Buttons.Contains(mbOK)) r.CancelResult = mrOk;
-  else r.CancelResult = mrCancel;
+  if (Buttons.Contains(mbOK))
+    r.DefaultResult = mrOk;
+  else if (Buttons.Contains(mbYes))
+    r.DefaultResult = mrYes;
+  else if (!r.Buttons.empty())
+    r.DefaultResult = r.Buttons.front().second;
+  if (Buttons.Contains(mbCancel))
+    r.CancelResult = mrCancel;
+  else if (Buttons.Contains(mbNo))
+    r.CancelResult = mrNo;
+  else if (Buttons.Contains(mbOK))
+    r.CancelResult = mrOk;
+  else
+    r.CancelResult = mrCancel;
   return Ask(r);
 }
 
@@ -107,7 +119,7 @@ bool InputQuery(const std::string& ACaption, const std::string& APrompt, std::st
   r.Buttons = {{"OK", mrOk}, {"Cancel", mrCancel}};
   r.DefaultResult = mrOk;
   r.CancelResult = mrCancel;
-  if (Ask(r) != mrOk) return false;  // whatever was typed is dropped
+  if (Ask(r) != mrOk) return false; // whatever was typed is dropped
   Value = r.Value;
   return true;
 }
@@ -213,8 +225,10 @@ bool TOpenDialog::Execute() {
   // The extension differs from DefaultExt (as the original dialog reports it).
   size_t dot = FileName.rfind('.');
   std::string ext = dot == std::string::npos ? "" : FileName.substr(dot + 1);
-  if (!DefaultExt.empty() && !SameText(ext, DefaultExt)) Options.Include(ofExtensionDifferent);
-  else Options.Exclude(ofExtensionDifferent);
+  if (!DefaultExt.empty() && !SameText(ext, DefaultExt))
+    Options.Include(ofExtensionDifferent);
+  else
+    Options.Exclude(ofExtensionDifferent);
   return true;
 }
 
@@ -296,58 +310,58 @@ void TFindDialog::CloseDialog() {
 QX_IMPLEMENT_CLASS(TCommonDialog, "Dialogs")
 
 QX_BEGIN_CLASS(TOpenDialog, "Dialogs")
-  b.Property("DefaultExt", &TOpenDialog::GetDefaultExt, &TOpenDialog::SetDefaultExt);
-  b.Property("FileName", &TOpenDialog::GetFileName, &TOpenDialog::SetFileName);
-  b.Property("Filter", &TOpenDialog::GetFilter, &TOpenDialog::SetFilter);
-  b.Property("FilterIndex", &TOpenDialog::FilterIndex).Default(1);
-  b.Property("HelpContext", &TOpenDialog::HelpContext).Default(0);
-  b.Property("InitialDir", &TOpenDialog::GetInitialDir, &TOpenDialog::SetInitialDir);
-  b.Property("Options", &TOpenDialog::Options).Default(TOpenOptions{ofHideReadOnly});
-  b.Property("Title", &TOpenDialog::GetTitle, &TOpenDialog::SetTitle);
-  b.Event("OnClose", &TOpenDialog::OnClose);
-  b.Event("OnShow", &TOpenDialog::OnShow);
+b.Property("DefaultExt", &TOpenDialog::GetDefaultExt, &TOpenDialog::SetDefaultExt);
+b.Property("FileName", &TOpenDialog::GetFileName, &TOpenDialog::SetFileName);
+b.Property("Filter", &TOpenDialog::GetFilter, &TOpenDialog::SetFilter);
+b.Property("FilterIndex", &TOpenDialog::FilterIndex).Default(1);
+b.Property("HelpContext", &TOpenDialog::HelpContext).Default(0);
+b.Property("InitialDir", &TOpenDialog::GetInitialDir, &TOpenDialog::SetInitialDir);
+b.Property("Options", &TOpenDialog::Options).Default(TOpenOptions{ofHideReadOnly});
+b.Property("Title", &TOpenDialog::GetTitle, &TOpenDialog::SetTitle);
+b.Event("OnClose", &TOpenDialog::OnClose);
+b.Event("OnShow", &TOpenDialog::OnShow);
 QX_END_CLASS(TOpenDialog)
 
 QX_IMPLEMENT_CLASS(TSaveDialog, "Dialogs")
 
 QX_BEGIN_CLASS(TFontDialog, "Dialogs")
-  b.Property("Font", &TFontDialog::Font, &TFontDialog::SetFont);
-  b.Property("HelpContext", &TFontDialog::HelpContext).Default(0);
-  b.Property("MaxFontSize", &TFontDialog::MaxFontSize).Default(0);
-  b.Property("MinFontSize", &TFontDialog::MinFontSize).Default(0);
-  b.Property("Options", &TFontDialog::Options).Default(TFontDialogOptions{fdEffects});
+b.Property("Font", &TFontDialog::Font, &TFontDialog::SetFont);
+b.Property("HelpContext", &TFontDialog::HelpContext).Default(0);
+b.Property("MaxFontSize", &TFontDialog::MaxFontSize).Default(0);
+b.Property("MinFontSize", &TFontDialog::MinFontSize).Default(0);
+b.Property("Options", &TFontDialog::Options).Default(TFontDialogOptions{fdEffects});
 QX_END_CLASS(TFontDialog)
 
 QX_BEGIN_CLASS(TColorDialog, "Dialogs")
-  b.Property("Color", &TColorDialog::Color).Default(clBlack).Type(&TypeInfo_TColor);
-  b.Property("HelpContext", &TColorDialog::HelpContext).Default(0);
+b.Property("Color", &TColorDialog::Color).Default(clBlack).Type(&TypeInfo_TColor);
+b.Property("HelpContext", &TColorDialog::HelpContext).Default(0);
 QX_END_CLASS(TColorDialog)
 
 QX_BEGIN_CLASS(TPrintDialog, "Dialogs")
-  b.Property("Collate", &TPrintDialog::Collate).Default(false);
-  b.Property("Copies", &TPrintDialog::Copies).Default(0);
-  b.Property("FromPage", &TPrintDialog::FromPage).Default(0);
-  b.Property("HelpContext", &TPrintDialog::HelpContext).Default(0);
-  b.Property("MinPage", &TPrintDialog::MinPage).Default(0);
-  b.Property("MaxPage", &TPrintDialog::MaxPage).Default(0);
-  b.Property("Options", &TPrintDialog::Options).Default(TPrintDialogOptions{});
-  b.Property("PrintToFile", &TPrintDialog::PrintToFile).Default(false);
-  b.Property("PrintRange", &TPrintDialog::PrintRange).Default(prAllPages);
-  b.Property("ToPage", &TPrintDialog::ToPage).Default(0);
+b.Property("Collate", &TPrintDialog::Collate).Default(false);
+b.Property("Copies", &TPrintDialog::Copies).Default(0);
+b.Property("FromPage", &TPrintDialog::FromPage).Default(0);
+b.Property("HelpContext", &TPrintDialog::HelpContext).Default(0);
+b.Property("MinPage", &TPrintDialog::MinPage).Default(0);
+b.Property("MaxPage", &TPrintDialog::MaxPage).Default(0);
+b.Property("Options", &TPrintDialog::Options).Default(TPrintDialogOptions{});
+b.Property("PrintToFile", &TPrintDialog::PrintToFile).Default(false);
+b.Property("PrintRange", &TPrintDialog::PrintRange).Default(prAllPages);
+b.Property("ToPage", &TPrintDialog::ToPage).Default(0);
 QX_END_CLASS(TPrintDialog)
 
 QX_BEGIN_CLASS(TPrinterSetupDialog, "Dialogs")
-  b.Property("HelpContext", &TPrinterSetupDialog::HelpContext).Default(0);
+b.Property("HelpContext", &TPrinterSetupDialog::HelpContext).Default(0);
 QX_END_CLASS(TPrinterSetupDialog)
 
 QX_BEGIN_CLASS(TFindDialog, "Dialogs")
-  b.Property("FindText", &TFindDialog::FindText);
-  b.Property("HelpContext", &TFindDialog::HelpContext).Default(0);
-  b.Property("Options", &TFindDialog::Options).Default(TFindOptions{frDown});
-  b.Event("OnFind", &TFindDialog::OnFind);
+b.Property("FindText", &TFindDialog::FindText);
+b.Property("HelpContext", &TFindDialog::HelpContext).Default(0);
+b.Property("Options", &TFindDialog::Options).Default(TFindOptions{frDown});
+b.Event("OnFind", &TFindDialog::OnFind);
 QX_END_CLASS(TFindDialog)
 
 QX_BEGIN_CLASS(TReplaceDialog, "Dialogs")
-  b.Property("ReplaceText", &TReplaceDialog::ReplaceText);
-  b.Event("OnReplace", &TReplaceDialog::OnReplace);
+b.Property("ReplaceText", &TReplaceDialog::ReplaceText);
+b.Event("OnReplace", &TReplaceDialog::OnReplace);
 QX_END_CLASS(TReplaceDialog)

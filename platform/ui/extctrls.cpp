@@ -41,7 +41,9 @@ void TTimer::WndProc(TMessage& Message) {
   }
 }
 
-void TTimer::Timer() { if (OnTimer) OnTimer(this); }
+void TTimer::Timer() {
+  if (OnTimer) OnTimer(this);
+}
 
 void TTimer::SetEnabled(bool V) {
   if (V == FEnabled) return;
@@ -61,16 +63,16 @@ void TTimer::SetOnTimer(TNotifyEvent V) {
 }
 
 QX_BEGIN_CLASS(TTimer, "ExtCtrls")
-  b.Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
-  b.Property("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
-  b.Property("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer);
+b.Property("Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+b.Property("Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000);
+b.Property("OnTimer", &TTimer::GetOnTimer, &TTimer::SetOnTimer);
 QX_END_CLASS(TTimer)
 
 // ---- TCustomPanel ---------------------------------------------------------------------
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csOpaque, csDoubleClicks,
-                  csReplicatable};
+  ControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
+                  csOpaque,          csDoubleClicks, csReplicatable};
   FWidth = 185;
   FHeight = 41;
   FColor = clBtnFace;
@@ -164,7 +166,10 @@ void TShape::Paint() {
   int pw = FPen->GetWidth();
   int x = pw / 2, y = pw / 2;
   int w = FWidth - pw + 1, h = FHeight - pw + 1;
-  if (pw == 0) { --w; --h; }
+  if (pw == 0) {
+    --w;
+    --h;
+  }
   int s = std::min(w, h);
   if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
     x += (w - s) / 2;
@@ -172,9 +177,12 @@ void TShape::Paint() {
     w = h = s;
   }
   switch (FShape) {
-    case stRectangle: case stSquare: c->Rectangle(x, y, x + w, y + h); break;
-    case stRoundRect: case stRoundSquare: c->RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
-    case stEllipse: case stCircle: c->Ellipse(x, y, x + w, y + h); break;
+    case stRectangle:
+    case stSquare: c->Rectangle(x, y, x + w, y + h); break;
+    case stRoundRect:
+    case stRoundSquare: c->RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
+    case stEllipse:
+    case stCircle: c->Ellipse(x, y, x + w, y + h); break;
   }
 }
 
@@ -183,44 +191,46 @@ void TShape::Paint() {
 QX_IMPLEMENT_CLASS(TCustomPanel, "ExtCtrls")
 
 QX_BEGIN_CLASS(TPanel, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(taCenter);
-  PublishInherited(b, "BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(bvNone);
-  PublishInherited(b, "BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised);
-  PublishInherited(b, "BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
-  PublishInherited(b, "BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment).Default(taCenter);
+PublishInherited(b, "BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner).Default(bvNone);
+PublishInherited(b, "BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter).Default(bvRaised);
+PublishInherited(b, "BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth).Default(1);
+PublishInherited(b, "BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TPanel)
 
 QX_BEGIN_CLASS(TShape, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property("Brush", &TShape::Brush, &TShape::SetBrush);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  b.Property("Pen", &TShape::Pen, &TShape::SetPen);
-  b.Property("Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+b.Property("Brush", &TShape::Brush, &TShape::SetBrush);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+b.Property("Pen", &TShape::Pen, &TShape::SetPen);
+b.Property("Shape", &TShape::Shape, &TShape::SetShape).Default(stRectangle);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(TShape)

@@ -47,10 +47,22 @@ void TBevel::Paint() {
       Frame3D(c, r, c2, c2, 1);
       break;
     }
-    case bsTopLine: line(c1, 0, 0, w, 0); line(c2, 0, 1, w, 1); break;
-    case bsBottomLine: line(c1, 0, h - 2, w, h - 2); line(c2, 0, h - 1, w, h - 1); break;
-    case bsLeftLine: line(c1, 0, 0, 0, h); line(c2, 1, 0, 1, h); break;
-    case bsRightLine: line(c1, w - 2, 0, w - 2, h); line(c2, w - 1, 0, w - 1, h); break;
+    case bsTopLine:
+      line(c1, 0, 0, w, 0);
+      line(c2, 0, 1, w, 1);
+      break;
+    case bsBottomLine:
+      line(c1, 0, h - 2, w, h - 2);
+      line(c2, 0, h - 1, w, h - 1);
+      break;
+    case bsLeftLine:
+      line(c1, 0, 0, 0, h);
+      line(c2, 1, 0, 1, h);
+      break;
+    case bsRightLine:
+      line(c1, w - 2, 0, w - 2, h);
+      line(c2, w - 1, 0, w - 1, h);
+      break;
     case bsSpacer:
       // Visible only while designed, as a dashed outline.
       if (ComponentState().Contains(csDesigning)) {
@@ -189,7 +201,7 @@ void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
   FStartSize = FNewSize = Horizontal() ? FControl->Width() : FControl->Height();
   // The control may grow until the space beyond the splitter is MinSize.
   const int room = Horizontal() ? FParent->ClientWidth() : FParent->ClientHeight();
-  int others = 0;  // what the other controls aligned on this axis take
+  int others = 0; // what the other controls aligned on this axis take
   for (int i = 0; i < FParent->ControlCount(); ++i) {
     TControl* c = FParent->Controls(i);
     if (c == FControl || !c->Visible()) continue;
@@ -270,42 +282,42 @@ void TSplitter::Paint() {
 }
 
 QX_BEGIN_CLASS(TBevel, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  b.Property("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+b.Property("Shape", &TBevel::Shape, &TBevel::SetShape).Default(bsBox);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Style", &TBevel::Style, &TBevel::SetStyle).Default(bsLowered);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
 QX_END_CLASS(TBevel)
 
 QX_BEGIN_CLASS(TImage, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
-  b.Property("Center", &TImage::Center, &TImage::SetCenter).Default(false);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  b.Property("Picture", &TImage::Picture, &TImage::SetPicture);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
-  b.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+b.Property("AutoSize", &TImage::AutoSize, &TImage::SetAutoSize).Default(false);
+b.Property("Center", &TImage::Center, &TImage::SetCenter).Default(false);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+b.Property("Picture", &TImage::Picture, &TImage::SetPicture);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Stretch", &TImage::Stretch, &TImage::SetStretch).Default(false);
+b.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 QX_END_CLASS(TImage)
 
 QX_BEGIN_CLASS(TSplitter, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alLeft);
-  b.Property("AutoSnap", &TSplitter::AutoSnap, &TSplitter::SetAutoSnap).Default(true);
-  b.Property("Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor);
-  PublishInherited(b, "Cursor", &TControl::Cursor, &TControl::SetCursor).Type(&TypeInfo_TCursor).Default(crHSplit);
-  b.Property("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
-  b.Property("ResizeStyle", &TSplitter::ResizeStyle, &TSplitter::SetResizeStyle).Default(rsPattern);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnCanResize", &TSplitter::OnCanResize);
-  PublishEvent(b, "OnMoved", &TSplitter::OnMoved);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alLeft);
+b.Property("AutoSnap", &TSplitter::AutoSnap, &TSplitter::SetAutoSnap).Default(true);
+b.Property("Beveled", &TSplitter::Beveled, &TSplitter::SetBeveled).Default(false);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor);
+PublishInherited(b, "Cursor", &TControl::Cursor, &TControl::SetCursor).Type(&TypeInfo_TCursor).Default(crHSplit);
+b.Property("MinSize", &TSplitter::MinSize, &TSplitter::SetMinSize).Default(30);
+b.Property("ResizeStyle", &TSplitter::ResizeStyle, &TSplitter::SetResizeStyle).Default(rsPattern);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnCanResize", &TSplitter::OnCanResize);
+PublishEvent(b, "OnMoved", &TSplitter::OnMoved);
 QX_END_CLASS(TSplitter)

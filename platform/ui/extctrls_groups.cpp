@@ -110,8 +110,8 @@ void TCustomRadioGroup::Loaded() {
 
 QX_IMPLEMENT_CLASS(TCustomRadioGroup, "ExtCtrls")
 QX_BEGIN_CLASS(TRadioGroup, "ExtCtrls")
-  PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubTabs | pubClick | pubFocus, {clBtnFace, true, false});
-  b.Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
-  b.Property("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
-  b.Property("Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
+PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubTabs | pubClick | pubFocus, {clBtnFace, true, false});
+b.Property("Columns", &TRadioGroup::Columns, &TRadioGroup::SetColumns).Default(1);
+b.Property("ItemIndex", &TRadioGroup::ItemIndex, &TRadioGroup::SetItemIndex).Default(-1);
+b.Property("Items", &TRadioGroup::Items, &TRadioGroup::SetItems);
 QX_END_CLASS(TRadioGroup)

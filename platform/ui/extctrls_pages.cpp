@@ -37,9 +37,9 @@ void TPage::Paint() {
 }
 
 QX_BEGIN_CLASS(TPage, "ExtCtrls")
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-  PublishInherited(b, "Width", &TControl::Width, &TControl::SetWidth).Stored(false);
-  PublishInherited(b, "Height", &TControl::Height, &TControl::SetHeight).Stored(false);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+PublishInherited(b, "Width", &TControl::Width, &TControl::SetWidth).Stored(false);
+PublishInherited(b, "Height", &TControl::Height, &TControl::SetHeight).Stored(false);
 QX_END_CLASS(TPage)
 
 // ---- The Pages list ------------------------------------------------------------------------
@@ -57,7 +57,7 @@ class TNotebookPages : public TStrings {
   }
   void Delete(int Index) override {
     TPage* p = FNotebook->Page(Index);
-    p->Free();  // leaves the notebook's list on its way out
+    p->Free(); // leaves the notebook's list on its way out
   }
   void Clear() override {
     while (GetCount() > 0) Delete(GetCount() - 1);
@@ -209,29 +209,31 @@ void TNotebook::Paint() {
 }
 
 QX_BEGIN_CLASS(TNotebook, "ExtCtrls")
-  b.Property("ActivePage", &TNotebook::ActivePage, &TNotebook::SetActivePage).Stored(false);
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("PageIndex", &TNotebook::PageIndex, &TNotebook::SetPageIndex).Default(0);
-  b.Property("Pages", &TNotebook::Pages, &TNotebook::SetPages).Stored(false);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnPageChanged", &TNotebook::OnPageChanged);
+b.Property("ActivePage", &TNotebook::ActivePage, &TNotebook::SetActivePage).Stored(false);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("PageIndex", &TNotebook::PageIndex, &TNotebook::SetPageIndex).Default(0);
+b.Property("Pages", &TNotebook::Pages, &TNotebook::SetPages).Stored(false);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnPageChanged", &TNotebook::OnPageChanged);
 QX_END_CLASS(TNotebook)
 
 // ---- THeader -------------------------------------------------------------------------------
@@ -257,12 +259,14 @@ void THeader::SectionsChanged(TObject*) {
 }
 
 int THeader::SectionWidth(int Index) const {
-  if (Index < 0 || Index >= FSections->Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= FSections->Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return size_t(Index) < FWidths.size() ? FWidths[size_t(Index)] : DefaultSectionWidth;
 }
 
 void THeader::SetSectionWidth(int Index, int V) {
-  if (Index < 0 || Index >= FSections->Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= FSections->Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   FWidths.resize(size_t(FSections->Count()), DefaultSectionWidth);
   FWidths[size_t(Index)] = std::max(0, V);
   Invalidate();
@@ -321,7 +325,7 @@ void THeader::Paint() {
   const int n = FSections->Count();
   for (int i = 0; i < n; ++i) {
     int w = SectionWidth(i);
-    if (i == n - 1 && x + w < Width()) w = Width() - x;  // the last section fills the rest
+    if (i == n - 1 && x + w < Width()) w = Width() - x; // the last section fills the rest
     TRect r{x, 0, x + w, Height()};
     TRect e = r;
     DrawEdge(c, e, BDR_RAISEDINNER, BF_RECT);
@@ -361,26 +365,28 @@ void THeader::DefineProperties(TFiler* Filer) {
 }
 
 QX_BEGIN_CLASS(THeader, "ExtCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property("AllowResize", &THeader::AllowResize, &THeader::SetAllowResize).Default(true);
-  b.Property("BorderStyle", &THeader::BorderStyle, &THeader::SetBorderStyle).Default(bsSingle);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Sections", &THeader::Sections, &THeader::SetSections);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnSized", &THeader::OnSized);
-  PublishEvent(b, "OnSizing", &THeader::OnSizing);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+b.Property("AllowResize", &THeader::AllowResize, &THeader::SetAllowResize).Default(true);
+b.Property("BorderStyle", &THeader::BorderStyle, &THeader::SetBorderStyle).Default(bsSingle);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Sections", &THeader::Sections, &THeader::SetSections);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnSized", &THeader::OnSized);
+PublishEvent(b, "OnSizing", &THeader::OnSizing);
 QX_END_CLASS(THeader)

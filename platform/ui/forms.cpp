@@ -41,7 +41,7 @@ bool ApplicationQueuedFilter(HWND h, TMessage& m) {
   m.LParam = msg.lParam;
   return handled;
 }
-}  // namespace
+} // namespace
 
 // ---- TCustomForm ----------------------------------------------------------------------
 
@@ -78,7 +78,9 @@ void TCustomForm::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
-void TCustomForm::DoCreate() { if (OnCreate) OnCreate(this); }
+void TCustomForm::DoCreate() {
+  if (OnCreate) OnCreate(this);
+}
 void TCustomForm::DoDestroy() {
   if (!OnDestroy) return;
   try {
@@ -87,12 +89,24 @@ void TCustomForm::DoDestroy() {
     if (Application) Application->HandleException(this);
   }
 }
-void TCustomForm::DoShow() { if (OnShow) OnShow(this); }
-void TCustomForm::DoHide() { if (OnHide) OnHide(this); }
-void TCustomForm::DoClose(TCloseAction& Action) { if (OnClose) OnClose(this, Action); }
-void TCustomForm::Activate() { if (OnActivate) OnActivate(this); }
-void TCustomForm::Deactivate() { if (OnDeactivate) OnDeactivate(this); }
-void TCustomForm::Paint() { if (OnPaint) OnPaint(this); }
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+void TCustomForm::DoClose(TCloseAction& Action) {
+  if (OnClose) OnClose(this, Action);
+}
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+void TCustomForm::Paint() {
+  if (OnPaint) OnPaint(this);
+}
 
 void TCustomForm::PaintWindow(void* DC) {
   TRect clip = ClientRect();
@@ -131,11 +145,27 @@ void TCustomForm::SetMenu(TComponent* V) {
 void TCustomForm::NonClientSize(int& Border, int& Caption) const {
   // The classic frame metrics, so that sizes read from form images keep their client areas.
   switch (FBorderStyle) {
-    case bsNone: Border = 0; Caption = 0; break;
-    case bsSingle: case bsDialog: Border = 3; Caption = 19; break;
-    case bsToolWindow: Border = 3; Caption = 16; break;
-    case bsSizeToolWin: Border = 4; Caption = 16; break;
-    default: Border = 4; Caption = 19; break;
+    case bsNone:
+      Border = 0;
+      Caption = 0;
+      break;
+    case bsSingle:
+    case bsDialog:
+      Border = 3;
+      Caption = 19;
+      break;
+    case bsToolWindow:
+      Border = 3;
+      Caption = 16;
+      break;
+    case bsSizeToolWin:
+      Border = 4;
+      Caption = 16;
+      break;
+    default:
+      Border = 4;
+      Caption = 19;
+      break;
   }
 }
 
@@ -270,7 +300,10 @@ void TCustomForm::SetActive(bool V) {
     if (Screen && Screen->FActiveCustomForm == this) {
       TCustomForm* next = nullptr;
       for (TCustomForm* f : Screen->FCustomForms)
-        if (f != this && f->Visible() && f->FormStyle() != fsMDIChild) { next = f; break; }
+        if (f != this && f->Visible() && f->FormStyle() != fsMDIChild) {
+          next = f;
+          break;
+        }
       Screen->SetActiveForm(nullptr);
       if (next && Screen->FActiveCustomForm == nullptr && !next->FActive) next->SetActive(true);
     }
@@ -328,7 +361,7 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   TWinControl* common = old;
   while (common && common != this && common != Control && !common->ContainsControl(Control)) {
     common->Perform(CM_EXIT, 0, 0);
-    if (FFocusedControl != Control) return false;  // an exit moved the focus elsewhere
+    if (FFocusedControl != Control) return false; // an exit moved the focus elsewhere
     common = common->Parent();
   }
   if (!common) common = this;
@@ -345,10 +378,12 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
 
 void TCustomForm::DefocusControl(TWinControl* Control, bool Removing) {
   if (Removing && Control->ContainsControl(FActiveControl)) FActiveControl = Control->Parent();
-  if (Control == FActiveControl || (FActiveControl && Control->ContainsControl(FActiveControl))) FActiveControl = nullptr;
+  if (Control == FActiveControl || (FActiveControl && Control->ContainsControl(FActiveControl)))
+    FActiveControl = nullptr;
   if (FFocusedControl && (Control == FFocusedControl || Control->ContainsControl(FFocusedControl))) {
     FFocusedControl = nullptr;
-    if (Screen && Screen->FActiveControl && (Screen->FActiveControl == Control || Control->ContainsControl(Screen->FActiveControl)))
+    if (Screen && Screen->FActiveControl &&
+        (Screen->FActiveControl == Control || Control->ContainsControl(Screen->FActiveControl)))
       Screen->SetActiveControl(nullptr);
   }
 }
@@ -431,8 +466,10 @@ int TCustomForm::ShowModal() {
     FModalResult = mrNone;
     do {
       Application->HandleMessage();
-      if (Application->Terminated()) FModalResult = mrCancel;
-      else if (FModalResult != mrNone) CloseModal();
+      if (Application->Terminated())
+        FModalResult = mrCancel;
+      else if (FModalResult != mrNone)
+        CloseModal();
     } while (FModalResult == mrNone);
     Hide();
   } catch (...) {
@@ -450,7 +487,7 @@ void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
 void TCustomForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case CM_RELEASE:
-      Free();  // nothing of the form may be touched after this
+      Free(); // nothing of the form may be touched after this
       return;
     case WM_CLOSE:
       if (FDesigner && FDesigner->IsDesignMsg(this, Message)) return;
@@ -469,8 +506,10 @@ void TCustomForm::WndProc(TMessage& Message) {
       } else {
         context = int(info->dwContextId);
       }
-      if (FBorderIcons.Contains(biHelp)) Application->HelpCommand(HELP_CONTEXTPOPUP, context);
-      else Application->HelpContext(context);
+      if (FBorderIcons.Contains(biHelp))
+        Application->HelpCommand(HELP_CONTEXTPOPUP, context);
+      else
+        Application->HelpContext(context);
       Message.Result = 1;
       return;
     }
@@ -489,9 +528,13 @@ void TCustomForm::WndProc(TMessage& Message) {
               return;
             }
             break;
-          case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+          case VK_LEFT:
+          case VK_RIGHT:
+          case VK_UP:
+          case VK_DOWN:
             if (FActiveControl && FActiveControl->Parent()) {
-              FActiveControl->Parent()->SelectNext(FActiveControl, Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
+              FActiveControl->Parent()->SelectNext(FActiveControl,
+                                                   Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN, false);
               Message.Result = 1;
             }
             return;
@@ -534,11 +577,21 @@ TForm* TCustomForm::ActiveMDIChild() const {
   return dynamic_cast<TForm*>(FBridge->MdiActiveChild());
 }
 
-void TCustomForm::Cascade() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDICASCADE); }
-void TCustomForm::Tile() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDITILE); }
-void TCustomForm::ArrangeIcons() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDIICONARRANGE); }
-void TCustomForm::Next() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(true); }
-void TCustomForm::Previous() { if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(false); }
+void TCustomForm::Cascade() {
+  if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDICASCADE);
+}
+void TCustomForm::Tile() {
+  if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDITILE);
+}
+void TCustomForm::ArrangeIcons() {
+  if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiArrange(WM_MDIICONARRANGE);
+}
+void TCustomForm::Next() {
+  if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(true);
+}
+void TCustomForm::Previous() {
+  if (FFormStyle == fsMDIForm && FBridge) FBridge->MdiActivateNext(false);
+}
 
 // ---- TDataModule ---------------------------------------------------------------------------
 
@@ -671,9 +724,7 @@ void TApplication::Idle() {
   bool done = true;
   try {
     OnIdle(this, done);
-  } catch (...) {
-    HandleException(this);
-  }
+  } catch (...) { HandleException(this); }
 }
 
 void TApplication::Run() {
@@ -699,12 +750,16 @@ void TApplication::HandleException(TObject* Sender) {
   } catch (EAbort&) {
     // a silent exception stays silent
   } catch (Exception& e) {
-    if (OnException) OnException(Sender, &e);
-    else ShowException(e);
+    if (OnException)
+      OnException(Sender, &e);
+    else
+      ShowException(e);
   } catch (std::exception& e) {
     Exception wrapped(e.what());
-    if (OnException) OnException(Sender, &wrapped);
-    else ShowException(e);
+    if (OnException)
+      OnException(Sender, &wrapped);
+    else
+      ShowException(e);
   }
 }
 
@@ -851,57 +906,57 @@ QX_IMPLEMENT_CLASS(TScrollingWinControl, "Forms")
 QX_IMPLEMENT_CLASS(TCustomForm, "Forms")
 
 QX_BEGIN_CLASS(TForm, "Forms")
-  PublishInherited(b, "ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
-      .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
-  PublishInherited(b, "BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
-  PublishInherited(b, "BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
-  PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-  PublishInherited(b, "ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight);
-  PublishInherited(b, "ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile);
-  PublishInherited(b, "FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
-  PublishInherited(b, "KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
-  PublishInherited(b, "Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
-  PublishInherited(b, "OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(false);
-  PublishInherited(b, "PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
-  PublishInherited(b, "Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(false);
-  PublishInherited(b, "WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
-  PublishEvent(b, "OnActivate", &TCustomForm::OnActivate);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnClose", &TCustomForm::OnClose);
-  PublishEvent(b, "OnCloseQuery", &TCustomForm::OnCloseQuery);
-  PublishEvent(b, "OnCreate", &TCustomForm::OnCreate);
-  PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-  PublishEvent(b, "OnDeactivate", &TCustomForm::OnDeactivate);
-  PublishEvent(b, "OnDestroy", &TCustomForm::OnDestroy);
-  PublishEvent(b, "OnHelp", &TCustomForm::OnHelp);
-  PublishEvent(b, "OnHide", &TCustomForm::OnHide);
-  PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
-  PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
-  PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnPaint", &TCustomForm::OnPaint);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
-  PublishEvent(b, "OnShow", &TCustomForm::OnShow);
+PublishInherited(b, "ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons)
+    .Default(TBorderIcons{biSystemMenu, biMinimize, biMaximize});
+PublishInherited(b, "BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle).Default(bsSizeable);
+PublishInherited(b, "BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
+PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
+PublishInherited(b, "ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight);
+PublishInherited(b, "ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "HelpFile", &TCustomForm::HelpFile, &TCustomForm::SetHelpFile);
+PublishInherited(b, "FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle).Default(fsNormal);
+PublishInherited(b, "KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview).Default(false);
+PublishInherited(b, "Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+PublishInherited(b, "OldCreateOrder", &TCustomForm::OldCreateOrder, &TCustomForm::SetOldCreateOrder);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(false);
+PublishInherited(b, "PixelsPerInch", &TCustomForm::PixelsPerInch, &TCustomForm::SetPixelsPerInch);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "Position", &TCustomForm::Position, &TCustomForm::SetPosition).Default(poDesigned);
+PublishInherited(b, "Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled).Default(true);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TextHeight", &TCustomForm::TextHeight, &TCustomForm::SetTextHeight);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(false);
+PublishInherited(b, "WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState).Default(wsNormal);
+PublishEvent(b, "OnActivate", &TCustomForm::OnActivate);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnClose", &TCustomForm::OnClose);
+PublishEvent(b, "OnCloseQuery", &TCustomForm::OnCloseQuery);
+PublishEvent(b, "OnCreate", &TCustomForm::OnCreate);
+PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnDeactivate", &TCustomForm::OnDeactivate);
+PublishEvent(b, "OnDestroy", &TCustomForm::OnDestroy);
+PublishEvent(b, "OnHelp", &TCustomForm::OnHelp);
+PublishEvent(b, "OnHide", &TCustomForm::OnHide);
+PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
+PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnPaint", &TCustomForm::OnPaint);
+PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishEvent(b, "OnShow", &TCustomForm::OnShow);
 QX_END_CLASS(TForm)
 
 QX_BEGIN_CLASS(TDataModule, "Forms")
-  b.Property("OldCreateOrder", &TDataModule::OldCreateOrder);
-  b.Event("OnCreate", &TDataModule::OnCreate);
-  b.Event("OnDestroy", &TDataModule::OnDestroy);
+b.Property("OldCreateOrder", &TDataModule::OldCreateOrder);
+b.Event("OnCreate", &TDataModule::OnCreate);
+b.Event("OnDestroy", &TDataModule::OnDestroy);
 QX_END_CLASS(TDataModule)
 
 QX_IMPLEMENT_CLASS(TApplication, "Forms")

@@ -35,8 +35,10 @@ void TControlScrollBar::SetPosition(int V) {
   const int delta = FPosition - V;
   FPosition = V;
   if (FControl) {
-    if (FHorizontal) FControl->ScrollBy(delta, 0);
-    else FControl->ScrollBy(0, delta);
+    if (FHorizontal)
+      FControl->ScrollBy(delta, 0);
+    else
+      FControl->ScrollBy(0, delta);
     FControl->BarsChanged();
   }
 }
@@ -58,7 +60,9 @@ void TControlScrollBar::Assign(TPersistent* Source) {
 void PlatformRegisterScrollBoxWindow();
 
 TScrollBox::TScrollBox(TComponent* AOwner)
-    : TScrollingWinControl(AOwner), FHorz(new TControlScrollBar(this, true)), FVert(new TControlScrollBar(this, false)) {
+    : TScrollingWinControl(AOwner),
+      FHorz(new TControlScrollBar(this, true)),
+      FVert(new TControlScrollBar(this, false)) {
   PlatformRegisterScrollBoxWindow();
   ControlStyle << csAcceptsControls;
   FWidth = 185;
@@ -94,7 +98,8 @@ TRect TScrollBox::GetClientRect() const {
 
 void TScrollBox::ChildBoundsChanged(TControl*) {
   // Children moved by scrolling keep the range as it is.
-  if (!FCalculating && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying)) CalcAutoRange();
+  if (!FCalculating && !ComponentState().Contains(csLoading) && !ComponentState().Contains(csDestroying))
+    CalcAutoRange();
 }
 
 void TScrollBox::BoundsChanged() {
@@ -120,7 +125,9 @@ struct TScrollBoxMessages {
       case SB_PAGEUP: pos -= std::max(1, extent); break;
       case SB_PAGEDOWN: pos += std::max(1, extent); break;
       case SB_THUMBPOSITION: pos = int(int16_t(HIWORD(m.WParam))); break;
-      case SB_THUMBTRACK: if (sb->Tracking()) pos = int(int16_t(HIWORD(m.WParam))); break;
+      case SB_THUMBTRACK:
+        if (sb->Tracking()) pos = int(int16_t(HIWORD(m.WParam)));
+        break;
       case SB_TOP: pos = 0; break;
       case SB_BOTTOM: pos = sb->Range(); break;
       default: break;
@@ -162,41 +169,46 @@ void TScrollBox::ScrollInView(TControl* AControl) {
   if (!AControl || AControl->Parent() != this) return;
   auto fit = [](TControlScrollBar* sb, int pos, int size, int extent) {
     // pos is relative to the client area as scrolled now.
-    if (pos < 0) sb->SetPosition(sb->Position() + pos - sb->Margin());
-    else if (pos + size > extent) sb->SetPosition(sb->Position() + std::min(pos, pos + size - extent + sb->Margin()));
+    if (pos < 0)
+      sb->SetPosition(sb->Position() + pos - sb->Margin());
+    else if (pos + size > extent)
+      sb->SetPosition(sb->Position() + std::min(pos, pos + size - extent + sb->Margin()));
   };
   fit(FHorz.get(), AControl->Left(), AControl->Width(), ClientWidth());
   fit(FVert.get(), AControl->Top(), AControl->Height(), ClientHeight());
 }
 
 QX_BEGIN_CLASS(TControlScrollBar, "Forms")
-  b.Property("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
-  b.Property("Margin", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin).Default(0);
-  b.Property("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
-  b.Property("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
-  b.Property("Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
-  b.Property("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
+b.Property("Increment", &TControlScrollBar::Increment, &TControlScrollBar::SetIncrement).Default(8);
+b.Property("Margin", &TControlScrollBar::Margin, &TControlScrollBar::SetMargin).Default(0);
+b.Property("Position", &TControlScrollBar::Position, &TControlScrollBar::SetPosition).Default(0);
+b.Property("Range", &TControlScrollBar::Range, &TControlScrollBar::SetRange).Default(0);
+b.Property("Tracking", &TControlScrollBar::Tracking, &TControlScrollBar::SetTracking).Default(false);
+b.Property("Visible", &TControlScrollBar::Visible, &TControlScrollBar::SetVisible).Default(true);
 QX_END_CLASS(TControlScrollBar)
 
 QX_BEGIN_CLASS(TScrollBox, "Forms")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll).Default(true);
-  b.Property("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-  b.Property("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
+    .Default(true);
+b.Property("BorderStyle", &TScrollBox::BorderStyle, &TScrollBox::SetBorderStyle).Default(bsSingle);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("HorzScrollBar", &TScrollBox::HorzScrollBar, &TScrollBox::SetHorzScrollBar);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+b.Property("VertScrollBar", &TScrollBox::VertScrollBar, &TScrollBox::SetVertScrollBar);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnResize", &TControl::OnResize);
 QX_END_CLASS(TScrollBox)
 
 static const bool kScrollBoxMessages = (TScrollBoxMessages::Register(), true);

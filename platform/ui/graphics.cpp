@@ -8,16 +8,24 @@
 #include <fstream>
 #include <sstream>
 
-
 bool IntersectRect(TRect& dst, const TRect& a, const TRect& b) {
   dst = {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
-  if (IsRectEmpty(dst)) { dst = {}; return false; }
+  if (IsRectEmpty(dst)) {
+    dst = {};
+    return false;
+  }
   return true;
 }
 
 bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
-  if (IsRectEmpty(a)) { dst = b; return !IsRectEmpty(b); }
-  if (IsRectEmpty(b)) { dst = a; return true; }
+  if (IsRectEmpty(a)) {
+    dst = b;
+    return !IsRectEmpty(b);
+  }
+  if (IsRectEmpty(b)) {
+    dst = a;
+    return true;
+  }
   dst = {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
   return true;
 }
@@ -25,27 +33,59 @@ bool UnionRect(TRect& dst, const TRect& a, const TRect& b) {
 namespace {
 // Classic desktop scheme, as 0x00BBGGRR.
 constexpr uint32_t kSysColors[COLOR_ENDCOLORS] = {
-  0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000,
-  0x000000, 0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4,
-  0x808080, 0x808080, 0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000, 0xE1FFFF,
+    0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+    0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4, 0x808080, 0x808080,
+    0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000, 0xE1FFFF,
 };
 
-struct ColorName { TColor color; const char* name; };
+struct ColorName {
+  TColor color;
+  const char* name;
+};
 constexpr ColorName kColorNames[] = {
-  {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
-  {clNavy, "clNavy"}, {clPurple, "clPurple"}, {clTeal, "clTeal"}, {clGray, "clGray"},
-  {clSilver, "clSilver"}, {clRed, "clRed"}, {clLime, "clLime"}, {clYellow, "clYellow"},
-  {clBlue, "clBlue"}, {clFuchsia, "clFuchsia"}, {clAqua, "clAqua"}, {clWhite, "clWhite"},
-  {clScrollBar, "clScrollBar"}, {clBackground, "clBackground"}, {clActiveCaption, "clActiveCaption"},
-  {clInactiveCaption, "clInactiveCaption"}, {clMenu, "clMenu"}, {clWindow, "clWindow"},
-  {clWindowFrame, "clWindowFrame"}, {clMenuText, "clMenuText"}, {clWindowText, "clWindowText"},
-  {clCaptionText, "clCaptionText"}, {clActiveBorder, "clActiveBorder"},
-  {clInactiveBorder, "clInactiveBorder"}, {clAppWorkSpace, "clAppWorkSpace"},
-  {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"},
-  {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-  {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
-  {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
-  {clInfoBk, "clInfoBk"}, {clNone, "clNone"}, {clDefault, "clDefault"},
+    {clBlack, "clBlack"},
+    {clMaroon, "clMaroon"},
+    {clGreen, "clGreen"},
+    {clOlive, "clOlive"},
+    {clNavy, "clNavy"},
+    {clPurple, "clPurple"},
+    {clTeal, "clTeal"},
+    {clGray, "clGray"},
+    {clSilver, "clSilver"},
+    {clRed, "clRed"},
+    {clLime, "clLime"},
+    {clYellow, "clYellow"},
+    {clBlue, "clBlue"},
+    {clFuchsia, "clFuchsia"},
+    {clAqua, "clAqua"},
+    {clWhite, "clWhite"},
+    {clScrollBar, "clScrollBar"},
+    {clBackground, "clBackground"},
+    {clActiveCaption, "clActiveCaption"},
+    {clInactiveCaption, "clInactiveCaption"},
+    {clMenu, "clMenu"},
+    {clWindow, "clWindow"},
+    {clWindowFrame, "clWindowFrame"},
+    {clMenuText, "clMenuText"},
+    {clWindowText, "clWindowText"},
+    {clCaptionText, "clCaptionText"},
+    {clActiveBorder, "clActiveBorder"},
+    {clInactiveBorder, "clInactiveBorder"},
+    {clAppWorkSpace, "clAppWorkSpace"},
+    {clHighlight, "clHighlight"},
+    {clHighlightText, "clHighlightText"},
+    {clBtnFace, "clBtnFace"},
+    {clBtnShadow, "clBtnShadow"},
+    {clGrayText, "clGrayText"},
+    {clBtnText, "clBtnText"},
+    {clInactiveCaptionText, "clInactiveCaptionText"},
+    {clBtnHighlight, "clBtnHighlight"},
+    {cl3DDkShadow, "cl3DDkShadow"},
+    {cl3DLight, "cl3DLight"},
+    {clInfoText, "clInfoText"},
+    {clInfoBk, "clInfoBk"},
+    {clNone, "clNone"},
+    {clDefault, "clDefault"},
 };
 
 bool SameText(const std::string& a, const char* b) {
@@ -55,34 +95,41 @@ bool SameText(const std::string& a, const char* b) {
     if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
   return true;
 }
-}  // namespace
+} // namespace
 
 namespace {
-struct CharsetName { int value; const char* name; };
-constexpr CharsetName kCharsets[] = {
-  {0, "ANSI_CHARSET"}, {1, "DEFAULT_CHARSET"}, {2, "SYMBOL_CHARSET"}, {77, "MAC_CHARSET"},
-  {128, "SHIFTJIS_CHARSET"}, {129, "HANGEUL_CHARSET"}, {130, "JOHAB_CHARSET"}, {134, "GB2312_CHARSET"},
-  {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"}, {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
-  {177, "HEBREW_CHARSET"}, {178, "ARABIC_CHARSET"}, {186, "BALTIC_CHARSET"}, {204, "RUSSIAN_CHARSET"},
-  {222, "THAI_CHARSET"}, {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+struct CharsetName {
+  int value;
+  const char* name;
 };
-}  // namespace
+constexpr CharsetName kCharsets[] = {
+    {0, "ANSI_CHARSET"},          {1, "DEFAULT_CHARSET"},      {2, "SYMBOL_CHARSET"},    {77, "MAC_CHARSET"},
+    {128, "SHIFTJIS_CHARSET"},    {129, "HANGEUL_CHARSET"},    {130, "JOHAB_CHARSET"},   {134, "GB2312_CHARSET"},
+    {136, "CHINESEBIG5_CHARSET"}, {161, "GREEK_CHARSET"},      {162, "TURKISH_CHARSET"}, {163, "VIETNAMESE_CHARSET"},
+    {177, "HEBREW_CHARSET"},      {178, "ARABIC_CHARSET"},     {186, "BALTIC_CHARSET"},  {204, "RUSSIAN_CHARSET"},
+    {222, "THAI_CHARSET"},        {238, "EASTEUROPE_CHARSET"}, {255, "OEM_CHARSET"},
+};
+} // namespace
 
 bool IdentToCharset(const std::string& ident, int64_t& charset) {
   for (const auto& c : kCharsets)
-    if (SameText(ident, c.name)) { charset = c.value; return true; }
+    if (SameText(ident, c.name)) {
+      charset = c.value;
+      return true;
+    }
   return false;
 }
 
 bool CharsetToIdent(int64_t charset, std::string& ident) {
   for (const auto& c : kCharsets)
-    if (c.value == charset) { ident = c.name; return true; }
+    if (c.value == charset) {
+      ident = c.name;
+      return true;
+    }
   return false;
 }
 
-uint32_t GetSysColor(int index) {
-  return index >= 0 && index < COLOR_ENDCOLORS ? kSysColors[index] : 0;
-}
+uint32_t GetSysColor(int index) { return index >= 0 && index < COLOR_ENDCOLORS ? kSysColors[index] : 0; }
 
 TColor ColorToRGB(TColor c) {
   if (c < 0) return TColor(GetSysColor(c & 0xFF));
@@ -91,13 +138,19 @@ TColor ColorToRGB(TColor c) {
 
 bool IdentToColor(const std::string& ident, TColor& color) {
   for (const auto& cn : kColorNames)
-    if (SameText(ident, cn.name)) { color = cn.color; return true; }
+    if (SameText(ident, cn.name)) {
+      color = cn.color;
+      return true;
+    }
   return false;
 }
 
 bool ColorToIdent(TColor color, std::string& ident) {
   for (const auto& cn : kColorNames)
-    if (cn.color == color) { ident = cn.name; return true; }
+    if (cn.color == color) {
+      ident = cn.name;
+      return true;
+    }
   return false;
 }
 
@@ -115,11 +168,12 @@ TColor StringToColor(const std::string& s) {
   try {
     size_t used = 0;
     long long v;
-    if (!s.empty() && s[0] == '$') v = std::stoll(s.substr(1), &used, 16), ++used;
-    else v = std::stoll(s, &used, 10);
+    if (!s.empty() && s[0] == '$')
+      v = std::stoll(s.substr(1), &used, 16), ++used;
+    else
+      v = std::stoll(s, &used, 10);
     if (used == s.size()) return TColor(uint32_t(v));
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
   throw std::invalid_argument("'" + s + "' is not a valid color value");
 }
 
@@ -145,37 +199,46 @@ PTypeInfo TypeInfo_TFontName() {
 QX_IMPLEMENT_CLASS(TGraphicsObject, "Graphics")
 
 QX_BEGIN_CLASS(TFont, "Graphics")
-  b.Property("Charset", &TFont::GetCharset, &TFont::SetCharset).Type(&TypeInfo_TFontCharset).NoDefault();
-  b.Property("Color", &TFont::GetColor, &TFont::SetColor).Type(&TypeInfo_TColor).NoDefault();
-  b.Property("Height", &TFont::GetHeight, &TFont::SetHeight).NoDefault();
-  b.Property("Name", &TFont::GetName, &TFont::SetName).Type(&TypeInfo_TFontName);
-  b.Property("Pitch", &TFont::GetPitch, &TFont::SetPitch).Default(fpDefault);
-  b.Property("Size", &TFont::GetSize, &TFont::SetSize).Stored(false);
-  b.Property("Style", &TFont::GetStyle, &TFont::SetStyle);
+b.Property("Charset", &TFont::GetCharset, &TFont::SetCharset).Type(&TypeInfo_TFontCharset).NoDefault();
+b.Property("Color", &TFont::GetColor, &TFont::SetColor).Type(&TypeInfo_TColor).NoDefault();
+b.Property("Height", &TFont::GetHeight, &TFont::SetHeight).NoDefault();
+b.Property("Name", &TFont::GetName, &TFont::SetName).Type(&TypeInfo_TFontName);
+b.Property("Pitch", &TFont::GetPitch, &TFont::SetPitch).Default(fpDefault);
+b.Property("Size", &TFont::GetSize, &TFont::SetSize).Stored(false);
+b.Property("Style", &TFont::GetStyle, &TFont::SetStyle);
 QX_END_CLASS(TFont)
 
 QX_BEGIN_CLASS(TPen, "Graphics")
-  b.Property("Color", &TPen::GetColor, &TPen::SetColor).Type(&TypeInfo_TColor).Default(clBlack);
-  b.Property("Mode", &TPen::GetMode, &TPen::SetMode).Default(pmCopy);
-  b.Property("Style", &TPen::GetStyle, &TPen::SetStyle).Default(psSolid);
-  b.Property("Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
+b.Property("Color", &TPen::GetColor, &TPen::SetColor).Type(&TypeInfo_TColor).Default(clBlack);
+b.Property("Mode", &TPen::GetMode, &TPen::SetMode).Default(pmCopy);
+b.Property("Style", &TPen::GetStyle, &TPen::SetStyle).Default(psSolid);
+b.Property("Width", &TPen::GetWidth, &TPen::SetWidth).Default(1);
 QX_END_CLASS(TPen)
 
 QX_BEGIN_CLASS(TBrush, "Graphics")
-  b.Property("Color", &TBrush::GetColor, &TBrush::SetColor).Type(&TypeInfo_TColor).Default(clWhite);
-  b.Property("Style", &TBrush::GetStyle, &TBrush::SetStyle).Default(bsSolid);
+b.Property("Color", &TBrush::GetColor, &TBrush::SetColor).Type(&TypeInfo_TColor).Default(clWhite);
+b.Property("Style", &TBrush::GetStyle, &TBrush::SetStyle).Default(bsSolid);
 QX_END_CLASS(TBrush)
 
 void TFont::Assign(TPersistent* Source) {
-  if (auto f = dynamic_cast<TFont*>(Source)) { Assign(*f); return; }
+  if (auto f = dynamic_cast<TFont*>(Source)) {
+    Assign(*f);
+    return;
+  }
   inherited::Assign(Source);
 }
 void TPen::Assign(TPersistent* Source) {
-  if (auto p = dynamic_cast<TPen*>(Source)) { Assign(*p); return; }
+  if (auto p = dynamic_cast<TPen*>(Source)) {
+    Assign(*p);
+    return;
+  }
   inherited::Assign(Source);
 }
 void TBrush::Assign(TPersistent* Source) {
-  if (auto b = dynamic_cast<TBrush*>(Source)) { Assign(*b); return; }
+  if (auto b = dynamic_cast<TBrush*>(Source)) {
+    Assign(*b);
+    return;
+  }
   inherited::Assign(Source);
 }
 
@@ -185,39 +248,78 @@ void TFont::Assign(const TFont& f) {
   if (FName == f.FName && FHeight == height && FStyle == f.FStyle && FColor == f.FColor && FPitch == f.FPitch &&
       FCharset == f.FCharset)
     return;
-  FName = f.FName; FHeight = height; FStyle = f.FStyle; FColor = f.FColor;
-  FPitch = f.FPitch; FCharset = f.FCharset;
+  FName = f.FName;
+  FHeight = height;
+  FStyle = f.FStyle;
+  FColor = f.FColor;
+  FPitch = f.FPitch;
+  FCharset = f.FCharset;
   Changed();
 }
 bool TFont::operator==(const TFont& o) const {
-  return FName == o.FName && FHeight == o.FHeight && FStyle == o.FStyle && FColor == o.FColor &&
-         FPitch == o.FPitch && FCharset == o.FCharset;
+  return FName == o.FName && FHeight == o.FHeight && FStyle == o.FStyle && FColor == o.FColor && FPitch == o.FPitch &&
+         FCharset == o.FCharset;
 }
-void TFont::SetName(const std::string& v) { if (!v.empty() && v != FName) { FName = v; Changed(); } }
+void TFont::SetName(const std::string& v) {
+  if (!v.empty() && v != FName) {
+    FName = v;
+    Changed();
+  }
+}
 int TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
 void TFont::SetPixelsPerInch(int v) {
   // The height in pixels stays; the point size follows the new resolution.
   if (v > 0) FPixelsPerInch = v;
 }
-void TFont::SetHeight(int v) { if (v != FHeight) { FHeight = v; Changed(); } }
-void TFont::SetStyle(TFontStyles v) { if (v != FStyle) { FStyle = v; Changed(); } }
-void TFont::SetColor(TColor v) { if (v != FColor) { FColor = v; Changed(); } }
-void TFont::SetPitch(TFontPitch v) { if (v != FPitch) { FPitch = v; Changed(); } }
-void TFont::SetCharset(uint8_t v) { if (v != FCharset) { FCharset = v; Changed(); } }
+void TFont::SetHeight(int v) {
+  if (v != FHeight) {
+    FHeight = v;
+    Changed();
+  }
+}
+void TFont::SetStyle(TFontStyles v) {
+  if (v != FStyle) {
+    FStyle = v;
+    Changed();
+  }
+}
+void TFont::SetColor(TColor v) {
+  if (v != FColor) {
+    FColor = v;
+    Changed();
+  }
+}
+void TFont::SetPitch(TFontPitch v) {
+  if (v != FPitch) {
+    FPitch = v;
+    Changed();
+  }
+}
+void TFont::SetCharset(uint8_t v) {
+  if (v != FCharset) {
+    FCharset = v;
+    Changed();
+  }
+}
 
 void TPen::Assign(const TPen& p) {
-  FColor = p.FColor; FWidth = p.FWidth; FStyle = p.FStyle; FMode = p.FMode;
+  FColor = p.FColor;
+  FWidth = p.FWidth;
+  FStyle = p.FStyle;
+  FMode = p.FMode;
   Changed();
 }
 void TBrush::Assign(const TBrush& b) {
-  FColor = b.FColor; FStyle = b.FStyle; FBitmap = b.FBitmap;
+  FColor = b.FColor;
+  FStyle = b.FStyle;
+  FBitmap = b.FBitmap;
   Changed();
 }
 void TBrush::SetColor(TColor v) {
   if (v == FColor && FStyle != bsClear) return;
   FColor = v;
-  if (FStyle == bsClear) FStyle = bsSolid;  // choosing a colour makes a cleared brush solid
+  if (FStyle == bsClear) FStyle = bsSolid; // choosing a colour makes a cleared brush solid
   Changed();
 }
 
@@ -231,8 +333,8 @@ void TGraphic::Assign(const TGraphic* src) {
 
 void TGraphic::ReadSized(const TBytes& data) {
   if (data.size() < 4) throw EInvalidGraphic("Picture data is not valid");
-  uint32_t n = uint32_t(uint8_t(data[0])) | uint32_t(uint8_t(data[1])) << 8 |
-               uint32_t(uint8_t(data[2])) << 16 | uint32_t(uint8_t(data[3])) << 24;
+  uint32_t n = uint32_t(uint8_t(data[0])) | uint32_t(uint8_t(data[1])) << 8 | uint32_t(uint8_t(data[2])) << 16 |
+               uint32_t(uint8_t(data[3])) << 24;
   if (n > data.size() - 4) throw EInvalidGraphic("Picture data is not valid");
   LoadFromBytes(data.substr(4, n));
 }
@@ -262,7 +364,10 @@ void TGraphic::SaveToFile(const std::string& file) const {
     if (!out) throw EInvalidGraphic("Cannot create file \"" + file + "\"");
     out.write(data.data(), std::streamsize(data.size()));
     out.flush();
-    if (!out) { std::remove(tmp.c_str()); throw EInvalidGraphic("Cannot write file \"" + file + "\""); }
+    if (!out) {
+      std::remove(tmp.c_str());
+      throw EInvalidGraphic("Cannot write file \"" + file + "\"");
+    }
   }
   if (std::rename(tmp.c_str(), file.c_str()) != 0) {
     std::remove(tmp.c_str());
@@ -271,8 +376,10 @@ void TGraphic::SaveToFile(const std::string& file) const {
 }
 
 void TMetafile::LoadFromBytes(const TBytes& data) {
-  auto u32 = [&](size_t o) { return uint32_t(uint8_t(data[o])) | uint32_t(uint8_t(data[o + 1])) << 8 |
-                                    uint32_t(uint8_t(data[o + 2])) << 16 | uint32_t(uint8_t(data[o + 3])) << 24; };
+  auto u32 = [&](size_t o) {
+    return uint32_t(uint8_t(data[o])) | uint32_t(uint8_t(data[o + 1])) << 8 | uint32_t(uint8_t(data[o + 2])) << 16 |
+           uint32_t(uint8_t(data[o + 3])) << 24;
+  };
   auto s16 = [&](size_t o) { return int(int16_t(uint16_t(uint8_t(data[o])) | uint16_t(uint8_t(data[o + 1])) << 8)); };
   auto s32 = [&](size_t o) { return int(int32_t(u32(o))); };
   if (data.size() >= 88 && u32(0) == 1 && u32(40) == 0x464D4520) {
@@ -298,7 +405,10 @@ void TMetafile::LoadFromBytes(const TBytes& data) {
 void TMetafile::Assign(const TGraphic* src) {
   auto m = dynamic_cast<const TMetafile*>(src);
   if (!m) throw EInvalidGraphic(std::string("Cannot assign a ") + (src ? src->ClassName() : "nil") + " to a TMetafile");
-  FData = m->FData; FWidth = m->FWidth; FHeight = m->FHeight; FEnhanced = m->FEnhanced;
+  FData = m->FData;
+  FWidth = m->FWidth;
+  FHeight = m->FHeight;
+  FEnhanced = m->FEnhanced;
   Changed();
 }
 
@@ -312,13 +422,13 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& r) {
 namespace {
 std::vector<TFileFormat>& Formats() {
   static std::vector<TFileFormat> formats = {
-    {"bmp", "Bitmaps", "TBitmap", [] { return static_cast<TGraphic*>(new TBitmap); }},
-    {"ico", "Icons", "TIcon", [] { return static_cast<TGraphic*>(new TIcon); }},
-    {"jpg", "JPEG Image File", "TJPEGImage", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
-    {"jpeg", "JPEG Image File", "TJPEGImage", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
-    {"gif", "GIF Image File", "TGIFImage", [] { return static_cast<TGraphic*>(new TGIFImage); }},
-    {"emf", "Enhanced Metafiles", "TMetafile", [] { return static_cast<TGraphic*>(new TMetafile); }},
-    {"wmf", "Metafiles", "TMetafile", [] { return static_cast<TGraphic*>(new TMetafile); }},
+      {"bmp", "Bitmaps", "TBitmap", [] { return static_cast<TGraphic*>(new TBitmap); }},
+      {"ico", "Icons", "TIcon", [] { return static_cast<TGraphic*>(new TIcon); }},
+      {"jpg", "JPEG Image File", "TJPEGImage", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
+      {"jpeg", "JPEG Image File", "TJPEGImage", [] { return static_cast<TGraphic*>(new TJPEGImage); }},
+      {"gif", "GIF Image File", "TGIFImage", [] { return static_cast<TGraphic*>(new TGIFImage); }},
+      {"emf", "Enhanced Metafiles", "TMetafile", [] { return static_cast<TGraphic*>(new TMetafile); }},
+      {"wmf", "Metafiles", "TMetafile", [] { return static_cast<TGraphic*>(new TMetafile); }},
   };
   return formats;
 }
@@ -327,14 +437,17 @@ std::string Lower(std::string s) {
   if (!s.empty() && s[0] == '.') s.erase(0, 1);
   return s;
 }
-}  // namespace
+} // namespace
 
-void RegisterFileFormat(const std::string& ext, const std::string& description,
-                        const std::string& className, TGraphicFactory create) {
+void RegisterFileFormat(const std::string& ext, const std::string& description, const std::string& className,
+                        TGraphicFactory create) {
   auto& f = Formats();
   std::string e = Lower(ext);
   for (auto& x : f)
-    if (x.Extension == e) { x = {e, description, className, std::move(create)}; return; }
+    if (x.Extension == e) {
+      x = {e, description, className, std::move(create)};
+      return;
+    }
   f.push_back({e, description, className, std::move(create)});
 }
 
@@ -372,8 +485,14 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Assign(TPersistent* Source) {
-  if (!Source) { SetGraphic(nullptr); return; }
-  if (auto p = dynamic_cast<TPicture*>(Source)) { Assign(*p); return; }
+  if (!Source) {
+    SetGraphic(nullptr);
+    return;
+  }
+  if (auto p = dynamic_cast<TPicture*>(Source)) {
+    Assign(*p);
+    return;
+  }
   inherited::Assign(Source);
 }
 
@@ -397,7 +516,11 @@ void TPicture::DefineProperties(TFiler* Filer) {
 QX_IMPLEMENT_CLASS(TPicture, "Graphics")
 
 void TPicture::SetGraphic(TGraphic* g) {
-  if (!g) { FGraphic.reset(); Changed(); return; }
+  if (!g) {
+    FGraphic.reset();
+    Changed();
+    return;
+  }
   std::unique_ptr<TGraphic> n(g->CreateNew());
   n->Assign(g);
   FGraphic = std::move(n);
@@ -442,7 +565,11 @@ void TPicture::SaveToFile(const std::string& file) const {
 }
 
 void TPicture::ReadData(const TBytes& data) {
-  if (data.empty()) { FGraphic.reset(); Changed(); return; }
+  if (data.empty()) {
+    FGraphic.reset();
+    Changed();
+    return;
+  }
   size_t n = uint8_t(data[0]);
   if (1 + n > data.size()) throw EInvalidGraphic("Picture data is not valid");
   std::string cls = data.substr(1, n);
@@ -464,4 +591,3 @@ void TPicture::WriteData(TBytes& data) const {
   FGraphic->WriteData(body);
   data += body;
 }
-

@@ -13,7 +13,7 @@ namespace {
 [[noreturn]] void InvalidOp(const char* Msg) { throw EInvalidGridOperation(Msg); }
 constexpr const char* kIndexOutOfRange = "Grid index out of range";
 constexpr int kMaxLines = 134217725;
-}  // namespace
+} // namespace
 
 // ---- TInplaceEdit --------------------------------------------------------------------------
 
@@ -54,30 +54,48 @@ void TInplaceEdit::Change() {
 }
 
 void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (!FGrid) { TCustomEdit::KeyDown(Key, Shift); return; }
-  auto toGrid = [&] { FGrid->KeyDown(Key, Shift); Key = 0; };
+  if (!FGrid) {
+    TCustomEdit::KeyDown(Key, Shift);
+    return;
+  }
+  auto toGrid = [&] {
+    FGrid->KeyDown(Key, Shift);
+    Key = 0;
+  };
   const int len = int(Text().size());
   const bool all = SelStart() == 0 && SelLength() == len;
   const bool atStart = SelStart() == 0 && (SelLength() == 0 || all);
   const bool atEnd = (SelStart() == len && SelLength() == 0) || all;
   const bool forward = FGrid->Options().Contains(goAlwaysShowEditor);
   switch (Key) {
-    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: case VK_ESCAPE: toGrid(); break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_ESCAPE: toGrid(); break;
     case VK_INSERT:
-      if (Shift.Empty()) toGrid();
-      else if (Shift.Contains(ssShift) && !FGrid->CanEditModify()) Key = 0;  // no pasting
+      if (Shift.Empty())
+        toGrid();
+      else if (Shift.Contains(ssShift) && !FGrid->CanEditModify())
+        Key = 0; // no pasting
       break;
-    case VK_LEFT: case VK_HOME:
+    case VK_LEFT:
+    case VK_HOME:
       if (Shift.Contains(ssCtrl) || (forward && atStart)) toGrid();
       break;
-    case VK_RIGHT: case VK_END:
+    case VK_RIGHT:
+    case VK_END:
       if (Shift.Contains(ssCtrl) || (forward && atEnd)) toGrid();
       break;
     case VK_DELETE:
-      if (Shift.Contains(ssCtrl)) toGrid();
-      else if (!FGrid->CanEditModify()) Key = 0;
+      if (Shift.Contains(ssCtrl))
+        toGrid();
+      else if (!FGrid->CanEditModify())
+        Key = 0;
       break;
-    case VK_TAB: if (!Shift.Contains(ssAlt)) toGrid(); break;
+    case VK_TAB:
+      if (!Shift.Contains(ssAlt)) toGrid();
+      break;
     default: break;
   }
   if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
@@ -88,16 +106,21 @@ void TInplaceEdit::KeyPress(char& Key) {
     const uint8_t ch = uint8_t(Key);
     if (ch >= 32 && !FGrid->CanEditAcceptKey(Key)) Key = 0;
     switch (Key) {
-      case '\t': case 27: Key = 0; break;
+      case '\t':
+      case 27: Key = 0; break;
       case '\r': {
         // Enter swaps between all text selected and the caret at the end.
         const int len = int(Text().size());
-        if (SelStart() == 0 && SelLength() == len) SetSel(len, len);
-        else SelectAll();
+        if (SelStart() == 0 && SelLength() == len)
+          SetSel(len, len);
+        else
+          SelectAll();
         Key = 0;
         break;
       }
-      case 8: case 22: case 24:
+      case 8:
+      case 22:
+      case 24:
         if (!FGrid->CanEditModify()) Key = 0;
         break;
       default:
@@ -117,9 +140,7 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
   TCustomEdit::DefaultHandler(Message);
 }
 
-void TInplaceEdit::DoExit() {
-  TCustomEdit::DoExit();
-}
+void TInplaceEdit::DoExit() { TCustomEdit::DoExit(); }
 
 void TInplaceEdit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
   Accept = false;
@@ -186,7 +207,7 @@ void TCustomGrid::ChangeSize(int NewColCount, int NewRowCount) {
   if (FCurrent.X >= NewColCount || FCurrent.Y >= NewRowCount) {
     const TGridCoord last{std::min(FCurrent.X, NewColCount - 1), std::min(FCurrent.Y, NewRowCount - 1)};
     MoveColRow(last.X, last.Y, true, true);
-    if (FCurrent.X >= NewColCount || FCurrent.Y >= NewRowCount) FCurrent = FAnchor = last;  // refused
+    if (FCurrent.X >= NewColCount || FCurrent.Y >= NewRowCount) FCurrent = FAnchor = last; // refused
   }
   FAnchor.X = std::clamp(FAnchor.X, 0, NewColCount - 1);
   FAnchor.Y = std::clamp(FAnchor.Y, 0, NewRowCount - 1);
@@ -299,7 +320,7 @@ bool TCustomGrid::LinesFit(bool Cols, int Extent) const {
   for (int i = 0; i < n; ++i) {
     const int e = Cols ? ColWidths(i) : RowHeights(i);
     if (e > 0) total += e + lw;
-    if (total > Extent + lw) return false;  // the last grid line may fall outside
+    if (total > Extent + lw) return false; // the last grid line may fall outside
   }
   return true;
 }
@@ -317,8 +338,16 @@ void TCustomGrid::BarsShown(bool& Horz, bool& Vert) const {
   }
 }
 
-bool TCustomGrid::HorzScrollBarShown() const { bool h, v; BarsShown(h, v); return h; }
-bool TCustomGrid::VertScrollBarShown() const { bool h, v; BarsShown(h, v); return v; }
+bool TCustomGrid::HorzScrollBarShown() const {
+  bool h, v;
+  BarsShown(h, v);
+  return h;
+}
+bool TCustomGrid::VertScrollBarShown() const {
+  bool h, v;
+  BarsShown(h, v);
+  return v;
+}
 
 TRect TCustomGrid::GetClientRect() const {
   bool h, v;
@@ -346,9 +375,14 @@ bool TCustomGrid::BarMouseDown(int X, int Y) {
   const TRect cr = ClientRect();
   bool cols;
   int along;
-  if (X >= cr.Right && Y < cr.Bottom && VertScrollBarShown()) { cols = false; along = Y; }
-  else if (Y >= cr.Bottom && X < cr.Right && HorzScrollBarShown()) { cols = true; along = X; }
-  else return X >= cr.Right || Y >= cr.Bottom;  // the corner box does nothing
+  if (X >= cr.Right && Y < cr.Bottom && VertScrollBarShown()) {
+    cols = false;
+    along = Y;
+  } else if (Y >= cr.Bottom && X < cr.Right && HorzScrollBarShown()) {
+    cols = true;
+    along = X;
+  } else
+    return X >= cr.Right || Y >= cr.Bottom; // the corner box does nothing
   int start, size;
   switch (BarPart(cols, along, start, size)) {
     case 1: ScrollMessage(cols, SB_LINEUP, 0); break;
@@ -406,8 +440,10 @@ void TCustomGrid::SetOptions(TGridOptions V) {
   FOptions = V;
   if (!V.Contains(goEditing)) HideEditor();
   if (!FEditorMode) {
-    if (V.Contains(goAlwaysShowEditor)) ShowEditor();
-    else HideEditor();
+    if (V.Contains(goAlwaysShowEditor))
+      ShowEditor();
+    else
+      HideEditor();
   }
   if (V.Contains(goRowSelect)) MoveColRow(Col(), Row(), true, false);
   Invalidate();
@@ -440,8 +476,10 @@ void TCustomGrid::RowHeightsChanged() { UpdateEditor(); }
 // The editor follows its cell; scrolled out of view it hides and comes back with the cell.
 void TCustomGrid::TopLeftChanged() {
   if (!FEditorMode || !FInplaceEdit) return;
-  if (IsRectEmpty(CellRect(Col(), Row()))) FInplaceEdit->Hide();
-  else UpdateEditor();
+  if (IsRectEmpty(CellRect(Col(), Row())))
+    FInplaceEdit->Hide();
+  else
+    UpdateEditor();
 }
 
 // ---- Geometry ------------------------------------------------------------------------------
@@ -530,7 +568,7 @@ bool TCustomGrid::AxisRange(const TAxis& A, int First, int Last, bool IncludeLin
   // The far edge: the end of the last cell of the range that shows (the walk stops past the view).
   int e = -1;
   for (int c = First; c <= Last && c < A.GridCellCount; ++c) {
-    if (c >= A.FixedCellCount && c < A.FirstGridCell) continue;  // scrolled away
+    if (c >= A.FixedCellCount && c < A.FirstGridCell) continue; // scrolled away
     const int s = AxisStart(A, c);
     if (s < 0) {
       if (c >= A.FirstGridCell) break;
@@ -622,8 +660,8 @@ TGridRect TCustomGrid::Selection() const {
 
 void TCustomGrid::SetSelection(const TGridRect& V) {
   MoveColRow(V.Left, V.Top, true, true);
-  if (FCurrent.X == V.Left && FCurrent.Y == V.Top && FOptions.Contains(goRangeSelect) &&
-      V.Right >= 0 && V.Right < FColCount && V.Bottom >= 0 && V.Bottom < FRowCount) {
+  if (FCurrent.X == V.Left && FCurrent.Y == V.Top && FOptions.Contains(goRangeSelect) && V.Right >= 0 &&
+      V.Right < FColCount && V.Bottom >= 0 && V.Bottom < FRowCount) {
     FAnchor = {V.Right, V.Bottom};
     if (FOptions.Contains(goRowSelect)) FAnchor.X = FColCount - 1;
     Invalidate();
@@ -730,16 +768,16 @@ void TCustomGrid::ScrollMessage(bool Cols, int Code, int Pos) {
     case SB_THUMBTRACK:
       if (!FOptions.Contains(goThumbTracking)) return;
       [[fallthrough]];
-    case SB_THUMBPOSITION:
-      n = minPos + int((int64_t(Pos) * (maxPos - minPos) + 63) / 127);
-      break;
+    case SB_THUMBPOSITION: n = minPos + int((int64_t(Pos) * (maxPos - minPos) + 63) / 127); break;
     case SB_TOP: n = minPos; break;
     case SB_BOTTOM: n = maxPos; break;
     default: return;
   }
   n = std::clamp(n, minPos, std::max(minPos, maxPos));
-  if (Cols) SetFirstVisible(n, FTopRow);
-  else SetFirstVisible(FLeftCol, n);
+  if (Cols)
+    SetFirstVisible(n, FTopRow);
+  else
+    SetFirstVisible(FLeftCol, n);
 }
 
 void TCustomGrid::StartTimer() {
@@ -799,7 +837,7 @@ int Shifted(int P, int From, int To) {
   if (From > To && P >= To && P < From) return P + 1;
   return P;
 }
-}  // namespace
+} // namespace
 
 void TCustomGrid::MoveColumn(int FromIndex, int ToIndex) {
   if (FromIndex == ToIndex) return;
@@ -853,8 +891,7 @@ bool TCustomGrid::IsActiveControl() {
 
 bool TCustomGrid::CanEditShow() {
   return FOptions.Contains(goEditing) && !FOptions.Contains(goRowSelect) && FEditorMode &&
-         !ComponentState().Contains(csDesigning) &&
-         (FOptions.Contains(goAlwaysShowEditor) || IsActiveControl());
+         !ComponentState().Contains(csDesigning) && (FOptions.Contains(goAlwaysShowEditor) || IsActiveControl());
 }
 
 std::string TCustomGrid::GetEditText(int, int) { return ""; }
@@ -878,8 +915,10 @@ void TCustomGrid::UpdateEditor() {
   }
   if (CanEditShow()) {
     TRect r = CellRect(Col(), Row());
-    if (IsRectEmpty(r)) FInplaceEdit->Hide();
-    else FInplaceEdit->Move(r);
+    if (IsRectEmpty(r))
+      FInplaceEdit->Hide();
+    else
+      FInplaceEdit->Move(r);
   }
 }
 
@@ -916,8 +955,10 @@ void TCustomGrid::HideEditor() {
 
 void TCustomGrid::SetEditorMode(bool V) {
   if (V == FEditorMode && (!V || (FInplaceEdit && FInplaceEdit->Visible()))) return;
-  if (V) ShowEditor();
-  else HideEditor();
+  if (V)
+    ShowEditor();
+  else
+    HideEditor();
 }
 
 void TCustomGrid::DoExit() {
@@ -946,8 +987,18 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     switch (Key) {
       case VK_UP: --top.Y; break;
       case VK_DOWN: ++top.Y; break;
-      case VK_LEFT: if (!rowSel) { cur.X -= pageW; top.X -= pageW; } break;
-      case VK_RIGHT: if (!rowSel) { cur.X += pageW; top.X += pageW; } break;
+      case VK_LEFT:
+        if (!rowSel) {
+          cur.X -= pageW;
+          top.X -= pageW;
+        }
+        break;
+      case VK_RIGHT:
+        if (!rowSel) {
+          cur.X += pageW;
+          top.X += pageW;
+        }
+        break;
       case VK_PRIOR: cur.Y = FTopRow; break;
       case VK_NEXT: cur.Y = v.LastFullVisibleCell; break;
       case VK_HOME: cur = {FFixedCols, FFixedRows}; break;
@@ -958,12 +1009,38 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
     switch (Key) {
       case VK_UP: --cur.Y; break;
       case VK_DOWN: ++cur.Y; break;
-      case VK_LEFT: if (rowSel) --cur.Y; else --cur.X; break;
-      case VK_RIGHT: if (rowSel) ++cur.Y; else ++cur.X; break;
-      case VK_NEXT: cur.Y += pageH; top.Y += pageH; break;
-      case VK_PRIOR: cur.Y -= pageH; top.Y -= pageH; break;
-      case VK_HOME: if (rowSel) cur.Y = FFixedRows; else cur.X = FFixedCols; break;
-      case VK_END: if (rowSel) cur.Y = FRowCount - 1; else cur.X = RowEndCol(); break;
+      case VK_LEFT:
+        if (rowSel)
+          --cur.Y;
+        else
+          --cur.X;
+        break;
+      case VK_RIGHT:
+        if (rowSel)
+          ++cur.Y;
+        else
+          ++cur.X;
+        break;
+      case VK_NEXT:
+        cur.Y += pageH;
+        top.Y += pageH;
+        break;
+      case VK_PRIOR:
+        cur.Y -= pageH;
+        top.Y -= pageH;
+        break;
+      case VK_HOME:
+        if (rowSel)
+          cur.Y = FFixedRows;
+        else
+          cur.X = FFixedCols;
+        break;
+      case VK_END:
+        if (rowSel)
+          cur.Y = FRowCount - 1;
+        else
+          cur.X = RowEndCol();
+        break;
       case VK_TAB:
         if (!Shift.Contains(ssAlt) && FOptions.Contains(goTabs) && !rowSel) {
           bool back = Shift.Contains(ssShift);
@@ -974,7 +1051,7 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
                 cur.X = FColCount - 1;
                 if (--cur.Y < FFixedRows) cur.Y = FRowCount - 1;
               }
-              back = false;  // further steps, past columns without tab stops, go forward
+              back = false; // further steps, past columns without tab stops, go forward
             } else if (++cur.X >= FColCount) {
               cur.X = FFixedCols;
               if (++cur.Y >= FRowCount) cur.Y = FFixedRows;
@@ -993,15 +1070,16 @@ void TCustomGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (top.X != FLeftCol || top.Y != FTopRow) SetFirstVisible(top.X, top.Y);
   cur.X = std::clamp(cur.X, FFixedCols, std::max(FFixedCols, FColCount - 1));
   cur.Y = std::clamp(cur.Y, FFixedRows, std::max(FFixedRows, FRowCount - 1));
-  if (!(cur == FCurrent) && cur.X < FColCount && cur.Y < FRowCount)
-    FocusCell(cur.X, cur.Y, !Shift.Contains(ssShift));
+  if (!(cur == FCurrent) && cur.X < FColCount && cur.Y < FRowCount) FocusCell(cur.X, cur.Y, !Shift.Contains(ssShift));
 }
 
 void TCustomGrid::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (FOptions.Contains(goEditing) && Key == '\r' && !FOptions.Contains(goAlwaysShowEditor)) {
-    if (FEditorMode && FInplaceEdit && FInplaceEdit->Visible()) HideEditor();
-    else ShowEditor();
+    if (FEditorMode && FInplaceEdit && FInplaceEdit->Visible())
+      HideEditor();
+    else
+      ShowEditor();
     Key = 0;
   }
 }
@@ -1017,7 +1095,7 @@ bool TCustomGrid::SizingHit(int X, int Y, TGridState& State, int& Index, int& Po
     int end = a.FixedBoundary;
     for (int i = a.FirstGridCell; i < a.GridCellCount && end < a.GridExtent; ++i) {
       if (a.Extent(i) <= 0) continue;
-      end += a.Extent(i);  // where the grid line of cell i starts
+      end += a.Extent(i); // where the grid line of cell i starts
       const int from = a.LineWidth >= 7 ? end : end - (7 - a.LineWidth) / 2;
       if (p >= from && p < from + band) {
         Index = i;
@@ -1070,7 +1148,8 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
       TGridCoord cell = MouseCoord(X, Y);
       if (cell.X >= FFixedCols && cell.Y >= FFixedRows) {
         if (FOptions.Contains(goEditing)) {
-          if (cell == FCurrent) ShowEditor();
+          if (cell == FCurrent)
+            ShowEditor();
           else {
             MoveColRow(cell.X, cell.Y, true, true);
             UpdateEditor();
@@ -1079,8 +1158,10 @@ void TCustomGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         } else {
           FGridState = gsSelecting;
           StartTimer();
-          if (Shift.Contains(ssShift)) ExtendSelection(cell);
-          else MoveColRow(cell.X, cell.Y, true, true);
+          if (Shift.Contains(ssShift))
+            ExtendSelection(cell);
+          else
+            MoveColRow(cell.X, cell.Y, true, true);
         }
       } else if (FOptions.Contains(goRowMoving) && cell.X >= 0 && cell.X < FFixedCols && cell.Y >= FFixedRows) {
         FMoveIndex = FMovePos = cell.Y;
@@ -1121,9 +1202,9 @@ void TCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
       CalcDrawInfo(h, v);
       // Cells beyond the view count one past the last fully visible cell, so the view follows.
       auto along = [&](const TAxis& a, int p) {
-        if (p < a.FixedBoundary) return std::max(a.FixedCellCount, a.FirstGridCell - 1);  // one line back
+        if (p < a.FixedBoundary) return std::max(a.FixedCellCount, a.FirstGridCell - 1); // one line back
         const int c = CellAt(a, p);
-        return c >= 0 ? c : std::min(a.LastFullVisibleCell + 1, a.GridCellCount - 1);     // one line on
+        return c >= 0 ? c : std::min(a.LastFullVisibleCell + 1, a.GridCellCount - 1); // one line on
       };
       TGridCoord cell{along(h, X), along(v, Y)};
       if (FGridState == gsSelecting) {
@@ -1169,7 +1250,8 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     BarPart(cols, -1, start, size);
     const int len = cols ? ClientWidth() : ClientHeight();
     const int room = std::max(1, len - 2 * ScrollBarSize - size);
-    ScrollMessage(cols, SB_THUMBPOSITION, (std::clamp(FBarPos, ScrollBarSize, ScrollBarSize + room) - ScrollBarSize) * 127 / room);
+    ScrollMessage(cols, SB_THUMBPOSITION,
+                  (std::clamp(FBarPos, ScrollBarSize, ScrollBarSize + room) - ScrollBarSize) * 127 / room);
     Invalidate();
     TCustomControl::MouseUp(Button, Shift, X, Y);
     return;
@@ -1200,8 +1282,10 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
           size = start >= 0 ? FSizingPos - start : -1;
         }
         if (start >= 0 && size > 1) {
-          if (st == gsColSizing) SetColWidths(index, size);
-          else SetRowHeights(index, size);
+          if (st == gsColSizing)
+            SetColWidths(index, size);
+          else
+            SetRowHeights(index, size);
         }
         break;
       }
@@ -1209,14 +1293,14 @@ void TCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
       case gsRowMoving:
         FGridState = gsNormal;
         if (FMoveIndex != FMovePos) {
-          if (st == gsColMoving) MoveColumn(FMoveIndex, FMovePos);
-          else MoveRow(FMoveIndex, FMovePos);
+          if (st == gsColMoving)
+            MoveColumn(FMoveIndex, FMovePos);
+          else
+            MoveRow(FMoveIndex, FMovePos);
         }
         UpdateEditor();
         break;
-      default:
-        UpdateEditor();
-        break;
+      default: UpdateEditor(); break;
     }
   } catch (...) {
     FGridState = gsNormal;
@@ -1268,8 +1352,10 @@ void TCustomGrid::DefaultHandler(TMessage& Message) {
     case WM_MOUSEWHEEL: {
       // The wheel moves the current row, one row a notch.
       const int delta = int16_t((Message.WParam >> 16) & 0xFFFF);
-      if (delta < 0 && Row() < FRowCount - 1) FocusCell(Col(), Row() + 1, true);
-      else if (delta > 0 && Row() > FFixedRows) FocusCell(Col(), Row() - 1, true);
+      if (delta < 0 && Row() < FRowCount - 1)
+        FocusCell(Col(), Row() + 1, true);
+      else if (delta > 0 && Row() > FFixedRows)
+        FocusCell(Col(), Row() - 1, true);
       Message.Result = 1;
       return;
     }
@@ -1279,8 +1365,7 @@ void TCustomGrid::DefaultHandler(TMessage& Message) {
         return;
       }
       break;
-    case WM_SETCURSOR:
-      break;
+    case WM_SETCURSOR: break;
     default: break;
   }
   TCustomControl::DefaultHandler(Message);
@@ -1332,12 +1417,12 @@ void TCustomGrid::Paint() {
       const bool isCurrent = col == FCurrent.X && r == FCurrent.Y;
       if (!fixed && focused && isCurrent) state << gdFocused;
       if (!fixed && col >= sel.Left && col <= sel.Right && r >= sel.Top && r <= sel.Bottom) state << gdSelected;
-      if (state.Contains(gdFocused) && editing && !designing) continue;  // the editor covers it
+      if (state.Contains(gdFocused) && editing && !designing) continue; // the editor covers it
       if (FDefaultDrawing || designing) {
         c->Font().Assign(*FFont);
-        const bool highlight = state.Contains(gdSelected) &&
-                               (!state.Contains(gdFocused) || FOptions.Contains(goDrawFocusSelected) ||
-                                FOptions.Contains(goRowSelect));
+        const bool highlight =
+            state.Contains(gdSelected) &&
+            (!state.Contains(gdFocused) || FOptions.Contains(goDrawFocusSelected) || FOptions.Contains(goRowSelect));
         if (highlight) {
           c->Brush().SetColor(clHighlight);
           c->Font().SetColor(clHighlightText);
@@ -1355,8 +1440,7 @@ void TCustomGrid::Paint() {
         if (sides) DrawEdge(c, e, BDR_RAISEDINNER, sides);
       }
       if (FDefaultDrawing && !designing && state.Contains(gdFocused) &&
-          !(FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor)) &&
-          !FOptions.Contains(goRowSelect))
+          !(FOptions.Contains(goEditing) && FOptions.Contains(goAlwaysShowEditor)) && !FOptions.Contains(goRowSelect))
         c->DrawFocusRect(rc);
     }
   }
@@ -1379,8 +1463,10 @@ void TCustomGrid::Paint() {
     const int start = AxisStart(a, FMovePos);
     if (start >= 0) {
       const int edge = FMoveIndex < FMovePos ? start + a.Extent(FMovePos) : start;
-      if (cols) c->FillRect(TRect{edge - 1, 0, edge + 1, ClientHeight()});
-      else c->FillRect(TRect{0, edge - 1, ClientWidth(), edge + 1});
+      if (cols)
+        c->FillRect(TRect{edge - 1, 0, edge + 1, ClientHeight()});
+      else
+        c->FillRect(TRect{0, edge - 1, ClientWidth(), edge + 1});
     }
   }
 }
@@ -1499,38 +1585,53 @@ template <class C>
 static void PublishGrid(TClassBuilder<C>& b) {
   PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
   b.Property("BorderStyle", static_cast<TFormBorderStyle (C::*)() const>(&TCustomGrid::BorderStyle),
-             static_cast<void (C::*)(TFormBorderStyle)>(&TCustomGrid::SetBorderStyle)).Default(bsSingle);
+             static_cast<void (C::*)(TFormBorderStyle)>(&TCustomGrid::SetBorderStyle))
+      .Default(bsSingle);
   PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clWindow);
   b.Property("ColCount", static_cast<int (C::*)() const>(&TCustomGrid::ColCount),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetColCount)).Default(5);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetColCount))
+      .Default(5);
   b.Property("DefaultColWidth", static_cast<int (C::*)() const>(&TCustomGrid::DefaultColWidth),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetDefaultColWidth)).Default(64);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetDefaultColWidth))
+      .Default(64);
   b.Property("DefaultRowHeight", static_cast<int (C::*)() const>(&TCustomGrid::DefaultRowHeight),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetDefaultRowHeight)).Default(24);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetDefaultRowHeight))
+      .Default(24);
   b.Property("DefaultDrawing", static_cast<bool (C::*)() const>(&TCustomGrid::DefaultDrawing),
-             static_cast<void (C::*)(bool)>(&TCustomGrid::SetDefaultDrawing)).Default(true);
+             static_cast<void (C::*)(bool)>(&TCustomGrid::SetDefaultDrawing))
+      .Default(true);
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   b.Property("FixedColor", static_cast<TColor (C::*)() const>(&TCustomGrid::FixedColor),
-             static_cast<void (C::*)(TColor)>(&TCustomGrid::SetFixedColor)).Type(&TypeInfo_TColor).Default(clBtnFace);
+             static_cast<void (C::*)(TColor)>(&TCustomGrid::SetFixedColor))
+      .Type(&TypeInfo_TColor)
+      .Default(clBtnFace);
   b.Property("FixedCols", static_cast<int (C::*)() const>(&TCustomGrid::FixedCols),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetFixedCols)).Default(1);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetFixedCols))
+      .Default(1);
   b.Property("RowCount", static_cast<int (C::*)() const>(&TCustomGrid::RowCount),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetRowCount)).Default(5);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetRowCount))
+      .Default(5);
   b.Property("FixedRows", static_cast<int (C::*)() const>(&TCustomGrid::FixedRows),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetFixedRows)).Default(1);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetFixedRows))
+      .Default(1);
   PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
   b.Property("GridLineWidth", static_cast<int (C::*)() const>(&TCustomGrid::GridLineWidth),
-             static_cast<void (C::*)(int)>(&TCustomGrid::SetGridLineWidth)).Default(1);
+             static_cast<void (C::*)(int)>(&TCustomGrid::SetGridLineWidth))
+      .Default(1);
   b.Property("Options", static_cast<TGridOptions (C::*)() const>(&TCustomGrid::Options),
-             static_cast<void (C::*)(TGridOptions)>(&TCustomGrid::SetOptions)).Default(DefaultGridOptions());
+             static_cast<void (C::*)(TGridOptions)>(&TCustomGrid::SetOptions))
+      .Default(DefaultGridOptions());
   PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
   PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
   PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
   PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   b.Property("ScrollBars", static_cast<TScrollStyle (C::*)() const>(&TCustomGrid::ScrollBars),
-             static_cast<void (C::*)(TScrollStyle)>(&TCustomGrid::SetScrollBars)).Default(ssBoth);
+             static_cast<void (C::*)(TScrollStyle)>(&TCustomGrid::SetScrollBars))
+      .Default(ssBoth);
   PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
+  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+      .Type(&TypeInfo_TTabOrder)
+      .Default(-1);
   PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
   PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
   PublishEvent(b, "OnClick", &TControl::OnClick);
@@ -1554,7 +1655,7 @@ static void PublishGrid(TClassBuilder<C>& b) {
 }
 
 QX_BEGIN_CLASS(TDrawGrid, "Grids")
-  PublishGrid(b);
+PublishGrid(b);
 QX_END_CLASS(TDrawGrid)
 
 // ---- TStringGridStrings --------------------------------------------------------------------
@@ -1615,7 +1716,10 @@ int TStringGridStrings::AddObject(const std::string& S, TObject* AObject) {
 
 void TStringGridStrings::Assign(TPersistent* Source) {
   auto* src = dynamic_cast<TStrings*>(Source);
-  if (!src) { TStrings::Assign(Source); return; }
+  if (!src) {
+    TStrings::Assign(Source);
+    return;
+  }
   const int n = std::min(src->Count(), GetCount());
   for (int i = 0; i < n; ++i) {
     Put(i, src->Get(i));

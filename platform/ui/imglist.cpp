@@ -6,8 +6,8 @@
 #include "rtl/filer.h"
 
 // Pixel work behind the list (qt/qtimglist.cpp).
-void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width,
-                  int Height, std::vector<std::unique_ptr<TBitmap>>& Out);
+void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width, int Height,
+                  std::vector<std::unique_ptr<TBitmap>>& Out);
 void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image);
 void ImageListPixels(const TBitmap* Image, int Width, int Height, TBytes& Out);
 std::unique_ptr<TBitmap> ImageListFromPixels(int Width, int Height, const char* Pixels);
@@ -21,7 +21,7 @@ uint32_t GetU32(const TBytes& d, size_t at) {
   for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(d[at + size_t(i)])) << (8 * i);
   return v;
 }
-}  // namespace
+} // namespace
 
 void TCustomImageList::WriteImageData(TBytes& Data) const {
   Data = "QXIL";
@@ -55,7 +55,8 @@ void TCustomImageList::DefineProperties(TFiler* Filer) {
       [this](TStream* s) {
         int64_t n = s->Size() - s->Position();
         TBytes data(size_t(std::max<int64_t>(n, 0)), '\0');
-        if (n > 0 && s->Read(data.data(), int32_t(n)) != int32_t(n)) throw EInvalidGraphic("Image list data is not valid");
+        if (n > 0 && s->Read(data.data(), int32_t(n)) != int32_t(n))
+          throw EInvalidGraphic("Image list data is not valid");
         ReadImageData(data);
       },
       [this](TStream* s) {
@@ -108,8 +109,7 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
   if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid image list index");
   auto parts = Split(Image, Mask, clNone, false);
-  FImages.insert(FImages.begin() + Index, std::make_move_iterator(parts.begin()),
-                 std::make_move_iterator(parts.end()));
+  FImages.insert(FImages.begin() + Index, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
   Change();
 }
 
@@ -148,8 +148,10 @@ void TCustomImageList::Move(int CurIndex, int NewIndex) {
 void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled) {
   if (!Canvas || Index < 0 || Index >= Count()) return;
   TBitmap* img = FImages[size_t(Index)].get();
-  if (Enabled) Canvas->Draw(X, Y, img);
-  else ImageListDrawDisabled(Canvas, X, Y, img);
+  if (Enabled)
+    Canvas->Draw(X, Y, img);
+  else
+    ImageListDrawDisabled(Canvas, X, Y, img);
 }
 
 void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
@@ -182,14 +184,14 @@ QX_BEGIN_CLASS(TCustomImageList, "ImgList")
 QX_END_CLASS(TCustomImageList)
 
 QX_BEGIN_CLASS(TImageList, "Controls")
-  b.Property("AllocBy", &TImageList::AllocBy).Default(4);
-  b.Property("BkColor", &TImageList::BkColor).Default(clNone);
-  b.Property("BlendColor", &TImageList::BlendColor).Default(clNone);
-  b.Property("DrawingStyle", &TImageList::DrawingStyle).Default(dsNormal);
-  b.Property("Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
-  b.Property("ImageType", &TImageList::ImageType).Default(itImage);
-  b.Property("Masked", &TImageList::Masked).Default(true);
-  b.Event("OnChange", &TImageList::OnChange);
-  b.Property("ShareImages", &TImageList::ShareImages).Default(false);
-  b.Property("Width", &TImageList::Width, &TImageList::SetWidth).Default(16);
+b.Property("AllocBy", &TImageList::AllocBy).Default(4);
+b.Property("BkColor", &TImageList::BkColor).Default(clNone);
+b.Property("BlendColor", &TImageList::BlendColor).Default(clNone);
+b.Property("DrawingStyle", &TImageList::DrawingStyle).Default(dsNormal);
+b.Property("Height", &TImageList::Height, &TImageList::SetHeight).Default(16);
+b.Property("ImageType", &TImageList::ImageType).Default(itImage);
+b.Property("Masked", &TImageList::Masked).Default(true);
+b.Event("OnChange", &TImageList::OnChange);
+b.Property("ShareImages", &TImageList::ShareImages).Default(false);
+b.Property("Width", &TImageList::Width, &TImageList::SetWidth).Default(16);
 QX_END_CLASS(TImageList)

@@ -56,10 +56,10 @@ TMenuItem* FindIn(const TMenuItem* Root, uintptr_t Value, TFindItemKind Kind) {
   return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TPopupTrackHook PopupTrackHook;
-UINT QtTrackPopupMenu(TPopupMenu* Menu, int X, int Y);  // qt/qtmenus.cpp
+UINT QtTrackPopupMenu(TPopupMenu* Menu, int X, int Y); // qt/qtmenus.cpp
 
 // ---- TMenuItem -------------------------------------------------------------------------
 
@@ -257,8 +257,10 @@ void TBitmapData::Assign(TPersistent* Source) {
   }
   TBitmap* from = src->Bitmap();
   if (TBitmap* to = Bitmap()) {
-    if (from && !from->GetEmpty()) to->Assign(from);
-    else to->SetSize(0, 0);
+    if (from && !from->GetEmpty())
+      to->Assign(from);
+    else
+      to->SetSize(0, 0);
   }
 }
 
@@ -282,13 +284,17 @@ void TBitmapData::DefineProperties(TFiler* Filer) {
 QX_IMPLEMENT_CLASS(TBitmapData, "Graphics")
 
 void TMenuItem::MenuChanged(bool Rebuild) {
-  if (FParent) FParent->ChildChanged(this, Rebuild);
-  else if (FMenu) FMenu->MenuChanged(this, Rebuild);
+  if (FParent)
+    FParent->ChildChanged(this, Rebuild);
+  else if (FMenu)
+    FMenu->MenuChanged(this, Rebuild);
 }
 
 void TMenuItem::ChildChanged(TMenuItem* Source, bool Rebuild) {
-  if (FParent) FParent->ChildChanged(Source, Rebuild);
-  else if (FMenu) FMenu->MenuChanged(Source, Rebuild);
+  if (FParent)
+    FParent->ChildChanged(Source, Rebuild);
+  else if (FMenu)
+    FMenu->MenuChanged(Source, Rebuild);
 }
 
 // All sub-items are children, whoever owns them, so a menu copies whole.
@@ -308,15 +314,15 @@ TComponent* TMenuItem::GetParentComponent() const {
 void TMenuItem::SetParentComponent(TComponent* Value) {
   if (FParent) FParent->Remove(this);
   if (!Value) return;
-  if (auto m = dynamic_cast<TMenu*>(Value)) m->Items()->Add(this);
-  else if (auto it = dynamic_cast<TMenuItem*>(Value)) it->Add(this);
+  if (auto m = dynamic_cast<TMenu*>(Value))
+    m->Items()->Add(this);
+  else if (auto it = dynamic_cast<TMenuItem*>(Value))
+    it->Add(this);
 }
 
 // ---- TMenu ------------------------------------------------------------------------------
 
-TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
-  FItems->FMenu = this;
-}
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) { FItems->FMenu = this; }
 
 TMenu::~TMenu() {
   FItems->FMenu = nullptr;
@@ -423,8 +429,8 @@ std::vector<TMenuItem*> TMainMenu::MergedItems() const {
                        [&](TMenuItem* m) { return m->GroupIndex() == own->GroupIndex(); });
   });
   for (TMenuItem* m : merged) {
-    auto pos = std::find_if(result.begin(), result.end(),
-                            [&](TMenuItem* it) { return it->GroupIndex() > m->GroupIndex(); });
+    auto pos =
+        std::find_if(result.begin(), result.end(), [&](TMenuItem* it) { return it->GroupIndex() > m->GroupIndex(); });
     result.insert(pos, m);
   }
   return result;
@@ -459,7 +465,7 @@ struct TPopupListWindow {
   }
 };
 TPopupListWindow gPopupWindow;
-}  // namespace
+} // namespace
 
 HWND PopupListWindow() {
   if (!gPopupWindow.Handle)
@@ -490,14 +496,13 @@ struct TKeyName {
   const char* Name;
 };
 const TKeyName KeyNames[] = {
-    {VK_BACK, "BkSp"}, {VK_TAB, "Tab"},     {VK_RETURN, "Enter"}, {VK_ESCAPE, "Esc"},
-    {VK_SPACE, "Space"}, {VK_PRIOR, "PgUp"}, {VK_NEXT, "PgDn"},    {VK_END, "End"},
-    {VK_HOME, "Home"},   {VK_LEFT, "Left"},  {VK_UP, "Up"},        {VK_RIGHT, "Right"},
-    {VK_DOWN, "Down"},   {VK_INSERT, "Ins"}, {VK_DELETE, "Del"},   {VK_MULTIPLY, "Num *"},
-    {VK_ADD, "Num +"},   {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num Del"}, {VK_DIVIDE, "Num /"},
-    {VK_OEM_1, ";"},     {VK_OEM_PLUS, "="}, {VK_OEM_COMMA, ","},  {VK_OEM_MINUS, "-"},
-    {VK_OEM_PERIOD, "."}, {VK_OEM_2, "/"},   {VK_OEM_3, "`"},      {VK_OEM_4, "["},
-    {VK_OEM_5, "\\"},    {VK_OEM_6, "]"},    {VK_OEM_7, "'"},
+    {VK_BACK, "BkSp"},      {VK_TAB, "Tab"},     {VK_RETURN, "Enter"},   {VK_ESCAPE, "Esc"},      {VK_SPACE, "Space"},
+    {VK_PRIOR, "PgUp"},     {VK_NEXT, "PgDn"},   {VK_END, "End"},        {VK_HOME, "Home"},       {VK_LEFT, "Left"},
+    {VK_UP, "Up"},          {VK_RIGHT, "Right"}, {VK_DOWN, "Down"},      {VK_INSERT, "Ins"},      {VK_DELETE, "Del"},
+    {VK_MULTIPLY, "Num *"}, {VK_ADD, "Num +"},   {VK_SUBTRACT, "Num -"}, {VK_DECIMAL, "Num Del"}, {VK_DIVIDE, "Num /"},
+    {VK_OEM_1, ";"},        {VK_OEM_PLUS, "="},  {VK_OEM_COMMA, ","},    {VK_OEM_MINUS, "-"},     {VK_OEM_PERIOD, "."},
+    {VK_OEM_2, "/"},        {VK_OEM_3, "`"},     {VK_OEM_4, "["},        {VK_OEM_5, "\\"},        {VK_OEM_6, "]"},
+    {VK_OEM_7, "'"},
 };
 
 std::string KeyName(uint16_t Key) {
@@ -515,7 +520,7 @@ bool TakePrefix(std::string& S, const char* Prefix) {
   S.erase(0, n);
   return true;
 }
-}  // namespace
+} // namespace
 
 std::string ShortCutToText(TShortCut ShortCut) {
   std::string name = KeyName(ShortCut & 0xFF);
@@ -531,10 +536,14 @@ TShortCut TextToShortCut(const std::string& Text) {
   std::string s = Text;
   TShortCut shift = 0;
   for (;;) {
-    if (TakePrefix(s, "Shift+")) shift |= scShift;
-    else if (TakePrefix(s, "Ctrl+")) shift |= scCtrl;
-    else if (TakePrefix(s, "Alt+")) shift |= scAlt;
-    else break;
+    if (TakePrefix(s, "Shift+"))
+      shift |= scShift;
+    else if (TakePrefix(s, "Ctrl+"))
+      shift |= scCtrl;
+    else if (TakePrefix(s, "Alt+"))
+      shift |= scAlt;
+    else
+      break;
   }
   if (s.empty()) return 0;
   for (int key = 8; key <= 255; ++key) {
@@ -548,7 +557,7 @@ std::string StripHotkey(const std::string& Text) {
   std::string out;
   for (size_t i = 0; i < Text.size(); ++i) {
     if (Text[i] == '&' && i + 1 < Text.size()) {
-      ++i;  // "&&" keeps one '&', "&x" keeps x
+      ++i; // "&&" keeps one '&', "&x" keeps x
     } else if (Text[i] == '&') {
       continue;
     }
@@ -602,40 +611,40 @@ TMenuItem* NewLine() { return NewItem("-", 0, false, true, nullptr, 0, ""); }
 QX_IMPLEMENT_CLASS(EMenuError, "Menus")
 
 QX_BEGIN_CLASS(TMenuItem, "Menus")
-  b.Property("Bitmap", &TMenuItem::BitmapData);
-  b.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
-  b.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
-  b.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
-  b.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
-  b.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
-  b.Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
-  b.Property("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0);
-  b.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
-  b.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
-  b.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
-  b.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0).Type(&TypeInfo_TShortCut);
-  b.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
-  b.Event("OnClick", &TMenuItem::OnClick);
-  b.Event("OnDrawItem", &TMenuItem::OnDrawItem);
-  b.Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
+b.Property("Bitmap", &TMenuItem::BitmapData);
+b.Property("Break", &TMenuItem::Break, &TMenuItem::SetBreak).Default(mbNone);
+b.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+b.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+b.Property("Default", &TMenuItem::Default, &TMenuItem::SetDefault).Default(false);
+b.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+b.Property("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex).Default(0);
+b.Property("HelpContext", &TMenuItem::HelpContext, &TMenuItem::SetHelpContext).Default(0);
+b.Property("Hint", &TMenuItem::Hint, &TMenuItem::SetHint);
+b.Property("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex).Default(-1);
+b.Property("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem).Default(false);
+b.Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0).Type(&TypeInfo_TShortCut);
+b.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+b.Event("OnClick", &TMenuItem::OnClick);
+b.Event("OnDrawItem", &TMenuItem::OnDrawItem);
+b.Event("OnMeasureItem", &TMenuItem::OnMeasureItem);
 QX_END_CLASS(TMenuItem)
 
 QX_BEGIN_CLASS(TMenu, "Menus")
-  b.Property("Images", &TMenu::Images, &TMenu::SetImages);
-  b.Property("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
+b.Property("Images", &TMenu::Images, &TMenu::SetImages);
+b.Property("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw).Default(false);
 QX_END_CLASS(TMenu)
 
 QX_BEGIN_CLASS(TMainMenu, "Menus")
-  b.Property("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge).Default(false);
-  b.Event("OnChange", &TMainMenu::OnChange);
+b.Property("AutoMerge", &TMainMenu::AutoMerge, &TMainMenu::SetAutoMerge).Default(false);
+b.Event("OnChange", &TMainMenu::OnChange);
 QX_END_CLASS(TMainMenu)
 
 QX_BEGIN_CLASS(TPopupMenu, "Menus")
-  b.Property("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft);
-  b.Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
-  b.Property("HelpContext", &TPopupMenu::HelpContext, &TPopupMenu::SetHelpContext).Default(0);
-  b.Event("OnChange", &TPopupMenu::OnChange);
-  b.Event("OnPopup", &TPopupMenu::OnPopup);
+b.Property("Alignment", &TPopupMenu::Alignment, &TPopupMenu::SetAlignment).Default(paLeft);
+b.Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
+b.Property("HelpContext", &TPopupMenu::HelpContext, &TPopupMenu::SetHelpContext).Default(0);
+b.Event("OnChange", &TPopupMenu::OnChange);
+b.Event("OnPopup", &TPopupMenu::OnPopup);
 QX_END_CLASS(TPopupMenu)
 
 void TMenuItem::MeasureItem(TCanvas* ACanvas, int& Width, int& Height) {

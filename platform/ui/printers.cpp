@@ -4,7 +4,7 @@
 namespace {
 std::unique_ptr<TPrinter> gOwned;
 TPrinter* gPrinter = nullptr;
-}  // namespace
+} // namespace
 
 TPrinter* Printer() {
   if (!gPrinter) {

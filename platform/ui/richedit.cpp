@@ -14,8 +14,10 @@ bool IsContByte(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 int CountBreaks(const std::string& s, size_t from, size_t to) {
   int n = 0;
   for (size_t i = from; i < to; ++i) {
-    if (s[i] == '\r' && i + 1 < to && s[i + 1] == '\n') ++i;
-    else if (s[i] != '\n' && s[i] != '\r') continue;
+    if (s[i] == '\r' && i + 1 < to && s[i + 1] == '\n')
+      ++i;
+    else if (s[i] != '\n' && s[i] != '\r')
+      continue;
     ++n;
   }
   return n;
@@ -29,7 +31,7 @@ std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(uint8_t(c)));
   return s;
 }
-}  // namespace
+} // namespace
 
 int RichEditHitTest(TCustomRichEdit* R, TCanvas* C, const TRect& Area, int From, TPoint Pt, int Char, TPoint* At);
 int RichEditTextHeight(TCustomRichEdit* R, TCanvas* C, int Ppi, int Width);
@@ -169,8 +171,10 @@ TColor TTextAttributes::Color() const {
 void TTextAttributes::SetColor(TColor V) {
   CHARFORMATA f;
   f.dwMask = CFM_COLOR;
-  if (V == clWindowText) f.dwEffects = CFE_AUTOCOLOR;
-  else f.crTextColor = ColorToRGB(V);
+  if (V == clWindowText)
+    f.dwEffects = CFE_AUTOCOLOR;
+  else
+    f.crTextColor = ColorToRGB(V);
   Set(f);
 }
 TConsistentAttributes TTextAttributes::ConsistentAttributes() const {
@@ -202,7 +206,7 @@ TFontPitch TTextAttributes::Pitch() const {
 }
 void TTextAttributes::SetPitch(TFontPitch V) {
   CHARFORMATA f;
-  f.dwMask = CFM_FACE;  // pitch travels with the face
+  f.dwMask = CFM_FACE; // pitch travels with the face
   std::strncpy(f.szFaceName, Name().c_str(), sizeof(f.szFaceName) - 1);
   f.bPitchAndFamily = V == fpFixed ? 1 : V == fpVariable ? 2 : 0;
   Set(f);
@@ -321,8 +325,10 @@ void TParaAttributes::SetRightIndent(int V) {
 TNumberingStyle TParaAttributes::Numbering() const { return Get().wNumbering == PFN_BULLET ? nsBullet : nsNone; }
 void TParaAttributes::SetNumbering(TNumberingStyle V) {
   // No numbering takes the indent away; bullets need at least 10 points of it.
-  if (V == nsNone) SetLeftIndent(0);
-  else if (LeftIndent() < 10) SetLeftIndent(10);
+  if (V == nsNone)
+    SetLeftIndent(0);
+  else if (LeftIndent() < 10)
+    SetLeftIndent(10);
   PARAFORMAT p;
   p.dwMask = PFM_NUMBERING;
   p.wNumbering = V == nsBullet ? PFN_BULLET : 0;
@@ -449,10 +455,14 @@ void TCustomRichEdit::SyncFormats() {
   while (suf < n - pre && now[now.size() - 1 - suf] == old[old.size() - 1 - suf]) ++suf;
   size_t oldEnd = old.size() - suf, newEnd = now.size() - suf;
   uint16_t fmt;
-  if (FHavePending) fmt = Intern(FPending);
-  else if (pre > 0) fmt = FFormatOf[pre - 1];
-  else if (!FFormatOf.empty() && oldEnd < FFormatOf.size()) fmt = FFormatOf[oldEnd];
-  else fmt = Intern(FDefault);
+  if (FHavePending)
+    fmt = Intern(FPending);
+  else if (pre > 0)
+    fmt = FFormatOf[pre - 1];
+  else if (!FFormatOf.empty() && oldEnd < FFormatOf.size())
+    fmt = FFormatOf[oldEnd];
+  else
+    fmt = Intern(FDefault);
   FHavePending = false;
   FFormatOf.erase(FFormatOf.begin() + long(pre), FFormatOf.begin() + long(oldEnd));
   FFormatOf.insert(FFormatOf.begin() + long(pre), newEnd - pre, fmt);
@@ -472,7 +482,7 @@ void TCustomRichEdit::SetDocument(const std::string& Text, const std::vector<TRi
   FResetFormats = true;
   TControl::SetText(Text);
   FResetFormats = false;
-  if (FSyncedText != Text) SyncFormats();  // the text was the same: nothing was sent
+  if (FSyncedText != Text) SyncFormats(); // the text was the same: nothing was sent
   FFormats.clear();
   FFormatOf.assign(Text.size(), 0);
   for (size_t i = 0; i < Text.size(); ++i) FFormatOf[i] = Intern(i < Formats.size() ? Formats[i] : FDefault);
@@ -520,8 +530,10 @@ namespace {
 TRichCharFormat Merge(TRichCharFormat R, const CHARFORMATA& F) {
   auto flag = [&](uint32_t mask, uint32_t effect, TFontStyle s) {
     if (!(F.dwMask & mask)) return;
-    if (F.dwEffects & effect) R.Style.Include(s);
-    else R.Style.Exclude(s);
+    if (F.dwEffects & effect)
+      R.Style.Include(s);
+    else
+      R.Style.Exclude(s);
   };
   flag(CFM_BOLD, CFE_BOLD, fsBold);
   flag(CFM_ITALIC, CFE_ITALIC, fsItalic);
@@ -537,7 +549,7 @@ TRichCharFormat Merge(TRichCharFormat R, const CHARFORMATA& F) {
   }
   return R;
 }
-}  // namespace
+} // namespace
 
 void TCustomRichEdit::ApplyCharFormat(int From, int To, const CHARFORMATA& F) {
   for (int i = From; i < To && i < int(FFormatOf.size()); ++i)
@@ -591,9 +603,12 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
     case EM_EXSETSEL: {
       auto* r = reinterpret_cast<const CHARRANGE*>(M.LParam);
       if (!r) return;
-      if (r->cpMin == 0 && r->cpMax == -1) SetSel(0, len);
-      else if (r->cpMin < 0) SetSel(FCaret, FCaret);
-      else SetSel(r->cpMin, r->cpMax < 0 ? len : r->cpMax);
+      if (r->cpMin == 0 && r->cpMax == -1)
+        SetSel(0, len);
+      else if (r->cpMin < 0)
+        SetSel(FCaret, FCaret);
+      else
+        SetSel(r->cpMin, r->cpMax < 0 ? len : r->cpMax);
       SetSelectionNotify();
       M.Result = SelStart() + SelLength();
       return;
@@ -628,7 +643,8 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       if (!matchCase) what = Lower(what);
       for (size_t p = hay.find(what, size_t(from)); p != std::string::npos && int(p + what.size()) <= to;
            p = hay.find(what, p + 1)) {
-        if (whole && ((p > 0 && IsWordByte(t[p - 1])) || (p + what.size() < t.size() && IsWordByte(t[p + what.size()]))))
+        if (whole &&
+            ((p > 0 && IsWordByte(t[p - 1])) || (p + what.size() < t.size() && IsWordByte(t[p + what.size()]))))
           continue;
         M.Result = LRESULT(p);
         return;
@@ -700,7 +716,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       p->dxStartIndent = r.FirstIndent;
       p->dxOffset = r.LeftIndent;
       p->dxRightIndent = r.RightIndent;
-      p->wAlignment = r.Justify ? PFA_JUSTIFY
+      p->wAlignment = r.Justify                       ? PFA_JUSTIFY
                       : r.Alignment == taRightJustify ? PFA_RIGHT
                       : r.Alignment == taCenter       ? PFA_CENTER
                                                       : PFA_LEFT;
@@ -721,7 +737,9 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
         if (p->dwMask & PFM_NUMBERING) r.Numbering = p->wNumbering == PFN_BULLET ? nsBullet : nsNone;
         if (p->dwMask & PFM_ALIGNMENT) {
           r.Justify = p->wAlignment == PFA_JUSTIFY;
-          r.Alignment = p->wAlignment == PFA_RIGHT ? taRightJustify : p->wAlignment == PFA_CENTER ? taCenter : taLeftJustify;
+          r.Alignment = p->wAlignment == PFA_RIGHT    ? taRightJustify
+                        : p->wAlignment == PFA_CENTER ? taCenter
+                                                      : taLeftJustify;
         }
         if (p->dwMask & PFM_TABSTOPS)
           r.Tabs.assign(p->rgxTabs, p->rgxTabs + std::clamp<int>(p->cTabCount, 0, MAX_TAB_STOPS));
@@ -730,9 +748,15 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       M.Result = 1;
       return;
     }
-    case EM_SETEVENTMASK: M.Result = FEventMask; FEventMask = uint32_t(M.LParam); return;
+    case EM_SETEVENTMASK:
+      M.Result = FEventMask;
+      FEventMask = uint32_t(M.LParam);
+      return;
     case EM_GETEVENTMASK: M.Result = FEventMask; return;
-    case EM_SETBKGNDCOLOR: M.Result = Color(); if (!M.WParam) SetColor(TColor(M.LParam)); return;
+    case EM_SETBKGNDCOLOR:
+      M.Result = Color();
+      if (!M.WParam) SetColor(TColor(M.LParam));
+      return;
     case EM_REQUESTRESIZE: {
       // Asks for the size that shows the whole text.
       TBitmap probe;
@@ -743,7 +767,10 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
     }
     case EM_FORMATRANGE: {
       auto* fr = reinterpret_cast<FORMATRANGE*>(M.LParam);
-      if (!fr) { M.Result = 0; return; }  // releases the formatting cache: nothing is cached
+      if (!fr) {
+        M.Result = 0;
+        return;
+      } // releases the formatting cache: nothing is cached
       TRect area{TwipsToPixels(fr->rc.Left, fr->PixelsPerInch), TwipsToPixels(fr->rc.Top, fr->PixelsPerInch),
                  TwipsToPixels(fr->rc.Right, fr->PixelsPerInch), TwipsToPixels(fr->rc.Bottom, fr->PixelsPerInch)};
       M.Result = DrawRange(fr->Canvas, fr->PixelsPerInch, area, fr->chrg.cpMin, M.WParam != 0 && fr->Render);
@@ -755,8 +782,10 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       TRect r = ClientRect();
       int lineHeight = std::max(1, TwipsToPixels(CharFormatAt(FCaret).Height, ScreenPixelsPerInch) * 5 / 4);
       int visible = std::max(1, (r.Height() - 4) / lineHeight);
-      if (line < FTopLine) FTopLine = line;
-      else if (line >= FTopLine + visible) FTopLine = line - visible + 1;
+      if (line < FTopLine)
+        FTopLine = line;
+      else if (line >= FTopLine + visible)
+        FTopLine = line - visible + 1;
       Invalidate();
       return;
     }
@@ -771,7 +800,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       if (ch == VK_BACK && s == e) s = PrevChar(s);
       if (!AllowProtectedChange(s, e)) return;
       TCustomMemo::DefaultHandler(M);
-      Perform(EM_SCROLLCARET, 0, 0);  // typing keeps the caret in view
+      Perform(EM_SCROLLCARET, 0, 0); // typing keeps the caret in view
       return;
     }
     case WM_MOUSEWHEEL: {
@@ -793,13 +822,16 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       Perform(EM_SCROLLCARET, 0, 0);
       SetSelectionNotify();
       return;
-    case WM_CUT: case WM_COPY: {
+    case WM_CUT:
+    case WM_COPY: {
       if (!SelLength()) break;
       if (M.Msg == WM_CUT && !AllowProtectedChange(SelStart(), SelStart() + SelLength())) return;
       FClipText = SelText();
       break;
     }
-    case WM_CLEAR: case WM_PASTE: case EM_REPLACESEL:
+    case WM_CLEAR:
+    case WM_PASTE:
+    case EM_REPLACESEL:
       if (!AllowProtectedChange(SelStart(), SelStart() + SelLength())) return;
       break;
     case WM_LBUTTONDOWN: {
@@ -811,7 +843,8 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       SetSelectionNotify();
       return;
     }
-    case EM_CHARFROMPOS: case EM_POSFROMCHAR: {
+    case EM_CHARFROMPOS:
+    case EM_POSFROMCHAR: {
       // Rich edit: the point comes as a point record; the answer is the character index.
       TBitmap probe;
       TRect r = ClientRect();
@@ -858,7 +891,7 @@ struct TRichPiece {
   uint16_t Fmt;
 };
 struct TRichLine {
-  int From, To, Next;  // bytes shown, and where the next line starts
+  int From, To, Next; // bytes shown, and where the next line starts
   int Y, Height, Ascent;
   int Para;
   std::vector<TRichPiece> Pieces;
@@ -904,7 +937,7 @@ std::vector<TRichLine> LayoutRich(TCustomRichEdit* R, TCanvas* C, int Ppi, int W
       }
       int x = indent;
       int i = pos;
-      int lastBreak = -1;  // piece index after which the line may break
+      int lastBreak = -1; // piece index after which the line may break
       while (i < pEnd) {
         // A piece: one format, up to and including the next blank, or one tab.
         uint16_t fmtIndex = 0;
@@ -923,7 +956,10 @@ std::vector<TRichLine> LayoutRich(TCustomRichEdit* R, TCanvas* C, int Ppi, int W
         if (t[size_t(i)] == '\t') {
           int stop = 0;
           for (int tab : pf.Tabs)
-            if (TwipsToPixels(tab, Ppi) > x) { stop = TwipsToPixels(tab, Ppi); break; }
+            if (TwipsToPixels(tab, Ppi) > x) {
+              stop = TwipsToPixels(tab, Ppi);
+              break;
+            }
           if (!stop) {
             int step = std::max(1, TwipsToPixels(720, Ppi));
             stop = (x / step + 1) * step;
@@ -975,8 +1011,10 @@ std::vector<TRichLine> LayoutRich(TCustomRichEdit* R, TCanvas* C, int Ppi, int W
         used = last.X + C->TextWidth(tail.substr(0, size_t(trimmed)));
       }
       int shift = 0;
-      if (pf.Alignment == taRightJustify) shift = std::max(0, right - used);
-      else if (pf.Alignment == taCenter) shift = std::max(0, (right - used) / 2);
+      if (pf.Alignment == taRightJustify)
+        shift = std::max(0, right - used);
+      else if (pf.Alignment == taCenter)
+        shift = std::max(0, (right - used) / 2);
       for (auto& p : line.Pieces) p.X += shift;
       if (MaxHeight >= 0 && y + line.Height > MaxHeight && !lines.empty()) return lines;
       y += line.Height;
@@ -991,8 +1029,8 @@ std::vector<TRichLine> LayoutRich(TCustomRichEdit* R, TCanvas* C, int Ppi, int W
   return lines;
 }
 
-void DrawLines(TCustomRichEdit* R, TCanvas* C, int Ppi, const std::vector<TRichLine>& Lines, TPoint Origin,
-               int SelFrom, int SelTo) {
+void DrawLines(TCustomRichEdit* R, TCanvas* C, int Ppi, const std::vector<TRichLine>& Lines, TPoint Origin, int SelFrom,
+               int SelTo) {
   const std::string& t = R->Text();
   C->Brush().SetStyle(bsClear);
   for (const TRichLine& l : Lines) {
@@ -1029,7 +1067,7 @@ void DrawLines(TCustomRichEdit* R, TCanvas* C, int Ppi, const std::vector<TRichL
     }
   }
 }
-}  // namespace
+} // namespace
 
 int RichEditTextHeight(TCustomRichEdit* R, TCanvas* C, int Ppi, int Width) {
   auto lines = LayoutRich(R, C, Ppi, Width, 0, -1);
@@ -1062,7 +1100,10 @@ int RichEditHitTest(TCustomRichEdit* R, TCanvas* C, const TRect& Area, int From,
   int y = Pt.Y - Area.Top, x = Pt.X - Area.Left;
   const TRichLine* line = &lines.back();
   for (const TRichLine& l : lines)
-    if (y < l.Y + l.Height) { line = &l; break; }
+    if (y < l.Y + l.Height) {
+      line = &l;
+      break;
+    }
   int best = line->To;
   for (const TRichPiece& p : line->Pieces) {
     if (x >= p.X + p.Width) continue;
@@ -1165,41 +1206,43 @@ QX_BEGIN_CLASS(TParaAttributes, "ComCtrls")
 QX_END_CLASS(TParaAttributes)
 
 QX_BEGIN_CLASS(TRichEdit, "ComCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment).Default(taLeftJustify);
-  PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  b.Property("HideScrollBars", &TRichEdit::HideScrollBars, &TRichEdit::SetHideScrollBars).Default(true);
-  PublishInherited(b, "HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
-  PublishInherited(b, "Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
-  PublishInherited(b, "MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
-  PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
-  PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  b.Property("PlainText", &TRichEdit::PlainText, &TRichEdit::SetPlainText).Default(false);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false);
-  PublishInherited(b, "ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishInherited(b, "WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs).Default(false);
-  PublishInherited(b, "WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
-  PublishInherited(b, "WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
-  PublishEvent(b, "OnChange", &TCustomEdit::OnChange);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
-  PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
-  PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
-  PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
-  PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
-  PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
-  PublishEvent(b, "OnProtectChange", &TRichEdit::OnProtectChange);
-  PublishEvent(b, "OnResizeRequest", &TRichEdit::OnResizeRequest);
-  PublishEvent(b, "OnSaveClipboard", &TRichEdit::OnSaveClipboard);
-  PublishEvent(b, "OnSelectionChange", &TRichEdit::OnSelectionChange);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment).Default(taLeftJustify);
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+b.Property("HideScrollBars", &TRichEdit::HideScrollBars, &TRichEdit::SetHideScrollBars).Default(true);
+PublishInherited(b, "HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
+PublishInherited(b, "Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
+PublishInherited(b, "MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);
+PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
+PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+b.Property("PlainText", &TRichEdit::PlainText, &TRichEdit::SetPlainText).Default(false);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false);
+PublishInherited(b, "ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars).Default(ssNone);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishInherited(b, "WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs).Default(false);
+PublishInherited(b, "WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
+PublishInherited(b, "WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
+PublishEvent(b, "OnChange", &TCustomEdit::OnChange);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
+PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
+PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+PublishEvent(b, "OnProtectChange", &TRichEdit::OnProtectChange);
+PublishEvent(b, "OnResizeRequest", &TRichEdit::OnResizeRequest);
+PublishEvent(b, "OnSaveClipboard", &TRichEdit::OnSaveClipboard);
+PublishEvent(b, "OnSelectionChange", &TRichEdit::OnSelectionChange);
 QX_END_CLASS(TRichEdit)
 QX_IMPLEMENT_CLASS(TCustomRichEdit, "ComCtrls")

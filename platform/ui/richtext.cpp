@@ -53,7 +53,8 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
   uint8_t c = uint8_t(s[i++]);
   int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
   uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : extra == 1 ? c & 31 : c;
-  for (int k = 0; k < extra && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; ++k) cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
+  for (int k = 0; k < extra && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; ++k)
+    cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
   return cp;
 }
 
@@ -82,7 +83,7 @@ class TRtfReader {
     st.Fmt = Def;
     st.DocCodePage = LegacyCodePage();
     std::vector<TGroupState> stack;
-    int skipChars = 0;  // fallback characters after \uN still to skip
+    int skipChars = 0; // fallback characters after \uN still to skip
     bool starNext = false;
     size_t i = 0;
     while (i < S.size()) {
@@ -108,10 +109,16 @@ class TRtfReader {
         if (stack.empty()) break;
         continue;
       }
-      if (c == '\r' || c == '\n') { ++i; continue; }
+      if (c == '\r' || c == '\n') {
+        ++i;
+        continue;
+      }
       if (c != '\\') {
         ++i;
-        if (skipChars > 0) { --skipChars; continue; }
+        if (skipChars > 0) {
+          --skipChars;
+          continue;
+        }
         Char(st, uint8_t(c));
         continue;
       }
@@ -124,12 +131,18 @@ class TRtfReader {
         if (n == '\'') {
           int v = i + 2 <= S.size() ? int(std::strtol(S.substr(i, 2).c_str(), nullptr, 16)) : 0;
           i += 2;
-          if (skipChars > 0) { --skipChars; continue; }
+          if (skipChars > 0) {
+            --skipChars;
+            continue;
+          }
           Byte(st, uint8_t(v));
         } else if (n == '*') {
           starNext = true;
         } else if (n == '\\' || n == '{' || n == '}') {
-          if (skipChars > 0) { --skipChars; continue; }
+          if (skipChars > 0) {
+            --skipChars;
+            continue;
+          }
           Char(st, uint8_t(n));
         } else if (n == '~') {
           Unicode(st, 0xA0);
@@ -154,7 +167,7 @@ class TRtfReader {
         hasNum = true;
         i = e;
       }
-      if (i < S.size() && S[i] == ' ') ++i;  // the delimiting blank belongs to the word
+      if (i < S.size() && S[i] == ' ') ++i; // the delimiting blank belongs to the word
       bool star = starNext;
       starNext = false;
       if (word == "bin") {
@@ -186,24 +199,49 @@ class TRtfReader {
       st.Dest = w == "pn" ? TGroupState::Numbering : TGroupState::Skip;
       return;
     }
-    static const char* const skipped[] = {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf",
-                                          "footer", "footerl", "footerr", "footerf", "footnote", "object",
-                                          "pntext", "pntxta", "pntxtb", "listtable", "listoverridetable",
-                                          "rsidtbl", "generator", "themedata", "colorschememapping",
-                                          "latentstyles", "datastore", "xmlnstbl", "fldinst", "filetbl",
-                                          "revtbl", "author", "operator", "title", "subject", "comment"};
+    static const char* const skipped[] = {"stylesheet",   "info",
+                                          "pict",         "header",
+                                          "headerl",      "headerr",
+                                          "headerf",      "footer",
+                                          "footerl",      "footerr",
+                                          "footerf",      "footnote",
+                                          "object",       "pntext",
+                                          "pntxta",       "pntxtb",
+                                          "listtable",    "listoverridetable",
+                                          "rsidtbl",      "generator",
+                                          "themedata",    "colorschememapping",
+                                          "latentstyles", "datastore",
+                                          "xmlnstbl",     "fldinst",
+                                          "filetbl",      "revtbl",
+                                          "author",       "operator",
+                                          "title",        "subject",
+                                          "comment"};
     for (const char* s : skipped)
       if (w == s) {
         Flush(st);
         st.Dest = TGroupState::Skip;
         return;
       }
-    if (w == "fonttbl") { Flush(st); st.Dest = TGroupState::FontTable; return; }
-    if (w == "colortbl") { Flush(st); st.Dest = TGroupState::ColorTable; Colors.clear(); return; }
+    if (w == "fonttbl") {
+      Flush(st);
+      st.Dest = TGroupState::FontTable;
+      return;
+    }
+    if (w == "colortbl") {
+      Flush(st);
+      st.Dest = TGroupState::ColorTable;
+      Colors.clear();
+      return;
+    }
     if (st.Dest == TGroupState::FontTable) {
-      if (w == "f") { st.Font = int(num); FontName.clear(); FontText.clear(); }
-      else if (w == "fcharset") Fonts[st.Font].Charset = int(num);
-      else if (w == "fprq") Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
+      if (w == "f") {
+        st.Font = int(num);
+        FontName.clear();
+        FontText.clear();
+      } else if (w == "fcharset")
+        Fonts[st.Font].Charset = int(num);
+      else if (w == "fprq")
+        Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
       else if (w == "u") {
         Unicode(st, uint32_t(num < 0 ? num + 65536 : num));
         skipChars = st.Uc;
@@ -211,9 +249,12 @@ class TRtfReader {
       return;
     }
     if (st.Dest == TGroupState::ColorTable) {
-      if (w == "red") Cur.R = int(num);
-      else if (w == "green") Cur.G = int(num);
-      else if (w == "blue") Cur.B = int(num);
+      if (w == "red")
+        Cur.R = int(num);
+      else if (w == "green")
+        Cur.G = int(num);
+      else if (w == "blue")
+        Cur.B = int(num);
       return;
     }
     if (w == "ansicpg") {
@@ -221,55 +262,116 @@ class TRtfReader {
       std::string cp = "CP" + std::to_string(num);
       try {
         ToUtf8("a", cp);
-      } catch (const EConvertError&) {
-        return;
-      }
+      } catch (const EConvertError&) { return; }
       st.DocCodePage = cp;
       DocCp = cp;
       return;
     }
-    if (w == "deff") { DefFont = int(num); return; }
-    if (w == "uc") { st.Uc = int(std::max(0L, num)); return; }
+    if (w == "deff") {
+      DefFont = int(num);
+      return;
+    }
+    if (w == "uc") {
+      st.Uc = int(std::max(0L, num));
+      return;
+    }
     if (w == "u") {
       long v = num < 0 ? num + 65536 : num;
       Unicode(st, uint32_t(v));
       skipChars = st.Uc;
       return;
     }
-    if (w == "par" || w == "line" || w == "sect") { Par(st); return; }
-    if (w == "tab") { Char(st, '\t'); return; }
-    if (w == "bullet") { Unicode(st, 0x2022); return; }
-    if (w == "emdash") { Unicode(st, 0x2014); return; }
-    if (w == "endash") { Unicode(st, 0x2013); return; }
-    if (w == "lquote") { Unicode(st, 0x2018); return; }
-    if (w == "rquote") { Unicode(st, 0x2019); return; }
-    if (w == "ldblquote") { Unicode(st, 0x201C); return; }
-    if (w == "rdblquote") { Unicode(st, 0x201D); return; }
+    if (w == "par" || w == "line" || w == "sect") {
+      Par(st);
+      return;
+    }
+    if (w == "tab") {
+      Char(st, '\t');
+      return;
+    }
+    if (w == "bullet") {
+      Unicode(st, 0x2022);
+      return;
+    }
+    if (w == "emdash") {
+      Unicode(st, 0x2014);
+      return;
+    }
+    if (w == "endash") {
+      Unicode(st, 0x2013);
+      return;
+    }
+    if (w == "lquote") {
+      Unicode(st, 0x2018);
+      return;
+    }
+    if (w == "rquote") {
+      Unicode(st, 0x2019);
+      return;
+    }
+    if (w == "ldblquote") {
+      Unicode(st, 0x201C);
+      return;
+    }
+    if (w == "rdblquote") {
+      Unicode(st, 0x201D);
+      return;
+    }
     Flush(st);
     TRichCharFormat& f = st.Fmt;
-    auto style = [&](TFontStyle s) { if (on()) f.Style.Include(s); else f.Style.Exclude(s); };
-    if (w == "plain") { int font = DefFont; f = Def; SetFont(st, font); }
-    else if (w == "b") style(fsBold);
-    else if (w == "i") style(fsItalic);
-    else if (w == "ul") style(fsUnderline);
-    else if (w == "ulnone") f.Style.Exclude(fsUnderline);
-    else if (w == "strike") style(fsStrikeOut);
-    else if (w == "protect") f.Protected = on();
-    else if (w == "f") SetFont(st, int(num));
-    else if (w == "fs") { if (num > 0) f.Height = int(std::min(num, 3276L)) * 10; }
-    else if (w == "cf") {
-      if (num <= 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0) f.Color = clWindowText;
-      else f.Color = TColor(Colors[size_t(num)]);
-    }
-    else if (w == "pard") Para = TRichParaFormat();
-    else if (w == "ql") { Para.Alignment = taLeftJustify; Para.Justify = false; }
-    else if (w == "qr") { Para.Alignment = taRightJustify; Para.Justify = false; }
-    else if (w == "qc") { Para.Alignment = taCenter; Para.Justify = false; }
-    else if (w == "qj") { Para.Alignment = taLeftJustify; Para.Justify = true; }
-    else if (w == "li") Li = int(num), Sync();
-    else if (w == "fi") Fi = int(num), Sync();
-    else if (w == "ri") Para.RightIndent = int(num);
-    else if (w == "tx") Para.Tabs.push_back(int(num));
+    auto style = [&](TFontStyle s) {
+      if (on())
+        f.Style.Include(s);
+      else
+        f.Style.Exclude(s);
+    };
+    if (w == "plain") {
+      int font = DefFont;
+      f = Def;
+      SetFont(st, font);
+    } else if (w == "b")
+      style(fsBold);
+    else if (w == "i")
+      style(fsItalic);
+    else if (w == "ul")
+      style(fsUnderline);
+    else if (w == "ulnone")
+      f.Style.Exclude(fsUnderline);
+    else if (w == "strike")
+      style(fsStrikeOut);
+    else if (w == "protect")
+      f.Protected = on();
+    else if (w == "f")
+      SetFont(st, int(num));
+    else if (w == "fs") {
+      if (num > 0) f.Height = int(std::min(num, 3276L)) * 10;
+    } else if (w == "cf") {
+      if (num <= 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0)
+        f.Color = clWindowText;
+      else
+        f.Color = TColor(Colors[size_t(num)]);
+    } else if (w == "pard")
+      Para = TRichParaFormat();
+    else if (w == "ql") {
+      Para.Alignment = taLeftJustify;
+      Para.Justify = false;
+    } else if (w == "qr") {
+      Para.Alignment = taRightJustify;
+      Para.Justify = false;
+    } else if (w == "qc") {
+      Para.Alignment = taCenter;
+      Para.Justify = false;
+    } else if (w == "qj") {
+      Para.Alignment = taLeftJustify;
+      Para.Justify = true;
+    } else if (w == "li")
+      Li = int(num), Sync();
+    else if (w == "fi")
+      Fi = int(num), Sync();
+    else if (w == "ri")
+      Para.RightIndent = int(num);
+    else if (w == "tx")
+      Para.Tabs.push_back(int(num));
   }
   // RTF gives the left indent of all lines and the first line's offset from it.
   void Sync() {
@@ -301,8 +403,10 @@ class TRtfReader {
   }
   void Char(TGroupState& st, uint8_t c) {
     if (st.Dest == TGroupState::FontTable) {
-      if (c == ';') EndFontName(st);
-      else FontName += char(c);
+      if (c == ';')
+        EndFontName(st);
+      else
+        FontName += char(c);
       return;
     }
     if (st.Dest == TGroupState::ColorTable) {
@@ -317,7 +421,10 @@ class TRtfReader {
   }
   // Bytes in the code page of the current font; converted when the run ends.
   void Byte(TGroupState& st, uint8_t c) {
-    if (st.Dest == TGroupState::FontTable) { FontName += char(c); return; }
+    if (st.Dest == TGroupState::FontTable) {
+      FontName += char(c);
+      return;
+    }
     if (st.Dest != TGroupState::Text) return;
     if (c < 0x80 && Pending.empty()) {
       Emit(st, std::string(1, char(c)));
@@ -342,12 +449,15 @@ class TRtfReader {
     if (st.Dest != TGroupState::Text) return;
     Flush(st);
     // A high surrogate waits for its partner.
-    if (cp >= 0xD800 && cp < 0xDC00) { HighSurrogate = cp; return; }
+    if (cp >= 0xD800 && cp < 0xDC00) {
+      HighSurrogate = cp;
+      return;
+    }
     if (cp >= 0xDC00 && cp < 0xE000 && HighSurrogate) {
       cp = 0x10000 + ((HighSurrogate - 0xD800) << 10) + (cp - 0xDC00);
     }
     HighSurrogate = 0;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;  // not a character
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD; // not a character
     std::string s;
     AppendUtf8(s, cp);
     Emit(st, s);
@@ -373,17 +483,23 @@ class TRtfReader {
   const std::string& S;
   TRichCharFormat Def;
   TRichDocument& D;
-  struct FontInfo { std::string Name; int Charset = 0; TFontPitch Pitch = fpDefault; };
+  struct FontInfo {
+    std::string Name;
+    int Charset = 0;
+    TFontPitch Pitch = fpDefault;
+  };
   std::map<int, FontInfo> Fonts;
   std::vector<long> Colors;
-  struct { int R = -1, G = 0, B = 0; } Cur;
+  struct {
+    int R = -1, G = 0, B = 0;
+  } Cur;
   std::string FontName, FontText, Pending, DocCp = LegacyCodePage();
   TRichParaFormat Para;
   int Li = 0, Fi = 0, DefFont = 0;
   uint32_t HighSurrogate = 0;
 };
 
-}  // namespace
+} // namespace
 
 bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichDocument& Doc) {
   Doc = TRichDocument{};
@@ -395,7 +511,11 @@ bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichD
 std::string WriteRichText(const TRichDocument& Doc) {
   std::string cp = LegacyCodePage();
   // Tables of the fonts and colours the text uses.
-  struct FontKey { std::string Name; int Charset; TFontPitch Pitch; };
+  struct FontKey {
+    std::string Name;
+    int Charset;
+    TFontPitch Pitch;
+  };
   std::vector<FontKey> fonts;
   std::vector<TColor> colors;
   auto fontIndex = [&](const TRichCharFormat& f) {
@@ -449,8 +569,10 @@ std::string WriteRichText(const TRichDocument& Doc) {
   };
   for (size_t i = 0; i < fonts.size(); ++i)
     out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].Charset) +
-           (fonts[i].Pitch == fpFixed ? "\\fprq1" : fonts[i].Pitch == fpVariable ? "\\fprq2" : "") + " " +
-           escapeName(fonts[i].Name, fonts[i].Charset) + ";}";
+           (fonts[i].Pitch == fpFixed      ? "\\fprq1"
+            : fonts[i].Pitch == fpVariable ? "\\fprq2"
+                                           : "") +
+           " " + escapeName(fonts[i].Name, fonts[i].Charset) + ";}";
   out += "}\r\n{\\colortbl ;";
   for (TColor c : colors) {
     TColor rgb = ColorToRGB(c);
@@ -461,10 +583,14 @@ std::string WriteRichText(const TRichDocument& Doc) {
 
   auto paraWords = [&](const TRichParaFormat& p) {
     std::string s = "\\pard";
-    if (p.Justify) s += "\\qj";
-    else if (p.Alignment == taCenter) s += "\\qc";
-    else if (p.Alignment == taRightJustify) s += "\\qr";
-    else s += "\\ql";
+    if (p.Justify)
+      s += "\\qj";
+    else if (p.Alignment == taCenter)
+      s += "\\qc";
+    else if (p.Alignment == taRightJustify)
+      s += "\\qr";
+    else
+      s += "\\ql";
     int li = p.FirstIndent + p.LeftIndent, fi = -p.LeftIndent;
     if (li) s += "\\li" + std::to_string(li);
     if (p.RightIndent) s += "\\ri" + std::to_string(p.RightIndent);
@@ -479,7 +605,8 @@ std::string WriteRichText(const TRichDocument& Doc) {
       bool was = prev && prev->Style.Contains(st), is = f.Style.Contains(st);
       if (!prev ? is : was != is) s += is ? on : off;
     };
-    if (!prev || prev->Name != f.Name || prev->Charset != f.Charset || prev->Pitch != f.Pitch) s += "\\f" + std::to_string(fontIndex(f));
+    if (!prev || prev->Name != f.Name || prev->Charset != f.Charset || prev->Pitch != f.Pitch)
+      s += "\\f" + std::to_string(fontIndex(f));
     if (!prev || prev->Height != f.Height) s += "\\fs" + std::to_string(f.Height / 10);
     if (!prev || prev->Color != f.Color) s += "\\cf" + std::to_string(colorIndex(f.Color));
     style(fsBold, "\\b", "\\b0");
@@ -512,9 +639,22 @@ std::string WriteRichText(const TRichDocument& Doc) {
       prev = nullptr;
       continue;
     }
-    if (ch == '\t') { out += "\\tab "; ++i; continue; }
-    if (ch == '\\' || ch == '{' || ch == '}') { out += '\\'; out += ch; ++i; continue; }
-    if (uint8_t(ch) < 0x80) { out += ch; ++i; continue; }
+    if (ch == '\t') {
+      out += "\\tab ";
+      ++i;
+      continue;
+    }
+    if (ch == '\\' || ch == '{' || ch == '}') {
+      out += '\\';
+      out += ch;
+      ++i;
+      continue;
+    }
+    if (uint8_t(ch) < 0x80) {
+      out += ch;
+      ++i;
+      continue;
+    }
     size_t start = i;
     uint32_t cpnt = NextCodePoint(t, i);
     std::string one = t.substr(start, i - start);

@@ -1,7 +1,7 @@
 #include "selfscroll.h"
 
 namespace {
-void Arrow(TCanvas* C, const TRect& r, int dir) {  // 0 left, 1 right, 2 up, 3 down
+void Arrow(TCanvas* C, const TRect& r, int dir) { // 0 left, 1 right, 2 up, 3 down
   C->Brush().SetColor(clBtnFace);
   C->FillRect(r);
   TRect e = r;
@@ -16,7 +16,7 @@ void Arrow(TCanvas* C, const TRect& r, int dir) {  // 0 left, 1 right, 2 up, 3 d
     default: C->Polygon({{cx, cy + 2}, {cx - 3, cy - 1}, {cx + 3, cy - 1}}); break;
   }
 }
-}  // namespace
+} // namespace
 
 void PaintSelfScrollBar(TCanvas* C, const TRect& Track, bool Vertical, int ThumbStart, int ThumbSize) {
   const int S = SelfScrollBarSize;

@@ -30,16 +30,12 @@ std::string ApplyCase(std::string S, TEditCharCase C) {
 struct TItemMessages {
   UINT Add, Insert, Delete, Count, TextLen, Text, Find, FindExact, GetData, SetData;
 };
-const TItemMessages kListBoxItems{LB_ADDSTRING,    LB_INSERTSTRING,   LB_DELETESTRING, LB_GETCOUNT,
-                                  LB_GETTEXTLEN,   LB_GETTEXT,        LB_FINDSTRING,   LB_FINDSTRINGEXACT,
-                                  LB_GETITEMDATA,  LB_SETITEMDATA};
-const TItemMessages kComboBoxItems{CB_ADDSTRING,   CB_INSERTSTRING,   CB_DELETESTRING, CB_GETCOUNT,
-                                   CB_GETLBTEXTLEN, CB_GETLBTEXT,     CB_FINDSTRING,   CB_FINDSTRINGEXACT,
-                                   CB_GETITEMDATA, CB_SETITEMDATA};
+const TItemMessages kListBoxItems{LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING,    LB_GETCOUNT,    LB_GETTEXTLEN,
+                                  LB_GETTEXT,   LB_FINDSTRING,   LB_FINDSTRINGEXACT, LB_GETITEMDATA, LB_SETITEMDATA};
+const TItemMessages kComboBoxItems{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING,    CB_GETCOUNT,    CB_GETLBTEXTLEN,
+                                   CB_GETLBTEXT, CB_FINDSTRING,   CB_FINDSTRINGEXACT, CB_GETITEMDATA, CB_SETITEMDATA};
 
-std::string ItemText(const TMessage& M) {
-  return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : "");
-}
+std::string ItemText(const TMessage& M) { return std::string(M.LParam ? reinterpret_cast<const char*>(M.LParam) : ""); }
 
 // Prefix (or exact) search from after Start, wrapping round, ignoring case; -1 when none.
 int FindItem(TStrings* Items, int Start, const std::string& S, bool Exact) {
@@ -61,11 +57,17 @@ bool HandleItemMessage(TStrings* Items, const TItemMessages& Id, TMessage& M) {
     M.Result = Items->Add(ItemText(M));
   } else if (M.Msg == Id.Insert) {
     if (idx == -1) idx = n;
-    if (idx < 0 || idx > n) { M.Result = -1; return true; }
+    if (idx < 0 || idx > n) {
+      M.Result = -1;
+      return true;
+    }
     Items->Insert(idx, ItemText(M));
     M.Result = idx;
   } else if (M.Msg == Id.Delete) {
-    if (!valid) { M.Result = -1; return true; }
+    if (!valid) {
+      M.Result = -1;
+      return true;
+    }
     Items->Delete(idx);
     M.Result = n - 1;
   } else if (M.Msg == Id.Count) {
@@ -73,7 +75,10 @@ bool HandleItemMessage(TStrings* Items, const TItemMessages& Id, TMessage& M) {
   } else if (M.Msg == Id.TextLen) {
     M.Result = valid ? LRESULT(Items->Get(idx).size()) : -1;
   } else if (M.Msg == Id.Text) {
-    if (!valid || !M.LParam) { M.Result = -1; return true; }
+    if (!valid || !M.LParam) {
+      M.Result = -1;
+      return true;
+    }
     std::string s = Items->Get(idx);
     std::copy(s.begin(), s.end(), reinterpret_cast<char*>(M.LParam));
     reinterpret_cast<char*>(M.LParam)[s.size()] = 0;
@@ -83,14 +88,17 @@ bool HandleItemMessage(TStrings* Items, const TItemMessages& Id, TMessage& M) {
   } else if (M.Msg == Id.GetData) {
     M.Result = valid ? LRESULT(Items->GetObject(idx)) : -1;
   } else if (M.Msg == Id.SetData) {
-    if (!valid) { M.Result = -1; return true; }
+    if (!valid) {
+      M.Result = -1;
+      return true;
+    }
     Items->PutObject(idx, reinterpret_cast<TObject*>(M.LParam));
   } else {
     return false;
   }
   return true;
 }
-}  // namespace
+} // namespace
 
 // ---- TCustomLabel -----------------------------------------------------------------------------
 
@@ -124,9 +132,7 @@ void TCustomLabel::Paint() {
     int dy = r.Height() - calc.Height();
     r.Top += FLayout == tlBottom ? dy : dy / 2;
   }
-  if (!Enabled()) {
-    c->Font().SetColor(clGrayText);
-  }
+  if (!Enabled()) { c->Font().SetColor(clGrayText); }
   c->DrawText(Caption(), r, flags);
 }
 
@@ -140,8 +146,10 @@ void TCustomLabel::AdjustSize() {
   c->DrawText(text, r, TextFlags() | DT_CALCRECT);
   int left = Left();
   // Right-aligned labels keep their right edge, centred ones their centre.
-  if (!FWordWrap && FAlignment == taRightJustify) left += Width() - r.Width();
-  else if (!FWordWrap && FAlignment == taCenter) left += (Width() - r.Width()) / 2;
+  if (!FWordWrap && FAlignment == taRightJustify)
+    left += Width() - r.Width();
+  else if (!FWordWrap && FAlignment == taCenter)
+    left += (Width() - r.Width()) / 2;
   SetBounds(left, Top(), r.Width(), r.Height());
 }
 
@@ -166,8 +174,10 @@ void TCustomLabel::SetWordWrap(bool V) {
 }
 void TCustomLabel::SetTransparent(bool V) {
   FTransparent = V;
-  if (V) ControlStyle.Exclude(csOpaque);
-  else ControlStyle.Include(csOpaque);
+  if (V)
+    ControlStyle.Exclude(csOpaque);
+  else
+    ControlStyle.Include(csOpaque);
   Invalidate();
 }
 void TCustomLabel::SetShowAccelChar(bool V) {
@@ -189,7 +199,8 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
 void TCustomLabel::DefaultHandler(TMessage& Message) {
   TGraphicControl::DefaultHandler(Message);
   switch (Message.Msg) {
-    case CM_TEXTCHANGED: case CM_FONTCHANGED:
+    case CM_TEXTCHANGED:
+    case CM_FONTCHANGED:
       AdjustSize();
       Invalidate();
       break;
@@ -200,7 +211,10 @@ void TCustomLabel::DefaultHandler(TMessage& Message) {
         const std::string& s = Caption();
         for (size_t i = 0; i + 1 < s.size(); ++i) {
           if (s[i] != '&') continue;
-          if (s[i + 1] == '&') { ++i; continue; }
+          if (s[i + 1] == '&') {
+            ++i;
+            continue;
+          }
           want = char(toupper(uint8_t(s[i + 1])));
           break;
         }
@@ -247,7 +261,7 @@ void TCustomEdit::SetSel(int Anchor, int Caret) {
   const std::string& t = Text();
   auto fix = [&](int p) {
     p = std::clamp(p, 0, int(t.size()));
-    while (p > 0 && p < int(t.size()) && IsCont(t[size_t(p)])) --p;  // never inside a character
+    while (p > 0 && p < int(t.size()) && IsCont(t[size_t(p)])) --p; // never inside a character
     return p;
   };
   FAnchor = fix(Anchor);
@@ -297,7 +311,7 @@ bool TCustomEdit::ReplaceSel(const std::string& S, bool ByUser) {
   std::string ins = ApplyCase(S, FCharCase);
   if (!IsMultiLine()) {
     size_t nl = ins.find_first_of("\r\n");
-    if (nl != std::string::npos) ins.resize(nl);  // a single-line edit takes the first line
+    if (nl != std::string::npos) ins.resize(nl); // a single-line edit takes the first line
   }
   std::string t = Text();
   int start = SelStart(), len = SelLength();
@@ -341,22 +355,26 @@ void TCustomEdit::DefaultHandler(TMessage& M) {
     case EM_SETSEL: {
       int start = int(intptr_t(M.WParam)), end = int(M.LParam);
       if (start == -1) {
-        SetSel(FCaret, FCaret);  // -1 removes the selection, the caret stays
+        SetSel(FCaret, FCaret); // -1 removes the selection, the caret stays
       } else {
         if (end < 0) end = int(Text().size());
         SetSel(start, end);
       }
       return;
     }
-    case EM_REPLACESEL:
-      ReplaceSel(M.LParam ? reinterpret_cast<const char*>(M.LParam) : "", false);
-      return;
+    case EM_REPLACESEL: ReplaceSel(M.LParam ? reinterpret_cast<const char*>(M.LParam) : "", false); return;
     case EM_GETMODIFY: M.Result = FModified; return;
     case EM_SETMODIFY: FModified = M.WParam != 0; return;
     case EM_LIMITTEXT: FMaxLength = int(M.WParam); return;
     case EM_GETLIMITTEXT: M.Result = FMaxLength ? FMaxLength : 0x7FFFFFFE; return;
-    case EM_SETPASSWORDCHAR: FPasswordChar = char(M.WParam); Invalidate(); return;
-    case EM_SETREADONLY: FReadOnly = M.WParam != 0; M.Result = 1; return;
+    case EM_SETPASSWORDCHAR:
+      FPasswordChar = char(M.WParam);
+      Invalidate();
+      return;
+    case EM_SETREADONLY:
+      FReadOnly = M.WParam != 0;
+      M.Result = 1;
+      return;
     case EM_CANUNDO: M.Result = FCanUndo; return;
     case EM_EMPTYUNDOBUFFER: FCanUndo = false; return;
     case EM_UNDO:
@@ -392,16 +410,28 @@ void TCustomEdit::DefaultHandler(TMessage& M) {
       return;
     case WM_CHAR: {
       uint8_t ch = uint8_t(M.WParam);
-      if (ch == 3) { Perform(WM_COPY, 0, 0); return; }
-      if (ch == 22) { Perform(WM_PASTE, 0, 0); return; }
-      if (ch == 24) { Perform(WM_CUT, 0, 0); return; }
+      if (ch == 3) {
+        Perform(WM_COPY, 0, 0);
+        return;
+      }
+      if (ch == 22) {
+        Perform(WM_PASTE, 0, 0);
+        return;
+      }
+      if (ch == 24) {
+        Perform(WM_CUT, 0, 0);
+        return;
+      }
       if (ch == VK_BACK) {
         if (FReadOnly) return;
         if (!SelLength()) SetSel(PrevChar(FCaret), FCaret);
         if (SelLength()) ReplaceSel("", true);
         return;
       }
-      if (ch == '\r' && IsMultiLine()) { ReplaceSel("\r\n", true); return; }
+      if (ch == '\r' && IsMultiLine()) {
+        ReplaceSel("\r\n", true);
+        return;
+      }
       if (ch < 32 && !(ch == '\t' && IsMultiLine())) return;
       ReplaceSel(std::string(1, char(ch)), true);
       return;
@@ -410,20 +440,23 @@ void TCustomEdit::DefaultHandler(TMessage& M) {
       bool shift = CurrentKeyboardState().Contains(ssShift);
       switch (M.WParam) {
         case VK_LEFT: MoveCaret(SelLength() && !shift ? SelStart() : PrevChar(FCaret), shift); return;
-        case VK_RIGHT:
-          MoveCaret(SelLength() && !shift ? SelStart() + SelLength() : NextChar(FCaret), shift);
-          return;
+        case VK_RIGHT: MoveCaret(SelLength() && !shift ? SelStart() + SelLength() : NextChar(FCaret), shift); return;
         case VK_HOME: MoveCaret(0, shift); return;
         case VK_END: MoveCaret(int(Text().size()), shift); return;
         case VK_DELETE:
-          if (shift) { Perform(WM_CUT, 0, 0); return; }
+          if (shift) {
+            Perform(WM_CUT, 0, 0);
+            return;
+          }
           if (FReadOnly) return;
           if (!SelLength()) SetSel(FCaret, NextChar(FCaret));
           if (SelLength()) ReplaceSel("", true);
           return;
         case VK_INSERT:
-          if (shift) Perform(WM_PASTE, 0, 0);
-          else if (CurrentKeyboardState().Contains(ssCtrl)) Perform(WM_COPY, 0, 0);
+          if (shift)
+            Perform(WM_PASTE, 0, 0);
+          else if (CurrentKeyboardState().Contains(ssCtrl))
+            Perform(WM_COPY, 0, 0);
           return;
         default: break;
       }
@@ -510,7 +543,7 @@ void TCustomEdit::PaintLines(TCanvas* C, const TRect& R) {
 size_t TCustomEdit::ShownPos(int Pos) const {
   Pos = std::clamp(Pos, 0, int(Text().size()));
   if (!FPasswordChar) return size_t(Pos);
-  size_t n = 0;  // one password character stands for each character of the text
+  size_t n = 0; // one password character stands for each character of the text
   for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
   return n;
 }
@@ -528,7 +561,10 @@ int TCustomEdit::PosAtX(int X) const {
   int best = 0, bestDist = std::abs(target);
   for (int pos = NextChar(0); pos <= int(Text().size()); pos = NextChar(pos)) {
     const int d = std::abs(TextX(pos, m) - target);
-    if (d < bestDist) { best = pos; bestDist = d; }
+    if (d < bestDist) {
+      best = pos;
+      bestDist = d;
+    }
     if (pos >= int(Text().size())) break;
   }
   return best;
@@ -615,8 +651,10 @@ std::vector<int> TCustomMemo::LineStarts() const {
   std::vector<int> starts{0};
   const std::string& t = Text();
   for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
-    else if (t[i] != '\n' && t[i] != '\r') continue;
+    if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n')
+      ++i;
+    else if (t[i] != '\n' && t[i] != '\r')
+      continue;
     starts.push_back(int(i + 1));
   }
   return starts;
@@ -662,7 +700,7 @@ int TCustomMemo::VisibleRows() const { return std::max(1, (Height() - 4) / RowHe
 // The row that shows a position: the caret at a wrap belongs to the row it starts.
 int TCustomMemo::RowOf(const std::vector<TRow>& R, int Pos) const {
   for (size_t i = 0; i < R.size(); ++i) {
-    const bool last = i + 1 == R.size() || R[i + 1].Start != R[i].End;  // the line's last row
+    const bool last = i + 1 == R.size() || R[i + 1].Start != R[i].End; // the line's last row
     if (Pos >= R[i].Start && (Pos < R[i].End || (last && Pos == R[i].End))) return int(i);
   }
   return int(R.size()) - 1;
@@ -678,7 +716,10 @@ int TCustomMemo::PosAt(int X, int Y) const {
   for (int pos = r.Start; pos < r.End;) {
     pos = NextChar(pos);
     const int d = std::abs(m.Width(t.substr(size_t(r.Start), size_t(pos - r.Start))) - (X - 3));
-    if (d < bestDist) { best = pos; bestDist = d; }
+    if (d < bestDist) {
+      best = pos;
+      bestDist = d;
+    }
   }
   // A press after a wrapped row's end stays on that row.
   if (best == r.End && row + 1 < int(rows.size()) && rows[size_t(row) + 1].Start == r.End && best > r.Start)
@@ -719,7 +760,7 @@ void TCustomMemo::PaintLines(TCanvas* C, const TRect& R) {
       const int s0 = std::max(a, row.Start), s1 = std::min(b, row.End);
       const int x1 = R.Left + C->TextWidth(t.substr(size_t(row.Start), size_t(s0 - row.Start)));
       int x2 = R.Left + C->TextWidth(t.substr(size_t(row.Start), size_t(s1 - row.Start)));
-      if (b > row.End && (i + 1 == int(rows.size()) || rows[size_t(i) + 1].Start != row.End)) x2 += 4;  // the line break
+      if (b > row.End && (i + 1 == int(rows.size()) || rows[size_t(i) + 1].Start != row.End)) x2 += 4; // the line break
       if (x2 > x1) {
         C->Brush().SetStyle(bsSolid);
         C->Brush().SetColor(clHighlight);
@@ -761,9 +802,7 @@ TPoint TCustomMemo::CaretPos() const {
 
 void TCustomMemo::DefaultHandler(TMessage& M) {
   auto starts = LineStarts();
-  auto lineOf = [&](int pos) {
-    return int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1;
-  };
+  auto lineOf = [&](int pos) { return int(std::upper_bound(starts.begin(), starts.end(), pos) - starts.begin()) - 1; };
   auto lineLen = [&](int line) {
     const std::string& t = Text();
     size_t s = size_t(starts[size_t(line)]);
@@ -773,7 +812,10 @@ void TCustomMemo::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
     case EM_GETLINECOUNT: M.Result = LRESULT(starts.size()); return;
     case EM_GETFIRSTVISIBLELINE: M.Result = FTopRow; return;
-    case EM_LINESCROLL: ScrollRows(FTopRow + int(M.LParam)); M.Result = 1; return;
+    case EM_LINESCROLL:
+      ScrollRows(FTopRow + int(M.LParam));
+      M.Result = 1;
+      return;
     case WM_MOUSEWHEEL:
       ScrollRows(FTopRow - 3 * (int16_t(HIWORD(M.WParam)) / 120));
       M.Result = 1;
@@ -791,7 +833,7 @@ void TCustomMemo::DefaultHandler(TMessage& M) {
     }
     case EM_LINELENGTH: {
       int pos = int(intptr_t(M.WParam));
-      if (pos == -1) {  // the unselected characters on the lines of the selection
+      if (pos == -1) { // the unselected characters on the lines of the selection
         int a = lineOf(SelStart()), b = lineOf(SelStart() + SelLength());
         M.Result = (SelStart() - starts[size_t(a)]) + (starts[size_t(b)] + lineLen(b) - SelStart() - SelLength());
         return;
@@ -802,7 +844,10 @@ void TCustomMemo::DefaultHandler(TMessage& M) {
     case EM_GETLINE: {
       // WParam: line; LParam: buffer whose first word is its size; no terminating zero.
       int line = int(M.WParam);
-      if (line < 0 || line >= int(starts.size()) || !M.LParam) { M.Result = 0; return; }
+      if (line < 0 || line >= int(starts.size()) || !M.LParam) {
+        M.Result = 0;
+        return;
+      }
       char* buf = reinterpret_cast<char*>(M.LParam);
       uint16_t size = *reinterpret_cast<uint16_t*>(buf);
       int n = std::min(int(size), lineLen(line));
@@ -823,10 +868,17 @@ void TCustomMemo::DefaultHandler(TMessage& M) {
         MoveCaret(starts[size_t(line)] + std::min(p.X, lineLen(line)), shift);
         return;
       }
-      if (M.WParam == VK_HOME) { MoveCaret(starts[size_t(p.Y)], shift); return; }
-      if (M.WParam == VK_END) { MoveCaret(starts[size_t(p.Y)] + lineLen(p.Y), shift); return; }
+      if (M.WParam == VK_HOME) {
+        MoveCaret(starts[size_t(p.Y)], shift);
+        return;
+      }
+      if (M.WParam == VK_END) {
+        MoveCaret(starts[size_t(p.Y)] + lineLen(p.Y), shift);
+        return;
+      }
       // Left and right step over a line break as one.
-      if (M.WParam == VK_LEFT && FCaret > 1 && Text()[size_t(FCaret - 1)] == '\n' && Text()[size_t(FCaret - 2)] == '\r') {
+      if (M.WParam == VK_LEFT && FCaret > 1 && Text()[size_t(FCaret - 1)] == '\n' &&
+          Text()[size_t(FCaret - 2)] == '\r') {
         MoveCaret(FCaret - 2, shift);
         return;
       }
@@ -859,14 +911,21 @@ void TButtonControl::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
     case BM_CLICK: Click(); return;
     case WM_CHAR:
-      if (M.WParam == ' ') { Click(); return; }
+      if (M.WParam == ' ') {
+        Click();
+        return;
+      }
       break;
-    case CM_TEXTCHANGED: case CM_ENABLEDCHANGED: Invalidate(); break;
+    case CM_TEXTCHANGED:
+    case CM_ENABLEDCHANGED: Invalidate(); break;
     case CM_DIALOGCHAR: {
       const std::string& s = Caption();
       for (size_t i = 0; i + 1 < s.size(); ++i) {
         if (s[i] != '&') continue;
-        if (s[i + 1] == '&') { ++i; continue; }
+        if (s[i + 1] == '&') {
+          ++i;
+          continue;
+        }
         if (toupper(uint8_t(s[i + 1])) == toupper(int(M.WParam & 0xFF)) && Enabled() && Visible()) {
           Click();
           M.Result = 1;
@@ -925,7 +984,7 @@ void TCustomCheckBox::SetState(TCheckBoxState V) {
   if (V == FState) return;
   FState = V;
   Invalidate();
-  if (!ComponentState().Contains(csLoading)) TButtonControl::Click();  // OnClick on every change
+  if (!ComponentState().Contains(csLoading)) TButtonControl::Click(); // OnClick on every change
 }
 
 void TCustomCheckBox::Toggle() {
@@ -940,7 +999,9 @@ void TCustomCheckBox::Click() { Toggle(); }
 
 void TCustomCheckBox::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
-    case BM_GETCHECK: M.Result = FState == cbChecked ? BST_CHECKED : FState == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED; return;
+    case BM_GETCHECK:
+      M.Result = FState == cbChecked ? BST_CHECKED : FState == cbGrayed ? BST_INDETERMINATE : BST_UNCHECKED;
+      return;
     case BM_SETCHECK:
       FState = M.WParam == BST_CHECKED ? cbChecked : M.WParam == BST_INDETERMINATE ? cbGrayed : cbUnchecked;
       Invalidate();
@@ -1040,8 +1101,10 @@ class TListBoxStrings : public TStringList {
     auto& sel = FList->FSelected;
     if (Index < int(sel.size())) sel.erase(sel.begin() + Index);
     int& idx = FList->FItemIndex;
-    if (idx == Index) idx = -1;
-    else if (idx > Index) --idx;
+    if (idx == Index)
+      idx = -1;
+    else if (idx > Index)
+      --idx;
     FList->ItemsChanged();
   }
   void Clear() override {
@@ -1106,15 +1169,20 @@ void TCustomListBox::SetMultiSelect(bool V) {
 }
 
 bool TCustomListBox::Selected(int Index) const {
-  if (Index < 0 || Index >= FItems->Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Index < 0 || Index >= FItems->Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return FMultiSelect ? Index < int(FSelected.size()) && FSelected[size_t(Index)] : Index == FItemIndex;
 }
 
 void TCustomListBox::SetSelected(int Index, bool V) {
-  if (Index < 0 || Index >= FItems->Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  if (FMultiSelect) Perform(LB_SETSEL, V, Index);
-  else if (V) SetItemIndex(Index);
-  else if (Index == FItemIndex) SetItemIndex(-1);
+  if (Index < 0 || Index >= FItems->Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (FMultiSelect)
+    Perform(LB_SETSEL, V, Index);
+  else if (V)
+    SetItemIndex(Index);
+  else if (Index == FItemIndex)
+    SetItemIndex(-1);
 }
 
 int TCustomListBox::SelCount() const {
@@ -1148,8 +1216,10 @@ int TCustomListBox::ItemHeightOf(int Index) const {
       mi.itemWidth = UINT(std::max(0, Width() - 4));
       mi.itemHeight = UINT(FItemHeight);
       mi.hwndItem = self->Handle();
-      if (FParent) FParent->Perform(WM_MEASUREITEM, 0, LPARAM(&mi));
-      else self->Perform(CN_MEASUREITEM, 0, LPARAM(&mi));
+      if (FParent)
+        FParent->Perform(WM_MEASUREITEM, 0, LPARAM(&mi));
+      else
+        self->Perform(CN_MEASUREITEM, 0, LPARAM(&mi));
       FHeights[size_t(i)] = std::max(1, int(mi.itemHeight));
     }
   }
@@ -1294,7 +1364,8 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   }
   int i = ItemAtPos(Point(X, Y), true);
   if (Button == mbLeft && i >= 0) {
-    if (FMultiSelect && Shift.Contains(ssCtrl)) SetSelected(i, !Selected(i));
+    if (FMultiSelect && Shift.Contains(ssCtrl))
+      SetSelected(i, !Selected(i));
     else {
       if (FMultiSelect) FSelected.assign(size_t(FItems->Count()), false);
       SetItemIndex(i);
@@ -1353,12 +1424,19 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
     case LB_RESETCONTENT: FItems->Clear(); return;
     case LB_GETCURSEL: M.Result = FItemIndex; return;
     case LB_SETCURSEL:
-      if (FMultiSelect) { M.Result = LB_ERR; FItemIndex = idx >= 0 && idx < n ? idx : -1; Invalidate(); return; }
+      if (FMultiSelect) {
+        M.Result = LB_ERR;
+        FItemIndex = idx >= 0 && idx < n ? idx : -1;
+        Invalidate();
+        return;
+      }
       FItemIndex = idx >= 0 && idx < n ? idx : -1;
       if (FItemIndex >= 0) {
         int visible = std::max(1, (Height() - 4) / FItemHeight);
-        if (FItemIndex < FTopIndex) FTopIndex = FItemIndex;
-        else if (FItemIndex >= FTopIndex + visible) FTopIndex = FItemIndex - visible + 1;
+        if (FItemIndex < FTopIndex)
+          FTopIndex = FItemIndex;
+        else if (FItemIndex >= FTopIndex + visible)
+          FTopIndex = FItemIndex - visible + 1;
       }
       M.Result = FItemIndex >= 0 ? FItemIndex : LB_ERR;
       Invalidate();
@@ -1371,23 +1449,37 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
     }
     case LB_GETTOPINDEX: M.Result = FTopIndex; return;
     case LB_SETTOPINDEX:
-      if (idx < 0 || (idx >= n && n > 0)) { M.Result = LB_ERR; return; }
+      if (idx < 0 || (idx >= n && n > 0)) {
+        M.Result = LB_ERR;
+        return;
+      }
       FTopIndex = idx;
       Invalidate();
       return;
     case LB_GETSEL: {
-      if (idx < 0 || idx >= n) { M.Result = LB_ERR; return; }
+      if (idx < 0 || idx >= n) {
+        M.Result = LB_ERR;
+        return;
+      }
       M.Result = Selected(idx) ? 1 : 0;
       return;
     }
     case LB_SETSEL: {
       // WParam: select or not; LParam: the item, -1 for all.
-      if (!FMultiSelect) { M.Result = LB_ERR; return; }
+      if (!FMultiSelect) {
+        M.Result = LB_ERR;
+        return;
+      }
       FSelected.resize(size_t(n), false);
       int item = int(M.LParam);
-      if (item == -1) std::fill(FSelected.begin(), FSelected.end(), M.WParam != 0);
-      else if (item >= 0 && item < n) FSelected[size_t(item)] = M.WParam != 0;
-      else { M.Result = LB_ERR; return; }
+      if (item == -1)
+        std::fill(FSelected.begin(), FSelected.end(), M.WParam != 0);
+      else if (item >= 0 && item < n)
+        FSelected[size_t(item)] = M.WParam != 0;
+      else {
+        M.Result = LB_ERR;
+        return;
+      }
       Invalidate();
       return;
     }
@@ -1418,7 +1510,8 @@ void TCustomListBox::DefaultHandler(TMessage& M) {
         case SB_LINEDOWN: ScrollTo(FTopIndex + 1); break;
         case SB_PAGEUP: ScrollTo(FTopIndex - page); break;
         case SB_PAGEDOWN: ScrollTo(FTopIndex + page); break;
-        case SB_THUMBTRACK: case SB_THUMBPOSITION: ScrollTo(int(HIWORD(M.WParam))); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: ScrollTo(int(HIWORD(M.WParam))); break;
         case SB_TOP: ScrollTo(0); break;
         case SB_BOTTOM: ScrollTo(MaxTopIndex()); break;
         default: break;
@@ -1482,90 +1575,89 @@ void TCustomListBox::Paint() {
 
 QX_IMPLEMENT_CLASS(TCustomLabel, "StdCtrls")
 QX_BEGIN_CLASS(TLabel, "StdCtrls")
-  PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubClick | pubDblClick | pubMouse,
-                 {clBtnFace, true, false});
-  b.Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
-  b.Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
-  b.Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
-  b.Property("Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
-  b.Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
-  b.Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
-  b.Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
+PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubClick | pubDblClick | pubMouse,
+               {clBtnFace, true, false});
+b.Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment).Default(taLeftJustify);
+b.Property("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize).Default(true);
+b.Property("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+b.Property("Layout", &TLabel::Layout, &TLabel::SetLayout).Default(tlTop);
+b.Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar).Default(true);
+b.Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent).Default(false);
+b.Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap).Default(false);
 QX_END_CLASS(TLabel)
 
 QX_IMPLEMENT_CLASS(TCustomEdit, "StdCtrls")
 QX_BEGIN_CLASS(TEdit, "StdCtrls")
-  PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
-                 {clWindow, false, true});
-  b.Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
-  b.Property("CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
-  b.Property("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
-  b.Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
-  b.Property("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
-  b.Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
-  b.Property("Text", &TEdit::GetText, &TEdit::SetEditText);
-  b.Event("OnChange", &TEdit::OnChange);
+PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+               {clWindow, false, true});
+b.Property("AutoSelect", &TEdit::AutoSelect, &TEdit::SetAutoSelect).Default(true);
+b.Property("CharCase", &TEdit::CharCase, &TEdit::SetCharCase).Default(ecNormal);
+b.Property("HideSelection", &TEdit::HideSelection, &TEdit::SetHideSelection).Default(true);
+b.Property("MaxLength", &TEdit::MaxLength, &TEdit::SetMaxLength).Default(0);
+b.Property("PasswordChar", &TEdit::PasswordChar, &TEdit::SetPasswordChar).Default(0);
+b.Property("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly).Default(false);
+b.Property("Text", &TEdit::GetText, &TEdit::SetEditText);
+b.Event("OnChange", &TEdit::OnChange);
 QX_END_CLASS(TEdit)
 
 QX_IMPLEMENT_CLASS(TCustomMemo, "StdCtrls")
 QX_BEGIN_CLASS(TMemo, "StdCtrls")
-  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
-                 {clWindow, false, true});
-  b.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
-  b.Property("Lines", &TMemo::Lines, &TMemo::SetLines);
-  b.Property("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
-  b.Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
-  b.Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
-  b.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
-  b.Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
-  b.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
-  b.Event("OnChange", &TMemo::OnChange);
+PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+               {clWindow, false, true});
+b.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment).Default(taLeftJustify);
+b.Property("Lines", &TMemo::Lines, &TMemo::SetLines);
+b.Property("MaxLength", &TMemo::MaxLength, &TMemo::SetMaxLength).Default(0);
+b.Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly).Default(false);
+b.Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars).Default(ssNone);
+b.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns).Default(true);
+b.Property("WantTabs", &TMemo::WantTabs, &TMemo::SetWantTabs).Default(false);
+b.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap).Default(true);
+b.Event("OnChange", &TMemo::OnChange);
 QX_END_CLASS(TMemo)
 
 QX_IMPLEMENT_CLASS(TButtonControl, "StdCtrls")
 QX_BEGIN_CLASS(TButton, "StdCtrls")
-  PublishControl(b, pubCaption | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
-                 {clBtnFace, false, true});
-  b.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
-  b.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
-  b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
+PublishControl(b, pubCaption | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus, {clBtnFace, false, true});
+b.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
+b.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
+b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
 QX_END_CLASS(TButton)
 
 QX_IMPLEMENT_CLASS(TCustomCheckBox, "StdCtrls")
 QX_BEGIN_CLASS(TCheckBox, "StdCtrls")
-  PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
-                 {clBtnFace, false, true});
-  b.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify);
-  b.Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
-  b.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
-  b.Property("State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
+PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
+               {clBtnFace, false, true});
+b.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify);
+b.Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);
+b.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked).Default(false);
+b.Property("State", &TCheckBox::State, &TCheckBox::SetState).Default(cbUnchecked);
 QX_END_CLASS(TCheckBox)
 
 QX_BEGIN_CLASS(TRadioButton, "StdCtrls")
-  PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
-                 {clBtnFace, false, true});
-  b.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
-  b.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
+PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+               {clBtnFace, false, true});
+b.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment).Default(taRightJustify);
+b.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked).Default(false);
 QX_END_CLASS(TRadioButton)
 
 QX_IMPLEMENT_CLASS(TCustomListBox, "StdCtrls")
 QX_BEGIN_CLASS(TListBox, "StdCtrls")
-  PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
-                 {clWindow, false, true});
-  b.Property("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
-  b.Property("Items", &TListBox::Items, &TListBox::SetItems);
-  b.Property("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
-  b.Property("Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
-  b.Property("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
-  b.Event("OnDrawItem", &TListBox::OnDrawItem);
-  b.Event("OnMeasureItem", &TListBox::OnMeasureItem);
+PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+               {clWindow, false, true});
+b.Property("ItemHeight", &TListBox::ItemHeight, &TListBox::SetItemHeight).Default(16);
+b.Property("Items", &TListBox::Items, &TListBox::SetItems);
+b.Property("MultiSelect", &TListBox::MultiSelect, &TListBox::SetMultiSelect).Default(false);
+b.Property("Sorted", &TListBox::Sorted, &TListBox::SetSorted).Default(false);
+b.Property("Style", &TListBox::Style, &TListBox::SetStyle).Default(lbStandard);
+b.Event("OnDrawItem", &TListBox::OnDrawItem);
+b.Event("OnMeasureItem", &TListBox::OnMeasureItem);
 QX_END_CLASS(TListBox)
 
 // ---- TCustomGroupBox ------------------------------------------------------------------------------
 
 TCustomGroupBox::TCustomGroupBox(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle = ControlStyle + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption,
-                                              csDoubleClicks, csReplicatable};
+  ControlStyle = ControlStyle + TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents,
+                                              csSetCaption,      csDoubleClicks, csReplicatable};
   SetBounds(0, 0, 185, 105);
   FParentColor = true;
 }
@@ -1608,8 +1700,8 @@ void TCustomGroupBox::DefaultHandler(TMessage& M) {
 
 QX_IMPLEMENT_CLASS(TCustomGroupBox, "StdCtrls")
 QX_BEGIN_CLASS(TGroupBox, "StdCtrls")
-  PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubFocus,
-                 {clBtnFace, true, false});
+PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubFocus,
+               {clBtnFace, true, false});
 QX_END_CLASS(TGroupBox)
 
 // ---- TCustomComboBox --------------------------------------------------------------------------------
@@ -1632,8 +1724,10 @@ class TComboStrings : public TStringList {
   void Delete(int Index) override {
     TStringList::Delete(Index);
     int& idx = FCombo->FItemIndex;
-    if (idx == Index) idx = -1;
-    else if (idx > Index) --idx;
+    if (idx == Index)
+      idx = -1;
+    else if (idx > Index)
+      --idx;
     FCombo->Invalidate();
   }
   void Clear() override {
@@ -1673,7 +1767,7 @@ void TCustomComboBox::Change() {
 void TCustomComboBox::Select(int Index, bool ByUser) {
   FItemIndex = Index >= 0 && Index < FItems->Count() ? Index : -1;
   std::string t = FItemIndex >= 0 ? FItems->Get(FItemIndex) : (FStyle == csDropDownList ? "" : Text());
-  if (FItemIndex < 0 && !ByUser) t = "";  // choosing no item clears the text
+  if (FItemIndex < 0 && !ByUser) t = ""; // choosing no item clears the text
   if (t != Text()) {
     FText = t;
     Perform(CM_TEXTCHANGED, 0, 0);
@@ -1721,11 +1815,20 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   switch (Key) {
     case VK_UP: i = std::max(0, i - 1); break;
     case VK_DOWN:
-      if (Shift.Contains(ssAlt)) { SetDroppedDown(!FDroppedDown); return; }
+      if (Shift.Contains(ssAlt)) {
+        SetDroppedDown(!FDroppedDown);
+        return;
+      }
       i = std::min(n - 1, i + 1);
       break;
-    case VK_HOME: if (FStyle != csDropDownList) return; i = 0; break;
-    case VK_END: if (FStyle != csDropDownList) return; i = n - 1; break;
+    case VK_HOME:
+      if (FStyle != csDropDownList) return;
+      i = 0;
+      break;
+    case VK_END:
+      if (FStyle != csDropDownList) return;
+      i = n - 1;
+      break;
     case VK_F4: SetDroppedDown(!FDroppedDown); return;
     default: return;
   }
@@ -1773,7 +1876,11 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
   if (HandleItemMessage(FItems.get(), kComboBoxItems, M)) return;
   int idx = int(intptr_t(M.WParam));
   switch (M.Msg) {
-    case CB_RESETCONTENT: FItems->Clear(); FText.clear(); Invalidate(); return;
+    case CB_RESETCONTENT:
+      FItems->Clear();
+      FText.clear();
+      Invalidate();
+      return;
     case CB_GETCURSEL: M.Result = FItemIndex; return;
     case CB_SETCURSEL:
       Select(idx, false);
@@ -1794,7 +1901,7 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
           for (int i = 0; i < FItems->Count(); ++i) items.push_back(FItems->Get(i));
           // The list answers once: the chosen item, or -1 when it closed without a choice.
           PlatformShowDropDownList(this, items, FItemIndex, FDropDownCount, [this](int Index) {
-            if (!FDroppedDown) return;  // closed from code
+            if (!FDroppedDown) return; // closed from code
             FDroppedDown = false;
             Invalidate();
             if (Index >= 0 && Index != FItemIndex) Select(Index, true);
@@ -1807,7 +1914,10 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
       M.Result = 1;
       return;
     case CB_GETDROPPEDSTATE: M.Result = FDroppedDown; return;
-    case CB_LIMITTEXT: FMaxLength = int(M.WParam); M.Result = 1; return;
+    case CB_LIMITTEXT:
+      FMaxLength = int(M.WParam);
+      M.Result = 1;
+      return;
     case CB_GETITEMHEIGHT: M.Result = FItemHeight; return;
     case CB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
     case WM_SETTEXT:
@@ -1886,18 +1996,18 @@ void TCustomComboBox::MeasureItem(int Index, int& Height) {
 
 QX_IMPLEMENT_CLASS(TCustomComboBox, "StdCtrls")
 QX_BEGIN_CLASS(TComboBox, "StdCtrls")
-  PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubKeys | pubFocus, {clWindow, false, true});
-  b.Property("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
-  b.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
-  b.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).NoDefault();
-  b.Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
-  b.Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
-  b.Property("Text", &TComboBox::GetText, &TComboBox::SetComboText);
-  b.Property("Items", &TComboBox::Items, &TComboBox::SetItems);
-  b.Event("OnChange", &TComboBox::OnChange);
-  b.Event("OnDrawItem", &TComboBox::OnDrawItem);
-  b.Event("OnDropDown", &TComboBox::OnDropDown);
-  b.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
+PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubKeys | pubFocus, {clWindow, false, true});
+b.Property("Style", &TComboBox::Style, &TComboBox::SetStyle).Default(csDropDown);
+b.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount).Default(8);
+b.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight).NoDefault();
+b.Property("MaxLength", &TComboBox::MaxLength, &TComboBox::SetMaxLength).Default(0);
+b.Property("Sorted", &TComboBox::Sorted, &TComboBox::SetSorted).Default(false);
+b.Property("Text", &TComboBox::GetText, &TComboBox::SetComboText);
+b.Property("Items", &TComboBox::Items, &TComboBox::SetItems);
+b.Event("OnChange", &TComboBox::OnChange);
+b.Event("OnDrawItem", &TComboBox::OnDrawItem);
+b.Event("OnDropDown", &TComboBox::OnDropDown);
+b.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
 QX_END_CLASS(TComboBox)
 
 // Owner-drawn list box items come back from the parent once the classes exist.

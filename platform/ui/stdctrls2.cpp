@@ -6,7 +6,7 @@
 
 TScrollBar::TScrollBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FWidth = 121;
-  FHeight = 17;  // the height of a system scroll bar
+  FHeight = 17; // the height of a system scroll bar
   FTabStop = true;
   FColor = clBtnFace;
   FParentColor = false;
@@ -22,7 +22,8 @@ void TScrollBar::SetKind(TScrollBarKind V) {
 void TScrollBar::SetParams(int APosition, int AMin, int AMax) {
   const bool loading = ComponentState().Contains(csLoading);
   // While a form is read its properties arrive one by one and may pass through odd ranges.
-  if ((AMax < AMin || int64_t(AMax) - AMin + 1 < FPageSize) && !loading) throw EInvalidOperation("Scroll bar property out of range");
+  if ((AMax < AMin || int64_t(AMax) - AMin + 1 < FPageSize) && !loading)
+    throw EInvalidOperation("Scroll bar property out of range");
   const int top = std::max(AMin, AMax - std::max(0, FPageSize - 1));
   APosition = std::max(AMin, std::min(APosition, top));
   FMin = AMin;
@@ -42,7 +43,9 @@ void TScrollBar::SetPageSize(int V) {
   SetParams(FPosition, FMin, FMax);
 }
 
-void TScrollBar::Change() { if (OnChange) OnChange(this); }
+void TScrollBar::Change() {
+  if (OnChange) OnChange(this);
+}
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
   if (OnScroll) OnScroll(this, ScrollCode, ScrollPos);
@@ -57,7 +60,8 @@ void TScrollBar::DoScroll(TMessage& M) {
     case SB_LINEDOWN: pos += FSmallChange; break;
     case SB_PAGEUP: pos -= FLargeChange; break;
     case SB_PAGEDOWN: pos += FLargeChange; break;
-    case SB_THUMBPOSITION: case SB_THUMBTRACK: pos = int(int16_t(uint16_t(uintptr_t(M.WParam) >> 16))); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: pos = int(int16_t(uint16_t(uintptr_t(M.WParam) >> 16))); break;
     case SB_TOP: pos = FMin; break;
     case SB_BOTTOM: pos = FMax; break;
     default: break;
@@ -76,7 +80,10 @@ void TScrollBar::DefaultHandler(TMessage& M) {
     DoScroll(M);
     return;
   }
-  if (M.Msg == WM_GETDLGCODE) { M.Result = DLGC_WANTARROWS; return; }
+  if (M.Msg == WM_GETDLGCODE) {
+    M.Result = DLGC_WANTARROWS;
+    return;
+  }
   TCustomControl::DefaultHandler(M);
 }
 
@@ -84,8 +91,10 @@ void TScrollBar::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   UINT code;
   switch (Key) {
-    case VK_LEFT: case VK_UP: code = SB_LINEUP; break;
-    case VK_RIGHT: case VK_DOWN: code = SB_LINEDOWN; break;
+    case VK_LEFT:
+    case VK_UP: code = SB_LINEUP; break;
+    case VK_RIGHT:
+    case VK_DOWN: code = SB_LINEDOWN; break;
     case VK_PRIOR: code = SB_PAGEUP; break;
     case VK_NEXT: code = SB_PAGEDOWN; break;
     case VK_HOME: code = SB_TOP; break;
@@ -122,23 +131,25 @@ void TScrollBar::Paint() {
 }
 
 QX_BEGIN_CLASS(TScrollBar, "StdCtrls")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal);
-  b.Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1);
-  b.Property("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);
-  b.Property("Min", &TScrollBar::Min, &TScrollBar::SetMin).Default(0);
-  b.Property("PageSize", &TScrollBar::PageSize, &TScrollBar::SetPageSize).Default(0);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  b.Property("Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1);
-  PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Type(&TypeInfo_TTabOrder).Default(-1);
-  PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  PublishEvent(b, "OnChange", &TScrollBar::OnChange);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnScroll", &TScrollBar::OnScroll);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Kind", &TScrollBar::Kind, &TScrollBar::SetKind).Default(sbHorizontal);
+b.Property("LargeChange", &TScrollBar::LargeChange, &TScrollBar::SetLargeChange).Default(1);
+b.Property("Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);
+b.Property("Min", &TScrollBar::Min, &TScrollBar::SetMin).Default(0);
+b.Property("PageSize", &TScrollBar::PageSize, &TScrollBar::SetPageSize).Default(0);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TScrollBar::Position, &TScrollBar::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange).Default(1);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TScrollBar::OnChange);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnScroll", &TScrollBar::OnScroll);
 QX_END_CLASS(TScrollBar)

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int kEdge = 9;            // space beside a tab's text
-constexpr int kScrollerWidth = 24;  // two arrow buttons
+constexpr int kEdge = 9;           // space beside a tab's text
+constexpr int kScrollerWidth = 24; // two arrow buttons
 constexpr int kScrollerHeight = 13;
-}  // namespace
+} // namespace
 
 TTabSet::TTabSet(TComponent* AOwner) : TCustomControl(AOwner), FTabs(new TStringList) {
   FWidth = 185;
@@ -144,8 +144,10 @@ void TTabSet::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button != mbLeft) return;
   const TRect s = ScrollerRect();
   if (!IsRectEmpty(s) && PtInRect(s, Point(X, Y))) {
-    if (X < s.Left + s.Width() / 2) SetFirstIndex(FFirstIndex - 1);
-    else if (VisibleTabs() < FTabs->Count() - FFirstIndex) SetFirstIndex(FFirstIndex + 1);
+    if (X < s.Left + s.Width() / 2)
+      SetFirstIndex(FFirstIndex - 1);
+    else if (VisibleTabs() < FTabs->Count() - FFirstIndex)
+      SetFirstIndex(FFirstIndex + 1);
     return;
   }
   const int i = ItemAtPos(Point(X, Y));
@@ -200,36 +202,44 @@ void TTabSet::Paint() {
       const int cx = b.Left + half / 2, cy = b.Top + b.Height() / 2;
       c->Brush().SetColor(clBlack);
       c->Pen().SetColor(clBlack);
-      if (k == 0) c->Polygon({{cx + 2, cy - 3}, {cx + 2, cy + 3}, {cx - 1, cy}});
-      else c->Polygon({{cx - 2, cy - 3}, {cx - 2, cy + 3}, {cx + 1, cy}});
+      if (k == 0)
+        c->Polygon({{cx + 2, cy - 3}, {cx + 2, cy + 3}, {cx - 1, cy}});
+      else
+        c->Polygon({{cx - 2, cy - 3}, {cx - 2, cy + 3}, {cx + 1, cy}});
     }
   }
 }
 
 QX_BEGIN_CLASS(TTabSet, "Tabs")
-  PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-  b.Property("AutoScroll", &TTabSet::AutoScroll, &TTabSet::SetAutoScroll).Default(true);
-  b.Property("BackgroundColor", &TTabSet::BackgroundColor, &TTabSet::SetBackgroundColor).Type(&TypeInfo_TColor).Default(clBtnFace);
-  b.Property("DitherBackground", &TTabSet::DitherBackground, &TTabSet::SetDitherBackground).Default(true);
-  PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-  b.Property("EndMargin", &TTabSet::EndMargin, &TTabSet::SetEndMargin).Default(5);
-  PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-  PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-  PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-  PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-  b.Property("StartMargin", &TTabSet::StartMargin, &TTabSet::SetStartMargin).Default(5);
-  b.Property("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor).Type(&TypeInfo_TColor).Default(clBtnFace);
-  b.Property("Style", &TTabSet::Style, &TTabSet::SetStyle).Default(tsStandard);
-  b.Property("TabHeight", &TTabSet::TabHeight, &TTabSet::SetTabHeight).Default(20);
-  b.Property("Tabs", &TTabSet::Tabs, &TTabSet::SetTabs);
-  b.Property("TabIndex", &TTabSet::TabIndex, &TTabSet::SetTabIndex).Default(-1);
-  b.Property("UnselectedColor", &TTabSet::UnselectedColor, &TTabSet::SetUnselectedColor).Type(&TypeInfo_TColor).Default(clWindow);
-  PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-  b.Property("FirstIndex", &TTabSet::FirstIndex, &TTabSet::SetFirstIndex).Default(0);
-  PublishEvent(b, "OnChange", &TTabSet::OnChange);
-  PublishEvent(b, "OnClick", &TControl::OnClick);
-  PublishEvent(b, "OnDrawTab", &TTabSet::OnDrawTab);
-  PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
-  PublishEvent(b, "OnExit", &TWinControl::OnExit);
-  PublishEvent(b, "OnMeasureTab", &TTabSet::OnMeasureTab);
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+b.Property("AutoScroll", &TTabSet::AutoScroll, &TTabSet::SetAutoScroll).Default(true);
+b.Property("BackgroundColor", &TTabSet::BackgroundColor, &TTabSet::SetBackgroundColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clBtnFace);
+b.Property("DitherBackground", &TTabSet::DitherBackground, &TTabSet::SetDitherBackground).Default(true);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("EndMargin", &TTabSet::EndMargin, &TTabSet::SetEndMargin).Default(5);
+PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("StartMargin", &TTabSet::StartMargin, &TTabSet::SetStartMargin).Default(5);
+b.Property("SelectedColor", &TTabSet::SelectedColor, &TTabSet::SetSelectedColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clBtnFace);
+b.Property("Style", &TTabSet::Style, &TTabSet::SetStyle).Default(tsStandard);
+b.Property("TabHeight", &TTabSet::TabHeight, &TTabSet::SetTabHeight).Default(20);
+b.Property("Tabs", &TTabSet::Tabs, &TTabSet::SetTabs);
+b.Property("TabIndex", &TTabSet::TabIndex, &TTabSet::SetTabIndex).Default(-1);
+b.Property("UnselectedColor", &TTabSet::UnselectedColor, &TTabSet::SetUnselectedColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clWindow);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+b.Property("FirstIndex", &TTabSet::FirstIndex, &TTabSet::SetFirstIndex).Default(0);
+PublishEvent(b, "OnChange", &TTabSet::OnChange);
+PublishEvent(b, "OnClick", &TControl::OnClick);
+PublishEvent(b, "OnDrawTab", &TTabSet::OnDrawTab);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMeasureTab", &TTabSet::OnMeasureTab);
 QX_END_CLASS(TTabSet)

@@ -84,17 +84,16 @@ void TTrayIcon::IconMouse(UINT MouseMsg, TPoint ScreenPos) {
         FPopupMenu->Popup(ScreenPos.X, ScreenPos.Y);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 QX_BEGIN_CLASS(TTrayIcon, "ExtCtrls")
-  b.Property("Hint", &TTrayIcon::Hint, &TTrayIcon::SetHint);
-  b.Property("PopupMenu", &TTrayIcon::PopupMenu, &TTrayIcon::SetPopupMenu);
-  b.Property("Visible", &TTrayIcon::Visible, &TTrayIcon::SetVisible).Default(false);
-  b.Event("OnClick", &TTrayIcon::OnClick);
-  b.Event("OnDblClick", &TTrayIcon::OnDblClick);
-  b.Event("OnMouseDown", &TTrayIcon::OnMouseDown);
-  b.Event("OnMouseUp", &TTrayIcon::OnMouseUp);
+b.Property("Hint", &TTrayIcon::Hint, &TTrayIcon::SetHint);
+b.Property("PopupMenu", &TTrayIcon::PopupMenu, &TTrayIcon::SetPopupMenu);
+b.Property("Visible", &TTrayIcon::Visible, &TTrayIcon::SetVisible).Default(false);
+b.Event("OnClick", &TTrayIcon::OnClick);
+b.Event("OnDblClick", &TTrayIcon::OnDblClick);
+b.Event("OnMouseDown", &TTrayIcon::OnMouseDown);
+b.Event("OnMouseUp", &TTrayIcon::OnMouseUp);
 QX_END_CLASS(TTrayIcon)

@@ -21,15 +21,15 @@ struct TWidgetBridge {
   virtual void SetCursor(TCursor Cursor) = 0;
   virtual void SetParentBridge(TWidgetBridge* Parent) = 0;
   virtual void Invalidate(const TRect* Rect) = 0;
-  virtual void Update() = 0;                 // paint what is invalid now
+  virtual void Update() = 0; // paint what is invalid now
   virtual void SetFocus() = 0;
   virtual bool HasFocus() const = 0;
   virtual void Raise(bool ToTop) = 0;
   virtual void StackUnder(TWidgetBridge* Above) = 0;
-  virtual TPoint ClientOrigin() const = 0;   // screen position of the client area
-  virtual TRect ClientRect() const = 0;      // client size of a top-level window
+  virtual TPoint ClientOrigin() const = 0; // screen position of the client area
+  virtual TRect ClientRect() const = 0;    // client size of a top-level window
   // Top-level windows
-  virtual void SetFormStyle(const TCustomForm* Form) {}  // border, icons, stay on top, modal
+  virtual void SetFormStyle(const TCustomForm* Form) {} // border, icons, stay on top, modal
   virtual void SetWindowState(int State) {}
   virtual void Activate() {}
   virtual void SetTitle(const std::string& Title) { SetText(Title); }
@@ -72,8 +72,8 @@ bool PlatformOpenUrl(const std::string& Url);
 
 // A pop-up list under a control (a combo box's drop-down): Done is called once with the chosen
 // item, or -1 when the list closed without a choice. Closing it from code calls Done(-1) too.
-void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>& Items, int Selected,
-                              int Rows, std::function<void(int)> Done);
+void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>& Items, int Selected, int Rows,
+                              std::function<void(int)> Done);
 void PlatformCloseDropDownList(TWinControl* Owner);
 // A pop-up month calendar under a control (a date picker's drop-down), dates as whole days since
 // 1899-12-30; Done gets the chosen day, or NaN when it closed without a choice (also from code).

@@ -40,10 +40,8 @@ int PackFile(const char* path);
  * module: the address at which the module's ELF header is mapped (dladdr's
  * dli_fbase). Every function answers 0 or NULL for an invalid module, a
  * missing function or a bad address. */
-void* HookImportedFunction(void* module, const char* library, const char* function,
-                           void* newAddress);
-void* UnHookImportedFunction(void* module, const char* library, const char* unused,
-                             void* hooked, void* restore);
+void* HookImportedFunction(void* module, const char* library, const char* function, void* newAddress);
+void* UnHookImportedFunction(void* module, const char* library, const char* unused, void* hooked, void* restore);
 /* Address of the first ELF section header (Elf64_Shdr), GetSectionNumber of them. */
 const void* GetFirstSection(void* module);
 int GetSectionNumber(void* module);

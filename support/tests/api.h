@@ -37,18 +37,15 @@ struct Holmird {
     int n = GetRecordLength(key.c_str());
     std::string buf(static_cast<size_t>(n), '\0');
     int got = -1;
-    if (ReadRecordByKey(key.c_str(), buf.data(), &got) != 1 || got != n)
-      return "<absent>";
+    if (ReadRecordByKey(key.c_str(), buf.data(), &got) != 1 || got != n) return "<absent>";
     return buf;
   }
   std::vector<std::string> List(const std::string& pattern) const {
     std::vector<std::string> keys;
     char buf[128] = {};
     pattern.copy(buf, sizeof buf - 1);
-    if (KeySearch(buf) != 1)
-      return keys;
-    do
-      keys.emplace_back(buf);
+    if (KeySearch(buf) != 1) return keys;
+    do keys.emplace_back(buf);
     while (KeyNext(buf) == 1);
     return keys;
   }
@@ -58,8 +55,7 @@ inline const Holmird& Lib() {
   static Holmird lib = [] {
     Holmird h;
     h.handle = dlopen(HOLMIRD_SO, RTLD_NOW | RTLD_LOCAL);
-    if (!h.handle)
-      return h;
+    if (!h.handle) return h;
 #define BIND(name) h.name = reinterpret_cast<HOLMIRD_##name>(dlsym(h.handle, #name))
     BIND(getversion);
     BIND(InitialCIO);

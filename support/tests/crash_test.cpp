@@ -13,7 +13,7 @@ using State = std::map<std::string, std::string>;
 const char* const kAbsent = "<absent>";
 
 class CrashSafety : public StoreTest {
-protected:
+ protected:
   void TearDown() override {
     fio::ClearFault();
     StoreTest::TearDown();
@@ -21,10 +21,8 @@ protected:
 
   State Read() {
     State s;
-    if (!Open())
-      return s;
-    for (auto& k : h.List("*"))
-      s[k] = h.Get(k);
+    if (!Open()) return s;
+    for (auto& k : h.List("*")) s[k] = h.Get(k);
     h.CloseCIO();
     return s;
   }
@@ -42,10 +40,12 @@ protected:
     } else {
       std::map<std::string, int> keys;
       for (const State* s : {&before, &after, static_cast<const State*>(&now)})
-        for (auto& kv : *s)
-          keys[kv.first];
+        for (auto& kv : *s) keys[kv.first];
       for (auto& kv : keys) {
-        auto get = [&](const State& s) { auto it = s.find(kv.first); return it == s.end() ? kAbsent : it->second; };
+        auto get = [&](const State& s) {
+          auto it = s.find(kv.first);
+          return it == s.end() ? kAbsent : it->second;
+        };
         std::string got = get(now);
         EXPECT_TRUE(got == get(before) || got == get(after)) << kv.first;
       }
@@ -63,8 +63,7 @@ protected:
 
   // Runs op once cleanly to count its file operations, then once per
   // operation index and fault kind on a fresh copy of the store.
-  void AtEveryStep(const std::function<void()>& op, bool sessionIsAtomic,
-                   const std::function<void()>& afterEach = {}) {
+  void AtEveryStep(const std::function<void()>& op, bool sessionIsAtomic, const std::function<void()>& afterEach = {}) {
     const auto original = Bytes(path);
     const State before = Read();
     SetBytes(path, original);
@@ -82,12 +81,10 @@ protected:
         ASSERT_TRUE(fio::FaultFired());
         fio::ClearFault();
         h.CloseCIO();
-        if (afterEach)
-          afterEach();
+        if (afterEach) afterEach();
         Check(before, after, kind == fio::Fault::FailOnward && sessionIsAtomic,
               "fault " + std::to_string(static_cast<int>(kind)) + " at step " + std::to_string(n));
-        if (HasFatalFailure())
-          return;
+        if (HasFatalFailure()) return;
       }
     }
   }
@@ -105,11 +102,10 @@ TEST_F(CrashSafety, RecordUpdatesSurviveAFaultAtEveryStep) {
   MakeBase();
   AtEveryStep(
       [&] {
-        if (!Open())
-          return;
-        h.Put("B", Data(1500, 'B'));   // shorter
-        h.Put("A", Data(2600, 'A'));   // longer
-        h.Put("D", Data(700, 'd'));    // new key
+        if (!Open()) return;
+        h.Put("B", Data(1500, 'B')); // shorter
+        h.Put("A", Data(2600, 'A')); // longer
+        h.Put("D", Data(700, 'd'));  // new key
         h.DeleteRecordByKey("C");
         h.CloseCIO();
       },
@@ -145,13 +141,11 @@ TEST_F(CrashSafety, AFailedReadAnswersZeroNeverWrongData) {
   Make({{"A", Data(40, 'a')}, {"BIG", big}});
   auto session = [&](std::string& got) {
     got = "<not read>";
-    if (!Open())
-      return;
+    if (!Open()) return;
     int len = h.GetRecordLength("BIG");
     std::string buf(static_cast<size_t>(len), '\0');
     int n = -1;
-    if (h.ReadRecordByKey("BIG", buf.data(), &n) == 1)
-      got = buf.substr(0, static_cast<size_t>(n));
+    if (h.ReadRecordByKey("BIG", buf.data(), &n) == 1) got = buf.substr(0, static_cast<size_t>(n));
     h.CloseCIO();
   };
   std::string got;
@@ -200,13 +194,11 @@ TEST_F(CrashSafety, PackSurvivesAFaultAtEveryStep) {
       // At most the temporary file whose removal was the failing step remains.
       auto temps = Temps();
       EXPECT_LE(temps.size(), kind == fio::Fault::Fail || packed ? 1u : 99u);
-      for (auto& t : temps)
-        fs::remove(dir / t);
+      for (auto& t : temps) fs::remove(dir / t);
       EXPECT_EQ(Read(), before);
-      if (HasFailure())
-        return;
+      if (HasFailure()) return;
     }
   }
 }
 
-}  // namespace
+} // namespace

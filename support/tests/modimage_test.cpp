@@ -32,14 +32,12 @@ struct Probe {
 Probe LoadProbe(const char* file) {
   Probe p;
   p.file = file;
-  p.handle = dlopen(file, RTLD_LAZY | RTLD_LOCAL);  // the lazy probe keeps unbound slots
-  if (!p.handle)
-    return p;
+  p.handle = dlopen(file, RTLD_LAZY | RTLD_LOCAL); // the lazy probe keeps unbound slots
+  if (!p.handle) return p;
   p.getpidThrough = reinterpret_cast<pid_t (*)()>(dlsym(p.handle, "probe_getpid"));
   p.getppidPointer = reinterpret_cast<pid_t (*(*)())()>(dlsym(p.handle, "probe_getppid_pointer"));
   Dl_info info;
-  if (dladdr(reinterpret_cast<void*>(p.getpidThrough), &info))
-    p.base = info.dli_fbase;
+  if (dladdr(reinterpret_cast<void*>(p.getpidThrough), &info)) p.base = info.dli_fbase;
   return p;
 }
 
@@ -67,7 +65,7 @@ void* LibcGetpid() {
 }
 
 class ModuleImage : public ::testing::TestWithParam<const char*> {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_NE(h.handle, nullptr) << dlerror();
     probe = LoadProbe(GetParam());
@@ -145,20 +143,18 @@ TEST_P(ModuleImage, SectionsAndCodeSegmentComeFromTheHeaders) {
   const auto* sh = static_cast<const Elf64_Shdr*>(first);
   const char* names = bytes.data() + sh[eh.e_shstrndx].sh_offset;
   bool text = false;
-  for (int i = 0; i < eh.e_shnum; ++i)
-    text = text || std::strcmp(names + sh[i].sh_name, ".text") == 0;
+  for (int i = 0; i < eh.e_shnum; ++i) text = text || std::strcmp(names + sh[i].sh_name, ".text") == 0;
   EXPECT_TRUE(text);
 
   const Elf64_Phdr* code = nullptr;
   for (int i = 0; i < eh.e_phnum && !code; ++i) {
     const auto* ph = reinterpret_cast<const Elf64_Phdr*>(bytes.data() + eh.e_phoff) + i;
-    if (ph->p_type == PT_LOAD && (ph->p_flags & PF_X))
-      code = ph;
+    if (ph->p_type == PT_LOAD && (ph->p_flags & PF_X)) code = ph;
   }
   ASSERT_NE(code, nullptr);
   intptr_t pair[2] = {0, 0};
   ASSERT_EQ(h.GetCodeSection_Size(probe.base, pair), 1);
-  EXPECT_EQ(pair[0], static_cast<intptr_t>(code->p_vaddr));  // preferred, not where it was loaded
+  EXPECT_EQ(pair[0], static_cast<intptr_t>(code->p_vaddr)); // preferred, not where it was loaded
   EXPECT_EQ(pair[1], static_cast<intptr_t>(code->p_memsz));
   EXPECT_NE(pair[0], reinterpret_cast<intptr_t>(probe.base) + pair[0]);
 }
@@ -171,7 +167,7 @@ TEST(ModuleImageOwnProgram, HooksAnImportOfTheCallingProgram) {
   ASSERT_NE(h.handle, nullptr);
   Dl_info info;
   ASSERT_TRUE(dladdr(reinterpret_cast<void*>(&FakeGetpid), &info));
-  pid_t (*volatile call)() = &getppid;  // keeps the import
+  pid_t (*volatile call)() = &getppid; // keeps the import
   pid_t real = call();
   void* old = h.HookImportedFunction(info.dli_fbase, "libc.so.6", "getppid", reinterpret_cast<void*>(&FakeGetppid));
   ASSERT_NE(old, nullptr);
@@ -185,8 +181,7 @@ TEST(ModuleImageOwnProgram, HooksAnImportOfTheCallingProgram) {
 TEST(ModuleImageOwnProgram, TheVdsoSectionsAreReadInPlace) {
   const Holmird& h = Lib();
   void* vdso = reinterpret_cast<void*>(getauxval(AT_SYSINFO_EHDR));
-  if (!vdso)
-    GTEST_SKIP() << "no vDSO";
+  if (!vdso) GTEST_SKIP() << "no vDSO";
   int n = h.GetSectionNumber(vdso);
   EXPECT_GT(n, 0);
   const void* first = h.GetFirstSection(vdso);
@@ -203,8 +198,12 @@ TEST(ModuleImageOwnProgram, InvalidModulesAnswerZero) {
   Dl_info info;
   ASSERT_TRUE(dladdr(reinterpret_cast<void*>(&FakeGetpid), &info));
   std::memcpy(forged.data(), info.dli_fbase, 64);
-  void* bad[] = {nullptr, reinterpret_cast<void*>(0x1000), &onStack, forged.data(),
-                 reinterpret_cast<void*>(~uintptr_t(0) & ~uintptr_t(4095)), reinterpret_cast<void*>(&FakeGetpid)};
+  void* bad[] = {nullptr,
+                 reinterpret_cast<void*>(0x1000),
+                 &onStack,
+                 forged.data(),
+                 reinterpret_cast<void*>(~uintptr_t(0) & ~uintptr_t(4095)),
+                 reinterpret_cast<void*>(&FakeGetpid)};
   for (void* m : bad) {
     intptr_t pair[2] = {-1, -1};
     EXPECT_EQ(h.GetSectionNumber(m), 0) << m;
@@ -219,7 +218,8 @@ TEST(ModuleImageOwnProgram, InvalidModulesAnswerZero) {
   }
   EXPECT_EQ(h.GetCodeSection_Size(info.dli_fbase, nullptr), 0);
   EXPECT_EQ(h.HookImportedFunction(info.dli_fbase, nullptr, "getpid", reinterpret_cast<void*>(&FakeGetpid)), nullptr);
-  EXPECT_EQ(h.HookImportedFunction(info.dli_fbase, "libc.so.6", nullptr, reinterpret_cast<void*>(&FakeGetpid)), nullptr);
+  EXPECT_EQ(h.HookImportedFunction(info.dli_fbase, "libc.so.6", nullptr, reinterpret_cast<void*>(&FakeGetpid)),
+            nullptr);
 }
 
-}  // namespace
+} // namespace

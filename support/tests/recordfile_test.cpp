@@ -19,13 +19,12 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   auto p = Plain(path);
   ASSERT_EQ(p.size(), 28u);
   EXPECT_NE(Bytes(path), p) << "bytes on disk are scrambled";
-  EXPECT_EQ(I32(p, 0), 0);      // free-list head
-  EXPECT_EQ(I32(p, 4), 0);      // free blocks
-  EXPECT_EQ(I32(p, 8), 512);    // next new block
+  EXPECT_EQ(I32(p, 0), 0);   // free-list head
+  EXPECT_EQ(I32(p, 4), 0);   // free blocks
+  EXPECT_EQ(I32(p, 8), 512); // next new block
   EXPECT_EQ(p[12] | p[13] << 8, 512);
-  for (int i = 14; i < 24; ++i)
-    EXPECT_EQ(p[i], 0);
-  EXPECT_EQ(I32(p, 24), 0);     // key-table root
+  for (int i = 14; i < 24; ++i) EXPECT_EQ(p[i], 0);
+  EXPECT_EQ(I32(p, 24), 0); // key-table root
 
   // An open and close without changes keeps a new file as it is.
   ASSERT_TRUE(Open());
@@ -37,7 +36,7 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   ASSERT_TRUE(h.Put("B", b));  // one block, link -508, at 512
   ASSERT_TRUE(h.Put("A", a));  // 1024 -> 1536
   ASSERT_TRUE(h.Put("C", c));  // 2048 -> 2560
-  ASSERT_TRUE(h.Put("E", ""));  // no chain
+  ASSERT_TRUE(h.Put("E", "")); // no chain
   ASSERT_TRUE(Close());        // key table at 3072
 
   p = Plain(path);
@@ -53,7 +52,7 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   EXPECT_EQ(std::string(p.begin() + 1028, p.begin() + 1536) + std::string(p.begin() + 1540, p.begin() + 1540 + 92), a);
   EXPECT_EQ(I32(p, 2048), 2560);
   EXPECT_EQ(I32(p, 2560), -509);
-  EXPECT_EQ(I32(p, 3072), -128);  // four entries of 32 bytes
+  EXPECT_EQ(I32(p, 3072), -128); // four entries of 32 bytes
   struct Expect {
     const char* key;
     int32_t first, length;
@@ -70,9 +69,9 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   // Rewriting A shorter and deleting C free their blocks, in chain order,
   // once the new key table is in place; the old table's block follows.
   ASSERT_TRUE(Open());
-  ASSERT_TRUE(h.Put("A", Data(100, 'A')));  // appended at 3584
+  ASSERT_TRUE(h.Put("A", Data(100, 'A'))); // appended at 3584
   ASSERT_EQ(h.DeleteRecordByKey("C"), 1);
-  ASSERT_TRUE(Close());                     // key table at 4096
+  ASSERT_TRUE(Close()); // key table at 4096
   p = Plain(path);
   EXPECT_EQ(I32(p, 24), 4096);
   EXPECT_EQ(I32(p, 4096), -96);
@@ -80,8 +79,7 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   EXPECT_EQ(I32(p, 8), 4608);
   EXPECT_EQ(I32(p, 4), 5);
   std::vector<int32_t> freeList;
-  for (int32_t at = I32(p, 0); at != 0 && freeList.size() < 10; at = I32(p, at))
-    freeList.push_back(at);
+  for (int32_t at = I32(p, 0); at != 0 && freeList.size() < 10; at = I32(p, at)) freeList.push_back(at);
   EXPECT_EQ(freeList, (std::vector<int32_t>{3072, 2560, 2048, 1536, 1024}));
 
   // The next growth takes the most recently freed blocks first.
@@ -92,8 +90,8 @@ TEST_F(Layout, BlocksLinksKeyTableAndFreeListThroughTheScramble) {
   EXPECT_EQ(I32(p, 3072), 2560);
   EXPECT_EQ(I32(p, 2560), 2048);
   EXPECT_EQ(I32(p, 2048), -1017);
-  EXPECT_EQ(I32(p, 24), 1536);  // the table took the next free block
-  EXPECT_EQ(I32(p, 0), 4096);   // and its old block went on the list
+  EXPECT_EQ(I32(p, 24), 1536); // the table took the next free block
+  EXPECT_EQ(I32(p, 0), 4096);  // and its old block went on the list
   EXPECT_EQ(I32(p, 4096), 1024);
   EXPECT_EQ(I32(p, 1024), 0);
   EXPECT_EQ(I32(p, 4), 2);
@@ -113,8 +111,7 @@ class Records_ : public StoreTest {};
 TEST_F(Records_, LengthsAroundBlockBoundariesRoundTrip) {
   const size_t sizes[] = {0, 1, 507, 508, 509, 1016, 1017, 5000, 70001};
   Records recs;
-  for (size_t n : sizes)
-    recs.emplace_back("R" + std::to_string(n), Data(n, static_cast<char>(n)));
+  for (size_t n : sizes) recs.emplace_back("R" + std::to_string(n), Data(n, static_cast<char>(n)));
   Make(recs);
   ASSERT_TRUE(Open());
   EXPECT_EQ(h.GetRecords(), static_cast<int>(recs.size()));
@@ -158,8 +155,7 @@ TEST_F(Records_, KeysOfTwentyFourBytesWorkAndLongerOnesAreRefused) {
   Make({{k24, "twenty-four"}, {"ABCDEFGHIJKLMNOPQRSTUVWZ", "other"}});
   ASSERT_TRUE(Open());
   EXPECT_EQ(h.Get(k24), "twenty-four");
-  EXPECT_EQ(h.List("ABCDEFGHIJKLMNOPQRSTUVW?"),
-            (std::vector<std::string>{k24, "ABCDEFGHIJKLMNOPQRSTUVWZ"}));
+  EXPECT_EQ(h.List("ABCDEFGHIJKLMNOPQRSTUVW?"), (std::vector<std::string>{k24, "ABCDEFGHIJKLMNOPQRSTUVWZ"}));
   EXPECT_EQ(h.List("*X"), (std::vector<std::string>{k24}));
   EXPECT_FALSE(h.Put(k25, "x"));
   EXPECT_EQ(h.GetRecordLength(k25.c_str()), 0);
@@ -228,11 +224,10 @@ TEST_F(Records_, WithoutAnOpenFileEverythingAnswersZero) {
 class Search : public StoreTest {};
 
 TEST_F(Search, PatternsListTheMatchingKeysInKeyOrder) {
-  const std::vector<std::string> keys = {"AB1", "AB2", "ABC", "ABCD", "ABV", "CUSTOMERV", "CUSTOMERR",
-                                         "ORDERSV", "X", "XV", "A B", "AB\x81", "AB\x81Q"};
+  const std::vector<std::string> keys = {"AB1",     "AB2", "ABC", "ABCD", "ABV",    "CUSTOMERV", "CUSTOMERR",
+                                         "ORDERSV", "X",   "XV",  "A B",  "AB\x81", "AB\x81Q"};
   Records recs;
-  for (auto& k : keys)
-    recs.emplace_back(k, k);
+  for (auto& k : keys) recs.emplace_back(k, k);
   Make(recs);
   ASSERT_TRUE(Open());
   using L = std::vector<std::string>;
@@ -241,26 +236,31 @@ TEST_F(Search, PatternsListTheMatchingKeysInKeyOrder) {
     L expect;
   };
   const Case cases[] = {
-      {"*", {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X", "XV"}},
+      {"*",
+       {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X",
+        "XV"}},
       {"*V", {"ABV", "CUSTOMERV", "ORDERSV", "XV"}},
       {"AB?", {"AB1", "AB2", "ABC", "ABV"}},
-      {"A", {"A B"}},  // a space ends the key for matching
-      {"A?", {"AB\x81", "AB\x81Q"}},  // so does a byte from 0x80 up
+      {"A", {"A B"}},                // a space ends the key for matching
+      {"A?", {"AB\x81", "AB\x81Q"}}, // so does a byte from 0x80 up
       {"*Q", {}},
-      {"AB", {}},  // no wildcard: the first key past "AB" ends the search
+      {"AB", {}}, // no wildcard: the first key past "AB" ends the search
       {"C*R", {"CUSTOMERR"}},
       {"*ER?", {"CUSTOMERR", "CUSTOMERV"}},
       {"A*C*", {"ABC", "ABCD"}},
       {"?V", {"XV"}},
       {"X", {"X"}},
       {"ZZ", {}},
-      {"**", {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X", "XV"}},
-      {std::string(83, '*'), {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X", "XV"}},
+      {"**",
+       {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X",
+        "XV"}},
+      {std::string(83, '*'),
+       {"A B", "AB1", "AB2", "ABC", "ABCD", "ABV", "AB\x81", "AB\x81Q", "CUSTOMERR", "CUSTOMERV", "ORDERSV", "X",
+        "XV"}},
       {std::string(84, '*'), {}},
       {"*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*?*Z", {}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(h.List(c.pattern), c.expect) << "pattern " << c.pattern;
+  for (const Case& c : cases) EXPECT_EQ(h.List(c.pattern), c.expect) << "pattern " << c.pattern;
 }
 
 TEST_F(Search, KeyNextContinuesFromTheLastLookup) {
@@ -310,7 +310,8 @@ TEST_F(Damaged, AreRefusedWithoutHarm) {
       {"table links outside", [&](auto& p) { SetI32(p, table, 1 << 30); }, false},
       {"table chain longer than its length", [&](auto& p) { SetI32(p, table, 512); }, false},
       {"table link zero", [&](auto& p) { SetI32(p, table, 0); }, false},
-      {"keys out of order", [&](auto& p) { std::swap_ranges(p.begin() + entryA, p.begin() + entryA + 32, p.begin() + entryA + 32); }, false},
+      {"keys out of order",
+       [&](auto& p) { std::swap_ranges(p.begin() + entryA, p.begin() + entryA + 32, p.begin() + entryA + 32); }, false},
       {"entry block outside", [&](auto& p) { SetI32(p, entryA + 24, 1 << 20); }, false},
       {"entry length negative", [&](auto& p) { SetI32(p, entryA + 28, -5); }, false},
       {"entry longer than the file", [&](auto& p) { SetI32(p, entryA + 28, 1600000000); }, false},
@@ -332,7 +333,11 @@ TEST_F(Damaged, AreRefusedWithoutHarm) {
       EXPECT_EQ(h.GetRecords(), 0);
       EXPECT_EQ(h.KeySearch(buf), 0);
       EXPECT_EQ(h.UpdateRecordByKey("A", "x", 1), 0);
-      EXPECT_EQ(Bytes(path), [&] { auto e = p; for (auto& x : e) x = Learn().enc[x]; return e; }());
+      EXPECT_EQ(Bytes(path), [&] {
+        auto e = p;
+        for (auto& x : e) x = Learn().enc[x];
+        return e;
+      }());
       continue;
     }
     // The damaged record is refused, the others read, and it can be replaced.
@@ -349,16 +354,18 @@ TEST_F(Damaged, AreRefusedWithoutHarm) {
 // ---- pack ----------------------------------------------------------------------
 
 class Pack : public StoreTest {
-protected:
+ protected:
   // A store with free blocks: records rewritten shorter and deleted, one of
   // them larger than a megabyte.
   Records MakeFragmented() {
-    Records keep = {{"BIG", Data(1536 * 1024 + 3, 'g')}, {"FORM1V", Data(3000, 'f')},
-                    {"MAINV", Data(20, 'm')}, {"EMPTY", ""}, {"SETTINGS", Data(509, 's')}};
+    Records keep = {{"BIG", Data(1536 * 1024 + 3, 'g')},
+                    {"FORM1V", Data(3000, 'f')},
+                    {"MAINV", Data(20, 'm')},
+                    {"EMPTY", ""},
+                    {"SETTINGS", Data(509, 's')}};
     Make({{"FORM1V", Data(9000, 'x')}, {"GONE", Data(4000, 'y')}, {"MAINV", Data(2000, 'z')}});
     EXPECT_TRUE(Open());
-    for (auto& [k, v] : keep)
-      EXPECT_TRUE(h.Put(k, v));
+    for (auto& [k, v] : keep) EXPECT_TRUE(h.Put(k, v));
     EXPECT_EQ(h.DeleteRecordByKey("GONE"), 1);
     EXPECT_TRUE(Close());
     std::sort(keep.begin(), keep.end());
@@ -366,10 +373,8 @@ protected:
   }
   Records Contents() {
     Records r;
-    if (!Open())
-      return r;
-    for (auto& k : h.List("*"))
-      r.emplace_back(k, h.Get(k));
+    if (!Open()) return r;
+    for (auto& k : h.List("*")) r.emplace_back(k, h.Get(k));
     h.CloseCIO();
     return r;
   }
@@ -408,7 +413,7 @@ TEST_F(Pack, RefusesWhatItCannotPackAndLeavesItAlone) {
   EXPECT_EQ(h.PackFile((dir / "missing.qxs").c_str()), 0);
   Make({{"A", "a"}});
   ASSERT_TRUE(Open());
-  EXPECT_EQ(h.PackFile(path.c_str()), 0);  // not while a file is open
+  EXPECT_EQ(h.PackFile(path.c_str()), 0); // not while a file is open
   ASSERT_TRUE(Close());
   auto bytes = Bytes(path);
   bytes.resize(20);
@@ -418,4 +423,4 @@ TEST_F(Pack, RefusesWhatItCannotPackAndLeavesItAlone) {
   EXPECT_TRUE(Temps().empty());
 }
 
-}  // namespace
+} // namespace

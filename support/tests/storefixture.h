@@ -18,14 +18,13 @@
 namespace fs = std::filesystem;
 
 class StoreTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_NE(Lib().handle, nullptr) << dlerror();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
-      if (c == '/')
-        c = '_';
+      if (c == '/') c = '_';
     dir = fs::temp_directory_path() / ("holmird_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -55,8 +54,7 @@ protected:
       Scramble r;
       std::string probe = (dir / "probe.qxs").string();
       std::string all(256, '\0');
-      for (int i = 0; i < 256; ++i)
-        all[i] = static_cast<char>(i);
+      for (int i = 0; i < 256; ++i) all[i] = static_cast<char>(i);
       h.InitialCIO(probe.c_str());
       EXPECT_EQ(h.OpenCIO(probe.c_str()), 1);
       EXPECT_TRUE(h.Put("K", all));
@@ -77,13 +75,11 @@ protected:
   }
   std::vector<uint8_t> Plain(const std::string& p) {
     auto b = Bytes(p);
-    for (auto& c : b)
-      c = Learn().dec[c];
+    for (auto& c : b) c = Learn().dec[c];
     return b;
   }
   void SetPlain(const std::string& p, std::vector<uint8_t> b) {
-    for (auto& c : b)
-      c = Learn().enc[c];
+    for (auto& c : b) c = Learn().enc[c];
     SetBytes(p, b);
   }
   static int32_t I32(const std::vector<uint8_t>& b, size_t at) {
@@ -99,22 +95,19 @@ protected:
   void Make(const std::vector<std::pair<std::string, std::string>>& records) {
     ASSERT_EQ(h.InitialCIO(path.c_str()), 1);
     ASSERT_TRUE(Open());
-    for (auto& [k, v] : records)
-      ASSERT_TRUE(h.Put(k, v)) << k;
+    for (auto& [k, v] : records) ASSERT_TRUE(h.Put(k, v)) << k;
     ASSERT_TRUE(Close());
   }
   std::vector<std::string> Temps() const {
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(dir))
-      if (e.path().filename() != "PROJECT.QXS")
-        names.push_back(e.path().filename().string());
+      if (e.path().filename() != "PROJECT.QXS") names.push_back(e.path().filename().string());
     return names;
   }
 
   static std::string Data(size_t n, char seed) {
     std::string s(n, '\0');
-    for (size_t i = 0; i < n; ++i)
-      s[i] = static_cast<char>(seed + i * 7 + i / 251);
+    for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + i * 7 + i / 251);
     return s;
   }
 

@@ -28,9 +28,7 @@ static bool WriteAll(const char* Path, const std::string& Data) {
   return std::rename(Tmp.c_str(), Path) == 0;
 }
 
-static bool LooksBinary(const std::string& S) {
-  return S.compare(0, 4, "TPF0") == 0 || IsResourceImage(S);
-}
+static bool LooksBinary(const std::string& S) { return S.compare(0, 4, "TPF0") == 0 || IsResourceImage(S); }
 
 int main(int argc, char** argv) {
   if (argc != 4) {

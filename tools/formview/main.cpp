@@ -17,8 +17,8 @@ QWidget* WidgetOf(TWinControl* Control);
 namespace {
 
 void Print(TControl* c, int depth) {
-  std::printf("%*s%s %s %d,%d,%d,%d\n", depth * 2, "", c->ClassName().c_str(), c->Name().c_str(), c->Left(),
-              c->Top(), c->Width(), c->Height());
+  std::printf("%*s%s %s %d,%d,%d,%d\n", depth * 2, "", c->ClassName().c_str(), c->Name().c_str(), c->Left(), c->Top(),
+              c->Width(), c->Height());
   if (auto w = dynamic_cast<TWinControl*>(c))
     for (int i = 0; i < w->ControlCount(); ++i) Print(w->Controls(i), depth + 1);
 }
@@ -28,15 +28,18 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   std::string input, png;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--png" && i + 1 < argc) png = argv[++i];
-    else if (!a.empty() && a[0] != '-' && input.empty()) input = a;
-    else return Usage();
+    if (a == "--png" && i + 1 < argc)
+      png = argv[++i];
+    else if (!a.empty() && a[0] != '-' && input.empty())
+      input = a;
+    else
+      return Usage();
   }
   if (input.empty()) return Usage();
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -75,8 +75,7 @@ void HostPrintf(TEngineContext*, const char* text) {
   std::fputc('\n', stdout);
 }
 
-void HostShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject,
-                   QXObject) {
+void HostShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject, QXObject) {
   std::fflush(stdout);
   std::fprintf(stderr, "%s\n", ErrorLine(code, message).c_str());
   gRuntimeError = true;
@@ -178,7 +177,7 @@ void SplitPrograms(const std::string& compiled, const std::string& firstName) {
   }
   std::string name = firstName;
   std::string text;
-  size_t sourceLine = 0;  // source line of the next compiled line
+  size_t sourceLine = 0; // source line of the next compiled line
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::string& l = lines[k];
     if (l.compare(0, 3, "9.:") == 0) {
@@ -201,7 +200,7 @@ void SplitPrograms(const std::string& compiled, const std::string& firstName) {
   gPrograms[name] = text;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2 || (std::strcmp(argv[1], "-e") == 0 && argc < 3)) {
@@ -243,15 +242,10 @@ int main(int argc, char** argv) {
           text = buf;
           break;
         }
-        case 'L':
-          text = *static_cast<const char*>(out) == 'T' ? "T" : "F";
-          break;
+        case 'L': text = *static_cast<const char*>(out) == 'T' ? "T" : "F"; break;
         case 'C':
-        case 'D':
-          text = static_cast<const char*>(out);
-          break;
-        default:
-          break;
+        case 'D': text = static_cast<const char*>(out); break;
+        default: break;
       }
     }
     std::printf("%c %s\n", letter, text.c_str());

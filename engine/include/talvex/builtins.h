@@ -38,10 +38,10 @@ namespace talvex {
 using TBuiltinHandler = void (*)(TEngineContext* ctx);
 
 struct TBuiltinEntry {
-  char name[11];          // upper case; names under 4 characters blank-padded to 4
+  char name[11]; // upper case; names under 4 characters blank-padded to 4
   TBuiltinHandler handler;
-  uint8_t argCount;       // most arguments fetched; 32 means variable
-  char resultLetter;      // 'V' none/any, 'C', 'N', 'L', 'D', 'P', 'X' decided by the handler
+  uint8_t argCount;  // most arguments fetched; 32 means variable
+  char resultLetter; // 'V' none/any, 'C', 'N', 'L', 'D', 'P', 'X' decided by the handler
 };
 
 constexpr int kBuiltinCount = 268;
@@ -49,9 +49,25 @@ constexpr uint8_t kVariableArgs = 32;
 
 // Table indices the compiler and executor use by number.
 enum BuiltinIndex : int {
-  kERROR = 0, kOPERATE = 1, kNONE = 2, kASSIGN = 3, kINTSAY = 4, kUSERFUN = 5, kINTGO = 6,
-  kINTGOIF = 7, kINTCASE = 8, kRETURN = 9, kUSERMACRO = 10, kASET = 11, kUSERDLL = 14,
-  kUSERMETHOD = 15, kARRAY = 16, kAREAD = 17, kMACRO = 18, kINTTRY = 223, kRAISEERR = 224,
+  kERROR = 0,
+  kOPERATE = 1,
+  kNONE = 2,
+  kASSIGN = 3,
+  kINTSAY = 4,
+  kUSERFUN = 5,
+  kINTGO = 6,
+  kINTGOIF = 7,
+  kINTCASE = 8,
+  kRETURN = 9,
+  kUSERMACRO = 10,
+  kASET = 11,
+  kUSERDLL = 14,
+  kUSERMETHOD = 15,
+  kARRAY = 16,
+  kAREAD = 17,
+  kMACRO = 18,
+  kINTTRY = 223,
+  kRAISEERR = 224,
 };
 
 // The table: kBuiltinCount entries followed by the end entry (blank result letter).
@@ -80,11 +96,9 @@ struct TBuiltinRegistrar {
 #define TALVEX_BUILTIN_CAT(a, b) TALVEX_BUILTIN_CAT2(a, b)
 // Registers `handler` for the table entry NAME (written as an identifier or a
 // string: TALVEX_BUILTIN(ALLTRIM, fn), TALVEX_BUILTIN_NAMED("&", fn)).
-#define TALVEX_BUILTIN(NAME, handler) \
-  TALVEX_BUILTIN_NAMED(#NAME, handler)
-#define TALVEX_BUILTIN_NAMED(name, handler)                                        \
-  static const ::talvex::TBuiltinRegistrar TALVEX_BUILTIN_CAT(talvexBuiltin_, __LINE__)( \
-      name, handler)
+#define TALVEX_BUILTIN(NAME, handler) TALVEX_BUILTIN_NAMED(#NAME, handler)
+#define TALVEX_BUILTIN_NAMED(name, handler) \
+  static const ::talvex::TBuiltinRegistrar TALVEX_BUILTIN_CAT(talvexBuiltin_, __LINE__)(name, handler)
 
 // ---- Arguments of the running handler ----
 
@@ -140,8 +154,7 @@ void SetResultObject(TEngineContext* ctx, void* object);
 
 // Raises run-time error `code` with its two detail texts (either may be nil).
 // Honours TRY handlers, ReportErrors and the abort state.
-TALVEX_API void RaiseError(TEngineContext* ctx, int code, const char* text1,
-                           const char* text2 = nullptr);
+TALVEX_API void RaiseError(TEngineContext* ctx, int code, const char* text1, const char* text2 = nullptr);
 // True while the instance is in the abort state.
 bool InAbortState(const TEngineContext* ctx);
 
@@ -158,4 +171,4 @@ bool EvalLogical(TEngineContext* ctx, std::string_view source);
 // decimals, trailing zero decimals dropped).
 std::string NumberText(const TEngineContext* ctx, double value);
 
-}  // namespace talvex
+} // namespace talvex

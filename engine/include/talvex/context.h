@@ -28,36 +28,30 @@ extern "C" {
 typedef QXObject (*QX_GetObject_t)(TEngineContext*, const char* form, const char* component);
 typedef QXObject (*QX_GetFormObject_t)(TEngineContext*, QXObject form, const char* component);
 typedef bool (*QX_HasProperty_t)(TEngineContext*, QXObject object, const char* property);
-typedef QXObject (*QX_NewForm_t)(TEngineContext*, const char* form, const char* store, int32_t show,
-                                 int32_t left, int32_t top, int32_t kind, const char* projectFile);
-typedef QXObject (*QX_NewObject_t)(TEngineContext*, const char* className, const char* component,
-                                   const char* form, const char* parent, int32_t visible,
-                                   int32_t left, int32_t top);
+typedef QXObject (*QX_NewForm_t)(TEngineContext*, const char* form, const char* store, int32_t show, int32_t left,
+                                 int32_t top, int32_t kind, const char* projectFile);
+typedef QXObject (*QX_NewObject_t)(TEngineContext*, const char* className, const char* component, const char* form,
+                                   const char* parent, int32_t visible, int32_t left, int32_t top);
 typedef int32_t (*QX_DelForm_t)(TEngineContext*, QXObject form);
 typedef bool (*QX_DelObject_t)(TEngineContext*, QXObject component);
-typedef void (*QX_WriteProperty_t)(TEngineContext*, QXObject object, const char* property,
-                                   const void* value);
-typedef void (*QX_WritePropertyN_t)(TEngineContext*, QXObject object, const char* property,
-                                    double value);
+typedef void (*QX_WriteProperty_t)(TEngineContext*, QXObject object, const char* property, const void* value);
+typedef void (*QX_WritePropertyN_t)(TEngineContext*, QXObject object, const char* property, double value);
 // Answers a pointer to the value data; the type letter is the byte before it.
 typedef const char* (*QX_ReadProperty_t)(TEngineContext*, QXObject object, const char* property);
-typedef void (*QX_ShowError_t)(TEngineContext*, int32_t code, const char* message,
-                               const char* caption, QXObject component, QXObject exception,
-                               QXObject component2);
-typedef void (*QX_Message_t)(TEngineContext*, int32_t code, const char* message,
-                             const char* caption, int32_t x, int32_t y);
+typedef void (*QX_ShowError_t)(TEngineContext*, int32_t code, const char* message, const char* caption,
+                               QXObject component, QXObject exception, QXObject component2);
+typedef void (*QX_Message_t)(TEngineContext*, int32_t code, const char* message, const char* caption, int32_t x,
+                             int32_t y);
 typedef void (*QX_AddCompileResult_t)(TEngineContext*, int32_t a, int32_t b, const char* text);
 typedef const char* (*QX_GetErrorText_t)(TEngineContext*, int32_t code);
 typedef void (*QX_Printf_t)(TEngineContext*, const char* text);
-typedef int32_t (*QX_Question_t)(TEngineContext*, int32_t code, const char* message,
-                                 const char* caption, int32_t x, int32_t y);
+typedef int32_t (*QX_Question_t)(TEngineContext*, int32_t code, const char* message, const char* caption, int32_t x,
+                                 int32_t y);
 typedef int32_t (*QX_InKey_t)(TEngineContext*, int32_t seconds);
-typedef const char* (*QX_GetProgram_t)(TEngineContext*, const char* form, const char* procedure,
-                                       int32_t mode);
+typedef const char* (*QX_GetProgram_t)(TEngineContext*, const char* form, const char* procedure, int32_t mode);
 typedef void (*QX_Phrase_t)(TEngineContext*, int32_t group);
 typedef void (*QX_Void_t)(TEngineContext*);
-typedef int32_t (*QX_Debug_t)(TEngineContext*, const char* form, const char* procedure,
-                              int32_t line);
+typedef int32_t (*QX_Debug_t)(TEngineContext*, const char* form, const char* procedure, int32_t line);
 typedef int32_t (*QX_GetArrayCount_t)(TEngineContext*, QXObject object);
 typedef bool (*QX_SetArea_t)(TEngineContext*, const char* form, int32_t area);
 typedef bool (*QX_SetTable_t)(TEngineContext*, const char* form, const char* alias);
@@ -66,57 +60,53 @@ typedef QXObject (*QX_GetTableArea_t)(TEngineContext*, const char* form, int32_t
 typedef const char* (*QX_FormText_t)(TEngineContext*, const char* form);
 typedef QXObject (*QX_FormObject_t)(TEngineContext*, const char* form);
 typedef int32_t (*QX_FormInt_t)(TEngineContext*, const char* form);
-typedef void (*QX_UseTable_t)(TEngineContext*, const char* table, const char* index,
-                              const char* database, const char* form);
+typedef void (*QX_UseTable_t)(TEngineContext*, const char* table, const char* index, const char* database,
+                              const char* form);
 typedef void (*QX_FormVoid_t)(TEngineContext*, const char* form);
 // Answers a tagged value: a type letter followed by the value.
-typedef const char* (*QX_GetDict_t)(TEngineContext*, const char* database, const char* table,
-                                    const char* field, const char* item);
+typedef const char* (*QX_GetDict_t)(TEngineContext*, const char* database, const char* table, const char* field,
+                                    const char* item);
 typedef void (*QX_TableInt_t)(TEngineContext*, QXObject table, int32_t value);
 typedef void (*QX_TableVoid_t)(TEngineContext*, QXObject table);
 typedef int32_t (*QX_TableQuery_t)(TEngineContext*, QXObject table);
 typedef bool (*QX_TableBool_t)(TEngineContext*, QXObject table);
 typedef bool (*QX_TableLock_t)(TEngineContext*, QXObject table, int32_t timeoutSeconds);
-typedef int32_t (*QX_GetField_t)(TEngineContext*, QXObject table, const char* field,
-                                 const void** data, char* type);
-typedef void (*QX_Replace_t)(TEngineContext*, QXObject table, const char* field,
-                             const void* value);
+typedef int32_t (*QX_GetField_t)(TEngineContext*, QXObject table, const char* field, const void** data, char* type);
+typedef void (*QX_Replace_t)(TEngineContext*, QXObject table, const char* field, const void* value);
 typedef char (*QX_GetFieldType_t)(TEngineContext*, QXObject table, const char* field);
 typedef void (*QX_TableText_t)(TEngineContext*, QXObject table, const char* text);
 typedef void (*QX_SetWhile_t)(TEngineContext*, QXObject table, const char* low, const char* high);
 typedef const char* (*QX_GetWhile_t)(TEngineContext*, QXObject table, int32_t which);
-typedef void (*QX_AppendFrom_t)(TEngineContext*, QXObject table, const char* text1,
-                                const char* text2, const char* text3);
-typedef void (*QX_Copy_t)(TEngineContext*, QXObject table, void* pointer, const char* text1,
-                          const char* text2);
-typedef void (*QX_CopyStructure_t)(TEngineContext*, QXObject table, const char* text1,
-                                   const char* text2);
+typedef void (*QX_AppendFrom_t)(TEngineContext*, QXObject table, const char* text1, const char* text2,
+                                const char* text3);
+typedef void (*QX_Copy_t)(TEngineContext*, QXObject table, void* pointer, const char* text1, const char* text2);
+typedef void (*QX_CopyStructure_t)(TEngineContext*, QXObject table, const char* text1, const char* text2);
 typedef void (*QX_CopySdf_t)(TEngineContext*, QXObject table, int32_t mode, const char* file);
 typedef int32_t (*QX_SetFilter_t)(TEngineContext*, QXObject table, const char* filter);
 typedef const char* (*QX_TableIntText_t)(TEngineContext*, QXObject table, int32_t number);
-typedef void (*QX_IndexOn_t)(TEngineContext*, QXObject table, const char* text1,
-                             const char* text2, int32_t flag1, int32_t flag2);
+typedef void (*QX_IndexOn_t)(TEngineContext*, QXObject table, const char* text1, const char* text2, int32_t flag1,
+                             int32_t flag2);
 typedef const char* (*QX_TableTextResult_t)(TEngineContext*, QXObject table);
-typedef void (*QX_Total_t)(TEngineContext*, QXObject table, int32_t number, const char* text1,
-                           const char* text2, const char* text3);
+typedef void (*QX_Total_t)(TEngineContext*, QXObject table, int32_t number, const char* text1, const char* text2,
+                           const char* text3);
 typedef int32_t (*QX_GetFieldLen_t)(TEngineContext*, QXObject table, const char* field);
 typedef void (*QX_Packs_t)(TEngineContext*, int32_t a, int32_t b);
 typedef void (*QX_SetLevel_t)(TEngineContext*, int32_t level);
-typedef const char* (*QX_CallMethod_t)(TEngineContext*, QXObject object, const char* method,
-                                       int32_t count, const char* types, void** arguments);
+typedef const char* (*QX_CallMethod_t)(TEngineContext*, QXObject object, const char* method, int32_t count,
+                                       const char* types, void** arguments);
 typedef const char* (*QX_GetObjectText_t)(TEngineContext*, intptr_t key);
 typedef void (*QX_SetObjectText_t)(TEngineContext*, intptr_t key, const char* text);
 typedef bool (*QX_BoolVoid_t)(TEngineContext*);
 typedef void (*QX_SetField_t)(TEngineContext*, QXObject table, const char* field);
 typedef bool (*QX_GetMethod_t)(TEngineContext*, QXObject object, const char* method);
-typedef void (*QX_Message2_t)(TEngineContext*, int32_t show, const char* message,
-                              const char* caption, int32_t x, int32_t y);
+typedef void (*QX_Message2_t)(TEngineContext*, int32_t show, const char* message, const char* caption, int32_t x,
+                              int32_t y);
 typedef bool (*QX_TableServer_t)(TEngineContext*, const char* name, int32_t byName);
 typedef void (*QX_PacksWin_t)(TEngineContext*, const char* database, const char* table);
 typedef void (*QX_SetCursor_t)(TEngineContext*, int32_t flag);
 typedef intptr_t (*QX_Handle_t)(TEngineContext*);
-typedef const char* (*QX_ToSeek_t)(TEngineContext*, QXObject table, const char* text1,
-                                   const char* text2, const char* resultField, int32_t ignored);
+typedef const char* (*QX_ToSeek_t)(TEngineContext*, QXObject table, const char* text1, const char* text2,
+                                   const char* resultField, int32_t ignored);
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);
 typedef void (*QX_ListDelete_t)(TEngineContext*, QXObject list, int32_t index, int32_t count);
 typedef int32_t (*QX_TextToInt_t)(TEngineContext*, const char* text);
@@ -125,8 +115,7 @@ typedef void (*QX_DBTimeOut_t)(TEngineContext*, int32_t value);
 typedef bool (*QX_AddAlias_t)(TEngineContext*, const char* alias, const char* path);
 typedef bool (*QX_DeleteAlias_t)(TEngineContext*, const char* alias);
 typedef bool (*QX_Stru_t)(TEngineContext*, const char* database, const char* file, int32_t flag);
-typedef bool (*QX_CopyFile_t)(TEngineContext*, const char* source, const char* target,
-                              int32_t mode, int32_t flag);
+typedef bool (*QX_CopyFile_t)(TEngineContext*, const char* source, const char* target, int32_t mode, int32_t flag);
 typedef bool (*QX_SetEvent_t)(TEngineContext*, int32_t index, const void* value, char type);
 typedef const char* (*QX_SetOp3_t)(TEngineContext*, const char* a, const char* b, const char* c);
 typedef const char* (*QX_SetOp2_t)(TEngineContext*, const char* a, const char* b);
@@ -149,8 +138,8 @@ typedef int32_t (*ENG_dbgetenv_t)(TEngineContext*);
 // Engine service slots. `code` is a text or a compiled token list, by `mode`
 // (a character: '&' macro text, 'A' token list, 'C' text, '$' quiet macro text).
 typedef void (*ENG_qxerrorfile_t)(TEngineContext*, const char* file);
-typedef void (*ENG_qxerror_t)(TEngineContext*, int32_t code, const char* text1, int32_t b,
-                              int32_t c, const char* text2);
+typedef void (*ENG_qxerror_t)(TEngineContext*, int32_t code, const char* text1, int32_t b, int32_t c,
+                              const char* text2);
 typedef void (*ENG_qxexpcmp_t)(TEngineContext*, const char* text, TTokenList* list);
 typedef int32_t (*ENG_qxexplen_t)(TEngineContext*, void* code, int32_t mode, uint8_t* isNumber);
 typedef char (*ENG_qxexplrun_t)(TEngineContext*, void* code, int32_t mode);
@@ -158,38 +147,32 @@ typedef double (*ENG_qxexpnrun_t)(TEngineContext*, void* code, int32_t mode);
 typedef const char* (*ENG_qxexpcrun_t)(TEngineContext*, void* code, int32_t mode);
 typedef TTokenList* (*ENG_qxnewarray_t)(int32_t ignored);
 typedef void (*ENG_qxfreearray_t)(int32_t ignored, TTokenList* list);
-typedef char (*ENG_qxexpr_t)(TEngineContext*, void* code, int32_t mode, void** out,
-                             const char* form, QXObject owner);
+typedef char (*ENG_qxexpr_t)(TEngineContext*, void* code, int32_t mode, void** out, const char* form, QXObject owner);
 typedef const char* (*ENG_qxintruns_t)(TEngineContext*, const char* command, const char* form);
 typedef void (*ENG_qxprgrun_t)(TEngineContext*, const char* a, const char* b);
 typedef void (*ENG_qxobjrun_t)(TEngineContext*, const char* file, const char* form);
-typedef const char* (*ENG_qxparse_t)(TEngineContext*, const char* text, const char* form,
-                                     int32_t kind);
+typedef const char* (*ENG_qxparse_t)(TEngineContext*, const char* text, const char* form, int32_t kind);
 typedef TTokenList* (*ENG_qxpcodecreate_t)(TEngineContext*, const char* text, const char* form);
 typedef void (*ENG_qxpcodefree_t)(TTokenList* list);
-typedef uint8_t (*ENG_qxintrun_t)(TEngineContext*, const char* procedure, const char* source,
-                                  const char* form, const char* command);
+typedef uint8_t (*ENG_qxintrun_t)(TEngineContext*, const char* procedure, const char* source, const char* form,
+                                  const char* command);
 typedef const char* (*ENG_qxintcompile_t)(TEngineContext*, const char* text, const char* form);
 typedef const char* (*ENG_qxintcompileall_t)(TEngineContext*, const char* text);
 typedef int32_t (*ENG_qxmeminit_t)(TEngineContext*);
 typedef void (*ENG_qxmemclear_t)(TEngineContext*, int32_t mark);
 typedef void (*ENG_qxsetvar_t)(TEngineContext*, char* name, const void* value, int32_t type);
 typedef void (*ENG_qxvoid_t)(TEngineContext*);
-typedef void (*ENG_qxerrcall_t)(TEngineContext*, int32_t code, const char* text1, int32_t b,
-                                int32_t c);
-typedef const char* (*ENG_qxtranspict_t)(TEngineContext*, const char* value, const char* picture,
-                                         int32_t flag);
-typedef const char* (*ENG_qxtransformat_t)(TEngineContext*, const char* value,
-                                           const char* format);
+typedef void (*ENG_qxerrcall_t)(TEngineContext*, int32_t code, const char* text1, int32_t b, int32_t c);
+typedef const char* (*ENG_qxtranspict_t)(TEngineContext*, const char* value, const char* picture, int32_t flag);
+typedef const char* (*ENG_qxtransformat_t)(TEngineContext*, const char* value, const char* format);
 typedef const char* (*ENG_qxintstack_t)(TEngineContext*);
 typedef void (*ENG_qxintdebug_t)(TEngineContext*, int32_t flags);
 typedef const char* (*ENG_qxintstatus_t)(TEngineContext*, char* name);
 typedef int32_t (*ENG_qxsysgetright_t)(TEngineContext*, const char* a, const char* b);
 typedef char* (*ENG_qxdatalock_t)(TEngineContext*, char* text, const char* key);
 typedef int32_t (*ENG_qxgetverno_t)(const void* record);
-typedef void (*ENG_qxeventrun_t)(TEngineContext*, const char* form, const char* procedure,
-                                 const char* types, void* v1, void* v2, void* v3, void* v4,
-                                 void* v5, void* v6);
+typedef void (*ENG_qxeventrun_t)(TEngineContext*, const char* form, const char* procedure, const char* types, void* v1,
+                                 void* v2, void* v3, void* v4, void* v5, void* v6);
 typedef void (*ENG_qxmessage_t)(TEngineContext*, int32_t code, const char* text);
 typedef void* (*MemAlloc_t)(int32_t ignored, int32_t size);
 typedef void (*MemFree_t)(int32_t ignored, void* block);
@@ -199,19 +182,18 @@ typedef bool (*QX_AccGroup_t)(TEngineContext*, const char* group, char level);
 typedef int32_t (*QX_GetRight_t)(TEngineContext*, const char* a, const char* b);
 typedef bool (*QX_Login_t)(TEngineContext*, const char* user, const char* password);
 typedef int32_t (*QX_Logout_t)(TEngineContext*);
-typedef bool (*QX_LoginDB_t)(TEngineContext*, const char* database, const char* user,
-                             const char* password);
+typedef bool (*QX_LoginDB_t)(TEngineContext*, const char* database, const char* user, const char* password);
 typedef bool (*QX_LogoutDB_t)(TEngineContext*, const char* database);
 typedef const char* (*QX_Whoami_t)(TEngineContext*, const char* resource);
 typedef const char* (*QX_TextVoid_t)(TEngineContext*);
 typedef const char* (*QX_TextOfText_t)(TEngineContext*, const char* text);
 typedef const int32_t* (*QX_UpdAlias_t)(TEngineContext*, const char* alias, const char* path);
 typedef const char* (*QX_GetPrint_t)(TEngineContext*, int32_t printer);
-typedef const char* (*QX_QxsCopy_t)(TEngineContext*, const char* source, const char* target,
-                                    const char* record, char kind);
+typedef const char* (*QX_QxsCopy_t)(TEngineContext*, const char* source, const char* target, const char* record,
+                                    char kind);
 typedef const char* (*QX_QxsList_t)(TEngineContext*, const char* store, char kind);
 
-}  // extern "C"
+} // extern "C"
 
 struct TEngineContext {
   // Header: written by the host.
@@ -225,7 +207,7 @@ struct TEngineContext {
   TVarStore* VarStore;
   void** ArgCells;
   char* ArgCellTypes;
-  uint8_t* ArgCellData;  // 2048 cells of kArgCellDataSize bytes
+  uint8_t* ArgCellData; // 2048 cells of kArgCellDataSize bytes
   TTokenList* ProcNames;
   TTokenList* ProcLists;
   TCallFrame* CallStack;
@@ -257,8 +239,8 @@ struct TEngineContext {
   uint8_t ReportErrors;
   uint8_t MainSearch;
   uint8_t engine222[2];
-  char* ArgTypes;     // argument i (1-based) is ArgTypes[i]
-  void** ArgValues;   // and ArgValues[i]
+  char* ArgTypes;   // argument i (1-based) is ArgTypes[i]
+  void** ArgValues; // and ArgValues[i]
   uint16_t ArgCount;
   uint8_t ResultType;
   uint8_t RestoreArgs;
@@ -267,7 +249,7 @@ struct TEngineContext {
   TTokenList* WorkList250;
   uint8_t engine254;
   char EngineText255[10];
-  int16_t RunningEntry;  // table index of the built-in being run
+  int16_t RunningEntry; // table index of the built-in being run
   uint8_t engine267;
   uint8_t engine268;
   uint16_t engine269;
@@ -463,9 +445,9 @@ struct TEngineContext {
   ENG_qxfreearray_t ENG_qxfreearray;
   ENG_qxexpr_t ENG_qxexpr;
   ENG_qxintruns_t ENG_qxintruns;
-  ENG_qxprgrun_t ENG_qxprgrun;  // host default only
+  ENG_qxprgrun_t ENG_qxprgrun; // host default only
   ENG_qxobjrun_t ENG_qxobjrun;
-  ENG_qxprgrun_t ENG_qxprgcompile;  // host default only
+  ENG_qxprgrun_t ENG_qxprgcompile; // host default only
   ENG_qxparse_t ENG_qxparse;
   ENG_qxpcodecreate_t ENG_qxpcodecreate;
   ENG_qxpcodefree_t ENG_qxpcodefree;
@@ -491,7 +473,7 @@ struct TEngineContext {
   ENG_qxgetverno_t ENG_qxgetverno;
   void* reserved1527;
   ENG_qxeventrun_t ENG_qxeventrun;
-  ENG_qxmessage_t ENG_qxmessage;  // host default only
+  ENG_qxmessage_t ENG_qxmessage; // host default only
   MemAlloc_t MemAlloc;
   MemFree_t MemFree;
 
@@ -525,9 +507,7 @@ constexpr int kArgCellDataSize = 16;
 constexpr int kArgCellCount = 2048;
 
 // The interface number stored at the start of a record, as ENG_qxgetverno reads it.
-inline int32_t TalvexInterfaceOf(const void* record) {
-  return *static_cast<const int16_t*>(record);
-}
+inline int32_t TalvexInterfaceOf(const void* record) { return *static_cast<const int16_t*>(record); }
 inline bool TalvexContextMatches(const TEngineContext* ctx) {
   return ctx != nullptr && ctx->InterfaceNo == kTalvexInterfaceNo;
 }

@@ -29,4 +29,4 @@ std::string DefaultDefinitionsText();
 // ends inside a quoted part.
 bool SplitWords(std::string_view line, std::vector<std::string>& words);
 
-}  // namespace talvex
+} // namespace talvex

@@ -19,8 +19,8 @@ struct TValueSlot {
   char type = 'U';
   void* value = nullptr;
   alignas(8) uint8_t data[16] = {};
-  char* text = nullptr;   // owned text storage
-  uint32_t capacity = 0;  // of `text`
+  char* text = nullptr;  // owned text storage
+  uint32_t capacity = 0; // of `text`
 };
 
 constexpr int kValueStackSize = 128;
@@ -51,7 +51,7 @@ struct TCallFrame {
   int32_t savedMark = 0;
   int32_t savedObjectBase = 0;
   TEngineContext* ctx = nullptr;
-  std::string tryText;        // 5-character statement indices, innermost last
+  std::string tryText; // 5-character statement indices, innermost last
   std::string procName;
   std::string formName;
   TCallFrame* next = nullptr;
@@ -63,7 +63,7 @@ struct TCallFrame {
   uint8_t eventCount = 0;
   TTokenList* statements = nullptr;
   uint8_t aborted = 0;
-  std::string caseText;       // one 'F'/'T' per open DO CASE level
+  std::string caseText; // one 'F'/'T' per open DO CASE level
 };
 
 namespace talvex {
@@ -71,17 +71,15 @@ namespace talvex {
 // Registers a handler that the engine core itself provides; a handler
 // registered through TALVEX_BUILTIN for the same entry takes precedence.
 bool RegisterBuiltinAt(std::string_view name, TBuiltinHandler handler, int priority);
-#define TALVEX_CORE_BUILTIN(NAME, handler)                                               \
-  static const bool TALVEX_BUILTIN_CAT(talvexCoreBuiltin_, __LINE__) =                 \
-      ::talvex::RegisterBuiltinAt(NAME, handler, 0)
+#define TALVEX_CORE_BUILTIN(NAME, handler) \
+  static const bool TALVEX_BUILTIN_CAT(talvexCoreBuiltin_, __LINE__) = ::talvex::RegisterBuiltinAt(NAME, handler, 0)
 
 inline TVarStore* Store(const TEngineContext* ctx) { return ctx->VarStore; }
 inline TCallFrame* CurrentFrame(const TEngineContext* ctx) { return ctx->CallStack; }
 
 // Stores a value into value-stack slot `slot` (letters as SetResult; 'a' and
 // 'p' read the pointer at `data`). Slot 0 is never written.
-TALVEX_API void StackStore(TEngineContext* ctx, const void* data, char letter, int slot,
-                           uint32_t length = 0);
+TALVEX_API void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, uint32_t length = 0);
 // Empties the slots from `slot` up (see the clearing rule); top follows.
 void StackClear(TEngineContext* ctx, int slot);
 inline int StackTop(const TEngineContext* ctx) { return ctx->VarStore->top; }
@@ -95,12 +93,11 @@ const void* PlaceValue(TEngineContext* ctx, int32_t place);
 void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out);
 
 // Variables: number k (1-based index into the store), created or set.
-TALVEX_API void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name,
-                            const void* data, char letter);
+TALVEX_API void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter);
 int32_t VariableCount(const TEngineContext* ctx);
 // The variable named `name` searched from the last one down; 0 when none.
 int32_t FindVariable(const TEngineContext* ctx, std::string_view name);
 // Sets (or creates at the end) the variable `name`.
 int32_t AssignVariable(TEngineContext* ctx, std::string_view name, const void* data, char letter);
 
-}  // namespace talvex
+} // namespace talvex

@@ -75,10 +75,10 @@ class TTokenList {
     }
     SetNumberSlow(index, value);
   }
-  void SetDate(uint32_t index, const char* date);  // 8 characters (blanks for nil)
-  void SetLogical(uint32_t index, char value);     // 'T'/'Y' true, else 'F'
+  void SetDate(uint32_t index, const char* date); // 8 characters (blanks for nil)
+  void SetLogical(uint32_t index, char value);    // 'T'/'Y' true, else 'F'
   void SetInteger(uint32_t index, int32_t value);
-  void SetPointer(uint32_t index, void* pointer, char letter);  // 'P' or 'a'
+  void SetPointer(uint32_t index, void* pointer, char letter); // 'P' or 'a'
   // Dispatches by letter: 'C' text, 'N' double*, 'D' date text, 'L' byte*,
   // 'I' int32*, 'P'/'a' pointer, 'A' gets or creates a nested list, others 'U'.
   void SetValue(uint32_t index, char letter, const void* data);
@@ -105,14 +105,14 @@ class TTokenList {
     if (types_[index] == 'L' || types_[index] == 'I' || types_[index] == 'N') return &cells_[index];
     return reinterpret_cast<void*>(cells_[index]);
   }
-  TTokenList* GetNested(uint32_t index) const {  // 'A' or 'a' list, else nil
+  TTokenList* GetNested(uint32_t index) const { // 'A' or 'a' list, else nil
     if (index >= count_ || (types_[index] != 'A' && types_[index] != 'a')) return nullptr;
     return reinterpret_cast<TTokenList*>(cells_[index]);
   }
-  char GetType(uint32_t index) const;            // 'b'..'z' answered upper-case
+  char GetType(uint32_t index) const; // 'b'..'z' answered upper-case
   char RawType(uint32_t index) const { return index < count_ ? types_[index] : 'U'; }
   TTokenList* GetOrCreateList(uint32_t index);
-  uint32_t CountOf(uint32_t index) const;  // kOwnCount asks for this list's count
+  uint32_t CountOf(uint32_t index) const; // kOwnCount asks for this list's count
   const char* TextInNested(uint32_t index, uint32_t k) const;
 
   // First index from `from` whose 'C' or 'P' cell equals (exact) or begins with

@@ -13,7 +13,7 @@ namespace qxfw {
 // Section names, each with the raw lines of its section, in file order.
 // IndexOf starts at the index of its last success and wraps around once.
 class TSectionList {
-public:
+ public:
   struct Section {
     std::string name;
     std::vector<std::string> lines;
@@ -29,22 +29,20 @@ public:
   int SearchStart() const { return searchStart_; }
   void ResetSearch() { searchStart_ = 0; }
 
-private:
+ private:
   std::vector<Section> items_;
   int searchStart_ = 0;
 };
 
 class TNewIniFile {
-public:
+ public:
   explicit TNewIniFile(const std::string& fileName);
   virtual ~TNewIniFile();
   TNewIniFile(const TNewIniFile&) = delete;
   TNewIniFile& operator=(const TNewIniFile&) = delete;
 
-  virtual std::string ReadString(const std::string& section, const std::string& name,
-                                 const std::string& def);
-  virtual void WriteString(const std::string& section, const std::string& name,
-                           const std::string& value);
+  virtual std::string ReadString(const std::string& section, const std::string& name, const std::string& def);
+  virtual void WriteString(const std::string& section, const std::string& name, const std::string& value);
   virtual int32_t ReadInteger(const std::string& section, const std::string& name, int32_t def);
   virtual void WriteInteger(const std::string& section, const std::string& name, int32_t value);
   virtual bool ReadBool(const std::string& section, const std::string& name, bool def);
@@ -75,11 +73,10 @@ public:
   bool Modified() const { return modified_; }
   const TSectionList& Sections() const { return sections_; }
 
-private:
+ private:
   // Index of the key line in its section (-1 when absent); *lines is the
   // section's line list, or null when the section is absent and not created.
-  int FindKey(const std::string& section, const std::string& name, bool create,
-              std::vector<std::string>** lines);
+  int FindKey(const std::string& section, const std::string& name, bool create, std::vector<std::string>** lines);
 
   std::string fileName_;
   bool modified_ = false;
@@ -89,7 +86,7 @@ private:
 
 // The name under which the database workshop keeps its table structure files.
 class TBiggerIniFile : public TNewIniFile {
-public:
+ public:
   using TNewIniFile::TNewIniFile;
 };
 
@@ -97,4 +94,4 @@ public:
 // surrounding blanks before the number only); def for anything else.
 int32_t IniStrToIntDef(const std::string& text, int32_t def);
 
-}  // namespace qxfw
+} // namespace qxfw

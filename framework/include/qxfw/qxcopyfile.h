@@ -17,7 +17,7 @@ constexpr uint32_t kCompressedFileMagic = 0x1FF34C49;
 
 // What the progress window shows; the user interface supplies the window.
 class TCopyProgress {
-public:
+ public:
   virtual ~TCopyProgress() = default;
   virtual void SetOperation(const std::string& text) {}
   virtual void SetFileRange(int64_t max) {}
@@ -45,4 +45,4 @@ void SetCopyProjectFolderProc(std::function<std::string()> proc);
 // leaves an existing target as it was.
 bool CopyFiles(const std::string& source, const std::string& target, int mode, bool showProgress);
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -34,7 +34,7 @@ class TCopyFileForm : public TForm {
 
 // The window as CopyFiles drives it; shown while it lives.
 class TCopyFileWindow : public TCopyProgress {
-public:
+ public:
   TCopyFileWindow();
   ~TCopyFileWindow() override;
   TCopyFileForm* Form() const { return form_; }
@@ -48,9 +48,9 @@ public:
   void ProcessMessages() override;
   bool Cancelled() const override;
 
-private:
+ private:
   TCopyFileForm* form_;
   int64_t fileMax_ = 0;
 };
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -13,8 +13,7 @@ namespace qxfw {
 // Date-times are days since 1899-12-30 with the time as the fraction.
 using TDateTime = double;
 
-TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                         int msec = 0);
+TDateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int msec = 0);
 
 std::string DateToStamp(TDateTime dt);
 std::string DateTimeToStamp(TDateTime dt);
@@ -37,4 +36,4 @@ class TExList : public TList {
   void Sort();
 };
 
-}  // namespace qxfw
+} // namespace qxfw

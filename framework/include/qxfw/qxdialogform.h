@@ -103,4 +103,4 @@ TDialogAnswer PresentDialogForm(const TDialogRequest& Request);
 using TWatchWindowFactory = TForm* (*)(TComponent* Owner);
 void RegisterWatchWindow(TWatchWindowFactory Factory);
 
-}  // namespace qxfw
+} // namespace qxfw

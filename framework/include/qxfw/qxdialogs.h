@@ -13,8 +13,16 @@ class TComponent;
 namespace qxfw {
 
 // Modal results, numbered as the class library numbers them.
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4,
-                          mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum TModalResult : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7
+};
 // The Quit button of the error dialogs.
 constexpr int mrQuit = mrAbort;
 
@@ -27,7 +35,7 @@ enum TDialogButton : int { dbOk, dbCancel, dbYes, dbNo, dbIgnore, dbWatch, dbQui
 struct TDialogRequest {
   int mode = dmMessage;
   int iconKind = ikNone;
-  std::string title;  // already defaulted
+  std::string title; // already defaulted
   std::string text;
   std::vector<TDialogButton> buttons;
   bool offerShowAgain = false;
@@ -39,7 +47,7 @@ struct TDialogRequest {
 struct TDialogAnswer {
   int modalResult = mrCancel;
   bool showAgainTicked = false;
-  std::string text;  // the typed text of a password dialog
+  std::string text; // the typed text of a password dialog
 };
 
 using TDialogPresenter = std::function<TDialogAnswer(const TDialogRequest&)>;
@@ -58,14 +66,11 @@ void ShowWarning(const std::string& text);
 void ShowError(const std::string& text);
 void ShowMessageKind(const std::string& title, const std::string& text, int kind);
 void ShowMessageAt(const std::string& title, const std::string& text, int kind, int top, int left);
-bool ShowMessageEx(const std::string& title, const std::string& text, int kind, bool showAgain,
-                   int top, int left);
+bool ShowMessageEx(const std::string& title, const std::string& text, int kind, bool showAgain, int top, int left);
 bool ShowConfirm(const std::string& title, const std::string& text, int kind);
 bool ShowConfirmAt(const std::string& title, const std::string& text, int kind, int top, int left);
-bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, bool& showAgain,
-                   int top, int left);
-int ShowConfirmCancel(const std::string& title, const std::string& text, int kind, bool& showAgain,
-                      int top, int left);
+bool ShowConfirmEx(const std::string& title, const std::string& text, int kind, bool& showAgain, int top, int left);
+int ShowConfirmCancel(const std::string& title, const std::string& text, int kind, bool& showAgain, int top, int left);
 // An exception of the data access layer, under the default error title.
 void ShowDataSetError(const std::string& message);
 // The engine's error: code, the engine's text of the code (section 182)
@@ -75,14 +80,14 @@ bool ShowEngineError(const std::string& title, const std::string& text, int code
 bool ShowEngineErrorEx(const std::string& title, const std::string& text, int code, bool& showAgain);
 // A kernel exception of the language host: code, "Name(Class)" of the
 // component, message and details; Ignore, Watch and Quit.
-bool ShowKernelException(const std::string& title, const TComponent* component, int code,
-                         const std::string& message, const std::string& details);
-bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code,
-                           const std::string& message, const std::string& details, bool& showAgain);
+bool ShowKernelException(const std::string& title, const TComponent* component, int code, const std::string& message,
+                         const std::string& details);
+bool ShowKernelExceptionEx(const std::string& title, const TComponent* component, int code, const std::string& message,
+                           const std::string& details, bool& showAgain);
 // Called when Quit is pressed; the user interface posts the close request.
 void SetQuitRequestProc(std::function<void()> proc);
 
 // The design password dialog: true with the typed text, false when cancelled.
 bool AskPassword(std::string& text);
 
-}  // namespace qxfw
+} // namespace qxfw

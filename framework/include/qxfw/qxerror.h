@@ -8,4 +8,4 @@ namespace qxfw {
 // The message system's exception class.
 QX_EXCEPTION(EQXError, Exception);
 
-}  // namespace qxfw
+} // namespace qxfw

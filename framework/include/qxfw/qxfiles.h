@@ -18,10 +18,10 @@ std::string ResolvePathCase(const std::string& path);
 // Folder part with its trailing separator ("" when none) and name part.
 std::string ExtractFilePath(const std::string& path);
 std::string ExtractFileName(const std::string& path);
-std::string ExtractFileExt(const std::string& path);  // with the dot; "" when none
+std::string ExtractFileExt(const std::string& path); // with the dot; "" when none
 
-bool FileExists(const std::string& path);       // a regular file
-bool DirectoryExists(const std::string& path);  // a folder; one trailing separator ignored
+bool FileExists(const std::string& path);      // a regular file
+bool DirectoryExists(const std::string& path); // a folder; one trailing separator ignored
 
 // Whole file into data; raises EInOutError when it cannot be read.
 void ReadWholeFile(const std::string& path, std::string& data);
@@ -31,4 +31,4 @@ void ReadWholeFile(const std::string& path, std::string& data);
 // untouched on any failure.
 void WriteFileReplacing(const std::string& path, const std::string& data);
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -12,8 +12,8 @@ namespace qxfw {
 
 class TNewRootForm;
 
-using TFormSaveProc = void (*)(TNewRootForm* form, const std::string& componentName, char kind,
-                               char targetKind, const std::string& templateName, TStream* section);
+using TFormSaveProc = void (*)(TNewRootForm* form, const std::string& componentName, char kind, char targetKind,
+                               const std::string& templateName, TStream* section);
 using TFormLoadProc = void (*)(const std::string& formName, char kind, TStream* section,
                                const std::string& templateName, char templateKind);
 
@@ -66,9 +66,9 @@ int InstallStoredFormProvider();
 struct TFormRecordSave {
   TNewRootForm* form = nullptr;
   std::string componentName;
-  std::string storeName;  // the form's StoreName
-  char kind = 0;          // the record kind to write under
-  TStringList* sectionTags = nullptr;  // the form's SectionTags: read, then rewritten
+  std::string storeName;              // the form's StoreName
+  char kind = 0;                      // the record kind to write under
+  TStringList* sectionTags = nullptr; // the form's SectionTags: read, then rewritten
   // Reads the form's previous record (for sections of tags not registered now).
   bool (*readOldRecord)(const std::string& name, char kind, TStream* record) = nullptr;
 };
@@ -76,4 +76,4 @@ struct TFormRecordSave {
 // Builds the record into stream, which holds the component image on entry.
 void BuildFormRecord(const TFormRecordSave& save, TStream* stream);
 
-}  // namespace qxfw
+} // namespace qxfw

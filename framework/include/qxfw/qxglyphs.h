@@ -2,7 +2,7 @@
 // database cylinder, drawn on the button's glyph bitmap.
 #pragma once
 
-#include "graphics.h"  // platform/ui
+#include "graphics.h" // platform/ui
 
 class TSpeedButton;
 
@@ -19,4 +19,4 @@ void PrepareButtonGlyph(TSpeedButton* button);
 void DrawWindowsGlyph(TSpeedButton* button);
 void DrawDatabaseGlyph(TSpeedButton* button);
 
-}  // namespace qxfw
+} // namespace qxfw

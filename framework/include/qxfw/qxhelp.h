@@ -17,4 +17,4 @@ std::string EnvironmentHelpFileName();
 // Answers the application's answer.
 bool ShowHelpKeyword(const std::string& Keyword);
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "forms.h"  // platform/ui
+#include "forms.h" // platform/ui
 
 class TCustomLabel;
 class TButton;
@@ -60,4 +60,4 @@ void FitBitBtnToCaption(TButton* button);
 // Fits each button, then gives all of them the largest width and height.
 void SameSizeButtons(TControls buttons);
 
-}  // namespace qxfw
+} // namespace qxfw

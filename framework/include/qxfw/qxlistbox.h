@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "stdctrls.h"  // platform/ui
+#include "stdctrls.h" // platform/ui
 
 namespace qxfw {
 
@@ -43,4 +43,4 @@ class TQXListBox1 : public TQXListBox {
   using TQXListBox::TQXListBox;
 };
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -37,14 +37,14 @@ struct TMessageSectionRegistrar {
 
 // The texts of one section: tags in row order with their texts and ids.
 class TQXMsgStrings {
-public:
+ public:
   TQXMsgStrings(int index, std::string name) : sectionIndex_(index), sectionName_(std::move(name)) {}
   int Count() const { return int(tags_.size()); }
   const std::string& Tag(int i) const { return tags_[size_t(i)]; }
   const std::string& Text(int i) const { return texts_[size_t(i)]; }
   std::string& Text(int i) { return texts_[size_t(i)]; }
   int Id(int i) const { return ids_[size_t(i)]; }
-  int IndexOfTag(const std::string& tag) const;  // ignoring case; -1 when absent
+  int IndexOfTag(const std::string& tag) const; // ignoring case; -1 when absent
   int IndexOfId(int id) const;
   int SectionIndex() const { return sectionIndex_; }
   const std::string& SectionName() const { return sectionName_; }
@@ -52,7 +52,7 @@ public:
   void AddRow(int id, const std::string& tag, const std::string& text);
   void Clear();
 
-private:
+ private:
   int sectionIndex_;
   std::string sectionName_;
   std::vector<std::string> tags_, texts_;
@@ -65,11 +65,11 @@ constexpr const char* kStartUpLanguage = "Chinese Big5";
 constexpr const char* kStoredLanguage = "Chinese BIG5";
 
 class TQXMessageManager {
-public:
+ public:
   TQXMessageManager();
   virtual ~TQXMessageManager();
 
-  int SourceKind = 0;  // 0 defaults, 1 INI file, 2 a language of the system store
+  int SourceKind = 0; // 0 defaults, 1 INI file, 2 a language of the system store
   std::string SourceName;
   int LanguageNumber = -1;
   std::string IniFile;
@@ -86,7 +86,7 @@ public:
   std::vector<std::string> SectionNames() const;
   void ReleaseSection(int index);
 
-private:
+ private:
   void LoadSection(TQXMsgStrings& s, int index, TMessageRowsProc rows);
   struct Entry {
     std::string name;
@@ -159,4 +159,4 @@ std::string LanguageRecordName(int language, int section);
 // releases the section; a start-up procedure.
 void LoadMessageManagerTexts();
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "forms.h"  // platform/ui
+#include "forms.h" // platform/ui
 #include "qxfw/qxformkinds.h"
 
 namespace qxfw {
@@ -46,14 +46,13 @@ class TNewRootForm : public TForm {
 
   // The form's own name is read only: it follows StoreName.
   void SetName(const std::string& NewName) override;
-  void ValidateRename(TComponent* AComponent, const std::string& CurName,
-                      const std::string& NewName) override;
+  void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) override;
 
   TNotifyEvent OnCreate;
 
  private:
-  friend TNewRootForm* OpenDesignedForm(const std::string&, char, bool, const std::string&, bool, bool, int,
-                                        int, bool, const std::string&);
+  friend TNewRootForm* OpenDesignedForm(const std::string&, char, bool, const std::string&, bool, bool, int, int, bool,
+                                        const std::string&);
   static TNewRootForm* MakeStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
                                   const std::string& Parameter, bool ReadImage);
   // Reads the form's image (and sections) from the store while an open runs.
@@ -75,9 +74,9 @@ class TNewRootForm : public TForm {
 TNewRootForm* OpenDesignedForm(const std::string& Name, char Kind, bool Design, const std::string& TemplateName,
                                bool AsMainForm, bool Show, int Left, int Top, bool FromTemplate,
                                const std::string& Parameter);
-inline TNewRootForm* NewDesignedForm(const std::string& Name, char Kind, bool Design,
-                                     const std::string& TemplateName, bool AsMainForm, bool Show, int Left,
-                                     int Top, bool FromTemplate, const std::string& Parameter) {
+inline TNewRootForm* NewDesignedForm(const std::string& Name, char Kind, bool Design, const std::string& TemplateName,
+                                     bool AsMainForm, bool Show, int Left, int Top, bool FromTemplate,
+                                     const std::string& Parameter) {
   return OpenDesignedForm(Name, Kind, Design, TemplateName, AsMainForm, Show, Left, Top, FromTemplate, Parameter);
 }
 void DeleteDesignedForm(const std::string& Name, char Kind, bool FreeForm);
@@ -102,4 +101,4 @@ bool DesignedFormSaveKey(TComponent* Form, std::string& Name, char& Kind, TStrea
 // Writes a designed form's record to the current store file.
 bool SaveDesignedForm(TNewRootForm* Form);
 
-}  // namespace qxfw
+} // namespace qxfw

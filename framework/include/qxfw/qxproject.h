@@ -45,4 +45,4 @@ void ReloadFormMultiUserSettings(const std::string& file = "");
 // Frees the manager; afterwards every query answers true (finalisation).
 void FinalizeFormMultiUser();
 
-}  // namespace qxfw
+} // namespace qxfw

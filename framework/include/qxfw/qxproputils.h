@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "design/propedit.h"  // platform/design
+#include "design/propedit.h" // platform/design
 
 namespace qxfw {
 
@@ -18,4 +18,4 @@ std::string GetEditorPropName(const TPropertyEditor* editor);
 // ("TButton::StdCtrls.Font.Name").
 std::string GetPropertyPath(const TPropertyEditor* node, bool withClass);
 
-}  // namespace qxfw
+} // namespace qxfw

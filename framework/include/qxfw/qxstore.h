@@ -12,8 +12,16 @@ namespace qxfw {
 
 // Store record kind letters.
 enum : char {
-  rkForm = 'V', rkReport = 'R', rkFormTemplate = 'T', rkReportTemplate = 'P', rkGlobalForm = 'G',
-  rkKitForm = 'F', rkSettings = 'S', rkMessageSource = 'M', rkMessageTexts = 'N', rkNone = 'U'
+  rkForm = 'V',
+  rkReport = 'R',
+  rkFormTemplate = 'T',
+  rkReportTemplate = 'P',
+  rkGlobalForm = 'G',
+  rkKitForm = 'F',
+  rkSettings = 'S',
+  rkMessageSource = 'M',
+  rkMessageTexts = 'N',
+  rkNone = 'U'
 };
 constexpr int kMaxStoreNameLength = 23;
 
@@ -22,7 +30,7 @@ constexpr int kMaxStoreNameLength = 23;
 // or wrong library is reported once per run and counts as missing.
 bool LoadSupportLibrary();
 void FreeSupportLibrary();
-void SetSupportLibraryPath(const std::string& path);  // empty: beside the program
+void SetSupportLibraryPath(const std::string& path); // empty: beside the program
 // Allows the load failure to be reported again (tests).
 void ResetSupportLibraryReport();
 
@@ -37,8 +45,7 @@ int LibUpdateRecordByKey(const char* key, const void* data, int length);
 int LibReadRecordByKey(const char* key, void* buffer, int* length);
 int LibDeleteRecordByKey(const char* key);
 void* LibHookImportedFunction(void* module, const char* library, const char* function, void* newAddress);
-void* LibUnHookImportedFunction(void* module, const char* library, const char* unused, void* hooked,
-                                void* restore);
+void* LibUnHookImportedFunction(void* module, const char* library, const char* unused, void* hooked, void* restore);
 int LibGetCodeSectionSize(void* module, intptr_t pair[2]);
 // Base address of the module that holds the address; 0 when none.
 uintptr_t GetAllocationBase(const void* address);
@@ -58,7 +65,7 @@ class TBasicFormNode : public TObject {
   // Writes the component into the stream as a descendant of ancestor.
   void WriteComponent(TComponent* instance, TComponent* ancestor);
 
-private:
+ private:
   TMemoryStream* FOwnStream;
 };
 
@@ -78,7 +85,7 @@ class TSysIO : public TObject {
   bool Pack();
   const std::string& FileName() const { return FFileName; }
 
-private:
+ private:
   std::string FFileName;
 };
 
@@ -117,4 +124,4 @@ TStoreHooks& StoreHooks();
 std::string& StoreFolder();
 std::string& StoreFileName();
 
-}  // namespace qxfw
+} // namespace qxfw

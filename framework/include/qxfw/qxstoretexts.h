@@ -10,4 +10,4 @@ std::string StorageMessageText(int id);
 // Start-up procedure: copies the texts in the chosen language.
 void LoadStorageMessageTexts();
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -37,9 +37,9 @@ struct TStreamFont {
   int32_t Color = 0;
   int32_t Height = -12;
   std::string Name = "MS Sans Serif";
-  int32_t Pitch = 0;  // 0 default, 1 variable, 2 fixed
+  int32_t Pitch = 0; // 0 default, 1 variable, 2 fixed
   int32_t Size = 9;
-  uint8_t Style = 0;  // bit 0 bold, 1 italic, 2 underline, 3 strike-out
+  uint8_t Style = 0; // bit 0 bold, 1 italic, 2 underline, 3 strike-out
   bool operator==(const TStreamFont&) const = default;
 };
 int StreamWriteFont(TStream* stream, const TStreamFont& font);
@@ -56,10 +56,10 @@ class TBufferStream : public TStream {
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, int Origin) override;
 
-private:
+ private:
   char* FBuffer;
   int32_t FSize;
   int32_t FPosition = 0;
 };
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -46,4 +46,4 @@ class TNewStringGrid : public TStringGrid {
   bool FInSetBounds = false;
 };
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -20,7 +20,7 @@ class TNewStringList : public TStringList {
   std::string GetTrimmedName(int Index) const;
   int CurrentPosition() const { return FCurrent; }
 
-private:
+ private:
   mutable int FCurrent = -1;
 };
 
@@ -31,7 +31,7 @@ void SetLineValue(TStrings* list, int index, const std::string& value);
 std::string JoinNonEmptyLines(const TStrings* list, const std::string& separator);
 void SortStrings(TStrings* list);
 
-}  // namespace qxfw
+} // namespace qxfw
 
 namespace qxfw {
 
@@ -44,4 +44,4 @@ bool ComponentNameUsed(const TComponent* component, const std::string& name);
 // component under the owner uses; an unused base name stays as it is.
 std::string UniqueNameInOwner(const TComponent* owner, const std::string& baseName, int start);
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -39,4 +39,4 @@ std::string GetComputerName();
 // True when the folder lies on a network file system.
 bool IsNetworkFolder(const std::string& folder);
 
-}  // namespace qxfw
+} // namespace qxfw

@@ -38,33 +38,33 @@ class TGadget : public TComponent {
 class TOtherGadget : public TComponent {
   QX_CLASS(TOtherGadget, TComponent)
   explicit TOtherGadget(TComponent* AOwner) : TComponent(AOwner) {}
-  std::string FCaption;       // same name and type as TGadget's
-  int32_t FLeft = 0;          // same name, other type
+  std::string FCaption; // same name and type as TGadget's
+  int32_t FLeft = 0;    // same name, other type
 };
 
-}  // namespace
+} // namespace
 
 QX_BEGIN_CLASS(TLook, "LookUnit")
-  b.Property("Name", &TLook::FName);
-  b.Property("Size", &TLook::FSize);
-  b.Property("Marks", &TLook::FMarks);
+b.Property("Name", &TLook::FName);
+b.Property("Size", &TLook::FSize);
+b.Property("Marks", &TLook::FMarks);
 QX_END_CLASS(TLook)
 
 QX_BEGIN_CLASS(TGadget, "GadgetUnit")
-  b.Property("Left", &TGadget::FLeft);
-  b.Property("Ratio", &TGadget::FRatio);
-  b.Property("Scale", &TGadget::FScale);
-  b.Property("Caption", &TGadget::FCaption);
-  b.Property("Key", &TGadget::FKey);
-  b.Property("Shade", &TGadget::FShade);
-  b.Property("Look", &TGadget::Look);
-  b.Property("Buddy", &TGadget::FBuddy);
-  b.Property("Count", &TGadget::ReadOnlyCount);
+b.Property("Left", &TGadget::FLeft);
+b.Property("Ratio", &TGadget::FRatio);
+b.Property("Scale", &TGadget::FScale);
+b.Property("Caption", &TGadget::FCaption);
+b.Property("Key", &TGadget::FKey);
+b.Property("Shade", &TGadget::FShade);
+b.Property("Look", &TGadget::Look);
+b.Property("Buddy", &TGadget::FBuddy);
+b.Property("Count", &TGadget::ReadOnlyCount);
 QX_END_CLASS(TGadget)
 
 QX_BEGIN_CLASS(TOtherGadget, "GadgetUnit")
-  b.Property("Caption", &TOtherGadget::FCaption);
-  b.Property("Left", &TOtherGadget::FLeft);
+b.Property("Caption", &TOtherGadget::FCaption);
+b.Property("Left", &TOtherGadget::FLeft);
 QX_END_CLASS(TOtherGadget)
 
 namespace {
@@ -73,8 +73,8 @@ using TEditors = std::map<std::string, TPropertyEditorPtr>;
 
 TEditors EditorsOf(const std::vector<TPersistent*>& Components, const TPropertyEditor* Parent = nullptr) {
   TEditors Out;
-  GetComponentProperties(Components, tkProperties, [&](TPropertyEditorPtr E) { Out[E->GetName()] = std::move(E); },
-                         Parent);
+  GetComponentProperties(
+      Components, tkProperties, [&](TPropertyEditorPtr E) { Out[E->GetName()] = std::move(E); }, Parent);
   return Out;
 }
 
@@ -152,14 +152,14 @@ TEST_F(PropertyEditors, BadTextChangesNothing) {
   A->FLeft = 5;
   A->FShade = shMedium;
   TEditors E = EditorsOf({A});
-  EXPECT_THROW(E["Left"]->SetValue("40000"), EPropertyError);  // beyond a 16-bit integer
+  EXPECT_THROW(E["Left"]->SetValue("40000"), EPropertyError); // beyond a 16-bit integer
   EXPECT_THROW(E["Left"]->SetValue("12x"), EConvertError);
   EXPECT_THROW(E["Shade"]->SetValue("shPurple"), EPropertyError);
   EXPECT_THROW(E["Ratio"]->SetValue("half"), EConvertError);
   EXPECT_THROW(E["Key"]->SetValue("ab"), EPropertyError);
   EXPECT_THROW(E["Buddy"]->SetValue("NoSuchGadget"), EPropertyError);
-  EXPECT_THROW(E["Buddy"]->SetValue("Form1"), EPropertyError);  // the root is no TGadget
-  EXPECT_THROW(E["Count"]->SetValue("8"), EPropertyError);  // read-only
+  EXPECT_THROW(E["Buddy"]->SetValue("Form1"), EPropertyError); // the root is no TGadget
+  EXPECT_THROW(E["Count"]->SetValue("8"), EPropertyError);     // read-only
   EXPECT_EQ(A->FLeft, 5);
   EXPECT_EQ(A->FShade, shMedium);
   EXPECT_DOUBLE_EQ(A->FRatio, 0.5);
@@ -226,7 +226,7 @@ TEST_F(PropertyEditors, SeveralComponents) {
   TOtherGadget Other(&Root);
   TEditors Mixed = EditorsOf({A, &Other});
   EXPECT_TRUE(Mixed.count("Caption"));
-  EXPECT_FALSE(Mixed.count("Left"));  // Smallint against Integer
+  EXPECT_FALSE(Mixed.count("Left")); // Smallint against Integer
   EXPECT_FALSE(Mixed.count("Shade"));
 }
 
@@ -236,7 +236,7 @@ TEST_F(PropertyEditors, ValueLists) {
   E["Shade"]->GetValues([&](const std::string& S) { Shades.push_back(S); });
   E["Buddy"]->GetValues([&](const std::string& S) { Buddies.push_back(S); });
   EXPECT_EQ(Shades, (std::vector<std::string>{"shLight", "shMedium", "shDark"}));
-  EXPECT_EQ(Buddies, (std::vector<std::string>{"GadgetA", "GadgetB"}));  // the root is no TGadget
+  EXPECT_EQ(Buddies, (std::vector<std::string>{"GadgetA", "GadgetB"})); // the root is no TGadget
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ using namespace qx::fileio;
 namespace {
 
 class FileIo : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("qxfileio_" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -97,13 +97,11 @@ TEST_F(FileIo, ShortReadIsReportedAndCountsOperations) {
   EXPECT_EQ(Operations(), 3);
   InjectFault(1, Fault::Fail);
   EXPECT_FALSE(Close(f));
-  EXPECT_FALSE(f.IsOpen());  // the handle is released all the same
+  EXPECT_FALSE(f.IsOpen()); // the handle is released all the same
 }
 
 TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {
-  {
-    std::ofstream(P("orig")) << "old";
-  }
+  { std::ofstream(P("orig")) << "old"; }
   ::chmod(P("orig").c_str(), 0640);
   File a, b;
   std::string pa, pb;
@@ -126,4 +124,4 @@ TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {
   EXPECT_FALSE(MakeTemp((dir / "nofolder").string(), "x", a, pa));
 }
 
-}  // namespace
+} // namespace

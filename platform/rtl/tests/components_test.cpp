@@ -25,7 +25,7 @@ class TWatcher : public TComponent {
     if (Operation == opRemove && AComponent == Watched) Watched = nullptr;
   }
 };
-}  // namespace
+} // namespace
 QX_IMPLEMENT_CLASS(TWatcher, "TestUnit")
 
 TEST(Component, OwnershipListAndIndex) {
@@ -52,7 +52,7 @@ TEST(Component, OwnershipListAndIndex) {
   auto* Other = new TComponent(nullptr);
   Other->InsertComponent(B);
   EXPECT_EQ(B->Owner(), Other);
-  Other->Free();  // frees B with it
+  Other->Free(); // frees B with it
   Root->Free();
 }
 
@@ -64,9 +64,7 @@ TEST(Component, NameRules) {
   EXPECT_THROW(B->SetName("button1"), EComponentError);
   try {
     B->SetName("Button1");
-  } catch (const EComponentError& E) {
-    EXPECT_EQ(E.Message, "A component named Button1 already exists");
-  }
+  } catch (const EComponentError& E) { EXPECT_EQ(E.Message, "A component named Button1 already exists"); }
   EXPECT_THROW(B->SetName("1abc"), EComponentError);
   EXPECT_THROW(B->SetName("a b"), EComponentError);
   EXPECT_EQ(B->Name(), "");
@@ -75,7 +73,7 @@ TEST(Component, NameRules) {
   EXPECT_EQ(A->Name(), "BUTTON1");
   B->SetName("_Second2");
   A->SetName("");
-  B->SetName("Button1");  // the old name is free again
+  B->SetName("Button1"); // the old name is free again
   // Several components may have no name.
   new TComponent(&Root);
   EXPECT_EQ(Root.ComponentCount(), 3);
@@ -113,7 +111,7 @@ TEST(Component, FreeNotificationBothWays) {
   auto* T3 = new TComponent(nullptr);
   W->Watch(T3);
   W->Free();
-  T3->Free();  // must not call into the freed watcher
+  T3->Free(); // must not call into the freed watcher
 }
 
 TEST(Component, OwnerAndSiblingsHearInsertAndRemove) {
@@ -129,8 +127,8 @@ TEST(Component, OwnerAndSiblingsHearInsertAndRemove) {
   X->Free();
   // Insertion is announced from TComponent's constructor, before the
   // descendant's constructor has run, so the newcomer shows as a TComponent.
-  EXPECT_EQ(Log, (std::vector<std::string>{"Root +TComponent", "Sib +TComponent", "Root +TComponent",
-                                           "Sib -X!", "Root -X!"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"Root +TComponent", "Sib +TComponent", "Root +TComponent", "Sib -X!",
+                                           "Root -X!"}));
   Log.clear();
   Sib->Log = nullptr;
   auto* Quiet = new TComponent(Root);
@@ -160,8 +158,8 @@ TEST(Component, CreationByClassReferenceAnnouncesTheWholeObject) {
     explicit TNester(TComponent* O) : TComponent(O) { NewObject<TWatcher>(O); }
   };
   NewObject<TNester>(Root);
-  EXPECT_EQ(Log, (std::vector<std::string>{"Root +TWatcher", "Root +TWatcher", "Root +TComponent",
-                                           "Root +TComponent", "Root +TWatcher", "Root +TComponent"}));
+  EXPECT_EQ(Log, (std::vector<std::string>{"Root +TWatcher", "Root +TWatcher", "Root +TComponent", "Root +TComponent",
+                                           "Root +TWatcher", "Root +TComponent"}));
   EXPECT_EQ(Root->ComponentCount(), 6);
   EXPECT_EQ(W->Is<TComponent>() ? static_cast<TComponent*>(W)->Owner() : nullptr, Root);
   EXPECT_EQ(N->Owner(), Root);
@@ -181,7 +179,7 @@ TEST(Component, DestroyingStateAndPlainDelete) {
   };
   new TProbe(Grand, &Seen);
   (void)Child;
-  delete Root;  // delete behaves like Free for what it owns
+  delete Root; // delete behaves like Free for what it owns
   EXPECT_EQ(Seen, (std::vector<bool>{true}));
 }
 
@@ -190,7 +188,7 @@ TEST(Component, DesigningAndStateFlags) {
   auto* A = new TComponent(&Root);
   Root.SetDesigning(true);
   EXPECT_TRUE(A->ComponentState().Contains(csDesigning));
-  auto* B = new TComponent(&Root);  // joins a designing owner
+  auto* B = new TComponent(&Root); // joins a designing owner
   EXPECT_TRUE(B->ComponentState().Contains(csDesigning));
   Root.SetDesigning(false);
   EXPECT_FALSE(A->ComponentState().Contains(csDesigning));
@@ -214,15 +212,11 @@ TEST(Persistent, AssignErrorsNameBothClasses) {
   try {
     C.Assign(&L);
     FAIL();
-  } catch (const EConvertError& E) {
-    EXPECT_EQ(E.Message, "Cannot assign a TStringList to a TComponent");
-  }
+  } catch (const EConvertError& E) { EXPECT_EQ(E.Message, "Cannot assign a TStringList to a TComponent"); }
   try {
     L.Assign(nullptr);
     FAIL();
-  } catch (const EConvertError& E) {
-    EXPECT_EQ(E.Message, "Cannot assign a nil to a TStringList");
-  }
+  } catch (const EConvertError& E) { EXPECT_EQ(E.Message, "Cannot assign a nil to a TStringList"); }
 }
 
 namespace {
@@ -253,10 +247,10 @@ class TColumns : public TOwnedCollection {
     LastUpdated = Item;
   }
 };
-}  // namespace
+} // namespace
 QX_BEGIN_CLASS(TColumn, "TestUnit")
-  b.Property("Title", &TColumn::Title);
-  b.Property("Width", &TColumn::Width).Default(64);
+b.Property("Title", &TColumn::Title);
+b.Property("Width", &TColumn::Width).Default(64);
 QX_END_CLASS(TColumn)
 QX_IMPLEMENT_CLASS(TColumns, "TestUnit")
 

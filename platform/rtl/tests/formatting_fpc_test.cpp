@@ -17,7 +17,7 @@ namespace {
 enum class TKind { Fmt, Str, StrF, Date, Format };
 struct TCase {
   TKind Kind;
-  std::string Format;  // FormatFloat / FormatDateTime pattern
+  std::string Format; // FormatFloat / FormatDateTime pattern
   double Value;
   TFloatFormat FF = ffGeneral;
   int Precision = 0;
@@ -108,9 +108,7 @@ bool RunFpc(const std::vector<TCase>& Cases, std::vector<std::string>& Out, std:
       case TKind::Date:
         P << "  O(FormatDateTime(" << PascalString(C.Format) << ", D(" << Hex(C.Value) << ")));\n";
         break;
-      case TKind::Format:
-        P << "  O(Format(" << PascalString(C.Format) << ", [D(" << Hex(C.Value) << ")]));\n";
-        break;
+      case TKind::Format: P << "  O(Format(" << PascalString(C.Format) << ", [D(" << Hex(C.Value) << ")]));\n"; break;
     }
   }
   P << "end.\n";
@@ -148,8 +146,8 @@ void CompareWithFpc(const std::vector<TCase>& Cases) {
   ASSERT_TRUE(Ran) << Why;
   for (size_t I = 0; I < Cases.size(); ++I) {
     const auto& C = Cases[I];
-    EXPECT_EQ(Ours(C), Theirs[I]) << "case " << I << ": format '" << C.Format << "' value " << C.Value
-                                  << " precision " << C.Precision << " digits " << C.Digits;
+    EXPECT_EQ(Ours(C), Theirs[I]) << "case " << I << ": format '" << C.Format << "' value " << C.Value << " precision "
+                                  << C.Precision << " digits " << C.Digits;
   }
 }
 
@@ -158,47 +156,133 @@ TCase Str(double V) { return {TKind::Str, "", V}; }
 TCase StrF(double V, TFloatFormat F, int P, int D) { return {TKind::StrF, "", V, F, P, D}; }
 TCase DT(const char* F, double V) { return {TKind::Date, F, V}; }
 TCase Fm(const char* F, double V) { return {TKind::Format, F, V}; }
-}  // namespace
+} // namespace
 
 TEST(FormatFloatVsFpc, SectionsPlaceholdersAndRounding) {
   CompareWithFpc({
-      Fmt("#,##0.00;(#,##0.00);Zero", 1234.567), Fmt("#,##0.00;(#,##0.00);Zero", -1234.567),
-      Fmt("#,##0.00;(#,##0.00);Zero", 0), Fmt("#,##0.00;(#,##0.00);Zero", 0.001),
-      Fmt("#,##0.00;(#,##0.00);Zero", -0.001), Fmt("0.00", -0.001), Fmt("0.00", 0.125), Fmt("0.00", 0.115),
-      Fmt("0.00", 2.675), Fmt("0.00", 1.005), Fmt("0.00", 99.995), Fmt("0.00", 8.345), Fmt("#.##", 0.5),
-      Fmt("#", 0), Fmt("#", 0.4), Fmt("#", 0.6), Fmt("0", 0.5), Fmt("0", 2.5), Fmt("0", -2.5), Fmt("0.###", 1.2),
-      Fmt("0.0##", 1.23456), Fmt("#0.00#", 0.5), Fmt("000.000", -1.5), Fmt("00000", 123), Fmt("#,##0", 1234567),
-      Fmt("#,##0", 123), Fmt("#,##0.###", 1234.0), Fmt("0,000.00", 12), Fmt("0,0", 1234), Fmt("#,#", 1234567),
-      Fmt("0.0,0", 1234.5), Fmt("0.#", 1.0), Fmt("0.#", 0.04), Fmt("0.#", 0.06), Fmt("#.#", 0.04),
-      Fmt("0.##", 0.004), Fmt("0.##", 0), Fmt("#.00", 0), Fmt(".00", 0.5), Fmt("0.00", 0),
-      Fmt("0.000000000000000000", 0.1), Fmt("", 1.5), Fmt("0.00", 1e20), Fmt("#,##0.00", 1e20),
-      Fmt("0.0", 123456789012345678.0), Fmt("0.0", 1e-10), Fmt("0.5", 3), Fmt("x0y", 7),
+      Fmt("#,##0.00;(#,##0.00);Zero", 1234.567),
+      Fmt("#,##0.00;(#,##0.00);Zero", -1234.567),
+      Fmt("#,##0.00;(#,##0.00);Zero", 0),
+      Fmt("#,##0.00;(#,##0.00);Zero", 0.001),
+      Fmt("#,##0.00;(#,##0.00);Zero", -0.001),
+      Fmt("0.00", -0.001),
+      Fmt("0.00", 0.125),
+      Fmt("0.00", 0.115),
+      Fmt("0.00", 2.675),
+      Fmt("0.00", 1.005),
+      Fmt("0.00", 99.995),
+      Fmt("0.00", 8.345),
+      Fmt("#.##", 0.5),
+      Fmt("#", 0),
+      Fmt("#", 0.4),
+      Fmt("#", 0.6),
+      Fmt("0", 0.5),
+      Fmt("0", 2.5),
+      Fmt("0", -2.5),
+      Fmt("0.###", 1.2),
+      Fmt("0.0##", 1.23456),
+      Fmt("#0.00#", 0.5),
+      Fmt("000.000", -1.5),
+      Fmt("00000", 123),
+      Fmt("#,##0", 1234567),
+      Fmt("#,##0", 123),
+      Fmt("#,##0.###", 1234.0),
+      Fmt("0,000.00", 12),
+      Fmt("0,0", 1234),
+      Fmt("#,#", 1234567),
+      Fmt("0.0,0", 1234.5),
+      Fmt("0.#", 1.0),
+      Fmt("0.#", 0.04),
+      Fmt("0.#", 0.06),
+      Fmt("#.#", 0.04),
+      Fmt("0.##", 0.004),
+      Fmt("0.##", 0),
+      Fmt("#.00", 0),
+      Fmt(".00", 0.5),
+      Fmt("0.00", 0),
+      Fmt("0.000000000000000000", 0.1),
+      Fmt("", 1.5),
+      Fmt("0.00", 1e20),
+      Fmt("#,##0.00", 1e20),
+      Fmt("0.0", 123456789012345678.0),
+      Fmt("0.0", 1e-10),
+      Fmt("0.5", 3),
+      Fmt("x0y", 7),
   });
 }
 
 TEST(FormatFloatVsFpc, ScientificAndLiterals) {
   CompareWithFpc({
-      Fmt("0.00E+00", 1234.5), Fmt("0.00E-00", 1234.5), Fmt("0.00E-00", 0.00012345), Fmt("0.00e+0", 0),
-      Fmt("##0.0E+0", 12345), Fmt("0.00E+00", 9.999), Fmt("0E+0", 5), Fmt("#E+0", 0.5), Fmt("00.0E+00", 0.000123),
-      Fmt("0.00E+00", -0.0), Fmt("0.000E+0000", -98765.4321), Fmt("\"$\"#,##0.00", 1234.5), Fmt("'abc'0", 5),
-      Fmt("0%", 45), Fmt("#,##0.00 \"USD\"", -1234.5), Fmt("a\\b", 3), Fmt("0.0 %", 12.34), Fmt("'#0;'0.0", 2.25),
+      Fmt("0.00E+00", 1234.5),
+      Fmt("0.00E-00", 1234.5),
+      Fmt("0.00E-00", 0.00012345),
+      Fmt("0.00e+0", 0),
+      Fmt("##0.0E+0", 12345),
+      Fmt("0.00E+00", 9.999),
+      Fmt("0E+0", 5),
+      Fmt("#E+0", 0.5),
+      Fmt("00.0E+00", 0.000123),
+      Fmt("0.00E+00", -0.0),
+      Fmt("0.000E+0000", -98765.4321),
+      Fmt("\"$\"#,##0.00", 1234.5),
+      Fmt("'abc'0", 5),
+      Fmt("0%", 45),
+      Fmt("#,##0.00 \"USD\"", -1234.5),
+      Fmt("a\\b", 3),
+      Fmt("0.0 %", 12.34),
+      Fmt("'#0;'0.0", 2.25),
   });
 }
 
 TEST(FloatToStrVsFpc, GeneralAndFixedForms) {
   CompareWithFpc({
-      Str(0), Str(1), Str(-1.5), Str(0.1), Str(1.0 / 3), Str(123456789012345.0), Str(1234567890123456.0), Str(1e15),
-      Str(1e16), Str(0.0001), Str(0.00001), Str(1.5e-5), Str(0.000001), Str(1e20), Str(-1e-10),
-      Str(3.14159265358979), Str(2.5), Str(100), Str(1e100), Str(1.7976931348623157e308), Str(5e-324), Str(0.3),
-      Str(123.456), Str(-0.0),
-      StrF(1234.5678, ffFixed, 15, 2), StrF(0.125, ffFixed, 15, 2), StrF(-0.001, ffFixed, 15, 2),
-      StrF(1.005, ffFixed, 15, 2), StrF(2.675, ffFixed, 15, 2), StrF(0.5, ffFixed, 15, 0),
-      StrF(2.5, ffFixed, 15, 0), StrF(-2.5, ffNumber, 15, 0), StrF(1234567.891, ffNumber, 15, 2),
-      StrF(-1234567.891, ffNumber, 15, 0), StrF(1234.5, ffExponent, 5, 2), StrF(1234.5, ffExponent, 6, 0),
-      StrF(-0.00012345, ffExponent, 3, 4), StrF(0, ffExponent, 4, 2), StrF(1e-300, ffExponent, 3, 2),
-      StrF(1234.5, ffGeneral, 3, 2), StrF(1e20, ffGeneral, 15, 2), StrF(0.00001234, ffGeneral, 15, 2),
-      StrF(1.0, ffGeneral, 15, 2), StrF(12345.678, ffGeneral, 4, 0), StrF(123.456, ffGeneral, 2, 0),
-      StrF(9.96, ffGeneral, 2, 0), StrF(-0.001, ffGeneral, 15, 2),
+      Str(0),
+      Str(1),
+      Str(-1.5),
+      Str(0.1),
+      Str(1.0 / 3),
+      Str(123456789012345.0),
+      Str(1234567890123456.0),
+      Str(1e15),
+      Str(1e16),
+      Str(0.0001),
+      Str(0.00001),
+      Str(1.5e-5),
+      Str(0.000001),
+      Str(1e20),
+      Str(-1e-10),
+      Str(3.14159265358979),
+      Str(2.5),
+      Str(100),
+      Str(1e100),
+      Str(1.7976931348623157e308),
+      Str(5e-324),
+      Str(0.3),
+      Str(123.456),
+      Str(-0.0),
+      StrF(1234.5678, ffFixed, 15, 2),
+      StrF(0.125, ffFixed, 15, 2),
+      StrF(-0.001, ffFixed, 15, 2),
+      StrF(1.005, ffFixed, 15, 2),
+      StrF(2.675, ffFixed, 15, 2),
+      StrF(0.5, ffFixed, 15, 0),
+      StrF(2.5, ffFixed, 15, 0),
+      StrF(-2.5, ffNumber, 15, 0),
+      StrF(1234567.891, ffNumber, 15, 2),
+      StrF(-1234567.891, ffNumber, 15, 0),
+      StrF(1234.5, ffExponent, 5, 2),
+      StrF(1234.5, ffExponent, 6, 0),
+      StrF(-0.00012345, ffExponent, 3, 4),
+      StrF(0, ffExponent, 4, 2),
+      StrF(1e-300, ffExponent, 3, 2),
+      StrF(1234.5, ffGeneral, 3, 2),
+      StrF(1e20, ffGeneral, 15, 2),
+      StrF(0.00001234, ffGeneral, 15, 2),
+      StrF(1.0, ffGeneral, 15, 2),
+      StrF(12345.678, ffGeneral, 4, 0),
+      StrF(123.456, ffGeneral, 2, 0),
+      StrF(9.96, ffGeneral, 2, 0),
+      StrF(-0.001, ffGeneral, 15, 2),
   });
 }
 
@@ -208,20 +292,49 @@ TEST(FormatDateTimeVsFpc, Patterns) {
   double DateOnly = EncodeDate(2000, 2, 29);
   double Old = EncodeDate(1899, 12, 30) + EncodeTime(12, 0, 0, 0);
   CompareWithFpc({
-      DT("yyyy-mm-dd hh:nn:ss.zzz", Stamp), DT("d/m/yy", Stamp), DT("dddd, mmmm d, yyyy", Stamp),
-      DT("ddd mmm", Stamp), DT("h:nn am/pm", Stamp), DT("h:nn a/p", Morning), DT("hh:mm", Stamp),
-      DT("c", Stamp), DT("c", DateOnly), DT("ddddd", Stamp), DT("dddddd", Morning), DT("t", Stamp),
-      DT("tt", Morning), DT("\"Year\" yyyy 'q'", Stamp), DT("h:n:s z", Morning), DT("yy/m/d", Old),
-      DT("hh AMPM", Old), DT("hh AMPM", Morning), DT("mmmm", DateOnly), DT("dd.mm.yyyy", DateOnly),
+      DT("yyyy-mm-dd hh:nn:ss.zzz", Stamp),
+      DT("d/m/yy", Stamp),
+      DT("dddd, mmmm d, yyyy", Stamp),
+      DT("ddd mmm", Stamp),
+      DT("h:nn am/pm", Stamp),
+      DT("h:nn a/p", Morning),
+      DT("hh:mm", Stamp),
+      DT("c", Stamp),
+      DT("c", DateOnly),
+      DT("ddddd", Stamp),
+      DT("dddddd", Morning),
+      DT("t", Stamp),
+      DT("tt", Morning),
+      DT("\"Year\" yyyy 'q'", Stamp),
+      DT("h:n:s z", Morning),
+      DT("yy/m/d", Old),
+      DT("hh AMPM", Old),
+      DT("hh AMPM", Morning),
+      DT("mmmm", DateOnly),
+      DT("dd.mm.yyyy", DateOnly),
   });
 }
 
 TEST(FormatVsFpc, FloatDirectives) {
   CompareWithFpc({
-      Fm("%8.2f", 3.14159), Fm("%-8.2f|", 2.5), Fm("%.0f", 2.5), Fm("%f", 1.0), Fm("%.2f", 1.005),
-      Fm("%.2f", 2.675), Fm("%.3e", 1234.5), Fm("%.2e", 123456.0), Fm("%g", 0.5), Fm("%g", 1e20),
-      Fm("%.3g", 3.14159), Fm("%g", 0.0001), Fm("%n", 1234567.891), Fm("%.0n", -1234.5), Fm("%12.1n", 98765.43),
-      Fm("%m", -12.5), Fm("%m", 1234.5), Fm("[%10.3f]", -0.0005),
+      Fm("%8.2f", 3.14159),
+      Fm("%-8.2f|", 2.5),
+      Fm("%.0f", 2.5),
+      Fm("%f", 1.0),
+      Fm("%.2f", 1.005),
+      Fm("%.2f", 2.675),
+      Fm("%.3e", 1234.5),
+      Fm("%.2e", 123456.0),
+      Fm("%g", 0.5),
+      Fm("%g", 1e20),
+      Fm("%.3g", 3.14159),
+      Fm("%g", 0.0001),
+      Fm("%n", 1234567.891),
+      Fm("%.0n", -1234.5),
+      Fm("%12.1n", 98765.43),
+      Fm("%m", -12.5),
+      Fm("%m", 1234.5),
+      Fm("[%10.3f]", -0.0005),
   });
 }
 

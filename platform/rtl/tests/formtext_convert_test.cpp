@@ -32,7 +32,7 @@ std::string PropImage(const std::string& ValueBytes) {
   return Image("\x01T\x01N\x01P" + ValueBytes + std::string("\0\0", 2));
 }
 
-}  // namespace
+} // namespace
 
 TEST(FormTextGolden, EveryFixtureRoundTripsByteExact) {
   for (const auto& Name : FixtureNames()) {
@@ -102,7 +102,7 @@ TEST(FormTextEncoding, LongStringsSwitchToLongFormAfter255Bytes) {
   EXPECT_EQ(MakeStringValue(S255).Type, vaString);
   EXPECT_EQ(MakeStringValue(S256).Type, vaLString);
   EXPECT_EQ(MakeStringValue("\xC3\xA9").Type, vaUTF8String);
-  EXPECT_EQ(MakeStringValue("\xE9").Type, vaString);  // not UTF-8: kept as bytes
+  EXPECT_EQ(MakeStringValue("\xE9").Type, vaString); // not UTF-8: kept as bytes
   std::string Bin = ObjectTextToBinary("object N: T\r\n  P = '" + S256 + "'\r\nend\r\n");
   EXPECT_EQ(Bin, PropImage(Bytes({12, 0, 1, 0, 0}) + S256));
   std::string Text = ObjectBinaryToText(Bin);
@@ -125,20 +125,26 @@ TEST(FormTextEncoding, HeadersCarryFilerFlagsAndChildPosition) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Header);
     std::string Bin = ObjectTextToBinary(std::string(C.Header) + "\nend\n");
-    EXPECT_EQ(Bin, Image(C.Prefix + "\x02TB\x01" "A" + std::string("\0\0", 2)));
+    EXPECT_EQ(Bin, Image(C.Prefix +
+                         "\x02TB\x01"
+                         "A" +
+                         std::string("\0\0", 2)));
     EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(Bin)), Bin);
   }
   // A class name of 240 bytes or more needs the prefix byte to be told from one.
   std::string Long(240, 'T');
   std::string LongBin = ObjectTextToBinary("object A: " + Long + "\nend\n");
-  EXPECT_EQ(LongBin, Image(std::string("\xF0\xF0", 2) + Long + "\x01" "A" + std::string("\0\0", 2)));
+  EXPECT_EQ(LongBin, Image(std::string("\xF0\xF0", 2) + Long +
+                           "\x01"
+                           "A" +
+                           std::string("\0\0", 2)));
   EXPECT_EQ(ParseImage(LongBin).ClassName, Long);
   // A root without a name.
   EXPECT_EQ(ObjectTextToBinary("object TB\nend"), Image(std::string("\x02TB\0\0\0", 6)));
 }
 
 TEST(FormTextEncoding, DoublesStayExactThroughText) {
-  const double Values[] = {0.1, -1234.5678, 1e-300, 1.7976931348623157e308, 3.0, 2.5e-7,
+  const double Values[] = {0.1,           -1234.5678,          1e-300, 1.7976931348623157e308, 3.0, 2.5e-7,
                            123456789.123, 0.30000000000000004, -0.0};
   for (double D : Values) {
     SCOPED_TRACE(D);
@@ -206,9 +212,7 @@ TEST(FormTextErrors, MalformedTextRaisesWithLine) {
     try {
       ObjectTextToBinary(C.Text);
       ADD_FAILURE() << "accepted";
-    } catch (const EFormTextError& E) {
-      EXPECT_EQ(E.Line, C.Line) << E.what();
-    }
+    } catch (const EFormTextError& E) { EXPECT_EQ(E.Line, C.Line) << E.what(); }
   }
   std::string Deep = "object A: T\n  P = " + std::string(1000, '(') + "\nend";
   EXPECT_THROW(ObjectTextToBinary(Deep), EFormTextError);
@@ -217,8 +221,8 @@ TEST(FormTextErrors, MalformedTextRaisesWithLine) {
 TEST(FormTextResource, HeaderLayoutAndChecks) {
   std::string Img = ObjectTextToBinary("object Form1: TForm1\nend");
   std::string Res = WrapResource(Img);
-  std::string Expect = Bytes({0xFF, 10, 0}) + "TFORM1" + Bytes({0, 0x30, 0x10}) +
-                       Bytes({static_cast<int>(Img.size()), 0, 0, 0}) + Img;
+  std::string Expect =
+      Bytes({0xFF, 10, 0}) + "TFORM1" + Bytes({0, 0x30, 0x10}) + Bytes({static_cast<int>(Img.size()), 0, 0, 0}) + Img;
   EXPECT_EQ(Res, Expect);
   EXPECT_TRUE(IsResourceImage(Res));
   EXPECT_FALSE(IsResourceImage(Img));

@@ -89,12 +89,8 @@ void Normalize(TImageValue& V, bool Latin1) {
     case vaInt8:
     case vaInt16:
     case vaInt32:
-    case vaInt64:
-      V.Type = vaInt64;
-      break;
-    case vaExtended:
-      V = MakeExtendedValue(static_cast<double>(ExtendedValue(V)));
-      break;
+    case vaInt64: V.Type = vaInt64; break;
+    case vaExtended: V = MakeExtendedValue(static_cast<double>(ExtendedValue(V))); break;
     case vaString:
     case vaLString:
       if (!Latin1) {
@@ -127,8 +123,7 @@ void Normalize(TImageValue& V, bool Latin1) {
         NormalizeProps(It.Props, Latin1);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -158,12 +153,12 @@ struct FpcCase {
   bool ToBinary;
 };
 const FpcCase Cases[] = {
-    {"collections", true, true},    {"inherited", true, true},   {"nested_panels", true, true},
-    {"numbers", true, true},        {"ordered_items", false, false}, {"sets_binary", true, true},
-    {"strings", true, true},        {"typed_floats", false, false},
+    {"collections", true, true}, {"inherited", true, true},       {"nested_panels", true, true},
+    {"numbers", true, true},     {"ordered_items", false, false}, {"sets_binary", true, true},
+    {"strings", true, true},     {"typed_floats", false, false},
 };
 
-}  // namespace
+} // namespace
 
 TEST(FormTextFpc, EveryFixtureHasAnAgreementCase) {
   std::vector<std::string> Listed;
@@ -206,9 +201,7 @@ TEST(FormTextFpc, ItsImagesOfOurTextMatchOurs) {
     }
     std::string TheirRes;
     ASSERT_TRUE(Fpc.Run("texttores", Text, TheirRes));
-    if (Theirs == Bin) {
-      EXPECT_EQ(TheirRes, ObjectTextToResource(Text));
-    }
+    if (Theirs == Bin) { EXPECT_EQ(TheirRes, ObjectTextToResource(Text)); }
   }
 }
 

@@ -24,12 +24,12 @@ TEST(HandleTable, IdsAreCheckedAndDieWithTheObject) {
   int32_t IdC = H.Add(C, 2);
   EXPECT_NE(IdL, 0);
   EXPECT_NE(IdL, IdC);
-  EXPECT_EQ(H.Add(L, 1), IdL);  // one id per object
+  EXPECT_EQ(H.Add(L, 1), IdL); // one id per object
   EXPECT_EQ(H.Find(IdL, 1), L);
-  EXPECT_EQ(H.Find(IdL, 2), nullptr);  // wrong kind
+  EXPECT_EQ(H.Find(IdL, 2), nullptr); // wrong kind
   EXPECT_EQ(H.Find(IdL), L);
   EXPECT_EQ(H.FindAs<TStrings>(IdL), L);
-  EXPECT_EQ(H.FindAs<TComponent>(IdL), nullptr);  // wrong class
+  EXPECT_EQ(H.FindAs<TComponent>(IdL), nullptr); // wrong class
   EXPECT_EQ(H.FindAs<TComponent>(IdC), C);
   EXPECT_EQ(H.IdOf(C), IdC);
   EXPECT_EQ(H.KindOf(IdC), 2);
@@ -53,15 +53,14 @@ TEST(HandleTable, IdsAreCheckedAndDieWithTheObject) {
   int Raw = 5;
   int32_t IdRaw = H.AddPointer(&Raw, 9);
   EXPECT_EQ(H.Find(IdRaw, 9), &Raw);
-  EXPECT_EQ(H.FindObject(IdRaw), nullptr);  // not an object
+  EXPECT_EQ(H.FindObject(IdRaw), nullptr); // not an object
   H.RemovePointer(&Raw);
   EXPECT_EQ(H.Find(IdRaw), nullptr);
 }
 
 namespace {
 struct TTree {
-  std::filesystem::path Root =
-      std::filesystem::temp_directory_path() / ("rtl_paths_" + std::to_string(::getpid()));
+  std::filesystem::path Root = std::filesystem::temp_directory_path() / ("rtl_paths_" + std::to_string(::getpid()));
   TTree() {
     std::filesystem::create_directories(Root / "Data" / "Sub Dir");
     std::ofstream(Root / "Data" / "Customer.Dbf") << "x";
@@ -71,7 +70,7 @@ struct TTree {
   ~TTree() { std::filesystem::remove_all(Root); }
   std::string S(const std::string& Rel) const { return (Root / Rel).string(); }
 };
-}  // namespace
+} // namespace
 
 TEST(PathResolver, MatchesComponentsIgnoringCase) {
   TTree T;
@@ -85,7 +84,7 @@ TEST(PathResolver, MatchesComponentsIgnoringCase) {
       {T.S("Data/Customer.Dbf"), T.S("Data/Customer.Dbf"), true},
       {T.S("data/GRÖSSE.TXT"), T.S("Data/GRÖSSE.TXT"), false},
       {T.S("data/GRÖßE.TXT"), T.S("Data/Größe.txt"), true},
-      {T.S("data/NEW.DBF"), T.S("Data/NEW.DBF"), false},   // new files keep the given case
+      {T.S("data/NEW.DBF"), T.S("Data/NEW.DBF"), false}, // new files keep the given case
       {T.S("nodir/X/y.dbf"), T.S("nodir/X/y.dbf"), false},
       {T.S("data//./customer.dbf"), T.S("Data/./Customer.Dbf"), true},
   };
@@ -93,9 +92,7 @@ TEST(PathResolver, MatchesComponentsIgnoringCase) {
     EXPECT_EQ(ResolvePath(C.In), C.Out) << C.In;
     std::string R;
     EXPECT_EQ(ResolveExistingPath(C.In, R), C.Exists) << C.In;
-    if (C.Exists) {
-      EXPECT_EQ(R, C.Out);
-    }
+    if (C.Exists) { EXPECT_EQ(R, C.Out); }
   }
   // Relative names against a base folder.
   EXPECT_EQ(ResolvePath("sub dir\\Orders.dbf", T.S("Data")), T.S("Data/Sub Dir/orders.DBF"));
@@ -107,15 +104,15 @@ TEST(CodePages, RoundTripsAndReplacement) {
   EXPECT_EQ(LegacyCodePage(), "CP1252");
   EXPECT_EQ(ToUtf8("caf\xE9 \x80"), "café €");
   EXPECT_EQ(FromUtf8("café €"), "caf\xE9 \x80");
-  EXPECT_EQ(FromUtf8("日本"), "??");  // not in CP1252
-  EXPECT_EQ(ToUtf8("a\x81z"), "a?z");  // undefined in CP1252
-  EXPECT_EQ(FromUtf8("a\xFFz"), "a?z");  // invalid UTF-8
+  EXPECT_EQ(FromUtf8("日本"), "??");    // not in CP1252
+  EXPECT_EQ(ToUtf8("a\x81z"), "a?z");   // undefined in CP1252
+  EXPECT_EQ(FromUtf8("a\xFFz"), "a?z"); // invalid UTF-8
   // Traditional and simplified Chinese code pages.
   EXPECT_EQ(FromUtf8("中文", "CP950"), "\xA4\xA4\xA4\xE5");
   EXPECT_EQ(ToUtf8("\xA4\xA4\xA4\xE5", "950"), "中文");
   EXPECT_EQ(FromUtf8("中文", "CP936"), "\xD6\xD0\xCE\xC4");
   EXPECT_EQ(ToUtf8("\xD6\xD0\xCE\xC4", "cp936"), "中文");
-  EXPECT_EQ(ToUtf8("ab\xA4", "CP950"), "ab?");  // truncated double-byte character
+  EXPECT_EQ(ToUtf8("ab\xA4", "CP950"), "ab?"); // truncated double-byte character
   SetLegacyCodePage("936");
   EXPECT_EQ(LegacyCodePage(), "CP936");
   EXPECT_EQ(ToUtf8("\xD6\xD0"), "中");
@@ -124,10 +121,10 @@ TEST(CodePages, RoundTripsAndReplacement) {
   EXPECT_EQ(LegacyCodePage(), "CP1252");
 
   EXPECT_TRUE(IsValidUtf8("héllo 中"));
-  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));  // overlong
-  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));     // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80")); // surrogate
   EXPECT_FALSE(IsValidUtf8("ab\xE4\xB8"));
-  std::string S = "ab中c";  // 中 takes bytes 2..4
+  std::string S = "ab中c"; // 中 takes bytes 2..4
   EXPECT_EQ(Utf8SafeLength(S, 3), 2u);
   EXPECT_EQ(Utf8SafeLength(S, 4), 2u);
   EXPECT_EQ(Utf8SafeLength(S, 5), 5u);
@@ -174,8 +171,8 @@ TEST(FfiCall, ArgumentAndResultKinds) {
                    {TFfiValue::Int32(1), TFfiValue::Int64(100), TFfiValue::Double(2.5), TFfiValue::String("abcd")},
                    TFfiKind::Int32);
   EXPECT_EQ(R.I, 1 + 100 + 25 + 4);
-  R = FfiCall(reinterpret_cast<void*>(&FfiScale), {TFfiValue::Double(1.5), TFfiValue::Int32(4), TFfiValue::Double(0.25)},
-              TFfiKind::Double);
+  R = FfiCall(reinterpret_cast<void*>(&FfiScale),
+              {TFfiValue::Double(1.5), TFfiValue::Int32(4), TFfiValue::Double(0.25)}, TFfiKind::Double);
   EXPECT_DOUBLE_EQ(R.D, 6.25);
   R = FfiCall(reinterpret_cast<void*>(&FfiBig), {TFfiValue::Int64(INT64_C(1) << 40)}, TFfiKind::Int64);
   EXPECT_EQ(R.I, INT64_C(3) << 40);

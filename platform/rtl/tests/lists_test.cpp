@@ -32,9 +32,7 @@ TEST(List, EditingAndErrors) {
   try {
     L.Get(7);
     FAIL();
-  } catch (const EListError& E) {
-    EXPECT_EQ(E.Message, "List index out of bounds (7)");
-  }
+  } catch (const EListError& E) { EXPECT_EQ(E.Message, "List index out of bounds (7)"); }
   EXPECT_THROW(L.Delete(-1), EListError);
   EXPECT_THROW(L.Insert(9, &A), EListError);
   L.Clear();
@@ -58,7 +56,7 @@ std::vector<std::string> Lines(const TStrings& S) {
   for (int I = 0; I < S.Count(); ++I) R.push_back(S[I]);
   return R;
 }
-}  // namespace
+} // namespace
 
 TEST(StringList, CommaTextQuotingTable) {
   struct Case {
@@ -89,7 +87,7 @@ TEST(StringList, CommaTextParsing) {
     std::string Text;
     std::vector<std::string> Items;
   } Cases[] = {
-      {"a b c", {"a", "b", "c"}},           // blanks separate too
+      {"a b c", {"a", "b", "c"}}, // blanks separate too
       {"  a , b ", {"a", "b"}},
       {"a,,b", {"a", "", "b"}},
       {"a,", {"a", ""}},
@@ -118,7 +116,7 @@ TEST(StringList, SortedAndDuplicates) {
     bool Throws;
   } Cases[] = {
       {dupIgnore, {"apple", "Banana", "cherry"}, false},
-      {dupAccept, {"apple", "banana", "Banana", "cherry"}, false},  // before its equals
+      {dupAccept, {"apple", "banana", "Banana", "cherry"}, false}, // before its equals
       {dupError, {"apple", "Banana", "cherry"}, true},
   };
   for (const auto& C : Cases) {
@@ -203,7 +201,7 @@ TEST(StringList, NamesValuesAndObjects) {
   EXPECT_EQ(L[1], "Path=/other");
   L.SetValue("New", "1");
   EXPECT_EQ(L[3], "New=1");
-  L.SetValue("Driver", "");  // an empty value removes the line
+  L.SetValue("Driver", ""); // an empty value removes the line
   EXPECT_EQ(L.IndexOfName("Driver"), -1);
 
   TObject Tag1, Tag2;
@@ -236,7 +234,7 @@ class TChangeCounter : public TObject {
   void Changed(TObject*) { ++Changes; }
   void Changing(TObject*) { ++Changings; }
 };
-}  // namespace
+} // namespace
 
 TEST(StringList, ChangeEventsAndUpdates) {
   TChangeCounter Counter;
@@ -276,7 +274,7 @@ TEST(StringList, AssignAddStringsAndFiles) {
   TStringList C;
   C.LoadFromFile(File);
   EXPECT_EQ(Lines(C), Lines(B));
-  EXPECT_EQ(FileSizeOf(File), 12);  // four lines of one byte plus CR LF
+  EXPECT_EQ(FileSizeOf(File), 12); // four lines of one byte plus CR LF
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
   EXPECT_THROW(C.LoadFromFile((Dir / "missing.txt").string()), EFOpenError);
   EXPECT_THROW(C.SaveToFile((Dir / "no" / "such" / "dir.txt").string()), EFCreateError);
@@ -292,7 +290,7 @@ class TProbeObj : public TObject {
   TProbeObj() { ++GLiveProbes; }
   ~TProbeObj() override { --GLiveProbes; }
 };
-}  // namespace
+} // namespace
 
 TEST(ObjectList, OwnsObjectsUnlessExtracted) {
   {
@@ -311,7 +309,7 @@ TEST(ObjectList, OwnsObjectsUnlessExtracted) {
     EXPECT_EQ(L.FindInstanceOf(TStrings::StaticClass(), false), 0);
     L.Add(new TProbeObj());
   }
-  EXPECT_EQ(GLiveProbes, 0);  // freed with the list
+  EXPECT_EQ(GLiveProbes, 0); // freed with the list
   TObjectList NotOwning(false);
   TProbeObj P;
   NotOwning.Add(&P);
@@ -329,7 +327,7 @@ TEST(ComponentList, DropsComponentsAsTheyAreFreed) {
   EXPECT_EQ(L.Count(), 1);
   EXPECT_EQ(L[0], B);
   L.Remove(B);
-  B->Free();  // no longer listed: nothing to do
+  B->Free(); // no longer listed: nothing to do
   EXPECT_EQ(L.Count(), 0);
   {
     TComponentList Owning;

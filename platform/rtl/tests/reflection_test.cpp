@@ -9,7 +9,7 @@ namespace sample_ns {
 QX_ENUM(TInnerKind, ikOne, ikTwo);
 QX_SET(TInnerKinds, TInnerKind);
 QX_EVENT(TInnerEvent, void(TObject* Sender));
-}  // namespace sample_ns
+} // namespace sample_ns
 QX_SET(TSampleAligns, TSampleAlign);
 QX_EVENT(TSampleKeyEvent, void(TObject* Sender, int& Key));
 
@@ -57,26 +57,26 @@ class TSampleThing : public TComponent {
 };
 
 QX_BEGIN_CLASS(TSampleThing, "SampleUnit")
-  b.Property("Left", &TSampleThing::FLeft).Default(0);
-  b.Property("Width", &TSampleThing::GetWidth, &TSampleThing::SetWidth).Default(75);
-  b.Property("Visible", &TSampleThing::FVisible).Default(true);
-  b.Property("Accel", &TSampleThing::FAccel);
-  b.Property("Big", &TSampleThing::FBig);
-  b.Property("Ratio", &TSampleThing::FRatio);
-  b.Property("Stamp", &TSampleThing::FStamp).Type(&TypeInfo_TDateTime);
-  b.Property("Caption", &TSampleThing::GetCaption, &TSampleThing::SetCaption).Stored(&TSampleThing::IsCaptionStored);
-  b.Property("Align", &TSampleThing::FAlign).Default(saNone);
-  b.Property("Anchors", &TSampleThing::FAnchors).Default(TSampleAligns{saTop});
-  b.Property("Link", &TSampleThing::FLink, &TSampleThing::SetLink);
-  b.Property("Font", &TSampleThing::FFont).Stored(false);
-  b.Property("Value", &TSampleThing::FValue);
-  b.Property("SideA", 0, &TSampleThing::GetSide, &TSampleThing::SetSide);
-  b.Property("SideB", 1, &TSampleThing::GetSide, &TSampleThing::SetSide);
-  b.Property("Fixed", &TSampleThing::GetReadOnly);
-  b.Event("OnClick", &TSampleThing::FOnClick);
-  b.Event("OnKey", &TSampleThing::FOnKey);
-  b.Method<&TSampleThing::Clicked>("Clicked");
-  b.Method<&TSampleThing::KeyDown>("KeyDown");
+b.Property("Left", &TSampleThing::FLeft).Default(0);
+b.Property("Width", &TSampleThing::GetWidth, &TSampleThing::SetWidth).Default(75);
+b.Property("Visible", &TSampleThing::FVisible).Default(true);
+b.Property("Accel", &TSampleThing::FAccel);
+b.Property("Big", &TSampleThing::FBig);
+b.Property("Ratio", &TSampleThing::FRatio);
+b.Property("Stamp", &TSampleThing::FStamp).Type(&TypeInfo_TDateTime);
+b.Property("Caption", &TSampleThing::GetCaption, &TSampleThing::SetCaption).Stored(&TSampleThing::IsCaptionStored);
+b.Property("Align", &TSampleThing::FAlign).Default(saNone);
+b.Property("Anchors", &TSampleThing::FAnchors).Default(TSampleAligns{saTop});
+b.Property("Link", &TSampleThing::FLink, &TSampleThing::SetLink);
+b.Property("Font", &TSampleThing::FFont).Stored(false);
+b.Property("Value", &TSampleThing::FValue);
+b.Property("SideA", 0, &TSampleThing::GetSide, &TSampleThing::SetSide);
+b.Property("SideB", 1, &TSampleThing::GetSide, &TSampleThing::SetSide);
+b.Property("Fixed", &TSampleThing::GetReadOnly);
+b.Event("OnClick", &TSampleThing::FOnClick);
+b.Event("OnKey", &TSampleThing::FOnKey);
+b.Method<&TSampleThing::Clicked>("Clicked");
+b.Method<&TSampleThing::KeyDown>("KeyDown");
 QX_END_CLASS(TSampleThing)
 
 // A descendant that redeclares one property with another default.
@@ -86,8 +86,8 @@ class TSampleWide : public TSampleThing {
   int FExtra = 0;
 };
 QX_BEGIN_CLASS(TSampleWide, "SampleUnit")
-  b.Property("Width", &TSampleWide::GetWidth, &TSampleWide::SetWidth).Default(200);
-  b.Property("Extra", &TSampleWide::FExtra).Default(0);
+b.Property("Width", &TSampleWide::GetWidth, &TSampleWide::SetWidth).Default(200);
+b.Property("Extra", &TSampleWide::FExtra).Default(0);
 QX_END_CLASS(TSampleWide)
 
 class TPlainThing : public TPersistent {
@@ -132,7 +132,7 @@ TEST(ObjectModel, RegistryFindsAndCreates) {
   ASSERT_NE(W, nullptr);
   EXPECT_EQ(W->Owner(), &Owner);
   EXPECT_EQ(W->FWidth, 200);
-  EXPECT_EQ(W->ConstructedAs, "TSampleWide");  // AfterConstruction sees the whole object
+  EXPECT_EQ(W->ConstructedAs, "TSampleWide"); // AfterConstruction sees the whole object
   auto* N = NewObject<TSampleWide>(&Owner);
   EXPECT_EQ(N->ConstructedAs, "TSampleWide");
   // Abstract classes cannot be created.
@@ -151,9 +151,9 @@ TEST(ObjectModel, FirstRegistrationWins) {
 TEST(Reflection, PropertyListsInDeclarationAndSortedOrder) {
   std::vector<std::string> Names;
   for (PPropInfo P : GetPropList(TSampleWide::StaticClass())) Names.push_back(P->Name);
-  std::vector<std::string> Expected = {"Name", "Tag", "Left", "Width", "Visible", "Accel", "Big", "Ratio",
-                                       "Stamp", "Caption", "Align", "Anchors", "Link", "Font", "Value",
-                                       "SideA", "SideB", "Fixed", "OnClick", "OnKey", "Extra"};
+  std::vector<std::string> Expected = {"Name",  "Tag",   "Left",    "Width", "Visible", "Accel", "Big",
+                                       "Ratio", "Stamp", "Caption", "Align", "Anchors", "Link",  "Font",
+                                       "Value", "SideA", "SideB",   "Fixed", "OnClick", "OnKey", "Extra"};
   EXPECT_EQ(Names, Expected);
   // The redeclared Width keeps its place but carries the new default.
   EXPECT_EQ(GetPropInfo(TSampleWide::StaticClass(), "width")->Default, 200);
@@ -170,13 +170,20 @@ TEST(Reflection, TypeInformation) {
     TTypeKind Kind;
     const char* TypeName;
   } Cases[] = {
-      {"Left", tkInteger, "Integer"},     {"Visible", tkEnumeration, "Boolean"},
-      {"Accel", tkChar, "Char"},          {"Big", tkInt64, "Int64"},
-      {"Ratio", tkFloat, "Double"},       {"Stamp", tkFloat, "TDateTime"},
-      {"Caption", tkLString, "string"},   {"Align", tkEnumeration, "TSampleAlign"},
-      {"Anchors", tkSet, "TSampleAligns"}, {"Font", tkClass, "TStringList"},
-      {"Value", tkVariant, "Variant"},    {"OnClick", tkMethod, "TNotifyEvent"},
-      {"OnKey", tkMethod, "TSampleKeyEvent"}, {"Link", tkClass, "TComponent"},
+      {"Left", tkInteger, "Integer"},
+      {"Visible", tkEnumeration, "Boolean"},
+      {"Accel", tkChar, "Char"},
+      {"Big", tkInt64, "Int64"},
+      {"Ratio", tkFloat, "Double"},
+      {"Stamp", tkFloat, "TDateTime"},
+      {"Caption", tkLString, "string"},
+      {"Align", tkEnumeration, "TSampleAlign"},
+      {"Anchors", tkSet, "TSampleAligns"},
+      {"Font", tkClass, "TStringList"},
+      {"Value", tkVariant, "Variant"},
+      {"OnClick", tkMethod, "TNotifyEvent"},
+      {"OnKey", tkMethod, "TSampleKeyEvent"},
+      {"Link", tkClass, "TComponent"},
   };
   for (const auto& C : Cases) {
     PPropInfo P = GetPropInfo(TSampleThing::StaticClass(), C.Prop);
@@ -298,7 +305,7 @@ TEST(Reflection, DefaultsAndStoredRules) {
   T.FCaption = "default";
   EXPECT_FALSE(IsStoredProp(&T, Prop("Caption")));
   EXPECT_FALSE(IsStoredProp(&T, Prop("Font")));
-  EXPECT_FALSE(IsStoredProp(&T, Prop("Name")));  // the filer writes Name itself
+  EXPECT_FALSE(IsStoredProp(&T, Prop("Name"))); // the filer writes Name itself
   EXPECT_TRUE(IsStoredProp(&T, Prop("Left")));
 }
 

@@ -46,7 +46,7 @@ struct Owned {
   ~Owned() { P->Free(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(StreamInherit, DescendentImageHoldsOnlyTheDifferences) {
   auto* Ancestor = new TTestForm(nullptr);
@@ -193,8 +193,7 @@ TEST(StreamInherit, FindAncestorEventSuppliesAncestorsWhileWriting) {
                       "      Caption = 'OK'"),
             std::string::npos)
       << Text;
-  EXPECT_NE(Text.find("    inherited Edit1: TTestControl\r\n      Caption = 'changed'\r\n    end"),
-            std::string::npos)
+  EXPECT_NE(Text.find("    inherited Edit1: TTestControl\r\n      Caption = 'changed'\r\n    end"), std::string::npos)
       << Text;
   EXPECT_EQ(Text.find("Align = taTop"), std::string::npos) << Text;
   EXPECT_NE(Text.find("Interval = 100"), std::string::npos) << Text;
@@ -217,15 +216,16 @@ TEST(StreamInherit, ConstructionReadsTheClassImageAndInlineFramesUseIt) {
   // Placed inline on a form: the form's image changes the frame's inherited parts.
   auto* F = new TTestForm(nullptr);
   Owned Form(F);
-  ReadText("object F: TTestForm\n"
-           "  inline Frame1: TTestFrame\n"
-           "    Left = 5\n"
-           "    inherited Street: TTestControl\n"
-           "      Caption = 'Main street'\n"
-           "    end\n"
-           "  end\n"
-           "end\n",
-           F);
+  ReadText(
+      "object F: TTestForm\n"
+      "  inline Frame1: TTestFrame\n"
+      "    Left = 5\n"
+      "    inherited Street: TTestControl\n"
+      "      Caption = 'Main street'\n"
+      "    end\n"
+      "  end\n"
+      "end\n",
+      F);
   auto* Placed = dynamic_cast<TTestFrame*>(F->FindComponent("Frame1"));
   ASSERT_NE(Placed, nullptr);
   EXPECT_TRUE(Placed->ComponentState().Contains(csInline));

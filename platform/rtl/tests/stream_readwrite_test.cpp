@@ -22,9 +22,7 @@ struct Owned {
   T* get() const { return P; }
 };
 
-TTestControl* Ctl(TComponent* Root, const char* Name) {
-  return dynamic_cast<TTestControl*>(Root->FindComponent(Name));
-}
+TTestControl* Ctl(TComponent* Root, const char* Name) { return dynamic_cast<TTestControl*>(Root->FindComponent(Name)); }
 
 // The sample form built in code.
 TTestForm* MakeForm() {
@@ -58,7 +56,7 @@ TTestForm* MakeForm() {
   Edit->FWidth = 0;
   Edit->FVisible = false;
   Edit->FHint = "Grüße";
-  Button->FBuddy = Edit;  // a reference to a component written after it
+  Button->FBuddy = Edit; // a reference to a component written after it
   auto* Timer = new TTestTimer(F);
   Timer->SetName("Timer1");
   Timer->FInterval = 250;
@@ -120,7 +118,7 @@ const char* const SampleText =
     "  end\r\n"
     "end\r\n";
 
-}  // namespace
+} // namespace
 
 // Collections are written even when empty, as the class library does without an ancestor.
 TEST(StreamWriter, WritesOnlyWhatDiffersFromDefaults) {
@@ -180,22 +178,22 @@ TEST(StreamReader, ReadsEveryKindBackIntoComponents) {
 }
 
 TEST(StreamReader, ReadsFormTextWithOtherSpellings) {
-  Owned<TComponent> F(ReadText(
-      "object Form9: TTestForm\n"
-      "  Caption = 'Legacy '#233't'#233\n"
-      "  Color = 16777215\n"
-      "  Ratio = 2\n"
-      "  Value = Null\n"
-      "  Visible = false\n"
-      "  Big = -9223372036854775808\n"
-      "  object P: TTestControl [0]\n"
-      "    Color = clWindow\n"
-      "  end\n"
-      "end\n",
-      nullptr));
+  Owned<TComponent> F(
+      ReadText("object Form9: TTestForm\n"
+               "  Caption = 'Legacy '#233't'#233\n"
+               "  Color = 16777215\n"
+               "  Ratio = 2\n"
+               "  Value = Null\n"
+               "  Visible = false\n"
+               "  Big = -9223372036854775808\n"
+               "  object P: TTestControl [0]\n"
+               "    Color = clWindow\n"
+               "  end\n"
+               "end\n",
+               nullptr));
   auto* Form = dynamic_cast<TTestForm*>(F.get());
   ASSERT_NE(Form, nullptr);
-  EXPECT_EQ(Form->FCaption, "Legacy \xC3\xA9t\xC3\xA9");  // the legacy code page, as UTF-8
+  EXPECT_EQ(Form->FCaption, "Legacy \xC3\xA9t\xC3\xA9"); // the legacy code page, as UTF-8
   EXPECT_EQ(Form->FColor, 16777215);
   EXPECT_EQ(Form->FRatio, 2.0);
   EXPECT_TRUE(Form->FValue.IsNull());
@@ -206,8 +204,8 @@ TEST(StreamReader, ReadsFormTextWithOtherSpellings) {
 
 TEST(StreamReader, ReadingErrorsRaiseOrAreSkippedWhenHandled) {
   struct Case {
-    const char* Lines;     // inserted into Button1 before "Caption = 'after'"
-    const char* Message;   // part of the error text
+    const char* Lines;   // inserted into Button1 before "Caption = 'after'"
+    const char* Message; // part of the error text
   } Cases[] = {
       {"Bogus = 1", "Bogus"},
       {"Font.Size = 3", "Font.Size"},
@@ -229,16 +227,14 @@ TEST(StreamReader, ReadingErrorsRaiseOrAreSkippedWhenHandled) {
     SCOPED_TRACE(C.Lines);
     bool Child = std::string(C.Lines).rfind("object", 0) == 0 || std::string(C.Lines).rfind("inherited", 0) == 0;
     std::string Text = std::string("object F: TTestForm\n  object Button1: TTestControl\n") +
-                       (Child ? "Caption = 'after'\n" : "") + C.Lines + "\n" +
-                       (Child ? "" : "Caption = 'after'\n") + "  end\n  object Next: TTestControl\n  end\nend\n";
+                       (Child ? "Caption = 'after'\n" : "") + C.Lines + "\n" + (Child ? "" : "Caption = 'after'\n") +
+                       "  end\n  object Next: TTestControl\n  end\nend\n";
     {
       Owned<TTestForm> F(new TTestForm(nullptr));
       try {
         ReadText(Text, F.get());
         ADD_FAILURE() << "no error raised";
-      } catch (const EReadError& E) {
-        EXPECT_NE(E.Message.find(C.Message), std::string::npos) << E.Message;
-      }
+      } catch (const EReadError& E) { EXPECT_NE(E.Message.find(C.Message), std::string::npos) << E.Message; }
       EXPECT_FALSE(F->ComponentState().Contains(csReading));
     }
     Owned<TTestForm> F(new TTestForm(nullptr));
@@ -261,9 +257,8 @@ TEST(StreamReader, ReadingErrorsRaiseOrAreSkippedWhenHandled) {
 
 TEST(StreamReader, ErrorPolicyDecidesForReadersWithoutHandler) {
   const std::string Text = "object X: TTestForm\n  Bogus = 1\n  Caption = 'kept'\nend\n";
-  TReaderErrorPolicy Old = SetReaderErrorPolicy([](TReader* R, const std::string&) {
-    return dynamic_cast<TTestForm*>(R->Root()) != nullptr;
-  });
+  TReaderErrorPolicy Old = SetReaderErrorPolicy(
+      [](TReader* R, const std::string&) { return dynamic_cast<TTestForm*>(R->Root()) != nullptr; });
   {
     Owned<TTestForm> F(new TTestForm(nullptr));
     EXPECT_NO_THROW(ReadText(Text, F.get()));
@@ -272,10 +267,10 @@ TEST(StreamReader, ErrorPolicyDecidesForReadersWithoutHandler) {
     EXPECT_THROW(ReadText("object X: TTestModule\n  Bogus = 1\nend\n", M.get()), EReadError);
     // A reader's own handler comes first.
     Owned<TTestForm> G(new TTestForm(nullptr));
-    EXPECT_THROW(ReadText(Text, G.get(), [](TReader& R) {
-                   R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = false; };
-                 }),
-                 EReadError);
+    EXPECT_THROW(
+        ReadText(Text, G.get(),
+                 [](TReader& R) { R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = false; }; }),
+        EReadError);
   }
   SetReaderErrorPolicy(Old);
 }
@@ -413,13 +408,19 @@ TEST(StreamReader, MalformedImagesRaiseAndNeverCrash) {
       R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
       try {
         R.ReadRootComponent(F.get());
-      } catch (const Exception&) {
-      }
+      } catch (const Exception&) {}
     }
   }
   // Nesting deeper than any form refuses the image instead of exhausting the stack.
-  std::string Deep("TPF0\x09TTestForm\x01" "F\x00", 17);
-  for (int I = 0; I < 5000; ++I) Deep += std::string("\x0cTTestControl\x01" "C\x00", 16);
+  std::string Deep(
+      "TPF0\x09TTestForm\x01"
+      "F\x00",
+      17);
+  for (int I = 0; I < 5000; ++I)
+    Deep += std::string(
+        "\x0cTTestControl\x01"
+        "C\x00",
+        16);
   {
     Owned<TTestForm> F(new TTestForm(nullptr));
     TStringStream S(Deep);
@@ -427,14 +428,23 @@ TEST(StreamReader, MalformedImagesRaiseAndNeverCrash) {
   }
   {
     Owned<TTestForm> F(new TTestForm(nullptr));
-    TStringStream S(std::string("TPF0\x09TTestForm\x01" "F\x05" "Value", 22) + std::string(5000, '\x01'));
+    TStringStream S(std::string("TPF0\x09TTestForm\x01"
+                                "F\x05"
+                                "Value",
+                                22) +
+                    std::string(5000, '\x01'));
     TReader R(&S);
     R.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
     EXPECT_THROW(R.ReadRootComponent(F.get()), EReadError);
   }
   // Lengths far beyond the data allocate nothing.
   Owned<TTestForm> F(new TTestForm(nullptr));
-  TStringStream Huge(std::string("TPF0\x09TTestForm\x01" "F\x07" "Caption\x0C\xFF\xFF\xFF\x7F" "abc", 32));
+  TStringStream Huge(
+      std::string("TPF0\x09TTestForm\x01"
+                  "F\x07"
+                  "Caption\x0C\xFF\xFF\xFF\x7F"
+                  "abc",
+                  32));
   EXPECT_THROW(ReadComponentFromStream(&Huge, F.get()), EReadError);
 }
 
@@ -460,7 +470,7 @@ TEST(StreamConvert, StreamConversionsRaiseTheFilerErrors) {
 TEST(StreamReader, PlainStringsOfTheEightBitEraUseTheLegacyCodePage) {
   struct Case {
     const char* CodePage;
-    const char* Value;  // as form text: the bytes as #codes
+    const char* Value; // as form text: the bytes as #codes
     const char* Utf8;
   } Cases[] = {
       {"CP1252", "'Caf'#233", "Caf\xC3\xA9"},
@@ -468,7 +478,7 @@ TEST(StreamReader, PlainStringsOfTheEightBitEraUseTheLegacyCodePage) {
       {"CP950", "#164#164#164#229", "\xE4\xB8\xAD\xE6\x96\x87"},
       {"CP936", "#214#208", "\xE4\xB8\xAD"},
       {"CP950", "'plain ASCII'", "plain ASCII"},
-      {"CP950", "'\xE4\xB8\xAD'", "\xE4\xB8\xAD"},  // UTF-8 strings stay as they are
+      {"CP950", "'\xE4\xB8\xAD'", "\xE4\xB8\xAD"}, // UTF-8 strings stay as they are
   };
   const std::string Saved = LegacyCodePage();
   for (const auto& C : Cases) {

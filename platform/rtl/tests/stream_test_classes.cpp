@@ -33,9 +33,7 @@ void TTestControl::SetParentControl(TTestControl* P) {
   if (P) P->FControls.push_back(this);
 }
 
-void TTestControl::SetParentComponent(TComponent* Value) {
-  SetParentControl(dynamic_cast<TTestControl*>(Value));
-}
+void TTestControl::SetParentComponent(TComponent* Value) { SetParentControl(dynamic_cast<TTestControl*>(Value)); }
 
 void TTestControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (TTestControl* C : FControls)
@@ -60,8 +58,8 @@ void TTestControl::Loaded() {
 void TTestControl::DefineProperties(TFiler* Filer) {
   TComponent::DefineProperties(Filer);
   Filer->DefineProperty(
-      "Secret", [this](TReader* R) { FSecret = R->ReadInteger(); },
-      [this](TWriter* W) { W->WriteInteger(FSecret); }, FSecret != 0);
+      "Secret", [this](TReader* R) { FSecret = R->ReadInteger(); }, [this](TWriter* W) { W->WriteInteger(FSecret); },
+      FSecret != 0);
   Filer->DefineBinaryProperty(
       "Data",
       [this](TStream* S) {
@@ -80,28 +78,28 @@ void TTestControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 QX_BEGIN_CLASS(TTestColumn, "StreamTest")
-  b.Property("Caption", &TTestColumn::FCaption);
-  b.Property("Width", &TTestColumn::FWidth).Default(64);
-  b.Property("Field", &TTestColumn::FField);
+b.Property("Caption", &TTestColumn::FCaption);
+b.Property("Width", &TTestColumn::FWidth).Default(64);
+b.Property("Field", &TTestColumn::FField);
 QX_END_CLASS(TTestColumn)
 
 QX_BEGIN_CLASS(TTestControl, "StreamTest")
-  b.Property("Left", &TTestControl::FLeft).Default(0);
-  b.Property("Top", &TTestControl::FTop).Default(0);
-  b.Property("Width", &TTestControl::FWidth, &TTestControl::SetWidth).Default(75);
-  b.Property("Caption", &TTestControl::FCaption);
-  b.Property("Align", &TTestControl::FAlign).Default(taNone);
-  b.Property("Style", &TTestControl::FStyle).Default(TTestStyles{});
-  b.Property("Visible", &TTestControl::FVisible).Default(true);
-  b.Property("Ratio", &TTestControl::FRatio);
-  b.Property("Big", &TTestControl::FBig);
-  b.Property("Value", &TTestControl::FValue);
-  b.Property("Lines", &TTestControl::FLines);
-  b.Property("Columns", &TTestControl::FColumns);
-  b.Property("Buddy", &TTestControl::FBuddy, &TTestControl::SetBuddy);
-  b.Property("Hint", &TTestControl::GetHint, &TTestControl::SetHint).Stored(&TTestControl::IsHintStored);
-  b.Property("Color", &TTestControl::FColor).Default(0).Type(&TypeInfo_TTestColor);
-  b.Event("OnClick", &TTestControl::FOnClick);
+b.Property("Left", &TTestControl::FLeft).Default(0);
+b.Property("Top", &TTestControl::FTop).Default(0);
+b.Property("Width", &TTestControl::FWidth, &TTestControl::SetWidth).Default(75);
+b.Property("Caption", &TTestControl::FCaption);
+b.Property("Align", &TTestControl::FAlign).Default(taNone);
+b.Property("Style", &TTestControl::FStyle).Default(TTestStyles{});
+b.Property("Visible", &TTestControl::FVisible).Default(true);
+b.Property("Ratio", &TTestControl::FRatio);
+b.Property("Big", &TTestControl::FBig);
+b.Property("Value", &TTestControl::FValue);
+b.Property("Lines", &TTestControl::FLines);
+b.Property("Columns", &TTestControl::FColumns);
+b.Property("Buddy", &TTestControl::FBuddy, &TTestControl::SetBuddy);
+b.Property("Hint", &TTestControl::GetHint, &TTestControl::SetHint).Stored(&TTestControl::IsHintStored);
+b.Property("Color", &TTestControl::FColor).Default(0).Type(&TypeInfo_TTestColor);
+b.Event("OnClick", &TTestControl::FOnClick);
 QX_END_CLASS(TTestControl)
 
 void TTestForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -111,8 +109,8 @@ void TTestForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
 }
 
 QX_BEGIN_CLASS(TTestForm, "StreamTest")
-  b.Method<&TTestForm::FormClick>("FormClick");
-  b.Method<&TTestForm::OtherClick>("OtherClick");
+b.Method<&TTestForm::FormClick>("FormClick");
+b.Method<&TTestForm::OtherClick>("OtherClick");
 QX_END_CLASS(TTestForm)
 
 QX_IMPLEMENT_CLASS(TTestChildForm, "StreamTest")
@@ -130,10 +128,10 @@ void TTestTimer::Loaded() {
 }
 
 QX_BEGIN_CLASS(TTestTimer, "StreamTest")
-  b.Property("Interval", &TTestTimer::FInterval).Default(1000);
-  b.Property("Enabled", &TTestTimer::FEnabled).Default(true);
-  b.Property("Target", &TTestTimer::FTarget);
-  b.Event("OnTimer", &TTestTimer::FOnTimer);
+b.Property("Interval", &TTestTimer::FInterval).Default(1000);
+b.Property("Enabled", &TTestTimer::FEnabled).Default(true);
+b.Property("Target", &TTestTimer::FTarget);
+b.Event("OnTimer", &TTestTimer::FOnTimer);
 QX_END_CLASS(TTestTimer)
 
 void TTestModule::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
@@ -149,20 +147,26 @@ struct TColorNames {
     RegisterIntegerConsts(
         TypeInfo_TTestColor(),
         [](const std::string& S, int64_t& V) {
-          if (S == "clRed") V = 0xFF;
-          else if (S == "clWindow") V = -16777211;
-          else return false;
+          if (S == "clRed")
+            V = 0xFF;
+          else if (S == "clWindow")
+            V = -16777211;
+          else
+            return false;
           return true;
         },
         [](int64_t V, std::string& S) {
-          if (V == 0xFF) S = "clRed";
-          else if (V == -16777211) S = "clWindow";
-          else return false;
+          if (V == 0xFF)
+            S = "clRed";
+          else if (V == -16777211)
+            S = "clWindow";
+          else
+            return false;
           return true;
         });
   }
 } ColorNames;
-}  // namespace
+} // namespace
 
 std::string ImageOf(TComponent* C, TComponent* Ancestor) {
   TMemoryStream M;
@@ -173,9 +177,7 @@ std::string ImageOf(TComponent* C, TComponent* Ancestor) {
   return S;
 }
 
-std::string ImageText(TComponent* C, TComponent* Ancestor) {
-  return qx::rtl::ObjectBinaryToText(ImageOf(C, Ancestor));
-}
+std::string ImageText(TComponent* C, TComponent* Ancestor) { return qx::rtl::ObjectBinaryToText(ImageOf(C, Ancestor)); }
 
 TComponent* ReadText(const std::string& Text, TComponent* Root, const std::function<void(TReader&)>& Setup) {
   TStringStream S(qx::rtl::ObjectTextToBinary(Text));

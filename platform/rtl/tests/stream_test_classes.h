@@ -42,10 +42,10 @@ class TTestControl : public TComponent {
   TCollection* FColumns;
   TTestControl* FBuddy = nullptr;
   TNotifyEvent FOnClick;
-  int FSecret = 0;          // written through DefineProperty
-  std::string FData;        // written through DefineBinaryProperty
-  int FColor = 0;           // an integer with identifier names
-  std::string FHint;        // stored only when not "auto"
+  int FSecret = 0;   // written through DefineProperty
+  std::string FData; // written through DefineBinaryProperty
+  int FColor = 0;    // an integer with identifier names
+  std::string FHint; // stored only when not "auto"
   bool StateSeenLoading = false;
 
   const std::string& GetHint() const { return FHint; }
@@ -120,6 +120,5 @@ class TTestModule : public TComponent {
 std::string ImageText(TComponent* C, TComponent* Ancestor = nullptr);
 std::string ImageOf(TComponent* C, TComponent* Ancestor = nullptr);
 // Reads a text image into Root (nil: creates the root); Setup may set the reader's events.
-TComponent* ReadText(const std::string& Text, TComponent* Root,
-                     const std::function<void(TReader&)>& Setup = {});
+TComponent* ReadText(const std::string& Text, TComponent* Root, const std::function<void(TReader&)>& Setup = {});
 PTypeInfo TypeInfo_TTestColor();

@@ -30,13 +30,12 @@ class TShortStream : public TStream {
 };
 
 struct TTempDir {
-  std::filesystem::path Path =
-      std::filesystem::temp_directory_path() / ("rtl_streams_" + std::to_string(::getpid()));
+  std::filesystem::path Path = std::filesystem::temp_directory_path() / ("rtl_streams_" + std::to_string(::getpid()));
   TTempDir() { std::filesystem::create_directories(Path); }
   ~TTempDir() { std::filesystem::remove_all(Path); }
   std::string operator/(const char* Name) const { return (Path / Name).string(); }
 };
-}  // namespace
+} // namespace
 
 TEST(Stream, ShortTransfersRaise) {
   char Buf[8];
@@ -56,7 +55,7 @@ TEST(Stream, MemoryStreamGrowsSeeksAndTruncates) {
   M.WriteBuffer("hello", 5);
   EXPECT_EQ(M.Size(), 5);
   EXPECT_EQ(M.Position(), 5);
-  M.SetPosition(10);  // seeking past the end is allowed; a write fills the gap with zeros
+  M.SetPosition(10); // seeking past the end is allowed; a write fills the gap with zeros
   M.WriteBuffer("!", 1);
   EXPECT_EQ(M.Size(), 11);
   EXPECT_EQ(static_cast<char*>(M.Memory())[7], 0);
@@ -108,7 +107,7 @@ TEST(Stream, FileStreamModes) {
     TFileStream W(F, fmCreate);
     W.WriteBuffer("0123456789", 10);
     EXPECT_EQ(W.Size(), 10);
-    W.SetSize(4);  // cuts the file
+    W.SetSize(4); // cuts the file
   }
   EXPECT_EQ(FileSizeOf(F), 4);
   {
@@ -116,7 +115,7 @@ TEST(Stream, FileStreamModes) {
     char Buf[8] = {};
     EXPECT_EQ(R.Read(Buf, 8), 4);
     EXPECT_EQ(std::string(Buf), "0123");
-    EXPECT_EQ(R.Write("x", 1), 0);  // opened for reading only
+    EXPECT_EQ(R.Write("x", 1), 0); // opened for reading only
     EXPECT_EQ(R.FileName(), F);
   }
   {

@@ -70,23 +70,27 @@ TEST(Conversions, IntegersAndFloats) {
     const char* Text;
     bool Ok;
     int Value;
-  } Ints[] = {{"42", true, 42},        {" -7 ", true, -7},   {"$FF", true, 255},         {"0x10", true, 16},
-              {"2147483647", true, INT32_MAX}, {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN},
-              {"", false, 0},          {"12a", false, 0},    {"+", false, 0},            {"$FFFFFFFF", true, -1}};
+  } Ints[] = {{"42", true, 42},
+              {" -7 ", true, -7},
+              {"$FF", true, 255},
+              {"0x10", true, 16},
+              {"2147483647", true, INT32_MAX},
+              {"2147483648", false, 0},
+              {"-2147483648", true, INT32_MIN},
+              {"", false, 0},
+              {"12a", false, 0},
+              {"+", false, 0},
+              {"$FFFFFFFF", true, -1}};
   for (const auto& C : Ints) {
     int V = 0;
     EXPECT_EQ(TryStrToInt(C.Text, V), C.Ok) << C.Text;
-    if (C.Ok) {
-      EXPECT_EQ(V, C.Value) << C.Text;
-    }
+    if (C.Ok) { EXPECT_EQ(V, C.Value) << C.Text; }
     EXPECT_EQ(StrToIntDef(C.Text, -99), C.Ok ? C.Value : -99) << C.Text;
   }
   try {
     StrToInt("abc");
     FAIL();
-  } catch (const EConvertError& E) {
-    EXPECT_EQ(E.Message, "'abc' is not a valid integer value");
-  }
+  } catch (const EConvertError& E) { EXPECT_EQ(E.Message, "'abc' is not a valid integer value"); }
   EXPECT_EQ(StrToInt64("-9223372036854775808"), INT64_MIN);
   EXPECT_DOUBLE_EQ(StrToFloat(" 1.5e3 "), 1500.0);
   EXPECT_DOUBLE_EQ(StrToFloat("-.5"), -0.5);
@@ -158,7 +162,7 @@ TEST(DateTime, EncodeDecodeRoundTrip) {
   struct Case {
     int Y, M, D;
     double Serial;
-  } Cases[] = {{1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2},       {1900, 3, 1, 61},
+  } Cases[] = {{1899, 12, 30, 0},    {1899, 12, 31, 1},   {1900, 1, 1, 2},    {1900, 3, 1, 61},
                {2000, 2, 29, 36585}, {2024, 3, 7, 45358}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465}};
   for (const auto& C : Cases) {
     EXPECT_DOUBLE_EQ(EncodeDate(C.Y, C.M, C.D), C.Serial) << C.Y << "-" << C.M << "-" << C.D;
@@ -174,13 +178,13 @@ TEST(DateTime, EncodeDecodeRoundTrip) {
   DecodeTime(T, H, Mi, S, Ms);
   EXPECT_EQ(H * 10000000 + Mi * 100000 + S * 1000 + Ms, 235959999);
   // Before 1899-12-30 the fraction still counts forward within the day.
-  double Before = -1.25;  // 1899-12-29 06:00
+  double Before = -1.25; // 1899-12-29 06:00
   int Y, M, D;
   DecodeDate(Before, Y, M, D);
   DecodeTime(Before, H, Mi, S, Ms);
   EXPECT_EQ(D, 29);
   EXPECT_EQ(H, 6);
-  EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 7)), 5);  // Thursday
+  EXPECT_EQ(DayOfWeek(EncodeDate(2024, 3, 7)), 5); // Thursday
   EXPECT_EQ(DayOfWeek(0), 7);                      // 1899-12-30 was a Saturday
   // Outside the calendar: zeros and no names, never a fault.
   EXPECT_EQ(FormatDateTime("yyyy-mm-dd mmm dddd", -700000.5), "0000-00-00  ");
@@ -217,7 +221,7 @@ TEST(DateTime, TextRoundTripWithSettings) {
   DateSeparator = '/';
   EXPECT_DOUBLE_EQ(StrToDate("2024/03/07"), D);
   int Y, M, Dd;
-  DecodeDate(StrToDate("3/7"), Y, M, Dd);  // without a year: this year
+  DecodeDate(StrToDate("3/7"), Y, M, Dd); // without a year: this year
   EXPECT_EQ(M * 100 + Dd, 307);
   for (const char* Bad : {"2024/02/30", "x", "", "2024/3/7/1", "3/"}) {
     EXPECT_THROW(StrToDate(Bad), EConvertError) << Bad;
@@ -236,9 +240,7 @@ TEST(Exceptions, AbortIsSilentKind) {
   }
   try {
     AbstractError();
-  } catch (const EAbstractError& E) {
-    EXPECT_EQ(E.Message, "Abstract Error");
-  }
+  } catch (const EAbstractError& E) { EXPECT_EQ(E.Message, "Abstract Error"); }
   EZeroDivide Z("x");
   EXPECT_TRUE(Z.Is<EMathError>());
   EXPECT_TRUE(Z.Is<EExternal>());

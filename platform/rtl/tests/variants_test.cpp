@@ -29,7 +29,7 @@ TEST(Variant, TypeCodes) {
 TEST(Variant, Conversions) {
   EXPECT_EQ(Variant("42").AsInteger(), 42);
   EXPECT_EQ(Variant(" 2.5 ").AsDouble(), 2.5);
-  EXPECT_EQ(Variant(2.5).AsInteger(), 2);  // banker's rounding
+  EXPECT_EQ(Variant(2.5).AsInteger(), 2); // banker's rounding
   EXPECT_EQ(Variant(3.5).AsInteger(), 4);
   EXPECT_EQ(Variant(true).AsInteger(), -1);
   EXPECT_EQ(Variant(12).AsString(), "12");
@@ -83,8 +83,8 @@ TEST(Variant, Arrays) {
   EXPECT_EQ(VarArrayDimCount(A), 1);
   EXPECT_EQ(A.GetElement(2).AsInteger(), 0);
   A.PutElement(2, Variant("15"));
-  EXPECT_EQ(A.GetElement(2).VarType(), varInteger);  // typed arrays convert
-  Variant B = A;  // copies do not share elements
+  EXPECT_EQ(A.GetElement(2).VarType(), varInteger); // typed arrays convert
+  Variant B = A;                                    // copies do not share elements
   B.PutElement(2, Variant(1));
   EXPECT_EQ(A.GetElement(2).AsInteger(), 15);
   EXPECT_THROW(A.GetElement(4), EVariantError);

@@ -20,17 +20,35 @@ class TSpeedButton : public TGraphicControl {
   bool AllowAllUp() const { return FAllowAllUp; }
   void SetAllowAllUp(bool V);
   bool Flat() const { return FFlat; }
-  void SetFlat(bool V) { FFlat = V; Invalidate(); }
+  void SetFlat(bool V) {
+    FFlat = V;
+    Invalidate();
+  }
   TBitmap* Glyph() const { return FGlyph.get(); }
-  void SetGlyph(TBitmap* V) { FGlyph->Assign(V); Invalidate(); }
+  void SetGlyph(TBitmap* V) {
+    FGlyph->Assign(V);
+    Invalidate();
+  }
   int NumGlyphs() const { return FNumGlyphs; }
-  void SetNumGlyphs(int V) { FNumGlyphs = V < 1 ? 1 : V > 4 ? 4 : V; Invalidate(); }
+  void SetNumGlyphs(int V) {
+    FNumGlyphs = V < 1 ? 1 : V > 4 ? 4 : V;
+    Invalidate();
+  }
   TButtonLayout Layout() const { return FLayout; }
-  void SetLayout(TButtonLayout V) { FLayout = V; Invalidate(); }
+  void SetLayout(TButtonLayout V) {
+    FLayout = V;
+    Invalidate();
+  }
   int Margin() const { return FMargin; }
-  void SetMargin(int V) { FMargin = V; Invalidate(); }
+  void SetMargin(int V) {
+    FMargin = V;
+    Invalidate();
+  }
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int V) { FSpacing = V; Invalidate(); }
+  void SetSpacing(int V) {
+    FSpacing = V;
+    Invalidate();
+  }
   void DefineProperties(TFiler* Filer) override;
 
  protected:
@@ -56,15 +74,30 @@ class TBitBtn : public TButton {
   TBitBtnKind Kind() const { return FKind; }
   void SetKind(TBitBtnKind V);
   TBitmap* Glyph() const { return FGlyph.get(); }
-  void SetGlyph(TBitmap* V) { FGlyph->Assign(V); Invalidate(); }
+  void SetGlyph(TBitmap* V) {
+    FGlyph->Assign(V);
+    Invalidate();
+  }
   int NumGlyphs() const { return FNumGlyphs; }
-  void SetNumGlyphs(int V) { FNumGlyphs = V < 1 ? 1 : V > 4 ? 4 : V; Invalidate(); }
+  void SetNumGlyphs(int V) {
+    FNumGlyphs = V < 1 ? 1 : V > 4 ? 4 : V;
+    Invalidate();
+  }
   TButtonLayout Layout() const { return FLayout; }
-  void SetLayout(TButtonLayout V) { FLayout = V; Invalidate(); }
+  void SetLayout(TButtonLayout V) {
+    FLayout = V;
+    Invalidate();
+  }
   int Margin() const { return FMargin; }
-  void SetMargin(int V) { FMargin = V; Invalidate(); }
+  void SetMargin(int V) {
+    FMargin = V;
+    Invalidate();
+  }
   int Spacing() const { return FSpacing; }
-  void SetSpacing(int V) { FSpacing = V; Invalidate(); }
+  void SetSpacing(int V) {
+    FSpacing = V;
+    Invalidate();
+  }
   void DefineProperties(TFiler* Filer) override;
   // Caption, modal result, Default and Cancel are written only where they differ from the kind's.
   bool IsCustomCaption() const;

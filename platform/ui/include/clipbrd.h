@@ -10,11 +10,11 @@ enum : UINT { CF_TEXT = 1, CF_BITMAP = 2, CF_UNICODETEXT = 13 };
 // Registered formats are numbered from 0xC000 up, one per name; on the clipboard a
 // format named N travels as the MIME type "application/x-qx-N".
 UINT RegisterClipboardFormat(const std::string& Name);
-std::string ClipboardFormatName(UINT Format);  // "" for unknown numbers
+std::string ClipboardFormatName(UINT Format); // "" for unknown numbers
 // Component images (the binary form image of a component and its children).
 extern const UINT CF_COMPONENT;
 
-struct TClipboardData;  // private: the data gathered between Open and Close
+struct TClipboardData; // private: the data gathered between Open and Close
 
 class TClipboard : public TPersistent {
   QX_CLASS(TClipboard, TPersistent)
@@ -31,9 +31,9 @@ class TClipboard : public TPersistent {
   std::string AsText() const;
   void SetAsText(const std::string& Value);
   void SetBytes(UINT Format, const std::string& Data);
-  std::string GetBytes(UINT Format) const;   // "" when absent
+  std::string GetBytes(UINT Format) const; // "" when absent
   void SetBitmap(const TBitmap* Bitmap);
-  bool GetBitmap(TBitmap* Bitmap) const;     // false when the clipboard holds no picture
+  bool GetBitmap(TBitmap* Bitmap) const; // false when the clipboard holds no picture
 
   // Writes Component (with its children) as a component image.
   void SetComponent(TComponent* Component);

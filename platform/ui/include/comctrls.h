@@ -61,7 +61,10 @@ class TStatusBar : public TCustomControl {
   const std::string& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const std::string& V);
   bool SizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool V) { FSizeGrip = V; Invalidate(); }
+  void SetSizeGrip(bool V) {
+    FSizeGrip = V;
+    Invalidate();
+  }
   // Where panel Index is drawn; the last panel reaches the right edge.
   TRect PanelRect(int Index) const;
   // The panel at a client point, -1 when none.
@@ -96,14 +99,14 @@ class TTreeNode : public TPersistent {
   int Count() const { return int(FChildren.size()); }
   TTreeNode* Item(int Index) const { return FChildren.at(size_t(Index)); }
   bool HasChildren() const { return !FChildren.empty(); }
-  int Index() const;           // among its siblings
-  int Level() const;           // 0 for top-level nodes
-  int AbsoluteIndex() const;   // in the depth-first order of the whole tree
+  int Index() const;         // among its siblings
+  int Level() const;         // 0 for top-level nodes
+  int AbsoluteIndex() const; // in the depth-first order of the whole tree
   TTreeNode* GetFirstChild() const { return FChildren.empty() ? nullptr : FChildren.front(); }
   TTreeNode* GetLastChild() const { return FChildren.empty() ? nullptr : FChildren.back(); }
   TTreeNode* getNextSibling() const;
   TTreeNode* getPrevSibling() const;
-  TTreeNode* GetNext() const;  // depth-first successor
+  TTreeNode* GetNext() const; // depth-first successor
   bool HasAsParent(const TTreeNode* Value) const;
   bool Expanded() const { return FExpanded; }
   void SetExpanded(bool V);
@@ -139,11 +142,11 @@ class TTreeNodes : public TPersistent {
   TTreeNode* AddChildFirst(TTreeNode* Parent, const std::string& S);
   TTreeNode* AddObject(TTreeNode* Sibling, const std::string& S, void* Ptr);
   TTreeNode* AddChildObject(TTreeNode* Parent, const std::string& S, void* Ptr);
-  TTreeNode* Insert(TTreeNode* Sibling, const std::string& S);  // before Sibling
+  TTreeNode* Insert(TTreeNode* Sibling, const std::string& S); // before Sibling
   void Delete(TTreeNode* Node);
   void Clear();
-  int Count() const;                          // all nodes
-  TTreeNode* Item(int Index) const;           // depth-first order
+  int Count() const;                // all nodes
+  TTreeNode* Item(int Index) const; // depth-first order
   TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front(); }
   void BeginUpdate() { ++FUpdateCount; }
   void EndUpdate();

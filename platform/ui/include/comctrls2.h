@@ -7,16 +7,30 @@
 
 // Progress bar messages.
 enum : UINT {
-  PBM_SETRANGE = WM_USER + 1, PBM_SETPOS = WM_USER + 2, PBM_DELTAPOS = WM_USER + 3, PBM_SETSTEP = WM_USER + 4,
-  PBM_STEPIT = WM_USER + 5, PBM_SETRANGE32 = WM_USER + 6, PBM_GETRANGE = WM_USER + 7, PBM_GETPOS = WM_USER + 8,
+  PBM_SETRANGE = WM_USER + 1,
+  PBM_SETPOS = WM_USER + 2,
+  PBM_DELTAPOS = WM_USER + 3,
+  PBM_SETSTEP = WM_USER + 4,
+  PBM_STEPIT = WM_USER + 5,
+  PBM_SETRANGE32 = WM_USER + 6,
+  PBM_GETRANGE = WM_USER + 7,
+  PBM_GETPOS = WM_USER + 8,
 };
 
 // Track bar messages.
 enum : UINT {
-  TBM_GETPOS = WM_USER, TBM_GETRANGEMIN = WM_USER + 1, TBM_GETRANGEMAX = WM_USER + 2, TBM_SETPOS = WM_USER + 5,
-  TBM_SETRANGE = WM_USER + 6, TBM_SETRANGEMIN = WM_USER + 7, TBM_SETRANGEMAX = WM_USER + 8,
-  TBM_SETTICFREQ = WM_USER + 20, TBM_SETPAGESIZE = WM_USER + 21, TBM_GETPAGESIZE = WM_USER + 22,
-  TBM_SETLINESIZE = WM_USER + 23, TBM_GETLINESIZE = WM_USER + 24,
+  TBM_GETPOS = WM_USER,
+  TBM_GETRANGEMIN = WM_USER + 1,
+  TBM_GETRANGEMAX = WM_USER + 2,
+  TBM_SETPOS = WM_USER + 5,
+  TBM_SETRANGE = WM_USER + 6,
+  TBM_SETRANGEMIN = WM_USER + 7,
+  TBM_SETRANGEMAX = WM_USER + 8,
+  TBM_SETTICFREQ = WM_USER + 20,
+  TBM_SETPAGESIZE = WM_USER + 21,
+  TBM_GETPAGESIZE = WM_USER + 22,
+  TBM_SETLINESIZE = WM_USER + 23,
+  TBM_GETLINESIZE = WM_USER + 24,
 };
 
 QX_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical);
@@ -41,9 +55,11 @@ class TProgressBar : public TCustomControl {
   void StepBy(int Delta);
   // The filled part of the client area for the current position.
   TRect BarRect() const;
+
  protected:
   void DefaultHandler(TMessage& M) override;
   void Paint() override;
+
  private:
   int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
   TProgressBarOrientation FOrientation = pbHorizontal;
@@ -72,20 +88,28 @@ class TTrackBar : public TCustomControl {
   TTrackBarOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TTrackBarOrientation V);
   TTickMark TickMarks() const { return FTickMarks; }
-  void SetTickMarks(TTickMark V) { FTickMarks = V; Invalidate(); }
+  void SetTickMarks(TTickMark V) {
+    FTickMarks = V;
+    Invalidate();
+  }
   TTickStyle TickStyle() const { return FTickStyle; }
-  void SetTickStyle(TTickStyle V) { FTickStyle = V; Invalidate(); }
+  void SetTickStyle(TTickStyle V) {
+    FTickStyle = V;
+    Invalidate();
+  }
   // Positions that carry a tick mark (both ends and every Frequency-th in between).
   std::vector<int> Ticks() const;
   TNotifyEvent OnChange;
+
  protected:
   void DefaultHandler(TMessage& M) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Changed() override;
   void Paint() override;
+
  private:
-  void Move(int V);  // as the user moved it: clamps and reports a change
+  void Move(int V); // as the user moved it: clamps and reports a change
   int PosFromPoint(int X, int Y) const;
   int FMin = 0, FMax = 10, FPosition = 0, FFrequency = 1, FLineSize = 1, FPageSize = 2;
   TTrackBarOrientation FOrientation = trHorizontal;
@@ -95,9 +119,14 @@ class TTrackBar : public TCustomControl {
 
 // Up-down (spin) button messages.
 enum : UINT {
-  UDM_SETRANGE = WM_USER + 101, UDM_GETRANGE = WM_USER + 102, UDM_SETPOS = WM_USER + 103,
-  UDM_GETPOS = WM_USER + 104, UDM_SETBUDDY = WM_USER + 105, UDM_GETBUDDY = WM_USER + 106,
-  UDM_SETRANGE32 = WM_USER + 111, UDM_GETRANGE32 = WM_USER + 112,
+  UDM_SETRANGE = WM_USER + 101,
+  UDM_GETRANGE = WM_USER + 102,
+  UDM_SETPOS = WM_USER + 103,
+  UDM_GETPOS = WM_USER + 104,
+  UDM_SETBUDDY = WM_USER + 105,
+  UDM_GETBUDDY = WM_USER + 106,
+  UDM_SETRANGE32 = WM_USER + 111,
+  UDM_GETRANGE32 = WM_USER + 112,
 };
 
 QX_ENUM(TUDAlignButton, udLeft, udRight);
@@ -118,9 +147,15 @@ class TUpDown : public TCustomControl {
   bool ArrowKeys() const { return FArrowKeys; }
   void SetArrowKeys(bool V) { FArrowKeys = V; }
   int Min() const { return FMin; }
-  void SetMin(int V) { FMin = V; SetPosition(FPosition); }
+  void SetMin(int V) {
+    FMin = V;
+    SetPosition(FPosition);
+  }
   int Max() const { return FMax; }
-  void SetMax(int V) { FMax = V; SetPosition(FPosition); }
+  void SetMax(int V) {
+    FMax = V;
+    SetPosition(FPosition);
+  }
   int Increment() const { return FIncrement; }
   void SetIncrement(int V) { FIncrement = V; }
   int Position() const { return FPosition; }
@@ -128,19 +163,24 @@ class TUpDown : public TCustomControl {
   TUDOrientation Orientation() const { return FOrientation; }
   void SetOrientation(TUDOrientation V);
   bool Thousands() const { return FThousands; }
-  void SetThousands(bool V) { FThousands = V; UpdateAssociate(); }
+  void SetThousands(bool V) {
+    FThousands = V;
+    UpdateAssociate();
+  }
   bool Wrap() const { return FWrap; }
   void SetWrap(bool V) { FWrap = V; }
   // Steps as a press of the button would: OnChanging may refuse, then OnClick follows.
   void Press(TUDBtnType Button);
   TUDClickEvent OnClick;
   TUDChangingEvent OnChanging;
+
  protected:
   void DefaultHandler(TMessage& M) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
   void Paint() override;
+
  private:
   void UpdateAssociate();
   // Up and Down in the associate step the position while ArrowKeys is set.
@@ -175,6 +215,7 @@ class TTabSheet : public TCustomControl {
   // Whether the sheet has a tab now: on a page control and TabVisible.
   bool TabShowing() const { return FPageControl && FTabVisible; }
   void SetParent(TWinControl* AParent) override;
+
  private:
   friend class TPageControl;
   TPageControl* FPageControl = nullptr;
@@ -199,19 +240,23 @@ class TPageControl : public TCustomControl {
   void SelectNextPage(bool GoForward);
   // The tab of a visible tab index, in client coordinates; empty when there is none.
   TRect TabRect(int TabIdx);
-  std::vector<std::string> TabCaptions() const;  // captions of the shown tabs, in order
+  std::vector<std::string> TabCaptions() const; // captions of the shown tabs, in order
   void AdjustClientRect(TRect& Rect) override;
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
+
  protected:
   void Loaded() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
+
  private:
   friend class TTabSheet;
   bool CanChange();
-  void Change() { if (OnChange) OnChange(this); }
+  void Change() {
+    if (OnChange) OnChange(this);
+  }
   void InsertPage(TTabSheet* Page);
   void RemovePage(TTabSheet* Page);
   void ShowActive();
@@ -233,12 +278,14 @@ class TTabControl : public TCustomControl {
   void AdjustClientRect(TRect& Rect) override;
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
+
  protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
+
  private:
-  void Select(int Index);  // the user's choice: asks, then reports
+  void Select(int Index); // the user's choice: asks, then reports
   void TabsChanged(TObject* Sender);
   std::unique_ptr<TStringList> FTabs;
   int FTabIndex = -1;

@@ -14,28 +14,59 @@
 
 // Rich edit messages.
 enum : UINT {
-  EM_POSFROMCHAR = 0x00D6, EM_CHARFROMPOS = 0x00D7,
-  EM_EXGETSEL = WM_USER + 52, EM_EXLIMITTEXT = WM_USER + 53, EM_EXLINEFROMCHAR = WM_USER + 54,
-  EM_EXSETSEL = WM_USER + 55, EM_FINDTEXT = WM_USER + 56, EM_FORMATRANGE = WM_USER + 57,
-  EM_GETCHARFORMAT = WM_USER + 58, EM_GETEVENTMASK = WM_USER + 59, EM_GETPARAFORMAT = WM_USER + 61,
-  EM_GETSELTEXT = WM_USER + 62, EM_REQUESTRESIZE = WM_USER + 65, EM_SETBKGNDCOLOR = WM_USER + 67,
-  EM_SETCHARFORMAT = WM_USER + 68, EM_SETEVENTMASK = WM_USER + 69, EM_SETPARAFORMAT = WM_USER + 71,
+  EM_POSFROMCHAR = 0x00D6,
+  EM_CHARFROMPOS = 0x00D7,
+  EM_EXGETSEL = WM_USER + 52,
+  EM_EXLIMITTEXT = WM_USER + 53,
+  EM_EXLINEFROMCHAR = WM_USER + 54,
+  EM_EXSETSEL = WM_USER + 55,
+  EM_FINDTEXT = WM_USER + 56,
+  EM_FORMATRANGE = WM_USER + 57,
+  EM_GETCHARFORMAT = WM_USER + 58,
+  EM_GETEVENTMASK = WM_USER + 59,
+  EM_GETPARAFORMAT = WM_USER + 61,
+  EM_GETSELTEXT = WM_USER + 62,
+  EM_REQUESTRESIZE = WM_USER + 65,
+  EM_SETBKGNDCOLOR = WM_USER + 67,
+  EM_SETCHARFORMAT = WM_USER + 68,
+  EM_SETEVENTMASK = WM_USER + 69,
+  EM_SETPARAFORMAT = WM_USER + 71,
   EM_GETTEXTRANGE = WM_USER + 75,
 };
 // Rich edit notifications (WM_NOTIFY codes) and the event mask bits that enable them.
 enum : UINT { EN_PROTECTED = 0x0704, EN_REQUESTRESIZE = 0x0701, EN_SELCHANGE = 0x0702, EN_SAVECLIPBOARD = 0x0708 };
 enum : uint32_t { ENM_CHANGE = 1, ENM_PROTECTED = 0x200000, ENM_REQUESTRESIZE = 0x40000, ENM_SELCHANGE = 0x80000 };
 
-struct CHARRANGE { int32_t cpMin = 0, cpMax = 0; };
-struct FINDTEXTA { CHARRANGE chrg; const char* lpstrText = nullptr; };
-struct TEXTRANGEA { CHARRANGE chrg; char* lpstrText = nullptr; };
+struct CHARRANGE {
+  int32_t cpMin = 0, cpMax = 0;
+};
+struct FINDTEXTA {
+  CHARRANGE chrg;
+  const char* lpstrText = nullptr;
+};
+struct TEXTRANGEA {
+  CHARRANGE chrg;
+  char* lpstrText = nullptr;
+};
 // Find flags: FR_DOWN is implied; whole word and match case as the find dialog has them.
 enum : uint32_t { FR_DOWN = 1, FR_WHOLEWORD = 2, FR_MATCHCASE = 4 };
 
 enum : uint32_t {
-  CFM_BOLD = 1, CFM_ITALIC = 2, CFM_UNDERLINE = 4, CFM_STRIKEOUT = 8, CFM_PROTECTED = 16,
-  CFM_CHARSET = 0x08000000, CFM_FACE = 0x20000000, CFM_COLOR = 0x40000000, CFM_SIZE = 0x80000000,
-  CFE_BOLD = 1, CFE_ITALIC = 2, CFE_UNDERLINE = 4, CFE_STRIKEOUT = 8, CFE_PROTECTED = 16, CFE_AUTOCOLOR = 0x40000000,
+  CFM_BOLD = 1,
+  CFM_ITALIC = 2,
+  CFM_UNDERLINE = 4,
+  CFM_STRIKEOUT = 8,
+  CFM_PROTECTED = 16,
+  CFM_CHARSET = 0x08000000,
+  CFM_FACE = 0x20000000,
+  CFM_COLOR = 0x40000000,
+  CFM_SIZE = 0x80000000,
+  CFE_BOLD = 1,
+  CFE_ITALIC = 2,
+  CFE_UNDERLINE = 4,
+  CFE_STRIKEOUT = 8,
+  CFE_PROTECTED = 16,
+  CFE_AUTOCOLOR = 0x40000000,
 };
 enum : WPARAM { SCF_DEFAULT = 0, SCF_SELECTION = 1, SCF_ALL = 4 };
 // Character format: height in twips, face name in UTF-8.
@@ -48,7 +79,12 @@ struct CHARFORMATA {
   char szFaceName[32] = {};
 };
 enum : uint32_t {
-  PFM_STARTINDENT = 1, PFM_RIGHTINDENT = 2, PFM_OFFSET = 4, PFM_ALIGNMENT = 8, PFM_TABSTOPS = 16, PFM_NUMBERING = 32,
+  PFM_STARTINDENT = 1,
+  PFM_RIGHTINDENT = 2,
+  PFM_OFFSET = 4,
+  PFM_ALIGNMENT = 8,
+  PFM_TABSTOPS = 16,
+  PFM_NUMBERING = 32,
 };
 enum : uint16_t { PFA_LEFT = 1, PFA_RIGHT = 2, PFA_CENTER = 3, PFA_JUSTIFY = 4, PFN_BULLET = 1 };
 constexpr int MAX_TAB_STOPS = 32;
@@ -75,8 +111,8 @@ struct FORMATRANGE {
 // One character format and one paragraph format of the document.
 struct TRichCharFormat {
   std::string Name;
-  int Height = 200;  // twips
-  TColor Color = clWindowText;  // clWindowText: the automatic colour
+  int Height = 200;            // twips
+  TColor Color = clWindowText; // clWindowText: the automatic colour
   TFontStyles Style;
   TFontPitch Pitch = fpDefault;
   uint8_t Charset = DEFAULT_CHARSET;
@@ -87,9 +123,9 @@ QX_ENUM(TNumberingStyle, nsNone, nsBullet);
 struct TRichParaFormat {
   TAlignment Alignment = taLeftJustify;
   bool Justify = false;
-  int FirstIndent = 0, LeftIndent = 0, RightIndent = 0;  // twips; LeftIndent is relative to FirstIndent
+  int FirstIndent = 0, LeftIndent = 0, RightIndent = 0; // twips; LeftIndent is relative to FirstIndent
   TNumberingStyle Numbering = nsNone;
-  std::vector<int> Tabs;  // twips
+  std::vector<int> Tabs; // twips
   bool operator==(const TRichParaFormat&) const = default;
 };
 
@@ -114,9 +150,9 @@ class TTextAttributes : public TPersistent {
   void SetPitch(TFontPitch V);
   bool Protected() const;
   void SetProtected(bool V);
-  int Size() const;  // points
+  int Size() const; // points
   void SetSize(int V);
-  int Height() const;  // pixels at the screen's resolution
+  int Height() const; // pixels at the screen's resolution
   void SetHeight(int V);
   TFontStyles Style() const;
   void SetStyle(TFontStyles V);
@@ -134,7 +170,7 @@ class TParaAttributes : public TPersistent {
   void Assign(TPersistent* Source) override;
   TAlignment Alignment() const;
   void SetAlignment(TAlignment V);
-  int FirstIndent() const;  // points
+  int FirstIndent() const; // points
   void SetFirstIndent(int V);
   int LeftIndent() const;
   void SetLeftIndent(int V);
@@ -172,7 +208,10 @@ class TCustomRichEdit : public TCustomMemo {
   bool PlainText() const { return FPlainText; }
   void SetPlainText(bool V) { FPlainText = V; }
   bool HideScrollBars() const { return FHideScrollBars; }
-  void SetHideScrollBars(bool V) { FHideScrollBars = V; Invalidate(); }
+  void SetHideScrollBars(bool V) {
+    FHideScrollBars = V;
+    Invalidate();
+  }
   // Printing area in printer pixels; empty: the whole page.
   TRect PageRect;
 
@@ -216,12 +255,12 @@ class TCustomRichEdit : public TCustomMemo {
   std::unique_ptr<TTextAttributes> FSelAttributes, FDefAttributes;
   std::unique_ptr<TParaAttributes> FParagraph;
   TRichCharFormat FDefault;
-  std::vector<uint16_t> FFormatOf;          // per byte: index into FFormats
+  std::vector<uint16_t> FFormatOf; // per byte: index into FFormats
   std::vector<TRichCharFormat> FFormats;
-  std::vector<TRichParaFormat> FParas;      // per line
+  std::vector<TRichParaFormat> FParas; // per line
   std::string FSyncedText;
-  std::string FClipText;                   // what the control last put on the clipboard
-  bool FHavePending = false;                // formats chosen for the next typed text
+  std::string FClipText;     // what the control last put on the clipboard
+  bool FHavePending = false; // formats chosen for the next typed text
   TRichCharFormat FPending;
   bool FPlainText = false, FHideScrollBars = true, FResetFormats = false;
   uint32_t FEventMask = 0;
@@ -238,9 +277,9 @@ class TRichEdit : public TCustomRichEdit {
 // the document's code page (\ansicpg) are converted. Readers skip unknown control words and
 // destinations; ReadRichText answers false when the input is not rich text.
 struct TRichDocument {
-  std::string Text;  // CR LF line breaks
-  std::vector<TRichCharFormat> Formats;  // per byte of Text
-  std::vector<TRichParaFormat> Paras;    // per line
+  std::string Text;                     // CR LF line breaks
+  std::vector<TRichCharFormat> Formats; // per byte of Text
+  std::vector<TRichParaFormat> Paras;   // per line
 };
 bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichDocument& Doc);
 std::string WriteRichText(const TRichDocument& Doc);
@@ -292,8 +331,8 @@ class THotKey : public TCustomHotKey {
 
 // ---- Animation ---------------------------------------------------------------------------------
 
-QX_ENUM(TCommonAVI, aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile,
-        aviRecycleFile, aviEmptyRecycle, aviDeleteFile);
+QX_ENUM(TCommonAVI, aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile, aviRecycleFile,
+        aviEmptyRecycle, aviDeleteFile);
 
 class TAnimate : public TWinControl {
   QX_CLASS(TAnimate, TWinControl)
@@ -304,7 +343,10 @@ class TAnimate : public TWinControl {
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool V);
   bool Center() const { return FCenter; }
-  void SetCenter(bool V) { FCenter = V; Invalidate(); }
+  void SetCenter(bool V) {
+    FCenter = V;
+    Invalidate();
+  }
   TCommonAVI CommonAVI() const { return FCommonAVI; }
   void SetCommonAVI(TCommonAVI V);
   const std::string& FileName() const { return FFileName; }
@@ -323,7 +365,10 @@ class TAnimate : public TWinControl {
   bool Timers() const { return FTimers; }
   void SetTimers(bool V) { FTimers = V; }
   bool Transparent() const { return FTransparent; }
-  void SetTransparent(bool V) { FTransparent = V; Invalidate(); }
+  void SetTransparent(bool V) {
+    FTransparent = V;
+    Invalidate();
+  }
   // Plays frames FromFrame..ToFrame (from 1) Count times, 0 endlessly.
   void Play(int FromFrame, int ToFrame, int Count);
   void Reset();
@@ -371,8 +416,8 @@ QX_ENUM(TDTCalAlignment, dtaLeft, dtaRight);
 QX_ENUM(TDTDateFormat, dfShort, dfLong);
 QX_ENUM(TDTDateMode, dmComboBox, dmUpDown);
 QX_ENUM(TDateTimeKind, dtkDate, dtkTime);
-QX_EVENT(TDTParseInputEvent, void(TObject* Sender, const std::string& UserString, TDateTime& DateAndTime,
-                                  bool& AllowChange));
+QX_EVENT(TDTParseInputEvent,
+         void(TObject* Sender, const std::string& UserString, TDateTime& DateAndTime, bool& AllowChange));
 
 class TDateTimePicker;
 class TDateTimeColors : public TPersistent {
@@ -401,8 +446,12 @@ class TDateTimeColors : public TPersistent {
 
 // Picker notifications, sent to the control as CN_NOTIFY-like messages of their own.
 enum : UINT {
-  DTM_SETSYSTEMTIME = 0x1002, DTM_GETSYSTEMTIME = 0x1001, DTM_SETRANGE = 0x1004,
-  CN_DTCHANGE = 0xBC00 + 0x61, CN_DTUSERSTRING = 0xBC00 + 0x62, CN_DTDROPDOWN = 0xBC00 + 0x63,
+  DTM_SETSYSTEMTIME = 0x1002,
+  DTM_GETSYSTEMTIME = 0x1001,
+  DTM_SETRANGE = 0x1004,
+  CN_DTCHANGE = 0xBC00 + 0x61,
+  CN_DTUSERSTRING = 0xBC00 + 0x62,
+  CN_DTDROPDOWN = 0xBC00 + 0x63,
   CN_DTCLOSEUP = 0xBC00 + 0x64,
 };
 
@@ -414,20 +463,30 @@ class TDateTimePicker : public TWinControl {
   void SetCalAlignment(TDTCalAlignment V) { FCalAlignment = V; }
   TDateTimeColors* CalColors() const { return FCalColors.get(); }
   void SetCalColors(TDateTimeColors* V) { FCalColors->Assign(V); }
-  TDateTime Date() const;  // the whole days of the value
+  TDateTime Date() const; // the whole days of the value
   void SetDate(TDateTime V);
-  TDateTime Time() const;  // the fraction of the day
+  TDateTime Time() const; // the fraction of the day
   void SetTime(TDateTime V);
   TDateTime DateTime() const { return FDateTime; }
   void SetDateTime(TDateTime V);
   bool Checked() const { return FChecked; }
   void SetChecked(bool V);
   TDTDateFormat DateFormat() const { return FDateFormat; }
-  void SetDateFormat(TDTDateFormat V) { FDateFormat = V; Invalidate(); }
+  void SetDateFormat(TDTDateFormat V) {
+    FDateFormat = V;
+    Invalidate();
+  }
   TDTDateMode DateMode() const { return FDateMode; }
-  void SetDateMode(TDTDateMode V) { FDateMode = V; Invalidate(); }
+  void SetDateMode(TDTDateMode V) {
+    FDateMode = V;
+    Invalidate();
+  }
   TDateTimeKind Kind() const { return FKind; }
-  void SetKind(TDateTimeKind V) { FKind = V; FField = 0; Invalidate(); }
+  void SetKind(TDateTimeKind V) {
+    FKind = V;
+    FField = 0;
+    Invalidate();
+  }
   TDateTime MaxDate() const { return FMaxDate; }
   void SetMaxDate(TDateTime V);
   TDateTime MinDate() const { return FMinDate; }
@@ -462,6 +521,6 @@ class TDateTimePicker : public TWinControl {
   TDateTimeKind FKind = dtkDate;
   TDateTime FDateTime = 0, FMaxDate = 0, FMinDate = 0;
   bool FChecked = true, FParseInput = false, FShowCheckbox = false, FEmpty = false, FDroppedDown = false;
-  int FField = 0;            // the field the arrows step: day/month/year or hour/minute/second
-  std::string FTyped;        // text typed with ParseInput
+  int FField = 0;     // the field the arrows step: day/month/year or hour/minute/second
+  std::string FTyped; // text typed with ParseInput
 };

@@ -22,7 +22,7 @@ class THeaderSection : public TCollectionItem {
   const std::string& Text() const { return FText; }
   void SetText(const std::string& V);
   int Width() const { return FWidth; }
-  void SetWidth(int V);  // clamped into [MinWidth, MaxWidth]
+  void SetWidth(int V); // clamped into [MinWidth, MaxWidth]
   int MinWidth() const { return FMinWidth; }
   void SetMinWidth(int V);
   int MaxWidth() const { return FMaxWidth; }
@@ -52,20 +52,22 @@ class THeaderSections : public TCollection {
   explicit THeaderSections(THeaderControl* HeaderControl);
   THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
   THeaderSection* Items(int Index) const { return static_cast<THeaderSection*>(GetItem(Index)); }
+
  protected:
   TPersistent* GetOwner() const override;
   void Update(TCollectionItem* Item) override;
+
  private:
   THeaderControl* FHeaderControl;
 };
 
 QX_EVENT(TSectionNotifyEvent, void(THeaderControl* HeaderControl, THeaderSection* Section));
-QX_EVENT(TSectionTrackEvent, void(THeaderControl* HeaderControl, THeaderSection* Section, int& Width,
-                                  TSectionTrackState State));
-QX_EVENT(TSectionDragEvent, void(TObject* Sender, THeaderSection* FromSection, THeaderSection* ToSection,
-                                 bool& AllowDrag));
-QX_EVENT(TDrawSectionEvent, void(THeaderControl* HeaderControl, THeaderSection* Section, const TRect& Rect,
-                                 bool Pressed));
+QX_EVENT(TSectionTrackEvent,
+         void(THeaderControl* HeaderControl, THeaderSection* Section, int& Width, TSectionTrackState State));
+QX_EVENT(TSectionDragEvent,
+         void(TObject* Sender, THeaderSection* FromSection, THeaderSection* ToSection, bool& AllowDrag));
+QX_EVENT(TDrawSectionEvent,
+         void(THeaderControl* HeaderControl, THeaderSection* Section, const TRect& Rect, bool Pressed));
 
 class THeaderControl : public TCustomControl {
   QX_CLASS(THeaderControl, TCustomControl)
@@ -74,7 +76,10 @@ class THeaderControl : public TCustomControl {
   THeaderSections* Sections() const { return FSections.get(); }
   void SetSections(THeaderSections* V) { FSections->Assign(V); }
   bool HotTrack() const { return FHotTrack; }
-  void SetHotTrack(bool V) { FHotTrack = V; Invalidate(); }
+  void SetHotTrack(bool V) {
+    FHotTrack = V;
+    Invalidate();
+  }
   bool DragReorder() const { return FDragReorder; }
   void SetDragReorder(bool V) { FDragReorder = V; }
   TCustomImageList* Images() const { return FImages; }
@@ -146,7 +151,10 @@ class TListColumn : public TCollectionItem {
   int MaxWidth() const { return FMaxWidth; }
   void SetMaxWidth(int V);
   int ImageIndex() const { return FImageIndex; }
-  void SetImageIndex(int V) { FImageIndex = V; Changed(false); }
+  void SetImageIndex(int V) {
+    FImageIndex = V;
+    Changed(false);
+  }
   TCustomListView* ListView() const;
 
  private:
@@ -164,9 +172,11 @@ class TListColumns : public TCollection {
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
   TListColumn* Items(int Index) const { return static_cast<TListColumn*>(GetItem(Index)); }
   TCustomListView* Owner() const { return FOwner; }
+
  protected:
   TPersistent* GetOwner() const override;
   void Update(TCollectionItem* Item) override;
+
  private:
   TCustomListView* FOwner;
 };
@@ -214,9 +224,9 @@ class TListItem : public TPersistent {
  private:
   friend class TListItems;
   friend class TCustomListView;
-  bool Ask(TItemChange Change);            // OnChanging: false refuses
-  void Tell(TItemChange Change);           // OnChange and a repaint
-  bool SetState(bool& Field, bool V);      // common path of the state flags
+  bool Ask(TItemChange Change);       // OnChanging: false refuses
+  void Tell(TItemChange Change);      // OnChange and a repaint
+  bool SetState(bool& Field, bool V); // common path of the state flags
   TListItems* FOwner;
   std::string FCaption;
   std::unique_ptr<TStringList> FSubItems;
@@ -233,7 +243,7 @@ class TListItems : public TPersistent {
   ~TListItems() override;
   TListItem* Add();
   TListItem* Insert(int Index);
-  TListItem* AddItem(TListItem* Item, int Index = -1);  // a copy of Item; -1 appends
+  TListItem* AddItem(TListItem* Item, int Index = -1); // a copy of Item; -1 appends
   void Delete(int Index);
   void Clear();
   void Assign(TPersistent* Source) override;
@@ -256,7 +266,7 @@ class TListItems : public TPersistent {
  private:
   friend class TListItem;
   friend class TCustomListView;
-  void Remove(TListItem* Item);  // announce and free
+  void Remove(TListItem* Item); // announce and free
   TCustomListView* FOwner;
   std::vector<TListItem*> FItems;
   int FUpdateCount = 0;
@@ -272,8 +282,10 @@ class TIconOptions : public TPersistent {
   void SetAutoArrange(bool V);
   bool WrapText() const { return FWrapText; }
   void SetWrapText(bool V);
+
  protected:
   TPersistent* GetOwner() const override;
+
  private:
   friend class TCustomListView;
   TCustomListView* FOwner;
@@ -319,21 +331,39 @@ class TCustomListView : public TCustomControl {
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool V) { FReadOnly = V; }
   bool RowSelect() const { return FRowSelect; }
-  void SetRowSelect(bool V) { FRowSelect = V; Invalidate(); }
+  void SetRowSelect(bool V) {
+    FRowSelect = V;
+    Invalidate();
+  }
   bool GridLines() const { return FGridLines; }
-  void SetGridLines(bool V) { FGridLines = V; Invalidate(); }
+  void SetGridLines(bool V) {
+    FGridLines = V;
+    Invalidate();
+  }
   bool Checkboxes() const { return FCheckboxes; }
-  void SetCheckboxes(bool V) { FCheckboxes = V; Invalidate(); }
+  void SetCheckboxes(bool V) {
+    FCheckboxes = V;
+    Invalidate();
+  }
   bool HideSelection() const { return FHideSelection; }
-  void SetHideSelection(bool V) { FHideSelection = V; Invalidate(); }
+  void SetHideSelection(bool V) {
+    FHideSelection = V;
+    Invalidate();
+  }
   bool HotTrack() const { return FHotTrack; }
   void SetHotTrack(bool V) { FHotTrack = V; }
   bool ColumnClick() const { return FColumnClick; }
   void SetColumnClick(bool V) { FColumnClick = V; }
   bool ShowColumnHeaders() const { return FShowColumnHeaders; }
-  void SetShowColumnHeaders(bool V) { FShowColumnHeaders = V; Invalidate(); }
+  void SetShowColumnHeaders(bool V) {
+    FShowColumnHeaders = V;
+    Invalidate();
+  }
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TFormBorderStyle V) { FBorderStyle = V; Invalidate(); }
+  void SetBorderStyle(TFormBorderStyle V) {
+    FBorderStyle = V;
+    Invalidate();
+  }
   int AllocBy() const { return FAllocBy; }
   void SetAllocBy(int V) { FAllocBy = V; }
   TSortType SortType() const { return FSortType; }
@@ -407,12 +437,12 @@ class TCustomListView : public TCustomControl {
   void ItemInserted(TListItem* Item);
   void ItemCaptionChanged();
   void ItemDataChanged();
-  void SelectOnly(TListItem* Item);     // the user's plain click
-  void SelectRange(int From, int To);   // the user's shift click
-  TRect ContentRect() const;            // client area inside the border
-  TSize CellSize() const;               // icon and small icon cells
-  TSize ListCellSize() const;           // list view columns
-  TRect ItemBounds(int Index) const;    // whole item (row in report view)
+  void SelectOnly(TListItem* Item);   // the user's plain click
+  void SelectRange(int From, int To); // the user's shift click
+  TRect ContentRect() const;          // client area inside the border
+  TSize CellSize() const;             // icon and small icon cells
+  TSize ListCellSize() const;         // list view columns
+  TRect ItemBounds(int Index) const;  // whole item (row in report view)
   TPoint GridPosition(int Index) const;
   int ColumnRealWidth(int Index) const;
   int TotalColumnWidth() const;
@@ -431,8 +461,8 @@ class TCustomListView : public TCustomControl {
   bool FHideSelection = true, FHotTrack = false, FColumnClick = true, FShowColumnHeaders = true;
   int FAllocBy = 0;
   TListItem* FFocused = nullptr;
-  TListItem* FAnchor = nullptr;  // start of a shift-click range
-  int FScrollX = 0, FScrollY = 0;  // pixels (report: rows * row height)
+  TListItem* FAnchor = nullptr;   // start of a shift-click range
+  int FScrollX = 0, FScrollY = 0; // pixels (report: rows * row height)
   int FSizingColumn = -1, FSizingStart = 0, FSizingWidth = 0;
   TCustomEdit* FEdit = nullptr;
   TListItem* FEditItem = nullptr;
@@ -460,10 +490,14 @@ class TToolWindow : public TCustomControl {
   void SetEdgeOuter(TEdgeStyle V);
   void AdjustClientRect(TRect& Rect) override;
   TRect GetClientRect() const override;
+
  protected:
-  virtual void EdgesChanged() { Realign(); Invalidate(); }
+  virtual void EdgesChanged() {
+    Realign();
+    Invalidate();
+  }
   void PaintEdges();
-  int EdgeSize() const;  // pixels each bordered side takes
+  int EdgeSize() const; // pixels each bordered side takes
   TEdgeBorders FEdgeBorders = TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom};
   TEdgeStyle FEdgeInner = esRaised, FEdgeOuter = esLowered;
 };
@@ -498,7 +532,7 @@ class TToolButton : public TGraphicControl {
   TMenuItem* MenuItem() const { return FMenuItem; }
   void SetMenuItem(TMenuItem* V);
   bool IsSeparator() const { return FStyle == tbsSeparator || FStyle == tbsDivider; }
-  int Index() const;  // position on the bar, -1 when on none
+  int Index() const; // position on the bar, -1 when on none
   // Shows the drop-down menu under the button; answers whether one was shown.
   bool CheckMenuDropdown();
   void Click() override;
@@ -516,7 +550,7 @@ class TToolButton : public TGraphicControl {
  private:
   friend class TToolBar;
   friend struct TToolButtonMessages;
-  void BarMessage(TMessage& M);  // what the bar needs to know of the button's own messages
+  void BarMessage(TMessage& M); // what the bar needs to know of the button's own messages
   void RaiseGroupSiblings();
   TToolBar* FToolBar = nullptr;
   TToolButtonStyle FStyle = tbsButton;
@@ -635,7 +669,7 @@ class TCoolBand : public TCollectionItem {
   TCoolBar* CoolBar() const;
   // Where the band lies on the bar now (client coordinates); empty when hidden.
   TRect BandRect() const { return FRect; }
-  int HeaderSize() const;  // gripper, image and text before the child area
+  int HeaderSize() const; // gripper, image and text before the child area
   bool Movable() const;
 
  private:
@@ -660,14 +694,16 @@ class TCoolBands : public TCollection {
   TCoolBand* Items(int Index) const { return static_cast<TCoolBand*>(GetItem(Index)); }
   TCoolBand* FindBand(TControl* AControl) const;
   TCoolBar* CoolBar() const { return FCoolBar; }
+
  protected:
   TPersistent* GetOwner() const override;
   void Update(TCollectionItem* Item) override;
   void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
  private:
   friend class TCoolBand;
   TCoolBar* FCoolBar;
-  TCollectionItem* FConstructing = nullptr;  // added, its own constructor still running
+  TCollectionItem* FConstructing = nullptr; // added, its own constructor still running
 };
 
 class TCoolBar : public TToolWindow {
@@ -680,15 +716,27 @@ class TCoolBar : public TToolWindow {
   TFormBorderStyle BandBorderStyle() const { return FBandBorderStyle; }
   void SetBandBorderStyle(TFormBorderStyle V);
   bool FixedOrder() const { return FFixedOrder; }
-  void SetFixedOrder(bool V) { FFixedOrder = V; UpdateBands(); }
+  void SetFixedOrder(bool V) {
+    FFixedOrder = V;
+    UpdateBands();
+  }
   bool FixedSize() const { return FFixedSize; }
-  void SetFixedSize(bool V) { FFixedSize = V; UpdateBands(); }
+  void SetFixedSize(bool V) {
+    FFixedSize = V;
+    UpdateBands();
+  }
   bool Vertical() const { return FVertical; }
   void SetVertical(bool V);
   bool ShowText() const { return FShowText; }
-  void SetShowText(bool V) { FShowText = V; UpdateBands(); }
+  void SetShowText(bool V) {
+    FShowText = V;
+    UpdateBands();
+  }
   bool AutoSize() const { return FAutoSize; }
-  void SetAutoSize(bool V) { FAutoSize = V; UpdateBands(); }
+  void SetAutoSize(bool V) {
+    FAutoSize = V;
+    UpdateBands();
+  }
   TCustomImageList* Images() const { return FImages; }
   void SetImages(TCustomImageList* V);
   TBitmap* Bitmap() const { return FBitmap.get(); }
@@ -718,7 +766,9 @@ class TCoolBar : public TToolWindow {
   int CaptionHeight() const;
   void ControlListChange(TControl* C, bool Inserting);
   void ControlBoundsChanged(TWinControl* C);
-  void DoChange() { if (OnChange) OnChange(this); }
+  void DoChange() {
+    if (OnChange) OnChange(this);
+  }
   std::unique_ptr<TCoolBands> FBands;
   std::unique_ptr<TBitmap> FBitmap;
   TCustomImageList* FImages = nullptr;

@@ -14,16 +14,15 @@
 class TControl;
 class TWinControl;
 class TCustomForm;
-struct TWidgetBridge;  // the window-system side of a windowed control (qt/)
+struct TWidgetBridge; // the window-system side of a windowed control (qt/)
 
 QX_ENUM(TAlign, alNone, alTop, alBottom, alLeft, alRight, alClient);
-QX_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents,
-        csFramed, csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight,
-        csNoDesignVisible, csReplicatable, csNoStdEvents, csDisplayDragImage, csReflector,
-        csActionClient, csMenuEvents);
+QX_ENUM(TControlStyleItem, csAcceptsControls, csCaptureMouse, csDesignInteractive, csClickEvents, csFramed,
+        csSetCaption, csOpaque, csDoubleClicks, csFixedWidth, csFixedHeight, csNoDesignVisible, csReplicatable,
+        csNoStdEvents, csDisplayDragImage, csReflector, csActionClient, csMenuEvents);
 QX_SET(TControlStyle, TControlStyleItem);
-QX_ENUM(TControlStateItem, csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded,
-        csFocusing, csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking);
+QX_ENUM(TControlStateItem, csLButtonDown, csClicked, csPalette, csReadingState, csAlignmentNeeded, csFocusing,
+        csCreating, csPaintCopy, csCustomPaint, csDestroyingHandle, csDocking);
 QX_SET(TControlState, TControlStateItem);
 
 using TCursor = int16_t;
@@ -31,11 +30,29 @@ PTypeInfo TypeInfo_TCursor();
 PTypeInfo TypeInfo_TCaption();
 PTypeInfo TypeInfo_TTabOrder();
 enum : TCursor {
-  crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSize = -22,
-  crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crUpArrow = -10,
-  crHourGlass = -11, crDrag = -12, crNoDrop = -13, crHSplit = -14, crVSplit = -15,
-  crMultiDrag = -16, crSQLWait = -17, crNo = -18, crAppStart = -19, crHelp = -20,
-  crHandPoint = -21, crSizeAll = -22,
+  crDefault = 0,
+  crNone = -1,
+  crArrow = -2,
+  crCross = -3,
+  crIBeam = -4,
+  crSize = -22,
+  crSizeNESW = -6,
+  crSizeNS = -7,
+  crSizeNWSE = -8,
+  crSizeWE = -9,
+  crUpArrow = -10,
+  crHourGlass = -11,
+  crDrag = -12,
+  crNoDrop = -13,
+  crHSplit = -14,
+  crVSplit = -15,
+  crMultiDrag = -16,
+  crSQLWait = -17,
+  crNo = -18,
+  crAppStart = -19,
+  crHelp = -20,
+  crHandPoint = -21,
+  crSizeAll = -22,
 };
 // Cursor names as forms store them ("crHourGlass").
 bool IdentToCursor(const std::string& ident, int& cursor);
@@ -78,6 +95,7 @@ class TControlCanvas : public TCanvas {
  public:
   explicit TControlCanvas(TControl* c) : FControl(c) {}
   TControl* Control() const { return FControl; }
+
  private:
   TControl* FControl;
 };
@@ -126,7 +144,7 @@ class TControl : public TComponent {
   int ClientHeight() const { return GetClientRect().Height(); }
   void SetClientWidth(int V);
   void SetClientHeight(int V);
-  virtual TPoint GetClientOrigin() const;  // screen position of the client area
+  virtual TPoint GetClientOrigin() const; // screen position of the client area
   TPoint ClientToScreen(TPoint P) const;
   TPoint ScreenToClient(TPoint P) const;
   TAlign Align() const { return FAlign; }
@@ -141,7 +159,7 @@ class TControl : public TComponent {
   void Hide() { SetVisible(false); }
   bool Enabled() const { return FEnabled; }
   virtual void SetEnabled(bool V);
-  virtual bool Showing() const;  // this and every parent visible
+  virtual bool Showing() const; // this and every parent visible
   const std::string& Caption() const { return FText; }
   void SetCaption(const std::string& V) { SetText(V); }
   const std::string& Text() const { return FText; }
@@ -196,7 +214,7 @@ class TControl : public TComponent {
   TComponent* GetParentComponent() const override;
   void SetParentComponent(TComponent* Value) override;
   void Loaded() override;
-  TCustomForm* ParentForm() const;  // GetParentForm
+  TCustomForm* ParentForm() const; // GetParentForm
   std::string GetTextBuf() const { return FText; }
 
   // Events
@@ -213,7 +231,7 @@ class TControl : public TComponent {
   virtual void Changed() { Perform(CM_CHANGED, 0, LPARAM(this)); }
   virtual void VisibleChanging() {}
   virtual void AdjustSize() {}
-  virtual void BoundsChanged() {}  // the window system follows the new bounds
+  virtual void BoundsChanged() {} // the window system follows the new bounds
   void UpdateBoundsRect(const TRect& R);
   void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void FontChanged();
@@ -246,6 +264,7 @@ class TGraphicControl : public TControl {
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
   TCanvas* Canvas() const { return FCanvas.get(); }
+
  protected:
   virtual void Paint() {}
   friend struct TControlMessages;
@@ -292,7 +311,7 @@ class TWinControl : public TControl {
   bool Focused() const;
   virtual void SetFocus();
   void FixupTabList();
-  void UpdateTabOrder(int Value);  // moves in the parent's list now (clamped)
+  void UpdateTabOrder(int Value); // moves in the parent's list now (clamped)
 
   // Keys
   TKeyEvent OnKeyDown, OnKeyUp;
@@ -350,18 +369,20 @@ class TWinControl : public TControl {
   friend struct TControlMessages;
   friend struct TWidgetBridge;
 
-  std::vector<TControl*> FControls;        // graphic children, bottom first
-  std::vector<TWinControl*> FWinControls;  // windowed children, bottom first
+  std::vector<TControl*> FControls;       // graphic children, bottom first
+  std::vector<TWinControl*> FWinControls; // windowed children, bottom first
   std::vector<TWinControl*> FTabList;
-  int FTabOrder = -1;                      // as read, until the parent fixes its list
+  int FTabOrder = -1; // as read, until the parent fixes its list
   bool FTabStop = false;
   int FAlignLevel = 0;
   int FBorderWidth = 0;
   int FHelpContext = 0;
   HWND FHandle = 0;
-  struct TBridgeDeleter { void operator()(TWidgetBridge* B) const; };
+  struct TBridgeDeleter {
+    void operator()(TWidgetBridge* B) const;
+  };
   std::unique_ptr<TWidgetBridge, TBridgeDeleter> FBridge;
-  TControl* FMouseControl = nullptr;       // graphic child under the mouse
+  TControl* FMouseControl = nullptr; // graphic child under the mouse
 };
 
 class TCustomControl : public TWinControl {
@@ -369,6 +390,7 @@ class TCustomControl : public TWinControl {
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
   TCanvas* Canvas() const { return FCanvas.get(); }
+
  protected:
   virtual void Paint() {}
   void PaintWindow(void* DC) override;

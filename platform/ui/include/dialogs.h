@@ -13,8 +13,7 @@
 enum : int { mrNoToAll = 9, mrYesToAll = 10 };
 
 QX_ENUM(TMsgDlgType, mtWarning, mtError, mtInformation, mtConfirmation, mtCustom);
-QX_ENUM(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll,
-        mbHelp);
+QX_ENUM(TMsgDlgBtn, mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp);
 QX_SET(TMsgDlgButtons, TMsgDlgBtn);
 const TMsgDlgButtons mbYesNoCancel{mbYes, mbNo, mbCancel};
 const TMsgDlgButtons mbOKCancel{mbOK, mbCancel};
@@ -22,33 +21,47 @@ const TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 
 // Win32 message box flags and answers.
 enum : UINT {
-  MB_OK = 0, MB_OKCANCEL = 1, MB_ABORTRETRYIGNORE = 2, MB_YESNOCANCEL = 3, MB_YESNO = 4, MB_RETRYCANCEL = 5,
-  MB_ICONHAND = 0x10, MB_ICONERROR = 0x10, MB_ICONSTOP = 0x10, MB_ICONQUESTION = 0x20,
-  MB_ICONEXCLAMATION = 0x30, MB_ICONWARNING = 0x30, MB_ICONASTERISK = 0x40, MB_ICONINFORMATION = 0x40,
-  MB_DEFBUTTON1 = 0, MB_DEFBUTTON2 = 0x100, MB_DEFBUTTON3 = 0x200, MB_APPLMODAL = 0, MB_SYSTEMMODAL = 0x1000,
+  MB_OK = 0,
+  MB_OKCANCEL = 1,
+  MB_ABORTRETRYIGNORE = 2,
+  MB_YESNOCANCEL = 3,
+  MB_YESNO = 4,
+  MB_RETRYCANCEL = 5,
+  MB_ICONHAND = 0x10,
+  MB_ICONERROR = 0x10,
+  MB_ICONSTOP = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONEXCLAMATION = 0x30,
+  MB_ICONWARNING = 0x30,
+  MB_ICONASTERISK = 0x40,
+  MB_ICONINFORMATION = 0x40,
+  MB_DEFBUTTON1 = 0,
+  MB_DEFBUTTON2 = 0x100,
+  MB_DEFBUTTON3 = 0x200,
+  MB_APPLMODAL = 0,
+  MB_SYSTEMMODAL = 0x1000,
   MB_TASKMODAL = 0x2000,
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 // What a dialog asks; the hook answers with the result and may change Value.
 struct TDialogRequest {
-  std::string Kind;      // "message", "input", "open", "save", "font", "color", "print",
-                         // "printersetup", "find", "replace"
+  std::string Kind; // "message", "input", "open", "save", "font", "color", "print",
+                    // "printersetup", "find", "replace"
   std::string Caption;
-  std::string Text;      // message or prompt
+  std::string Text; // message or prompt
   TMsgDlgType DlgType = mtCustom;
-  std::vector<std::pair<std::string, int>> Buttons;  // captions and their results, in order
-  int DefaultResult = 0; // Enter
-  int CancelResult = 0;  // Escape or the close box
-  std::string Value;     // input text; chosen file names, one per line
-  TObject* Dialog = nullptr;  // the common dialog object, when there is one
+  std::vector<std::pair<std::string, int>> Buttons; // captions and their results, in order
+  int DefaultResult = 0;                            // Enter
+  int CancelResult = 0;                             // Escape or the close box
+  std::string Value;                                // input text; chosen file names, one per line
+  TObject* Dialog = nullptr;                        // the common dialog object, when there is one
 };
 using TDialogHook = std::function<int(TDialogRequest& Request)>;
 extern TDialogHook DialogHook;
 
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx);
-int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X,
-                  int Y);
+int MessageDlgPos(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx, int X, int Y);
 void ShowMessage(const std::string& Msg);
 void ShowMessageFmt(const std::string& Msg, TVarArgs Params);
 // The Win32 message box: MB_* flags in, ID* answer out.
@@ -80,7 +93,7 @@ QX_SET(TOpenOptions, TOpenOption);
 
 struct TFilterEntry {
   std::string Description;
-  std::vector<std::string> Masks;  // "*.txt"
+  std::vector<std::string> Masks; // "*.txt"
 };
 // "Text files|*.txt;*.doc|All|*.*" into its pairs; a missing mask part gives an empty list.
 std::vector<TFilterEntry> ParseFilter(const std::string& Filter);
@@ -124,9 +137,9 @@ class TSaveDialog : public TOpenDialog {
   const char* Kind() const override { return "save"; }
 };
 
-QX_ENUM(TFontDialogOption, fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist,
-        fdNoFaceSel, fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp,
-        fdWysiwyg, fdLimitSize, fdScalableOnly, fdApplyButton);
+QX_ENUM(TFontDialogOption, fdAnsiOnly, fdTrueTypeOnly, fdEffects, fdFixedPitchOnly, fdForceFontExist, fdNoFaceSel,
+        fdNoOEMFonts, fdNoSimulations, fdNoSizeSel, fdNoStyleSel, fdNoVectorFonts, fdShowHelp, fdWysiwyg, fdLimitSize,
+        fdScalableOnly, fdApplyButton);
 QX_SET(TFontDialogOptions, TFontDialogOption);
 
 class TFontDialog : public TCommonDialog {

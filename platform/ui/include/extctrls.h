@@ -14,9 +14,11 @@ class TTimer : public TComponent {
   TNotifyEvent OnTimer;
   void SetOnTimer(TNotifyEvent V);
   TNotifyEvent GetOnTimer() const { return OnTimer; }
+
  protected:
   virtual void Timer();
   void Loaded() override;
+
  private:
   void UpdateTimer();
   void WndProc(TMessage& Message);
@@ -42,6 +44,7 @@ class TCustomPanel : public TCustomControl {
   int BevelWidth() const { return FBevelWidth; }
   void SetBevelWidth(int V);
   void AdjustClientRect(TRect& Rect) override;
+
  protected:
   void Paint() override;
   TAlignment FAlignment = taCenter;
@@ -67,8 +70,10 @@ class TShape : public TGraphicControl {
   void SetPen(TPen* V) { FPen->Assign(*V); }
   TShapeType Shape() const { return FShape; }
   void SetShape(TShapeType V);
+
  protected:
   void Paint() override;
+
  private:
   TBrush* FBrush;
   TPen* FPen;

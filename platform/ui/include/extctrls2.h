@@ -12,8 +12,10 @@ class TBevel : public TGraphicControl {
   void SetShape(TBevelShape V);
   TBevelStyle Style() const { return FStyle; }
   void SetStyle(TBevelStyle V);
+
  protected:
   void Paint() override;
+
  private:
   TBevelShape FShape = bsBox;
   TBevelStyle FStyle = bsLowered;
@@ -36,8 +38,10 @@ class TImage : public TGraphicControl {
   void SetTransparent(bool V);
   // Where the picture goes in the client area.
   TRect DestRect() const;
+
  protected:
   void Paint() override;
+
  private:
   void PictureChanged();
   TPicture* FPicture;
@@ -55,7 +59,10 @@ class TSplitter : public TGraphicControl {
   bool AutoSnap() const { return FAutoSnap; }
   void SetAutoSnap(bool V) { FAutoSnap = V; }
   bool Beveled() const { return FBeveled; }
-  void SetBeveled(bool V) { FBeveled = V; Invalidate(); }
+  void SetBeveled(bool V) {
+    FBeveled = V;
+    Invalidate();
+  }
   int MinSize() const { return FMinSize; }
   void SetMinSize(int V) { FMinSize = V < 1 ? 1 : V; }
   TResizeStyle ResizeStyle() const { return FResizeStyle; }
@@ -64,20 +71,22 @@ class TSplitter : public TGraphicControl {
   TControl* FindControl() const;
   TCanResizeEvent OnCanResize;
   TNotifyEvent OnMoved;
+
  protected:
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Paint() override;
+
  private:
   bool Horizontal() const { return FAlign == alLeft || FAlign == alRight; }
-  int SizeFor(int X, int Y) const;  // the control's size for a mouse point, after the limits
+  int SizeFor(int X, int Y) const; // the control's size for a mouse point, after the limits
   void Apply(int NewSize);
   bool FAutoSnap = true, FBeveled = false;
   int FMinSize = 30;
   TResizeStyle FResizeStyle = rsPattern;
-  TRect LineRect(int NewSize) const;  // where the splitter would stand for a size
-  TControl* FControl = nullptr;  // while dragging
+  TRect LineRect(int NewSize) const; // where the splitter would stand for a size
+  TControl* FControl = nullptr;      // while dragging
   int FDownPos = 0, FStartSize = 0, FMaxSize = 0, FNewSize = 0;
-  void* FLine = nullptr;  // the drag line over the parent (rsLine, rsPattern)
+  void* FLine = nullptr; // the drag line over the parent (rsLine, rsPattern)
 };

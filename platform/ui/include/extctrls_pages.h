@@ -16,8 +16,10 @@ class TPage : public TCustomControl {
   void BeforeDestruction() override;
   void SetParent(TWinControl* AParent) override;
   TNotebook* Notebook() const { return FNotebook; }
+
  protected:
   void Paint() override;
+
  private:
   friend class TNotebook;
   TNotebook* FNotebook = nullptr;
@@ -58,8 +60,8 @@ class TNotebook : public TCustomControl {
   std::vector<TPage*> FPageList;
   std::unique_ptr<TStrings> FAccess;
   int FPageIndex = -1;
-  int FStreamedPageIndex = 0;  // PageIndex as read, applied once the pages are in
-  bool FLoadingPages = false;  // the pages of the image replaced the default page
+  int FStreamedPageIndex = 0; // PageIndex as read, applied once the pages are in
+  bool FLoadingPages = false; // the pages of the image replaced the default page
 };
 
 QX_EVENT(TSectionEvent, void(TObject* Sender, int ASection, int AWidth));
@@ -77,7 +79,10 @@ class THeader : public TCustomControl {
   bool AllowResize() const { return FAllowResize; }
   void SetAllowResize(bool V) { FAllowResize = V; }
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TFormBorderStyle V) { FBorderStyle = V; Invalidate(); }
+  void SetBorderStyle(TFormBorderStyle V) {
+    FBorderStyle = V;
+    Invalidate();
+  }
   // The section whose right edge lies under X (within 2 pixels), -1 for none.
   int SectionEdgeAt(int X) const;
   TSectionEvent OnSizing, OnSized;
@@ -93,7 +98,7 @@ class THeader : public TCustomControl {
  private:
   void SectionsChanged(TObject* Sender);
   std::unique_ptr<TStringList> FSections;
-  std::vector<int> FWidths;  // one per section
+  std::vector<int> FWidths; // one per section
   bool FAllowResize = true;
   TFormBorderStyle FBorderStyle = bsSingle;
   int FResizing = -1, FMouseOffset = 0;

@@ -17,16 +17,24 @@ QX_ENUM(TFormBorderStyle, bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, 
 QX_ENUM(TBorderIcon, biSystemMenu, biMinimize, biMaximize, biHelp);
 QX_SET(TBorderIcons, TBorderIcon);
 QX_ENUM(TFormStyle, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
-QX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-        poDesktopCenter);
+QX_ENUM(TPosition, poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter);
 QX_ENUM(TWindowState, wsNormal, wsMinimized, wsMaximized);
 QX_ENUM(TCloseAction, caNone, caHide, caFree, caMinimize);
 QX_ENUM(TFormStateItem, fsCreating, fsVisible, fsShowing, fsModal, fsCreatedMDIChild, fsActivated);
 QX_SET(TFormState, TFormStateItem);
 
 using TModalResult = int;
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-             mrNo = 7, mrAll = 8 };
+enum : int {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8
+};
 
 QX_EVENT(TCloseEvent, void(TObject* Sender, TCloseAction& Action));
 QX_EVENT(TCloseQueryEvent, void(TObject* Sender, bool& CanClose));
@@ -36,11 +44,24 @@ QX_EVENT(THelpEvent, bool(uint16_t Command, intptr_t Data, bool& CallHelp));
 
 // Help commands (the Data of HELP_KEY, HELP_PARTIALKEY and HELP_COMMAND is a const char*).
 enum : uint16_t {
-  HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002, HELP_INDEX = 0x0003, HELP_CONTENTS = 0x0003,
-  HELP_HELPONHELP = 0x0004, HELP_SETINDEX = 0x0005, HELP_SETCONTENTS = 0x0005,
-  HELP_CONTEXTPOPUP = 0x0008, HELP_FORCEFILE = 0x0009, HELP_CONTEXTMENU = 0x000A, HELP_FINDER = 0x000B,
-  HELP_WM_HELP = 0x000C, HELP_SETPOPUP_POS = 0x000D, HELP_KEY = 0x0101, HELP_COMMAND = 0x0102,
-  HELP_PARTIALKEY = 0x0105, HELP_MULTIKEY = 0x0201, HELP_SETWINPOS = 0x0203,
+  HELP_CONTEXT = 0x0001,
+  HELP_QUIT = 0x0002,
+  HELP_INDEX = 0x0003,
+  HELP_CONTENTS = 0x0003,
+  HELP_HELPONHELP = 0x0004,
+  HELP_SETINDEX = 0x0005,
+  HELP_SETCONTENTS = 0x0005,
+  HELP_CONTEXTPOPUP = 0x0008,
+  HELP_FORCEFILE = 0x0009,
+  HELP_CONTEXTMENU = 0x000A,
+  HELP_FINDER = 0x000B,
+  HELP_WM_HELP = 0x000C,
+  HELP_SETPOPUP_POS = 0x000D,
+  HELP_KEY = 0x0101,
+  HELP_COMMAND = 0x0102,
+  HELP_PARTIALKEY = 0x0105,
+  HELP_MULTIKEY = 0x0201,
+  HELP_SETWINPOS = 0x0203,
 };
 // What WM_HELP carries (LParam points to it).
 enum : int { HELPINFO_WINDOW = 1, HELPINFO_MENUITEM = 2 };
@@ -68,6 +89,7 @@ class TScrollingWinControl : public TWinControl {
   explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool V) { FAutoScroll = V; }
+
  protected:
   bool FAutoScroll = true;
 };
@@ -85,7 +107,7 @@ class TCustomForm : public TScrollingWinControl {
   virtual int ShowModal();
   void Close();
   virtual bool CloseQuery();
-  void Release();  // frees the form once the messages queued before it are handled
+  void Release(); // frees the form once the messages queued before it are handled
   void SetFocus() override;
   bool SetFocusedControl(TWinControl* Control);
   void FocusControl(TWinControl* Control);
@@ -130,7 +152,7 @@ class TCustomForm : public TScrollingWinControl {
   void NonClientSize(int& Border, int& Caption) const;
 
   // MDI
-  HWND ClientHandle();  // the MDI client area of an fsMDIForm
+  HWND ClientHandle(); // the MDI client area of an fsMDIForm
   int MDIChildCount() const;
   TForm* MDIChildren(int I) const;
   TForm* ActiveMDIChild() const;
@@ -215,6 +237,7 @@ class TDataModule : public TComponent {
   TNotifyEvent OnCreate, OnDestroy;
   TPoint DesignOffset, DesignSize;
   bool OldCreateOrder = false;
+
  private:
   void Init();
 };
@@ -250,7 +273,8 @@ class TApplication : public TComponent {
 
   void Initialize() {}
   // Creates a form owned by the application; the first becomes the main form.
-  template <class F> void CreateForm(F*& Reference) {
+  template <class F>
+  void CreateForm(F*& Reference) {
     Reference = nullptr;
     F* form = new F(this);
     Reference = form;
@@ -258,7 +282,7 @@ class TApplication : public TComponent {
   }
   void Run();
   void ProcessMessages();
-  void HandleMessage();  // waits for and handles one batch of messages, then idles
+  void HandleMessage(); // waits for and handles one batch of messages, then idles
   void Terminate();
   bool Terminated() const { return FTerminated; }
   void HandleException(TObject* Sender);
@@ -339,7 +363,7 @@ class TScreen : public TComponent {
 
   // Forms in z-order, the active one first.
   int FormCount() const;
-  TForm* Forms(int I) const;  // nil outside the list
+  TForm* Forms(int I) const; // nil outside the list
   int CustomFormCount() const { return int(FCustomForms.size()); }
   TCustomForm* CustomForms(int I) const { return I >= 0 && I < CustomFormCount() ? FCustomForms[size_t(I)] : nullptr; }
   int DataModuleCount() const { return int(FDataModules.size()); }
@@ -391,5 +415,5 @@ class TScreen : public TComponent {
 // The two singletons, made on first use (the program's first form needs them).
 extern TApplication* Application;
 extern TScreen* Screen;
-void InitApplication();  // makes both when they do not exist
-void DoneApplication();  // frees them (forms owned by the application go with it)
+void InitApplication(); // makes both when they do not exist
+void DoneApplication(); // frees them (forms owned by the application go with it)

@@ -27,6 +27,7 @@ class TControlScrollBar : public TPersistent {
   bool IsScrollBarVisible() const;
   int ClientExtent() const;
   void Assign(TPersistent* Source) override;
+
  private:
   friend class TScrollBox;
   TScrollBox* FControl = nullptr;
@@ -56,11 +57,15 @@ class TScrollBox : public TScrollingWinControl {
   const char* WidgetKind() const override { return "scrollbox"; }
   // The window system's bars follow ranges and positions (set by the widget layer).
   std::function<void(TScrollBox*)> OnBarsChanged;
-  void BarsChanged() { if (OnBarsChanged) OnBarsChanged(this); }
+  void BarsChanged() {
+    if (OnBarsChanged) OnBarsChanged(this);
+  }
   static constexpr int BarSize = 16;
+
  protected:
   void ChildBoundsChanged(TControl* Child) override;
   void BoundsChanged() override;
+
  private:
   friend struct TScrollBoxMessages;
   std::unique_ptr<TControlScrollBar> FHorz, FVert;

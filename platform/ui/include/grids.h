@@ -23,9 +23,9 @@ struct TGridRect {
   friend bool operator==(const TGridRect&, const TGridRect&) = default;
 };
 
-QX_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect,
-        goDrawFocusSelected, goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs,
-        goRowSelect, goAlwaysShowEditor, goThumbTracking);
+QX_ENUM(TGridOption, goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+        goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor,
+        goThumbTracking);
 QX_SET(TGridOptions, TGridOption);
 QX_ENUM(TGridDrawStateItem, gdSelected, gdFocused, gdFixed);
 QX_SET(TGridDrawState, TGridDrawStateItem);
@@ -122,7 +122,10 @@ class TCustomGrid : public TCustomControl {
   TColor FixedColor() const { return FFixedColor; }
   void SetFixedColor(TColor V);
   bool DefaultDrawing() const { return FDefaultDrawing; }
-  void SetDefaultDrawing(bool V) { FDefaultDrawing = V; Invalidate(); }
+  void SetDefaultDrawing(bool V) {
+    FDefaultDrawing = V;
+    Invalidate();
+  }
 
   // Current cell, selection, scrolling
   int Col() const { return FCurrent.X; }
@@ -218,19 +221,18 @@ class TCustomGrid : public TCustomControl {
   friend class TInplaceEdit;
   struct TAxis {
     int LineWidth = 0, FixedBoundary = 0, GridBoundary = 0, GridExtent = 0;
-    int LastFullVisibleCell = 0, FullVisBoundary = 0, FixedCellCount = 0, FirstGridCell = 0,
-        GridCellCount = 0;
+    int LastFullVisibleCell = 0, FullVisBoundary = 0, FixedCellCount = 0, FirstGridCell = 0, GridCellCount = 0;
     const TCustomGrid* Grid = nullptr;
     bool Cols = true;
     int Extent(int i) const { return Cols ? Grid->ColWidths(i) : Grid->RowHeights(i); }
   };
   void CalcAxis(TAxis& A, bool Cols, int Extent) const;
   void CalcDrawInfo(TAxis& H, TAxis& V);
-  int AxisStart(const TAxis& A, int Cell) const;  // pixel start of a visible cell, -1 when hidden
+  int AxisStart(const TAxis& A, int Cell) const; // pixel start of a visible cell, -1 when hidden
   int CellAt(const TAxis& A, int Pos) const;
   bool AxisRange(const TAxis& A, int First, int Last, bool IncludeLine, int& Start, int& End) const;
   TRect BoxRect(int ALeft, int ATop, int ARight, int ABottom, bool IncludeLine);
-  int MaxTopLeft(bool Cols);  // the largest first scrollable cell that still fills the view
+  int MaxTopLeft(bool Cols); // the largest first scrollable cell that still fills the view
   int RowEndCol() const { return FFixedCols == FColCount ? FColCount : FColCount - 1; }
   void ChangeSize(int NewColCount, int NewRowCount);
   void SetFirstVisible(int ALeft, int ATop);
@@ -259,7 +261,7 @@ class TCustomGrid : public TCustomControl {
 
   int FColCount = 5, FRowCount = 5, FFixedCols = 1, FFixedRows = 1;
   int FDefaultColWidth = 64, FDefaultRowHeight = 24, FGridLineWidth = 1;
-  std::vector<int> FColWidths, FRowHeights;  // empty: every line has the default
+  std::vector<int> FColWidths, FRowHeights; // empty: every line has the default
   std::vector<bool> FTabStops;
   TGridOptions FOptions = DefaultGridOptions();
   TScrollStyle FScrollBars = ssBoth;
@@ -272,8 +274,8 @@ class TCustomGrid : public TCustomControl {
   int FSizingIndex = 0, FSizingPos = 0, FSizingOfs = 0;
   int FMoveIndex = 0, FMovePos = 0;
   bool FEditorMode = false;
-  int FBarDrag = -1;  // 0 horizontal, 1 vertical thumb being dragged
-  TPoint FLastMouse{0, 0};  // where the mouse was last seen while selecting or moving
+  int FBarDrag = -1;       // 0 horizontal, 1 vertical thumb being dragged
+  TPoint FLastMouse{0, 0}; // where the mouse was last seen while selecting or moving
   bool FTimerOn = false;
   int FBarGrab = 0, FBarPos = 0;
   TInplaceEdit* FInplaceEdit = nullptr;

@@ -23,7 +23,7 @@ class TCustomImageList : public TComponent {
   int AddMasked(TBitmap* Image, TColor MaskColor);
   void Insert(int Index, TBitmap* Image, TBitmap* Mask);
   void Replace(int Index, TBitmap* Image, TBitmap* Mask);
-  void Delete(int Index);   // -1 clears the list
+  void Delete(int Index); // -1 clears the list
   void Clear();
   void Move(int CurIndex, int NewIndex);
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
@@ -32,7 +32,7 @@ class TCustomImageList : public TComponent {
   int Count() const { return static_cast<int>(FImages.size()); }
 
   int Width() const { return FWidth; }
-  void SetWidth(int Value);   // changing the size clears the list
+  void SetWidth(int Value); // changing the size clears the list
   int Height() const { return FHeight; }
   void SetHeight(int Value);
   TColor BkColor = clNone;
@@ -49,7 +49,7 @@ class TCustomImageList : public TComponent {
   // height (uint32 little-endian each), then every image's pixels as 32-bit ARGB, row by row.
   void DefineProperties(TFiler* Filer) override;
   void WriteImageData(TBytes& Data) const;
-  void ReadImageData(const TBytes& Data);  // bad data raises EInvalidGraphic, the list unchanged
+  void ReadImageData(const TBytes& Data); // bad data raises EInvalidGraphic, the list unchanged
 
  protected:
   virtual void Change();

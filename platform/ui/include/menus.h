@@ -14,7 +14,7 @@
 class TMenu;
 class TMenuItem;
 class TCustomImageList;
-using HMENU = uintptr_t;  // id of an item's sub-menu; 0 = none
+using HMENU = uintptr_t; // id of an item's sub-menu; 0 = none
 
 QX_EXCEPTION(EMenuError, Exception);
 QX_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
@@ -26,11 +26,11 @@ enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 class TBitmapData : public TPersistent {
   QX_CLASS(TBitmapData, TPersistent)
   TBitmapData() = default;
-  TBitmapData(std::function<TBitmap*()> Get, std::function<bool()> Has)
-      : FGet(std::move(Get)), FHas(std::move(Has)) {}
+  TBitmapData(std::function<TBitmap*()> Get, std::function<bool()> Has) : FGet(std::move(Get)), FHas(std::move(Has)) {}
   TBitmap* Bitmap() const { return FGet ? FGet() : nullptr; }
   void Assign(TPersistent* Source) override;
   void DefineProperties(TFiler* Filer) override;
+
  private:
   std::function<TBitmap*()> FGet;
   std::function<bool()> FHas;
@@ -48,13 +48,13 @@ class TMenuItem : public TComponent {
   // Sub-items (owned by this item while they are in it).
   void Add(TMenuItem* Item);
   void Insert(int Index, TMenuItem* Item);
-  void Delete(int Index);   // frees the item
-  void Remove(TMenuItem* Item);  // takes it out, does not free it
-  void Clear();             // frees all sub-items
+  void Delete(int Index);       // frees the item
+  void Remove(TMenuItem* Item); // takes it out, does not free it
+  void Clear();                 // frees all sub-items
   int IndexOf(const TMenuItem* Item) const;
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int Index) const;
-  TMenuItem* Find(const std::string& ACaption) const;  // caption without '&', ignoring case
+  TMenuItem* Find(const std::string& ACaption) const; // caption without '&', ignoring case
   TMenuItem* Parent() const { return FParent; }
   int MenuIndex() const;
   void SetMenuIndex(int Value);
@@ -96,7 +96,7 @@ class TMenuItem : public TComponent {
   // Picture of the item (made on first use).
   TBitmap* Bitmap();
   bool HasBitmap() const { return FBitmap && !FBitmap->GetEmpty(); }
-  void SetBitmap(TBitmap* Value);  // copies; nil clears
+  void SetBitmap(TBitmap* Value); // copies; nil clears
   // The published "Bitmap" property.
   TBitmapData* BitmapData() const { return FBitmapData.get(); }
 
@@ -128,7 +128,7 @@ class TMenuItem : public TComponent {
   void ChildChanged(TMenuItem* Source, bool Rebuild);
   std::vector<TMenuItem*> FItems;
   TMenuItem* FParent = nullptr;
-  TMenu* FMenu = nullptr;   // set on the root item only
+  TMenu* FMenu = nullptr; // set on the root item only
   std::string FCaption;
   bool FChecked = false, FEnabled = true, FVisible = true, FDefault = false, FRadioItem = false;
   bool FAutoCheck = false, FOwnerDrawn = false;

@@ -10,16 +10,23 @@
 
 QX_EXCEPTION(EPrinter, Exception);
 QX_ENUM(TPrinterOrientation, poPortrait, poLandscape);
-enum : int { DMPAPER_LETTER = 1, DMPAPER_A3 = 8, DMPAPER_A4 = 9, DMPAPER_A5 = 11, DMPAPER_B4 = 12,
-             DMPAPER_B5 = 13, DMPAPER_USER = 256 };
-
-struct TPaperInfo {
-  int Code = 0;            // Windows paper code; 256 for a user-defined size
-  std::string Name;
-  int Width = 0, Height = 0;  // 1/10 mm, portrait
+enum : int {
+  DMPAPER_LETTER = 1,
+  DMPAPER_A3 = 8,
+  DMPAPER_A4 = 9,
+  DMPAPER_A5 = 11,
+  DMPAPER_B4 = 12,
+  DMPAPER_B5 = 13,
+  DMPAPER_USER = 256
 };
 
-struct TPrinterDevice;  // private: the Qt printer of a document
+struct TPaperInfo {
+  int Code = 0; // Windows paper code; 256 for a user-defined size
+  std::string Name;
+  int Width = 0, Height = 0; // 1/10 mm, portrait
+};
+
+struct TPrinterDevice; // private: the Qt printer of a document
 
 class TPrinter : public TObject {
   QX_CLASS(TPrinter, TObject)
@@ -31,8 +38,8 @@ class TPrinter : public TObject {
   TStrings* Printers();
   void Refresh();
   int PrinterIndex() const { return FPrinterIndex; }
-  void SetPrinterIndex(int Value);  // -1 selects the default printer
-  std::string PrinterName() const;  // "" without a printer
+  void SetPrinterIndex(int Value); // -1 selects the default printer
+  std::string PrinterName() const; // "" without a printer
   static std::string DefaultPrinterName();
 
   // When set, documents are written to this PDF file instead of a printer (any printer
@@ -44,9 +51,9 @@ class TPrinter : public TObject {
   // Paper by Windows code; an unknown code raises EPrinter.
   int PaperSize() const { return FPaper.Code; }
   void SetPaperSize(int Code);
-  void SetCustomPaper(int Width, int Height);  // 1/10 mm, code 256
+  void SetCustomPaper(int Width, int Height); // 1/10 mm, code 256
   const TPaperInfo& Paper() const { return FPaper; }
-  std::vector<TPaperInfo> PaperList() const;   // the selected printer's papers
+  std::vector<TPaperInfo> PaperList() const; // the selected printer's papers
   // Smallest and largest paper (1/10 mm); false when the printer does not say.
   bool PaperExtents(TSize& Min, TSize& Max) const;
   int XDpi() const { return FDpi; }
@@ -59,7 +66,7 @@ class TPrinter : public TObject {
   int Copies() const { return FCopies; }
   void SetCopies(int Value) { FCopies = Value < 1 ? 1 : Value; }
 
-  void BeginDoc();   // raises EPrinter without a printer or output file, or while printing
+  void BeginDoc(); // raises EPrinter without a printer or output file, or while printing
   void NewPage();
   void EndDoc();
   void Abort();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "controls.h"
-#include "extctrls.h"  // TAlignment
+#include "extctrls.h" // TAlignment
 QX_ENUM(TTextLayout, tlTop, tlCenter, tlBottom);
 QX_ENUM(TEditCharCase, ecNormal, ecUpperCase, ecLowerCase);
 QX_ENUM(TScrollStyle, ssNone, ssHorizontal, ssVertical, ssBoth);
@@ -18,23 +18,54 @@ QX_SET(TOwnerDrawState, TOwnerDrawStateItem);
 
 // Edit control messages.
 enum : UINT {
-  EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETRECT = 0x00B2, EM_SCROLLCARET = 0x00B7,
-  EM_GETMODIFY = 0x00B8, EM_SETMODIFY = 0x00B9, EM_GETLINECOUNT = 0x00BA, EM_LINEINDEX = 0x00BB,
-  EM_LINELENGTH = 0x00C1, EM_REPLACESEL = 0x00C2, EM_GETLINE = 0x00C4, EM_LIMITTEXT = 0x00C5,
-  EM_CANUNDO = 0x00C6, EM_UNDO = 0x00C7, EM_LINEFROMCHAR = 0x00C9, EM_EMPTYUNDOBUFFER = 0x00CD,
-  EM_SETPASSWORDCHAR = 0x00CC, EM_SETREADONLY = 0x00CF, EM_GETLIMITTEXT = 0x00D5,
-  EM_LINESCROLL = 0x00B6, EM_GETFIRSTVISIBLELINE = 0x00CE,
+  EM_GETSEL = 0x00B0,
+  EM_SETSEL = 0x00B1,
+  EM_GETRECT = 0x00B2,
+  EM_SCROLLCARET = 0x00B7,
+  EM_GETMODIFY = 0x00B8,
+  EM_SETMODIFY = 0x00B9,
+  EM_GETLINECOUNT = 0x00BA,
+  EM_LINEINDEX = 0x00BB,
+  EM_LINELENGTH = 0x00C1,
+  EM_REPLACESEL = 0x00C2,
+  EM_GETLINE = 0x00C4,
+  EM_LIMITTEXT = 0x00C5,
+  EM_CANUNDO = 0x00C6,
+  EM_UNDO = 0x00C7,
+  EM_LINEFROMCHAR = 0x00C9,
+  EM_EMPTYUNDOBUFFER = 0x00CD,
+  EM_SETPASSWORDCHAR = 0x00CC,
+  EM_SETREADONLY = 0x00CF,
+  EM_GETLIMITTEXT = 0x00D5,
+  EM_LINESCROLL = 0x00B6,
+  EM_GETFIRSTVISIBLELINE = 0x00CE,
 };
 // Button messages and check states.
 enum : UINT { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_CLICK = 0x00F5 };
 enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 // List box messages.
 enum : UINT {
-  LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182, LB_RESETCONTENT = 0x0184,
-  LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186, LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189,
-  LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B, LB_SELECTSTRING = 0x018C, LB_GETTOPINDEX = 0x018E,
-  LB_FINDSTRING = 0x018F, LB_GETSELCOUNT = 0x0190, LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197,
-  LB_GETITEMDATA = 0x0199, LB_SETITEMDATA = 0x019A, LB_SETITEMHEIGHT = 0x01A0, LB_GETITEMHEIGHT = 0x01A1,
+  LB_ADDSTRING = 0x0180,
+  LB_INSERTSTRING = 0x0181,
+  LB_DELETESTRING = 0x0182,
+  LB_RESETCONTENT = 0x0184,
+  LB_SETSEL = 0x0185,
+  LB_SETCURSEL = 0x0186,
+  LB_GETSEL = 0x0187,
+  LB_GETCURSEL = 0x0188,
+  LB_GETTEXT = 0x0189,
+  LB_GETTEXTLEN = 0x018A,
+  LB_GETCOUNT = 0x018B,
+  LB_SELECTSTRING = 0x018C,
+  LB_GETTOPINDEX = 0x018E,
+  LB_FINDSTRING = 0x018F,
+  LB_GETSELCOUNT = 0x0190,
+  LB_GETSELITEMS = 0x0191,
+  LB_SETTOPINDEX = 0x0197,
+  LB_GETITEMDATA = 0x0199,
+  LB_SETITEMDATA = 0x019A,
+  LB_SETITEMHEIGHT = 0x01A0,
+  LB_GETITEMHEIGHT = 0x01A1,
   LB_FINDSTRINGEXACT = 0x01A2,
 };
 constexpr LRESULT LB_ERR = -1;
@@ -147,10 +178,10 @@ class TCustomEdit : public TWinControl {
   // One-line layout: the shown text (password characters in place), the pixel offset of a byte
   // position in it from the text's start, and the position nearest a client X.
   std::string ShownText() const;
-  size_t ShownPos(int Pos) const;  // the index in ShownText of a byte position of the text
+  size_t ShownPos(int Pos) const; // the index in ShownText of a byte position of the text
   int TextX(int Pos, TEditMeasure& M) const;
   int PosAtX(int X) const;
-  int FScrollX = 0;  // pixels of the text scrolled out on the left
+  int FScrollX = 0; // pixels of the text scrolled out on the left
   int FMaxLength = 0;
   char FPasswordChar = 0;
   bool FReadOnly = false, FModified = false, FAutoSelect = true, FHideSelection = true;
@@ -170,17 +201,26 @@ class TCustomMemo : public TCustomEdit {
   ~TCustomMemo() override;
   TStrings* Lines() const { return FLines.get(); }
   void SetLines(TStrings* V) { FLines->Assign(V); }
-  TPoint CaretPos() const;  // X: column, Y: line
+  TPoint CaretPos() const; // X: column, Y: line
   TScrollStyle ScrollBars() const { return FScrollBars; }
-  void SetScrollBars(TScrollStyle V) { FScrollBars = V; Invalidate(); }
+  void SetScrollBars(TScrollStyle V) {
+    FScrollBars = V;
+    Invalidate();
+  }
   bool WordWrap() const { return FWordWrap; }
-  void SetWordWrap(bool V) { FWordWrap = V; Invalidate(); }
+  void SetWordWrap(bool V) {
+    FWordWrap = V;
+    Invalidate();
+  }
   bool WantTabs() const { return FWantTabs; }
   void SetWantTabs(bool V) { FWantTabs = V; }
   bool WantReturns() const { return FWantReturns; }
   void SetWantReturns(bool V) { FWantReturns = V; }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment V) { FAlignment = V; Invalidate(); }
+  void SetAlignment(TAlignment V) {
+    FAlignment = V;
+    Invalidate();
+  }
   // Line starts of the text (lines end with CR LF, LF alone also counts).
   std::vector<int> LineStarts() const;
 
@@ -197,9 +237,9 @@ class TCustomMemo : public TCustomEdit {
 
  public:
   struct TRow {
-    int Start, End;  // byte range of the row, without its line break
+    int Start, End; // byte range of the row, without its line break
   };
-  std::vector<TRow> Rows() const;  // at the memo's current width and font
+  std::vector<TRow> Rows() const; // at the memo's current width and font
   int TopRow() const { return FTopRow; }
 
  private:
@@ -234,7 +274,10 @@ class TButton : public TButtonControl {
   explicit TButton(TComponent* AOwner);
   void Click() override;
   bool Default() const { return FDefault; }
-  void SetDefault(bool V) { FDefault = V; Invalidate(); }
+  void SetDefault(bool V) {
+    FDefault = V;
+    Invalidate();
+  }
   bool Cancel() const { return FCancel; }
   void SetCancel(bool V) { FCancel = V; }
   int ModalResult() const { return FModalResult; }
@@ -258,7 +301,10 @@ class TCustomCheckBox : public TButtonControl {
   bool AllowGrayed() const { return FAllowGrayed; }
   void SetAllowGrayed(bool V) { FAllowGrayed = V; }
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment V) { FAlignment = V; Invalidate(); }
+  void SetAlignment(TAlignment V) {
+    FAlignment = V;
+    Invalidate();
+  }
   void Click() override;
 
  protected:
@@ -284,7 +330,10 @@ class TRadioButton : public TButtonControl {
   // Checking turns off the other radio buttons of the same parent.
   void SetChecked(bool V);
   TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment V) { FAlignment = V; Invalidate(); }
+  void SetAlignment(TAlignment V) {
+    FAlignment = V;
+    Invalidate();
+  }
   void Click() override;
 
  protected:
@@ -316,7 +365,11 @@ class TCustomListBox : public TCustomControl {
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int V);
   TListBoxStyle Style() const { return FStyle; }
-  void SetStyle(TListBoxStyle V) { FStyle = V; FHeights.clear(); Invalidate(); }
+  void SetStyle(TListBoxStyle V) {
+    FStyle = V;
+    FHeights.clear();
+    Invalidate();
+  }
   int ItemAtPos(TPoint Pos, bool Existing) const;
   TRect ItemRect(int Index) const;
   void Clear();
@@ -339,7 +392,7 @@ class TCustomListBox : public TCustomControl {
   // Owner-drawn styles ask the parent (WM_DRAWITEM, WM_MEASUREITEM), which hands back
   // CN_DRAWITEM and CN_MEASUREITEM.
   void PaintItem(int Index, TRect Rect, TOwnerDrawState State);
-  int ItemHeightOf(int Index) const;  // lbOwnerDrawVariable: as measured
+  int ItemHeightOf(int Index) const; // lbOwnerDrawVariable: as measured
 
  private:
   friend class TListBoxStrings;
@@ -348,8 +401,8 @@ class TCustomListBox : public TCustomControl {
   int MaxTopIndex() const;
   void ThumbOf(int& Start, int& Size) const;
   void ScrollTo(int Top);
-  int FBarGrab = -1;  // where the thumb was taken while it is dragged
-  mutable std::vector<int> FHeights;  // measured heights of a variable owner-drawn list
+  int FBarGrab = -1;                 // where the thumb was taken while it is dragged
+  mutable std::vector<int> FHeights; // measured heights of a variable owner-drawn list
   std::unique_ptr<TStringList> FItems;
   std::vector<bool> FSelected;
   int FItemIndex = -1, FTopIndex = 0, FItemHeight = 16;
@@ -380,11 +433,26 @@ class TGroupBox : public TCustomGroupBox {
 
 QX_ENUM(TComboBoxStyle, csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
 enum : UINT {
-  CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,
-  CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148,
-  CB_GETLBTEXTLEN = 0x0149, CB_INSERTSTRING = 0x014A, CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C,
-  CB_SELECTSTRING = 0x014D, CB_SETCURSEL = 0x014E, CB_SHOWDROPDOWN = 0x014F, CB_GETITEMDATA = 0x0150,
-  CB_SETITEMDATA = 0x0151, CB_SETITEMHEIGHT = 0x0153, CB_GETITEMHEIGHT = 0x0154, CB_GETDROPPEDSTATE = 0x0157,
+  CB_GETEDITSEL = 0x0140,
+  CB_LIMITTEXT = 0x0141,
+  CB_SETEDITSEL = 0x0142,
+  CB_ADDSTRING = 0x0143,
+  CB_DELETESTRING = 0x0144,
+  CB_GETCOUNT = 0x0146,
+  CB_GETCURSEL = 0x0147,
+  CB_GETLBTEXT = 0x0148,
+  CB_GETLBTEXTLEN = 0x0149,
+  CB_INSERTSTRING = 0x014A,
+  CB_RESETCONTENT = 0x014B,
+  CB_FINDSTRING = 0x014C,
+  CB_SELECTSTRING = 0x014D,
+  CB_SETCURSEL = 0x014E,
+  CB_SHOWDROPDOWN = 0x014F,
+  CB_GETITEMDATA = 0x0150,
+  CB_SETITEMDATA = 0x0151,
+  CB_SETITEMHEIGHT = 0x0153,
+  CB_GETITEMHEIGHT = 0x0154,
+  CB_GETDROPPEDSTATE = 0x0157,
   CB_FINDSTRINGEXACT = 0x0158,
 };
 constexpr LRESULT CB_ERR = -1;
@@ -409,7 +477,9 @@ class TCustomComboBox : public TCustomControl {
   int MaxLength() const { return FMaxLength; }
   void SetMaxLength(int V) { FMaxLength = V < 0 ? 0 : V; }
   int ItemHeight() const { return FItemHeight; }
-  void SetItemHeight(int V) { if (V > 0) FItemHeight = V; }
+  void SetItemHeight(int V) {
+    if (V > 0) FItemHeight = V;
+  }
   const std::string& GetText() const { return Text(); }
   void SetComboText(const std::string& V);
   void Clear();

@@ -5,9 +5,21 @@
 // Scroll request codes of WM_HSCROLL / WM_VSCROLL (low word of wParam; the high word holds the
 // thumb position for SB_THUMBPOSITION and SB_THUMBTRACK).
 enum : UINT {
-  SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1, SB_PAGEUP = 2, SB_PAGELEFT = 2,
-  SB_PAGEDOWN = 3, SB_PAGERIGHT = 3, SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_LEFT = 6,
-  SB_BOTTOM = 7, SB_RIGHT = 7, SB_ENDSCROLL = 8,
+  SB_LINEUP = 0,
+  SB_LINELEFT = 0,
+  SB_LINEDOWN = 1,
+  SB_LINERIGHT = 1,
+  SB_PAGEUP = 2,
+  SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_LEFT = 6,
+  SB_BOTTOM = 7,
+  SB_RIGHT = 7,
+  SB_ENDSCROLL = 8,
 };
 
 QX_ENUM(TScrollBarKind, sbHorizontal, sbVertical);
@@ -34,6 +46,7 @@ class TScrollBar : public TCustomControl {
   void SetParams(int APosition, int AMin, int AMax);
   TNotifyEvent OnChange;
   TScrollEvent OnScroll;
+
  protected:
   void Change();
   virtual void Scroll(TScrollCode ScrollCode, int& ScrollPos);
@@ -41,6 +54,7 @@ class TScrollBar : public TCustomControl {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void DefaultHandler(TMessage& M) override;
   void Paint() override;
+
  private:
   TScrollBarKind FKind = sbHorizontal;
   int FMin = 0, FMax = 100, FPosition = 0, FPageSize = 0, FSmallChange = 1, FLargeChange = 1;

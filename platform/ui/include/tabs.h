@@ -26,21 +26,45 @@ class TTabSet : public TCustomControl {
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool V);
   TColor SelectedColor() const { return FSelectedColor; }
-  void SetSelectedColor(TColor V) { FSelectedColor = V; Invalidate(); }
+  void SetSelectedColor(TColor V) {
+    FSelectedColor = V;
+    Invalidate();
+  }
   TColor UnselectedColor() const { return FUnselectedColor; }
-  void SetUnselectedColor(TColor V) { FUnselectedColor = V; Invalidate(); }
+  void SetUnselectedColor(TColor V) {
+    FUnselectedColor = V;
+    Invalidate();
+  }
   TColor BackgroundColor() const { return FBackgroundColor; }
-  void SetBackgroundColor(TColor V) { FBackgroundColor = V; Invalidate(); }
+  void SetBackgroundColor(TColor V) {
+    FBackgroundColor = V;
+    Invalidate();
+  }
   bool DitherBackground() const { return FDitherBackground; }
-  void SetDitherBackground(bool V) { FDitherBackground = V; Invalidate(); }
+  void SetDitherBackground(bool V) {
+    FDitherBackground = V;
+    Invalidate();
+  }
   int StartMargin() const { return FStartMargin; }
-  void SetStartMargin(int V) { FStartMargin = V; Invalidate(); }
+  void SetStartMargin(int V) {
+    FStartMargin = V;
+    Invalidate();
+  }
   int EndMargin() const { return FEndMargin; }
-  void SetEndMargin(int V) { FEndMargin = V; Invalidate(); }
+  void SetEndMargin(int V) {
+    FEndMargin = V;
+    Invalidate();
+  }
   int TabHeight() const { return FTabHeight; }
-  void SetTabHeight(int V) { FTabHeight = V; Invalidate(); }
+  void SetTabHeight(int V) {
+    FTabHeight = V;
+    Invalidate();
+  }
   TTabStyle Style() const { return FStyle; }
-  void SetStyle(TTabStyle V) { FStyle = V; Invalidate(); }
+  void SetStyle(TTabStyle V) {
+    FStyle = V;
+    Invalidate();
+  }
 
   // The tab under a client point, -1 for none; the rectangle of a shown tab (empty otherwise).
   int ItemAtPos(TPoint Pos);

@@ -6,7 +6,7 @@
 #include "controls.h"
 #include "menus.h"
 
-struct TTrayBridge;  // the window-system side (qt/)
+struct TTrayBridge; // the window-system side (qt/)
 
 class TTrayIcon : public TComponent {
   QX_CLASS(TTrayIcon, TComponent)

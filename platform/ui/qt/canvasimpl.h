@@ -8,7 +8,6 @@
 
 #include "graphics.h"
 
-
 struct TBitmapImage {
   QImage img;
 };
@@ -18,9 +17,12 @@ struct TCanvasState {
   // painter that the window system opened for a paint message.
   QImage* image = nullptr;
   QPainter* painter = nullptr;
-  std::optional<QRegion> clip;   // in device coordinates
+  std::optional<QRegion> clip; // in device coordinates
   QPoint origin;
-  struct Saved { std::optional<QRegion> clip; QPoint origin; };
+  struct Saved {
+    std::optional<QRegion> clip;
+    QPoint origin;
+  };
   std::vector<Saved> saved;
   QSize deviceSize() const;
 };
@@ -28,7 +30,7 @@ struct TCanvasState {
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 QFont ToQFont(const TFont& f);
-QRect ToQRect(const TRect& r);        // Right/Bottom exclusive to QRect
+QRect ToQRect(const TRect& r); // Right/Bottom exclusive to QRect
 TRect FromQRect(const QRect& r);
 // A painter for one operation on the canvas, with clip and origin applied.
 class TCanvasPainter {
@@ -38,9 +40,9 @@ class TCanvasPainter {
   QPainter* operator->() { return p; }
   QPainter& operator*() { return *p; }
   bool ok() const { return p != nullptr; }
+
  private:
   QPainter own;
   QPainter* p = nullptr;
   bool borrowed = false;
 };
-

@@ -2,10 +2,8 @@
 #pragma once
 #include "messages.h"
 
-
 // Queued messages pass this filter (the application's OnMessage and hooks) first;
 // true means handled.
 using TQueuedFilter = bool (*)(HWND h, TMessage& m);
 extern TQueuedFilter gQueuedFilter;
 void DeliverQueued(HWND h, TMessage& m);
-

@@ -8,7 +8,6 @@
 
 #include "canvasimpl.h"
 
-
 QColor ToQColor(TColor c) {
   TColor v = ColorToRGB(c);
   return QColor(GetRValue(v), GetGValue(v), GetBValue(v));
@@ -68,8 +67,10 @@ TCanvasPainter::TCanvasPainter(TCanvas* c) {
 
 TCanvasPainter::~TCanvasPainter() {
   if (!p) return;
-  if (borrowed) p->restore();
-  else own.end();
+  if (borrowed)
+    p->restore();
+  else
+    own.end();
 }
 
 namespace {
@@ -107,10 +108,22 @@ QPen MakePen(const TPen& pen, QColor color) {
   q.setJoinStyle(pen.GetWidth() <= 1 ? Qt::MiterJoin : Qt::RoundJoin);
   // Styled pens are one pixel wide, as on the original device.
   switch (pen.GetStyle()) {
-    case psDash: q.setStyle(Qt::DashLine); q.setWidth(0); break;
-    case psDot: q.setStyle(Qt::DotLine); q.setWidth(0); break;
-    case psDashDot: q.setStyle(Qt::DashDotLine); q.setWidth(0); break;
-    case psDashDotDot: q.setStyle(Qt::DashDotDotLine); q.setWidth(0); break;
+    case psDash:
+      q.setStyle(Qt::DashLine);
+      q.setWidth(0);
+      break;
+    case psDot:
+      q.setStyle(Qt::DotLine);
+      q.setWidth(0);
+      break;
+    case psDashDot:
+      q.setStyle(Qt::DashDotLine);
+      q.setWidth(0);
+      break;
+    case psDashDotDot:
+      q.setStyle(Qt::DashDotDotLine);
+      q.setWidth(0);
+      break;
     default: break;
   }
   return q;
@@ -119,9 +132,8 @@ QPen MakePen(const TPen& pen, QColor color) {
 QBrush MakeBrush(const TBrush& b, QColor color) {
   if (b.GetStyle() == bsClear) return QBrush(Qt::NoBrush);
   if (b.GetBitmap() && !b.GetBitmap()->GetEmpty()) return QBrush(b.GetBitmap()->Image().img);
-  static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush, Qt::HorPattern, Qt::VerPattern,
-                                          Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern,
-                                          Qt::DiagCrossPattern};
+  static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
+                                          Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   return QBrush(color, styles[b.GetStyle()]);
 }
 
@@ -174,12 +186,20 @@ void ThinLine(QPolygon& out, QPoint a, QPoint b, TPenStyle style, int& phase) {
   while (x != b.x() || y != b.y()) {
     if (on(phase++)) out << QPoint(x, y);
     int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 
-bool IsThin(const TPen& pen) { return pen.GetWidth() <= 1 || (pen.GetStyle() >= psDash && pen.GetStyle() <= psDashDotDot); }
+bool IsThin(const TPen& pen) {
+  return pen.GetWidth() <= 1 || (pen.GetStyle() >= psDash && pen.GetStyle() <= psDashDotDot);
+}
 
 // Draws the segments of a line path with the pen; thin pens pixel by pixel.
 void DrawSegments(QPainter& p, const TPen& pen, const std::vector<TPoint>& pts) {
@@ -200,9 +220,7 @@ void DrawSegments(QPainter& p, const TPen& pen, const std::vector<TPoint>& pts) 
     if (!(pts[i - 1] == pts[i])) p.drawLine(QPoint(pts[i - 1].X, pts[i - 1].Y), QPoint(pts[i].X, pts[i].Y));
 }
 
-double AngleOf(QPointF center, int x, int y) {
-  return std::atan2(-(y - center.y()), x - center.x()) * 180.0 / M_PI;
-}
+double AngleOf(QPointF center, int x, int y) { return std::atan2(-(y - center.y()), x - center.x()) * 180.0 / M_PI; }
 
 void ArcAngles(const QRectF& r, int x3, int y3, int x4, int y4, int& start, int& span) {
   QPointF c = r.center();
@@ -213,7 +231,7 @@ void ArcAngles(const QRectF& r, int x3, int y3, int x4, int y4, int& start, int&
   span = int(std::lround(sp * 16));
 }
 
-}  // namespace
+} // namespace
 
 TCanvas::TCanvas() : FState(std::make_unique<TCanvasState>()) {}
 TCanvas::~TCanvas() = default;
@@ -286,7 +304,9 @@ void TCanvas::DrawFocusRect(const TRect& r) {
   // Every other pixel along the border, counted from the top-left corner.
   QPolygon dots;
   int i = 0;
-  auto dot = [&](int x, int y) { if ((i++ & 1) == 0) dots << QPoint(x, y); };
+  auto dot = [&](int x, int y) {
+    if ((i++ & 1) == 0) dots << QPoint(x, y);
+  };
   for (int x = r.Left; x < r.Right; ++x) dot(x, r.Top);
   for (int y = r.Top + 1; y < r.Bottom; ++y) dot(r.Right - 1, y);
   if (r.Bottom - 1 > r.Top)
@@ -382,7 +402,10 @@ void TCanvas::SetPixel(int x, int y, TColor c) {
     return;
   }
   TCanvasPainter p(this);
-  if (p.ok()) { p->setPen(ToQColor(c)); p->drawPoint(x, y); }
+  if (p.ok()) {
+    p->setPen(ToQColor(c));
+    p->drawPoint(x, y);
+  }
 }
 
 TRect TCanvas::GetClipRect() {
@@ -440,7 +463,10 @@ void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, 
 
 bool DrawEdge(TCanvas* canvas, TRect& rect, UINT edge, UINT flags) {
   // Outer and inner rings: top-left and bottom-right colours of each.
-  struct Ring { TColor tl, br; bool on; };
+  struct Ring {
+    TColor tl, br;
+    bool on;
+  };
   bool soft = flags & BF_SOFT;
   Ring outer{clNone, clNone, false}, inner{clNone, clNone, false};
   if (edge & BDR_RAISEDOUTER) outer = {soft ? clBtnHighlight : cl3DLight, cl3DDkShadow, true};
@@ -478,4 +504,3 @@ bool DrawEdge(TCanvas* canvas, TRect& rect, UINT edge, UINT flags) {
   if (flags & BF_ADJUST) rect = r;
   return true;
 }
-

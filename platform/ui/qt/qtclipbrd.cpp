@@ -16,15 +16,17 @@ QString MimeOf(UINT Format) {
   return name.empty() ? QString() : "application/x-qx-" + QString::fromStdString(name).toLower();
 }
 const QMimeData* Current() { return QGuiApplication::clipboard()->mimeData(); }
-}  // namespace
+} // namespace
 
 TClipboard::TClipboard() : FData(std::make_unique<TClipboardData>()) {}
 TClipboard::~TClipboard() = default;
 
 void TClipboard::Clear() {
   FData->Mime = std::make_unique<QMimeData>();
-  if (FOpenRefCount == 0) QGuiApplication::clipboard()->clear();
-  else FEmptied = true;
+  if (FOpenRefCount == 0)
+    QGuiApplication::clipboard()->clear();
+  else
+    FEmptied = true;
 }
 
 void TClipboard::Adding() {
@@ -46,7 +48,8 @@ bool TClipboard::HasFormat(UINT Format) const {
   const QMimeData* m = Current();
   if (!m) return false;
   switch (Format) {
-    case CF_TEXT: case CF_UNICODETEXT: return m->hasText();
+    case CF_TEXT:
+    case CF_UNICODETEXT: return m->hasText();
     case CF_BITMAP: return m->hasImage();
     default: {
       QString mime = MimeOf(Format);
@@ -83,8 +86,10 @@ std::string TClipboard::AsText() const {
 void TClipboard::SetAsText(const std::string& Value) {
   Adding();
   FData->Mime->setText(QString::fromStdString(Value));
-  if (FOpenRefCount == 0) Publish();
-  else FEmptied = true;
+  if (FOpenRefCount == 0)
+    Publish();
+  else
+    FEmptied = true;
 }
 
 void TClipboard::SetBytes(UINT Format, const std::string& Data) {
@@ -92,8 +97,10 @@ void TClipboard::SetBytes(UINT Format, const std::string& Data) {
   if (mime.isEmpty()) throw EInvalidOperation("Clipboard format " + std::to_string(Format) + " is not registered");
   Adding();
   FData->Mime->setData(mime, QByteArray(Data.data(), qsizetype(Data.size())));
-  if (FOpenRefCount == 0) Publish();
-  else FEmptied = true;
+  if (FOpenRefCount == 0)
+    Publish();
+  else
+    FEmptied = true;
 }
 
 std::string TClipboard::GetBytes(UINT Format) const {
@@ -108,8 +115,10 @@ void TClipboard::SetBitmap(const TBitmap* Bitmap) {
   if (!Bitmap || Bitmap->GetEmpty()) return;
   Adding();
   FData->Mime->setImageData(Bitmap->Image().img);
-  if (FOpenRefCount == 0) Publish();
-  else FEmptied = true;
+  if (FOpenRefCount == 0)
+    Publish();
+  else
+    FEmptied = true;
 }
 
 bool TClipboard::GetBitmap(TBitmap* Bitmap) const {

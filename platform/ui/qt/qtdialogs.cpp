@@ -53,10 +53,14 @@ int RunFile(TDialogRequest& R) {
   QFileDialog dlg(nullptr, Q(R.Caption), Q(d->InitialDir));
   bool save = R.Kind == "save";
   dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  if (save) dlg.setFileMode(QFileDialog::AnyFile);
-  else if (d->Options.Contains(ofAllowMultiSelect)) dlg.setFileMode(QFileDialog::ExistingFiles);
-  else if (d->Options.Contains(ofFileMustExist)) dlg.setFileMode(QFileDialog::ExistingFile);
-  else dlg.setFileMode(QFileDialog::AnyFile);
+  if (save)
+    dlg.setFileMode(QFileDialog::AnyFile);
+  else if (d->Options.Contains(ofAllowMultiSelect))
+    dlg.setFileMode(QFileDialog::ExistingFiles);
+  else if (d->Options.Contains(ofFileMustExist))
+    dlg.setFileMode(QFileDialog::ExistingFile);
+  else
+    dlg.setFileMode(QFileDialog::AnyFile);
   if (!save || !d->Options.Contains(ofOverwritePrompt)) dlg.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList filters;
   for (const std::string& f : FilterToNameFilters(d->Filter)) filters << Q(f);
@@ -115,8 +119,9 @@ int RunPrint(TDialogRequest& R) {
   d->Collate = printer.collateCopies();
   d->FromPage = printer.fromPage();
   d->ToPage = printer.toPage();
-  d->PrintRange = printer.printRange() == QPrinter::PageRange ? prPageNums
-                  : printer.printRange() == QPrinter::Selection ? prSelection : prAllPages;
+  d->PrintRange = printer.printRange() == QPrinter::PageRange   ? prPageNums
+                  : printer.printRange() == QPrinter::Selection ? prSelection
+                                                                : prAllPages;
   return mrOk;
 }
 
@@ -128,7 +133,7 @@ int RunFind(TDialogRequest& R) {
   return 1;
 }
 
-}  // namespace
+} // namespace
 
 int QtRunDialog(TDialogRequest& R) {
   if (R.Kind == "message") return RunMessage(R);

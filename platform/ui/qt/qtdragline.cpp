@@ -15,6 +15,7 @@ class TDragLine : public QWidget {
     setObjectName("qx_dragline");
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -22,10 +23,11 @@ class TDragLine : public QWidget {
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     p.fillRect(rect(), QBrush(Qt::white, FPattern ? Qt::Dense4Pattern : Qt::SolidPattern));
   }
+
  private:
   bool FPattern;
 };
-}  // namespace
+} // namespace
 
 void* PlatformShowDragLine(TWinControl* Parent, const TRect& R, bool Pattern) {
   if (!Parent) return nullptr;

@@ -93,16 +93,17 @@ void ShowPopup(TWinControl* Owner, QWidget* Anchor, P* Popup, std::function<void
 
 const QDate kDayZero(1899, 12, 30);
 
-}  // namespace
+} // namespace
 
 void PlatformShowDropDownList(TWinControl* Owner, const std::vector<std::string>& Items, int Selected, int Rows,
                               std::function<void(int)> Done) {
   PlatformCloseDropDownList(Owner);
   QWidget* anchor = WidgetOf(Owner);
-  if (!anchor) return;  // no window yet: the control keeps its dropped state only
+  if (!anchor) return; // no window yet: the control keeps its dropped state only
   auto* list = new TDropDownList("qx-dropdown", -1);
   QObject::connect(list, &QListWidget::itemClicked, list, [list](QListWidgetItem* It) { list->Finish(list->row(It)); });
-  QObject::connect(list, &QListWidget::itemActivated, list, [list](QListWidgetItem* It) { list->Finish(list->row(It)); });
+  QObject::connect(list, &QListWidget::itemActivated, list,
+                   [list](QListWidgetItem* It) { list->Finish(list->row(It)); });
   for (const std::string& s : Items) list->addItem(QString::fromStdString(s));
   if (Selected >= 0 && Selected < int(Items.size())) list->setCurrentRow(Selected);
   const int rowHeight = std::max(1, list->sizeHintForRow(0));
@@ -117,7 +118,7 @@ void PlatformShowCalendar(TWinControl* Owner, double Day, double MinDay, double 
                           std::function<void(double)> Done) {
   PlatformCloseCalendar(Owner);
   QWidget* anchor = WidgetOf(Owner);
-  if (!anchor) return;  // no window yet: the control keeps its dropped state only
+  if (!anchor) return; // no window yet: the control keeps its dropped state only
   auto* cal = new TCalendarPopup("qx-calendar", std::numeric_limits<double>::quiet_NaN());
   auto chosen = [cal](QDate D) { cal->Finish(double(kDayZero.daysTo(D))); };
   QObject::connect(cal, &QCalendarWidget::clicked, cal, chosen);

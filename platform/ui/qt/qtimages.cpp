@@ -11,7 +11,6 @@ extern "C" {
 
 #include "canvasimpl.h"
 
-
 namespace {
 
 QByteArray QB(const TBytes& b) { return QByteArray(b.data(), qsizetype(b.size())); }
@@ -48,7 +47,7 @@ void DrawImage(TCanvas* canvas, const TRect& r, const QImage& img, bool transpar
   p->drawImage(ToQRect(r), src);
 }
 
-}  // namespace
+} // namespace
 
 // The canvas of a bitmap paints on the bitmap's image.
 void TCanvas::Draw(int x, int y, TGraphic* g) {
@@ -143,8 +142,10 @@ void TBitmap::SaveToBytes(TBytes& data) const {
   QBuffer buf(&out);
   buf.open(QIODevice::WriteOnly);
   QImage img = FImage->img;
-  if (FPixelFormat == pf1bit) img = img.convertToFormat(QImage::Format_Mono);
-  else if (FPixelFormat == pf8bit) img = img.convertToFormat(QImage::Format_Indexed8);
+  if (FPixelFormat == pf1bit)
+    img = img.convertToFormat(QImage::Format_Mono);
+  else if (FPixelFormat == pf8bit)
+    img = img.convertToFormat(QImage::Format_Indexed8);
   if (!img.save(&buf, "BMP")) throw EInvalidGraphic("Cannot write the bitmap");
   data.assign(out.constData(), size_t(out.size()));
 }
@@ -226,7 +227,10 @@ void TIcon::Assign(const TGraphic* src) {
     Changed();
     return;
   }
-  if (auto b = dynamic_cast<const TBitmap*>(src)) { SetImage(*b); return; }
+  if (auto b = dynamic_cast<const TBitmap*>(src)) {
+    SetImage(*b);
+    return;
+  }
   TGraphic::Assign(src);
 }
 
@@ -264,7 +268,8 @@ bool DecodeJpeg(const TBytes& data, QImage& img, bool grayscale, std::string& me
   jpeg_start_decompress(&cinfo);
   int w = int(cinfo.output_width), h = int(cinfo.output_height), comps = cinfo.output_components;
   img = QImage(w, h, QImage::Format_RGB32);
-  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, JDIMENSION(w * comps), 1);
+  JSAMPARRAY row =
+      (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, JDIMENSION(w * comps), 1);
   while (cinfo.output_scanline < cinfo.output_height) {
     int y = int(cinfo.output_scanline);
     jpeg_read_scanlines(&cinfo, row, 1);
@@ -306,7 +311,8 @@ bool EncodeJpeg(const QImage& src, int quality, bool grayscale, TBytes& out, std
   while (cinfo.next_scanline < cinfo.image_height) {
     auto line = reinterpret_cast<const QRgb*>(img.constScanLine(int(cinfo.next_scanline)));
     for (int x = 0; x < img.width(); ++x) {
-      if (grayscale) row[size_t(x)] = JSAMPLE(qGray(line[x]));
+      if (grayscale)
+        row[size_t(x)] = JSAMPLE(qGray(line[x]));
       else {
         row[size_t(x) * 3] = JSAMPLE(qRed(line[x]));
         row[size_t(x) * 3 + 1] = JSAMPLE(qGreen(line[x]));
@@ -322,7 +328,7 @@ bool EncodeJpeg(const QImage& src, int quality, bool grayscale, TBytes& out, std
   free(mem);
   return true;
 }
-}  // namespace
+} // namespace
 
 TJPEGImage::TJPEGImage() : FImage(std::make_unique<TBitmapImage>()) {}
 TJPEGImage::~TJPEGImage() = default;
@@ -344,7 +350,10 @@ void TJPEGImage::LoadFromBytes(const TBytes& data) {
 }
 
 void TJPEGImage::SaveToBytes(TBytes& data) const {
-  if (!FData.empty() || FImage->img.isNull()) { data = FData; return; }
+  if (!FData.empty() || FImage->img.isNull()) {
+    data = FData;
+    return;
+  }
   std::string msg;
   if (!EncodeJpeg(FImage->img, CompressionQuality, Grayscale, data, msg)) throw EInvalidGraphic("JPEG error: " + msg);
 }
@@ -362,7 +371,8 @@ void TJPEGImage::Assign(const TGraphic* src) {
     // A new encoding of the bitmap's pixels.
     std::string msg;
     TBytes data;
-    if (!EncodeJpeg(b->Image().img, CompressionQuality, Grayscale, data, msg)) throw EInvalidGraphic("JPEG error: " + msg);
+    if (!EncodeJpeg(b->Image().img, CompressionQuality, Grayscale, data, msg))
+      throw EInvalidGraphic("JPEG error: " + msg);
     FData = data;
     DecodeJpeg(FData, FImage->img, Grayscale, msg);
     Changed();
@@ -443,7 +453,7 @@ bool ScanGif(const TBytes& d, std::vector<int>& delays, int& loops, int& width, 
       int flags = u8(pos + 9);
       size_t p = pos + 10;
       if (flags & 0x80) p += size_t(3) << ((flags & 7) + 1);
-      p += 1;  // code size
+      p += 1; // code size
       if (!skipSubBlocks(p)) return false;
       delays.push_back(pendingDelay);
       pendingDelay = 0;
@@ -452,9 +462,9 @@ bool ScanGif(const TBytes& d, std::vector<int>& delays, int& loops, int& width, 
       return false;
     }
   }
-  return !delays.empty();  // a file cut after its last image still shows
+  return !delays.empty(); // a file cut after its last image still shows
 }
-}  // namespace
+} // namespace
 
 void TGIFImage::LoadFromBytes(const TBytes& data) {
   if (data.empty()) {
@@ -497,4 +507,3 @@ void TGIFImage::Assign(const TGraphic* src) {
   }
   throw EInvalidGraphic(std::string("Cannot assign a ") + (src ? src->ClassName() : "nil") + " to a TGIFImage");
 }
-

@@ -2,8 +2,8 @@
 #include "canvasimpl.h"
 #include "imglist.h"
 
-void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width,
-                  int Height, std::vector<std::unique_ptr<TBitmap>>& Out) {
+void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width, int Height,
+                  std::vector<std::unique_ptr<TBitmap>>& Out) {
   const QImage& src = Image->Image().img;
   QImage mask = Mask && !Mask->GetEmpty() ? Mask->Image().img.convertToFormat(QImage::Format_RGB32) : QImage();
   QRgb key = ToQColor(MaskColor).rgb() & 0xFFFFFF;
@@ -20,9 +20,10 @@ void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, b
       auto line = reinterpret_cast<QRgb*>(part.scanLine(y));
       for (int x = 0; x < Width; ++x) {
         bool clear = false;
-        if (UseColor) clear = (line[x] & 0xFFFFFF) == key;
+        if (UseColor)
+          clear = (line[x] & 0xFFFFFF) == key;
         else if (!mask.isNull() && i * Width + x < mask.width() && y < mask.height())
-          clear = (mask.pixel(i * Width + x, y) & 0xFFFFFF) == 0xFFFFFF;  // white mask bits are transparent
+          clear = (mask.pixel(i * Width + x, y) & 0xFFFFFF) == 0xFFFFFF; // white mask bits are transparent
         if (clear) line[x] = 0;
       }
     }

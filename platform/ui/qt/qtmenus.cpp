@@ -31,9 +31,12 @@ int QtKey(uint16_t vk) {
     case VK_DELETE: return Qt::Key_Delete;
     case VK_MULTIPLY: return Qt::Key_Asterisk;
     case VK_ADD: return Qt::Key_Plus;
-    case VK_SUBTRACT: case VK_OEM_MINUS: return Qt::Key_Minus;
-    case VK_DIVIDE: case VK_OEM_2: return Qt::Key_Slash;
-    case VK_DECIMAL: case VK_OEM_PERIOD: return Qt::Key_Period;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS: return Qt::Key_Minus;
+    case VK_DIVIDE:
+    case VK_OEM_2: return Qt::Key_Slash;
+    case VK_DECIMAL:
+    case VK_OEM_PERIOD: return Qt::Key_Period;
     case VK_OEM_1: return Qt::Key_Semicolon;
     case VK_OEM_PLUS: return Qt::Key_Equal;
     case VK_OEM_COMMA: return Qt::Key_Comma;
@@ -54,11 +57,13 @@ void ClearActions(TMenuItem* Parent) {
 }
 
 void SendCommand(TMenu* Menu, UINT Command) {
-  if (Menu->WindowHandle) SendMessage(Menu->WindowHandle, WM_COMMAND, MAKEWPARAM(Command, 0), 0);
-  else Menu->DispatchCommand(Command);
+  if (Menu->WindowHandle)
+    SendMessage(Menu->WindowHandle, WM_COMMAND, MAKEWPARAM(Command, 0), 0);
+  else
+    Menu->DispatchCommand(Command);
 }
 
-}  // namespace
+} // namespace
 
 QKeySequence QtKeySequence(TShortCut ShortCut) {
   int key = QtKey(ShortCut & 0xFF);
@@ -112,8 +117,10 @@ void QtFillMenu(QWidget* Target, TMenu* Menu, const std::vector<TMenuItem*>& Ite
       QtFillMenu(sub, Menu, children);
       HMENU h = it->Handle();
       QObject::connect(sub, &QMenu::aboutToShow, [Menu, h] {
-        if (Menu->WindowHandle) SendMessage(Menu->WindowHandle, WM_INITMENUPOPUP, h, 0);
-        else Menu->DispatchPopup(h);
+        if (Menu->WindowHandle)
+          SendMessage(Menu->WindowHandle, WM_INITMENUPOPUP, h, 0);
+        else
+          Menu->DispatchPopup(h);
       });
       a = sub->menuAction();
       Target->addAction(a);
@@ -195,8 +202,10 @@ UINT QtTrackPopupMenu(TPopupMenu* Menu, int X, int Y) {
   for (QAction* a : m.findChildren<QAction*>()) a->disconnect(SIGNAL(triggered(bool)));
   QPoint at(X, Y);
   QSize size = m.sizeHint();
-  if (Menu->Alignment() == paRight) at.rx() -= size.width();
-  else if (Menu->Alignment() == paCenter) at.rx() -= size.width() / 2;
+  if (Menu->Alignment() == paRight)
+    at.rx() -= size.width();
+  else if (Menu->Alignment() == paCenter)
+    at.rx() -= size.width() / 2;
   QAction* chosen = m.exec(at);
   ClearActions(Menu->Items());
   return chosen ? chosen->data().toUInt() : 0;

@@ -9,10 +9,12 @@
 #include "messages.h"
 #include "qtbridge.h"
 
-
 namespace {
 
-struct WindowEntry { void* self; TWndMethod proc; };
+struct WindowEntry {
+  void* self;
+  TWndMethod proc;
+};
 
 std::unordered_map<HWND, WindowEntry>& Table() {
   static std::unordered_map<HWND, WindowEntry> table;
@@ -40,11 +42,11 @@ class Dispatcher : public QObject {
 };
 
 Dispatcher& TheDispatcher() {
-  static Dispatcher* d = new Dispatcher;  // lives as long as the program
+  static Dispatcher* d = new Dispatcher; // lives as long as the program
   return *d;
 }
 
-}  // namespace
+} // namespace
 
 TQueuedFilter gQueuedFilter = nullptr;
 void KillHandleTimers(HWND h);
@@ -55,7 +57,7 @@ void DeliverQueued(HWND h, TMessage& m) {
     QCoreApplication::exit(int(m.WParam));
     return;
   }
-  if (!IsWindow(h)) return;  // the window died after the message was posted
+  if (!IsWindow(h)) return; // the window died after the message was posted
   if (gQueuedFilter && gQueuedFilter(h, m)) return;
   SendMessage(h, m.Msg, m.WParam, m.LParam);
 }
@@ -82,7 +84,7 @@ std::map<std::pair<HWND, uintptr_t>, QTimer*>& Timers() {
   static std::map<std::pair<HWND, uintptr_t>, QTimer*> t;
   return t;
 }
-}  // namespace
+} // namespace
 
 uintptr_t SetTimer(HWND h, uintptr_t id, UINT elapse) {
   if (!IsWindow(h)) return 0;
@@ -214,4 +216,3 @@ void ShortCutToKey(TShortCut sc, uint16_t& key, TShiftState& shift) {
   if (sc & scCtrl) shift << ssCtrl;
   if (sc & scAlt) shift << ssAlt;
 }
-

@@ -122,7 +122,8 @@ void TPrinter::BeginDoc() {
   pr.setPageSize(size);
   pr.setPageOrientation(FOrientation == poPortrait ? QPageLayout::Portrait : QPageLayout::Landscape);
   pr.setPageMargins(QMarginsF(0, 0, 0, 0));
-  if (!dev->painter.begin(&pr)) throw EPrinter("Printer is not available: " + (OutputFileName.empty() ? PrinterName() : OutputFileName));
+  if (!dev->painter.begin(&pr))
+    throw EPrinter("Printer is not available: " + (OutputFileName.empty() ? PrinterName() : OutputFileName));
   FDevice = std::move(dev);
   FCanvas->State().painter = &FDevice->painter;
   // The canvas font works at the printer's resolution and keeps its point size.

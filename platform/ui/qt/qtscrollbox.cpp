@@ -66,14 +66,17 @@ class TQtScrollBoxWindow : public QWidget {
   bool FSyncing = false;
 };
 
-}  // namespace
+} // namespace
 
 // Called by every scroll box, so that programs linking the library get the kind.
 void PlatformRegisterScrollBoxWindow() {
   static const bool registered = [] {
-    RegisterWidgetKind("scrollbox", [](TWinControl* c, QWidget* parent) -> QWidget* {
-      return new TQtScrollBoxWindow(static_cast<TScrollBox*>(c), parent);
-    }, /*NativeInput=*/false);
+    RegisterWidgetKind(
+        "scrollbox",
+        [](TWinControl* c, QWidget* parent) -> QWidget* {
+          return new TQtScrollBoxWindow(static_cast<TScrollBox*>(c), parent);
+        },
+        /*NativeInput=*/false);
     return true;
   }();
   (void)registered;

@@ -3,7 +3,6 @@
 
 #include "canvasimpl.h"
 
-
 namespace {
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
@@ -21,10 +20,10 @@ void DrawTextAt(TCanvas* c, QPainter& p, int x, int y, const QString& s, const Q
 
 struct Line {
   QString text;
-  int underline = -1;  // index of the prefixed character, -1 none
+  int underline = -1; // index of the prefixed character, -1 none
 };
 
-}  // namespace
+} // namespace
 
 int TCanvas::TextWidth(const std::string& text) { return TextExtent(text).cx; }
 int TCanvas::TextHeight(const std::string& text) { return TextExtent(text).cy; }
@@ -140,7 +139,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
     for (const Line& l : lines) {
       QString rest = l.text;
       int restStart = 0;
-      if (rest.isEmpty()) { wrapped.push_back(l); continue; }
+      if (rest.isEmpty()) {
+        wrapped.push_back(l);
+        continue;
+      }
       while (!rest.isEmpty()) {
         if (width(rest) <= avail) {
           Line n{rest, l.underline >= restStart ? l.underline - restStart : -1};
@@ -195,8 +197,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
   }
 
   int y = r.Top;
-  if (single && (flags & DT_VCENTER)) y = r.Top + (r.Height() - lineHeight) / 2;
-  else if (single && (flags & DT_BOTTOM)) y = r.Bottom - lineHeight;
+  if (single && (flags & DT_VCENTER))
+    y = r.Top + (r.Height() - lineHeight) / 2;
+  else if (single && (flags & DT_BOTTOM))
+    y = r.Bottom - lineHeight;
 
   TCanvasPainter p(this);
   if (p.ok()) {
@@ -207,8 +211,10 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
     for (const Line& l : lines) {
       int w = width(l.text);
       int x = r.Left;
-      if (flags & DT_CENTER) x = r.Left + (r.Width() - w) / 2;
-      else if (flags & DT_RIGHT) x = r.Right - w;
+      if (flags & DT_CENTER)
+        x = r.Left + (r.Width() - w) / 2;
+      else if (flags & DT_RIGHT)
+        x = r.Right - w;
       FillTextBackground(this, *p, QRect(x, ly, w, lineHeight));
       p->setPen(ToQColor(FFont.GetColor()));
       if ((flags & DT_EXPANDTABS) && l.text.contains('\t')) {
@@ -233,4 +239,3 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
   if (single && (flags & (DT_VCENTER | DT_BOTTOM))) return y - r.Top + lineHeight;
   return textHeight;
 }
-

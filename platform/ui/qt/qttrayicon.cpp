@@ -22,24 +22,20 @@ class TQtTray : public TTrayBridge {
           FOwner->IconMouse(WM_LBUTTONDOWN, at);
           FOwner->IconMouse(WM_LBUTTONUP, at);
           break;
-        case QSystemTrayIcon::DoubleClick:
-          FOwner->IconMouse(WM_LBUTTONDBLCLK, at);
-          break;
+        case QSystemTrayIcon::DoubleClick: FOwner->IconMouse(WM_LBUTTONDBLCLK, at); break;
         case QSystemTrayIcon::Context:
           FOwner->IconMouse(WM_RBUTTONDOWN, at);
           FOwner->IconMouse(WM_RBUTTONUP, at);
           break;
-        case QSystemTrayIcon::MiddleClick:
-          FOwner->IconMouse(WM_MBUTTONDOWN, at);
-          break;
-        default:
-          break;
+        case QSystemTrayIcon::MiddleClick: FOwner->IconMouse(WM_MBUTTONDOWN, at); break;
+        default: break;
       }
     });
   }
   void Set(const TIcon* icon, const std::string& tip, bool visible) override {
     QIcon qi;
-    if (icon && !icon->GetEmpty()) qi = QIcon(QPixmap::fromImage(icon->Image().img));
+    if (icon && !icon->GetEmpty())
+      qi = QIcon(QPixmap::fromImage(icon->Image().img));
     else if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
       qi = app->style()->standardIcon(QStyle::SP_ComputerIcon);
     FIcon.setIcon(qi);
@@ -56,12 +52,10 @@ class TQtTray : public TTrayBridge {
   QSystemTrayIcon FIcon;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<TTrayBridge> CreateTrayBridge(TTrayIcon* Owner) { return std::make_unique<TQtTray>(Owner); }
 
 bool PlatformTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-QSystemTrayIcon* TrayIconOf(TTrayBridge* Bridge) {
-  return Bridge ? static_cast<TQtTray*>(Bridge)->Icon() : nullptr;
-}
+QSystemTrayIcon* TrayIconOf(TTrayBridge* Bridge) { return Bridge ? static_cast<TQtTray*>(Bridge)->Icon() : nullptr; }

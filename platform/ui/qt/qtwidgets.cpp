@@ -31,9 +31,11 @@ uint16_t QtKeyToVirtualKey(int k, Qt::KeyboardModifiers mods) {
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return uint16_t(VK_F1 + (k - Qt::Key_F1));
   switch (k) {
     case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
     case Qt::Key_Clear: return VK_CLEAR;
-    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
@@ -64,13 +66,19 @@ uint16_t QtKeyToVirtualKey(int k, Qt::KeyboardModifiers mods) {
     case Qt::Key_Period: return (mods & Qt::KeypadModifier) ? uint16_t(VK_DECIMAL) : uint16_t(VK_OEM_PERIOD);
     case Qt::Key_Slash: return (mods & Qt::KeypadModifier) ? uint16_t(VK_DIVIDE) : uint16_t(VK_OEM_2);
     case Qt::Key_Comma: return VK_OEM_COMMA;
-    case Qt::Key_Semicolon: case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VK_OEM_1;
     case Qt::Key_Equal: return VK_OEM_PLUS;
-    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return VK_OEM_3;
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return VK_OEM_4;
-    case Qt::Key_Backslash: case Qt::Key_Bar: return VK_OEM_5;
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return VK_OEM_6;
-    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return VK_OEM_7;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VK_OEM_7;
     case Qt::Key_Underscore: return VK_OEM_MINUS;
     case Qt::Key_Question: return VK_OEM_2;
     case Qt::Key_Less: return VK_OEM_COMMA;
@@ -127,11 +135,16 @@ std::vector<TMessage> TranslateInputEvent(QEvent* e) {
         case Qt::MiddleButton: base = WM_MBUTTONDOWN; break;
         default: base = 0; break;
       }
-      if (e->type() == QEvent::MouseMove) m.Msg = WM_MOUSEMOVE;
-      else if (!base) return out;
-      else if (e->type() == QEvent::MouseButtonPress) m.Msg = UINT(base);
-      else if (e->type() == QEvent::MouseButtonRelease) m.Msg = UINT(base + 1);
-      else m.Msg = UINT(base + 2);
+      if (e->type() == QEvent::MouseMove)
+        m.Msg = WM_MOUSEMOVE;
+      else if (!base)
+        return out;
+      else if (e->type() == QEvent::MouseButtonPress)
+        m.Msg = UINT(base);
+      else if (e->type() == QEvent::MouseButtonRelease)
+        m.Msg = UINT(base + 1);
+      else
+        m.Msg = UINT(base + 2);
       out.push_back(m);
       return out;
     }
@@ -153,25 +166,32 @@ std::vector<TMessage> TranslateInputEvent(QEvent* e) {
       // Key data: repeat count, scan code, alt held, previous state, transition.
       uint32_t data = 1u | ((ke->nativeScanCode() & 0xFF) << 16);
       if (alt) data |= 0x20000000u;
-      if (!press) data |= 0xC0000000u;
-      else if (ke->isAutoRepeat()) data |= 0x40000000u;
+      if (!press)
+        data |= 0xC0000000u;
+      else if (ke->isAutoRepeat())
+        data |= 0x40000000u;
       // Alt with a key is a system key, except when Ctrl is held too (AltGr).
       bool sys = alt && !(ke->modifiers() & Qt::ControlModifier);
       UINT msg = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
       out.push_back({msg, vk, LPARAM(int32_t(data)), 0});
       if (press) {
         QByteArray text = ke->text().toUtf8();
-        if (vk == VK_RETURN) text = "\r";
-        else if (vk == VK_BACK) text = "\b";
-        else if (vk == VK_ESCAPE) text = "\x1b";
-        else if (vk == VK_TAB) text = "\t";
-        else if (vk == VK_DELETE) text.clear();
-        for (char c : text) out.push_back({sys ? UINT(WM_SYSCHAR) : UINT(WM_CHAR), uint8_t(c), LPARAM(int32_t(data)), 0});
+        if (vk == VK_RETURN)
+          text = "\r";
+        else if (vk == VK_BACK)
+          text = "\b";
+        else if (vk == VK_ESCAPE)
+          text = "\x1b";
+        else if (vk == VK_TAB)
+          text = "\t";
+        else if (vk == VK_DELETE)
+          text.clear();
+        for (char c : text)
+          out.push_back({sys ? UINT(WM_SYSCHAR) : UINT(WM_CHAR), uint8_t(c), LPARAM(int32_t(data)), 0});
       }
       return out;
     }
-    default:
-      return out;
+    default: return out;
   }
 }
 
@@ -189,9 +209,12 @@ Qt::CursorShape CursorShape(TCursor c) {
     case crSizeNWSE: return Qt::SizeFDiagCursor;
     case crSizeWE: return Qt::SizeHorCursor;
     case crUpArrow: return Qt::UpArrowCursor;
-    case crHourGlass: case crSQLWait: return Qt::WaitCursor;
-    case crDrag: case crMultiDrag: return Qt::DragCopyCursor;
-    case crNoDrop: case crNo: return Qt::ForbiddenCursor;
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag: return Qt::DragCopyCursor;
+    case crNoDrop:
+    case crNo: return Qt::ForbiddenCursor;
     case crHSplit: return Qt::SplitHCursor;
     case crVSplit: return Qt::SplitVCursor;
     case crAppStart: return Qt::BusyCursor;
@@ -300,8 +323,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
         FWidget->move(l, t);
         QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
         // A fixed frame follows every size the program sets; only the user cannot change it.
-        if (FFixedSize) FWidget->setFixedSize(size);
-        else FWidget->resize(size);
+        if (FFixedSize)
+          FWidget->setFixedSize(size);
+        else
+          FWidget->resize(size);
       }
     } else {
       FWidget->setGeometry(l, t, w, h);
@@ -320,8 +345,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
     FWidget->setPalette(p);
   }
   void SetCursor(TCursor c) override {
-    if (c == crDefault) FWidget->unsetCursor();
-    else FWidget->setCursor(QtCursor(c));
+    if (c == crDefault)
+      FWidget->unsetCursor();
+    else
+      FWidget->setCursor(QtCursor(c));
   }
   void SetParentBridge(TWidgetBridge* parent) override {
     if (FForm) return;
@@ -331,8 +358,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
     FWidget->setVisible(p && visible);
   }
   void Invalidate(const TRect* r) override {
-    if (r) FWidget->update(ToQRect(*r));
-    else FWidget->update();
+    if (r)
+      FWidget->update(ToQRect(*r));
+    else
+      FWidget->update();
   }
   void Update() override { FWidget->repaint(); }
   void SetFocus() override {
@@ -344,13 +373,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
   void Raise(bool top) override {
     // The offscreen platform has no stacking of top-level windows.
     if (Outer()->isWindow() && QGuiApplication::platformName() == "offscreen") return;
-    if (top) Outer()->raise();
-    else Outer()->lower();
+    if (top)
+      Outer()->raise();
+    else
+      Outer()->lower();
     if (FMdiArea) FMdiArea->lower();
   }
-  void StackUnder(TWidgetBridge* above) override {
-    Outer()->stackUnder(static_cast<TQtBridge*>(above)->Outer());
-  }
+  void StackUnder(TWidgetBridge* above) override { Outer()->stackUnder(static_cast<TQtBridge*>(above)->Outer()); }
   TPoint ClientOrigin() const override {
     QPoint p = FWidget->mapToGlobal(QPoint(0, 0));
     return {p.x(), p.y()};
@@ -363,7 +392,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
     switch (f->BorderStyle()) {
       case bsNone: flags |= Qt::FramelessWindowHint; break;
       case bsDialog: flags = Qt::Dialog; break;
-      case bsToolWindow: case bsSizeToolWin: flags = Qt::Tool; break;
+      case bsToolWindow:
+      case bsSizeToolWin: flags = Qt::Tool; break;
       default: break;
     }
     flags |= Qt::WindowTitleHint;
@@ -379,7 +409,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
     TRect cr = f->ClientRect();
     QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
     FSettingBounds = true;
-    if (FFixedSize) FWidget->setFixedSize(size);
+    if (FFixedSize)
+      FWidget->setFixedSize(size);
     else {
       FWidget->setMinimumSize(0, 0);
       FWidget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -417,14 +448,18 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   void MdiArrange(UINT how) override {
     if (!FMdiArea) return;
-    if (how == WM_MDICASCADE) FMdiArea->cascadeSubWindows();
-    else if (how == WM_MDITILE) FMdiArea->tileSubWindows();
+    if (how == WM_MDICASCADE)
+      FMdiArea->cascadeSubWindows();
+    else if (how == WM_MDITILE)
+      FMdiArea->tileSubWindows();
     SyncChildBounds();
   }
   void MdiActivateNext(bool forward) override {
     if (!FMdiArea) return;
-    if (forward) FMdiArea->activateNextSubWindow();
-    else FMdiArea->activatePreviousSubWindow();
+    if (forward)
+      FMdiArea->activateNextSubWindow();
+    else
+      FMdiArea->activatePreviousSubWindow();
   }
   TCustomForm* FormOf(QMdiSubWindow* s) const {
     if (!s) return nullptr;
@@ -464,7 +499,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
       }
       case WM_MDIACTIVATE:
         if (TWinControl* c = FindControl(HWND(m.WParam)))
-          if (auto* b = static_cast<TQtBridge*>(c->Bridge()); b && b->FSubWindow) FMdiArea->setActiveSubWindow(b->FSubWindow);
+          if (auto* b = static_cast<TQtBridge*>(c->Bridge()); b && b->FSubWindow)
+            FMdiArea->setActiveSubWindow(b->FSubWindow);
         break;
       default: break;
     }
@@ -506,7 +542,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     // The control may go while it handles the event: nothing of this object is used after.
     switch (e->type()) {
       case QEvent::Paint: {
-        if (FNative) return false;  // the widget paints itself
+        if (FNative) return false; // the widget paints itself
         QPainter p(FWidget);
         p.setClipRegion(static_cast<QPaintEvent*>(e)->region());
         Send(WM_ERASEBKGND, WPARAM(&p), 0);
@@ -522,12 +558,14 @@ class TQtBridge : public QObject, public TWidgetBridge {
         Qt::MouseButtons buttons = e->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->buttons()
                                                               : static_cast<QMouseEvent*>(e)->buttons();
         SetCurrentKeyboardState(QtModifiersToShiftState(ie->modifiers(), buttons));
-        if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && FControl->CanFocus() &&
-            FControl->TabStop())
+        if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && FControl->CanFocus() && FControl->TabStop())
           FControl->SetFocus();
         bool pass = true;
         for (TMessage& m : TranslateInputEvent(e)) {
-          if (Deliver(m, true)) { pass = false; break; }
+          if (Deliver(m, true)) {
+            pass = false;
+            break;
+          }
           pass = pass && PassToWidget;
         }
         // A window of our own has no handling of its own: the input never goes up to its parent.
@@ -544,13 +582,19 @@ class TQtBridge : public QObject, public TWidgetBridge {
         for (size_t i = 0; i < msgs.size(); ++i) {
           TMessage& m = msgs[i];
           HWND h = c->Handle();
-          if (gQueuedFilter && gQueuedFilter(h, m)) { pass = false; break; }
+          if (gQueuedFilter && gQueuedFilter(h, m)) {
+            pass = false;
+            break;
+          }
           // Keys first go to the control as notifications, where dialog keys are taken.
-          UINT cn = m.Msg == WM_KEYDOWN ? UINT(CN_KEYDOWN) : m.Msg == WM_SYSKEYDOWN ? UINT(CN_SYSKEYDOWN)
-                  : m.Msg == WM_CHAR ? UINT(CN_CHAR) : m.Msg == WM_KEYUP ? UINT(CN_KEYUP) : 0u;
+          UINT cn = m.Msg == WM_KEYDOWN      ? UINT(CN_KEYDOWN)
+                    : m.Msg == WM_SYSKEYDOWN ? UINT(CN_SYSKEYDOWN)
+                    : m.Msg == WM_CHAR       ? UINT(CN_CHAR)
+                    : m.Msg == WM_KEYUP      ? UINT(CN_KEYUP)
+                                             : 0u;
           if (cn && c->Perform(cn, m.WParam, m.LParam) != 0) {
             pass = false;
-            if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) break;  // its characters go with it
+            if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) break; // its characters go with it
             continue;
           }
           if (!IsWindow(h)) return true;
@@ -598,19 +642,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
         gPendingActivation = nullptr;
         if (FForm && !FForm->Active()) Send(WM_ACTIVATE, WA_ACTIVE, 0);
         return false;
-      case QEvent::WindowDeactivate:
-        return false;
+      case QEvent::WindowDeactivate: return false;
       case QEvent::FocusIn:
         if (!FSettingFocus && !FForm && FControl->CanFocus() && !FControl->Focused()) FControl->SetFocus();
         return false;
-      case QEvent::Enter:
-        Send(CM_MOUSEENTER, 0, 0);
-        return false;
-      case QEvent::Leave:
-        Send(CM_MOUSELEAVE, 0, 0);
-        return false;
-      default:
-        return false;
+      case QEvent::Enter: Send(CM_MOUSEENTER, 0, 0); return false;
+      case QEvent::Leave: Send(CM_MOUSELEAVE, 0, 0); return false;
+      default: return false;
     }
   }
 
@@ -631,8 +669,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
       case QEvent::FocusIn:
         if (FForm && !FForm->Active()) Send(WM_ACTIVATE, WA_ACTIVE, 0);
         return false;
-      default:
-        return false;
+      default: return false;
     }
   }
 
@@ -647,11 +684,9 @@ class TQtBridge : public QObject, public TWidgetBridge {
   bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control) {
-  return std::make_unique<TQtBridge>(Control);
-}
+std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control) { return std::make_unique<TQtBridge>(Control); }
 
 void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip) {
   TCanvasState& s = Canvas->State();
@@ -659,8 +694,10 @@ void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip) {
   s.image = nullptr;
   s.origin = QPoint(Origin.X, Origin.Y);
   s.saved.clear();
-  if (Clip) s.clip = QRegion(ToQRect(*Clip));
-  else s.clip.reset();
+  if (Clip)
+    s.clip = QRegion(ToQRect(*Clip));
+  else
+    s.clip.reset();
 }
 
 void UnbindCanvas(TCanvas* Canvas) {
@@ -767,7 +804,8 @@ void PlatformWatchActivation(HWND ApplicationHandle) {
   if (!app) return;
   static QMetaObject::Connection connection;
   QObject::disconnect(connection);
-  connection = QObject::connect(app, &QGuiApplication::applicationStateChanged, [ApplicationHandle](Qt::ApplicationState s) {
-    SendMessage(ApplicationHandle, WM_ACTIVATEAPP, s == Qt::ApplicationActive ? 1 : 0, 0);
-  });
+  connection =
+      QObject::connect(app, &QGuiApplication::applicationStateChanged, [ApplicationHandle](Qt::ApplicationState s) {
+        SendMessage(ApplicationHandle, WM_ACTIVATEAPP, s == Qt::ApplicationActive ? 1 : 0, 0);
+      });
 }

@@ -11,7 +11,7 @@ struct Counter : TObject {
   void Hit(TObject*) { ++N; }
   TNotifyEvent Event() { return TNotifyEvent::Bind<&Counter::Hit>(this); }
 };
-}  // namespace
+} // namespace
 
 TEST(SpeedButton, GroupExclusivity) {
   TWinControl bar(nullptr), other(nullptr);
@@ -34,16 +34,16 @@ TEST(SpeedButton, GroupExclusivity) {
   b[1]->Click();
   EXPECT_FALSE(b[0]->Down());
   EXPECT_TRUE(b[1]->Down());
-  EXPECT_TRUE(elsewhere->Down());  // another parent is another group
-  b[1]->Click();                    // the last one down stays down
+  EXPECT_TRUE(elsewhere->Down()); // another parent is another group
+  b[1]->Click();                  // the last one down stays down
   EXPECT_TRUE(b[1]->Down());
   b[1]->SetDown(false);
   EXPECT_TRUE(b[1]->Down());
-  b[2]->SetAllowAllUp(true);  // spreads to the whole group
+  b[2]->SetAllowAllUp(true); // spreads to the whole group
   EXPECT_TRUE(b[0]->AllowAllUp());
   b[1]->Click();
   EXPECT_FALSE(b[1]->Down());
-  loose->SetDown(true);  // without a group a button never stays down
+  loose->SetDown(true); // without a group a button never stays down
   EXPECT_FALSE(loose->Down());
   Counter clicks;
   loose->OnClick = clicks.Event();
@@ -61,10 +61,14 @@ TEST(BitBtn, Kinds) {
     int Result;
     bool Default, Cancel;
   } cases[] = {
-      {bkOK, "OK", mrOk, true, false},       {bkCancel, "Cancel", mrCancel, false, true},
-      {bkYes, "&Yes", mrYes, true, false},   {bkNo, "&No", mrNo, false, true},
-      {bkAbort, "Abort", mrAbort, false, false}, {bkRetry, "&Retry", mrRetry, false, false},
-      {bkIgnore, "&Ignore", mrIgnore, false, false}, {bkAll, "&All", mrAll, false, false},
+      {bkOK, "OK", mrOk, true, false},
+      {bkCancel, "Cancel", mrCancel, false, true},
+      {bkYes, "&Yes", mrYes, true, false},
+      {bkNo, "&No", mrNo, false, true},
+      {bkAbort, "Abort", mrAbort, false, false},
+      {bkRetry, "&Retry", mrRetry, false, false},
+      {bkIgnore, "&Ignore", mrIgnore, false, false},
+      {bkAll, "&All", mrAll, false, false},
       {bkClose, "&Close", mrNone, false, false},
   };
   for (const Case& c : cases) {
@@ -94,12 +98,12 @@ TEST(RadioGroup, ItemsAndExclusivity) {
   EXPECT_EQ(g.Buttons(1)->Caption(), "Green");
   g.SetItemIndex(1);
   EXPECT_TRUE(g.Buttons(1)->Checked());
-  EXPECT_EQ(clicks.N, 0);  // setting ItemIndex is not a click
-  g.Buttons(2)->Click();   // the person chooses Blue
+  EXPECT_EQ(clicks.N, 0); // setting ItemIndex is not a click
+  g.Buttons(2)->Click();  // the person chooses Blue
   EXPECT_EQ(g.ItemIndex(), 2);
   EXPECT_FALSE(g.Buttons(1)->Checked());
   EXPECT_EQ(clicks.N, 1);
-  g.SetItemIndex(7);  // beyond the items: the last one
+  g.SetItemIndex(7); // beyond the items: the last one
   EXPECT_EQ(g.ItemIndex(), 2);
   g.SetItemIndex(-1);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(g.Buttons(i)->Checked());

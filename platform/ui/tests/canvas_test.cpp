@@ -3,7 +3,6 @@
 
 #include "graphics.h"
 
-
 namespace {
 
 struct Board {
@@ -18,18 +17,18 @@ struct Board {
   TColor at(int x, int y) { return c->GetPixel(x, y); }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Canvas, RectangleLeavesOutRightAndBottomEdge) {
   Board b;
   b.c->Rectangle(2, 3, 8, 9);
   EXPECT_EQ(b.at(2, 3), clBlack);
-  EXPECT_EQ(b.at(7, 3), clBlack);   // last outlined column
-  EXPECT_EQ(b.at(8, 3), clWhite);   // right edge left out
+  EXPECT_EQ(b.at(7, 3), clBlack); // last outlined column
+  EXPECT_EQ(b.at(8, 3), clWhite); // right edge left out
   EXPECT_EQ(b.at(2, 8), clBlack);
-  EXPECT_EQ(b.at(2, 9), clWhite);   // bottom edge left out
+  EXPECT_EQ(b.at(2, 9), clWhite); // bottom edge left out
   EXPECT_EQ(b.at(7, 8), clBlack);
-  EXPECT_EQ(b.at(4, 5), clRed);     // filled inside
+  EXPECT_EQ(b.at(4, 5), clRed); // filled inside
   EXPECT_EQ(b.at(1, 3), clWhite);
 }
 
@@ -50,12 +49,12 @@ TEST(Canvas, LineLeavesOutEndPointAndMovesPen) {
   EXPECT_EQ(b.at(5, 1), clBlack);
   EXPECT_EQ(b.at(6, 1), clWhite);
   EXPECT_EQ(b.c->GetPenPos(), Point(6, 1));
-  b.c->LineTo(6, 5);  // continues from the end point, which it now draws
+  b.c->LineTo(6, 5); // continues from the end point, which it now draws
   EXPECT_EQ(b.at(6, 1), clBlack);
   EXPECT_EQ(b.at(6, 4), clBlack);
   EXPECT_EQ(b.at(6, 5), clWhite);
   b.c->MoveTo(10, 10);
-  b.c->LineTo(14, 14);  // diagonal
+  b.c->LineTo(14, 14); // diagonal
   EXPECT_EQ(b.at(10, 10), clBlack);
   EXPECT_EQ(b.at(13, 13), clBlack);
   EXPECT_EQ(b.at(14, 14), clWhite);
@@ -90,22 +89,25 @@ TEST(Canvas, FillFrameAndPolyline) {
   b.c->Polyline({{1, 18}, {5, 18}, {5, 14}});
   EXPECT_EQ(b.at(5, 18), clBlack);
   EXPECT_EQ(b.at(5, 15), clBlack);
-  EXPECT_EQ(b.at(5, 14), clWhite);  // last point left out
+  EXPECT_EQ(b.at(5, 14), clWhite); // last point left out
 }
 
 TEST(Canvas, PenModes) {
-  struct Case { TPenMode mode; TColor pen, under, expect; } cases[] = {
-    {pmXor, clWhite, clBlack, clWhite},
-    {pmXor, RGB(0xFF, 0x0F, 0), RGB(0x0F, 0x0F, 0x0F), RGB(0xF0, 0x00, 0x0F)},
-    {pmNot, clBlack, clWhite, clBlack},
-    {pmNot, clWhite, RGB(1, 2, 3), RGB(254, 253, 252)},
-    {pmNotCopy, clBlack, clBlack, clWhite},
-    {pmCopy, clRed, clWhite, clRed},
-    {pmNop, clRed, clWhite, clWhite},
-    {pmMask, RGB(0xF0, 0xF0, 0xF0), RGB(0x3C, 0x3C, 0x3C), RGB(0x30, 0x30, 0x30)},
-    {pmMerge, RGB(0xF0, 0, 0), RGB(0x0F, 0, 0), RGB(0xFF, 0, 0)},
-    {pmBlack, clWhite, clWhite, clBlack},
-    {pmWhite, clBlack, clBlack, clWhite},
+  struct Case {
+    TPenMode mode;
+    TColor pen, under, expect;
+  } cases[] = {
+      {pmXor, clWhite, clBlack, clWhite},
+      {pmXor, RGB(0xFF, 0x0F, 0), RGB(0x0F, 0x0F, 0x0F), RGB(0xF0, 0x00, 0x0F)},
+      {pmNot, clBlack, clWhite, clBlack},
+      {pmNot, clWhite, RGB(1, 2, 3), RGB(254, 253, 252)},
+      {pmNotCopy, clBlack, clBlack, clWhite},
+      {pmCopy, clRed, clWhite, clRed},
+      {pmNop, clRed, clWhite, clWhite},
+      {pmMask, RGB(0xF0, 0xF0, 0xF0), RGB(0x3C, 0x3C, 0x3C), RGB(0x30, 0x30, 0x30)},
+      {pmMerge, RGB(0xF0, 0, 0), RGB(0x0F, 0, 0), RGB(0xFF, 0, 0)},
+      {pmBlack, clWhite, clWhite, clBlack},
+      {pmWhite, clBlack, clBlack, clWhite},
   };
   for (const auto& k : cases) {
     Board b;
@@ -131,7 +133,7 @@ TEST(Canvas, XorDrawnTwiceRestores) {
     for (int y = 0; y < 20; ++y) changed += b.at(x, y) != clTeal;
   EXPECT_GT(changed, 10);
   EXPECT_NE(b.at(2, 2), clTeal);
-  EXPECT_EQ(b.at(3, 2), clTeal);  // dotted
+  EXPECT_EQ(b.at(3, 2), clTeal); // dotted
   EXPECT_EQ(b.at(5, 5), clTeal);
   b.c->DrawFocusRect(r);
   for (int x = 0; x < 20; ++x)
@@ -147,9 +149,9 @@ TEST(Canvas, HatchBrushLeavesBackground) {
   for (int y = 0; y < 16; ++y) (b.at(3, y) == clBlack ? black : white)++;
   EXPECT_GT(black, 0);
   EXPECT_GT(white, black);
-  for (int x = 0; x < 16; ++x) EXPECT_EQ(b.at(x, 0), b.at(0, 0));  // whole rows
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(b.at(x, 0), b.at(0, 0)); // whole rows
   b.c->Brush().SetStyle(bsClear);
-  b.c->Brush().SetColor(clRed);   // a colour makes a cleared brush solid again
+  b.c->Brush().SetColor(clRed); // a colour makes a cleared brush solid again
   EXPECT_EQ(b.c->Brush().GetStyle(), bsSolid);
 }
 
@@ -164,7 +166,7 @@ TEST(Canvas, ClippingSavedAndRestored) {
   EXPECT_EQ(b.at(9, 9), clBlue);
   EXPECT_EQ(b.at(10, 10), clWhite);
   EXPECT_EQ(b.at(4, 5), clWhite);
-  b.c->SetPixel(1, 1, clRed);  // outside the clip: not set
+  b.c->SetPixel(1, 1, clRed); // outside the clip: not set
   EXPECT_EQ(b.at(1, 1), clWhite);
   b.c->RestoreDC(saved);
   EXPECT_EQ(b.c->GetClipRect(), Rect(0, 0, 20, 20));
@@ -184,7 +186,7 @@ TEST(Canvas, PixelsOutsideAndFloodFill) {
   b.c->Pen().SetColor(clBlack);
   b.c->Rectangle(2, 2, 10, 10);
   b.c->Brush().SetColor(clLime);
-  b.c->FloodFill(5, 5, clBlack, false);  // up to the border colour
+  b.c->FloodFill(5, 5, clBlack, false); // up to the border colour
   EXPECT_EQ(b.at(5, 5), clLime);
   EXPECT_EQ(b.at(3, 3), clLime);
   EXPECT_EQ(b.at(2, 2), clBlack);
@@ -223,7 +225,7 @@ TEST(Canvas, BitmapDrawAndTransparency) {
   b.c->Draw(5, 5, &src);
   EXPECT_EQ(b.at(6, 6), clNavy);
   EXPECT_EQ(b.at(5, 5), clFuchsia);
-  src.SetTransparent(true);  // bottom-left colour is transparent
+  src.SetTransparent(true); // bottom-left colour is transparent
   Board t;
   t.c->Draw(5, 5, &src);
   EXPECT_EQ(t.at(6, 6), clNavy);

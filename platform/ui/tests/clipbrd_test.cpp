@@ -11,7 +11,7 @@ TEST(Clipboard, TextAndPrivateFormats) {
   EXPECT_EQ(c->AsText(), "Grüße\r\nline two");
 
   UINT mine = RegisterClipboardFormat("QX Rows");
-  EXPECT_EQ(RegisterClipboardFormat("qx rows"), mine);  // names ignore case
+  EXPECT_EQ(RegisterClipboardFormat("qx rows"), mine); // names ignore case
   EXPECT_GE(mine, 0xC000u);
   // Outside Open each Set replaces the content.
   c->SetBytes(mine, std::string("\x00\x01\x02", 3));

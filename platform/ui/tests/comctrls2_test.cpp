@@ -8,7 +8,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 template <class T>
 T* RoundTrip(T* c) {
@@ -17,7 +19,7 @@ T* RoundTrip(T* c) {
   ms.SetPosition(0);
   return dynamic_cast<T*>(ReadComponentFromStream(&ms, nullptr));
 }
-}  // namespace
+} // namespace
 
 TEST(ProgressBar, MessagesClampStepAndWrap) {
   TProgressBar pb(nullptr);
@@ -25,19 +27,25 @@ TEST(ProgressBar, MessagesClampStepAndWrap) {
   EXPECT_EQ(pb.Max(), 100);
   EXPECT_EQ(pb.Step(), 10);
   // Each step of the table: message, wParam, lParam, expected result, position afterwards.
-  struct Case { UINT msg; WPARAM w; LPARAM l; LRESULT result; int pos; };
+  struct Case {
+    UINT msg;
+    WPARAM w;
+    LPARAM l;
+    LRESULT result;
+    int pos;
+  };
   const Case cases[] = {
       {PBM_SETPOS, 40, 0, 0, 40},
-      {PBM_SETPOS, 500, 0, 40, 100},                   // clamped to Max
-      {PBM_SETPOS, WPARAM(intptr_t(-3)), 0, 100, 0},    // and to Min
+      {PBM_SETPOS, 500, 0, 40, 100},                 // clamped to Max
+      {PBM_SETPOS, WPARAM(intptr_t(-3)), 0, 100, 0}, // and to Min
       {PBM_DELTAPOS, 25, 0, 0, 25},
-      {PBM_SETSTEP, 30, 0, 10, 25},                     // answers the old step
+      {PBM_SETSTEP, 30, 0, 10, 25}, // answers the old step
       {PBM_STEPIT, 0, 0, 25, 55},
       {PBM_STEPIT, 0, 0, 55, 85},
-      {PBM_STEPIT, 0, 0, 85, 15},                       // past the end it starts over
-      {PBM_DELTAPOS, 200, 0, 15, 100},                  // a delta does not wrap
+      {PBM_STEPIT, 0, 0, 85, 15},      // past the end it starts over
+      {PBM_DELTAPOS, 200, 0, 15, 100}, // a delta does not wrap
       {PBM_GETPOS, 0, 0, 100, 100},
-      {PBM_SETRANGE, 0, LPARAM((50 << 16) | 10), (100 << 16) | 0, 50},  // position follows into the range
+      {PBM_SETRANGE, 0, LPARAM((50 << 16) | 10), (100 << 16) | 0, 50}, // position follows into the range
       {PBM_GETRANGE, 1, 0, 10, 50},
       {PBM_GETRANGE, 0, 0, 50, 50},
       {PBM_SETRANGE32, WPARAM(intptr_t(-1000)), LPARAM(200000), (50 << 16) | 10, 50},
@@ -48,13 +56,13 @@ TEST(ProgressBar, MessagesClampStepAndWrap) {
     EXPECT_EQ(pb.Position(), c.pos);
   }
   EXPECT_EQ(pb.Min(), -1000);
-  EXPECT_EQ(pb.Max(), 200000);  // the 32-bit range is not cut to 16 bits
+  EXPECT_EQ(pb.Max(), 200000); // the 32-bit range is not cut to 16 bits
 
   pb.SetParams(0, 10);
   pb.SetStep(-4);
   pb.SetPosition(2);
   pb.StepIt();
-  EXPECT_EQ(pb.Position(), 8);  // a negative step wraps from the start to the end
+  EXPECT_EQ(pb.Position(), 8); // a negative step wraps from the start to the end
   pb.StepBy(-100);
   EXPECT_EQ(pb.Position(), 0);
   EXPECT_THROW(pb.SetMax(-1), EInvalidOperation);
@@ -67,7 +75,7 @@ TEST(ProgressBar, BarRectAndStreaming) {
   pb.SetPosition(50);
   EXPECT_EQ(pb.BarRect(), Rect(1, 1, 51, 15));
   pb.SetOrientation(pbVertical);
-  EXPECT_EQ(pb.Width(), 16);  // turning the bar turns its bounds
+  EXPECT_EQ(pb.Width(), 16); // turning the bar turns its bounds
   EXPECT_EQ(pb.Height(), 102);
   EXPECT_EQ(pb.BarRect(), Rect(1, 51, 15, 101));
   pb.SetParams(-20, -10);
@@ -90,7 +98,7 @@ TEST(ProgressBar, BarRectAndStreaming) {
 
 TEST(TrackBar, MessagesKeysMouseAndChange) {
   TTrackBar tb(nullptr);
-  tb.SetBounds(0, 0, 124, 45);  // a channel of 100 pixels from x = 12
+  tb.SetBounds(0, 0, 124, 45); // a channel of 100 pixels from x = 12
   int changes = 0;
   struct Sink : TObject {
     int* n;
@@ -104,11 +112,11 @@ TEST(TrackBar, MessagesKeysMouseAndChange) {
   EXPECT_EQ(tb.Perform(TBM_GETPOS, 0, 0), 7);
   EXPECT_EQ(changes, 1);
   tb.SetPosition(7);
-  EXPECT_EQ(changes, 1);  // no change, no event
+  EXPECT_EQ(changes, 1); // no change, no event
   tb.Perform(TBM_SETRANGE, 1, LPARAM((5 << 16) | 2));
   EXPECT_EQ(tb.Min(), 2);
   EXPECT_EQ(tb.Max(), 5);
-  EXPECT_EQ(tb.Position(), 5);  // pulled into the new range
+  EXPECT_EQ(tb.Position(), 5); // pulled into the new range
   EXPECT_EQ(changes, 2);
   tb.SetMax(20);
   tb.SetMin(0);
@@ -116,9 +124,12 @@ TEST(TrackBar, MessagesKeysMouseAndChange) {
   EXPECT_EQ(tb.Perform(TBM_GETPAGESIZE, 0, 0), 5);
   EXPECT_EQ(tb.Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS, DLGC_WANTARROWS);
 
-  struct Key { uint16_t vk; int pos; };
-  const Key keys[] = {{VK_RIGHT, 6}, {VK_UP, 5}, {VK_NEXT, 10}, {VK_END, 20}, {VK_DOWN, 20},
-                      {VK_PRIOR, 15}, {VK_HOME, 0}, {VK_LEFT, 0}};
+  struct Key {
+    uint16_t vk;
+    int pos;
+  };
+  const Key keys[] = {{VK_RIGHT, 6}, {VK_UP, 5},     {VK_NEXT, 10}, {VK_END, 20},
+                      {VK_DOWN, 20}, {VK_PRIOR, 15}, {VK_HOME, 0},  {VK_LEFT, 0}};
   for (const Key& k : keys) {
     tb.Perform(WM_KEYDOWN, k.vk, 0);
     EXPECT_EQ(tb.Position(), k.pos) << "key " << k.vk;
@@ -127,7 +138,7 @@ TEST(TrackBar, MessagesKeysMouseAndChange) {
   tb.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM((20 << 16) | 112));
   EXPECT_EQ(tb.Position(), 5);
   tb.Perform(WM_LBUTTONUP, 0, LPARAM((20 << 16) | 112));
-  tb.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM((20 << 16) | 42));  // 30 px: position 6
+  tb.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM((20 << 16) | 42)); // 30 px: position 6
   EXPECT_EQ(tb.Position(), 6);
   tb.Perform(WM_LBUTTONUP, 0, LPARAM((20 << 16) | 42));
 
@@ -152,7 +163,7 @@ TEST(TrackBar, OrientationAndStreaming) {
   std::unique_ptr<TTrackBar, FreeComponent> copy(RoundTrip(&tb));
   ASSERT_TRUE(copy);
   EXPECT_EQ(copy->Orientation(), trVertical);
-  EXPECT_EQ(copy->Height(), 150);  // bounds are not turned again while reading
+  EXPECT_EQ(copy->Height(), 150); // bounds are not turned again while reading
   EXPECT_EQ(copy->Min(), -5);
   EXPECT_EQ(copy->Max(), -1);
   EXPECT_EQ(copy->Position(), -1);
@@ -186,7 +197,7 @@ TEST(UpDown, StepsWrapVetoAndAssociate) {
   ud.Press(btNext);
   ud.Press(btNext);
   ud.Press(btNext);
-  EXPECT_EQ(ud.Position(), 100);  // stops at Max without Wrap
+  EXPECT_EQ(ud.Position(), 100); // stops at Max without Wrap
   ud.SetMax(5000);
   ud.SetPosition(1200);
   EXPECT_EQ(edit->Text(), "1,200");
@@ -195,12 +206,12 @@ TEST(UpDown, StepsWrapVetoAndAssociate) {
   ud.SetWrap(true);
   ud.SetPosition(4900);
   ud.Press(btNext);
-  EXPECT_EQ(ud.Position(), 0);  // past Max it wraps to Min
+  EXPECT_EQ(ud.Position(), 0); // past Max it wraps to Min
   ud.Press(btPrev);
   EXPECT_EQ(ud.Position(), 5000);
   sink.allow = false;
   ud.Press(btPrev);
-  EXPECT_EQ(ud.Position(), 5000);  // OnChanging refused: no step, no click
+  EXPECT_EQ(ud.Position(), 5000); // OnChanging refused: no step, no click
   EXPECT_EQ(log, (std::vector<std::string>{"next", "next", "next", "next", "prev"}));
   sink.allow = true;
 
@@ -244,7 +255,7 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   TTabSheet* b = add("Beta");
   TTabSheet* c = add("Gamma");
   ASSERT_EQ(pc.PageCount(), 3);
-  EXPECT_EQ(pc.ActivePage(), a);  // the first page is shown
+  EXPECT_EQ(pc.ActivePage(), a); // the first page is shown
   EXPECT_TRUE(a->Visible());
   EXPECT_FALSE(b->Visible());
   // The pages fill the area below the tabs.
@@ -254,7 +265,10 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
     std::vector<std::string> log;
     bool allow = true;
     void Change(TObject*) { log.push_back("change"); }
-    void Changing(TObject*, bool& Allow) { log.push_back("changing"); Allow = allow; }
+    void Changing(TObject*, bool& Allow) {
+      log.push_back("changing");
+      Allow = allow;
+    }
   } sink;
   pc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
   pc.OnChanging = TTabChangingEvent::Bind<&Sink::Changing>(&sink);
@@ -269,7 +283,7 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   pc.SetTabIndex(1);
   EXPECT_EQ(pc.ActivePage(), c);
   EXPECT_EQ(pc.ActivePageIndex(), 2);
-  EXPECT_TRUE(sink.log.empty());  // the program's changes raise no events
+  EXPECT_TRUE(sink.log.empty()); // the program's changes raise no events
   EXPECT_TRUE(c->Visible());
   EXPECT_FALSE(a->Visible());
 
@@ -292,7 +306,7 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   EXPECT_EQ(pc.Pages(0), c);
   EXPECT_EQ(a->PageIndex(), 1);
   EXPECT_THROW(pc.Pages(3), EListError);
-  c->Free();  // the active page goes: the next with a visible tab takes its place
+  c->Free(); // the active page goes: the next with a visible tab takes its place
   EXPECT_EQ(pc.PageCount(), 2);
   EXPECT_EQ(pc.ActivePage(), a);
   EXPECT_TRUE(a->Visible());
@@ -300,7 +314,7 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   EXPECT_EQ(pc.PageCount(), 1);
   EXPECT_EQ(b->PageIndex(), -1);
   b->SetTabVisible(true);
-  EXPECT_FALSE(b->TabShowing());  // no page control, no tab
+  EXPECT_FALSE(b->TabShowing()); // no page control, no tab
   b->Free();
 }
 
@@ -331,17 +345,20 @@ TEST(TabControl, TabsSelectionEventsAndStreaming) {
   tc.SetName("TabControl1");
   EXPECT_EQ(tc.TabIndex(), -1);
   tc.Tabs()->Add("One");
-  EXPECT_EQ(tc.TabIndex(), 0);  // the first tab is selected
+  EXPECT_EQ(tc.TabIndex(), 0); // the first tab is selected
   tc.Tabs()->Add("Two");
   tc.Tabs()->Add("Three");
   tc.SetTabIndex(5);
-  EXPECT_EQ(tc.TabIndex(), 0);  // out of range: ignored
+  EXPECT_EQ(tc.TabIndex(), 0); // out of range: ignored
 
   struct Sink : TObject {
     std::vector<std::string> log;
     bool allow = true;
     void Change(TObject*) { log.push_back("change"); }
-    void Changing(TObject*, bool& Allow) { log.push_back("changing"); Allow = allow; }
+    void Changing(TObject*, bool& Allow) {
+      log.push_back("changing");
+      Allow = allow;
+    }
   } sink;
   tc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
   tc.OnChanging = TTabChangingEvent::Bind<&Sink::Changing>(&sink);
@@ -351,7 +368,7 @@ TEST(TabControl, TabsSelectionEventsAndStreaming) {
   tc.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
   tc.Perform(WM_LBUTTONUP, 0, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
   EXPECT_EQ(tc.TabIndex(), 2);
-  tc.Perform(WM_KEYDOWN, VK_RIGHT, 0);  // already the last
+  tc.Perform(WM_KEYDOWN, VK_RIGHT, 0); // already the last
   EXPECT_EQ(tc.TabIndex(), 2);
   sink.allow = false;
   tc.Perform(WM_KEYDOWN, VK_LEFT, 0);
@@ -367,5 +384,5 @@ TEST(TabControl, TabsSelectionEventsAndStreaming) {
   EXPECT_EQ(copy->TabIndex(), 1);
   tc.Tabs()->Delete(2);
   tc.Tabs()->Delete(1);
-  EXPECT_EQ(tc.TabIndex(), 0);  // the selection goes with its tab
+  EXPECT_EQ(tc.TabIndex(), 0); // the selection goes with its tab
 }

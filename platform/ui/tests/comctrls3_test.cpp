@@ -12,7 +12,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 template <class T>
 std::unique_ptr<T, FreeComponent> RoundTrip(T* c) {
@@ -44,12 +46,10 @@ template <class E>
 std::string ErrorOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const E& e) {
-    return e.Message;
-  }
+  } catch (const E& e) { return e.Message; }
   return "<none>";
 }
-}  // namespace
+} // namespace
 
 TEST(HotKey, NewBoxAndTyping) {
   InitApplication();
@@ -61,7 +61,7 @@ TEST(HotKey, NewBoxAndTyping) {
   EXPECT_TRUE(hk.AutoSize());
   EXPECT_EQ(hk.Height(), hk.FixedHeight());
   hk.SetHeight(60);
-  EXPECT_EQ(hk.Height(), hk.FixedHeight());  // AutoSize keeps the height
+  EXPECT_EQ(hk.Height(), hk.FixedHeight()); // AutoSize keeps the height
 
   struct Case {
     THKInvalidKeys Invalid;
@@ -70,16 +70,16 @@ TEST(HotKey, NewBoxAndTyping) {
     uint16_t Key;
     TShortCut Expected;
   } cases[] = {
-      {{hcNone, hcShift}, {hkAlt}, {}, 'B', TShortCut(scAlt | 'B')},                // a plain key gets Alt
-      {{hcNone, hcShift}, {hkAlt}, {ssShift}, 'C', TShortCut(scAlt | 'C')},         // Shift alone is replaced
+      {{hcNone, hcShift}, {hkAlt}, {}, 'B', TShortCut(scAlt | 'B')},        // a plain key gets Alt
+      {{hcNone, hcShift}, {hkAlt}, {ssShift}, 'C', TShortCut(scAlt | 'C')}, // Shift alone is replaced
       {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, 'D', TShortCut(scCtrl | 'D')},
       {{hcNone, hcShift}, {hkAlt}, {ssCtrl, ssShift}, VK_F5, TShortCut(scCtrl | scShift | uint16_t(VK_F5))},
-      {{}, {}, {}, 'E', TShortCut('E')},                                            // no rules: as typed
+      {{}, {}, {}, 'E', TShortCut('E')}, // no rules: as typed
       {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssCtrl, ssAlt}, 'X', TShortCut(scCtrl | scShift | 'X')},
       {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssAlt}, 'Y', TShortCut(scAlt | 'Y')},
-      {{hcNone, hcShift}, {hkAlt}, {}, VK_BACK, TShortCut(0)},                      // Backspace clears
+      {{hcNone, hcShift}, {hkAlt}, {}, VK_BACK, TShortCut(0)}, // Backspace clears
       {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_DELETE, TShortCut(scCtrl | uint16_t(VK_DELETE))},
-      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_CONTROL, TShortCut(scAlt | 'A')},   // a modifier alone: no change
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_CONTROL, TShortCut(scAlt | 'A')}, // a modifier alone: no change
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << c.Key);
@@ -141,7 +141,7 @@ TEST(Animate, CommonClipPlaysAndStops) {
   EXPECT_EQ(a.FrameCount(), 35);
   EXPECT_EQ(a.StartFrame(), 1);
   EXPECT_EQ(a.StopFrame(), 35);
-  EXPECT_EQ(a.Width(), a.FrameWidth());  // AutoSize
+  EXPECT_EQ(a.Width(), a.FrameWidth()); // AutoSize
   EXPECT_EQ(a.Height(), a.FrameHeight());
   EXPECT_EQ(a.CurrentFrame(), 0);
   EXPECT_EQ(ev.log, (std::vector<std::string>{"open"}));
@@ -162,9 +162,9 @@ TEST(Animate, CommonClipPlaysAndStops) {
   EXPECT_TRUE(a.Active());
   a.Stop();
   EXPECT_FALSE(a.Active());
-  EXPECT_EQ(a.CurrentFrame(), 0);  // StartFrame shows
+  EXPECT_EQ(a.CurrentFrame(), 0); // StartFrame shows
   EXPECT_EQ(ev.log, (std::vector<std::string>{"start", "stop"}));
-  a.Perform(WM_TIMER, 1, 0);  // a late tick does nothing
+  a.Perform(WM_TIMER, 1, 0); // a late tick does nothing
   EXPECT_EQ(ev.log.size(), 2u);
   ev.log.clear();
 
@@ -234,7 +234,7 @@ TEST(Animate, Streams) {
   EXPECT_EQ(back->Repetitions(), 3);
   EXPECT_FALSE(back->Center());
   EXPECT_TRUE(back->Open());
-  EXPECT_TRUE(back->Active());  // made active once loading ended
+  EXPECT_TRUE(back->Active()); // made active once loading ended
 }
 
 TEST(DateTimePicker, ValuesLimitsAndErrors) {
@@ -245,7 +245,7 @@ TEST(DateTimePicker, ValuesLimitsAndErrors) {
     TDateTime Min, Max;
     bool ShowCheckbox;
     TDateTime Set;
-    std::string Error;  // empty: accepted
+    std::string Error; // empty: accepted
     TDateTime DateAfter;
     bool CheckedAfter;
   } cases[] = {
@@ -253,7 +253,8 @@ TEST(DateTimePicker, ValuesLimitsAndErrors) {
       {"max 0 means none", EncodeDate(2000, 1, 1), 0, false, EncodeDate(3000, 1, 1), "", EncodeDate(3000, 1, 1), true},
       {"above max", 0, EncodeDate(2020, 12, 31), false, EncodeDate(2021, 1, 1),
        "Date exceeds maximum of " + DateToStr(EncodeDate(2020, 12, 31)), d2020, true},
-      {"max day itself", 0, EncodeDate(2020, 12, 31), false, EncodeDate(2020, 12, 31), "", EncodeDate(2020, 12, 31), true},
+      {"max day itself", 0, EncodeDate(2020, 12, 31), false, EncodeDate(2020, 12, 31), "", EncodeDate(2020, 12, 31),
+       true},
       {"below min", EncodeDate(2020, 1, 1), 0, false, EncodeDate(2019, 12, 31),
        "Date is less than minimum of " + DateToStr(EncodeDate(2020, 1, 1)), d2020, true},
       {"day 0 without check box", 0, 0, false, 0, "You must be in ShowCheckbox mode to set to this date", d2020, true},
@@ -272,7 +273,7 @@ TEST(DateTimePicker, ValuesLimitsAndErrors) {
       EXPECT_EQ(ErrorOf<EDateTimeError>([&] { p.SetDate(c.Set); }), c.Error);
     }
     EXPECT_EQ(p.Date(), c.DateAfter);
-    EXPECT_NEAR(p.Time(), noon, 1e-9);  // the time part is kept
+    EXPECT_NEAR(p.Time(), noon, 1e-9); // the time part is kept
     EXPECT_EQ(p.Checked(), c.CheckedAfter);
     EXPECT_EQ(p.Empty(), !c.CheckedAfter);
   }
@@ -301,8 +302,10 @@ TEST(DateTimePicker, ValuesLimitsAndErrors) {
 
   // Calendar colours copy only from their own kind.
   TFont font;
-  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(&font); }), "Cannot assign a TFont to a TDateTimeColors");
-  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(nullptr); }), "Cannot assign a nil to a TDateTimeColors");
+  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(&font); }),
+            "Cannot assign a TFont to a TDateTimeColors");
+  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(nullptr); }),
+            "Cannot assign a nil to a TDateTimeColors");
   TDateTimeColors other;
   other.SetTitleBackColor(clMaroon);
   p.CalColors()->Assign(&other);
@@ -329,7 +332,7 @@ TEST(DateTimePicker, UserInputKeysAndNotifications) {
   p.Perform(WM_KEYDOWN, VK_UP, 0);
   p.Perform(WM_KEYDOWN, VK_UP, 0);
   EXPECT_EQ(p.Date(), EncodeDate(2020, 3, 1));
-  p.Perform(WM_KEYDOWN, VK_UP, 0);  // April is past the maximum
+  p.Perform(WM_KEYDOWN, VK_UP, 0); // April is past the maximum
   EXPECT_EQ(p.Date(), EncodeDate(2020, 3, 1));
   EXPECT_EQ(std::count(ev.log.begin(), ev.log.end(), "change"), 4);
 
@@ -407,8 +410,12 @@ TEST(Showcase, RichEditAndFriends) {
   auto* rich = new TRichEdit(form);
   rich->SetBounds(10, 10, 440, 120);
   rich->SetParent(form);
-  rich->SetText("Rich edit heading\r\nSome bold and red words, then italic ones.\r\nCentred line\r\n\tTabbed\r\nBullet item");
-  auto sel = [&](int a, int b) { CHARRANGE cr{a, b}; rich->Perform(EM_EXSETSEL, 0, LPARAM(&cr)); };
+  rich->SetText(
+      "Rich edit heading\r\nSome bold and red words, then italic ones.\r\nCentred line\r\n\tTabbed\r\nBullet item");
+  auto sel = [&](int a, int b) {
+    CHARRANGE cr{a, b};
+    rich->Perform(EM_EXSETSEL, 0, LPARAM(&cr));
+  };
   sel(0, 17);
   rich->SelAttributes()->SetSize(14);
   rich->SelAttributes()->SetStyle(TFontStyles{fsBold});

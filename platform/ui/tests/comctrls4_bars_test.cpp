@@ -12,7 +12,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 template <class T>
 T* TextRoundTrip(T* c, std::string* Text = nullptr) {
@@ -62,19 +64,25 @@ std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> Colors, int W = 16,
   }
   return b;
 }
-}  // namespace
+} // namespace
 
 TEST(ToolBar, ButtonsWrapAtSeparatorsThenAtButtons) {
   // Three buttons of 23 with an 8-pixel separator before the third, at several bar widths.
-  struct Case { int width; bool separator; int indent; const char* layout; int rows; };
+  struct Case {
+    int width;
+    bool separator;
+    int indent;
+    const char* layout;
+    int rows;
+  };
   const Case cases[] = {
       {200, true, 0, "0,0 23,0 46,0 54,0", 1},
-      {77, true, 0, "0,0 23,0 46,0 54,0", 1},        // exactly wide enough
-      {60, true, 0, "0,0 23,0 46,0 0,30", 2},        // the separator ends the row and adds its width
+      {77, true, 0, "0,0 23,0 46,0 54,0", 1}, // exactly wide enough
+      {60, true, 0, "0,0 23,0 46,0 0,30", 2}, // the separator ends the row and adds its width
       {30, true, 0, "0,0 0,22 23,22 0,52", 3},
-      {60, false, 0, "0,0 23,0 0,22", 2},            // no separator: the second button ends the row
+      {60, false, 0, "0,0 23,0 0,22", 2}, // no separator: the second button ends the row
       {60, false, 5, "5,0 28,0 5,22", 2},
-      {10, false, 0, "0,0 0,22 0,44", 3},            // a button wider than the bar stays alone
+      {10, false, 0, "0,0 0,22 0,44", 3}, // a button wider than the bar stays alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("width " + std::to_string(c.width) + (c.separator ? " with separator" : ""));
@@ -152,12 +160,16 @@ TEST(ToolBar, CheckGroupsAndAllowAllUp) {
     btn(i)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(3, 3));
     btn(i)->Perform(WM_LBUTTONUP, 0, At(3, 3));
   };
-  struct Step { int click; bool allowAllUp; const char* downs; };
+  struct Step {
+    int click;
+    bool allowAllUp;
+    const char* downs;
+  };
   const Step steps[] = {
-      {0, false, "10000"}, {1, false, "01000"}, {1, false, "01000"},  // a group's down button stays down
-      {3, false, "01010"}, {3, false, "01000"},                        // a lone check button toggles
-      {4, false, "01001"},                                             // another group
-      {2, true, "00101"},  {2, true, "00001"},                         // AllowAllUp lets it rise
+      {0, false, "10000"}, {1, false, "01000"}, {1, false, "01000"}, // a group's down button stays down
+      {3, false, "01010"}, {3, false, "01000"},                      // a lone check button toggles
+      {4, false, "01001"},                                           // another group
+      {2, true, "00101"},  {2, true, "00001"},                       // AllowAllUp lets it rise
   };
   for (const Step& s : steps) {
     SCOPED_TRACE("click " + std::to_string(s.click));
@@ -194,7 +206,7 @@ TEST(ToolBar, DropdownButtonShowsItsMenu) {
   auto bar = MakeBar(300, {tbsButton, tbsDropDown});
   bar->SetParent(f.form);
   auto* dd = static_cast<TToolButton*>(bar->Buttons(1));
-  EXPECT_EQ(dd->Width(), 23 + 14);  // the arrow part
+  EXPECT_EQ(dd->Width(), 23 + 14); // the arrow part
   auto* menu = new TPopupMenu(f.form);
   auto* item = new TMenuItem(menu);
   item->SetCaption("Choice");
@@ -270,7 +282,7 @@ TEST(ToolBar, ButtonOrderMovesAndRemoval) {
   box->SetParent(bar.get());
   EXPECT_EQ(bar->ButtonCount(), 4);
   EXPECT_EQ(box->Left(), 23 + 12);
-  EXPECT_EQ(box->Top(), 3);  // centred in the 22-pixel row
+  EXPECT_EQ(box->Top(), 3); // centred in the 22-pixel row
 }
 
 TEST(ToolBar, AcceleratorsAndVerticalBars) {
@@ -301,10 +313,10 @@ TEST(ToolBar, AcceleratorsAndVerticalBars) {
 TEST(ToolBar, DesignTimeSizesAndHiddenButtons) {
   auto bar = MakeBar(300, {tbsButton, tbsButton, tbsDropDown});
   bar->Buttons(0)->SetVisible(false);
-  EXPECT_EQ(Layout(bar.get()), "0,0 0,0 23,0");  // the hidden button takes no room at run time
+  EXPECT_EQ(Layout(bar.get()), "0,0 0,0 23,0"); // the hidden button takes no room at run time
   bar->SetDesigning(true);
   bar->UpdateLayout();
-  EXPECT_EQ(Layout(bar.get()), "0,0 23,0 46,0");  // in the designer every button shows
+  EXPECT_EQ(Layout(bar.get()), "0,0 23,0 46,0"); // in the designer every button shows
   // Sizing a button in the designer sizes them all; a drop-down button keeps its arrow part.
   bar->Buttons(1)->SetWidth(30);
   EXPECT_EQ(bar->ButtonWidth(), 30);
@@ -331,7 +343,7 @@ TEST(ToolBar, StreamsButtonsInBarOrder) {
   chk->SetImageIndex(2);
   chk->SetCaption("Bold");
   chk->SetHint("Bold text");
-  bar->ReorderButton(3, -5, 0);  // the drop-down button first
+  bar->ReorderButton(3, -5, 0); // the drop-down button first
   std::string text;
   std::unique_ptr<TToolBar, FreeComponent> copy(TextRoundTrip(bar.get(), &text));
   ASSERT_TRUE(copy) << text;
@@ -367,11 +379,11 @@ std::string R(const TRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
          std::to_string(r.Bottom);
 }
-}  // namespace
+} // namespace
 
 TEST(CoolBar, BandsFormRows) {
   auto bar = MakeCool(300);
-  bar->SetFixedOrder(true);  // the first band has no gripper
+  bar->SetFixedOrder(true); // the first band has no gripper
   for (auto [w, brk] : {std::pair{100, true}, {120, false}, {150, false}}) {
     TCoolBand* b = bar->Bands()->Add();
     b->SetWidth(w);
@@ -523,7 +535,7 @@ TEST(CoolBar, StreamsBandsWithTheirControls) {
   std::unique_ptr<TCoolBar, FreeComponent> copy(TextRoundTrip(bar.get(), &text));
   ASSERT_TRUE(copy) << text;
   EXPECT_NE(text.find("Control = Edit1"), std::string::npos) << text;
-  EXPECT_EQ(text.find("Color = clBtnFace"), std::string::npos) << text;  // parent colours are not stored
+  EXPECT_EQ(text.find("Color = clBtnFace"), std::string::npos) << text; // parent colours are not stored
   ASSERT_EQ(copy->Bands()->Count(), 2);
   TCoolBand* c0 = copy->Bands()->Items(0);
   EXPECT_EQ(c0->Text(), "Address");
@@ -538,7 +550,7 @@ TEST(CoolBar, StreamsBandsWithTheirControls) {
   EXPECT_TRUE(copy->Bands()->Items(1)->ParentColor());
   EXPECT_TRUE(copy->FixedOrder());
   EXPECT_FALSE(copy->ShowText());
-  EXPECT_EQ(c0->Control()->Left(), 2 + c0->HeaderSize());  // inside the bar's edge
+  EXPECT_EQ(c0->Control()->Left(), 2 + c0->HeaderSize()); // inside the bar's edge
 }
 
 // ---- A form with the list controls, painted -----------------------------------------------------
@@ -563,8 +575,14 @@ TEST(ListControlsShowcase, FormPaints) {
   for (int i = 0; i < 5; ++i) {
     auto* b = new TToolButton(form);
     b->SetImageIndex(i);
-    if (i == 2) { b->SetStyle(tbsDivider); b->SetWidth(8); }
-    if (i == 3) { b->SetStyle(tbsCheck); b->SetDown(true); }
+    if (i == 2) {
+      b->SetStyle(tbsDivider);
+      b->SetWidth(8);
+    }
+    if (i == 3) {
+      b->SetStyle(tbsCheck);
+      b->SetDown(true);
+    }
     b->SetParent(tools);
   }
   tools->SetParent(cool);
@@ -598,8 +616,10 @@ TEST(ListControlsShowcase, FormPaints) {
     c->SetWidth(w);
   }
   list->Columns()->Items(2)->SetAlignment(taRightJustify);
-  const char* rows[][3] = {{"Ackermann GmbH", "Bremen", "1,250.00"}, {"Berger & Co", "Linz", "310.40"},
-                           {"Costa Lda", "Porto", "-75.10"}, {"Dupont SA", "Lyon", "9,020.00"}};
+  const char* rows[][3] = {{"Ackermann GmbH", "Bremen", "1,250.00"},
+                           {"Berger & Co", "Linz", "310.40"},
+                           {"Costa Lda", "Porto", "-75.10"},
+                           {"Dupont SA", "Lyon", "9,020.00"}};
   int n = 0;
   for (auto& r : rows) {
     TListItem* i = list->Items()->Add();

@@ -12,7 +12,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 // Writes the component, turns the image into form text and back, and reads it again.
 template <class T>
@@ -32,7 +34,9 @@ struct HeaderLog : TObject {
   void Track(THeaderControl*, THeaderSection* s, int& w, TSectionTrackState st) {
     log.push_back("track" + std::to_string(int(st)) + ":" + s->Text() + "=" + std::to_string(w));
   }
-  void Resize(THeaderControl*, THeaderSection* s) { log.push_back("resize:" + s->Text() + "=" + std::to_string(s->Width())); }
+  void Resize(THeaderControl*, THeaderSection* s) {
+    log.push_back("resize:" + s->Text() + "=" + std::to_string(s->Width()));
+  }
   void Click(THeaderControl*, THeaderSection* s) { log.push_back("click:" + s->Text()); }
   void Drag(TObject*, THeaderSection* f, THeaderSection* t, bool& allow) {
     log.push_back("drag:" + f->Text() + ">" + t->Text());
@@ -56,7 +60,7 @@ std::unique_ptr<THeaderControl, FreeComponent> MakeHeader(HeaderLog& log) {
   h->OnSectionDrag = TSectionDragEvent::Bind<&HeaderLog::Drag>(&log);
   return h;
 }
-}  // namespace
+} // namespace
 
 TEST(HeaderControl, SectionWidthLimitsAndEdges) {
   HeaderLog log;
@@ -66,17 +70,24 @@ TEST(HeaderControl, SectionWidthLimitsAndEdges) {
   EXPECT_EQ(b->Right(), 110);
   EXPECT_EQ(h->Sections()->Items(2)->Left(), 110);
   // Width setter, then the limits: each clamps the width again.
-  struct Case { const char* what; int value; int width, min, max; };
+  struct Case {
+    const char* what;
+    int value;
+    int width, min, max;
+  };
   const Case cases[] = {
-      {"width", 200, 80, 20, 80},   {"width", 5, 20, 20, 80},     {"max", 15, 20, 20, 20},
-      {"max", 20000, 20, 20, 10000}, {"min", 30, 30, 30, 10000},  {"min", -5, 30, 0, 10000},
-      {"width", 10000, 10000, 0, 10000}, {"max", 100, 100, 0, 100}, {"min", 500, 100, 100, 100},
+      {"width", 200, 80, 20, 80},        {"width", 5, 20, 20, 80},   {"max", 15, 20, 20, 20},
+      {"max", 20000, 20, 20, 10000},     {"min", 30, 30, 30, 10000}, {"min", -5, 30, 0, 10000},
+      {"width", 10000, 10000, 0, 10000}, {"max", 100, 100, 0, 100},  {"min", 500, 100, 100, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + " " + std::to_string(c.value));
-    if (std::string(c.what) == "width") b->SetWidth(c.value);
-    else if (std::string(c.what) == "min") b->SetMinWidth(c.value);
-    else b->SetMaxWidth(c.value);
+    if (std::string(c.what) == "width")
+      b->SetWidth(c.value);
+    else if (std::string(c.what) == "min")
+      b->SetMinWidth(c.value);
+    else
+      b->SetMaxWidth(c.value);
     EXPECT_EQ(b->Width(), c.width);
     EXPECT_EQ(b->MinWidth(), c.min);
     EXPECT_EQ(b->MaxWidth(), c.max);
@@ -87,7 +98,11 @@ TEST(HeaderControl, SectionWidthLimitsAndEdges) {
 
 TEST(HeaderControl, SizingByMouseIsClampedAndReported) {
   // Press on the divider of B (right edge at 110), move, release: widths the events saw.
-  struct Case { int down, move, up; int width; std::vector<std::string> log; };
+  struct Case {
+    int down, move, up;
+    int width;
+    std::vector<std::string> log;
+  };
   const Case cases[] = {
       {110, 130, 140, 80, {"track0:B=60", "track1:B=80", "resize:B=80", "track2:B=80"}},
       {112, 100, 90, 38, {"track0:B=60", "track1:B=48", "resize:B=48", "track2:B=38", "resize:B=38"}},
@@ -103,19 +118,23 @@ TEST(HeaderControl, SizingByMouseIsClampedAndReported) {
     h->Perform(WM_LBUTTONUP, 0, At(c.up, 5));
     EXPECT_EQ(h->Sections()->Items(1)->Width(), c.width);
     EXPECT_EQ(log.log, c.log);
-    EXPECT_EQ(h->Sections()->Items(2)->Left(), 50 + c.width);  // the next section follows
+    EXPECT_EQ(h->Sections()->Items(2)->Left(), 50 + c.width); // the next section follows
   }
 }
 
 TEST(HeaderControl, ClicksAndDragReorder) {
-  struct Case { int down, up; bool allowClickB; std::vector<std::string> log; };
+  struct Case {
+    int down, up;
+    bool allowClickB;
+    std::vector<std::string> log;
+  };
   const Case cases[] = {
       {20, 25, true, {"click:A"}},
-      {20, 70, true, {}},                 // released over another section
-      {70, 75, false, {}},                // B does not take clicks
+      {20, 70, true, {}},  // released over another section
+      {70, 75, false, {}}, // B does not take clicks
       {70, 75, true, {"click:B"}},
-      {160, 165, true, {}},               // past the last section
-      {49, 49, true, {"track0:A=50", "track1:A=50", "track2:A=50"}},  // a divider sizes instead
+      {160, 165, true, {}},                                          // past the last section
+      {49, 49, true, {"track0:A=50", "track1:A=50", "track2:A=50"}}, // a divider sizes instead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.down) + "->" + std::to_string(c.up));
@@ -124,7 +143,7 @@ TEST(HeaderControl, ClicksAndDragReorder) {
     h->Sections()->Items(1)->SetAllowClick(c.allowClickB);
     h->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(c.down, 5));
     if (!c.allowClickB) {
-      EXPECT_EQ(h->PressedSection(), -1);  // not even pressed
+      EXPECT_EQ(h->PressedSection(), -1); // not even pressed
     }
     h->Perform(WM_MOUSEMOVE, MK_LBUTTON, At(c.up, 5));
     h->Perform(WM_LBUTTONUP, 0, At(c.up, 5));
@@ -153,7 +172,7 @@ TEST(HeaderControl, HotTrackAndOwnerDrawing) {
   HeaderLog log;
   auto h = MakeHeader(log);
   h->Perform(WM_MOUSEMOVE, 0, At(70, 5));
-  EXPECT_EQ(h->HotSection(), -1);  // only with HotTrack
+  EXPECT_EQ(h->HotSection(), -1); // only with HotTrack
   h->SetHotTrack(true);
   h->Perform(WM_MOUSEMOVE, 0, At(70, 5));
   EXPECT_EQ(h->HotSection(), 1);
@@ -171,7 +190,7 @@ TEST(HeaderControl, HotTrackAndOwnerDrawing) {
   f.form->Show();
   WidgetOf(h.get())->grab();
   ASSERT_FALSE(drawer.drawn.empty());
-  EXPECT_EQ(drawer.drawn.back(), "C@112");  // inside the section's raised edge
+  EXPECT_EQ(drawer.drawn.back(), "C@112"); // inside the section's raised edge
   drawer.drawn.clear();
   h->Perform(WM_LBUTTONDOWN, MK_LBUTTON, At(130, 5));
   WidgetOf(h.get())->grab();
@@ -215,7 +234,9 @@ struct ListLog : TObject {
   bool allowEdit = true;
   std::string editedTo;
   static std::string Name(TListItem* i) { return i ? i->Caption() : "nil"; }
-  void Change(TObject*, TListItem* i, TItemChange c) { log.push_back("change" + std::to_string(int(c)) + ":" + Name(i)); }
+  void Change(TObject*, TListItem* i, TItemChange c) {
+    log.push_back("change" + std::to_string(int(c)) + ":" + Name(i));
+  }
   void Changing(TObject*, TListItem* i, TItemChange c, bool& allow) {
     if (i == refuse && (refuseChange < 0 || refuseChange == int(c))) allow = false;
   }
@@ -233,7 +254,8 @@ struct ListLog : TObject {
   }
 };
 
-std::unique_ptr<TListView, FreeComponent> MakeList(std::initializer_list<const char*> Captions, ListLog* Log = nullptr) {
+std::unique_ptr<TListView, FreeComponent> MakeList(std::initializer_list<const char*> Captions,
+                                                   ListLog* Log = nullptr) {
   std::unique_ptr<TListView, FreeComponent> lv(new TListView(nullptr));
   lv->SetBounds(0, 0, 300, 200);
   lv->SetViewStyle(vsReport);
@@ -275,7 +297,7 @@ std::string SelectedSet(TCustomListView* lv) {
 TPoint RowPoint(TCustomListView* lv, int Row, int X = 30) {
   return {X, 2 + lv->HeaderHeight() + Row * lv->RowHeight() + lv->RowHeight() / 2};
 }
-}  // namespace
+} // namespace
 
 TEST(ListView, ItemsAddInsertDeleteAndEvents) {
   ListLog log;
@@ -296,14 +318,14 @@ TEST(ListView, ItemsAddInsertDeleteAndEvents) {
   log.log.clear();
   mid->Delete();
   EXPECT_EQ(log.log, std::vector<std::string>{"delete:mid"});
-  EXPECT_EQ(lv->ItemFocused(), nullptr);  // the focus went with the item
+  EXPECT_EQ(lv->ItemFocused(), nullptr); // the focus went with the item
   EXPECT_EQ(lv->Selected(), nullptr);
   TListItem* copy = lv->Items()->AddItem(lv->Items()->Item(0), 0);
   EXPECT_EQ(Captions(lv.get()), "alpha,alpha,beta");
   EXPECT_EQ(copy->SubItems()->Get(1), "kind alpha");
   log.log.clear();
   lv->Items()->Clear();
-  EXPECT_EQ(log.log, (std::vector<std::string>{"delete:beta", "delete:alpha", "delete:alpha"}));  // last first
+  EXPECT_EQ(log.log, (std::vector<std::string>{"delete:beta", "delete:alpha", "delete:alpha"})); // last first
   EXPECT_EQ(lv->Items()->Count(), 0);
 }
 
@@ -318,10 +340,12 @@ TEST(ListView, SortingByCaptionCompareEventAndCustomProc) {
   EXPECT_EQ(Captions(lv.get()), "pear,fig,Apple,apple");
   // A sort routine of the program, by the data value; lParam reaches it.
   static intptr_t seen = 0;
-  lv->CustomSort([](TListItem* a, TListItem* b, intptr_t p) {
-    seen = p;
-    return int(intptr_t(a->Data()) - intptr_t(b->Data()));
-  }, 77);
+  lv->CustomSort(
+      [](TListItem* a, TListItem* b, intptr_t p) {
+        seen = p;
+        return int(intptr_t(a->Data()) - intptr_t(b->Data()));
+      },
+      77);
   EXPECT_EQ(Captions(lv.get()), "pear,Apple,fig,apple");
   EXPECT_EQ(seen, 77);
   // Sorted by text, the list stays sorted as captions change and items come.
@@ -386,7 +410,7 @@ TEST(ListView, SelectionFocusAndRefusedChanges) {
   lv->SetMultiSelect(false);
   log.refuseChange = int(ctState);
   it->Item(2)->SetSelected(true);
-  EXPECT_EQ(SelectedSet(lv.get()), "0110");  // b could not let go
+  EXPECT_EQ(SelectedSet(lv.get()), "0110"); // b could not let go
 }
 
 TEST(ListView, MouseSelectionInReportView) {
@@ -397,12 +421,20 @@ TEST(ListView, MouseSelectionInReportView) {
     lv->Perform(WM_LBUTTONDOWN, MK_LBUTTON | keys, At(p.X, p.Y));
     lv->Perform(WM_LBUTTONUP, keys, At(p.X, p.Y));
   };
-  struct Step { int row; UINT keys; const char* sel; int focus; };
-  const Step steps[] = {
-      {1, 0, "01000", 1},          {3, MK_SHIFT, "01110", 3}, {0, MK_CONTROL, "11110", 0},
-      {2, MK_CONTROL, "11010", 2}, {4, 0, "00001", 4},        {2, MK_SHIFT, "00111", 2},
-      {9, 0, "00000", 2},          // below the items: nothing selected, the focus stays
+  struct Step {
+    int row;
+    UINT keys;
+    const char* sel;
+    int focus;
   };
+  const Step
+      steps
+          [] =
+              {
+                  {1, 0, "01000", 1},          {3, MK_SHIFT, "01110", 3}, {0, MK_CONTROL, "11110", 0},
+                  {2, MK_CONTROL, "11010", 2}, {4, 0, "00001", 4},        {2, MK_SHIFT, "00111", 2},
+                  {9, 0, "00000", 2}, // below the items: nothing selected, the focus stays
+              };
   for (const Step& s : steps) {
     SCOPED_TRACE("row " + std::to_string(s.row));
     click(s.row, s.keys);
@@ -428,16 +460,17 @@ TEST(ListView, MouseSelectionInReportView) {
 TEST(ListView, FindCaptionAndFindData) {
   auto lv = MakeList({"Apple", "apricot", "Banana", "apple", "cherry"});
   auto idx = [](TListItem* i) { return i ? i->Index() : -1; };
-  struct FC { int start; const char* value; bool partial, inclusive, wrap; int found; };
+  struct FC {
+    int start;
+    const char* value;
+    bool partial, inclusive, wrap;
+    int found;
+  };
   const FC fc[] = {
-      {0, "ap", true, false, false, 1},   // item 0 is skipped although it starts with "ap"
-      {0, "ap", true, true, false, 0},
-      {1, "apple", false, false, false, 3},  // without regard to case
-      {3, "apple", false, false, false, -1},
-      {3, "apple", false, false, true, 0},
-      {4, "ban", true, false, true, 2},
-      {-1, "APPLE", false, false, false, 0},
-      {2, "kiwi", true, true, true, -1},
+      {0, "ap", true, false, false, 1}, // item 0 is skipped although it starts with "ap"
+      {0, "ap", true, true, false, 0},       {1, "apple", false, false, false, 3}, // without regard to case
+      {3, "apple", false, false, false, -1}, {3, "apple", false, false, true, 0},  {4, "ban", true, false, true, 2},
+      {-1, "APPLE", false, false, false, 0}, {2, "kiwi", true, true, true, -1},
   };
   for (const FC& c : fc) {
     SCOPED_TRACE(std::string(c.value) + " from " + std::to_string(c.start));
@@ -445,10 +478,16 @@ TEST(ListView, FindCaptionAndFindData) {
   }
   // Data values are 1..5 in order.
   auto d = [](int v) { return reinterpret_cast<void*>(intptr_t(v)); };
-  struct FD { int start; int value; bool inclusive, wrap; int found; };
+  struct FD {
+    int start;
+    int value;
+    bool inclusive, wrap;
+    int found;
+  };
   const FD fd[] = {
-      {0, 3, false, false, 2}, {2, 3, true, false, 2}, {2, 3, false, false, -1}, {2, 3, false, true, -1},
-      {3, 2, false, true, 1},  {4, 9, false, true, -1}, {4, 9, true, true, -1},  {0, 1, false, true, -1},  // the wrap stops before StartIndex
+      {0, 3, false, false, 2}, {2, 3, true, false, 2},  {2, 3, false, false, -1},
+      {2, 3, false, true, -1}, {3, 2, false, true, 1},  {4, 9, false, true, -1},
+      {4, 9, true, true, -1},  {0, 1, false, true, -1}, // the wrap stops before StartIndex
   };
   for (const FD& c : fd) {
     SCOPED_TRACE(std::to_string(c.value) + " from " + std::to_string(c.start));
@@ -466,12 +505,15 @@ TEST(ListView, HitTestingRowsAndScrolling) {
     return i ? i->Index() : -1;
   };
   int top = 2 + hh;
-  struct Case { int x, y; int row; };
+  struct Case {
+    int x, y;
+    int row;
+  };
   const Case cases[] = {
-      {10, top + 1, 0},           {10, top + rh - 1, 0},    {10, top + rh, 1},
-      {10, top + 3 * rh + 2, 3},  {10, top - 2, -1},        // on the header
-      {150, top + 1, -1},         // second column: only the first column hits without row select
-      {290, top + 1, -1},         // past the columns
+      {10, top + 1, 0},          {10, top + rh - 1, 0}, {10, top + rh, 1},
+      {10, top + 3 * rh + 2, 3}, {10, top - 2, -1}, // on the header
+      {150, top + 1, -1},                           // second column: only the first column hits without row select
+      {290, top + 1, -1},                           // past the columns
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -488,7 +530,7 @@ TEST(ListView, HitTestingRowsAndScrolling) {
   int rows = lv->VisibleRowCount();
   EXPECT_EQ(rows, (200 - 4 - hh) / rh);
   EXPECT_EQ(lv->TopItem(), lv->Items()->Item(0));
-  lv->Scroll(0, 3 * rh + rh / 2);  // whole rows
+  lv->Scroll(0, 3 * rh + rh / 2); // whole rows
   EXPECT_EQ(lv->TopItem(), lv->Items()->Item(3));
   EXPECT_EQ(at(10, top + 1), 3);
   lv->Scroll(0, -100 * rh);
@@ -498,7 +540,7 @@ TEST(ListView, HitTestingRowsAndScrolling) {
   TRect r = lv->Items()->Item(13)->DisplayRect(drBounds);
   EXPECT_LE(r.Bottom, 198);
   lv->Scroll(0, 1000 * rh);
-  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(14 - rows));  // not past the end
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(14 - rows)); // not past the end
   lv->SetViewStyle(vsIcon);
   EXPECT_EQ(lv->TopItem(), nullptr);
   EXPECT_EQ(lv->VisibleRowCount(), 0);
@@ -515,7 +557,7 @@ TEST(ListView, ListViewFillsColumnsTopToBottom) {
   TRect rNext = lv->Items()->Item(rows)->DisplayRect(drBounds);
   EXPECT_EQ(r1.Left, r0.Left);
   EXPECT_EQ(r1.Top, r0.Bottom);
-  EXPECT_EQ(rNext.Top, r0.Top);  // the next column
+  EXPECT_EQ(rNext.Top, r0.Top); // the next column
   EXPECT_EQ(rNext.Left, r0.Right);
   EXPECT_EQ(lv->GetItemAt(rNext.Left + 2, rNext.Top + 2), lv->Items()->Item(rows));
   // Arrow keys go down a column and across to the next one.
@@ -526,24 +568,24 @@ TEST(ListView, ListViewFillsColumnsTopToBottom) {
   EXPECT_EQ(lv->ItemFocused(), lv->Items()->Item(rows + 1));
   // Scrolling is by columns; the top item is the first of the first column shown.
   lv->Scroll(1, 0);
-  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(0));  // both columns fit: nothing to scroll
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(0)); // both columns fit: nothing to scroll
   lv->SetWidth(r0.Width() + 10);
   lv->Scroll(1, 50);
   EXPECT_EQ(lv->TopItem(), lv->Items()->Item(rows));
   EXPECT_EQ(lv->Items()->Item(rows)->DisplayRect(drBounds).Left, 2);
   lv->Scroll(5, 0);
-  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(rows));  // not past the last column
+  EXPECT_EQ(lv->TopItem(), lv->Items()->Item(rows)); // not past the last column
 }
 
 TEST(ListView, IconViewsArrangeOnTheGrid) {
   auto lv = MakeList({"a", "b", "c", "d", "e"});
   lv->SetViewStyle(vsIcon);
   TPoint p0 = lv->Items()->Item(0)->Position(), p1 = lv->Items()->Item(1)->Position();
-  EXPECT_EQ(p0.Y, p1.Y);  // rows first at the top arrangement
+  EXPECT_EQ(p0.Y, p1.Y); // rows first at the top arrangement
   EXPECT_GT(p1.X, p0.X);
   lv->IconOptions()->SetArrangement(iaLeft);
   p1 = lv->Items()->Item(1)->Position();
-  EXPECT_EQ(p1.X, p0.X);  // columns first at the left arrangement
+  EXPECT_EQ(p1.X, p0.X); // columns first at the left arrangement
   EXPECT_GT(p1.Y, p0.Y);
   lv->Items()->Item(4)->SetPosition({200, 3});
   EXPECT_EQ(lv->Items()->Item(4)->Position(), (TPoint{200, 3}));
@@ -561,7 +603,7 @@ TEST(ListView, ColumnsWidthsAlignmentAndClicks) {
   auto lv = MakeList({"short", "a much longer caption"}, &log);
   TListColumns* cols = lv->Columns();
   cols->Items(0)->SetAlignment(taRightJustify);
-  EXPECT_EQ(cols->Items(0)->Alignment(), taLeftJustify);  // the first column stays left-aligned
+  EXPECT_EQ(cols->Items(0)->Alignment(), taLeftJustify); // the first column stays left-aligned
   cols->Items(1)->SetAlignment(taRightJustify);
   EXPECT_EQ(cols->Items(1)->Alignment(), taRightJustify);
   // As wide as the widest text, or the header caption when that is wider.
@@ -678,18 +720,25 @@ TEST(ListView, StreamsItemsAndColumnsThroughFormText) {
   i->SubItems()->Add("c");
   TStringStream data;
   one.Items()->WriteData(&data);
-  const std::string expect("\x21\0\0\0\x01\0\0\0" "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0" "\x02" "ab" "\x01" "c", 33);
+  const std::string expect(
+      "\x21\0\0\0\x01\0\0\0"
+      "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0"
+      "\x02"
+      "ab"
+      "\x01"
+      "c",
+      33);
   EXPECT_EQ(data.DataString(), expect);
   for (size_t cut : {size_t(4), size_t(12), size_t(28), size_t(30), size_t(32)}) {
     std::string bad = expect.substr(0, cut);
-    if (cut >= 8) bad[0] = char(cut);  // a size that matches what is there
+    if (cut >= 8) bad[0] = char(cut); // a size that matches what is there
     TStringStream in(bad);
     EXPECT_THROW(one.Items()->ReadData(&in), EReadError) << cut;
   }
   std::string huge = expect;
-  huge[4] = '\x7F';  // more items than the bytes can hold
+  huge[4] = '\x7F'; // more items than the bytes can hold
   TStringStream in(huge);
   EXPECT_THROW(one.Items()->ReadData(&in), EReadError);
-  ASSERT_EQ(one.Items()->Count(), 1);  // the items stay as they were
+  ASSERT_EQ(one.Items()->Count(), 1); // the items stay as they were
   EXPECT_EQ(one.Items()->Item(0)->Caption(), "ab");
 }

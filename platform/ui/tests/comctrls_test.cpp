@@ -19,10 +19,10 @@ TEST(StatusBar, PanelsLayoutAndStreaming) {
   EXPECT_EQ(bar.Panels()->Count(), 3);
   EXPECT_EQ(bar.PanelRect(0), Rect(0, 2, 100, 20));
   EXPECT_EQ(bar.PanelRect(1), Rect(102, 2, 162, 20));
-  EXPECT_EQ(bar.PanelRect(2), Rect(164, 2, 300, 20));  // the last reaches the edge
+  EXPECT_EQ(bar.PanelRect(2), Rect(164, 2, 300, 20)); // the last reaches the edge
   EXPECT_EQ(bar.PanelRect(3), TRect{});
   EXPECT_EQ(bar.PanelAt(Point(150, 10)), 1);
-  EXPECT_EQ(bar.PanelAt(Point(101, 10)), -1);  // the gap between panels
+  EXPECT_EQ(bar.PanelAt(Point(101, 10)), -1); // the gap between panels
   bar.SetSimplePanel(true);
   EXPECT_EQ(bar.PanelAt(Point(150, 10)), -1);
   bar.SetSimplePanel(false);
@@ -89,15 +89,15 @@ TEST(TreeView, NodeOperations) {
   tv.OnChange = TTVChangedEvent::Bind<&Events::Change>(&ev);
   tv.OnDeletion = TTVChangedEvent::Bind<&Events::Deletion>(&ev);
   a1x->SetSelected(true);
-  EXPECT_TRUE(c->Expanded());  // selecting shows the node
+  EXPECT_TRUE(c->Expanded()); // selecting shows the node
   EXPECT_TRUE(a1->Expanded());
-  c->Delete();  // children first, and the selection goes
+  c->Delete(); // children first, and the selection goes
   EXPECT_EQ(ev.Log, (std::vector<std::string>{"change:A1x", "delete:A1x", "change:nil", "delete:A1", "delete:C"}));
   EXPECT_EQ(tv.Selected(), nullptr);
   EXPECT_EQ(order(), "B A A0 ");
   a->Expand(true);
   a0->Delete();
-  EXPECT_FALSE(a->Expanded());  // no children left to show
+  EXPECT_FALSE(a->Expanded()); // no children left to show
   n->Clear();
   EXPECT_EQ(n->Count(), 0);
 }

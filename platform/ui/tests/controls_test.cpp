@@ -10,18 +10,24 @@
 
 TEST(Translate, MouseEvents) {
   struct Case {
-    QEvent::Type type; Qt::MouseButton button; Qt::MouseButtons buttons; Qt::KeyboardModifiers mods;
-    UINT msg; UINT keys;
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons buttons;
+    Qt::KeyboardModifiers mods;
+    UINT msg;
+    UINT keys;
   } cases[] = {
-    {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, WM_LBUTTONDOWN, MK_LBUTTON},
-    {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, WM_LBUTTONUP, 0},
-    {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, WM_LBUTTONDBLCLK, MK_LBUTTON},
-    {QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier, WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT},
-    {QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, Qt::ControlModifier, WM_RBUTTONUP, MK_LBUTTON | MK_CONTROL},
-    {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier, WM_MBUTTONDOWN, MK_MBUTTON},
-    {QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton, Qt::NoModifier, WM_RBUTTONDBLCLK, MK_RBUTTON},
-    {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
-     WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL},
+      {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, WM_LBUTTONDOWN, MK_LBUTTON},
+      {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, WM_LBUTTONUP, 0},
+      {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, WM_LBUTTONDBLCLK, MK_LBUTTON},
+      {QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, Qt::ShiftModifier, WM_RBUTTONDOWN,
+       MK_RBUTTON | MK_SHIFT},
+      {QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, Qt::ControlModifier, WM_RBUTTONUP,
+       MK_LBUTTON | MK_CONTROL},
+      {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier, WM_MBUTTONDOWN, MK_MBUTTON},
+      {QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton, Qt::NoModifier, WM_RBUTTONDBLCLK, MK_RBUTTON},
+      {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier,
+       WM_MOUSEMOVE, MK_LBUTTON | MK_RBUTTON | MK_SHIFT | MK_CONTROL},
   };
   for (const auto& k : cases) {
     QMouseEvent e(k.type, QPointF(12, 34), QPointF(112, 134), k.button, k.buttons, k.mods);
@@ -38,30 +44,37 @@ TEST(Translate, MouseEvents) {
 }
 
 TEST(Translate, KeysAsVirtualKeys) {
-  struct Case { int key; Qt::KeyboardModifiers mods; const char* text; uint16_t vk; UINT msg; std::string chars; } cases[] = {
-    {Qt::Key_A, Qt::NoModifier, "a", 'A', WM_KEYDOWN, "a"},
-    {Qt::Key_A, Qt::ShiftModifier, "A", 'A', WM_KEYDOWN, "A"},
-    {Qt::Key_5, Qt::NoModifier, "5", '5', WM_KEYDOWN, "5"},
-    {Qt::Key_5, Qt::KeypadModifier, "5", VK_NUMPAD0 + 5, WM_KEYDOWN, "5"},
-    {Qt::Key_Percent, Qt::ShiftModifier, "%", '5', WM_KEYDOWN, "%"},
-    {Qt::Key_Return, Qt::NoModifier, "\r", VK_RETURN, WM_KEYDOWN, "\r"},
-    {Qt::Key_Enter, Qt::KeypadModifier, "\r", VK_RETURN, WM_KEYDOWN, "\r"},
-    {Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, WM_KEYDOWN, "\x1b"},
-    {Qt::Key_Tab, Qt::NoModifier, "\t", VK_TAB, WM_KEYDOWN, "\t"},
-    {Qt::Key_Backtab, Qt::ShiftModifier, "", VK_TAB, WM_KEYDOWN, "\t"},
-    {Qt::Key_Backspace, Qt::NoModifier, "\b", VK_BACK, WM_KEYDOWN, "\b"},
-    {Qt::Key_F5, Qt::NoModifier, "", VK_F5, WM_KEYDOWN, ""},
-    {Qt::Key_F12, Qt::NoModifier, "", VK_F12, WM_KEYDOWN, ""},
-    {Qt::Key_Left, Qt::NoModifier, "", VK_LEFT, WM_KEYDOWN, ""},
-    {Qt::Key_PageDown, Qt::NoModifier, "", VK_NEXT, WM_KEYDOWN, ""},
-    {Qt::Key_Delete, Qt::NoModifier, "\x7f", VK_DELETE, WM_KEYDOWN, ""},
-    {Qt::Key_Insert, Qt::NoModifier, "", VK_INSERT, WM_KEYDOWN, ""},
-    {Qt::Key_F, Qt::AltModifier, "f", 'F', WM_SYSKEYDOWN, "f"},
-    {Qt::Key_C, Qt::ControlModifier, "\x03", 'C', WM_KEYDOWN, "\x03"},
-    {Qt::Key_Shift, Qt::ShiftModifier, "", VK_SHIFT, WM_KEYDOWN, ""},
-    {Qt::Key_Comma, Qt::NoModifier, ",", VK_OEM_COMMA, WM_KEYDOWN, ","},
-    {Qt::Key_Minus, Qt::KeypadModifier, "-", VK_SUBTRACT, WM_KEYDOWN, "-"},
-    {Qt::Key_Adiaeresis, Qt::NoModifier, "\xC3\xA4", 0, 0, ""},
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* text;
+    uint16_t vk;
+    UINT msg;
+    std::string chars;
+  } cases[] = {
+      {Qt::Key_A, Qt::NoModifier, "a", 'A', WM_KEYDOWN, "a"},
+      {Qt::Key_A, Qt::ShiftModifier, "A", 'A', WM_KEYDOWN, "A"},
+      {Qt::Key_5, Qt::NoModifier, "5", '5', WM_KEYDOWN, "5"},
+      {Qt::Key_5, Qt::KeypadModifier, "5", VK_NUMPAD0 + 5, WM_KEYDOWN, "5"},
+      {Qt::Key_Percent, Qt::ShiftModifier, "%", '5', WM_KEYDOWN, "%"},
+      {Qt::Key_Return, Qt::NoModifier, "\r", VK_RETURN, WM_KEYDOWN, "\r"},
+      {Qt::Key_Enter, Qt::KeypadModifier, "\r", VK_RETURN, WM_KEYDOWN, "\r"},
+      {Qt::Key_Escape, Qt::NoModifier, "\x1b", VK_ESCAPE, WM_KEYDOWN, "\x1b"},
+      {Qt::Key_Tab, Qt::NoModifier, "\t", VK_TAB, WM_KEYDOWN, "\t"},
+      {Qt::Key_Backtab, Qt::ShiftModifier, "", VK_TAB, WM_KEYDOWN, "\t"},
+      {Qt::Key_Backspace, Qt::NoModifier, "\b", VK_BACK, WM_KEYDOWN, "\b"},
+      {Qt::Key_F5, Qt::NoModifier, "", VK_F5, WM_KEYDOWN, ""},
+      {Qt::Key_F12, Qt::NoModifier, "", VK_F12, WM_KEYDOWN, ""},
+      {Qt::Key_Left, Qt::NoModifier, "", VK_LEFT, WM_KEYDOWN, ""},
+      {Qt::Key_PageDown, Qt::NoModifier, "", VK_NEXT, WM_KEYDOWN, ""},
+      {Qt::Key_Delete, Qt::NoModifier, "\x7f", VK_DELETE, WM_KEYDOWN, ""},
+      {Qt::Key_Insert, Qt::NoModifier, "", VK_INSERT, WM_KEYDOWN, ""},
+      {Qt::Key_F, Qt::AltModifier, "f", 'F', WM_SYSKEYDOWN, "f"},
+      {Qt::Key_C, Qt::ControlModifier, "\x03", 'C', WM_KEYDOWN, "\x03"},
+      {Qt::Key_Shift, Qt::ShiftModifier, "", VK_SHIFT, WM_KEYDOWN, ""},
+      {Qt::Key_Comma, Qt::NoModifier, ",", VK_OEM_COMMA, WM_KEYDOWN, ","},
+      {Qt::Key_Minus, Qt::KeypadModifier, "-", VK_SUBTRACT, WM_KEYDOWN, "-"},
+      {Qt::Key_Adiaeresis, Qt::NoModifier, "\xC3\xA4", 0, 0, ""},
   };
   for (const auto& k : cases) {
     QKeyEvent e(QEvent::KeyPress, k.key, k.mods, QString::fromUtf8(k.text));
@@ -123,7 +136,7 @@ struct TNotifyTarget {
     m.Result = LRESULT(m.WParam + m.LParam);
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Messages, SendAtOncePostThroughTheLoop) {
   InitApplication();
@@ -133,7 +146,7 @@ TEST(Messages, SendAtOncePostThroughTheLoop) {
   EXPECT_EQ(SendMessage(h, WM_USER + 1, 2, 3), 5);
   EXPECT_TRUE(PostMessage(h, WM_USER + 2, 0, 0));
   EXPECT_TRUE(PostMessage(h, WM_USER + 3, 0, 0));
-  EXPECT_EQ(t.got, (std::vector<UINT>{WM_USER + 1}));  // posted ones wait for the loop
+  EXPECT_EQ(t.got, (std::vector<UINT>{WM_USER + 1})); // posted ones wait for the loop
   // The application's OnMessage sees posted messages first and may take them.
   std::vector<UINT> seen;
   Application->OnMessage = OnMessageDo([&](TMsg& msg, bool& handled) {
@@ -167,7 +180,10 @@ struct TOrderHook : TControlHook {
   TControlHook* toRemove = nullptr;
   TOrderHook(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
   void HookMessage(TControl* c, TMessage& m, const std::function<void(TMessage&)>& next) override {
-    if (m.Msg != WM_USER + 7) { next(m); return; }
+    if (m.Msg != WM_USER + 7) {
+      next(m);
+      return;
+    }
     log->push_back(name + ">");
     if (removeOnCall) removeOnCall->RemoveHook(toRemove);
     if (!swallow) next(m);
@@ -182,7 +198,11 @@ class TLogControl : public TCustomControl {
   std::vector<std::string>* log = nullptr;
   explicit TLogControl(TComponent* o) : TCustomControl(o) {}
   void WndProc(TMessage& m) override {
-    if (m.Msg == WM_USER + 7 && log) { log->push_back("control"); m.Result = 100; return; }
+    if (m.Msg == WM_USER + 7 && log) {
+      log->push_back("control");
+      m.Result = 100;
+      return;
+    }
     TCustomControl::WndProc(m);
   }
 };
@@ -192,7 +212,7 @@ LRESULT Deliver(TControl* c, UINT msg) {
   c->DeliverMessage(m);
   return m.Result;
 }
-}  // namespace
+} // namespace
 
 TEST(Hooks, NewestFirstWrapTheControl) {
   TFormFixture f;
@@ -203,7 +223,7 @@ TEST(Hooks, NewestFirstWrapTheControl) {
   TOrderHook a(&log, "a"), b(&log, "b");
   c->AddHook(&a);
   c->AddHook(&b);
-  c->AddHook(&a);  // once only
+  c->AddHook(&a); // once only
   EXPECT_EQ(c->HookCount(), 2);
   EXPECT_EQ(Deliver(c, WM_USER + 7), 102);
   EXPECT_EQ(log, (std::vector<std::string>{"b>", "a>", "control", "a<", "b<"}));
@@ -230,7 +250,7 @@ TEST(Hooks, SwallowAndRemovalInAnyOrder) {
   c->AddHook(&b);
   c->AddHook(&x);
   b.swallow = true;
-  EXPECT_EQ(Deliver(c, WM_USER + 7), 2);  // the control never saw it
+  EXPECT_EQ(Deliver(c, WM_USER + 7), 2); // the control never saw it
   EXPECT_EQ(log, (std::vector<std::string>{"x>", "b>", "b<", "x<"}));
   // Removing the middle hook first, then the oldest, leaves the newest working.
   log.clear();
@@ -241,7 +261,7 @@ TEST(Hooks, SwallowAndRemovalInAnyOrder) {
   // A hook that removes a later hook while the message runs: the removed one is skipped.
   log.clear();
   c->AddHook(&a);
-  c->AddHook(&b);  // order now: b, a, x
+  c->AddHook(&b); // order now: b, a, x
   b.swallow = false;
   b.removeOnCall = c;
   b.toRemove = &a;
@@ -250,7 +270,7 @@ TEST(Hooks, SwallowAndRemovalInAnyOrder) {
   EXPECT_EQ(c->HookCount(), 2);
   c->RemoveHook(&x);
   c->RemoveHook(&b);
-  c->RemoveHook(&b);  // removing twice does nothing
+  c->RemoveHook(&b); // removing twice does nothing
   EXPECT_EQ(c->HookCount(), 0);
 }
 
@@ -261,13 +281,19 @@ struct TAppHook : TApplicationHook {
   bool take = false;
   TAppHook(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
   void HookMessage(TMsg& m, bool& handled, const std::function<void(TMsg&, bool&)>& next) override {
-    if (m.message != WM_USER + 9) { next(m, handled); return; }
+    if (m.message != WM_USER + 9) {
+      next(m, handled);
+      return;
+    }
     log->push_back(name);
-    if (take) { handled = true; return; }
+    if (take) {
+      handled = true;
+      return;
+    }
     next(m, handled);
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Hooks, ApplicationChainBeforeOnMessage) {
   InitApplication();
@@ -295,7 +321,12 @@ TEST(Hooks, ApplicationChainBeforeOnMessage) {
   Application->OnMessage = nullptr;
   // Hooks of the application's hidden window, removed by identity.
   int calls = 0;
-  Application->HookMainWindow([&](TMessage& m) { ++calls; return m.Msg == WM_USER + 11; }, &calls);
+  Application->HookMainWindow(
+      [&](TMessage& m) {
+        ++calls;
+        return m.Msg == WM_USER + 11;
+      },
+      &calls);
   SendMessage(Application->Handle(), WM_USER + 11, 0, 0);
   Application->UnhookMainWindow(&calls);
   SendMessage(Application->Handle(), WM_USER + 11, 0, 0);
@@ -322,7 +353,7 @@ TEST(Dispatch, HandlersByClassAndInherited) {
   auto* gc = new TGraphicControl(f.form);
   EXPECT_EQ(cc->Perform(kMsg, 0, 0), 7);
   EXPECT_EQ(order, (std::vector<std::string>{"customcontrol", "wincontrol"}));
-  EXPECT_EQ(gc->Perform(kMsg, 0, 0), 0);  // no handler: the default handler answers
+  EXPECT_EQ(gc->Perform(kMsg, 0, 0), 0); // no handler: the default handler answers
   // Text through the default handler.
   cc->SetText("hello");
   EXPECT_EQ(cc->Perform(WM_GETTEXTLENGTH, 0, 0), 5);
@@ -340,7 +371,7 @@ struct TTakeMouse : IDesignerHook {
     return true;
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Dispatch, DesignedFormRoutesToDesignerFirst) {
   TFormFixture f;
@@ -380,12 +411,18 @@ class THitShape : public TGraphicControl {
   bool designHit = false;
   explicit THitShape(TComponent* o) : TGraphicControl(o) {}
   void WndProc(TMessage& m) override {
-    if (m.Msg == CM_HITTEST && transparent) { m.Result = 0; return; }
-    if (m.Msg == CM_DESIGNHITTEST) { m.Result = designHit; return; }
+    if (m.Msg == CM_HITTEST && transparent) {
+      m.Result = 0;
+      return;
+    }
+    if (m.Msg == CM_DESIGNHITTEST) {
+      m.Result = designHit;
+      return;
+    }
     TGraphicControl::WndProc(m);
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Mouse, ClickNeedsPressAndReleaseInside) {
   TFormFixture f;
@@ -398,11 +435,11 @@ TEST(Mouse, ClickNeedsPressAndReleaseInside) {
   box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_EQ(GetCaptureControl(), nullptr);
   box->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(500, 5));  // released outside
-  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));    // release without press
+  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(500, 5)); // released outside
+  box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));   // release without press
   box->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
   box->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  EXPECT_EQ(clicks, 2);  // the first click and the release after the double click
+  EXPECT_EQ(clicks, 2); // the first click and the release after the double click
   EXPECT_EQ(dbl, 1);
 }
 
@@ -425,13 +462,13 @@ TEST(Mouse, ParentPassesToGraphicChildOnTop) {
     TMessage u{WM_LBUTTONUP, 0, MAKELPARAM(x, y), 0};
     f.form->DeliverMessage(u);
   };
-  click(35, 35);  // both overlap: the top one
+  click(35, 35); // both overlap: the top one
   click(15, 15);
   click(200, 200);
   EXPECT_EQ(hits, (std::vector<std::string>{"upper", "lower"}));
   EXPECT_EQ(formClicks, 1);
   EXPECT_EQ(f.form->ControlAtPos(Point(35, 35), false), upper);
-  upper->transparent = true;  // a transparent control lets the mouse through
+  upper->transparent = true; // a transparent control lets the mouse through
   EXPECT_EQ(f.form->ControlAtPos(Point(35, 35), false), lower);
   click(35, 35);
   EXPECT_EQ(hits.back(), "lower");
@@ -471,7 +508,7 @@ TEST(Mouse, QtClickOnWidgetBecomesMessages) {
   QCoreApplication::sendEvent(w, &release);
   EXPECT_EQ(log, (std::vector<std::string>{"box:WM_LBUTTONDOWN", "box:WM_LBUTTONUP"}));
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(f.form->ActiveControl(), box);  // a press focuses a tab stop
+  EXPECT_EQ(f.form->ActiveControl(), box); // a press focuses a tab stop
   box->RemoveHook(&rec);
 }
 
@@ -485,7 +522,7 @@ std::vector<std::string> TabNames(TWinControl* parent) {
   for (auto* c : list) out.push_back(c->Name());
   return out;
 }
-}  // namespace
+} // namespace
 
 TEST(TabOrder, ClampAndShift) {
   TFormFixture f;
@@ -493,14 +530,16 @@ TEST(TabOrder, ClampAndShift) {
   auto* b = MakeBox(f.form, f.form, "B", 0, 30);
   auto* c = MakeBox(f.form, f.form, "C", 0, 60);
   auto* d = MakeBox(f.form, f.form, "D", 0, 90);
-  EXPECT_EQ(d->TabOrder(), 3);  // appended
-  struct Step { TWinControl* who; int value; const char* expect; } steps[] = {
-    {c, 0, "CABD"},
-    {c, 0, "CABD"},   // unchanged
-    {a, 99, "CBDA"},  // past the end: last
-    {b, -5, "BCDA"},  // below zero: first
-    {d, 2, "BCDA"},
-    {d, 1, "BDCA"},
+  EXPECT_EQ(d->TabOrder(), 3); // appended
+  struct Step {
+    TWinControl* who;
+    int value;
+    const char* expect;
+  } steps[] = {
+      {c, 0, "CABD"},  {c, 0, "CABD"}, // unchanged
+      {a, 99, "CBDA"},                 // past the end: last
+      {b, -5, "BCDA"},                 // below zero: first
+      {d, 2, "BCDA"},  {d, 1, "BDCA"},
   };
   for (const auto& s : steps) {
     s.who->SetTabOrder(s.value);
@@ -521,11 +560,14 @@ TEST(TabOrder, FixupAfterReading) {
   // As read from a form image: stored orders put the controls in place, duplicates
   // and orders outside the list leave the others where they were.
   TFormFixture f;
-  struct Case { std::vector<int> stored; const char* expect; } cases[] = {
-    {{2, 0, 1}, "BCA"},
-    {{0, 1, 2}, "ABC"},
-    {{5, -1, 0}, "CAB"},
-    {{1, 1, 0}, "CBA"},
+  struct Case {
+    std::vector<int> stored;
+    const char* expect;
+  } cases[] = {
+      {{2, 0, 1}, "BCA"},
+      {{0, 1, 2}, "ABC"},
+      {{5, -1, 0}, "CAB"},
+      {{1, 1, 0}, "CBA"},
   };
   for (const auto& k : cases) {
     auto* panel = new TCustomControl(f.form);
@@ -564,9 +606,9 @@ TEST(TabOrder, FindNextControlSkipsAndWraps) {
   auto* p2 = MakeBox(f.form, panel, "P2", 0, 30);
   auto* b = MakeBox(f.form, f.form, "B", 0, 140);
   EXPECT_EQ(TabNames(f.form), (std::vector<std::string>{"A", "Panel", "P1", "P2", "B"}));
-  EXPECT_EQ(f.form->FindNextControl(a, true, true, false), p1);  // the panel is no tab stop
+  EXPECT_EQ(f.form->FindNextControl(a, true, true, false), p1); // the panel is no tab stop
   EXPECT_EQ(f.form->FindNextControl(p2, true, true, false), b);
-  EXPECT_EQ(f.form->FindNextControl(b, true, true, false), a);   // wraps
+  EXPECT_EQ(f.form->FindNextControl(b, true, true, false), a); // wraps
   EXPECT_EQ(f.form->FindNextControl(a, false, true, false), b);
   EXPECT_EQ(f.form->FindNextControl(nullptr, true, true, false), a);
   EXPECT_EQ(f.form->FindNextControl(nullptr, false, true, false), b);
@@ -574,7 +616,7 @@ TEST(TabOrder, FindNextControlSkipsAndWraps) {
   p2->SetTabStop(false);
   EXPECT_EQ(f.form->FindNextControl(a, true, true, false), b);
   EXPECT_EQ(f.form->FindNextControl(a, true, false, false), panel);
-  EXPECT_EQ(f.form->FindNextControl(a, true, false, true), panel);  // same parent only
+  EXPECT_EQ(f.form->FindNextControl(a, true, false, true), panel); // same parent only
   panel->SetVisible(false);
   EXPECT_EQ(f.form->FindNextControl(a, true, false, false), b);
   b->SetVisible(false);
@@ -616,16 +658,16 @@ TEST(Focus, ExitsAndEntersAcrossContainers) {
   EXPECT_EQ(Screen->ActiveControl(), l1);
   EXPECT_EQ(log, (std::vector<std::string>{"l1:WM_SETFOCUS", "L:OnEnter", "l1:OnEnter"}));
   log.clear();
-  l2->SetFocus();  // a sibling: no exit from the common parent
+  l2->SetFocus(); // a sibling: no exit from the common parent
   EXPECT_EQ(log, (std::vector<std::string>{"l1:WM_KILLFOCUS", "l2:WM_SETFOCUS", "l1:OnExit", "l2:OnEnter"}));
   log.clear();
-  r1->SetFocus();  // across containers: exits innermost first, enters outermost first
-  EXPECT_EQ(log, (std::vector<std::string>{"l2:WM_KILLFOCUS", "r1:WM_SETFOCUS", "l2:OnExit", "L:OnExit",
-                                           "R:OnEnter", "RI:OnEnter", "r1:OnEnter"}));
+  r1->SetFocus(); // across containers: exits innermost first, enters outermost first
+  EXPECT_EQ(log, (std::vector<std::string>{"l2:WM_KILLFOCUS", "r1:WM_SETFOCUS", "l2:OnExit", "L:OnExit", "R:OnEnter",
+                                           "RI:OnEnter", "r1:OnEnter"}));
   EXPECT_TRUE(r1->Focused());
   EXPECT_FALSE(l2->Focused());
   log.clear();
-  r1->SetFocus();  // already focused: nothing
+  r1->SetFocus(); // already focused: nothing
   EXPECT_TRUE(log.empty());
   // An exit handler that moves the focus elsewhere wins.
   r1->OnExit = OnNotify([&](TObject*) { l2->SetFocus(); });
@@ -654,7 +696,7 @@ TEST(Focus, ActiveControlOfAHiddenFormWaits) {
   (void)a;
   auto* other = new TForm(Application, 0);
   auto* c = MakeBox(other, other, "C", 0, 0);
-  EXPECT_THROW(f.form->SetActiveControl(c), EInvalidOperation);  // not on this form
+  EXPECT_THROW(f.form->SetActiveControl(c), EInvalidOperation); // not on this form
   other->Free();
 }
 
@@ -674,11 +716,14 @@ class TClaimer : public TCustomControl {
   UINT code = 0;
   explicit TClaimer(TComponent* o) : TCustomControl(o) { SetTabStop(true); }
   void WndProc(TMessage& m) override {
-    if (m.Msg == WM_GETDLGCODE) { m.Result = code; return; }
+    if (m.Msg == WM_GETDLGCODE) {
+      m.Result = code;
+      return;
+    }
     TCustomControl::WndProc(m);
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Keys, TabMovesFocusUnlessClaimed) {
   TFormFixture f;
@@ -695,14 +740,14 @@ TEST(Keys, TabMovesFocusUnlessClaimed) {
   ASSERT_EQ(f.form->ActiveControl(), a);
   SendKey(WidgetOf(a), Qt::Key_Tab, Qt::NoModifier, "\t");
   EXPECT_EQ(f.form->ActiveControl(), b);
-  EXPECT_TRUE(keys.empty());  // the form used the key
+  EXPECT_TRUE(keys.empty()); // the form used the key
   SendKey(WidgetOf(b), Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(f.form->ActiveControl(), a);
   SendKey(WidgetOf(a), Qt::Key_Down);
   EXPECT_EQ(f.form->ActiveControl(), b);
   SendKey(WidgetOf(b), Qt::Key_Up);
   EXPECT_EQ(f.form->ActiveControl(), a);
-  a->code = DLGC_WANTTAB | DLGC_WANTARROWS;  // now the control keeps them
+  a->code = DLGC_WANTTAB | DLGC_WANTARROWS; // now the control keeps them
   SendKey(WidgetOf(a), Qt::Key_Tab, Qt::NoModifier, "\t");
   SendKey(WidgetOf(a), Qt::Key_Down);
   EXPECT_EQ(f.form->ActiveControl(), a);
@@ -732,8 +777,8 @@ TEST(Keys, PreviewAndSwallow) {
   SendKey(w, Qt::Key_X, Qt::NoModifier, "x");
   SendKey(w, Qt::Key_F2);
   SendKey(w, Qt::Key_S, Qt::ControlModifier, "\x13");
-  EXPECT_EQ(log, (std::vector<std::string>{"form:88", "box:88", "formchar:x", "boxchar:y", "form:113",
-                                           "form:83+ctrl", "box:83", "formchar:\x13", "boxchar:\x13"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"form:88", "box:88", "formchar:x", "boxchar:y", "form:113", "form:83+ctrl",
+                                           "box:83", "formchar:\x13", "boxchar:\x13"}));
 }
 
 // ---- A wrapped native widget -------------------------------------------------------------------
@@ -746,10 +791,11 @@ class TLineBox : public TWinControl {
   explicit TLineBox(TComponent* o) : TWinControl(o) { SetTabStop(true); }
   const char* WidgetKind() const override { return "test-lineedit"; }
 };
-}  // namespace
+} // namespace
 
 TEST(Wrapped, NativeWidgetGetsWhatTheControlLeaves) {
-  RegisterWidgetKind("test-lineedit", [](TWinControl*, QWidget* parent) { return new QLineEdit(parent); }, true);
+  RegisterWidgetKind(
+      "test-lineedit", [](TWinControl*, QWidget* parent) { return new QLineEdit(parent); }, true);
   TFormFixture f;
   auto* box = new TLineBox(f.form);
   box->SetBounds(10, 10, 120, 24);
@@ -757,7 +803,7 @@ TEST(Wrapped, NativeWidgetGetsWhatTheControlLeaves) {
   std::vector<uint16_t> downs;
   box->OnKeyDown = OnKeyDo([&](TObject*, uint16_t& k, TShiftState) {
     downs.push_back(k);
-    if (k == 'Q') k = 0;  // used up: the editor never sees it
+    if (k == 'Q') k = 0; // used up: the editor never sees it
   });
   box->OnKeyPress = OnKeyPressDo([&](TObject*, char& ch) {
     if (ch == 'x') ch = 0;
@@ -787,7 +833,7 @@ TEST(Handles, MadeWhenAskedAndMadeAgain) {
   auto* box = MakeBox(f.form, panel, "Box", 5, 5);
   EXPECT_FALSE(panel->HandleAllocated());
   EXPECT_FALSE(box->HandleAllocated());
-  HWND h = box->Handle();  // the parents' windows come first
+  HWND h = box->Handle(); // the parents' windows come first
   EXPECT_TRUE(panel->HandleAllocated());
   EXPECT_TRUE(f.form->HandleAllocated());
   EXPECT_EQ(FindControl(h), box);
@@ -795,15 +841,15 @@ TEST(Handles, MadeWhenAskedAndMadeAgain) {
   TRecorder rec(&log, "box", {WM_USER + 20});
   box->AddHook(&rec);
   PostMessage(h, WM_USER + 20, 0, 0);
-  panel->RecreateWnd();  // children get new windows too
+  panel->RecreateWnd(); // children get new windows too
   HWND h2 = box->Handle();
   EXPECT_NE(h, h2);
   EXPECT_FALSE(IsWindow(h));
   EXPECT_EQ(FindControl(h), nullptr);
   Application->ProcessMessages();
-  EXPECT_TRUE(log.empty());  // posted to the old window: dropped
+  EXPECT_TRUE(log.empty()); // posted to the old window: dropped
   SendMessage(h2, WM_USER + 20, 0, 0);
-  EXPECT_EQ(log, (std::vector<std::string>{"box:" + std::to_string(WM_USER + 20)}));  // hooks stay
+  EXPECT_EQ(log, (std::vector<std::string>{"box:" + std::to_string(WM_USER + 20)})); // hooks stay
   EXPECT_EQ(WidgetOf(box)->geometry(), QRect(5, 5, 50, 20));
   box->RemoveHook(&rec);
   // Moving a control to another parent moves its window along.

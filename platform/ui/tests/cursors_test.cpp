@@ -7,21 +7,26 @@
 #include "uitest.h"
 
 namespace {
-struct CursorCase { TCursor cursor; Qt::CursorShape shape; };
+struct CursorCase {
+  TCursor cursor;
+  Qt::CursorShape shape;
+};
 const CursorCase kCursors[] = {
-    {crHourGlass, Qt::WaitCursor},     {crSQLWait, Qt::WaitCursor},     {crAppStart, Qt::BusyCursor},
-    {crArrow, Qt::ArrowCursor},        {crIBeam, Qt::IBeamCursor},      {crCross, Qt::CrossCursor},
-    {crSizeAll, Qt::SizeAllCursor},    {crHandPoint, Qt::PointingHandCursor},
-    {crDrag, Qt::DragCopyCursor},      {crNoDrop, Qt::ForbiddenCursor}, {crHSplit, Qt::SplitHCursor},
-    {crVSplit, Qt::SplitVCursor},      {crSizeNS, Qt::SizeVerCursor},   {crSizeWE, Qt::SizeHorCursor},
-    {crNone, Qt::BlankCursor},         {crHelp, Qt::WhatsThisCursor},
+    {crHourGlass, Qt::WaitCursor},  {crSQLWait, Qt::WaitCursor},
+    {crAppStart, Qt::BusyCursor},   {crArrow, Qt::ArrowCursor},
+    {crIBeam, Qt::IBeamCursor},     {crCross, Qt::CrossCursor},
+    {crSizeAll, Qt::SizeAllCursor}, {crHandPoint, Qt::PointingHandCursor},
+    {crDrag, Qt::DragCopyCursor},   {crNoDrop, Qt::ForbiddenCursor},
+    {crHSplit, Qt::SplitHCursor},   {crVSplit, Qt::SplitVCursor},
+    {crSizeNS, Qt::SizeVerCursor},  {crSizeWE, Qt::SizeHorCursor},
+    {crNone, Qt::BlankCursor},      {crHelp, Qt::WhatsThisCursor},
 };
 
 Qt::CursorShape OverrideShape() {
   QCursor* c = QGuiApplication::overrideCursor();
-  return c ? c->shape() : Qt::CustomCursor;  // CustomCursor: no override at all
+  return c ? c->shape() : Qt::CustomCursor; // CustomCursor: no override at all
 }
-}  // namespace
+} // namespace
 
 TEST(Cursors, ScreenCursorOverridesUntilDefault) {
   InitApplication();
@@ -45,7 +50,7 @@ TEST(Cursors, ScreenCursorOverridesUntilDefault) {
 TEST(Cursors, ControlCursorIsItsWindowCursor) {
   TFormFixture f;
   TWinControl* box = MakeBox(f.form, f.form, "Box", 10, 10);
-  box->SetCursor(crIBeam);  // before the window exists
+  box->SetCursor(crIBeam); // before the window exists
   f.form->Show();
   QWidget* w = WidgetOf(box);
   EXPECT_TRUE(w->testAttribute(Qt::WA_SetCursor));
@@ -98,7 +103,7 @@ TEST(Cursors, ProgramDefinedShape) {
   EXPECT_EQ(c->shape(), Qt::BitmapCursor);
   EXPECT_EQ(c->hotSpot(), QPoint(8, 8));
   QImage img = c->pixmap().toImage();
-  EXPECT_EQ(qAlpha(img.pixel(0, 15)), 0);     // the background colour is see-through
+  EXPECT_EQ(qAlpha(img.pixel(0, 15)), 0); // the background colour is see-through
   EXPECT_EQ(qAlpha(img.pixel(8, 8)), 255);
   Screen->SetCursor(crDefault);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

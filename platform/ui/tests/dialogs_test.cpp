@@ -17,13 +17,13 @@ std::vector<std::string> Captions(const TDialogRequest& R) {
   for (auto& b : R.Buttons) out.push_back(b.first);
   return out;
 }
-}  // namespace
+} // namespace
 
 TEST(Dialogs, MessageDlgButtonSetsAndResults) {
   TDialogRequest seen;
   HookScope hook([&](TDialogRequest& R) {
     seen = R;
-    return R.CancelResult;  // the person presses Escape
+    return R.CancelResult; // the person presses Escape
   });
   struct Case {
     TMsgDlgType Type;
@@ -36,8 +36,12 @@ TEST(Dialogs, MessageDlgButtonSetsAndResults) {
       {mtWarning, TMsgDlgButtons{mbYes, mbNo}, "Warning", {"&Yes", "&No"}, mrYes, mrNo},
       {mtError, TMsgDlgButtons{mbOK}, "Error", {"OK"}, mrOk, mrOk},
       {mtInformation, mbAbortRetryIgnore, "Information", {"&Abort", "&Retry", "&Ignore"}, mrAbort, mrCancel},
-      {mtWarning, TMsgDlgButtons{mbYes, mbNo, mbNoToAll, mbYesToAll},
-       "Warning", {"&Yes", "&No", "N&o to All", "Yes to &All"}, mrYes, mrNo},
+      {mtWarning,
+       TMsgDlgButtons{mbYes, mbNo, mbNoToAll, mbYesToAll},
+       "Warning",
+       {"&Yes", "&No", "N&o to All", "Yes to &All"},
+       mrYes,
+       mrNo},
   };
   for (const Case& c : cases) {
     int result = MessageDlg("Save changes?", c.Type, c.Buttons, 0);
@@ -63,8 +67,8 @@ TEST(Dialogs, MessageBoxFlags) {
   EXPECT_EQ(seen.Caption, "Disk");
   EXPECT_EQ(MessageBox("Sure?", "Q", MB_YESNOCANCEL | MB_DEFBUTTON2), IDNO);
   EXPECT_EQ(seen.CancelResult, IDCANCEL);
-  EXPECT_EQ(MessageBox("Sure?", "Q", MB_YESNO | MB_DEFBUTTON3), IDYES);  // no third button
-  EXPECT_EQ(seen.CancelResult, 0);  // Yes/No has no Escape answer
+  EXPECT_EQ(MessageBox("Sure?", "Q", MB_YESNO | MB_DEFBUTTON3), IDYES); // no third button
+  EXPECT_EQ(seen.CancelResult, 0);                                      // Yes/No has no Escape answer
   press = IDIGNORE;
   EXPECT_EQ(MessageBox("Bad sector", "", MB_ABORTRETRYIGNORE | MB_ICONHAND), IDIGNORE);
   EXPECT_EQ(seen.Caption, "Error");
@@ -89,7 +93,7 @@ TEST(Dialogs, InputBoxAndQueryOnOkAndCancel) {
   answer = mrCancel;
   v = "start";
   EXPECT_FALSE(InputQuery("Name", "Your name:", v));
-  EXPECT_EQ(v, "start");  // Cancel drops the typed text
+  EXPECT_EQ(v, "start"); // Cancel drops the typed text
   EXPECT_EQ(InputBox("Name", "Your name:", "default"), "default");
 }
 
@@ -129,7 +133,7 @@ TEST(Dialogs, OpenAndSaveDialogs) {
   EXPECT_TRUE(open.Execute());
   EXPECT_EQ(open.FileName, a);
   answer = dir.filePath("missing.txt").toStdString();
-  EXPECT_FALSE(open.Execute());  // must exist
+  EXPECT_FALSE(open.Execute()); // must exist
   EXPECT_EQ(open.FileName, a);
   open.Options.Include(ofAllowMultiSelect);
   answer = a + "\n" + b;
@@ -182,7 +186,7 @@ TEST(Dialogs, CommonDialogsAndFindReplace) {
   print.MinPage = 1;
   print.MaxPage = 5;
   EXPECT_TRUE(print.Execute());
-  EXPECT_EQ(print.FromPage, 1);  // clamped to the range and put in order
+  EXPECT_EQ(print.FromPage, 1); // clamped to the range and put in order
   EXPECT_EQ(print.ToPage, 5);
 
   struct Events : TObject {

@@ -9,10 +9,13 @@
 
 namespace {
 QWidget* DragLine(TForm* f) { return WidgetOf(f)->findChild<QWidget*>("qx_dragline"); }
-}  // namespace
+} // namespace
 
 TEST(DragLine, ShownWhileDraggingSizedOnRelease) {
-  struct Case { TResizeStyle style; bool line; };
+  struct Case {
+    TResizeStyle style;
+    bool line;
+  };
   for (const Case& c : {Case{rsLine, true}, Case{rsPattern, true}, Case{rsUpdate, false}}) {
     SCOPED_TRACE(int(c.style));
     TFormFixture f(400, 200);
@@ -33,17 +36,19 @@ TEST(DragLine, ShownWhileDraggingSizedOnRelease) {
     EXPECT_EQ(line != nullptr, c.line);
     if (line) {
       EXPECT_EQ(line->geometry(), QRect(160, sp->Top(), sp->Width(), sp->Height()));
-      EXPECT_EQ(left->Width(), 100);  // nothing sized yet
+      EXPECT_EQ(left->Width(), 100); // nothing sized yet
       // The line inverts the white form below it (every other pixel for the pattern).
       QImage img = WidgetOf(f.form)->grab().toImage();
       int inverted = 0;
       for (int y = 20; y < 22; ++y)
         for (int x = 160; x < 160 + sp->Width(); ++x) inverted += img.pixelColor(x, y) == QColor(Qt::black);
       const int all = 2 * sp->Width();
-      if (c.style == rsLine) EXPECT_EQ(inverted, all);
-      else EXPECT_TRUE(inverted > 0 && inverted < all) << inverted;
+      if (c.style == rsLine)
+        EXPECT_EQ(inverted, all);
+      else
+        EXPECT_TRUE(inverted > 0 && inverted < all) << inverted;
     } else {
-      EXPECT_EQ(left->Width(), 160);  // live sizing
+      EXPECT_EQ(left->Width(), 160); // live sizing
     }
     sp->Perform(WM_LBUTTONUP, 0, MAKELPARAM(61, 10));
     EXPECT_EQ(left->Width(), 160);

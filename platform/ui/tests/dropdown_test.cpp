@@ -21,7 +21,7 @@ void Key(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
 }
-}  // namespace
+} // namespace
 
 TEST(ComboDropDown, ListShowsItemsAndChoosing) {
   TFormFixture f;

@@ -16,7 +16,7 @@ struct TEditFixture : TFormFixture {
     edit->SetBounds(10, 10, 120, 24);
     form->Show();
   }
-  int XOf(int pos) {  // client X of a character boundary while the text is not scrolled
+  int XOf(int pos) { // client X of a character boundary while the text is not scrolled
     TBitmap b(1, 1);
     b.Canvas()->Font().Assign(edit->Font());
     return 3 + b.Canvas()->TextWidth(edit->Text().substr(0, size_t(pos)));
@@ -26,7 +26,7 @@ struct TEditFixture : TFormFixture {
     edit->Perform(WM_LBUTTONUP, keys & ~WPARAM(MK_LBUTTON), MAKELPARAM(x, 12));
   }
 };
-}  // namespace
+} // namespace
 
 TEST(EditMouse, PressPlacesCaretShiftAndDragSelect) {
   TEditFixture f;
@@ -35,7 +35,7 @@ TEST(EditMouse, PressPlacesCaretShiftAndDragSelect) {
   EXPECT_EQ(f.edit->SelStart(), 5);
   EXPECT_EQ(f.edit->SelLength(), 0);
   EXPECT_TRUE(f.edit->Focused());
-  f.Press(f.XOf(1) - 1, MK_LBUTTON | MK_SHIFT);  // Shift extends from the caret
+  f.Press(f.XOf(1) - 1, MK_LBUTTON | MK_SHIFT); // Shift extends from the caret
   EXPECT_EQ(f.edit->SelStart(), 1);
   EXPECT_EQ(f.edit->SelLength(), 4);
   // Pressing and dragging selects from the press to the mouse.
@@ -55,7 +55,7 @@ TEST(EditMouse, LongTextScrollsToTheCaretAndSelectionShows) {
   f.edit->SetText("The quick brown fox jumps over the lazy dog again and again");
   f.edit->SetFocus();
   f.edit->SetSelStart(int(f.edit->Text().size()));
-  WidgetOf(f.edit)->grab();  // painted once: the view follows the caret
+  WidgetOf(f.edit)->grab(); // painted once: the view follows the caret
   // Scrolled: a press at the left edge lands well inside the text, not at its start.
   f.Press(4);
   EXPECT_GT(f.edit->SelStart(), 20);
@@ -63,7 +63,7 @@ TEST(EditMouse, LongTextScrollsToTheCaretAndSelectionShows) {
   f.edit->SelectAll();
   QImage shot = WidgetOf(f.edit)->grab().toImage();
   bool highlighted = false;
-  const uint32_t rgb = uint32_t(ColorToRGB(clHighlight));  // 0x00BBGGRR
+  const uint32_t rgb = uint32_t(ColorToRGB(clHighlight)); // 0x00BBGGRR
   const QColor hl(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF));
   for (int x = 3; x < shot.width() - 3 && !highlighted; ++x) highlighted = shot.pixelColor(x, 4) == hl;
   EXPECT_TRUE(highlighted);
@@ -81,7 +81,7 @@ TEST(MemoRows, WrapScrollAndPress) {
   TBitmap b(1, 1);
   b.Canvas()->Font().Assign(memo->Font());
   const int rh = b.Canvas()->TextHeight("Wg");
-  memo->SetBounds(10, 10, 6 + b.Canvas()->TextWidth("alpha beta") + 2, 4 + rh * 3);  // three rows show
+  memo->SetBounds(10, 10, 6 + b.Canvas()->TextWidth("alpha beta") + 2, 4 + rh * 3); // three rows show
   memo->SetText("alpha beta gamma\r\nsecond\r\n\r\nfourth\r\nfifth\r\nsixth");
   auto rows = memo->Rows();
   // "alpha beta gamma" wraps after the blank that still fits; empty lines are rows too.

@@ -34,7 +34,7 @@ TEST(Image, PlacementAutoSizeTransparencyAndStreaming) {
   EXPECT_EQ(im.DestRect(), Rect(0, 0, 40, 20));
   im.SetCenter(true);
   EXPECT_EQ(im.DestRect(), Rect(30, 20, 70, 40));
-  im.SetStretch(true);  // stretching wins over centring
+  im.SetStretch(true); // stretching wins over centring
   EXPECT_EQ(im.DestRect(), Rect(0, 0, 100, 60));
   im.SetTransparent(true);
   EXPECT_TRUE(im.Picture()->GetGraphic()->GetTransparent());
@@ -42,7 +42,7 @@ TEST(Image, PlacementAutoSizeTransparencyAndStreaming) {
   im.SetAutoSize(true);
   EXPECT_EQ(im.BoundsRect(), Rect(0, 0, 40, 20));
   TBitmap big(64, 48);
-  im.Picture()->SetGraphic(&big);  // a new picture resizes again and takes the transparency
+  im.Picture()->SetGraphic(&big); // a new picture resizes again and takes the transparency
   EXPECT_EQ(im.BoundsRect(), Rect(0, 0, 64, 48));
   EXPECT_TRUE(im.Picture()->GetGraphic()->GetTransparent());
 
@@ -66,7 +66,9 @@ TEST(Image, PlacementAutoSizeTransparencyAndStreaming) {
 
 TEST(Splitter, DragSizesTheControlBeforeIt) {
   // Freed, not destroyed on the stack: it owns and parents the controls below.
-  struct FreeIt { void operator()(TComponent* c) const { c->Free(); } };
+  struct FreeIt {
+    void operator()(TComponent* c) const { c->Free(); }
+  };
   std::unique_ptr<TPanel, FreeIt> holder(new TPanel(nullptr));
   TPanel& parent = *holder;
   parent.SetBounds(0, 0, 400, 200);
@@ -77,7 +79,7 @@ TEST(Splitter, DragSizesTheControlBeforeIt) {
   left->SetAlign(alLeft);
   auto* sp = new TSplitter(&parent);
   sp->SetParent(&parent);
-  sp->SetLeft(150);  // lands to the right of the left panel
+  sp->SetLeft(150); // lands to the right of the left panel
   auto* rest = new TPanel(&parent);
   rest->SetParent(&parent);
   rest->SetAlign(alClient);
@@ -89,7 +91,9 @@ TEST(Splitter, DragSizesTheControlBeforeIt) {
     int* moved;
     int veto = -1;
     void Moved(TObject*) { ++*moved; }
-    void CanResize(TObject*, int& NewSize, bool& Accept) { if (NewSize == veto) Accept = false; }
+    void CanResize(TObject*, int& NewSize, bool& Accept) {
+      if (NewSize == veto) Accept = false;
+    }
   } sink;
   sink.moved = &moved;
   sp->OnMoved = TNotifyEvent::Bind<&Sink::Moved>(&sink);
@@ -100,10 +104,12 @@ TEST(Splitter, DragSizesTheControlBeforeIt) {
     sp->Perform(WM_LBUTTONUP, 0, LPARAM((10 << 16) | uint16_t(to)));
   };
   // Each drag: from, to (splitter client x), the left panel's width afterwards.
-  struct Case { int from, to, width; };
+  struct Case {
+    int from, to, width;
+  };
   const Case cases[] = {
-      {1, 61, 160},      // plain move
-      {1, 1000, 367},    // at most what leaves MinSize beyond the splitter: 400 - 3 - 30
+      {1, 61, 160},   // plain move
+      {1, 1000, 367}, // at most what leaves MinSize beyond the splitter: 400 - 3 - 30
       {1, -266, 100},
   };
   for (const Case& c : cases) {
@@ -114,16 +120,16 @@ TEST(Splitter, DragSizesTheControlBeforeIt) {
   EXPECT_EQ(moved, 3);
   sp->SetAutoSnap(false);
   drag(1, -90);
-  EXPECT_EQ(left->Width(), 30);  // no snapping: held at MinSize
+  EXPECT_EQ(left->Width(), 30); // no snapping: held at MinSize
   sink.veto = 80;
   drag(1, 51);
-  EXPECT_EQ(left->Width(), 30);  // OnCanResize refused
+  EXPECT_EQ(left->Width(), 30); // OnCanResize refused
   sp->SetResizeStyle(rsUpdate);
   sink.veto = -1;
   drag(1, 21);
-  EXPECT_EQ(left->Width(), 50);  // live sizing gives the same result
+  EXPECT_EQ(left->Width(), 50); // live sizing gives the same result
   EXPECT_EQ(sp->Left(), 50);
   sp->SetAutoSnap(true);
   drag(1, -40);
-  EXPECT_EQ(left->Width(), 0);  // below half of MinSize: snaps shut
+  EXPECT_EQ(left->Width(), 0); // below half of MinSize: snaps shut
 }

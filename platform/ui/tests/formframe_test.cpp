@@ -11,12 +11,15 @@ bool UserCanSize(TForm* f) {
   QWidget* w = WidgetOf(f);
   return w->minimumSize() != w->maximumSize();
 }
-}  // namespace
+} // namespace
 
 TEST(FormFrame, FixedFrameFollowsEverySize) {
-  struct Case { TFormBorderStyle style; bool fixed; };
-  const Case cases[] = {{bsDialog, true}, {bsSingle, true}, {bsToolWindow, true},
-                        {bsSizeable, false}, {bsSizeToolWin, false}};
+  struct Case {
+    TFormBorderStyle style;
+    bool fixed;
+  };
+  const Case cases[] = {
+      {bsDialog, true}, {bsSingle, true}, {bsToolWindow, true}, {bsSizeable, false}, {bsSizeToolWin, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.style));
     TFormFixture f(300, 200);

@@ -33,10 +33,11 @@ TForm* LoadText(const std::string& text) {
   return form;
 }
 
-template <class T> T* Find(TComponent* root, const char* name) {
+template <class T>
+T* Find(TComponent* root, const char* name) {
   return dynamic_cast<T*>(root->FindComponent(name));
 }
-}  // namespace
+} // namespace
 
 TEST(FormImage, NestedPanelsLoadAndAlign) {
   InitApplication();
@@ -91,9 +92,9 @@ TEST(FormImage, NestedPanelsLoadAndAlign) {
   TStringStream binIn(bin.DataString());
   ObjectBinaryToText(&binIn, &text);
   std::string out = text.DataString();
-  for (const char* s : {"Align = alClient", "Color = clWhite", "Font.Style = [fsBold]", "BevelOuter = bvLowered",
-                        "Shape = stCircle", "Brush.Color = clRed", "Pen.Style = psClear", "BorderWidth = 4",
-                        "Caption = 'Inner'"})
+  for (const char* s :
+       {"Align = alClient", "Color = clWhite", "Font.Style = [fsBold]", "BevelOuter = bvLowered", "Shape = stCircle",
+        "Brush.Color = clRed", "Pen.Style = psClear", "BorderWidth = 4", "Caption = 'Inner'"})
     EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
   form->Free();
 }
@@ -107,8 +108,8 @@ TEST(FormImage, UnknownClassIsReported) {
 TEST(FormImage, FormviewWritesAPicture) {
   std::string out = testing::TempDir() + "qxui_formview" + std::to_string(getpid()) + ".png";
   std::remove(out.c_str());
-  std::string cmd = std::string(QX_BIN_DIR) + "/formview " + QX_TEST_SOURCE_DIR + "/tests/data/nested.dfm --png " + out +
-                    " > " + out + ".txt 2>/dev/null";
+  std::string cmd = std::string(QX_BIN_DIR) + "/formview " + QX_TEST_SOURCE_DIR + "/tests/data/nested.dfm --png " +
+                    out + " > " + out + ".txt 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   QImage img(QString::fromStdString(out));
   ASSERT_FALSE(img.isNull());

@@ -8,9 +8,11 @@
 
 namespace {
 struct FreeIt {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
-}  // namespace
+} // namespace
 
 TEST(ScrollBox, RangesScrollingAndInView) {
   std::unique_ptr<TScrollBox, FreeIt> box(new TScrollBox(nullptr));
@@ -28,22 +30,22 @@ TEST(ScrollBox, RangesScrollingAndInView) {
   EXPECT_TRUE(box->HorzScrollBar()->IsScrollBarVisible());
 
   const int cw = box->ClientWidth(), ch = box->ClientHeight();
-  box->HorzScrollBar()->SetPosition(1000);  // no further than the last client width
+  box->HorzScrollBar()->SetPosition(1000); // no further than the last client width
   EXPECT_EQ(box->HorzScrollBar()->Position(), 290 - cw);
   EXPECT_EQ(a->Left(), 10 - (290 - cw));
   box->HorzScrollBar()->SetPosition(0);
   EXPECT_EQ(a->Left(), 10);
 
   box->ScrollInView(far);
-  EXPECT_EQ(far->Left() + far->Width(), cw);  // its right edge at the client's right
+  EXPECT_EQ(far->Left() + far->Width(), cw); // its right edge at the client's right
   EXPECT_EQ(far->Top() + far->Height(), ch);
-  box->CalcAutoRange();  // the ranges do not change with the position
+  box->CalcAutoRange(); // the ranges do not change with the position
   EXPECT_EQ(box->HorzScrollBar()->Range(), 290);
   box->ScrollInView(a);
-  EXPECT_GE(a->Left(), 0);  // back wholly inside the client area
+  EXPECT_GE(a->Left(), 0); // back wholly inside the client area
   EXPECT_GE(a->Top(), 0);
   EXPECT_LE(a->Left() + a->Width(), cw);
-  EXPECT_GE(far->Left(), cw);  // and the far one out of it again
+  EXPECT_GE(far->Left(), cw); // and the far one out of it again
 
   // The scroll bars stream as nested properties.
   box->SetName("ScrollBox1");

@@ -10,6 +10,7 @@ namespace {
 class TPaintedControl : public TCustomControl {
  public:
   explicit TPaintedControl(TComponent* o) : TCustomControl(o) {}
+
  protected:
   void Paint() override {
     Canvas()->Brush().SetColor(clBlue);
@@ -23,10 +24,11 @@ class TBlock : public TGraphicControl {
  public:
   TColor color;
   TBlock(TComponent* o, TColor c) : TGraphicControl(o), color(c) {}
+
  protected:
   void Paint() override {
     Canvas()->Brush().SetColor(color);
-    Canvas()->FillRect(Rect(-10, -10, 1000, 1000));  // clipped to the control
+    Canvas()->FillRect(Rect(-10, -10, 1000, 1000)); // clipped to the control
   }
 };
 
@@ -34,7 +36,7 @@ TColor PixelOf(const QImage& img, int x, int y) {
   QColor c = img.pixelColor(x, y);
   return RGB(c.red(), c.green(), c.blue());
 }
-}  // namespace
+} // namespace
 
 TEST(Modal, ResultEndsTheLoop) {
   TFormFixture f;
@@ -44,7 +46,7 @@ TEST(Modal, ResultEndsTheLoop) {
     ++shown;
     EXPECT_EQ(Application->ModalLevel(), 1);
     EXPECT_TRUE(f.form->FormState().Contains(fsModal));
-    f.form->SetModalResult(mrAbort);  // lost: the loop starts without a result
+    f.form->SetModalResult(mrAbort); // lost: the loop starts without a result
     // The result is set from inside the loop, as a button would.
     later.Post([&] { f.form->SetModalResult(mrOk); });
   });
@@ -65,19 +67,18 @@ TEST(Modal, CloseQueryKeepsTheLoopAndNestingUnwinds) {
   int asked = 0;
   std::vector<std::string> log;
   inner.form->OnCloseQuery = OnCloseQueryDo([&](TObject*, bool& can) {
-    can = ++asked >= 2;  // the first result is refused
+    can = ++asked >= 2; // the first result is refused
     log.push_back(can ? "query:yes" : "query:no");
   });
-  inner.form->OnClose = OnCloseDo([&](TObject*, TCloseAction& a) {
-    log.push_back("close:" + std::to_string(int(a)));
-  });
+  inner.form->OnClose = OnCloseDo([&](TObject*, TCloseAction& a) { log.push_back("close:" + std::to_string(int(a))); });
   int level = 0;
   inner.form->OnShow = OnNotify([&](TObject*) { level = Application->ModalLevel(); });
   // A timer keeps answering the inner form; its first answer is refused by the close query.
   TTimer t(nullptr);
   t.SetInterval(1);
   t.SetOnTimer(OnNotify([&](TObject*) {
-    if (inner.form->FormState().Contains(fsModal) && inner.form->ModalResult() == mrNone) inner.form->SetModalResult(mrNo);
+    if (inner.form->FormState().Contains(fsModal) && inner.form->ModalResult() == mrNone)
+      inner.form->SetModalResult(mrNo);
   }));
   TDoLater later;
   outer.form->OnShow = OnNotify([&](TObject*) {
@@ -85,7 +86,7 @@ TEST(Modal, CloseQueryKeepsTheLoopAndNestingUnwinds) {
       int r = inner.form->ShowModal();
       log.push_back("inner:" + std::to_string(r));
       t.SetEnabled(false);
-      outer.form->Close();  // a modal form's Close answers mrCancel
+      outer.form->Close(); // a modal form's Close answers mrCancel
     });
   });
   EXPECT_EQ(outer.form->ShowModal(), mrCancel);
@@ -96,12 +97,14 @@ TEST(Modal, CloseQueryKeepsTheLoopAndNestingUnwinds) {
 
 TEST(Close, ActionsAndQuery) {
   InitApplication();
-  struct Case { TCloseAction action; bool allow; bool visibleAfter; bool freed; } cases[] = {
-    {caHide, true, false, false},
-    {caNone, true, true, false},
-    {caMinimize, true, true, false},
-    {caFree, true, false, true},
-    {caHide, false, true, false},
+  struct Case {
+    TCloseAction action;
+    bool allow;
+    bool visibleAfter;
+    bool freed;
+  } cases[] = {
+      {caHide, true, false, false}, {caNone, true, true, false},  {caMinimize, true, true, false},
+      {caFree, true, false, true},  {caHide, false, true, false},
   };
   for (const auto& k : cases) {
     auto* form = new TForm(Application, 0);
@@ -110,21 +113,19 @@ TEST(Close, ActionsAndQuery) {
     form->OnDestroy = OnNotify([&](TObject*) { destroyed = true; });
     form->OnCloseQuery = OnCloseQueryDo([&](TObject*, bool& can) { can = k.allow; });
     form->OnClose = OnCloseDo([&](TObject*, TCloseAction& a) {
-      EXPECT_EQ(a, caHide);  // the default of a form that is not an MDI child
+      EXPECT_EQ(a, caHide); // the default of a form that is not an MDI child
       a = k.action;
     });
     form->Show();
     form->Close();
     if (k.freed) {
-      EXPECT_FALSE(destroyed);  // released: freed once the loop is back
+      EXPECT_FALSE(destroyed); // released: freed once the loop is back
       Application->ProcessMessages();
       EXPECT_TRUE(destroyed);
       continue;
     }
     EXPECT_EQ(form->Visible(), k.visibleAfter) << int(k.action);
-    if (k.action == caMinimize && k.allow) {
-      EXPECT_EQ(form->WindowState(), wsMinimized);
-    }
+    if (k.action == caMinimize && k.allow) { EXPECT_EQ(form->WindowState(), wsMinimized); }
     form->Free();
   }
 }
@@ -160,7 +161,7 @@ TEST(Close, RunEndsWhenTheMainFormCloses) {
     ++shows;
     later.Post([&] { form->Close(); });
   });
-  Application->Run();  // shows the main form, runs until it closes
+  Application->Run(); // shows the main form, runs until it closes
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(Application->Terminated());
   form->Free();
@@ -189,7 +190,7 @@ TEST(Mdi, ChildrenLiveInTheMainFormsClient) {
   auto* plain = new TForm(Application, 0);
   Application->SetMainForm(plain);
   auto* orphan = new TForm(Application, 0);
-  EXPECT_THROW(orphan->SetFormStyle(fsMDIChild), EInvalidOperation);  // no MDI form yet
+  EXPECT_THROW(orphan->SetFormStyle(fsMDIChild), EInvalidOperation); // no MDI form yet
   orphan->Free();
   plain->Free();
 
@@ -210,7 +211,7 @@ TEST(Mdi, ChildrenLiveInTheMainFormsClient) {
     kids.push_back(c);
   }
   EXPECT_EQ(main->MDIChildCount(), 3);
-  EXPECT_EQ(main->MDIChildren(0), kids[2]);  // topmost first
+  EXPECT_EQ(main->MDIChildren(0), kids[2]); // topmost first
   EXPECT_EQ(Screen->ActiveForm(), kids[2]);
   kids[0]->Show();
   Application->ProcessMessages();
@@ -230,7 +231,7 @@ TEST(Mdi, ChildrenLiveInTheMainFormsClient) {
   // The main form's close query asks the children first.
   kids[2]->OnCloseQuery = OnCloseQueryDo([](TObject*, bool& can) { can = false; });
   EXPECT_FALSE(main->CloseQuery());
-  main->Free();  // the client and its children's windows go with it
+  main->Free(); // the client and its children's windows go with it
   kids[0]->Free();
   kids[2]->Free();
   Application->SetMainForm(oldMain);
@@ -250,12 +251,12 @@ TEST(ScreenTest, FormsInZOrderAndActiveForm) {
   EXPECT_EQ(Screen->Forms(1), a);
   EXPECT_TRUE(b->Active());
   EXPECT_FALSE(a->Active());
-  a->Show();  // shown again: brought to the front and activated
+  a->Show(); // shown again: brought to the front and activated
   EXPECT_EQ(Screen->ActiveForm(), a);
   EXPECT_EQ(Screen->Forms(0), a);
   EXPECT_GE(changes, 3);
   a->Hide();
-  EXPECT_EQ(Screen->ActiveForm(), b);  // the next visible form takes over
+  EXPECT_EQ(Screen->ActiveForm(), b); // the next visible form takes over
   int count = Screen->FormCount();
   b->Free();
   EXPECT_EQ(Screen->FormCount(), count - 1);
@@ -280,24 +281,22 @@ TEST(Application, ExceptionsGoToOnException) {
   Application->OnException = OnExceptionDo([&](TObject*, Exception* e) { seen = e->Message; });
   try {
     throw EInvalidOperation("bad thing");
-  } catch (...) {
-    Application->HandleException(nullptr);
-  }
+  } catch (...) { Application->HandleException(nullptr); }
   EXPECT_EQ(seen, "bad thing");
   seen.clear();
   try {
     throw EAbort("quiet");
-  } catch (...) {
-    Application->HandleException(nullptr);
-  }
-  EXPECT_EQ(seen, "");  // an abort stays silent
+  } catch (...) { Application->HandleException(nullptr); }
+  EXPECT_EQ(seen, ""); // an abort stays silent
   // An exception in a handler of a queued message is handled, not lost.
   TFormFixture f;
   f.form->OnClick = OnNotify([](TObject*) { throw EInvalidOperation("from click"); });
   f.form->Show();
   QWidget* w = WidgetOf(f.form);
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QCoreApplication::sendEvent(w, &press);
   QCoreApplication::sendEvent(w, &release);
   EXPECT_EQ(seen, "from click");
@@ -369,9 +368,9 @@ TEST(Paint, ControlsPaintThroughTheirCanvas) {
   EXPECT_EQ(PixelOf(img, 59, 49), clRed);
   EXPECT_EQ(PixelOf(img, 60, 50), clWhite);
   EXPECT_EQ(PixelOf(img, 105, 15), clLime);
-  EXPECT_EQ(PixelOf(img, 130, 40), clYellow);  // later graphic controls lie on top
+  EXPECT_EQ(PixelOf(img, 130, 40), clYellow); // later graphic controls lie on top
   EXPECT_EQ(PixelOf(img, 150, 60), clYellow);
-  EXPECT_EQ(PixelOf(img, 150, 75), clWhite);   // clipped to its bounds
+  EXPECT_EQ(PixelOf(img, 150, 75), clWhite); // clipped to its bounds
   high->SendToBack();
   img = WidgetOf(f.form)->grab().toImage();
   EXPECT_EQ(PixelOf(img, 130, 40), clLime);
@@ -417,10 +416,10 @@ TEST(Align, ControlsFillTheirParentInOrder) {
 TEST(Properties, FormPublishesWhatFormsStore) {
   InitApplication();
   TClass c = TForm::StaticClass();
-  for (const char* name : {"Left", "Top", "Width", "Height", "Caption", "ClientHeight", "ClientWidth", "Color",
-                           "Font", "FormStyle", "KeyPreview", "Position", "Visible", "WindowState", "OnCreate",
-                           "OnClose", "OnCloseQuery", "BorderStyle", "BorderIcons", "ActiveControl", "PixelsPerInch",
-                           "TextHeight"})
+  for (const char* name : {"Left",        "Top",           "Width",         "Height",    "Caption",      "ClientHeight",
+                           "ClientWidth", "Color",         "Font",          "FormStyle", "KeyPreview",   "Position",
+                           "Visible",     "WindowState",   "OnCreate",      "OnClose",   "OnCloseQuery", "BorderStyle",
+                           "BorderIcons", "ActiveControl", "PixelsPerInch", "TextHeight"})
     EXPECT_NE(GetPropInfo(c, name), nullptr) << name;
   auto* form = new TForm(Application, 0);
   EXPECT_EQ(GetEnumProp(form, "FormStyle"), "fsNormal");

@@ -12,11 +12,11 @@
 #include "uitest.h"
 
 namespace {
-std::string Bytes(TMemoryStream& ms) {
-  return std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size()));
-}
+std::string Bytes(TMemoryStream& ms) { return std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())); }
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 LPARAM Pt(int x, int y) { return LPARAM((y << 16) | (x & 0xFFFF)); }
 void Click(TControl* c, int x, int y, WPARAM keys = 0) {
@@ -49,7 +49,7 @@ struct Events : TObject {
   void Moved(TObject*, int f, int t) { log.push_back("moved " + std::to_string(f) + ">" + std::to_string(t)); }
   void TopLeft(TObject*) { log.push_back("topleft"); }
 };
-}  // namespace
+} // namespace
 
 TEST(StringGrid, DefaultsAndPublishedNames) {
   TStringGrid g(nullptr);
@@ -62,12 +62,13 @@ TEST(StringGrid, DefaultsAndPublishedNames) {
   EXPECT_EQ(g.Height(), 120);
   EXPECT_EQ(g.Col(), 1);
   EXPECT_EQ(g.Row(), 1);
-  for (const char* p : {"ColCount", "RowCount", "FixedCols", "FixedRows", "DefaultColWidth", "DefaultRowHeight",
-                        "GridLineWidth", "Options", "ScrollBars", "FixedColor", "DefaultDrawing", "BorderStyle",
-                        "OnDrawCell", "OnSelectCell", "OnSetEditText", "OnGetEditText", "OnGetEditMask",
-                        "OnColumnMoved", "OnRowMoved", "OnTopLeftChanged", "OnClick", "OnKeyDown"})
+  for (const char* p :
+       {"ColCount",      "RowCount",         "FixedCols",     "FixedRows",     "DefaultColWidth", "DefaultRowHeight",
+        "GridLineWidth", "Options",          "ScrollBars",    "FixedColor",    "DefaultDrawing",  "BorderStyle",
+        "OnDrawCell",    "OnSelectCell",     "OnSetEditText", "OnGetEditText", "OnGetEditMask",   "OnColumnMoved",
+        "OnRowMoved",    "OnTopLeftChanged", "OnClick",       "OnKeyDown"})
     EXPECT_TRUE(IsPublishedProp(&g, p)) << p;
-  EXPECT_FALSE(IsPublishedProp(&g, "ColWidths"));  // streamed by the grid itself
+  EXPECT_FALSE(IsPublishedProp(&g, "ColWidths")); // streamed by the grid itself
 }
 
 TEST(StringGrid, CellStoreAndLineViews) {
@@ -81,7 +82,7 @@ TEST(StringGrid, CellStoreAndLineViews) {
   EXPECT_EQ(g.Cells(0, 0), "a");
   EXPECT_EQ(g.Cells(2, 3), "z");
   EXPECT_EQ(g.Cells(1, 1), "");
-  EXPECT_EQ(g.Cells(7, 7), "");  // outside the grid reads empty
+  EXPECT_EQ(g.Cells(7, 7), ""); // outside the grid reads empty
   EXPECT_THROW(g.SetCells(3, 0, "x"), EInvalidGridOperation);
   EXPECT_EQ(g.Objects(1, 2), &tag);
 
@@ -93,16 +94,16 @@ TEST(StringGrid, CellStoreAndLineViews) {
   EXPECT_EQ(g.Cols(1)->Objects(2), &tag);
   g.Rows(1)->Put(1, "mid");
   EXPECT_EQ(g.Cells(1, 1), "mid");
-  EXPECT_EQ(g.Rows(0)->Add("b"), 1);  // Add fills the first empty cell
+  EXPECT_EQ(g.Rows(0)->Add("b"), 1); // Add fills the first empty cell
   EXPECT_EQ(g.Rows(0)->Add("c"), 2);
-  EXPECT_EQ(g.Rows(0)->Add("d"), -1);  // the row is full
+  EXPECT_EQ(g.Rows(0)->Add("d"), -1); // the row is full
   EXPECT_EQ(Line(g.Rows(0)), "a,b,c");
   EXPECT_THROW(g.Rows(0)->Insert(0, "x"), EInvalidGridOperation);
   EXPECT_THROW(g.Cols(0)->Delete(0), EInvalidGridOperation);
 
   TStringList src;
   src.SetCommaText("p,q,r,s,t,u");
-  g.SetCols(0, &src);  // copies as many as the column holds
+  g.SetCols(0, &src); // copies as many as the column holds
   EXPECT_EQ(Line(g.Cols(0)), "p,q,r,s");
   g.Rows(3)->Clear();
   EXPECT_EQ(Line(g.Rows(3)), ",,");
@@ -128,7 +129,7 @@ TEST(StringGrid, MovingAndDeletingLinesCarryCellsAndSizes) {
   EXPECT_EQ(Line(g.Rows(0)), "A0,C0,D0,B0,E0");
   EXPECT_EQ(g.ColWidths(3), 30);
   EXPECT_EQ(g.ColWidths(1), 64);
-  EXPECT_EQ(g.Col(), 3);  // the current cell goes with its column
+  EXPECT_EQ(g.Col(), 3); // the current cell goes with its column
   g.MoveRow(4, 1);
   EXPECT_EQ(Line(g.Cols(0)), "A0,A4,A1,A2,A3");
   g.DeleteRow(1);
@@ -146,11 +147,11 @@ TEST(StringGrid, CountsFixedLinesAndSizes) {
   EXPECT_THROW(g.SetFixedCols(5), EInvalidGridOperation);
   EXPECT_THROW(g.SetFixedRows(-1), EInvalidGridOperation);
   EXPECT_THROW(g.SetColWidths(5, 10), EInvalidGridOperation);
-  g.SetRowCount(1);  // fixed rows give way
+  g.SetRowCount(1); // fixed rows give way
   EXPECT_EQ(g.FixedRows(), 0);
   g.SetRowCount(6);
   g.SetRowHeights(2, 40);
-  g.SetDefaultRowHeight(20);  // individual heights are dropped
+  g.SetDefaultRowHeight(20); // individual heights are dropped
   EXPECT_EQ(g.RowHeights(2), 20);
   // Shrinking below the current cell moves it to the last line.
   g.SetFixedRows(1);
@@ -176,23 +177,27 @@ struct NavGrid {
 };
 
 TEST(StringGrid, KeyboardNavigationTable) {
-  struct Case { uint16_t key; TShiftState shift; int col, row, left, top; };
+  struct Case {
+    uint16_t key;
+    TShiftState shift;
+    int col, row, left, top;
+  };
   const Case cases[] = {
       {VK_RIGHT, {}, 2, 1, 1, 1},
       {VK_RIGHT, {}, 3, 1, 1, 1},
-      {VK_RIGHT, {}, 4, 1, 2, 1},  // scrolls to show column 4 whole
+      {VK_RIGHT, {}, 4, 1, 2, 1}, // scrolls to show column 4 whole
       {VK_END, {}, 5, 1, 3, 1},
-      {VK_RIGHT, {}, 5, 1, 3, 1},  // the last column stays
+      {VK_RIGHT, {}, 5, 1, 3, 1}, // the last column stays
       {VK_HOME, {}, 1, 1, 1, 1},
       {VK_DOWN, {}, 1, 2, 1, 1},
-      {VK_NEXT, {}, 1, 4, 1, 3},   // a page is 2 rows here, the view moves with it
+      {VK_NEXT, {}, 1, 4, 1, 3}, // a page is 2 rows here, the view moves with it
       {VK_PRIOR, {}, 1, 2, 1, 1},
       {VK_UP, {}, 1, 1, 1, 1},
-      {VK_UP, {}, 1, 1, 1, 1},     // fixed rows are never current
+      {VK_UP, {}, 1, 1, 1, 1}, // fixed rows are never current
       {VK_END, TShiftState{ssCtrl}, 5, 9, 3, 7},
       {VK_HOME, TShiftState{ssCtrl}, 1, 1, 1, 1},
-      {VK_DOWN, TShiftState{ssCtrl}, 1, 1, 1, 2},  // Ctrl+Down scrolls only
-      {VK_TAB, {}, 1, 1, 1, 2},    // without goTabs the tab key does nothing
+      {VK_DOWN, TShiftState{ssCtrl}, 1, 1, 1, 2}, // Ctrl+Down scrolls only
+      {VK_TAB, {}, 1, 1, 1, 2},                   // without goTabs the tab key does nothing
   };
   NavGrid n;
   TStringGrid* g = n.g.get();
@@ -218,10 +223,10 @@ TEST(StringGrid, ShiftArrowsExtendTheSelectionAndRowSelectMovesRows) {
   EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 1, 2}));
   g->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect});
   Key(g, VK_DOWN, TShiftState{ssShift});
-  EXPECT_EQ(g->Selection(), (TGridRect{1, 3, 1, 3}));  // no ranges without goRangeSelect
+  EXPECT_EQ(g->Selection(), (TGridRect{1, 3, 1, 3})); // no ranges without goRangeSelect
   g->SetOptions(DefaultGridOptions() + TGridOptions{goRowSelect});
   Key(g, VK_RIGHT);
-  EXPECT_EQ(g->Row(), 4);  // right moves down a row
+  EXPECT_EQ(g->Row(), 4); // right moves down a row
   EXPECT_EQ(g->Selection(), (TGridRect{1, 4, 5, 4}));
 }
 
@@ -233,11 +238,14 @@ TEST(StringGrid, TabStepsThroughTabStopsAndWraps) {
   g->SetTabStops(3, false);
   g->SetCol(5);
   g->SetRow(9);
-  struct Case { TShiftState shift; int col, row; };
+  struct Case {
+    TShiftState shift;
+    int col, row;
+  };
   const Case cases[] = {
-      {{}, 1, 1},                 // past the last cell to the first scrollable one
+      {{}, 1, 1}, // past the last cell to the first scrollable one
       {{}, 2, 1},
-      {{}, 4, 1},                 // column 3 is no tab stop
+      {{}, 4, 1}, // column 3 is no tab stop
   };
   for (int i = 0; i < 3; ++i) {
     Key(g, VK_TAB, cases[i].shift);
@@ -248,9 +256,9 @@ TEST(StringGrid, TabStepsThroughTabStopsAndWraps) {
   Key(g, VK_TAB, TShiftState{ssShift});
   EXPECT_EQ(g->Col(), 4);
   g->SetCol(1);
-  Key(g, VK_TAB, TShiftState{ssShift});  // back from the first scrollable column: previous row's last
+  Key(g, VK_TAB, TShiftState{ssShift}); // back from the first scrollable column: previous row's last
   EXPECT_EQ(g->Col(), 5);
-  EXPECT_EQ(g->Row(), 9);  // from the first row to the last
+  EXPECT_EQ(g->Row(), 9); // from the first row to the last
 }
 
 TEST(StringGrid, SelectCellCanRefuse) {
@@ -261,12 +269,12 @@ TEST(StringGrid, SelectCellCanRefuse) {
   g->OnSelectCell = TSelectCellEvent::Bind<&Events::Select>(&ev);
   Key(g, VK_RIGHT);
   EXPECT_EQ(g->Col(), 2);
-  Key(g, VK_RIGHT);  // column 3 refused: nothing moves
+  Key(g, VK_RIGHT); // column 3 refused: nothing moves
   EXPECT_EQ(g->Col(), 2);
   Key(g, VK_DOWN);
   EXPECT_EQ(g->Row(), 1);
   TRect r = g->CellRect(1, 3);
-  Click(g, r.Left + 5, r.Top + 5);  // a click on an allowed cell moves
+  Click(g, r.Left + 5, r.Top + 5); // a click on an allowed cell moves
   EXPECT_EQ(g->Col(), 1);
   EXPECT_EQ(g->Row(), 3);
   r = g->CellRect(3, 3);
@@ -284,9 +292,11 @@ TEST(StringGrid, CellRectAndMouseToCellFollowFixedLinesAndScrolling) {
   EXPECT_EQ(g->CellRect(1, 1), (TRect{31, 21, 81, 41}));
   EXPECT_EQ(g->CellRect(2, 3), (TRect{82, 63, 132, 83}));
   int c = 0, r = 0;
-  struct Pt2 { int x, y, col, row; };
-  const Pt2 pts[] = {{5, 5, 0, 0}, {31, 21, 1, 1}, {81, 41, 1, 1},  // the line belongs to the cell before it
-                     {82, 42, 2, 2}, {5, 50, 0, 2}, {500, 10, -1, -1}, {10, -3, -1, -1}};
+  struct Pt2 {
+    int x, y, col, row;
+  };
+  const Pt2 pts[] = {{5, 5, 0, 0},   {31, 21, 1, 1}, {81, 41, 1, 1}, // the line belongs to the cell before it
+                     {82, 42, 2, 2}, {5, 50, 0, 2},  {500, 10, -1, -1}, {10, -3, -1, -1}};
   for (const Pt2& p : pts) {
     g->MouseToCell(p.x, p.y, c, r);
     EXPECT_EQ(c, p.col) << p.x << "," << p.y;
@@ -297,9 +307,9 @@ TEST(StringGrid, CellRectAndMouseToCellFollowFixedLinesAndScrolling) {
   g->SetTopRow(4);
   g->SetLeftCol(2);
   EXPECT_EQ(ev.log.size(), 2u);
-  EXPECT_TRUE(IsRectEmpty(g->CellRect(1, 1)));  // scrolled out of view
+  EXPECT_TRUE(IsRectEmpty(g->CellRect(1, 1))); // scrolled out of view
   EXPECT_EQ(g->CellRect(2, 4), (TRect{31, 21, 81, 41}));
-  EXPECT_EQ(g->CellRect(0, 4), (TRect{0, 21, 30, 41}));  // fixed columns stay
+  EXPECT_EQ(g->CellRect(0, 4), (TRect{0, 21, 30, 41})); // fixed columns stay
   g->MouseToCell(40, 30, c, r);
   EXPECT_EQ(c, 2);
   EXPECT_EQ(r, 4);
@@ -307,7 +317,7 @@ TEST(StringGrid, CellRectAndMouseToCellFollowFixedLinesAndScrolling) {
   g->Perform(WM_VSCROLL, SB_LINEDOWN, 0);
   EXPECT_EQ(g->TopRow(), 5);
   g->Perform(WM_VSCROLL, SB_BOTTOM, 0);
-  EXPECT_EQ(g->TopRow(), 7);  // rows 7..9 fill the view
+  EXPECT_EQ(g->TopRow(), 7); // rows 7..9 fill the view
   g->Perform(WM_VSCROLL, SB_TOP, 0);
   EXPECT_EQ(g->TopRow(), 1);
   g->Perform(WM_HSCROLL, SB_THUMBPOSITION | (127 << 16), 0);
@@ -340,7 +350,7 @@ TEST(StringGrid, MouseSelectsRangesAndSizesAndMovesLines) {
   TRect t1 = g->CellRect(1, 0), t3 = g->CellRect(3, 0);
   Drag(g, t1.Left + 20, 5, t3.Left + 20, 5);
   EXPECT_EQ(ev.log, (std::vector<std::string>{"moved 1>3"}));
-  EXPECT_EQ(g->ColWidths(3), 70);  // the width goes with the column
+  EXPECT_EQ(g->ColWidths(3), 70); // the width goes with the column
   EXPECT_EQ(Line(g->Rows(1)), "0,2,3,1,4,5");
   // A row moves the same way through the fixed column.
   g->OnRowMoved = TMovedEvent::Bind<&Events::Moved>(&ev);
@@ -367,14 +377,14 @@ TEST(StringGrid, ScrollBarsTakeRoomOnlyWhenLinesDoNotFitAndScroll) {
   g->SetTopRow(1);
   g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(215, 20));
   g->Perform(WM_MOUSEMOVE, MK_LBUTTON, Pt(215, 200));
-  EXPECT_EQ(g->TopRow(), 1);  // without goThumbTracking the rows wait for the release
+  EXPECT_EQ(g->TopRow(), 1); // without goThumbTracking the rows wait for the release
   g->Perform(WM_LBUTTONUP, 0, Pt(215, 200));
   EXPECT_EQ(g->TopRow(), 8);
   // The left arrow of the horizontal bar scrolls the columns back.
   g->SetLeftCol(3);
   Click(g, 5, 85);
   EXPECT_EQ(g->LeftCol(), 2);
-  EXPECT_EQ(g->Row(), 1);  // bar presses leave the current cell alone
+  EXPECT_EQ(g->Row(), 1); // bar presses leave the current cell alone
   // With room for every line no bar shows, whatever ScrollBars asks.
   g->SetTopRow(1);
   g->SetLeftCol(1);
@@ -397,15 +407,15 @@ TEST(StringGrid, SelectingPastTheEdgeScrollsOnEachTick) {
   TStringGrid* g = n.g.get();
   TRect a = g->CellRect(1, 1);
   g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(a.Left + 5, a.Top + 5));
-  g->Perform(WM_MOUSEMOVE, MK_LBUTTON, Pt(a.Left + 5, 200));  // below the cells
-  EXPECT_EQ(g->Selection().Bottom, 4);  // one past the last whole row
+  g->Perform(WM_MOUSEMOVE, MK_LBUTTON, Pt(a.Left + 5, 200)); // below the cells
+  EXPECT_EQ(g->Selection().Bottom, 4);                       // one past the last whole row
   for (int i = 0; i < 3; ++i) g->Perform(WM_TIMER, 1, 0);
   EXPECT_EQ(g->Selection().Bottom, 7);
-  EXPECT_EQ(g->TopRow(), 5);  // the view follows the selection
+  EXPECT_EQ(g->TopRow(), 5); // the view follows the selection
   for (int i = 0; i < 5; ++i) g->Perform(WM_TIMER, 1, 0);
-  EXPECT_EQ(g->Selection().Bottom, 9);  // and stops at the last row
+  EXPECT_EQ(g->Selection().Bottom, 9); // and stops at the last row
   g->Perform(WM_LBUTTONUP, 0, Pt(a.Left + 5, 200));
-  g->Perform(WM_TIMER, 1, 0);  // ticks after the release change nothing
+  g->Perform(WM_TIMER, 1, 0); // ticks after the release change nothing
   EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 1, 9}));
   EXPECT_EQ(g->Col(), 1);
   EXPECT_EQ(g->Row(), 1);
@@ -414,12 +424,12 @@ TEST(StringGrid, SelectingPastTheEdgeScrollsOnEachTick) {
 TEST(StringGrid, DesignTimeSizingWithoutTheOptions) {
   NavGrid n;
   TStringGrid* g = n.g.get();
-  EXPECT_FALSE(g->DesignHitTest(Point(100, 5), {}));  // not designing, no goColSizing
+  EXPECT_FALSE(g->DesignHitTest(Point(100, 5), {})); // not designing, no goColSizing
   g->SetDesigning(true);
-  EXPECT_TRUE(g->DesignHitTest(Point(100, 5), {}));    // on column 1's boundary in the titles
-  EXPECT_TRUE(g->DesignHitTest(Point(5, 41), {}));     // on row 1's boundary in the fixed column
-  EXPECT_FALSE(g->DesignHitTest(Point(75, 5), {}));    // inside a title cell
-  EXPECT_FALSE(g->DesignHitTest(Point(100, 30), {}));  // boundaries size only from the fixed lines
+  EXPECT_TRUE(g->DesignHitTest(Point(100, 5), {}));   // on column 1's boundary in the titles
+  EXPECT_TRUE(g->DesignHitTest(Point(5, 41), {}));    // on row 1's boundary in the fixed column
+  EXPECT_FALSE(g->DesignHitTest(Point(75, 5), {}));   // inside a title cell
+  EXPECT_FALSE(g->DesignHitTest(Point(100, 30), {})); // boundaries size only from the fixed lines
   Drag(g, 100, 5, 90, 5);
   EXPECT_EQ(g->ColWidths(1), 40);
 }
@@ -435,8 +445,8 @@ TEST(StringGrid, SizesAgainstAnAncestorAreWrittenWhenTheyDiffer) {
     WriteDescendentToStream(&ms, g.get(), anc.get());
     return qx::rtl::ObjectBinaryToText(Bytes(ms));
   };
-  EXPECT_EQ(text().find("ColWidths"), std::string::npos);  // the same as the ancestor
-  g->SetColWidths(1, 64);  // back to the default, which the ancestor does not have
+  EXPECT_EQ(text().find("ColWidths"), std::string::npos); // the same as the ancestor
+  g->SetColWidths(1, 64);                                 // back to the default, which the ancestor does not have
   EXPECT_NE(text().find("ColWidths"), std::string::npos);
   EXPECT_EQ(text().find("RowHeights"), std::string::npos);
 }
@@ -450,9 +460,9 @@ TEST(StringGrid, SizingCursorOverBoundaries) {
   f.form->Show();
   QWidget* w = WidgetOf(g);
   ASSERT_NE(w, nullptr);
-  g->Perform(WM_MOUSEMOVE, 0, Pt(129, 5));  // column 1 ends at 129
+  g->Perform(WM_MOUSEMOVE, 0, Pt(129, 5)); // column 1 ends at 129
   EXPECT_EQ(w->cursor().shape(), Qt::SplitHCursor);
-  g->Perform(WM_MOUSEMOVE, 0, Pt(5, 49));  // a row boundary, but rows do not size here
+  g->Perform(WM_MOUSEMOVE, 0, Pt(5, 49)); // a row boundary, but rows do not size here
   EXPECT_NE(w->cursor().shape(), Qt::SplitVCursor);
   EXPECT_NE(w->cursor().shape(), Qt::SplitHCursor);
 }
@@ -466,8 +476,12 @@ class TEditGrid : public TStringGrid {
  public:
   explicit TEditGrid(TComponent* o) : TStringGrid(o) {}
   int Created = 0;
+
  protected:
-  TInplaceEdit* CreateEditor() override { ++Created; return new TMarkedEdit(this); }
+  TInplaceEdit* CreateEditor() override {
+    ++Created;
+    return new TMarkedEdit(this);
+  }
 };
 
 TEST(StringGrid, EditorShowsEditsAndWritesBack) {
@@ -527,9 +541,9 @@ TEST(StringGrid, EditorShowsEditsAndWritesBack) {
   g->Perform(WM_CHAR, '\r', 0);
   EXPECT_TRUE(e->Visible());
   EXPECT_EQ(e->Text(), "x");
-  g->Perform(WM_CHAR, '\r', 0);  // Enter on the grid with the editor up closes it
+  g->Perform(WM_CHAR, '\r', 0); // Enter on the grid with the editor up closes it
   EXPECT_FALSE(e->Visible());
-  EXPECT_EQ(g->Created, 1);  // one editor for the grid's life
+  EXPECT_EQ(g->Created, 1); // one editor for the grid's life
 
   // Taking goEditing away closes an open editor; then keys leave cells alone.
   g->ShowEditor();
@@ -545,6 +559,7 @@ TEST(StringGrid, EditorShowsEditsAndWritesBack) {
 class TLockedGrid : public TStringGrid {
  public:
   explicit TLockedGrid(TComponent* o) : TStringGrid(o) {}
+
  protected:
   bool CanEditModify() override { return false; }
 };
@@ -571,9 +586,9 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   g->SetTopRow(2);
   EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
   e->Perform(WM_CHAR, 'q', 0);
-  g->SetTopRow(5);  // the current cell scrolled away: the editor hides
+  g->SetTopRow(5); // the current cell scrolled away: the editor hides
   EXPECT_FALSE(e->Visible());
-  g->SetTopRow(1);  // and comes back with what was typed
+  g->SetTopRow(1); // and comes back with what was typed
   EXPECT_TRUE(e->Visible());
   EXPECT_EQ(e->Text(), "q");
   EXPECT_EQ(e->BoundsRect(), g->CellRect(1, 2));
@@ -612,7 +627,7 @@ TEST(StringGrid, StreamsChangedSizesOnly) {
     EXPECT_EQ(text.find("RowHeights"), std::string::npos);
   }
   g->SetFixedColor(clSilver);
-  g->SetColWidths(0, 64);  // the array exists but holds the defaults: still not written
+  g->SetColWidths(0, 64); // the array exists but holds the defaults: still not written
   g->SetColWidths(2, 100);
   g->SetRowHeights(1, 30);
   TMemoryStream ms;
@@ -620,7 +635,7 @@ TEST(StringGrid, StreamsChangedSizesOnly) {
   std::string text = qx::rtl::ObjectBinaryToText(Bytes(ms));
   EXPECT_NE(text.find("ColWidths = (\r\n    64\r\n    64\r\n    100\r\n    64)"), std::string::npos) << text;
   EXPECT_NE(text.find("RowHeights"), std::string::npos);
-  EXPECT_NE(text.find("FixedColor = clSilver"), std::string::npos);  // colours by name
+  EXPECT_NE(text.find("FixedColor = clSilver"), std::string::npos); // colours by name
   ms.SetPosition(0);
   std::unique_ptr<TStringGrid, FreeComponent> copy(dynamic_cast<TStringGrid*>(ReadComponentFromStream(&ms, nullptr)));
   ASSERT_TRUE(copy);

@@ -57,14 +57,19 @@ std::string FileUrl(const std::string& path) {
   return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Help, AddressesOfTopicsAndKeywords) {
   HelpFiles files;
   const std::string html = FileUrl(files.html), pdf = FileUrl(files.pdf), txt = FileUrl(files.txt);
   const char* key = "Print & preview";
   const char* jump = "JumpID(\"\",\"setup_page\")";
-  struct Case { std::string file; uint16_t cmd; intptr_t data; std::string url; };
+  struct Case {
+    std::string file;
+    uint16_t cmd;
+    intptr_t data;
+    std::string url;
+  };
   const Case cases[] = {
       {files.html, HELP_CONTEXT, 120, html + "#120"},
       {files.html, HELP_CONTEXTPOPUP, 7, html + "#7"},
@@ -79,7 +84,7 @@ TEST(Help, AddressesOfTopicsAndKeywords) {
       {files.txt, HELP_KEY, intptr_t(key), txt},
       {files.html, HELP_QUIT, 0, ""},
       {files.dir + "/missing.html", HELP_CONTEXT, 1, ""},
-      {files.dir, HELP_CONTENTS, 0, ""},  // a folder is no help file
+      {files.dir, HELP_CONTENTS, 0, ""}, // a folder is no help file
       {"", HELP_CONTENTS, 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HelpUrl(c.file, c.cmd, c.data), c.url) << c.file << " " << c.cmd;
@@ -125,7 +130,8 @@ TEST(Help, OnHelpHandlersDecide) {
   std::vector<std::string> seen;
   // The handler answers and keeps the file closed.
   Application->OnHelp = OnHelpDo([&](uint16_t cmd, intptr_t data, bool& call) {
-    seen.push_back("app " + std::to_string(cmd) + " " + (cmd == HELP_KEY ? std::string(reinterpret_cast<const char*>(data)) : std::to_string(data)));
+    seen.push_back("app " + std::to_string(cmd) + " " +
+                   (cmd == HELP_KEY ? std::string(reinterpret_cast<const char*>(data)) : std::to_string(data)));
     call = false;
     return true;
   });
@@ -148,7 +154,11 @@ TEST(Help, OnHelpHandlersDecide) {
   EXPECT_TRUE(Application->HelpContext(4));
   EXPECT_EQ(opened.urls, std::vector<std::string>{FileUrl(files.pdf) + "#nameddest=4"});
   int formCalls = 0;
-  f.form->OnHelp = OnHelpDo([&](uint16_t, intptr_t, bool& call) { ++formCalls; call = false; return false; });
+  f.form->OnHelp = OnHelpDo([&](uint16_t, intptr_t, bool& call) {
+    ++formCalls;
+    call = false;
+    return false;
+  });
   EXPECT_FALSE(Application->HelpContext(4));
   EXPECT_EQ(formCalls, 1);
   EXPECT_EQ(opened.urls.size(), 1u);
@@ -175,10 +185,12 @@ TEST(Help, F1AsksForTheNearestTopic) {
     QKeyEvent down(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(WidgetOf(c), &down);
   };
-  struct Case { TWinControl* control; std::string url; };
+  struct Case {
+    TWinControl* control;
+    std::string url;
+  };
   const Case cases[] = {
-      {own, FileUrl(files.html) + "#77"},
-      {inner, FileUrl(files.html) + "#20"},  // from the panel it sits on
+      {own, FileUrl(files.html) + "#77"}, {inner, FileUrl(files.html) + "#20"}, // from the panel it sits on
   };
   for (const Case& c : cases) {
     opened.urls.clear();
@@ -195,7 +207,9 @@ TEST(Help, F1AsksForTheNearestTopic) {
   EXPECT_EQ(opened.urls, std::vector<std::string>{FileUrl(files.html) + "#5"});
   // A key handler that takes F1 keeps the help closed.
   opened.urls.clear();
-  own->OnKeyDown = OnKeyDo([](TObject*, uint16_t& k, TShiftState) { if (k == VK_F1) k = 0; });
+  own->OnKeyDown = OnKeyDo([](TObject*, uint16_t& k, TShiftState) {
+    if (k == VK_F1) k = 0;
+  });
   pressF1(own);
   EXPECT_TRUE(opened.urls.empty());
   // Forms publish their help file and handler.

@@ -36,7 +36,7 @@ void Paint(TBitmap* b, int w, int h, TColor back, TColor mark) {
   b->Canvas()->Brush().SetColor(mark);
   b->Canvas()->FillRect(Rect(2, 2, w / 2, h / 2));
 }
-}  // namespace
+} // namespace
 
 TEST(ImageStreams, MenuItemBitmap) {
   InitApplication();
@@ -85,7 +85,7 @@ TEST(ImageStreams, ImageListImages) {
     strip.Canvas()->FillRect(Rect(i * 12, 0, i * 12 + 12, 10));
   }
   strip.Canvas()->Brush().SetColor(clFuchsia);
-  strip.Canvas()->FillRect(Rect(0, 0, 3, 3));  // a see-through corner in the first image
+  strip.Canvas()->FillRect(Rect(0, 0, 3, 3)); // a see-through corner in the first image
   EXPECT_EQ(list.AddMasked(&strip, clFuchsia), 0);
   ASSERT_EQ(list.Count(), 3);
 
@@ -101,7 +101,7 @@ TEST(ImageStreams, ImageListImages) {
     ASSERT_EQ(c->Count(), 3);
     TBytes after;
     c->WriteImageData(after);
-    EXPECT_EQ(after, before);  // pixels and transparency unchanged, the layout stable
+    EXPECT_EQ(after, before); // pixels and transparency unchanged, the layout stable
     if (viaText) EXPECT_NE(text.find("Bitmap = {"), std::string::npos);
   }
   // The layout: a fixed header, then 32-bit pixels.
@@ -112,9 +112,9 @@ TEST(ImageStreams, ImageListImages) {
     return uint32_t(uint8_t(before[at])) | uint32_t(uint8_t(before[at + 1])) << 8 |
            uint32_t(uint8_t(before[at + 2])) << 16 | uint32_t(uint8_t(before[at + 3])) << 24;
   };
-  EXPECT_EQ(pixel(0, 0, 0) >> 24, 0u);             // transparent
-  EXPECT_EQ(pixel(0, 5, 5), 0xFFFF0000u);          // red, opaque
-  EXPECT_EQ(pixel(2, 5, 5), 0xFF000080u);          // navy
+  EXPECT_EQ(pixel(0, 0, 0) >> 24, 0u);    // transparent
+  EXPECT_EQ(pixel(0, 5, 5), 0xFFFF0000u); // red, opaque
+  EXPECT_EQ(pixel(2, 5, 5), 0xFF000080u); // navy
 
   // Damaged data is refused and leaves the list as it was.
   const TBytes bad[] = {"", "QXIL", before.substr(0, before.size() - 1), "XXIL" + before.substr(4),

@@ -14,7 +14,7 @@ std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> Colors, int W = 16,
   }
   return b;
 }
-}  // namespace
+} // namespace
 
 TEST(ImageList, StripsMasksAndDrawing) {
   TImageList list(nullptr);
@@ -40,7 +40,7 @@ TEST(ImageList, StripsMasksAndDrawing) {
   list.Draw(target.Canvas(), 2, 2, 1);
   EXPECT_EQ(target.Canvas()->GetPixel(5, 5), clLime);
   EXPECT_EQ(target.Canvas()->GetPixel(1, 1), clWhite);
-  list.Draw(target.Canvas(), 0, 0, 99);  // out of range: nothing, no fault
+  list.Draw(target.Canvas(), 0, 0, 99); // out of range: nothing, no fault
 
   auto masked = Strip({clFuchsia});
   masked->Canvas()->Brush().SetColor(clNavy);
@@ -73,7 +73,7 @@ TEST(ImageList, StripsMasksAndDrawing) {
   list.Delete(0);
   EXPECT_EQ(list.Count(), 4);
   EXPECT_THROW(list.Delete(7), EInvalidOperation);
-  list.SetWidth(24);  // a new size empties the list
+  list.SetWidth(24); // a new size empties the list
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(GetPropInfo(TImageList::StaticClass(), "Height")->Default, 16);
 }

@@ -33,7 +33,7 @@ TMenuItem* Item(TComponent* Owner, const std::string& Caption, uint8_t Group = 0
   return it;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ShortCuts, ValuesAndTexts) {
   struct Case {
@@ -63,7 +63,7 @@ TEST(ShortCuts, ValuesAndTexts) {
   EXPECT_EQ(TextToShortCut("Hyper+X"), 0);
   EXPECT_EQ(TextToShortCut(""), 0);
   EXPECT_EQ(ShortCutToText(0), "");
-  EXPECT_EQ(ShortCutToText(0x07), "");  // no name for that key
+  EXPECT_EQ(ShortCutToText(0x07), ""); // no name for that key
 }
 
 TEST(ShortCuts, Hotkeys) {
@@ -123,7 +123,7 @@ TEST(Menus, TreeCommandsAndLookups) {
   EXPECT_EQ(menu->FindItem(freed, fkCommand), nullptr);
   EXPECT_EQ(file->Count(), 2);
   TMenuItem* reused = Item(&owner, "New");
-  EXPECT_EQ(reused->Command(), freed);  // the lowest free id comes back
+  EXPECT_EQ(reused->Command(), freed); // the lowest free id comes back
   EXPECT_THROW(file->Insert(9, reused), EMenuError);
   file->Add(reused);
   EXPECT_THROW(file->Add(reused), EMenuError);
@@ -142,9 +142,9 @@ TEST(Menus, RadioItemsAndAutoCheck) {
   a->SetChecked(true);
   c->SetChecked(true);
   b->SetChecked(true);
-  EXPECT_FALSE(a->Checked());  // same group: turned off
+  EXPECT_FALSE(a->Checked()); // same group: turned off
   EXPECT_TRUE(b->Checked());
-  EXPECT_TRUE(c->Checked());   // other group: untouched
+  EXPECT_TRUE(c->Checked()); // other group: untouched
 
   TMenuItem* toggle = Item(&owner, "Toggle");
   toggle->SetAutoCheck(true);
@@ -172,7 +172,7 @@ TEST(Menus, MergeByGroupIndex) {
   std::vector<TMenuItem*> expect{file, cedit, ctable, cextra, window, help};
   EXPECT_EQ(host.MergedItems(), expect);
   EXPECT_EQ(host.FindItem(ctable->Command(), fkCommand), ctable);
-  EXPECT_EQ(host.Items()->Count(), 4);  // the host's own tree is untouched
+  EXPECT_EQ(host.Items()->Count(), 4); // the host's own tree is untouched
 
   host.Unmerge(&child);
   expect = {file, edit, window, help};
@@ -209,7 +209,7 @@ TEST(Menus, PopupThroughTheHookAndThePopupWindow) {
     EXPECT_EQ(Y, 20);
     return m->Items()->Count() ? m->Items()->Items(0)->Command() : 0;
   };
-  menu.Popup(10, 20);  // no items: nothing, no OnPopup
+  menu.Popup(10, 20); // no items: nothing, no OnPopup
   EXPECT_EQ(popups.Senders.size(), 0u);
   EXPECT_EQ(hookCalls, 0);
 
@@ -243,7 +243,7 @@ TEST(Menus, QtMenuBarSendsCommands) {
   QMenu* fileMenu = bar->actions()[0]->menu();
   ASSERT_NE(fileMenu, nullptr);
   EXPECT_EQ(bar->actions()[0]->text(), "&File");
-  ASSERT_EQ(fileMenu->actions().size(), 1);  // the hidden item is left out
+  ASSERT_EQ(fileMenu->actions().size(), 1); // the hidden item is left out
   QAction* saveAction = fileMenu->actions()[0];
   EXPECT_EQ(saveAction->shortcut(), QKeySequence("Ctrl+S"));
   saveAction->trigger();
@@ -271,7 +271,7 @@ TEST(Menus, QtMenuBarSendsCommands) {
   EXPECT_FALSE(static_cast<QAction*>(hidden->QtAction)->icon().isNull());
   EXPECT_TRUE(static_cast<QAction*>(save->QtAction)->icon().isNull());
   delete bar;
-  file->SetCaption("Changed");  // the deleted bar no longer listens
+  file->SetCaption("Changed"); // the deleted bar no longer listens
 }
 
 TEST(Menus, PublishedProperties) {

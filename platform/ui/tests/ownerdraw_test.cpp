@@ -62,7 +62,7 @@ TColor At(const QImage& img, int x, int y) {
   QColor c = img.pixelColor(x, y);
   return RGB(c.red(), c.green(), c.blue());
 }
-}  // namespace
+} // namespace
 
 TEST(OwnerDraw, FixedItemsAreDrawnThroughTheParent) {
   TFormFixture f;
@@ -78,7 +78,7 @@ TEST(OwnerDraw, FixedItemsAreDrawnThroughTheParent) {
   EXPECT_EQ(At(img, 50, 10), clRed);
   EXPECT_EQ(At(img, 50, 30), clLime);
   EXPECT_EQ(At(img, 50, 50), clBlue);
-  EXPECT_EQ(spy.measures, 0);  // fixed heights are not asked for
+  EXPECT_EQ(spy.measures, 0); // fixed heights are not asked for
 
   // A parent that draws the items itself keeps them from the list box.
   sink.log.clear();
@@ -95,7 +95,10 @@ TEST(OwnerDraw, VariableItemsAreMeasuredOnce) {
   TListBox* lb = MakeList(f, sink, lbOwnerDrawVariable);
   f.form->Show();
   TParentSpy spy(f.form);
-  struct Case { int index; int top, bottom; };
+  struct Case {
+    int index;
+    int top, bottom;
+  };
   const Case rects[] = {{0, 2, 12}, {1, 12, 42}, {2, 42, 62}};
   for (const Case& c : rects) {
     TRect r = lb->ItemRect(c.index);
@@ -103,11 +106,13 @@ TEST(OwnerDraw, VariableItemsAreMeasuredOnce) {
     EXPECT_EQ(r.Bottom, c.bottom) << c.index;
   }
   EXPECT_EQ(spy.measures, 3);
-  struct Hit { int y, item; };
+  struct Hit {
+    int y, item;
+  };
   for (const Hit& h : {Hit{5, 0}, Hit{11, 0}, Hit{12, 1}, Hit{41, 1}, Hit{42, 2}, Hit{61, 2}, Hit{70, -1}})
     EXPECT_EQ(lb->ItemAtPos(Point(20, h.y), true), h.item) << h.y;
   QImage img = WidgetOf(lb)->grab().toImage();
-  EXPECT_EQ(spy.measures, 3);  // painting uses the measured heights
+  EXPECT_EQ(spy.measures, 3); // painting uses the measured heights
   EXPECT_EQ(At(img, 50, 30), clLime);
   EXPECT_EQ(At(img, 50, 50), clBlue);
   // New items are measured again.
@@ -153,7 +158,7 @@ TEST(OwnerDraw, ComboBoxEditAreaThroughTheParent) {
   EXPECT_TRUE(states[0] & ODS_COMBOBOXEDIT);
   EXPECT_EQ(sink.log.size(), 1u);
   EXPECT_EQ(sink.log[0].substr(0, 1), "2");
-  EXPECT_EQ(At(img, 20, 12), clBlue);  // the handler's colour for item 2
+  EXPECT_EQ(At(img, 20, 12), clBlue); // the handler's colour for item 2
   // Nothing chosen: nothing to draw.
   cb->SetItemIndex(-1);
   WidgetOf(cb)->grab();
@@ -177,7 +182,11 @@ TEST(OwnerDraw, MenuItemsPaintTheirPictures) {
   menu.Items()->Add(plain);
   struct Painter : TObject {
     int measured = 0, painted = 0;
-    void Measure(TObject*, TCanvas*, int& w, int& h) { ++measured; w = 24; h = 12; }
+    void Measure(TObject*, TCanvas*, int& w, int& h) {
+      ++measured;
+      w = 24;
+      h = 12;
+    }
     void Draw(TObject* s, TCanvas* c, TRect r, bool) {
       ++painted;
       EXPECT_EQ(r.Width(), 24);
@@ -218,13 +227,16 @@ namespace {
 class TSelfDrawnItem : public TMenuItem {
  public:
   using TMenuItem::TMenuItem;
-  void MeasureItem(TCanvas*, int& w, int& h) override { w = 20; h = 10; }
+  void MeasureItem(TCanvas*, int& w, int& h) override {
+    w = 20;
+    h = 10;
+  }
   void DrawItem(TCanvas* c, TRect r, bool) override {
     c->Brush().SetColor(clNavy);
     c->FillRect(r);
   }
 };
-}  // namespace
+} // namespace
 
 TEST(OwnerDraw, ItemsMarkedOwnerDrawnDrawThemselves) {
   TComponent owner(nullptr);
@@ -233,7 +245,7 @@ TEST(OwnerDraw, ItemsMarkedOwnerDrawnDrawThemselves) {
   item->SetCaption("Self");
   menu.Items()->Add(item);
   TBitmap pic;
-  EXPECT_FALSE(OwnerDrawnPicture(item, pic));  // not marked, menu not owner-drawn
+  EXPECT_FALSE(OwnerDrawnPicture(item, pic)); // not marked, menu not owner-drawn
   item->SetOwnerDrawn(true);
   ASSERT_TRUE(OwnerDrawnPicture(item, pic));
   EXPECT_EQ(pic.GetWidth(), 20);

@@ -7,7 +7,6 @@
 
 #include "graphics.h"
 
-
 namespace {
 std::string Fixture(const char* name) { return std::string(QX_TEST_SOURCE_DIR) + "/tests/data/" + name; }
 std::string Temp(const char* name) { return std::string(testing::TempDir()) + "qxui_" + name; }
@@ -19,7 +18,7 @@ void Paint(TBitmap& b) {
   b.Canvas()->Brush().SetColor(clYellow);
   b.Canvas()->FillRect(Rect(8, 0, 16, 8));
 }
-}  // namespace
+} // namespace
 
 TEST(Picture, BitmapRoundTripThroughFile) {
   TBitmap b;
@@ -56,7 +55,7 @@ TEST(Picture, JpegThroughLibjpeg) {
   EXPECT_EQ(back->GetWidth(), 16);
   TBytes again;
   back->SaveToBytes(again);
-  EXPECT_EQ(again, data);  // the file bytes are kept, not encoded anew
+  EXPECT_EQ(again, data); // the file bytes are kept, not encoded anew
   TColor c = p.Bitmap()->Canvas()->GetPixel(12, 4);
   EXPECT_NEAR(GetRValue(c), 255, 12);
   EXPECT_NEAR(GetBValue(c), 0, 24);
@@ -76,7 +75,7 @@ TEST(Picture, IconKeepsFileAndShowsLargest) {
   EXPECT_EQ(icon->GetWidth(), 32);
   TBitmap target(40, 40);
   target.Canvas()->Draw(0, 0, icon);
-  EXPECT_EQ(target.Canvas()->GetPixel(5, 5), clBlue);  // the 32 x 32 image is blue
+  EXPECT_EQ(target.Canvas()->GetPixel(5, 5), clBlue); // the 32 x 32 image is blue
   TBytes saved;
   icon->SaveToBytes(saved);
   std::ifstream in(Fixture("two_sizes.ico"), std::ios::binary);
@@ -141,7 +140,9 @@ TEST(Picture, RegistryAndStreamForm) {
   EXPECT_THROW(p.LoadFromFile("/nonexistent/picture.xyz"), EInvalidGraphic);
   EXPECT_THROW(p.LoadFromFile("/nonexistent/picture.bmp"), EInvalidGraphic);
   // A format registered later takes its extension, and leaves again.
-  struct TTiny : TBitmap { const char* ClassName() const override { return "TTiny"; } };
+  struct TTiny : TBitmap {
+    const char* ClassName() const override { return "TTiny"; }
+  };
   RegisterFileFormat("tny", "Tiny", "TTiny", [] { return static_cast<TGraphic*>(new TTiny); });
   EXPECT_NE(GraphicFilter().find("Tiny (*.tny)|*.tny"), std::string::npos);
   UnregisterGraphicClass("TTiny");
@@ -182,13 +183,14 @@ class TPicHolder : public TComponent {
   ~TPicHolder() override { delete FPicture; }
   TPicture* Picture() const { return FPicture; }
   void SetPicture(TPicture* V) { FPicture->Assign(V); }
+
  private:
   TPicture* FPicture;
 };
-}  // namespace
+} // namespace
 
 QX_BEGIN_CLASS(TPicHolder, "PictureTest")
-  b.Property("Picture", &TPicHolder::Picture, &TPicHolder::SetPicture);
+b.Property("Picture", &TPicHolder::Picture, &TPicHolder::SetPicture);
 QX_END_CLASS(TPicHolder)
 
 TEST(Picture, TravelsInAFormImage) {

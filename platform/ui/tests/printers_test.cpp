@@ -18,7 +18,7 @@ std::string Capture(const std::string& Cmd) {
   pclose(f);
   return out;
 }
-}  // namespace
+} // namespace
 
 TEST(Printer, PaperCodesAndPageSizes) {
   struct Case {
@@ -57,7 +57,7 @@ TEST(Printer, TwoPagePdfReadBack) {
   p.OutputFileName = pdf;
   p.Title = "Two pages";
   p.SetPaperSize(DMPAPER_A4);
-  EXPECT_THROW(p.NewPage(), EPrinter);  // not printing
+  EXPECT_THROW(p.NewPage(), EPrinter); // not printing
   p.BeginDoc();
   EXPECT_TRUE(p.Printing());
   EXPECT_THROW(p.BeginDoc(), EPrinter);
@@ -73,7 +73,7 @@ TEST(Printer, TwoPagePdfReadBack) {
 
   std::string info = Capture("pdfinfo '" + pdf + "' 2>&1");
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
-  EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;  // A4 in points
+  EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info; // A4 in points
   EXPECT_NE(info.find("Two pages"), std::string::npos) << info;
   std::string page1 = Capture("pdftotext -f 1 -l 1 '" + pdf + "' - 2>&1");
   std::string page2 = Capture("pdftotext -f 2 -l 2 '" + pdf + "' - 2>&1");
@@ -99,7 +99,7 @@ TEST(Printer, AbortAndNoPrinter) {
   p.Abort();
   EXPECT_TRUE(p.Aborted());
   EXPECT_FALSE(p.Printing());
-  p.BeginDoc();  // a new document clears the mark
+  p.BeginDoc(); // a new document clears the mark
   EXPECT_FALSE(p.Aborted());
   p.EndDoc();
 

@@ -33,14 +33,16 @@ double WordHeight(const std::string& bbox, const std::string& word) {
   }
   return 0;
 }
-}  // namespace
+} // namespace
 
 TEST(FontResolution, SizeAndHeightFollowPixelsPerInch) {
   TFont f;
   EXPECT_EQ(f.GetPixelsPerInch(), 96);
   f.SetSize(12);
   EXPECT_EQ(f.GetHeight(), -16);
-  struct Case { int ppi, size, height; };
+  struct Case {
+    int ppi, size, height;
+  };
   for (const Case& c : {Case{600, 12, -100}, Case{300, 10, -42}, Case{72, 9, -9}, Case{96, 8, -11}}) {
     TFont g;
     g.SetPixelsPerInch(c.ppi);
@@ -64,7 +66,7 @@ TEST(FontResolution, SizeAndHeightFollowPixelsPerInch) {
   f.SetPixelsPerInch(192);
   EXPECT_EQ(f.GetHeight(), -16);
   EXPECT_EQ(f.GetSize(), 6);
-  f.SetPixelsPerInch(0);  // refused
+  f.SetPixelsPerInch(0); // refused
   EXPECT_EQ(f.GetPixelsPerInch(), 192);
 }
 
@@ -77,7 +79,7 @@ TEST(FontResolution, PrinterCanvasPrintsPointSizes) {
   p.Canvas()->Font().SetSize(10);
   p.BeginDoc();
   EXPECT_EQ(p.Canvas()->Font().GetPixelsPerInch(), p.YDpi());
-  EXPECT_EQ(p.Canvas()->Font().GetSize(), 10);  // kept across the change of resolution
+  EXPECT_EQ(p.Canvas()->Font().GetSize(), 10); // kept across the change of resolution
   // Sizes set while printing are points on paper.
   p.Canvas()->Font().SetSize(24);
   EXPECT_EQ(p.Canvas()->Font().GetHeight(), -MulDiv(24, p.YDpi(), 72));

@@ -15,7 +15,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 using RichPtr = std::unique_ptr<TRichEdit, FreeComponent>;
 
@@ -66,8 +68,9 @@ void Load(TCustomRichEdit* r, const std::string& bytes) {
 
 // A document with every attribute the rich text carries.
 void BuildSample(TCustomRichEdit* r) {
-  r->SetText("Plain bold red big\r\nCentred line\r\nIndented \xE2\x82\xAC \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80 {x}\\y\r\n"
-             "Mono\tstrike\r\nBullet");
+  r->SetText(
+      "Plain bold red big\r\nCentred line\r\nIndented \xE2\x82\xAC \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80 {x}\\y\r\n"
+      "Mono\tstrike\r\nBullet");
   Select(r, 6, 10);
   r->SelAttributes()->SetStyle(TFontStyles{fsBold});
   Select(r, 11, 14);
@@ -107,9 +110,7 @@ void ExpectSameDocument(TCustomRichEdit* a, TCustomRichEdit* b) {
     EXPECT_EQ(x.Color, y.Color);
     EXPECT_EQ(x.Style, y.Style);
     EXPECT_EQ(x.Charset, y.Charset);
-    if (i > 0 && a->Text()[size_t(i)] != '\r' && a->Text()[size_t(i)] != '\n') {
-      EXPECT_EQ(x.Pitch, y.Pitch);
-    }
+    if (i > 0 && a->Text()[size_t(i)] != '\r' && a->Text()[size_t(i)] != '\n') { EXPECT_EQ(x.Pitch, y.Pitch); }
   }
   int lines = int(a->Perform(EM_GETLINECOUNT, 0, 0));
   ASSERT_EQ(lines, int(b->Perform(EM_GETLINECOUNT, 0, 0)));
@@ -118,7 +119,7 @@ void ExpectSameDocument(TCustomRichEdit* a, TCustomRichEdit* b) {
     EXPECT_EQ(a->ParaFormat(l), b->ParaFormat(l));
   }
 }
-}  // namespace
+} // namespace
 
 TEST(RichEdit, NewControlAndFormatsFollowTyping) {
   auto r = NewRich();
@@ -142,7 +143,7 @@ TEST(RichEdit, NewControlAndFormatsFollowTyping) {
   EXPECT_TRUE(r->CharFormatAt(3).Style.Contains(fsBold));
   EXPECT_EQ(r->CharFormatAt(3).Color, clBlue);
   EXPECT_FALSE(r->CharFormatAt(4).Style.Contains(fsBold));
-  EXPECT_EQ(r->CharFormatAt(4).Color, clBlue);  // only the style was changed back
+  EXPECT_EQ(r->CharFormatAt(4).Color, clBlue); // only the style was changed back
 
   // Inserting in the middle takes the format of the character before.
   Select(r.get(), 3, 3);
@@ -176,7 +177,7 @@ TEST(RichEdit, AttributeAssignment) {
   r->DefAttributes()->Assign(&f);
   EXPECT_EQ(r->DefAttributes()->Name(), "Courier New");
   EXPECT_EQ(r->DefAttributes()->Size(), 15);
-  EXPECT_EQ(r->DefAttributes()->Height(), 20);  // 15 pt at 96 dpi
+  EXPECT_EQ(r->DefAttributes()->Height(), 20); // 15 pt at 96 dpi
   EXPECT_EQ(r->DefAttributes()->Color(), clGreen);
 
   // From another attributes object everything but the size.
@@ -269,7 +270,7 @@ TEST(RichEdit, ReadsHandWrittenRichText) {
   EXPECT_EQ(r->CharFormatAt(at("Mono")).Pitch, fpFixed);
   EXPECT_EQ(r->ParaFormat(0).Alignment, taCenter);
   EXPECT_EQ(r->ParaFormat(1).Alignment, taLeftJustify);
-  EXPECT_EQ(r->ParaFormat(1).FirstIndent, 360);  // \li720\fi-360
+  EXPECT_EQ(r->ParaFormat(1).FirstIndent, 360); // \li720\fi-360
   EXPECT_EQ(r->ParaFormat(1).LeftIndent, 360);
   EXPECT_EQ(r->ParaFormat(2).Alignment, taRightJustify);
   EXPECT_EQ(r->ParaFormat(2).FirstIndent, 0);
@@ -285,14 +286,14 @@ TEST(RichEdit, PlainTextAndBrokenRichText) {
     bool PlainText;
     std::string In, Text;
   } cases[] = {
-      {false, "one\ntwo\rthree\r\nfour", "one\r\ntwo\r\nthree\r\nfour"},  // second try: plain
-      {true, "{\\rtf1 {\\b x}}", "{\\rtf1 {\\b x}}"},                       // taken as it stands
+      {false, "one\ntwo\rthree\r\nfour", "one\r\ntwo\r\nthree\r\nfour"}, // second try: plain
+      {true, "{\\rtf1 {\\b x}}", "{\\rtf1 {\\b x}}"},                    // taken as it stands
       {false, "{\\rtf1 {\\b x}}", "x"},
-      {false, "{\\rtf1\\ansi unclosed {\\b group", "unclosed group"},     // ends where the input ends
+      {false, "{\\rtf1\\ansi unclosed {\\b group", "unclosed group"}, // ends where the input ends
       {false, "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {false, "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xD0\x90\xD0\xB1"},  // the document's code page
+      {false, "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xD0\x90\xD0\xB1"}, // the document's code page
       {false, "{\\rtf1\\uc2 \\u1046\\'3f\\'3fz\\u-10179??\\u-8704??}", "\xD0\x96z\xF0\x9F\x98\x80"},
-      {false, "{\\rtf1 a\\bin3 {}xc}", "ac"},  // binary bytes are skipped
+      {false, "{\\rtf1 a\\bin3 {}xc}", "ac"}, // binary bytes are skipped
       {false, "", ""},
   };
   for (const Case& c : cases) {
@@ -319,16 +320,16 @@ TEST(RichEdit, FindText) {
     int Found;
   } cases[] = {
       {"cat", 0, 100, {}, 4},
-      {"cat", 5, 100, {}, 9},                       // inside "scattered"
-      {"cat", 5, 100, {stWholeWord}, 28},           // "Cats" is not the whole word
+      {"cat", 5, 100, {}, 9},             // inside "scattered"
+      {"cat", 5, 100, {stWholeWord}, 28}, // "Cats" is not the whole word
       {"Cat", 0, 100, {stMatchCase}, 22},
       {"Cat", 0, 100, {stMatchCase, stWholeWord}, -1},
-      {"cat", 0, 6, {}, -1},                         // the range ends inside the match
+      {"cat", 0, 6, {}, -1}, // the range ends inside the match
       {"cat", 0, 7, {}, 4},
       {"THE", 1, 100, {}, 18},
       {"the", 1, 100, {stMatchCase}, 18},
-      {"cat", 36, 100, {stWholeWord}, 41},          // "concat" is skipped
-      {"cat", 29, -1, {}, 37},                       // a negative length reaches the end
+      {"cat", 36, 100, {stWholeWord}, 41}, // "concat" is skipped
+      {"cat", 29, -1, {}, 37},             // a negative length reaches the end
       {"dog", 0, 100, {}, -1},
       {"", 0, 100, {}, -1},
   };
@@ -347,18 +348,10 @@ TEST(RichEdit, EditMessages) {
     LPARAM L;
     LRESULT Result;
   } cases[] = {
-      {EM_GETLINECOUNT, 0, 0, 4},
-      {EM_LINEINDEX, 0, 0, 0},
-      {EM_LINEINDEX, 1, 0, 7},
-      {EM_LINEINDEX, 3, 0, 22},
-      {EM_LINEINDEX, 4, 0, -1},
-      {EM_LINELENGTH, 7, 0, 11},
-      {EM_LINELENGTH, 20, 0, 0},
-      {EM_LINEFROMCHAR, 8, 0, 1},
-      {EM_EXLINEFROMCHAR, 0, 21, 2},
-      {EM_EXLINEFROMCHAR, 0, 25, 3},
-      {EM_EXLINEFROMCHAR, 0, 999, 3},
-      {EM_GETFIRSTVISIBLELINE, 0, 0, 0},
+      {EM_GETLINECOUNT, 0, 0, 4},    {EM_LINEINDEX, 0, 0, 0},        {EM_LINEINDEX, 1, 0, 7},
+      {EM_LINEINDEX, 3, 0, 22},      {EM_LINEINDEX, 4, 0, -1},       {EM_LINELENGTH, 7, 0, 11},
+      {EM_LINELENGTH, 20, 0, 0},     {EM_LINEFROMCHAR, 8, 0, 1},     {EM_EXLINEFROMCHAR, 0, 21, 2},
+      {EM_EXLINEFROMCHAR, 0, 25, 3}, {EM_EXLINEFROMCHAR, 0, 999, 3}, {EM_GETFIRSTVISIBLELINE, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.Msg << std::dec << " " << c.W << " " << c.L);
@@ -437,8 +430,8 @@ TEST(RichEdit, LinesAndEvents) {
   l->Add("one");
   l->Add("two");
   EXPECT_EQ(r->Text(), "one\r\ntwo\r\n");
-  EXPECT_EQ(l->Count(), 2);  // the empty last line is not counted
-  l->Insert(5, "never");      // past the end after an empty last line: nothing
+  EXPECT_EQ(l->Count(), 2); // the empty last line is not counted
+  l->Insert(5, "never");    // past the end after an empty last line: nothing
   EXPECT_EQ(r->Text(), "one\r\ntwo\r\n");
   l->Insert(1, "mid");
   EXPECT_EQ(l->Get(1), "mid");
@@ -511,7 +504,7 @@ TEST(RichEdit, ProtectedText) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], std::make_pair(2, 4));
   Select(r.get(), 11, 15);
-  Type(r.get(), "done");  // outside the protected text nobody is asked
+  Type(r.get(), "done"); // outside the protected text nobody is asked
   EXPECT_EQ(r->Text(), "keep this; done");
   EXPECT_EQ(asked.size(), 1u);
   allow = true;
@@ -545,7 +538,7 @@ TEST(RichEdit, PrintsToPdf) {
   std::string info = Capture("pdfinfo '" + pdf + "' 2>&1");
   size_t pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
-  EXPECT_GE(std::atoi(info.c_str() + pages + 6), 2) << info;  // 150 lines do not fit one page
+  EXPECT_GE(std::atoi(info.c_str() + pages + 6), 2) << info; // 150 lines do not fit one page
   // A smaller printing area needs more pages for the same text.
   int fullPages = std::atoi(info.c_str() + pages + 6);
   std::string small = dir.path().toStdString() + "/small.pdf";

@@ -11,7 +11,9 @@
 
 namespace {
 struct FreeIt {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 TCustomControl* Child(TScrollBox* box, int x, int y, int w, int h) {
   auto* c = new TCustomControl(box);
@@ -19,7 +21,7 @@ TCustomControl* Child(TScrollBox* box, int x, int y, int w, int h) {
   c->SetBounds(x, y, w, h);
   return c;
 }
-}  // namespace
+} // namespace
 
 TEST(ScrollRange, FollowsTheChildren) {
   std::unique_ptr<TScrollBox, FreeIt> box(new TScrollBox(nullptr));
@@ -30,9 +32,9 @@ TEST(ScrollRange, FollowsTheChildren) {
   TCustomControl* far = Child(box.get(), 250, 150, 40, 30);
   EXPECT_EQ(box->HorzScrollBar()->Range(), 290);
   EXPECT_EQ(box->VertScrollBar()->Range(), 180);
-  far->SetLeft(300);  // moved
+  far->SetLeft(300); // moved
   EXPECT_EQ(box->HorzScrollBar()->Range(), 340);
-  far->SetHeight(50);  // sized
+  far->SetHeight(50); // sized
   EXPECT_EQ(box->VertScrollBar()->Range(), 200);
   // Scrolling moves the children but keeps the range.
   box->HorzScrollBar()->SetPosition(100);
@@ -55,16 +57,22 @@ TEST(ScrollRange, ScrollMessagesMoveTheChildren) {
   box->SetBounds(0, 0, 100, 80);
   box->SetBorderWidth(0);
   TCustomControl* a = Child(box.get(), 0, 0, 20, 20);
-  Child(box.get(), 380, 300, 20, 20);  // range 400 x 320
+  Child(box.get(), 380, 300, 20, 20); // range 400 x 320
   const int cw = box->ClientWidth(), ch = box->ClientHeight();
   box->HorzScrollBar()->SetIncrement(8);
-  struct Step { UINT msg; UINT code; int thumb; bool tracking; int pos; };
+  struct Step {
+    UINT msg;
+    UINT code;
+    int thumb;
+    bool tracking;
+    int pos;
+  };
   const Step steps[] = {
       {WM_HSCROLL, SB_LINEDOWN, 0, false, 8},
       {WM_HSCROLL, SB_LINEDOWN, 0, false, 16},
       {WM_HSCROLL, SB_LINEUP, 0, false, 8},
       {WM_HSCROLL, SB_PAGEDOWN, 0, false, 8 + cw},
-      {WM_HSCROLL, SB_THUMBTRACK, 50, false, 8 + cw},  // no tracking: the thumb alone moves
+      {WM_HSCROLL, SB_THUMBTRACK, 50, false, 8 + cw}, // no tracking: the thumb alone moves
       {WM_HSCROLL, SB_THUMBTRACK, 50, true, 50},
       {WM_HSCROLL, SB_THUMBPOSITION, 120, false, 120},
       {WM_HSCROLL, SB_BOTTOM, 0, false, 400 - cw},

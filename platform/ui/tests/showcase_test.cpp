@@ -104,6 +104,6 @@ TEST(Showcase, FormWithEachControl) {
   QColor sel = shot.pixelColor(240, 10 + 2 + 16 + 8);
   EXPECT_NE(sel, shot.pixelColor(5, shot.height() - 3));
   EXPECT_FALSE(radio1->Checked());
-  ASSERT_FALSE(drawer.Drawn.empty());  // the owner-drawn panel asked its event
+  ASSERT_FALSE(drawer.Drawn.empty()); // the owner-drawn panel asked its event
   EXPECT_EQ(drawer.Drawn[0], "drawn");
 }

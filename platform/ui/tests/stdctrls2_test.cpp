@@ -10,14 +10,14 @@
 namespace {
 struct ScrollLog : TObject {
   std::vector<std::string> Log;
-  int Override = -1;  // a position OnScroll puts in place of the proposed one
+  int Override = -1; // a position OnScroll puts in place of the proposed one
   void Change(TObject*) { Log.push_back("change"); }
   void Scroll(TObject*, TScrollCode Code, int& Pos) {
     Log.push_back("scroll:" + std::to_string(int(Code)) + ":" + std::to_string(Pos));
     if (Override >= 0) Pos = Override;
   }
 };
-}  // namespace
+} // namespace
 
 TEST(ScrollBar, ScrollRequestsAndEvents) {
   TScrollBar sb(nullptr);
@@ -26,11 +26,22 @@ TEST(ScrollBar, ScrollRequestsAndEvents) {
   sb.OnScroll = TScrollEvent::Bind<&ScrollLog::Scroll>(&ev);
   sb.SetSmallChange(3);
   sb.SetLargeChange(20);
-  struct Case { WPARAM w; int pos; };
+  struct Case {
+    WPARAM w;
+    int pos;
+  };
   const Case cases[] = {
-      {SB_LINEDOWN, 3}, {SB_PAGEDOWN, 23}, {SB_LINEUP, 20}, {SB_BOTTOM, 100}, {SB_LINEDOWN, 100},
-      {SB_PAGEUP, 80}, {SB_TOP, 0}, {SB_PAGEUP, 0}, {(40u << 16) | SB_THUMBTRACK, 40},
-      {(500u << 16) | SB_THUMBPOSITION, 100}, {SB_ENDSCROLL, 100},
+      {SB_LINEDOWN, 3},
+      {SB_PAGEDOWN, 23},
+      {SB_LINEUP, 20},
+      {SB_BOTTOM, 100},
+      {SB_LINEDOWN, 100},
+      {SB_PAGEUP, 80},
+      {SB_TOP, 0},
+      {SB_PAGEUP, 0},
+      {(40u << 16) | SB_THUMBTRACK, 40},
+      {(500u << 16) | SB_THUMBPOSITION, 100},
+      {SB_ENDSCROLL, 100},
   };
   for (const Case& c : cases) {
     sb.Perform(CN_HSCROLL, c.w, 0);
@@ -73,7 +84,7 @@ TEST(ScrollBar, RangePageAndStreaming) {
   sb.Perform(CN_HSCROLL, SB_BOTTOM, 0);
   EXPECT_EQ(sb.Position(), 90);
   EXPECT_THROW(sb.SetPageSize(102), EInvalidOperation);
-  EXPECT_THROW(sb.SetMax(5), EInvalidOperation);  // smaller than the page
+  EXPECT_THROW(sb.SetMax(5), EInvalidOperation); // smaller than the page
 
   sb.SetPageSize(0);
   sb.SetParams(-30, -50, -20);

@@ -19,7 +19,7 @@ void Key(TWinControl* C, uint16_t VK, TShiftState Shift = {}) {
   C->Perform(WM_KEYDOWN, VK, 0);
   SetCurrentKeyboardState({});
 }
-}  // namespace
+} // namespace
 
 TEST(Edit, SetSelRules) {
   TEdit e(nullptr);
@@ -28,8 +28,8 @@ TEST(Edit, SetSelRules) {
     int Start, End;
     int SelStart, SelLength;
   } cases[] = {
-      {0, 5, 0, 5},    {6, -1, 6, 5},  {5, 0, 0, 5},    // reversed ranges are put in order
-      {3, 3, 3, 0},    {50, 60, 11, 0}, {0, -1, 0, 11},  // beyond the end clamps; -1 ends at the end
+      {0, 5, 0, 5}, {6, -1, 6, 5},   {5, 0, 0, 5},   // reversed ranges are put in order
+      {3, 3, 3, 0}, {50, 60, 11, 0}, {0, -1, 0, 11}, // beyond the end clamps; -1 ends at the end
   };
   for (const Case& c : cases) {
     e.Perform(EM_SETSEL, WPARAM(c.Start), c.End);
@@ -54,7 +54,7 @@ TEST(Edit, SetSelRules) {
   EXPECT_EQ(e.SelStart(), 11);
   EXPECT_EQ(e.SelLength(), 0);
   // Never inside a UTF-8 character.
-  e.SetText("aäb");  // ä is two bytes
+  e.SetText("aäb"); // ä is two bytes
   e.Perform(EM_SETSEL, 2, 2);
   EXPECT_EQ(e.SelStart(), 1);
 }
@@ -65,7 +65,7 @@ TEST(Edit, TypingModifiedMaxLengthCase) {
   e.OnChange = changes.Event();
   e.SetText("abc");
   EXPECT_FALSE(e.Modified());
-  EXPECT_EQ(e.SelStart(), 0);  // new text puts the caret first
+  EXPECT_EQ(e.SelStart(), 0); // new text puts the caret first
   e.Perform(EM_SETSEL, 3, 3);
   Type(&e, "de");
   EXPECT_EQ(e.Text(), "abcde");
@@ -74,7 +74,7 @@ TEST(Edit, TypingModifiedMaxLengthCase) {
   Type(&e, "\b\b");
   EXPECT_EQ(e.Text(), "abc");
   e.Perform(EM_SETSEL, 0, 1);
-  Type(&e, "X");  // typing replaces the selection
+  Type(&e, "X"); // typing replaces the selection
   EXPECT_EQ(e.Text(), "Xbc");
 
   e.SetMaxLength(5);
@@ -82,7 +82,7 @@ TEST(Edit, TypingModifiedMaxLengthCase) {
   EXPECT_EQ(e.Text(), "X12bc");
   e.SetSelStart(0);
   e.SetSelLength(1);
-  e.SetSelText("longer");  // cut to the room left
+  e.SetSelText("longer"); // cut to the room left
   EXPECT_EQ(e.Text(), "l12bc");
 
   e.SetMaxLength(0);
@@ -100,8 +100,8 @@ TEST(Edit, TypingModifiedMaxLengthCase) {
 
   e.Perform(EM_UNDO, 0, 0);
   EXPECT_EQ(e.Text(), "L12BC");
-  e.SetSelText("line1\r\nline2");  // a single-line edit takes the first line
-  EXPECT_EQ(e.Text(), "LINE1");  // pasted text takes the case too
+  e.SetSelText("line1\r\nline2"); // a single-line edit takes the first line
+  EXPECT_EQ(e.Text(), "LINE1");   // pasted text takes the case too
 }
 
 TEST(Edit, KeysAndClipboard) {
@@ -111,7 +111,7 @@ TEST(Edit, KeysAndClipboard) {
   Key(&e, VK_LEFT, TShiftState{ssShift});
   Key(&e, VK_LEFT, TShiftState{ssShift});
   EXPECT_EQ(e.SelText(), "ne");
-  Key(&e, VK_RIGHT);  // collapses to the selection's end
+  Key(&e, VK_RIGHT); // collapses to the selection's end
   EXPECT_EQ(e.SelStart(), 3);
   EXPECT_EQ(e.SelLength(), 0);
   Key(&e, VK_END, TShiftState{ssShift});
@@ -158,18 +158,18 @@ TEST(Memo, LinesAndPositions) {
 
   m.SetSelStart(9);
   EXPECT_EQ(m.CaretPos(), (TPoint{2, 1}));
-  Key(&m, VK_DOWN);  // blank line: column clamps
+  Key(&m, VK_DOWN); // blank line: column clamps
   EXPECT_EQ(m.CaretPos(), (TPoint{0, 2}));
   Key(&m, VK_DOWN);
   EXPECT_EQ(m.CaretPos(), (TPoint{0, 3}));
-  Key(&m, VK_LEFT);  // a line break is one step
+  Key(&m, VK_LEFT); // a line break is one step
   EXPECT_EQ(m.CaretPos(), (TPoint{0, 2}));
   Type(&m, "\r");
   EXPECT_EQ(m.Lines()->Count(), 5);
   m.SetWantReturns(false);
   Type(&m, "\r");
   EXPECT_EQ(m.Lines()->Count(), 5);
-  Type(&m, "\t");  // no tabs unless WantTabs
+  Type(&m, "\t"); // no tabs unless WantTabs
   m.SetWantTabs(true);
   Type(&m, "\t");
   EXPECT_NE(m.Text().find('\t'), std::string::npos);
@@ -180,7 +180,7 @@ TEST(Memo, LinesAndPositions) {
   EXPECT_EQ(m.Lines()->Get(0), "new");
   EXPECT_EQ(m.Lines()->Get(1), "2nd");
   m.SetText("a\r\n");
-  EXPECT_EQ(m.Lines()->Count(), 1);  // a final line break starts no line
+  EXPECT_EQ(m.Lines()->Count(), 1); // a final line break starts no line
   m.Lines()->Clear();
   EXPECT_EQ(m.Text(), "");
 }
@@ -200,7 +200,7 @@ TEST(Buttons, CheckBoxStatesAndRadioExclusivity) {
   cb.Click();
   EXPECT_TRUE(cb.Checked());
   EXPECT_EQ(clicks.N, 4);
-  cb.Perform(BM_SETCHECK, BST_UNCHECKED, 0);  // the message alone fires nothing
+  cb.Perform(BM_SETCHECK, BST_UNCHECKED, 0); // the message alone fires nothing
   EXPECT_FALSE(cb.Checked());
   EXPECT_EQ(clicks.N, 4);
 
@@ -216,7 +216,7 @@ TEST(Buttons, CheckBoxStatesAndRadioExclusivity) {
   b->Click();
   EXPECT_FALSE(a->Checked());
   EXPECT_TRUE(b->Checked());
-  EXPECT_TRUE(c->Checked());  // another parent is another group
+  EXPECT_TRUE(c->Checked()); // another parent is another group
   a->Perform(BM_CLICK, 0, 0);
   EXPECT_TRUE(a->Checked());
   EXPECT_FALSE(b->Checked());
@@ -255,13 +255,13 @@ TEST(ListBox, Messages) {
   lb.Perform(LB_DELETESTRING, 4, 0);
   EXPECT_EQ(lb.ItemIndex(), -1);
   EXPECT_EQ(lb.Perform(LB_SETCURSEL, 9, 0), LB_ERR);
-  EXPECT_EQ(lb.Perform(LB_SETSEL, 1, 0), LB_ERR);  // single selection
+  EXPECT_EQ(lb.Perform(LB_SETSEL, 1, 0), LB_ERR); // single selection
 
   lb.SetMultiSelect(true);
   lb.Perform(LB_SETSEL, 1, 0);
   lb.Perform(LB_SETSEL, 1, 2);
   EXPECT_EQ(lb.Perform(LB_GETSELCOUNT, 0, 0), 2);
-  lb.Items()->Insert(0, "Date");  // selection marks move with their items
+  lb.Items()->Insert(0, "Date"); // selection marks move with their items
   EXPECT_FALSE(lb.Selected(0));
   EXPECT_TRUE(lb.Selected(1));
   EXPECT_TRUE(lb.Selected(3));
@@ -288,8 +288,8 @@ TEST(ComboBox, MessagesStylesAndKeys) {
   EXPECT_EQ(cb.Perform(CB_GETCOUNT, 0, 0), 3);
   EXPECT_EQ(cb.Perform(CB_GETCURSEL, 0, 0), CB_ERR);
   EXPECT_EQ(cb.Perform(CB_SETCURSEL, 1, 0), 1);
-  EXPECT_EQ(cb.Text(), "Tuesday");  // choosing an item sets the text
-  EXPECT_EQ(changes.N, 0);          // but is no change by the person
+  EXPECT_EQ(cb.Text(), "Tuesday"); // choosing an item sets the text
+  EXPECT_EQ(changes.N, 0);         // but is no change by the person
   EXPECT_EQ(cb.Perform(CB_SETCURSEL, 7, 0), CB_ERR);
   EXPECT_EQ(cb.ItemIndex(), -1);
   EXPECT_EQ(cb.Text(), "");
@@ -300,7 +300,7 @@ TEST(ComboBox, MessagesStylesAndKeys) {
   EXPECT_EQ(cb.Perform(CB_GETLBTEXT, 0, LPARAM(buf)), 6);
   EXPECT_STREQ(buf, "Monday");
   EXPECT_EQ(cb.Perform(CB_INSERTSTRING, 0, LPARAM("Sunday")), 0);
-  EXPECT_EQ(cb.ItemIndex(), 3);  // follows its item
+  EXPECT_EQ(cb.ItemIndex(), 3); // follows its item
   cb.Perform(CB_DELETESTRING, 3, 0);
   EXPECT_EQ(cb.ItemIndex(), -1);
 
@@ -328,7 +328,7 @@ TEST(ComboBox, MessagesStylesAndKeys) {
   EXPECT_EQ(cb.Text(), "");
   cb.Perform(WM_CHAR, 't', 0);
   EXPECT_EQ(cb.Text(), "Tuesday");
-  cb.Perform(WM_CHAR, 'x', 0);  // no item starts with it: nothing
+  cb.Perform(WM_CHAR, 'x', 0); // no item starts with it: nothing
   EXPECT_EQ(cb.Text(), "Tuesday");
   cb.Perform(CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(cb.Items()->Count(), 0);

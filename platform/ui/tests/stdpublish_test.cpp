@@ -214,25 +214,29 @@ std::string Prop(TComponent* root, const char* name, const char* prop) {
   return VarToStr(GetPropValue(c, prop, true));
 }
 
-}  // namespace
+} // namespace
 
 TEST(StandardPublished, ReadsEveryPropertyOfTheImage) {
   InitApplication();
   TForm* form = Load(kForm);
-  struct Case { const char* name; const char* prop; const char* value; };
+  struct Case {
+    const char* name;
+    const char* prop;
+    const char* value;
+  };
   const Case cases[] = {
-      {"Label1", "Caption", "&Name:"},       {"Label1", "ParentColor", "False"},
-      {"Label1", "Transparent", "True"},     {"Edit1", "Text", "secret"},
-      {"Edit1", "ParentFont", "False"},      {"Edit1", "TabOrder", "2"},
-      {"Memo1", "Align", "alBottom"},        {"Button1", "Caption", "Go"},
-      {"Button1", "Enabled", "False"},       {"Button1", "Default", "True"},
-      {"CheckBox1", "State", "cbGrayed"},    {"CheckBox1", "TabStop", "False"},
-      {"RadioButton1", "Caption", "Radio"},  {"ListBox1", "ShowHint", "True"},
-      {"ComboBox1", "Visible", "False"},     {"ComboBox1", "Style", "csDropDownList"},
-      {"GroupBox1", "Caption", "Box"},       {"RadioGroup1", "Caption", "Choose"},
-      {"SpeedButton1", "Caption", "S"},      {"SpeedButton1", "Hint", "Speed"},
-      {"BitBtn1", "Caption", "Save"},        {"BitBtn1", "Kind", "bkYes"},
-      {"BitBtn2", "Caption", "&No"},         {"StatusBar1", "SimpleText", "Ready"},
+      {"Label1", "Caption", "&Name:"},      {"Label1", "ParentColor", "False"},
+      {"Label1", "Transparent", "True"},    {"Edit1", "Text", "secret"},
+      {"Edit1", "ParentFont", "False"},     {"Edit1", "TabOrder", "2"},
+      {"Memo1", "Align", "alBottom"},       {"Button1", "Caption", "Go"},
+      {"Button1", "Enabled", "False"},      {"Button1", "Default", "True"},
+      {"CheckBox1", "State", "cbGrayed"},   {"CheckBox1", "TabStop", "False"},
+      {"RadioButton1", "Caption", "Radio"}, {"ListBox1", "ShowHint", "True"},
+      {"ComboBox1", "Visible", "False"},    {"ComboBox1", "Style", "csDropDownList"},
+      {"GroupBox1", "Caption", "Box"},      {"RadioGroup1", "Caption", "Choose"},
+      {"SpeedButton1", "Caption", "S"},     {"SpeedButton1", "Hint", "Speed"},
+      {"BitBtn1", "Caption", "Save"},       {"BitBtn1", "Kind", "bkYes"},
+      {"BitBtn2", "Caption", "&No"},        {"StatusBar1", "SimpleText", "Ready"},
       {"StatusBar1", "Align", "alBottom"},
   };
   for (const Case& c : cases) EXPECT_EQ(Prop(form, c.name, c.prop), c.value) << c.name << "." << c.prop;
@@ -293,7 +297,8 @@ TEST(StandardPublished, ButtonGlyphsTravelWithTheImage) {
   TForm* copy = Load(text);
   for (const char* name : {"Bit", "Speed"}) {
     TComponent* c = copy->FindComponent(name);
-    TBitmap* g = dynamic_cast<TBitBtn*>(c) ? dynamic_cast<TBitBtn*>(c)->Glyph() : dynamic_cast<TSpeedButton*>(c)->Glyph();
+    TBitmap* g =
+        dynamic_cast<TBitBtn*>(c) ? dynamic_cast<TBitBtn*>(c)->Glyph() : dynamic_cast<TSpeedButton*>(c)->Glyph();
     ASSERT_EQ(g->GetWidth(), 4) << name;
     ASSERT_EQ(g->GetHeight(), 3) << name;
     EXPECT_EQ(g->Canvas()->GetPixel(1, 1), clBlue) << name;

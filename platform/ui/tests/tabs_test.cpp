@@ -15,7 +15,9 @@
 
 namespace {
 struct FreeComponent {
-  void operator()(TComponent* c) const { if (c) c->Free(); }
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
 };
 template <class T>
 T* RoundTrip(T* c) {
@@ -41,7 +43,7 @@ struct Sink : TObject {
   void Sizing(TObject*, int S, int W) { log.push_back("sizing " + std::to_string(S) + " " + std::to_string(W)); }
   void Sized(TObject*, int S, int W) { log.push_back("sized " + std::to_string(S) + " " + std::to_string(W)); }
 };
-}  // namespace
+} // namespace
 
 TEST(TabSet, SelectionAsksOnChangeAndClicks) {
   std::unique_ptr<TTabSet, FreeComponent> ts(new TTabSet(nullptr));
@@ -69,11 +71,11 @@ TEST(TabSet, SelectionAsksOnChangeAndClicks) {
   EXPECT_EQ(ts->TabIndex(), 2);
   EXPECT_EQ(ts->ItemAtPos(Point(r0.Left + 2, 4)), 0);
   EXPECT_EQ(ts->ItemAtPos(Point(399, 4)), -1);
-  ts->SelectNext(true);  // wraps to the first
+  ts->SelectNext(true); // wraps to the first
   EXPECT_EQ(ts->TabIndex(), 0);
   ts->SelectNext(false);
   EXPECT_EQ(ts->TabIndex(), 2);
-  ts->Tabs()->Delete(2);  // the selection goes with its tab
+  ts->Tabs()->Delete(2); // the selection goes with its tab
   EXPECT_EQ(ts->TabIndex(), 1);
 }
 
@@ -89,12 +91,12 @@ TEST(TabSet, ScrollsTabsThatDoNotFitAndMeasuresOwnerDrawnTabs) {
   EXPECT_TRUE(ts->ScrollerShown());
   EXPECT_EQ(ts->VisibleTabs(), 5);
   EXPECT_TRUE(IsRectEmpty(ts->ItemRect(6)));
-  ts->SetTabIndex(6);  // the chosen tab is scrolled into view
+  ts->SetTabIndex(6); // the chosen tab is scrolled into view
   EXPECT_GT(ts->FirstIndex(), 0);
   EXPECT_FALSE(IsRectEmpty(ts->ItemRect(6)));
   const int first = ts->FirstIndex();
   TRect sc = ts->ScrollerRect();
-  ts->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(sc.Left + 2, sc.Top + 3));  // left arrow
+  ts->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(sc.Left + 2, sc.Top + 3)); // left arrow
   ts->Perform(WM_LBUTTONUP, 0, Pt(sc.Left + 2, sc.Top + 3));
   EXPECT_EQ(ts->FirstIndex(), first - 1);
   ts->SetAutoScroll(false);
@@ -115,7 +117,7 @@ TEST(TabSet, OwnerDrawnTabsAreDrawnByTheirEvent) {
   ts->OnDrawTab = TDrawTabEvent::Bind<&Sink::Draw>(&s);
   f.form->Show();
   (void)WidgetOf(f.form)->grab();
-  EXPECT_TRUE(s.log.empty());  // the standard style draws its own tabs
+  EXPECT_TRUE(s.log.empty()); // the standard style draws its own tabs
   ts->SetStyle(tsOwnerDraw);
   (void)WidgetOf(f.form)->grab();
   ASSERT_GE(s.log.size(), 3u);
@@ -134,7 +136,8 @@ TEST(TabSet, Streams) {
   {
     TMemoryStream ms;
     WriteComponentToStream(&ms, ts.get());
-    std::string text = qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())));
+    std::string text =
+        qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())));
     EXPECT_NE(text.find("SelectedColor = clYellow"), std::string::npos) << text;
   }
   std::unique_ptr<TTabSet, FreeComponent> copy(RoundTrip(ts.get()));
@@ -152,7 +155,7 @@ TEST(Notebook, PagesSwitchAndFollowTheList) {
   auto* nb = new TNotebook(f.form);
   nb->SetBounds(0, 0, 200, 100);
   nb->SetParent(f.form);
-  ASSERT_EQ(nb->Pages()->Count(), 1);  // a new notebook has one page
+  ASSERT_EQ(nb->Pages()->Count(), 1); // a new notebook has one page
   EXPECT_EQ(nb->ActivePage(), "Default");
   nb->Pages()->Put(0, "First");
   nb->Pages()->Add("Second");
@@ -166,19 +169,19 @@ TEST(Notebook, PagesSwitchAndFollowTheList) {
   edit->SetParent(nb->Page(0));
   f.form->Show();
   edit->SetFocus();
-  nb->SetActivePage("second");  // captions match without regard to case
+  nb->SetActivePage("second"); // captions match without regard to case
   EXPECT_EQ(nb->PageIndex(), 1);
   EXPECT_TRUE(second->Visible());
   EXPECT_FALSE(nb->Page(0)->Visible());
   EXPECT_EQ(second->Align(), alClient);
-  EXPECT_NE(f.form->ActiveControl(), edit);  // the focus left the hidden page
-  nb->SetPageIndex(7);  // out of range: nothing happens
-  nb->SetPageIndex(1);  // unchanged: no event
+  EXPECT_NE(f.form->ActiveControl(), edit); // the focus left the hidden page
+  nb->SetPageIndex(7);                      // out of range: nothing happens
+  nb->SetPageIndex(1);                      // unchanged: no event
   EXPECT_EQ(s.log, (std::vector<std::string>{"page"}));
-  nb->Pages()->Move(1, 2);  // the shown page keeps showing at its new place
+  nb->Pages()->Move(1, 2); // the shown page keeps showing at its new place
   EXPECT_EQ(nb->PageIndex(), 2);
   EXPECT_EQ(nb->ActivePage(), "Second");
-  nb->Pages()->Delete(2);  // the shown page goes: the first one shows
+  nb->Pages()->Delete(2); // the shown page goes: the first one shows
   EXPECT_EQ(nb->PageIndex(), 0);
   EXPECT_TRUE(nb->Page(0)->Visible());
   EXPECT_EQ(nb->Pages()->Count(), 2);
@@ -209,7 +212,7 @@ TEST(Notebook, StreamsPagesAsChildrenWithTheirControls) {
   EXPECT_EQ(text.find("Pages"), std::string::npos);
   EXPECT_EQ(text.find("ActivePage"), std::string::npos);
   ms.SetPosition(0);
-  f.form->Free();  // the copy takes the form's name
+  f.form->Free(); // the copy takes the form's name
   f.form = nullptr;
   std::unique_ptr<TForm, FreeComponent> host(new TForm(Application, 0));
   {
@@ -218,7 +221,7 @@ TEST(Notebook, StreamsPagesAsChildrenWithTheirControls) {
   }
   auto* copy = dynamic_cast<TNotebook*>(host->FindComponent("Notebook1"));
   ASSERT_TRUE(copy);
-  ASSERT_EQ(copy->Pages()->Count(), 3);  // the image's pages replace the default one
+  ASSERT_EQ(copy->Pages()->Count(), 3); // the image's pages replace the default one
   EXPECT_EQ(copy->Pages()->Get(0), "General");
   EXPECT_EQ(copy->PageIndex(), 1);
   EXPECT_TRUE(copy->Page(1)->Visible());
@@ -285,8 +288,8 @@ TEST(Showcase, FormWithGridHeaderTabSetAndNotebook) {
   grid->SetColCount(4);
   grid->SetRowCount(8);
   grid->SetColWidths(1, 120);
-  const char* rows[][3] = {{"Article", "Qty", "Price"}, {"Bolts", "120", "0.10"}, {"Nuts", "300", "0.05"},
-                           {"Washers", "75", "0.02"}};
+  const char* rows[][3] = {
+      {"Article", "Qty", "Price"}, {"Bolts", "120", "0.10"}, {"Nuts", "300", "0.05"}, {"Washers", "75", "0.02"}};
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 3; ++c) grid->SetCells(c + 1, r, rows[r][c]);
   for (int r = 1; r < 8; ++r) grid->SetCells(0, r, std::to_string(r));

@@ -3,7 +3,6 @@
 
 #include "graphics.h"
 
-
 namespace {
 struct TextBoard {
   TBitmap bmp{200, 100};
@@ -21,20 +20,22 @@ struct TextBoard {
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 200; ++x)
         if (c->GetPixel(x, y) != clWhite) {
-          r.Left = std::min(r.Left, x); r.Top = std::min(r.Top, y);
-          r.Right = std::max(r.Right, x + 1); r.Bottom = std::max(r.Bottom, y + 1);
+          r.Left = std::min(r.Left, x);
+          r.Top = std::min(r.Top, y);
+          r.Right = std::max(r.Right, x + 1);
+          r.Bottom = std::max(r.Bottom, y + 1);
         }
     return r;
   }
 };
-}  // namespace
+} // namespace
 
 TEST(Text, MetricsAreStable) {
   TextBoard b;
   TTextMetric tm = b.c->GetTextMetrics();
   EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
   EXPECT_EQ(b.c->TextHeight("Xg"), tm.tmHeight);
-  EXPECT_GE(tm.tmHeight, 13);  // 10 pt at 96 dpi is 13 pixels of em
+  EXPECT_GE(tm.tmHeight, 13); // 10 pt at 96 dpi is 13 pixels of em
   EXPECT_LE(tm.tmHeight, 17);
   EXPECT_EQ(b.c->TextWidth(""), 0);
   EXPECT_EQ(b.c->TextWidth("WWWW"), 2 * b.c->TextWidth("WW"));
@@ -49,7 +50,7 @@ TEST(Text, MetricsAreStable) {
 
 TEST(Text, TextOutMovesPenAndFillsBackground) {
   TextBoard b;
-  b.c->Brush().SetColor(clYellow);  // solid: the text cell is filled
+  b.c->Brush().SetColor(clYellow); // solid: the text cell is filled
   b.c->TextOut(10, 20, "Abc");
   int w = b.c->TextWidth("Abc"), h = b.c->TextHeight("Abc");
   EXPECT_EQ(b.c->GetPenPos(), Point(10 + w, 20));
@@ -71,14 +72,20 @@ TEST(Text, DrawTextCalcRect) {
   TextBoard b;
   int lh = b.c->TextHeight("X");
   int wAbc = b.c->TextWidth("abc def");
-  struct Case { const char* text; UINT flags; int width; int lines; int expectWidth; } cases[] = {
-    {"abc def", DT_SINGLELINE, 10, 1, wAbc},
-    {"abc def", DT_WORDBREAK, 1000, 1, wAbc},
-    {"abc\ndef", 0, 1000, 2, -1},
-    {"abc\r\ndef\r\nghi", 0, 1000, 3, -1},
-    {"abc\ndef", DT_SINGLELINE, 1000, 1, -1},
-    {"one two three four", DT_WORDBREAK, b.c->TextWidth("three four") + 1, 2, b.c->TextWidth("three four")},
-    {"", 0, 100, 0, 0},
+  struct Case {
+    const char* text;
+    UINT flags;
+    int width;
+    int lines;
+    int expectWidth;
+  } cases[] = {
+      {"abc def", DT_SINGLELINE, 10, 1, wAbc},
+      {"abc def", DT_WORDBREAK, 1000, 1, wAbc},
+      {"abc\ndef", 0, 1000, 2, -1},
+      {"abc\r\ndef\r\nghi", 0, 1000, 3, -1},
+      {"abc\ndef", DT_SINGLELINE, 1000, 1, -1},
+      {"one two three four", DT_WORDBREAK, b.c->TextWidth("three four") + 1, 2, b.c->TextWidth("three four")},
+      {"", 0, 100, 0, 0},
   };
   for (const auto& k : cases) {
     TRect r = Rect(5, 5, 5 + k.width, 50);
@@ -86,11 +93,9 @@ TEST(Text, DrawTextCalcRect) {
     EXPECT_EQ(h, k.lines * lh) << k.text;
     EXPECT_EQ(r.Top, 5);
     EXPECT_EQ(r.Bottom, 5 + k.lines * lh) << k.text;
-    if (k.expectWidth >= 0) {
-      EXPECT_EQ(r.Width(), k.expectWidth) << k.text;
-    }
+    if (k.expectWidth >= 0) { EXPECT_EQ(r.Width(), k.expectWidth) << k.text; }
   }
-  EXPECT_EQ(b.ink().Right, -1);  // CALCRECT draws nothing
+  EXPECT_EQ(b.ink().Right, -1); // CALCRECT draws nothing
 }
 
 TEST(Text, DrawTextWordBreakKeepsLongWordWhole) {
@@ -101,7 +106,7 @@ TEST(Text, DrawTextWordBreakKeepsLongWordWhole) {
   EXPECT_EQ(r.Width(), b.c->TextWidth("Extraordinarily"));
   TRect e = Rect(0, 0, 20, 100);
   int he = b.c->DrawText("Extraordinarily", e, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
-  EXPECT_GT(he, b.c->TextHeight("X"));  // the edit control rule breaks inside the word
+  EXPECT_GT(he, b.c->TextHeight("X")); // the edit control rule breaks inside the word
 }
 
 TEST(Text, DrawTextPrefixes) {
@@ -125,10 +130,13 @@ TEST(Text, DrawTextPrefixes) {
 }
 
 TEST(Text, DrawTextAlignment) {
-  struct Case { UINT flags; const char* where; } cases[] = {
-    {DT_SINGLELINE | DT_LEFT | DT_TOP, "lt"},
-    {DT_SINGLELINE | DT_CENTER | DT_VCENTER, "cc"},
-    {DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, "rb"},
+  struct Case {
+    UINT flags;
+    const char* where;
+  } cases[] = {
+      {DT_SINGLELINE | DT_LEFT | DT_TOP, "lt"},
+      {DT_SINGLELINE | DT_CENTER | DT_VCENTER, "cc"},
+      {DT_SINGLELINE | DT_RIGHT | DT_BOTTOM, "rb"},
   };
   for (const auto& k : cases) {
     TextBoard b;
@@ -137,18 +145,22 @@ TEST(Text, DrawTextAlignment) {
     TRect ink = b.ink();
     int lh = b.c->TextHeight("Mm"), w = b.c->TextWidth("Mm");
     std::string where = k.where;
-    if (where[0] == 'l') {
-      EXPECT_LE(std::abs(ink.Left - 20), 2) << where;
+    if (where[0] == 'l') { EXPECT_LE(std::abs(ink.Left - 20), 2) << where; }
+    if (where[0] == 'c') { EXPECT_LE(std::abs((ink.Left + ink.Right) / 2 - 100), 3) << where; }
+    if (where[0] == 'r') { EXPECT_LE(std::abs(ink.Right - 180), 3) << where; }
+    if (where[1] == 't') {
+      EXPECT_LE(ink.Top, 10 + lh);
+      EXPECT_EQ(ret, lh);
     }
-    if (where[0] == 'c') {
-      EXPECT_LE(std::abs((ink.Left + ink.Right) / 2 - 100), 3) << where;
+    if (where[1] == 'c') {
+      EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 50, lh / 2.0);
+      EXPECT_EQ(ret, (80 - lh) / 2 + lh);
     }
-    if (where[0] == 'r') {
-      EXPECT_LE(std::abs(ink.Right - 180), 3) << where;
+    if (where[1] == 'b') {
+      EXPECT_GE(ink.Bottom, 90 - lh / 2);
+      EXPECT_LE(ink.Bottom, 90);
+      EXPECT_EQ(ret, 80);
     }
-    if (where[1] == 't') { EXPECT_LE(ink.Top, 10 + lh); EXPECT_EQ(ret, lh); }
-    if (where[1] == 'c') { EXPECT_NEAR((ink.Top + ink.Bottom) / 2.0, 50, lh / 2.0); EXPECT_EQ(ret, (80 - lh) / 2 + lh); }
-    if (where[1] == 'b') { EXPECT_GE(ink.Bottom, 90 - lh / 2); EXPECT_LE(ink.Bottom, 90); EXPECT_EQ(ret, 80); }
     (void)w;
   }
 }

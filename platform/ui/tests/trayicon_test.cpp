@@ -26,13 +26,13 @@ void MakeRed(TIcon& i) {
   b.Canvas()->FillRect(Rect(0, 0, 16, 16));
   i.SetImage(b);
 }
-}  // namespace
+} // namespace
 
 TEST(TrayIcon, KeptWithoutANotificationArea) {
   InitApplication();
   auto* tray = new TTrayIcon(Application);
   EXPECT_FALSE(tray->Visible());
-  EXPECT_EQ(tray->Bridge(), nullptr);  // nothing made until it is shown
+  EXPECT_EQ(tray->Bridge(), nullptr); // nothing made until it is shown
   TIcon red;
   MakeRed(red);
   tray->SetIcon(&red);
@@ -51,7 +51,7 @@ TEST(TrayIcon, KeptWithoutANotificationArea) {
   EXPECT_EQ(q->toolTip(), QString("Other"));
   tray->SetIcon(nullptr);
   EXPECT_TRUE(tray->Icon()->GetEmpty());
-  EXPECT_FALSE(q->icon().isNull());  // a stock picture stands in
+  EXPECT_FALSE(q->icon().isNull()); // a stock picture stands in
   tray->SetVisible(false);
   EXPECT_FALSE(tray->Showing());
   tray->Free();
@@ -66,18 +66,25 @@ TEST(TrayIcon, ClicksBecomeMessagesAndEvents) {
   tray->NotifyMessage = sink.msg;
   tray->NotifyId = 0x1234;
   std::vector<std::string> events;
-  tray->OnClick = OnNotify([&](TObject* s) { EXPECT_EQ(s, tray); events.push_back("click"); });
+  tray->OnClick = OnNotify([&](TObject* s) {
+    EXPECT_EQ(s, tray);
+    events.push_back("click");
+  });
   tray->OnDblClick = OnNotify([&](TObject*) { events.push_back("dblclick"); });
   tray->SetVisible(true);
   QSystemTrayIcon* q = TrayIconOf(tray->Bridge());
   ASSERT_NE(q, nullptr);
 
   // Each activation of the Qt icon, as the desktop reports it.
-  struct Case { QSystemTrayIcon::ActivationReason reason; std::vector<LPARAM> msgs; std::vector<std::string> events; };
+  struct Case {
+    QSystemTrayIcon::ActivationReason reason;
+    std::vector<LPARAM> msgs;
+    std::vector<std::string> events;
+  };
   const Case cases[] = {
       {QSystemTrayIcon::Trigger, {WM_LBUTTONDOWN, WM_LBUTTONUP}, {"click"}},
       {QSystemTrayIcon::DoubleClick, {WM_LBUTTONDBLCLK}, {"dblclick"}},
-      {QSystemTrayIcon::Context, {WM_RBUTTONDOWN, WM_RBUTTONUP}, {}},  // no pop-up menu: nothing
+      {QSystemTrayIcon::Context, {WM_RBUTTONDOWN, WM_RBUTTONUP}, {}}, // no pop-up menu: nothing
       {QSystemTrayIcon::MiddleClick, {WM_MBUTTONDOWN}, {}},
   };
   for (const Case& c : cases) {

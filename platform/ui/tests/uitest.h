@@ -15,9 +15,11 @@ struct TRecorder : TControlHook {
   std::vector<std::string>* log;
   std::string tag;
   std::vector<UINT> only;
-  TRecorder(std::vector<std::string>* l, std::string t, std::vector<UINT> o = {}) : log(l), tag(std::move(t)), only(std::move(o)) {}
+  TRecorder(std::vector<std::string>* l, std::string t, std::vector<UINT> o = {})
+      : log(l), tag(std::move(t)), only(std::move(o)) {}
   void HookMessage(TControl*, TMessage& m, const std::function<void(TMessage&)>& next) override {
-    if (only.empty() || std::find(only.begin(), only.end(), m.Msg) != only.end()) log->push_back(tag + ":" + Name(m.Msg));
+    if (only.empty() || std::find(only.begin(), only.end(), m.Msg) != only.end())
+      log->push_back(tag + ":" + Name(m.Msg));
     next(m);
   }
   static std::string Name(UINT m) {
@@ -86,31 +88,38 @@ struct TSink : TObject {
   }
 };
 inline TNotifyEvent OnNotify(std::function<void(TObject*)> f) {
-  TSink* s = TSink::Make(); s->notify = std::move(f);
+  TSink* s = TSink::Make();
+  s->notify = std::move(f);
   return TNotifyEvent::Bind<&TSink::Notify>(s);
 }
 inline TCloseEvent OnCloseDo(std::function<void(TObject*, TCloseAction&)> f) {
-  TSink* s = TSink::Make(); s->close = std::move(f);
+  TSink* s = TSink::Make();
+  s->close = std::move(f);
   return TCloseEvent::Bind<&TSink::Close>(s);
 }
 inline TCloseQueryEvent OnCloseQueryDo(std::function<void(TObject*, bool&)> f) {
-  TSink* s = TSink::Make(); s->closeQuery = std::move(f);
+  TSink* s = TSink::Make();
+  s->closeQuery = std::move(f);
   return TCloseQueryEvent::Bind<&TSink::CloseQuery>(s);
 }
 inline TKeyEvent OnKeyDo(std::function<void(TObject*, uint16_t&, TShiftState)> f) {
-  TSink* s = TSink::Make(); s->key = std::move(f);
+  TSink* s = TSink::Make();
+  s->key = std::move(f);
   return TKeyEvent::Bind<&TSink::Key>(s);
 }
 inline TKeyPressEvent OnKeyPressDo(std::function<void(TObject*, char&)> f) {
-  TSink* s = TSink::Make(); s->keyPress = std::move(f);
+  TSink* s = TSink::Make();
+  s->keyPress = std::move(f);
   return TKeyPressEvent::Bind<&TSink::KeyPress>(s);
 }
 inline TMessageEvent OnMessageDo(std::function<void(TMsg&, bool&)> f) {
-  TSink* s = TSink::Make(); s->message = std::move(f);
+  TSink* s = TSink::Make();
+  s->message = std::move(f);
   return TMessageEvent::Bind<&TSink::Message>(s);
 }
 inline TExceptionEvent OnExceptionDo(std::function<void(TObject*, Exception*)> f) {
-  TSink* s = TSink::Make(); s->exception = std::move(f);
+  TSink* s = TSink::Make();
+  s->exception = std::move(f);
   return TExceptionEvent::Bind<&TSink::Except>(s);
 }
 

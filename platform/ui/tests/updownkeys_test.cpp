@@ -14,7 +14,7 @@ void Key(TWinControl* c, int key) {
   QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
   QApplication::sendEvent(WidgetOf(c), &up);
 }
-}  // namespace
+} // namespace
 
 TEST(UpDownKeys, ArrowsInTheAssociateStep) {
   TFormFixture f;
@@ -28,11 +28,16 @@ TEST(UpDownKeys, ArrowsInTheAssociateStep) {
   ud->SetAssociate(edit);
   f.form->Show();
   edit->SetFocus();
-  struct Step { int key; bool arrowKeys; int position; const char* text; };
+  struct Step {
+    int key;
+    bool arrowKeys;
+    int position;
+    const char* text;
+  };
   const Step steps[] = {
-      {Qt::Key_Up, true, 1, "1"},   {Qt::Key_Up, true, 2, "2"},   {Qt::Key_Down, true, 1, "1"},
-      {Qt::Key_Up, true, 2, "2"},   {Qt::Key_Up, true, 3, "3"},   {Qt::Key_Up, true, 3, "3"},  // at Max
-      {Qt::Key_Down, false, 3, "3"},                                                        // keys off
+      {Qt::Key_Up, true, 1, "1"},    {Qt::Key_Up, true, 2, "2"}, {Qt::Key_Down, true, 1, "1"},
+      {Qt::Key_Up, true, 2, "2"},    {Qt::Key_Up, true, 3, "3"}, {Qt::Key_Up, true, 3, "3"}, // at Max
+      {Qt::Key_Down, false, 3, "3"},                                                         // keys off
   };
   for (const Step& s : steps) {
     ud->SetArrowKeys(s.arrowKeys);
@@ -40,7 +45,7 @@ TEST(UpDownKeys, ArrowsInTheAssociateStep) {
     EXPECT_EQ(ud->Position(), s.position);
     EXPECT_EQ(edit->Text(), s.text);
   }
-  EXPECT_EQ(f.form->ActiveControl(), edit);  // the arrows did not move the focus
+  EXPECT_EQ(f.form->ActiveControl(), edit); // the arrows did not move the focus
   // Another associate takes the keys over; the old one no longer steps.
   auto* other = new TEdit(f.form);
   other->SetBounds(10, 50, 80, 21);

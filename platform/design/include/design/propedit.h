@@ -11,8 +11,8 @@
 #include "rtl/classes.h"
 #include "rtl/typinfo.h"
 
-QX_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paAutoUpdate, paSortList,
-        paReadOnly, paRevertable);
+QX_ENUM(TPropertyAttribute, paValueList, paSubProperties, paDialog, paMultiSelect, paAutoUpdate, paSortList, paReadOnly,
+        paRevertable);
 QX_SET(TPropertyAttributes, TPropertyAttribute);
 
 class TPropertyEditor;

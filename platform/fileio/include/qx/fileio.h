@@ -22,7 +22,7 @@ enum class Access { Read, ReadWrite };
 
 // An open file; closed quietly (uncounted) when destroyed still open.
 class File {
-public:
+ public:
   File() = default;
   ~File();
   File(File&& other) noexcept;
@@ -33,12 +33,11 @@ public:
   bool IsOpen() const { return fd_ >= 0; }
   int Handle() const { return fd_; }
 
-private:
+ private:
   friend bool Open(File&, const std::string&, Access);
   friend bool Create(File&, const std::string&, bool);
   friend bool Close(File&);
-  friend bool MakeTemp(const std::string&, const std::string&, File&, std::string&,
-                       const std::string&);
+  friend bool MakeTemp(const std::string&, const std::string&, File&, std::string&, const std::string&);
   int fd_ = -1;
 };
 
@@ -73,9 +72,9 @@ bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std
 
 // Test hook.
 enum class Fault {
-  Fail,        // the N-th operation fails, later ones succeed
-  Short,       // the N-th read or write transfers about half its bytes, then reports failure
-  FailOnward,  // the N-th and every later operation fail
+  Fail,       // the N-th operation fails, later ones succeed
+  Short,      // the N-th read or write transfers about half its bytes, then reports failure
+  FailOnward, // the N-th and every later operation fail
 };
 // Arms a fault at the nth (1-based) operation counted from now.
 void InjectFault(long nth, Fault kind);
@@ -86,4 +85,4 @@ long Operations();
 // Whether the armed fault has fired.
 bool FaultFired();
 
-}  // namespace qx::fileio
+} // namespace qx::fileio

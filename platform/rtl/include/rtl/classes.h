@@ -10,7 +10,7 @@
 #include "rtl/system.h"
 #include "rtl/typinfo.h"
 
-class TFiler;    // component streaming (filer.h)
+class TFiler; // component streaming (filer.h)
 class TStream;
 
 QX_EXCEPTION(EListError, Exception);
@@ -44,7 +44,7 @@ class TList : public TObject {
   int IndexOf(void* Item) const;
   void Exchange(int Index1, int Index2);
   void Move(int CurIndex, int NewIndex);
-  void Pack();                       // removes nil items
+  void Pack(); // removes nil items
   void Sort(TListSortCompare Compare);
   TList* Expand();
   virtual void Clear();
@@ -90,8 +90,8 @@ class TPersistent : public TObject {
 
 // ---- TComponent -------------------------------------------------------------------------
 QX_ENUM(TOperation, opInsert, opRemove);
-QX_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor,
-        csUpdating, csFixups, csFreeNotification, csInline, csDesignInstance);
+QX_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDesigning, csAncestor, csUpdating,
+        csFixups, csFreeNotification, csInline, csDesignInstance);
 QX_SET(TComponentState, TComponentStateItem);
 QX_ENUM(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, csTransient);
 QX_SET(TComponentStyle, TComponentStyleItem);
@@ -118,7 +118,7 @@ class TComponent : public TPersistent {
   int ComponentCount() const { return static_cast<int>(FComponents.size()); }
   int ComponentIndex() const;
   void SetComponentIndex(int Value);
-  TComponent* FindComponent(const std::string& AName) const;  // ignores case
+  TComponent* FindComponent(const std::string& AName) const; // ignores case
   void InsertComponent(TComponent* AComponent);
   void RemoveComponent(TComponent* AComponent);
 
@@ -145,8 +145,7 @@ class TComponent : public TPersistent {
   virtual void SetParentComponent(TComponent* Value) {}
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual bool HasParent() const { return false; }
-  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName,
-                              const std::string& NewName);
+  virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
   virtual void ValidateContainer(TComponent* AComponent) {}
   std::string GetNamePath() const override;
 
@@ -258,8 +257,7 @@ class TCollection : public TPersistent {
 
 class TOwnedCollection : public TCollection {
   QX_CLASS(TOwnedCollection, TCollection)
-  TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass)
-      : TCollection(ItemClass), FOwner(AOwner) {}
+  TOwnedCollection(TPersistent* AOwner, TCollectionItemClass ItemClass) : TCollection(ItemClass), FOwner(AOwner) {}
 
  protected:
   TPersistent* GetOwner() const override { return FOwner; }
@@ -289,7 +287,7 @@ class TStrings : public TPersistent {
   void Assign(TPersistent* Source) override;
   virtual void Exchange(int Index1, int Index2);
   virtual void Move(int CurIndex, int NewIndex);
-  virtual int IndexOf(const std::string& S) const;  // ignores case (AnsiCompareText)
+  virtual int IndexOf(const std::string& S) const; // ignores case (AnsiCompareText)
   int IndexOfName(const std::string& Name) const;
   int IndexOfObject(TObject* AObject) const;
   bool Equals(TStrings* Strings) const;
@@ -324,9 +322,7 @@ class TStrings : public TPersistent {
 
  protected:
   virtual void SetUpdateState(bool Updating) {}
-  virtual int CompareStrings(const std::string& S1, const std::string& S2) const {
-    return AnsiCompareText(S1, S2);
-  }
+  virtual int CompareStrings(const std::string& S1, const std::string& S2) const { return AnsiCompareText(S1, S2); }
   [[noreturn]] void Error(const std::string& Msg, int Data) const;
 
  private:
@@ -391,9 +387,15 @@ class TStringList : public TStrings {
 enum : uint16_t { soFromBeginning = 0, soFromCurrent = 1, soFromEnd = 2 };
 enum TSeekOrigin { soBeginning, soCurrent, soEnd };
 enum : uint16_t {
-  fmCreate = 0xFFFF, fmOpenRead = 0x0000, fmOpenWrite = 0x0001, fmOpenReadWrite = 0x0002,
-  fmShareCompat = 0x0000, fmShareExclusive = 0x0010, fmShareDenyWrite = 0x0020,
-  fmShareDenyRead = 0x0030, fmShareDenyNone = 0x0040
+  fmCreate = 0xFFFF,
+  fmOpenRead = 0x0000,
+  fmOpenWrite = 0x0001,
+  fmOpenReadWrite = 0x0002,
+  fmShareCompat = 0x0000,
+  fmShareExclusive = 0x0010,
+  fmShareDenyWrite = 0x0020,
+  fmShareDenyRead = 0x0030,
+  fmShareDenyNone = 0x0040
 };
 
 class TStream : public TObject {
@@ -422,7 +424,7 @@ class THandleStream : public TStream {
   int32_t Read(void* Buffer, int32_t Count) override;
   int32_t Write(const void* Buffer, int32_t Count) override;
   int64_t Seek(int64_t Offset, int Origin) override;
-  void SetSize(int64_t NewSize) override;  // truncates or extends the file
+  void SetSize(int64_t NewSize) override; // truncates or extends the file
   int Handle() const { return FHandle; }
 
  protected:
@@ -450,7 +452,10 @@ class TCustomMemoryStream : public TStream {
   void* Memory() const { return FMemory; }
 
  protected:
-  void SetPointer(void* Ptr, int64_t Size) { FMemory = Ptr; FSize = Size; }
+  void SetPointer(void* Ptr, int64_t Size) {
+    FMemory = Ptr;
+    FSize = Size;
+  }
   void* FMemory = nullptr;
   int64_t FSize = 0;
   int64_t FPosition = 0;

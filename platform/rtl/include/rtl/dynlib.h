@@ -14,7 +14,7 @@ class TDynLib {
   bool Load(const std::string& AbsolutePath);
   void Unload();
   bool Loaded() const { return FHandle != nullptr; }
-  void* Symbol(const std::string& Name) const;  // null when absent
+  void* Symbol(const std::string& Name) const; // null when absent
   const std::string& LastError() const { return FLastError; }
   const std::string& Path() const { return FPath; }
 

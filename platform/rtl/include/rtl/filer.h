@@ -12,13 +12,12 @@
 class TReader;
 class TWriter;
 
-using qx::rtl::TValueType;
-using qx::rtl::vaNull, qx::rtl::vaList, qx::rtl::vaInt8, qx::rtl::vaInt16, qx::rtl::vaInt32,
-    qx::rtl::vaExtended, qx::rtl::vaString, qx::rtl::vaIdent, qx::rtl::vaFalse, qx::rtl::vaTrue,
-    qx::rtl::vaBinary, qx::rtl::vaSet, qx::rtl::vaLString, qx::rtl::vaNil, qx::rtl::vaCollection,
-    qx::rtl::vaSingle, qx::rtl::vaCurrency, qx::rtl::vaDate, qx::rtl::vaWString, qx::rtl::vaInt64,
-    qx::rtl::vaUTF8String;
 using qx::rtl::ffInherited, qx::rtl::ffChildPos, qx::rtl::ffInline;
+using qx::rtl::TValueType;
+using qx::rtl::vaNull, qx::rtl::vaList, qx::rtl::vaInt8, qx::rtl::vaInt16, qx::rtl::vaInt32, qx::rtl::vaExtended,
+    qx::rtl::vaString, qx::rtl::vaIdent, qx::rtl::vaFalse, qx::rtl::vaTrue, qx::rtl::vaBinary, qx::rtl::vaSet,
+    qx::rtl::vaLString, qx::rtl::vaNil, qx::rtl::vaCollection, qx::rtl::vaSingle, qx::rtl::vaCurrency, qx::rtl::vaDate,
+    qx::rtl::vaWString, qx::rtl::vaInt64, qx::rtl::vaUTF8String;
 using TFilerFlags = uint8_t;
 
 using TReaderProc = std::function<void(TReader* Reader)>;
@@ -32,10 +31,10 @@ class TFiler : public TObject {
   explicit TFiler(TStream* Stream);
   ~TFiler() override;
 
-  virtual void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                              const TWriterProc& WriteData, bool HasData) = 0;
-  virtual void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                                    const TStreamProc& WriteData, bool HasData) = 0;
+  virtual void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                              bool HasData) = 0;
+  virtual void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                                    bool HasData) = 0;
 
   TStream* Stream() const { return FStream; }
   TComponent* Root() const { return FRoot; }
@@ -63,23 +62,22 @@ using TAncestorNotFoundEvent = std::function<void(TReader* Reader, const std::st
 using TReaderError = std::function<void(TReader* Reader, const std::string& Message, bool& Handled)>;
 using TFindComponentClassEvent =
     std::function<void(TReader* Reader, const std::string& ClassName, TClass& ComponentClass)>;
-using TCreateComponentEvent =
-    std::function<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)>;
+using TCreateComponentEvent = std::function<void(TReader* Reader, TClass ComponentClass, TComponent*& Component)>;
 
 // Decides for a reader without an OnError handler whether a reading error is ignored (true)
 // or raised. The designer kit sets one that ignores errors of readers that read into forms.
 using TReaderErrorPolicy = std::function<bool(TReader* Reader, const std::string& Message)>;
-TReaderErrorPolicy SetReaderErrorPolicy(TReaderErrorPolicy Policy);  // answers the previous
+TReaderErrorPolicy SetReaderErrorPolicy(TReaderErrorPolicy Policy); // answers the previous
 
 class TReader : public TFiler {
   QX_CLASS(TReader, TFiler)
   explicit TReader(TStream* Stream, int BufSize = 4096);
   ~TReader() override;
 
-  void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                      const TWriterProc& WriteData, bool HasData) override;
-  void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                            const TStreamProc& WriteData, bool HasData) override;
+  void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
 
   // Values. Each checks the value type and raises EReadError on anything else.
   TValueType ReadValue();
@@ -94,11 +92,11 @@ class TReader : public TFiler {
   char ReadChar();
   double ReadFloat();
   float ReadSingle();
-  double ReadCurrency();   // the value, not scaled
+  double ReadCurrency(); // the value, not scaled
   double ReadDate();
-  std::string ReadString();  // any string kind, as UTF-8
-  std::string ReadIdent();   // identifiers, True/False/nil/Null
-  std::string ReadStr();     // the short string of names
+  std::string ReadString(); // any string kind, as UTF-8
+  std::string ReadIdent();  // identifiers, True/False/nil/Null
+  std::string ReadStr();    // the short string of names
   Variant ReadVariant();
   void ReadSignature();
   void ReadPrefix(TFilerFlags& Flags, int& AChildPos);
@@ -109,9 +107,8 @@ class TReader : public TFiler {
   // Components.
   TComponent* ReadRootComponent(TComponent* Root);
   TComponent* ReadComponent(TComponent* Component);
-  void ReadComponents(TComponent* AOwner, TComponent* AParent,
-                      const std::function<void(TComponent*)>& Proc);
-  void ReadData(TComponent* Instance);  // the state of a component: properties, children
+  void ReadComponents(TComponent* AOwner, TComponent* AParent, const std::function<void(TComponent*)>& Proc);
+  void ReadData(TComponent* Instance); // the state of a component: properties, children
 
   // Reports a reading error; answers true when it is to be ignored.
   virtual bool Error(const std::string& Message);
@@ -157,7 +154,7 @@ class TReader : public TFiler {
 
   TComponent* FOwner = nullptr;
   TComponent* FParent = nullptr;
-  std::string FPropName;            // the property a DefineProperties call should claim
+  std::string FPropName; // the property a DefineProperties call should claim
   int FDepth = 0;
   std::vector<TComponent*>* FLoaded = nullptr;
   struct TLocalFixup {
@@ -172,33 +169,32 @@ class TReader : public TFiler {
 
 using TFindAncestorEvent = std::function<void(TWriter* Writer, TComponent* Component, const std::string& Name,
                                               TComponent*& Ancestor, TComponent*& RootAncestor)>;
-using TFindMethodNameEvent =
-    std::function<void(TWriter* Writer, const TMethod& Method, std::string& Name)>;
+using TFindMethodNameEvent = std::function<void(TWriter* Writer, const TMethod& Method, std::string& Name)>;
 
 class TWriter : public TFiler {
   QX_CLASS(TWriter, TFiler)
   explicit TWriter(TStream* Stream, int BufSize = 4096);
   ~TWriter() override;
 
-  void DefineProperty(const std::string& Name, const TReaderProc& ReadData,
-                      const TWriterProc& WriteData, bool HasData) override;
-  void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData,
-                            const TStreamProc& WriteData, bool HasData) override;
+  void DefineProperty(const std::string& Name, const TReaderProc& ReadData, const TWriterProc& WriteData,
+                      bool HasData) override;
+  void DefineBinaryProperty(const std::string& Name, const TStreamProc& ReadData, const TStreamProc& WriteData,
+                            bool HasData) override;
 
   void WriteValue(TValueType Value);
   void WriteListBegin();
   void WriteListEnd();
-  void WriteInteger(int64_t Value);   // smallest form
+  void WriteInteger(int64_t Value); // smallest form
   void WriteBoolean(bool Value);
   void WriteChar(char Value);
-  void WriteFloat(double Value);      // extended
+  void WriteFloat(double Value); // extended
   void WriteSingle(float Value);
   void WriteCurrency(double Value);
   void WriteDate(double Value);
-  void WriteString(const std::string& Value);  // ASCII short/long, other UTF-8 as UTF-8 string
+  void WriteString(const std::string& Value); // ASCII short/long, other UTF-8 as UTF-8 string
   void WriteWideString(const std::string& Utf8);
   void WriteIdent(const std::string& Ident);
-  void WriteStr(const std::string& Value);     // short string of names
+  void WriteStr(const std::string& Value); // short string of names
   void WriteVariant(const Variant& Value);
   void WriteSignature();
   void WritePrefix(TFilerFlags Flags, int AChildPos);
@@ -244,7 +240,7 @@ class TWriter : public TFiler {
 // References to components of other roots ("Form2.Table1") wait in a global list until that
 // root is loaded.
 using TFindGlobalComponent = std::function<TComponent*(const std::string& Name)>;
-int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc);  // answers an id
+int RegisterFindGlobalComponentProc(TFindGlobalComponent Proc); // answers an id
 void UnRegisterFindGlobalComponentProc(int Id);
 TComponent* FindGlobalComponent(const std::string& Name);
 TComponent* FindNestedComponent(TComponent* Root, const std::string& NamePath);
@@ -273,8 +269,7 @@ void WriteDescendentToStream(TStream* Stream, TComponent* Instance, TComponent* 
 // With the resource wrapping of binary form files (read: wrapping optional).
 TComponent* ReadComponentRes(TStream* Stream, TComponent* Instance);
 void WriteComponentRes(TStream* Stream, const std::string& ResName, TComponent* Instance);
-void WriteDescendentRes(TStream* Stream, const std::string& ResName, TComponent* Instance,
-                        TComponent* Ancestor);
+void WriteDescendentRes(TStream* Stream, const std::string& ResName, TComponent* Instance, TComponent* Ancestor);
 // Stream conversions; errors raise EReadError (binary) or EParserError (text).
 QX_EXCEPTION(EParserError, Exception);
 void ObjectBinaryToText(TStream* Input, TStream* Output);
@@ -288,7 +283,7 @@ void ObjectTextToResource(TStream* Input, TStream* Output);
 // and fills Image (bare or resource-wrapped) when it has the image of ClassName. Providers are
 // asked newest first; the built-in provider of images compiled into the program comes last.
 using TFormImageProvider = std::function<bool(const std::string& ClassName, std::string& Image)>;
-int InstallFormImageProvider(TFormImageProvider Provider);  // answers an id
+int InstallFormImageProvider(TFormImageProvider Provider); // answers an id
 void RemoveFormImageProvider(int Id);
 bool FindFormImage(const std::string& ClassName, std::string& Image);
 // The built-in provider: images compiled into the program, by class name (case ignored).

@@ -60,11 +60,11 @@ struct TImageItem;
 
 struct TImageValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;                 // integer kinds; vaCurrency holds the value * 10000
-  std::string Bytes;               // strings (as stored), identifier, binary data, raw float bytes
-  std::vector<std::string> Set;    // vaSet element names
-  std::vector<TImageValue> List;   // vaList elements
-  std::vector<TImageItem> Items;   // vaCollection items
+  int64_t Int = 0;               // integer kinds; vaCurrency holds the value * 10000
+  std::string Bytes;             // strings (as stored), identifier, binary data, raw float bytes
+  std::vector<std::string> Set;  // vaSet element names
+  std::vector<TImageValue> List; // vaList elements
+  std::vector<TImageItem> Items; // vaCollection items
 
   bool operator==(const TImageValue&) const;
 };
@@ -77,14 +77,14 @@ struct TImageProperty {
 
 struct TImageItem {
   bool HasOrder = false;
-  TImageValue Order;               // integer value, kept in its stored width
+  TImageValue Order; // integer value, kept in its stored width
   std::vector<TImageProperty> Props;
   bool operator==(const TImageItem&) const = default;
 };
 
 struct TImageObject {
-  uint8_t Flags = 0;               // TFilerFlag bits
-  TImageValue ChildPos;            // integer, meaningful with ffChildPos
+  uint8_t Flags = 0;    // TFilerFlag bits
+  TImageValue ChildPos; // integer, meaningful with ffChildPos
   std::string ClassName;
   std::string Name;
   std::vector<TImageProperty> Props;
@@ -105,9 +105,9 @@ std::string WriteFormText(const TImageObject& Root);
 
 // The resource wrapping of binary form files: 0xFF, type 10, upper-case name, flags 0x1030, size.
 bool IsResourceImage(const std::string& Bytes);
-std::string UnwrapResource(const std::string& Bytes);               // image inside; checked
+std::string UnwrapResource(const std::string& Bytes); // image inside; checked
 std::string WrapResource(const std::string& Image, const std::string& ResName);
-std::string WrapResource(const std::string& Image);                 // name: root class upper case
+std::string WrapResource(const std::string& Image); // name: root class upper case
 
 // Conversions in the class library's naming. Binary input may carry the resource wrapping.
 std::string ObjectBinaryToText(const std::string& Image);
@@ -131,4 +131,4 @@ std::string StringValueUtf8(const TImageValue& V);
 std::string EncodeExtended(long double V);
 long double DecodeExtended(const std::string& Raw10);
 
-}  // namespace qx::rtl
+} // namespace qx::rtl

@@ -21,11 +21,12 @@ class THandleTable {
   void* Find(int32_t Id, int Kind = AnyKind) const;
   // Null unless the id is a live TObject of class C (or a descendant).
   TObject* FindObject(int32_t Id, TClass C = nullptr) const;
-  template <class T> T* FindAs(int32_t Id) const {
+  template <class T>
+  T* FindAs(int32_t Id) const {
     return static_cast<T*>(FindObject(Id, T::StaticClass()));
   }
-  int32_t IdOf(const void* Ptr) const;  // 0 when it has none
-  int KindOf(int32_t Id) const;         // AnyKind when dead
+  int32_t IdOf(const void* Ptr) const; // 0 when it has none
+  int KindOf(int32_t Id) const;        // AnyKind when dead
   void Remove(int32_t Id);
   void RemovePointer(const void* Ptr);
   size_t Count() const { return FById.size(); }

@@ -30,8 +30,24 @@ struct TMethod {
 };
 
 enum TTypeKind : uint8_t {
-  tkUnknown, tkInteger, tkChar, tkEnumeration, tkFloat, tkString, tkSet, tkClass, tkMethod,
-  tkWChar, tkLString, tkWString, tkVariant, tkArray, tkRecord, tkInterface, tkInt64, tkDynArray
+  tkUnknown,
+  tkInteger,
+  tkChar,
+  tkEnumeration,
+  tkFloat,
+  tkString,
+  tkSet,
+  tkClass,
+  tkMethod,
+  tkWChar,
+  tkLString,
+  tkWString,
+  tkVariant,
+  tkArray,
+  tkRecord,
+  tkInterface,
+  tkInt64,
+  tkDynArray
 };
 enum TOrdType : uint8_t { otSByte, otUByte, otSWord, otUWord, otSLong, otULong };
 enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
@@ -43,10 +59,10 @@ struct TTypeInfo {
   TOrdType OrdType = otSLong;
   int64_t MinValue = 0;
   int64_t MaxValue = 0;
-  std::vector<std::string> EnumNames;      // tkEnumeration
-  PTypeInfo (*CompType)() = nullptr;       // tkSet: the element type
-  TFloatType FloatType = ftDouble;         // tkFloat
-  TClass ClassType = nullptr;              // tkClass
+  std::vector<std::string> EnumNames; // tkEnumeration
+  PTypeInfo (*CompType)() = nullptr;  // tkSet: the element type
+  TFloatType FloatType = ftDouble;    // tkFloat
+  TClass ClassType = nullptr;         // tkClass
 };
 
 struct TPublishedMethod {
@@ -62,9 +78,9 @@ struct TClassRec {
   // Creates an instance; the argument is the owner (components) or the
   // collection (collection items). Null for abstract classes.
   TObject* (*Factory)(TObject* Arg) = nullptr;
-  std::vector<std::unique_ptr<TPropInfo>> OwnProps;  // declaration order
+  std::vector<std::unique_ptr<TPropInfo>> OwnProps; // declaration order
   std::vector<TPublishedMethod> Methods;
-  TTypeInfo TypeInfo;                                // tkClass info for this class
+  TTypeInfo TypeInfo; // tkClass info for this class
 
   TClassRec();
   ~TClassRec();
@@ -106,7 +122,10 @@ class TObject {
   TClass ClassParent() const { return ClassType()->Parent; }
   const std::string& UnitName() const { return ClassType()->Unit; }
   bool InheritsFrom(TClass C) const { return ClassType()->InheritsFrom(C); }
-  template <class T> bool Is() const { return InheritsFrom(T::StaticClass()); }
+  template <class T>
+  bool Is() const {
+    return InheritsFrom(T::StaticClass());
+  }
   PTypeInfo ClassInfo() const { return &ClassType()->TypeInfo; }
   void* MethodAddress(const std::string& Name) const { return ClassType()->MethodAddress(Name); }
   std::string MethodName(void* Code) const { return ClassType()->MethodName(Code); }
@@ -131,11 +150,12 @@ namespace qxrtl_detail {
 // Construction through NewObject or a class reference: the outermost
 // component defers its owner's opInsert notification until it is whole.
 void BeginConstruction();
-TObject* EndConstruction(TObject* O);  // sends deferred notifications, runs AfterConstruction
+TObject* EndConstruction(TObject* O); // sends deferred notifications, runs AfterConstruction
 void AbortConstruction();
-}  // namespace qxrtl_detail
+} // namespace qxrtl_detail
 
-template <class T, class... A> T* NewObject(A&&... Args) {
+template <class T, class... A>
+T* NewObject(A&&... Args) {
   qxrtl_detail::BeginConstruction();
   T* O;
   try {
@@ -148,7 +168,8 @@ template <class T, class... A> T* NewObject(A&&... Args) {
 }
 
 // Frees Obj (if any) and sets the pointer to null.
-template <class T> void FreeAndNil(T*& Obj) {
+template <class T>
+void FreeAndNil(T*& Obj) {
   T* O = Obj;
   Obj = nullptr;
   if (O) O->Free();
@@ -159,15 +180,15 @@ template <class T> void FreeAndNil(T*& Obj) {
 void RegisterClass(TClass C);
 void RegisterClasses(std::initializer_list<TClass> Classes);
 void UnRegisterClass(TClass C);
-TClass GetClass(const std::string& Name);            // null when unknown
-TClass FindClass(const std::string& Name);           // raises EClassNotFound
-TClass FindClassByQualifiedName(const std::string& ClassAndUnit);  // "Class::Unit"
-std::vector<TClass> GetRegisteredClasses();          // registration order
-std::vector<TClass> GetComponentClasses();           // registered descendants of TComponent
+TClass GetClass(const std::string& Name);                         // null when unknown
+TClass FindClass(const std::string& Name);                        // raises EClassNotFound
+TClass FindClassByQualifiedName(const std::string& ClassAndUnit); // "Class::Unit"
+std::vector<TClass> GetRegisteredClasses();                       // registration order
+std::vector<TClass> GetComponentClasses();                        // registered descendants of TComponent
 
 // Declares the class-reference members of a class. Put it first in the class
 // body; it leaves the access at public.
-#define QX_CLASS(Self, Parent)                                       \
+#define QX_CLASS(Self, Parent)                                      \
  public:                                                            \
   using inherited = Parent;                                         \
   static TClass StaticClass();                                      \

@@ -87,21 +87,21 @@ QX_EXCEPTION(EAbstractError, Exception);
 std::string Format(const std::string& Fmt, TVarArgs Args);
 std::string IntToStr(int64_t V);
 std::string IntToHex(int64_t V, int Digits);
-int StrToInt(const std::string& S);                  // raises EConvertError
+int StrToInt(const std::string& S); // raises EConvertError
 int StrToIntDef(const std::string& S, int Default);
 int64_t StrToInt64(const std::string& S);
 int64_t StrToInt64Def(const std::string& S, int64_t Default);
 bool TryStrToInt(const std::string& S, int& Value);
 bool TryStrToInt64(const std::string& S, int64_t& Value);
-std::string Trim(const std::string& S);              // removes chars <= ' '
+std::string Trim(const std::string& S); // removes chars <= ' '
 std::string TrimLeft(const std::string& S);
 std::string TrimRight(const std::string& S);
-std::string UpperCase(const std::string& S);         // ASCII letters only
+std::string UpperCase(const std::string& S); // ASCII letters only
 std::string LowerCase(const std::string& S);
-std::string AnsiUpperCase(const std::string& S);     // also letters beyond ASCII (UTF-8)
+std::string AnsiUpperCase(const std::string& S); // also letters beyond ASCII (UTF-8)
 std::string AnsiLowerCase(const std::string& S);
 int CompareStr(const std::string& A, const std::string& B);
-int CompareText(const std::string& A, const std::string& B);   // ASCII case-insensitive
+int CompareText(const std::string& A, const std::string& B); // ASCII case-insensitive
 bool SameText(const std::string& A, const std::string& B);
 int AnsiCompareStr(const std::string& A, const std::string& B);
 int AnsiCompareText(const std::string& A, const std::string& B);
@@ -111,19 +111,19 @@ std::string AnsiQuotedStr(const std::string& S, char Quote);
 std::string AnsiDequotedStr(const std::string& S, char Quote);
 // Reads a quoted string starting at S[Pos] (which must be Quote); Pos moves past it.
 std::string AnsiExtractQuotedStr(const std::string& S, size_t& Pos, char Quote);
-std::string StringReplace(const std::string& S, const std::string& Old, const std::string& New,
-                          bool ReplaceAll = true, bool IgnoreCase = false);
+std::string StringReplace(const std::string& S, const std::string& Old, const std::string& New, bool ReplaceAll = true,
+                          bool IgnoreCase = false);
 bool IsValidIdent(const std::string& Ident);
 std::string StringOfChar(char C, int Count);
-std::string AdjustLineBreaks(const std::string& S);  // to CR LF
+std::string AdjustLineBreaks(const std::string& S); // to CR LF
 
 // ---- Numbers --------------------------------------------------------------------
 enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
-std::string FloatToStr(double Value);                 // ffGeneral, 15 digits
+std::string FloatToStr(double Value); // ffGeneral, 15 digits
 std::string FloatToStrF(double Value, TFloatFormat Format, int Precision, int Digits);
 std::string FormatFloat(const std::string& Format, double Value);
 std::string CurrToStr(double Value);
-double StrToFloat(const std::string& S);              // raises EConvertError
+double StrToFloat(const std::string& S); // raises EConvertError
 double StrToFloatDef(const std::string& S, double Default);
 bool TryStrToFloat(const std::string& S, double& Value);
 
@@ -151,14 +151,14 @@ extern int TwoDigitYearCenturyWindow;
 // ---- Date and time (days since 1899-12-30) ------------------------------------------
 using TDateTime = double;
 constexpr double MSecsPerDay = 86400000.0;
-constexpr int DateDelta = 693594;  // days from 0001-01-01 to 1899-12-31
-TDateTime EncodeDate(int Year, int Month, int Day);    // raises EConvertError
+constexpr int DateDelta = 693594;                   // days from 0001-01-01 to 1899-12-31
+TDateTime EncodeDate(int Year, int Month, int Day); // raises EConvertError
 TDateTime EncodeTime(int Hour, int Min, int Sec, int MSec);
 bool TryEncodeDate(int Year, int Month, int Day, TDateTime& Date);
 bool TryEncodeTime(int Hour, int Min, int Sec, int MSec, TDateTime& Time);
 void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec);
-int DayOfWeek(TDateTime Date);                         // 1 = Sunday
+int DayOfWeek(TDateTime Date); // 1 = Sunday
 bool IsLeapYear(int Year);
 int DaysInMonth(int Year, int Month);
 TDateTime Date();
@@ -168,7 +168,7 @@ std::string FormatDateTime(const std::string& Format, TDateTime DateTime);
 std::string DateToStr(TDateTime D);
 std::string TimeToStr(TDateTime T);
 std::string DateTimeToStr(TDateTime DT);
-TDateTime StrToDate(const std::string& S);             // raises EConvertError
+TDateTime StrToDate(const std::string& S); // raises EConvertError
 TDateTime StrToTime(const std::string& S);
 TDateTime StrToDateTime(const std::string& S);
 bool TryStrToDate(const std::string& S, TDateTime& Value);
@@ -177,10 +177,10 @@ bool TryStrToTime(const std::string& S, TDateTime& Value);
 // ---- Files and paths ---------------------------------------------------------------
 constexpr char PathDelim = '/';
 inline bool IsPathDelimiter(char C) { return C == '/' || C == '\\'; }
-std::string ExtractFilePath(const std::string& FileName);   // with the trailing delimiter
-std::string ExtractFileDir(const std::string& FileName);    // without it
+std::string ExtractFilePath(const std::string& FileName); // with the trailing delimiter
+std::string ExtractFileDir(const std::string& FileName);  // without it
 std::string ExtractFileName(const std::string& FileName);
-std::string ExtractFileExt(const std::string& FileName);    // with the dot
+std::string ExtractFileExt(const std::string& FileName); // with the dot
 std::string ChangeFileExt(const std::string& FileName, const std::string& Ext);
 std::string IncludeTrailingPathDelimiter(const std::string& S);
 std::string ExcludeTrailingPathDelimiter(const std::string& S);
@@ -190,5 +190,5 @@ bool DirectoryExists(const std::string& Dir);
 bool ForceDirectories(const std::string& Dir);
 bool DeleteFile(const std::string& FileName);
 bool RenameFile(const std::string& OldName, const std::string& NewName);
-int64_t FileSizeOf(const std::string& FileName);           // -1 when absent
+int64_t FileSizeOf(const std::string& FileName); // -1 when absent
 std::string GetCurrentDir();

@@ -15,18 +15,29 @@
 
 // ---- Sets -----------------------------------------------------------------
 // A set of up to 32 enumeration elements, kept as bits like the original.
-template <class E> class TSet {
+template <class E>
+class TSet {
  public:
   constexpr TSet() = default;
   constexpr TSet(std::initializer_list<E> Elems) {
     for (E e : Elems) FBits |= Bit(e);
   }
-  static constexpr TSet FromBits(uint32_t Bits) { TSet s; s.FBits = Bits; return s; }
+  static constexpr TSet FromBits(uint32_t Bits) {
+    TSet s;
+    s.FBits = Bits;
+    return s;
+  }
   constexpr uint32_t Bits() const { return FBits; }
   constexpr bool Contains(E e) const { return (FBits & Bit(e)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
-  TSet& Include(E e) { FBits |= Bit(e); return *this; }
-  TSet& Exclude(E e) { FBits &= ~Bit(e); return *this; }
+  TSet& Include(E e) {
+    FBits |= Bit(e);
+    return *this;
+  }
+  TSet& Exclude(E e) {
+    FBits &= ~Bit(e);
+    return *this;
+  }
   TSet& operator<<(E e) { return Include(e); }
   TSet& operator>>(E e) { return Exclude(e); }
   friend constexpr TSet operator+(TSet a, TSet b) { return FromBits(a.FBits | b.FBits); }
@@ -44,36 +55,46 @@ template <class E> class TSet {
 
 // ---- Events -----------------------------------------------------------------
 // Thunk per member function: the code half of a method pointer.
-template <auto Fn> struct TMethodThunk;
-template <class C, class R, class... A, R (C::*Fn)(A...)> struct TMethodThunk<Fn> {
+template <auto Fn>
+struct TMethodThunk;
+template <class C, class R, class... A, R (C::*Fn)(A...)>
+struct TMethodThunk<Fn> {
   static R Call(void* Data, A... Args) {
     return (static_cast<C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
   }
   using Class = C;
 };
-template <class C, class R, class... A, R (C::*Fn)(A...) const> struct TMethodThunk<Fn> {
+template <class C, class R, class... A, R (C::*Fn)(A...) const>
+struct TMethodThunk<Fn> {
   static R Call(void* Data, A... Args) {
     return (static_cast<const C*>(static_cast<TObject*>(Data))->*Fn)(std::forward<A>(Args)...);
   }
   using Class = C;
 };
 
-template <auto Fn> void* MethodCode() {
+template <auto Fn>
+void* MethodCode() {
   return reinterpret_cast<void*>(&TMethodThunk<Fn>::Call);
 }
-template <auto Fn, class C> TMethod MakeMethod(C* Obj) {
+template <auto Fn, class C>
+TMethod MakeMethod(C* Obj) {
   return TMethod{MethodCode<Fn>(), static_cast<void*>(static_cast<TObject*>(Obj))};
 }
 
 // An event property type: a TMethod with a call signature. Tag names the type.
-template <class Tag, class Sig> class TEvent;
-template <class Tag, class R, class... A> class TEvent<Tag, R(A...)> {
+template <class Tag, class Sig>
+class TEvent;
+template <class Tag, class R, class... A>
+class TEvent<Tag, R(A...)> {
  public:
   TMethod Method;
   TEvent() = default;
   TEvent(std::nullptr_t) {}
   explicit TEvent(const TMethod& M) : Method(M) {}
-  template <auto Fn, class C> static TEvent Bind(C* Obj) { return TEvent(MakeMethod<Fn>(Obj)); }
+  template <auto Fn, class C>
+  static TEvent Bind(C* Obj) {
+    return TEvent(MakeMethod<Fn>(Obj));
+  }
   bool Assigned() const { return Method.Code != nullptr; }
   explicit operator bool() const { return Assigned(); }
   R operator()(A... Args) const {
@@ -83,18 +104,22 @@ template <class Tag, class R, class... A> class TEvent<Tag, R(A...)> {
 };
 
 // QX_EVENT(TNotifyEvent, void(TObject* Sender)) declares an event type.
-#define QX_EVENT(Name, ...)                                              \
-  struct Name##_EventTag {                                                \
-    static constexpr const char* TypeName = #Name;                       \
-  };                                                                      \
+#define QX_EVENT(Name, ...)                        \
+  struct Name##_EventTag {                         \
+    static constexpr const char* TypeName = #Name; \
+  };                                               \
   using Name = ::TEvent<Name##_EventTag, __VA_ARGS__>
 
 QX_EVENT(TNotifyEvent, void(TObject* Sender));
 
 // ---- Type information for C++ types ---------------------------------------
-template <class T, class = void> struct TTypeInfoOf;  // specialised per type
+template <class T, class = void>
+struct TTypeInfoOf; // specialised per type
 
-template <class T> PTypeInfo TypeInfo() { return TTypeInfoOf<std::remove_cv_t<T>>::Get(); }
+template <class T>
+PTypeInfo TypeInfo() {
+  return TTypeInfoOf<std::remove_cv_t<T>>::Get();
+}
 
 PTypeInfo MakeOrdinalType(TTypeKind Kind, const char* Name, TOrdType Ord, int64_t Min, int64_t Max);
 PTypeInfo MakeEnumType(const char* Name, const char* CommaNames);
@@ -102,12 +127,13 @@ PTypeInfo MakeSetType(const char* Name, PTypeInfo (*Comp)());
 PTypeInfo MakeFloatType(const char* Name, TFloatType FloatType);
 PTypeInfo MakeSimpleType(TTypeKind Kind, const char* Name);
 
-#define QX_ORD_TYPEINFO(CType, Kind, Name, Ord, Min, Max)                              \
-  template <> struct TTypeInfoOf<CType> {                                             \
-    static PTypeInfo Get() {                                                          \
-      static PTypeInfo T = MakeOrdinalType(Kind, Name, Ord, Min, Max);                \
-      return T;                                                                       \
-    }                                                                                 \
+#define QX_ORD_TYPEINFO(CType, Kind, Name, Ord, Min, Max)              \
+  template <>                                                          \
+  struct TTypeInfoOf<CType> {                                          \
+    static PTypeInfo Get() {                                           \
+      static PTypeInfo T = MakeOrdinalType(Kind, Name, Ord, Min, Max); \
+      return T;                                                        \
+    }                                                                  \
   }
 QX_ORD_TYPEINFO(int32_t, tkInteger, "Integer", otSLong, INT32_MIN, INT32_MAX);
 QX_ORD_TYPEINFO(int16_t, tkInteger, "Smallint", otSWord, INT16_MIN, INT16_MAX);
@@ -119,34 +145,61 @@ QX_ORD_TYPEINFO(char, tkChar, "Char", otUByte, 0, 255);
 QX_ORD_TYPEINFO(char16_t, tkWChar, "WideChar", otUWord, 0, 65535);
 QX_ORD_TYPEINFO(int64_t, tkInt64, "Int64", otSLong, INT64_MIN, INT64_MAX);
 QX_ORD_TYPEINFO(uint64_t, tkInt64, "UInt64", otULong, 0, INT64_MAX);
-template <> struct TTypeInfoOf<bool> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeEnumType("Boolean", "False,True"); return T; }
+template <>
+struct TTypeInfoOf<bool> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeEnumType("Boolean", "False,True");
+    return T;
+  }
 };
-template <> struct TTypeInfoOf<double> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeFloatType("Double", ftDouble); return T; }
+template <>
+struct TTypeInfoOf<double> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeFloatType("Double", ftDouble);
+    return T;
+  }
 };
-template <> struct TTypeInfoOf<float> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeFloatType("Single", ftSingle); return T; }
+template <>
+struct TTypeInfoOf<float> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeFloatType("Single", ftSingle);
+    return T;
+  }
 };
-template <> struct TTypeInfoOf<std::string> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeSimpleType(tkLString, "string"); return T; }
+template <>
+struct TTypeInfoOf<std::string> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeSimpleType(tkLString, "string");
+    return T;
+  }
 };
-template <> struct TTypeInfoOf<Variant> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeSimpleType(tkVariant, "Variant"); return T; }
+template <>
+struct TTypeInfoOf<Variant> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeSimpleType(tkVariant, "Variant");
+    return T;
+  }
 };
-template <class C> struct TTypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TObject, C>>> {
+template <class C>
+struct TTypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TObject, C>>> {
   static PTypeInfo Get() { return &C::StaticClass()->TypeInfo; }
 };
-template <class Tag, class Sig> struct TTypeInfoOf<TEvent<Tag, Sig>> {
-  static PTypeInfo Get() { static PTypeInfo T = MakeSimpleType(tkMethod, Tag::TypeName); return T; }
+template <class Tag, class Sig>
+struct TTypeInfoOf<TEvent<Tag, Sig>> {
+  static PTypeInfo Get() {
+    static PTypeInfo T = MakeSimpleType(tkMethod, Tag::TypeName);
+    return T;
+  }
 };
 // Enumerations and sets find their type information by argument-dependent
 // lookup of functions that QX_ENUM and QX_SET declare beside the type, so they
 // may be declared in any namespace.
-template <class E> struct TTypeInfoOf<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E>
+struct TTypeInfoOf<E, std::enable_if_t<std::is_enum_v<E>>> {
   static PTypeInfo Get() { return QxEnumTypeInfo(static_cast<E*>(nullptr)); }
 };
-template <class E> struct TTypeInfoOf<TSet<E>> {
+template <class E>
+struct TTypeInfoOf<TSet<E>> {
   static PTypeInfo Get() {
     static PTypeInfo T = MakeSetType(QxSetTypeName(static_cast<E*>(nullptr)), &TypeInfo<E>);
     return T;
@@ -160,25 +213,25 @@ PTypeInfo TypeInfo_TTime();
 PTypeInfo TypeInfo_Currency();
 
 // QX_ENUM(TAlign, alNone, alTop) declares the enumeration and its names.
-#define QX_ENUM(Name, ...)                                                     \
-  enum Name : int { __VA_ARGS__ };                                           \
-  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
-    static PTypeInfo T = ::MakeEnumType(#Name, #__VA_ARGS__);                \
-    return T;                                                                \
+#define QX_ENUM(Name, ...)                                    \
+  enum Name : int { __VA_ARGS__ };                            \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {                    \
+    static PTypeInfo T = ::MakeEnumType(#Name, #__VA_ARGS__); \
+    return T;                                                 \
   }
 // Names for an enumeration declared elsewhere: QX_ENUM_NAMES(TFoo, "a, b").
-#define QX_ENUM_NAMES(Name, Names)                                             \
-  inline PTypeInfo QxEnumTypeInfo(Name*) {                                   \
-    static PTypeInfo T = ::MakeEnumType(#Name, Names);                       \
-    return T;                                                                \
+#define QX_ENUM_NAMES(Name, Names)                     \
+  inline PTypeInfo QxEnumTypeInfo(Name*) {             \
+    static PTypeInfo T = ::MakeEnumType(#Name, Names); \
+    return T;                                          \
   }
 // QX_SET(TAnchors, TAnchorKind) declares the set type of an enumeration.
-#define QX_SET(SetName, Elem)                                          \
-  inline const char* QxSetTypeName(Elem*) { return #SetName; }         \
+#define QX_SET(SetName, Elem)                                  \
+  inline const char* QxSetTypeName(Elem*) { return #SetName; } \
   using SetName = ::TSet<Elem>
 
 // ---- Property information ---------------------------------------------------
-constexpr int32_t NoDefault = INT32_MIN;  // "nodefault"
+constexpr int32_t NoDefault = INT32_MIN; // "nodefault"
 constexpr int32_t NoIndex = INT32_MIN;
 
 struct TPropInfo {
@@ -187,9 +240,9 @@ struct TPropInfo {
   TClass DeclaringClass = nullptr;
   int32_t Index = NoIndex;
   int64_t Default = NoDefault;
-  bool StoredConst = true;                          // used when StoredFn is empty
+  bool StoredConst = true; // used when StoredFn is empty
   std::function<bool(const TObject*)> StoredFn;
-  int NameIndex = 0;  // position among all properties of the declaring class
+  int NameIndex = 0; // position among all properties of the declaring class
   // Accessors by value category; only those of the property's kind are set.
   std::function<int64_t(const TObject*)> GetOrd;
   std::function<void(TObject*, int64_t)> SetOrd;
@@ -214,14 +267,18 @@ struct TPropInfo {
 
 // ---- Value codecs: a C++ property type to its accessor category -------------
 namespace qxrtl_detail {
-template <class T> constexpr bool IsOrdinal =
-    std::is_integral_v<T> || std::is_enum_v<T>;
-template <class T> struct IsSet : std::false_type {};
-template <class E> struct IsSet<TSet<E>> : std::true_type {};
-template <class T> struct IsEvent : std::false_type {};
-template <class Tag, class Sig> struct IsEvent<TEvent<Tag, Sig>> : std::true_type {};
-template <class T> constexpr bool IsObjPtr =
-    std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_pointer_t<T>>;
+template <class T>
+constexpr bool IsOrdinal = std::is_integral_v<T> || std::is_enum_v<T>;
+template <class T>
+struct IsSet : std::false_type {};
+template <class E>
+struct IsSet<TSet<E>> : std::true_type {};
+template <class T>
+struct IsEvent : std::false_type {};
+template <class Tag, class Sig>
+struct IsEvent<TEvent<Tag, Sig>> : std::true_type {};
+template <class T>
+constexpr bool IsObjPtr = std::is_pointer_v<T>&& std::is_base_of_v<TObject, std::remove_pointer_t<T>>;
 
 [[noreturn]] void RaiseInvalidPropertyValue();
 
@@ -263,10 +320,11 @@ void Bind(TPropInfo& P, G Get, S Set, bool HasGet, bool HasSet) {
 void AddOwnProp(TClassRec& Rec, std::unique_ptr<TPropInfo> P);
 TClassRec* NewClassRec(const char* Name, const char* Unit, TClass Parent);
 void FinishClassRec(TClassRec* Rec);
-TComponent* FactoryOwner(TObject* Arg);      // checked cast of the factory argument
+TComponent* FactoryOwner(TObject* Arg); // checked cast of the factory argument
 TCollection* FactoryCollection(TObject* Arg);
 
-template <class C> TObject* Factory(TObject* Arg) {
+template <class C>
+TObject* Factory(TObject* Arg) {
   if constexpr (std::is_constructible_v<C, TComponent*>)
     return new C(FactoryOwner(Arg));
   else if constexpr (std::is_constructible_v<C, TCollection*>)
@@ -275,7 +333,8 @@ template <class C> TObject* Factory(TObject* Arg) {
     return new C();
 }
 // Null for classes that cannot be made by reference (abstract, or no suitable constructor).
-template <class C> constexpr TObject* (*FactoryFor())(TObject*) {
+template <class C>
+constexpr TObject* (*FactoryFor())(TObject*) {
   if constexpr (std::is_abstract_v<C>)
     return nullptr;
   else if constexpr (std::is_constructible_v<C, TComponent*> || std::is_constructible_v<C, TCollection*> ||
@@ -284,29 +343,43 @@ template <class C> constexpr TObject* (*FactoryFor())(TObject*) {
   else
     return nullptr;
 }
-}  // namespace qxrtl_detail
+} // namespace qxrtl_detail
 
 // The builder handed to the body of QX_BEGIN_CLASS.
-template <class C> class TClassBuilder {
+template <class C>
+class TClassBuilder {
  public:
   explicit TClassBuilder(TClassRec& R) : FRec(R) {}
 
   class TPropRef {
    public:
     explicit TPropRef(TPropInfo& P) : FP(P) {}
-    template <class V> TPropRef& Default(V Value) {
-      if constexpr (qxrtl_detail::IsSet<V>::value) FP.Default = Value.Bits();
-      else FP.Default = static_cast<int64_t>(Value);
+    template <class V>
+    TPropRef& Default(V Value) {
+      if constexpr (qxrtl_detail::IsSet<V>::value)
+        FP.Default = Value.Bits();
+      else
+        FP.Default = static_cast<int64_t>(Value);
       return *this;
     }
-    TPropRef& NoDefault() { FP.Default = ::NoDefault; return *this; }
-    TPropRef& Stored(bool Value) { FP.StoredConst = Value; return *this; }
-    template <class B> TPropRef& Stored(bool (B::*Fn)() const) {
+    TPropRef& NoDefault() {
+      FP.Default = ::NoDefault;
+      return *this;
+    }
+    TPropRef& Stored(bool Value) {
+      FP.StoredConst = Value;
+      return *this;
+    }
+    template <class B>
+    TPropRef& Stored(bool (B::*Fn)() const) {
       FP.StoredFn = [Fn](const TObject* O) { return (static_cast<const C*>(O)->*Fn)(); };
       return *this;
     }
     // Overrides the type information (e.g. TypeInfo_TDateTime for a double).
-    TPropRef& Type(PTypeInfo (*Fn)()) { FP.TypeFn = Fn; return *this; }
+    TPropRef& Type(PTypeInfo (*Fn)()) {
+      FP.TypeFn = Fn;
+      return *this;
+    }
 
    private:
     TPropInfo& FP;
@@ -314,57 +387,70 @@ template <class C> class TClassBuilder {
 
   // Member pointers may name members inherited from a base class B of C.
   // read Field write Field
-  template <class T, class B> TPropRef Property(const char* Name, T B::*Field) {
+  template <class T, class B>
+  TPropRef Property(const char* Name, T B::*Field) {
     static_assert(std::is_base_of_v<B, C>);
-    return Add<T>(Name, [Field](const C* O) -> T { return O->*Field; },
-                  [Field](C* O, T V) { O->*Field = std::move(V); }, true, true);
+    return Add<T>(
+        Name, [Field](const C* O) -> T { return O->*Field; }, [Field](C* O, T V) { O->*Field = std::move(V); }, true,
+        true);
   }
   // read Field write Setter
   template <class T, class B, class B2, class S>
   TPropRef Property(const char* Name, T B::*Field, void (B2::*Setter)(S)) {
     static_assert(std::is_base_of_v<B, C> && std::is_base_of_v<B2, C>);
-    return Add<T>(Name, [Field](const C* O) -> T { return O->*Field; },
-                  [Setter](C* O, T V) { (O->*Setter)(V); }, true, true);
+    return Add<T>(
+        Name, [Field](const C* O) -> T { return O->*Field; }, [Setter](C* O, T V) { (O->*Setter)(V); }, true, true);
   }
   // read Getter write Setter
   template <class G, class B, class B2, class S>
   TPropRef Property(const char* Name, G (B::*Getter)() const, void (B2::*Setter)(S)) {
     static_assert(std::is_base_of_v<B, C> && std::is_base_of_v<B2, C>);
     using T = std::decay_t<G>;
-    return Add<T>(Name, [Getter](const C* O) -> T { return (O->*Getter)(); },
-                  [Setter](C* O, T V) { (O->*Setter)(V); }, true, true);
+    return Add<T>(
+        Name, [Getter](const C* O) -> T { return (O->*Getter)(); }, [Setter](C* O, T V) { (O->*Setter)(V); }, true,
+        true);
   }
   // read Getter (read-only)
-  template <class G, class B> TPropRef Property(const char* Name, G (B::*Getter)() const) {
+  template <class G, class B>
+  TPropRef Property(const char* Name, G (B::*Getter)() const) {
     static_assert(std::is_base_of_v<B, C>);
     using T = std::decay_t<G>;
-    return Add<T>(Name, [Getter](const C* O) -> T { return (O->*Getter)(); }, [](C*, T) {}, true, false);
+    return Add<T>(
+        Name, [Getter](const C* O) -> T { return (O->*Getter)(); }, [](C*, T) {}, true, false);
   }
   // read Field (read-only)
-  template <class T, class B> TPropRef ReadOnly(const char* Name, T B::*Field) {
+  template <class T, class B>
+  TPropRef ReadOnly(const char* Name, T B::*Field) {
     static_assert(std::is_base_of_v<B, C>);
-    return Add<T>(Name, [Field](const C* O) -> T { return O->*Field; }, [](C*, T) {}, true, false);
+    return Add<T>(
+        Name, [Field](const C* O) -> T { return O->*Field; }, [](C*, T) {}, true, false);
   }
   // index N read Getter(N) write Setter(N, V)
   template <class G, class B, class B2, class S>
   TPropRef Property(const char* Name, int Index, G (B::*Getter)(int) const, void (B2::*Setter)(int, S)) {
     static_assert(std::is_base_of_v<B, C> && std::is_base_of_v<B2, C>);
     using T = std::decay_t<G>;
-    TPropRef R = Add<T>(Name, [Getter, Index](const C* O) -> T { return (O->*Getter)(Index); },
-                        [Setter, Index](C* O, T V) { (O->*Setter)(Index, V); }, true, true);
+    TPropRef R = Add<T>(
+        Name, [Getter, Index](const C* O) -> T { return (O->*Getter)(Index); },
+        [Setter, Index](C* O, T V) { (O->*Setter)(Index, V); }, true, true);
     FLast->Index = Index;
     return R;
   }
   // Events are properties of an event type.
-  template <class T, class B> TPropRef Event(const char* Name, T B::*Field) { return Property(Name, Field); }
+  template <class T, class B>
+  TPropRef Event(const char* Name, T B::*Field) {
+    return Property(Name, Field);
+  }
 
   // Publishes a method of the class under its name (MethodAddress/MethodName).
-  template <auto Fn> void Method(const char* Name) {
+  template <auto Fn>
+  void Method(const char* Name) {
     FRec.Methods.push_back(TPublishedMethod{Name, MethodCode<Fn>()});
   }
 
  private:
-  template <class T, class G, class S> TPropRef Add(const char* Name, G Get, S Set, bool HasGet, bool HasSet) {
+  template <class T, class G, class S>
+  TPropRef Add(const char* Name, G Get, S Set, bool HasGet, bool HasSet) {
     auto P = std::make_unique<TPropInfo>();
     P->Name = Name;
     P->TypeFn = &TypeInfo<T>;
@@ -386,19 +472,20 @@ struct TClassRegistrar {
 //   QX_BEGIN_CLASS(TFoo, "QXUnit")
 //     b.Property("Left", &TFoo::FLeft, &TFoo::SetLeft).Default(0);
 //   QX_END_CLASS(TFoo)
-#define QX_BEGIN_CLASS(Self, UnitName)                                                         \
-  TClass Self::StaticClass() {                                                                \
+#define QX_BEGIN_CLASS(Self, UnitName) \
+  TClass Self::StaticClass() {         \
     static const TClassRec* const Rec = [] {                                                  \
       TClassRec* R = qxrtl_detail::NewClassRec(#Self, UnitName, Self::inherited::StaticClass()); \
       R->Factory = qxrtl_detail::FactoryFor<Self>();                                          \
       TClassBuilder<Self> b(*R);                                                              \
       (void)b;
-#define QX_END_CLASS(Self)                                \
-      qxrtl_detail::FinishClassRec(R);                    \
-      return R;                                           \
-    }();                                                  \
-    return Rec;                                           \
-  }                                                       \
+#define QX_END_CLASS(Self)         \
+  qxrtl_detail::FinishClassRec(R); \
+  return R;                        \
+  }                                \
+  ();                              \
+  return Rec;                      \
+  }                                \
   static TClassRegistrar qx_registrar_##Self(Self::StaticClass());
 #define QX_IMPLEMENT_CLASS(Self, UnitName) \
   QX_BEGIN_CLASS(Self, UnitName)           \
@@ -410,7 +497,7 @@ const TTypeKinds tkAny = TTypeKinds::FromBits(0x3FFFF);
 const TTypeKinds tkProperties = tkAny - TTypeKinds{tkMethod, tkUnknown, tkArray, tkRecord, tkInterface};
 const TTypeKinds tkMethods = TTypeKinds{tkMethod};
 
-PPropInfo GetPropInfo(TClass C, const std::string& Name);           // null when absent
+PPropInfo GetPropInfo(TClass C, const std::string& Name); // null when absent
 PPropInfo GetPropInfo(const TObject* Obj, const std::string& Name);
 std::vector<PPropInfo> GetPropList(TClass C, bool Sorted = false);
 std::vector<PPropInfo> GetPropList(TClass C, TTypeKinds Kinds, bool Sorted = false);
@@ -422,9 +509,9 @@ bool IsStoredProp(const TObject* Obj, PPropInfo P);
 bool IsDefaultPropValue(const TObject* Obj, PPropInfo P);
 
 std::string GetEnumName(PTypeInfo T, int Value);
-int GetEnumValue(PTypeInfo T, const std::string& Name);     // -1 when absent (case-insensitive)
+int GetEnumValue(PTypeInfo T, const std::string& Name); // -1 when absent (case-insensitive)
 std::string SetToString(PTypeInfo SetType, uint32_t Bits, bool Brackets = true);
-uint32_t StringToSet(PTypeInfo SetType, const std::string& Text);  // raises EPropertyConvertError
+uint32_t StringToSet(PTypeInfo SetType, const std::string& Text); // raises EPropertyConvertError
 
 // Get and set by property (raise EPropertyError for unknown names or an
 // access the property does not have, EPropertyConvertError for kind mismatches).

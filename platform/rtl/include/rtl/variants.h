@@ -8,12 +8,29 @@
 #include <vector>
 
 enum : uint16_t {
-  varEmpty = 0x0000, varNull = 0x0001, varSmallint = 0x0002, varInteger = 0x0003,
-  varSingle = 0x0004, varDouble = 0x0005, varCurrency = 0x0006, varDate = 0x0007,
-  varOleStr = 0x0008, varDispatch = 0x0009, varError = 0x000A, varBoolean = 0x000B,
-  varVariant = 0x000C, varUnknown = 0x000D, varShortInt = 0x0010, varByte = 0x0011,
-  varWord = 0x0012, varLongWord = 0x0013, varInt64 = 0x0014,
-  varString = 0x0100, varTypeMask = 0x0FFF, varArray = 0x2000, varByRef = 0x4000
+  varEmpty = 0x0000,
+  varNull = 0x0001,
+  varSmallint = 0x0002,
+  varInteger = 0x0003,
+  varSingle = 0x0004,
+  varDouble = 0x0005,
+  varCurrency = 0x0006,
+  varDate = 0x0007,
+  varOleStr = 0x0008,
+  varDispatch = 0x0009,
+  varError = 0x000A,
+  varBoolean = 0x000B,
+  varVariant = 0x000C,
+  varUnknown = 0x000D,
+  varShortInt = 0x0010,
+  varByte = 0x0011,
+  varWord = 0x0012,
+  varLongWord = 0x0013,
+  varInt64 = 0x0014,
+  varString = 0x0100,
+  varTypeMask = 0x0FFF,
+  varArray = 0x2000,
+  varByRef = 0x4000
 };
 
 class Variant {
@@ -33,7 +50,7 @@ class Variant {
 
   static Variant Null();
   static Variant FromDate(double DateTime);
-  static Variant FromCurrency(double Value);   // kept as a scaled 64-bit integer
+  static Variant FromCurrency(double Value); // kept as a scaled 64-bit integer
   static Variant FromOleStr(const std::string& S);
   static Variant FromError(int32_t Code);
 
@@ -70,14 +87,14 @@ class Variant {
   friend Variant operator-(const Variant& A, const Variant& B);
   friend Variant operator*(const Variant& A, const Variant& B);
   friend Variant operator/(const Variant& A, const Variant& B);
-  int Compare(const Variant& Other) const;  // -1, 0, 1
+  int Compare(const Variant& Other) const; // -1, 0, 1
 
  private:
   friend Variant VarArrayCreate(int Low, int High, uint16_t VarType);
   uint16_t FType = varEmpty;
-  int64_t FInt = 0;      // integers, boolean, currency (x10000), error code
-  double FDouble = 0;    // single, double, date
-  std::string FStr;      // string, olestr
+  int64_t FInt = 0;   // integers, boolean, currency (x10000), error code
+  double FDouble = 0; // single, double, date
+  std::string FStr;   // string, olestr
   struct ArrayData {
     int Low = 0;
     std::vector<Variant> Items;
@@ -96,5 +113,5 @@ inline bool VarIsArray(const Variant& V) { return V.IsArray(); }
 int VarArrayLowBound(const Variant& V, int Dim = 1);
 int VarArrayHighBound(const Variant& V, int Dim = 1);
 int VarArrayDimCount(const Variant& V);
-std::string VarToStr(const Variant& V);  // Null and Empty give ""
+std::string VarToStr(const Variant& V); // Null and Empty give ""
 Variant VarAsType(const Variant& V, uint16_t VarType);
