@@ -1,5 +1,7 @@
 #include "publib.h"
 
+#include "qx/fileio.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -202,35 +204,12 @@ std::string TProfile::Text() const {
 
 bool TProfile::Save(const std::string& path) const {
   struct stat st {};
-  mode_t mode = 0644;
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     // Root may write anything; a file without write permission still counts as read-only.
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(path.c_str(), W_OK) != 0) return false;
-    mode = st.st_mode & 07777;
   }
-  const std::string data = Text();
-  std::string tmp = path + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0;
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return qx::fileio::ReplaceFile(path, Text());
 }
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& def,
