@@ -1,6 +1,7 @@
 #include "publib.h"
 
 #include "qx/fileio.h"
+#include "rtl/codepage.h"
 
 #include <cerrno>
 #include <climits>
@@ -44,15 +45,8 @@ bool SameText(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Cuts s to at most n bytes without leaving half a UTF-8 sequence.
-std::string CutBytes(const std::string& s, std::size_t n) {
-  if (s.size() <= n) return s;
-  std::size_t end = n;
-  while (end > 0 && IsContinuation(static_cast<unsigned char>(s[end]))) --end;
-  return s.substr(0, end);
-}
+std::string CutBytes(const std::string& s, std::size_t n) { return s.substr(0, Utf8SafeLength(s, n)); }
 
 // The section name of a header line, or false when the line is no header.
 bool SectionOf(const std::string& line, std::string& name) {
@@ -301,9 +295,9 @@ std::string CutRange(const std::string& line, long long first, long long last) {
   if (b > e) return "";
   std::size_t from = static_cast<std::size_t>(b - 1), to = static_cast<std::size_t>(e);
   // A cut inside a character drops that character's loose bytes.
-  while (from < to && IsContinuation(static_cast<unsigned char>(line[from]))) ++from;
-  if (to < line.size() && IsContinuation(static_cast<unsigned char>(line[to])))
-    while (to > from && IsContinuation(static_cast<unsigned char>(line[to]))) --to;
+  while (from < to && IsUtf8Continuation(line[from])) ++from;
+  if (to < line.size() && IsUtf8Continuation(line[to]))
+    while (to > from && IsUtf8Continuation(line[to])) --to;
   return Trim(line.substr(from, to - from));
 }
 

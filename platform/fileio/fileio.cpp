@@ -98,7 +98,8 @@ int OpenUnique(const std::string& folder, const std::string& prefix, mode_t mode
   for (int attempt = 0; attempt < 100; ++attempt) {
     uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
-      bits = (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr)) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+      bits =
+          (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr)) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
     std::string name = base;
     for (int i = 0; i < 6; ++i, bits /= 62) name += kChars[bits % 62];
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);

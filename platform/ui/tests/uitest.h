@@ -9,6 +9,7 @@
 
 #include "extctrls.h"
 #include "forms.h"
+#include "qx/testsupport.h"
 
 // Records the messages that pass a control's hooks, by name where it has one.
 struct TRecorder : TControlHook {

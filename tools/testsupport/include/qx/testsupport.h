@@ -32,8 +32,9 @@ class ScratchDir {
     // Tests may have taken rights away to provoke errors; give them back first.
     for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-      if (it->is_directory(ec)) std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                                             std::filesystem::perm_options::add, ec);
+      if (it->is_directory(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ec);
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir_, ec);
   }
@@ -72,7 +73,7 @@ inline void WriteBytes(const std::string& path, const std::string& data) {
 // file operations; then, for each operation and each fault kind, path is set
 // back to before and save runs with that operation failing. Afterwards path
 // must hold the new content when save reported success and before when it
-// did not; nothing else may remain in path's folder, except after a fault
+// did not; no new file may remain in path's folder, except after a fault
 // that stops every later operation (a crash leaves its temporary file behind,
 // as a real one would, but never a damaged path).
 inline void ExpectSaveIsCrashSafe(const std::string& path, const std::string& before,
@@ -81,17 +82,23 @@ inline void ExpectSaveIsCrashSafe(const std::string& path, const std::string& be
   auto attempt = [&] {
     try {
       return save();
-    } catch (...) {
-      return false;
-    }
+    } catch (...) { return false; }
   };
-  auto others = [&] {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  auto listing = [&] {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
-      if (e.path().filename() != std::filesystem::path(path).filename()) names.insert(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
     return names;
   };
   WriteBytes(path, before);
+  const std::set<std::string> present = listing();
+  // Names that were not in the folder before the save.
+  auto others = [&] {
+    std::set<std::string> names;
+    for (const std::string& name : listing())
+      if (!present.count(name)) names.insert(name);
+    return names;
+  };
   fio::ClearFault();
   ASSERT_TRUE(attempt()) << "the save fails without a fault";
   const long operations = fio::Operations();
@@ -111,10 +118,8 @@ inline void ExpectSaveIsCrashSafe(const std::string& path, const std::string& be
       EXPECT_TRUE(fired);
       EXPECT_EQ(ReadBytes(path), ok ? after : before) << (ok ? "reported success" : "reported failure");
       std::set<std::string> left = others();
-      if (kind != fio::Fault::FailOnward) {
-        EXPECT_TRUE(left.empty()) << "left behind: " << *left.begin();
-      }
-      for (const std::string& name : left) std::filesystem::remove(std::filesystem::path(path).parent_path() / name);
+      if (kind != fio::Fault::FailOnward) { EXPECT_TRUE(left.empty()) << "left behind: " << *left.begin(); }
+      for (const std::string& name : left) std::filesystem::remove(folder / name);
     }
   }
 }
