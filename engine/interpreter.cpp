@@ -24,11 +24,17 @@ std::string UpperCopy(std::string_view s) {
 }
 
 // Number literals of compiled code: "|" integers and "#" decimals.
+// The compiler writes short integers only; a longer run of digits is read as
+// the nearest double instead of wrapping.
 double IntegerLiteral(const char* s) {
-  bool neg = *s == '-';
-  if (neg || *s == '+') ++s;
+  const char* p = s;
+  bool neg = *p == '-';
+  if (neg || *p == '+') ++p;
   long long v = 0;
-  while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+  int digits = 0;
+  for (; p[digits] >= '0' && p[digits] <= '9'; ++digits)
+    if (digits < 18) v = v * 10 + (p[digits] - '0');
+  if (digits > 18) return std::strtod(std::string(s, p + digits).c_str(), nullptr);
   return neg ? -double(v) : double(v);
 }
 double DecimalLiteral(const char* s) {

@@ -321,3 +321,25 @@ TEST_F(Engine, PlaceNumbersBeyondTheStoreAreUnknownNames) {
     EXPECT_NE('N', ctx->ENG_qxexpr(ctx, e.data(), '$', &out, "F", nullptr)) << op;
   }
 }
+
+TEST_F(Engine, IntegerOperandsBeyondTheIntegerRangeAreTheNearestNumber) {
+  struct Case {
+    const char* operand;
+    double value;
+  };
+  const Case cases[] = {
+      {"|9999999999999999999", 1e19},
+      {"|-9999999999999999999", -1e19},
+      {"|999999999999999999", 999999999999999999.0},
+      {"|123456789012345678901234567890", 1.2345678901234568e29},
+      {"|42", 42},
+  };
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    std::string e = c.operand;
+    ASSERT_EQ('N', ctx->ENG_qxexpr(ctx, e.data(), '&', &out, "F", nullptr)) << c.operand;
+    double d;
+    std::memcpy(&d, out, sizeof d);
+    EXPECT_EQ(c.value, d) << c.operand;
+  }
+}
