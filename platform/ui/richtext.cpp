@@ -630,6 +630,7 @@ std::string WriteRichText(const TRichDocument& Doc) {
   int line = 0;
   std::string pendingWords = paraWords(Doc.Paras.empty() ? TRichParaFormat{} : Doc.Paras[0]);
   const TRichCharFormat* prev = nullptr;
+  bool afterPara = false;
   TRichCharFormat fallback;
   auto fmtAt = [&](size_t i) -> const TRichCharFormat& { return i < Doc.Formats.size() ? Doc.Formats[i] : fallback; };
   out += pendingWords;
@@ -638,14 +639,20 @@ std::string WriteRichText(const TRichDocument& Doc) {
     const TRichCharFormat& f = fmtAt(i);
     std::string words = charWords(prev, f);
     prev = &f;
-    if (!words.empty()) out += words + " ";
+    // Character formatting runs on across paragraph marks; a control word
+    // that ends the paragraph words still needs its delimiter.
+    if (!words.empty())
+      out += words + " ";
+    else if (afterPara && out.back() != '}')
+      out += ' ';
+    afterPara = false;
     char ch = t[i];
     if (ch == '\r' || ch == '\n') {
       out += "\\par\r\n";
       i += (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : 1;
       ++line;
       out += paraWords(line < int(Doc.Paras.size()) ? Doc.Paras[size_t(line)] : TRichParaFormat{});
-      prev = nullptr;
+      afterPara = true;
       continue;
     }
     if (ch == '\t') {
