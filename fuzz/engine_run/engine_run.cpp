@@ -15,7 +15,7 @@ extern "C" void delthread(TEngineContext*);
 
 namespace {
 
-constexpr int kStatementBudget = 20000;
+constexpr int kStatementBudget = 3000;
 int gStatements = 0;
 std::string gCompiled;
 
