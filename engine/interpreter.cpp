@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,11 +24,17 @@ std::string UpperCopy(std::string_view s) {
 }
 
 // Number literals of compiled code: "|" integers and "#" decimals.
+// The compiler writes short integers only; a longer run of digits is read as
+// the nearest double instead of wrapping.
 double IntegerLiteral(const char* s) {
-  bool neg = *s == '-';
-  if (neg || *s == '+') ++s;
+  const char* p = s;
+  bool neg = *p == '-';
+  if (neg || *p == '+') ++p;
   long long v = 0;
-  while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+  int digits = 0;
+  for (; p[digits] >= '0' && p[digits] <= '9'; ++digits)
+    if (digits < 18) v = v * 10 + (p[digits] - '0');
+  if (digits > 18) return std::strtod(std::string(s, p + digits).c_str(), nullptr);
   return neg ? -double(v) : double(v);
 }
 double DecimalLiteral(const char* s) {
@@ -44,11 +51,21 @@ double DecimalLiteral(const char* s) {
   return std::strtod(s, nullptr);
 }
 
-int LeadingNumber(const char* s) {
+// Place numbers of operands ("@k", "%k") and instruction indices: the leading
+// digits of s, -1 when they run past any place the engine can hold (the
+// caller then reports the operand). `end` receives the first non-digit.
+constexpr int kPlaceLimit = 1 << 20;
+int PlaceNumber(const char* s, const char** end = nullptr) {
   int n = 0;
-  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
-  return n;
+  while (*s >= '0' && *s <= '9') {
+    if (n < kPlaceLimit) n = n * 10 + (*s - '0');
+    ++s;
+  }
+  if (end) *end = s;
+  return n < kPlaceLimit ? n : -1;
 }
+// An index past the table reads as entry 0 (ERROR: unknown name).
+int LeadingNumber(const char* s) { return std::max(PlaceNumber(s), 0); }
 
 // Pushes a value onto a new slot at the top; answers its place.
 int32_t Push(TEngineContext* ctx, const void* data, char letter, uint32_t length = 0) {
@@ -259,10 +276,13 @@ void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter)
 int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
   TVarStore* st = ctx->VarStore;
   if (name[0] == '@') {
-    int k = 0;
     const char* p = name + 1;
-    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    int k = PlaceNumber(p, &p);
     const char* dot = *p == '.' ? p : nullptr;
+    if (k < 0) {
+      RaiseError(ctx, 82, name);
+      return 0;
+    }
     int32_t v = st->mark + k;
     const char* member = nullptr;
     if (dot)
@@ -283,8 +303,12 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     return v;
   }
   if (name[0] == '%') {
-    int k = std::atoi(name + 1);
+    int k = PlaceNumber(name + 1);
     const char* dot = std::strchr(name, '.');
+    if (k < 0) {
+      RaiseError(ctx, 82, name);
+      return 0;
+    }
     if (mode != 0) return -500 - st->objectBase - k;
     if (!dot) {
       RaiseError(ctx, 121, name);
@@ -374,10 +398,9 @@ std::string ExpandMacroName(TEngineContext* ctx, const char* text);
 // The variable of a plain local operand "@k.NAME" (no member path), or 0.
 static inline int32_t PlainLocal(const TEngineContext* ctx, const char* text) {
   if (text[0] != '@') return 0;
-  int k = 0;
   const char* p = text + 1;
-  while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
-  if (*p != '.') return 0;
+  int k = PlaceNumber(p, &p);
+  if (k < 0 || *p != '.') return 0;
   for (const char* q = p + 1; *q; ++q)
     if (*q == '.') return 0;
   int32_t v = ctx->VarStore->mark + k;
@@ -787,10 +810,9 @@ TOperandCode DecodeOperand(char* text) {
     c.kind = kOperandNumber;
     c.number = DecimalLiteral(text + 1);
   } else if (text[0] == '@') {
-    int k = 0;
     const char* p = text + 1;
-    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
-    if (*p == '.' && !std::strchr(p + 1, '.')) {
+    int k = PlaceNumber(p, &p);
+    if (k >= 0 && *p == '.' && !std::strchr(p + 1, '.')) {
       c.kind = kOperandLocal;
       c.k = k;
     }

@@ -145,6 +145,47 @@ std::string lowerAscii(std::string_view s) {
   return r;
 }
 
+size_t nextWord(std::string_view s, size_t pos) {
+  size_t blank = s.find(' ', pos);
+  if (blank == std::string_view::npos) return std::string_view::npos;
+  size_t next = s.find_first_not_of(' ', blank);
+  return next == std::string_view::npos ? std::string_view::npos : next;
+}
+
+std::string_view afterPoint(std::string_view s) {
+  size_t dot = s.find('.');
+  return dot == std::string_view::npos ? s : s.substr(dot + 1);
+}
+
+size_t wordBreak(std::string_view s, size_t pos, int direction, size_t bound) {
+  auto word = [&](size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    return (c >= '0' && c <= '9') || c >= '@';
+  };
+  size_t n = s.size();
+  if (pos > n) pos = n;
+  if (direction > 0) {
+    if (pos < n && !word(pos)) {
+      while (pos < n && !word(pos)) ++pos;
+      return pos;
+    }
+    while (pos < n && word(pos)) ++pos;
+    if (direction == 1)
+      while (pos < n && !word(pos)) ++pos;
+    else if (direction == 2)
+      while (pos < n && (s[pos] == '(' || s[pos] == ')')) ++pos;
+    return pos;
+  }
+  if (direction == -1) {
+    while (pos > bound && !word(pos - 1)) --pos;
+    for (int steps = 0; steps < 24 && pos > bound && word(pos - 1); ++steps) --pos;
+    return pos;
+  }
+  if (pos + 1 < n && !word(pos + 1)) return pos + 1;
+  while (pos > bound && word(pos - 1)) --pos;
+  return pos;
+}
+
 size_t countOccurrences(std::string_view s, std::string_view piece) {
   if (piece.empty()) return 0;
   size_t n = 0;

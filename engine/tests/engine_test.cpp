@@ -304,3 +304,42 @@ TEST_F(Engine, AbortStateEndsTheRun) {
 }
 
 } // namespace
+
+TEST_F(Engine, PlaceNumbersBeyondTheStoreAreUnknownNames) {
+  // The digits after '@' or '%' name a place; numbers too large for any place
+  // are the unknown-name error, in programs and in expressions alike.
+  const char* operands[] = {"@2147483648", "@9999999999", "@4294967295.X", "%99999999999.X", "@99999999999999999999.A"};
+  for (const char* op : operands) {
+    host.errors.clear();
+    host.printed.clear();
+    Run(std::string("? ") + op);
+    EXPECT_TRUE(host.printed.empty()) << op;
+    ASSERT_EQ(1u, host.errors.size()) << op;
+    EXPECT_EQ(0u, host.errors[0].rfind("82 ", 0)) << host.errors[0];
+    void* out = nullptr;
+    std::string e = std::string(op) + "+1";
+    EXPECT_NE('N', ctx->ENG_qxexpr(ctx, e.data(), '$', &out, "F", nullptr)) << op;
+  }
+}
+
+TEST_F(Engine, IntegerOperandsBeyondTheIntegerRangeAreTheNearestNumber) {
+  struct Case {
+    const char* operand;
+    double value;
+  };
+  const Case cases[] = {
+      {"|9999999999999999999", 1e19},
+      {"|-9999999999999999999", -1e19},
+      {"|999999999999999999", 999999999999999999.0},
+      {"|123456789012345678901234567890", 1.2345678901234568e29},
+      {"|42", 42},
+  };
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    std::string e = c.operand;
+    ASSERT_EQ('N', ctx->ENG_qxexpr(ctx, e.data(), '&', &out, "F", nullptr)) << c.operand;
+    double d;
+    std::memcpy(&d, out, sizeof d);
+    EXPECT_EQ(c.value, d) << c.operand;
+  }
+}
