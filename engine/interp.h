@@ -50,3 +50,13 @@ void NewThread(TEngineContext* ctx);
 void DelThread(TEngineContext* ctx);
 
 } // namespace talvex
+
+namespace talvex::lib {
+
+// The jump handlers of the table (INTGO, INTGOIF); the executor runs them
+// inline while the table holds them. A jump target as a statement index.
+uint16_t JumpStatus(double target);
+void Intgo(TEngineContext* ctx);
+void Intgoif(TEngineContext* ctx);
+
+} // namespace talvex::lib

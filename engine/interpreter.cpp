@@ -812,11 +812,20 @@ struct TPartCode {
 
 struct TExprCode {
   uint8_t kind = 'E';
+  // The one part of an expression that is a single comparison or arithmetic
+  // operator on literals and locals (`i < 10`, `n + 1`), else -1.
+  int direct = -1;
   std::vector<TPartCode> parts;
 };
 
+// Statements the executor runs in their decoded form while their operands
+// allow (else the general path runs them).
+enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign };
+
 struct TInstrCode {
   uint8_t kind = 'I';
+  uint8_t fast = kFastNone;
+  uint16_t jump = 0; // INTGO and INTGOIF target
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
@@ -827,11 +836,17 @@ struct TInstrCode {
 
 void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
 
-TExprCode* ExprCode(TTokenList* list) {
+TExprCode* DecodeExpr(TTokenList* list);
+
+inline TExprCode* ExprCode(TTokenList* list) {
   // Statement and part lists carry their own kind of decoded form; an
   // expression list is never run as an instruction, so the kinds never meet.
   if (void* d = list->Decoded())
     if (*static_cast<uint8_t*>(d) == 'E') return static_cast<TExprCode*>(d);
+  return DecodeExpr(list);
+}
+
+TExprCode* DecodeExpr(TTokenList* list) {
   auto* code = new TExprCode;
   code->parts.resize(list->Count());
   for (uint32_t i = 0; i < list->Count(); ++i) {
@@ -849,17 +864,36 @@ TExprCode* ExprCode(TTokenList* list) {
       if (pc.op != 3) pc.right = DecodeOperand(static_cast<char*>(part->GetList(4)));
     }
   }
+  int parts = 0;
+  for (uint32_t i = 0; i < code->parts.size(); ++i)
+    if (code->parts[i].part) {
+      ++parts;
+      code->direct = int(i);
+    }
+  if (parts == 1) {
+    const TPartCode& pc = code->parts[uint32_t(code->direct)];
+    auto simple = [](const TOperandCode& oc) { return oc.kind == kOperandNumber || oc.kind == kOperandLocal; };
+    if (pc.n != 1 || pc.op < 4 || pc.op > 15 || !simple(pc.left) || !simple(pc.right) || pc.slot < 0) code->direct = -1;
+  } else {
+    code->direct = -1;
+  }
   list->SetDecoded(code, ReleaseExprCode);
   return code;
 }
 
 void ReleaseInstrCode(void* p) { delete static_cast<TInstrCode*>(p); }
 
-TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
+TInstrCode* DecodeInstr(TTokenList* list, uint32_t first);
+
+inline TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
   if (void* d = list->Decoded()) {
     auto* c = static_cast<TInstrCode*>(d);
     if (c->kind == 'I' && c->first == first) return c;
   }
+  return DecodeInstr(list, first);
+}
+
+TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
   auto* code = new TInstrCode;
   code->first = first;
   code->word = list->GetText(first);
@@ -880,8 +914,76 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
     code->nested[i - 1] = list->GetNested(first + i);
     if (!code->nested[i - 1]) code->args[i - 1] = DecodeOperand(static_cast<char*>(list->GetList(first + i)));
   }
+  auto simple = [&](uint32_t i) {
+    return code->nested[i] || code->args[i].kind == kOperandNumber || code->args[i].kind == kOperandLocal;
+  };
+  if (code->n == kINTGO && count == 1 && code->args[0].kind == kOperandNumber && !code->nested[0]) {
+    code->fast = kFastGo;
+    code->jump = lib::JumpStatus(code->args[0].number);
+  } else if (code->n == kINTGOIF && count == 2 && simple(0) && !code->nested[1] &&
+             code->args[1].kind == kOperandNumber) {
+    code->fast = kFastGoIf;
+    code->jump = lib::JumpStatus(code->args[1].number);
+  } else if (code->n == kASSIGN && count == 2 && !code->nested[0] && code->args[0].kind == kOperandLocal && simple(1)) {
+    code->fast = kFastAssign;
+  }
   list->SetDecoded(code, ReleaseInstrCode);
   return code;
+}
+
+// A number operand read straight from its literal or local variable; false
+// when it is not a number there.
+inline bool DirectNumber(const TEngineContext* ctx, const TOperandCode& oc, double& d) {
+  if (oc.kind == kOperandNumber) {
+    d = oc.number;
+    return true;
+  }
+  const TVarStore* st = ctx->VarStore;
+  uint32_t v = uint32_t(st->mark + oc.k);
+  if (oc.kind != kOperandLocal || st->values.RawType(v) != 'N') return false;
+  d = st->values.GetNumber(v);
+  return true;
+}
+
+// The value of a one-part expression on numbers, computed without the operand
+// registers and the value stack: 'N' with `number`, or 'L' with `logical`.
+struct TDirectValue {
+  char type = 'U';
+  bool logical = false;
+  double number = 0;
+};
+
+// Computes the expression list straight into `out` when it is a single
+// operator on numbers (as the evaluator would); false, having done nothing,
+// when it is anything else.
+bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
+  TExprCode* code = ExprCode(list);
+  if (code->direct < 0) return false;
+  const TPartCode& pc = code->parts[uint32_t(code->direct)];
+  double a, b;
+  if (!DirectNumber(ctx, pc.left, a) || !DirectNumber(ctx, pc.right, b)) return false;
+  if (ctx->VarStore->top + pc.slot >= kValueStackSize) return false; // the evaluator reports it
+  out.type = 'L';
+  switch (pc.op) {
+    case 4: out.logical = a > b; break;
+    case 5: out.logical = a < b; break;
+    case 6:
+    case 11: out.logical = a == b; break;
+    case 7: out.logical = a != b; break;
+    case 8: out.logical = a >= b; break;
+    case 9: out.logical = a <= b; break;
+    case 10: out.logical = false; break;
+    default:
+      out.type = 'N';
+      switch (pc.op) {
+        case 12: out.number = a + b; break;
+        case 13: out.number = a - b; break;
+        case 14: out.number = a * b; break;
+        default: out.number = b == 0 ? 0 : a / b; break;
+      }
+      break;
+  }
+  return true;
 }
 
 void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
@@ -948,6 +1050,103 @@ bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int bas
   return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
 }
 
+const TBuiltinEntry* const gTable = BuiltinTable();
+
+// Outcome of a statement run in its decoded form.
+enum TFastResult { kFastNotRun, kFastDone, kFastFailed };
+
+// Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
+// allow, with the results of the general path; kFastNotRun, having done
+// nothing, leaves the statement to the general path.
+TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
+  switch (code->fast) {
+    case kFastGo:
+      if (gTable[kINTGO].handler != &lib::Intgo) return kFastNotRun;
+      ctx->Status1 = code->jump;
+      return kFastDone;
+    case kFastGoIf: {
+      if (gTable[kINTGOIF].handler != &lib::Intgoif) return kFastNotRun;
+      // The jump is taken unless the value is true (a number's first byte is
+      // read as the logical byte, as the handler does).
+      bool jump;
+      if (code->nested[0]) {
+        TDirectValue dv;
+        if (!DirectValue(ctx, code->nested[0], dv)) return kFastNotRun;
+        unsigned char first;
+        std::memcpy(&first, &dv.number, 1);
+        jump = dv.type == 'L' ? !dv.logical : first != 'T';
+      } else if (code->args[0].kind == kOperandNumber) {
+        unsigned char first;
+        std::memcpy(&first, &code->args[0].number, 1);
+        jump = first != 'T';
+      } else {
+        TVarStore* st = ctx->VarStore;
+        uint32_t v = uint32_t(st->mark + code->args[0].k);
+        if (st->values.RawType(v) != 'L') return kFastNotRun;
+        jump = *static_cast<const char*>(st->values.GetList(v)) != 'T';
+      }
+      if (jump) ctx->Status1 = code->jump;
+      return kFastDone;
+    }
+    case kFastAssign: {
+      TVarStore* st = ctx->VarStore;
+      int32_t v = st->mark + code->args[0].k;
+      if (v >= int32_t(st->values.Count())) return kFastNotRun; // the general path reports it
+      TCallFrame* f = ctx->CallStack;
+      if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
+      if (code->nested[1]) {
+        TDirectValue dv;
+        if (DirectValue(ctx, code->nested[1], dv)) {
+          if (dv.type == 'N') {
+            if (st->values.RawType(uint32_t(v)) == 'N')
+              st->values.SetNumber(uint32_t(v), dv.number);
+            else
+              SetVariable(ctx, v, {}, &dv.number, 'N');
+          } else {
+            char c = dv.logical ? 'T' : 'F';
+            SetVariable(ctx, v, {}, &c, 'L');
+          }
+          return kFastDone;
+        }
+        // Any other expression: evaluated as the general path does, without
+        // going through argument cells.
+        int savedTop = st->top;
+        int32_t place = EvaluateList(ctx, code->nested[1]);
+        if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
+          st->top = savedTop;
+          return kFastFailed;
+        }
+        if (place < 0) {
+          TValueSlot& s = st->stack[-place];
+          SetVariable(ctx, v, {}, s.value, s.type);
+        } else {
+          SetVariable(ctx, v, {}, nullptr, 'U');
+        }
+        st->top = savedTop;
+        return kFastDone;
+      }
+      if (code->args[1].kind == kOperandNumber) {
+        SetVariable(ctx, v, {}, &code->args[1].number, 'N');
+        return kFastDone;
+      }
+      int32_t place = st->mark + code->args[1].k;
+      if (place >= int32_t(st->values.Count())) return kFastNotRun;
+      char ty = st->values.RawType(uint32_t(place));
+      if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+      uint8_t copy[8];
+      void* vv = st->values.GetList(uint32_t(place));
+      if (vv && (ty == 'N' || ty == 'L' || ty == 'I')) {
+        // The variable list may move when the target is created.
+        std::memcpy(copy, vv, 8);
+        vv = copy;
+      }
+      SetVariable(ctx, v, {}, vv, ty);
+      return kFastDone;
+    }
+    default: return kFastNotRun;
+  }
+}
+
 } // namespace
 
 int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
@@ -1003,6 +1202,10 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   // form is kept beside the list.
   (void)last;
   TInstrCode* code = InstrCode(list, first);
+  if (code->fast != kFastNone && ctx->ArgTop <= kArgCellCount - 32) {
+    TFastResult r = RunFast(ctx, code);
+    if (r != kFastNotRun) return r == kFastFailed;
+  }
   const char* word = code->word;
   int n = code->n;
   if (n == kNONE) return false;
@@ -1017,7 +1220,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     RaiseError(ctx, 70, "STACK");
     return true;
   }
-  static const TBuiltinEntry* const table = BuiltinTable();
+  const TBuiltinEntry* const table = gTable;
   uint32_t count = code->count;
   int c0 = ctx->ArgTop;
   uint16_t savedStatus2 = ctx->Status2;
