@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace talvex::lib {
@@ -284,39 +285,45 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
   if (text.size() < 6) return blankDate();
   Layout l = layoutOf(type, minguo);
   size_t yw = static_cast<size_t>(l.yearWidth);
-  std::string yearField, mm, dd;
+  size_t yearAt = 0, mmAt, ddAt;
   if (compact) {
-    yearField = field(text, 0, yw);
-    mm = field(text, yw, 2);
-    dd = field(text, yw + 2, 2);
+    mmAt = yw;
+    ddAt = yw + 2;
   } else if (l.order == 'Y') {
-    yearField = field(text, 0, yw);
-    mm = field(text, yw + 1, 2);
-    dd = field(text, yw + 4, 2);
+    mmAt = yw + 1;
+    ddAt = yw + 4;
   } else {
-    yearField = field(text, 6, yw);
-    mm = field(text, l.order == 'M' ? 0 : 3, 2);
-    dd = field(text, l.order == 'M' ? 3 : 0, 2);
+    yearAt = 6;
+    mmAt = l.order == 'M' ? 0 : 3;
+    ddAt = l.order == 'M' ? 3 : 0;
   }
-  std::string year;
+  // The fields as they stand in the text, cut at its end. A field that is
+  // short leaves no full YYYYMMDD text: the empty date.
+  auto part = [&](size_t at, size_t len) { return at >= text.size() ? std::string_view() : text.substr(at, len); };
+  std::string_view yearField = part(yearAt, yw), mm = part(mmAt, 2), dd = part(ddAt, 2);
+  if (mm.size() < 2 || dd.size() < 2 || yearField.size() < yw) return blankDate();
+  char date[8];
   if (l.minguo) {
-    if (yearField.size() < yw) return blankDate();
     int y = fieldNumber(yearField, 0, yw) + 1911;
     if (y < 1911) ++y;
     if (y <= 0) return blankDate();
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d", y);
-    year = buf;
+    // 1 to 2910: always four digits.
+    for (int i = 3; i >= 0; --i, y /= 10) date[i] = char('0' + y % 10);
   } else if (yw == 2) {
-    if (yearField.size() < 2 || yearField[0] == ' ') {
-      year = yearField; // no century: the date stays invalid
-    } else {
-      year = (fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20") + yearField;
-    }
+    if (yearField[0] == ' ') return blankDate(); // no century: the date stays invalid
+    const char* century = fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20";
+    date[0] = century[0];
+    date[1] = century[1];
+    date[2] = yearField[0];
+    date[3] = yearField[1];
   } else {
-    year = yearField;
+    std::memcpy(date, yearField.data(), 4);
   }
-  return dateFromText(year + mm + dd);
+  date[4] = mm[0];
+  date[5] = mm[1];
+  date[6] = dd[0];
+  date[7] = dd[1];
+  return dateFromText(std::string_view(date, 8));
 }
 
 } // namespace talvex::lib
