@@ -1197,6 +1197,10 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
 
 // ---- Executor ----
 
+namespace {
+bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
+} // namespace
+
 bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t last, int target) {
   // Every caller runs a whole instruction (to the list's end); its decoded
   // form is kept beside the list.
@@ -1206,6 +1210,14 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     TFastResult r = RunFast(ctx, code);
     if (r != kFastNotRun) return r == kFastFailed;
   }
+  return ExecuteGeneral(ctx, list, first, code, target);
+}
+
+namespace {
+
+// Fetches the arguments into cells and runs the entry (or the assignment).
+__attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code,
+                                              int target) {
   const char* word = code->word;
   int n = code->n;
   if (n == kNONE) return false;
@@ -1471,5 +1483,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   if (!resolved.empty()) ctx->CallName = callName;
   return false;
 }
+
+} // namespace
 
 } // namespace talvex

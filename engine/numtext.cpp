@@ -1,6 +1,7 @@
 // Number and date texts: STR, STRZERO, ROUND, day numbers and date texts.
 #include "numtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -87,45 +88,60 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     if (overflow) *overflow = true;
     return {};
   }
-  std::string digits;
+  // Digits and text are built in place: d is at most 20 and a below 1e21,
+  // so the digits take at most 21 characters and the text at most 23.
+  char digits[48];
+  size_t nd = 0;
   if (a >= 1 && a < 9007199254740992.0) {
     // Exact integers: plain integer digits, no floating-point formatting.
     char buf[24];
     char* q = buf + sizeof buf;
     for (uint64_t u = static_cast<uint64_t>(a); u; u /= 10) *--q = static_cast<char>('0' + u % 10);
-    digits.assign(q, buf + sizeof buf);
+    nd = static_cast<size_t>(buf + sizeof buf - q);
+    std::memcpy(digits, q, nd);
   } else if (a >= 1) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.0f", a);
-    digits = buf;
+    int n = std::snprintf(digits, sizeof digits, "%.0f", a);
+    nd = n > 0 ? static_cast<size_t>(n) : 0;
   }
-  int e = static_cast<int>(digits.size());
-  if (e - d < 1) digits.insert(0, static_cast<size_t>(d - e + 1), '0');
-  std::string text;
-  text.reserve(digits.size() + 3);
-  if (neg) text += '-';
-  text.append(digits, 0, digits.size() - static_cast<size_t>(d));
-  if (d > 0) {
-    std::string frac = digits.substr(digits.size() - static_cast<size_t>(d));
-    if (dropZeros) {
-      while (!frac.empty() && frac.back() == '0') frac.pop_back();
-    }
-    if (!frac.empty()) {
-      text += '.';
-      text += frac;
+  size_t ud = static_cast<size_t>(d);
+  if (nd < ud + 1) { // leading zeros up to one integer digit
+    size_t pad = ud + 1 - nd;
+    std::memmove(digits + pad, digits, nd);
+    std::memset(digits, '0', pad);
+    nd += pad;
+  }
+  char text[48];
+  size_t n = 0;
+  if (neg) text[n++] = '-';
+  std::memcpy(text + n, digits, nd - ud);
+  n += nd - ud;
+  if (ud > 0) {
+    size_t fl = ud;
+    const char* frac = digits + nd - ud;
+    if (dropZeros)
+      while (fl > 0 && frac[fl - 1] == '0') --fl;
+    if (fl > 0) {
+      text[n++] = '.';
+      std::memcpy(text + n, frac, fl);
+      n += fl;
     }
   }
   if (w > 0) {
     size_t uw = static_cast<size_t>(w);
-    if (text.size() > uw) {
-      size_t point = text.find('.');
-      std::string stars(text.size(), '*');
-      if (point != std::string::npos && point < uw) stars[point] = '.';
+    if (n > uw) {
+      std::string stars(n, '*');
+      const void* point = std::memchr(text, '.', n);
+      size_t at = point ? static_cast<size_t>(static_cast<const char*>(point) - text) : n;
+      if (at < uw) stars[at] = '.';
       return stars;
     }
-    if (text.size() < uw) text.insert(0, uw - text.size(), ' ');
+    if (n < uw) {
+      std::string padded(uw - n, ' ');
+      padded.append(text, n);
+      return padded;
+    }
   }
-  return text;
+  return std::string(text, n);
 }
 
 std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
@@ -146,13 +162,13 @@ double roundNumber(double x, double places) {
 
 int fieldNumber(std::string_view s, size_t pos, size_t len) {
   if (pos >= s.size()) return 0;
-  s = s.substr(pos, len);
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
+  const char* p = s.data() + pos;
+  const char* end = p + std::min(len, s.size() - pos);
+  while (p < end && *p == ' ') ++p;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
   int v = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+  while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
   return neg ? -v : v;
 }
 

@@ -227,11 +227,7 @@ void TTokenList::SetDate(uint32_t index, const char* date) {
   char* p = reinterpret_cast<char*>(cells_[index]);
   if (date) {
     std::memcpy(p, date, 8);
-    for (int i = 0; i < 8; ++i)
-      if (p[i] == 0) {
-        std::memset(p + i, ' ', 8 - i);
-        break;
-      }
+    if (void* end = std::memchr(p, 0, 8)) std::memset(end, ' ', size_t(p + 8 - static_cast<char*>(end)));
   } else {
     std::memset(p, ' ', 8);
   }
