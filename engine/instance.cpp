@@ -229,6 +229,7 @@ TProcIndex& ProcIndex(TEngineContext* ctx) {
   return index;
 }
 void RebuildProcIndex(TEngineContext* ctx) {
+  if (ctx->VarStore) ++ctx->VarStore->procVersion;
   auto& index = ProcIndex(ctx);
   index.clear();
   for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
@@ -254,6 +255,7 @@ static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& ke
   auto it = index.find(key);
   if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
   uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
+  if (ctx->VarStore) ++ctx->VarStore->procVersion;
   ctx->ProcNames->SetText(i, key);
   TTokenList* list = ctx->ProcLists->GetOrCreateList(i);
   list->Load(source ? source : "");
@@ -279,16 +281,29 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   RebuildProcIndex(ctx);
 }
 
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
                        const std::string* key, TTokenList* cached) {
   TVarStore* st = ctx->VarStore;
-  auto* f = new TCallFrame;
-  f->procName = name;
+  TCallFrame* f;
+  if (!st->freeFrames.empty()) {
+    // An ended frame again: its texts keep their storage.
+    // (every field not set below starts empty).
+    f = st->freeFrames.back();
+    st->freeFrames.pop_back();
+    f->tryText.clear();
+    f->caseText.clear();
+    f->eventFlag = 0;
+    f->eventCount = 0;
+    f->aborted = 0;
+  } else {
+    f = new TCallFrame;
+  }
+  f->procName.assign(name);
   f->ctx = ctx;
-  f->formName = ctx->FormName ? ctx->FormName : "";
+  f->formName.assign(ctx->FormName ? ctx->FormName : "");
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
-                         : CachedProcedure(ctx, f->formName, name, source);
+                         : CachedProcedure(ctx, f->formName, std::string(name), source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -454,35 +469,54 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
   st->stackBase = f->savedStackBase;
   st->objectBase = f->savedObjectBase;
   ctx->CallStack = f->next;
-  if (mode & 1) delete f;
+  if (mode & 1) {
+    if (st->freeFrames.size() < 64)
+      st->freeFrames.push_back(f);
+    else
+      delete f;
+  }
 }
 
 // USERFUN: CallName is FORM.PROC.
 static void UserFunHandler(TEngineContext* ctx) {
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
-  std::string call = CallName(ctx);
-  size_t dot = call.find('.');
-  if (dot == std::string::npos) {
-    RaiseError(ctx, 79, call.c_str());
+  const char* call = CallName(ctx);
+  const char* dot = std::strchr(call, '.');
+  if (!dot) {
+    RaiseError(ctx, 79, call);
     ctx->RunMode = savedRun;
     return;
   }
-  std::string form = call.substr(0, dot);
+  std::string form(call, size_t(dot - call));
   bool swapped;
   char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
   // A procedure parsed before runs from the cache; its text is fetched only
-  // when it has to be parsed.
-  const char* source = nullptr;
+  // when it has to be parsed. The cache key is the upper-case FORM.FORM.PROC
+  // (the form name now equals FORM but for case), so the last call's
+  // procedure serves a repeated call while the cache is unchanged.
+  TVarStore* st = ctx->VarStore;
+  TVarStore::TLastCall& last = st->lastCall;
+  TTokenList* cached = nullptr;
   std::string key;
-  key.reserve(std::strlen(ctx->FormName) + 1 + call.size());
-  key += ctx->FormName;
-  key += '.';
-  key += call;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  TTokenList* cached = ctx->RunMode == 0 ? FindCachedProcedure(ctx, key) : nullptr;
-  if (!cached) source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
+  if (last.list && last.version == st->procVersion && last.name == call) {
+    cached = last.list;
+  } else {
+    key.reserve(std::strlen(ctx->FormName) + 1 + std::strlen(call));
+    key += ctx->FormName;
+    key += '.';
+    key += call;
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+    cached = FindCachedProcedure(ctx, key);
+    if (cached) {
+      last.name = call;
+      last.list = cached;
+      last.version = st->procVersion;
+    }
+  }
+  const char* source = nullptr;
+  if (!cached) source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
   TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);

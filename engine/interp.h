@@ -37,7 +37,7 @@ int ResolveCallName(TEngineContext* ctx, std::string& name);
 TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
                             const char* source);
 // `key` (upper-case FORM.NAME of the cache) when the caller has built it.
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
                        const std::string* key = nullptr, TTokenList* cached = nullptr);
 void RunFrame(TEngineContext* ctx, TCallFrame* frame);
 void EndFrame(TEngineContext* ctx, TCallFrame* frame, int mode);

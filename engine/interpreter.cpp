@@ -1247,6 +1247,19 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
     TTokenList* nested = code->nested[i - 1];
     int32_t place = 0;
+    TDirectValue dv;
+    if (nested && DirectValue(ctx, nested, dv)) {
+      // A single operator on numbers: its value straight into the cell.
+      if (dv.type == 'N') {
+        std::memcpy(cell, &dv.number, sizeof(double));
+      } else {
+        cell[0] = dv.logical ? 'T' : 'F';
+        cell[1] = 0;
+      }
+      ctx->ArgCellTypes[c] = dv.type;
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
     if (nested) {
       place = EvaluateList(ctx, nested);
       if (!place) {

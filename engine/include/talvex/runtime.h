@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "talvex/builtins.h"
 #include "talvex/context.h"
@@ -24,28 +25,6 @@ struct TValueSlot {
 };
 
 constexpr int kValueStackSize = 128;
-
-struct TVarStore {
-  TEngineContext* ctx = nullptr;
-  // Name index: 11 bytes per variable (name cut to 10, blank padded, ',').
-  TTextBuffer names;
-  TTokenList values{1};
-  TTokenList objects{1};
-  TValueSlot stack[kValueStackSize];
-  int top = 1;
-  int32_t mark = 0;
-  uint8_t stackBase = 1;
-  int32_t objectBase = 1;
-  // Public names, 11 bytes each, as the name index.
-  TTextBuffer publicNames;
-
-  TVarStore() = default;
-  TVarStore(const TVarStore&) = delete;
-  TVarStore& operator=(const TVarStore&) = delete;
-  ~TVarStore() {
-    for (TValueSlot& s : stack) std::free(s.text);
-  }
-};
 
 struct TCallFrame {
   int32_t savedMark = 0;
@@ -64,6 +43,39 @@ struct TCallFrame {
   TTokenList* statements = nullptr;
   uint8_t aborted = 0;
   std::string caseText; // one 'F'/'T' per open DO CASE level
+};
+
+struct TVarStore {
+  TEngineContext* ctx = nullptr;
+  // Name index: 11 bytes per variable (name cut to 10, blank padded, ',').
+  TTextBuffer names;
+  TTokenList values{1};
+  TTokenList objects{1};
+  TValueSlot stack[kValueStackSize];
+  int top = 1;
+  int32_t mark = 0;
+  uint8_t stackBase = 1;
+  int32_t objectBase = 1;
+  // Public names, 11 bytes each, as the name index.
+  TTextBuffer publicNames;
+  // Procedure calls: the version of the procedure cache (raised whenever it
+  // changes), the procedure the last call by name found in it, and ended
+  // frames kept for the next calls.
+  uint32_t procVersion = 1;
+  struct TLastCall {
+    std::string name;
+    TTokenList* list = nullptr;
+    uint32_t version = 0;
+  } lastCall;
+  std::vector<TCallFrame*> freeFrames;
+
+  TVarStore() = default;
+  TVarStore(const TVarStore&) = delete;
+  TVarStore& operator=(const TVarStore&) = delete;
+  ~TVarStore() {
+    for (TValueSlot& s : stack) std::free(s.text);
+    for (TCallFrame* f : freeFrames) delete f;
+  }
 };
 
 namespace talvex {
