@@ -57,12 +57,19 @@ int32_t Push(TEngineContext* ctx, const void* data, char letter, uint32_t length
   return -slot;
 }
 
+int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name);
+
 // Reads a data field through the host when a table is open.
 int32_t FieldValue(TEngineContext* ctx, const char* name) {
   if (!ctx->FormName || !*ctx->FormName || !ctx->QX_GetField || Aborted(ctx)) return 0;
   QXObject table = ctx->QX_GetCurrentTable ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
   bool qualified = std::strstr(name, "->") != nullptr;
   if (!table && !qualified) return 0;
+  return FieldOf(ctx, table, name);
+}
+
+// The field `name` of `table` pushed, or 0.
+int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name) {
   const void* data = nullptr;
   char type = 'U';
   int32_t len = ctx->QX_GetField(ctx, table, name, &data, &type);
@@ -767,11 +774,12 @@ namespace {
 
 // Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
 // the texts stay the code, the decoded form only saves re-reading them.
-enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister };
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName };
 
 struct TOperandCode {
   uint8_t kind = kOperandText;
-  int32_t k = 0; // local number or register offset
+  int32_t k = 0;        // local number or register offset; for a name the variable last found
+  uint32_t version = 0; // for a name: the name index version `k` was found in
   double number = 0;
   char* text = nullptr;
 };
@@ -798,8 +806,32 @@ TOperandCode DecodeOperand(char* text) {
     char r = text[1];
     c.kind = kOperandRegister;
     c.k = (r >= '0' && r <= '9') ? r - '0' : r - 'A';
+  } else if ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) {
+    // A plain name (no path, no alias): its variable can be kept.
+    const char* p = text;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_') ++p;
+    if (*p == 0) c.kind = kOperandName;
   }
   return c;
+}
+
+// The place of a plain name, as the name lookup answers it, with the variable
+// kept in the decoded operand while the name index is unchanged. Data fields
+// hide variables, so the current table is asked first, as the lookup does.
+int32_t LookupPlainName(TEngineContext* ctx, TOperandCode& oc, int mode) {
+  if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
+    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+      int32_t p = FieldOf(ctx, table, oc.text);
+      if (p) return p;
+    }
+  }
+  TVarStore* st = ctx->VarStore;
+  if (oc.version != st->namesVersion) {
+    oc.k = FindVariable(ctx, oc.text);
+    oc.version = st->namesVersion;
+  }
+  if (oc.k) return oc.k;
+  return LookupName(ctx, oc.text, mode);
 }
 
 struct TPartCode {
@@ -1018,7 +1050,7 @@ void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
 
 // Loads an operand into the left (1) or right (2) registers; false when the
 // operand has no value.
-bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int base) {
+bool LoadOperand(TEngineContext* ctx, TOperandCode& oc, int which, int base) {
   switch (oc.kind) {
     case kOperandNumber:
       if (which == 1) {
@@ -1043,6 +1075,12 @@ bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int bas
       if (slot <= 0 || slot >= kValueStackSize) break;
       TValueSlot& s = ctx->VarStore->stack[slot];
       LoadRegister(ctx, which, s.type, s.value);
+      return true;
+    }
+    case kOperandName: {
+      int32_t place = LookupPlainName(ctx, oc, 0);
+      if (!place) return false;
+      LoadRegister(ctx, which, PlaceType(ctx, place), PlaceValue(ctx, place));
       return true;
     }
     default: break;
@@ -1161,7 +1199,7 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   ctx->Status2 = 0;
   bool aborted = false;
   while (ctx->Status2 < count) {
-    const TPartCode& pc = code->parts[ctx->Status2];
+    TPartCode& pc = code->parts[ctx->Status2];
     if (pc.part) {
       target = base + pc.slot;
       if (target >= kValueStackSize) {
@@ -1353,7 +1391,9 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         ctx->ArgCells[c] = nullptr;
         continue;
       } else {
-        place = LookupName(ctx, t, (i == 1 && n == kASSIGN) ? 1 : 0);
+        int mode = (i == 1 && n == kASSIGN) ? 1 : 0;
+        place = code->args[i - 1].kind == kOperandName ? LookupPlainName(ctx, code->args[i - 1], mode)
+                                                       : LookupName(ctx, t, mode);
         if (!place) {
           {
             if (ctx->ReportErrors) {

@@ -205,6 +205,7 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     NameKey(name, key);
     st->names.Append(std::string_view(key, 11));
+    ++st->namesVersion;
   }
   if (letter == 'p') {
     void* p = nullptr;

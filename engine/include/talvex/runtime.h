@@ -58,6 +58,9 @@ struct TVarStore {
   int32_t objectBase = 1;
   // Public names, 11 bytes each, as the name index.
   TTextBuffer publicNames;
+  // Raised whenever the name index changes: a name found by a search stays
+  // found while this is unchanged.
+  uint32_t namesVersion = 1;
   // Procedure calls: the version of the procedure cache (raised whenever it
   // changes), the procedure the last call by name found in it, and ended
   // frames kept for the next calls.
