@@ -1314,6 +1314,8 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       ctx->ArgCellTypes[c] = 'N';
       ctx->ArgCells[c] = cell;
       continue;
+    } else if (code->args[i - 1].kind == kOperandRegister && !(i == 1 && n == kASSIGN)) {
+      place = -(ctx->BaseSlot + code->args[i - 1].k);
     } else if (code->args[i - 1].kind == kOperandLocal &&
                ctx->VarStore->mark + code->args[i - 1].k < int32_t(ctx->VarStore->values.Count())) {
       place = ctx->VarStore->mark + code->args[i - 1].k;

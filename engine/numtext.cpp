@@ -96,7 +96,20 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     // Exact integers: plain integer digits, no floating-point formatting.
     char buf[24];
     char* q = buf + sizeof buf;
-    for (uint64_t u = static_cast<uint64_t>(a); u; u /= 10) *--q = static_cast<char>('0' + u % 10);
+    static const char kPairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    uint64_t u = static_cast<uint64_t>(a);
+    for (; u >= 100; u /= 100) {
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * (u % 100), 2);
+    }
+    if (u >= 10) {
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * u, 2);
+    } else if (u) {
+      *--q = static_cast<char>('0' + u);
+    }
     nd = static_cast<size_t>(buf + sizeof buf - q);
     std::memcpy(digits, q, nd);
   } else if (a >= 1) {

@@ -223,9 +223,11 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
       dst->Clear();
     return;
   }
-  if (letter == 'M') letter = 'C';
-  if (letter == 'C' || letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' ||
-      letter == 'I') {
+  if (letter == 'M' || letter == 'C') {
+    st->values.SetText(uint32_t(k), static_cast<const char*>(data));
+    return;
+  }
+  if (letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' || letter == 'I') {
     st->values.SetValue(uint32_t(k), letter, data);
   } else {
     st->values.SetValue(uint32_t(k), 'U', nullptr);
