@@ -156,14 +156,12 @@ bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const ch
     RaiseError(ctx, 121, name);
     return false;
   }
-  if (!signature) return true;
-  int n = int(std::strlen(signature));
-  for (int i = 1; i <= n; ++i) {
-    if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
-      RaiseError(ctx, 121, name);
-      return false;
-    }
-    if (i > ctx->ArgCount) break;
+  if (!signature || !*signature) return true;
+  if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
+    RaiseError(ctx, 121, name);
+    return false;
+  }
+  for (int i = 1; signature[i - 1] && i <= ctx->ArgCount; ++i) {
     char want = signature[i - 1];
     if (want != 'X' && ctx->ArgTypes[i] != want) {
       RaiseError(ctx, 91, name);

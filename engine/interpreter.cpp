@@ -741,7 +741,14 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
           while (al > 0 && a[al - 1] == ' ') --al;
         size_t bl = std::strlen(b);
         TValueSlot& s = ctx->VarStore->stack[target];
-        // Build in a scratch string: a and b may point into the target slot.
+        auto inSlot = [&](const char* p) { return s.text && p >= s.text && p < s.text + s.capacity; };
+        if (al + bl > 0 && !inSlot(a) && !inSlot(b)) {
+          char* out = StackTextSpace(ctx, target, uint32_t(al + bl));
+          std::memcpy(out, a, al);
+          std::memcpy(out + al, b, bl);
+          return true;
+        }
+        // Build in a scratch string: a and b point into the target slot.
         std::string joined;
         joined.reserve(al + bl);
         joined.append(a, al);
@@ -1084,6 +1091,10 @@ bool LoadOperand(TEngineContext* ctx, TOperandCode& oc, int which, int base) {
       return true;
     }
     default: break;
+  }
+  if (oc.text && oc.text[0] == '`') { // a text literal whose quotes are stripped
+    LoadRegister(ctx, which, 'C', oc.text + 1);
+    return true;
   }
   return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
 }

@@ -9,15 +9,19 @@
 namespace talvex {
 namespace {
 
+// Grows a slot's text storage to at least `need` bytes (contents kept).
+void SlotGrow(TValueSlot& s, uint32_t need) {
+  if (s.capacity >= need) return;
+  uint32_t cap = s.capacity < 32 ? 32 : s.capacity;
+  while (cap < need) cap *= 2;
+  char* p = static_cast<char*>(std::realloc(s.text, cap));
+  if (!p) throw std::bad_alloc();
+  s.text = p;
+  s.capacity = cap;
+}
+
 void SlotText(TValueSlot& s, const char* data, uint32_t length) {
-  if (s.capacity < length + 1) {
-    uint32_t cap = s.capacity < 32 ? 32 : s.capacity;
-    while (cap < length + 1) cap *= 2;
-    char* p = static_cast<char*>(std::realloc(s.text, cap));
-    if (!p) throw std::bad_alloc();
-    s.text = p;
-    s.capacity = cap;
-  }
+  SlotGrow(s, length + 1);
   if (length) std::memmove(s.text, data, length);
   s.text[length] = 0;
   s.value = s.text;
@@ -110,6 +114,17 @@ void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, ui
       s.value = nullptr;
       break;
   }
+}
+
+char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length) {
+  TVarStore* st = ctx->VarStore;
+  if (slot >= st->top) st->top = slot + 1;
+  TValueSlot& s = st->stack[slot];
+  SlotGrow(s, length + 1);
+  s.text[length] = 0;
+  s.value = s.text;
+  s.type = 'C';
+  return s.text;
 }
 
 void StackClear(TEngineContext* ctx, int slot) {

@@ -95,6 +95,9 @@ inline TCallFrame* CurrentFrame(const TEngineContext* ctx) { return ctx->CallSta
 // Stores a value into value-stack slot `slot` (letters as SetResult; 'a' and
 // 'p' read the pointer at `data`). Slot 0 is never written.
 TALVEX_API void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, uint32_t length = 0);
+// Makes slot `slot` (1 to the stack's size, checked by the caller) a text of
+// `length` bytes and answers its storage, zero-ended after `length`.
+char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length);
 // Empties the slots from `slot` up (see the clearing rule); top follows.
 void StackClear(TEngineContext* ctx, int slot);
 inline int StackTop(const TEngineContext* ctx) { return ctx->VarStore->top; }
