@@ -419,36 +419,37 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
   TLineCode* code = count ? LineCode(stmts) : nullptr;
-  while (ctx->Status1 < count) {
-    if (ctx->DebugFlags && ctx->QX_Debug) {
-      if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+  for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
+    if (ctx->DebugFlags) {
+      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+      at = ctx->Status1;
+      if (at >= count) break;
     }
     // A reload of the list while it runs (a nested call that parses the
     // procedure again) drops the decoded form: take the new one.
     if (stmts->Decoded() != code) code = LineCode(stmts);
-    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
-    if (!s && !ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
+    uint32_t lines = uint32_t(code->lines.size());
+    if (at >= lines) continue;
+    TTokenList* s = code->lines[at];
+    if (!s) {
+      if (ctx->DebugFlags) continue;
       // Runs of empty lines are passed in one step (the debugger sees each).
-      uint32_t at = code->next[ctx->Status1];
-      if (at >= count || at >= code->lines.size()) break;
+      at = code->next[at];
+      if (at >= count || at >= lines) break;
       ctx->Status1 = uint16_t(at);
       s = code->lines[at];
     }
-    if (s) {
-      uint16_t at = ctx->Status1;
-      Execute(ctx, s, 0, 0, 0);
-      // A jump that lands on an ENDTRY line (the end of a TRY block whose
-      // statements finished normally) also leaves the TRY: the ENDTRY itself is
-      // jumped over, so its handler would otherwise stay and catch a later
-      // error of the procedure.
-      if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
-          LeadingNumberOf(s->GetText(0)) == kINTGO) {
-        TTokenList* t = stmts->GetNested(ctx->Status1);
-        if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
-          f->tryText.resize(f->tryText.size() - 5);
-      }
+    Execute(ctx, s, 0, 0, 0);
+    // A jump that lands on an ENDTRY line (the end of a TRY block whose
+    // statements finished normally) also leaves the TRY: the ENDTRY itself is
+    // jumped over, so its handler would otherwise stay and catch a later
+    // error of the procedure.
+    if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
+        LeadingNumberOf(s->GetText(0)) == kINTGO) {
+      TTokenList* t = stmts->GetNested(ctx->Status1);
+      if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
+        f->tryText.resize(f->tryText.size() - 5);
     }
-    ++ctx->Status1;
   }
   if (ctx->Status2 >= kAbortStatus) f->aborted = 1;
   ctx->Status1 = uint16_t(f->savedStatement);

@@ -995,7 +995,7 @@ struct TDirectValue {
 // Computes the expression list straight into `out` when it is a single
 // operator on numbers (as the evaluator would); false, having done nothing,
 // when it is anything else.
-bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
+inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
   TExprCode* code = ExprCode(list);
   if (code->direct < 0) return false;
   const TPartCode& pc = code->parts[uint32_t(code->direct)];
