@@ -34,6 +34,15 @@ bool SameNameNoCase(const char* a, const char* b) {
     if (!x) return true;
   }
 }
+// The same for the first n characters of b (which hold no zero), taken as the whole name.
+bool SameNameNoCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i, ++a) {
+    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
+    char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    if (x != y || !x) return false;
+  }
+  return *a == 0;
+}
 
 char* DupText(const char* s) {
   if (!s) return nullptr;
@@ -298,9 +307,11 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   } else {
     f = new TCallFrame;
   }
-  f->procName.assign(name);
+  // A reused frame often ran the same procedure before: its names stay.
+  if (f->procName != name) f->procName.assign(name);
   f->ctx = ctx;
-  f->formName.assign(ctx->FormName ? ctx->FormName : "");
+  std::string_view form = ctx->FormName ? std::string_view(ctx->FormName) : std::string_view();
+  if (f->formName != form) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
@@ -490,9 +501,15 @@ static void UserFunHandler(TEngineContext* ctx) {
     ctx->RunMode = savedRun;
     return;
   }
-  std::string form(call, size_t(dot - call));
-  bool swapped;
-  char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  // The form keeps its text when the call names it (the usual case).
+  size_t formLength = size_t(dot - call);
+  bool swapped = false;
+  char* savedForm = ctx->FormName;
+  std::string form;
+  if (!ctx->FormName || !SameNameNoCase(ctx->FormName, call, formLength)) {
+    form.assign(call, formLength);
+    savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  }
   // A procedure parsed before runs from the cache; its text is fetched only
   // when it has to be parsed. The cache key is the upper-case FORM.FORM.PROC
   // (the form name now equals FORM but for case), so the last call's
@@ -518,7 +535,10 @@ static void UserFunHandler(TEngineContext* ctx) {
     }
   }
   const char* source = nullptr;
-  if (!cached) source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
+  if (!cached) {
+    form.assign(call, formLength);
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
+  }
   TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);

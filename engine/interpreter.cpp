@@ -868,6 +868,7 @@ struct TInstrCode {
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
+  const char* callName = nullptr; // the word after its first '.'
   uint32_t count = 0; // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
@@ -936,6 +937,8 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
   auto* code = new TInstrCode;
   code->first = first;
   code->word = list->GetText(first);
+  const char* dot = std::strchr(code->word, '.');
+  code->callName = dot ? dot + 1 : code->word;
   code->n = LeadingNumber(code->word);
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
@@ -1508,8 +1511,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     ctx->CallName = resolved.c_str();
     n = idx;
   } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
-    const char* dot = std::strchr(word, '.');
-    ctx->CallName = dot ? dot + 1 : word;
+    ctx->CallName = code->callName;
   }
   // Call the entry with its own argument view; the caller's view is put back
   // afterwards so that a built-in never reads the cells of a nested call.
