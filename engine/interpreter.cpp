@@ -869,7 +869,7 @@ struct TInstrCode {
   int n = 0;
   const char* word = nullptr;
   const char* callName = nullptr; // the word after its first '.'
-  uint32_t count = 0; // arguments fetched
+  uint32_t count = 0;             // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
 };
@@ -995,18 +995,11 @@ struct TDirectValue {
   double number = 0;
 };
 
-// Computes the expression list straight into `out` when it is a single
-// operator on numbers (as the evaluator would); false, having done nothing,
-// when it is anything else.
-inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
-  TExprCode* code = ExprCode(list);
-  if (code->direct < 0) return false;
-  const TPartCode& pc = code->parts[uint32_t(code->direct)];
-  double a, b;
-  if (!DirectNumber(ctx, pc.left, a) || !DirectNumber(ctx, pc.right, b)) return false;
-  if (ctx->VarStore->top + pc.slot >= kValueStackSize) return false; // the evaluator reports it
+// A comparison or arithmetic operator (4 to 15) on two numbers, as the
+// evaluator computes it.
+inline void NumberOperate(int op, double a, double b, TDirectValue& out) {
   out.type = 'L';
-  switch (pc.op) {
+  switch (op) {
     case 4: out.logical = a > b; break;
     case 5: out.logical = a < b; break;
     case 6:
@@ -1017,7 +1010,7 @@ inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTok
     case 10: out.logical = false; break;
     default:
       out.type = 'N';
-      switch (pc.op) {
+      switch (op) {
         case 12: out.number = a + b; break;
         case 13: out.number = a - b; break;
         case 14: out.number = a * b; break;
@@ -1025,6 +1018,19 @@ inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTok
       }
       break;
   }
+}
+
+// Computes the expression list straight into `out` when it is a single
+// operator on numbers (as the evaluator would); false, having done nothing,
+// when it is anything else.
+inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
+  TExprCode* code = ExprCode(list);
+  if (code->direct < 0) return false;
+  const TPartCode& pc = code->parts[uint32_t(code->direct)];
+  double a, b;
+  if (!DirectNumber(ctx, pc.left, a) || !DirectNumber(ctx, pc.right, b)) return false;
+  if (ctx->VarStore->top + pc.slot >= kValueStackSize) return false; // the evaluator reports it
+  NumberOperate(pc.op, a, b, out);
   return true;
 }
 
@@ -1223,6 +1229,15 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
       }
       if (pc.n != 1) {
         if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+      } else if (double a, b;
+                 pc.op >= 4 && pc.op <= 15 && DirectNumber(ctx, pc.left, a) && DirectNumber(ctx, pc.right, b)) {
+        // Two numbers: computed without the operand registers.
+        TDirectValue dv;
+        NumberOperate(pc.op, a, b, dv);
+        if (dv.type == 'N')
+          StoreNumber(ctx, dv.number, target);
+        else
+          StoreLogical(ctx, dv.logical, target);
       } else {
         if (!LoadOperand(ctx, pc.left, 1, base) || (pc.op != 3 && !LoadOperand(ctx, pc.right, 2, base))) {
           ctx->BaseSlot = savedBase;
