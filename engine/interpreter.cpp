@@ -995,6 +995,34 @@ struct TDirectValue {
   double number = 0;
 };
 
+// A text operand read straight from its literal (quotes already stripped) or
+// local variable; false when it is not a text there.
+inline bool DirectText(const TEngineContext* ctx, const TOperandCode& oc, const char*& text) {
+  if (oc.kind == kOperandText) {
+    if (!oc.text || oc.text[0] != '`') return false;
+    text = oc.text + 1;
+    return true;
+  }
+  const TVarStore* st = ctx->VarStore;
+  uint32_t v = uint32_t(st->mark + oc.k);
+  if (oc.kind != kOperandLocal || st->values.RawType(v) != 'C') return false;
+  text = st->values.GetText(v);
+  return true;
+}
+
+// Joins two texts into slot `target` as the plus operator does, unless either
+// lies in that slot's own storage (false: the general path then joins them).
+bool JoinTexts(TEngineContext* ctx, const char* a, const char* b, int target) {
+  TValueSlot& s = ctx->VarStore->stack[target];
+  auto inSlot = [&](const char* p) { return s.text && p >= s.text && p < s.text + s.capacity; };
+  if (inSlot(a) || inSlot(b)) return false;
+  size_t al = std::strlen(a), bl = std::strlen(b);
+  char* out = StackTextSpace(ctx, target, uint32_t(al + bl));
+  std::memcpy(out, a, al);
+  std::memcpy(out + al, b, bl);
+  return true;
+}
+
 // A comparison or arithmetic operator (4 to 15) on two numbers, as the
 // evaluator computes it.
 inline void NumberOperate(int op, double a, double b, TDirectValue& out) {
@@ -1229,6 +1257,9 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
       }
       if (pc.n != 1) {
         if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+      } else if (const char* ta, *tb; pc.op == 12 && DirectText(ctx, pc.left, ta) && DirectText(ctx, pc.right, tb) &&
+                                      JoinTexts(ctx, ta, tb, target)) {
+        // Two texts joined straight into the slot.
       } else if (double a, b;
                  pc.op >= 4 && pc.op <= 15 && DirectNumber(ctx, pc.left, a) && DirectNumber(ctx, pc.right, b)) {
         // Two numbers: computed without the operand registers.
