@@ -100,7 +100,7 @@ bool RegisterBuiltin(std::string_view name, TBuiltinHandler handler) { return Re
 
 // ---- Arguments ----
 
-double ArgNumber(const TEngineContext* ctx, int i) {
+double ArgNumberOfText(const TEngineContext* ctx, int i) {
   const void* v = ArgValue(ctx, i);
   if (!v) return 0;
   char t = ArgType(ctx, i);
@@ -161,9 +161,11 @@ bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const ch
     RaiseError(ctx, 121, name);
     return false;
   }
-  for (int i = 1; signature[i - 1] && i <= ctx->ArgCount; ++i) {
+  const int count = ctx->ArgCount;
+  const char* types = ctx->ArgTypes;
+  for (int i = 1; signature[i - 1] && i <= count; ++i) {
     char want = signature[i - 1];
-    if (want != 'X' && ctx->ArgTypes[i] != want) {
+    if (want != 'X' && types[i] != want) {
       RaiseError(ctx, 91, name);
       return false;
     }

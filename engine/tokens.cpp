@@ -191,7 +191,8 @@ void TTokenList::SetText(uint32_t index, const char* text) {
 }
 
 void TTokenList::SetText(uint32_t index, std::string_view text) {
-  index = SetType(index, 'C');
+  // A text cell stays a text cell (the usual repeated assignment).
+  if (index >= count_ || types_[index] != 'C' || decoded_) index = SetType(index, 'C');
   char* p = reinterpret_cast<char*>(cells_[index]);
   // A text that fits the cell's block (and does not leave most of a large
   // one unused) is written in place: repeated assignments allocate nothing.
