@@ -205,7 +205,7 @@ void SetResultDate(TEngineContext* ctx, std::string_view yyyymmdd) {
   std::memset(d, ' ', 8);
   std::memcpy(d, yyyymmdd.data(), yyyymmdd.size() < 8 ? yyyymmdd.size() : 8);
   d[8] = 0;
-  SetResult(ctx, d, 'D');
+  StackStore(ctx, d, 'D', ctx->TargetSlot);
 }
 
 void SetResultArray(TEngineContext* ctx, TTokenList* list) { SetResult(ctx, list, 'A'); }

@@ -195,7 +195,20 @@ int monthLength(int y, int m) {
 
 int32_t dayNumber(std::string_view date) {
   if (date.size() < 8) return 0;
-  int y = fieldNumber(date, 0, 4), m = fieldNumber(date, 4, 2), d = fieldNumber(date, 6, 2);
+  const char* t = date.data();
+  int y, m, d;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && digit(t[4]) && digit(t[5]) && digit(t[6]) &&
+      digit(t[7])) {
+    // The usual YYYYMMDD of digits only.
+    y = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    m = (t[4] - '0') * 10 + (t[5] - '0');
+    d = (t[6] - '0') * 10 + (t[7] - '0');
+  } else {
+    y = fieldNumber(date, 0, 4);
+    m = fieldNumber(date, 4, 2);
+    d = fieldNumber(date, 6, 2);
+  }
   if (y <= 0 || m < 1 || m > 12 || d < 1 || d > monthLength(y, m)) return 0;
   int32_t n = daysBeforeYear(y) + 31 * (m - 1) + d;
   if (m > 2) n -= isLeapYear(y) ? 2 : 3;
@@ -340,7 +353,10 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
     for (int i = 3; i >= 0; --i, y /= 10) date[i] = char('0' + y % 10);
   } else if (yw == 2) {
     if (yearField[0] == ' ') return blankDate(); // no century: the date stays invalid
-    const char* century = fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20";
+    int yy = yearField[1] >= '0' && yearField[1] <= '9' && yearField[0] >= '0' && yearField[0] <= '9'
+                 ? (yearField[0] - '0') * 10 + (yearField[1] - '0')
+                 : fieldNumber(yearField, 0, 2);
+    const char* century = yy >= pivot ? "19" : "20";
     date[0] = century[0];
     date[1] = century[1];
     date[2] = yearField[0];

@@ -223,7 +223,7 @@ void TTokenList::SetNumberSlow(uint32_t index, double value) {
 }
 
 void TTokenList::SetDate(uint32_t index, const char* date) {
-  index = SetType(index, 'D');
+  if (index >= count_ || types_[index] != 'D' || decoded_) index = SetType(index, 'D');
   if (cells_[index] == 0) cells_[index] = reinterpret_cast<intptr_t>(std::malloc(9));
   char* p = reinterpret_cast<char*>(cells_[index]);
   if (date) {
