@@ -190,6 +190,14 @@ TEST_F(Engine, ProgramsRun) {
       {"x = 9\nDO CASE\nCASE x = 1\n? 'a'\nOTHERWISE\n? 'o'\nENDCASE", "o|"},
       {"? 'AB  ' - 'CD'\n? 'ABC' = 'AB'\n? 'AB' == 'ABC'\n? 7 / 0\n? 'AB' $ 'XABY'", "ABCD|T|F|0|T|"},
       {"TRY\nx = nosuch\n? 'no'\nERROR\n? _ERR_CODE\n? _ERR_MSG1\nENDTRY\n? 'on'", "82|NOSUCH|on|"},
+      // Statements the executor runs in their decoded form, with the general
+      // path's results: a number condition is not true, logical locals, copies,
+      // joins that read their own target, division by zero.
+      {"IF 5\n? 'yes'\nELSE\n? 'no'\nENDIF", "no|"},
+      {"b = 1 < 2\nDO WHILE b\n? 'in'\nb = 2 < 1\nENDDO\n? b", "in|F|"},
+      {"a = 4\nb = a\na = a * 2 + 1\n? b\n? a", "4|9|"},
+      {"s = 'a'\ns = s + 'b'\ns = s + s\nt = 'x' + s\n? t", "xabab|"},
+      {"x = 7 / 0\ny = x - 1.5\n? y\ns = 'abc'\nIF s = 'ab'\n? 'prefix'\nENDIF", "-1.5|prefix|"},
   };
   for (const Case& c : cases) {
     host.printed.clear();
