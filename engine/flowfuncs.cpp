@@ -26,6 +26,25 @@ void Intgoif(TEngineContext* ctx) {
   if (v && *static_cast<const char*>(v) != 'T') ctx->Status1 = JumpStatus(ArgNumber(ctx, 2));
 }
 
+void Return(TEngineContext* ctx) {
+  TCallFrame* f = CurrentFrame(ctx);
+  if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
+    ctx->TargetSlot = static_cast<uint16_t>(f->resultSlot);
+    if (ArgCount(ctx) >= 1 && ArgValue(ctx, 1)) {
+      if (Slot(ctx, f->resultSlot).value != ArgValue(ctx, 1))
+        StackStore(ctx, ArgValue(ctx, 1), ArgType(ctx, 1), f->resultSlot);
+    } else {
+      const char t = 'T';
+      StackStore(ctx, &t, 'L', f->resultSlot);
+    }
+    if (f->resultSlot >= StackTop(ctx)) SetStackTop(ctx, f->resultSlot + 1);
+    // The result must outlive the release of the procedure's own slots.
+    TVarStore* st = Store(ctx);
+    if (st->stackBase <= f->resultSlot) st->stackBase = static_cast<uint8_t>(f->resultSlot + 1);
+  }
+  ctx->Status1 = kAbortStatus;
+}
+
 namespace {
 
 constexpr size_t kCaseLevels = 255;
@@ -96,25 +115,6 @@ void Intsay(TEngineContext* ctx) {
     default: return;
   }
   ctx->QX_Printf(ctx, text.c_str());
-}
-
-void Return(TEngineContext* ctx) {
-  TCallFrame* f = CurrentFrame(ctx);
-  if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
-    ctx->TargetSlot = static_cast<uint16_t>(f->resultSlot);
-    if (ArgCount(ctx) >= 1 && ArgValue(ctx, 1)) {
-      if (Slot(ctx, f->resultSlot).value != ArgValue(ctx, 1))
-        StackStore(ctx, ArgValue(ctx, 1), ArgType(ctx, 1), f->resultSlot);
-    } else {
-      const char t = 'T';
-      StackStore(ctx, &t, 'L', f->resultSlot);
-    }
-    if (f->resultSlot >= StackTop(ctx)) SetStackTop(ctx, f->resultSlot + 1);
-    // The result must outlive the release of the procedure's own slots.
-    TVarStore* st = Store(ctx);
-    if (st->stackBase <= f->resultSlot) st->stackBase = static_cast<uint8_t>(f->resultSlot + 1);
-  }
-  ctx->Status1 = kAbortStatus;
 }
 
 void Case(TEngineContext* ctx) {

@@ -53,10 +53,12 @@ void DelThread(TEngineContext* ctx);
 
 namespace talvex::lib {
 
-// The jump handlers of the table (INTGO, INTGOIF); the executor runs them
-// inline while the table holds them. A jump target as a statement index.
+// The jump and return handlers of the table (INTGO, INTGOIF, RETURN); the
+// executor runs them inline while the table holds them. A jump target as a statement index.
 uint16_t JumpStatus(double target);
 void Intgo(TEngineContext* ctx);
 void Intgoif(TEngineContext* ctx);
+// RETURN: the value into the calling frame's result slot; ends the procedure.
+void Return(TEngineContext* ctx);
 
 } // namespace talvex::lib

@@ -859,7 +859,7 @@ struct TExprCode {
 
 // Statements the executor runs in their decoded form while their operands
 // allow (else the general path runs them).
-enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign };
+enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn };
 
 struct TInstrCode {
   uint8_t kind = 'I';
@@ -968,6 +968,8 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     code->jump = lib::JumpStatus(code->args[1].number);
   } else if (code->n == kASSIGN && count == 2 && !code->nested[0] && code->args[0].kind == kOperandLocal && simple(1)) {
     code->fast = kFastAssign;
+  } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
+    code->fast = kFastReturn;
   }
   list->SetDecoded(code, ReleaseInstrCode);
   return code;
@@ -1227,6 +1229,42 @@ TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
         vv = copy;
       }
       SetVariable(ctx, v, {}, vv, ty);
+      return kFastDone;
+    }
+    case kFastReturn: {
+      if (gTable[kRETURN].handler != &lib::Return) return kFastNotRun;
+      // A number or logical value (or none): what the handler does, less what
+      // the general path undoes after it (the stack top, the target slot).
+      TDirectValue dv;
+      char logical = 'T';
+      const void* value = &logical;
+      char type = 'L';
+      if (code->count == 1) {
+        if (code->nested[0]) {
+          if (!DirectValue(ctx, code->nested[0], dv)) return kFastNotRun;
+        } else if (code->args[0].kind == kOperandNumber) {
+          dv.type = 'N';
+          dv.number = code->args[0].number;
+        } else {
+          return kFastNotRun;
+        }
+        if (dv.type == 'N') {
+          value = &dv.number;
+          type = 'N';
+        } else {
+          logical = dv.logical ? 'T' : 'F';
+        }
+      }
+      TCallFrame* f = ctx->CallStack;
+      TVarStore* st = ctx->VarStore;
+      if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
+        int top = st->top;
+        StackStore(ctx, value, type, f->resultSlot);
+        st->top = top;
+        // The result must outlive the release of the procedure's own slots.
+        if (st->stackBase <= f->resultSlot) st->stackBase = uint8_t(f->resultSlot + 1);
+      }
+      ctx->Status1 = kAbortStatus;
       return kFastDone;
     }
     default: return kFastNotRun;

@@ -349,6 +349,14 @@ void TTokenList::Delete(uint32_t from, uint32_t n) {
   DropDecoded();
   if (from >= count_) return;
   if (n == 0 || from + n > count_) n = count_ - from;
+  if (from + n == count_) { // the tail: nothing moves
+    for (uint32_t i = from; i < count_; ++i) {
+      FreeCell(i);
+      types_[i] = 'U';
+    }
+    count_ = from;
+    return;
+  }
   for (uint32_t i = from; i < from + n; ++i) FreeCell(i);
   std::memmove(cells_ + from, cells_ + from + n, sizeof(intptr_t) * (count_ - from - n));
   std::memmove(types_ + from, types_ + from + n, count_ - from - n);
