@@ -29,10 +29,8 @@ void SlotText(TValueSlot& s, const char* data, uint32_t length) {
 
 // The 11-byte index key of a name.
 void NameKey(std::string_view name, char key[11]) {
-  for (int i = 0; i < 10; ++i) {
-    char c = i < int(name.size()) ? name[i] : ' ';
-    key[i] = c;
-  }
+  std::memset(key, ' ', 10);
+  if (!name.empty()) std::memcpy(key, name.data(), name.size() < 10 ? name.size() : 10);
   key[10] = ',';
 }
 
