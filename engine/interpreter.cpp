@@ -1273,6 +1273,10 @@ TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
 
 } // namespace
 
+namespace {
+bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
+} // namespace
+
 int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   uint32_t count = list->Count();
   if (count == 0) return 0;
@@ -1294,7 +1298,11 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
         break;
       }
       if (pc.n != 1) {
-        if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+        // A call: straight to the general path (no decoded statement form applies).
+        TInstrCode* ic = InstrCode(pc.part, 1);
+        bool failed =
+            ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+        if (failed) StackStore(ctx, nullptr, 'U', target);
       } else if (const char* ta, *tb; pc.op == 12 && DirectText(ctx, pc.left, ta) && DirectText(ctx, pc.right, tb) &&
                                       JoinTexts(ctx, ta, tb, target)) {
         // Two texts joined straight into the slot.
@@ -1332,10 +1340,6 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
 }
 
 // ---- Executor ----
-
-namespace {
-bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
-} // namespace
 
 bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t last, int target) {
   // Every caller runs a whole instruction (to the list's end); its decoded
