@@ -47,8 +47,9 @@ const char* const SFieldOutOfRange = "Value of field '%s' is out of range";
 const char* const SInvalidFilter = "Filter expression incorrectly terminated";
 const char* const SFilterFieldMissing = "Field '%s' in filter not found";
 const char* const SInvalidCalcType = "Calculated fields cannot be of type %s";
+const char* const SUpdateFailed = "Record update failed";
 const char* const SBlobNotSupported = "Field '%s' is not a blob field";
-}  // namespace dbconsts
+} // namespace dbconsts
 
 void DatabaseError(const std::string& Message, const TComponent* Component) {
   if (Component && !Component->Name().empty()) throw EDatabaseError(Component->Name() + ": " + Message);

@@ -15,8 +15,8 @@
 class TDataSource;
 class TDataLink;
 
-QX_ENUM(TDataSetState, dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue,
-        dsOldValue, dsCurValue);
+QX_ENUM(TDataSetState, dsInactive, dsBrowse, dsEdit, dsInsert, dsSetKey, dsCalcFields, dsFilter, dsNewValue, dsOldValue,
+        dsCurValue);
 QX_ENUM(TDataEvent, deFieldChange, deRecordChange, deDataSetChange, deDataSetScroll, deLayoutChange, deUpdateRecord,
         deUpdateState, deCheckBrowseMode, dePropertyChange, deFieldListChange, deFocusControl);
 
@@ -86,6 +86,8 @@ class TDataSet : public TComponent {
   int RecNo() const { return GetRecNo(); }
   virtual void SetRecNo(int Value) {}
   virtual bool IsSequenced() const { return true; }
+  // Reads the index definitions of the cursor into IndexDefs (drivers with indexes).
+  virtual void UpdateIndexDefs() {}
 
   // ---- Bookmarks ----
   TBookmark GetBookmark() const;
@@ -291,7 +293,6 @@ class TDataSet : public TComponent {
   virtual void Loaded() override;
   virtual void Notification(TComponent* AComponent, TOperation Operation) override;
   virtual void SetState(TDataSetState Value);
-  virtual void SetName(const std::string& NewName) override;
   // Master-detail: a data set with a master data source repositions when its master scrolls.
   virtual void DataSetMasterChanged() {}
 
@@ -304,6 +305,10 @@ class TDataSet : public TComponent {
   TRecordBuffer GetActiveRecordBuffer() const;
   // Old values of the record being edited, for dsOldValue (drivers keep them); null when none.
   virtual TRecordBuffer GetOldValueBuffer() const { return nullptr; }
+  // A driver's SetFieldData starts with CheckFieldWrite (state, read-only, OnValidate)
+  // and ends with FieldWritten (deFieldChange, outside the calc/filter/new-value states).
+  void CheckFieldWrite(TField* Field, const void* Buffer);
+  void FieldWritten(TField* Field);
   // Runs the filter (OnFilterRecord and Filter) on a record; true when it passes.
   bool RecordPassesFilter(TRecordBuffer Buffer);
   bool HasFilter() const { return FFiltered && (FOnFilterRecord.Assigned() || !FFilterText.empty()); }
@@ -326,6 +331,7 @@ class TDataSet : public TComponent {
 
  private:
   friend class TField;
+  friend class TFieldDefs;
   friend class TDataLink;
   friend class TDataSource;
   void ActivateBuffers();
@@ -372,7 +378,11 @@ class TDataSet : public TComponent {
   TRecordBuffer FCalcBuffer = nullptr;
   TRecordBuffer FFilterBuffer = nullptr;
   int FCalcFieldsSize = 0;
-  struct FilterExpr;
+
+ public:
+  struct FilterExpr; // the parsed Filter text (dataset_filter.h)
+
+ private:
   FilterExpr* FFilterExpr = nullptr;
 };
 

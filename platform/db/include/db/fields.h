@@ -526,9 +526,9 @@ class TFields : public TObject {
 TClass DefaultFieldClass(TFieldType T);
 
 // Helpers for the native forms.
-int32_t DateTimeToNativeDate(TDateTime DT);   // days since 0001-01-01 (+1)
-int32_t DateTimeToNativeTime(TDateTime DT);   // milliseconds since midnight
-double DateTimeToNativeStamp(TDateTime DT);   // milliseconds since 0001-01-01
+int32_t DateTimeToNativeDate(TDateTime DT); // days since 0001-01-01 (+1)
+int32_t DateTimeToNativeTime(TDateTime DT); // milliseconds since midnight
+double DateTimeToNativeStamp(TDateTime DT); // milliseconds since 0001-01-01
 TDateTime NativeDateToDateTime(int32_t Days);
 TDateTime NativeTimeToDateTime(int32_t MSecs);
 TDateTime NativeStampToDateTime(double MSecs);

@@ -45,9 +45,6 @@ class TMemDataSet : public TDataSet {
   void SetMasterFields(const std::string& Value);
   TDataSource* GetDataSource() const override { return MasterSource(); }
 
-  // Test seam: fail the next InternalApplyUpdate calls with EDatabaseError.
-  int FailApplyCount = 0;
-
  protected:
   TRecordBuffer AllocRecordBuffer() override;
   void FreeRecordBuffer(TRecordBuffer& Buffer) override;
@@ -89,9 +86,12 @@ class TMemDataSet : public TDataSet {
   void InternalRevertRecord() override;
   TUpdateStatus InternalUpdateStatus() const override;
   Variant GetStateFieldValue(TDataSetState State, TField* Field) override;
+  friend class TMemBlobStream;
+
+ public:
+  struct Impl; // rows, order and cached updates (memds.cpp)
 
  private:
-  struct Impl;
   std::unique_ptr<Impl> FImpl;
   TIndexDefs* FIndexDefs;
   std::string FIndexName, FIndexFieldNames;
@@ -100,4 +100,5 @@ class TMemDataSet : public TDataSet {
   void MasterChanged(TObject* Sender);
   void MasterDisabled(TObject* Sender);
   void Reorder();
+  void BlobWritten(TField* Field, bool HasData);
 };

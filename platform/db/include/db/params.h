@@ -13,7 +13,7 @@ class TParam : public TCollectionItem {
   QX_CLASS(TParam, TCollectionItem)
   explicit TParam(TCollection* Collection);
   void Assign(TPersistent* Source) override;
-  void AssignField(TField* Field);          // name, type and value of a field
+  void AssignField(TField* Field); // name, type and value of a field
   void AssignFieldValue(TField* Field, const Variant& Value);
   void AssignTo(TPersistent* Dest) override;
   void Clear();
@@ -86,7 +86,7 @@ class TParams : public TCollection {
   TParam* CreateParam(TFieldType FldType, const std::string& ParamName, TParamType ParamType);
   TParam* FindParam(const std::string& Value) const; // ignores case; null when absent
   TParam* ParamByName(const std::string& Value) const;
-  void AssignValues(TParams* Value);                  // values of the parameters of the same name
+  void AssignValues(TParams* Value); // values of the parameters of the same name
   void GetParamList(std::vector<TParam*>& List, const std::string& ParamNames) const;
   bool IsEqual(TParams* Value) const;
   Variant ParamValues(const std::string& ParamName) const;
