@@ -20,7 +20,7 @@ class TGridLink : public TDataLink {
   QX_CLASS(TGridLink, TDataLink)
 };
 QX_IMPLEMENT_CLASS(TGridLink, "DBBench")
-}  // namespace
+} // namespace
 
 int main() {
   constexpr int N = 1000000;

@@ -723,15 +723,11 @@ void TBlobField::SetBlobType(TFieldType Value) {
 }
 
 namespace {
+// The whole content of a stream, from its start.
 std::string ReadAll(TStream* S) {
-  std::string R;
-  char Buf[8192];
-  for (;;) {
-    int32_t N = S->Read(Buf, sizeof Buf);
-    if (N <= 0) break;
-    R.append(Buf, N);
-  }
-  return R;
+  TStringStream Out;
+  Out.CopyFrom(S, 0);
+  return Out.DataString();
 }
 } // namespace
 

@@ -189,15 +189,10 @@ void TParam::SetAsBlob(const std::string& Value) {
 }
 
 void TParam::LoadFromStream(TStream* Stream, TFieldType BlobType) {
-  std::string S;
-  char Buf[8192];
-  for (;;) {
-    int32_t N = Stream->Read(Buf, sizeof Buf);
-    if (N <= 0) break;
-    S.append(Buf, N);
-  }
+  TStringStream S;
+  S.CopyFrom(Stream, 0);
   FDataType = BlobType;
-  FValue = Variant(S);
+  FValue = Variant(S.DataString());
   FBound = true;
 }
 

@@ -402,6 +402,11 @@ TEST_P(DataSetDriverSuite, CachedUpdatesAppliedCancelledAndFailing) {
   EXPECT_EQ(DS->UpdateStatus(), usInserted);
   EXPECT_TRUE(DS->UpdatesPending());
   EXPECT_EQ(DS->RecordCount(), 5);
+  DS->SetUpdateRecordTypes({rtDeleted}); // only the deleted record shows
+  EXPECT_EQ(DS->RecordCount(), 1);
+  EXPECT_EQ(Id(DS), 3);
+  EXPECT_EQ(DS->UpdateStatus(), usDeleted);
+  DS->SetUpdateRecordTypes({rtModified, rtInserted, rtUnmodified});
 
   // Cancelled: everything as before.
   DS->CancelUpdates();

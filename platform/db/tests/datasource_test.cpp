@@ -182,6 +182,7 @@ TEST(StreamingTest, PersistentFieldsAndDataSourceStreamWithTheirModule) {
     auto* DS = new TDataSource(&M);
     DS->SetName("DataSource1");
     DS->SetDataSet(T);
+    T->Open();
     TMemoryStream S;
     WriteComponentToStream(&S, &M);
     Image.assign(static_cast<const char*>(S.Memory()), S.Size());
@@ -192,6 +193,7 @@ TEST(StreamingTest, PersistentFieldsAndDataSourceStreamWithTheirModule) {
   EXPECT_NE(Text.find("FieldName = 'NAME'"), std::string::npos) << Text;
   EXPECT_NE(Text.find("DataSet = Table1"), std::string::npos) << Text;
   EXPECT_NE(Text.find("Size = 30"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Active = True"), std::string::npos) << Text;
 
   TDataModuleProbe M2(nullptr);
   TMemoryStream In;
@@ -205,7 +207,7 @@ TEST(StreamingTest, PersistentFieldsAndDataSourceStreamWithTheirModule) {
   EXPECT_EQ(Name->DisplayLabel(), "Customer");
   EXPECT_EQ(T->FieldCount(), 2);
   EXPECT_EQ(static_cast<TDataSource*>(M2.FindComponent("DataSource1"))->DataSet(), T);
-  T->Open();
+  EXPECT_TRUE(T->Active()); // opened once loading ended
   T->AppendRecord({1, "first"});
   EXPECT_EQ(Name->AsString(), "first");
 }
