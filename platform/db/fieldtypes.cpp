@@ -154,6 +154,22 @@ bool BCDBytesToCurr(const void* BCD, double& Curr) {
 
 // ---- TStringField ---------------------------------------------------------------------------
 
+void TStringField::CheckTypeSize(int Value) const {
+  if (Value < 1 || Value > dsMaxStringSize) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBCDField::CheckTypeSize(int Value) const {
+  if (Value < 0 || Value > 4) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBinaryField::CheckTypeSize(int Value) const {
+  if (Value < 1 || Value > dsMaxStringSize) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBlobField::CheckTypeSize(int Value) const {
+  if (Value < 0) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner) {
   SetDataType(ftString);
   FSize = 20;

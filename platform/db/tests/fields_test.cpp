@@ -183,4 +183,26 @@ TEST(DataSourceEventTest, StateDataAndUpdateEvents) {
   EXPECT_EQ(DS->State(), dsInactive);
 }
 
+TEST(FieldSizeTest, EachTypeChecksItsSize) {
+  TComponent Owner(nullptr);
+  struct Case {
+    TClass Class;
+    int Size;
+    bool Ok;
+  } Cases[] = {
+      {TStringField::StaticClass(), 20, true},    {TStringField::StaticClass(), 0, false},
+      {TStringField::StaticClass(), 8193, false}, {TIntegerField::StaticClass(), 0, true},
+      {TIntegerField::StaticClass(), 4, false},   {TBCDField::StaticClass(), 4, true},
+      {TBCDField::StaticClass(), 5, false},       {TBytesField::StaticClass(), 0, false},
+      {TBlobField::StaticClass(), 10, true},
+  };
+  for (const Case& C : Cases) {
+    auto* F = static_cast<TField*>(C.Class->Create(&Owner));
+    if (C.Ok)
+      EXPECT_NO_THROW(F->SetSize(C.Size)) << C.Class->Name << " " << C.Size;
+    else
+      EXPECT_THROW(F->SetSize(C.Size), EDatabaseError) << C.Class->Name << " " << C.Size;
+  }
+}
+
 } // namespace
