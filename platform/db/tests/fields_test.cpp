@@ -205,4 +205,25 @@ TEST(FieldSizeTest, EachTypeChecksItsSize) {
   }
 }
 
+TEST(NativeFormTest, DateTimesRoundTripThroughTheirNativeForms) {
+  struct Case {
+    TDateTime DT;
+    int32_t Date, Time;
+  } Cases[] = {
+      {0.0, 693594, 0},             // 1899-12-30
+      {1.5, 693595, 43200000},      // noon the day after
+      {-1.25, 693593, 21600000},    // before the epoch: the fraction is still the time
+      {EncodeDate(1, 1, 1), 1, 0},  // the first day
+      {45351.999999999, 738946, 0}, // 2024-02-29 23:59:59.9999999 rounds into the next day
+  };
+  for (const Case& C : Cases) {
+    int32_t D = DateTimeToNativeDate(C.DT), T = DateTimeToNativeTime(C.DT);
+    EXPECT_EQ(D, C.Date) << C.DT;
+    EXPECT_EQ(T, C.Time) << C.DT;
+    EXPECT_NEAR(NativeStampToDateTime(DateTimeToNativeStamp(C.DT)), C.DT, 1e-8) << C.DT;
+  }
+  EXPECT_DOUBLE_EQ(NativeDateToDateTime(693594), 0.0);
+  EXPECT_DOUBLE_EQ(NativeTimeToDateTime(43200000), 0.5);
+}
+
 } // namespace
