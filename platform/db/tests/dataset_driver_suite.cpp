@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "qx/testsupport.h"
+
 namespace {
 std::vector<TDataSetDriver>& Drivers() {
   static std::vector<TDataSetDriver> D;
@@ -70,17 +72,9 @@ class DataSetDriverSuite : public ::testing::TestWithParam<TDataSetDriver> {
   void SetUp() override {
     Owner = std::make_unique<TComponent>(nullptr);
     Events = new TEventLog(Owner.get());
-    auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir = std::filesystem::temp_directory_path() / ("qxdb_" + std::to_string(::getpid())) /
-          (GetParam().Name + "_" + Info->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
   }
-  void TearDown() override {
-    Owner.reset();
-    std::error_code EC;
-    std::filesystem::remove_all(Dir, EC);
-  }
+  // The data sets go before their folder.
+  void TearDown() override { Owner.reset(); }
   bool Can(TFieldType T) const { return !GetParam().Caps.Unsupported.count(T); }
 
   // ID, NAME, AMOUNT, BORN, ACTIVE and, with blobs, NOTES and DATA.
@@ -113,7 +107,8 @@ class DataSetDriverSuite : public ::testing::TestWithParam<TDataSetDriver> {
 
   std::unique_ptr<TComponent> Owner;
   TEventLog* Events = nullptr;
-  std::filesystem::path Dir;
+  qx::test::ScratchDir Scratch{"qxdb"};
+  const std::filesystem::path& Dir = Scratch.Dir();
 };
 
 TEST_P(DataSetDriverSuite, NavigationAtTheEdgesOfEmptyOneAndManyRecords) {
