@@ -75,6 +75,7 @@ class DataSetDriverSuite : public ::testing::TestWithParam<TDataSetDriver> {
     Scratch = std::make_unique<qx::test::ScratchDir>("qxdb_" + GetParam().Name);
     Dir = Scratch->Dir();
   }
+  // The data sets go before their folder.
   void TearDown() override {
     Owner.reset();
     Scratch.reset();
