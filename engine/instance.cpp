@@ -324,18 +324,27 @@ TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char*
         const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
         double d = 0;
         switch (type) {
-          case 'C':
-          case 'p':
-            SetVariable(ctx, v, t, type == 'p' ? static_cast<const void*>(&val) : val, type == 'p' ? 'P' : 'C');
-            if (type == 'p') SetVariable(ctx, v, t, val, 'P');
+          case 'C': SetVariable(ctx, v, t, val, 'C'); break;
+          case 'p': {
+            // The host answers the address of the object pointer: keep the object.
+            QXObject obj = nullptr;
+            if (val) std::memcpy(&obj, val, sizeof obj);
+            SetVariable(ctx, v, t, obj, 'P');
             break;
+          }
           case 'B':
             d = val ? double(*static_cast<const int8_t*>(val)) : 0;
             SetVariable(ctx, v, t, &d, 'N');
             break;
-          case 'L':
-          case 'I': {
+          case 'L': {
             int32_t i = 0;
+            if (val) std::memcpy(&i, val, sizeof i);
+            d = i;
+            SetVariable(ctx, v, t, &d, 'N');
+            break;
+          }
+          case 'I': {
+            int16_t i = 0;
             if (val) std::memcpy(&i, val, sizeof i);
             d = i;
             SetVariable(ctx, v, t, &d, 'N');
