@@ -379,6 +379,7 @@ void qxmemclear(TEngineContext* ctx, int32_t mark) {
   if (from < int32_t(st->values.Count())) {
     st->values.Delete(uint32_t(from), 0);
     st->names.Resize(uint32_t(from) * 11, false);
+    ++st->namesVersion;
   }
   int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
   if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rtl/codepage.h"
+
 namespace talvex::lib {
 
 namespace {
-
-bool isCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at s[i], 0 when the bytes there do not
 // form one (a stray byte then counts as a character of its own).
@@ -19,17 +19,17 @@ size_t seqAt(std::string_view s, size_t i) {
   if (n == 1) return b < 0x80 ? 1 : 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k)
-    if (!isCont(static_cast<unsigned char>(s[i + k]))) return 0;
+    if (!IsUtf8Continuation(s[i + k])) return 0;
   return n;
 }
 
 // Start of the character that covers position n, or n itself.
 size_t charStart(std::string_view s, size_t n) {
-  if (n == 0 || n >= s.size() || !isCont(static_cast<unsigned char>(s[n]))) return n;
+  if (n == 0 || n >= s.size() || !IsUtf8Continuation(s[n])) return n;
   for (size_t back = 1; back <= 3 && back <= n; ++back) {
     size_t lead = n - back;
     unsigned char b = static_cast<unsigned char>(s[lead]);
-    if (isCont(b)) continue;
+    if (IsUtf8Continuation(b)) continue;
     size_t len = seqAt(s, lead);
     return len > back ? lead : n;
   }
@@ -55,10 +55,8 @@ std::string_view wholeChars(std::string_view s, size_t b, size_t e) {
 } // namespace
 
 size_t utf8SeqLen(unsigned char b) {
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
-  if (b >= 0xC2) return 2;
-  return 1;
+  size_t n = Utf8SequenceLength(b);
+  return n ? n : 1;
 }
 
 size_t utf8CutBefore(std::string_view s, size_t n) {

@@ -52,14 +52,7 @@ void AppendUtf8(std::string& s, uint32_t cp) {
 }
 
 // Decodes one UTF-8 character at i; invalid bytes come back as themselves.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-  uint8_t c = uint8_t(s[i++]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : extra == 1 ? c & 31 : c;
-  for (int k = 0; k < extra && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; ++k)
-    cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
-  return cp;
-}
+uint32_t NextCodePoint(const std::string& s, size_t& i) { return NextUtf8OrByte(s, i); }
 
 int CodePageNumber(const std::string& Cp) {
   size_t i = 0;
