@@ -315,6 +315,7 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
+  f->depth = ctx->CallStack ? ctx->CallStack->depth + 1 : 1;
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -501,6 +502,12 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
 
 // USERFUN: CallName is FORM.PROC.
 static void UserFunHandler(TEngineContext* ctx) {
+  // Endless recursion ends with the stack error instead of overflowing the
+  // machine stack.
+  if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) {
+    RaiseError(ctx, 70, "STACK");
+    return;
+  }
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
   const char* call = CallName(ctx);
