@@ -24,6 +24,10 @@ struct Picture {
   bool hasPart = false;
   std::string part; // the template (after the blank, or the whole picture)
   std::string key;  // @L key
+  // The template when it depends on neither the value nor the settings,
+  // built once with the parsed form.
+  bool fixed = false;
+  std::string fixedTemplate;
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -70,21 +74,51 @@ Picture parse(std::string_view upper) {
   return p;
 }
 
+std::string buildFrom(PictureEnv& env, const Picture& p, const std::string* text, double number);
+
+// Whether buildFrom's template comes from the picture alone.
+bool templateIsFixed(const Picture& p) {
+  if (!p.func) return true;
+  switch (p.letter) {
+    case 'N': return p.hasPart || p.width > 0;
+    case '!':
+    case 'A':
+    case 'S':
+    case 'X':
+    case 'D':
+    case 'L':
+    case 'C':
+    case 'Y':
+    case '(':
+    case ')': return false;
+    default: return p.hasPart;
+  }
+}
+
 // The parsed form of a picture, kept for the last picture seen: programs
 // format many values through the same picture. The engine runs on one
-// thread, so one cache serves it.
-const Picture& parsed(std::string_view picture, std::string& upper) {
-  static std::string lastRaw;
-  static std::string lastUpper;
-  static Picture last;
-  static bool valid = false;
-  if (!valid || picture != lastRaw) {
-    lastRaw.assign(picture);
-    lastUpper = upperAscii(picture);
-    last = parse(lastUpper);
-    valid = true;
+// thread, so one cache serves it. The answers stay valid until the next call.
+struct ParsedPicture {
+  std::string raw;
+  std::string upper;
+  Picture picture;
+  bool valid = false;
+};
+
+const ParsedPicture& parsed(std::string_view picture) {
+  static ParsedPicture last;
+  if (!last.valid || picture != last.raw) {
+    std::string upper = upperAscii(picture);
+    last.raw.assign(picture);
+    last.upper = std::move(upper);
+    last.picture = parse(last.upper);
+    if (templateIsFixed(last.picture)) {
+      PictureEnv unused;
+      last.picture.fixedTemplate = buildFrom(unused, last.picture, nullptr, 0);
+      last.picture.fixed = true;
+    }
+    last.valid = true;
   }
-  upper = lastUpper;
   return last;
 }
 
@@ -147,6 +181,7 @@ std::string valueLengthTemplate(PictureEnv& env, const std::string* text, double
 }
 
 std::string buildFrom(PictureEnv& env, const Picture& p, const std::string* text, double number) {
+  if (p.fixed) return p.fixedTemplate;
   if (!p.func) return p.part;
   auto fallback = [&]() -> std::string {
     if (p.hasPart) return p.part;
@@ -199,8 +234,9 @@ std::string buildTemplate(PictureEnv& env, std::string_view picture, const std::
 }
 
 std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bool keepSign) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   if (up.empty()) return {};
   if (p.func && p.letter == 'L') {
     std::string s = strNumber(x, 0, 0, env.decimals);
@@ -273,15 +309,17 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
 }
 
 std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_view picture) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   std::string value(valueIn);
   if (up.empty()) return value;
   bool r = false;
   if (p.func) {
     if (p.letter == 'N') {
       TextError ignored;
-      return formatNumber(env, val(value.substr(0, 35), ignored), up, false);
+      const std::string upper = up; // formatNumber may parse it anew
+      return formatNumber(env, val(value.substr(0, 35), ignored), upper, false);
     }
     if (p.letter == 'L') {
       if (value.size() > 255) {
@@ -330,8 +368,9 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
 }
 
 std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_view picture, int kind) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   std::string t(textIn);
   bool r = p.func && p.letter == 'R', s = p.func && p.letter == 'S', d = p.func && p.letter == 'D';
   if (p.func && p.letter == 'N' && kind == 0) kind = 2;
