@@ -89,72 +89,63 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     return {};
   }
   // Digits and text are built in place: d is at most 20 and a below 1e21,
-  // so the digits take at most 21 characters and the text at most 23.
-  char digits[48];
+  // so the digits take at most 21 characters and the text at most 23. The
+  // digits end up at dig, with room before them for the leading zeros.
+  char buf[48];
+  char* dig = buf + sizeof buf;
   size_t nd = 0;
   if (a >= 1 && a < 9007199254740992.0) {
     // Exact integers: plain integer digits, no floating-point formatting.
-    char buf[24];
-    char* q = buf + sizeof buf;
     static const char kPairs[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
     uint64_t u = static_cast<uint64_t>(a);
     for (; u >= 100; u /= 100) {
-      q -= 2;
-      std::memcpy(q, kPairs + 2 * (u % 100), 2);
+      dig -= 2;
+      std::memcpy(dig, kPairs + 2 * (u % 100), 2);
     }
     if (u >= 10) {
-      q -= 2;
-      std::memcpy(q, kPairs + 2 * u, 2);
+      dig -= 2;
+      std::memcpy(dig, kPairs + 2 * u, 2);
     } else if (u) {
-      *--q = static_cast<char>('0' + u);
+      *--dig = static_cast<char>('0' + u);
     }
-    nd = static_cast<size_t>(buf + sizeof buf - q);
-    std::memcpy(digits, q, nd);
+    nd = static_cast<size_t>(buf + sizeof buf - dig);
   } else if (a >= 1) {
-    int n = std::snprintf(digits, sizeof digits, "%.0f", a);
+    dig = buf + 24;
+    int n = std::snprintf(dig, 24, "%.0f", a);
     nd = n > 0 ? static_cast<size_t>(n) : 0;
   }
   size_t ud = static_cast<size_t>(d);
   if (nd < ud + 1) { // leading zeros up to one integer digit
     size_t pad = ud + 1 - nd;
-    std::memmove(digits + pad, digits, nd);
-    std::memset(digits, '0', pad);
+    dig -= pad;
+    std::memset(dig, '0', pad);
     nd += pad;
   }
-  char text[48];
-  size_t n = 0;
-  if (neg) text[n++] = '-';
-  std::memcpy(text + n, digits, nd - ud);
-  n += nd - ud;
-  if (ud > 0) {
-    size_t fl = ud;
-    const char* frac = digits + nd - ud;
-    if (dropZeros)
-      while (fl > 0 && frac[fl - 1] == '0') --fl;
-    if (fl > 0) {
-      text[n++] = '.';
-      std::memcpy(text + n, frac, fl);
-      n += fl;
-    }
+  const char* digits = dig;
+  size_t id = nd - ud; // integer digits
+  size_t fl = ud;      // decimal digits shown
+  if (dropZeros)
+    while (fl > 0 && digits[id + fl - 1] == '0') --fl;
+  size_t n = (neg ? 1 : 0) + id + (fl > 0 ? fl + 1 : 0);
+  size_t uw = w > 0 ? static_cast<size_t>(w) : n;
+  if (n > uw) {
+    std::string stars(n, '*');
+    size_t at = (neg ? 1 : 0) + id; // where the point stands
+    if (fl > 0 && at < uw) stars[at] = '.';
+    return stars;
   }
-  if (w > 0) {
-    size_t uw = static_cast<size_t>(w);
-    if (n > uw) {
-      std::string stars(n, '*');
-      const void* point = std::memchr(text, '.', n);
-      size_t at = point ? static_cast<size_t>(static_cast<const char*>(point) - text) : n;
-      if (at < uw) stars[at] = '.';
-      return stars;
-    }
-    if (n < uw) {
-      std::string padded(uw - n, ' ');
-      padded.append(text, n);
-      return padded;
-    }
+  // The text goes straight into the answer, right-aligned in its width.
+  std::string out(uw, ' ');
+  char* o = out.data() + (uw - n);
+  if (neg) *o++ = '-';
+  std::memcpy(o, digits, id);
+  if (fl > 0) {
+    o[id] = '.';
+    std::memcpy(o + id + 1, digits + id, fl);
   }
-  return std::string(text, n);
+  return out;
 }
 
 std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {

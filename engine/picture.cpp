@@ -28,7 +28,20 @@ struct Picture {
   // built once with the parsed form.
   bool fixed = false;
   std::string fixedTemplate;
+  size_t fixedPoint = std::string::npos; // its decimal point
+  size_t fixedDecimals = 0;              // its digit places after the point
 };
+
+// The decimal point of a numeric template (npos without one) and the digit
+// places that follow it.
+size_t templateDecimals(const std::string& t, size_t& point) {
+  point = t.find('.');
+  size_t pos = point == std::string::npos ? t.size() : point;
+  size_t d = 0;
+  if (point != std::string::npos)
+    while (pos + 1 + d < t.size() && (t[pos + 1 + d] == '9' || t[pos + 1 + d] == '#')) ++d;
+  return d;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -115,6 +128,7 @@ const ParsedPicture& parsed(std::string_view picture) {
     if (templateIsFixed(last.picture)) {
       PictureEnv unused;
       last.picture.fixedTemplate = buildFrom(unused, last.picture, nullptr, 0);
+      last.picture.fixedDecimals = templateDecimals(last.picture.fixedTemplate, last.picture.fixedPoint);
       last.picture.fixed = true;
     }
     last.valid = true;
@@ -247,21 +261,17 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
     dataLock(s, lockKey(p.key, env.lockKey));
     return s;
   }
-  std::string t = buildFrom(env, p, nullptr, x);
-  size_t point = t.find('.');
+  std::string t = p.fixed ? p.fixedTemplate : buildFrom(env, p, nullptr, x);
+  size_t point = p.fixedPoint;
+  size_t d = p.fixed ? p.fixedDecimals : templateDecimals(t, point);
   size_t pos = point == std::string::npos ? t.size() : point;
-  size_t d = 0;
-  if (point != std::string::npos)
-    while (pos + 1 + d < t.size() && (t[pos + 1 + d] == '9' || t[pos + 1 + d] == '#')) ++d;
   if (p.func) {
     char l = p.letter;
     if ((l == 'C' || l == 'Y' || l == '(' || l == ')') && x < 0 && !keepSign) x = -x;
     if (l == 'Z' && x == 0) return std::string(t.size(), ' ');
   }
   std::string s = strNumber(x, static_cast<int>(pos + d + 1), static_cast<int>(d), -1);
-  if (d > 0 && s.size() >= d) {
-    for (size_t k = 0; k < d; ++k) t[pos + 1 + k] = s[s.size() - d + k];
-  }
+  if (d > 0 && s.size() >= d) { std::memcpy(&t[pos + 1], s.data() + (s.size() - d), d); }
   long j = static_cast<long>(s.size()) - 1 - (d > 0 ? static_cast<long>(d) + 1 : 0);
   for (size_t i = pos; i-- > 0;) {
     char c = t[i];
