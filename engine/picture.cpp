@@ -118,22 +118,24 @@ struct ParsedPicture {
   bool valid = false;
 };
 
+ParsedPicture lastPicture;
+
 const ParsedPicture& parsed(std::string_view picture) {
-  static ParsedPicture last;
-  if (!last.valid || picture != last.raw) {
+  if (!lastPicture.valid || picture != lastPicture.raw) {
     std::string upper = upperAscii(picture);
-    last.raw.assign(picture);
-    last.upper = std::move(upper);
-    last.picture = parse(last.upper);
-    if (templateIsFixed(last.picture)) {
+    lastPicture.raw.assign(picture);
+    lastPicture.upper = std::move(upper);
+    lastPicture.picture = parse(lastPicture.upper);
+    if (templateIsFixed(lastPicture.picture)) {
       PictureEnv unused;
-      last.picture.fixedTemplate = buildFrom(unused, last.picture, nullptr, 0);
-      last.picture.fixedDecimals = templateDecimals(last.picture.fixedTemplate, last.picture.fixedPoint);
-      last.picture.fixed = true;
+      lastPicture.picture.fixedTemplate = buildFrom(unused, lastPicture.picture, nullptr, 0);
+      lastPicture.picture.fixedDecimals =
+          templateDecimals(lastPicture.picture.fixedTemplate, lastPicture.picture.fixedPoint);
+      lastPicture.picture.fixed = true;
     }
-    last.valid = true;
+    lastPicture.valid = true;
   }
-  return last;
+  return lastPicture;
 }
 
 // Numeric template of @N w.d: w nines, the point at w-1-d, and commas every
