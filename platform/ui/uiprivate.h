@@ -47,6 +47,12 @@ struct TWidgetBridge {
 };
 
 std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control);
+// Canvas back ends of the window system: measuring only (no target), over a bitmap's
+// pixels, and over a device context the window system opened (a paint message, a page).
+std::unique_ptr<TCanvasBackend> CreateScreenBackend();
+std::unique_ptr<TCanvasBackend> CreateRasterBackend(TPixelBuffer& Pixels);
+std::unique_ptr<TCanvasBackend> CreatePainterBackend(void* DC);
+// A canvas painting on a device context from Origin, clipped to Clip, until unbound.
 void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip);
 void UnbindCanvas(TCanvas* Canvas);
 // A device context moved to Offset and clipped to Clip (in the new coordinates), until popped.

@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "dialogs.h"
 #include "printers.h"
 

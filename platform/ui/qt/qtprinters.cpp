@@ -1,10 +1,12 @@
 // The printer over QPrinter and QPrinterInfo; papers through QPageSize's Windows ids.
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "printers.h"
+#include "uiprivate.h"
 
 struct TPrinterDevice {
   QPrinter printer{QPrinter::HighResolution};
@@ -125,7 +127,7 @@ void TPrinter::BeginDoc() {
   if (!dev->painter.begin(&pr))
     throw EPrinter("Printer is not available: " + (OutputFileName.empty() ? PrinterName() : OutputFileName));
   FDevice = std::move(dev);
-  FCanvas->State().painter = &FDevice->painter;
+  FCanvas->SetBackend(CreatePainterBackend(&FDevice->painter));
   // The canvas font works at the printer's resolution and keeps its point size.
   if (FCanvas->Font().GetPixelsPerInch() != FDpi) {
     int size = FCanvas->Font().GetSize();
@@ -145,7 +147,7 @@ void TPrinter::NewPage() {
 
 void TPrinter::EndDoc() {
   CheckPrinting(true);
-  FCanvas->State().painter = nullptr;
+  FCanvas->SetBackend(nullptr);
   FDevice->painter.end();
   FDevice.reset();
   FPrinting = false;
@@ -155,7 +157,7 @@ void TPrinter::EndDoc() {
 
 void TPrinter::Abort() {
   CheckPrinting(true);
-  FCanvas->State().painter = nullptr;
+  FCanvas->SetBackend(nullptr);
   FDevice->printer.abort();
   if (FDevice->painter.isActive()) FDevice->painter.end();
   FDevice.reset();
