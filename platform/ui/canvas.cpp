@@ -84,33 +84,6 @@ void TRegion::Subtract(const TRect& R) {
 
 namespace {
 
-// One drawing operation on the back end: clip (narrowed by a rectangle of the operation's
-// own, in logical coordinates) and origin applied.
-class TPaintScope {
- public:
-  TPaintScope(TCanvasBackend& b, const TCanvasState& s, const TRect* narrow = nullptr) : FBackend(b) {
-    if (!narrow) {
-      FOk = b.Begin(s.clip ? &*s.clip : nullptr, s.origin);
-      return;
-    }
-    TRect r = *narrow;
-    OffsetRect(r, s.origin.X, s.origin.Y);
-    TRegion clip = s.clip ? *s.clip : TRegion(r);
-    if (s.clip) clip.Intersect(r);
-    FOk = b.Begin(&clip, s.origin);
-  }
-  ~TPaintScope() {
-    if (FOk) FBackend.End();
-  }
-  TPaintScope(const TPaintScope&) = delete;
-  TPaintScope& operator=(const TPaintScope&) = delete;
-  explicit operator bool() const { return FOk; }
-
- private:
-  TCanvasBackend& FBackend;
-  bool FOk = false;
-};
-
 // The outline box of a figure with corners (x1,y1)-(x2,y2): right and bottom edge left out,
 // drawn inside the corners for a wide inside-frame pen.
 TRect FigureFrame(const TPen& pen, int x1, int y1, int x2, int y2) {

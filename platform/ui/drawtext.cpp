@@ -225,33 +225,19 @@ void FillTextBackground(TCanvasBackend& b, const TBrush& brush, const TRect& r) 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   TFontMeasures m = FBackend->Measures(FFont);
   int w = text.empty() ? 0 : FBackend->Advance(text, FFont);
-  if (FBackend->Begin(FState->clip ? &*FState->clip : nullptr, FState->origin)) {
+  if (TPaintScope p{*FBackend, *FState}) {
     FillTextBackground(*FBackend, FBrush, Bounds(x, y, w, m.Ascent + m.Descent));
     if (!text.empty()) FBackend->GlyphRun({x, y + m.Ascent}, text, FFont);
-    FBackend->End();
   }
   FPenPos = {x + w, y};
 }
 
-namespace {
-// The canvas clip narrowed to R (logical), for text that stays inside its rectangle.
-TRegion Narrowed(const std::optional<TRegion>& clip, TPoint origin, const TRect& r) {
-  TRect d = r;
-  OffsetRect(d, origin.X, origin.Y);
-  if (!clip) return TRegion(d);
-  TRegion out = *clip;
-  out.Intersect(d);
-  return out;
-}
-} // namespace
-
 void TCanvas::TextRect(const TRect& r, int x, int y, const std::string& text) {
-  TRegion clip = Narrowed(FState->clip, FState->origin, r);
   TFontMeasures m = FBackend->Measures(FFont);
-  if (!FBackend->Begin(&clip, FState->origin)) return;
+  TPaintScope p(*FBackend, *FState, &r);
+  if (!p) return;
   FillTextBackground(*FBackend, FBrush, r);
   if (!text.empty()) FBackend->GlyphRun({x, y + m.Ascent}, text, FFont);
-  FBackend->End();
 }
 
 int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
@@ -290,13 +276,7 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
   else if (single && (flags & DT_BOTTOM))
     y = r.Bottom - lineHeight;
 
-  TRegion narrowed;
-  const TRegion* clip = FState->clip ? &*FState->clip : nullptr;
-  if (!(flags & DT_NOCLIP)) {
-    narrowed = Narrowed(FState->clip, FState->origin, r);
-    clip = &narrowed;
-  }
-  if (FBackend->Begin(clip, FState->origin)) {
+  if (TPaintScope p{*FBackend, *FState, (flags & DT_NOCLIP) ? nullptr : &r}) {
     int ly = y;
     for (const Line& l : lines) {
       int w = layout.Width(l.text);
@@ -332,7 +312,6 @@ int TCanvas::DrawText(const std::string& text, TRect& r, UINT flags) {
       }
       ly += lineHeight;
     }
-    FBackend->End();
   }
   if (single && (flags & (DT_VCENTER | DT_BOTTOM))) return y - r.Top + lineHeight;
   return textHeight;
