@@ -52,10 +52,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& r) {
     return;
   }
   TPixelBuffer keyed = *FImage;
-  keyed.SetAlpha(true);
-  const uint32_t key = ColorToPixel(GetTransparentColor()) & 0xFFFFFF;
-  for (auto& p : keyed.Pixels)
-    if ((p & 0xFFFFFF) == key) p = 0;
+  keyed.MakeTransparent(GetTransparentColor());
   canvas->DrawPixels(r, keyed, canvas->CopyMode);
 }
 

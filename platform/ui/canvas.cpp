@@ -35,6 +35,13 @@ void TPixelBuffer::SetAlpha(bool WithAlpha) {
   Alpha = WithAlpha;
 }
 
+void TPixelBuffer::MakeTransparent(TColor Key) {
+  SetAlpha(true);
+  const uint32_t key = ColorToPixel(Key) & 0xFFFFFF;
+  for (auto& p : Pixels)
+    if ((p & 0xFFFFFF) == key) p = 0;
+}
+
 uint32_t ColorToPixel(TColor Color) {
   TColor c = ColorToRGB(Color);
   return 0xFF000000u | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | uint32_t(GetBValue(c));
@@ -304,10 +311,7 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* src, const TRect& source) {
 void TCanvas::BrushCopy(const TRect& dest, TBitmap* bmp, const TRect& source, TColor transparent) {
   if (!bmp || bmp->GetEmpty()) return;
   TPixelBuffer part = bmp->Image().Copy(source);
-  part.SetAlpha(true);
-  const uint32_t key = ColorToPixel(transparent) & 0xFFFFFF;
-  for (auto& px : part.Pixels)
-    if ((px & 0xFFFFFF) == key) px = 0;
+  part.MakeTransparent(transparent);
   DrawPixels(dest, part, CopyMode);
 }
 

@@ -13,9 +13,6 @@ constexpr int64_t kMaxPixels = int64_t(1) << 26;
 
 enum : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6 };
 
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
-
 // One channel taken out of a pixel by its mask, scaled to 0..255.
 struct Channel {
   uint32_t mask = 0;
@@ -67,21 +64,21 @@ void DecodeRle(const uint8_t* p, size_t n, int w, int h, bool four, std::vector<
 
 bool DecodeDib(const uint8_t* d, size_t n, size_t pixelOffset, bool iconMask, TPixelBuffer& out, int& bitCount) {
   if (n < 12) return false;
-  const uint32_t hsize = U32(d);
+  const uint32_t hsize = ReadLE32(d);
   int64_t w, h;
   uint32_t bpp, comp = BI_RGB, used = 0;
   size_t entry = 4;
   if (hsize == 12) {
-    w = U16(d + 4);
-    h = int16_t(U16(d + 6));
-    bpp = U16(d + 10);
+    w = ReadLE16(d + 4);
+    h = int16_t(ReadLE16(d + 6));
+    bpp = ReadLE16(d + 10);
     entry = 3;
   } else if (hsize >= 40 && hsize <= n) {
-    w = int32_t(U32(d + 4));
-    h = int32_t(U32(d + 8));
-    bpp = U16(d + 14);
-    comp = U32(d + 16);
-    used = U32(d + 32);
+    w = int32_t(ReadLE32(d + 4));
+    h = int32_t(ReadLE32(d + 8));
+    bpp = ReadLE16(d + 14);
+    comp = ReadLE32(d + 16);
+    used = ReadLE32(d + 32);
   } else {
     return false;
   }
@@ -100,12 +97,12 @@ bool DecodeDib(const uint8_t* d, size_t n, size_t pixelOffset, bool iconMask, TP
   uint32_t masks[4] = {0, 0, 0, 0};
   if (comp == BI_BITFIELDS || comp == BI_ALPHABITFIELDS) {
     if (hsize >= 52) {
-      for (int k = 0; k < 3; ++k) masks[k] = U32(d + 40 + 4 * k);
-      if (hsize >= 56) masks[3] = U32(d + 52);
+      for (int k = 0; k < 3; ++k) masks[k] = ReadLE32(d + 40 + 4 * k);
+      if (hsize >= 56) masks[3] = ReadLE32(d + 52);
     } else {
       int count = comp == BI_ALPHABITFIELDS ? 4 : 3;
       if (pos + 4 * size_t(count) > n) return false;
-      for (int k = 0; k < count; ++k) masks[k] = U32(d + pos + 4 * k);
+      for (int k = 0; k < count; ++k) masks[k] = ReadLE32(d + pos + 4 * k);
       pos += 4 * size_t(count);
     }
   } else if (bpp == 16) {
@@ -120,7 +117,7 @@ bool DecodeDib(const uint8_t* d, size_t n, size_t pixelOffset, bool iconMask, TP
   if (bpp <= 8) {
     size_t count = used ? std::min<size_t>(used, 256) : size_t(1) << bpp;
     if (pos + count * entry > n) return false;
-    for (size_t k = 0; k < count; ++k, pos += entry) palette.push_back(0xFF000000u | (U32(d + pos) & 0xFFFFFF));
+    for (size_t k = 0; k < count; ++k, pos += entry) palette.push_back(0xFF000000u | (ReadLE32(d + pos) & 0xFFFFFF));
     // A palette that claims more colours than the table holds is read as far as given.
     if (used > 256) pos += (used - 256) * entry;
   }
@@ -156,9 +153,9 @@ bool DecodeDib(const uint8_t* d, size_t n, size_t pixelOffset, bool iconMask, TP
           case 1: line[x] = colour((s[x / 8] >> (7 - x % 8)) & 1); continue;
           case 4: line[x] = colour((x & 1) ? s[x / 2] & 15 : s[x / 2] >> 4); continue;
           case 8: line[x] = colour(s[x]); continue;
-          case 16: v = U16(s + 2 * x); break;
+          case 16: v = ReadLE16(s + 2 * x); break;
           case 24: v = uint32_t(s[3 * x]) | uint32_t(s[3 * x + 1]) << 8 | uint32_t(s[3 * x + 2]) << 16; break;
-          default: v = U32(s + 4 * x); break;
+          default: v = ReadLE32(s + 4 * x); break;
         }
         uint32_t a = hasAlpha ? alpha.Get(v) : 255;
         line[x] = a << 24 | red.Get(v) << 16 | green.Get(v) << 8 | blue.Get(v);
@@ -193,7 +190,7 @@ bool DecodeDib(const uint8_t* d, size_t n, size_t pixelOffset, bool iconMask, TP
 bool DecodeBmp(const std::string& data, TPixelBuffer& out, int& bitCount) {
   const auto* d = reinterpret_cast<const uint8_t*>(data.data());
   if (data.size() < 26 || d[0] != 'B' || d[1] != 'M') return false;
-  uint32_t offset = U32(d + 10);
+  uint32_t offset = ReadLE32(d + 10);
   if (offset < 26 || offset > data.size()) return false;
   return DecodeDib(d + 14, data.size() - 14, offset - 14, false, out, bitCount);
 }

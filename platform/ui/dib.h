@@ -7,6 +7,10 @@
 
 #include "canvasbackend.h"
 
+// Little-endian numbers of the file formats.
+inline uint32_t ReadLE16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+inline uint32_t ReadLE32(const uint8_t* p) { return ReadLE16(p) | ReadLE16(p + 2) << 16; }
+
 // A whole BMP file. False for anything damaged or not supported; BitCount tells the bits
 // per pixel the file used.
 bool DecodeBmp(const std::string& Data, TPixelBuffer& Out, int& BitCount);

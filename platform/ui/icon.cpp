@@ -7,9 +7,6 @@
 
 namespace {
 
-uint32_t U16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t U32(const uint8_t* p) { return U16(p) | U16(p + 2) << 16; }
-
 bool DecodePng(const uint8_t* data, size_t size, TPixelBuffer& out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -33,7 +30,7 @@ bool DecodePng(const uint8_t* data, size_t size, TPixelBuffer& out) {
 // One image of the icon file by its directory entry.
 bool DecodeEntry(const TBytes& file, size_t entry, TPixelBuffer& out) {
   const auto* d = reinterpret_cast<const uint8_t*>(file.data());
-  uint32_t size = U32(d + entry + 8), offset = U32(d + entry + 12);
+  uint32_t size = ReadLE32(d + entry + 8), offset = ReadLE32(d + entry + 12);
   if (offset > file.size() || size > file.size() - offset || size < 8) return false;
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (std::equal(kPng, kPng + 8, d + offset)) return DecodePng(d + offset, size, out);
@@ -56,7 +53,7 @@ void TIcon::LoadFromBytes(const TBytes& data) {
   const auto* d = reinterpret_cast<const uint8_t*>(data.data());
   if (data.size() < 6 || d[0] != 0 || d[1] != 0 || (d[2] != 1 && d[2] != 2) || d[3] != 0)
     throw EInvalidGraphic("Icon image is not valid");
-  const size_t entries = U16(d + 4);
+  const size_t entries = ReadLE16(d + 4);
   // Images are read in order up to the first that cannot be; the largest is shown.
   TPixelBuffer best;
   int count = 0;

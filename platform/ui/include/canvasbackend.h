@@ -27,6 +27,8 @@ struct TPixelBuffer {
   TPixelBuffer Copy(const TRect& R) const;
   // Drops or adds the alpha channel (alpha forced to 0xFF when dropped).
   void SetAlpha(bool WithAlpha);
+  // Pixels of the colour Key become transparent (the alpha channel is added).
+  void MakeTransparent(TColor Key);
 };
 
 // Pixel values of colours: 0x00BBGGRR colours to 0xFFRRGGBB pixels and back.

@@ -720,18 +720,13 @@ void PlatformSetOverrideCursor(TCursor Cursor) {
 }
 
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {
-  QImage img = ToQImage(Shape.Image()).convertToFormat(QImage::Format_ARGB32);
-  if (img.isNull()) {
+  if (Shape.GetEmpty()) {
     DefinedCursors().erase(Cursor);
     return;
   }
-  QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
-  for (int y = 0; y < img.height(); ++y) {
-    auto line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-  }
-  DefinedCursors()[Cursor] = QCursor(QPixmap::fromImage(img), HotSpot.X, HotSpot.Y);
+  TPixelBuffer img = Shape.Image();
+  img.MakeTransparent(PixelToColor(img.At(0, img.Height - 1)));
+  DefinedCursors()[Cursor] = QCursor(QPixmap::fromImage(ToQImage(img)), HotSpot.X, HotSpot.Y);
 }
 
 std::vector<std::string> PlatformFontFamilies() {
