@@ -1,5 +1,5 @@
 // Bitmaps: pixels in memory, a canvas over them, BMP files in and out.
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 #include "dib.h"
 #include "uiprivate.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 struct TCanvasState {
   std::optional<TRegion> clip; // device coordinates; none: the whole device

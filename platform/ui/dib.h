@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 // Little-endian numbers of the file formats.
 inline uint32_t ReadLE16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }

@@ -3,7 +3,7 @@
 // player shows it, with each frame's disposal, delay and the loop count.
 #include <algorithm>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 struct TGIFImage::Frame {
   TPixelBuffer image;

@@ -2,7 +2,7 @@
 // device-independent bitmaps with an AND mask, or PNG files (through libpng).
 #include <png.h>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 #include "dib.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Image lists: images of one size kept as bitmaps with transparency.
-#include "imglist.h"
+#include "ui/imglist.h"
 
 #include <algorithm>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 #include "rtl/filer.h"
 
 // Pixel work behind the list: cutting strips into images, masks, disabled drawing.

@@ -9,7 +9,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 namespace {
 struct JpegError {

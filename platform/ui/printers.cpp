@@ -1,5 +1,5 @@
 // The printer: the system's printers and papers, documents and their canvas.
-#include "printers.h"
+#include "ui/printers.h"
 
 #include "uiprivate.h"
 

@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "qtgraphics.h"
-#include "dialogs.h"
-#include "printers.h"
+#include "ui/dialogs.h"
+#include "ui/printers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QRect>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 namespace {
 

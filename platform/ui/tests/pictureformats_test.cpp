@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "canvasbackend.h"
+#include "ui/canvasbackend.h"
 
 namespace {
 
