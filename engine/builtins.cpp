@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "talvex/errorcodes.h"
 #include "talvex/runtime.h"
 
 namespace talvex {
@@ -153,20 +154,20 @@ void* ArgObject(const TEngineContext* ctx, int i) {
 
 bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const char* name) {
   if (ctx->ArgCount < minCount) {
-    RaiseError(ctx, 121, name);
+    RaiseError(ctx, kErrBuiltinFault, name);
     return false;
   }
   if (!signature) return true;
   int n = int(std::strlen(signature));
   for (int i = 1; i <= n; ++i) {
     if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
-      RaiseError(ctx, 121, name);
+      RaiseError(ctx, kErrBuiltinFault, name);
       return false;
     }
     if (i > ctx->ArgCount) break;
     char want = signature[i - 1];
     if (want != 'X' && ctx->ArgTypes[i] != want) {
-      RaiseError(ctx, 91, name);
+      RaiseError(ctx, kErrArgumentType, name);
       return false;
     }
   }

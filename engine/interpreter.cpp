@@ -8,6 +8,7 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex {
 namespace {
@@ -204,7 +205,7 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
       *place = v;
       return kSysVarCount;
     }
-    RaiseError(ctx, 82, std::string(name).c_str());
+    RaiseError(ctx, kErrUnknownName, std::string(name).c_str());
     return 0;
   }
   return index;
@@ -277,7 +278,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
       return ReadPropertyPath(ctx, obj, member + 1);
     }
     if (v >= int32_t(st->values.Count())) {
-      RaiseError(ctx, 82, dot ? dot + 1 : name);
+      RaiseError(ctx, kErrUnknownName, dot ? dot + 1 : name);
       return 0;
     }
     return v;
@@ -287,7 +288,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     const char* dot = std::strchr(name, '.');
     if (mode != 0) return -500 - st->objectBase - k;
     if (!dot) {
-      RaiseError(ctx, 121, name);
+      RaiseError(ctx, kErrBuiltinFault, name);
       return 0;
     }
     QXObject obj = st->objects.GetList(uint32_t(st->objectBase + k));
@@ -314,11 +315,11 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
         if (v && (v[-1] == 'a' || v[-1] == 'p' || v[-1] == 'C' || v[-1] == 'N')) return Push(ctx, v, v[-1]);
       }
     }
-    RaiseError(ctx, 82, name);
+    RaiseError(ctx, kErrUnknownName, name);
     return 0;
   }
   if (mode == 2) {
-    RaiseError(ctx, 82, name);
+    RaiseError(ctx, kErrUnknownName, name);
     return 0;
   }
   // Dotted names A.B[.C]
@@ -353,7 +354,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     }
   }
   if (!obj) {
-    RaiseError(ctx, 118, B.c_str());
+    RaiseError(ctx, kErrNotFound, B.c_str());
     return 0;
   }
   if (mode == 1) {
@@ -542,7 +543,7 @@ std::string ExpandMacroName(TEngineContext* ctx, const char* text) {
     dot = d;
   }
   if (dot == std::string::npos) {
-    RaiseError(ctx, 121, text);
+    RaiseError(ctx, kErrBuiltinFault, text);
     return {};
   }
   std::string inner = paren ? s.substr(2, end - 2) : s.substr(1, dot - 1);
@@ -621,7 +622,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 1:
     case 2: {
       if (lt != 'L' || rt != 'L') {
-        OperatorError(ctx, 86, ltext, rtext);
+        OperatorError(ctx, kErrLogicalType, ltext, rtext);
         return false;
       }
       bool v = op == 1 ? (ctx->LeftLogical && ctx->RightLogical) : (ctx->LeftLogical || ctx->RightLogical);
@@ -631,7 +632,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     }
     case 3: {
       if (lt != 'L') {
-        if (ctx->ReportErrors) RaiseError(ctx, 86, ltext);
+        if (ctx->ReportErrors) RaiseError(ctx, kErrLogicalType, ltext);
         return false;
       }
       char c = ctx->LeftLogical ? 'F' : 'T';
@@ -647,7 +648,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 10:
     case 11: {
       if (!(lt == rt || lt == 'D' || rt == 'C')) {
-        OperatorError(ctx, 87, ltext, rtext);
+        OperatorError(ctx, kErrCompareTypes, ltext, rtext);
         return false;
       }
       bool v = false;
@@ -678,7 +679,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         else if (op == 7)
           v = ctx->LeftLogical != ctx->RightLogical;
         else {
-          OperatorError(ctx, 87, ltext, rtext);
+          OperatorError(ctx, kErrCompareTypes, ltext, rtext);
           return false;
         }
       } else if (lt == 'N') {
@@ -696,7 +697,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       } else if (lt == 'P') {
         if (op == 6 || op == 11) v = ctx->LeftText == ctx->RightText;
       } else {
-        if (ctx->ReportErrors) RaiseError(ctx, 87, ltext);
+        if (ctx->ReportErrors) RaiseError(ctx, kErrCompareTypes, ltext);
       }
       StoreLogical(ctx, v, target);
       return true;
@@ -717,11 +718,11 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
           StackStore(ctx, &d, 'N', target);
           return true;
         }
-        OperatorError(ctx, 89, ltext, rtext);
+        OperatorError(ctx, kErrDateArithmetic, ltext, rtext);
         return false;
       }
       if (lt != rt) {
-        OperatorError(ctx, 90, ltext, rtext);
+        OperatorError(ctx, kErrPlusMinusTypes, ltext, rtext);
         return false;
       }
       if (lt == 'N') {
@@ -748,7 +749,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 14:
     case 15: {
       if (lt != 'N' || rt != 'N') {
-        OperatorError(ctx, 92, ltext, rtext);
+        OperatorError(ctx, kErrNumberOperands, ltext, rtext);
         return false;
       }
       StoreNumber(ctx,
@@ -966,7 +967,7 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
     if (pc.part) {
       target = base + pc.slot;
       if (target >= kValueStackSize) {
-        RaiseError(ctx, 70, "LOCAL");
+        RaiseError(ctx, kErrStack, "LOCAL");
         aborted = true;
         break;
       }
@@ -1009,12 +1010,12 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   if (n == kERROR || n >= kBuiltinCount) {
     if (ctx->ReportErrors) {
       const char* dot = std::strchr(word, '.');
-      RaiseError(ctx, 79, dot ? dot + 1 : word);
+      RaiseError(ctx, kErrUnknownCall, dot ? dot + 1 : word);
     }
     return true;
   }
   if (ctx->ArgTop > kArgCellCount - 32) {
-    RaiseError(ctx, 70, "STACK");
+    RaiseError(ctx, kErrStack, "STACK");
     return true;
   }
   static const TBuiltinEntry* const table = BuiltinTable();
@@ -1218,7 +1219,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
         word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
     int idx = ResolveCallName(ctx, nm);
     if (idx == 0) {
-      if (ctx->ReportErrors) RaiseError(ctx, 79, nm.c_str());
+      if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
       ctx->VarStore->top = savedTop;
       ctx->ArgTop = uint16_t(c0);
       return true;
@@ -1249,13 +1250,13 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     try {
       e.handler(ctx);
     } catch (...) {
-      RaiseError(ctx, 121,
+      RaiseError(ctx, kErrBuiltinFault,
                  (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
                                                                                          : BuiltinName(n).c_str());
     }
   } else {
     // An entry without a handler in this build.
-    RaiseError(ctx, 121, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
+    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
   }
   ctx->VarStore->top = target ? target + 1 : savedTop;
   ctx->TargetSlot = savedTarget;

@@ -6,6 +6,7 @@
 
 #include "strfuncs_wire.h"
 #include "talvex/runtime.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 
@@ -172,7 +173,7 @@ void Memosum(TEngineContext* ctx) {
   std::string name = upperAscii(ArgText(ctx, 1));
   int32_t k = FindVariable(ctx, name);
   if (k <= 0) {
-    RaiseError(ctx, 88, "MEMOSUM()");
+    RaiseError(ctx, kErrTextExpected, "MEMOSUM()");
     return;
   }
   std::string picture = argPresent(ctx, 4) ? std::string(ArgText(ctx, 4)) : "999,999";
