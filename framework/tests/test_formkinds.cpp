@@ -37,19 +37,22 @@ TEST(FormKinds, RegistryAndItsErrors) {
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormA::StaticClass(), 'R'); }),
             "Form Class TKindFormA already be registered!");
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormB::StaticClass(), char(255)); }), "Form Key #255 is Reserved!");
-  TKindFormA a(nullptr);
-  TKindFormB b(nullptr);
-  EXPECT_EQ(GetFormKind(&a), 'V');
-  EXPECT_EQ(GetFormKind(&b), 255) << "a derived class that is not registered itself";
+  auto* a = new TKindFormA(nullptr);
+  auto* b = new TKindFormB(nullptr);
+  EXPECT_EQ(GetFormKind(a), 'V');
+  EXPECT_EQ(GetFormKind(b), 255) << "a derived class that is not registered itself";
   EXPECT_EQ(GetFormKind(nullptr), 255);
   UnregisterFormKind(TKindFormA::StaticClass());
-  EXPECT_EQ(GetFormKind(&a), 255);
+  EXPECT_EQ(GetFormKind(a), 255);
+  a->Free();
+  b->Free();
 }
 
 TEST(FormKinds, OnlyDesignedFormClassesStandForKinds) {
   for (TClass c : {TNotADesignedForm::StaticClass(), TForm::StaticClass(), TComponent::StaticClass(), TClass(nullptr)})
     EXPECT_EQ(ErrorOf([c] { RegisterFormKind(c, 'Q'); }), "Invalid class typecast") << (c ? c->Name : "nil");
   EXPECT_EQ(GetFormKindClass('Q'), nullptr) << "nothing was registered";
-  TNotADesignedForm plain(nullptr);
-  EXPECT_EQ(GetFormKind(&plain), 255);
+  auto* plain = new TNotADesignedForm(nullptr);
+  EXPECT_EQ(GetFormKind(plain), 255);
+  plain->Free();
 }

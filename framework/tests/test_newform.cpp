@@ -132,8 +132,9 @@ TEST_F(DesignedFormTest, NamesKindsAndDeletion) {
 
   TNewRootForm* f = OpenDesignedForm("Sales", 'V', false, "", true, false, -1024, -1024, false, "");
   EXPECT_EQ(GetFormKind(f), 'V');
-  TTestDerivedForm derived(nullptr);
-  EXPECT_EQ(GetFormKind(&derived), 255);
+  auto* derived = new TTestDerivedForm(nullptr);
+  EXPECT_EQ(GetFormKind(derived), 255);
+  derived->Free(); // forms leave the screen's list only through Free
 
   EXPECT_EQ(ErrorOf([&] { f->SetName("Other"); }), "Form name is read only!");
   f->SetStoreName("Sales2");
