@@ -39,8 +39,8 @@ TEST(HelpKeyword, UsesTheEnvironmentFileAndPutsTheOwnBack) {
   HelpSeen seen;
   Application->SetHelpFile(dir / "app.html");
 
-  // No environment settings yet: the name is empty, nothing opens, the own file stays.
-  EXPECT_EQ(EnvironmentHelpFileName(), "");
+  // The environment's help file, not present here: nothing opens, the own file stays.
+  EXPECT_EQ(EnvironmentHelpFileName(), "QX20Help.hlp");
   EXPECT_FALSE(ShowHelpKeyword("BROWSE"));
   EXPECT_TRUE(seen.urls.empty());
   EXPECT_EQ(Application->HelpFile(), dir / "app.html");
