@@ -190,7 +190,10 @@ TEST(Environment, StoreChangesAndNotification) {
     shown.push_back(r.text);
     return TDialogAnswer{1, false, ""};
   });
-  ASSERT_TRUE(WriteStoreString(dir / "SYSTEM.QXS", "EnvironmentSettingInfo", 'S', "\x09\x00\x00"));
+  TMemoryStream damaged;
+  damaged.Write("\x09\x00\x00", 3);
+  damaged.SetPosition(0);
+  ASSERT_TRUE(WriteStoreStream(dir / "SYSTEM.QXS", "EnvironmentSettingInfo", 'S', &damaged));
   EXPECT_FALSE(env->Load());
   SetDialogTestHook(nullptr);
   ASSERT_EQ(shown.size(), 1u);

@@ -12,6 +12,7 @@
 #include "rtl/classes.h"
 
 class TForm;
+class TIcon;
 class TMenuItem;
 struct TMessage;
 
@@ -133,6 +134,15 @@ struct TSystemHooks {
   // The engine's debug mode and error reset (the host binds the engine).
   std::function<void(int On)> EngineDebug;
   std::function<void()> EngineErrorClear;
+  // The notification-area icon and caption of the main window.
+  std::function<void(TIcon* Icon)> TrayIcon;
+  std::function<void(const std::string& Caption)> TrayCaption;
+  // The registry of named global objects of the data layer.
+  std::function<void()> ClearGlobalObjects;
+  std::function<void(const std::string& Name, std::function<TObject*()> Getter)> RegisterGlobalObject;
+  // The user manager and the system API object offered to programs.
+  std::function<TObject*()> UserManagerObject;
+  std::function<TObject*()> SystemApiObject;
   // The kit's callback into the system while its controller switches; the
   // switch holds it back for its own call of ControllerState.
   std::function<void(uint8_t OldState, uint8_t NewState)> KitControllerCallback;
