@@ -14,6 +14,7 @@ namespace {
 // Sees the help requests instead of opening them.
 struct HelpSeen {
   std::vector<std::string> urls;
+  THelpFileNameProvider environment = SetHelpFileNameProvider(EnvironmentProvider());
   HelpSeen() {
     HelpOpener = [this](const std::string& u) {
       urls.push_back(u);
@@ -22,7 +23,13 @@ struct HelpSeen {
   }
   ~HelpSeen() {
     HelpOpener = nullptr;
-    SetHelpFileNameProvider(nullptr);
+    SetHelpFileNameProvider(environment);
+  }
+  // Keeps the installed provider in place while it is asked for.
+  static THelpFileNameProvider EnvironmentProvider() {
+    THelpFileNameProvider p = SetHelpFileNameProvider(nullptr);
+    SetHelpFileNameProvider(p);
+    return p;
   }
 };
 
