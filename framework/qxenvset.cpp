@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "graphics.h" // platform/ui
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxhelp.h"
 #include "qxfw/qxmsgman.h"

@@ -1,7 +1,7 @@
 // The window position store of the environment's tool windows.
 #include <vector>
 
-#include "forms.h" // platform/ui
+#include "ui/forms.h" // platform/ui
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxmsgman.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "forms.h"
+#include "ui/forms.h"
 
 namespace qxfw {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "forms.h"    // platform/ui
-#include "graphics.h" // platform/ui
+#include "ui/forms.h"    // platform/ui
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "graphics.h" // platform/ui
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxstoretexts.h"
 
 namespace qxfw {

@@ -7,8 +7,8 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxstore.h"
-#include "forms.h" // platform/ui
-#include "menus.h" // platform/ui
+#include "ui/forms.h" // platform/ui
+#include "ui/menus.h" // platform/ui
 #include "rtl/sysutils.h"
 
 namespace qxfw {

@@ -1,7 +1,7 @@
 #include "qxfw/rtcontainer.h"
 
-#include "forms.h"    // platform/ui
-#include "graphics.h" // platform/ui
+#include "ui/forms.h"    // platform/ui
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxstrlist.h"
 #include "rtl/filer.h"
 

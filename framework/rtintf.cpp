@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "graphics.h" // platform/ui
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxfiles.h"
 #include "qxfw/qxmsgman.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "controls.h" // platform/ui
-#include "extctrls.h" // platform/ui
+#include "ui/controls.h" // platform/ui
+#include "ui/panel.h"    // platform/ui
 #include "qxfw/rtarray.h"
 #include "qxfw/rtintf.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "forms.h" // platform/ui
-#include "menus.h" // platform/ui
+#include "ui/forms.h" // platform/ui
+#include "ui/menus.h" // platform/ui
 #include "qxfw/rtarray.h"
 
 class TComponentList;
