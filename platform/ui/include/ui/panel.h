@@ -2,7 +2,6 @@
 #pragma once
 #include "ui/controls.h"
 
-QX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 QX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 QX_ENUM(TPanelBorderStyle, pbsNone, pbsSingle);
 
