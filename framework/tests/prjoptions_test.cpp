@@ -169,7 +169,7 @@ TEST(ProjectOptions, TrayCaptionAndApply) {
   o.PrjPath = true;
   EXPECT_TRUE(SystemHooks().MultiUserSwitch());
   EXPECT_TRUE(SystemHooks().ProjectFolderSwitch());
-  EXPECT_EQ(GetProjectFolder(), dir.path() + "/");
+  EXPECT_EQ(GetProjectFolder(), dir.Path() + "/");
   o.MsgFont().SetName("Liberation Serif");
   TFont f;
   GetDialogFont(f);

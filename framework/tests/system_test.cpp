@@ -375,7 +375,7 @@ TEST_F(SystemHub, FoldersLogFilesAndStoreLists) {
   EXPECT_EQ(GetFormLogFileName(false), dir / "SHOPold.qxs");
   EXPECT_EQ(GetProjectFolder(), ProgramFolder()) << "without the project's switch";
   SystemHooks().ProjectFolderSwitch = [] { return true; };
-  EXPECT_EQ(GetProjectFolder(), dir.path() + "/");
+  EXPECT_EQ(GetProjectFolder(), dir.Path() + "/");
   SystemHooks().ProjectFileName = [] { return std::string(); };
   EXPECT_EQ(GetProjectFolder(), ProgramFolder());
 
