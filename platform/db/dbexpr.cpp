@@ -30,6 +30,12 @@ std::string JulianToDate(long J) {
   return Buf;
 }
 
+double RoundHalfAway(double V, int Decimals) {
+  double Scale = std::pow(10.0, Decimals);
+  double R = std::floor(std::fabs(V) * Scale + 0.5 + 1e-9) / Scale;
+  return V < 0 ? -R : R;
+}
+
 struct TDbfExpression::TNode {
   enum Kind { Field, Literal, Func, Binary, Not } K = Literal;
   std::string Name; // function or operator
@@ -388,7 +394,7 @@ TExprValue Eval(const TNode& N, const char* Rec, uint32_t RecNo) {
     double X = Arg(0).N;
     int W = N.Width, Dec = N.Args.size() > 2 ? (int)N.Args[2]->Value.N : 0;
     char Buf[64];
-    snprintf(Buf, sizeof Buf, "%*.*f", W, Dec, X);
+    snprintf(Buf, sizeof Buf, "%*.*f", W, Dec, RoundHalfAway(X, Dec));
     V.S = Buf;
     if ((int)V.S.size() > W) V.S.assign(W, '*');
   } else if (F == "SUBSTR") {
@@ -410,7 +416,9 @@ TExprValue Eval(const TNode& N, const char* Rec, uint32_t RecNo) {
   } else if (F == "DELETED") {
     V.L = Rec[0] == '*';
   }
-  if (V.Type == 'C') Fit(V.S, N.Width);
+  // Trimmed values keep their length: the key is padded once, at the end.
+  bool Trims = F == "TRIM" || F == "RTRIM" || F == "LTRIM" || F == "ALLTRIM";
+  if (V.Type == 'C' && !Trims) Fit(V.S, N.Width);
   return V;
 }
 } // namespace

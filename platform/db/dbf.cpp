@@ -341,6 +341,20 @@ struct TDbfTable::TImpl {
   std::string Ahead;
   uint32_t AheadFirst = 0, AheadCount = 0;
   bool HeaderDirty = false;
+  // A write failed part-way: nothing more is written until the table is reopened,
+  // so the index keeps its busy mark and is rebuilt then.
+  bool Broken = false;
+
+  template <typename Fn>
+  auto Guarded(Fn&& Body) {
+    if (Broken) throw EDbfError("Table must be reopened after a failed write: " + Path);
+    try {
+      return Body();
+    } catch (...) {
+      Broken = true;
+      throw;
+    }
+  }
 
   int Fd() const { return F.Handle(); }
   size_t RecSize() const { return H.RecordSize; }
@@ -355,13 +369,25 @@ struct TDbfTable::TImpl {
     if (!Exclusive) throw EDbfError("Table must be opened exclusively for this operation");
   }
 
+  // The stored count checked against the file: never past the end; records
+  // written whole past a stale count (a writer stopped before its header update)
+  // count when the end-of-file byte follows them.
+  uint32_t CheckedCount(uint32_t Stored) {
+    int64_t Size = fio::Size(F);
+    if (Size < 0) throw EDbfError("Cannot read " + Path);
+    int64_t Room = Size >= H.HeaderSize ? (Size - H.HeaderSize) / H.RecordSize : 0;
+    if ((int64_t)Stored >= Room) return (uint32_t)Room;
+    int64_t End = H.HeaderSize + Room * H.RecordSize;
+    char Eof = 0;
+    if (End == Size || (fio::Seek(F, End) && fio::ReadExact(F, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
+    return Stored;
+  }
+
   void ReadCount() {
     if (Exclusive) return;
     uint8_t B[4];
     if (!fio::Seek(F, 4) || !fio::ReadExact(F, B, 4)) throw EDbfError("Cannot read " + Path);
-    int64_t Size = fio::Size(F);
-    int64_t Room = Size >= H.HeaderSize ? (Size - H.HeaderSize) / H.RecordSize : 0;
-    H.RecordCount = (uint32_t)std::min<int64_t>(Get32(B), Room);
+    H.RecordCount = CheckedCount(Get32(B));
     AheadCount = 0;
   }
 
@@ -446,6 +472,20 @@ struct TDbfTable::TImpl {
     if (T.KeyType == 'D') return MdxDateKey(V.N);
     V.S.resize(T.KeyLength, ' ');
     return V.S;
+  }
+
+  // A unique tag lost the entry of record Gone: the first other record with that
+  // key takes its place, so the key stays findable.
+  void KeepUniqueKey(int Tag, const std::string& K, uint32_t Gone) {
+    std::string Buf;
+    for (uint32_t R = 1; R <= H.RecordCount; ++R) {
+      if (R == Gone) continue;
+      ReadRaw(R, Buf);
+      if (Key(Tag, Buf.data(), R) == K) {
+        Mdx.Insert(Tag, K, R);
+        return;
+      }
+    }
   }
 
   void BeginIndexChange() {
@@ -560,13 +600,13 @@ struct TDbfTable::TImpl {
   }
 
   // An index left busy by a failure is rebuilt in place from the records.
-  void RepairIndex() {
-    auto Defs = TagDefs();
+  void RepairIndex(const std::vector<TDbfTagDef>& Defs) {
     auto Tags = CollectKeys(Defs);
     fio::File T;
     if (!fio::Open(T, MdxPath, fio::Access::ReadWrite)) throw EDbfError("Cannot repair " + MdxPath);
     try {
-      TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags);
+      // Written with the busy mark on: a torn rewrite is repaired again.
+      TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags, true);
       if (!fio::Flush(T)) throw EDbfError("Cannot repair " + MdxPath);
       fio::Close(T);
     } catch (...) {
@@ -574,7 +614,47 @@ struct TDbfTable::TImpl {
       throw;
     }
     Mdx.Open(MdxPath, ReadOnly);
+    Mdx.SetBusy(false);
     CompileTags();
+  }
+
+  // Before an edit overwrites a record, its old bytes go to a journal beside the
+  // table; a record torn by a failure is put back from it on the next open.
+  std::string JournalPath() const { return Path + "-journal"; }
+
+  void WriteJournal(uint32_t R, const std::string& Old) {
+    fio::File J;
+    std::string Rec = "QXBI";
+    Rec.append(reinterpret_cast<const char*>(&R), 4);
+    uint32_t N = (uint32_t)Old.size();
+    Rec.append(reinterpret_cast<const char*>(&N), 4);
+    Rec += Old;
+    Rec += "END!";
+    bool Ok = fio::Create(J, JournalPath(), false) && fio::Write(J, Rec.data(), Rec.size());
+    Ok = (!J.IsOpen() || fio::Close(J)) && Ok;
+    if (!Ok) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  void RollBackJournal() {
+    if (!Exists(JournalPath())) return;
+    fio::File J;
+    if (!fio::Open(J, JournalPath(), fio::Access::Read)) throw EDbfError("Cannot read the journal of " + Path);
+    int64_t Size = fio::Size(J);
+    std::string Rec(Size > 0 && Size < 70000 ? (size_t)Size : 0, '\0');
+    bool Read = !Rec.empty() && fio::ReadExact(J, Rec.data(), Rec.size());
+    fio::Close(J);
+    uint32_t R = 0, N = 0;
+    if (Read && Rec.size() >= 16 && Rec.compare(0, 4, "QXBI") == 0) {
+      memcpy(&R, Rec.data() + 4, 4);
+      memcpy(&N, Rec.data() + 8, 4);
+    }
+    // An incomplete journal means the record was never touched.
+    if (N == RecSize() && Rec.size() == 12 + (size_t)N + 4 && Rec.compare(12 + N, 4, "END!") == 0 && R >= 1 &&
+        R <= H.RecordCount) {
+      if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Rec.data() + 12, N) || !fio::Flush(F))
+        throw EDbfError("Cannot restore a record of " + Path);
+    }
+    if (!fio::Remove(JournalPath())) throw EDbfError("Cannot remove the journal of " + Path);
   }
 };
 
@@ -631,22 +711,19 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
       throw EDbfLockError(Exclusive ? "Table is in use by another user: " + T.Path
                                     : "Table is opened exclusively by another user: " + T.Path);
     int64_t Size = fio::Size(T.F);
+    if (Size < 32) throw EDbfError("Not a dBASE table: " + T.Path);
     std::string Head(std::min<int64_t>(Size, 65535 + 32), '\0');
-    if (Size < 32 || !fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+    if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
       throw EDbfError("Not a dBASE table: " + T.Path);
     T.H = ParseDbfHeader(Head, Size);
-    // Records written whole past a stale count (a writer stopped before its header
-    // update) count when the file ends with the end-of-file byte right after them.
-    int64_t Room = (Size - T.H.HeaderSize) / T.H.RecordSize;
-    if (Room > (int64_t)T.H.RecordCount) {
-      int64_t End = T.H.HeaderSize + Room * T.H.RecordSize;
-      char Eof = 0;
-      if (End == Size || (fio::Seek(T.F, End) && fio::ReadExact(T.F, &Eof, 1) && Eof == 0x1A)) {
-        T.H.RecordCount = (uint32_t)Room;
-        T.H.Repaired = true;
-      }
-    }
+    uint32_t Checked = T.CheckedCount(T.H.RecordCount);
+    T.H.Repaired = T.H.Repaired || Checked != T.H.RecordCount;
+    T.H.RecordCount = Checked;
     T.CodePage = CodePageOfLanguageDriver(T.H.LanguageDriver);
+    if (!ReadOnly && Exists(T.JournalPath())) {
+      TImpl::TUpdate U(T);
+      T.RollBackJournal();
+    }
     if (HasMemo(T.H.Fields)) {
       T.MemoPath = Sibling(T.Path, ".dbt");
       T.Dbt.Open(T.MemoPath, ReadOnly, T.H.Version != 0x83);
@@ -659,8 +736,9 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
       if (T.Mdx.Busy() && !ReadOnly) {
         TImpl::TUpdate U(T);
         if (T.Mdx.Busy()) {
+          auto Defs = T.TagDefs();
           T.Mdx.Close();
-          T.RepairIndex();
+          T.RepairIndex(Defs);
         }
       }
       T.CompileTags();
@@ -679,7 +757,7 @@ void TDbfTable::Close() {
   if (!T.F.IsOpen()) return;
   std::exception_ptr Failure;
   try {
-    if (!T.ReadOnly) {
+    if (!T.ReadOnly && !T.Broken) {
       T.FlushPending();
       if (T.UseMdx) {
         T.Mdx.Flush();
@@ -689,6 +767,8 @@ void TDbfTable::Close() {
   } catch (...) { Failure = std::current_exception(); }
   T.RecordLocks.clear();
   T.TableLock = false;
+  T.Broken = false;
+  T.HeaderDirty = false;
   T.Dbt.Close();
   T.Mdx.Close();
   T.UseMdx = false;
@@ -814,7 +894,7 @@ void TDbfTable::SetFieldText(std::string& Buf, int Field, const std::string& Tex
       if (End == T.c_str() || *End || !std::isfinite(V))
         throw EDbfError("\"" + T + "\" is not a number for field " + F.Name);
       char Num[64];
-      snprintf(Num, sizeof Num, "%*.*f", F.Size, F.Decimals, V);
+      snprintf(Num, sizeof Num, "%*.*f", F.Size, F.Decimals, RoundHalfAway(V, F.Decimals));
       Out = Num;
       if ((int)Out.size() > F.Size) throw EDbfError("Value " + T + " does not fit field " + F.Name);
       break;
@@ -851,58 +931,66 @@ void TDbfTable::SetFieldText(std::string& Buf, int Field, const std::string& Tex
 // ---- changes ------------------------------------------------------------------------------------
 
 uint32_t TDbfTable::Append(const std::string& Buf) {
-  TImpl& T = *D;
-  T.CheckWritable();
-  if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
-  TImpl::TUpdate U(T);
-  T.BeginIndexChange();
-  uint32_t R = T.H.RecordCount + 1;
-  if (T.Exclusive) {
-    if (T.Pending.empty()) T.PendingFirst = R;
-    T.Pending += Buf;
-    T.H.RecordCount = R;
-    T.HeaderDirty = true;
-    if (T.Pending.size() >= kAppendBuffer) T.FlushPending();
-  } else {
-    std::string Out = Buf + '\x1A';
-    if (!fio::Seek(T.F, T.RecPos(R)) || !fio::Write(T.F, Out.data(), Out.size()))
-      throw EDbfError("Cannot write " + T.Path);
-    T.H.RecordCount = R;
-    T.WriteHeaderCount();
-  }
-  if (T.UseMdx)
-    for (int I = 0; I < T.Mdx.TagCount(); ++I) T.Mdx.Insert(I, T.Key(I, Buf.data(), R), R);
-  if (!T.Exclusive) T.EndIndexChange();
-  return R;
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckWritable();
+    if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
+    TImpl::TUpdate U(T);
+    T.BeginIndexChange();
+    uint32_t R = T.H.RecordCount + 1;
+    if (T.Exclusive) {
+      if (T.Pending.empty()) T.PendingFirst = R;
+      T.Pending += Buf;
+      T.H.RecordCount = R;
+      T.HeaderDirty = true;
+      if (T.Pending.size() >= kAppendBuffer) T.FlushPending();
+    } else {
+      std::string Out = Buf + '\x1A';
+      if (!fio::Seek(T.F, T.RecPos(R)) || !fio::Write(T.F, Out.data(), Out.size()))
+        throw EDbfError("Cannot write " + T.Path);
+      T.H.RecordCount = R;
+      T.WriteHeaderCount();
+    }
+    if (T.UseMdx)
+      for (int I = 0; I < T.Mdx.TagCount(); ++I) T.Mdx.Insert(I, T.Key(I, Buf.data(), R), R);
+    if (!T.Exclusive) T.EndIndexChange();
+    return R;
+  });
 }
 
 void TDbfTable::Update(uint32_t R, const std::string& Buf) {
-  TImpl& T = *D;
-  T.CheckWritable();
-  if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
-  TImpl::TUpdate U(T);
-  std::string Old;
-  T.ReadRaw(R, Old);
-  std::vector<std::pair<std::string, std::string>> Keys;
-  if (T.UseMdx)
-    for (int I = 0; I < T.Mdx.TagCount(); ++I) Keys.push_back({T.Key(I, Old.data(), R), T.Key(I, Buf.data(), R)});
-  bool KeysChange = false;
-  for (auto& K : Keys) KeysChange = KeysChange || K.first != K.second;
-  if (KeysChange) T.BeginIndexChange();
-  T.WriteRaw(R, Buf);
-  for (size_t I = 0; I < Keys.size(); ++I) {
-    if (Keys[I].first == Keys[I].second) continue;
-    T.Mdx.Remove((int)I, Keys[I].first, R);
-    T.Mdx.Insert((int)I, Keys[I].second, R);
-  }
-  if (KeysChange && !T.Exclusive) T.EndIndexChange();
-  // Memo blocks the record no longer points at may be reused.
-  for (size_t I = 0; I < T.H.Fields.size(); ++I) {
-    const auto& F = T.H.Fields[I];
-    if (F.Type != 'M' && F.Type != 'B' && F.Type != 'G') continue;
-    uint32_t Was = MemoBlock(Old.substr(1 + F.Offset, F.Size)), Now = MemoBlock(Buf.substr(1 + F.Offset, F.Size));
-    if (Was && Was != Now) T.Dbt.Release(Was);
-  }
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckWritable();
+    if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
+    TImpl::TUpdate U(T);
+    std::string Old;
+    T.ReadRaw(R, Old);
+    std::vector<std::pair<std::string, std::string>> Keys;
+    if (T.UseMdx)
+      for (int I = 0; I < T.Mdx.TagCount(); ++I) Keys.push_back({T.Key(I, Old.data(), R), T.Key(I, Buf.data(), R)});
+    bool KeysChange = false;
+    for (auto& K : Keys) KeysChange = KeysChange || K.first != K.second;
+    if (KeysChange) T.BeginIndexChange();
+    T.FlushPending();
+    T.WriteJournal(R, Old);
+    T.WriteRaw(R, Buf);
+    if (!fio::Remove(T.JournalPath())) throw EDbfError("Cannot remove the journal of " + T.Path);
+    for (size_t I = 0; I < Keys.size(); ++I) {
+      if (Keys[I].first == Keys[I].second) continue;
+      bool Held = T.Mdx.Remove((int)I, Keys[I].first, R);
+      T.Mdx.Insert((int)I, Keys[I].second, R);
+      if (Held && T.Mdx.Tag((int)I).Unique) T.KeepUniqueKey((int)I, Keys[I].first, R);
+    }
+    if (KeysChange && !T.Exclusive) T.EndIndexChange();
+    // Memo blocks the record no longer points at may be reused.
+    for (size_t I = 0; I < T.H.Fields.size(); ++I) {
+      const auto& F = T.H.Fields[I];
+      if (F.Type != 'M' && F.Type != 'B' && F.Type != 'G') continue;
+      uint32_t Was = MemoBlock(Old.substr(1 + F.Offset, F.Size)), Now = MemoBlock(Buf.substr(1 + F.Offset, F.Size));
+      if (Was && Was != Now) T.Dbt.Release(Was);
+    }
+  });
 }
 
 void TDbfTable::Delete(uint32_t R) {
@@ -924,13 +1012,15 @@ void TDbfTable::Recall(uint32_t R) {
 }
 
 void TDbfTable::Flush() {
-  TImpl& T = *D;
-  if (!T.F.IsOpen() || T.ReadOnly) return;
-  T.FlushPending();
-  if (T.UseMdx) {
-    T.Mdx.Flush();
-    T.Mdx.SetBusy(false);
-  }
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    if (!T.F.IsOpen() || T.ReadOnly) return;
+    T.FlushPending();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(false);
+    }
+  });
 }
 
 // ---- tags ---------------------------------------------------------------------------------------
@@ -946,31 +1036,37 @@ int TDbfTable::TagIndex(const std::string& Name) const {
 }
 
 void TDbfTable::AddIndex(const TDbfTagDef& Tag) {
-  D->CheckExclusive();
-  if (Tag.Name.empty() || Tag.Name.size() > 10) throw EDbfError("Invalid tag name \"" + Tag.Name + "\"");
-  auto Defs = D->TagDefs();
-  int Existing = TagIndex(Tag.Name);
-  if (Existing >= 0)
-    Defs[Existing] = Tag;
-  else if (Defs.size() >= (size_t)TMdxFile::MaxTags)
-    throw EDbfError("Too many tags in the production index");
-  else
-    Defs.push_back(Tag);
-  D->RebuildIndex(Defs);
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    if (Tag.Name.empty() || Tag.Name.size() > 10) throw EDbfError("Invalid tag name \"" + Tag.Name + "\"");
+    auto Defs = D->TagDefs();
+    int Existing = TagIndex(Tag.Name);
+    if (Existing >= 0)
+      Defs[Existing] = Tag;
+    else if (Defs.size() >= (size_t)TMdxFile::MaxTags)
+      throw EDbfError("Too many tags in the production index");
+    else
+      Defs.push_back(Tag);
+    D->RebuildIndex(Defs);
+  });
 }
 
 void TDbfTable::DeleteIndex(const std::string& Name) {
-  D->CheckExclusive();
-  int I = TagIndex(Name);
-  if (I < 0) throw EDbfError("Index not found: " + Name);
-  auto Defs = D->TagDefs();
-  Defs.erase(Defs.begin() + I);
-  D->RebuildIndex(Defs);
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    int I = TagIndex(Name);
+    if (I < 0) throw EDbfError("Index not found: " + Name);
+    auto Defs = D->TagDefs();
+    Defs.erase(Defs.begin() + I);
+    D->RebuildIndex(Defs);
+  });
 }
 
 void TDbfTable::Reindex() {
-  D->CheckExclusive();
-  D->RebuildIndex(D->TagDefs());
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    D->RebuildIndex(D->TagDefs());
+  });
 }
 
 uint32_t TDbfTable::TagFirst(int Tag) { return D->Mdx.First(Tag); }
@@ -1073,157 +1169,28 @@ std::vector<uint32_t> TDbfTable::LockedRecords() const { return {D->RecordLocks.
 // ---- table operations ---------------------------------------------------------------------------
 
 void TDbfTable::Pack() {
-  TImpl& T = *D;
-  T.CheckExclusive();
-  T.FlushPending();
-  auto Defs = T.TagDefs();
-  if (T.UseMdx) {
-    T.Mdx.Flush();
-    T.Mdx.SetBusy(true); // stays set on the old index should the new one not arrive
-  }
-  std::vector<TDbfFieldDef> Fields = T.H.Fields;
-  uint32_t Kept = 0;
-  RewriteFile(T.Path, [&](fio::File& Out) {
-    std::string Head(T.H.HeaderSize, '\0');
-    if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size())) throw EDbfError("Cannot read " + T.Path);
-    if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
-    std::string Buf, Chunk;
-    for (uint32_t R = 1; R <= T.H.RecordCount; ++R) {
-      T.ReadRaw(R, Buf);
-      if (Buf[0] == '*') continue;
-      Chunk += Buf;
-      ++Kept;
-      if (Chunk.size() >= kAppendBuffer) {
-        if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
-        Chunk.clear();
-      }
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true); // stays set on the old index should the new one not arrive
     }
-    Chunk += '\x1A';
-    if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
-    uint8_t B[7];
-    StampDate(B);
-    Put32(B + 3, Kept);
-    if (!fio::Seek(Out, 1) || !fio::Write(Out, B, 7)) throw EDbfError("Cannot write " + T.Path);
-  });
-  std::string Path = T.Path;
-  bool Excl = T.Exclusive;
-  // Reopen the new file; the index follows it.
-  T.Mdx.Close();
-  T.UseMdx = false;
-  Close();
-  Open(Path, Excl, false);
-  if (!Defs.empty()) D->RebuildIndex(Defs);
-}
-
-void TDbfTable::Zap() {
-  TImpl& T = *D;
-  T.CheckExclusive();
-  T.FlushPending();
-  auto Defs = T.TagDefs();
-  if (T.UseMdx) {
-    T.Mdx.Flush();
-    T.Mdx.SetBusy(true);
-  }
-  RewriteFile(T.Path, [&](fio::File& Out) {
-    std::string Head(T.H.HeaderSize, '\0');
-    if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size())) throw EDbfError("Cannot read " + T.Path);
-    uint8_t* B = reinterpret_cast<uint8_t*>(Head.data());
-    StampDate(B + 1);
-    Put32(B + 4, 0);
-    Head += '\x1A';
-    if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
-  });
-  if (T.Dbt.IsOpen()) {
-    bool Db4 = T.Dbt.Dbase4();
-    T.Dbt.Close();
-    std::string New = T.MemoPath + ".new";
-    TDbtFile::Create(New, Db4, BaseName(T.Path));
-    if (!fio::Rename(New, T.MemoPath)) throw EDbfError("Cannot replace " + T.MemoPath);
-  }
-  std::string Path = T.Path;
-  T.Mdx.Close();
-  T.UseMdx = false;
-  Close();
-  Open(Path, true, false);
-  if (!Defs.empty()) D->RebuildIndex(Defs);
-}
-
-void TDbfTable::Restructure(const std::vector<TDbfFieldDef>& FieldsIn, const std::vector<std::string>& OldNames,
-                            int Level) {
-  TImpl& T = *D;
-  T.CheckExclusive();
-  T.FlushPending();
-  std::vector<TDbfFieldDef> Fields = FieldsIn;
-  // Source field per new field.
-  std::vector<int> From(Fields.size(), -1);
-  for (size_t I = 0; I < Fields.size(); ++I) {
-    std::string Name = I < OldNames.size() && !OldNames[I].empty() ? OldNames[I] : Fields[I].Name;
-    From[I] = FieldIndex(Name);
-  }
-  // The level never drops; a field added or changed to memo needs 4, to binary 5.
-  Level = std::max(Level, T.H.Level);
-  for (size_t I = 0; I < Fields.size(); ++I) {
-    const auto& F = Fields[I];
-    bool Changed = From[I] < 0 || T.H.Fields[From[I]].Type != F.Type;
-    if (Changed && F.Type == 'M') Level = std::max(Level, 4);
-    if (Changed && (F.Type == 'B' || F.Type == 'G')) Level = std::max(Level, 5);
-    if (F.Type == 'F') Level = std::max(Level, 4);
-  }
-  CheckFieldDefs(Fields, Level);
-  uint8_t Lang = T.H.LanguageDriver ? T.H.LanguageDriver : LanguageDriverOfCodePage(T.CodePage);
-  std::string Header = BuildHeader(Level, Fields, T.H.RecordCount, Lang, T.H.ProductionIndex);
-  bool NewMemo = HasMemo(Fields);
-  bool Db4 = Level > 3;
-  bool SameMemoFile = T.Dbt.IsOpen() && T.Dbt.Dbase4() == Db4;
-  std::string MemoPath = Sibling(T.Path, ".dbt");
-  TDbtFile NewDbt;
-  std::string NewDbtPath = MemoPath + ".new";
-  if (NewMemo && !SameMemoFile) {
-    TDbtFile::Create(NewDbtPath, Db4, BaseName(T.Path));
-    NewDbt.Open(NewDbtPath, false, Db4);
-  }
-  auto Defs = T.TagDefs();
-  if (T.UseMdx) {
-    T.Mdx.Flush();
-    T.Mdx.SetBusy(true);
-  }
-  // Records are converted through a scratch table object bound to the new layout.
-  TDbfTable Scratch;
-  Scratch.D->H = ParseDbfHeader(Header, Header.size());
-  Scratch.D->CodePage = T.CodePage;
-  try {
+    std::vector<TDbfFieldDef> Fields = T.H.Fields;
+    uint32_t Kept = 0;
     RewriteFile(T.Path, [&](fio::File& Out) {
-      if (!fio::Write(Out, Header.data(), Header.size())) throw EDbfError("Cannot write " + T.Path);
+      std::string Head(T.H.HeaderSize, '\0');
+      if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+        throw EDbfError("Cannot read " + T.Path);
+      if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
       std::string Buf, Chunk;
       for (uint32_t R = 1; R <= T.H.RecordCount; ++R) {
         T.ReadRaw(R, Buf);
-        std::string New(Scratch.D->H.RecordSize, ' ');
-        New[0] = Buf[0];
-        for (size_t I = 0; I < Fields.size(); ++I) {
-          if (From[I] < 0) continue;
-          const auto& OldF = T.H.Fields[From[I]];
-          const auto& NewF = Scratch.D->H.Fields[I];
-          bool OldBlob = strchr("MBG", OldF.Type), NewBlob = strchr("MBG", NewF.Type);
-          if (OldBlob && NewBlob && SameMemoFile) {
-            New.replace(1 + NewF.Offset, 10, Buf.substr(1 + OldF.Offset, 10));
-          } else if (OldBlob && NewBlob) {
-            uint32_t B = NewDbt.Write(GetBlob(Buf, From[I]));
-            char Txt[16];
-            if (B)
-              snprintf(Txt, sizeof Txt, "%10u", B);
-            else
-              memset(Txt, ' ', 10);
-            New.replace(1 + NewF.Offset, 10, Txt, 10);
-          } else if (!OldBlob && !NewBlob) {
-            std::string V = GetFieldText(Buf, From[I]);
-            try {
-              Scratch.SetFieldText(New, (int)I, V);
-            } catch (const EDbfError&) {
-              // A value the new type cannot hold becomes blank.
-            }
-          }
-        }
-        Chunk += New;
+        if (Buf[0] == '*') continue;
+        Chunk += Buf;
+        ++Kept;
         if (Chunk.size() >= kAppendBuffer) {
           if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
           Chunk.clear();
@@ -1231,30 +1198,168 @@ void TDbfTable::Restructure(const std::vector<TDbfFieldDef>& FieldsIn, const std
       }
       Chunk += '\x1A';
       if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
-      if (NewMemo && !SameMemoFile) {
-        NewDbt.Close();
-        if (!fio::Rename(NewDbtPath, MemoPath)) throw EDbfError("Cannot replace " + MemoPath);
-      }
+      uint8_t B[7];
+      StampDate(B);
+      Put32(B + 3, Kept);
+      if (!fio::Seek(Out, 1) || !fio::Write(Out, B, 7)) throw EDbfError("Cannot write " + T.Path);
     });
-  } catch (...) {
-    NewDbt.Close();
-    fio::Remove(NewDbtPath);
-    throw;
-  }
-  std::string Path = T.Path;
-  T.Mdx.Close();
-  T.UseMdx = false;
-  Close();
-  Open(Path, true, false);
-  // Tags whose expression no longer fits the fields are dropped.
-  std::vector<TDbfTagDef> Keep;
-  for (const auto& Def : Defs) {
+    std::string Path = T.Path;
+    bool Excl = T.Exclusive;
+    // Reopen the new file; the index follows it.
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, Excl, false);
+    if (!Defs.empty()) D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::Zap() {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true);
+    }
+    RewriteFile(T.Path, [&](fio::File& Out) {
+      std::string Head(T.H.HeaderSize, '\0');
+      if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+        throw EDbfError("Cannot read " + T.Path);
+      uint8_t* B = reinterpret_cast<uint8_t*>(Head.data());
+      StampDate(B + 1);
+      Put32(B + 4, 0);
+      Head += '\x1A';
+      if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
+    });
+    if (T.Dbt.IsOpen()) {
+      bool Db4 = T.Dbt.Dbase4();
+      T.Dbt.Close();
+      std::string New = T.MemoPath + ".new";
+      TDbtFile::Create(New, Db4, BaseName(T.Path));
+      if (!fio::Rename(New, T.MemoPath)) throw EDbfError("Cannot replace " + T.MemoPath);
+    }
+    std::string Path = T.Path;
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, true, false);
+    if (!Defs.empty()) D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::Restructure(const std::vector<TDbfFieldDef>& FieldsIn, const std::vector<std::string>& OldNames,
+                            int Level) {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    std::vector<TDbfFieldDef> Fields = FieldsIn;
+    // Source field per new field.
+    std::vector<int> From(Fields.size(), -1);
+    for (size_t I = 0; I < Fields.size(); ++I) {
+      std::string Name = I < OldNames.size() && !OldNames[I].empty() ? OldNames[I] : Fields[I].Name;
+      From[I] = FieldIndex(Name);
+    }
+    // The level never drops; a field added or changed to memo needs 4, to binary 5.
+    Level = std::max(Level, T.H.Level);
+    for (size_t I = 0; I < Fields.size(); ++I) {
+      const auto& F = Fields[I];
+      bool Changed = From[I] < 0 || T.H.Fields[From[I]].Type != F.Type;
+      if (Changed && F.Type == 'M') Level = std::max(Level, 4);
+      if (Changed && (F.Type == 'B' || F.Type == 'G')) Level = std::max(Level, 5);
+      if (F.Type == 'F') Level = std::max(Level, 4);
+    }
+    CheckFieldDefs(Fields, Level);
+    uint8_t Lang = T.H.LanguageDriver ? T.H.LanguageDriver : LanguageDriverOfCodePage(T.CodePage);
+    // The new file names no index: the tags are rebuilt for it once it is in place.
+    std::string Header = BuildHeader(Level, Fields, T.H.RecordCount, Lang, false);
+    bool NewMemo = HasMemo(Fields);
+    bool Db4 = Level > 3;
+    bool SameMemoFile = T.Dbt.IsOpen() && T.Dbt.Dbase4() == Db4;
+    std::string MemoPath = Sibling(T.Path, ".dbt");
+    TDbtFile NewDbt;
+    std::string NewDbtPath = MemoPath + ".new";
+    if (NewMemo && !SameMemoFile) {
+      TDbtFile::Create(NewDbtPath, Db4, BaseName(T.Path));
+      NewDbt.Open(NewDbtPath, false, Db4);
+    }
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true);
+    }
+    // Records are converted through a scratch table object bound to the new layout.
+    TDbfTable Scratch;
+    Scratch.D->H = ParseDbfHeader(Header, Header.size());
+    Scratch.D->CodePage = T.CodePage;
     try {
-      TDbfExpression X(Def.Expression, D->H.Fields);
-      Keep.push_back(Def);
-    } catch (const EDbfError&) {}
-  }
-  if (!Defs.empty() || D->H.ProductionIndex) D->RebuildIndex(Keep);
+      RewriteFile(T.Path, [&](fio::File& Out) {
+        if (!fio::Write(Out, Header.data(), Header.size())) throw EDbfError("Cannot write " + T.Path);
+        std::string Buf, Chunk;
+        for (uint32_t R = 1; R <= T.H.RecordCount; ++R) {
+          T.ReadRaw(R, Buf);
+          std::string New(Scratch.D->H.RecordSize, ' ');
+          New[0] = Buf[0];
+          for (size_t I = 0; I < Fields.size(); ++I) {
+            if (From[I] < 0) continue;
+            const auto& OldF = T.H.Fields[From[I]];
+            const auto& NewF = Scratch.D->H.Fields[I];
+            bool OldBlob = strchr("MBG", OldF.Type), NewBlob = strchr("MBG", NewF.Type);
+            if (OldBlob && NewBlob && SameMemoFile) {
+              New.replace(1 + NewF.Offset, 10, Buf.substr(1 + OldF.Offset, 10));
+            } else if (OldBlob && NewBlob) {
+              uint32_t B = NewDbt.Write(GetBlob(Buf, From[I]));
+              char Txt[16];
+              if (B)
+                snprintf(Txt, sizeof Txt, "%10u", B);
+              else
+                memset(Txt, ' ', 10);
+              New.replace(1 + NewF.Offset, 10, Txt, 10);
+            } else if (!OldBlob && !NewBlob) {
+              std::string V = GetFieldText(Buf, From[I]);
+              try {
+                Scratch.SetFieldText(New, (int)I, V);
+              } catch (const EDbfError&) {
+                // A value the new type cannot hold becomes blank.
+              }
+            }
+          }
+          Chunk += New;
+          if (Chunk.size() >= kAppendBuffer) {
+            if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+            Chunk.clear();
+          }
+        }
+        Chunk += '\x1A';
+        if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+        if (NewMemo && !SameMemoFile) {
+          NewDbt.Close();
+          if (!fio::Rename(NewDbtPath, MemoPath)) throw EDbfError("Cannot replace " + MemoPath);
+        }
+      });
+    } catch (...) {
+      NewDbt.Close();
+      fio::Remove(NewDbtPath);
+      throw;
+    }
+    std::string Path = T.Path;
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, true, false);
+    // Tags whose expression no longer fits the fields are dropped.
+    std::vector<TDbfTagDef> Keep;
+    for (const auto& Def : Defs) {
+      try {
+        TDbfExpression X(Def.Expression, D->H.Fields);
+        Keep.push_back(Def);
+      } catch (const EDbfError&) {}
+    }
+    if (!Defs.empty() || D->H.ProductionIndex) D->RebuildIndex(Keep);
+  });
 }
 
 void TDbfTable::DeleteTable(const std::string& PathIn) {

@@ -91,6 +91,7 @@ uint32_t TDbtFile::NextFreeBlock() {
   if (!fio::Seek(F, 0) || !fio::ReadExact(F, H, 4)) throw EDbfError("Cannot read memo file");
   uint32_t Next = Get32(H);
   int64_t Size = fio::Size(F);
+  if (Size < 0) throw EDbfError("Cannot read memo file");
   uint32_t BySize = (uint32_t)((Size + BlockSize_ - 1) / BlockSize_);
   // Another program may have appended without updating the header: never write inside its data.
   return std::max<uint32_t>({Next, BySize, 1});

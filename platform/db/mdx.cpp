@@ -145,7 +145,8 @@ double MdxDateValue(const std::string& Key) {
 
 // ---- building ----------------------------------------------------------------------------------
 
-void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t LanguageDriver, std::vector<TBuildTag>& Tags) {
+void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t LanguageDriver, std::vector<TBuildTag>& Tags,
+                     bool Busy) {
   if (Tags.size() > (size_t)MaxTags) throw EDbfError("Too many tags in the production index");
   std::string Out(kHeaderSize, '\0');
   uint32_t Next = kHeaderSize / kBlock;
@@ -204,6 +205,7 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   uint8_t* H = reinterpret_cast<uint8_t*>(Out.data());
   FillFileHeader(H, TableName, LanguageDriver, Next);
   Put16(H + 28, (uint16_t)Tags.size());
+  H[kBusyByte] = Busy ? 1 : 0;
   if (!fio::Seek(F, 0) || !fio::Write(F, Out.data(), Out.size())) throw EDbfError("Cannot write the index file");
 }
 

@@ -43,6 +43,9 @@ class TDbfExpression {
   std::unique_ptr<TNode> Root_;
 };
 
+// Rounds halves away from zero, as xBase does when it formats numbers.
+double RoundHalfAway(double Value, int Decimals);
+
 // Julian day number of a YYYYMMDD text; 0 for blank or invalid dates.
 long DateToJulian(const std::string& Yyyymmdd);
 std::string JulianToDate(long Julian);

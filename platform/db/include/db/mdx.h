@@ -45,8 +45,9 @@ class TMdxFile {
     TMdxTagInfo Info;
     std::vector<std::pair<std::string, uint32_t>> Entries;
   };
+  // Busy writes the file with the busy mark set (for a rewrite in place).
   static void Build(qx::fileio::File& F, const std::string& TableName, uint8_t LanguageDriver,
-                    std::vector<TBuildTag>& Tags);
+                    std::vector<TBuildTag>& Tags, bool Busy = false);
 
   void Open(const std::string& Path, bool ReadOnly);
   void Close();
