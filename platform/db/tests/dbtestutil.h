@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,10 +16,11 @@ namespace dbtest {
 class TScratch {
  public:
   TScratch() {
-    char Name[] = "dbase-scratch.XXXXXX";
-    char* Made = mkdtemp(Name);
-    char Cwd[4096];
-    Dir = std::string(getcwd(Cwd, sizeof Cwd)) + "/" + (Made ? Made : "dbase-scratch");
+    std::string Base = std::string(QX_BIN_DIR) + "/../scratch";
+    mkdir(Base.c_str(), 0755);
+    std::string Name = Base + "/dbase.XXXXXX";
+    char* Made = mkdtemp(Name.data());
+    Dir = Made ? Made : Base;
   }
   ~TScratch() { std::system(("rm -rf '" + Dir + "'").c_str()); }
   std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
