@@ -27,7 +27,6 @@ class TTimer : public TComponent {
   HWND FWindowHandle = 0;
 };
 
-QX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 QX_ENUM(TBevelCut, bvNone, bvLowered, bvRaised, bvSpace);
 QX_ENUM(TPanelBorderStyle, pbsNone, pbsSingle);
 

@@ -95,6 +95,8 @@ QX_ENUM(TComponentStateItem, csLoading, csReading, csWriting, csDestroying, csDe
 QX_SET(TComponentState, TComponentStateItem);
 QX_ENUM(TComponentStyleItem, csInheritable, csCheckPropAvail, csSubComponent, csTransient);
 QX_SET(TComponentStyle, TComponentStyleItem);
+// Text alignment, shared by controls and data fields.
+QX_ENUM(TAlignment, taLeftJustify, taRightJustify, taCenter);
 
 class TComponent;
 using TGetChildProc = std::function<void(TComponent* Child)>;
