@@ -40,8 +40,7 @@ void ReadTable(const std::string& Path) {
     for (size_t I = 0; I < T.Fields().size(); ++I) {
       try {
         T.GetFieldText(Buf, (int)I);
-      } catch (const dbase::EDbfError&) {
-      }
+      } catch (const dbase::EDbfError&) {}
     }
   }
 }
@@ -52,8 +51,7 @@ void ReadMemos(const std::string& Path, bool Dbase4) {
   for (uint32_t B = 0; B < 12; ++B) {
     try {
       M.Read(B);
-    } catch (const dbase::EDbfError&) {
-    }
+    } catch (const dbase::EDbfError&) {}
   }
 }
 
@@ -67,12 +65,11 @@ void WalkIndex(const std::string& Path) {
       for (uint32_t R = X.Last(G); R && Steps < 200000; R = X.Prior(G)) ++Steps;
       X.Seek(G, "M", 1);
       X.Seek(G, dbase::MdxNumericKey(5), 12);
-    } catch (const dbase::EDbfError&) {
-    }
+    } catch (const dbase::EDbfError&) {}
   }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (Size < 1) return 0;
@@ -86,8 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       WalkIndex(Path);
     else
       ReadMemos(Path, Mode == 2);
-  } catch (const dbase::EDbfError&) {
-  }
+  } catch (const dbase::EDbfError&) {}
   Cleanup(Path);
   return 0;
 }

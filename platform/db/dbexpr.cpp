@@ -428,6 +428,10 @@ TDbfExpression::TDbfExpression(const std::string& Text, const std::vector<TDbfFi
 
 TDbfExpression::~TDbfExpression() = default;
 
+const TDbfFieldDef* TDbfExpression::PlainCharField() const {
+  return Root_->K == TNode::Field && Root_->Type == 'C' ? Root_->F : nullptr;
+}
+
 char TDbfExpression::ResultType() const { return Root_->Type; }
 int TDbfExpression::ResultWidth() const { return Root_->Width; }
 

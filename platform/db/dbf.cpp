@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <unordered_map>
 #include <thread>
 
 #include "db/dbexpr.h"
@@ -39,7 +40,8 @@ constexpr off_t kUpdateByte = kLockBase - 1;
 constexpr off_t kTableLockLength = 1000000000;
 constexpr int kUpdateWaitMs = 30000;
 constexpr size_t kAppendBuffer = 1 << 20;
-constexpr size_t kReadAhead = 1 << 16;
+constexpr size_t kChunk = 1 << 14;
+constexpr size_t kCacheLimit = 64u << 20;
 
 std::function<void(int)>& Sleeper() {
   static std::function<void(int)> S = [](int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); };
@@ -338,8 +340,13 @@ struct TDbfTable::TImpl {
   // Appends not yet written (exclusive use) and a read-ahead window.
   std::string Pending;
   uint32_t PendingFirst = 0;
-  std::string Ahead;
-  uint32_t AheadFirst = 0, AheadCount = 0;
+  // Records cached in chunks (exclusive or read-only use), for passes in either order.
+  std::unordered_map<uint32_t, std::string> Chunks;
+  size_t ChunkBytes = 0;
+  void DropCache() {
+    Chunks.clear();
+    ChunkBytes = 0;
+  }
   bool HeaderDirty = false;
   // A write failed part-way: nothing more is written until the table is reopened,
   // so the index keeps its busy mark and is rebuilt then.
@@ -388,7 +395,7 @@ struct TDbfTable::TImpl {
     uint8_t B[4];
     if (!fio::Seek(F, 4) || !fio::ReadExact(F, B, 4)) throw EDbfError("Cannot read " + Path);
     H.RecordCount = CheckedCount(Get32(B));
-    AheadCount = 0;
+    DropCache();
   }
 
   void WriteHeaderCount() {
@@ -444,16 +451,21 @@ struct TDbfTable::TImpl {
       return;
     }
     if (Exclusive || ReadOnly) {
-      if (R < AheadFirst || R >= AheadFirst + AheadCount) {
-        uint32_t N = (uint32_t)std::max<size_t>(1, kReadAhead / RecSize());
-        N = std::min(N, H.RecordCount - R + 1);
-        if (!Pending.empty()) N = std::min(N, PendingFirst > R ? PendingFirst - R : 1u);
-        Ahead.resize((size_t)N * RecSize());
-        if (!fio::Seek(F, RecPos(R)) || !fio::ReadExact(F, Ahead.data(), Ahead.size()))
+      uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
+      uint32_t C = (R - 1) / PerChunk, First = C * PerChunk + 1;
+      auto It = Chunks.find(C);
+      if (It == Chunks.end() || (size_t)(R - First + 1) * RecSize() > It->second.size()) {
+        uint32_t OnDisk = Pending.empty() ? H.RecordCount : PendingFirst - 1;
+        uint32_t Last = std::min(First + PerChunk - 1, OnDisk);
+        if (Last < R) Last = R;
+        std::string Chunk((size_t)(Last - First + 1) * RecSize(), '\0');
+        if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Chunk.data(), Chunk.size()))
           throw EDbfError("Cannot read " + Path);
-        AheadFirst = R, AheadCount = N;
+        if (ChunkBytes > kCacheLimit) DropCache();
+        ChunkBytes += Chunk.size();
+        It = Chunks.insert_or_assign(C, std::move(Chunk)).first;
       }
-      memcpy(Buf.data(), Ahead.data() + (size_t)(R - AheadFirst) * RecSize(), RecSize());
+      memcpy(Buf.data(), It->second.data() + (size_t)(R - First) * RecSize(), RecSize());
       return;
     }
     if (!fio::Seek(F, RecPos(R)) || !fio::ReadExact(F, Buf.data(), RecSize())) throw EDbfError("Cannot read " + Path);
@@ -461,7 +473,8 @@ struct TDbfTable::TImpl {
 
   void WriteRaw(uint32_t R, const std::string& Buf) {
     FlushPending();
-    AheadCount = 0;
+    uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
+    Chunks.erase((R - 1) / PerChunk);
     if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
   }
 
@@ -522,40 +535,77 @@ struct TDbfTable::TImpl {
       Out.push_back(std::move(B));
       E.push_back(std::move(X));
     }
+    const uint32_t N = H.RecordCount;
+    std::vector<std::string> Raw(Out.size());
+    std::vector<std::vector<double>> Vals(Out.size());
+    for (size_t I = 0; I < Out.size(); ++I) {
+      Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
+      if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
+    }
     std::string Buf;
-    for (uint32_t R = 1; R <= H.RecordCount; ++R) {
+    for (uint32_t R = 1; R <= N; ++R) {
       ReadRaw(R, Buf);
       for (size_t I = 0; I < Out.size(); ++I) {
+        const auto& T = Out[I].Info;
+        char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
+        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+          memcpy(At, Buf.data() + 1 + F->Offset, T.KeyLength);
+          continue;
+        }
         TExprValue V = E[I]->Evaluate(Buf.data(), R);
-        auto& T = Out[I].Info;
         std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
         K.resize(T.KeyLength, ' ');
-        Out[I].Entries.push_back({std::move(K), R});
+        memcpy(At, K.data(), T.KeyLength);
+        if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
       }
     }
-    for (auto& B : Out) {
+    for (size_t I = 0; I < Out.size(); ++I) {
+      auto& B = Out[I];
       const TMdxTagInfo& T = B.Info;
-      auto KeyCmp = [&](const std::string& A, const std::string& C) {
-        int R;
-        if (T.KeyType == 'C') {
-          R = A.compare(C);
-        } else {
-          double VA = T.KeyType == 'N' ? MdxNumericValue(A) : MdxDateValue(A);
-          double VC = T.KeyType == 'N' ? MdxNumericValue(C) : MdxDateValue(C);
-          R = VA < VC ? -1 : VA > VC ? 1 : 0;
-        }
+      const size_t KL = T.KeyLength;
+      const char* Keys = Raw[I].data();
+      const auto& V = Vals[I];
+      auto KeyCmp = [&](uint32_t A, uint32_t C) {
+        int R = T.KeyType == 'C' ? memcmp(Keys + A * KL, Keys + C * KL, KL) : V[A] < V[C] ? -1 : V[A] > V[C] ? 1 : 0;
         return T.Descending ? -R : R;
       };
-      std::sort(B.Entries.begin(), B.Entries.end(), [&](const auto& A, const auto& C) {
-        int R = KeyCmp(A.first, C.first);
-        return R != 0 ? R < 0 : A.second < C.second;
-      });
-      if (T.Unique) {
+      std::vector<uint32_t> Order(N);
+      if (T.KeyType == 'C') {
+        // The first 16 bytes as big-endian words compare as the bytes do.
+        struct TItem {
+          uint64_t A, B;
+          uint32_t I;
+        };
+        std::vector<TItem> Items(N);
+        for (uint32_t K = 0; K < N; ++K) {
+          uint8_t P[16] = {};
+          memcpy(P, Keys + (size_t)K * KL, std::min<size_t>(16, KL));
+          uint64_t A = 0, B = 0;
+          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], B = (B << 8) | P[8 + J];
+          if (T.Descending) A = ~A, B = ~B;
+          Items[K] = {A, B, K};
+        }
+        std::sort(Items.begin(), Items.end(), [&](const TItem& X, const TItem& Y) {
+          if (X.A != Y.A) return X.A < Y.A;
+          if (X.B != Y.B) return X.B < Y.B;
+          int R = KL > 16 ? KeyCmp(X.I, Y.I) : 0;
+          return R != 0 ? R < 0 : X.I < Y.I;
+        });
+        for (uint32_t K = 0; K < N; ++K) Order[K] = Items[K].I;
+      } else {
+        for (uint32_t K = 0; K < N; ++K) Order[K] = K;
+        std::sort(Order.begin(), Order.end(), [&](uint32_t A, uint32_t C) {
+          int R = KeyCmp(A, C);
+          return R != 0 ? R < 0 : A < C;
+        });
+      }
+      B.Keys.reserve((size_t)N * KL);
+      B.Recs.reserve(N);
+      for (size_t K = 0; K < Order.size(); ++K) {
         // A unique tag keeps the first record of each key.
-        std::vector<std::pair<std::string, uint32_t>> Kept;
-        for (auto& En : B.Entries)
-          if (Kept.empty() || KeyCmp(Kept.back().first, En.first) != 0) Kept.push_back(std::move(En));
-        B.Entries.swap(Kept);
+        if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
+        B.Keys.append(Keys + (size_t)Order[K] * KL, KL);
+        B.Recs.push_back(Order[K] + 1);
       }
     }
     return Out;
@@ -594,7 +644,7 @@ struct TDbfTable::TImpl {
     UseMdx = false;
     RewriteFile(MdxPath, [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags); });
     if (!H.ProductionIndex) SetIndexFlag(true);
-    Mdx.Open(MdxPath, ReadOnly);
+    Mdx.Open(MdxPath, ReadOnly, Exclusive);
     UseMdx = true;
     CompileTags();
   }
@@ -731,7 +781,7 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
     T.MdxPath = Sibling(T.Path, ".mdx");
     if (T.H.ProductionIndex) {
       if (!Exists(T.MdxPath)) throw EDbfError("Production index missing: " + T.MdxPath);
-      T.Mdx.Open(T.MdxPath, ReadOnly);
+      T.Mdx.Open(T.MdxPath, ReadOnly, Exclusive || ReadOnly);
       T.UseMdx = true;
       if (T.Mdx.Busy() && !ReadOnly) {
         TImpl::TUpdate U(T);
@@ -774,7 +824,7 @@ void TDbfTable::Close() {
   T.UseMdx = false;
   T.Exprs.clear();
   T.Pending.clear();
-  T.AheadCount = 0;
+  T.DropCache();
   fio::Close(T.F); // drops this description's locks
   if (Failure) std::rethrow_exception(Failure);
 }
@@ -812,6 +862,13 @@ void TDbfTable::ReadRecord(uint32_t RecNo, std::string& Buffer) {
 // ---- field values ---------------------------------------------------------------------------------
 
 namespace {
+// Plain ASCII reads the same in every code page the driver writes.
+bool IsAscii(const std::string& S) {
+  for (unsigned char C : S)
+    if (C >= 0x80) return false;
+  return true;
+}
+
 std::string Trimmed(const std::string& S) {
   size_t B = S.find_first_not_of(' '), E = S.find_last_not_of(' ');
   return B == std::string::npos ? "" : S.substr(B, E - B + 1);
@@ -854,7 +911,7 @@ std::string TDbfTable::GetFieldText(const std::string& Buf, int Field) {
       Raw.resize(E == std::string::npos ? 0 : E + 1);
       size_t Nul = Raw.find('\0');
       if (Nul != std::string::npos) Raw.resize(Nul);
-      return ToUtf8(Raw, D->CodePage);
+      return IsAscii(Raw) ? Raw : ToUtf8(Raw, D->CodePage);
     }
     case 'N':
     case 'F':
@@ -870,7 +927,7 @@ void TDbfTable::SetFieldText(std::string& Buf, int Field, const std::string& Tex
   std::string Out;
   switch (F.Type) {
     case 'C': {
-      Out = FromUtf8(Text, D->CodePage);
+      Out = IsAscii(Text) ? Text : FromUtf8(Text, D->CodePage);
       if ((int)Out.size() > F.Size) {
         // Cut whole characters until the bytes fit.
         std::string U = Text;
@@ -1091,7 +1148,7 @@ std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial
     if (!J && !Trimmed(Text).empty()) throw EDbfError("\"" + Text + "\" is not a date (YYYYMMDD)");
     return MdxDateKey((double)J);
   }
-  std::string K = FromUtf8(Text, D->CodePage);
+  std::string K = IsAscii(Text) ? Text : FromUtf8(Text, D->CodePage);
   if ((int)K.size() > T.KeyLength) K.resize(T.KeyLength);
   Partial = (int)K.size() < T.KeyLength;
   return K;

@@ -2,6 +2,7 @@
 #include "db/mdx.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -149,6 +150,9 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
                      bool Busy) {
   if (Tags.size() > (size_t)MaxTags) throw EDbfError("Too many tags in the production index");
   std::string Out(kHeaderSize, '\0');
+  size_t Estimate = kHeaderSize;
+  for (const auto& T : Tags) Estimate += (T.Recs.size() / 8 + 64) * PageSize / 4 + 4 * PageSize;
+  Out.reserve(Estimate);
   uint32_t Next = kHeaderSize / kBlock;
   auto Alloc = [&]() {
     uint32_t No = Next;
@@ -162,7 +166,9 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
     KeyGeometry(T);
     uint32_t First = Next;
     T.HeaderPage = Alloc();
-    auto& E = Tags[TI].Entries;
+    const std::string& Keys = Tags[TI].Keys;
+    const auto& Recs = Tags[TI].Recs;
+    const size_t KL = T.KeyLength;
     // Leaves, filled to the brim.
     std::vector<std::pair<uint32_t, std::string>> Level; // page, highest key
     size_t I = 0;
@@ -170,14 +176,14 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
       uint32_t No = Alloc();
       uint8_t* P = At(No);
       int N = 0;
-      for (; N < T.MaxKeys && I < E.size(); ++N, ++I) {
+      for (; N < T.MaxKeys && I < Recs.size(); ++N, ++I) {
         uint8_t* En = P + 8 + N * T.KeyRecLength;
-        Put32(En, E[I].second);
-        memcpy(En + 4, E[I].first.data(), std::min<size_t>(E[I].first.size(), T.KeyLength));
+        Put32(En, Recs[I]);
+        memcpy(En + 4, Keys.data() + I * KL, KL);
       }
       Put32(P, N);
-      Level.push_back({No, N ? E[I - 1].first : std::string(T.KeyLength, '\0')});
-    } while (I < E.size());
+      Level.push_back({No, N ? Keys.substr((I - 1) * KL, KL) : std::string(KL, '\0')});
+    } while (I < Recs.size());
     // Inner levels: up to MaxKeys children each, the last without a key.
     while (Level.size() > 1) {
       std::vector<std::pair<uint32_t, std::string>> Up;
@@ -211,13 +217,17 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
 
 // ---- opening -----------------------------------------------------------------------------------
 
-void TMdxFile::Open(const std::string& Path, bool ReadOnly) {
+void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload) {
   Close();
   if (!fio::Open(F, Path, ReadOnly ? fio::Access::Read : fio::Access::ReadWrite))
     throw EDbfError("Cannot open index file " + Path);
   ReadOnly_ = ReadOnly;
   try {
     ReadHeaders();
+    if (Preload && FileSize_ <= (64 << 20)) {
+      Whole_.assign((size_t)FileSize_, '\0');
+      if (!fio::Seek(F, 0) || !fio::ReadExact(F, Whole_.data(), Whole_.size())) Damaged("short file");
+    }
   } catch (...) {
     Close();
     throw;
@@ -227,6 +237,7 @@ void TMdxFile::Open(const std::string& Path, bool ReadOnly) {
 void TMdxFile::Close() {
   if (F.IsOpen()) fio::Close(F);
   Cache_.clear();
+  Whole_.clear();
   Tags_.clear();
   Cursors_.clear();
   Busy_ = false;
@@ -234,6 +245,7 @@ void TMdxFile::Close() {
 
 void TMdxFile::Reload() {
   Cache_.clear();
+  Whole_.clear();
   ReadHeaders();
 }
 
@@ -293,7 +305,10 @@ TMdxFile::TPage& TMdxFile::Page(uint32_t No) {
   if (No < 4 || (int64_t)(No + kPageBlocks) * kBlock > FileSize_) Damaged("page number");
   TPage P;
   P.B.assign(PageSize + kSlack, 0);
-  if (!fio::Seek(F, (int64_t)No * kBlock) || !fio::ReadExact(F, P.B.data(), PageSize)) Damaged("short page");
+  if ((int64_t)(No + kPageBlocks) * kBlock <= (int64_t)Whole_.size())
+    memcpy(P.B.data(), Whole_.data() + (size_t)No * kBlock, PageSize);
+  else if (!fio::Seek(F, (int64_t)No * kBlock) || !fio::ReadExact(F, P.B.data(), PageSize))
+    Damaged("short page");
   int32_t N = (int32_t)Get32(P.B.data());
   if (N < 0 || N > 1000) Damaged("entry count");
   return Cache_.emplace(No, std::move(P)).first->second;
@@ -362,8 +377,12 @@ void TMdxFile::Flush() {
   if (ReadOnly_) return;
   bool Grew = Get32(reinterpret_cast<uint8_t*>(Header_.data()) + 32) != NumPages_;
   // New pages land first, then the pages that point at them, then the headers.
-  for (auto& [No, P] : Cache_) {
-    if (!P.Dirty) continue;
+  std::vector<uint32_t> Dirty;
+  for (auto& [No, P] : Cache_)
+    if (P.Dirty) Dirty.push_back(No);
+  std::sort(Dirty.begin(), Dirty.end());
+  for (uint32_t No : Dirty) {
+    TPage& P = Cache_[No];
     if (!fio::Seek(F, (int64_t)No * kBlock) || !fio::Write(F, P.B.data(), PageSize))
       throw EDbfError("Cannot write the index file");
     P.Dirty = false;

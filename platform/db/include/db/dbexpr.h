@@ -34,6 +34,8 @@ class TDbfExpression {
   // result is padded or cut to.
   char ResultType() const;
   int ResultWidth() const;
+  // The field when the expression is nothing but one character field.
+  const TDbfFieldDef* PlainCharField() const;
   // Evaluates on a raw record (byte 0 is the deletion flag).
   TExprValue Evaluate(const char* Record, uint32_t RecNo) const;
 

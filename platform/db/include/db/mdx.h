@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,15 @@ class TMdxFile {
   // (then record number) in tag order. The file must be open and empty.
   struct TBuildTag {
     TMdxTagInfo Info;
-    std::vector<std::pair<std::string, uint32_t>> Entries;
+    std::string Keys;           // KeyLength bytes per entry, in tag order
+    std::vector<uint32_t> Recs; // the record of each entry
   };
   // Busy writes the file with the busy mark set (for a rewrite in place).
   static void Build(qx::fileio::File& F, const std::string& TableName, uint8_t LanguageDriver,
                     std::vector<TBuildTag>& Tags, bool Busy = false);
 
-  void Open(const std::string& Path, bool ReadOnly);
+  // Preload reads a file of moderate size at once (for exclusive use).
+  void Open(const std::string& Path, bool ReadOnly, bool Preload = false);
   void Close();
   bool IsOpen() const { return F.IsOpen(); }
   // Drops cached pages and re-reads the headers (another process may have written).
@@ -114,7 +117,8 @@ class TMdxFile {
   std::string Header_;
   uint32_t NumPages_ = 4;
   std::vector<TMdxTagInfo> Tags_;
-  std::map<uint32_t, TPage> Cache_;
+  std::unordered_map<uint32_t, TPage> Cache_;
+  std::string Whole_; // the file read at once, for pages not yet cached (exclusive use)
   std::vector<std::vector<TPos>> Cursors_;
   int64_t FileSize_ = 0;
 };
