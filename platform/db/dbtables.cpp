@@ -1,0 +1,546 @@
+// TTable: the data set of the dBASE driver.
+#include "db/dbtables.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "db/dbexpr.h"
+#include "db/dberrors.h"
+#include "db/fielddefs.h"
+#include "db/fields.h"
+#include "rtl/paths.h"
+
+using namespace dbconsts;
+
+QX_BEGIN_CLASS(TTable, "DBTables")
+b.Property("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
+b.Property("TableName", &TTable::TableName, &TTable::SetTableName);
+b.Property("IndexName", &TTable::IndexName, &TTable::SetIndexName);
+b.Property("Exclusive", &TTable::Exclusive, &TTable::SetExclusive).Default(false);
+b.Property("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly).Default(false);
+QX_END_CLASS(TTable)
+
+namespace {
+struct Header {
+  uint32_t RecNo;
+  int32_t Flag;
+};
+constexpr int kHdr = sizeof(Header);
+Header* Hdr(TRecordBuffer B) { return reinterpret_cast<Header*>(B); }
+const Header* Hdr(const char* B) { return reinterpret_cast<const Header*>(B); }
+
+int NativeSize(TFieldType T, int Size) {
+  switch (T) {
+    case ftString: return Size + 1;
+    case ftSmallint:
+    case ftBoolean: return 2;
+    case ftInteger:
+    case ftDate: return 4;
+    case ftFloat: return 8;
+    default: return 0;
+  }
+}
+
+const long kDayOne = dbase::DateToJulian("00010101");
+
+// The family type of a dBASE field.
+TFieldType TypeOf(const dbase::TDbfFieldDef& F) {
+  switch (F.Type) {
+    case 'C': return ftString;
+    case 'N':
+      if (F.Decimals == 0 && F.Size < 5) return ftSmallint;
+      if (F.Decimals == 0 && F.Size <= 11) return ftInteger;
+      return ftFloat;
+    case 'F': return ftFloat;
+    case 'L': return ftBoolean;
+    case 'D': return ftDate;
+    case 'M': return ftMemo;
+    case 'B': return ftBlob;
+    default: return ftDBaseOle;
+  }
+}
+} // namespace
+
+struct TTable::Impl {
+  dbase::TDbfTable Table;
+  std::vector<uint32_t> View; // visible records in the current order
+  std::vector<int> Off, Size, Dbf;
+  std::vector<TFieldType> Types;
+  int Area = 0, CalcOff = 0, BufferSize = 0;
+  int Cursor = -1;
+  bool Open = false;
+  std::string Raw;
+
+  int Find(uint32_t R) const {
+    for (size_t I = 0; I < View.size(); ++I)
+      if (View[I] == R) return (int)I;
+    return -1;
+  }
+
+  void Rebuild(const std::string& Tag, bool ShowDeleted) {
+    View.clear();
+    auto Visible = [&](uint32_t R) {
+      if (ShowDeleted) return true;
+      Table.ReadRecord(R, Raw);
+      return !Table.IsDeleted(Raw);
+    };
+    if (Tag.empty()) {
+      uint32_t N = Table.RecordCount();
+      for (uint32_t R = 1; R <= N; ++R)
+        if (Visible(R)) View.push_back(R);
+      return;
+    }
+    int G = Table.TagIndex(Tag);
+    for (uint32_t R = Table.TagFirst(G); R; R = Table.TagNext(G))
+      if (Visible(R)) View.push_back(R);
+  }
+
+  // The record's values in native form.
+  void Decode(uint32_t R, TRecordBuffer B) {
+    Table.ReadRecord(R, Raw);
+    std::memset(B + kHdr, 0, Area);
+    for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] < 0 || !Size[J]) continue;
+      std::string T = Table.GetFieldText(Raw, Dbf[J]);
+      char* P = B + kHdr + Off[J];
+      if (T.empty()) continue;
+      P[0] = 1;
+      switch (Types[J]) {
+        case ftString:
+          T.resize(std::min<size_t>(T.size(), Size[J] - 1));
+          std::memcpy(P + 1, T.data(), T.size());
+          break;
+        case ftSmallint: {
+          int16_t V = (int16_t)std::atoi(T.c_str());
+          std::memcpy(P + 1, &V, 2);
+          break;
+        }
+        case ftInteger: {
+          int32_t V = (int32_t)std::atol(T.c_str());
+          std::memcpy(P + 1, &V, 4);
+          break;
+        }
+        case ftFloat: {
+          double V = std::atof(T.c_str());
+          std::memcpy(P + 1, &V, 8);
+          break;
+        }
+        case ftBoolean: {
+          int16_t V = T == "T";
+          std::memcpy(P + 1, &V, 2);
+          break;
+        }
+        case ftDate: {
+          int32_t V = (int32_t)(dbase::DateToJulian(T) - kDayOne + 1);
+          std::memcpy(P + 1, &V, 4);
+          break;
+        }
+        default: break;
+      }
+    }
+    Hdr(B)->RecNo = R;
+  }
+
+  // The native values written into the raw record.
+  void Encode(const char* B, std::string& Out) {
+    for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] < 0 || !Size[J]) continue;
+      const char* P = B + kHdr + Off[J];
+      std::string T;
+      if (P[0]) {
+        char Num[64];
+        switch (Types[J]) {
+          case ftString: T.assign(P + 1, strnlen(P + 1, Size[J] - 1)); break;
+          case ftSmallint: {
+            int16_t V;
+            std::memcpy(&V, P + 1, 2);
+            T = std::to_string(V);
+            break;
+          }
+          case ftInteger: {
+            int32_t V;
+            std::memcpy(&V, P + 1, 4);
+            T = std::to_string(V);
+            break;
+          }
+          case ftFloat: {
+            double V;
+            std::memcpy(&V, P + 1, 8);
+            snprintf(Num, sizeof Num, "%.15g", V);
+            T = Num;
+            break;
+          }
+          case ftBoolean: {
+            int16_t V;
+            std::memcpy(&V, P + 1, 2);
+            T = V ? "T" : "F";
+            break;
+          }
+          case ftDate: {
+            int32_t V;
+            std::memcpy(&V, P + 1, 4);
+            T = dbase::JulianToDate(V + kDayOne - 1);
+            break;
+          }
+          default: break;
+        }
+      }
+      Table.SetFieldText(Out, Dbf[J], T);
+    }
+  }
+};
+
+TTable::TTable(TComponent* AOwner) : TDataSet(AOwner), FImpl(std::make_unique<Impl>()) {}
+TTable::~TTable() {
+  try {
+    Close();
+  } catch (...) {}
+}
+
+void TTable::SetDatabaseName(const std::string& Value) {
+  CheckInactive();
+  FDatabaseName = Value;
+}
+void TTable::SetTableName(const std::string& Value) {
+  CheckInactive();
+  FTableName = Value;
+}
+void TTable::SetExclusive(bool Value) {
+  CheckInactive();
+  FExclusive = Value;
+}
+void TTable::SetReadOnly(bool Value) {
+  CheckInactive();
+  FReadOnly = Value;
+}
+
+void TTable::SetIndexName(const std::string& Value) {
+  if (Value == FIndexName) return;
+  if (Active() && !Value.empty() && FImpl->Table.TagIndex(Value) < 0) DatabaseErrorFmt(SNoIndexDefined, {Value}, this);
+  FIndexName = Value;
+  if (!Active()) return;
+  CheckBrowseMode();
+  FImpl->Rebuild(FIndexName, FShowDeleted);
+  FImpl->Cursor = -1;
+  First();
+}
+
+void TTable::SetShowDeleted(bool Value) {
+  if (Value == FShowDeleted) return;
+  FShowDeleted = Value;
+  if (!Active()) return;
+  CheckBrowseMode();
+  FImpl->Rebuild(FIndexName, FShowDeleted);
+  First();
+}
+
+dbase::TDbfTable& TTable::Dbf() {
+  CheckActive();
+  return FImpl->Table;
+}
+
+void TTable::CreateTable() {
+  CheckInactive();
+  std::vector<dbase::TDbfFieldDef> Fields;
+  for (int I = 0; I < FieldDefs()->Count(); ++I) {
+    TFieldDef* D = FieldDefs()->Items(I);
+    dbase::TDbfFieldDef F;
+    F.Name = D->Name();
+    switch (D->DataType()) {
+      case ftString: F.Type = 'C', F.Size = D->Size() ? D->Size() : 20; break;
+      case ftSmallint:
+      case ftWord: F.Type = 'N', F.Size = 6; break;
+      case ftInteger:
+      case ftAutoInc: F.Type = 'N', F.Size = 11; break;
+      case ftFloat:
+      case ftCurrency:
+      case ftBCD: F.Type = 'N', F.Size = 20, F.Decimals = 4; break;
+      case ftBoolean: F.Type = 'L', F.Size = 1; break;
+      case ftDate: F.Type = 'D', F.Size = 8; break;
+      case ftMemo:
+      case ftFmtMemo: F.Type = 'M', F.Size = 10; break;
+      case ftBlob:
+      case ftTypedBinary: F.Type = 'B', F.Size = 10; break;
+      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, this);
+    }
+    Fields.push_back(F);
+  }
+  try {
+    dbase::TDbfTable::Create(dbase::ResolveTableFile(FTableName, FDatabaseName), FTableLevel, Fields, true);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+void TTable::InternalInitFieldDefs() {
+  // The file's fields; a closed table is opened for the question.
+  dbase::TDbfTable Probe;
+  dbase::TDbfTable* T = &FImpl->Table;
+  if (!T->Active()) {
+    try {
+      Probe.Open(dbase::ResolveTableFile(FTableName, FDatabaseName), false, true);
+    } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+    T = &Probe;
+  }
+  const auto& Fields = T->Fields();
+  // Definitions that already describe the file keep what it cannot hold (Required).
+  bool Same = FieldDefs()->Count() == (int)Fields.size();
+  for (size_t I = 0; Same && I < Fields.size(); ++I) {
+    TFieldDef* D = FieldDefs()->Items((int)I);
+    Same = AnsiCompareText(D->Name(), Fields[I].Name) == 0 && D->DataType() == TypeOf(Fields[I]) &&
+           (D->DataType() != ftString || D->Size() == Fields[I].Size);
+  }
+  if (Same) return;
+  FieldDefs()->Clear();
+  for (const auto& F : Fields) {
+    TFieldType Type = TypeOf(F);
+    FieldDefs()->Add(F.Name, Type, Type == ftString ? F.Size : 0);
+  }
+}
+
+void TTable::InternalOpen() {
+  Impl& I = *FImpl;
+  try {
+    I.Table.Open(dbase::ResolveTableFile(FTableName, FDatabaseName), FExclusive, FReadOnly);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  InternalInitFieldDefs();
+  if (DefaultFields()) CreateFields();
+  BindFields(true);
+  int N = FieldDefs()->Count();
+  I.Off.assign(N, 0);
+  I.Size.assign(N, 0);
+  I.Types.assign(N, ftUnknown);
+  I.Dbf.assign(N, -1);
+  I.Area = 0;
+  for (int J = 0; J < N; ++J) {
+    TFieldDef* D = FieldDefs()->Items(J);
+    I.Types[J] = D->DataType();
+    I.Size[J] = NativeSize(D->DataType(), D->Size());
+    I.Dbf[J] = I.Table.FieldIndex(D->Name());
+    I.Off[J] = I.Area;
+    I.Area += 1 + I.Size[J];
+  }
+  I.CalcOff = kHdr + I.Area;
+  I.BufferSize = I.CalcOff + CalcFieldsSize();
+  if (!FIndexName.empty() && I.Table.TagIndex(FIndexName) < 0) {
+    I.Table.Close();
+    DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
+  }
+  I.Rebuild(FIndexName, FShowDeleted);
+  I.Cursor = -1;
+  I.Open = true;
+}
+
+void TTable::InternalClose() {
+  Impl& I = *FImpl;
+  I.View.clear();
+  I.Open = false;
+  I.Table.Close();
+  BindFields(false);
+  if (DefaultFields()) DestroyFields();
+}
+
+bool TTable::IsCursorOpen() const { return FImpl->Open; }
+int TTable::GetRecordSize() const { return FImpl->Area; }
+bool TTable::GetCanModify() const { return !FReadOnly; }
+
+TRecordBuffer TTable::AllocRecordBuffer() { return new char[FImpl->BufferSize](); }
+
+void TTable::FreeRecordBuffer(TRecordBuffer& Buffer) {
+  delete[] Buffer;
+  Buffer = nullptr;
+}
+
+TRecordBuffer TTable::GetCalcArea(TRecordBuffer Buffer) const { return Buffer + FImpl->CalcOff; }
+
+TGetResult TTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+  Impl& I = *FImpl;
+  for (;;) {
+    int N = (int)I.View.size();
+    switch (GetMode) {
+      case gmNext:
+        if (I.Cursor < N) ++I.Cursor;
+        if (I.Cursor >= N) {
+          I.Cursor = N;
+          return grEOF;
+        }
+        break;
+      case gmPrior:
+        if (I.Cursor > -1) --I.Cursor;
+        if (I.Cursor < 0) {
+          I.Cursor = -1;
+          return grBOF;
+        }
+        break;
+      case gmCurrent:
+        if (I.Cursor < 0 || I.Cursor >= N) return grError;
+        break;
+    }
+    I.Decode(I.View[I.Cursor], Buffer);
+    Hdr(Buffer)->Flag = bfCurrent;
+    if (HasFilter() && !RecordPassesFilter(Buffer)) {
+      if (GetMode == gmCurrent) return grError;
+      continue;
+    }
+    return grOK;
+  }
+}
+
+void TTable::InternalFirst() { FImpl->Cursor = -1; }
+void TTable::InternalLast() { FImpl->Cursor = (int)FImpl->View.size(); }
+
+void TTable::InternalSetToRecord(TRecordBuffer Buffer) {
+  int P = FImpl->Find(Hdr(Buffer)->RecNo);
+  if (P >= 0) FImpl->Cursor = P;
+}
+
+void TTable::InternalGotoBookmark(const TBookmark& Bookmark) {
+  uint32_t R = 0;
+  if (Bookmark.size() == sizeof R) std::memcpy(&R, Bookmark.data(), sizeof R);
+  int P = FImpl->Find(R);
+  if (P < 0) DatabaseError(SBookmarkNotFound, this);
+  FImpl->Cursor = P;
+}
+
+void TTable::GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const {
+  Data.assign(reinterpret_cast<const char*>(&Hdr(Buffer)->RecNo), sizeof(uint32_t));
+}
+
+void TTable::SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) {
+  uint32_t R = 0;
+  if (Data.size() == sizeof R) std::memcpy(&R, Data.data(), sizeof R);
+  Hdr(Buffer)->RecNo = R;
+}
+
+TBookmarkFlag TTable::GetBookmarkFlag(TRecordBuffer Buffer) const { return (TBookmarkFlag)Hdr(Buffer)->Flag; }
+void TTable::SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) { Hdr(Buffer)->Flag = Value; }
+
+bool TTable::BookmarkValid(const TBookmark& Bookmark) const {
+  if (Bookmark.size() != sizeof(uint32_t) || !FImpl->Open) return false;
+  uint32_t R;
+  std::memcpy(&R, Bookmark.data(), sizeof R);
+  return FImpl->Find(R) >= 0;
+}
+
+int TTable::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
+  if (A.size() != sizeof(uint32_t) || B.size() != sizeof(uint32_t)) return TDataSet::CompareBookmarks(A, B);
+  uint32_t X, Y;
+  std::memcpy(&X, A.data(), sizeof X);
+  std::memcpy(&Y, B.data(), sizeof Y);
+  int PX = FImpl->Find(X), PY = FImpl->Find(Y);
+  return (PX > PY) - (PX < PY);
+}
+
+bool TTable::GetCurrentRecord(TRecordBuffer Buffer) {
+  if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
+  UpdateCursorPos();
+  return GetRecord(Buffer, gmCurrent, false) == grOK;
+}
+
+int TTable::GetRecordCount() const {
+  CheckActive();
+  if (!HasFilter()) return (int)FImpl->View.size();
+  auto* Self = const_cast<TTable*>(this);
+  std::vector<char> B(FImpl->BufferSize);
+  int Count = 0;
+  for (uint32_t R : FImpl->View) {
+    FImpl->Decode(R, B.data());
+    if (Self->RecordPassesFilter(B.data())) ++Count;
+  }
+  return Count;
+}
+
+int TTable::GetRecNo() const {
+  CheckActive();
+  if (IsEmpty() || State() == dsInsert) return -1;
+  TRecordBuffer B = ActiveBuffer();
+  if (GetBookmarkFlag(B) != bfCurrent) return -1;
+  return (int)Hdr(B)->RecNo;
+}
+
+void TTable::SetRecNo(int Value) {
+  CheckBrowseMode();
+  if (Value < 1 || Value == GetRecNo()) return;
+  int P = FImpl->Find((uint32_t)Value);
+  if (P < 0) return;
+  DoBeforeScroll();
+  FImpl->Cursor = P;
+  Resync(TResyncMode{rmCenter});
+  DoAfterScroll();
+}
+
+bool TTable::GetFieldData(TField* Field, void* Buffer) const {
+  TRecordBuffer B = GetActiveRecordBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size()) return false;
+  const char* P = B + kHdr + FImpl->Off[J];
+  if (!P[0]) return false;
+  if (Buffer && FImpl->Size[J] > 0) std::memcpy(Buffer, P + 1, FImpl->Size[J]);
+  return true;
+}
+
+void TTable::SetFieldData(TField* Field, const void* Buffer) {
+  CheckFieldWrite(Field, Buffer);
+  TRecordBuffer B = GetActiveRecordBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size()) DatabaseError(SNotEditing, this);
+  char* P = B + kHdr + FImpl->Off[J];
+  P[0] = Buffer ? 1 : 0;
+  if (Buffer)
+    std::memcpy(P + 1, Buffer, FImpl->Size[J]);
+  else
+    std::memset(P + 1, 0, FImpl->Size[J]);
+  FieldWritten(Field);
+}
+
+void TTable::InternalInitRecord(TRecordBuffer Buffer) { std::memset(Buffer, 0, FImpl->CalcOff); }
+
+void TTable::InternalRefresh() {
+  uint32_t R = IsEmpty() ? 0 : Hdr(ActiveBuffer())->RecNo;
+  FImpl->Rebuild(FIndexName, FShowDeleted);
+  int P = R ? FImpl->Find(R) : -1;
+  FImpl->Cursor = P >= 0 ? P : -1;
+}
+
+void TTable::InternalPost() { InternalAddRecord(ActiveBuffer(), false); }
+
+void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
+  Impl& I = *FImpl;
+  try {
+    if (State() == dsEdit) {
+      uint32_t R = Hdr(Buffer)->RecNo;
+      std::string Raw;
+      I.Table.ReadRecord(R, Raw);
+      I.Encode(Buffer, Raw);
+      I.Table.Update(R, Raw);
+      if (!FIndexName.empty()) I.Rebuild(FIndexName, FShowDeleted);
+      I.Cursor = I.Find(R);
+      return;
+    }
+    // A record inserted in natural order shows where it was inserted until the
+    // view is refreshed; the file keeps it at the end, as dBASE does.
+    int Before = !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1;
+    std::string Raw = I.Table.BlankRecord();
+    I.Encode(Buffer, Raw);
+    uint32_t R = I.Table.Append(Raw);
+    I.Table.Flush();
+    Hdr(Buffer)->RecNo = R;
+    if (!FIndexName.empty())
+      I.Rebuild(FIndexName, FShowDeleted);
+    else if (Before >= 0)
+      I.View.insert(I.View.begin() + Before, R);
+    else
+      I.View.push_back(R);
+    I.Cursor = I.Find(R);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+void TTable::InternalDelete() {
+  Impl& I = *FImpl;
+  uint32_t R = Hdr(ActiveBuffer())->RecNo;
+  int P = I.Find(R);
+  try {
+    I.Table.Delete(R);
+    I.Table.Flush();
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  if (!FShowDeleted && P >= 0) I.View.erase(I.View.begin() + P);
+  I.Cursor = P >= 0 ? std::min(P, (int)I.View.size()) : (int)I.View.size();
+}
