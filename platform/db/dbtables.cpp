@@ -218,10 +218,98 @@ void TTable::SetIndexName(const std::string& Value) {
   if (Value == FIndexName) return;
   if (Active() && !Value.empty() && FImpl->Table.TagIndex(Value) < 0) DatabaseErrorFmt(SNoIndexDefined, {Value}, this);
   FIndexName = Value;
+  FRanged = false; // a range belongs to the order it was set in
   if (!Active()) return;
   CheckBrowseMode();
-  FImpl->Rebuild(FIndexName, FShowDeleted);
+  ApplyView();
   FImpl->Cursor = -1;
+  First();
+}
+
+void TTable::ApplyView() {
+  Impl& I = *FImpl;
+  if (!FRanged || FIndexName.empty()) {
+    I.Rebuild(FIndexName, FShowDeleted);
+    return;
+  }
+  dbase::TDbfTable& T = I.Table;
+  int G = T.TagIndex(FIndexName);
+  I.View.clear();
+  bool LowPartial, HighPartial;
+  std::string Low = T.SearchKey(G, FLow, LowPartial), High = T.SearchKey(G, FHigh, HighPartial);
+  size_t LowLen = LowPartial ? Low.size() : std::string::npos, HighLen = HighPartial ? High.size() : std::string::npos;
+  uint32_t R = 0;
+  T.TagSeek(G, FLow, R);
+  for (; R; R = T.TagNext(G)) {
+    std::string K = T.TagCurrentKey(G);
+    int C = T.CompareKeys(G, K, High, HighLen == std::string::npos ? K.size() : HighLen);
+    if (C > 0 || (FRangeExclusive && C == 0)) break;
+    if (FRangeExclusive && T.CompareKeys(G, K, Low, LowLen == std::string::npos ? K.size() : LowLen) == 0) continue;
+    if (!FShowDeleted) {
+      T.ReadRecord(R, I.Raw);
+      if (T.IsDeleted(I.Raw)) continue;
+    }
+    I.View.push_back(R);
+  }
+}
+
+bool TTable::FindKey(const std::string& Key) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  dbase::TDbfTable& T = FImpl->Table;
+  int G = T.TagIndex(FIndexName);
+  uint32_t R = 0;
+  bool Found = T.TagSeek(G, Key, R);
+  // Hidden records do not count: the next one with the same key may.
+  while (Found && R) {
+    int P = FImpl->Find(R);
+    if (P >= 0) {
+      DoBeforeScroll();
+      FImpl->Cursor = P;
+      Resync(TResyncMode{rmCenter});
+      DoAfterScroll();
+      return true;
+    }
+    R = T.TagNext(G);
+    Found = R && T.TagCurrentMatches(G, Key);
+  }
+  return false;
+}
+
+void TTable::FindNearest(const std::string& Key) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  dbase::TDbfTable& T = FImpl->Table;
+  int G = T.TagIndex(FIndexName);
+  uint32_t R = 0;
+  T.TagSeek(G, Key, R);
+  int P = -1;
+  for (; R && P < 0; R = T.TagNext(G)) P = FImpl->Find(R);
+  DoBeforeScroll();
+  if (P < 0) {
+    Last();
+    return;
+  }
+  FImpl->Cursor = P;
+  Resync(TResyncMode{rmCenter});
+  DoAfterScroll();
+}
+
+void TTable::SetRange(const std::string& Low, const std::string& High, bool KeyExclusive) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  FRanged = true;
+  FLow = Low, FHigh = High, FRangeExclusive = KeyExclusive;
+  ApplyView();
+  First();
+}
+
+void TTable::CancelRange() {
+  if (!FRanged) return;
+  FRanged = false;
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyView();
   First();
 }
 
@@ -230,7 +318,7 @@ void TTable::SetShowDeleted(bool Value) {
   FShowDeleted = Value;
   if (!Active()) return;
   CheckBrowseMode();
-  FImpl->Rebuild(FIndexName, FShowDeleted);
+  ApplyView();
   First();
 }
 
@@ -324,7 +412,7 @@ void TTable::InternalOpen() {
     I.Table.Close();
     DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
   }
-  I.Rebuild(FIndexName, FShowDeleted);
+  ApplyView();
   I.Cursor = -1;
   I.Open = true;
 }
@@ -495,7 +583,7 @@ void TTable::InternalInitRecord(TRecordBuffer Buffer) { std::memset(Buffer, 0, F
 
 void TTable::InternalRefresh() {
   uint32_t R = IsEmpty() ? 0 : Hdr(ActiveBuffer())->RecNo;
-  FImpl->Rebuild(FIndexName, FShowDeleted);
+  ApplyView();
   int P = R ? FImpl->Find(R) : -1;
   FImpl->Cursor = P >= 0 ? P : -1;
 }
@@ -511,7 +599,7 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
       I.Table.ReadRecord(R, Raw);
       I.Encode(Buffer, Raw);
       I.Table.Update(R, Raw);
-      if (!FIndexName.empty()) I.Rebuild(FIndexName, FShowDeleted);
+      if (!FIndexName.empty()) ApplyView();
       I.Cursor = I.Find(R);
       return;
     }
@@ -524,7 +612,7 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     I.Table.Flush();
     Hdr(Buffer)->RecNo = R;
     if (!FIndexName.empty())
-      I.Rebuild(FIndexName, FShowDeleted);
+      ApplyView();
     else if (Before >= 0)
       I.View.insert(I.View.begin() + Before, R);
     else

@@ -33,6 +33,16 @@ class TTable : public TDataSet {
   int TableLevel() const { return FTableLevel; }
   void SetTableLevel(int Value) { FTableLevel = Value == 0 ? 5 : Value; }
 
+  // Key search in the current tag (key texts as the command language gives them:
+  // a shorter character key matches as a prefix). FindKey moves only when the key
+  // is found; FindNearest moves to the first key not below it (soft seek).
+  bool FindKey(const std::string& Key);
+  void FindNearest(const std::string& Key);
+  // Limits the records to the keys from Low to High of the current tag (partial
+  // character keys compare as prefixes); KeyExclusive leaves the ends out.
+  void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
+  void CancelRange();
+
   // Creates the table from FieldDefs (closed table; replaces only a closed one).
   void CreateTable();
   // The table of the open data set (locks, tags, pack).
@@ -76,7 +86,10 @@ class TTable : public TDataSet {
   struct Impl;
 
  private:
+  void ApplyView();
   std::string FDatabaseName, FTableName, FIndexName;
+  bool FRanged = false, FRangeExclusive = false;
+  std::string FLow, FHigh;
   bool FExclusive = false, FReadOnly = false, FShowDeleted = false;
   int FTableLevel = 5;
   std::unique_ptr<Impl> FImpl;
