@@ -11,7 +11,7 @@
 
 #include "qx/fileio.h"
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "qxfw/qxcopyform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxerror.h"

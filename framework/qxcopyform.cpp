@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "comctrls2.h"
-#include "comctrls3.h"
+#include "ui/comctrls.h"
 #include "qxfw/qxmsgman.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 
 namespace qxfw {
 

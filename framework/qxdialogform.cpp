@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "buttons.h"
-#include "extctrls.h"
-#include "graphics.h"
-#include "messages.h"
+#include "ui/buttons.h"
+#include "ui/extctrls.h"
+#include "ui/graphics.h"
+#include "ui/messages.h"
 #include "qxfw/qxmsgman.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 
 namespace qxfw {
 

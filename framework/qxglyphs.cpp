@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "buttons.h"
+#include "ui/buttons.h"
 
 namespace qxfw {
 

@@ -1,7 +1,7 @@
 // Help by keyword: the environment's help file stands in for the application's while asked.
 #include "qxfw/qxhelp.h"
 
-#include "forms.h"
+#include "ui/forms.h"
 
 namespace qxfw {
 

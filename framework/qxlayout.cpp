@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "buttons.h"
-#include "stdctrls.h"
+#include "ui/buttons.h"
+#include "ui/stdctrls.h"
 
 namespace qxfw {
 

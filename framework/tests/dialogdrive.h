@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "forms.h"
-#include "messages.h"
+#include "ui/forms.h"
+#include "ui/messages.h"
 
 namespace fwtest {
 

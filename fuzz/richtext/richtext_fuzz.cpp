@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "comctrls3.h"
+#include "ui/comctrls.h"
 #include "rtl/codepage.h"
 
 namespace {

@@ -102,8 +102,8 @@ void TDataSource::NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType
 
 void TDataSource::NotifyDataLinks(TDataEvent Event, intptr_t Info) {
   // Detail data sets (non-visual links) follow before the controls show the change.
-  NotifyLinkTypes(Event, Info, true);
   NotifyLinkTypes(Event, Info, false);
+  NotifyLinkTypes(Event, Info, true);
 }
 
 void TDataSource::DataEvent(TDataEvent Event, intptr_t Info) {
@@ -311,12 +311,6 @@ void TFieldDataLink::EditingChanged() {
   if (OnEditingChange.Assigned()) OnEditingChange(this);
 }
 
-void TFieldDataLink::FocusControl(TField** Field) {
-  if (!Field || *Field != FField || !FField) return;
-  // The control takes the focus; the request is answered.
-  *Field = nullptr;
-}
-
 void TFieldDataLink::LayoutChanged() { UpdateField(); }
 
 void TFieldDataLink::RecordChanged(TField* Field) {
@@ -333,7 +327,7 @@ void TFieldDataLink::UpdateData() {
 
 // ---- TMasterDataLink ---------------------------------------------------------------------------
 
-TMasterDataLink::TMasterDataLink(TDataSet* DetailDataSet) : FDetail(DetailDataSet) { VisualControl = false; }
+TMasterDataLink::TMasterDataLink(TDataSet* DetailDataSet) : FDetail(DetailDataSet) {}
 
 void TMasterDataLink::SetFieldNames(const std::string& Value) {
   if (Value == FFieldNames) return;

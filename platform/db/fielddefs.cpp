@@ -125,7 +125,7 @@ TFieldDef* TFieldDefs::Add(const std::string& Name, TFieldType DataType, int Siz
   if (Name.empty()) DatabaseError(SFieldNameMissing, DataSet());
   if (IndexOf(Name) >= 0) DatabaseErrorFmt(SDuplicateFieldName, {Name}, DataSet());
   if (Size < 0 || ((DataType == ftString || DataType == ftBytes || DataType == ftVarBytes) && Size == 0) ||
-      (DataType == ftString && Size > 8192))
+      (DataType == ftString && Size > dsMaxStringSize))
     DatabaseError(SInvalidFieldSize, DataSet());
   TFieldDef* D = AddFieldDef();
   try {

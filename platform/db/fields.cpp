@@ -312,8 +312,12 @@ void TField::SetIndex(int Value) {
 
 void TField::SetSize(int Value) {
   CheckInactive();
-  if (Value < 0) DatabaseError(SInvalidFieldSize, FDataSet);
+  CheckTypeSize(Value);
   FSize = Value;
+}
+
+void TField::CheckTypeSize(int Value) const {
+  if (Value != 0 && !IsBlob()) DatabaseError(SInvalidFieldSize, FDataSet);
 }
 
 void TField::SetDisplayLabel(const std::string& Value) {

@@ -1,5 +1,6 @@
 // The typed fields: strings, numbers, booleans, dates, bytes and blobs.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -88,17 +89,32 @@ TClass DefaultFieldClass(TFieldType T) {
 
 // ---- Native forms -------------------------------------------------------------------------
 
-int32_t DateTimeToNativeDate(TDateTime DT) { return static_cast<int32_t>(std::floor(DT)) + DateDelta; }
+namespace {
+// Whole milliseconds first, then days and time of day (a negative date-time keeps
+// its date in the integer part and its time as the positive fraction).
+void SplitDateTime(TDateTime DT, int32_t& Date, int32_t& Time) {
+  int64_t MS = std::llround(DT * MSecsPerDay);
+  Date = static_cast<int32_t>(DateDelta + MS / 86400000);
+  Time = static_cast<int32_t>(std::llabs(MS) % 86400000);
+}
+} // namespace
+
+int32_t DateTimeToNativeDate(TDateTime DT) {
+  int32_t Date, Time;
+  SplitDateTime(DT, Date, Time);
+  return Date;
+}
 
 int32_t DateTimeToNativeTime(TDateTime DT) {
-  double Frac = std::fabs(DT - std::trunc(DT));
-  auto MS = static_cast<int32_t>(std::llround(Frac * MSecsPerDay));
-  return MS >= 86400000 ? 86399999 : MS;
+  int32_t Date, Time;
+  SplitDateTime(DT, Date, Time);
+  return Time;
 }
 
 double DateTimeToNativeStamp(TDateTime DT) {
-  double Days = std::trunc(DT) + DateDelta;
-  return Days * MSecsPerDay + DateTimeToNativeTime(DT);
+  int32_t Date, Time;
+  SplitDateTime(DT, Date, Time);
+  return static_cast<double>(Date) * MSecsPerDay + Time;
 }
 
 TDateTime NativeDateToDateTime(int32_t Days) { return static_cast<double>(Days - DateDelta); }
@@ -153,6 +169,22 @@ bool BCDBytesToCurr(const void* BCD, double& Curr) {
 }
 
 // ---- TStringField ---------------------------------------------------------------------------
+
+void TStringField::CheckTypeSize(int Value) const {
+  if (Value < 1 || Value > dsMaxStringSize) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBCDField::CheckTypeSize(int Value) const {
+  if (Value < 0 || Value > 4) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBinaryField::CheckTypeSize(int Value) const {
+  if (Value < 1 || Value > dsMaxStringSize) DatabaseError(SInvalidFieldSize, DataSet());
+}
+
+void TBlobField::CheckTypeSize(int Value) const {
+  if (Value < 0) DatabaseError(SInvalidFieldSize, DataSet());
+}
 
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner) {
   SetDataType(ftString);

@@ -2,16 +2,17 @@
 #include "db/params.h"
 
 #include "db/fielddefs.h"
+#include "rtl/filer.h"
 
 #include <cstring>
 
 using namespace dbconsts;
 
 QX_BEGIN_CLASS(TParam, "DB")
-b.Property("Name", &TParam::Name, &TParam::SetName);
 b.Property("DataType", &TParam::DataType, &TParam::SetDataType).Default(ftUnknown);
+b.Property("Name", &TParam::Name, &TParam::SetName);
 b.Property("ParamType", &TParam::ParamType, &TParam::SetParamType).Default(ptUnknown);
-b.Property("Value", &TParam::Value, &TParam::SetValue);
+b.Property("Value", &TParam::Value, &TParam::SetValue).Stored(&TParam::Bound);
 QX_END_CLASS(TParam)
 QX_IMPLEMENT_CLASS(TParams, "DB")
 
@@ -439,4 +440,14 @@ void TParams::SetParamValues(const std::string& ParamName, const Variant& Value)
     return;
   }
   for (size_t I = 0; I < L.size(); ++I) L[I]->SetValue(Value.GetElement(Value.ArrayLowBound() + int(I)));
+}
+
+void DefineParamData(TFiler* Filer, TParams* Params, const std::string& Name) {
+  Filer->DefineProperty(
+      Name,
+      [Params](TReader* Reader) {
+        Reader->ReadValue();
+        Reader->ReadCollection(Params);
+      },
+      [Params](TWriter* Writer) { Writer->WriteCollection(Params); }, Params->Count() > 0);
 }

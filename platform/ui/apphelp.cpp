@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "uiprivate.h"
 
 THelpOpener HelpOpener;

@@ -1,7 +1,7 @@
 // Speed buttons and bit buttons.
-#include "buttons.h"
+#include "ui/buttons.h"
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "rtl/filer.h"
 
 void DrawButtonFace(TCanvas* C, const TRect& R, const std::string& Caption, TBitmap* Glyph, int NumGlyphs,

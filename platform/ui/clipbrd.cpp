@@ -1,5 +1,5 @@
 // The clipboard object: open/close bracketing, registered formats, component images.
-#include "clipbrd.h"
+#include "ui/clipbrd.h"
 
 #include <map>
 

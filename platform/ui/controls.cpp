@@ -1,12 +1,12 @@
 // TControl, TWinControl, TGraphicControl, TCustomControl: the component side.
 // The window behind a windowed control is reached only through TWidgetBridge.
-#include "controls.h"
+#include "ui/controls.h"
 
 #include <algorithm>
 #include <map>
 #include <strings.h>
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "rtl/filer.h"
 #include "uiprivate.h"
 

@@ -1,9 +1,9 @@
 // Message boxes, input boxes and the logic of the common dialogs.
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 #include <algorithm>
 
-#include "printers.h"
+#include "ui/printers.h"
 
 TDialogHook DialogHook;
 

@@ -1,5 +1,5 @@
 // Forms, the application object, the screen and data modules.
-#include "forms.h"
+#include "ui/forms.h"
 
 #include <algorithm>
 

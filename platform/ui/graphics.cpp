@@ -1,5 +1,5 @@
 // Colours, colour names, geometry helpers and the picture format registry.
-#include "graphics.h"
+#include "ui/graphics.h"
 
 #include "rtl/filer.h"
 

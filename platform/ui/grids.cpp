@@ -1,11 +1,11 @@
 // Grids: geometry, current cell and selection, keyboard and mouse, the in-place editor,
 // painting and the string grid's cell store.
-#include "grids.h"
+#include "ui/grids.h"
 
 #include <algorithm>
 
 #include "rtl/filer.h"
-#include "stdctrls2.h"
+#include "ui/scrollbar.h"
 #include "selfscroll.h"
 #include "uiprivate.h"
 

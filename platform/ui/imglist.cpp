@@ -1,5 +1,5 @@
 // Image lists: images of one size kept as bitmaps with transparency.
-#include "imglist.h"
+#include "ui/imglist.h"
 
 #include <algorithm>
 

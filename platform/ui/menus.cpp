@@ -1,11 +1,11 @@
 // Menu items and menus: the item tree, command ids, short cuts and MDI merging.
-#include "menus.h"
+#include "ui/menus.h"
 
 #include <algorithm>
 #include <cstring>
 #include <set>
 
-#include "imglist.h"
+#include "ui/imglist.h"
 #include "rtl/filer.h"
 
 namespace {

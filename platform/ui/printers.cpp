@@ -1,5 +1,5 @@
 // The application's printer object.
-#include "printers.h"
+#include "ui/printers.h"
 
 namespace {
 std::unique_ptr<TPrinter> gOwned;

@@ -2,9 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "clipbrd.h"
-#include "comctrls3.h"
-#include "printers.h"
+#include "ui/clipbrd.h"
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
+#include "ui/printers.h"
 #include "rtl/codepage.h"
 #include "uiprivate.h"
 

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <map>
 
-#include "comctrls3.h"
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
 #include "rtl/codepage.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Scroll bars that a self-drawn control paints inside its own area (grids, list boxes):
 // arrows at both ends, the thumb between them.
 #pragma once
-#include "graphics.h"
+#include "ui/graphics.h"
 
 constexpr int SelfScrollBarSize = 16;
 

@@ -1,12 +1,12 @@
 // Standard controls: what the original window classes did, on message records.
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "selfscroll.h"
-#include "stdctrls2.h"
+#include "ui/scrollbar.h"
 
 #include <algorithm>
 
-#include "clipbrd.h"
-#include "forms.h"
+#include "ui/clipbrd.h"
+#include "ui/forms.h"
 #include "uiprivate.h"
 
 // Measures text in a control's font off screen.

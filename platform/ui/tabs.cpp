@@ -1,5 +1,5 @@
 // Tab set: layout of the tab row, the scroller, selection through OnChange, painting.
-#include "tabs.h"
+#include "ui/tabs.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The notification-area icon: state, click routing and the pop-up menu.
-#include "trayicon.h"
+#include "ui/trayicon.h"
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "uiprivate.h"
 
 TTrayIcon::TTrayIcon(TComponent* AOwner) : TComponent(AOwner), FIcon(std::make_unique<TIcon>()) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "controls.h"
+#include "ui/controls.h"
 
 class TCustomForm;
 
@@ -91,3 +91,22 @@ struct TTrayBridge {
 };
 std::unique_ptr<TTrayBridge> CreateTrayBridge(TTrayIcon* Owner);
 bool PlatformTrayAvailable();
+
+// The two 16-bit halves of a message parameter, as the range controls pack them.
+inline LRESULT MakeLong(int lo, int hi) { return LRESULT((uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16))); }
+inline int LoWord(LPARAM v) { return int(uint16_t(uintptr_t(v) & 0xFFFF)); }
+inline int HiWord(LPARAM v) { return int(uint16_t((uintptr_t(v) >> 16) & 0xFFFF)); }
+
+// Paints a windowed control's client area through its canvas bound to the paint DC.
+inline void PaintFramed(TWinControl* C, TControlCanvas* Canvas, void* DC,
+                        const std::function<void(TCanvas*, TRect)>& Body) {
+  TRect clip = C->ClientRect();
+  BindCanvas(Canvas, DC, {0, 0}, &clip);
+  try {
+    Body(Canvas, C->ClientRect());
+  } catch (...) {
+    UnbindCanvas(Canvas);
+    throw;
+  }
+  UnbindCanvas(Canvas);
+}

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "extctrls.h"
-#include "forms.h"
+#include "ui/extctrls.h"
+#include "ui/forms.h"
 #include "rtl/filer.h"
 
 QWidget* WidgetOf(TWinControl* Control);

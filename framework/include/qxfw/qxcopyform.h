@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "qxfw/qxcopyfile.h"
 
 class TLabel;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "forms.h"
+#include "ui/forms.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxlayout.h"
 

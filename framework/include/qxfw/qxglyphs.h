@@ -2,7 +2,7 @@
 // database cylinder, drawn on the button's glyph bitmap.
 #pragma once
 
-#include "graphics.h" // platform/ui
+#include "ui/graphics.h" // platform/ui
 
 class TSpeedButton;
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "forms.h" // platform/ui
+#include "ui/forms.h" // platform/ui
 
 class TCustomLabel;
 class TButton;

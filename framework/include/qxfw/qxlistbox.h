@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "stdctrls.h" // platform/ui
+#include "ui/stdctrls.h" // platform/ui
 
 namespace qxfw {
 

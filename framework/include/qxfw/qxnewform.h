@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "forms.h" // platform/ui
+#include "ui/forms.h" // platform/ui
 #include "qxfw/qxformkinds.h"
 
 namespace qxfw {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "grids.h"
+#include "ui/grids.h"
 #include "qxfw/qxdatestamp.h"
 
 namespace qxfw {

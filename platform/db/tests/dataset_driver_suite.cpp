@@ -339,6 +339,7 @@ TEST_P(DataSetDriverSuite, EditingRaisesEveryEventInOrder) {
 TEST_P(DataSetDriverSuite, FailedPostKeepsTheEditStateAndValues) {
   TDataSet* DS = Make();
   DS->Open();
+  DS->FieldByName("ID")->SetRequired(true);
   Fill(DS, 2);
   DS->Append();
   DS->FieldByName("NAME")->SetAsString("no id");

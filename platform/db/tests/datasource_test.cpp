@@ -34,6 +34,18 @@ class TDataModuleProbe : public TComponent {
 };
 QX_IMPLEMENT_CLASS(TDataModuleProbe, "DBTest")
 
+// A component that keeps parameters the way queries do.
+class TParamOwnerProbe : public TComponent {
+  QX_CLASS(TParamOwnerProbe, TComponent)
+  explicit TParamOwnerProbe(TComponent* AOwner) : TComponent(AOwner), Params(this) {}
+  void DefineProperties(TFiler* Filer) override {
+    TComponent::DefineProperties(Filer);
+    DefineParamData(Filer, &Params);
+  }
+  TParams Params;
+};
+QX_IMPLEMENT_CLASS(TParamOwnerProbe, "DBTest")
+
 TMemDataSet* MakeTable(TComponent* Owner, int Rows) {
   auto* T = new TMemDataSet(Owner);
   T->FieldDefs()->Add("ID", ftInteger);
@@ -240,6 +252,34 @@ TEST(ParamsTest, ValuesTypesAndNativeForms) {
   EXPECT_TRUE(Q.IsEqual(&P));
   Q.ParamByName("Id")->SetAsInteger(13);
   EXPECT_FALSE(Q.IsEqual(&P));
+}
+
+TEST(ParamsTest, ParametersStreamAsParamData) {
+  std::string Image;
+  {
+    TParamOwnerProbe Q(nullptr);
+    Q.SetName("Query1");
+    Q.Params.CreateParam(ftInteger, "ID", ptInput)->SetAsInteger(12);
+    Q.Params.CreateParam(ftString, "NAME", ptInput);
+    TMemoryStream S;
+    WriteComponentToStream(&S, &Q);
+    Image.assign(static_cast<const char*>(S.Memory()), S.Size());
+  }
+  std::string Text = qx::rtl::ObjectBinaryToText(Image);
+  EXPECT_NE(Text.find("ParamData = <\r\n    item\r\n      DataType = ftInteger\r\n      Name = 'ID'\r\n"
+                      "      ParamType = ptInput\r\n      Value = 12\r\n    end"),
+            std::string::npos)
+      << Text;
+  TParamOwnerProbe Q2(nullptr);
+  TMemoryStream In;
+  In.WriteBuffer(Image.data(), static_cast<int32_t>(Image.size()));
+  In.SetPosition(0);
+  ReadComponentFromStream(&In, &Q2);
+  ASSERT_EQ(Q2.Params.Count(), 2);
+  EXPECT_EQ(Q2.Params.ParamByName("ID")->AsInteger(), 12);
+  EXPECT_EQ(Q2.Params.ParamByName("ID")->ParamType(), ptInput);
+  EXPECT_EQ(Q2.Params.ParamByName("NAME")->DataType(), ftString);
+  EXPECT_FALSE(Q2.Params.ParamByName("NAME")->Bound());
 }
 
 } // namespace

@@ -183,4 +183,47 @@ TEST(DataSourceEventTest, StateDataAndUpdateEvents) {
   EXPECT_EQ(DS->State(), dsInactive);
 }
 
+TEST(FieldSizeTest, EachTypeChecksItsSize) {
+  TComponent Owner(nullptr);
+  struct Case {
+    TClass Class;
+    int Size;
+    bool Ok;
+  } Cases[] = {
+      {TStringField::StaticClass(), 20, true},    {TStringField::StaticClass(), 0, false},
+      {TStringField::StaticClass(), 8193, false}, {TIntegerField::StaticClass(), 0, true},
+      {TIntegerField::StaticClass(), 4, false},   {TBCDField::StaticClass(), 4, true},
+      {TBCDField::StaticClass(), 5, false},       {TBytesField::StaticClass(), 0, false},
+      {TBlobField::StaticClass(), 10, true},
+  };
+  for (const Case& C : Cases) {
+    auto* F = static_cast<TField*>(C.Class->Create(&Owner));
+    if (C.Ok)
+      EXPECT_NO_THROW(F->SetSize(C.Size)) << C.Class->Name << " " << C.Size;
+    else
+      EXPECT_THROW(F->SetSize(C.Size), EDatabaseError) << C.Class->Name << " " << C.Size;
+  }
+}
+
+TEST(NativeFormTest, DateTimesRoundTripThroughTheirNativeForms) {
+  struct Case {
+    TDateTime DT;
+    int32_t Date, Time;
+  } Cases[] = {
+      {0.0, 693594, 0},             // 1899-12-30
+      {1.5, 693595, 43200000},      // noon the day after
+      {-1.25, 693593, 21600000},    // before the epoch: the fraction is still the time
+      {EncodeDate(1, 1, 1), 1, 0},  // the first day
+      {45351.999999999, 738946, 0}, // 2024-02-29 23:59:59.9999999 rounds into the next day
+  };
+  for (const Case& C : Cases) {
+    int32_t D = DateTimeToNativeDate(C.DT), T = DateTimeToNativeTime(C.DT);
+    EXPECT_EQ(D, C.Date) << C.DT;
+    EXPECT_EQ(T, C.Time) << C.DT;
+    EXPECT_NEAR(NativeStampToDateTime(DateTimeToNativeStamp(C.DT)), C.DT, 1e-8) << C.DT;
+  }
+  EXPECT_DOUBLE_EQ(NativeDateToDateTime(693594), 0.0);
+  EXPECT_DOUBLE_EQ(NativeTimeToDateTime(43200000), 0.5);
+}
+
 } // namespace

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "graphics.h"
+#include "ui/graphics.h"
 
 struct TBitmapImage {
   QImage img;

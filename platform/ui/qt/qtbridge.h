@@ -1,6 +1,6 @@
 // Private: what the component layer and the Qt layer hand each other.
 #pragma once
-#include "messages.h"
+#include "ui/messages.h"
 
 // Queued messages pass this filter (the application's OnMessage and hooks) first;
 // true means handled.

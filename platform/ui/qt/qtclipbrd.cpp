@@ -4,7 +4,7 @@
 #include <QMimeData>
 
 #include "canvasimpl.h"
-#include "clipbrd.h"
+#include "ui/clipbrd.h"
 
 struct TClipboardData {
   std::unique_ptr<QMimeData> Mime = std::make_unique<QMimeData>();

@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 #include "canvasimpl.h"
-#include "dialogs.h"
-#include "printers.h"
+#include "ui/dialogs.h"
+#include "ui/printers.h"
 
 namespace {
 

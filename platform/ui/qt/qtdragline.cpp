@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "canvasimpl.h"
-#include "controls.h"
+#include "ui/controls.h"
 #include "qtevents.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <vector>
 
-#include "messages.h"
+#include "ui/messages.h"
 
 // Virtual-key code of a Qt key (0 when there is none).
 uint16_t QtKeyToVirtualKey(int qtKey, Qt::KeyboardModifiers mods);

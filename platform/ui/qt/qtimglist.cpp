@@ -1,6 +1,6 @@
 // Pixel work of image lists: cutting strips into images, masks, disabled drawing.
 #include "canvasimpl.h"
-#include "imglist.h"
+#include "ui/imglist.h"
 
 void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width, int Height,
                   std::vector<std::unique_ptr<TBitmap>>& Out) {

@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "canvasimpl.h"
-#include "imglist.h"
+#include "ui/imglist.h"
 
 namespace {
 

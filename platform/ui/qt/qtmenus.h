@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "menus.h"
+#include "ui/menus.h"
 
 // Fills Target with the items under Parent; a chosen item sends WM_COMMAND with its
 // command id to the menu's WindowHandle (or, without one, is dispatched by the menu).

@@ -6,7 +6,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "messages.h"
+#include "ui/messages.h"
 #include "qtbridge.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QPrinterInfo>
 
 #include "canvasimpl.h"
-#include "printers.h"
+#include "ui/printers.h"
 
 struct TPrinterDevice {
   QPrinter printer{QPrinter::HighResolution};

@@ -3,9 +3,9 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "forms2.h"
+#include "ui/scrollbox.h"
 #include "qtevents.h"
-#include "stdctrls2.h"
+#include "ui/scrollbar.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "canvasimpl.h"
 #include "qtevents.h"
-#include "trayicon.h"
+#include "ui/trayicon.h"
 #include "uiprivate.h"
 
 namespace {

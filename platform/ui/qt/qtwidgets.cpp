@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "canvasimpl.h"
-#include "forms.h"
+#include "ui/forms.h"
 #include "qtbridge.h"
 #include "qtevents.h"
 #include "uiprivate.h"

@@ -1,9 +1,9 @@
 // Speed-button groups, bit-button kinds, radio groups.
 #include <gtest/gtest.h>
 
-#include "buttons.h"
-#include "extctrls_groups.h"
-#include "forms.h"
+#include "ui/buttons.h"
+#include "ui/radiogroup.h"
+#include "ui/forms.h"
 
 namespace {
 struct Counter : TObject {

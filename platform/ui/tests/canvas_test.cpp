@@ -1,7 +1,7 @@
 // Canvas drawing rules checked on the pixels of a bitmap.
 #include <gtest/gtest.h>
 
-#include "graphics.h"
+#include "ui/graphics.h"
 
 namespace {
 

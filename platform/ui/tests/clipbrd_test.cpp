@@ -1,8 +1,8 @@
 // The clipboard: text, several formats at once, pictures, component images.
 #include <gtest/gtest.h>
 
-#include "clipbrd.h"
-#include "menus.h"
+#include "ui/clipbrd.h"
+#include "ui/menus.h"
 
 TEST(Clipboard, TextAndPrivateFormats) {
   TClipboard* c = Clipboard();

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "dialogs.h"
+#include "ui/dialogs.h"
 
 namespace {
 // Installs a hook for one test and removes it afterwards.

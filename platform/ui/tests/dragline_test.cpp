@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QWidget>
 
-#include "extctrls2.h"
+#include "ui/bevel.h"
+#include "ui/image.h"
+#include "ui/splitter.h"
 #include "qtevents.h"
 #include "uitest.h"
 

@@ -6,8 +6,11 @@
 #include <QListWidget>
 
 #include "qtevents.h"
-#include "comctrls3.h"
-#include "stdctrls.h"
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {

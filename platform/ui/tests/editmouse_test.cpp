@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "qtevents.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {

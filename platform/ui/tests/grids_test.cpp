@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "grids.h"
+#include "ui/grids.h"
 #include "qtevents.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
-#include "stdctrls2.h"
+#include "ui/scrollbar.h"
 #include "uitest.h"
 
 namespace {

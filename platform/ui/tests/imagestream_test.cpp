@@ -1,7 +1,7 @@
 // Pictures in form images: a menu item's bitmap and an image list's images round-trip through
 // the binary and the text form, with their pixels and transparency.
-#include "imglist.h"
-#include "menus.h"
+#include "ui/imglist.h"
+#include "ui/menus.h"
 #include "rtl/filer.h"
 #include "uitest.h"
 

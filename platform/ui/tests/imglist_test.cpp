@@ -1,7 +1,7 @@
 // Image lists: cutting strips, masks, drawing by index.
 #include <gtest/gtest.h>
 
-#include "imglist.h"
+#include "ui/imglist.h"
 
 namespace {
 std::unique_ptr<TBitmap> Strip(std::initializer_list<TColor> Colors, int W = 16, int H = 16) {

@@ -1,7 +1,7 @@
 // The list box's own vertical scroll bar: when it shows, what a press on each of its parts
 // does, thumb dragging and the mouse wheel; presses on it leave the selection alone.
-#include "stdctrls.h"
-#include "stdctrls2.h"
+#include "ui/stdctrls.h"
+#include "ui/scrollbar.h"
 #include "uitest.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Menus: short-cut values and texts, the item tree, commands, merging, Qt menus.
 #include <gtest/gtest.h>
 
-#include "imglist.h"
-#include "menus.h"
+#include "ui/imglist.h"
+#include "ui/menus.h"
 #include "qtmenus.h"
 
 namespace {

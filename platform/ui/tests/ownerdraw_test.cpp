@@ -5,7 +5,7 @@
 
 #include "qtevents.h"
 #include "qtmenus.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {

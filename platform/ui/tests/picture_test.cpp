@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "graphics.h"
+#include "ui/graphics.h"
 
 namespace {
 std::string Fixture(const char* name) { return std::string(QX_TEST_SOURCE_DIR) + "/tests/data/" + name; }

@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "printers.h"
+#include "ui/printers.h"
 
 namespace {
 std::string Capture(const std::string& Cmd) {

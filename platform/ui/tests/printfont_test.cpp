@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "printers.h"
+#include "ui/printers.h"
 
 namespace {
 std::string Capture(const std::string& Cmd) {

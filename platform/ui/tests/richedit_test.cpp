@@ -7,9 +7,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "clipbrd.h"
-#include "comctrls3.h"
-#include "printers.h"
+#include "ui/clipbrd.h"
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
+#include "ui/printers.h"
 #include "rtl/filer.h"
 #include "uitest.h"
 

@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "forms2.h"
+#include "ui/scrollbox.h"
 #include "qtevents.h"
-#include "stdctrls2.h"
+#include "ui/scrollbar.h"
 
 namespace {
 struct FreeIt {

@@ -2,14 +2,15 @@
 // person to look at (build/ui_controls.png); only that it painted is checked.
 #include <gtest/gtest.h>
 
-#include "buttons.h"
-#include "comctrls.h"
-#include "dialogs.h"
-#include "extctrls_groups.h"
-#include "menus.h"
+#include "ui/buttons.h"
+#include "ui/statusbar.h"
+#include "ui/treeview.h"
+#include "ui/dialogs.h"
+#include "ui/radiogroup.h"
+#include "ui/menus.h"
 #include "qtevents.h"
 #include "qtmenus.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 TEST(Showcase, FormWithEachControl) {

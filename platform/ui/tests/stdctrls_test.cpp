@@ -2,8 +2,8 @@
 // check and radio buttons, list box messages.
 #include <gtest/gtest.h>
 
-#include "clipbrd.h"
-#include "stdctrls.h"
+#include "ui/clipbrd.h"
+#include "ui/stdctrls.h"
 
 namespace {
 struct Counter : TObject {

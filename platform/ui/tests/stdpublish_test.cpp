@@ -2,16 +2,23 @@
 // into the right values, writes back to the same image, and leaves out what is inherited.
 #include <QImage>
 
-#include "buttons.h"
-#include "comctrls.h"
-#include "comctrls3.h"
-#include "comctrls4.h"
-#include "grids.h"
-#include "extctrls_groups.h"
+#include "ui/buttons.h"
+#include "ui/statusbar.h"
+#include "ui/treeview.h"
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
+#include "ui/headercontrol.h"
+#include "ui/listview.h"
+#include "ui/toolbar.h"
+#include "ui/coolbar.h"
+#include "ui/grids.h"
+#include "ui/radiogroup.h"
 #include "rtl/filer.h"
 #include "rtl/typinfo.h"
 #include "rtl/variants.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {

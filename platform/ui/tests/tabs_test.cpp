@@ -4,13 +4,14 @@
 
 #include <memory>
 
-#include "extctrls_pages.h"
-#include "grids.h"
+#include "ui/notebook.h"
+#include "ui/header.h"
+#include "ui/grids.h"
 #include "qtevents.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
-#include "stdctrls.h"
-#include "tabs.h"
+#include "ui/stdctrls.h"
+#include "ui/tabs.h"
 #include "uitest.h"
 
 namespace {

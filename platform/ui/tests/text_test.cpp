@@ -1,7 +1,7 @@
 // Text measuring and DrawText's flags.
 #include <gtest/gtest.h>
 
-#include "graphics.h"
+#include "ui/graphics.h"
 
 namespace {
 struct TextBoard {

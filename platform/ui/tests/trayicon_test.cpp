@@ -4,7 +4,7 @@
 
 #include "qtevents.h"
 #include "rtl/filer.h"
-#include "trayicon.h"
+#include "ui/trayicon.h"
 #include "uitest.h"
 
 namespace {

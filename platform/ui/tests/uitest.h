@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "extctrls.h"
-#include "forms.h"
+#include "ui/timer.h"
+#include "ui/panel.h"
+#include "ui/shape.h"
+#include "ui/forms.h"
 
 // Records the messages that pass a control's hooks, by name where it has one.
 struct TRecorder : TControlHook {

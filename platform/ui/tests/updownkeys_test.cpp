@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "comctrls2.h"
+#include "ui/progressbar.h"
+#include "ui/trackbar.h"
+#include "ui/updown.h"
+#include "ui/pagecontrol.h"
 #include "qtevents.h"
-#include "stdctrls.h"
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {

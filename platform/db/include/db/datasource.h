@@ -61,7 +61,6 @@ class TDataLink : public TPersistent {
   bool Edit();
   // Sends deUpdateRecord so the client writes its value into the field.
   void UpdateRecord();
-  bool ExecuteAction(TObject* Action) { return false; }
 
   bool Active() const { return FActive; }
   int ActiveRecord() const;
@@ -77,6 +76,8 @@ class TDataLink : public TPersistent {
   bool ReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool Value);
   int RecordCount() const;
+  // Set by controls; links that are no control (detail data sets) hear of changes first.
+  bool VisualControl = false;
 
  protected:
   virtual void ActiveChanged() {}
@@ -89,8 +90,6 @@ class TDataLink : public TPersistent {
   virtual void RecordChanged(TField* Field) {}
   virtual void UpdateData() {}
   virtual void DataEvent(TDataEvent Event, intptr_t Info);
-  // True for links that mirror a data set's state without being a control (detail links).
-  bool VisualControl = false;
 
  private:
   friend class TDataSource;
@@ -122,7 +121,8 @@ class TFieldDataLink : public TDataLink {
   TField* Field() const { return FField; }
   const std::string& FieldName() const { return FFieldName; }
   void SetFieldName(const std::string& Value);
-  TObject* Control = nullptr; // the control, for FocusControl
+  // The control; a control-layer descendant focuses it from FocusControl.
+  TObject* Control = nullptr;
 
   TNotifyEvent OnDataChange;
   TNotifyEvent OnEditingChange;
@@ -132,7 +132,6 @@ class TFieldDataLink : public TDataLink {
  protected:
   void ActiveChanged() override;
   void EditingChanged() override;
-  void FocusControl(TField** Field) override;
   void LayoutChanged() override;
   void RecordChanged(TField* Field) override;
   void UpdateData() override;

@@ -179,6 +179,8 @@ class TField : public TComponent {
   virtual void SetTextValue(const std::string& Value) { SetAsString(Value); }
   std::string GetText(bool DisplayText) const;
   virtual int GetDefaultWidth() const { return 10; }
+  // Raises "Invalid field size" for a size the field type cannot have.
+  virtual void CheckTypeSize(int Value) const;
   virtual void PropertyChanged(bool LayoutAffected);
   virtual void Bind(bool Binding);
   void SetDataType(TFieldType Value) { FDataType = Value; }
@@ -217,6 +219,9 @@ class TField : public TComponent {
 };
 
 // ---- Strings --------------------------------------------------------------------
+// The longest string field, in bytes.
+constexpr int dsMaxStringSize = 8192;
+
 class TStringField : public TField {
   QX_CLASS(TStringField, TField)
   explicit TStringField(TComponent* AOwner);
@@ -236,6 +241,7 @@ class TStringField : public TField {
  protected:
   void GetText(std::string& Text, bool DisplayText) const override;
   int GetDefaultWidth() const override { return Size(); }
+  void CheckTypeSize(int Value) const override;
   bool GetValue(std::string& Value) const;
 };
 
@@ -354,6 +360,7 @@ class TBCDField : public TNumericField {
 
  protected:
   void GetText(std::string& Text, bool DisplayText) const override;
+  void CheckTypeSize(int Value) const override;
   bool GetValue(double& Value) const;
 
  private:
@@ -439,6 +446,7 @@ class TBinaryField : public TField {
 
  protected:
   void GetText(std::string& Text, bool DisplayText) const override;
+  void CheckTypeSize(int Value) const override;
 };
 
 class TBytesField : public TBinaryField {
@@ -476,6 +484,7 @@ class TBlobField : public TField {
 
  protected:
   void GetText(std::string& Text, bool DisplayText) const override;
+  void CheckTypeSize(int Value) const override;
   void FreeBuffers() override { FModified = false; }
   friend class TDataSet;
   bool FModified = false;

@@ -75,6 +75,8 @@ class TParam : public TCollectionItem {
   bool FBound = false;
 };
 
+class TFiler;
+
 class TParams : public TCollection {
   QX_CLASS(TParams, TCollection)
   TParams();
@@ -98,3 +100,7 @@ class TParams : public TCollection {
  private:
   TPersistent* FOwner = nullptr;
 };
+
+// Streams Params as the unpublished collection property Name, the way queries and
+// stored procedures keep their parameters ("ParamData"); call from DefineProperties.
+void DefineParamData(TFiler* Filer, TParams* Params, const std::string& Name = "ParamData");

@@ -1,0 +1,145 @@
+// TProgressBar: range, position and step kept by the control and reached through the PBM_*
+// messages as the native bar answers them; it draws itself.
+#include "ui/progressbar.h"
+
+#include <algorithm>
+
+#include "uiprivate.h"
+
+// ---- TProgressBar ----------------------------------------------------------------------------
+
+TProgressBar::TProgressBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  FWidth = 150;
+  FHeight = 16;
+  FColor = clBtnFace;
+  FParentColor = false;
+}
+
+void TProgressBar::SetParams(int AMin, int AMax) {
+  // A form may pass through an inverted range while its properties are read one by one.
+  if (AMax < AMin && !ComponentState().Contains(csLoading)) throw EInvalidOperation("Property value out of range");
+  FMin = AMin;
+  FMax = AMax;
+  FPosition = std::max(FMin, std::min(FPosition, std::max(FMin, FMax)));
+  Invalidate();
+}
+
+void TProgressBar::SetPosition(int V) {
+  V = std::clamp(V, FMin, std::max(FMin, FMax));
+  if (V == FPosition) return;
+  FPosition = V;
+  Invalidate();
+}
+
+void TProgressBar::SetOrientation(TProgressBarOrientation V) {
+  if (V == FOrientation) return;
+  FOrientation = V;
+  // Turning the bar turns its bounds, unless a form is being read.
+  if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
+  Invalidate();
+}
+
+void TProgressBar::SetSmooth(bool V) {
+  if (V == FSmooth) return;
+  FSmooth = V;
+  Invalidate();
+}
+
+void TProgressBar::StepIt() { Perform(PBM_STEPIT, 0, 0); }
+void TProgressBar::StepBy(int Delta) { Perform(PBM_DELTAPOS, WPARAM(intptr_t(Delta)), 0); }
+
+void TProgressBar::DefaultHandler(TMessage& M) {
+  const int old = FPosition;
+  switch (M.Msg) {
+    case PBM_SETRANGE:
+      M.Result = MakeLong(FMin, FMax);
+      SetParams(LoWord(M.LParam), HiWord(M.LParam));
+      return;
+    case PBM_SETRANGE32:
+      M.Result = MakeLong(FMin, FMax);
+      SetParams(int(intptr_t(M.WParam)), int(intptr_t(M.LParam)));
+      return;
+    case PBM_GETRANGE: M.Result = M.WParam ? FMin : FMax; return;
+    case PBM_SETPOS:
+      SetPosition(int(intptr_t(M.WParam)));
+      M.Result = old;
+      return;
+    case PBM_GETPOS: M.Result = FPosition; return;
+    case PBM_DELTAPOS:
+      SetPosition(FPosition + int(intptr_t(M.WParam)));
+      M.Result = old;
+      return;
+    case PBM_SETSTEP:
+      M.Result = FStep;
+      FStep = int(intptr_t(M.WParam));
+      return;
+    case PBM_STEPIT: {
+      // Past the end the bar starts over from the beginning.
+      int p = FPosition + FStep;
+      const int span = FMax - FMin;
+      if (p > FMax)
+        p = span > 0 ? FMin + (p - FMax) % span : FMin;
+      else if (p < FMin)
+        p = span > 0 ? FMax - (FMin - p) % span : FMin;
+      SetPosition(p);
+      M.Result = old;
+      return;
+    }
+    default: TCustomControl::DefaultHandler(M);
+  }
+}
+
+TRect TProgressBar::BarRect() const {
+  TRect r = ClientRect();
+  InflateRect(r, -1, -1);
+  const int span = FMax - FMin;
+  const int done = span > 0 ? FPosition - FMin : 0;
+  if (FOrientation == pbHorizontal) {
+    r.Right = r.Left + (span > 0 ? int(int64_t(r.Right - r.Left) * done / span) : 0);
+  } else {
+    r.Top = r.Bottom - (span > 0 ? int(int64_t(r.Bottom - r.Top) * done / span) : 0);
+  }
+  return r;
+}
+
+void TProgressBar::Paint() {
+  TCanvas* c = Canvas();
+  TRect r = ClientRect();
+  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
+  c->Brush().SetColor(FColor);
+  c->FillRect(r);
+  TRect bar = BarRect();
+  c->Brush().SetColor(clHighlight);
+  if (FSmooth || FOrientation == pbVertical) {
+    if (!IsRectEmpty(bar)) c->FillRect(bar);
+    return;
+  }
+  // Blocks two thirds of the height wide with a gap of two pixels.
+  const int bw = std::max(2, (r.Bottom - r.Top) * 2 / 3);
+  for (int x = bar.Left; x < bar.Right; x += bw + 2)
+    c->FillRect(Rect(x, bar.Top, std::min(x + bw, bar.Right), bar.Bottom));
+}
+
+QX_BEGIN_CLASS(TProgressBar, "ComCtrls")
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
+b.Property("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
+b.Property("Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+b.Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
+b.Property("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
+PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
+PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
+QX_END_CLASS(TProgressBar)

@@ -1,0 +1,464 @@
+// Hot key box, animation control and date-time picker: typing, frames and events, limits,
+// streaming, and a picture of all four controls of the unit on one form.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "ui/richedit.h"
+#include "ui/hotkey.h"
+#include "ui/animate.h"
+#include "ui/datetimepicker.h"
+#include "qtevents.h"
+#include "rtl/filer.h"
+#include "uitest.h"
+
+namespace {
+struct FreeComponent {
+  void operator()(TComponent* c) const {
+    if (c) c->Free();
+  }
+};
+template <class T>
+std::unique_ptr<T, FreeComponent> RoundTrip(T* c) {
+  TMemoryStream ms;
+  WriteComponentToStream(&ms, c);
+  ms.SetPosition(0);
+  return std::unique_ptr<T, FreeComponent>(dynamic_cast<T*>(ReadComponentFromStream(&ms, nullptr)));
+}
+
+struct Events : TObject {
+  std::vector<std::string> log;
+  void Open(TObject*) { log.push_back("open"); }
+  void Close(TObject*) { log.push_back("close"); }
+  void Start(TObject*) { log.push_back("start"); }
+  void Stop(TObject*) { log.push_back("stop"); }
+  void Change(TObject*) { log.push_back("change"); }
+  void DropDown(TObject*) { log.push_back("dropdown"); }
+  void CloseUp(TObject*) { log.push_back("closeup"); }
+  TDateTime parsed = 0;
+  bool accept = true;
+  void UserInput(TObject*, const std::string& s, TDateTime& v, bool& allow) {
+    log.push_back("input:" + s);
+    v = parsed;
+    allow = accept;
+  }
+};
+
+template <class E>
+std::string ErrorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const E& e) { return e.Message; }
+  return "<none>";
+}
+} // namespace
+
+TEST(HotKey, NewBoxAndTyping) {
+  InitApplication();
+  THotKey hk(nullptr);
+  EXPECT_EQ(hk.Width(), 121);
+  EXPECT_EQ(hk.HotKey(), TShortCut(scAlt | 'A'));
+  EXPECT_EQ(hk.InvalidKeys(), (THKInvalidKeys{hcNone, hcShift}));
+  EXPECT_EQ(hk.Modifiers(), THKModifiers{hkAlt});
+  EXPECT_TRUE(hk.AutoSize());
+  EXPECT_EQ(hk.Height(), hk.FixedHeight());
+  hk.SetHeight(60);
+  EXPECT_EQ(hk.Height(), hk.FixedHeight()); // AutoSize keeps the height
+
+  struct Case {
+    THKInvalidKeys Invalid;
+    THKModifiers Mods;
+    TShiftState Shift;
+    uint16_t Key;
+    TShortCut Expected;
+  } cases[] = {
+      {{hcNone, hcShift}, {hkAlt}, {}, 'B', TShortCut(scAlt | 'B')},        // a plain key gets Alt
+      {{hcNone, hcShift}, {hkAlt}, {ssShift}, 'C', TShortCut(scAlt | 'C')}, // Shift alone is replaced
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, 'D', TShortCut(scCtrl | 'D')},
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl, ssShift}, VK_F5, TShortCut(scCtrl | scShift | uint16_t(VK_F5))},
+      {{}, {}, {}, 'E', TShortCut('E')}, // no rules: as typed
+      {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssCtrl, ssAlt}, 'X', TShortCut(scCtrl | scShift | 'X')},
+      {{hcCtrlAlt}, {hkCtrl, hkShift}, {ssAlt}, 'Y', TShortCut(scAlt | 'Y')},
+      {{hcNone, hcShift}, {hkAlt}, {}, VK_BACK, TShortCut(0)}, // Backspace clears
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_DELETE, TShortCut(scCtrl | uint16_t(VK_DELETE))},
+      {{hcNone, hcShift}, {hkAlt}, {ssCtrl}, VK_CONTROL, TShortCut(scAlt | 'A')}, // a modifier alone: no change
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.Key);
+    hk.SetHotKey(scAlt | 'A');
+    hk.SetInvalidKeys(c.Invalid);
+    hk.SetModifiers(c.Mods);
+    SetCurrentKeyboardState(c.Shift);
+    hk.Perform(c.Shift.Contains(ssAlt) ? WM_SYSKEYDOWN : WM_KEYDOWN, c.Key, 0);
+    SetCurrentKeyboardState({});
+    EXPECT_EQ(hk.HotKey(), c.Expected);
+  }
+
+  // A short cut set in code reads back the same.
+  TShortCut sc = TextToShortCut("Ctrl+Shift+F5");
+  hk.SetHotKey(sc);
+  EXPECT_EQ(hk.HotKey(), sc);
+  EXPECT_EQ(ShortCutToText(hk.HotKey()), "Shift+Ctrl+F5");
+  EXPECT_EQ(hk.Perform(HKM_GETHOTKEY, 0, 0), LRESULT(VK_F5 | ((HOTKEYF_CONTROL | HOTKEYF_SHIFT) << 8)));
+}
+
+TEST(HotKey, Streams) {
+  InitApplication();
+  THotKey hk(nullptr);
+  hk.SetName("HotKey1");
+  hk.SetInvalidKeys(THKInvalidKeys{hcNone});
+  hk.SetModifiers(THKModifiers{hkCtrl});
+  hk.SetHotKey(scCtrl | scAlt | 'K');
+  auto back = RoundTrip(&hk);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->HotKey(), TShortCut(scCtrl | scAlt | 'K'));
+  EXPECT_EQ(back->InvalidKeys(), THKInvalidKeys{hcNone});
+  EXPECT_EQ(back->Modifiers(), THKModifiers{hkCtrl});
+  // The defaults are stored too, so an empty set reads back empty.
+  THotKey none(nullptr);
+  none.SetInvalidKeys({});
+  none.SetModifiers({});
+  none.SetHotKey(0);
+  auto back2 = RoundTrip(&none);
+  EXPECT_EQ(back2->InvalidKeys(), THKInvalidKeys{});
+  EXPECT_EQ(back2->Modifiers(), THKModifiers{});
+  EXPECT_EQ(back2->HotKey(), 0);
+}
+
+TEST(Animate, CommonClipPlaysAndStops) {
+  InitApplication();
+  TAnimate a(nullptr);
+  Events ev;
+  a.OnOpen = TNotifyEvent::Bind<&Events::Open>(&ev);
+  a.OnClose = TNotifyEvent::Bind<&Events::Close>(&ev);
+  a.OnStart = TNotifyEvent::Bind<&Events::Start>(&ev);
+  a.OnStop = TNotifyEvent::Bind<&Events::Stop>(&ev);
+  EXPECT_EQ(a.Width(), 100);
+  EXPECT_EQ(a.Height(), 80);
+  EXPECT_FALSE(a.Open());
+  EXPECT_EQ(ErrorOf<Exception>([&] { a.Seek(1); }), "Cannot open AVI");
+
+  a.SetCommonAVI(aviCopyFiles);
+  EXPECT_TRUE(a.Open());
+  EXPECT_EQ(a.FrameCount(), 35);
+  EXPECT_EQ(a.StartFrame(), 1);
+  EXPECT_EQ(a.StopFrame(), 35);
+  EXPECT_EQ(a.Width(), a.FrameWidth()); // AutoSize
+  EXPECT_EQ(a.Height(), a.FrameHeight());
+  EXPECT_EQ(a.CurrentFrame(), 0);
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"open"}));
+  ev.log.clear();
+
+  // Repetitions 0: the whole clip over and over, frames 0..34.
+  a.SetActive(true);
+  EXPECT_TRUE(a.Active());
+  std::vector<int> seen{a.CurrentFrame()};
+  for (int i = 0; i < 70; ++i) {
+    a.Perform(WM_TIMER, 1, 0);
+    seen.push_back(a.CurrentFrame());
+  }
+  EXPECT_EQ(seen[34], 34);
+  EXPECT_EQ(seen[35], 0);
+  EXPECT_EQ(seen[70], 0);
+  EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 34);
+  EXPECT_TRUE(a.Active());
+  a.Stop();
+  EXPECT_FALSE(a.Active());
+  EXPECT_EQ(a.CurrentFrame(), 0); // StartFrame shows
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"start", "stop"}));
+  a.Perform(WM_TIMER, 1, 0); // a late tick does nothing
+  EXPECT_EQ(ev.log.size(), 2u);
+  ev.log.clear();
+
+  // A range played twice ends by itself with one stop.
+  a.Play(3, 5, 2);
+  seen = {a.CurrentFrame()};
+  for (int i = 0; i < 8; ++i) {
+    a.Perform(WM_TIMER, 1, 0);
+    seen.push_back(a.CurrentFrame());
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 3, 4, 2, 3, 4, 4, 4, 4}));
+  EXPECT_FALSE(a.Active());
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"start", "stop"}));
+
+  a.Seek(10);
+  EXPECT_EQ(a.CurrentFrame(), 9);
+  a.SetStartFrame(7);
+  EXPECT_EQ(a.CurrentFrame(), 6);
+  ev.log.clear();
+
+  // A file the platform cannot decode: the error, and the common clip stays.
+  EXPECT_EQ(ErrorOf<Exception>([&] { a.SetFileName("/nonexistent/clip.avi"); }), "Cannot open AVI");
+  EXPECT_EQ(a.CommonAVI(), aviCopyFiles);
+  EXPECT_EQ(a.FileName(), "");
+  EXPECT_TRUE(a.Open());
+
+  a.SetCommonAVI(aviNone);
+  EXPECT_FALSE(a.Open());
+  EXPECT_EQ(a.CurrentFrame(), -1);
+  EXPECT_EQ(ev.log.back(), "close");
+}
+
+TEST(Animate, ClipsDrawDistinctFrames) {
+  // Every common clip draws something, and its frames differ from one another.
+  for (TCommonAVI clip : {aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile, aviRecycleFile,
+                          aviEmptyRecycle, aviDeleteFile}) {
+    SCOPED_TRACE(int(clip));
+    int frames, w, h;
+    ASSERT_TRUE(CommonAVIInfo(clip, frames, w, h));
+    TBitmap a, b;
+    a.SetSize(w, h);
+    b.SetSize(w, h);
+    DrawCommonAVIFrame(a.Canvas(), clip, 0, 0, 0, clBtnFace);
+    DrawCommonAVIFrame(b.Canvas(), clip, frames / 2, 0, 0, clBtnFace);
+    int differ = 0, drawn = 0;
+    for (int y = 0; y < h; y += 2)
+      for (int x = 0; x < w; x += 2) {
+        differ += a.Canvas()->GetPixel(x, y) != b.Canvas()->GetPixel(x, y);
+        drawn += a.Canvas()->GetPixel(x, y) != ColorToRGB(clBtnFace);
+      }
+    EXPECT_GT(differ, 10);
+    EXPECT_GT(drawn, 20);
+  }
+}
+
+TEST(Animate, Streams) {
+  InitApplication();
+  TAnimate a(nullptr);
+  a.SetName("Animate1");
+  a.SetCommonAVI(aviCopyFile);
+  a.SetRepetitions(3);
+  a.SetCenter(false);
+  a.SetActive(true);
+  auto back = RoundTrip(&a);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->CommonAVI(), aviCopyFile);
+  EXPECT_EQ(back->Repetitions(), 3);
+  EXPECT_FALSE(back->Center());
+  EXPECT_TRUE(back->Open());
+  EXPECT_TRUE(back->Active()); // made active once loading ended
+}
+
+TEST(DateTimePicker, ValuesLimitsAndErrors) {
+  InitApplication();
+  TDateTime d2020 = EncodeDate(2020, 5, 17), noon = EncodeTime(12, 30, 0, 0);
+  struct Case {
+    const char* Name;
+    TDateTime Min, Max;
+    bool ShowCheckbox;
+    TDateTime Set;
+    std::string Error; // empty: accepted
+    TDateTime DateAfter;
+    bool CheckedAfter;
+  } cases[] = {
+      {"no limits", 0, 0, false, EncodeDate(2099, 1, 1), "", EncodeDate(2099, 1, 1), true},
+      {"max 0 means none", EncodeDate(2000, 1, 1), 0, false, EncodeDate(3000, 1, 1), "", EncodeDate(3000, 1, 1), true},
+      {"above max", 0, EncodeDate(2020, 12, 31), false, EncodeDate(2021, 1, 1),
+       "Date exceeds maximum of " + DateToStr(EncodeDate(2020, 12, 31)), d2020, true},
+      {"max day itself", 0, EncodeDate(2020, 12, 31), false, EncodeDate(2020, 12, 31), "", EncodeDate(2020, 12, 31),
+       true},
+      {"below min", EncodeDate(2020, 1, 1), 0, false, EncodeDate(2019, 12, 31),
+       "Date is less than minimum of " + DateToStr(EncodeDate(2020, 1, 1)), d2020, true},
+      {"day 0 without check box", 0, 0, false, 0, "You must be in ShowCheckbox mode to set to this date", d2020, true},
+      {"day 0 with check box", 0, 0, true, 0, "", d2020, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDateTimePicker p(nullptr);
+    p.SetDateTime(d2020 + noon);
+    p.SetShowCheckbox(c.ShowCheckbox);
+    p.SetMinDate(c.Min);
+    p.SetMaxDate(c.Max);
+    if (c.Error.empty()) {
+      EXPECT_NO_THROW(p.SetDate(c.Set));
+    } else {
+      EXPECT_EQ(ErrorOf<EDateTimeError>([&] { p.SetDate(c.Set); }), c.Error);
+    }
+    EXPECT_EQ(p.Date(), c.DateAfter);
+    EXPECT_NEAR(p.Time(), noon, 1e-9); // the time part is kept
+    EXPECT_EQ(p.Checked(), c.CheckedAfter);
+    EXPECT_EQ(p.Empty(), !c.CheckedAfter);
+  }
+
+  TDateTimePicker p(nullptr);
+  EXPECT_EQ(p.Width(), 186);
+  EXPECT_NEAR(p.DateTime(), Now(), 1.0 / 24);
+  p.SetMaxDate(EncodeDate(2020, 1, 1));
+  EXPECT_EQ(ErrorOf<EDateTimeError>([&] { p.SetMinDate(EncodeDate(2021, 1, 1)); }),
+            "Date exceeds maximum of " + DateToStr(EncodeDate(2020, 1, 1)));
+  p.SetMinDate(EncodeDate(2019, 1, 1));
+  EXPECT_EQ(ErrorOf<EDateTimeError>([&] { p.SetMaxDate(EncodeDate(2018, 1, 1)); }),
+            "Date is less than minimum of " + DateToStr(EncodeDate(2019, 1, 1)));
+  EXPECT_EQ(p.MaxDate(), EncodeDate(2020, 1, 1));
+
+  // Time changes keep the date; the kind chooses what shows.
+  p.SetDateTime(EncodeDate(2019, 6, 1) + noon);
+  p.SetTime(EncodeTime(8, 15, 0, 0));
+  EXPECT_EQ(p.Date(), EncodeDate(2019, 6, 1));
+  EXPECT_EQ(p.DisplayText(), DateToStr(EncodeDate(2019, 6, 1)));
+  p.SetKind(dtkTime);
+  EXPECT_EQ(p.DisplayText(), TimeToStr(EncodeTime(8, 15, 0, 0)));
+  p.SetKind(dtkDate);
+  p.SetDateFormat(dfLong);
+  EXPECT_EQ(p.DisplayText(), FormatDateTime(LongDateFormat, EncodeDate(2019, 6, 1)));
+
+  // Calendar colours copy only from their own kind.
+  TFont font;
+  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(&font); }),
+            "Cannot assign a TFont to a TDateTimeColors");
+  EXPECT_EQ(ErrorOf<EConvertError>([&] { p.CalColors()->Assign(nullptr); }),
+            "Cannot assign a nil to a TDateTimeColors");
+  TDateTimeColors other;
+  other.SetTitleBackColor(clMaroon);
+  p.CalColors()->Assign(&other);
+  EXPECT_EQ(p.CalColors()->TitleBackColor(), clMaroon);
+  EXPECT_EQ(p.CalColors()->BackColor(), clWindow);
+}
+
+TEST(DateTimePicker, UserInputKeysAndNotifications) {
+  InitApplication();
+  TDateTimePicker p(nullptr);
+  Events ev;
+  p.OnChange = TNotifyEvent::Bind<&Events::Change>(&ev);
+  p.OnDropDown = TNotifyEvent::Bind<&Events::DropDown>(&ev);
+  p.OnCloseUp = TNotifyEvent::Bind<&Events::CloseUp>(&ev);
+  p.SetDateTime(EncodeDate(2020, 1, 31));
+  p.SetMaxDate(EncodeDate(2020, 3, 1));
+
+  // Arrows step the day, then (after Right) the month, within the limits.
+  p.Perform(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 2, 1));
+  p.Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  p.Perform(WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 1, 1));
+  p.Perform(WM_KEYDOWN, VK_UP, 0);
+  p.Perform(WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 3, 1));
+  p.Perform(WM_KEYDOWN, VK_UP, 0); // April is past the maximum
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 3, 1));
+  EXPECT_EQ(std::count(ev.log.begin(), ev.log.end(), "change"), 4);
+
+  // The drop-down calendar opens and closes with F4.
+  ev.log.clear();
+  p.Perform(WM_KEYDOWN, VK_F4, 0);
+  EXPECT_TRUE(p.DroppedDown());
+  p.Perform(WM_KEYDOWN, VK_F4, 0);
+  EXPECT_FALSE(p.DroppedDown());
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"dropdown", "closeup"}));
+
+  // Typed text with ParseInput and no handler: the field shows no date.
+  ev.log.clear();
+  p.SetParseInput(true);
+  for (char ch : std::string("next friday")) p.Perform(WM_CHAR, uint8_t(ch), 0);
+  p.Perform(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(p.Empty());
+  EXPECT_EQ(p.DisplayText(), "");
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 3, 1));
+
+  // With a handler its value is taken, or refused.
+  p.OnUserInput = TDTParseInputEvent::Bind<&Events::UserInput>(&ev);
+  ev.parsed = EncodeDate(2020, 2, 14);
+  for (char ch : std::string("valentine")) p.Perform(WM_CHAR, uint8_t(ch), 0);
+  p.Perform(WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 2, 14));
+  EXPECT_FALSE(p.Empty());
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"input:valentine", "change"}));
+  ev.accept = false;
+  p.Perform(CN_DTUSERSTRING, 0, LPARAM("nonsense"));
+  EXPECT_TRUE(p.Empty());
+  EXPECT_EQ(p.Date(), EncodeDate(2020, 2, 14));
+
+  // The check box: an empty value from the field clears it.
+  p.SetShowCheckbox(true);
+  p.Perform(CN_DTCHANGE, 0, 0);
+  EXPECT_FALSE(p.Checked());
+  TDateTime v = EncodeDate(2020, 2, 20);
+  p.Perform(CN_DTCHANGE, 0, LPARAM(&v));
+  EXPECT_TRUE(p.Checked());
+  EXPECT_EQ(p.Date(), v);
+}
+
+TEST(DateTimePicker, Streams) {
+  InitApplication();
+  TDateTimePicker p(nullptr);
+  p.SetName("Picker1");
+  p.SetMinDate(EncodeDate(2001, 1, 1));
+  p.SetMaxDate(EncodeDate(2030, 1, 1));
+  p.SetDateTime(EncodeDate(2024, 2, 29) + EncodeTime(23, 59, 58, 0));
+  p.SetKind(dtkTime);
+  p.SetDateFormat(dfLong);
+  p.SetDateMode(dmUpDown);
+  p.SetShowCheckbox(true);
+  p.SetChecked(false);
+  p.CalColors()->SetMonthBackColor(clYellow);
+  auto back = RoundTrip(&p);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Date(), EncodeDate(2024, 2, 29));
+  EXPECT_NEAR(back->Time(), EncodeTime(23, 59, 58, 0), 1e-6);
+  EXPECT_EQ(back->Kind(), dtkTime);
+  EXPECT_EQ(back->DateFormat(), dfLong);
+  EXPECT_EQ(back->DateMode(), dmUpDown);
+  EXPECT_EQ(back->MinDate(), EncodeDate(2001, 1, 1));
+  EXPECT_EQ(back->MaxDate(), EncodeDate(2030, 1, 1));
+  EXPECT_TRUE(back->ShowCheckbox());
+  EXPECT_FALSE(back->Checked());
+  EXPECT_EQ(back->CalColors()->MonthBackColor(), clYellow);
+}
+
+TEST(Showcase, RichEditAndFriends) {
+  TFormFixture f(460, 300);
+  TForm* form = f.form;
+  form->SetCaption("Rich edit, hot key, animation, picker");
+  auto* rich = new TRichEdit(form);
+  rich->SetBounds(10, 10, 440, 120);
+  rich->SetParent(form);
+  rich->SetText(
+      "Rich edit heading\r\nSome bold and red words, then italic ones.\r\nCentred line\r\n\tTabbed\r\nBullet item");
+  auto sel = [&](int a, int b) {
+    CHARRANGE cr{a, b};
+    rich->Perform(EM_EXSETSEL, 0, LPARAM(&cr));
+  };
+  sel(0, 17);
+  rich->SelAttributes()->SetSize(14);
+  rich->SelAttributes()->SetStyle(TFontStyles{fsBold});
+  int l1 = int(rich->Perform(EM_LINEINDEX, 1, 0));
+  sel(l1 + 5, l1 + 9);
+  rich->SelAttributes()->SetStyle(TFontStyles{fsBold});
+  sel(l1 + 14, l1 + 17);
+  rich->SelAttributes()->SetColor(clRed);
+  sel(l1 + 30, l1 + 36);
+  rich->SelAttributes()->SetStyle(TFontStyles{fsItalic, fsUnderline});
+  sel(int(rich->Perform(EM_LINEINDEX, 2, 0)), int(rich->Perform(EM_LINEINDEX, 2, 0)));
+  rich->Paragraph()->SetAlignment(taCenter);
+  sel(int(rich->Perform(EM_LINEINDEX, 4, 0)), int(rich->Perform(EM_LINEINDEX, 4, 0)));
+  rich->Paragraph()->SetNumbering(nsBullet);
+  sel(0, 0);
+  auto* hk = new THotKey(form);
+  hk->SetBounds(10, 140, 150, 25);
+  hk->SetHotKey(TextToShortCut("Ctrl+Shift+F5"));
+  hk->SetParent(form);
+  auto* picker = new TDateTimePicker(form);
+  picker->SetLeft(180);
+  picker->SetTop(140);
+  picker->SetDateTime(EncodeDate(2026, 12, 24));
+  picker->SetShowCheckbox(true);
+  picker->SetParent(form);
+  auto* anim = new TAnimate(form);
+  anim->SetBounds(10, 180, 300, 80);
+  anim->SetParent(form);
+  anim->SetCommonAVI(aviCopyFiles);
+  anim->Seek(15);
+  form->Show();
+  TFormFixture::PlatformSettle();
+  QWidget* w = WidgetOf(form);
+  ASSERT_NE(w, nullptr);
+  QImage shot = w->grab().toImage();
+  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_rich.png";
+  EXPECT_TRUE(shot.save(path));
+  // The rich edit painted dark text on its white ground.
+  int dark = 0;
+  for (int y = 12; y < 60; ++y)
+    for (int x = 14; x < 200; ++x) dark += shot.pixelColor(x, y).lightness() < 100;
+  EXPECT_GT(dark, 50);
+}

@@ -1,0 +1,204 @@
+// TTrackBar: range, position and page kept by the control and reached through the TBM_*
+// messages as the native bar answers them; it draws itself.
+#include "ui/trackbar.h"
+
+#include <algorithm>
+
+#include "uiprivate.h"
+
+// ---- TTrackBar ------------------------------------------------------------------------------
+
+TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
+  FWidth = 150;
+  FHeight = 45;
+  FTabStop = true;
+  FColor = clBtnFace;
+  FParentColor = false;
+}
+
+void TTrackBar::SetMin(int V) { Perform(TBM_SETRANGEMIN, 1, LPARAM(intptr_t(V))); }
+void TTrackBar::SetMax(int V) { Perform(TBM_SETRANGEMAX, 1, LPARAM(intptr_t(V))); }
+void TTrackBar::SetPosition(int V) { Perform(TBM_SETPOS, 1, LPARAM(intptr_t(V))); }
+void TTrackBar::SetFrequency(int V) { Perform(TBM_SETTICFREQ, WPARAM(intptr_t(V)), 0); }
+
+void TTrackBar::SetOrientation(TTrackBarOrientation V) {
+  if (V == FOrientation) return;
+  FOrientation = V;
+  if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
+  Invalidate();
+}
+
+void TTrackBar::Changed() {
+  if (OnChange) OnChange(this);
+}
+
+std::vector<int> TTrackBar::Ticks() const {
+  std::vector<int> t;
+  if (FTickStyle != tsAuto) return t;
+  t.push_back(FMin);
+  if (FFrequency > 0)
+    for (int p = FMin + FFrequency; p < FMax; p += FFrequency) t.push_back(p);
+  if (FMax != FMin) t.push_back(FMax);
+  return t;
+}
+
+void TTrackBar::DefaultHandler(TMessage& M) {
+  auto arg = [&] { return int(intptr_t(M.LParam)); };
+  switch (M.Msg) {
+    case TBM_GETPOS: M.Result = FPosition; return;
+    case TBM_GETRANGEMIN: M.Result = FMin; return;
+    case TBM_GETRANGEMAX: M.Result = FMax; return;
+    case TBM_GETPAGESIZE: M.Result = FPageSize; return;
+    case TBM_GETLINESIZE: M.Result = FLineSize; return;
+    case TBM_SETPAGESIZE:
+      M.Result = FPageSize;
+      FPageSize = arg();
+      return;
+    case TBM_SETLINESIZE:
+      M.Result = FLineSize;
+      FLineSize = arg();
+      return;
+    case TBM_SETTICFREQ:
+      FFrequency = int(intptr_t(M.WParam));
+      Invalidate();
+      return;
+    case TBM_SETPOS: {
+      // A position set by the program is clamped but does not count as the user's change,
+      // except that the component reports every change of its position.
+      int v = std::clamp(arg(), FMin, std::max(FMin, FMax));
+      if (v != FPosition) {
+        FPosition = v;
+        Invalidate();
+        Changed();
+      }
+      return;
+    }
+    case TBM_SETRANGE:
+    case TBM_SETRANGEMIN:
+    case TBM_SETRANGEMAX: {
+      if (M.Msg == TBM_SETRANGE) {
+        FMin = LoWord(M.LParam);
+        FMax = HiWord(M.LParam);
+      } else if (M.Msg == TBM_SETRANGEMIN)
+        FMin = arg();
+      else
+        FMax = arg();
+      // The position follows the range into it.
+      int v = std::clamp(FPosition, FMin, std::max(FMin, FMax));
+      if (v != FPosition) {
+        FPosition = v;
+        Changed();
+      }
+      Invalidate();
+      return;
+    }
+    case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS; return;
+    default: TCustomControl::DefaultHandler(M);
+  }
+}
+
+void TTrackBar::Move(int V) { SetPosition(std::clamp(V, FMin, std::max(FMin, FMax))); }
+
+void TTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  // Right and down move towards Max, as do page down and End.
+  switch (Key) {
+    case VK_RIGHT:
+    case VK_DOWN: Move(FPosition + FLineSize); break;
+    case VK_LEFT:
+    case VK_UP: Move(FPosition - FLineSize); break;
+    case VK_NEXT: Move(FPosition + FPageSize); break;
+    case VK_PRIOR: Move(FPosition - FPageSize); break;
+    case VK_HOME: Move(FMin); break;
+    case VK_END: Move(FMax); break;
+    default: return;
+  }
+}
+
+// The channel runs between two margins of half a thumb each.
+static constexpr int kThumbMargin = 12;
+
+int TTrackBar::PosFromPoint(int X, int Y) const {
+  const int len = (FOrientation == trHorizontal ? FWidth : FHeight) - 2 * kThumbMargin;
+  const int at = (FOrientation == trHorizontal ? X : Y) - kThumbMargin;
+  if (len <= 0 || FMax <= FMin) return FMin;
+  return FMin + int((int64_t(std::clamp(at, 0, len)) * (FMax - FMin) + len / 2) / len);
+}
+
+void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (Button != mbLeft) return;
+  if (CanFocus()) SetFocus();
+  // A click beside the thumb pages towards the click.
+  const int target = PosFromPoint(X, Y);
+  if (target > FPosition)
+    Move(std::min(target, FPosition + FPageSize));
+  else if (target < FPosition)
+    Move(std::max(target, FPosition - FPageSize));
+}
+
+void TTrackBar::Paint() {
+  TCanvas* c = Canvas();
+  const TRect cr = ClientRect();
+  c->Brush().SetColor(FColor);
+  c->FillRect(cr);
+  const bool horz = FOrientation == trHorizontal;
+  const int len = (horz ? cr.Right : cr.Bottom) - 2 * kThumbMargin;
+  const int mid = (horz ? cr.Bottom : cr.Right) / 2;
+  auto at = [&](int p) { return kThumbMargin + (FMax > FMin ? int(int64_t(len) * (p - FMin) / (FMax - FMin)) : 0); };
+  TRect channel = horz ? Rect(kThumbMargin, mid - 2, kThumbMargin + len, mid + 2)
+                       : Rect(mid - 2, kThumbMargin, mid + 2, kThumbMargin + len);
+  Frame3D(c, channel, clBtnShadow, clBtnHighlight, 1);
+  c->Pen().SetColor(clBlack);
+  for (int p : Ticks()) {
+    int x = at(p);
+    if (FTickMarks != tmTopLeft) {
+      if (horz) {
+        c->MoveTo(x, mid + 12);
+        c->LineTo(x, mid + 16);
+      } else {
+        c->MoveTo(mid + 12, x);
+        c->LineTo(mid + 16, x);
+      }
+    }
+    if (FTickMarks != tmBottomRight) {
+      if (horz) {
+        c->MoveTo(x, mid - 16);
+        c->LineTo(x, mid - 12);
+      } else {
+        c->MoveTo(mid - 16, x);
+        c->LineTo(mid - 12, x);
+      }
+    }
+  }
+  const int t = at(FPosition);
+  TRect thumb = horz ? Rect(t - 5, mid - 10, t + 6, mid + 10) : Rect(mid - 10, t - 5, mid + 10, t + 6);
+  Frame3D(c, thumb, clBtnHighlight, clBtnShadow, 1);
+  c->Brush().SetColor(clBtnFace);
+  c->FillRect(thumb);
+}
+
+QX_BEGIN_CLASS(TTrackBar, "ComCtrls")
+PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
+PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
+b.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
+b.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
+b.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
+b.Property("Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
+b.Property("Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation).Default(trHorizontal);
+b.Property("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
+PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
+PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+b.Property("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
+PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+    .Type(&TypeInfo_TTabOrder)
+    .Default(-1);
+PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
+b.Property("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks).Default(tmBottomRight);
+b.Property("TickStyle", &TTrackBar::TickStyle, &TTrackBar::SetTickStyle).Default(tsAuto);
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+PublishEvent(b, "OnChange", &TTrackBar::OnChange);
+PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
+PublishEvent(b, "OnExit", &TWinControl::OnExit);
+QX_END_CLASS(TTrackBar)
