@@ -65,9 +65,18 @@ struct TTable::Impl {
   dbase::TDbfTable Table;
   std::vector<uint32_t> View; // visible records in the current order
   std::vector<int> Off, Size, Dbf;
+  std::vector<int> BlobSlot; // per definition: its slot in the buffer's blob table, or -1
   std::vector<TFieldType> Types;
-  int Area = 0, CalcOff = 0, BufferSize = 0;
+  int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
+
+  std::string*& Blob(TRecordBuffer B, int Def) const {
+    return reinterpret_cast<std::string**>(B + BlobOff)[BlobSlot[Def]];
+  }
+  // Memo text is UTF-8 inside; binary and OLE fields are bytes.
+  std::string StoredBlob(const std::string& Raw, int J) {
+    return Types[J] == ftMemo ? Table.GetFieldText(Raw, Dbf[J]) : Table.GetBlob(Raw, Dbf[J]);
+  }
   bool Open = false;
   std::string Raw;
 
@@ -100,6 +109,11 @@ struct TTable::Impl {
     Table.ReadRecord(R, Raw);
     std::memset(B + kHdr, 0, Area);
     for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
+        *Blob(B, (int)J) = StoredBlob(Raw, (int)J);
+        B[kHdr + Off[J]] = !Blob(B, (int)J)->empty();
+        continue;
+      }
       if (Dbf[J] < 0 || !Size[J]) continue;
       std::string T = Table.GetFieldText(Raw, Dbf[J]);
       char* P = B + kHdr + Off[J];
@@ -142,8 +156,18 @@ struct TTable::Impl {
   }
 
   // The native values written into the raw record.
-  void Encode(const char* B, std::string& Out) {
+  void Encode(TRecordBuffer B, std::string& Out) {
     for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
+        // Only a changed value goes to the memo file.
+        const std::string& Now = *Blob(B, (int)J);
+        if (Now == StoredBlob(Out, (int)J)) continue;
+        if (Types[J] == ftMemo)
+          Table.SetFieldText(Out, Dbf[J], Now);
+        else
+          Table.SetBlob(Out, Dbf[J], Now);
+        continue;
+      }
       if (Dbf[J] < 0 || !Size[J]) continue;
       const char* P = B + kHdr + Off[J];
       std::string T;
@@ -397,17 +421,21 @@ void TTable::InternalOpen() {
   I.Size.assign(N, 0);
   I.Types.assign(N, ftUnknown);
   I.Dbf.assign(N, -1);
+  I.BlobSlot.assign(N, -1);
   I.Area = 0;
+  I.BlobCount = 0;
   for (int J = 0; J < N; ++J) {
     TFieldDef* D = FieldDefs()->Items(J);
     I.Types[J] = D->DataType();
+    if (IsBlobType(D->DataType())) I.BlobSlot[J] = I.BlobCount++;
     I.Size[J] = NativeSize(D->DataType(), D->Size());
     I.Dbf[J] = I.Table.FieldIndex(D->Name());
     I.Off[J] = I.Area;
     I.Area += 1 + I.Size[J];
   }
   I.CalcOff = kHdr + I.Area;
-  I.BufferSize = I.CalcOff + CalcFieldsSize();
+  I.BlobOff = I.CalcOff + CalcFieldsSize();
+  I.BufferSize = I.BlobOff + I.BlobCount * (int)sizeof(std::string*);
   if (!FIndexName.empty() && I.Table.TagIndex(FIndexName) < 0) {
     I.Table.Close();
     DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
@@ -430,11 +458,74 @@ bool TTable::IsCursorOpen() const { return FImpl->Open; }
 int TTable::GetRecordSize() const { return FImpl->Area; }
 bool TTable::GetCanModify() const { return !FReadOnly; }
 
-TRecordBuffer TTable::AllocRecordBuffer() { return new char[FImpl->BufferSize](); }
+TRecordBuffer TTable::AllocRecordBuffer() {
+  Impl& I = *FImpl;
+  auto* B = new char[I.BufferSize]();
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) I.Blob(B, J) = new std::string();
+  return B;
+}
 
 void TTable::FreeRecordBuffer(TRecordBuffer& Buffer) {
+  if (!Buffer) return;
+  Impl& I = *FImpl;
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) delete I.Blob(Buffer, J);
   delete[] Buffer;
   Buffer = nullptr;
+}
+
+namespace {
+// A blob of the active record as a stream; what is written goes back to the
+// record buffer when the stream is freed, and to the memo file when the record
+// is posted.
+class TDbfBlobStream : public TStringStream {
+ public:
+  TDbfBlobStream(TTable* Table, TField* Field, std::string* Data, TBlobStreamMode Mode)
+      : TStringStream(Mode == bmWrite || !Data ? std::string() : *Data),
+        FTable(Table),
+        FField(Field),
+        FData(Data),
+        FModified(Mode == bmWrite) {}
+  ~TDbfBlobStream() override {
+    if (!FModified || !FData) return;
+    *FData = DataString();
+    try {
+      FTable->BlobWritten(FField, !FData->empty());
+    } catch (...) {}
+  }
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    if (!FData) return 0;
+    FModified = true;
+    return TStringStream::Write(Buffer, Count);
+  }
+  void SetSize(int64_t NewSize) override {
+    FModified = true;
+    TStringStream::SetSize(NewSize);
+  }
+
+ private:
+  TTable* FTable;
+  TField* FField;
+  std::string* FData;
+  bool FModified;
+};
+} // namespace
+
+TStream* TTable::CreateBlobStream(TField* Field, TBlobStreamMode Mode) {
+  int J = Field->FieldNo() - 1;
+  if (J < 0 || J >= (int)FImpl->BlobSlot.size() || FImpl->BlobSlot[J] < 0)
+    DatabaseErrorFmt(SBlobNotSupported, {Field->DisplayName()}, this);
+  if (Mode != bmRead) CheckFieldWrite(Field, nullptr);
+  TRecordBuffer B = GetActiveRecordBuffer();
+  return new TDbfBlobStream(this, Field, B ? FImpl->Blob(B, J) : nullptr, Mode);
+}
+
+void TTable::BlobWritten(TField* Field, bool HasData) {
+  TRecordBuffer B = GetActiveRecordBuffer();
+  if (!B) return;
+  B[kHdr + FImpl->Off[Field->FieldNo() - 1]] = HasData ? 1 : 0;
+  FieldWritten(Field);
 }
 
 TRecordBuffer TTable::GetCalcArea(TRecordBuffer Buffer) const { return Buffer + FImpl->CalcOff; }
@@ -579,7 +670,12 @@ void TTable::SetFieldData(TField* Field, const void* Buffer) {
   FieldWritten(Field);
 }
 
-void TTable::InternalInitRecord(TRecordBuffer Buffer) { std::memset(Buffer, 0, FImpl->CalcOff); }
+void TTable::InternalInitRecord(TRecordBuffer Buffer) {
+  Impl& I = *FImpl;
+  std::memset(Buffer, 0, I.BlobOff);
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) I.Blob(Buffer, J)->clear();
+}
 
 void TTable::InternalRefresh() {
   uint32_t R = IsEmpty() ? 0 : Hdr(ActiveBuffer())->RecNo;

@@ -49,6 +49,9 @@ class TTable : public TDataSet {
   dbase::TDbfTable& Dbf();
 
   bool GetFieldData(TField* Field, void* Buffer) const override;
+  TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
+  // A blob stream wrote the active record's blob.
+  void BlobWritten(TField* Field, bool HasData);
   void SetFieldData(TField* Field, const void* Buffer) override;
   int GetRecordCount() const override;
   int GetRecNo() const override;
