@@ -8,6 +8,7 @@
 #include "db/dberrors.h"
 #include "db/fielddefs.h"
 #include "db/fields.h"
+#include "db/session.h"
 #include "rtl/paths.h"
 
 using namespace dbconsts;
@@ -221,6 +222,11 @@ TTable::~TTable() {
   } catch (...) {}
 }
 
+std::string TTable::TablePath() const {
+  return dbase::ResolveTableFile(FTableName,
+                                 FDatabaseName.empty() ? "" : Session()->ResolveDatabasePath(FDatabaseName));
+}
+
 void TTable::SetDatabaseName(const std::string& Value) {
   CheckInactive();
   FDatabaseName = Value;
@@ -378,7 +384,7 @@ void TTable::CreateTable() {
     Fields.push_back(F);
   }
   try {
-    dbase::TDbfTable::Create(dbase::ResolveTableFile(FTableName, FDatabaseName), FTableLevel, Fields, true);
+    dbase::TDbfTable::Create(TablePath(), FTableLevel, Fields, true);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
 }
 
@@ -388,7 +394,7 @@ void TTable::InternalInitFieldDefs() {
   dbase::TDbfTable* T = &FImpl->Table;
   if (!T->Active()) {
     try {
-      Probe.Open(dbase::ResolveTableFile(FTableName, FDatabaseName), false, true);
+      Probe.Open(TablePath(), false, true);
     } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
     T = &Probe;
   }
@@ -411,7 +417,7 @@ void TTable::InternalInitFieldDefs() {
 void TTable::InternalOpen() {
   Impl& I = *FImpl;
   try {
-    I.Table.Open(dbase::ResolveTableFile(FTableName, FDatabaseName), FExclusive, FReadOnly);
+    I.Table.Open(TablePath(), FExclusive, FReadOnly);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
   InternalInitFieldDefs();
   if (DefaultFields()) CreateFields();

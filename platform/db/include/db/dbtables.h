@@ -15,7 +15,8 @@ class TTable : public TDataSet {
   explicit TTable(TComponent* AOwner);
   ~TTable() override;
 
-  // The folder of the table and its name (with or without .dbf, any case).
+  // The database (an alias, an open TDatabase's name or a folder) and the table's
+  // name (with or without .dbf, any case).
   const std::string& DatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const std::string& Value);
   const std::string& TableName() const { return FTableName; }
@@ -90,6 +91,7 @@ class TTable : public TDataSet {
 
  private:
   void ApplyView();
+  std::string TablePath() const;
   std::string FDatabaseName, FTableName, FIndexName;
   bool FRanged = false, FRangeExclusive = false;
   std::string FLow, FHigh;
