@@ -7,7 +7,8 @@ endfunction()
 
 # qx_add_test(NAME <binary> LABEL <label> SOURCES <files...> [LIBS <libs...>]
 #             [WORKING_DIRECTORY <dir>])
-# The binary knows QX_BIN_DIR, QX_SOURCE_DIR and QX_TEST_SOURCE_DIR as macros;
+# The binary knows QX_BIN_DIR, QX_SOURCE_DIR and QX_TEST_SOURCE_DIR as macros,
+# and qx/testsupport.h (scratch folders, the picture folder, the crash sweep);
 # a test that needs an environment variable sets it itself.
 # One GoogleTest binary per subsystem; its cases are registered with ctest
 # under the subsystem's label. Test binaries land in build/tests.
@@ -17,7 +18,7 @@ function(qx_add_test)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qxtestsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qx_warnings(${T_NAME})
   if(NOT T_WORKING_DIRECTORY)
@@ -51,9 +52,11 @@ function(qx_add_fuzz)
   endif()
   if(QX_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     add_executable(${F_NAME} ${F_SOURCES})
-    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
-    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address)
+    target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
     set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzzers)
+    # fuzz/run.sh finds each target's seed corpus here.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzzers/${F_NAME}.corpus "${F_CORPUS}\n")
   endif()
 endfunction()

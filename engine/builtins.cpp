@@ -100,7 +100,7 @@ bool RegisterBuiltin(std::string_view name, TBuiltinHandler handler) { return Re
 
 // ---- Arguments ----
 
-double ArgNumber(const TEngineContext* ctx, int i) {
+double ArgNumberOfText(const TEngineContext* ctx, int i) {
   const void* v = ArgValue(ctx, i);
   if (!v) return 0;
   char t = ArgType(ctx, i);
@@ -156,16 +156,16 @@ bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const ch
     RaiseError(ctx, 121, name);
     return false;
   }
-  if (!signature) return true;
-  int n = int(std::strlen(signature));
-  for (int i = 1; i <= n; ++i) {
-    if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
-      RaiseError(ctx, 121, name);
-      return false;
-    }
-    if (i > ctx->ArgCount) break;
+  if (!signature || !*signature) return true;
+  if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
+    RaiseError(ctx, 121, name);
+    return false;
+  }
+  const int count = ctx->ArgCount;
+  const char* types = ctx->ArgTypes;
+  for (int i = 1; signature[i - 1] && i <= count; ++i) {
     char want = signature[i - 1];
-    if (want != 'X' && ctx->ArgTypes[i] != want) {
+    if (want != 'X' && types[i] != want) {
       RaiseError(ctx, 91, name);
       return false;
     }
@@ -205,7 +205,7 @@ void SetResultDate(TEngineContext* ctx, std::string_view yyyymmdd) {
   std::memset(d, ' ', 8);
   std::memcpy(d, yyyymmdd.data(), yyyymmdd.size() < 8 ? yyyymmdd.size() : 8);
   d[8] = 0;
-  SetResult(ctx, d, 'D');
+  StackStore(ctx, d, 'D', ctx->TargetSlot);
 }
 
 void SetResultArray(TEngineContext* ctx, TTokenList* list) { SetResult(ctx, list, 'A'); }

@@ -6,26 +6,48 @@
 
 #include "numtext.h"
 #include "strfuncs_wire.h"
+#include "interp.h"
 #include "talvex/runtime.h"
 
 namespace talvex::lib {
-namespace {
 
-constexpr size_t kCaseLevels = 255;
-
-uint16_t statusOf(double target) {
+uint16_t JumpStatus(double target) {
   if (!std::isfinite(target) || target < 0) return 0;
   if (target >= kAbortStatus) return kAbortStatus;
   return static_cast<uint16_t>(target);
 }
 
-// The executor's run loop takes care of a jump onto an ENDTRY line.
-void Intgo(TEngineContext* ctx) { ctx->Status1 = statusOf(ArgNumber(ctx, 1)); }
+// The executor's run loop takes care of a jump onto an ENDTRY line. The
+// executor does these two itself while they are the table's handlers.
+void Intgo(TEngineContext* ctx) { ctx->Status1 = JumpStatus(ArgNumber(ctx, 1)); }
 
 void Intgoif(TEngineContext* ctx) {
   const void* v = ArgValue(ctx, 1);
-  if (v && *static_cast<const char*>(v) != 'T') ctx->Status1 = statusOf(ArgNumber(ctx, 2));
+  if (v && *static_cast<const char*>(v) != 'T') ctx->Status1 = JumpStatus(ArgNumber(ctx, 2));
 }
+
+void Return(TEngineContext* ctx) {
+  TCallFrame* f = CurrentFrame(ctx);
+  if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
+    ctx->TargetSlot = static_cast<uint16_t>(f->resultSlot);
+    if (ArgCount(ctx) >= 1 && ArgValue(ctx, 1)) {
+      if (Slot(ctx, f->resultSlot).value != ArgValue(ctx, 1))
+        StackStore(ctx, ArgValue(ctx, 1), ArgType(ctx, 1), f->resultSlot);
+    } else {
+      const char t = 'T';
+      StackStore(ctx, &t, 'L', f->resultSlot);
+    }
+    if (f->resultSlot >= StackTop(ctx)) SetStackTop(ctx, f->resultSlot + 1);
+    // The result must outlive the release of the procedure's own slots.
+    TVarStore* st = Store(ctx);
+    if (st->stackBase <= f->resultSlot) st->stackBase = static_cast<uint8_t>(f->resultSlot + 1);
+  }
+  ctx->Status1 = kAbortStatus;
+}
+
+namespace {
+
+constexpr size_t kCaseLevels = 255;
 
 void Intcase(TEngineContext* ctx) {
   TCallFrame* f = CurrentFrame(ctx);
@@ -50,13 +72,13 @@ void Intcase(TEngineContext* ctx) {
         if (c && *static_cast<const char*>(c) == 'T')
           state.back() = 'T';
         else
-          ctx->Status1 = statusOf(ArgNumber(ctx, 3));
+          ctx->Status1 = JumpStatus(ArgNumber(ctx, 3));
       } else {
-        ctx->Status1 = statusOf(ArgNumber(ctx, 4));
+        ctx->Status1 = JumpStatus(ArgNumber(ctx, 4));
       }
       break;
     case 4:
-      if (!state.empty() && state.back() == 'T') ctx->Status1 = statusOf(ArgNumber(ctx, 3));
+      if (!state.empty() && state.back() == 'T') ctx->Status1 = JumpStatus(ArgNumber(ctx, 3));
       break;
     default: break;
   }
@@ -93,25 +115,6 @@ void Intsay(TEngineContext* ctx) {
     default: return;
   }
   ctx->QX_Printf(ctx, text.c_str());
-}
-
-void Return(TEngineContext* ctx) {
-  TCallFrame* f = CurrentFrame(ctx);
-  if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
-    ctx->TargetSlot = static_cast<uint16_t>(f->resultSlot);
-    if (ArgCount(ctx) >= 1 && ArgValue(ctx, 1)) {
-      if (Slot(ctx, f->resultSlot).value != ArgValue(ctx, 1))
-        StackStore(ctx, ArgValue(ctx, 1), ArgType(ctx, 1), f->resultSlot);
-    } else {
-      const char t = 'T';
-      StackStore(ctx, &t, 'L', f->resultSlot);
-    }
-    if (f->resultSlot >= StackTop(ctx)) SetStackTop(ctx, f->resultSlot + 1);
-    // The result must outlive the release of the procedure's own slots.
-    TVarStore* st = Store(ctx);
-    if (st->stackBase <= f->resultSlot) st->stackBase = static_cast<uint8_t>(f->resultSlot + 1);
-  }
-  ctx->Status1 = kAbortStatus;
 }
 
 void Case(TEngineContext* ctx) {

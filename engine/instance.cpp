@@ -34,6 +34,15 @@ bool SameNameNoCase(const char* a, const char* b) {
     if (!x) return true;
   }
 }
+// The same for the first n characters of b (which hold no zero), taken as the whole name.
+bool SameNameNoCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i, ++a) {
+    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
+    char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    if (x != y || !x) return false;
+  }
+  return *a == 0;
+}
 
 char* DupText(const char* s) {
   if (!s) return nullptr;
@@ -229,6 +238,7 @@ TProcIndex& ProcIndex(TEngineContext* ctx) {
   return index;
 }
 void RebuildProcIndex(TEngineContext* ctx) {
+  if (ctx->VarStore) ++ctx->VarStore->procVersion;
   auto& index = ProcIndex(ctx);
   index.clear();
   for (uint32_t i = 0; i < ctx->ProcNames->Count(); ++i) index.emplace(ctx->ProcNames->GetText(i), i);
@@ -254,6 +264,7 @@ static TTokenList* CachedProcedureKey(TEngineContext* ctx, const std::string& ke
   auto it = index.find(key);
   if (it != index.end() && ctx->RunMode == 0) return ctx->ProcLists->GetNested(it->second);
   uint32_t i = it != index.end() ? it->second : ctx->ProcNames->Count();
+  if (ctx->VarStore) ++ctx->VarStore->procVersion;
   ctx->ProcNames->SetText(i, key);
   TTokenList* list = ctx->ProcLists->GetOrCreateList(i);
   list->Load(source ? source : "");
@@ -279,16 +290,31 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   RebuildProcIndex(ctx);
 }
 
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
                        const std::string* key, TTokenList* cached) {
   TVarStore* st = ctx->VarStore;
-  auto* f = new TCallFrame;
-  f->procName = name;
+  TCallFrame* f;
+  if (!st->freeFrames.empty()) {
+    // An ended frame again: its texts keep their storage.
+    // (every field not set below starts empty).
+    f = st->freeFrames.back();
+    st->freeFrames.pop_back();
+    f->tryText.clear();
+    f->caseText.clear();
+    f->eventFlag = 0;
+    f->eventCount = 0;
+    f->aborted = 0;
+  } else {
+    f = new TCallFrame;
+  }
+  // A reused frame often ran the same procedure before: its names stay.
+  if (f->procName != name) f->procName.assign(name);
   f->ctx = ctx;
-  f->formName = ctx->FormName ? ctx->FormName : "";
+  std::string_view form = ctx->FormName ? std::string_view(ctx->FormName) : std::string_view();
+  if (f->formName != form) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
-                         : CachedProcedure(ctx, f->formName, name, source);
+                         : CachedProcedure(ctx, f->formName, std::string(name), source);
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -404,36 +430,37 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
   TLineCode* code = count ? LineCode(stmts) : nullptr;
-  while (ctx->Status1 < count) {
-    if (ctx->DebugFlags && ctx->QX_Debug) {
-      if (ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+  for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
+    if (ctx->DebugFlags) {
+      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+      at = ctx->Status1;
+      if (at >= count) break;
     }
     // A reload of the list while it runs (a nested call that parses the
     // procedure again) drops the decoded form: take the new one.
     if (stmts->Decoded() != code) code = LineCode(stmts);
-    TTokenList* s = ctx->Status1 < code->lines.size() ? code->lines[ctx->Status1] : nullptr;
-    if (!s && !ctx->DebugFlags && ctx->Status1 < code->lines.size()) {
+    uint32_t lines = uint32_t(code->lines.size());
+    if (at >= lines) continue;
+    TTokenList* s = code->lines[at];
+    if (!s) {
+      if (ctx->DebugFlags) continue;
       // Runs of empty lines are passed in one step (the debugger sees each).
-      uint32_t at = code->next[ctx->Status1];
-      if (at >= count || at >= code->lines.size()) break;
+      at = code->next[at];
+      if (at >= count || at >= lines) break;
       ctx->Status1 = uint16_t(at);
       s = code->lines[at];
     }
-    if (s) {
-      uint16_t at = ctx->Status1;
-      Execute(ctx, s, 0, 0, 0);
-      // A jump that lands on an ENDTRY line (the end of a TRY block whose
-      // statements finished normally) also leaves the TRY: the ENDTRY itself is
-      // jumped over, so its handler would otherwise stay and catch a later
-      // error of the procedure.
-      if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
-          LeadingNumberOf(s->GetText(0)) == kINTGO) {
-        TTokenList* t = stmts->GetNested(ctx->Status1);
-        if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
-          f->tryText.resize(f->tryText.size() - 5);
-      }
+    Execute(ctx, s, 0, 0, 0);
+    // A jump that lands on an ENDTRY line (the end of a TRY block whose
+    // statements finished normally) also leaves the TRY: the ENDTRY itself is
+    // jumped over, so its handler would otherwise stay and catch a later
+    // error of the procedure.
+    if (f->tryText.size() >= 5 && ctx->Status1 > at && ctx->Status1 < count &&
+        LeadingNumberOf(s->GetText(0)) == kINTGO) {
+      TTokenList* t = stmts->GetNested(ctx->Status1);
+      if (t && LeadingNumberOf(t->GetText(0)) == kINTTRY && std::strcmp(t->GetText(1), "|0") == 0)
+        f->tryText.resize(f->tryText.size() - 5);
     }
-    ++ctx->Status1;
   }
   if (ctx->Status2 >= kAbortStatus) f->aborted = 1;
   ctx->Status1 = uint16_t(f->savedStatement);
@@ -446,6 +473,7 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
   if (from < int32_t(st->values.Count())) {
     st->values.Delete(uint32_t(from), 0);
     st->names.Resize(uint32_t(from) * 11, false);
+    ++st->namesVersion;
   }
   int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
   if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);
@@ -454,35 +482,63 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
   st->stackBase = f->savedStackBase;
   st->objectBase = f->savedObjectBase;
   ctx->CallStack = f->next;
-  if (mode & 1) delete f;
+  if (mode & 1) {
+    if (st->freeFrames.size() < 64)
+      st->freeFrames.push_back(f);
+    else
+      delete f;
+  }
 }
 
 // USERFUN: CallName is FORM.PROC.
 static void UserFunHandler(TEngineContext* ctx) {
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
-  std::string call = CallName(ctx);
-  size_t dot = call.find('.');
-  if (dot == std::string::npos) {
-    RaiseError(ctx, 79, call.c_str());
+  const char* call = CallName(ctx);
+  const char* dot = std::strchr(call, '.');
+  if (!dot) {
+    RaiseError(ctx, 79, call);
     ctx->RunMode = savedRun;
     return;
   }
-  std::string form = call.substr(0, dot);
-  bool swapped;
-  char* savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  // The form keeps its text when the call names it (the usual case).
+  size_t formLength = size_t(dot - call);
+  bool swapped = false;
+  char* savedForm = ctx->FormName;
+  std::string form;
+  if (!ctx->FormName || !SameNameNoCase(ctx->FormName, call, formLength)) {
+    form.assign(call, formLength);
+    savedForm = SwapFormName(ctx, form.c_str(), &swapped);
+  }
   // A procedure parsed before runs from the cache; its text is fetched only
-  // when it has to be parsed.
-  const char* source = nullptr;
+  // when it has to be parsed. The cache key is the upper-case FORM.FORM.PROC
+  // (the form name now equals FORM but for case), so the last call's
+  // procedure serves a repeated call while the cache is unchanged.
+  TVarStore* st = ctx->VarStore;
+  TVarStore::TLastCall& last = st->lastCall;
+  TTokenList* cached = nullptr;
   std::string key;
-  key.reserve(std::strlen(ctx->FormName) + 1 + call.size());
-  key += ctx->FormName;
-  key += '.';
-  key += call;
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  TTokenList* cached = ctx->RunMode == 0 ? FindCachedProcedure(ctx, key) : nullptr;
-  if (!cached) source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call.c_str() + dot + 1, 1) : "";
+  if (last.list && last.version == st->procVersion && last.name == call) {
+    cached = last.list;
+  } else {
+    key.reserve(std::strlen(ctx->FormName) + 1 + std::strlen(call));
+    key += ctx->FormName;
+    key += '.';
+    key += call;
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = char(c - 32);
+    cached = FindCachedProcedure(ctx, key);
+    if (cached) {
+      last.name = call;
+      last.list = cached;
+      last.version = st->procVersion;
+    }
+  }
+  const char* source = nullptr;
+  if (!cached) {
+    form.assign(call, formLength);
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
+  }
   TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);

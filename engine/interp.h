@@ -37,7 +37,7 @@ int ResolveCallName(TEngineContext* ctx, std::string& name);
 TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
                             const char* source);
 // `key` (upper-case FORM.NAME of the cache) when the caller has built it.
-TCallFrame* StartFrame(TEngineContext* ctx, const std::string& name, const char* source, int resultSlot,
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
                        const std::string* key = nullptr, TTokenList* cached = nullptr);
 void RunFrame(TEngineContext* ctx, TCallFrame* frame);
 void EndFrame(TEngineContext* ctx, TCallFrame* frame, int mode);
@@ -50,3 +50,15 @@ void NewThread(TEngineContext* ctx);
 void DelThread(TEngineContext* ctx);
 
 } // namespace talvex
+
+namespace talvex::lib {
+
+// The jump and return handlers of the table (INTGO, INTGOIF, RETURN); the
+// executor runs them inline while the table holds them. A jump target as a statement index.
+uint16_t JumpStatus(double target);
+void Intgo(TEngineContext* ctx);
+void Intgoif(TEngineContext* ctx);
+// RETURN: the value into the calling frame's result slot; ends the procedure.
+void Return(TEngineContext* ctx);
+
+} // namespace talvex::lib

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,11 +24,17 @@ std::string UpperCopy(std::string_view s) {
 }
 
 // Number literals of compiled code: "|" integers and "#" decimals.
+// The compiler writes short integers only; a longer run of digits is read as
+// the nearest double instead of wrapping.
 double IntegerLiteral(const char* s) {
-  bool neg = *s == '-';
-  if (neg || *s == '+') ++s;
+  const char* p = s;
+  bool neg = *p == '-';
+  if (neg || *p == '+') ++p;
   long long v = 0;
-  while (*s >= '0' && *s <= '9') v = v * 10 + (*s++ - '0');
+  int digits = 0;
+  for (; p[digits] >= '0' && p[digits] <= '9'; ++digits)
+    if (digits < 18) v = v * 10 + (p[digits] - '0');
+  if (digits > 18) return std::strtod(std::string(s, p + digits).c_str(), nullptr);
   return neg ? -double(v) : double(v);
 }
 double DecimalLiteral(const char* s) {
@@ -44,11 +51,21 @@ double DecimalLiteral(const char* s) {
   return std::strtod(s, nullptr);
 }
 
-int LeadingNumber(const char* s) {
+// Place numbers of operands ("@k", "%k") and instruction indices: the leading
+// digits of s, -1 when they run past any place the engine can hold (the
+// caller then reports the operand). `end` receives the first non-digit.
+constexpr int kPlaceLimit = 1 << 20;
+int PlaceNumber(const char* s, const char** end = nullptr) {
   int n = 0;
-  while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
-  return n;
+  while (*s >= '0' && *s <= '9') {
+    if (n < kPlaceLimit) n = n * 10 + (*s - '0');
+    ++s;
+  }
+  if (end) *end = s;
+  return n < kPlaceLimit ? n : -1;
 }
+// An index past the table reads as entry 0 (ERROR: unknown name).
+int LeadingNumber(const char* s) { return std::max(PlaceNumber(s), 0); }
 
 // Pushes a value onto a new slot at the top; answers its place.
 int32_t Push(TEngineContext* ctx, const void* data, char letter, uint32_t length = 0) {
@@ -57,12 +74,19 @@ int32_t Push(TEngineContext* ctx, const void* data, char letter, uint32_t length
   return -slot;
 }
 
+int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name);
+
 // Reads a data field through the host when a table is open.
 int32_t FieldValue(TEngineContext* ctx, const char* name) {
   if (!ctx->FormName || !*ctx->FormName || !ctx->QX_GetField || Aborted(ctx)) return 0;
   QXObject table = ctx->QX_GetCurrentTable ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
   bool qualified = std::strstr(name, "->") != nullptr;
   if (!table && !qualified) return 0;
+  return FieldOf(ctx, table, name);
+}
+
+// The field `name` of `table` pushed, or 0.
+int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name) {
   const void* data = nullptr;
   char type = 'U';
   int32_t len = ctx->QX_GetField(ctx, table, name, &data, &type);
@@ -259,10 +283,13 @@ void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter)
 int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
   TVarStore* st = ctx->VarStore;
   if (name[0] == '@') {
-    int k = 0;
     const char* p = name + 1;
-    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
+    int k = PlaceNumber(p, &p);
     const char* dot = *p == '.' ? p : nullptr;
+    if (k < 0) {
+      RaiseError(ctx, 82, name);
+      return 0;
+    }
     int32_t v = st->mark + k;
     const char* member = nullptr;
     if (dot)
@@ -283,8 +310,12 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     return v;
   }
   if (name[0] == '%') {
-    int k = std::atoi(name + 1);
+    int k = PlaceNumber(name + 1);
     const char* dot = std::strchr(name, '.');
+    if (k < 0) {
+      RaiseError(ctx, 82, name);
+      return 0;
+    }
     if (mode != 0) return -500 - st->objectBase - k;
     if (!dot) {
       RaiseError(ctx, 121, name);
@@ -374,10 +405,9 @@ std::string ExpandMacroName(TEngineContext* ctx, const char* text);
 // The variable of a plain local operand "@k.NAME" (no member path), or 0.
 static inline int32_t PlainLocal(const TEngineContext* ctx, const char* text) {
   if (text[0] != '@') return 0;
-  int k = 0;
   const char* p = text + 1;
-  while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
-  if (*p != '.') return 0;
+  int k = PlaceNumber(p, &p);
+  if (k < 0 || *p != '.') return 0;
   for (const char* q = p + 1; *q; ++q)
     if (*q == '.') return 0;
   int32_t v = ctx->VarStore->mark + k;
@@ -734,7 +764,14 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
           while (al > 0 && a[al - 1] == ' ') --al;
         size_t bl = std::strlen(b);
         TValueSlot& s = ctx->VarStore->stack[target];
-        // Build in a scratch string: a and b may point into the target slot.
+        auto inSlot = [&](const char* p) { return s.text && p >= s.text && p < s.text + s.capacity; };
+        if (al + bl > 0 && !inSlot(a) && !inSlot(b)) {
+          char* out = StackTextSpace(ctx, target, uint32_t(al + bl));
+          std::memcpy(out, a, al);
+          std::memcpy(out + al, b, bl);
+          return true;
+        }
+        // Build in a scratch string: a and b point into the target slot.
         std::string joined;
         joined.reserve(al + bl);
         joined.append(a, al);
@@ -767,11 +804,12 @@ namespace {
 
 // Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
 // the texts stay the code, the decoded form only saves re-reading them.
-enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister };
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName };
 
 struct TOperandCode {
   uint8_t kind = kOperandText;
-  int32_t k = 0; // local number or register offset
+  int32_t k = 0;        // local number or register offset; for a name the variable last found
+  uint32_t version = 0; // for a name: the name index version `k` was found in
   double number = 0;
   char* text = nullptr;
 };
@@ -787,10 +825,9 @@ TOperandCode DecodeOperand(char* text) {
     c.kind = kOperandNumber;
     c.number = DecimalLiteral(text + 1);
   } else if (text[0] == '@') {
-    int k = 0;
     const char* p = text + 1;
-    while (*p >= '0' && *p <= '9') k = k * 10 + (*p++ - '0');
-    if (*p == '.' && !std::strchr(p + 1, '.')) {
+    int k = PlaceNumber(p, &p);
+    if (k >= 0 && *p == '.' && !std::strchr(p + 1, '.')) {
       c.kind = kOperandLocal;
       c.k = k;
     }
@@ -798,8 +835,32 @@ TOperandCode DecodeOperand(char* text) {
     char r = text[1];
     c.kind = kOperandRegister;
     c.k = (r >= '0' && r <= '9') ? r - '0' : r - 'A';
+  } else if ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) {
+    // A plain name (no path, no alias): its variable can be kept.
+    const char* p = text;
+    while ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') || *p == '_') ++p;
+    if (*p == 0) c.kind = kOperandName;
   }
   return c;
+}
+
+// The place of a plain name, as the name lookup answers it, with the variable
+// kept in the decoded operand while the name index is unchanged. Data fields
+// hide variables, so the current table is asked first, as the lookup does.
+int32_t LookupPlainName(TEngineContext* ctx, TOperandCode& oc, int mode) {
+  if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
+    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+      int32_t p = FieldOf(ctx, table, oc.text);
+      if (p) return p;
+    }
+  }
+  TVarStore* st = ctx->VarStore;
+  if (oc.version != st->namesVersion) {
+    oc.k = FindVariable(ctx, oc.text);
+    oc.version = st->namesVersion;
+  }
+  if (oc.k) return oc.k;
+  return LookupName(ctx, oc.text, mode);
 }
 
 struct TPartCode {
@@ -812,26 +873,42 @@ struct TPartCode {
 
 struct TExprCode {
   uint8_t kind = 'E';
+  // The one part of an expression that is a single comparison or arithmetic
+  // operator on literals and locals (`i < 10`, `n + 1`), else -1.
+  int direct = -1;
   std::vector<TPartCode> parts;
 };
 
+// Statements the executor runs in their decoded form while their operands
+// allow (else the general path runs them).
+enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn };
+
 struct TInstrCode {
   uint8_t kind = 'I';
+  uint8_t fast = kFastNone;
+  uint16_t jump = 0; // INTGO and INTGOIF target
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
-  uint32_t count = 0; // arguments fetched
+  const char* callName = nullptr; // the word after its first '.'
+  uint32_t count = 0;             // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
 };
 
 void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
 
-TExprCode* ExprCode(TTokenList* list) {
+TExprCode* DecodeExpr(TTokenList* list);
+
+inline TExprCode* ExprCode(TTokenList* list) {
   // Statement and part lists carry their own kind of decoded form; an
   // expression list is never run as an instruction, so the kinds never meet.
   if (void* d = list->Decoded())
     if (*static_cast<uint8_t*>(d) == 'E') return static_cast<TExprCode*>(d);
+  return DecodeExpr(list);
+}
+
+TExprCode* DecodeExpr(TTokenList* list) {
   auto* code = new TExprCode;
   code->parts.resize(list->Count());
   for (uint32_t i = 0; i < list->Count(); ++i) {
@@ -849,20 +926,41 @@ TExprCode* ExprCode(TTokenList* list) {
       if (pc.op != 3) pc.right = DecodeOperand(static_cast<char*>(part->GetList(4)));
     }
   }
+  int parts = 0;
+  for (uint32_t i = 0; i < code->parts.size(); ++i)
+    if (code->parts[i].part) {
+      ++parts;
+      code->direct = int(i);
+    }
+  if (parts == 1) {
+    const TPartCode& pc = code->parts[uint32_t(code->direct)];
+    auto simple = [](const TOperandCode& oc) { return oc.kind == kOperandNumber || oc.kind == kOperandLocal; };
+    if (pc.n != 1 || pc.op < 4 || pc.op > 15 || !simple(pc.left) || !simple(pc.right) || pc.slot < 0) code->direct = -1;
+  } else {
+    code->direct = -1;
+  }
   list->SetDecoded(code, ReleaseExprCode);
   return code;
 }
 
 void ReleaseInstrCode(void* p) { delete static_cast<TInstrCode*>(p); }
 
-TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
+TInstrCode* DecodeInstr(TTokenList* list, uint32_t first);
+
+inline TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
   if (void* d = list->Decoded()) {
     auto* c = static_cast<TInstrCode*>(d);
     if (c->kind == 'I' && c->first == first) return c;
   }
+  return DecodeInstr(list, first);
+}
+
+TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
   auto* code = new TInstrCode;
   code->first = first;
   code->word = list->GetText(first);
+  const char* dot = std::strchr(code->word, '.');
+  code->callName = dot ? dot + 1 : code->word;
   code->n = LeadingNumber(code->word);
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
@@ -880,8 +978,112 @@ TInstrCode* InstrCode(TTokenList* list, uint32_t first) {
     code->nested[i - 1] = list->GetNested(first + i);
     if (!code->nested[i - 1]) code->args[i - 1] = DecodeOperand(static_cast<char*>(list->GetList(first + i)));
   }
+  auto simple = [&](uint32_t i) {
+    return code->nested[i] || code->args[i].kind == kOperandNumber || code->args[i].kind == kOperandLocal;
+  };
+  if (code->n == kINTGO && count == 1 && code->args[0].kind == kOperandNumber && !code->nested[0]) {
+    code->fast = kFastGo;
+    code->jump = lib::JumpStatus(code->args[0].number);
+  } else if (code->n == kINTGOIF && count == 2 && simple(0) && !code->nested[1] &&
+             code->args[1].kind == kOperandNumber) {
+    code->fast = kFastGoIf;
+    code->jump = lib::JumpStatus(code->args[1].number);
+  } else if (code->n == kASSIGN && count == 2 && !code->nested[0] && code->args[0].kind == kOperandLocal && simple(1)) {
+    code->fast = kFastAssign;
+  } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
+    code->fast = kFastReturn;
+  }
   list->SetDecoded(code, ReleaseInstrCode);
   return code;
+}
+
+// A number operand read straight from its literal or local variable; false
+// when it is not a number there.
+inline bool DirectNumber(const TEngineContext* ctx, const TOperandCode& oc, double& d) {
+  if (oc.kind == kOperandNumber) {
+    d = oc.number;
+    return true;
+  }
+  const TVarStore* st = ctx->VarStore;
+  uint32_t v = uint32_t(st->mark + oc.k);
+  if (oc.kind != kOperandLocal || st->values.RawType(v) != 'N') return false;
+  d = st->values.GetNumber(v);
+  return true;
+}
+
+// The value of a one-part expression on numbers, computed without the operand
+// registers and the value stack: 'N' with `number`, or 'L' with `logical`.
+struct TDirectValue {
+  char type = 'U';
+  bool logical = false;
+  double number = 0;
+};
+
+// A text operand read straight from its literal (quotes already stripped) or
+// local variable; false when it is not a text there.
+inline bool DirectText(const TEngineContext* ctx, const TOperandCode& oc, const char*& text) {
+  if (oc.kind == kOperandText) {
+    if (!oc.text || oc.text[0] != '`') return false;
+    text = oc.text + 1;
+    return true;
+  }
+  const TVarStore* st = ctx->VarStore;
+  uint32_t v = uint32_t(st->mark + oc.k);
+  if (oc.kind != kOperandLocal || st->values.RawType(v) != 'C') return false;
+  text = st->values.GetText(v);
+  return true;
+}
+
+// Joins two texts into slot `target` as the plus operator does, unless either
+// lies in that slot's own storage (false: the general path then joins them).
+bool JoinTexts(TEngineContext* ctx, const char* a, const char* b, int target) {
+  TValueSlot& s = ctx->VarStore->stack[target];
+  auto inSlot = [&](const char* p) { return s.text && p >= s.text && p < s.text + s.capacity; };
+  if (inSlot(a) || inSlot(b)) return false;
+  size_t al = std::strlen(a), bl = std::strlen(b);
+  char* out = StackTextSpace(ctx, target, uint32_t(al + bl));
+  std::memcpy(out, a, al);
+  std::memcpy(out + al, b, bl);
+  return true;
+}
+
+// A comparison or arithmetic operator (4 to 15) on two numbers, as the
+// evaluator computes it.
+inline void NumberOperate(int op, double a, double b, TDirectValue& out) {
+  out.type = 'L';
+  switch (op) {
+    case 4: out.logical = a > b; break;
+    case 5: out.logical = a < b; break;
+    case 6:
+    case 11: out.logical = a == b; break;
+    case 7: out.logical = a != b; break;
+    case 8: out.logical = a >= b; break;
+    case 9: out.logical = a <= b; break;
+    case 10: out.logical = false; break;
+    default:
+      out.type = 'N';
+      switch (op) {
+        case 12: out.number = a + b; break;
+        case 13: out.number = a - b; break;
+        case 14: out.number = a * b; break;
+        default: out.number = b == 0 ? 0 : a / b; break;
+      }
+      break;
+  }
+}
+
+// Computes the expression list straight into `out` when it is a single
+// operator on numbers (as the evaluator would); false, having done nothing,
+// when it is anything else.
+inline __attribute__((always_inline)) bool DirectValue(TEngineContext* ctx, TTokenList* list, TDirectValue& out) {
+  TExprCode* code = ExprCode(list);
+  if (code->direct < 0) return false;
+  const TPartCode& pc = code->parts[uint32_t(code->direct)];
+  double a, b;
+  if (!DirectNumber(ctx, pc.left, a) || !DirectNumber(ctx, pc.right, b)) return false;
+  if (ctx->VarStore->top + pc.slot >= kValueStackSize) return false; // the evaluator reports it
+  NumberOperate(pc.op, a, b, out);
+  return true;
 }
 
 void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
@@ -916,7 +1118,7 @@ void LoadRegister(TEngineContext* ctx, int which, char t, const void* v) {
 
 // Loads an operand into the left (1) or right (2) registers; false when the
 // operand has no value.
-bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int base) {
+bool LoadOperand(TEngineContext* ctx, TOperandCode& oc, int which, int base) {
   switch (oc.kind) {
     case kOperandNumber:
       if (which == 1) {
@@ -943,11 +1145,158 @@ bool LoadOperand(TEngineContext* ctx, const TOperandCode& oc, int which, int bas
       LoadRegister(ctx, which, s.type, s.value);
       return true;
     }
+    case kOperandName: {
+      int32_t place = LookupPlainName(ctx, oc, 0);
+      if (!place) return false;
+      LoadRegister(ctx, which, PlaceType(ctx, place), PlaceValue(ctx, place));
+      return true;
+    }
     default: break;
+  }
+  if (oc.text && oc.text[0] == '`') { // a text literal whose quotes are stripped
+    LoadRegister(ctx, which, 'C', oc.text + 1);
+    return true;
   }
   return oc.text && FetchOperand(ctx, oc.text, which, base) != 0;
 }
 
+const TBuiltinEntry* const gTable = BuiltinTable();
+
+// Outcome of a statement run in its decoded form.
+enum TFastResult { kFastNotRun, kFastDone, kFastFailed };
+
+// Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
+// allow, with the results of the general path; kFastNotRun, having done
+// nothing, leaves the statement to the general path.
+TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
+  switch (code->fast) {
+    case kFastGo:
+      if (gTable[kINTGO].handler != &lib::Intgo) return kFastNotRun;
+      ctx->Status1 = code->jump;
+      return kFastDone;
+    case kFastGoIf: {
+      if (gTable[kINTGOIF].handler != &lib::Intgoif) return kFastNotRun;
+      // The jump is taken unless the value is true (a number's first byte is
+      // read as the logical byte, as the handler does).
+      bool jump;
+      if (code->nested[0]) {
+        TDirectValue dv;
+        if (!DirectValue(ctx, code->nested[0], dv)) return kFastNotRun;
+        unsigned char first;
+        std::memcpy(&first, &dv.number, 1);
+        jump = dv.type == 'L' ? !dv.logical : first != 'T';
+      } else if (code->args[0].kind == kOperandNumber) {
+        unsigned char first;
+        std::memcpy(&first, &code->args[0].number, 1);
+        jump = first != 'T';
+      } else {
+        TVarStore* st = ctx->VarStore;
+        uint32_t v = uint32_t(st->mark + code->args[0].k);
+        if (st->values.RawType(v) != 'L') return kFastNotRun;
+        jump = *static_cast<const char*>(st->values.GetList(v)) != 'T';
+      }
+      if (jump) ctx->Status1 = code->jump;
+      return kFastDone;
+    }
+    case kFastAssign: {
+      TVarStore* st = ctx->VarStore;
+      int32_t v = st->mark + code->args[0].k;
+      if (v >= int32_t(st->values.Count())) return kFastNotRun; // the general path reports it
+      TCallFrame* f = ctx->CallStack;
+      if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
+      if (code->nested[1]) {
+        TDirectValue dv;
+        if (DirectValue(ctx, code->nested[1], dv)) {
+          if (dv.type == 'N') {
+            if (st->values.RawType(uint32_t(v)) == 'N')
+              st->values.SetNumber(uint32_t(v), dv.number);
+            else
+              SetVariable(ctx, v, {}, &dv.number, 'N');
+          } else {
+            char c = dv.logical ? 'T' : 'F';
+            SetVariable(ctx, v, {}, &c, 'L');
+          }
+          return kFastDone;
+        }
+        // Any other expression: evaluated as the general path does, without
+        // going through argument cells.
+        int savedTop = st->top;
+        int32_t place = EvaluateList(ctx, code->nested[1]);
+        if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
+          st->top = savedTop;
+          return kFastFailed;
+        }
+        if (place < 0) {
+          TValueSlot& s = st->stack[-place];
+          SetVariable(ctx, v, {}, s.value, s.type);
+        } else {
+          SetVariable(ctx, v, {}, nullptr, 'U');
+        }
+        st->top = savedTop;
+        return kFastDone;
+      }
+      if (code->args[1].kind == kOperandNumber) {
+        SetVariable(ctx, v, {}, &code->args[1].number, 'N');
+        return kFastDone;
+      }
+      int32_t place = st->mark + code->args[1].k;
+      if (place >= int32_t(st->values.Count())) return kFastNotRun;
+      char ty = st->values.RawType(uint32_t(place));
+      if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+      uint8_t copy[8];
+      void* vv = st->values.GetList(uint32_t(place));
+      if (vv && (ty == 'N' || ty == 'L' || ty == 'I')) {
+        // The variable list may move when the target is created.
+        std::memcpy(copy, vv, 8);
+        vv = copy;
+      }
+      SetVariable(ctx, v, {}, vv, ty);
+      return kFastDone;
+    }
+    case kFastReturn: {
+      if (gTable[kRETURN].handler != &lib::Return) return kFastNotRun;
+      // A number or logical value (or none): what the handler does, less what
+      // the general path undoes after it (the stack top, the target slot).
+      TDirectValue dv;
+      char logical = 'T';
+      const void* value = &logical;
+      char type = 'L';
+      if (code->count == 1) {
+        if (code->nested[0]) {
+          if (!DirectValue(ctx, code->nested[0], dv)) return kFastNotRun;
+        } else if (code->args[0].kind == kOperandNumber) {
+          dv.type = 'N';
+          dv.number = code->args[0].number;
+        } else {
+          return kFastNotRun;
+        }
+        if (dv.type == 'N') {
+          value = &dv.number;
+          type = 'N';
+        } else {
+          logical = dv.logical ? 'T' : 'F';
+        }
+      }
+      TCallFrame* f = ctx->CallStack;
+      TVarStore* st = ctx->VarStore;
+      if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
+        int top = st->top;
+        StackStore(ctx, value, type, f->resultSlot);
+        st->top = top;
+        // The result must outlive the release of the procedure's own slots.
+        if (st->stackBase <= f->resultSlot) st->stackBase = uint8_t(f->resultSlot + 1);
+      }
+      ctx->Status1 = kAbortStatus;
+      return kFastDone;
+    }
+    default: return kFastNotRun;
+  }
+}
+
+} // namespace
+
+namespace {
+bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
 } // namespace
 
 int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
@@ -962,7 +1311,7 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
   ctx->Status2 = 0;
   bool aborted = false;
   while (ctx->Status2 < count) {
-    const TPartCode& pc = code->parts[ctx->Status2];
+    TPartCode& pc = code->parts[ctx->Status2];
     if (pc.part) {
       target = base + pc.slot;
       if (target >= kValueStackSize) {
@@ -971,7 +1320,23 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
         break;
       }
       if (pc.n != 1) {
-        if (Execute(ctx, pc.part, 1, 0, target)) StackStore(ctx, nullptr, 'U', target);
+        // A call: straight to the general path (no decoded statement form applies).
+        TInstrCode* ic = InstrCode(pc.part, 1);
+        bool failed =
+            ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+        if (failed) StackStore(ctx, nullptr, 'U', target);
+      } else if (const char* ta, *tb; pc.op == 12 && DirectText(ctx, pc.left, ta) && DirectText(ctx, pc.right, tb) &&
+                                      JoinTexts(ctx, ta, tb, target)) {
+        // Two texts joined straight into the slot.
+      } else if (double a, b;
+                 pc.op >= 4 && pc.op <= 15 && DirectNumber(ctx, pc.left, a) && DirectNumber(ctx, pc.right, b)) {
+        // Two numbers: computed without the operand registers.
+        TDirectValue dv;
+        NumberOperate(pc.op, a, b, dv);
+        if (dv.type == 'N')
+          StoreNumber(ctx, dv.number, target);
+        else
+          StoreLogical(ctx, dv.logical, target);
       } else {
         if (!LoadOperand(ctx, pc.left, 1, base) || (pc.op != 3 && !LoadOperand(ctx, pc.right, 2, base))) {
           ctx->BaseSlot = savedBase;
@@ -1003,6 +1368,18 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   // form is kept beside the list.
   (void)last;
   TInstrCode* code = InstrCode(list, first);
+  if (code->fast != kFastNone && ctx->ArgTop <= kArgCellCount - 32) {
+    TFastResult r = RunFast(ctx, code);
+    if (r != kFastNotRun) return r == kFastFailed;
+  }
+  return ExecuteGeneral(ctx, list, first, code, target);
+}
+
+namespace {
+
+// Fetches the arguments into cells and runs the entry (or the assignment).
+__attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code,
+                                              int target) {
   const char* word = code->word;
   int n = code->n;
   if (n == kNONE) return false;
@@ -1017,7 +1394,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     RaiseError(ctx, 70, "STACK");
     return true;
   }
-  static const TBuiltinEntry* const table = BuiltinTable();
+  const TBuiltinEntry* const table = gTable;
   uint32_t count = code->count;
   int c0 = ctx->ArgTop;
   uint16_t savedStatus2 = ctx->Status2;
@@ -1032,6 +1409,19 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
     TTokenList* nested = code->nested[i - 1];
     int32_t place = 0;
+    TDirectValue dv;
+    if (nested && DirectValue(ctx, nested, dv)) {
+      // A single operator on numbers: its value straight into the cell.
+      if (dv.type == 'N') {
+        std::memcpy(cell, &dv.number, sizeof(double));
+      } else {
+        cell[0] = dv.logical ? 'T' : 'F';
+        cell[1] = 0;
+      }
+      ctx->ArgCellTypes[c] = dv.type;
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
     if (nested) {
       place = EvaluateList(ctx, nested);
       if (!place) {
@@ -1048,6 +1438,8 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
       ctx->ArgCellTypes[c] = 'N';
       ctx->ArgCells[c] = cell;
       continue;
+    } else if (code->args[i - 1].kind == kOperandRegister && !(i == 1 && n == kASSIGN)) {
+      place = -(ctx->BaseSlot + code->args[i - 1].k);
     } else if (code->args[i - 1].kind == kOperandLocal &&
                ctx->VarStore->mark + code->args[i - 1].k < int32_t(ctx->VarStore->values.Count())) {
       place = ctx->VarStore->mark + code->args[i - 1].k;
@@ -1125,7 +1517,9 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
         ctx->ArgCells[c] = nullptr;
         continue;
       } else {
-        place = LookupName(ctx, t, (i == 1 && n == kASSIGN) ? 1 : 0);
+        int mode = (i == 1 && n == kASSIGN) ? 1 : 0;
+        place = code->args[i - 1].kind == kOperandName ? LookupPlainName(ctx, code->args[i - 1], mode)
+                                                       : LookupName(ctx, t, mode);
         if (!place) {
           {
             if (ctx->ReportErrors) {
@@ -1227,8 +1621,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
     ctx->CallName = resolved.c_str();
     n = idx;
   } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
-    const char* dot = std::strchr(word, '.');
-    ctx->CallName = dot ? dot + 1 : word;
+    ctx->CallName = code->callName;
   }
   // Call the entry with its own argument view; the caller's view is put back
   // afterwards so that a built-in never reads the cells of a nested call.
@@ -1268,5 +1661,7 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
   if (!resolved.empty()) ctx->CallName = callName;
   return false;
 }
+
+} // namespace
 
 } // namespace talvex

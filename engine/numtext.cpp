@@ -1,8 +1,10 @@
 // Number and date texts: STR, STRZERO, ROUND, day numbers and date texts.
 #include "numtext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace talvex::lib {
@@ -86,45 +88,73 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     if (overflow) *overflow = true;
     return {};
   }
-  std::string digits;
+  // Digits and text are built in place: d is at most 20 and a below 1e21,
+  // so the digits take at most 21 characters and the text at most 23.
+  char digits[48];
+  size_t nd = 0;
   if (a >= 1 && a < 9007199254740992.0) {
     // Exact integers: plain integer digits, no floating-point formatting.
     char buf[24];
     char* q = buf + sizeof buf;
-    for (uint64_t u = static_cast<uint64_t>(a); u; u /= 10) *--q = static_cast<char>('0' + u % 10);
-    digits.assign(q, buf + sizeof buf);
-  } else if (a >= 1) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.0f", a);
-    digits = buf;
-  }
-  int e = static_cast<int>(digits.size());
-  if (e - d < 1) digits.insert(0, static_cast<size_t>(d - e + 1), '0');
-  std::string text;
-  text.reserve(digits.size() + 3);
-  if (neg) text += '-';
-  text.append(digits, 0, digits.size() - static_cast<size_t>(d));
-  if (d > 0) {
-    std::string frac = digits.substr(digits.size() - static_cast<size_t>(d));
-    if (dropZeros) {
-      while (!frac.empty() && frac.back() == '0') frac.pop_back();
+    static const char kPairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    uint64_t u = static_cast<uint64_t>(a);
+    for (; u >= 100; u /= 100) {
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * (u % 100), 2);
     }
-    if (!frac.empty()) {
-      text += '.';
-      text += frac;
+    if (u >= 10) {
+      q -= 2;
+      std::memcpy(q, kPairs + 2 * u, 2);
+    } else if (u) {
+      *--q = static_cast<char>('0' + u);
+    }
+    nd = static_cast<size_t>(buf + sizeof buf - q);
+    std::memcpy(digits, q, nd);
+  } else if (a >= 1) {
+    int n = std::snprintf(digits, sizeof digits, "%.0f", a);
+    nd = n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  size_t ud = static_cast<size_t>(d);
+  if (nd < ud + 1) { // leading zeros up to one integer digit
+    size_t pad = ud + 1 - nd;
+    std::memmove(digits + pad, digits, nd);
+    std::memset(digits, '0', pad);
+    nd += pad;
+  }
+  char text[48];
+  size_t n = 0;
+  if (neg) text[n++] = '-';
+  std::memcpy(text + n, digits, nd - ud);
+  n += nd - ud;
+  if (ud > 0) {
+    size_t fl = ud;
+    const char* frac = digits + nd - ud;
+    if (dropZeros)
+      while (fl > 0 && frac[fl - 1] == '0') --fl;
+    if (fl > 0) {
+      text[n++] = '.';
+      std::memcpy(text + n, frac, fl);
+      n += fl;
     }
   }
   if (w > 0) {
     size_t uw = static_cast<size_t>(w);
-    if (text.size() > uw) {
-      size_t point = text.find('.');
-      std::string stars(text.size(), '*');
-      if (point != std::string::npos && point < uw) stars[point] = '.';
+    if (n > uw) {
+      std::string stars(n, '*');
+      const void* point = std::memchr(text, '.', n);
+      size_t at = point ? static_cast<size_t>(static_cast<const char*>(point) - text) : n;
+      if (at < uw) stars[at] = '.';
       return stars;
     }
-    if (text.size() < uw) text.insert(0, uw - text.size(), ' ');
+    if (n < uw) {
+      std::string padded(uw - n, ' ');
+      padded.append(text, n);
+      return padded;
+    }
   }
-  return text;
+  return std::string(text, n);
 }
 
 std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
@@ -145,13 +175,13 @@ double roundNumber(double x, double places) {
 
 int fieldNumber(std::string_view s, size_t pos, size_t len) {
   if (pos >= s.size()) return 0;
-  s = s.substr(pos, len);
-  size_t i = 0;
-  while (i < s.size() && s[i] == ' ') ++i;
+  const char* p = s.data() + pos;
+  const char* end = p + std::min(len, s.size() - pos);
+  while (p < end && *p == ' ') ++p;
   bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  if (p < end && (*p == '-' || *p == '+')) neg = *p++ == '-';
   int v = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+  while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
   return neg ? -v : v;
 }
 
@@ -165,7 +195,20 @@ int monthLength(int y, int m) {
 
 int32_t dayNumber(std::string_view date) {
   if (date.size() < 8) return 0;
-  int y = fieldNumber(date, 0, 4), m = fieldNumber(date, 4, 2), d = fieldNumber(date, 6, 2);
+  const char* t = date.data();
+  int y, m, d;
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && digit(t[4]) && digit(t[5]) && digit(t[6]) &&
+      digit(t[7])) {
+    // The usual YYYYMMDD of digits only.
+    y = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
+    m = (t[4] - '0') * 10 + (t[5] - '0');
+    d = (t[6] - '0') * 10 + (t[7] - '0');
+  } else {
+    y = fieldNumber(date, 0, 4);
+    m = fieldNumber(date, 4, 2);
+    d = fieldNumber(date, 6, 2);
+  }
   if (y <= 0 || m < 1 || m > 12 || d < 1 || d > monthLength(y, m)) return 0;
   int32_t n = daysBeforeYear(y) + 31 * (m - 1) + d;
   if (m > 2) n -= isLeapYear(y) ? 2 : 3;
@@ -284,39 +327,48 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
   if (text.size() < 6) return blankDate();
   Layout l = layoutOf(type, minguo);
   size_t yw = static_cast<size_t>(l.yearWidth);
-  std::string yearField, mm, dd;
+  size_t yearAt = 0, mmAt, ddAt;
   if (compact) {
-    yearField = field(text, 0, yw);
-    mm = field(text, yw, 2);
-    dd = field(text, yw + 2, 2);
+    mmAt = yw;
+    ddAt = yw + 2;
   } else if (l.order == 'Y') {
-    yearField = field(text, 0, yw);
-    mm = field(text, yw + 1, 2);
-    dd = field(text, yw + 4, 2);
+    mmAt = yw + 1;
+    ddAt = yw + 4;
   } else {
-    yearField = field(text, 6, yw);
-    mm = field(text, l.order == 'M' ? 0 : 3, 2);
-    dd = field(text, l.order == 'M' ? 3 : 0, 2);
+    yearAt = 6;
+    mmAt = l.order == 'M' ? 0 : 3;
+    ddAt = l.order == 'M' ? 3 : 0;
   }
-  std::string year;
+  // The fields as they stand in the text, cut at its end. A field that is
+  // short leaves no full YYYYMMDD text: the empty date.
+  auto part = [&](size_t at, size_t len) { return at >= text.size() ? std::string_view() : text.substr(at, len); };
+  std::string_view yearField = part(yearAt, yw), mm = part(mmAt, 2), dd = part(ddAt, 2);
+  if (mm.size() < 2 || dd.size() < 2 || yearField.size() < yw) return blankDate();
+  char date[8];
   if (l.minguo) {
-    if (yearField.size() < yw) return blankDate();
     int y = fieldNumber(yearField, 0, yw) + 1911;
     if (y < 1911) ++y;
     if (y <= 0) return blankDate();
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d", y);
-    year = buf;
+    // 1 to 2910: always four digits.
+    for (int i = 3; i >= 0; --i, y /= 10) date[i] = char('0' + y % 10);
   } else if (yw == 2) {
-    if (yearField.size() < 2 || yearField[0] == ' ') {
-      year = yearField; // no century: the date stays invalid
-    } else {
-      year = (fieldNumber(yearField, 0, 2) >= pivot ? "19" : "20") + yearField;
-    }
+    if (yearField[0] == ' ') return blankDate(); // no century: the date stays invalid
+    int yy = yearField[1] >= '0' && yearField[1] <= '9' && yearField[0] >= '0' && yearField[0] <= '9'
+                 ? (yearField[0] - '0') * 10 + (yearField[1] - '0')
+                 : fieldNumber(yearField, 0, 2);
+    const char* century = yy >= pivot ? "19" : "20";
+    date[0] = century[0];
+    date[1] = century[1];
+    date[2] = yearField[0];
+    date[3] = yearField[1];
   } else {
-    year = yearField;
+    std::memcpy(date, yearField.data(), 4);
   }
-  return dateFromText(year + mm + dd);
+  date[4] = mm[0];
+  date[5] = mm[1];
+  date[6] = dd[0];
+  date[7] = dd[1];
+  return dateFromText(std::string_view(date, 8));
 }
 
 } // namespace talvex::lib

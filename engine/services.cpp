@@ -11,6 +11,7 @@
 #include "interp.h"
 #include "picture.h"
 #include "strfuncs.h"
+#include "textfiles.h"
 
 #define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -296,16 +297,16 @@ void qxobjrun(TEngineContext* ctx, const char* file, const char* form) {
   }
   std::string name = file;
   if (name.size() < 5 || Upper(name.substr(name.size() - 4)) != ".OBJ") RaiseError(ctx, 71, file);
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    RaiseFileError(ctx, file, ENOENT);
-    return;
+  // A program parsed before runs from the cache; otherwise the file is read
+  // and unlocked with the context's key (program files are stored locked).
+  std::string key = Upper(std::string(form ? form : "") + "." + name);
+  bool parsed = false;
+  for (uint32_t i = 0; i < ctx->ProcNames->Count() && !parsed; ++i) parsed = key == ctx->ProcNames->GetText(i);
+  std::string text;
+  if (ctx->RunMode != 0 || !parsed) {
+    if (!ReadWholeFile(ctx, name, text)) return;
+    lib::dataUnlock(text, std::string_view(ctx->DataLockKey, sizeof ctx->DataLockKey));
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
-  if (!text.empty()) text.pop_back();
-  if (text.size() > 65530) text.resize(65530);
   qxintrun(ctx, file, text.c_str(), form, nullptr);
 }
 
@@ -378,6 +379,7 @@ void qxmemclear(TEngineContext* ctx, int32_t mark) {
   if (from < int32_t(st->values.Count())) {
     st->values.Delete(uint32_t(from), 0);
     st->names.Resize(uint32_t(from) * 11, false);
+    ++st->namesVersion;
   }
   int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
   if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);
@@ -652,17 +654,9 @@ void NewThread(TEngineContext* ctx) {
   if (before == 0 && ctx->Definitions) {
     std::string defs = ctx->Definitions;
     if (defs.size() < 256 && !defs.empty()) {
-      std::ifstream in(defs, std::ios::binary);
-      if (!in) {
-        RaiseFileError(ctx, defs.c_str(), ENOENT);
-        defs.clear();
-      } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        defs = ss.str();
-        size_t z = defs.find('\x1a');
-        if (z != std::string::npos) defs.resize(z);
-      }
+      std::string text;
+      ReadTextFile(ctx, defs, text);
+      defs = text;
     }
     ReadDefinitions(defs);
   }

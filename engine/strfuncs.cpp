@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rtl/codepage.h"
+
 namespace talvex::lib {
 
 namespace {
-
-bool isCont(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // Length of the well-formed sequence at s[i], 0 when the bytes there do not
 // form one (a stray byte then counts as a character of its own).
@@ -19,17 +19,17 @@ size_t seqAt(std::string_view s, size_t i) {
   if (n == 1) return b < 0x80 ? 1 : 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k)
-    if (!isCont(static_cast<unsigned char>(s[i + k]))) return 0;
+    if (!IsUtf8Continuation(s[i + k])) return 0;
   return n;
 }
 
 // Start of the character that covers position n, or n itself.
 size_t charStart(std::string_view s, size_t n) {
-  if (n == 0 || n >= s.size() || !isCont(static_cast<unsigned char>(s[n]))) return n;
+  if (n == 0 || n >= s.size() || !IsUtf8Continuation(s[n])) return n;
   for (size_t back = 1; back <= 3 && back <= n; ++back) {
     size_t lead = n - back;
     unsigned char b = static_cast<unsigned char>(s[lead]);
-    if (isCont(b)) continue;
+    if (IsUtf8Continuation(b)) continue;
     size_t len = seqAt(s, lead);
     return len > back ? lead : n;
   }
@@ -55,10 +55,8 @@ std::string_view wholeChars(std::string_view s, size_t b, size_t e) {
 } // namespace
 
 size_t utf8SeqLen(unsigned char b) {
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  if (b >= 0xE0) return b <= 0xEF ? 3 : 1;
-  if (b >= 0xC2) return 2;
-  return 1;
+  size_t n = Utf8SequenceLength(b);
+  return n ? n : 1;
 }
 
 size_t utf8CutBefore(std::string_view s, size_t n) {
@@ -145,6 +143,47 @@ std::string lowerAscii(std::string_view s) {
   for (char& c : r)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   return r;
+}
+
+size_t nextWord(std::string_view s, size_t pos) {
+  size_t blank = s.find(' ', pos);
+  if (blank == std::string_view::npos) return std::string_view::npos;
+  size_t next = s.find_first_not_of(' ', blank);
+  return next == std::string_view::npos ? std::string_view::npos : next;
+}
+
+std::string_view afterPoint(std::string_view s) {
+  size_t dot = s.find('.');
+  return dot == std::string_view::npos ? s : s.substr(dot + 1);
+}
+
+size_t wordBreak(std::string_view s, size_t pos, int direction, size_t bound) {
+  auto word = [&](size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    return (c >= '0' && c <= '9') || c >= '@';
+  };
+  size_t n = s.size();
+  if (pos > n) pos = n;
+  if (direction > 0) {
+    if (pos < n && !word(pos)) {
+      while (pos < n && !word(pos)) ++pos;
+      return pos;
+    }
+    while (pos < n && word(pos)) ++pos;
+    if (direction == 1)
+      while (pos < n && !word(pos)) ++pos;
+    else if (direction == 2)
+      while (pos < n && (s[pos] == '(' || s[pos] == ')')) ++pos;
+    return pos;
+  }
+  if (direction == -1) {
+    while (pos > bound && !word(pos - 1)) --pos;
+    for (int steps = 0; steps < 24 && pos > bound && word(pos - 1); ++steps) --pos;
+    return pos;
+  }
+  if (pos + 1 < n && !word(pos + 1)) return pos + 1;
+  while (pos > bound && word(pos - 1)) --pos;
+  return pos;
 }
 
 size_t countOccurrences(std::string_view s, std::string_view piece) {

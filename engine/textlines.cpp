@@ -6,6 +6,7 @@
 
 #include "strfuncs_wire.h"
 #include "talvex/runtime.h"
+#include "textfiles.h"
 
 namespace talvex::lib {
 
@@ -14,23 +15,6 @@ namespace {
 constexpr size_t kLineLimit = 512;
 
 bool isSeparator(unsigned char c) { return c < '0' || (c >= ':' && c <= '?'); }
-
-// Lines ending at CR, LF or CR LF, each cut at `limit` bytes (never inside a
-// character). A final line end opens no further line.
-std::vector<std::string> splitLines(std::string_view s, size_t limit) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t e = s.find_first_of("\r\n", i);
-    if (e == std::string_view::npos) e = s.size();
-    std::string line(s.substr(i, e - i));
-    if (line.size() > limit) line.resize(utf8CutBefore(line, limit));
-    lines.push_back(std::move(line));
-    if (e < s.size() && s[e] == '\r' && e + 1 < s.size() && s[e + 1] == '\n') ++e;
-    i = e + 1;
-  }
-  return lines;
-}
 
 long long toInt(double v) {
   if (!std::isfinite(v)) return 0;
@@ -97,7 +81,7 @@ double lineCount(std::string_view text) {
 }
 
 std::string getLines(std::string_view text, double lineD, double countD) {
-  std::vector<std::string> lines = splitLines(text, kLineLimit);
+  std::vector<std::string> lines = SplitLines(text, kLineLimit);
   long long line = toInt(lineD), count = toInt(countD);
   if (count < 1) count = 1;
   if (line < 1 || line > static_cast<long long>(lines.size())) return {};
@@ -124,7 +108,7 @@ std::string getPart(std::string_view text, double indexD, char sep) {
 
 std::string memoSum(PictureEnv& env, std::string_view totals, std::string_view key, double value,
                     std::string_view picture, int mode) {
-  std::vector<std::string> lines = splitLines(totals, kLineLimit);
+  std::vector<std::string> lines = SplitLines(totals, kLineLimit);
   const size_t plen = picture.size();
   auto build = [&](double total) {
     std::string number = formatNumber(env, total, picture, false);

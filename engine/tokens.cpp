@@ -191,7 +191,8 @@ void TTokenList::SetText(uint32_t index, const char* text) {
 }
 
 void TTokenList::SetText(uint32_t index, std::string_view text) {
-  index = SetType(index, 'C');
+  // A text cell stays a text cell (the usual repeated assignment).
+  if (index >= count_ || types_[index] != 'C' || decoded_) index = SetType(index, 'C');
   char* p = reinterpret_cast<char*>(cells_[index]);
   // A text that fits the cell's block (and does not leave most of a large
   // one unused) is written in place: repeated assignments allocate nothing.
@@ -222,16 +223,12 @@ void TTokenList::SetNumberSlow(uint32_t index, double value) {
 }
 
 void TTokenList::SetDate(uint32_t index, const char* date) {
-  index = SetType(index, 'D');
+  if (index >= count_ || types_[index] != 'D' || decoded_) index = SetType(index, 'D');
   if (cells_[index] == 0) cells_[index] = reinterpret_cast<intptr_t>(std::malloc(9));
   char* p = reinterpret_cast<char*>(cells_[index]);
   if (date) {
     std::memcpy(p, date, 8);
-    for (int i = 0; i < 8; ++i)
-      if (p[i] == 0) {
-        std::memset(p + i, ' ', 8 - i);
-        break;
-      }
+    if (void* end = std::memchr(p, 0, 8)) std::memset(end, ' ', size_t(p + 8 - static_cast<char*>(end)));
   } else {
     std::memset(p, ' ', 8);
   }
@@ -352,6 +349,14 @@ void TTokenList::Delete(uint32_t from, uint32_t n) {
   DropDecoded();
   if (from >= count_) return;
   if (n == 0 || from + n > count_) n = count_ - from;
+  if (from + n == count_) { // the tail: nothing moves
+    for (uint32_t i = from; i < count_; ++i) {
+      FreeCell(i);
+      types_[i] = 'U';
+    }
+    count_ = from;
+    return;
+  }
   for (uint32_t i = from; i < from + n; ++i) FreeCell(i);
   std::memmove(cells_ + from, cells_ + from + n, sizeof(intptr_t) * (count_ - from - n));
   std::memmove(types_ + from, types_ + from + n, count_ - from - n);

@@ -9,15 +9,19 @@
 namespace talvex {
 namespace {
 
+// Grows a slot's text storage to at least `need` bytes (contents kept).
+void SlotGrow(TValueSlot& s, uint32_t need) {
+  if (s.capacity >= need) return;
+  uint32_t cap = s.capacity < 32 ? 32 : s.capacity;
+  while (cap < need) cap *= 2;
+  char* p = static_cast<char*>(std::realloc(s.text, cap));
+  if (!p) throw std::bad_alloc();
+  s.text = p;
+  s.capacity = cap;
+}
+
 void SlotText(TValueSlot& s, const char* data, uint32_t length) {
-  if (s.capacity < length + 1) {
-    uint32_t cap = s.capacity < 32 ? 32 : s.capacity;
-    while (cap < length + 1) cap *= 2;
-    char* p = static_cast<char*>(std::realloc(s.text, cap));
-    if (!p) throw std::bad_alloc();
-    s.text = p;
-    s.capacity = cap;
-  }
+  SlotGrow(s, length + 1);
   if (length) std::memmove(s.text, data, length);
   s.text[length] = 0;
   s.value = s.text;
@@ -25,10 +29,8 @@ void SlotText(TValueSlot& s, const char* data, uint32_t length) {
 
 // The 11-byte index key of a name.
 void NameKey(std::string_view name, char key[11]) {
-  for (int i = 0; i < 10; ++i) {
-    char c = i < int(name.size()) ? name[i] : ' ';
-    key[i] = c;
-  }
+  std::memset(key, ' ', 10);
+  if (!name.empty()) std::memcpy(key, name.data(), name.size() < 10 ? name.size() : 10);
   key[10] = ',';
 }
 
@@ -110,6 +112,17 @@ void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, ui
       s.value = nullptr;
       break;
   }
+}
+
+char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length) {
+  TVarStore* st = ctx->VarStore;
+  if (slot >= st->top) st->top = slot + 1;
+  TValueSlot& s = st->stack[slot];
+  SlotGrow(s, length + 1);
+  s.text[length] = 0;
+  s.value = s.text;
+  s.type = 'C';
+  return s.text;
 }
 
 void StackClear(TEngineContext* ctx, int slot) {
@@ -205,6 +218,7 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
     while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
     NameKey(name, key);
     st->names.Append(std::string_view(key, 11));
+    ++st->namesVersion;
   }
   if (letter == 'p') {
     void* p = nullptr;
@@ -222,9 +236,11 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
       dst->Clear();
     return;
   }
-  if (letter == 'M') letter = 'C';
-  if (letter == 'C' || letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' ||
-      letter == 'I') {
+  if (letter == 'M' || letter == 'C') {
+    st->values.SetText(uint32_t(k), static_cast<const char*>(data));
+    return;
+  }
+  if (letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' || letter == 'I') {
     st->values.SetValue(uint32_t(k), letter, data);
   } else {
     st->values.SetValue(uint32_t(k), 'U', nullptr);

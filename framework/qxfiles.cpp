@@ -120,21 +120,12 @@ void ReadWholeFile(const std::string& path, std::string& data) {
 
 void WriteFileReplacing(const std::string& path, const std::string& data) {
   std::string p = NormalizeSlashes(path);
-  fileio::File f;
-  std::string tmp;
-  if (!fileio::MakeTemp(ExtractFilePath(p), ".qxtmp", f, tmp, FileExists(p) ? p : std::string()))
-    RaiseErrno("Cannot create", p, errno);
-  bool ok = data.empty() || fileio::Write(f, data.data(), data.size());
-  ok = ok && fileio::Flush(f);
-  int err = errno;
-  bool closed = fileio::Close(f);
-  if (ok && !closed) err = errno;
-  ok = ok && closed && fileio::Rename(tmp, p);
-  if (!ok) {
-    if (closed) err = errno ? errno : err;
-    fileio::Remove(tmp);
-    RaiseErrno("Cannot write", p, err ? err : EIO);
-  }
+  bool started = false;
+  bool ok = fileio::ReplaceFile(p, [&](fileio::File& f) {
+    started = true;
+    return data.empty() || fileio::Write(f, data.data(), data.size());
+  });
+  if (!ok) RaiseErrno(started ? "Cannot write" : "Cannot create", p, errno ? errno : EIO);
 }
 
 } // namespace qxfw

@@ -44,6 +44,18 @@ std::string upperAscii(std::string_view s);
 std::string lowerAscii(std::string_view s);
 // Non-overlapping occurrences, counted from the left; 0 for an empty piece.
 size_t countOccurrences(std::string_view s, std::string_view piece);
+// The position after the next blank run (first the word, then the blanks);
+// npos at the end of the text.
+size_t nextWord(std::string_view s, size_t pos);
+// The text after the first '.', or the whole text.
+std::string_view afterPoint(std::string_view s);
+// Word breaks for line filling (a word character is a digit or a byte from
+// '@' up). Direction 1 skips the word or the gap at pos and then the gap
+// after a word; 2 skips a word and then brackets; -1 answers the start of the
+// previous word (at most 24 characters back, not below `bound`); any other
+// negative direction the next position when the character after pos is not a
+// word character, else the start of the word at pos.
+size_t wordBreak(std::string_view s, size_t pos, int direction, size_t bound);
 
 // --- Built-in computations -------------------------------------------------
 std::string replicate(std::string_view s, double count, TextError& err);

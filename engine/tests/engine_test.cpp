@@ -190,6 +190,14 @@ TEST_F(Engine, ProgramsRun) {
       {"x = 9\nDO CASE\nCASE x = 1\n? 'a'\nOTHERWISE\n? 'o'\nENDCASE", "o|"},
       {"? 'AB  ' - 'CD'\n? 'ABC' = 'AB'\n? 'AB' == 'ABC'\n? 7 / 0\n? 'AB' $ 'XABY'", "ABCD|T|F|0|T|"},
       {"TRY\nx = nosuch\n? 'no'\nERROR\n? _ERR_CODE\n? _ERR_MSG1\nENDTRY\n? 'on'", "82|NOSUCH|on|"},
+      // Statements the executor runs in their decoded form, with the general
+      // path's results: a number condition is not true, logical locals, copies,
+      // joins that read their own target, division by zero.
+      {"IF 5\n? 'yes'\nELSE\n? 'no'\nENDIF", "no|"},
+      {"b = 1 < 2\nDO WHILE b\n? 'in'\nb = 2 < 1\nENDDO\n? b", "in|F|"},
+      {"a = 4\nb = a\na = a * 2 + 1\n? b\n? a", "4|9|"},
+      {"s = 'a'\ns = s + 'b'\ns = s + s\nt = 'x' + s\n? t", "xabab|"},
+      {"x = 7 / 0\ny = x - 1.5\n? y\ns = 'abc'\nIF s = 'ab'\n? 'prefix'\nENDIF", "-1.5|prefix|"},
   };
   for (const Case& c : cases) {
     host.printed.clear();
@@ -207,13 +215,17 @@ TEST_F(Engine, TryCatchesOnceAndLaterErrorsAreReported) {
 }
 
 TEST_F(Engine, ProceduresParametersResultsAndRecursion) {
-  for (const char* p : {"F.FACT", "F.TWO", "F.TYPE2", "F.NOVAL"}) host.programs[p] = "2";
+  for (const char* p : {"F.FACT", "F.TWO", "F.TYPE2", "F.NOVAL", "F.LESS", "F.HALF"}) host.programs[p] = "2";
   host.programs["F.FACT"] =
       ctx->ENG_qxintcompile(ctx, "PARAMETERS n\nIF n <= 1\nRETURN 1\nENDIF\nRETURN n * FACT(n - 1)", "F");
   host.programs["F.TWO"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a, b\nc = 5\nRETURN TYPE2(b)", "F");
   host.programs["F.TYPE2"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS v\nRETURN v", "F");
   host.programs["F.NOVAL"] = ctx->ENG_qxintcompile(ctx, "RETURN", "F");
+  host.programs["F.LESS"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a, b\nRETURN a < b", "F");
+  host.programs["F.HALF"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a\nRETURN a / 2", "F");
   EXPECT_EQ("120|1|T|", Run("c = 1\n? FACT(5)\nx = TWO(1)\n? c\n? NOVAL()"));
+  host.printed.clear();
+  EXPECT_EQ("T|F|3|5|", Run("? LESS(1, 2)\n? LESS(2, 1)\n? HALF(6)\n? HALF(4) + HALF(6)"));
   for (auto& e : host.errors) ADD_FAILURE() << e;
   for (auto& e : host.compileErrors) ADD_FAILURE() << e;
 }
@@ -304,3 +316,42 @@ TEST_F(Engine, AbortStateEndsTheRun) {
 }
 
 } // namespace
+
+TEST_F(Engine, PlaceNumbersBeyondTheStoreAreUnknownNames) {
+  // The digits after '@' or '%' name a place; numbers too large for any place
+  // are the unknown-name error, in programs and in expressions alike.
+  const char* operands[] = {"@2147483648", "@9999999999", "@4294967295.X", "%99999999999.X", "@99999999999999999999.A"};
+  for (const char* op : operands) {
+    host.errors.clear();
+    host.printed.clear();
+    Run(std::string("? ") + op);
+    EXPECT_TRUE(host.printed.empty()) << op;
+    ASSERT_EQ(1u, host.errors.size()) << op;
+    EXPECT_EQ(0u, host.errors[0].rfind("82 ", 0)) << host.errors[0];
+    void* out = nullptr;
+    std::string e = std::string(op) + "+1";
+    EXPECT_NE('N', ctx->ENG_qxexpr(ctx, e.data(), '$', &out, "F", nullptr)) << op;
+  }
+}
+
+TEST_F(Engine, IntegerOperandsBeyondTheIntegerRangeAreTheNearestNumber) {
+  struct Case {
+    const char* operand;
+    double value;
+  };
+  const Case cases[] = {
+      {"|9999999999999999999", 1e19},
+      {"|-9999999999999999999", -1e19},
+      {"|999999999999999999", 999999999999999999.0},
+      {"|123456789012345678901234567890", 1.2345678901234568e29},
+      {"|42", 42},
+  };
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    std::string e = c.operand;
+    ASSERT_EQ('N', ctx->ENG_qxexpr(ctx, e.data(), '&', &out, "F", nullptr)) << c.operand;
+    double d;
+    std::memcpy(&d, out, sizeof d);
+    EXPECT_EQ(c.value, d) << c.operand;
+  }
+}

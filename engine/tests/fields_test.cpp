@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,16 @@ int gTable;
 std::string gField = "from table";
 std::vector<std::string> gOut, gErrors;
 
-QXObject CurrentTable(TEngineContext*, const char* form) { return std::strcmp(form, "F") == 0 ? &gTable : nullptr; }
+bool gClosed = false; // no table open
+std::map<std::string, std::string> gPrograms;
+
+QXObject CurrentTable(TEngineContext*, const char* form) {
+  return !gClosed && std::strcmp(form, "F") == 0 ? &gTable : nullptr;
+}
+const char* GetProgram(TEngineContext*, const char* form, const char* procedure, int32_t) {
+  auto it = gPrograms.find(std::string(form) + "." + procedure);
+  return it == gPrograms.end() ? "" : it->second.c_str();
+}
 int32_t GetField(TEngineContext*, QXObject table, const char* name, const void** data, char* type) {
   if (table == &gTable && std::strcmp(name, "NAME") == 0) {
     *data = gField.c_str();
@@ -49,6 +59,8 @@ TEST(Fields, HideVariablesAndTakeAssignments) {
   ctx->QX_ShowError = ShowError;
   ctx->InterfaceNo = kTalvexInterfaceNo;
   ctx->InstanceName = "FIELDS";
+  static const std::string definitions = talvex::DefaultDefinitionsText();
+  ctx->Definitions = definitions.c_str();
   newthread(ctx);
   char name[] = "NAME";
   ctx->ENG_qxsetvar(ctx, name, "from variable", 'C');
@@ -58,6 +70,48 @@ TEST(Fields, HideVariablesAndTakeAssignments) {
   EXPECT_EQ("written", gField);
   ASSERT_EQ(1u, gErrors.size());
   EXPECT_EQ("122 NAME", gErrors[0]);
+  delthread(ctx);
+  std::free(ctx);
+}
+
+// A name read by a statement that runs again and again finds what the lookup
+// finds at that moment: the field while a table is open, else the latest
+// variable of that name.
+TEST(Fields, RepeatedNameFollowsTablesAndNewVariables) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_GetCurrentTable = CurrentTable;
+  ctx->QX_GetField = GetField;
+  ctx->QX_GetProgram = GetProgram;
+  ctx->QX_Printf = Printf;
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "NAMES";
+  static const std::string definitions = talvex::DefaultDefinitionsText();
+  ctx->Definitions = definitions.c_str();
+  newthread(ctx);
+  gOut.clear();
+  gErrors.clear();
+  gField = "from table";
+  gClosed = true;
+  char name[] = "NAME";
+  ctx->ENG_qxsetvar(ctx, name, "from variable", 'C');
+  gPrograms["F.SHOW"] = gPrograms["F.HIDE"] = "2";
+  gPrograms["F.SHOW"] =
+      ctx->ENG_qxintcompile(ctx, "EXTERNAL name\nn = 0\nDO WHILE n < 2\n? name\nn = n + 1\nENDDO", "F");
+  gPrograms["F.HIDE"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS name\nSHOW()", "F");
+  std::string main = ctx->ENG_qxintcompile(ctx, "SHOW()\nHIDE('from parameter')\nSHOW()", "F");
+  ctx->ENG_qxintrun(ctx, "P", main.c_str(), "F", nullptr);
+  gClosed = false;
+  ctx->ENG_qxintrun(ctx, "P", main.c_str(), "F", nullptr);
+  gClosed = true;
+  ctx->ENG_qxintrun(ctx, "P", main.c_str(), "F", nullptr);
+  std::vector<std::string> variable(2, "from variable"), parameter(2, "from parameter"), field(6, "from table");
+  std::vector<std::string> want;
+  for (auto* part : {&variable, &parameter, &variable, &field, &variable, &parameter, &variable})
+    want.insert(want.end(), part->begin(), part->end());
+  EXPECT_EQ(want, gOut);
+  EXPECT_TRUE(gErrors.empty()) << gErrors[0];
+  gClosed = false;
   delthread(ctx);
   std::free(ctx);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "strfuncs.h"
 #include "talvex/definitions.h"
 #include "talvex/runtime.h"
 
@@ -380,16 +381,39 @@ TEST_F(Services, EventProceduresAndDebugging) {
   EXPECT_EQ(1, ctx->ENG_qxintrun(ctx, "end", code.c_str(), "F", nullptr));
 }
 
+// Program files hold the compiled text locked with the context's key, then a Ctrl-Z.
+void WriteProgramFile(const std::string& path, const TEngineContext* ctx, std::string text) {
+  talvex::lib::dataLock(text, std::string_view(ctx->DataLockKey, sizeof ctx->DataLockKey));
+  std::ofstream out(path, std::ios::binary);
+  out << text << '\x1a';
+}
+
 TEST_F(Services, ProgramFilesRunAndWrongNamesAreReported) {
+  std::memcpy(ctx->DataLockKey, "K\xE9y-12345", sizeof ctx->DataLockKey);
   std::string path = testing::TempDir() + "engine_prog.txt";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "4.INTSAY\t|0\t|1\t|0\t'from file'\n2.NONE\n2.OBJ\x1a";
-  }
+  WriteProgramFile(path, ctx, "4.INTSAY\t|0\t|1\t|0\t'from file'\n2.NONE\n2.OBJ");
   ctx->ENG_qxobjrun(ctx, path.c_str(), "F");
   ASSERT_EQ(1u, host.errors.size());
   EXPECT_EQ(0u, host.errors[0].rfind("71 ", 0));
   EXPECT_EQ((std::vector<std::string>{"from file"}), host.printed);
+  std::remove(path.c_str());
+
+  // A program file of 65,531 bytes or more is refused, not cut and run.
+  host.errors.clear();
+  host.printed.clear();
+  path = testing::TempDir() + "engine_big.obj";
+  std::string big = "4.INTSAY\t|0\t|1\t|0\t'big'\n";
+  big += std::string(65530 - big.size(), '\n');
+  WriteProgramFile(path, ctx, big);
+  ctx->ENG_qxobjrun(ctx, path.c_str(), "F");
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_EQ((std::vector<std::string>{"106 " + path}), host.errors);
+  // One byte less runs.
+  host.errors.clear();
+  WriteProgramFile(path, ctx, big.substr(0, big.size() - 1));
+  ctx->ENG_qxobjrun(ctx, path.c_str(), "F");
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ((std::vector<std::string>{"big"}), host.printed);
   std::remove(path.c_str());
 }
 

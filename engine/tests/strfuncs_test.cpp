@@ -193,3 +193,37 @@ TEST(StrFuncs, DataLockRoundTrip) {
   dataLock(blank, "0123456789");
   EXPECT_EQ(blank, "   ");
 }
+
+TEST(StrFuncs, WordHelpers) {
+  const size_t npos = std::string_view::npos;
+  EXPECT_EQ(7u, nextWord("ab cd  ef", 3));
+  EXPECT_EQ(3u, nextWord("ab cd", 0));
+  EXPECT_EQ(npos, nextWord("ab cd", 3));
+  EXPECT_EQ(npos, nextWord("ab   ", 0));
+  EXPECT_EQ("dbf", afterPoint("name.dbf"));
+  EXPECT_EQ("b.c", afterPoint("a.b.c"));
+  EXPECT_EQ("name", afterPoint("name"));
+
+  struct Case {
+    const char* text;
+    size_t pos;
+    int direction;
+    size_t bound;
+    size_t answer;
+  };
+  const Case cases[] = {
+      {"abc, def", 0, 1, 0, 5},                          // over the word and the gap after it
+      {"abc, def", 3, 1, 0, 5},                          // from the gap over the gap
+      {"abc, def", 0, 2, 0, 3},                          // over the word only
+      {"f(x)) y", 1, 2, 0, 2},                           // from a gap: over the gap only
+      {"abc(()) y", 0, 2, 0, 7},                         // over the word, then the brackets
+      {"abc, def", 8, -1, 0, 5},                         // start of the previous word
+      {"abc, def", 5, -1, 0, 0},                         // back over the gap, then the word
+      {"abc, def", 8, -1, 6, 6},                         // not below the bound
+      {"abc, def", 1, -2, 0, 0},                         // inside a word: its start
+      {"abc, def", 2, -2, 0, 3},                         // before a gap: the next position
+      {"x 12345678901234567890123456789", 31, -1, 0, 7}, // at most 24 back
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.answer, wordBreak(c.text, c.pos, c.direction, c.bound)) << c.text << " " << c.pos << " " << c.direction;
+}

@@ -257,7 +257,7 @@ TEST(DialogForm, RenderedDialogForAPerson) {
   fw::ShowKernelException("", nullptr, 1207, "The value of the field is not a number and cannot be stored in it.",
                           "Conversion failed in column 3.");
   ASSERT_FALSE(shot.isNull());
-  EXPECT_TRUE(shot.save("dialog_kernel.png"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath("dialog_kernel.png"))));
   EXPECT_EQ(shot.width(), clientW);
   EXPECT_EQ(shot.height(), clientH);
 }

@@ -9,27 +9,13 @@
 #include <sstream>
 #include <string>
 
+#include "qx/testsupport.h"
 #include "rtl/sysutils.h"
 
 namespace fwtest {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string t = (std::filesystem::temp_directory_path() / "qxfwXXXXXX").string();
-    if (!mkdtemp(t.data())) std::abort();
-    path_ = t;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+// The scratch folder every test gets (removed with its contents afterwards).
+using TempDir = qx::test::ScratchDir;
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream f(path, std::ios::binary);

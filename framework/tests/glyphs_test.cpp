@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "qx/testsupport.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
 
@@ -23,7 +24,7 @@ TEST(Glyphs, WindowsAndDatabaseSymbols) {
   EXPECT_EQ(c->GetPixel(0, 9), clBlack) << "title bar line of the front frame at 2h/5 - 1";
   EXPECT_EQ(c->GetPixel(0, 15), clBlack) << "left edge of the front frame";
   EXPECT_EQ(c->GetPixel(5, 15), clGray) << "inside the front frame";
-  win.SaveToFile("glyph_windows.bmp");
+  win.SaveToFile(qx::test::PicturePath("glyph_windows.bmp"));
 
   TBitmap db;
   DrawDatabaseGlyph(&db, 26, 36); // glyph 20 x 30, t = 6, b = 21
@@ -32,7 +33,7 @@ TEST(Glyphs, WindowsAndDatabaseSymbols) {
   EXPECT_EQ(d->GetPixel(10, 20), clGray) << "the grey line hides the rectangle's bottom";
   EXPECT_EQ(d->GetPixel(10, 0), clBlack) << "top of the lid";
   EXPECT_EQ(d->GetPixel(19, 29), clGray);
-  db.SaveToFile("glyph_database.bmp");
+  db.SaveToFile(qx::test::PicturePath("glyph_database.bmp"));
 
   TBitmap tiny;
   PrepareButtonGlyph(&tiny, 3, 2);

@@ -184,6 +184,20 @@ TEST(IniFile, FailedWriteRaisesAndKeepsTheOldFile) {
   EXPECT_EQ(ReadFile(moved + "/k.ini"), "[A]\nx=1\n");
 }
 
+// The file holds the old text or the new, whatever file operation of the update fails.
+TEST(IniFile, UpdateSurvivesAFaultAtEveryFileOperation) {
+  fwtest::TempDir dir;
+  std::string f = dir / "c.ini";
+  WriteFile(f, "[A]\nx=1\n");
+  TNewIniFile ini(f);
+  qx::test::ExpectSaveIsCrashSafe(f, "[A]\nx=1\n", [&] {
+    ini.WriteString("A", "x", "1"); // a change each time, so that every update writes
+    ini.WriteString("A", "x", "2");
+    ini.UpdateFile();
+    return true;
+  });
+}
+
 // Files we write are read by crudini, and files crudini writes are read by us.
 TEST(IniFile, InteroperatesWithCrudini) {
   fwtest::TempDir dir;

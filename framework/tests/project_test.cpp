@@ -79,7 +79,7 @@ TEST_F(ProjectTest, NamedFilesTheirExtensionAndConfirmation) {
   script.answers = {{mrYes, false, ""}};
   ASSERT_TRUE(OpenProjectFromCommandLine({" -Psomething ", base, "ignored.qxs"}));
   EXPECT_EQ(GetProjectFileName(), base + ".QXS");
-  EXPECT_EQ(fs::current_path(), fs::path(dir.path())) << "the project's folder becomes the current folder";
+  EXPECT_EQ(fs::current_path(), fs::path(dir.Path())) << "the project's folder becomes the current folder";
   EXPECT_TRUE(IsProjectFile(base + ".QXS"));
 
   // Another spelling of the same name opens the same file; the path keeps its case.
@@ -200,7 +200,7 @@ TEST_F(ProjectTest, MultiUserFlags) {
 TEST_F(ProjectTest, ARelativeNameBecomesAnAbsoluteProject) {
   Script script;
   fs::create_directories(dir / "sub");
-  fs::current_path(dir.path());
+  fs::current_path(dir.Path());
   script.answers = {{mrYes, false, ""}};
   ASSERT_TRUE(OpenProjectFromCommandLine({"sub/rel"}));
   EXPECT_EQ(GetProjectFileName(), dir / "sub/rel.QXS");

@@ -52,13 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qxfw::StreamReadStringsObjects(&lists, &l);
   } catch (const Exception&) {}
 
-  static std::string path = [] {
-    char t[] = "/tmp/fwrecordsXXXXXX";
-    int fd = mkstemp(t);
-    if (fd >= 0) close(fd);
-    return std::string(t);
-  }();
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+  // The INI reader works on a file: a temporary one per input, removed again.
+  char path[] = "/tmp/fwrecordsXXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return 0;
+  close(fd);
+  if (FILE* f = std::fopen(path, "wb")) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     qxfw::TNewIniFile ini(path);
@@ -67,5 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& s : sections) ini.ReadInteger(s, "k", 0);
     ini.SetFileName(""); // nothing written back
   }
+  unlink(path);
   return 0;
 }

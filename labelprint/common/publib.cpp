@@ -1,5 +1,8 @@
 #include "publib.h"
 
+#include "qx/fileio.h"
+#include "rtl/codepage.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -42,15 +45,8 @@ bool SameText(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 // Cuts s to at most n bytes without leaving half a UTF-8 sequence.
-std::string CutBytes(const std::string& s, std::size_t n) {
-  if (s.size() <= n) return s;
-  std::size_t end = n;
-  while (end > 0 && IsContinuation(static_cast<unsigned char>(s[end]))) --end;
-  return s.substr(0, end);
-}
+std::string CutBytes(const std::string& s, std::size_t n) { return s.substr(0, Utf8SafeLength(s, n)); }
 
 // The section name of a header line, or false when the line is no header.
 bool SectionOf(const std::string& line, std::string& name) {
@@ -202,35 +198,12 @@ std::string TProfile::Text() const {
 
 bool TProfile::Save(const std::string& path) const {
   struct stat st {};
-  mode_t mode = 0644;
   if (::stat(path.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;
     // Root may write anything; a file without write permission still counts as read-only.
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) || ::access(path.c_str(), W_OK) != 0) return false;
-    mode = st.st_mode & 07777;
   }
-  const std::string data = Text();
-  std::string tmp = path + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, mode) == 0;
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  return qx::fileio::ReplaceFile(path, Text());
 }
 
 std::string ReadIniValue(const std::string& section, const std::string& key, const std::string& def,
@@ -322,9 +295,9 @@ std::string CutRange(const std::string& line, long long first, long long last) {
   if (b > e) return "";
   std::size_t from = static_cast<std::size_t>(b - 1), to = static_cast<std::size_t>(e);
   // A cut inside a character drops that character's loose bytes.
-  while (from < to && IsContinuation(static_cast<unsigned char>(line[from]))) ++from;
-  if (to < line.size() && IsContinuation(static_cast<unsigned char>(line[to])))
-    while (to > from && IsContinuation(static_cast<unsigned char>(line[to]))) --to;
+  while (from < to && IsUtf8Continuation(line[from])) ++from;
+  if (to < line.size() && IsUtf8Continuation(line[to]))
+    while (to > from && IsUtf8Continuation(line[to])) --to;
   return Trim(line.substr(from, to - from));
 }
 

@@ -116,6 +116,15 @@ TEST(ProfileWrite, ReadOnlyFileFailsAndStaysUnchanged) {
   EXPECT_EQ(WriteIniValue("System", "DATA", "b", s / "no/such/folder.ini"), "Fail");
 }
 
+TEST(ProfileWrite, SaveSurvivesAFaultAtEveryFileOperation) {
+  TScratch s;
+  const std::string path = s / "label.ini";
+  TProfile p;
+  p.Parse("[System]\r\nDATA=old\r\n");
+  p.Write("System", "DATA", "new");
+  qx::test::ExpectSaveIsCrashSafe(path, "[System]\r\nDATA=old\r\n", [&] { return p.Save(path); });
+}
+
 // crudini, written by others, must read what the writer stored.
 TEST(ProfileWrite, CrudiniReadsWhatWasWritten) {
   TScratch s;

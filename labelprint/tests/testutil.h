@@ -14,30 +14,16 @@
 #include <unistd.h>
 #include <vector>
 
+#include "qx/testsupport.h"
+
 extern char** environ;
 
 namespace qxtest {
 
 namespace fs = std::filesystem;
 
-class TScratch {
- public:
-  TScratch() {
-    std::string tmpl = (fs::temp_directory_path() / "qxlabel.XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    dir_ = tmpl;
-  }
-  ~TScratch() {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& Dir() const { return dir_; }
-  std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
-
- private:
-  fs::path dir_;
-};
+// The scratch folder every test gets (rights given back and removed afterwards).
+using TScratch = qx::test::ScratchDir;
 
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -121,7 +121,9 @@ void TDataSet::Loaded() {
   }
 }
 
-void TDataSet::InternalHandleException() {}
+// Called inside a handler; descendants that can show the error (the application's
+// handler) do so, the base lets it pass on.
+void TDataSet::InternalHandleException() { throw; }
 
 void TDataSet::OpenCursor(bool InfoQuery) {
   if (InfoQuery) {
@@ -147,12 +149,10 @@ void TDataSet::CloseCursor() {
 }
 
 void TDataSet::InitFieldDefs() {
-  if (IsCursorOpen()) {
+  if (IsCursorOpen())
     InternalInitFieldDefs();
-    return;
-  }
-  SetTempState(dsInactive);
-  OpenCursor(true);
+  else
+    OpenCursor(true);
 }
 
 void TDataSet::InternalInitFieldDefsFromFields() {
@@ -702,7 +702,7 @@ TBookmark TDataSet::GetBookmark() const {
 void TDataSet::GotoBookmark(const TBookmark& Bookmark) {
   if (Bookmark.empty()) return;
   CheckBrowseMode();
-  if (!BookmarkValid(Bookmark)) DatabaseError(SBookmarkNotFound, this);
+  if (!BookmarkValid(Bookmark)) DatabaseError(SRecordNotFound, this);
   DoBeforeScroll();
   InternalGotoBookmark(Bookmark);
   Resync(TResyncMode{rmExact, rmCenter});

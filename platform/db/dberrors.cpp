@@ -6,18 +6,15 @@ QX_IMPLEMENT_CLASS(EDatabaseError, "DB")
 
 namespace dbconsts {
 const char* const SInvalidFieldSize = "Invalid field size";
-const char* const SInvalidFieldKind = "Invalid FieldKind";
 const char* const SUnknownFieldType = "Field '%s' is of an unknown type";
 const char* const SFieldNameMissing = "Field name missing";
 const char* const SDuplicateFieldName = "Duplicate field name '%s'";
 const char* const SFieldNotFound = "Field '%s' not found";
 const char* const SFieldAccessError = "Cannot access field '%s' as type %s";
-const char* const SFieldValueError = "Invalid value for field '%s'";
 const char* const SFieldRangeError = "%s is not a valid value for field '%s'. The allowed range is %s to %s";
 const char* const SInvalidIntegerValue = "'%s' is not a valid integer value for field '%s'";
 const char* const SInvalidBoolValue = "'%s' is not a valid boolean value for field '%s'";
 const char* const SInvalidFloatValue = "'%s' is not a valid floating point value for field '%s'";
-const char* const SInvalidDateTimeValue = "'%s' is not a valid date and time";
 const char* const SFieldTypeMismatch = "Type mismatch for field '%s', expecting: %s actual: %s";
 const char* const SFieldSizeMismatch = "Size mismatch for field '%s', expecting: %d actual: %d";
 const char* const SFieldRequired = "Field '%s' must have a value";
@@ -32,8 +29,6 @@ const char* const SCircularDataLink = "Circular datalinks are not allowed";
 const char* const SDataSourceChange = "DataSource cannot be changed";
 const char* const SDataSetMissing = "Field '%s' has no dataset";
 const char* const SLookupInfoError = "Lookup information for field '%s' is incomplete";
-const char* const SBookmarkNotFound = "Record not found";
-const char* const SInvalidBookmark = "Invalid bookmark";
 const char* const SNotCachedUpdates = "Operation not allowed unless caching updates";
 const char* const SCachedUpdatesUnsupported = "Dataset %s cannot cache updates";
 const char* const SNoIndexDefined = "Index '%s' not found";

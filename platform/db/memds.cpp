@@ -558,7 +558,7 @@ void TMemDataSet::InternalGotoBookmark(const TBookmark& Bookmark) {
   int64_t Id = 0;
   if (Bookmark.size() == sizeof Id) std::memcpy(&Id, Bookmark.data(), sizeof Id);
   int P = FImpl->FindPos(Id);
-  if (P < 0) DatabaseError(SBookmarkNotFound, this);
+  if (P < 0) DatabaseError(SRecordNotFound, this);
   FImpl->Cursor = P;
 }
 

@@ -2,12 +2,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
+#include <ctime>
 
 // The fault plan shared by every copy of this library in the process (see the
 // header). Plain C layout so that copies built apart agree on it.
@@ -83,6 +85,39 @@ bool WriteLoop(int fd, const char* buf, size_t n) {
     done += static_cast<size_t>(w);
   }
   return true;
+}
+
+// Creates folder/prefix + six random characters exclusively with the given
+// permission bits (less the umask), trying new names while they exist.
+int OpenUnique(const std::string& folder, const std::string& prefix, mode_t mode, std::string& path) {
+  static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<uint64_t> counter{0};
+  std::string base = folder;
+  if (!base.empty() && base.back() != '/') base += '/';
+  base += prefix;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != sizeof bits)
+      bits =
+          (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr)) ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ull);
+    std::string name = base;
+    for (int i = 0; i < 6; ++i, bits /= 62) name += kChars[bits % 62];
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      path = name;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+// Forces a rename to disk; a failure here leaves the data itself safe.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 } // namespace
@@ -199,19 +234,52 @@ bool Remove(const std::string& path) {
 bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,
               const std::string& modeLike) {
   if (Step() != Outcome::Ok) return Injected();
-  std::string name = folder;
-  if (!name.empty() && name.back() != '/') name += '/';
-  name += prefix + "XXXXXX";
-  std::vector<char> buf(name.begin(), name.end());
-  buf.push_back('\0');
-  int fd = ::mkostemp(buf.data(), O_CLOEXEC);
+  std::string name;
+  int fd = OpenUnique(folder, prefix, 0600, name);
   if (fd < 0) return false;
   struct stat st;
   if (!modeLike.empty() && ::stat(modeLike.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
   f = File();
   f.fd_ = fd;
-  path.assign(buf.data());
+  path = name;
   return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::function<bool(File&)>& write) {
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (Step() != Outcome::Ok) return Injected();
+  std::string tmp;
+  int fd = OpenUnique(folder, "." + name + ".", 0666, tmp);
+  if (fd < 0) return false;
+  File f;
+  f.fd_ = fd;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+  bool ok;
+  try {
+    ok = write(f);
+  } catch (...) {
+    f = File();
+    Remove(tmp);
+    throw;
+  }
+  int err = ok ? 0 : (errno ? errno : EIO);
+  if (ok && !Flush(f)) ok = false, err = errno;
+  if (!Close(f) && ok) ok = false, err = errno;
+  if (ok && !Rename(tmp, path)) ok = false, err = errno;
+  if (!ok) {
+    Remove(tmp);
+    errno = err;
+    return false;
+  }
+  SyncFolder(folder);
+  return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view data) {
+  return ReplaceFile(path, [data](File& f) { return data.empty() || Write(f, data.data(), data.size()); });
 }
 
 void InjectFault(long nth, Fault kind) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "qx/fileio.h"
 #include "rtl/classes.h"
 
 QX_IMPLEMENT_CLASS(TStream, "Classes")
@@ -132,39 +133,28 @@ void TCustomMemoryStream::SaveToStream(TStream* Stream) {
   if (FSize != 0) Stream->WriteBuffer(FMemory, static_cast<int32_t>(FSize));
 }
 
-void TCustomMemoryStream::SaveToFile(const std::string& FileName) {
-  SaveFileSafely(FileName, [this](TStream* Stream) { SaveToStream(Stream); });
+namespace {
+// Replaces FileName with Count bytes through the file seam's one safe save.
+void ReplaceWithBytes(const std::string& FileName, const void* Data, int64_t Count) {
+  bool Started = false;
+  bool Ok = qx::fileio::ReplaceFile(FileName, [&](qx::fileio::File& F) {
+    Started = true;
+    return Count == 0 || qx::fileio::Write(F, Data, static_cast<size_t>(Count));
+  });
+  if (Ok) return;
+  if (!Started) throw EFCreateError("Cannot create file %s", {FileName});
+  throw EWriteError("Stream write error");
 }
+} // namespace
+
+void TCustomMemoryStream::SaveToFile(const std::string& FileName) { ReplaceWithBytes(FileName, FMemory, FSize); }
 
 void SaveFileSafely(const std::string& FileName, const std::function<void(TStream*)>& Write) {
-  // A temporary file beside the target, renamed over it once complete, so a
-  // failed write leaves the old file as it was.
-  std::string Dir = ExtractFilePath(FileName);
-  std::string Temp = (Dir.empty() ? std::string("./") : Dir) + "." + ExtractFileName(FileName) + ".XXXXXX";
-  int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) throw EFCreateError("Cannot create file %s", {FileName});
-  struct stat Old;
-  mode_t Mode = 0666;
-  if (::stat(FileName.c_str(), &Old) == 0)
-    Mode = Old.st_mode & 07777;
-  else {
-    mode_t Mask = ::umask(0);
-    ::umask(Mask);
-    Mode &= ~Mask;
-  }
-  try {
-    THandleStream Stream(Fd);
-    Write(&Stream);
-    if (::fchmod(Fd, Mode) != 0 || ::fsync(Fd) != 0) throw EWriteError("Stream write error");
-  } catch (...) {
-    ::close(Fd);
-    ::unlink(Temp.c_str());
-    throw;
-  }
-  if (::close(Fd) != 0 || ::rename(Temp.c_str(), FileName.c_str()) != 0) {
-    ::unlink(Temp.c_str());
-    throw EFCreateError("Cannot create file %s", {FileName});
-  }
+  // Written to memory first, so that a writer that raises leaves no trace and
+  // may seek as it likes; then the whole image replaces the file.
+  TMemoryStream Buffer;
+  Write(&Buffer);
+  ReplaceWithBytes(FileName, Buffer.Memory(), Buffer.Size());
 }
 
 TMemoryStream::~TMemoryStream() { Clear(); }

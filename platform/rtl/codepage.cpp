@@ -39,12 +39,10 @@ std::string Convert(const std::string& In, const std::string& To, const std::str
     // EILSEQ or EINVAL: replace one character and go on.
     size_t Skip = 1;
     if (FromUtf8Side) {
-      unsigned char C = static_cast<unsigned char>(*InP);
-      size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 1;
-      bool Whole = Len <= InLeft;
-      for (size_t K = 1; Whole && K < Len; ++K)
-        if ((static_cast<unsigned char>(InP[K]) & 0xC0) != 0x80) Whole = false;
-      Skip = Whole ? Len : 1;
+      // A whole character the code page lacks, or one stray byte.
+      uint32_t Cp;
+      size_t Len = DecodeUtf8At(std::string_view(InP, InLeft), 0, Cp);
+      Skip = Len ? Len : 1;
     } else if (errno == EINVAL) {
       Skip = InLeft; // truncated multi-byte sequence at the end
     }
@@ -79,29 +77,8 @@ std::string FromUtf8(const std::string& Text, const std::string& CodePage, char 
 }
 
 bool IsValidUtf8(const std::string& S) {
-  size_t I = 0;
-  while (I < S.size()) {
-    unsigned char C = static_cast<unsigned char>(S[I]);
-    size_t Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
-    if (Len == 0 || I + Len > S.size()) return false;
-    uint32_t Cp = Len == 1 ? C : C & (0x7F >> Len);
-    for (size_t K = 1; K < Len; ++K) {
-      unsigned char N = static_cast<unsigned char>(S[I + K]);
-      if ((N & 0xC0) != 0x80) return false;
-      Cp = (Cp << 6) | (N & 0x3F);
-    }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    static const uint32_t Min[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (Cp < Min[Len] || (Cp >= 0xD800 && Cp <= 0xDFFF) || Cp > 0x10FFFF) return false;
-    I += Len;
-  }
+  uint32_t Cp;
+  for (size_t I = 0, N; I < S.size(); I += N)
+    if (!(N = DecodeUtf8At(S, I, Cp))) return false;
   return true;
-}
-
-size_t Utf8SafeLength(const std::string& S, size_t MaxBytes) {
-  if (MaxBytes >= S.size()) return S.size();
-  size_t N = MaxBytes;
-  // Step back over continuation bytes to the start of the character at N.
-  while (N > 0 && (static_cast<unsigned char>(S[N]) & 0xC0) == 0x80) --N;
-  return N;
 }

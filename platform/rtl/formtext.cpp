@@ -3,6 +3,7 @@
 #include "rtl/formtext.h"
 
 #include "rtl/codepage.h"
+#include "rtl/extended.h"
 
 #include <cctype>
 #include <cerrno>
@@ -103,25 +104,9 @@ long double ExtendedValue(const TImageValue& V) { return DecodeExtended(V.Bytes)
 
 namespace {
 
-// Decimal text of a float in the general style of the class library: fixed notation for
-// exponents -5..14, else mantissa "E" exponent; Digits significant digits, trailing zeros
-// removed unless KeepZeros.
-std::string FormatDecimal(long double V, int Digits, bool KeepZeros) {
-  if (std::isnan(V)) return "NAN";
-  if (std::isinf(V)) return V < 0 ? "-INF" : "INF";
-  char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.*Le", Digits - 1, V);
-  // Buf: [-]d.ddddde[+-]xx
-  std::string S(Buf);
-  bool Neg = S[0] == '-';
-  if (Neg) S.erase(0, 1);
-  size_t EPos = S.find('e');
-  int Exp = std::atoi(S.c_str() + EPos + 1);
-  std::string Dig;
-  for (size_t I = 0; I < EPos; ++I)
-    if (S[I] != '.') Dig += S[I];
-  if (!KeepZeros)
-    while (Dig.size() > 1 && Dig.back() == '0') Dig.pop_back();
+// Decimal text in the general style of the class library from significant digits and the
+// power of ten of the first: fixed notation for exponents -5..14, else mantissa "E" exponent.
+std::string LayOutDecimal(bool Neg, const std::string& Dig, int Exp) {
   std::string Out;
   if (Dig == "0") {
     Out = "0.0";
@@ -142,53 +127,50 @@ std::string FormatDecimal(long double V, int Digits, bool KeepZeros) {
   return Neg ? "-" + Out : Out;
 }
 
+// A double or single with Digits significant digits, trailing zeros removed.
+std::string FormatDecimal(double V, int Digits) {
+  if (std::isnan(V)) return "NAN";
+  if (std::isinf(V)) return V < 0 ? "-INF" : "INF";
+  char Buf[64];
+  std::snprintf(Buf, sizeof Buf, "%.*e", Digits - 1, V);
+  // Buf: [-]d.ddddde[+-]xx
+  std::string S(Buf);
+  bool Neg = S[0] == '-';
+  if (Neg) S.erase(0, 1);
+  size_t EPos = S.find('e');
+  int Exp = std::atoi(S.c_str() + EPos + 1);
+  std::string Dig;
+  for (size_t I = 0; I < EPos; ++I)
+    if (S[I] != '.') Dig += S[I];
+  while (Dig.size() > 1 && Dig.back() == '0') Dig.pop_back();
+  return LayOutDecimal(Neg, Dig, Exp);
+}
+
 // Shortest text that reads back to the same double.
 std::string FormatDouble(double V) {
-  if (!std::isfinite(V)) return FormatDecimal(V, 17, false);
+  if (!std::isfinite(V)) return FormatDecimal(V, 17);
   for (int P = 1; P <= 17; ++P) {
-    std::string S = FormatDecimal(V, P, false);
+    std::string S = FormatDecimal(V, P);
     if (std::strtod(S.c_str(), nullptr) == V) return S;
   }
-  return FormatDecimal(V, 17, false);
+  return FormatDecimal(V, 17);
 }
 
 std::string FormatSingle(float V) {
-  if (!std::isfinite(V)) return FormatDecimal(V, 9, false);
+  if (!std::isfinite(V)) return FormatDecimal(V, 9);
   for (int P = 1; P <= 9; ++P) {
-    std::string S = FormatDecimal(V, P, false);
+    std::string S = FormatDecimal(V, P);
     if (std::strtof(S.c_str(), nullptr) == V) return S;
   }
-  return FormatDecimal(V, 9, false);
+  return FormatDecimal(V, 9);
 }
 
-// An extended that is exactly a double is written as the shortest double text (at most 17
-// significant digits); any other extended with at least 18, so that the parser can tell them
-// apart and both read back to the same bits.
+// An extended as the fewest digits that read back to the same bits (decimal text is parsed
+// to extended precision directly, never through a double).
 std::string FormatExtended(const std::string& Raw) {
-  long double V = DecodeExtended(Raw);
-  if (!std::isfinite(V)) return FormatDecimal(V, 18, false);
-  double D = static_cast<double>(V);
-  if (static_cast<long double>(D) == V && EncodeExtended(D) == Raw) return FormatDouble(D);
-  for (int P = 18; P <= 21; ++P) {
-    std::string S = FormatDecimal(V, P, true);
-    if (EncodeExtended(std::strtold(S.c_str(), nullptr)) == Raw) return S;
-  }
-  return FormatDecimal(V, 21, true);
-}
-
-// Float text -> extended bytes, inverse of FormatExtended (accepts any decimal notation).
-std::string ParseExtendedText(const std::string& S) {
-  int Sig = 0;
-  bool Started = false;
-  for (char C : S) {
-    if (C == 'e' || C == 'E') break;
-    if (C >= '0' && C <= '9') {
-      if (C != '0') Started = true;
-      if (Started) ++Sig;
-    }
-  }
-  if (Sig <= 17) return EncodeExtended(static_cast<long double>(std::strtod(S.c_str(), nullptr)));
-  return EncodeExtended(std::strtold(S.c_str(), nullptr));
+  if (ExtendedIsSpecial(Raw)) return FormatDecimal(static_cast<double>(DecodeExtended(Raw)), 18);
+  TDecimalDigits D = ShortestExtendedDigits(Raw);
+  return LayOutDecimal(D.Negative, D.Digits, D.Exp);
 }
 
 template <typename T>
@@ -208,64 +190,7 @@ T FromRaw(const std::string& R) {
 // ---------------------------------------------------------------------------------------------
 // UTF-8 helpers
 
-// Decodes one UTF-8 sequence at S[I]; returns its length, 0 when invalid.
-int DecodeUtf8(const std::string& S, size_t I, uint32_t& Cp) {
-  auto U = [&](size_t K) { return static_cast<unsigned char>(S[K]); };
-  unsigned char C = U(I);
-  int N;
-  if (C < 0x80) {
-    Cp = C;
-    return 1;
-  }
-  if ((C & 0xE0) == 0xC0) {
-    N = 2;
-    Cp = C & 0x1F;
-  } else if ((C & 0xF0) == 0xE0) {
-    N = 3;
-    Cp = C & 0x0F;
-  } else if ((C & 0xF8) == 0xF0) {
-    N = 4;
-    Cp = C & 0x07;
-  } else {
-    return 0;
-  }
-  if (I + N > S.size()) return 0;
-  for (int K = 1; K < N; ++K) {
-    if ((U(I + K) & 0xC0) != 0x80) return 0;
-    Cp = (Cp << 6) | (U(I + K) & 0x3F);
-  }
-  static const uint32_t Min[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (Cp < Min[N] || Cp > 0x10FFFF || (Cp >= 0xD800 && Cp <= 0xDFFF)) return 0;
-  return N;
-}
-
-bool IsValidUtf8(const std::string& S) {
-  for (size_t I = 0; I < S.size();) {
-    uint32_t Cp;
-    int N = DecodeUtf8(S, I, Cp);
-    if (!N) return false;
-    I += N;
-  }
-  return true;
-}
-
-void AppendUtf8(std::string& Out, uint32_t Cp) {
-  if (Cp < 0x80) {
-    Out += static_cast<char>(Cp);
-  } else if (Cp < 0x800) {
-    Out += static_cast<char>(0xC0 | (Cp >> 6));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Cp >> 12));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Cp >> 18));
-    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  }
-}
+// Decoding, validity and encoding follow the UTF-8 rules of the code pages unit.
 
 // UTF-16LE bytes -> UTF-8 (unpaired surrogates become U+FFFD).
 std::string Utf16ToUtf8(const std::string& W) {
@@ -611,7 +536,7 @@ std::vector<TTextChar> SplitForText(const TImageValue& V) {
     auto B = static_cast<unsigned char>(S[I]);
     if (Utf8 && B >= 0x80) {
       uint32_t Cp;
-      int N = DecodeUtf8(S, I, Cp);
+      int N = DecodeUtf8At(S, I, Cp);
       if (N && Cp >= 0xA0) {
         R.push_back({true, Cp, S.substr(I, N)});
         I += N;
@@ -961,7 +886,7 @@ class TFormParser {
           auto B = static_cast<unsigned char>(D);
           if (B >= 0x80) {
             uint32_t Cp;
-            int N = DecodeUtf8(Src, Pos, Cp);
+            int N = DecodeUtf8At(Src, Pos, Cp);
             if (!N) Error("Invalid UTF-8 in string");
             Tok.Units.push_back(Cp);
             Tok.HasRawNonAscii = true;
@@ -1201,12 +1126,13 @@ class TTextToTree {
         break;
       case 'c': {
         V.Type = vaCurrency;
-        long double D = std::strtold(T.Text.c_str(), nullptr);
-        if (!(D >= -9.2233720368547758e18L && D < 9.2233720368547758e18L)) P.Error("Currency value out of range");
-        V.Int = std::llround(D);
+        std::string Raw;
+        if (!ParseExtendedDecimal(T.Text, Raw) || !ExtendedToInt64(Raw, V.Int)) P.Error("Currency value out of range");
         break;
       }
-      default: V.Type = vaExtended; V.Bytes = ParseExtendedText(T.Text);
+      default:
+        V.Type = vaExtended;
+        if (!ParseExtendedDecimal(T.Text, V.Bytes)) P.Error("Invalid number");
     }
     return V;
   }

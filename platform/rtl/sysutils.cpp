@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rtl/codepage.h"
 #include "rtl/typinfo.h"
 #include "rtl/variants.h"
 
@@ -187,46 +188,21 @@ std::string LowerCase(const std::string& S) {
 }
 
 namespace {
-// Decodes one UTF-8 sequence at S[I]; invalid bytes decode as themselves.
+// Decodes one UTF-8 character at S[I]; a byte that begins none decodes as itself, flagged so
+// that it is written back unchanged.
 uint32_t DecodeUtf8(const std::string& S, size_t& I) {
-  unsigned char C = static_cast<unsigned char>(S[I]);
-  int Len = C < 0x80 ? 1 : (C >> 5) == 6 ? 2 : (C >> 4) == 14 ? 3 : (C >> 3) == 30 ? 4 : 0;
-  if (Len <= 1 || I + Len > S.size()) {
-    ++I;
-    return C | (Len == 1 ? 0 : 0x80000000u);
+  uint32_t Cp;
+  if (size_t N = DecodeUtf8At(S, I, Cp)) {
+    I += N;
+    return Cp;
   }
-  uint32_t Cp = C & (0x7F >> Len);
-  for (int K = 1; K < Len; ++K) {
-    unsigned char N = static_cast<unsigned char>(S[I + K]);
-    if ((N & 0xC0) != 0x80) {
-      ++I;
-      return C | 0x80000000u;
-    }
-    Cp = (Cp << 6) | (N & 0x3F);
-  }
-  I += Len;
-  return Cp;
+  return static_cast<unsigned char>(S[I++]) | 0x80000000u;
 }
 void EncodeUtf8(uint32_t Cp, std::string& Out) {
-  if (Cp & 0x80000000u) {
+  if (Cp & 0x80000000u)
     Out += static_cast<char>(Cp & 0xFF);
-    return;
-  }
-  if (Cp < 0x80)
-    Out += static_cast<char>(Cp);
-  else if (Cp < 0x800) {
-    Out += static_cast<char>(0xC0 | (Cp >> 6));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else if (Cp < 0x10000) {
-    Out += static_cast<char>(0xE0 | (Cp >> 12));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (Cp >> 18));
-    Out += static_cast<char>(0x80 | ((Cp >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((Cp >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (Cp & 0x3F));
-  }
+  else
+    AppendUtf8(Out, Cp);
 }
 // Simple case mapping for Latin, Greek and Cyrillic letters.
 uint32_t ToUpperCp(uint32_t C) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "filer_internal.h"
+#include "rtl/codepage.h"
 #include "rtl/filer.h"
 
 QX_IMPLEMENT_CLASS(TWriter, "Classes")
@@ -87,20 +88,7 @@ void TWriter::WriteWideString(const std::string& Utf8) {
   std::string W;
   size_t N = 0;
   for (size_t I = 0; I < Utf8.size();) {
-    auto C = static_cast<unsigned char>(Utf8[I]);
-    uint32_t Cp = C;
-    int Len = 1;
-    if (C >= 0xC0 && C < 0xE0 && I + 1 < Utf8.size()) {
-      Cp = ((C & 0x1F) << 6) | (Utf8[I + 1] & 0x3F);
-      Len = 2;
-    } else if (C >= 0xE0 && C < 0xF0 && I + 2 < Utf8.size()) {
-      Cp = ((C & 0x0F) << 12) | ((Utf8[I + 1] & 0x3F) << 6) | (Utf8[I + 2] & 0x3F);
-      Len = 3;
-    } else if (C >= 0xF0 && I + 3 < Utf8.size()) {
-      Cp = ((C & 0x07) << 18) | ((Utf8[I + 1] & 0x3F) << 12) | ((Utf8[I + 2] & 0x3F) << 6) | (Utf8[I + 3] & 0x3F);
-      Len = 4;
-    }
-    I += Len;
+    uint32_t Cp = NextUtf8OrByte(Utf8, I);
     if (Cp >= 0x10000) {
       Cp -= 0x10000;
       PutUint(W, 0xD800 + (Cp >> 10), 2);

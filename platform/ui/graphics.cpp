@@ -1,6 +1,7 @@
 // Colours, colour names, geometry helpers and the picture format registry.
 #include "ui/graphics.h"
 
+#include "qx/fileio.h"
 #include "rtl/filer.h"
 
 #include <algorithm>
@@ -358,21 +359,12 @@ void TGraphic::LoadFromFile(const std::string& file) {
 void TGraphic::SaveToFile(const std::string& file) const {
   TBytes data;
   SaveToBytes(data);
-  std::string tmp = file + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) throw EInvalidGraphic("Cannot create file \"" + file + "\"");
-    out.write(data.data(), std::streamsize(data.size()));
-    out.flush();
-    if (!out) {
-      std::remove(tmp.c_str());
-      throw EInvalidGraphic("Cannot write file \"" + file + "\"");
-    }
-  }
-  if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    throw EInvalidGraphic("Cannot write file \"" + file + "\"");
-  }
+  bool started = false;
+  bool ok = qx::fileio::ReplaceFile(file, [&](qx::fileio::File& f) {
+    started = true;
+    return data.empty() || qx::fileio::Write(f, data.data(), data.size());
+  });
+  if (!ok) throw EInvalidGraphic((started ? "Cannot write file \"" : "Cannot create file \"") + file + "\"");
 }
 
 void TMetafile::LoadFromBytes(const TBytes& data) {

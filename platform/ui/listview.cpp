@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "rtl/codepage.h"
 #include "rtl/filer.h"
 
 // ---- TListColumn -------------------------------------------------------------------------------
@@ -404,8 +405,7 @@ namespace {
 // A short string of the stored form: a length byte, then at most 255 bytes, cut where a
 // UTF-8 character begins.
 void PutShort(std::string& out, const std::string& s) {
-  size_t n = std::min<size_t>(s.size(), 255);
-  while (n > 0 && n < s.size() && (uint8_t(s[n]) & 0xC0) == 0x80) --n;
+  size_t n = Utf8SafeLength(s, 255);
   out.push_back(char(n));
   out.append(s, 0, n);
 }

@@ -12,7 +12,6 @@
 #include "uiprivate.h"
 
 namespace {
-bool IsContByte(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 
 int CountBreaks(const std::string& s, size_t from, size_t to) {
   int n = 0;
@@ -453,7 +452,7 @@ void TCustomRichEdit::SyncFormats() {
   }
   size_t pre = 0, n = std::min(now.size(), old.size());
   while (pre < n && now[pre] == old[pre]) ++pre;
-  while (pre > 0 && pre < n && (IsContByte(now[pre]) || (now[pre] == '\n' && now[pre - 1] == '\r'))) --pre;
+  while (pre > 0 && pre < n && (IsUtf8Continuation(now[pre]) || (now[pre] == '\n' && now[pre - 1] == '\r'))) --pre;
   size_t suf = 0;
   while (suf < n - pre && now[now.size() - 1 - suf] == old[old.size() - 1 - suf]) ++suf;
   size_t oldEnd = old.size() - suf, newEnd = now.size() - suf;
@@ -1113,7 +1112,7 @@ int RichEditHitTest(TCustomRichEdit* R, TCanvas* C, const TRect& Area, int From,
     SetCanvasFont(C, R->CharFormatAt(p.From), ScreenPixelsPerInch);
     for (int i = p.From; i < p.To;) {
       int n = i + 1;
-      while (n < p.To && IsContByte(t[size_t(n)])) ++n;
+      while (n < p.To && IsUtf8Continuation(t[size_t(n)])) ++n;
       int left = p.X + C->TextWidth(t.substr(size_t(p.From), size_t(i - p.From)));
       int right = p.X + C->TextWidth(t.substr(size_t(p.From), size_t(n - p.From)));
       if (x < (left + right) / 2) return i;

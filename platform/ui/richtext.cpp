@@ -52,14 +52,7 @@ void AppendUtf8(std::string& s, uint32_t cp) {
 }
 
 // Decodes one UTF-8 character at i; invalid bytes come back as themselves.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-  uint8_t c = uint8_t(s[i++]);
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-  uint32_t cp = extra == 3 ? c & 7 : extra == 2 ? c & 15 : extra == 1 ? c & 31 : c;
-  for (int k = 0; k < extra && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; ++k)
-    cp = (cp << 6) | (uint8_t(s[i++]) & 0x3F);
-  return cp;
-}
+uint32_t NextCodePoint(const std::string& s, size_t& i) { return NextUtf8OrByte(s, i); }
 
 int CodePageNumber(const std::string& Cp) {
   size_t i = 0;
@@ -443,14 +436,12 @@ class TRtfReader {
     Emit(st, ToUtf8(bytes, cp.empty() ? st.DocCodePage : cp));
   }
   void Unicode(TGroupState& st, uint32_t cp) {
-    if (st.Dest == TGroupState::FontTable) {
+    bool font = st.Dest == TGroupState::FontTable;
+    if (!font && st.Dest != TGroupState::Text) return;
+    if (font)
       FlushFontBytes(st);
-      if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
-      AppendUtf8(FontText, cp);
-      return;
-    }
-    if (st.Dest != TGroupState::Text) return;
-    Flush(st);
+    else
+      Flush(st);
     // A high surrogate waits for its partner.
     if (cp >= 0xD800 && cp < 0xDC00) {
       HighSurrogate = cp;
@@ -463,7 +454,10 @@ class TRtfReader {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD; // not a character
     std::string s;
     AppendUtf8(s, cp);
-    Emit(st, s);
+    if (font)
+      FontText += s;
+    else
+      Emit(st, s);
   }
   // Text of the document; line breaks come only from paragraph marks, so escaped CR, LF and NUL
   // bytes are dropped.
@@ -511,6 +505,15 @@ bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichD
   return true;
 }
 
+// A character as \u words (a surrogate pair beyond U+FFFF), each with a
+// one-character fallback for readers that do not know them.
+static std::string UnicodeWords(uint32_t cp, const std::string& fallback) {
+  auto word = [](int v) { return "\\u" + std::to_string(v > 32767 ? v - 65536 : v); };
+  if (cp < 0x10000) return word(int(cp)) + fallback;
+  uint32_t v = cp - 0x10000;
+  return word(int(0xD800 + (v >> 10))) + "?" + word(int(0xDC00 + (v & 0x3FF))) + "?";
+}
+
 std::string WriteRichText(const TRichDocument& Doc) {
   std::string cp = LegacyCodePage();
   // Tables of the fonts and colours the text uses.
@@ -553,8 +556,7 @@ std::string WriteRichText(const TRichDocument& Doc) {
       bool exact = bytes.find('\x01') == std::string::npos && ToUtf8(bytes, cps) == one;
       if (!exact) {
         // Characters the code page lacks, as \u with a fallback for readers that do not know it.
-        if (cpnt >= 0x10000) cpnt = 0xFFFD;
-        r += "\\u" + std::to_string(cpnt > 32767 ? int(cpnt) - 65536 : int(cpnt)) + "?";
+        r += UnicodeWords(cpnt, "?");
         continue;
       }
       for (char ch : bytes) {
@@ -624,6 +626,7 @@ std::string WriteRichText(const TRichDocument& Doc) {
   int line = 0;
   std::string pendingWords = paraWords(Doc.Paras.empty() ? TRichParaFormat{} : Doc.Paras[0]);
   const TRichCharFormat* prev = nullptr;
+  bool afterPara = false;
   TRichCharFormat fallback;
   auto fmtAt = [&](size_t i) -> const TRichCharFormat& { return i < Doc.Formats.size() ? Doc.Formats[i] : fallback; };
   out += pendingWords;
@@ -632,14 +635,20 @@ std::string WriteRichText(const TRichDocument& Doc) {
     const TRichCharFormat& f = fmtAt(i);
     std::string words = charWords(prev, f);
     prev = &f;
-    if (!words.empty()) out += words + " ";
+    // Character formatting runs on across paragraph marks; a control word
+    // that ends the paragraph words still needs its delimiter.
+    if (!words.empty())
+      out += words + " ";
+    else if (afterPara && out.back() != '}')
+      out += ' ';
+    afterPara = false;
     char ch = t[i];
     if (ch == '\r' || ch == '\n') {
       out += "\\par\r\n";
       i += (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ? 2 : 1;
       ++line;
       out += paraWords(line < int(Doc.Paras.size()) ? Doc.Paras[size_t(line)] : TRichParaFormat{});
-      prev = nullptr;
+      afterPara = true;
       continue;
     }
     if (ch == '\t') {
@@ -679,13 +688,7 @@ std::string WriteRichText(const TRichDocument& Doc) {
     }
     // Other characters as \u with a one-character fallback.
     std::string fb = exact && legacy.size() == 1 ? hex(legacy) : "?";
-    if (cpnt >= 0x10000) {
-      uint32_t v = cpnt - 0x10000;
-      int hi = int(0xD800 + (v >> 10)), lo = int(0xDC00 + (v & 0x3FF));
-      out += "\\u" + std::to_string(hi - 65536) + "?\\u" + std::to_string(lo - 65536) + "?";
-    } else {
-      out += "\\u" + std::to_string(cpnt > 32767 ? int(cpnt) - 65536 : int(cpnt)) + fb;
-    }
+    out += UnicodeWords(cpnt, fb);
   }
   out += "\r\n}\r\n";
   return out;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "rtl/codepage.h"
 #include "ui/clipbrd.h"
 #include "ui/forms.h"
 #include "uiprivate.h"
@@ -18,7 +19,6 @@ struct TEditMeasure {
 };
 
 namespace {
-bool IsCont(char c) { return (uint8_t(c) & 0xC0) == 0x80; }
 std::string ApplyCase(std::string S, TEditCharCase C) {
   if (C == ecUpperCase) return AnsiUpperCase(S);
   if (C == ecLowerCase) return AnsiLowerCase(S);
@@ -245,7 +245,7 @@ int TCustomEdit::PrevChar(int Pos) const {
   Pos = std::clamp(Pos, 0, int(t.size()));
   if (Pos == 0) return 0;
   --Pos;
-  while (Pos > 0 && IsCont(t[size_t(Pos)])) --Pos;
+  Pos = int(Utf8CharStart(t, size_t(Pos)));
   return Pos;
 }
 
@@ -253,7 +253,7 @@ int TCustomEdit::NextChar(int Pos) const {
   const std::string& t = Text();
   if (Pos >= int(t.size())) return int(t.size());
   ++Pos;
-  while (Pos < int(t.size()) && IsCont(t[size_t(Pos)])) ++Pos;
+  Pos = int(Utf8CharEnd(t, size_t(Pos)));
   return Pos;
 }
 
@@ -261,7 +261,7 @@ void TCustomEdit::SetSel(int Anchor, int Caret) {
   const std::string& t = Text();
   auto fix = [&](int p) {
     p = std::clamp(p, 0, int(t.size()));
-    while (p > 0 && p < int(t.size()) && IsCont(t[size_t(p)])) --p; // never inside a character
+    p = int(Utf8CharStart(t, size_t(p))); // never inside a character
     return p;
   };
   FAnchor = fix(Anchor);
@@ -320,7 +320,7 @@ bool TCustomEdit::ReplaceSel(const std::string& S, bool ByUser) {
     if (room <= 0 && !ins.empty()) return false;
     if (int(ins.size()) > room) {
       int cut = room;
-      while (cut > 0 && IsCont(ins[size_t(cut)])) --cut;
+      cut = int(Utf8CharStart(ins, size_t(cut)));
       ins.resize(size_t(cut));
     }
   }
@@ -544,7 +544,7 @@ size_t TCustomEdit::ShownPos(int Pos) const {
   Pos = std::clamp(Pos, 0, int(Text().size()));
   if (!FPasswordChar) return size_t(Pos);
   size_t n = 0; // one password character stands for each character of the text
-  for (int i = 0; i < Pos; ++i) n += !IsCont(Text()[size_t(i)]);
+  for (int i = 0; i < Pos; ++i) n += !IsUtf8Continuation(Text()[size_t(i)]);
   return n;
 }
 
@@ -1850,11 +1850,7 @@ void TCustomComboBox::KeyPress(char& Key) {
   }
   std::string t = Text();
   if (uint8_t(Key) == VK_BACK) {
-    if (!t.empty()) {
-      size_t p = t.size() - 1;
-      while (p > 0 && (uint8_t(t[p]) & 0xC0) == 0x80) --p;
-      t.resize(p);
-    }
+    if (!t.empty()) { t.resize(Utf8CharStart(t, t.size() - 1)); }
   } else if (uint8_t(Key) >= 32) {
     if (FMaxLength > 0 && int(t.size()) >= FMaxLength) return;
     t += Key;

@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "qx/testsupport.h"
 
 namespace fs = std::filesystem;
 
@@ -25,14 +28,13 @@ class StoreTest : public ::testing::Test {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("holmird_" + std::to_string(::getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    scratch = std::make_unique<qx::test::ScratchDir>("holmird_" + name);
+    dir = scratch->Dir();
     path = (dir / "PROJECT.QXS").string();
   }
   void TearDown() override {
     h.CloseCIO();
-    fs::remove_all(dir);
+    scratch.reset();
   }
 
   static std::vector<uint8_t> Bytes(const std::string& p) {
@@ -112,6 +114,7 @@ class StoreTest : public ::testing::Test {
   }
 
   const Holmird& h = Lib();
+  std::unique_ptr<qx::test::ScratchDir> scratch;
   fs::path dir;
   std::string path;
 };

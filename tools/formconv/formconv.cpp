@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "qx/fileio.h"
 #include "rtl/formtext.h"
 
 using namespace qx::rtl;
@@ -16,17 +17,7 @@ static bool ReadAll(const char* Path, std::string& Out) {
   return !In.bad();
 }
 
-static bool WriteAll(const char* Path, const std::string& Data) {
-  std::string Tmp = std::string(Path) + ".tmp";
-  {
-    std::ofstream Out(Tmp, std::ios::binary | std::ios::trunc);
-    if (!Out) return false;
-    Out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
-    Out.flush();
-    if (!Out) return false;
-  }
-  return std::rename(Tmp.c_str(), Path) == 0;
-}
+static bool WriteAll(const char* Path, const std::string& Data) { return qx::fileio::ReplaceFile(Path, Data); }
 
 static bool LooksBinary(const std::string& S) { return S.compare(0, 4, "TPF0") == 0 || IsResourceImage(S); }
 

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -113,7 +114,15 @@ inline const void* ArgValue(const TEngineContext* ctx, int i) {
   return ctx->ArgValues[i];
 }
 // The number of an 'N' argument; other letters read as a decimal number from their text.
-double ArgNumber(const TEngineContext* ctx, int i);
+double ArgNumberOfText(const TEngineContext* ctx, int i);
+inline double ArgNumber(const TEngineContext* ctx, int i) {
+  if (i >= 1 && i <= ctx->ArgCount && ctx->ArgTypes && ctx->ArgValues && ctx->ArgTypes[i] == 'N' && ctx->ArgValues[i]) {
+    double d;
+    std::memcpy(&d, ctx->ArgValues[i], sizeof d);
+    return d;
+  }
+  return ArgNumberOfText(ctx, i);
+}
 // The text of a 'C' or 'D' argument; "" for other letters.
 std::string_view ArgText(const TEngineContext* ctx, int i);
 const char* ArgCText(const TEngineContext* ctx, int i);

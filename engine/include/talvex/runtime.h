@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "talvex/builtins.h"
 #include "talvex/context.h"
@@ -24,28 +25,6 @@ struct TValueSlot {
 };
 
 constexpr int kValueStackSize = 128;
-
-struct TVarStore {
-  TEngineContext* ctx = nullptr;
-  // Name index: 11 bytes per variable (name cut to 10, blank padded, ',').
-  TTextBuffer names;
-  TTokenList values{1};
-  TTokenList objects{1};
-  TValueSlot stack[kValueStackSize];
-  int top = 1;
-  int32_t mark = 0;
-  uint8_t stackBase = 1;
-  int32_t objectBase = 1;
-  // Public names, 11 bytes each, as the name index.
-  TTextBuffer publicNames;
-
-  TVarStore() = default;
-  TVarStore(const TVarStore&) = delete;
-  TVarStore& operator=(const TVarStore&) = delete;
-  ~TVarStore() {
-    for (TValueSlot& s : stack) std::free(s.text);
-  }
-};
 
 struct TCallFrame {
   int32_t savedMark = 0;
@@ -66,6 +45,42 @@ struct TCallFrame {
   std::string caseText; // one 'F'/'T' per open DO CASE level
 };
 
+struct TVarStore {
+  TEngineContext* ctx = nullptr;
+  // Name index: 11 bytes per variable (name cut to 10, blank padded, ',').
+  TTextBuffer names;
+  TTokenList values{1};
+  TTokenList objects{1};
+  TValueSlot stack[kValueStackSize];
+  int top = 1;
+  int32_t mark = 0;
+  uint8_t stackBase = 1;
+  int32_t objectBase = 1;
+  // Public names, 11 bytes each, as the name index.
+  TTextBuffer publicNames;
+  // Raised whenever the name index changes: a name found by a search stays
+  // found while this is unchanged.
+  uint32_t namesVersion = 1;
+  // Procedure calls: the version of the procedure cache (raised whenever it
+  // changes), the procedure the last call by name found in it, and ended
+  // frames kept for the next calls.
+  uint32_t procVersion = 1;
+  struct TLastCall {
+    std::string name;
+    TTokenList* list = nullptr;
+    uint32_t version = 0;
+  } lastCall;
+  std::vector<TCallFrame*> freeFrames;
+
+  TVarStore() = default;
+  TVarStore(const TVarStore&) = delete;
+  TVarStore& operator=(const TVarStore&) = delete;
+  ~TVarStore() {
+    for (TValueSlot& s : stack) std::free(s.text);
+    for (TCallFrame* f : freeFrames) delete f;
+  }
+};
+
 namespace talvex {
 
 // Registers a handler that the engine core itself provides; a handler
@@ -80,6 +95,9 @@ inline TCallFrame* CurrentFrame(const TEngineContext* ctx) { return ctx->CallSta
 // Stores a value into value-stack slot `slot` (letters as SetResult; 'a' and
 // 'p' read the pointer at `data`). Slot 0 is never written.
 TALVEX_API void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, uint32_t length = 0);
+// Makes slot `slot` (1 to the stack's size, checked by the caller) a text of
+// `length` bytes and answers its storage, zero-ended after `length`.
+char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length);
 // Empties the slots from `slot` up (see the clearing rule); top follows.
 void StackClear(TEngineContext* ctx, int slot);
 inline int StackTop(const TEngineContext* ctx) { return ctx->VarStore->top; }

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
+
+#include "qx/testsupport.h"
 
 namespace fs = std::filesystem;
 using namespace qx::fileio;
@@ -15,21 +18,15 @@ namespace {
 
 class FileIo : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("qxfileio_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    ClearFault();
-  }
-  void TearDown() override {
-    ClearFault();
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ClearFault(); }
+  void TearDown() override { ClearFault(); }
   std::string P(const char* name) const { return (dir / name).string(); }
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path dir;
+  qx::test::ScratchDir scratch{"qxfileio"};
+  const fs::path& dir = scratch.Dir();
 };
 
 TEST_F(FileIo, WriteSeekReadRoundTrip) {
@@ -122,6 +119,45 @@ TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {
   EXPECT_TRUE(Remove(pb));
   EXPECT_FALSE(Remove(pb));
   EXPECT_FALSE(MakeTemp((dir / "nofolder").string(), "x", a, pa));
+}
+
+TEST_F(FileIo, ReplaceFileKeepsTheOldOrTheWholeNewContentAtEveryFault) {
+  qx::test::ExpectSaveIsCrashSafe(P("data.ini"), "old content", [&] {
+    return ReplaceFile(P("data.ini"), [](File& f) {
+      // Two writes, so that a fault between them is swept too.
+      return Write(f, "new ", 4) && Write(f, "content, longer", 15);
+    });
+  });
+}
+
+TEST_F(FileIo, ReplaceFileKeepsPermissionsAndLeavesNothingWhenTheWriterGivesUp) {
+  { std::ofstream(P("kept")) << "old"; }
+  ::chmod(P("kept").c_str(), 0640);
+  ASSERT_TRUE(ReplaceFile(P("kept"), std::string_view("new")));
+  struct stat st;
+  ASSERT_EQ(::stat(P("kept").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Slurp(P("kept")), "new");
+  // A new file gets the bits an ordinary create gives (0666 less the umask).
+  mode_t mask = ::umask(022);
+  ASSERT_TRUE(ReplaceFile(P("fresh"), std::string_view("")));
+  ::umask(mask);
+  ASSERT_EQ(::stat(P("fresh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_EQ(fs::file_size(P("fresh")), 0u);
+  // A writer that answers false or throws leaves the old file and no temporary.
+  EXPECT_FALSE(ReplaceFile(P("kept"), [](File& f) { return Write(f, "x", 1) && false; }));
+  EXPECT_THROW(ReplaceFile(P("kept"),
+                           [](File& f) -> bool {
+                             Write(f, "partial", 7);
+                             throw std::runtime_error("writer failed");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(Slurp(P("kept")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  // A missing folder fails before anything is written.
+  EXPECT_FALSE(ReplaceFile(P("nofolder/x"), std::string_view("x")));
+  EXPECT_EQ(errno, ENOENT);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "qx/testsupport.h"
 #include "rtl/sysutils.h"
 
 namespace {
@@ -85,8 +86,8 @@ bool RunFpc(const std::vector<TCase>& Cases, std::vector<std::string>& Out, std:
     Why = "fpc (Free Pascal) is not installed";
     return false;
   }
-  auto Dir = std::filesystem::temp_directory_path() / ("rtl_fpc_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(Dir);
+  qx::test::ScratchDir Scratch("rtl_fpc");
+  const std::filesystem::path& Dir = Scratch.Dir();
   std::ofstream P(Dir / "probe.pas");
   P << "program probe;\n{$mode objfpc}{$H+}\nuses SysUtils;\n"
        "function D(Bits: QWord): Double; begin Move(Bits, Result, 8); end;\n"
@@ -124,7 +125,6 @@ bool RunFpc(const std::vector<TCase>& Cases, std::vector<std::string>& Out, std:
   size_t N;
   while ((N = fread(Buf, 1, sizeof Buf, F)) > 0) All.append(Buf, N);
   int Rc = pclose(F);
-  std::filesystem::remove_all(Dir);
   std::istringstream In(All);
   std::string Line;
   while (std::getline(In, Line)) {

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "qx/testsupport.h"
 #include "rtl/formtext.h"
 #include "stream_test_util.h"
 
@@ -240,9 +241,8 @@ TEST(FormTextResource, HeaderLayoutAndChecks) {
 TEST(FormTextTool, FormconvConvertsFilesBothWays) {
   fs::path Exe = fs::path(QX_BIN_DIR) / "formconv";
   ASSERT_TRUE(fs::exists(Exe)) << "build the formconv tool first";
-  char Tmpl[] = "/tmp/qxformconvXXXXXX";
-  ASSERT_NE(mkdtemp(Tmpl), nullptr);
-  fs::path Dir = Tmpl;
+  qx::test::ScratchDir Scratch("qxformconv");
+  const fs::path& Dir = Scratch.Dir();
   auto Run = [&](const std::string& Mode, const fs::path& In, const fs::path& Out) {
     std::string Cmd = "'" + Exe.string() + "' " + Mode + " '" + In.string() + "' '" + Out.string() + "' 2>'" +
                       (Dir / "err.txt").string() + "'";
@@ -263,5 +263,4 @@ TEST(FormTextTool, FormconvConvertsFilesBothWays) {
   EXPECT_NE(ReadFile(Dir / "err.txt").find("Line 2"), std::string::npos);
   EXPECT_FALSE(fs::exists(Dir / "bad.bin"));
   EXPECT_EQ(Run("--sideways", Txt, Dir / "c.bin"), 2);
-  fs::remove_all(Dir);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "qx/testsupport.h"
 #include "rtl/formtext.h"
 #include "stream_test_classes.h"
 #include "stream_test_util.h"
@@ -53,12 +54,6 @@ class FpcConverter {
       Reason = "fpc (Free Pascal) is not installed";
       return;
     }
-    char Tmpl[] = "/tmp/qxfpcXXXXXX";
-    if (!mkdtemp(Tmpl)) {
-      Reason = "no temporary folder";
-      return;
-    }
-    Dir = Tmpl;
     fs::copy_file(fs::path(QX_TEST_SOURCE_DIR) / "tests" / "fpcconv.pas", Dir / "fpcconv.pas");
     std::string Cmd = "cd " + Quote(Dir) + " && fpc -v0 -O1 fpcconv.pas >build.log 2>&1";
     if (std::system(Cmd.c_str()) != 0) {
@@ -67,11 +62,8 @@ class FpcConverter {
     }
     Exe = (Dir / "fpcconv").string();
   }
-  ~FpcConverter() {
-    if (!Dir.empty()) fs::remove_all(Dir);
-  }
-
-  fs::path Dir;
+  qx::test::ScratchDir Scratch{"qxfpc"};
+  fs::path Dir = Scratch.Dir();
   std::string Exe, Reason;
 };
 
@@ -258,4 +250,31 @@ TEST(FormTextFpc, ComponentsSurviveAFreePascalRoundTrip) {
   EXPECT_EQ(ImageOf(Theirs), Image);
   Theirs->Free();
   Ours->Free();
+}
+
+// Extended values take the same ten bytes from text in both libraries: decimal text is rounded
+// to the 64-bit mantissa directly (through a double, 1.5E-10 would lose its last mantissa bits:
+// 00 60 72 0E ... instead of 4F 60 72 0E ...). Its text of our images reads back to the same bits.
+TEST(FormTextFpc, ExtendedValuesAreRoundedAlike) {
+  auto& Fpc = FpcConverter::Get();
+  if (!Fpc.Available()) GTEST_SKIP() << Fpc.Why();
+  const std::string Text =
+      "object T: TX\n"
+      "  Small = 1.5E-10\n"
+      "  Tenth = 0.1\n"
+      "  Third = 0.33333333333333333334\n"
+      "  Long = 123456789.123456789123\n"
+      "  Negative = -2.718281828459045235360287\n"
+      "  Largest = 1.18973149535723176502E4932\n"
+      "  Subnormal = 3.6451995318824746025E-4951\n"
+      "  Vanishing = 1.8E-4951\n"
+      "  Tie = 18446744073709551619.0\n"
+      "end\n";
+  std::string Ours = ObjectTextToBinary(Text), Theirs, TheirText;
+  ASSERT_TRUE(Fpc.Run("tobinary", Text, Theirs));
+  EXPECT_EQ(Theirs, Ours);
+  EXPECT_NE(Ours.find(std::string("\x05Small\x05\x4F\x60\x72\x0E\x1B\x3F\xED\xA4\xDE\x3F", 16)), std::string::npos);
+  ASSERT_TRUE(Fpc.Run("totext", Ours, TheirText));
+  EXPECT_EQ(ObjectTextToBinary(TheirText), Ours);
+  EXPECT_EQ(ObjectTextToBinary(ObjectBinaryToText(Ours)), Ours);
 }

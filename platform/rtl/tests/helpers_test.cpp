@@ -11,6 +11,7 @@
 
 #include "rtl/classes.h"
 #include "rtl/codepage.h"
+#include "qx/testsupport.h"
 #include "rtl/dynlib.h"
 #include "rtl/fficall.h"
 #include "rtl/handles.h"
@@ -60,14 +61,14 @@ TEST(HandleTable, IdsAreCheckedAndDieWithTheObject) {
 
 namespace {
 struct TTree {
-  std::filesystem::path Root = std::filesystem::temp_directory_path() / ("rtl_paths_" + std::to_string(::getpid()));
+  qx::test::ScratchDir Scratch{"rtl_paths"};
+  std::filesystem::path Root = Scratch.Dir();
   TTree() {
     std::filesystem::create_directories(Root / "Data" / "Sub Dir");
     std::ofstream(Root / "Data" / "Customer.Dbf") << "x";
     std::ofstream(Root / "Data" / "Sub Dir" / "orders.DBF") << "y";
     std::ofstream(Root / "Data" / "Größe.txt") << "z";
   }
-  ~TTree() { std::filesystem::remove_all(Root); }
   std::string S(const std::string& Rel) const { return (Root / Rel).string(); }
 };
 } // namespace

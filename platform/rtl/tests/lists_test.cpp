@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "qx/testsupport.h"
 #include "rtl/classes.h"
 
 TEST(List, EditingAndErrors) {
@@ -267,8 +268,8 @@ TEST(StringList, AssignAddStringsAndFiles) {
   EXPECT_TRUE(A.Equals(&A));
   EXPECT_FALSE(A.Equals(&B));
 
-  auto Dir = std::filesystem::temp_directory_path() / ("rtl_sl_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(Dir);
+  qx::test::ScratchDir Scratch("rtl_sl");
+  const std::filesystem::path& Dir = Scratch.Dir();
   std::string File = (Dir / "list.txt").string();
   B.SaveToFile(File);
   TStringList C;
@@ -278,7 +279,6 @@ TEST(StringList, AssignAddStringsAndFiles) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), std::filesystem::directory_iterator()), 1);
   EXPECT_THROW(C.LoadFromFile((Dir / "missing.txt").string()), EFOpenError);
   EXPECT_THROW(C.SaveToFile((Dir / "no" / "such" / "dir.txt").string()), EFCreateError);
-  std::filesystem::remove_all(Dir);
 }
 
 #include "rtl/contnrs.h"

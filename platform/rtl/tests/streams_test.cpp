@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "qx/testsupport.h"
 #include "rtl/classes.h"
+#include "rtl/formtext.h"
 
 namespace {
 // A stream that accepts or yields at most Limit bytes per call in total.
@@ -29,12 +31,7 @@ class TShortStream : public TStream {
   int32_t FLimit;
 };
 
-struct TTempDir {
-  std::filesystem::path Path = std::filesystem::temp_directory_path() / ("rtl_streams_" + std::to_string(::getpid()));
-  TTempDir() { std::filesystem::create_directories(Path); }
-  ~TTempDir() { std::filesystem::remove_all(Path); }
-  std::string operator/(const char* Name) const { return (Path / Name).string(); }
-};
+using TTempDir = qx::test::ScratchDir;
 } // namespace
 
 TEST(Stream, ShortTransfersRaise) {
@@ -127,7 +124,7 @@ TEST(Stream, FileStreamModes) {
   M.LoadFromFile(F);
   EXPECT_EQ(std::string(static_cast<char*>(M.Memory()), 6), "012345");
   EXPECT_THROW(TFileStream((Dir / "missing") + "/x", fmCreate), EFCreateError);
-  EXPECT_THROW(TFileStream(Dir.Path.string(), fmOpenRead), EFOpenError);
+  EXPECT_THROW(TFileStream(Dir.Path(), fmOpenRead), EFOpenError);
 }
 
 TEST(Stream, SafeSaveKeepsTheOldFileWhenWritingFails) {
@@ -146,11 +143,34 @@ TEST(Stream, SafeSaveKeepsTheOldFileWhenWritingFails) {
   TStringList L;
   L.LoadFromFile(F);
   EXPECT_EQ(L.Text(), "old\r\n");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Dir()), std::filesystem::directory_iterator()), 1);
   TMemoryStream M;
   M.WriteBuffer("new", 3);
   M.SaveToFile(F);
   EXPECT_EQ(FileSizeOf(F), 3);
   L.LoadFromFile(F);
   EXPECT_EQ(L[0], "new");
+}
+
+// Component images and text files are saved whole or not at all, whatever
+// file operation fails.
+TEST(Stream, SavesSurviveAFaultAtEveryFileOperation) {
+  TTempDir Dir;
+  std::string Form = Dir / "Form1.dfm";
+  TMemoryStream Image;
+  std::string Bin = qx::rtl::ObjectTextToBinary("object Form1: TForm1\n  Caption = 'New'\n  Tag = 7\nend\n");
+  Image.WriteBuffer(Bin.data(), static_cast<int32_t>(Bin.size()));
+  qx::test::ExpectSaveIsCrashSafe(Form, qx::rtl::ObjectTextToBinary("object Form1: TForm1\nend\n"), [&] {
+    Image.SaveToFile(Form);
+    return true;
+  });
+
+  std::string Text = Dir / "list.txt";
+  TStringList L;
+  L.Add("first");
+  L.Add("second");
+  qx::test::ExpectSaveIsCrashSafe(Text, "old\r\n", [&] {
+    L.SaveToFile(Text);
+    return true;
+  });
 }

@@ -126,7 +126,7 @@ TEST(FormImage, FormviewWritesAPicture) {
 // build/ui_allcontrols.png for a person to look at; the listing names every class.
 TEST(FormImage, FormviewShowsOneOfEachControl) {
   const std::string dfm = std::string(QX_TEST_SOURCE_DIR) + "/tests/data/allcontrols.dfm";
-  const std::string out = std::string(QX_BIN_DIR) + "/../ui_allcontrols.png";
+  const std::string out = qx::test::PicturePath("ui_allcontrols.png");
   const std::string listingFile = testing::TempDir() + "qxui_allcontrols" + std::to_string(getpid()) + ".txt";
   std::string cmd = std::string(QX_BIN_DIR) + "/formview " + dfm + " --png " + out + " > " + listingFile + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(listingFile);

@@ -12,18 +12,13 @@
 namespace {
 
 struct HelpFiles {
-  std::string dir, html, pdf, txt;
+  qx::test::ScratchDir scratch{"qxhelp"};
+  std::string dir = scratch.Path(), html, pdf, txt;
   HelpFiles() {
-    char tmpl[] = "/tmp/qxhelpXXXXXX";
-    dir = mkdtemp(tmpl);
     html = dir + "/my help.html";
     pdf = dir + "/guide.PDF";
     txt = dir + "/readme.txt";
     for (const std::string* f : {&html, &pdf, &txt}) std::ofstream(*f) << "help";
-  }
-  ~HelpFiles() {
-    for (const std::string* f : {&html, &pdf, &txt}) std::remove(f->c_str());
-    rmdir(dir.c_str());
   }
 };
 

@@ -454,7 +454,7 @@ TEST(Showcase, RichEditAndFriends) {
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
   QImage shot = w->grab().toImage();
-  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_rich.png";
+  QString path = QString::fromStdString(qx::test::PicturePath("ui_rich.png"));
   EXPECT_TRUE(shot.save(path));
   // The rich edit painted dark text on its white ground.
   int dark = 0;

@@ -170,7 +170,7 @@ TEST(OwnerDraw, ComboBoxEditAreaThroughTheParent) {
   lb->SetItemHeight(18);
   cb->SetItemIndex(1);
   QImage shot = WidgetOf(f.form)->grab().toImage();
-  EXPECT_TRUE(shot.save(QString::fromUtf8(QX_BIN_DIR) + "/../ui_misc.png"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath("ui_misc.png"))));
 }
 
 TEST(OwnerDraw, MenuItemsPaintTheirPictures) {

@@ -5,11 +5,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "qx/testsupport.h"
 #include "ui/graphics.h"
 
 namespace {
 std::string Fixture(const char* name) { return std::string(QX_TEST_SOURCE_DIR) + "/tests/data/" + name; }
-std::string Temp(const char* name) { return std::string(testing::TempDir()) + "qxui_" + name; }
+// A scratch folder for the whole binary, removed at exit.
+std::string Temp(const char* name) {
+  static qx::test::ScratchDir dir("qxui_pictures");
+  return dir / name;
+}
 
 void Paint(TBitmap& b) {
   b.SetSize(16, 8);
@@ -33,6 +38,27 @@ TEST(Picture, BitmapRoundTripThroughFile) {
   EXPECT_EQ(p.Bitmap()->Canvas()->GetPixel(2, 2), clNavy);
   EXPECT_EQ(p.Bitmap()->Canvas()->GetPixel(12, 7), clYellow);
   std::remove(f.c_str());
+}
+
+// A picture is saved whole or not at all, whatever file operation fails; the old file stays
+// readable.
+TEST(Picture, SaveSurvivesAFaultAtEveryFileOperation) {
+  qx::test::ScratchDir dir("qxui_crash");
+  TBitmap b;
+  Paint(b);
+  TBytes old;
+  TBitmap small;
+  small.SetSize(2, 2);
+  small.SaveToBytes(old);
+  std::string f = dir / "logo.bmp";
+  qx::test::ExpectSaveIsCrashSafe(f, old, [&] {
+    b.SaveToFile(f);
+    return true;
+  });
+  // What the sweep left (the old picture) still loads.
+  TPicture p;
+  p.LoadFromFile(f);
+  EXPECT_EQ(p.GetWidth(), 2);
 }
 
 TEST(Picture, JpegThroughLibjpeg) {

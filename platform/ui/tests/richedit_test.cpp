@@ -235,6 +235,39 @@ TEST(RichEdit, RichTextRoundTrip) {
   EXPECT_FALSE(c->Modified());
 }
 
+// Documents read from odd input come back the same through a write and a read.
+TEST(RichEdit, WrittenDocumentsReadBackAsRead) {
+  const std::string cases[] = {
+      std::string("{\\rtf\\b\\\n\\b0n"),                          // bold switched off after a break
+      std::string("{\\rtf\\b a\\par\\pard\\i0\\b0 b\\par\\i c}"), // and on again in the next
+      std::string("{\\rtf{\\fonttbl{\\u99993}}\\f\0f",
+                  sizeof "{\\rtf{\\fonttbl{\\u99993}}\\f\0f" - 1),         // a font name beyond U+FFFF
+      std::string("{\\rtf{\\fonttbl{\\f0 A\\u-10179?\\u-8704?;}}\\f0 x}"), // the same as a pair
+  };
+  TRichCharFormat def;
+  def.Name = "Arial";
+  for (const std::string& in : cases) {
+    SCOPED_TRACE(in);
+    TRichDocument doc, again;
+    ASSERT_TRUE(ReadRichText(in, def, doc));
+    ASSERT_FALSE(doc.Text.empty());
+    std::string out = WriteRichText(doc);
+    ASSERT_TRUE(ReadRichText(out, def, again)) << out;
+    ASSERT_EQ(again.Text, doc.Text) << out;
+    for (size_t i = 0; i < doc.Text.size(); ++i) {
+      EXPECT_EQ(again.Formats[i].Style, doc.Formats[i].Style) << i << " " << out;
+      EXPECT_EQ(again.Formats[i].Name, doc.Formats[i].Name) << i << " " << out;
+    }
+  }
+  TRichDocument doc;
+  ASSERT_TRUE(ReadRichText(cases[0], def, doc));
+  EXPECT_FALSE(doc.Formats.back().Style.Contains(fsBold));
+  ASSERT_TRUE(ReadRichText(cases[2], def, doc));
+  EXPECT_EQ(doc.Formats.back().Name, "\xF0\x98\x9A\x99"); // U+18699
+  ASSERT_TRUE(ReadRichText(cases[3], def, doc));
+  EXPECT_EQ(doc.Formats.back().Name, "A\xF0\x9F\x98\x80");
+}
+
 TEST(RichEdit, ReadsHandWrittenRichText) {
   auto r = NewRich();
   Load(r.get(), ReadFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/sample.rtf"));

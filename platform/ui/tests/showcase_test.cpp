@@ -99,7 +99,7 @@ TEST(Showcase, FormWithEachControl) {
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
   QImage shot = w->grab().toImage();
-  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_controls.png";
+  QString path = QString::fromStdString(qx::test::PicturePath("ui_controls.png"));
   EXPECT_TRUE(shot.save(path));
   // Something was painted where the list's selected item is.
   QColor sel = shot.pixelColor(240, 10 + 2 + 16 + 8);

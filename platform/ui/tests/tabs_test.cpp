@@ -314,7 +314,7 @@ TEST(Showcase, FormWithGridHeaderTabSetAndNotebook) {
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
   QImage shot = w->grab().toImage();
-  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_grids.png";
+  QString path = QString::fromStdString(qx::test::PicturePath("ui_grids.png"));
   EXPECT_TRUE(shot.save(path));
   // The grid's selected cells were painted in the highlight colour.
   TRect sel = grid->CellRect(1, 2);

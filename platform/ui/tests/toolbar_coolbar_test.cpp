@@ -642,7 +642,7 @@ TEST(ListControlsShowcase, FormPaints) {
   QWidget* w = WidgetOf(form);
   ASSERT_NE(w, nullptr);
   QImage shot = w->grab().toImage();
-  QString path = QString::fromUtf8(QX_BIN_DIR) + "/../ui_lists.png";
+  QString path = QString::fromStdString(qx::test::PicturePath("ui_lists.png"));
   EXPECT_TRUE(shot.save(path));
   // The selected row is painted in the highlight colour.
   TRect sel = list->Items()->Item(1)->DisplayRect(drBounds);

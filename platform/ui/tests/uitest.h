@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "qx/testsupport.h"
 #include "ui/timer.h"
 #include "ui/panel.h"
 #include "ui/shape.h"

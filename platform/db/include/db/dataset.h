@@ -324,8 +324,9 @@ class TDataSet : public TComponent {
   // Runs one cached update through OnUpdateRecord / InternalApplyUpdate and OnUpdateError.
   // Answers false when the update was skipped, raises when it failed or was aborted.
   bool ApplyOneUpdate(const TBookmark& Update);
-  // Raises "Cannot perform this operation on a closed dataset" & co with the data set's name.
+  // Raises "Field 'X' must have a value" for the first required data field that is null.
   void CheckRequiredFields();
+  // Raises "Operation not allowed unless caching updates".
   void CheckCachedUpdates() const;
   void InternalInitFieldDefsFromFields(); // field definitions from persistent fields
 

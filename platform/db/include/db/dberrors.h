@@ -13,18 +13,15 @@ QX_EXCEPTION(EDatabaseError, Exception);
 // Message texts (Format patterns).
 namespace dbconsts {
 extern const char* const SInvalidFieldSize;   // "Invalid field size"
-extern const char* const SInvalidFieldKind;   // "Invalid FieldKind"
 extern const char* const SUnknownFieldType;   // "Field '%s' is of an unknown type"
 extern const char* const SFieldNameMissing;   // "Field name missing"
 extern const char* const SDuplicateFieldName; // "Duplicate field name '%s'"
 extern const char* const SFieldNotFound;      // "Field '%s' not found"
 extern const char* const SFieldAccessError;   // "Cannot access field '%s' as type %s"
-extern const char* const SFieldValueError;    // "Invalid value for field '%s'"
-extern const char* const SFieldRangeError;    // "%g is not a valid value for field '%s'. The allowed range is %g to %g"
+extern const char* const SFieldRangeError;    // "%s is not a valid value for field '%s'. The allowed range is %s to %s"
 extern const char* const SInvalidIntegerValue;      // "'%s' is not a valid integer value for field '%s'"
 extern const char* const SInvalidBoolValue;         // "'%s' is not a valid boolean value for field '%s'"
 extern const char* const SInvalidFloatValue;        // "'%s' is not a valid floating point value for field '%s'"
-extern const char* const SInvalidDateTimeValue;     // "'%s' is not a valid date and time"
 extern const char* const SFieldTypeMismatch;        // "Type mismatch for field '%s', expecting: %s actual: %s"
 extern const char* const SFieldSizeMismatch;        // "Size mismatch for field '%s', expecting: %d actual: %d"
 extern const char* const SFieldRequired;            // "Field '%s' must have a value"
@@ -39,23 +36,21 @@ extern const char* const SCircularDataLink;         // "Circular datalinks are n
 extern const char* const SDataSourceChange;         // "DataSource cannot be changed"
 extern const char* const SDataSetMissing;           // "Field '%s' has no dataset"
 extern const char* const SLookupInfoError;          // "Lookup information for field '%s' is incomplete"
-extern const char* const SBookmarkNotFound;         // "Bookmark not found" (not of this data set)
-extern const char* const SInvalidBookmark;          // "Invalid bookmark"
 extern const char* const SNotCachedUpdates;         // "Operation not allowed unless caching updates"
 extern const char* const SCachedUpdatesUnsupported; // "Dataset %s cannot cache updates"
 extern const char* const SNoIndexDefined;           // "Index '%s' not found"
 extern const char* const SKeyViolation;             // "Key violation"
 extern const char* const SIndexFieldMissing;        // "Cannot access index field '%s'"
 extern const char* const SParameterNotFound;        // "Parameter '%s' not found"
-extern const char* const SInvalidFieldTypeParam;    // "Field '%s' is of an unsupported type" (parameters)
-extern const char* const SNoFieldDefs;              // "Cannot open a dataset without field definitions" (in-memory set)
+extern const char* const SInvalidFieldTypeParam;    // "Field '%s' is of an unsupported type"
+extern const char* const SNoFieldDefs;              // "Missing field definitions"
 extern const char* const SRecordNotFound;           // "Record not found"
 extern const char* const SFieldOutOfRange;          // "Value of field '%s' is out of range"
-extern const char* const SInvalidFilter;      // "Filter expression incorrectly terminated" (and other filter faults)
-extern const char* const SFilterFieldMissing; // "Field '%s' in filter not found"
-extern const char* const SInvalidCalcType;    // "Calculated fields cannot be of type %s"
-extern const char* const SUpdateFailed;       // "Record update failed"
-extern const char* const SBlobNotSupported;   // "Field '%s' is not a blob field"
+extern const char* const SInvalidFilter;            // "Filter expression incorrectly terminated"
+extern const char* const SFilterFieldMissing;       // "Field '%s' in filter not found"
+extern const char* const SInvalidCalcType;          // "Calculated fields cannot be of type %s"
+extern const char* const SUpdateFailed;             // "Record update failed"
+extern const char* const SBlobNotSupported;         // "Field '%s' is not a blob field"
 } // namespace dbconsts
 
 // Raises EDatabaseError; when Component is given and has a name, the message is prefixed "Name: ".

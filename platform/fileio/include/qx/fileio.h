@@ -14,7 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace qx::fileio {
 
@@ -38,6 +40,7 @@ class File {
   friend bool Create(File&, const std::string&, bool);
   friend bool Close(File&);
   friend bool MakeTemp(const std::string&, const std::string&, File&, std::string&, const std::string&);
+  friend bool ReplaceFile(const std::string&, const std::function<bool(File&)>&);
   int fd_ = -1;
 };
 
@@ -69,6 +72,17 @@ bool Remove(const std::string& path);
 // With modeLike naming an existing file, the new file takes its permission bits.
 bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,
               const std::string& modeLike = {});
+
+// Replaces the file at path with what write puts into a new file: a uniquely
+// named temporary in the same folder (with path's permission bits when it
+// exists, otherwise those of a newly created file), flushed to disk, closed
+// and renamed over path. Readers see the old file or the complete new one,
+// never a part. When any step fails, or write answers false or throws, the
+// temporary is removed and path keeps its old content; the answer is false
+// (errno says why) or the exception passes on. The one routine for writing a
+// whole file in place: every other layer saves through it.
+bool ReplaceFile(const std::string& path, const std::function<bool(File&)>& write);
+bool ReplaceFile(const std::string& path, std::string_view data);
 
 // Test hook.
 enum class Fault {

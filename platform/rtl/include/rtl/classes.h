@@ -479,8 +479,9 @@ class TMemoryStream : public TCustomMemoryStream {
   int64_t FCapacity = 0;
 };
 
-// Writes a file through a temporary file in the same folder, renamed over the
-// target only when Write completed; raises EFCreateError / EWriteError.
+// Replaces a file with what Write puts into a stream, through the file seam's
+// safe save (qx::fileio::ReplaceFile): the old content stays unless the new
+// one is complete on disk; raises EFCreateError / EWriteError.
 void SaveFileSafely(const std::string& FileName, const std::function<void(TStream*)>& Write);
 
 class TStringStream : public TStream {

@@ -1,0 +1,5 @@
+d = DATE()
+? DTOC(d), CDOW(d), CMONTH(d), DOW(d), YEAR(d) + MONTH(d) + DAY(d)
+? TIME(), SECONDS(), RANDOM(10)
+? TRANSFORM(1234.5, "@Z 99,999.99"), STR(d - CTOD("01/01/2024"), 6)
+? _SYS_DATE, STOD("20240101") + 60

@@ -1,0 +1,2 @@
+x = UPPER(ALLTRIM(" a ")) + SUBSTR("abc", 2)
+? x
