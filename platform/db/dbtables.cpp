@@ -581,7 +581,7 @@ void TTable::InternalGotoBookmark(const TBookmark& Bookmark) {
   uint32_t R = 0;
   if (Bookmark.size() == sizeof R) std::memcpy(&R, Bookmark.data(), sizeof R);
   int P = FImpl->Find(R);
-  if (P < 0) DatabaseError(SBookmarkNotFound, this);
+  if (P < 0) DatabaseError(SRecordNotFound, this);
   FImpl->Cursor = P;
 }
 

@@ -15,23 +15,13 @@
 #include "db/dbf.h"
 #include "db/mdx.h"
 #include "dbtestutil.h"
+#include "qx/testsupport.h"
 #include "qx/fileio.h"
 
 using namespace dbase;
-using dbtest::TScratch;
 namespace fio = qx::fileio;
 
 namespace {
-
-std::string ReadFile(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(In), {});
-}
-
-void WriteFile(const std::string& Path, const std::string& Bytes) {
-  std::ofstream Out(Path, std::ios::binary | std::ios::trunc);
-  Out << Bytes;
-}
 
 uint32_t AddRow(TDbfTable& T, const std::vector<std::string>& Values) {
   std::string Buf = T.BlankRecord();
@@ -111,19 +101,19 @@ TEST(DbfTable, FieldsRoundTripAtEveryLevel) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Level);
-    TScratch S;
-    TDbfTable::Create(S.Path("T"), C.Level, C.Fields, false);
+    qx::test::ScratchDir S;
+    TDbfTable::Create((S / "T"), C.Level, C.Fields, false);
     {
       TDbfTable T;
-      T.Open(S.Path("t.DBF"), true);
+      T.Open((S / "t.DBF"), true);
       AddRow(T, C.Values);
       AddRow(T, std::vector<std::string>(C.Values.size()));
     }
-    std::string Bytes = ReadFile(S.Path("T.dbf"));
+    std::string Bytes = qx::test::ReadBytes(S / "T.dbf");
     EXPECT_EQ((uint8_t)Bytes[0], C.Version);
     EXPECT_EQ(Bytes.back(), '\x1A');
     TDbfTable T;
-    T.Open(S.Path("t"));
+    T.Open(S / "t");
     EXPECT_EQ(T.Level(), C.Level);
     ASSERT_EQ(T.RecordCount(), 2u);
     std::vector<std::string> Got = Row(T, 1);
@@ -136,63 +126,62 @@ TEST(DbfTable, FieldsRoundTripAtEveryLevel) {
 }
 
 TEST(DbfTable, RejectsBadDefinitionsAndValues) {
-  TScratch S;
+  qx::test::ScratchDir S;
   const std::vector<std::pair<int, std::vector<TDbfFieldDef>>> Bad = {
       {3, {{"PRICE", 'F', 10, 2}}},      {4, {{"PIC", 'B', 10, 0}}},
       {4, {{"TOOLONGNAME", 'C', 5, 0}}}, {4, {{"A", 'C', 5, 0}, {"a", 'N', 3, 0}}},
       {4, {{"N", 'N', 25, 0}}},          {4, {{"D", 'D', 6, 0}}},
       {6, {{"A", 'C', 5, 0}}},           {4, {{"1A", 'C', 5, 0}}},
   };
-  for (const auto& [Level, Fields] : Bad)
-    EXPECT_THROW(TDbfTable::Create(S.Path("bad"), Level, Fields, false), EDbfError);
-  TDbfTable::Create(S.Path("ok"), 4, kPeople, false);
-  EXPECT_THROW(TDbfTable::Create(S.Path("OK.DBF"), 4, kPeople, false), EDbfError);
+  for (const auto& [Level, Fields] : Bad) EXPECT_THROW(TDbfTable::Create((S / "bad"), Level, Fields, false), EDbfError);
+  TDbfTable::Create((S / "ok"), 4, kPeople, false);
+  EXPECT_THROW(TDbfTable::Create((S / "OK.DBF"), 4, kPeople, false), EDbfError);
   TDbfTable T;
-  T.Open(S.Path("ok"));
+  T.Open(S / "ok");
   std::string Buf = T.BlankRecord();
   EXPECT_THROW(T.SetFieldText(Buf, 1, "12345678"), EDbfError); // too wide for N(6,1)
   EXPECT_THROW(T.SetFieldText(Buf, 1, "abc"), EDbfError);
   EXPECT_THROW(T.SetFieldText(Buf, 2, "20230230"), EDbfError);
   EXPECT_THROW(T.SetFieldText(Buf, 3, "maybe"), EDbfError);
   // An open table is never replaced.
-  EXPECT_THROW(TDbfTable::Create(S.Path("ok"), 4, kPeople, true), EDbfError);
+  EXPECT_THROW(TDbfTable::Create((S / "ok"), 4, kPeople, true), EDbfError);
   T.Close();
-  TDbfTable::Create(S.Path("ok"), 3, {{"X", 'C', 3, 0}}, true);
-  T.Open(S.Path("ok"));
+  TDbfTable::Create((S / "ok"), 3, {{"X", 'C', 3, 0}}, true);
+  T.Open(S / "ok");
   EXPECT_EQ(T.Fields().size(), 1u);
 }
 
 TEST(DbfTable, CodePagesFollowTheLanguageDriver) {
-  TScratch S;
-  TDbfTable::Create(S.Path("w"), 4, {{"NAME", 'C', 6, 0}}, false, "CP1252");
-  TDbfTable::Create(S.Path("b"), 4, {{"NAME", 'C', 6, 0}}, false, "CP950");
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "w"), 4, {{"NAME", 'C', 6, 0}}, false, "CP1252");
+  TDbfTable::Create((S / "b"), 4, {{"NAME", 'C', 6, 0}}, false, "CP950");
   for (auto [Name, Text] : {std::pair{"w", "café"}, std::pair{"b", "中文字"}}) {
     TDbfTable T;
-    T.Open(S.Path(Name), true);
+    T.Open((S / Name), true);
     AddRow(T, {Text});
     EXPECT_EQ(Row(T, 1)[1], Text);
   }
-  std::string W = ReadFile(S.Path("w.dbf")), B = ReadFile(S.Path("b.dbf"));
+  std::string W = qx::test::ReadBytes(S / "w.dbf"), B = qx::test::ReadBytes(S / "b.dbf");
   EXPECT_EQ((uint8_t)W[29], 0x57);
   EXPECT_EQ((uint8_t)B[29], 0x78);
   size_t Rec = (uint8_t)W[8] | ((uint8_t)W[9] << 8);
   EXPECT_EQ(W.substr(Rec + 1, 6), "caf\xE9  ");
   // Six bytes hold three Big5 characters; a fourth is cut whole.
   TDbfTable T;
-  T.Open(S.Path("b"), true);
+  T.Open((S / "b"), true);
   AddRow(T, {"中文字四"});
   EXPECT_EQ(Row(T, 2)[1], "中文字");
 }
 
 TEST(DbfTable, HeaderCountIsRepairedFromTheFileSize) {
-  TScratch S;
-  TDbfTable::Create(S.Path("t"), 3, {{"A", 'C', 4, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "t"), 3, {{"A", 'C', 4, 0}}, false);
   {
     TDbfTable T;
-    T.Open(S.Path("t"), true);
+    T.Open((S / "t"), true);
     for (const char* V : {"one", "two", "thr"}) AddRow(T, {V});
   }
-  std::string Good = ReadFile(S.Path("t.dbf"));
+  std::string Good = qx::test::ReadBytes(S / "t.dbf");
   struct Case {
     const char* What;
     std::string Bytes;
@@ -206,29 +195,29 @@ TEST(DbfTable, HeaderCountIsRepairedFromTheFileSize) {
   const Case Cases[] = {{"big", Big, 3}, {"stale", Stale, 3}, {"torn", Torn, 2}, {"noeof", NoEof, 3}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
-    WriteFile(S.Path("t.dbf"), C.Bytes);
+    qx::test::WriteBytes((S / "t.dbf"), C.Bytes);
     TDbfTable T;
-    T.Open(S.Path("t"), false, true);
+    T.Open((S / "t"), false, true);
     EXPECT_EQ(T.RecordCount(), C.Count);
     EXPECT_EQ(Row(T, C.Count)[1], C.Count == 3 ? "thr" : "two");
   }
-  WriteFile(S.Path("t.dbf"), "\x03garbage");
+  qx::test::WriteBytes((S / "t.dbf"), "\x03garbage");
   TDbfTable T;
-  EXPECT_THROW(T.Open(S.Path("t")), EDbfError);
+  EXPECT_THROW(T.Open(S / "t"), EDbfError);
 }
 
 TEST(DbfTable, MemoBlocksAreReusedAfterARewrite) {
   for (int Level : {3, 4}) {
     SCOPED_TRACE(Level);
-    TScratch S;
-    TDbfTable::Create(S.Path("m"), Level, {{"ID", 'N', 3, 0}, {"NOTE", 'M', 10, 0}}, false);
+    qx::test::ScratchDir S;
+    TDbfTable::Create((S / "m"), Level, {{"ID", 'N', 3, 0}, {"NOTE", 'M', 10, 0}}, false);
     TDbfTable T;
-    T.Open(S.Path("m"), true);
+    T.Open((S / "m"), true);
     std::string Long(1500, 'x');
     AddRow(T, {"1", Long});
     AddRow(T, {"2", "short"});
     struct stat St;
-    stat(S.Path("m.dbt").c_str(), &St);
+    stat((S / "m.dbt").c_str(), &St);
     off_t Before = St.st_size;
     std::string Buf;
     T.ReadRecord(1, Buf);
@@ -237,7 +226,7 @@ TEST(DbfTable, MemoBlocksAreReusedAfterARewrite) {
     T.ReadRecord(2, Buf);
     T.SetFieldText(Buf, 1, std::string(900, 'y')); // fits the blocks freed above
     T.Update(2, Buf);
-    stat(S.Path("m.dbt").c_str(), &St);
+    stat((S / "m.dbt").c_str(), &St);
     EXPECT_EQ(St.st_size, Before + 512); // only "replaced" took a new block
     EXPECT_EQ(Row(T, 1)[2], "replaced");
     EXPECT_EQ(Row(T, 2)[2], std::string(900, 'y'));
@@ -304,10 +293,10 @@ TEST(MdxKeys, NumericKeysKeepTheirOrderAndValue) {
 }
 
 TEST(MdxIndex, FollowsAppendsEditsAndDeletesLikeAModel) {
-  TScratch S;
-  TDbfTable::Create(S.Path("idx"), 4, {{"K", 'C', 3, 0}, {"N", 'N', 6, 0}, {"D", 'D', 8, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "idx"), 4, {{"K", 'C', 3, 0}, {"N", 'N', 6, 0}, {"D", 'D', 8, 0}}, false);
   TDbfTable T;
-  T.Open(S.Path("idx"), true);
+  T.Open((S / "idx"), true);
   T.AddIndex({"K", "K"});
   T.AddIndex({"ND", "N", true});
   T.AddIndex({"D", "D"});
@@ -340,7 +329,7 @@ TEST(MdxIndex, FollowsAppendsEditsAndDeletesLikeAModel) {
   }
   ExpectTagsConsistent(T);
   T.Close();
-  T.Open(S.Path("idx"));
+  T.Open(S / "idx");
   ExpectTagsConsistent(T);
   // Descending numeric order walks from the largest.
   int G = T.TagIndex("nd");
@@ -352,10 +341,10 @@ TEST(MdxIndex, FollowsAppendsEditsAndDeletesLikeAModel) {
 }
 
 TEST(MdxIndex, EmptiedTreeStaysUsable) {
-  TScratch S;
-  TDbfTable::Create(S.Path("e"), 4, {{"K", 'C', 40, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "e"), 4, {{"K", 'C', 40, 0}}, false);
   TDbfTable T;
-  T.Open(S.Path("e"), true);
+  T.Open((S / "e"), true);
   T.AddIndex({"K", "K"});
   // Wide keys make a deep tree; deleting every key by its change empties it.
   for (int I = 0; I < 600; ++I) AddRow(T, {"key" + std::to_string(I * 7919 % 600)});
@@ -377,10 +366,10 @@ TEST(MdxIndex, EmptiedTreeStaysUsable) {
 }
 
 TEST(MdxIndex, SeeksPartialKeysAndSoftly) {
-  TScratch S;
-  TDbfTable::Create(S.Path("s"), 4, {{"NAME", 'C', 10, 0}, {"N", 'N', 5, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "s"), 4, {{"NAME", 'C', 10, 0}, {"N", 'N', 5, 0}}, false);
   TDbfTable T;
-  T.Open(S.Path("s"), true);
+  T.Open((S / "s"), true);
   for (auto [Name, N] : {std::pair{"BAKER", "5"}, {"ADAMS", "9"}, {"CLARK", "1"}, {"ADAMSON", "7"}})
     AddRow(T, {Name, N});
   T.AddIndex({"NAME", "NAME"});
@@ -405,10 +394,10 @@ TEST(MdxIndex, SeeksPartialKeysAndSoftly) {
 }
 
 TEST(DbfTable, PackZapAndRestructureKeepWhatTheyShould) {
-  TScratch S;
-  TDbfTable::Create(S.Path("p"), 3, {{"NAME", 'C', 8, 0}, {"QTY", 'N', 4, 0}, {"OLD", 'C', 2, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "p"), 3, {{"NAME", 'C', 8, 0}, {"QTY", 'N', 4, 0}, {"OLD", 'C', 2, 0}}, false);
   TDbfTable T;
-  T.Open(S.Path("p"), true);
+  T.Open((S / "p"), true);
   for (int I = 1; I <= 10; ++I) AddRow(T, {"n" + std::to_string(I), std::to_string(I * 3), "x"});
   T.AddIndex({"NAME", "NAME"});
   T.AddIndex({"OLD", "OLD+NAME"});
@@ -437,28 +426,28 @@ TEST(DbfTable, PackZapAndRestructureKeepWhatTheyShould) {
 }
 
 TEST(DbfTable, ProductionIndexFlagAndNames) {
-  TScratch S;
-  TDbfTable::Create(S.Path("Orders.DBF"), 4, {{"K", 'C', 4, 0}}, false);
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "Orders.DBF"), 4, {{"K", 'C', 4, 0}}, false);
   {
     TDbfTable T;
-    T.Open(S.Path("ORDERS"), true);
+    T.Open((S / "ORDERS"), true);
     T.AddIndex({"K", "K"});
   }
-  EXPECT_TRUE(std::ifstream(S.Path("Orders.MDX")).good());
-  EXPECT_FALSE(TDbfTable::IsProductionIndexMissing(S.Path("orders")));
-  std::remove(S.Path("Orders.MDX").c_str());
-  EXPECT_TRUE(TDbfTable::IsProductionIndexMissing(S.Path("orders")));
+  EXPECT_TRUE(std::ifstream(S / "Orders.MDX").good());
+  EXPECT_FALSE(TDbfTable::IsProductionIndexMissing(S / "orders"));
+  std::remove((S / "Orders.MDX").c_str());
+  EXPECT_TRUE(TDbfTable::IsProductionIndexMissing(S / "orders"));
   TDbfTable T;
-  EXPECT_THROW(T.Open(S.Path("orders")), EDbfError);
-  EXPECT_TRUE(TDbfTable::ClearProductionIndex(S.Path("orders")));
-  T.Open(S.Path("orders"));
+  EXPECT_THROW(T.Open(S / "orders"), EDbfError);
+  EXPECT_TRUE(TDbfTable::ClearProductionIndex(S / "orders"));
+  T.Open(S / "orders");
   EXPECT_TRUE(T.Tags().empty());
   T.Close();
-  TDbfTable::RenameTable(S.Path("orders"), S.Path("sales"));
-  T.Open(S.Path("SALES.dbf"));
+  TDbfTable::RenameTable((S / "orders"), (S / "sales"));
+  T.Open(S / "SALES.dbf");
   T.Close();
-  TDbfTable::DeleteTable(S.Path("sales"));
-  EXPECT_FALSE(std::ifstream(S.Path("sales.DBF")).good());
+  TDbfTable::DeleteTable(S / "sales");
+  EXPECT_FALSE(std::ifstream(S / "sales.DBF").good());
 }
 
 // ---- crash safety through the file seam ------------------------------------------------------
@@ -486,8 +475,8 @@ void CopyTable(const std::string& FromDir, const std::string& ToDir) {
 // content and consistent tags.
 void ExpectCrashSafe(const std::string& Name, const std::function<void(TDbfTable&)>& Op) {
   SCOPED_TRACE(Name);
-  TScratch S;
-  std::string Base = S.Path("base"), Work = S.Path("work");
+  qx::test::ScratchDir S;
+  std::string Base = (S / "base"), Work = (S / "work");
   mkdir(Base.c_str(), 0755);
   TDbfTable::Create(Base + "/t", 4, kPeople, false);
   {

@@ -5,6 +5,7 @@
 #include "db/db.h"
 #include "db/dbtables.h"
 #include "dbtestutil.h"
+#include "qx/testsupport.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::vector<std::string> Names(TTable& T) {
 } // namespace
 
 TEST(DbTables, TagOrderKeysAndRanges) {
-  dbtest::TScratch S;
-  std::string Path = S.Path("people");
+  qx::test::ScratchDir S;
+  std::string Path = (S / "people");
   dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 10, 0}, {"AGE", 'N', 3, 0}}, false);
   {
     dbase::TDbfTable D;
@@ -34,7 +35,7 @@ TEST(DbTables, TagOrderKeysAndRanges) {
     D.Delete(4); // BROWN
   }
   TTable T(nullptr);
-  T.SetDatabaseName(S.Dir);
+  T.SetDatabaseName(S.Path());
   T.SetTableName("PEOPLE");
   T.Open();
   EXPECT_EQ(Names(T), (std::vector<std::string>{"CLARK", "ADAMS", "BAKER", "ABEL"}));

@@ -1,4 +1,4 @@
-// Scratch folders and child processes for the dBASE driver's tests.
+// Child processes for the dBASE driver's tests.
 #pragma once
 
 #include <stdlib.h>
@@ -11,21 +11,6 @@
 #include <string>
 
 namespace dbtest {
-
-// A fresh folder under the build tree, removed with its files at the end.
-class TScratch {
- public:
-  TScratch() {
-    std::string Base = std::string(QX_BIN_DIR) + "/../scratch";
-    mkdir(Base.c_str(), 0755);
-    std::string Name = Base + "/dbase.XXXXXX";
-    char* Made = mkdtemp(Name.data());
-    Dir = Made ? Made : Base;
-  }
-  ~TScratch() { std::system(("rm -rf '" + Dir + "'").c_str()); }
-  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
-  std::string Dir;
-};
 
 // Runs a shell command line; answers its exit status and standard output.
 inline int Run(const std::string& Command, std::string* Out = nullptr) {

@@ -10,10 +10,10 @@
 
 #include "db/dbf.h"
 #include "dbtestutil.h"
+#include "qx/testsupport.h"
 
 using namespace dbase;
 using dbtest::Quote;
-using dbtest::TScratch;
 
 namespace {
 
@@ -48,9 +48,10 @@ std::string FirstColumn(const std::string& Listing) {
 }
 
 // Builds one of the Free Pascal programs into the scratch folder.
-std::string Pascal(const TScratch& S, const std::string& Name) {
-  MustRun("fpc -O1 -FE" + Quote(S.Dir) + " -FU" + Quote(S.Dir) + " " + Quote(Fixture(Name + ".pas")) + " >/dev/null");
-  return S.Path(Name);
+std::string Pascal(const qx::test::ScratchDir& S, const std::string& Name) {
+  MustRun("fpc -O1 -FE" + Quote(S.Path()) + " -FU" + Quote(S.Path()) + " " + Quote(Fixture(Name + ".pas")) +
+          " >/dev/null");
+  return (S / Name);
 }
 
 void Fill(const std::string& Table, const std::string& Lines) {
@@ -61,7 +62,7 @@ void Fill(const std::string& Table, const std::string& Lines) {
 } // namespace
 
 TEST(DbfOutside, DbfreadAndLibreOfficeReadOurTables) {
-  TScratch S;
+  qx::test::ScratchDir S;
   struct Case {
     std::string Name, Create, Lines;
   };
@@ -75,7 +76,7 @@ TEST(DbfOutside, DbfreadAndLibreOfficeReadOurTables) {
   std::string Csvs;
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    std::string T = S.Path(C.Name + ".dbf");
+    std::string T = (S / C.Name + ".dbf");
     MustRun(Qxdb("create " + Quote(T) + " " + C.Create));
     Fill(T, C.Lines);
     std::string Ours = OurDump(T);
@@ -83,19 +84,19 @@ TEST(DbfOutside, DbfreadAndLibreOfficeReadOurTables) {
     Csvs += " " + Quote(T);
   }
   // One LibreOffice run converts every table.
-  MustRun("cd " + Quote(S.Dir) + " && soffice -env:UserInstallation=file://" + S.Dir +
-          "/lo --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " + Quote(S.Dir) + Csvs +
+  MustRun("cd " + Quote(S.Path()) + " && soffice -env:UserInstallation=file://" + S.Path() +
+          "/lo --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " + Quote(S.Path()) + Csvs +
           " >/dev/null");
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    std::string T = S.Path(C.Name + ".dbf");
-    EXPECT_EQ(Dump("csv", T, Quote(S.Path(C.Name + ".csv"))), OurDump(T));
+    std::string T = (S / C.Name + ".dbf");
+    EXPECT_EQ(Dump("csv", T, Quote(S / C.Name + ".csv")), OurDump(T));
   }
 }
 
 TEST(DbfOutside, PythonDbfTablesOpenSeekAndPack) {
-  TScratch S;
-  std::string T = S.Path("py.dbf");
+  qx::test::ScratchDir S;
+  std::string T = (S / "py.dbf");
   MustRun(kPython +
           " -c \"import dbf, datetime\n"
           "t = dbf.Table('" +
@@ -120,10 +121,10 @@ TEST(DbfOutside, PythonDbfTablesOpenSeekAndPack) {
 }
 
 TEST(DbfOutside, TDbfTablesAndTagsBothWays) {
-  TScratch S;
+  qx::test::ScratchDir S;
   std::string Make = Pascal(S, "tdbfmake"), Walk = Pascal(S, "tdbfwalk");
   // Theirs, with tags on character, numeric, date and descending keys, read by ours.
-  std::string T = S.Path("fp.dbf");
+  std::string T = (S / "fp.dbf");
   MustRun(Make + " " + Quote(T) + " 1500");
   EXPECT_EQ(MustRun(Qxdb("info " + Quote(T))).substr(0, 21), "LEVEL 4\nRECORDS 1500\n");
   for (const char* Tag : {"NAME", "QTY", "QTYD"})
@@ -140,7 +141,7 @@ TEST(DbfOutside, TDbfTablesAndTagsBothWays) {
               FirstColumn(MustRun(Walk + " " + Quote(T) + " " + Tag)))
         << Tag;
   // Ours, grown through tag upkeep past several index levels, walked by theirs.
-  std::string O = S.Path("ours.dbf");
+  std::string O = (S / "ours.dbf");
   MustRun(Qxdb("create " + Quote(O) + " 4 NAME:C:10 QTY:N:6"));
   std::string First, Second;
   for (int I = 1; I <= 3000; ++I)
@@ -158,8 +159,8 @@ TEST(DbfOutside, TDbfTablesAndTagsBothWays) {
 }
 
 TEST(DbfTwoProcesses, LocksWaitAndFailAndAppendsLoseNothing) {
-  TScratch S;
-  std::string T = S.Path("shared.dbf");
+  qx::test::ScratchDir S;
+  std::string T = (S / "shared.dbf");
   MustRun(Qxdb("create " + Quote(T) + " 4 NAME:C:8 N:N:6"));
   MustRun(Qxdb("index " + Quote(T) + " NAME NAME"));
   MustRun(Qxdb("index " + Quote(T) + " N N DESC"));

@@ -8,27 +8,28 @@
 #include "db/dbf.h"
 #include "db/dbtables.h"
 #include "dbtestutil.h"
+#include "qx/testsupport.h"
 
 TEST(Session, AliasesTablesAndDatabases) {
-  dbtest::TScratch S;
-  TEngineConfig::SetConfigFile(S.Path("engine.cfg"));
+  qx::test::ScratchDir S;
+  TEngineConfig::SetConfigFile(S / "engine.cfg");
   TSession Ses(nullptr);
   EXPECT_EQ(Ses.GetDriverNames(), std::vector<std::string>{"DBASE"});
-  dbase::TDbfTable::Create(S.Path("Orders.dbf"), 4, {{"ID", 'N', 5, 0}, {"ITEM", 'C', 10, 0}}, false);
-  dbase::TDbfTable::Create(S.Path("cust.DBF"), 3, {{"NAME", 'C', 8, 0}}, false);
+  dbase::TDbfTable::Create((S / "Orders.dbf"), 4, {{"ID", 'N', 5, 0}, {"ITEM", 'C', 10, 0}}, false);
+  dbase::TDbfTable::Create((S / "cust.DBF"), 3, {{"NAME", 'C', 8, 0}}, false);
   {
     dbase::TDbfTable T;
-    T.Open(S.Path("orders"), true);
+    T.Open((S / "orders"), true);
     std::string B = T.BlankRecord();
     T.SetFieldText(B, 0, "7");
     T.SetFieldText(B, 1, "bolt");
     T.Append(B);
     T.AddIndex({"ITEM", "ITEM"});
   }
-  Ses.AddAlias("SHOP", "", {{"PATH", S.Dir}});
+  Ses.AddAlias("SHOP", "", {{"PATH", S.Path()}});
   EXPECT_EQ(Ses.GetAliasNames(), std::vector<std::string>{"SHOP"});
   EXPECT_EQ(Ses.GetTableNames("SHOP"), (std::vector<std::string>{"cust.DBF", "Orders.dbf"}));
-  EXPECT_EQ(Ses.GetTableNames(S.Dir, "ord*", false), std::vector<std::string>{"Orders"});
+  EXPECT_EQ(Ses.GetTableNames(S.Path(), "ord*", false), std::vector<std::string>{"Orders"});
   auto Infos = Ses.GetTableInfos("SHOP", "orders");
   ASSERT_EQ(Infos.size(), 1u);
   EXPECT_EQ(Infos[0].TypeText, "DBASE");
@@ -41,7 +42,7 @@ TEST(Session, AliasesTablesAndDatabases) {
   EXPECT_THROW(Ses.GetAliasParams("NOPE"), EDatabaseError);
 
   // A database through the default session's alias, with a login.
-  Session()->AddAlias("LOCAL", "", {{"PATH", S.Dir}, {"USER NAME", "ann"}, {"PASSWORD", "kept out"}});
+  Session()->AddAlias("LOCAL", "", {{"PATH", S.Path()}, {"USER NAME", "ann"}, {"PASSWORD", "kept out"}});
   TDatabase Db(nullptr);
   Db.SetDatabaseName("Shop");
   Db.SetAliasName("LOCAL");
@@ -59,7 +60,7 @@ TEST(Session, AliasesTablesAndDatabases) {
   EXPECT_EQ(T.FieldByName("ITEM")->AsString(), "bolt");
   T.Close();
   TDatabase Folder(nullptr);
-  Folder.SetDirectory(S.Path("missing"));
+  Folder.SetDirectory(S / "missing");
   EXPECT_THROW(Folder.Open(), EDatabaseError);
   Session()->DeleteAlias("LOCAL");
   TEngineConfig::SetConfigFile("");
