@@ -141,7 +141,7 @@ int TSQLCompoundExp::AddParsedOperand(const std::string& raw, int kind) {
   }
   }
   if (result < 0)
-    ErrorText = node->GetErrorText();
+    ErrorText = node->ErrorText.empty() ? node->GetErrorText() : node->ErrorText;
   return result;
 }
 
