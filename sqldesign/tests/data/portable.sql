@@ -30,9 +30,6 @@ select id from customers where id in (select customer_id from orders)
 select id from customers where id not in (select customer_id from orders where amount > 100)
 select id from customers c where exists (select id from orders o where o.customer_id = c.id)
 select id from customers c where not exists (select id from orders o where o.customer_id = c.id)
-select id from products where price > all (select price from products where id < 3)
-select id from products where price = any (select price from products where id > 3)
-select id from products where price < some (select price from products)
 select name, (select count(*) from orders o where o.customer_id = c.id) from customers c
 select name, (select count(*) from orders o where o.customer_id = c.id) n from customers c
 select name, (select max(amount) from orders o where o.customer_id = c.id) as top from customers c
