@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kMaxGroupFields = 16;
 
-std::string Cut(const std::string& text, size_t count) { return count < text.size() ? text.substr(count) : std::string(); }
+std::string Cut(const std::string& text, size_t count) {
+  return count < text.size() ? text.substr(count) : std::string();
+}
 
 // Index just after the bracket group that opens text; npos when unbalanced.
 size_t EndOfBracketGroup(const std::string& text) {
@@ -19,15 +21,13 @@ size_t EndOfBracketGroup(const std::string& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (c == '(') {
       ++depth;
     } else if (c == ')') {
-      if (--depth == 0)
-        return i + 1;
+      if (--depth == 0) return i + 1;
     }
   }
   return std::string::npos;
@@ -36,11 +36,16 @@ size_t EndOfBracketGroup(const std::string& text) {
 } // namespace
 
 TSQLStable::TSQLStable()
-    : FieldList(std::make_unique<TSQLFieldList>()), TableList(std::make_unique<TSQLTableList>()),
-      Where(std::make_unique<TSQLCompoundExp>()), Joins(std::make_unique<TSQLJoinedList>()),
-      GroupBy(std::make_unique<TSQLGroupList>()), OrderBy(std::make_unique<TSQLOrderBy>()),
-      Having(std::make_unique<TSQLCompoundExp>()), Into(std::make_unique<TSQLStringTable>()),
-      SelectAll(std::make_unique<TSQLSelectAll>()), Alias(std::make_unique<TSQLStringFieldAlias>()),
+    : FieldList(std::make_unique<TSQLFieldList>()),
+      TableList(std::make_unique<TSQLTableList>()),
+      Where(std::make_unique<TSQLCompoundExp>()),
+      Joins(std::make_unique<TSQLJoinedList>()),
+      GroupBy(std::make_unique<TSQLGroupList>()),
+      OrderBy(std::make_unique<TSQLOrderBy>()),
+      Having(std::make_unique<TSQLCompoundExp>()),
+      Into(std::make_unique<TSQLStringTable>()),
+      SelectAll(std::make_unique<TSQLSelectAll>()),
+      Alias(std::make_unique<TSQLStringFieldAlias>()),
       PredicateOperand(std::make_unique<TSQLCompoundExp>()) {
   for (TSQLObject* o : std::initializer_list<TSQLObject*>{FieldList.get(), TableList.get(), Where.get(), Joins.get(),
                                                           GroupBy.get(), OrderBy.get(), Having.get(), Into.get(),
@@ -59,26 +64,20 @@ int TSQLStable::Parse(const std::string& source, int level) {
   Level = level;
   std::string text = TrimLeftText(source);
   StripOuterBrackets(text);
-  if (PosInSQL("from ", LowerText(text) + " ") == 0)
-    return Fail(37, kSQLErrNoSource);
-  int (TSQLStable::*steps[])(std::string&) = {&TSQLStable::ParsePredicate, &TSQLStable::ParseAlias,
-                                              &TSQLStable::ParseInto,      &TSQLStable::ParseSelectList,
-                                              &TSQLStable::ParseFrom,      &TSQLStable::ParseWhere,
-                                              &TSQLStable::ParseGroupBy,   &TSQLStable::ParseHaving,
-                                              &TSQLStable::ParseOrderBy};
+  if (PosInSQL("from ", LowerText(text) + " ") == 0) return Fail(37, kSQLErrNoSource);
+  int (TSQLStable::*steps[])(std::string&) = {
+      &TSQLStable::ParsePredicate,  &TSQLStable::ParseAlias,  &TSQLStable::ParseInto,
+      &TSQLStable::ParseSelectList, &TSQLStable::ParseFrom,   &TSQLStable::ParseWhere,
+      &TSQLStable::ParseGroupBy,    &TSQLStable::ParseHaving, &TSQLStable::ParseOrderBy};
   for (auto step : steps)
-    if (int r = (this->*step)(text); r < 0)
-      return r;
-  if (GroupBy->Count() > kMaxGroupFields)
-    return Fail(44, kSQLErrTooManyGroups);
-  if (!TrimText(text).empty())
-    return Fail(45, kSQLErrRefused);
+    if (int r = (this->*step)(text); r < 0) return r;
+  if (GroupBy->Count() > kMaxGroupFields) return Fail(44, kSQLErrTooManyGroups);
+  if (!TrimText(text).empty()) return Fail(45, kSQLErrRefused);
   return 0;
 }
 
 int TSQLStable::ParsePredicate(std::string& text) {
-  if (Level <= 0 || !dynamic_cast<TSQLCompoundExp*>(Parent) || StartsWithKeyword(text, "select"))
-    return 0;
+  if (Level <= 0 || !dynamic_cast<TSQLCompoundExp*>(Parent) || StartsWithKeyword(text, "select")) return 0;
   static const std::string operators = "=,>,<,>=,<=,!=,<>,!>,!<,in,not in,";
   if (StartsWithKeyword(text, "exists,not exists,")) {
     PredicateOperator = FirstTopLevelKeyword(text, "exists,not exists,");
@@ -112,21 +111,16 @@ int TSQLStable::ParsePredicate(std::string& text) {
 }
 
 int TSQLStable::ParseAlias(std::string& text) {
-  if (Level <= 0 || dynamic_cast<TSQLCompoundExp*>(Parent))
-    return 0;
+  if (Level <= 0 || dynamic_cast<TSQLCompoundExp*>(Parent)) return 0;
   std::string t = TrimText(text);
-  if (t.empty() || t[0] != '(')
-    return 0;
+  if (t.empty() || t[0] != '(') return 0;
   size_t end = EndOfBracketGroup(t);
-  if (end == std::string::npos || end >= t.size())
-    return 0;
+  if (end == std::string::npos || end >= t.size()) return 0;
   std::string group = t.substr(0, end);
-  if (!StartsWithKeyword(TrimLeftText(StrippedText(group)), "select"))
-    return 0;
+  if (!StartsWithKeyword(TrimLeftText(StrippedText(group)), "select")) return 0;
   std::string alias = TrimText(t.substr(end));
   // An optional AS before the alias, as the block writes it.
-  if (StartsWithKeyword(alias, "as") && alias.size() > 3)
-    alias = TrimText(alias.substr(3));
+  if (StartsWithKeyword(alias, "as") && alias.size() > 3) alias = TrimText(alias.substr(3));
   if (HasBlankOutsideQuotes(alias) || IsInvalidName(alias)) {
     ErrorText = QuotedMessage(6, UpperText(alias));
     return kSQLErrSubqueryAlias;
@@ -141,17 +135,13 @@ int TSQLStable::ParseAlias(std::string& text) {
 
 int TSQLStable::ParseInto(std::string& text) {
   StripOuterBrackets(text);
-  if (PosInSQL(" into ", LowerText(text)) == 0)
-    return 0;
-  if (Level > 0)
-    return Fail(35, kSQLErrInto);
+  if (PosInSQL(" into ", LowerText(text)) == 0) return 0;
+  if (Level > 0) return Fail(35, kSQLErrInto);
   size_t fromPos = StopOfKeywordOrComma(text, "from,", false);
-  if (fromPos == std::string::npos)
-    return 0;
+  if (fromPos == std::string::npos) return 0;
   std::string head = text.substr(0, fromPos);
   std::vector<int> intos = AllPosInSQL(" into ", LowerText(head));
-  if (intos.empty())
-    return 0;
+  if (intos.empty()) return 0;
   size_t intoPos = size_t(intos.back() - 1);
   std::string target = TrimText(head.substr(intoPos + 6));
   if (target.empty() || IsInvalidName(target)) {
@@ -181,19 +171,16 @@ int TSQLStable::ParseSelectList(std::string& text) {
   }
   for (;;) {
     text = TrimLeftText(text);
-    if (text.empty())
-      return Fail(37, kSQLErrNoFrom);
+    if (text.empty()) return Fail(37, kSQLErrNoFrom);
     if (StartsWithKeyword(text, "from")) {
       text = TrimLeftText(Cut(text, 5));
-      if (FieldList->Count() == 0)
-        return Fail(38, kSQLErrInto);
+      if (FieldList->Count() == 0) return Fail(38, kSQLErrInto);
       return 0;
     }
     size_t stop = StopOfKeywordOrComma(text, "from,");
     std::string item = stop == std::string::npos ? text : text.substr(0, stop);
     text = stop == std::string::npos ? std::string() : text.substr(stop);
-    if (!text.empty() && text[0] == ',')
-      text.erase(0, 1);
+    if (!text.empty() && text[0] == ',') text.erase(0, 1);
     text = TrimLeftText(text);
     item = TrimLeftText(item);
     StripOuterBrackets(item);
@@ -229,20 +216,17 @@ int TSQLStable::ParseFrom(std::string& text) {
   for (;;) {
     StripOuterBrackets(text);
     text = TrimLeftText(text);
-    if (text.empty() || StartsWithKeyword(text, "where,group by,having,order by"))
-      break;
+    if (text.empty() || StartsWithKeyword(text, "where,group by,having,order by")) break;
     size_t stop = StopOfKeywordOrComma(text, "where,group by,having,order by,");
     std::string item = stop == std::string::npos ? text : text.substr(0, stop);
     text = stop == std::string::npos ? std::string() : text.substr(stop);
-    if (!text.empty() && text[0] == ',')
-      text.erase(0, 1);
+    if (!text.empty() && text[0] == ',') text.erase(0, 1);
     text = TrimLeftText(text);
     item = TrimLeftText(item);
     StripOuterBrackets(item);
     item = TrimText(item);
     std::string lower = LowerText(item);
-    if (item.empty())
-      return Fail(37, kSQLErrNoSource);
+    if (item.empty()) return Fail(37, kSQLErrNoSource);
     if (PosInSQL(" join ", lower) > 0) {
       if (int r = Joins->Parse(item, Level); r < 0) {
         ErrorText = Joins->ErrorText;
@@ -266,14 +250,12 @@ int TSQLStable::ParseFrom(std::string& text) {
       }
     }
   }
-  if (TableList->Count() == 0 && Joins->Count() == 0)
-    return Fail(37, kSQLErrNoSource);
+  if (TableList->Count() == 0 && Joins->Count() == 0) return Fail(37, kSQLErrNoSource);
   return 0;
 }
 
 int TSQLStable::ParseWhere(std::string& text) {
-  if (FirstTopLevelKeyword(text, "where,group by,having,order by,") != "where")
-    return 0;
+  if (FirstTopLevelKeyword(text, "where,group by,having,order by,") != "where") return 0;
   text = TrimLeftText(text);
   text = Cut(text, 6);
   StripOuterBrackets(text);
@@ -288,14 +270,12 @@ int TSQLStable::ParseWhere(std::string& text) {
       ErrorText = Where->ErrorText;
       return r;
     }
-  if (Where->OperandCount() == 0)
-    return Fail(39, kSQLErrWhere);
+  if (Where->OperandCount() == 0) return Fail(39, kSQLErrWhere);
   return 0;
 }
 
 int TSQLStable::ParseGroupBy(std::string& text) {
-  if (FirstTopLevelKeyword(text, "group by,having,order by,") != "group by")
-    return 0;
+  if (FirstTopLevelKeyword(text, "group by,having,order by,") != "group by") return 0;
   if (int r = GroupBy->Parse(text); r < 0) {
     ErrorText = GroupBy->ErrorText;
     return r;
@@ -304,8 +284,7 @@ int TSQLStable::ParseGroupBy(std::string& text) {
 }
 
 int TSQLStable::ParseHaving(std::string& text) {
-  if (FirstTopLevelKeyword(text, "having,order by,") != "having")
-    return 0;
+  if (FirstTopLevelKeyword(text, "having,order by,") != "having") return 0;
   text = TrimLeftText(text);
   text = Cut(text, 7);
   StripOuterBrackets(text);
@@ -318,16 +297,13 @@ int TSQLStable::ParseHaving(std::string& text) {
       ErrorText = Having->ErrorText;
       return r;
     }
-  if (Having->OperandCount() == 0)
-    return Fail(40, kSQLErrHaving);
+  if (Having->OperandCount() == 0) return Fail(40, kSQLErrHaving);
   return 0;
 }
 
 int TSQLStable::ParseOrderBy(std::string& text) {
-  if (FirstTopLevelKeyword(text, "order by,").empty())
-    return 0;
-  if (Level > 0)
-    return Fail(41, kSQLErrOrderInSubquery);
+  if (FirstTopLevelKeyword(text, "order by,").empty()) return 0;
+  if (Level > 0) return Fail(41, kSQLErrOrderInSubquery);
   text = Cut(TrimLeftText(text), 9);
   while (!TrimText(text).empty()) {
     text = TrimLeftText(text);
@@ -357,8 +333,7 @@ int TSQLStable::ParseOrderBy(std::string& text) {
 std::string TSQLStable::RenderBlock(const std::string& whereText, const std::string& orderByText) {
   std::string where = TrimText(whereText), order = TrimText(orderByText);
   std::string out = SelectAll->GetSQLText() + " " + FieldList->GetSQLText();
-  if (!Into->Text.empty())
-    out += " INTO " + Into->Text + " ";
+  if (!Into->Text.empty()) out += " INTO " + Into->Text + " ";
   if (TableList->Count() == 0) {
     out += Joins->GetSQLText();
   } else if (Joins->Count() > 0) {
@@ -367,15 +342,11 @@ std::string TSQLStable::RenderBlock(const std::string& whereText, const std::str
   } else {
     out += " FROM " + TableList->GetSQLText();
   }
-  if (!where.empty())
-    out += " WHERE " + where;
+  if (!where.empty()) out += " WHERE " + where;
   NormalizeSQLText(out);
-  if (GroupBy->Count() > 0)
-    out += " " + GroupBy->GetSQLText();
-  if (Having->OperandCount() > 0)
-    out += " HAVING " + StrippedText(Having->GetSQLText());
-  if (!order.empty())
-    out += " ORDER BY " + order;
+  if (GroupBy->Count() > 0) out += " " + GroupBy->GetSQLText();
+  if (Having->OperandCount() > 0) out += " HAVING " + StrippedText(Having->GetSQLText());
+  if (!order.empty()) out += " ORDER BY " + order;
   return out;
 }
 
@@ -385,7 +356,9 @@ std::string TSQLStable::GetWhereText() {
   return Where->OperandCount() == 0 ? std::string() : StrippedText(Where->GetSQLText());
 }
 
-std::string TSQLStable::GetJoinText() { return Joins->Count() == 0 ? std::string() : StrippedText(Joins->GetSQLText()); }
+std::string TSQLStable::GetJoinText() {
+  return Joins->Count() == 0 ? std::string() : StrippedText(Joins->GetSQLText());
+}
 
 std::string TSQLStable::GetOrderByText() {
   return OrderBy->Count() == 0 ? std::string() : StrippedText(OrderBy->GetSQLText());
@@ -393,8 +366,7 @@ std::string TSQLStable::GetOrderByText() {
 
 std::string TSQLStable::GetSQLTextWith(const std::string& whereText, const std::string& orderByText) {
   std::string b = RenderBlock(whereText, orderByText);
-  if (!Alias->Text.empty())
-    b = " (" + b + ") " + "AS " + Alias->Text;
+  if (!Alias->Text.empty()) b = " (" + b + ") " + "AS " + Alias->Text;
   if (Level > 0 && !PredicateOperator.empty()) {
     PredicateOperator = UpperText(PredicateOperator);
     std::string head;
@@ -432,50 +404,32 @@ std::string TSQLStable::GetTableName() {
 
 TSQLObject* TSQLStable::GetClause(int code) const {
   switch (code) {
-  case kClauseFieldList:
-    return FieldList.get();
-  case kClauseInto:
-    return Into.get();
-  case kClauseTableList:
-    return TableList.get();
-  case kClauseJoins:
-    return Joins.get();
-  case kClauseWhere:
-    return Where.get();
-  case kClauseGroupBy:
-    return GroupBy.get();
-  case kClauseHaving:
-    return Having.get();
-  case kClauseOrderBy:
-    return OrderBy.get();
-  default:
-    return nullptr;
+    case kClauseFieldList: return FieldList.get();
+    case kClauseInto: return Into.get();
+    case kClauseTableList: return TableList.get();
+    case kClauseJoins: return Joins.get();
+    case kClauseWhere: return Where.get();
+    case kClauseGroupBy: return GroupBy.get();
+    case kClauseHaving: return Having.get();
+    case kClauseOrderBy: return OrderBy.get();
+    default: return nullptr;
   }
 }
 
 int TSQLStable::ClauseKind(const TSQLObject* node) const {
-  if (node == Where.get())
-    return 1;
-  if (node == Having.get())
-    return 2;
-  if (node == FieldList.get())
-    return 3;
-  if (node == TableList.get())
-    return 4;
-  if (node == Joins.get())
-    return 5;
-  if (node == Into.get())
-    return 6;
-  if (node == Alias.get())
-    return 7;
-  if (node == SelectAll.get())
-    return 8;
+  if (node == Where.get()) return 1;
+  if (node == Having.get()) return 2;
+  if (node == FieldList.get()) return 3;
+  if (node == TableList.get()) return 4;
+  if (node == Joins.get()) return 5;
+  if (node == Into.get()) return 6;
+  if (node == Alias.get()) return 7;
+  if (node == SelectAll.get()) return 8;
   return 0;
 }
 
 int TSQLStable::GetTableNames(std::vector<std::string>& names) {
-  if (TableList->Count() > 0)
-    return TableList->GetTableNames(names);
+  if (TableList->Count() > 0) return TableList->GetTableNames(names);
   return Joins->GetTableNames(names);
 }
 
@@ -507,8 +461,7 @@ int TSQLStable::AddField(const std::string& text) {
   std::string field = dot == std::string::npos ? text : text.substr(dot + 1);
   std::string qualifier = table;
   for (auto& t : TableList->Tables)
-    if (SameText(t->GetTableName(), table) && !t->GetAlias().empty())
-      qualifier = t->GetAlias();
+    if (SameText(t->GetTableName(), table) && !t->GetAlias().empty()) qualifier = t->GetAlias();
   auto pf = std::make_unique<TSQLPField>();
   if (int r = pf->Parse(qualifier.empty() ? field : qualifier + "." + field); r < 0) {
     ErrorText = pf->ErrorText;
@@ -547,8 +500,7 @@ void TSQLStable::AddChildrenToTree(TSQLTreeView* view) {
   Having->SetNodeText("HAVING");
   OrderBy->AddToTree(view, TreeNode);
   Alias->AddToTree(view, TreeNode);
-  if (Alias->GetTreeNode())
-    view->SetImage(Alias->GetTreeNode(), 6);
+  if (Alias->GetTreeNode()) view->SetImage(Alias->GetTreeNode(), 6);
 }
 
 TSQLTreeNode* TSQLStable::FindPrecedingClauseNode(int clause) const {
@@ -558,10 +510,8 @@ TSQLTreeNode* TSQLStable::FindPrecedingClauseNode(int clause) const {
   const TSQLObject* target = GetClause(clause);
   TSQLTreeNode* found = nullptr;
   for (const TSQLObject* o : order) {
-    if (o == target)
-      return found;
-    if (o->GetTreeNode())
-      found = o->GetTreeNode();
+    if (o == target) return found;
+    if (o->GetTreeNode()) found = o->GetTreeNode();
   }
   return nullptr;
 }
@@ -570,8 +520,7 @@ TSQLTreeNode* TSQLStable::AttachClauseNode(int clause) {
   TSQLTreeNode* before = FindPrecedingClauseNode(clause);
   TSQLTreeView* view = GetTreeView();
   TSQLObject* target = GetClause(clause);
-  if (!before || !view || !target)
-    throw ESQLModelError(SQLMsg(46));
+  if (!before || !view || !target) throw ESQLModelError(SQLMsg(46));
   TSQLTreeNode* node = view->InsertAfter(before, "", target);
   target->SetTreeNode(node);
   return node;

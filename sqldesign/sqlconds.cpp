@@ -31,15 +31,13 @@ void TSQLCompoundExp::AddOperand(std::unique_ptr<TSQLBaseExp> node) { InsertOper
 
 void TSQLCompoundExp::InsertOperand(int index, std::unique_ptr<TSQLBaseExp> node) {
   node->SetParent(this);
-  if (index < 0 || index > OperandCount())
-    index = OperandCount();
+  if (index < 0 || index > OperandCount()) index = OperandCount();
   Operands.insert(Operands.begin() + index, std::move(node));
 }
 
 int TSQLCompoundExp::IndexOfOperand(const TSQLBaseExp* node) const {
   for (int i = 0; i < OperandCount(); ++i)
-    if (GetOperand(i) == node)
-      return i;
+    if (GetOperand(i) == node) return i;
   return -1;
 }
 
@@ -51,16 +49,13 @@ void TSQLCompoundExp::AddConnector(bool isAnd) {
 }
 
 void TSQLCompoundExp::DeleteOperand(int index) {
-  if (index < 0 || index >= OperandCount())
-    return;
+  if (index < 0 || index >= OperandCount()) return;
   TSQLTreeView* view = GetTreeView();
-  if (view && GetOperand(index)->GetTreeNode())
-    view->DeleteNode(GetOperand(index)->GetTreeNode());
+  if (view && GetOperand(index)->GetTreeNode()) view->DeleteNode(GetOperand(index)->GetTreeNode());
   Operands.erase(Operands.begin() + index);
   int c = index > 0 ? index - 1 : 0;
   if (c < int(Connectors.size())) {
-    if (view && Connectors[size_t(c)]->GetTreeNode())
-      view->DeleteNode(Connectors[size_t(c)]->GetTreeNode());
+    if (view && Connectors[size_t(c)]->GetTreeNode()) view->DeleteNode(Connectors[size_t(c)]->GetTreeNode());
     Connectors.erase(Connectors.begin() + c);
   }
   SetModified();
@@ -75,16 +70,14 @@ void TSQLCompoundExp::Clear() {
 
 std::string TSQLCompoundExp::GetErrorText() {
   std::string out;
-  for (auto& op : Operands)
-    out += op->GetErrorText();
+  for (auto& op : Operands) out += op->GetErrorText();
   return out;
 }
 
 std::string TSQLCompoundExp::GetSQLText() {
   std::string out;
   for (size_t i = 0; i < Operands.size(); ++i) {
-    if (i > 0)
-      out += (i - 1 < Connectors.size() && !Connectors[i - 1]->IsAnd) ? " OR " : " AND ";
+    if (i > 0) out += (i - 1 < Connectors.size() && !Connectors[i - 1]->IsAnd) ? " OR " : " AND ";
     auto* block = dynamic_cast<TSQLStable*>(Operands[i].get());
     // A subquery without predicate stands in brackets of its own.
     if (block && block->PredicateOperator.empty())
@@ -106,42 +99,40 @@ int TSQLCompoundExp::AddParsedOperand(const std::string& raw, int kind) {
   std::string text = TrimLeftText(raw);
   StripOuterBrackets(text);
   text = TrimText(text);
-  if (text.empty())
-    return Fail(raw);
+  if (text.empty()) return Fail(raw);
   int result = 0;
   TSQLBaseExp* node = nullptr;
   switch (kind) {
-  case ekSubquery: {
-    auto block = std::make_unique<TSQLStable>();
-    node = block.get();
-    AddOperand(std::move(block));
-    result = static_cast<TSQLStable*>(node)->Parse(text, Level + 1);
-    break;
+    case ekSubquery: {
+      auto block = std::make_unique<TSQLStable>();
+      node = block.get();
+      AddOperand(std::move(block));
+      result = static_cast<TSQLStable*>(node)->Parse(text, Level + 1);
+      break;
+    }
+    case ekCase: {
+      auto c = std::make_unique<TSQLCaseList>();
+      node = c.get();
+      AddOperand(std::move(c));
+      result = static_cast<TSQLCaseList*>(node)->Parse(text, Level);
+      break;
+    }
+    case ekCompound: {
+      auto c = std::make_unique<TSQLCompoundExp>();
+      node = c.get();
+      AddOperand(std::move(c));
+      result = static_cast<TSQLCompoundExp*>(node)->Parse(text, Level);
+      break;
+    }
+    default: {
+      auto s = std::make_unique<TSQLSingleExp>();
+      node = s.get();
+      AddOperand(std::move(s));
+      result = static_cast<TSQLSingleExp*>(node)->Parse(text);
+      break;
+    }
   }
-  case ekCase: {
-    auto c = std::make_unique<TSQLCaseList>();
-    node = c.get();
-    AddOperand(std::move(c));
-    result = static_cast<TSQLCaseList*>(node)->Parse(text, Level);
-    break;
-  }
-  case ekCompound: {
-    auto c = std::make_unique<TSQLCompoundExp>();
-    node = c.get();
-    AddOperand(std::move(c));
-    result = static_cast<TSQLCompoundExp*>(node)->Parse(text, Level);
-    break;
-  }
-  default: {
-    auto s = std::make_unique<TSQLSingleExp>();
-    node = s.get();
-    AddOperand(std::move(s));
-    result = static_cast<TSQLSingleExp*>(node)->Parse(text);
-    break;
-  }
-  }
-  if (result < 0)
-    ErrorText = node->ErrorText.empty() ? node->GetErrorText() : node->ErrorText;
+  if (result < 0) ErrorText = node->ErrorText.empty() ? node->GetErrorText() : node->ErrorText;
   return result;
 }
 
@@ -151,8 +142,7 @@ namespace {
 // plain comparison that holds a CASE expression.
 int OperandKind(const std::string& text) {
   int kind = ClassifyExpression(text);
-  if (kind == ekCase && !StartsWithKeyword(TrimLeftText(StrippedText(text)), "case"))
-    return ekSimple;
+  if (kind == ekCase && !StartsWithKeyword(TrimLeftText(StrippedText(text)), "case")) return ekSimple;
   return kind;
 }
 
@@ -174,36 +164,29 @@ int TSQLCompoundExp::Parse(const std::string& source, int level) {
     }
   }
   while (!TrimText(text).empty()) {
-    if (first)
-      StripOuterBrackets(text);
+    if (first) StripOuterBrackets(text);
     text = TrimLeftText(text);
     int kind = OperandKind(text);
     if (kind == ekCompound && !first && IsWhollyBracketed(text))
       return AddParsedOperand(text, ekCompound); // a bracketed group stays one operand
     first = false;
-    if (kind != ekCompound)
-      return AddParsedOperand(text, kind);
+    if (kind != ekCompound) return AddParsedOperand(text, kind);
     size_t stop = StopOfKeywordOrComma(text, "or,");
-    if (stop == std::string::npos)
-      stop = StopOfKeywordOrComma(text, "and,");
-    if (stop == std::string::npos)
-      return Fail(text);
+    if (stop == std::string::npos) stop = StopOfKeywordOrComma(text, "and,");
+    if (stop == std::string::npos) return Fail(text);
     std::string left = TrimText(text.substr(0, stop));
     std::string restRaw = TrimLeftText(text.substr(stop));
     std::string word = MatchKeywordPrefix(restRaw, "or,and,");
     // Each step must consume a connector word: a top-level comma, or AND/OR
     // with nothing on one side, is no condition.
-    if (word.empty() || left.empty())
-      return Fail(text);
+    if (word.empty() || left.empty()) return Fail(text);
     std::string rest = TrimText(restRaw.substr(word.size()));
-    if (rest.empty())
-      return Fail(text);
+    if (rest.empty()) return Fail(text);
     int kl = OperandKind(left), kr = OperandKind(rest);
     bool isOr = SameText(word, "or");
     if (prevWord.empty() || (!SameText(prevWord, "or") && !isOr) || kl == ekCompound || kr == ekCompound) {
       AddConnector(!isOr);
-      if (int r = AddParsedOperand(left, kl); r < 0)
-        return r;
+      if (int r = AddParsedOperand(left, kl); r < 0) return r;
       prevWord = word;
       text = rest;
       continue;
@@ -215,29 +198,24 @@ int TSQLCompoundExp::Parse(const std::string& source, int level) {
 
 void TSQLCompoundExp::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
   TreeNode = nullptr;
-  if (Operands.empty())
-    return;
+  if (Operands.empty()) return;
   MakeNode(view, parent, nullptr, Positive ? "(Expressions)" : "NOT (Expressions)", 1);
   RefreshTree(view);
 }
 
 void TSQLCompoundExp::InsertIntoTree(TSQLTreeView* view, TSQLTreeNode* after) {
   TreeNode = nullptr;
-  if (Operands.empty())
-    return;
+  if (Operands.empty()) return;
   MakeNode(view, nullptr, after, Positive ? "(Expressions)" : "NOT (Expressions)", 1);
   RefreshTree(view);
 }
 
 void TSQLCompoundExp::RefreshTree(TSQLTreeView* view) {
-  if (!view)
-    view = GetTreeView();
-  if (!TreeNode || !view)
-    throw ESQLModelError(SQLMsg(22));
+  if (!view) view = GetTreeView();
+  if (!TreeNode || !view) throw ESQLModelError(SQLMsg(22));
   view->DeleteChildren(TreeNode);
   for (size_t i = 0; i < Operands.size(); ++i) {
-    if (i > 0 && i - 1 < Connectors.size())
-      Connectors[i - 1]->AddToTree(view, TreeNode);
+    if (i > 0 && i - 1 < Connectors.size()) Connectors[i - 1]->AddToTree(view, TreeNode);
     Operands[i]->AddToTree(view, TreeNode);
     if (auto* block = dynamic_cast<TSQLStable*>(Operands[i].get()))
       block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
@@ -246,15 +224,13 @@ void TSQLCompoundExp::RefreshTree(TSQLTreeView* view) {
 
 void TSQLCompoundExp::ShowOperandInTree(int index) {
   TSQLTreeView* view = GetTreeView();
-  if (!view || !TreeNode || index < 0 || index >= OperandCount())
-    return;
+  if (!view || !TreeNode || index < 0 || index >= OperandCount()) return;
   TSQLBaseExp* op = GetOperand(index);
   if (index == 0 || !GetOperand(index - 1)->GetTreeNode())
     op->AddToTree(view, TreeNode);
   else
     op->InsertIntoTree(view, GetOperand(index - 1)->GetTreeNode());
-  if (auto* block = dynamic_cast<TSQLStable*>(op))
-    block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
+  if (auto* block = dynamic_cast<TSQLStable*>(op)) block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
 }
 
 void TSQLCompoundExp::Rebuild() {
@@ -266,12 +242,10 @@ void TSQLCompoundExp::Rebuild() {
   Positive = true;
   Parse(text, Level);
   TSQLTreeView* view = GetTreeView();
-  if (!view)
-    return;
+  if (!view) return;
   if (!TreeNode) {
     auto* block = dynamic_cast<TSQLStable*>(Parent);
-    if (!block)
-      throw ESQLModelError(SQLMsg(21));
+    if (!block) throw ESQLModelError(SQLMsg(21));
     block->AttachClauseNode(block->Where.get() == this ? kClauseWhere : kClauseHaving);
     view->SetImage(TreeNode, 1);
   }
@@ -288,14 +262,14 @@ void NameCondition(TSQLCompoundExp* exp, const std::string& word) {
   exp->OnNodeTextChanged = [exp, word](TSQLTreeNode* node, const std::string& caption) {
     std::string want = word + (PosInSQL("not ", LowerText(caption)) > 0 ? " NOT" : "");
     if (caption != want)
-      if (TSQLTreeView* view = exp->GetTreeView())
-        view->SetCaption(node, want);
+      if (TSQLTreeView* view = exp->GetTreeView()) view->SetCaption(node, want);
   };
 }
 
 } // namespace
 
-TSQLCaseExp::TSQLCaseExp() : WhenExp(std::make_unique<TSQLCompoundExp>()), ThenExp(std::make_unique<TSQLCompoundExp>()) {
+TSQLCaseExp::TSQLCaseExp()
+    : WhenExp(std::make_unique<TSQLCompoundExp>()), ThenExp(std::make_unique<TSQLCompoundExp>()) {
   WhenExp->SetParent(this);
   ThenExp->SetParent(this);
   NameCondition(WhenExp.get(), "WHEN");
@@ -375,8 +349,7 @@ int TSQLCaseList::Parse(const std::string& source, int level) {
     }
   for (;;) {
     text = TrimLeftText(text);
-    if (StartsWithKeyword(text, "end"))
-      return 0;
+    if (StartsWithKeyword(text, "end")) return 0;
     std::string keyword = LeftText(text, 4);
     // A CASE that ends before END, or a part that is neither WHEN nor ELSE.
     if (!StartsWithKeyword(text, "when,else")) {
@@ -411,30 +384,24 @@ int TSQLCaseList::Parse(const std::string& source, int level) {
 }
 
 void TSQLCaseList::ForEachItem(const std::function<void(const std::string&, const std::string&)>& proc) {
-  for (auto& item : Items)
-    proc(item->GetWhenText(), item->GetThenText());
+  for (auto& item : Items) proc(item->GetWhenText(), item->GetThenText());
 }
 
 std::string TSQLCaseList::GetSQLText() {
   std::string head = "CASE ";
-  if (CaseOperand->OperandCount() > 0)
-    head += StrippedText(CaseOperand->GetSQLText());
+  if (CaseOperand->OperandCount() > 0) head += StrippedText(CaseOperand->GetSQLText());
   head += " ";
   NormalizeSQLText(head);
   std::string out = head;
-  for (auto& item : Items)
-    out += item->GetSQLText();
-  if (ElseExp->OperandCount() > 0)
-    out += " ELSE " + StrippedText(ElseExp->GetSQLText());
+  for (auto& item : Items) out += item->GetSQLText();
+  if (ElseExp->OperandCount() > 0) out += " ELSE " + StrippedText(ElseExp->GetSQLText());
   return out + " END";
 }
 
 void TSQLCaseList::AddChildrenToTree(TSQLTreeView* view) {
   view->DeleteChildren(TreeNode);
-  if (CaseOperand->OperandCount() > 0)
-    CaseOperand->AddToTree(view, TreeNode);
-  for (auto& item : Items)
-    item->AddToTree(view, TreeNode);
+  if (CaseOperand->OperandCount() > 0) CaseOperand->AddToTree(view, TreeNode);
+  for (auto& item : Items) item->AddToTree(view, TreeNode);
   ElseExp->SetTreeNode(nullptr);
   if (ElseExp->OperandCount() > 0) {
     ElseExp->AddToTree(view, TreeNode);

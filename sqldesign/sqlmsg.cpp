@@ -170,14 +170,12 @@ const TSQLMessageRow* SQLMessageRows(int& count) {
 
 std::string SQLDefaultMessage(int number) {
   for (const TSQLMessageRow& row : kRows)
-    if (row.number == number)
-      return row.text;
+    if (row.number == number) return row.text;
   return {};
 }
 
 std::string SQLMsg(int number) {
-  if (Source())
-    return Source()(number);
+  if (Source()) return Source()(number);
   return SQLDefaultMessage(number);
 }
 

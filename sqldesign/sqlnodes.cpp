@@ -11,25 +11,20 @@ std::string QuotedMessage(int number, const std::string& value) { return SQLMsg(
 TSQLFieldSource* TSQLObject::GetDesignerWindow() const { return Parent ? Parent->GetDesignerWindow() : nullptr; }
 
 void TSQLObject::SetNodeText(const std::string& text) {
-  if (!TreeNode)
-    return;
-  if (TSQLTreeView* view = GetTreeView())
-    view->SetCaption(TreeNode, text);
-  if (OnNodeTextChanged)
-    OnNodeTextChanged(TreeNode, text);
+  if (!TreeNode) return;
+  if (TSQLTreeView* view = GetTreeView()) view->SetCaption(TreeNode, text);
+  if (OnNodeTextChanged) OnNodeTextChanged(TreeNode, text);
 }
 
 void TSQLObject::SetNodeImage(int index) {
   TSQLTreeView* view = GetTreeView();
-  if (!TreeNode || !view)
-    throw ESQLModelError(SQLMsg(1));
+  if (!TreeNode || !view) throw ESQLModelError(SQLMsg(1));
   view->SetImage(TreeNode, index);
 }
 
 TSQLStatement* TSQLObject::GetStatement() const {
   const TSQLObject* node = this;
-  while (node->Parent)
-    node = node->Parent;
+  while (node->Parent) node = node->Parent;
   return dynamic_cast<TSQLStatement*>(const_cast<TSQLObject*>(node));
 }
 
@@ -39,15 +34,13 @@ TSQLTreeView* TSQLObject::GetTreeView() const {
 }
 
 void TSQLObject::SetModified() {
-  if (TSQLStatement* st = GetStatement())
-    st->Modified = true;
+  if (TSQLStatement* st = GetStatement()) st->Modified = true;
 }
 
 TSQLTreeNode* TSQLObject::MakeNode(TSQLTreeView* view, TSQLTreeNode* parent, TSQLTreeNode* after,
                                    const std::string& caption, int image) {
   TreeNode = after ? view->InsertAfter(after, caption, this) : view->AddChild(parent, caption, this);
-  if (image >= 0)
-    view->SetImage(TreeNode, image);
+  if (image >= 0) view->SetImage(TreeNode, image);
   return TreeNode;
 }
 
@@ -81,11 +74,9 @@ int TSQLPField::Parse(const std::string& text) {
 
 std::string TSQLPTable::GetSQLText() {
   std::string out;
-  if (!DatabaseName.empty())
-    out = DatabaseName + "." + OwnerName + ".";
+  if (!DatabaseName.empty()) out = DatabaseName + "." + OwnerName + ".";
   out += TableName;
-  if (!Alias.empty())
-    out += " AS " + Alias;
+  if (!Alias.empty()) out += " AS " + Alias;
   return out;
 }
 
@@ -117,14 +108,12 @@ int TSQLPTable::Parse(const std::string& text) {
 
 void TSQLStringObject::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
   TreeNode = nullptr;
-  if (!Text.empty())
-    MakeNode(view, parent, nullptr, Caption + " " + Text, -1);
+  if (!Text.empty()) MakeNode(view, parent, nullptr, Caption + " " + Text, -1);
 }
 
 void TSQLStringObject::InsertIntoTree(TSQLTreeView* view, TSQLTreeNode* after) {
   TreeNode = nullptr;
-  if (!Text.empty())
-    MakeNode(view, nullptr, after, Caption + " " + Text, -1);
+  if (!Text.empty()) MakeNode(view, nullptr, after, Caption + " " + Text, -1);
 }
 
 int TSQLStringTable::Parse(const std::string& text) {
@@ -167,27 +156,23 @@ void TSQLTableList::Add(std::unique_ptr<TSQLTable> table) {
 }
 
 void TSQLTableList::Delete(int index) {
-  if (index < 0 || index >= Count())
-    return;
+  if (index < 0 || index >= Count()) return;
   TSQLTable* t = Get(index);
   if (t->GetTreeNode())
-    if (TSQLTreeView* view = GetTreeView())
-      view->DeleteNode(t->GetTreeNode());
+    if (TSQLTreeView* view = GetTreeView()) view->DeleteNode(t->GetTreeNode());
   Tables.erase(Tables.begin() + index);
   SetModified();
 }
 
 void TSQLTableList::Remove(TSQLTable* table) {
   for (int i = 0; i < Count(); ++i)
-    if (Get(i) == table)
-      return Delete(i);
+    if (Get(i) == table) return Delete(i);
 }
 
 std::string TSQLTableList::GetSQLText() {
   std::string out;
   for (size_t i = 0; i < Tables.size(); ++i) {
-    if (i > 0)
-      out += " ,";
+    if (i > 0) out += " ,";
     TSQLTable* t = Tables[i].get();
     auto* block = dynamic_cast<TSQLStable*>(t);
     // A derived table without alias keeps its brackets.
@@ -200,43 +185,38 @@ std::string TSQLTableList::GetSQLText() {
 }
 
 int TSQLTableList::GetTableNames(std::vector<std::string>& names) {
-  for (auto& t : Tables)
-    names.push_back(t->GetTableName());
+  for (auto& t : Tables) names.push_back(t->GetTableName());
   return int(names.size());
 }
 
 std::string TSQLTableList::GetAliasOfTable(const std::string& name) {
   for (auto& t : Tables)
-    if (t->GetTableName() == name)
-      return t->GetAlias();
+    if (t->GetTableName() == name) return t->GetAlias();
   return {};
 }
 
 std::string TSQLTableList::GetTableOfAlias(const std::string& alias) {
   for (auto& t : Tables)
-    if (t->GetAlias() == alias)
-      return t->GetTableName();
+    if (t->GetAlias() == alias) return t->GetTableName();
   return {};
 }
 
-std::string TSQLTableList::GetFirstDatabaseName() { return Tables.empty() ? std::string() : Tables[0]->GetDatabaseName(); }
+std::string TSQLTableList::GetFirstDatabaseName() {
+  return Tables.empty() ? std::string() : Tables[0]->GetDatabaseName();
+}
 
 void TSQLTableList::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
   TreeNode = nullptr;
-  if (Tables.empty())
-    return;
+  if (Tables.empty()) return;
   MakeNode(view, parent, nullptr, "FROM", 11);
   RefreshTree(view);
 }
 
 void TSQLTableList::RefreshTree(TSQLTreeView* view) {
-  if (!view)
-    view = GetTreeView();
-  if (!TreeNode || !view)
-    throw ESQLModelError(SQLMsg(9));
+  if (!view) view = GetTreeView();
+  if (!TreeNode || !view) throw ESQLModelError(SQLMsg(9));
   view->DeleteChildren(TreeNode);
-  for (auto& t : Tables)
-    t->AddToTree(view, TreeNode);
+  for (auto& t : Tables) t->AddToTree(view, TreeNode);
 }
 
 // ---- select list ----
@@ -254,19 +234,16 @@ void TSQLFieldList::Insert(std::unique_ptr<TSQLBaseExp> node, int index) {
 
 int TSQLFieldList::IndexOf(const TSQLBaseExp* node) const {
   for (int i = 0; i < Count(); ++i)
-    if (Get(i) == node)
-      return i;
+    if (Get(i) == node) return i;
   return -1;
 }
 
 std::vector<std::unique_ptr<TSQLBaseExp>> TSQLFieldList::Detach() { return std::move(Fields); }
 
 void TSQLFieldList::Delete(int index) {
-  if (index < 0 || index >= Count())
-    return;
+  if (index < 0 || index >= Count()) return;
   if (Get(index)->GetTreeNode())
-    if (TSQLTreeView* view = GetTreeView())
-      view->DeleteNode(Get(index)->GetTreeNode());
+    if (TSQLTreeView* view = GetTreeView()) view->DeleteNode(Get(index)->GetTreeNode());
   Fields.erase(Fields.begin() + index);
   SetModified();
 }
@@ -276,8 +253,7 @@ void TSQLFieldList::Remove(TSQLBaseExp* node) { Delete(IndexOf(node)); }
 std::string TSQLFieldList::GetSQLText() {
   std::string out;
   for (size_t i = 0; i < Fields.size(); ++i) {
-    if (i > 0)
-      out += " ,";
+    if (i > 0) out += " ,";
     auto* block = dynamic_cast<TSQLStable*>(Fields[i].get());
     if (block && block->GetAlias().empty())
       out += "(" + block->GetSQLText() + ")";
@@ -309,35 +285,29 @@ void TSQLFieldList::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
 }
 
 void TSQLFieldList::RefreshTree(TSQLTreeView* view) {
-  if (!view)
-    view = GetTreeView();
-  if (!TreeNode || !view)
-    throw ESQLModelError(SQLMsg(10));
+  if (!view) view = GetTreeView();
+  if (!TreeNode || !view) throw ESQLModelError(SQLMsg(10));
   view->DeleteChildren(TreeNode);
   for (auto& f : Fields) {
     f->AddToTree(view, TreeNode);
-    if (auto* block = dynamic_cast<TSQLStable*>(f.get()))
-      block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
+    if (auto* block = dynamic_cast<TSQLStable*>(f.get())) block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
   }
 }
 
 void TSQLFieldList::ShowItemInTree(int index) {
   TSQLTreeView* view = GetTreeView();
-  if (!view || !TreeNode || index < 0 || index >= Count())
-    return;
+  if (!view || !TreeNode || index < 0 || index >= Count()) return;
   TSQLBaseExp* f = Get(index);
   if (index == 0 || !Get(index - 1)->GetTreeNode())
     f->AddToTree(view, TreeNode);
   else
     f->InsertIntoTree(view, Get(index - 1)->GetTreeNode());
-  if (auto* block = dynamic_cast<TSQLStable*>(f))
-    block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
+  if (auto* block = dynamic_cast<TSQLStable*>(f)) block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
 }
 
 void TSQLFieldList::RefreshFields() {
   RefreshTree(nullptr);
-  if (TSQLTreeView* view = GetTreeView())
-    view->Expand(TreeNode);
+  if (TSQLTreeView* view = GetTreeView()) view->Expand(TreeNode);
   SetModified();
 }
 
@@ -353,25 +323,21 @@ int TSQLGroupList::Parse(std::string& text) {
   text = TrimLeftText(text);
   text = TrimLeftText(text.size() > 9 ? text.substr(9) : std::string());
   GroupByAll = StartsWithKeyword(text, "all");
-  if (GroupByAll)
-    text = text.size() > 4 ? text.substr(4) : std::string();
+  if (GroupByAll) text = text.size() > 4 ? text.substr(4) : std::string();
   for (;;) {
     text = TrimLeftText(text);
     StripOuterBrackets(text);
     text = TrimLeftText(text);
-    if (text.empty() || StartsWithKeyword(text, "having,order by"))
-      break;
+    if (text.empty() || StartsWithKeyword(text, "having,order by")) break;
     size_t stop = StopOfKeywordOrComma(text, "having,order by,");
     std::string item = stop == std::string::npos ? text : text.substr(0, stop);
     text = stop == std::string::npos ? std::string() : text.substr(stop);
-    if (!text.empty() && text[0] == ',')
-      text.erase(0, 1);
+    if (!text.empty() && text[0] == ',') text.erase(0, 1);
     text = TrimLeftText(text);
     item = TrimLeftText(item);
     StripOuterBrackets(item);
     item = TrimText(item);
-    if (!item.empty())
-      Fields.push_back(item);
+    if (!item.empty()) Fields.push_back(item);
   }
   if (Fields.empty()) {
     ErrorText = SQLMsg(68);
@@ -382,18 +348,15 @@ int TSQLGroupList::Parse(std::string& text) {
 
 std::string TSQLGroupList::GetSQLText() {
   std::string out = GroupByAll ? "GROUP BY ALL " : "GROUP BY ";
-  for (size_t i = 0; i < Fields.size(); ++i)
-    out += (i ? "," : "") + Fields[i];
+  for (size_t i = 0; i < Fields.size(); ++i) out += (i ? "," : "") + Fields[i];
   return out;
 }
 
 void TSQLGroupList::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
   TreeNode = nullptr;
-  if (Fields.empty())
-    return;
+  if (Fields.empty()) return;
   MakeNode(view, parent, nullptr, GroupByAll ? "GROUP BY ALL" : "GROUP BY", 4);
-  for (const std::string& f : Fields)
-    view->SetImage(view->AddChild(TreeNode, f, nullptr), 3);
+  for (const std::string& f : Fields) view->SetImage(view->AddChild(TreeNode, f, nullptr), 3);
 }
 
 // ---- ORDER BY ----
@@ -416,23 +379,19 @@ void TSQLOrderBy::Clear() {
 std::string TSQLOrderBy::GetSQLText() {
   std::string out;
   for (size_t i = 0; i < Fields.size(); ++i) {
-    if (i > 0)
-      out += ",";
+    if (i > 0) out += ",";
     out += " " + Fields[i] + " ";
-    if (!Ascending[i])
-      out += "DESC ";
+    if (!Ascending[i]) out += "DESC ";
   }
   return out;
 }
 
 void TSQLOrderBy::AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) {
   TreeNode = nullptr;
-  if (Fields.empty())
-    return;
+  if (Fields.empty()) return;
   MakeNode(view, parent, nullptr, "ORDER BY", 10);
   for (size_t i = 0; i < Fields.size(); ++i)
-    view->SetImage(view->AddChild(TreeNode, Fields[i] + (Ascending[i] ? " (ASCENDING)" : " (DESCENDING)"), nullptr),
-                   3);
+    view->SetImage(view->AddChild(TreeNode, Fields[i] + (Ascending[i] ? " (ASCENDING)" : " (DESCENDING)"), nullptr), 3);
 }
 
 } // namespace qxsd

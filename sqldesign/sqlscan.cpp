@@ -18,55 +18,45 @@ std::vector<std::string> KeywordList(const std::string& keywords) {
   size_t start = 0;
   while (start < keywords.size()) {
     size_t comma = keywords.find(',', start);
-    if (comma == std::string::npos)
-      comma = keywords.size();
-    if (comma > start)
-      out.push_back(keywords.substr(start, comma - start));
+    if (comma == std::string::npos) comma = keywords.size();
+    if (comma > start) out.push_back(keywords.substr(start, comma - start));
     start = comma + 1;
   }
   return out;
 }
 
 bool MatchesAt(const std::string& text, size_t pos, const std::string& word) {
-  if (pos + word.size() > text.size())
-    return false;
+  if (pos + word.size() > text.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
-    if (LowerChar(text[pos + i]) != LowerChar(word[i]))
-      return false;
+    if (LowerChar(text[pos + i]) != LowerChar(word[i])) return false;
   return true;
 }
 
 // A keyword matches at pos when it is followed by a blank or ends the text,
 // and, inside the text, when it begins a word.
 bool KeywordAt(const std::string& text, size_t pos, const std::string& kw) {
-  if (!MatchesAt(text, pos, kw))
-    return false;
+  if (!MatchesAt(text, pos, kw)) return false;
   size_t end = pos + kw.size();
-  if (end < text.size() && text[end] != ' ')
-    return false;
+  if (end < text.size() && text[end] != ' ') return false;
   return pos == 0 || !IsWordChar(text[pos - 1]);
 }
 
 } // namespace
 
 std::string LeftText(const std::string& text, int count) {
-  if (count <= 0)
-    return {};
+  if (count <= 0) return {};
   return text.substr(0, std::min(size_t(count), text.size()));
 }
 
 std::string RightText(const std::string& text, int count) {
-  if (count <= 0)
-    return {};
+  if (count <= 0) return {};
   size_t n = std::min(size_t(count), text.size());
   return text.substr(text.size() - n);
 }
 
 std::string MidText(const std::string& text, int position, int count) {
-  if (position < 1)
-    position = 1;
-  if (count <= 0 || size_t(position) > text.size())
-    return {};
+  if (position < 1) position = 1;
+  if (count <= 0 || size_t(position) > text.size()) return {};
   return text.substr(size_t(position - 1), size_t(count));
 }
 
@@ -85,15 +75,13 @@ bool IsAllDigits(const std::string& text) {
 
 std::string TrimLeftText(const std::string& text) {
   size_t i = 0;
-  while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
-    ++i;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
   return text.substr(i);
 }
 
 std::string TrimRightText(const std::string& text) {
   size_t n = text.size();
-  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' ')
-    --n;
+  while (n > 0 && static_cast<unsigned char>(text[n - 1]) <= ' ') --n;
   return text.substr(0, n);
 }
 
@@ -101,16 +89,14 @@ std::string TrimText(const std::string& text) { return TrimRightText(TrimLeftTex
 
 std::string LowerText(const std::string& text) {
   std::string out = text;
-  for (char& c : out)
-    c = LowerChar(c);
+  for (char& c : out) c = LowerChar(c);
   return out;
 }
 
 std::string UpperText(const std::string& text) {
   std::string out = text;
   for (char& c : out)
-    if (c >= 'a' && c <= 'z')
-      c = char(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return out;
 }
 
@@ -119,8 +105,7 @@ bool SameText(const std::string& a, const std::string& b) { return a.size() == b
 void NormalizeSQLText(std::string& text) {
   std::string s = text;
   for (char& c : s)
-    if (c == '\t' || c == '\n' || c == '\r')
-      c = ' ';
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
   std::string out;
   char quote = 0;
   char last = 0;
@@ -128,13 +113,11 @@ void NormalizeSQLText(std::string& text) {
   auto next = [&](size_t i) -> char { return i + 1 < n ? s[i + 1] : '\0'; };
   auto prev = [&](size_t i) -> char { return i > 0 ? s[i - 1] : '\0'; };
   auto blankBefore = [&]() {
-    if (!out.empty() && out.back() != ' ')
-      out += ' ';
+    if (!out.empty() && out.back() != ' ') out += ' ';
   };
   // The first character of a pair already stands in the output.
   auto blankBeforePair = [&]() {
-    if (out.size() >= 2 && out[out.size() - 2] != ' ')
-      out.insert(out.size() - 1, 1, ' ');
+    if (out.size() >= 2 && out[out.size() - 2] != ' ') out.insert(out.size() - 1, 1, ' ');
   };
   auto blankAfter = [&]() {
     out += ' ';
@@ -145,8 +128,7 @@ void NormalizeSQLText(std::string& text) {
     if (quote) {
       out += c;
       last = c;
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (IsQuote(c)) {
@@ -156,102 +138,101 @@ void NormalizeSQLText(std::string& text) {
       continue;
     }
     if (c == ' ') {
-      if (last == ' ')
-        continue;
+      if (last == ' ') continue;
       out += ' ';
       last = ' ';
       continue;
     }
     bool isLast = i + 1 == n;
     switch (c) {
-    case '%':
-    case '+':
-    case '/':
-    case '^':
-    case '|':
-    case '~':
-      blankBefore();
-      out += c;
-      blankAfter();
-      break;
-    case '=':
-      if (prev(i) == '!' || prev(i) == '<' || prev(i) == '>') {
-        blankBeforePair();
-        out += c;
-        blankAfter();
-      } else {
+      case '%':
+      case '+':
+      case '/':
+      case '^':
+      case '|':
+      case '~':
         blankBefore();
         out += c;
         blankAfter();
-      }
-      break;
-    case '<':
-      if (next(i) == '=' || next(i) == '>' || isLast) {
+        break;
+      case '=':
+        if (prev(i) == '!' || prev(i) == '<' || prev(i) == '>') {
+          blankBeforePair();
+          out += c;
+          blankAfter();
+        } else {
+          blankBefore();
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '<':
+        if (next(i) == '=' || next(i) == '>' || isLast) {
+          out += c;
+        } else if (prev(i) == '!') {
+          blankBeforePair();
+          out += c;
+          blankAfter();
+        } else {
+          blankBefore();
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '>':
+        if (next(i) == '=' || isLast) {
+          out += c;
+        } else if (prev(i) == '!' || prev(i) == '<') {
+          blankBeforePair();
+          out += c;
+          blankAfter();
+        } else if (prev(i) == '-') {
+          out += c;
+          last = ' '; // a blank after "->" is dropped
+        } else {
+          blankBefore();
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '!':
+        if (next(i) == '=' || next(i) == '>' || next(i) == '<' || isLast) {
+          out += c;
+        } else {
+          blankBefore();
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '*':
+        if (out.empty() || prev(i) == '.') {
+          out += c;
+        } else {
+          blankBefore();
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '-':
+        if (next(i) == '>' || isLast) {
+          out += c;
+        } else {
+          out += c;
+          blankAfter();
+        }
+        break;
+      case '&':
+        if (next(i) == '(' || isLast) {
+          out += c;
+        } else {
+          out += c;
+          blankAfter();
+        }
+        break;
+      default:
         out += c;
-      } else if (prev(i) == '!') {
-        blankBeforePair();
-        out += c;
-        blankAfter();
-      } else {
-        blankBefore();
-        out += c;
-        blankAfter();
-      }
-      break;
-    case '>':
-      if (next(i) == '=' || isLast) {
-        out += c;
-      } else if (prev(i) == '!' || prev(i) == '<') {
-        blankBeforePair();
-        out += c;
-        blankAfter();
-      } else if (prev(i) == '-') {
-        out += c;
-        last = ' '; // a blank after "->" is dropped
-      } else {
-        blankBefore();
-        out += c;
-        blankAfter();
-      }
-      break;
-    case '!':
-      if (next(i) == '=' || next(i) == '>' || next(i) == '<' || isLast) {
-        out += c;
-      } else {
-        blankBefore();
-        out += c;
-        blankAfter();
-      }
-      break;
-    case '*':
-      if (out.empty() || prev(i) == '.') {
-        out += c;
-      } else {
-        blankBefore();
-        out += c;
-        blankAfter();
-      }
-      break;
-    case '-':
-      if (next(i) == '>' || isLast) {
-        out += c;
-      } else {
-        out += c;
-        blankAfter();
-      }
-      break;
-    case '&':
-      if (next(i) == '(' || isLast) {
-        out += c;
-      } else {
-        out += c;
-        blankAfter();
-      }
-      break;
-    default:
-      out += c;
-      last = c;
-      break;
+        last = c;
+        break;
     }
   }
   text = out;
@@ -262,15 +243,13 @@ bool IsBalanced(const std::string& text) {
   int depth = 0;
   for (char c : text) {
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (IsQuote(c)) {
       quote = c;
     } else if (c == '(') {
       ++depth;
     } else if (c == ')') {
-      if (depth == 0)
-        return false;
+      if (depth == 0) return false;
       --depth;
     }
   }
@@ -280,11 +259,9 @@ bool IsBalanced(const std::string& text) {
 void StripOuterBrackets(std::string& text) {
   for (;;) {
     std::string t = TrimText(text);
-    if (t.size() < 2 || t.front() != '(' || t.back() != ')')
-      return;
+    if (t.size() < 2 || t.front() != '(' || t.back() != ')') return;
     std::string inner = t.substr(1, t.size() - 2);
-    if (!IsBalanced(inner))
-      return;
+    if (!IsBalanced(inner)) return;
     text = inner;
   }
 }
@@ -298,8 +275,7 @@ bool HasBlankOutsideQuotes(const std::string& text) {
   char quote = 0;
   for (char c : text) {
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (IsQuote(c)) {
       quote = c;
     } else if (c == ' ') {
@@ -314,8 +290,7 @@ int CountCharOutsideQuotes(const std::string& text, char ch) {
   int count = 0;
   for (char c : text) {
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (IsQuote(c)) {
       quote = c;
     } else if (c == ch) {
@@ -332,8 +307,7 @@ int CountCharTopLevel(const std::string& text, char ch, int& firstPosition) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (IsQuote(c)) {
@@ -345,8 +319,7 @@ int CountCharTopLevel(const std::string& text, char ch, int& firstPosition) {
     else if (c == ')')
       --depth;
     if (depth == 0 && c == ch) {
-      if (count == 0)
-        firstPosition = int(i) + 1;
+      if (count == 0) firstPosition = int(i) + 1;
       ++count;
     }
   }
@@ -361,8 +334,7 @@ int SplitWords(const std::string& text, std::vector<std::string>& words) {
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
     } else if (IsQuote(c)) {
       quote = c;
     } else if (c == '(') {
@@ -376,8 +348,7 @@ int SplitWords(const std::string& text, std::vector<std::string>& words) {
     } else {
       word += c;
     }
-    if (i + 1 == t.size())
-      words.push_back(word);
+    if (i + 1 == t.size()) words.push_back(word);
   }
   return int(words.size());
 }
@@ -385,15 +356,13 @@ int SplitWords(const std::string& text, std::vector<std::string>& words) {
 bool StartsWithKeyword(const std::string& text, const std::string& keywords) {
   std::string t = text + " ";
   for (const std::string& kw : KeywordList(keywords))
-    if (MatchesAt(t, 0, kw + " "))
-      return true;
+    if (MatchesAt(t, 0, kw + " ")) return true;
   return false;
 }
 
 std::string MatchKeywordPrefix(const std::string& text, const std::string& keywords) {
   for (const std::string& kw : KeywordList(keywords))
-    if (KeywordAt(text, 0, kw))
-      return kw;
+    if (KeywordAt(text, 0, kw)) return kw;
   return {};
 }
 
@@ -404,8 +373,7 @@ size_t StopOfKeywordOrComma(const std::string& text, const std::string& keywords
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (IsQuote(c)) {
@@ -416,13 +384,10 @@ size_t StopOfKeywordOrComma(const std::string& text, const std::string& keywords
       ++depth;
     else if (c == ')')
       --depth;
-    if (depth != 0)
-      continue;
-    if (commas && c == ',')
-      return i;
+    if (depth != 0) continue;
+    if (commas && c == ',') return i;
     for (const std::string& kw : list)
-      if (KeywordAt(text, i, kw))
-        return i;
+      if (KeywordAt(text, i, kw)) return i;
   }
   return std::string::npos;
 }
@@ -445,8 +410,7 @@ std::string FirstTopLevelKeyword(const std::string& text, const std::string& key
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (IsQuote(c)) {
@@ -461,36 +425,30 @@ std::string FirstTopLevelKeyword(const std::string& text, const std::string& key
       --depth;
       continue;
     }
-    if (depth != 0)
-      continue;
+    if (depth != 0) continue;
     for (const std::string& kw : list)
-      if (KeywordAt(t, i, kw))
-        return kw;
+      if (KeywordAt(t, i, kw)) return kw;
   }
   return {};
 }
 
 std::vector<int> AllPosInSQL(const std::string& searched, const std::string& text) {
   std::vector<int> out;
-  if (searched.empty())
-    return out;
+  if (searched.empty()) return out;
   char quote = 0;
   int doubled = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (c == '(' && i > 0 && text[i - 1] == '(')
       ++doubled;
     else if (c == ')' && doubled > 0)
       --doubled;
-    if (doubled == 0 && MatchesAt(text, i, searched))
-      out.push_back(int(i) + 1);
-    if (IsQuote(c))
-      quote = c;
+    if (doubled == 0 && MatchesAt(text, i, searched)) out.push_back(int(i) + 1);
+    if (IsQuote(c)) quote = c;
   }
   return out;
 }
@@ -501,15 +459,13 @@ int PosInSQL(const std::string& searched, const std::string& text) {
 }
 
 bool IsInvalidName(const std::string& text) {
-  if (!HasBlankOutsideQuotes(text))
-    return false;
+  if (!HasBlankOutsideQuotes(text)) return false;
   std::string t = TrimLeftText(text);
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     bool ok = i == 0 ? (IsLetter(c) || c == '_' || c == '@' || c == '#')
                      : (IsLetter(c) || IsDigit(c) || c == '#' || c == '$' || c == '_');
-    if (!ok)
-      return true;
+    if (!ok) return true;
   }
   return false;
 }
@@ -524,8 +480,7 @@ bool HasAliasWord(const std::string& text) {
   char prevTop = 0;
   for (char c : t) {
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     bool top = depth == 0;
@@ -535,17 +490,14 @@ bool HasAliasWord(const std::string& text) {
       ++depth;
     else if (c == ')')
       --depth;
-    if (!top)
-      continue;
+    if (!top) continue;
     if (c == ' ') {
       afterSeparator = true;
     } else if (ops.find(c) != std::string::npos) {
-      if (prevTop != 0 && prevTop != ' ' && ops.find(prevTop) == std::string::npos)
-        break; // operator glued to a word
+      if (prevTop != 0 && prevTop != ' ' && ops.find(prevTop) == std::string::npos) break; // operator glued to a word
       ++operators;
       afterSeparator = true;
-      if (operators > words + 1)
-        break;
+      if (operators > words + 1) break;
     } else if (afterSeparator) {
       ++words;
       afterSeparator = false;
@@ -558,17 +510,13 @@ bool HasAliasWord(const std::string& text) {
 bool ParseTableReference(const std::string& text, std::vector<std::string>* parts) {
   std::vector<std::string> words;
   SplitWords(TrimLeftText(text), words);
-  if (words.empty() || words.size() > 3)
-    return true;
+  if (words.empty() || words.size() > 3) return true;
   int dots = CountCharOutsideQuotes(words[0], '.');
-  if (dots != 0 && dots != 2)
-    return true;
+  if (dots != 0 && dots != 2) return true;
   std::string alias;
-  if (words.size() == 2)
-    alias = words[1];
+  if (words.size() == 2) alias = words[1];
   if (words.size() == 3) {
-    if (!SameText(words[1], "as"))
-      return true;
+    if (!SameText(words[1], "as")) return true;
     alias = words[2];
   }
   std::string database, owner, table = words[0];
@@ -578,8 +526,7 @@ bool ParseTableReference(const std::string& text, std::vector<std::string>* part
     char quote = 0;
     for (char c : words[0]) {
       if (quote) {
-        if (c == quote)
-          quote = 0;
+        if (c == quote) quote = 0;
       } else if (IsQuote(c)) {
         quote = c;
       } else if (c == '.') {
@@ -597,8 +544,7 @@ bool ParseTableReference(const std::string& text, std::vector<std::string>* part
     suffix = table.substr(size_t(p - 1));
     table = table.substr(0, size_t(p - 1));
   }
-  if (table.empty() || IsInvalidName(table) || IsInvalidName(owner) || IsInvalidName(database) ||
-      IsInvalidName(alias))
+  if (table.empty() || IsInvalidName(table) || IsInvalidName(owner) || IsInvalidName(database) || IsInvalidName(alias))
     return true;
   if (parts) {
     parts->push_back(database);
@@ -620,8 +566,7 @@ bool ParseFieldExpression(const std::string& text, std::vector<std::string>* par
   for (size_t i = 0; i < t.size() && !split; ++i) {
     char c = t[i];
     if (quote) {
-      if (c == quote)
-        quote = 0;
+      if (c == quote) quote = 0;
       continue;
     }
     if (IsQuote(c)) {
@@ -632,10 +577,8 @@ bool ParseFieldExpression(const std::string& text, std::vector<std::string>* par
       ++depth;
     else if (c == ')')
       --depth;
-    if (depth != 0)
-      continue;
-    if (c == ' ')
-      lastBlank = i;
+    if (depth != 0) continue;
+    if (c == ' ') lastBlank = i;
     if (c == '=') {
       alias = t.substr(0, i);
       expression = t.substr(i + 1);
@@ -654,8 +597,7 @@ bool ParseFieldExpression(const std::string& text, std::vector<std::string>* par
     for (size_t i = 0; i < t.size(); ++i) {
       char c = t[i];
       if (quote) {
-        if (c == quote)
-          quote = 0;
+        if (c == quote) quote = 0;
         continue;
       }
       if (IsQuote(c))
@@ -675,12 +617,9 @@ bool ParseFieldExpression(const std::string& text, std::vector<std::string>* par
   expression = TrimText(expression);
   alias = TrimText(alias);
   if (expression != "*") {
-    if (expression.empty())
-      return true;
-    if (HasBlankOutsideQuotes(expression) && IsInvalidName(expression) && HasAliasWord(expression))
-      return true;
-    if (HasBlankOutsideQuotes(alias) && IsInvalidName(alias))
-      return true;
+    if (expression.empty()) return true;
+    if (HasBlankOutsideQuotes(expression) && IsInvalidName(expression) && HasAliasWord(expression)) return true;
+    if (HasBlankOutsideQuotes(alias) && IsInvalidName(alias)) return true;
   }
   if (parts) {
     parts->push_back(expression);
@@ -694,8 +633,7 @@ int ClassifyExpression(const std::string& text) {
   std::string t = text;
   StripOuterBrackets(t);
   t = TrimLeftText(t);
-  if (StartsWithKeyword(t, "select"))
-    return ekSubquery;
+  if (StartsWithKeyword(t, "select")) return ekSubquery;
   if (StopOfKeywordOrComma(t, "or,") != std::string::npos || StopOfKeywordOrComma(t, "and,") != std::string::npos)
     return ekCompound;
   // A whole CASE ... END; a CASE compared with something is a simple condition.
@@ -719,16 +657,13 @@ int ClassifyExpression(const std::string& text) {
   }
   StripOuterBrackets(t);
   t = TrimLeftText(t);
-  if (StartsWithKeyword(t, "select"))
-    return ekSubquery;
-  if (StartsWithKeyword(t, "case"))
-    return ekCase;
+  if (StartsWithKeyword(t, "select")) return ekSubquery;
+  if (StartsWithKeyword(t, "case")) return ekCase;
   int first = 0;
   if (CountCharTopLevel(TrimText(text), ' ', first) == 1) {
     std::string head = TrimText(text).substr(0, size_t(first - 1));
     StripOuterBrackets(head);
-    if (StartsWithKeyword(TrimLeftText(head), "select"))
-      return ekSubquery;
+    if (StartsWithKeyword(TrimLeftText(head), "select")) return ekSubquery;
   }
   return ekSimple;
 }
@@ -753,14 +688,12 @@ int ExpandStarFields(TSQLFieldSource* window, TSQLStable* block, std::vector<std
     std::string table;
     if (qualifier.empty()) {
       std::vector<std::string> names;
-      if (block && block->GetTableNames(names) > 0)
-        table = names[0];
+      if (block && block->GetTableNames(names) > 0) table = names[0];
     } else if (block) {
       table = block->GetTableOfAlias(qualifier);
     }
     if (window)
-      for (const std::string& f : window->GetFieldNames(table))
-        out.push_back(f);
+      for (const std::string& f : window->GetFieldNames(table)) out.push_back(f);
   }
   items = out;
   return int(items.size());

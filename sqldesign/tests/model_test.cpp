@@ -181,14 +181,13 @@ TEST(SqlJoins, ChainJoins) {
 
 TEST(SqlJoins, JoinsToWhereAndRemoveJoin) {
   TSQLStatement st;
-  ASSERT_EQ(st.Parse("select a.x from a inner join b on a.k = b.k or a.j = b.j inner join c on b.m = c.m where a.x = 1"),
-            0);
+  ASSERT_EQ(
+      st.Parse("select a.x from a inner join b on a.k = b.k or a.j = b.j inner join c on b.m = c.m where a.x = 1"), 0);
   TSQLStable* block = st.Blocks[0].get();
   block->JoinsToWhere();
   EXPECT_EQ(block->Joins->Count(), 0);
   // each ON condition becomes one AND operand, so the OR keeps its meaning
-  EXPECT_EQ(st.GetSQLText(),
-            "SELECT a.x FROM a ,b ,c WHERE a.x = 1 AND ( a.k = b.k OR a.j = b.j ) AND b.m = c.m");
+  EXPECT_EQ(st.GetSQLText(), "SELECT a.x FROM a ,b ,c WHERE a.x = 1 AND ( a.k = b.k OR a.j = b.j ) AND b.m = c.m");
 
   TSQLStatement st2;
   ASSERT_EQ(st2.Parse("select x from a p join b q on p.k = q.k join c on q.m = c.m"), 0);
@@ -229,8 +228,7 @@ TEST(SqlBlock, ParseAndRender) {
       {"select a from t where x = (select b from u) and y", "SELECT a FROM t WHERE x = (SELECT b FROM u) AND y"},
       {"select a from t, u join v on u.k = v.k", "SELECT a FROM u INNER JOIN v ON u.k = v.k ,t"},
   };
-  for (const BlockCase& c : cases)
-    EXPECT_EQ(Render(c.text), c.rendered) << c.text;
+  for (const BlockCase& c : cases) EXPECT_EQ(Render(c.text), c.rendered) << c.text;
 }
 
 TEST(SqlBlock, SubqueryParts) {
@@ -265,8 +263,7 @@ TEST(SqlBlock, AliasedSubqueryParsesAgain) {
 
 TEST(SqlBlock, GroupByLimit) {
   std::string fields;
-  for (int i = 1; i <= 17; ++i)
-    fields += (i > 1 ? ", f" : "f") + std::to_string(i);
+  for (int i = 1; i <= 17; ++i) fields += (i > 1 ? ", f" : "f") + std::to_string(i);
   std::string sixteen = fields.substr(0, fields.find(", f17"));
   EXPECT_EQ(Render("select a from t group by " + sixteen).find("ERROR"), std::string::npos);
   EXPECT_EQ(Render("select a from t group by " + fields), "ERROR 0x8801001F");

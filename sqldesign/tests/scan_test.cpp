@@ -74,8 +74,7 @@ TEST(SqlScan, Keywords) {
   EXPECT_FALSE(StartsWithKeyword("wherever a", "where,"));
   EXPECT_EQ(MatchKeywordPrefix(">= 5", "=,>,<,>=,"), ">=");
   EXPECT_EQ(MatchKeywordPrefix("Left Outer Join b", "left join,left outer join,"), "left outer join");
-  EXPECT_EQ(FirstTopLevelKeyword("a (where) 'order by' group by x order by y", "where,group by,order by,"),
-            "group by");
+  EXPECT_EQ(FirstTopLevelKeyword("a (where) 'order by' group by x order by y", "where,group by,order by,"), "group by");
   EXPECT_EQ(FirstTopLevelKeyword("t where", "where,"), "where");
 }
 
@@ -151,8 +150,7 @@ TEST(SqlScan, ParseFieldExpression) {
   for (const Case& c : cases) {
     std::vector<std::string> parts;
     ASSERT_EQ(ParseFieldExpression(c.text, &parts), c.invalid) << c.text;
-    if (c.invalid)
-      continue;
+    if (c.invalid) continue;
     EXPECT_EQ(parts[0], c.expr) << c.text;
     EXPECT_EQ(parts[1], c.alias) << c.text;
   }
@@ -177,8 +175,7 @@ TEST(SqlScan, ClassifyExpression) {
       {"a, b", ekCompound},
       {"a = 'x or y'", ekSimple},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ClassifyExpression(c.text), c.kind) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ClassifyExpression(c.text), c.kind) << c.text;
 }
 
 TEST(SqlScan, PlainTextRoutines) {

@@ -14,8 +14,7 @@ inline std::vector<std::string> ReadStatements(const std::string& name) {
   std::vector<std::string> out;
   std::string line;
   while (std::getline(in, line))
-    if (!qxsd::TrimText(line).empty())
-      out.push_back(line);
+    if (!qxsd::TrimText(line).empty()) out.push_back(line);
   return out;
 }
 

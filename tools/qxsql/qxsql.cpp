@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (file.empty())
-    return Usage();
+  if (file.empty()) return Usage();
   std::ifstream in(file);
   if (!in) {
     std::cerr << "qxsql: cannot open " << file << "\n";
@@ -38,10 +37,8 @@ int main(int argc, char** argv) {
   }
   std::string line;
   while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    if (qxsd::TrimText(line).empty())
-      continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (qxsd::TrimText(line).empty()) continue;
     qxsd::TSQLStatement st;
     int r = st.Parse(line);
     if (r < 0) {
