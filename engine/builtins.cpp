@@ -202,8 +202,12 @@ void SetResultLogical(TEngineContext* ctx, bool value) {
 
 void SetResultDate(TEngineContext* ctx, std::string_view yyyymmdd) {
   char d[9];
-  std::memset(d, ' ', 8);
-  std::memcpy(d, yyyymmdd.data(), yyyymmdd.size() < 8 ? yyyymmdd.size() : 8);
+  if (yyyymmdd.size() >= 8) { // the usual full date: one fixed-size copy
+    std::memcpy(d, yyyymmdd.data(), 8);
+  } else {
+    std::memset(d, ' ', 8);
+    std::memcpy(d, yyyymmdd.data(), yyyymmdd.size());
+  }
   d[8] = 0;
   StackStore(ctx, d, 'D', ctx->TargetSlot);
 }

@@ -68,6 +68,7 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
   line = line.substr(b, e - b);
   std::string word;
   char quote = 0;
+  bool pending = false; // a double quote that did not close: the next one does not either
   int depth = 0;
   auto push = [&]() {
     while (!word.empty() && word.back() == ' ') word.pop_back();
@@ -83,7 +84,20 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
     char c = line[i];
     if (quote) {
       word += c;
-      if (c == quote) quote = 0;
+      if (c != quote) continue;
+      if (c == '"') {
+        bool later = line.find('"', i + 1) != std::string_view::npos;
+        char p = line[i - 1], x = i + 1 < line.size() ? line[i + 1] : 0;
+        if (pending) {
+          pending = false;
+          continue;
+        }
+        if (later && ((std::strchr("=><$", p) && x != ',') || (p == '"' && i > 1 && x == ' '))) {
+          pending = true;
+          continue;
+        }
+      }
+      quote = 0;
       continue;
     }
     if (c == '\'' || c == '"') {
@@ -98,7 +112,12 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words) {
       continue;
     }
     if (c == '\t' || c == ',') {
-      push();
+      // An empty word counts (A,,B has three), except before a comma that
+      // follows a blank (A , B has two).
+      if (word.empty() && !(c == ',' && i > 0 && line[i - 1] == ' '))
+        words.emplace_back();
+      else
+        push();
       while (i + 1 < line.size() && line[i + 1] == ' ') ++i;
       continue;
     }

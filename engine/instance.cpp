@@ -315,6 +315,7 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
+  f->depth = ctx->CallStack ? ctx->CallStack->depth + 1 : 1;
   f->next = ctx->CallStack;
   f->savedStatement = ctx->Status1;
   ctx->CallStack = f;
@@ -350,18 +351,27 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
         const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
         double d = 0;
         switch (type) {
-          case 'C':
-          case 'p':
-            SetVariable(ctx, v, t, type == 'p' ? static_cast<const void*>(&val) : val, type == 'p' ? 'P' : 'C');
-            if (type == 'p') SetVariable(ctx, v, t, val, 'P');
+          case 'C': SetVariable(ctx, v, t, val, 'C'); break;
+          case 'p': {
+            // The host answers the address of the object pointer: keep the object.
+            QXObject obj = nullptr;
+            if (val) std::memcpy(&obj, val, sizeof obj);
+            SetVariable(ctx, v, t, obj, 'P');
             break;
+          }
           case 'B':
             d = val ? double(*static_cast<const int8_t*>(val)) : 0;
             SetVariable(ctx, v, t, &d, 'N');
             break;
-          case 'L':
-          case 'I': {
+          case 'L': {
             int32_t i = 0;
+            if (val) std::memcpy(&i, val, sizeof i);
+            d = i;
+            SetVariable(ctx, v, t, &d, 'N');
+            break;
+          }
+          case 'I': {
+            int16_t i = 0;
             if (val) std::memcpy(&i, val, sizeof i);
             d = i;
             SetVariable(ctx, v, t, &d, 'N');
@@ -492,6 +502,12 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
 
 // USERFUN: CallName is FORM.PROC.
 static void UserFunHandler(TEngineContext* ctx) {
+  // Endless recursion ends with the stack error instead of overflowing the
+  // machine stack.
+  if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) {
+    RaiseError(ctx, 70, "STACK");
+    return;
+  }
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
   const char* call = CallName(ctx);

@@ -173,10 +173,13 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
     }
   bool found = index != 0;
   if (found) {
-    // The source is chosen by the given name's own prefix.
+    // The source is chosen by the given name's own prefix; an abbreviated name
+    // reads the entry's own storage, which only the context fields and the
+    // line-feed text have (the host's keys and the error texts have none).
     const TSysVar& v = kSysVars[index];
-    bool known = n.size() >= std::strlen(v.name) || (index == 3 && n == "LF");
-    if (!known && index != 3) found = false;
+    bool full = n.size() >= std::strlen(v.name);
+    bool stored = index <= 4 || index == 11 || index == 12;
+    if (!full && !stored) found = false;
   }
   if (found) {
     switch (index) {
@@ -280,6 +283,32 @@ void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter)
 
 // ---- Name lookup ----
 
+// Reads a member path on an object held by a variable: a first part that is a
+// component of the object (a form's control) leads to it; otherwise the whole
+// path must be a property of the object itself, else error 118 with `name`.
+// A member holding "->" is a data field of the object's form.
+static int32_t ReadObjectMember(TEngineContext* ctx, QXObject obj, std::string member, const char* name) {
+  size_t dot = member.find('.');
+  if (dot != std::string::npos) {
+    QXObject comp = ctx->QX_GetFormObject ? ctx->QX_GetFormObject(ctx, obj, member.substr(0, dot).c_str()) : nullptr;
+    if (comp) {
+      obj = comp;
+      member.erase(0, dot + 1);
+    } else if (!ctx->QX_HasProperty || !ctx->QX_HasProperty(ctx, obj, member.c_str())) {
+      RaiseError(ctx, 118, name);
+      return 0;
+    }
+  }
+  if (member.find("->") == std::string::npos) return ReadPropertyPath(ctx, obj, member);
+  int32_t at = ReadPropertyPath(ctx, obj, "NAME");
+  std::string form = at && PlaceType(ctx, at) == 'C' ? static_cast<const char*>(PlaceValue(ctx, at)) : "";
+  char* saved = ctx->FormName;
+  ctx->FormName = form.data();
+  int32_t p = LookupName(ctx, member.c_str(), 0);
+  ctx->FormName = saved;
+  return p;
+}
+
 int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
   TVarStore* st = ctx->VarStore;
   if (name[0] == '@') {
@@ -300,8 +329,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
         }
     if (member && st->values.RawType(uint32_t(v)) == 'P') {
       if (mode != 0) return -2000 - v;
-      QXObject obj = st->values.GetList(uint32_t(v));
-      return ReadPropertyPath(ctx, obj, member + 1);
+      return ReadObjectMember(ctx, st->values.GetList(uint32_t(v)), member + 1, name);
     }
     if (v >= int32_t(st->values.Count())) {
       RaiseError(ctx, 82, dot ? dot + 1 : name);
@@ -363,6 +391,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
   int32_t var = FindVariable(ctx, A);
   if (var && (st->values.RawType(uint32_t(var)) == 'P' || st->values.RawType(uint32_t(var)) == 'a')) {
     obj = st->values.GetList(uint32_t(var));
+    if (!C.empty() && mode == 0) return ReadObjectMember(ctx, obj, B + "." + C, name);
     if (!C.empty() && ctx->QX_GetFormObject) {
       QXObject comp = ctx->QX_GetFormObject(ctx, obj, B.c_str());
       if (comp) {
@@ -382,6 +411,8 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
       ctx->FormName = saved;
       if (p) return p;
     }
+    // Last, B on the current form.
+    if (!obj && ctx->FormName && *ctx->FormName) obj = ctx->QX_GetObject(ctx, ctx->FormName, B.c_str());
   }
   if (!obj) {
     RaiseError(ctx, 118, B.c_str());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -34,17 +35,10 @@ struct Layout {
 };
 
 Layout layoutOf(int type, bool minguo) {
-  Layout l{'M', '/', 2, false};
-  switch (type) {
-    case 2: l = {'M', '/', 4, false}; break;
-    case 3: l = {'D', '/', 2, false}; break;
-    case 4: l = {'D', '/', 4, false}; break;
-    case 5: l = {'Y', '.', 2, false}; break;
-    case 6: l = {'Y', '.', 4, false}; break;
-    case 7: l = {'Y', '.', 2, true}; break;
-    case 8: l = {'Y', '.', 3, true}; break;
-    default: break;
-  }
+  static const Layout kLayouts[] = {{'M', '/', 2, false}, {'M', '/', 2, false}, {'M', '/', 4, false},
+                                    {'D', '/', 2, false}, {'D', '/', 4, false}, {'Y', '.', 2, false},
+                                    {'Y', '.', 4, false}, {'Y', '.', 2, true},  {'Y', '.', 3, true}};
+  Layout l = kLayouts[type >= 1 && type <= 8 ? type : 0];
   if (minguo && !l.minguo) {
     l.minguo = true;
     l.yearWidth = l.yearWidth == 4 ? 3 : 2;
@@ -89,72 +83,63 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     return {};
   }
   // Digits and text are built in place: d is at most 20 and a below 1e21,
-  // so the digits take at most 21 characters and the text at most 23.
-  char digits[48];
+  // so the digits take at most 21 characters and the text at most 23. The
+  // digits end up at dig, with room before them for the leading zeros.
+  char buf[48];
+  char* dig = buf + sizeof buf;
   size_t nd = 0;
   if (a >= 1 && a < 9007199254740992.0) {
     // Exact integers: plain integer digits, no floating-point formatting.
-    char buf[24];
-    char* q = buf + sizeof buf;
     static const char kPairs[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
     uint64_t u = static_cast<uint64_t>(a);
     for (; u >= 100; u /= 100) {
-      q -= 2;
-      std::memcpy(q, kPairs + 2 * (u % 100), 2);
+      dig -= 2;
+      std::memcpy(dig, kPairs + 2 * (u % 100), 2);
     }
     if (u >= 10) {
-      q -= 2;
-      std::memcpy(q, kPairs + 2 * u, 2);
+      dig -= 2;
+      std::memcpy(dig, kPairs + 2 * u, 2);
     } else if (u) {
-      *--q = static_cast<char>('0' + u);
+      *--dig = static_cast<char>('0' + u);
     }
-    nd = static_cast<size_t>(buf + sizeof buf - q);
-    std::memcpy(digits, q, nd);
+    nd = static_cast<size_t>(buf + sizeof buf - dig);
   } else if (a >= 1) {
-    int n = std::snprintf(digits, sizeof digits, "%.0f", a);
+    dig = buf + 24;
+    int n = std::snprintf(dig, 24, "%.0f", a);
     nd = n > 0 ? static_cast<size_t>(n) : 0;
   }
   size_t ud = static_cast<size_t>(d);
   if (nd < ud + 1) { // leading zeros up to one integer digit
     size_t pad = ud + 1 - nd;
-    std::memmove(digits + pad, digits, nd);
-    std::memset(digits, '0', pad);
+    dig -= pad;
+    std::memset(dig, '0', pad);
     nd += pad;
   }
-  char text[48];
-  size_t n = 0;
-  if (neg) text[n++] = '-';
-  std::memcpy(text + n, digits, nd - ud);
-  n += nd - ud;
-  if (ud > 0) {
-    size_t fl = ud;
-    const char* frac = digits + nd - ud;
-    if (dropZeros)
-      while (fl > 0 && frac[fl - 1] == '0') --fl;
-    if (fl > 0) {
-      text[n++] = '.';
-      std::memcpy(text + n, frac, fl);
-      n += fl;
-    }
+  const char* digits = dig;
+  size_t id = nd - ud; // integer digits
+  size_t fl = ud;      // decimal digits shown
+  if (dropZeros)
+    while (fl > 0 && digits[id + fl - 1] == '0') --fl;
+  size_t n = (neg ? 1 : 0) + id + (fl > 0 ? fl + 1 : 0);
+  size_t uw = w > 0 ? static_cast<size_t>(w) : n;
+  if (n > uw) {
+    std::string stars(n, '*');
+    size_t at = (neg ? 1 : 0) + id; // where the point stands
+    if (fl > 0 && at < uw) stars[at] = '.';
+    return stars;
   }
-  if (w > 0) {
-    size_t uw = static_cast<size_t>(w);
-    if (n > uw) {
-      std::string stars(n, '*');
-      const void* point = std::memchr(text, '.', n);
-      size_t at = point ? static_cast<size_t>(static_cast<const char*>(point) - text) : n;
-      if (at < uw) stars[at] = '.';
-      return stars;
-    }
-    if (n < uw) {
-      std::string padded(uw - n, ' ');
-      padded.append(text, n);
-      return padded;
-    }
+  // The text goes straight into the answer, right-aligned in its width.
+  std::string out(uw, ' ');
+  char* o = out.data() + (uw - n);
+  if (neg) *o++ = '-';
+  std::memcpy(o, digits, id);
+  if (fl > 0) {
+    o[id] = '.';
+    std::memcpy(o + id + 1, digits + id, fl);
   }
-  return std::string(text, n);
+  return out;
 }
 
 std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
@@ -193,13 +178,18 @@ int monthLength(int y, int m) {
   return m == 2 && isLeapYear(y) ? 29 : len[m - 1];
 }
 
-int32_t dayNumber(std::string_view date) {
-  if (date.size() < 8) return 0;
+namespace {
+
+// The year, month and day of a YYYYMMDD text, when they make a date.
+bool dateFields(std::string_view date, int& y, int& m, int& d) {
+  if (date.size() < 8) return false;
   const char* t = date.data();
-  int y, m, d;
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && digit(t[4]) && digit(t[5]) && digit(t[6]) &&
-      digit(t[7])) {
+  // All eight characters digits: each byte's high half is 3, and stays 3
+  // once 6 is added (no byte above '9').
+  uint64_t x;
+  std::memcpy(&x, t, 8);
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  if ((x & kHigh) == kThrees && ((x + 0x0606060606060606ull) & kHigh) == kThrees) {
     // The usual YYYYMMDD of digits only.
     y = (t[0] - '0') * 1000 + (t[1] - '0') * 100 + (t[2] - '0') * 10 + (t[3] - '0');
     m = (t[4] - '0') * 10 + (t[5] - '0');
@@ -209,7 +199,18 @@ int32_t dayNumber(std::string_view date) {
     m = fieldNumber(date, 4, 2);
     d = fieldNumber(date, 6, 2);
   }
-  if (y <= 0 || m < 1 || m > 12 || d < 1 || d > monthLength(y, m)) return 0;
+  if (y <= 0 || m < 1 || m > 12 || d < 1) return false;
+  // Only February depends on the year.
+  static const int len[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d > len[m - 1]) return false;
+  return m != 2 || d < 29 || isLeapYear(y);
+}
+
+} // namespace
+
+int32_t dayNumber(std::string_view date) {
+  int y, m, d;
+  if (!dateFields(date, y, m, d)) return 0;
   int32_t n = daysBeforeYear(y) + 31 * (m - 1) + d;
   if (m > 2) n -= isLeapYear(y) ? 2 : 3;
   if (m > 4) --n;
@@ -235,12 +236,24 @@ std::string dateOfDay(int32_t n) {
   return buf;
 }
 
-std::string dateFromText(std::string_view text) {
-  if (text.size() < 8 || dayNumber(text) == 0) return blankDate();
-  std::string r(text.substr(0, 8));
+namespace {
+
+// The stored form of the date at t (eight characters): a blank before a
+// month or day digit becomes a zero; the empty date when it is no date.
+std::string checkedDate(const char* t) {
+  int y, m, d;
+  if (!dateFields(std::string_view(t, 8), y, m, d)) return blankDate();
+  std::string r(t, 8);
   if (r[4] == ' ' && r[5] != ' ') r[4] = '0';
   if (r[6] == ' ' && r[7] != ' ') r[6] = '0';
   return r;
+}
+
+} // namespace
+
+std::string dateFromText(std::string_view text) {
+  if (text.size() < 8) return blankDate();
+  return checkedDate(text.data());
 }
 
 int dayOfWeek(std::string_view date) { return dayNumber(date) % 7 + 1; }
@@ -339,11 +352,12 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
     mmAt = l.order == 'M' ? 0 : 3;
     ddAt = l.order == 'M' ? 3 : 0;
   }
-  // The fields as they stand in the text, cut at its end. A field that is
-  // short leaves no full YYYYMMDD text: the empty date.
-  auto part = [&](size_t at, size_t len) { return at >= text.size() ? std::string_view() : text.substr(at, len); };
-  std::string_view yearField = part(yearAt, yw), mm = part(mmAt, 2), dd = part(ddAt, 2);
-  if (mm.size() < 2 || dd.size() < 2 || yearField.size() < yw) return blankDate();
+  // A field cut short by the end of the text leaves no full YYYYMMDD text:
+  // the empty date.
+  if (text.size() < yearAt + yw || text.size() < mmAt + 2 || text.size() < ddAt + 2) return blankDate();
+  std::string_view yearField(text.data() + yearAt, yw);
+  const char* mm = text.data() + mmAt;
+  const char* dd = text.data() + ddAt;
   char date[8];
   if (l.minguo) {
     int y = fieldNumber(yearField, 0, yw) + 1911;
@@ -368,7 +382,7 @@ std::string textToDate(int type, std::string_view text, bool compact, int pivot,
   date[5] = mm[1];
   date[6] = dd[0];
   date[7] = dd[1];
-  return dateFromText(std::string_view(date, 8));
+  return checkedDate(date);
 }
 
 } // namespace talvex::lib

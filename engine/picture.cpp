@@ -24,7 +24,24 @@ struct Picture {
   bool hasPart = false;
   std::string part; // the template (after the blank, or the whole picture)
   std::string key;  // @L key
+  // The template when it depends on neither the value nor the settings,
+  // built once with the parsed form.
+  bool fixed = false;
+  std::string fixedTemplate;
+  size_t fixedPoint = std::string::npos; // its decimal point
+  size_t fixedDecimals = 0;              // its digit places after the point
 };
+
+// The decimal point of a numeric template (npos without one) and the digit
+// places that follow it.
+size_t templateDecimals(const std::string& t, size_t& point) {
+  point = t.find('.');
+  size_t pos = point == std::string::npos ? t.size() : point;
+  size_t d = 0;
+  if (point != std::string::npos)
+    while (pos + 1 + d < t.size() && (t[pos + 1 + d] == '9' || t[pos + 1 + d] == '#')) ++d;
+  return d;
+}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,22 +87,55 @@ Picture parse(std::string_view upper) {
   return p;
 }
 
+std::string buildFrom(PictureEnv& env, const Picture& p, const std::string* text, double number);
+
+// Whether buildFrom's template comes from the picture alone.
+bool templateIsFixed(const Picture& p) {
+  if (!p.func) return true;
+  switch (p.letter) {
+    case 'N': return p.hasPart || p.width > 0;
+    case '!':
+    case 'A':
+    case 'S':
+    case 'X':
+    case 'D':
+    case 'L':
+    case 'C':
+    case 'Y':
+    case '(':
+    case ')': return false;
+    default: return p.hasPart;
+  }
+}
+
 // The parsed form of a picture, kept for the last picture seen: programs
 // format many values through the same picture. The engine runs on one
-// thread, so one cache serves it.
-const Picture& parsed(std::string_view picture, std::string& upper) {
-  static std::string lastRaw;
-  static std::string lastUpper;
-  static Picture last;
-  static bool valid = false;
-  if (!valid || picture != lastRaw) {
-    lastRaw.assign(picture);
-    lastUpper = upperAscii(picture);
-    last = parse(lastUpper);
-    valid = true;
+// thread, so one cache serves it. The answers stay valid until the next call.
+struct ParsedPicture {
+  std::string raw;
+  std::string upper;
+  Picture picture;
+  bool valid = false;
+};
+
+ParsedPicture lastPicture;
+
+const ParsedPicture& parsed(std::string_view picture) {
+  if (!lastPicture.valid || picture != lastPicture.raw) {
+    std::string upper = upperAscii(picture);
+    lastPicture.raw.assign(picture);
+    lastPicture.upper = std::move(upper);
+    lastPicture.picture = parse(lastPicture.upper);
+    if (templateIsFixed(lastPicture.picture)) {
+      PictureEnv unused;
+      lastPicture.picture.fixedTemplate = buildFrom(unused, lastPicture.picture, nullptr, 0);
+      lastPicture.picture.fixedDecimals =
+          templateDecimals(lastPicture.picture.fixedTemplate, lastPicture.picture.fixedPoint);
+      lastPicture.picture.fixed = true;
+    }
+    lastPicture.valid = true;
   }
-  upper = lastUpper;
-  return last;
+  return lastPicture;
 }
 
 // Numeric template of @N w.d: w nines, the point at w-1-d, and commas every
@@ -147,6 +197,7 @@ std::string valueLengthTemplate(PictureEnv& env, const std::string* text, double
 }
 
 std::string buildFrom(PictureEnv& env, const Picture& p, const std::string* text, double number) {
+  if (p.fixed) return p.fixedTemplate;
   if (!p.func) return p.part;
   auto fallback = [&]() -> std::string {
     if (p.hasPart) return p.part;
@@ -199,8 +250,9 @@ std::string buildTemplate(PictureEnv& env, std::string_view picture, const std::
 }
 
 std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bool keepSign) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   if (up.empty()) return {};
   if (p.func && p.letter == 'L') {
     std::string s = strNumber(x, 0, 0, env.decimals);
@@ -211,21 +263,17 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
     dataLock(s, lockKey(p.key, env.lockKey));
     return s;
   }
-  std::string t = buildFrom(env, p, nullptr, x);
-  size_t point = t.find('.');
+  std::string t = p.fixed ? p.fixedTemplate : buildFrom(env, p, nullptr, x);
+  size_t point = p.fixedPoint;
+  size_t d = p.fixed ? p.fixedDecimals : templateDecimals(t, point);
   size_t pos = point == std::string::npos ? t.size() : point;
-  size_t d = 0;
-  if (point != std::string::npos)
-    while (pos + 1 + d < t.size() && (t[pos + 1 + d] == '9' || t[pos + 1 + d] == '#')) ++d;
   if (p.func) {
     char l = p.letter;
     if ((l == 'C' || l == 'Y' || l == '(' || l == ')') && x < 0 && !keepSign) x = -x;
     if (l == 'Z' && x == 0) return std::string(t.size(), ' ');
   }
   std::string s = strNumber(x, static_cast<int>(pos + d + 1), static_cast<int>(d), -1);
-  if (d > 0 && s.size() >= d) {
-    for (size_t k = 0; k < d; ++k) t[pos + 1 + k] = s[s.size() - d + k];
-  }
+  if (d > 0 && s.size() >= d) { std::memcpy(&t[pos + 1], s.data() + (s.size() - d), d); }
   long j = static_cast<long>(s.size()) - 1 - (d > 0 ? static_cast<long>(d) + 1 : 0);
   for (size_t i = pos; i-- > 0;) {
     char c = t[i];
@@ -273,15 +321,17 @@ std::string formatNumber(PictureEnv& env, double x, std::string_view picture, bo
 }
 
 std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_view picture) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   std::string value(valueIn);
   if (up.empty()) return value;
   bool r = false;
   if (p.func) {
     if (p.letter == 'N') {
       TextError ignored;
-      return formatNumber(env, val(value.substr(0, 35), ignored), up, false);
+      const std::string upper = up; // formatNumber may parse it anew
+      return formatNumber(env, val(value.substr(0, 35), ignored), upper, false);
     }
     if (p.letter == 'L') {
       if (value.size() > 255) {
@@ -330,8 +380,9 @@ std::string formatText(PictureEnv& env, std::string_view valueIn, std::string_vi
 }
 
 std::string stripTemplate(PictureEnv& env, std::string_view textIn, std::string_view picture, int kind) {
-  std::string up;
-  const Picture p = parsed(picture, up);
+  const ParsedPicture& cached = parsed(picture);
+  const std::string& up = cached.upper;
+  const Picture& p = cached.picture;
   std::string t(textIn);
   bool r = p.func && p.letter == 'R', s = p.func && p.letter == 'S', d = p.func && p.letter == 'D';
   if (p.func && p.letter == 'N' && kind == 0) kind = 2;

@@ -1,6 +1,7 @@
 // Text buffers and token lists.
 #include "talvex/tokens.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -227,8 +228,12 @@ void TTokenList::SetDate(uint32_t index, const char* date) {
   if (cells_[index] == 0) cells_[index] = reinterpret_cast<intptr_t>(std::malloc(9));
   char* p = reinterpret_cast<char*>(cells_[index]);
   if (date) {
-    std::memcpy(p, date, 8);
-    if (void* end = std::memchr(p, 0, 8)) std::memset(end, ' ', size_t(p + 8 - static_cast<char*>(end)));
+    uint64_t x;
+    std::memcpy(&x, date, 8);
+    std::memcpy(p, &x, 8);
+    // A zero byte among the eight ends the date early: blanks from there on.
+    if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull)
+      if (void* end = std::memchr(p, 0, 8)) std::memset(end, ' ', size_t(p + 8 - static_cast<char*>(end)));
   } else {
     std::memset(p, ' ', 8);
   }

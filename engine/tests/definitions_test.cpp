@@ -46,6 +46,17 @@ TEST(Definitions, WordSplitter) {
        {"APPEND", "FROM", "file", "IN", "da", ":APPEND(\"file\",\"da\")"}},
       {"x ^ y", {"x ^ y"}},
       {"DO WHILE .T.", {"DO", "WHILE", ".T."}},
+      // Empty words keep the columns of a row, except before a comma after a blank.
+      {"A,,B", {"A", "", "B"}},
+      {"A\t\tB", {"A", "", "B"}},
+      {"A , B", {"A", "B"}},
+      {",A", {"", "A"}},
+      // A double quote after = > < $ with another one later does not close; the
+      // next one clears that mark and the one after it closes.
+      {"? \"a=\" b\" c\" d", {"?", "\"a=\" b\" c\"", "d"}},
+      {"X \"a=\",b", {"X", "\"a=\"", "b"}},
+      {"X \"a=\" b", {"X", "\"a=\"", "b"}},
+      {"X \"\" y \"z\" w", {"X", "\"\" y \"z\"", "w"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> w;

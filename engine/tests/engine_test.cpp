@@ -355,3 +355,11 @@ TEST_F(Engine, IntegerOperandsBeyondTheIntegerRangeAreTheNearestNumber) {
     EXPECT_EQ(c.value, d) << c.operand;
   }
 }
+
+TEST_F(Engine, EndlessRecursionEndsWithTheStackError) {
+  host.programs["F.DEEP"] = "2";
+  host.programs["F.DEEP"] = ctx->ENG_qxintcompile(ctx, "DEEP()\nRETURN 1", "F");
+  EXPECT_EQ("", Run("DEEP()\n? 'not here'"));
+  ASSERT_FALSE(host.errors.empty());
+  EXPECT_EQ(0u, host.errors[0].rfind("70 STACK", 0)) << host.errors[0];
+}

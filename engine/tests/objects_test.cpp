@@ -26,6 +26,9 @@ QXObject GetObject(TEngineContext*, const char* form, const char* comp) {
   if (std::strcmp(comp, "BTN") == 0) return &gButton;
   return nullptr;
 }
+QXObject GetFormObject(TEngineContext*, QXObject form, const char* comp) {
+  return form == &gForm && std::strcmp(comp, "BTN") == 0 ? &gButton : nullptr;
+}
 bool HasProperty(TEngineContext*, QXObject o, const char* p) {
   return (o == &gButton && std::strcmp(p, "CAPTION") == 0) || (o == &gForm && std::strcmp(p, "COLOR") == 0);
 }
@@ -94,6 +97,46 @@ TEST(ObjectPaths, CompileAndRun) {
   EXPECT_EQ("clicked", gPrinted[2]);
   ASSERT_EQ(1u, gCalls.size());
   EXPECT_EQ("CLICK/1N", gCalls[0]);
+
+  // A variable holding the form reaches its components and their properties,
+  // locally and globally; a missing part is error 118.
+  ctx->QX_GetFormObject = GetFormObject;
+  gPrinted.clear();
+  gErrors.clear();
+  gCaption = "OK";
+  QXObject form = &gForm;
+  char globalName[] = "gf"; // upper-cased in place
+  ctx->ENG_qxsetvar(ctx, globalName, &form, 'p');
+  code = ctx->ENG_qxintcompile(ctx, "f = ORDERS\n? f.BTN.CAPTION\n? GF.BTN.CAPTION\n? f.NOPE.CAPTION\n", "orders");
+  gErrors.clear(); // the compiler notes that GF is no form; it is resolved when it runs
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "orders", nullptr);
+  EXPECT_EQ((std::vector<std::string>{"OK", "OK"}), gPrinted);
+  ASSERT_EQ(1u, gErrors.size());
+  EXPECT_EQ(0u, gErrors[0].rfind("118 ", 0)) << gErrors[0];
+  delthread(ctx);
+  std::free(ctx);
+}
+
+TEST(SystemVariables, AbbreviatedNamesReadTheirEntry) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "SYS";
+  std::string defs = talvex::DefaultDefinitionsText();
+  ctx->Definitions = defs.c_str();
+  newthread(ctx);
+  struct Case {
+    const char* name;
+    char letter;
+  };
+  // Entries with storage of their own answer to a prefix; the host's keys do not.
+  const Case cases[] = {{"_DEC", 'N'},  {"_ERR_C", 'N'}, {"_DATE_T", 'N'},
+                        {"_STAT", 'C'}, {"_USER", 'U'},  {"_SYS_D", 'U'}};
+  for (const Case& c : cases) {
+    void* out = nullptr;
+    std::string e = c.name;
+    EXPECT_EQ(c.letter, ctx->ENG_qxexpr(ctx, e.data(), '$', &out, "F", nullptr)) << c.name;
+  }
   delthread(ctx);
   std::free(ctx);
 }

@@ -45,12 +45,24 @@ int32_t Debug(TEngineContext*, const char*, const char*, int32_t line) {
   gH->debugLines.push_back(line);
   return 0;
 }
-// Event parameters 0 and 1: the number 7 and the text "ev".
+// Event parameters 0 and 1: the number 7 and the text "ev"; 2: an object given
+// by the address of its pointer ('p'); 3: the int16 -2 followed by other bytes.
 double gEventNumber = 7;
+int gSender = 0;
+void* gSenderPointer = &gSender;
+const unsigned char gEventShort[4] = {0xFE, 0xFF, 0x01, 0x00};
 const void* GetEvent(TEngineContext*, int32_t index, char* type) {
   if (index == 0) {
     *type = 'N';
     return &gEventNumber;
+  }
+  if (index == 2) {
+    *type = 'p';
+    return &gSenderPointer;
+  }
+  if (index == 3) {
+    *type = 'I';
+    return gEventShort;
   }
   *type = 'C';
   return "ev";
@@ -364,6 +376,20 @@ TEST_F(Services, ArgumentCheck) {
   EXPECT_EQ((std::vector<bool>{true, false}), results);
   ASSERT_EQ(1u, host.errors.size());
   EXPECT_EQ("121 TONE P(#   2)", host.errors[0]);
+}
+
+TEST_F(Services, EventParametersHoldObjectsAndShortIntegers) {
+  static std::vector<std::string> seen;
+  TScopedHandler capture("TONE", [](TEngineContext* c) {
+    seen.push_back(std::string(1, char(talvex::ArgType(c, 1))) +
+                   (talvex::ArgType(c, 1) == 'P'   ? (talvex::ArgValue(c, 1) == &gSender ? " sender" : " other")
+                    : talvex::ArgType(c, 1) == 'N' ? " " + std::to_string(int(talvex::ArgNumber(c, 1)))
+                                                   : ""));
+  });
+  host.programs["F.ONMOVE"] = ctx->ENG_qxintcompile(ctx, "EVENT a, b, sender, k\nTONE(sender)\nTONE(k)", "F");
+  ctx->ENG_qxeventrun(ctx, "F", "ONMOVE", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ((std::vector<std::string>{"P sender", "N -2"}), seen);
+  EXPECT_TRUE(host.errors.empty());
 }
 
 TEST_F(Services, EventProceduresAndDebugging) {

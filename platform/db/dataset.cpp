@@ -149,12 +149,10 @@ void TDataSet::CloseCursor() {
 }
 
 void TDataSet::InitFieldDefs() {
-  if (IsCursorOpen()) {
+  if (IsCursorOpen())
     InternalInitFieldDefs();
-    return;
-  }
-  SetTempState(dsInactive);
-  OpenCursor(true);
+  else
+    OpenCursor(true);
 }
 
 void TDataSet::InternalInitFieldDefsFromFields() {

@@ -3,14 +3,83 @@
 
 #include <algorithm>
 
+#include "ui/canvasbackend.h"
 #include "rtl/filer.h"
 
-// Pixel work behind the list (qt/qtimglist.cpp).
+// Pixel work behind the list: cutting strips into images, masks, disabled drawing.
+namespace {
+
+uint32_t Opaque(const TPixelBuffer& p, int x, int y) { return p.Alpha ? p.At(x, y) : (p.At(x, y) | 0xFF000000u); }
+
 void ImageListCut(const TBitmap* Image, const TBitmap* Mask, TColor MaskColor, bool UseColor, int Width, int Height,
-                  std::vector<std::unique_ptr<TBitmap>>& Out);
-void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image);
-void ImageListPixels(const TBitmap* Image, int Width, int Height, TBytes& Out);
-std::unique_ptr<TBitmap> ImageListFromPixels(int Width, int Height, const char* Pixels);
+                  std::vector<std::unique_ptr<TBitmap>>& Out) {
+  const TPixelBuffer& src = Image->Image();
+  const TPixelBuffer* mask = Mask && !Mask->GetEmpty() ? &Mask->Image() : nullptr;
+  const uint32_t key = ColorToPixel(MaskColor) & 0xFFFFFF;
+  int n = std::max(1, src.Width / Width);
+  for (int i = 0; i < n; ++i) {
+    TPixelBuffer part;
+    part.Reset(Width, Height, true, 0);
+    for (int y = 0; y < Height && y < src.Height; ++y)
+      for (int x = 0; x < Width && i * Width + x < src.Width; ++x) part.At(x, y) = Opaque(src, i * Width + x, y);
+    for (int y = 0; y < Height && y < src.Height; ++y)
+      for (int x = 0; x < Width; ++x) {
+        bool clear = false;
+        if (UseColor)
+          clear = (part.At(x, y) & 0xFFFFFF) == key;
+        else if (mask && i * Width + x < mask->Width && y < mask->Height)
+          clear = (mask->At(i * Width + x, y) & 0xFFFFFF) == 0xFFFFFF; // white mask bits are transparent
+        if (clear) part.At(x, y) = 0;
+      }
+    auto bmp = std::make_unique<TBitmap>();
+    bmp->SetPixelFormat(pf32bit);
+    bmp->Image() = std::move(part);
+    Out.push_back(std::move(bmp));
+  }
+}
+
+void ImageListDrawDisabled(TCanvas* Canvas, int X, int Y, const TBitmap* Image) {
+  // Greyed: highlight offset by one pixel, shadow at the place, as disabled glyphs look.
+  const TPixelBuffer& src = Image->Image();
+  auto tinted = [&](TColor c) {
+    TPixelBuffer t = src;
+    t.SetAlpha(true);
+    const uint32_t rgb = ColorToPixel(c);
+    for (auto& p : t.Pixels) {
+      if ((p >> 24) == 0) continue;
+      uint32_t gray = (((p >> 16) & 255) * 11 + ((p >> 8) & 255) * 16 + (p & 255) * 5) / 32;
+      p = gray < 192 ? rgb : 0;
+    }
+    return t;
+  };
+  Canvas->DrawPixels(Bounds(X + 1, Y + 1, src.Width, src.Height), tinted(clBtnHighlight), cmSrcCopy);
+  Canvas->DrawPixels(Bounds(X, Y, src.Width, src.Height), tinted(clBtnShadow), cmSrcCopy);
+}
+
+void ImageListPixels(const TBitmap* Image, int Width, int Height, TBytes& Out) {
+  const TPixelBuffer& img = Image->Image();
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) {
+      uint32_t p = img.Contains(x, y) ? Opaque(img, x, y) : 0;
+      for (int i = 0; i < 4; ++i) Out += char((p >> (8 * i)) & 0xFF);
+    }
+}
+
+std::unique_ptr<TBitmap> ImageListFromPixels(int Width, int Height, const char* Pixels) {
+  TPixelBuffer img;
+  img.Reset(Width, Height, true, 0);
+  auto* b = reinterpret_cast<const uint8_t*>(Pixels);
+  for (auto& p : img.Pixels) {
+    p = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    b += 4;
+  }
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->Image() = std::move(img);
+  return bmp;
+}
+
+} // namespace
 
 namespace {
 void PutU32(TBytes& d, uint32_t v) {

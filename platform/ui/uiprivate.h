@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/canvasbackend.h"
 #include "ui/controls.h"
+#include "ui/printers.h"
 
 class TCustomForm;
 
@@ -47,6 +49,12 @@ struct TWidgetBridge {
 };
 
 std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control);
+// Canvas back ends of the window system: measuring only (no target), over a bitmap's
+// pixels, and over a device context the window system opened (a paint message, a page).
+std::unique_ptr<TCanvasBackend> CreateScreenBackend();
+std::unique_ptr<TCanvasBackend> CreateRasterBackend(TPixelBuffer& Pixels);
+std::unique_ptr<TCanvasBackend> CreatePainterBackend(void* DC);
+// A canvas painting on a device context from Origin, clipped to Clip, until unbound.
 void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip);
 void UnbindCanvas(TCanvas* Canvas);
 // A device context moved to Offset and clipped to Clip (in the new coordinates), until popped.
@@ -81,6 +89,30 @@ void PlatformCloseDropDownList(TWinControl* Owner);
 void PlatformShowCalendar(TWinControl* Owner, double Day, double MinDay, double MaxDay,
                           std::function<void(double)> Done);
 void PlatformCloseCalendar(TWinControl* Owner);
+
+// The system's printers, and a document printed on one of them (or into a PDF file).
+struct TPrintJobSettings {
+  std::string PrinterName, OutputFileName, Title;
+  TPaperInfo Paper;
+  bool Landscape = false;
+  int Dpi = 600, Copies = 1;
+};
+struct TPrintJob {
+  virtual ~TPrintJob() = default;
+  // A back end over the document's pages, for the printer's canvas while the job runs.
+  virtual std::unique_ptr<TCanvasBackend> PageBackend() = 0;
+  virtual void NewPage() = 0;
+  virtual void End() = 0;
+  virtual void Abort() = 0;
+};
+// Starts a document; raises EPrinter when the printer or the file cannot be opened.
+std::unique_ptr<TPrintJob> PlatformBeginPrintJob(const TPrintJobSettings& Settings);
+std::vector<std::string> PlatformPrinterNames();
+std::string PlatformDefaultPrinterName();
+int PlatformPrinterDefaultPaper(const std::string& Printer);        // a paper code, 0 when it does not say
+std::vector<int> PlatformPrinterPapers(const std::string& Printer); // the paper codes it lists
+// Smallest and largest paper (1/10 mm); false when the printer does not say.
+bool PlatformPrinterPaperExtents(const std::string& Printer, TSize& Min, TSize& Max);
 
 // The notification-area icon of a TTrayIcon.
 class TTrayIcon;

@@ -26,6 +26,9 @@ struct TValueSlot {
 
 constexpr int kValueStackSize = 128;
 
+// Procedure calls nested deeper than this raise error 70 "STACK".
+constexpr int32_t kMaxCallDepth = 400;
+
 struct TCallFrame {
   int32_t savedMark = 0;
   int32_t savedObjectBase = 0;
@@ -34,6 +37,7 @@ struct TCallFrame {
   std::string procName;
   std::string formName;
   TCallFrame* next = nullptr;
+  int32_t depth = 1; // frames from the outermost, this one included
   int32_t savedStatement = 0;
   int32_t argCount = 0;
   uint8_t savedStackBase = 1;

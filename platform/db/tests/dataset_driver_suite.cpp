@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "qx/testsupport.h"
+
 namespace {
 std::vector<TDataSetDriver>& Drivers() {
   static std::vector<TDataSetDriver> D;
@@ -70,16 +72,13 @@ class DataSetDriverSuite : public ::testing::TestWithParam<TDataSetDriver> {
   void SetUp() override {
     Owner = std::make_unique<TComponent>(nullptr);
     Events = new TEventLog(Owner.get());
-    auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-    Dir = std::filesystem::temp_directory_path() / ("qxdb_" + std::to_string(::getpid())) /
-          (GetParam().Name + "_" + Info->name());
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    Scratch = std::make_unique<qx::test::ScratchDir>("qxdb_" + GetParam().Name);
+    Dir = Scratch->Dir();
   }
+  // The data sets go before their folder.
   void TearDown() override {
     Owner.reset();
-    std::error_code EC;
-    std::filesystem::remove_all(Dir, EC);
+    Scratch.reset();
   }
   bool Can(TFieldType T) const { return !GetParam().Caps.Unsupported.count(T); }
 
@@ -113,6 +112,7 @@ class DataSetDriverSuite : public ::testing::TestWithParam<TDataSetDriver> {
 
   std::unique_ptr<TComponent> Owner;
   TEventLog* Events = nullptr;
+  std::unique_ptr<qx::test::ScratchDir> Scratch;
   std::filesystem::path Dir;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "db/db.h"
+#include "qx/testsupport.h"
 
 namespace {
 
@@ -224,6 +225,21 @@ TEST(NativeFormTest, DateTimesRoundTripThroughTheirNativeForms) {
   }
   EXPECT_DOUBLE_EQ(NativeDateToDateTime(693594), 0.0);
   EXPECT_DOUBLE_EQ(NativeTimeToDateTime(43200000), 0.5);
+}
+
+TEST(BlobFileTest, SaveToFileNeverLeavesAHalfWrittenFile) {
+  qx::test::ScratchDir Dir("qxdb");
+  TComponent Owner(nullptr);
+  TMemDataSet* T = Open(&Owner, {{"B", ftBlob, 0}});
+  T->Append();
+  T->FieldByName("B")->SetAsString(std::string(100000, 'n'));
+  T->Post();
+  auto* B = static_cast<TBlobField*>(T->FieldByName("B"));
+  std::string File = Dir / "blob.bin";
+  qx::test::ExpectSaveIsCrashSafe(File, "old content", [&] {
+    B->SaveToFile(File);
+    return true;
+  });
 }
 
 } // namespace

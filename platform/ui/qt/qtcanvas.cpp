@@ -1,12 +1,17 @@
-// The canvas over QPainter. Each operation opens a painter on the target image
-// (or uses the painter of the paint message), applies clip, origin, pen, brush and
-// raster mode, and draws with the edge rules of the original device context.
+// The canvas back end over QPainter: on a bitmap's pixels, on a painter the window system
+// opened (paint messages, printer pages), or with no target for measuring. Pen, brush and
+// raster mode become the painter's; thin pens are set pixel by pixel with the dash lengths
+// of the classic device.
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <cmath>
-#include <deque>
+#include <memory>
+#include <unordered_map>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
+#include "uiprivate.h"
 
 QColor ToQColor(TColor c) {
   TColor v = ColorToRGB(c);
@@ -43,37 +48,52 @@ QFont ToQFont(const TFont& f) {
   return q;
 }
 
-QSize TCanvasState::deviceSize() const {
-  if (image) return image->size();
-  if (painter && painter->device()) return QSize(painter->device()->width(), painter->device()->height());
-  return QSize();
-}
+namespace {
+QImage::Format FormatOf(const TPixelBuffer& p) { return p.Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32; }
 
-TCanvasPainter::TCanvasPainter(TCanvas* c) {
-  TCanvasState& s = c->State();
-  if (s.painter) {
-    p = s.painter;
-    borrowed = true;
-    p->save();
-  } else if (s.image && !s.image->isNull()) {
-    own.begin(s.image);
-    p = &own;
-  } else {
+// The pixels seen as an image without a copy (read only).
+QImage View(const TPixelBuffer& p) {
+  if (p.Empty()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(p.Pixels.data()), p.Width, p.Height, p.Width * 4, FormatOf(p));
+}
+} // namespace
+
+QImage ToQImage(const TPixelBuffer& pixels) { return View(pixels).copy(); }
+
+void FromQImage(const QImage& image, TPixelBuffer& pixels) {
+  if (image.isNull()) {
+    pixels.Clear();
     return;
   }
-  if (s.clip) p->setClipRegion(*s.clip, borrowed ? Qt::IntersectClip : Qt::ReplaceClip);
-  p->translate(s.origin);
-}
-
-TCanvasPainter::~TCanvasPainter() {
-  if (!p) return;
-  if (borrowed)
-    p->restore();
-  else
-    own.end();
+  bool alpha = image.hasAlphaChannel();
+  QImage img = image.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  pixels.Reset(img.width(), img.height(), alpha, 0);
+  for (int y = 0; y < img.height(); ++y) {
+    auto line = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+    std::copy(line, line + img.width(), pixels.Pixels.begin() + ptrdiff_t(y) * img.width());
+  }
 }
 
 namespace {
+
+// Fonts and their metrics by what the canvas font holds: measuring runs often.
+struct FontEntry {
+  QFont font;
+  QFontMetrics metrics;
+};
+const FontEntry& FontOf(const TFont& f) {
+  static std::unordered_map<std::string, std::unique_ptr<FontEntry>> cache;
+  std::string key = f.GetName() + '\0' + std::to_string(f.GetHeight()) + '\0' + std::to_string(f.GetStyle().Bits()) +
+                    '\0' + std::to_string(int(f.GetPitch()));
+  auto it = cache.find(key);
+  if (it != cache.end()) return *it->second;
+  if (cache.size() > 256) cache.clear();
+  QFont q = ToQFont(f);
+  auto e = std::make_unique<FontEntry>(FontEntry{q, QFontMetrics(q)});
+  return *cache.emplace(key, std::move(e)).first->second;
+}
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 bool ApplyMode(QPainter& p, TPenMode mode, QColor& color) {
   using CM = QPainter::CompositionMode;
@@ -131,37 +151,27 @@ QPen MakePen(const TPen& pen, QColor color) {
 
 QBrush MakeBrush(const TBrush& b, QColor color) {
   if (b.GetStyle() == bsClear) return QBrush(Qt::NoBrush);
-  if (b.GetBitmap() && !b.GetBitmap()->GetEmpty()) return QBrush(b.GetBitmap()->Image().img);
+  if (b.GetBitmap() && !b.GetBitmap()->GetEmpty()) return QBrush(ToQImage(b.GetBitmap()->Image()));
   static const Qt::BrushStyle styles[] = {Qt::SolidPattern, Qt::NoBrush,      Qt::HorPattern,   Qt::VerPattern,
                                           Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
   return QBrush(color, styles[b.GetStyle()]);
 }
 
 // Sets pen, brush and raster mode; false when the mode draws nothing.
-bool Prepare(QPainter& p, TCanvas* c, bool withBrush) {
-  QColor pc = ToQColor(c->Pen().GetColor());
-  if (!ApplyMode(p, c->Pen().GetMode(), pc)) return false;
+bool Prepare(QPainter& p, const TPen& pen, const TBrush* brush) {
+  QColor pc = ToQColor(pen.GetColor());
+  if (!ApplyMode(p, pen.GetMode(), pc)) return false;
   p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(MakePen(c->Pen(), pc));
-  if (withBrush) {
-    QColor bc = ToQColor(c->Brush().GetColor());
-    if (c->Pen().GetMode() == pmBlack) bc = Qt::black;
-    if (c->Pen().GetMode() == pmWhite) bc = Qt::white;
-    p.setBrush(MakeBrush(c->Brush(), bc));
+  p.setPen(MakePen(pen, pc));
+  if (brush) {
+    QColor bc = ToQColor(brush->GetColor());
+    if (pen.GetMode() == pmBlack) bc = Qt::black;
+    if (pen.GetMode() == pmWhite) bc = Qt::white;
+    p.setBrush(MakeBrush(*brush, bc));
   } else {
     p.setBrush(Qt::NoBrush);
   }
   return true;
-}
-
-// The rectangle a figure with corners (x1,y1)-(x2,y2) outlines: right and bottom edge left out.
-QRect FigureRect(TCanvas* c, int x1, int y1, int x2, int y2) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  QRect r(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
-  int w = c->Pen().GetWidth();
-  if (c->Pen().GetStyle() == psInsideFrame && w > 1) r.adjust(w / 2, w / 2, -(w - 1) / 2, -(w - 1) / 2);
-  return r;
 }
 
 // Pixels of a one-pixel line from a to b, end point left out, with the pen's dash
@@ -201,306 +211,208 @@ bool IsThin(const TPen& pen) {
   return pen.GetWidth() <= 1 || (pen.GetStyle() >= psDash && pen.GetStyle() <= psDashDotDot);
 }
 
-// Draws the segments of a line path with the pen; thin pens pixel by pixel.
-void DrawSegments(QPainter& p, const TPen& pen, const std::vector<TPoint>& pts) {
-  if (pen.GetStyle() == psClear) return;
-  if (IsThin(pen)) {
-    QPolygon dots;
-    int phase = 0;
-    for (size_t i = 1; i < pts.size(); ++i)
-      ThinLine(dots, QPoint(pts[i - 1].X, pts[i - 1].Y), QPoint(pts[i].X, pts[i].Y), pen.GetStyle(), phase);
-    QPen q = p.pen();
-    q.setStyle(Qt::SolidLine);
-    q.setWidth(0);
-    p.setPen(q);
-    p.drawPoints(dots);
-    return;
+// The painter's side of every target: begin and end an operation, and draw.
+class TQtBackend : public TCanvasBackend {
+ public:
+  bool Begin(const TRegion* Clip, TPoint Origin) override {
+    FPainter = Open();
+    if (!FPainter) return false;
+    if (Clip) {
+      QRegion r;
+      for (const TRect& rc : Clip->Rects()) r += ToQRect(rc);
+      FPainter->setClipRegion(r, Borrowed() ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    FPainter->translate(Origin.X, Origin.Y);
+    return true;
   }
-  for (size_t i = 1; i < pts.size(); ++i)
-    if (!(pts[i - 1] == pts[i])) p.drawLine(QPoint(pts[i - 1].X, pts[i - 1].Y), QPoint(pts[i].X, pts[i].Y));
-}
+  void End() override {
+    if (FPainter) Close();
+    FPainter = nullptr;
+  }
 
-double AngleOf(QPointF center, int x, int y) { return std::atan2(-(y - center.y()), x - center.x()) * 180.0 / M_PI; }
+  void FillRect(const TRect& R, const TBrush& Brush) override {
+    FPainter->fillRect(ToQRect(R), MakeBrush(Brush, ToQColor(Brush.GetColor())));
+  }
 
-void ArcAngles(const QRectF& r, int x3, int y3, int x4, int y4, int& start, int& span) {
-  QPointF c = r.center();
-  double a1 = AngleOf(c, x3, y3), a2 = AngleOf(c, x4, y4);
-  double sp = a2 - a1;
-  while (sp <= 0) sp += 360;
-  start = int(std::lround(a1 * 16));
-  span = int(std::lround(sp * 16));
-}
+  void Figure(const TFigure& F, const TPen& Pen, const TBrush& Brush) override {
+    QPainter& p = *FPainter;
+    const bool filled = F.Kind != TFigureKind::Arc;
+    if (!Prepare(p, Pen, filled ? &Brush : nullptr)) return;
+    QRect r = ToQRect(F.Frame);
+    switch (F.Kind) {
+      case TFigureKind::Rectangle:
+        // Without a pen the filled area is one pixel smaller each way.
+        if (Pen.GetStyle() == psClear) {
+          if (Brush.GetStyle() != bsClear) p.fillRect(r, p.brush());
+          return;
+        }
+        p.drawRect(r);
+        return;
+      case TFigureKind::Ellipse: p.drawEllipse(r); return;
+      case TFigureKind::RoundRect:
+        p.drawRoundedRect(r, F.CornerWidth / 2.0, F.CornerHeight / 2.0, Qt::AbsoluteSize);
+        return;
+      case TFigureKind::Arc: p.drawArc(r, F.StartAngle, F.SpanAngle); return;
+      case TFigureKind::Chord: p.drawChord(r, F.StartAngle, F.SpanAngle); return;
+      case TFigureKind::Pie: p.drawPie(r, F.StartAngle, F.SpanAngle); return;
+    }
+  }
+
+  void Polygon(const std::vector<TPoint>& Points, const TPen& Pen, const TBrush& Brush) override {
+    if (!Prepare(*FPainter, Pen, &Brush)) return;
+    QPolygon poly;
+    for (auto& pt : Points) poly << QPoint(pt.X, pt.Y);
+    FPainter->drawPolygon(poly, Qt::OddEvenFill);
+  }
+
+  void Polyline(const std::vector<TPoint>& Points, const TPen& Pen) override {
+    QPainter& p = *FPainter;
+    if (!Prepare(p, Pen, nullptr) || Pen.GetStyle() == psClear) return;
+    // Segment by segment, so each joint is drawn once and the last point not at all.
+    if (IsThin(Pen)) {
+      QPolygon dots;
+      int phase = 0;
+      for (size_t i = 1; i < Points.size(); ++i)
+        ThinLine(dots, QPoint(Points[i - 1].X, Points[i - 1].Y), QPoint(Points[i].X, Points[i].Y), Pen.GetStyle(),
+                 phase);
+      QPen q = p.pen();
+      q.setStyle(Qt::SolidLine);
+      q.setWidth(0);
+      p.setPen(q);
+      p.drawPoints(dots);
+      return;
+    }
+    for (size_t i = 1; i < Points.size(); ++i)
+      if (!(Points[i - 1] == Points[i]))
+        p.drawLine(QPoint(Points[i - 1].X, Points[i - 1].Y), QPoint(Points[i].X, Points[i].Y));
+  }
+
+  void Pixels(const std::vector<TPoint>& Points, TColor Color, TPenMode Mode) override {
+    QColor c = ToQColor(Color);
+    if (!ApplyMode(*FPainter, Mode, c)) return;
+    FPainter->setPen(c);
+    QPolygon dots;
+    for (auto& pt : Points) dots << QPoint(pt.X, pt.Y);
+    FPainter->drawPoints(dots);
+  }
+
+  void GlyphRun(TPoint Origin, const std::string& Text, const TFont& Font) override {
+    FPainter->setFont(FontOf(Font).font);
+    FPainter->setPen(ToQColor(Font.GetColor()));
+    FPainter->drawText(QPoint(Origin.X, Origin.Y), Q(Text));
+  }
+
+  void Blit(const TRect& Dest, const TPixelBuffer& Src, const TRect& SrcRect, TCopyMode Mode) override {
+    QPainter& p = *FPainter;
+    using CM = QPainter::CompositionMode;
+    switch (Mode) {
+      case cmSrcPaint: p.setCompositionMode(CM::RasterOp_SourceOrDestination); break;
+      case cmSrcAnd: p.setCompositionMode(CM::RasterOp_SourceAndDestination); break;
+      case cmSrcInvert: p.setCompositionMode(CM::RasterOp_SourceXorDestination); break;
+      case cmNotSrcCopy: p.setCompositionMode(CM::RasterOp_NotSource); break;
+      case cmDstInvert:
+        p.setCompositionMode(CM::RasterOp_NotDestination);
+        p.fillRect(ToQRect(Dest), Qt::black);
+        return;
+      case cmBlackness: p.fillRect(ToQRect(Dest), Qt::black); return;
+      case cmWhiteness: p.fillRect(ToQRect(Dest), Qt::white); return;
+      default: break;
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(ToQRect(Dest), View(Src), ToQRect(SrcRect));
+  }
+
+  TFontMeasures Measures(const TFont& Font) override {
+    const FontEntry& e = FontOf(Font);
+    TFontMeasures m;
+    m.Ascent = e.metrics.ascent();
+    m.Descent = e.metrics.descent();
+    m.Leading = e.metrics.leading();
+    m.AveCharWidth = e.metrics.averageCharWidth();
+    m.MaxCharWidth = e.metrics.maxWidth();
+    m.EmHeight = e.font.pixelSize();
+    return m;
+  }
+  int Advance(const std::string& Text, const TFont& Font) override {
+    return FontOf(Font).metrics.horizontalAdvance(Q(Text));
+  }
+
+ protected:
+  virtual QPainter* Open() = 0;
+  virtual void Close() = 0;
+  virtual bool Borrowed() const = 0;
+  QPainter* FPainter = nullptr;
+};
+
+// No target: measures only.
+class TScreenBackend : public TQtBackend {
+ public:
+  bool Ready() const override { return false; }
+  TSize DeviceSize() const override { return {0, 0}; }
+
+ protected:
+  QPainter* Open() override { return nullptr; }
+  void Close() override {}
+  bool Borrowed() const override { return false; }
+};
+
+// A bitmap's pixels, painted through an image over them for each operation.
+class TRasterBackend : public TQtBackend {
+ public:
+  explicit TRasterBackend(TPixelBuffer& Pixels) : FPixels(Pixels) {}
+  bool Ready() const override { return true; }
+  TSize DeviceSize() const override { return {FPixels.Width, FPixels.Height}; }
+  TPixelBuffer* Raster() override { return &FPixels; }
+
+ protected:
+  QPainter* Open() override {
+    if (FPixels.Empty()) return nullptr;
+    FImage = QImage(reinterpret_cast<uchar*>(FPixels.Pixels.data()), FPixels.Width, FPixels.Height, FPixels.Width * 4,
+                    FormatOf(FPixels));
+    if (!FOwn.begin(&FImage)) return nullptr;
+    return &FOwn;
+  }
+  void Close() override {
+    FOwn.end();
+    FImage = QImage();
+  }
+  bool Borrowed() const override { return false; }
+
+ private:
+  TPixelBuffer& FPixels;
+  QImage FImage;
+  QPainter FOwn;
+};
+
+// A painter the window system opened; each operation leaves its state as it found it.
+class TPainterBackend : public TQtBackend {
+ public:
+  explicit TPainterBackend(QPainter* Painter) : FTarget(Painter) {}
+  bool Ready() const override { return FTarget != nullptr; }
+  TSize DeviceSize() const override {
+    if (!FTarget || !FTarget->device()) return {0, 0};
+    return {FTarget->device()->width(), FTarget->device()->height()};
+  }
+
+ protected:
+  QPainter* Open() override {
+    if (!FTarget) return nullptr;
+    FTarget->save();
+    return FTarget;
+  }
+  void Close() override { FTarget->restore(); }
+  bool Borrowed() const override { return true; }
+
+ private:
+  QPainter* FTarget;
+};
 
 } // namespace
 
-TCanvas::TCanvas() : FState(std::make_unique<TCanvasState>()) {}
-TCanvas::~TCanvas() = default;
-
-bool TCanvas::HandleAllocated() const { return FState->image || FState->painter; }
-
-void TCanvas::MoveTo(int x, int y) { FPenPos = {x, y}; }
-
-void TCanvas::LineTo(int x, int y) {
-  TPoint from = FPenPos;
-  FPenPos = {x, y};
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, false)) return;
-  DrawSegments(*p, FPen, {from, FPenPos});
+std::unique_ptr<TCanvasBackend> CreateScreenBackend() { return std::make_unique<TScreenBackend>(); }
+std::unique_ptr<TCanvasBackend> CreateRasterBackend(TPixelBuffer& Pixels) {
+  return std::make_unique<TRasterBackend>(Pixels);
 }
-
-void TCanvas::Polyline(const std::vector<TPoint>& pts) {
-  if (pts.empty()) return;
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, false)) return;
-  // Segment by segment, so each joint is drawn once and the last point not at all.
-  DrawSegments(*p, FPen, pts);
-}
-
-void TCanvas::Polygon(const std::vector<TPoint>& pts) {
-  if (pts.size() < 2) return;
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  QPolygon poly;
-  for (auto& pt : pts) poly << QPoint(pt.X, pt.Y);
-  p->drawPolygon(poly, Qt::OddEvenFill);
-}
-
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  QRect r = FigureRect(this, x1, y1, x2, y2);
-  if (FPen.GetStyle() == psClear) {
-    // Without a pen the filled area is one pixel smaller each way.
-    if (FBrush.GetStyle() != bsClear) p->fillRect(r, p->brush());
-    return;
-  }
-  p->drawRect(r);
-}
-
-void TCanvas::FillRect(const TRect& r) {
-  if (FBrush.GetStyle() == bsClear) return;
-  TCanvasPainter p(this);
-  if (!p.ok()) return;
-  p->fillRect(ToQRect(r), MakeBrush(FBrush, ToQColor(FBrush.GetColor())));
-}
-
-void TCanvas::FrameRect(const TRect& r) {
-  if (IsRectEmpty(r)) return;
-  TCanvasPainter p(this);
-  if (!p.ok()) return;
-  QBrush b = MakeBrush(FBrush, ToQColor(FBrush.GetColor()));
-  p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), b);
-  p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), b);
-  p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), b);
-  p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), b);
-}
-
-void TCanvas::DrawFocusRect(const TRect& r) {
-  if (IsRectEmpty(r)) return;
-  TCanvasPainter p(this);
-  if (!p.ok()) return;
-  p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-  p->setPen(QColor(255, 255, 255));
-  // Every other pixel along the border, counted from the top-left corner.
-  QPolygon dots;
-  int i = 0;
-  auto dot = [&](int x, int y) {
-    if ((i++ & 1) == 0) dots << QPoint(x, y);
-  };
-  for (int x = r.Left; x < r.Right; ++x) dot(x, r.Top);
-  for (int y = r.Top + 1; y < r.Bottom; ++y) dot(r.Right - 1, y);
-  if (r.Bottom - 1 > r.Top)
-    for (int x = r.Right - 2; x >= r.Left; --x) dot(x, r.Bottom - 1);
-  if (r.Right - 1 > r.Left)
-    for (int y = r.Bottom - 2; y > r.Top; --y) dot(r.Left, y);
-  p->drawPoints(dots);
-}
-
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  p->drawEllipse(FigureRect(this, x1, y1, x2, y2));
-}
-
-void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  p->drawRoundedRect(FigureRect(this, x1, y1, x2, y2), x3 / 2.0, y3 / 2.0, Qt::AbsoluteSize);
-}
-
-void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, false)) return;
-  QRect r = FigureRect(this, x1, y1, x2, y2);
-  int a, s;
-  ArcAngles(r, x3, y3, x4, y4, a, s);
-  p->drawArc(r, a, s);
-}
-
-void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  QRect r = FigureRect(this, x1, y1, x2, y2);
-  int a, s;
-  ArcAngles(r, x3, y3, x4, y4, a, s);
-  p->drawChord(r, a, s);
-}
-
-void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  TCanvasPainter p(this);
-  if (!p.ok() || !Prepare(*p, this, true)) return;
-  QRect r = FigureRect(this, x1, y1, x2, y2);
-  int a, s;
-  ArcAngles(r, x3, y3, x4, y4, a, s);
-  p->drawPie(r, a, s);
-}
-
-void TCanvas::FloodFill(int x, int y, TColor color, bool surface) {
-  QImage* img = FState->image;
-  if (!img || FBrush.GetStyle() == bsClear) return;
-  int sx = x + FState->origin.x(), sy = y + FState->origin.y();
-  if (!img->rect().contains(sx, sy)) return;
-  QRgb target = ToQColor(color).rgb() | 0xFF000000u;
-  QRgb fill = ToQColor(FBrush.GetColor()).rgb() | 0xFF000000u;
-  auto inside = [&](int px, int py) {
-    if (FState->clip && !FState->clip->contains(QPoint(px, py))) return false;
-    QRgb v = img->pixel(px, py) | 0xFF000000u;
-    return surface ? v == target : v != target;
-  };
-  if (!inside(sx, sy) || (img->pixel(sx, sy) | 0xFF000000u) == fill) return;
-  std::vector<uint8_t> seen(size_t(img->width()) * img->height(), 0);
-  std::deque<QPoint> queue{QPoint(sx, sy)};
-  while (!queue.empty()) {
-    QPoint q = queue.front();
-    queue.pop_front();
-    if (!img->rect().contains(q)) continue;
-    size_t k = size_t(q.y()) * img->width() + q.x();
-    if (seen[k] || !inside(q.x(), q.y())) continue;
-    seen[k] = 1;
-    img->setPixel(q, fill);
-    queue.push_back(q + QPoint(1, 0));
-    queue.push_back(q + QPoint(-1, 0));
-    queue.push_back(q + QPoint(0, 1));
-    queue.push_back(q + QPoint(0, -1));
-  }
-}
-
-TColor TCanvas::GetPixel(int x, int y) {
-  QImage* img = FState->image;
-  if (!img) return clNone;
-  QPoint q(x + FState->origin.x(), y + FState->origin.y());
-  if (!img->rect().contains(q)) return clNone;
-  return FromQColor(QColor(img->pixel(q)));
-}
-
-void TCanvas::SetPixel(int x, int y, TColor c) {
-  QImage* img = FState->image;
-  QPoint q(x + FState->origin.x(), y + FState->origin.y());
-  if (img) {
-    if (!img->rect().contains(q) || (FState->clip && !FState->clip->contains(q))) return;
-    img->setPixel(q, ToQColor(c).rgb());
-    return;
-  }
-  TCanvasPainter p(this);
-  if (p.ok()) {
-    p->setPen(ToQColor(c));
-    p->drawPoint(x, y);
-  }
-}
-
-TRect TCanvas::GetClipRect() {
-  QRect r = FState->clip ? FState->clip->boundingRect() : QRect(QPoint(0, 0), FState->deviceSize());
-  return FromQRect(r.translated(-FState->origin));
-}
-
-void TCanvas::IntersectClipRect(const TRect& r) {
-  QRegion cur = FState->clip ? *FState->clip : QRegion(QRect(QPoint(0, 0), FState->deviceSize()));
-  FState->clip = cur.intersected(ToQRect(r).translated(FState->origin));
-}
-
-void TCanvas::ExcludeClipRect(const TRect& r) {
-  QRegion cur = FState->clip ? *FState->clip : QRegion(QRect(QPoint(0, 0), FState->deviceSize()));
-  FState->clip = cur.subtracted(ToQRect(r).translated(FState->origin));
-}
-
-int TCanvas::SaveDC() {
-  FState->saved.push_back({FState->clip, FState->origin});
-  return int(FState->saved.size());
-}
-
-void TCanvas::RestoreDC(int saved) {
-  auto& st = FState->saved;
-  if (st.empty()) return;
-  size_t index = saved < 0 ? st.size() - 1 : size_t(saved - 1);
-  if (saved == 0 || index >= st.size()) return;
-  FState->clip = st[index].clip;
-  FState->origin = st[index].origin;
-  st.resize(index);
-}
-
-void TCanvas::SetOrigin(TPoint p) { FState->origin = QPoint(p.X, p.Y); }
-TPoint TCanvas::GetOrigin() const { return {FState->origin.x(), FState->origin.y()}; }
-
-void Frame3D(TCanvas* canvas, TRect& rect, TColor topColor, TColor bottomColor, int width) {
-  TPen saved;
-  saved.Assign(canvas->Pen());
-  canvas->Pen().SetWidth(1);
-  canvas->Pen().SetStyle(psSolid);
-  canvas->Pen().SetMode(pmCopy);
-  rect.Bottom -= 1;
-  rect.Right -= 1;
-  while (width-- > 0) {
-    canvas->Pen().SetColor(topColor);
-    canvas->Polyline({{rect.Left, rect.Bottom}, {rect.Left, rect.Top}, {rect.Right, rect.Top}});
-    canvas->Pen().SetColor(bottomColor);
-    canvas->Polyline({{rect.Right, rect.Top}, {rect.Right, rect.Bottom}, {rect.Left - 1, rect.Bottom}});
-    InflateRect(rect, -1, -1);
-  }
-  rect.Bottom += 1;
-  rect.Right += 1;
-  canvas->Pen().Assign(saved);
-}
-
-bool DrawEdge(TCanvas* canvas, TRect& rect, UINT edge, UINT flags) {
-  // Outer and inner rings: top-left and bottom-right colours of each.
-  struct Ring {
-    TColor tl, br;
-    bool on;
-  };
-  bool soft = flags & BF_SOFT;
-  Ring outer{clNone, clNone, false}, inner{clNone, clNone, false};
-  if (edge & BDR_RAISEDOUTER) outer = {soft ? clBtnHighlight : cl3DLight, cl3DDkShadow, true};
-  if (edge & BDR_SUNKENOUTER) outer = {clBtnShadow, clBtnHighlight, true};
-  if (edge & BDR_RAISEDINNER) inner = {soft ? cl3DLight : clBtnHighlight, clBtnShadow, true};
-  if (edge & BDR_SUNKENINNER) inner = {cl3DDkShadow, cl3DLight, true};
-  if (flags & (BF_FLAT | BF_MONO)) {
-    TColor c = (flags & BF_MONO) ? clWindowFrame : clBtnShadow;
-    if (outer.on) outer = {c, c, true};
-    if (inner.on) inner = {(flags & BF_MONO) ? clWindow : clBtnFace, (flags & BF_MONO) ? clWindow : clBtnFace, true};
-  }
-  TRect r = rect;
-  TBrush saved;
-  saved.Assign(canvas->Brush());
-  auto ring = [&](const Ring& g) {
-    if (!g.on) return;
-    canvas->Brush().SetColor(g.tl);
-    if (flags & BF_LEFT) canvas->FillRect({r.Left, r.Top, r.Left + 1, r.Bottom});
-    if (flags & BF_TOP) canvas->FillRect({r.Left, r.Top, r.Right, r.Top + 1});
-    canvas->Brush().SetColor(g.br);
-    if (flags & BF_RIGHT) canvas->FillRect({r.Right - 1, r.Top, r.Right, r.Bottom});
-    if (flags & BF_BOTTOM) canvas->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
-    if (flags & BF_LEFT) r.Left++;
-    if (flags & BF_TOP) r.Top++;
-    if (flags & BF_RIGHT) r.Right--;
-    if (flags & BF_BOTTOM) r.Bottom--;
-  };
-  ring(outer);
-  ring(inner);
-  if (flags & BF_MIDDLE) {
-    canvas->Brush().SetColor((flags & BF_MONO) ? clWindow : clBtnFace);
-    canvas->FillRect(r);
-  }
-  canvas->Brush().Assign(saved);
-  if (flags & BF_ADJUST) rect = r;
-  return true;
+std::unique_ptr<TCanvasBackend> CreatePainterBackend(void* DC) {
+  return std::make_unique<TPainterBackend>(static_cast<QPainter*>(DC));
 }

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "ui/clipbrd.h"
 
 struct TClipboardData {
@@ -114,7 +114,7 @@ std::string TClipboard::GetBytes(UINT Format) const {
 void TClipboard::SetBitmap(const TBitmap* Bitmap) {
   if (!Bitmap || Bitmap->GetEmpty()) return;
   Adding();
-  FData->Mime->setImageData(Bitmap->Image().img);
+  FData->Mime->setImageData(ToQImage(Bitmap->Image()));
   if (FOpenRefCount == 0)
     Publish();
   else
@@ -127,6 +127,6 @@ bool TClipboard::GetBitmap(TBitmap* Bitmap) const {
   QImage img = qvariant_cast<QImage>(m->imageData());
   if (img.isNull()) return false;
   Bitmap->SetSize(img.width(), img.height());
-  Bitmap->Image().img = img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+  FromQImage(img, Bitmap->Image());
   return true;
 }

@@ -9,7 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "ui/dialogs.h"
 #include "ui/printers.h"
 

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "ui/controls.h"
 #include "qtevents.h"
 

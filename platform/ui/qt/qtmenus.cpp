@@ -4,7 +4,7 @@
 #include <QActionGroup>
 #include <QPointer>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "ui/imglist.h"
 
 namespace {
@@ -78,23 +78,18 @@ QKeySequence QtKeySequence(TShortCut ShortCut) {
 QIcon QtMenuItemIcon(TMenuItem* Item) {
   // An owner-drawn item shows what its handler paints.
   TBitmap drawn;
-  if (OwnerDrawnPicture(Item, drawn)) return QIcon(QPixmap::fromImage(drawn.Image().img));
+  if (OwnerDrawnPicture(Item, drawn)) return QIcon(QPixmap::fromImage(ToQImage(drawn.Image())));
   if (Item->HasBitmap()) {
     TBitmap* b = Item->Bitmap();
-    QImage img = b->Image().img.convertToFormat(QImage::Format_ARGB32);
     // A menu picture's bottom-left colour is its background.
-    QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
-    for (int y = 0; y < img.height(); ++y) {
-      auto line = reinterpret_cast<QRgb*>(img.scanLine(y));
-      for (int x = 0; x < img.width(); ++x)
-        if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-    }
-    return QIcon(QPixmap::fromImage(img));
+    TPixelBuffer img = b->Image();
+    if (!img.Empty()) img.MakeTransparent(PixelToColor(img.At(0, img.Height - 1)));
+    return QIcon(QPixmap::fromImage(ToQImage(img)));
   }
   TMenu* menu = Item->GetParentMenu();
   TCustomImageList* images = menu ? menu->Images() : nullptr;
   if (images && Item->ImageIndex() >= 0 && Item->ImageIndex() < images->Count())
-    return QIcon(QPixmap::fromImage(images->Image(Item->ImageIndex())->Image().img));
+    return QIcon(QPixmap::fromImage(ToQImage(images->Image(Item->ImageIndex())->Image())));
   return {};
 }
 

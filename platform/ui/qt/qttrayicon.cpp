@@ -4,7 +4,7 @@
 #include <QStyle>
 #include <QSystemTrayIcon>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "qtevents.h"
 #include "ui/trayicon.h"
 #include "uiprivate.h"
@@ -35,7 +35,7 @@ class TQtTray : public TTrayBridge {
   void Set(const TIcon* icon, const std::string& tip, bool visible) override {
     QIcon qi;
     if (icon && !icon->GetEmpty())
-      qi = QIcon(QPixmap::fromImage(icon->Image().img));
+      qi = QIcon(QPixmap::fromImage(ToQImage(icon->Image())));
     else if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
       qi = app->style()->standardIcon(QStyle::SP_ComputerIcon);
     FIcon.setIcon(qi);

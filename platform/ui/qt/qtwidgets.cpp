@@ -16,7 +16,7 @@
 #include <map>
 #include <unistd.h>
 
-#include "canvasimpl.h"
+#include "qtgraphics.h"
 #include "ui/forms.h"
 #include "qtbridge.h"
 #include "qtevents.h"
@@ -688,26 +688,6 @@ class TQtBridge : public QObject, public TWidgetBridge {
 
 std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control) { return std::make_unique<TQtBridge>(Control); }
 
-void BindCanvas(TCanvas* Canvas, void* DC, TPoint Origin, const TRect* Clip) {
-  TCanvasState& s = Canvas->State();
-  s.painter = static_cast<QPainter*>(DC);
-  s.image = nullptr;
-  s.origin = QPoint(Origin.X, Origin.Y);
-  s.saved.clear();
-  if (Clip)
-    s.clip = QRegion(ToQRect(*Clip));
-  else
-    s.clip.reset();
-}
-
-void UnbindCanvas(TCanvas* Canvas) {
-  TCanvasState& s = Canvas->State();
-  s.painter = nullptr;
-  s.clip.reset();
-  s.origin = QPoint();
-  s.saved.clear();
-}
-
 void* PushPaintOrigin(void* DC, TPoint Offset, const TRect& Clip) {
   auto* p = static_cast<QPainter*>(DC);
   p->save();
@@ -740,18 +720,13 @@ void PlatformSetOverrideCursor(TCursor Cursor) {
 }
 
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {
-  QImage img = Shape.Image().img.convertToFormat(QImage::Format_ARGB32);
-  if (img.isNull()) {
+  if (Shape.GetEmpty()) {
     DefinedCursors().erase(Cursor);
     return;
   }
-  QRgb key = img.pixel(0, img.height() - 1) & 0xFFFFFF;
-  for (int y = 0; y < img.height(); ++y) {
-    auto line = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < img.width(); ++x)
-      if ((line[x] & 0xFFFFFF) == key) line[x] = 0;
-  }
-  DefinedCursors()[Cursor] = QCursor(QPixmap::fromImage(img), HotSpot.X, HotSpot.Y);
+  TPixelBuffer img = Shape.Image();
+  img.MakeTransparent(PixelToColor(img.At(0, img.Height - 1)));
+  DefinedCursors()[Cursor] = QCursor(QPixmap::fromImage(ToQImage(img)), HotSpot.X, HotSpot.Y);
 }
 
 std::vector<std::string> PlatformFontFamilies() {

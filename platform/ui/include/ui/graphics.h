@@ -1,7 +1,8 @@
 // Colours, fonts, pens, brushes, the canvas and the graphic classes.
 // The canvas keeps the drawing rules the system code was written against:
 // rectangles and lines leave out their right and bottom edge and their end point,
-// DrawText knows the DT_* flags, everything is measured at 96 dpi.
+// DrawText knows the DT_* flags, everything is measured at 96 dpi. It paints through
+// a back end (canvasbackend.h): the screen and bitmaps, or whatever records pages.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -297,7 +298,9 @@ struct TTextMetric {
   bool tmItalic = false;
 };
 
-struct TCanvasState; // private: clip region and the painting target
+struct TCanvasState; // private: clip region, origin and their saved copies
+class TCanvasBackend;
+struct TPixelBuffer;
 class TGraphic;
 
 enum TCanvasStates : uint8_t { csHandleValid = 1, csFontValid = 2, csPenValid = 4, csBrushValid = 8 };
@@ -354,6 +357,8 @@ class TCanvas {
 
   void Draw(int x, int y, TGraphic* g);
   void StretchDraw(const TRect& r, TGraphic* g);
+  // Pixels stretched onto r, combined by mode.
+  void DrawPixels(const TRect& r, const TPixelBuffer& pixels, TCopyMode mode);
   void CopyRect(const TRect& dest, TCanvas* src, const TRect& source);
   void BrushCopy(const TRect& dest, TBitmap* bmp, const TRect& source, TColor transparent);
 
@@ -373,7 +378,11 @@ class TCanvas {
   void Lock() {}
   void Unlock() {}
 
-  TCanvasState& State() { return *FState; }
+  // The device painted on; a new one starts without clip, origin or saved states.
+  TCanvasBackend* Backend() const { return FBackend.get(); }
+  void SetBackend(std::unique_ptr<TCanvasBackend> backend);
+  // Origin and clip (device coordinates) as the device's owner sets them for a paint.
+  void ResetDeviceState(TPoint origin, const TRect* clip);
 
  protected:
   virtual void CreateHandle() {}
@@ -385,6 +394,7 @@ class TCanvas {
   TBrush FBrush;
   TPoint FPenPos;
   std::unique_ptr<TCanvasState> FState;
+  std::unique_ptr<TCanvasBackend> FBackend;
 };
 
 // Frame3D and DrawEdge draw raised and sunken edges.
@@ -440,7 +450,6 @@ class EInvalidGraphic : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct TBitmapImage; // private: the QImage behind a bitmap
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 class TBitmap : public TGraphic {
@@ -468,10 +477,10 @@ class TBitmap : public TGraphic {
   TColor GetTransparentColor() const; // the bottom-left pixel unless set
   void SetTransparentColor(TColor c) { FTransparentColor = c; }
   bool GetMonochrome() const { return FPixelFormat == pf1bit; }
-  TBitmapImage& Image() const { return *FImage; }
+  TPixelBuffer& Image() const { return *FImage; }
 
  private:
-  std::unique_ptr<TBitmapImage> FImage;
+  std::unique_ptr<TPixelBuffer> FImage;
   std::unique_ptr<TCanvas> FCanvas;
   TPixelFormat FPixelFormat = pfDevice;
   TColor FTransparentColor = clDefault;
@@ -491,10 +500,10 @@ class TIcon : public TGraphic {
   void SaveToBytes(TBytes& data) const override;
   void Assign(const TGraphic* src) override;
   int ImageCount() const;
-  TBitmapImage& Image() const { return *FImage; }
+  TPixelBuffer& Image() const { return *FImage; }
   void SetImage(const TBitmap& bmp); // an icon made from a bitmap (alpha kept)
  private:
-  std::unique_ptr<TBitmapImage> FImage;
+  std::unique_ptr<TPixelBuffer> FImage;
   TBytes FData; // the file as read, written back unchanged
   int FCount = 0;
 };
@@ -516,10 +525,10 @@ class TJPEGImage : public TGraphic {
   void Assign(const TGraphic* src) override;
   int CompressionQuality = 90;
   bool Grayscale = false;
-  TBitmapImage& Image() const { return *FImage; }
+  TPixelBuffer& Image() const { return *FImage; }
 
  private:
-  std::unique_ptr<TBitmapImage> FImage;
+  std::unique_ptr<TPixelBuffer> FImage;
   TBytes FData;
 };
 

@@ -26,7 +26,7 @@ struct TPaperInfo {
   int Width = 0, Height = 0; // 1/10 mm, portrait
 };
 
-struct TPrinterDevice; // private: the Qt printer of a document
+struct TPrintJob; // private: the document on the system's printer
 
 class TPrinter : public TObject {
   QX_CLASS(TPrinter, TObject)
@@ -87,7 +87,7 @@ class TPrinter : public TObject {
   bool FPrinting = false, FAborted = false;
   int FPageNumber = 0;
   std::unique_ptr<TCanvas> FCanvas;
-  std::unique_ptr<TPrinterDevice> FDevice;
+  std::unique_ptr<TPrintJob> FJob;
 };
 
 // The application's printer, made on first use.

@@ -1,0 +1,2 @@
+x = UPER() + SUBSTR("abc", 2)
+? x
