@@ -59,6 +59,17 @@ void EnvironmentRows(const TAddMessageRow& add) {
 
 const TMessageSectionRegistrar regEnvironment("Environment", kSection, EnvironmentRows);
 
+TEnvironmentDatabaseLister& Lister() {
+  static TEnvironmentDatabaseLister lister;
+  return lister;
+}
+
+// The computer as the database layer names it: empty for the local machine.
+std::string ComputerOf(const TComboBox* box) {
+  const std::string name = Trim(box->GetText());
+  return SameText(name, kLocalMachine) ? std::string() : name;
+}
+
 std::string T(int id) { return MsgText(kSection, id); }
 
 void EnvOptionsCommand(TObject*) {
@@ -247,13 +258,49 @@ TQXEnvsForm::TQXEnvsForm(TComponent* AOwner, TQXEnvironment* Env)
 
   cbComputerName->Items()->Add(kLocalMachine);
   cbComputerName->SetItemIndex(std::max(0, IndexOfText(cbComputerName->Items(), Env->ComputerName)));
-  cbServerName->SetComboText(Env->ServerName);
-  cbDataBaseName->SetComboText(Env->DatabaseName);
+  if (Lister().ServerNames)
+    for (const auto& n : Lister().ServerNames(ComputerOf(cbComputerName))) cbServerName->Items()->Add(n);
+  const int server = IndexOfText(cbServerName->Items(), Env->ServerName);
+  if (server >= 0)
+    cbServerName->SetItemIndex(server);
+  else
+    cbServerName->SetComboText(Env->ServerName);
+  FillDatabases();
+  const int database = IndexOfText(cbDataBaseName->Items(), Env->DatabaseName);
+  if (database >= 0)
+    cbDataBaseName->SetItemIndex(database);
+  else
+    cbDataBaseName->SetComboText(Env->DatabaseName);
+  cbServerName->OnChange = TNotifyEvent::Bind<&TQXEnvsForm::ServerChange>(this);
   edWhileChar->SetText(IntToStr(Env->WhileChar));
   edWhileCharCS->SetText(IntToStr(Env->WhileCharCS));
 }
 
 TQXEnvsForm::~TQXEnvsForm() = default;
+
+void SetEnvironmentDatabaseLister(TEnvironmentDatabaseLister L) { Lister() = std::move(L); }
+
+// The sorted database names of the chosen server.
+void TQXEnvsForm::FillDatabases() {
+  cbDataBaseName->Items()->Clear();
+  if (!Lister().DatabaseNames) return;
+  const std::string server = Trim(cbServerName->GetText());
+  if (server.empty()) return;
+  std::vector<std::string> names = Lister().DatabaseNames(ComputerOf(cbComputerName), server);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  for (const auto& n : names) cbDataBaseName->Items()->Add(n);
+}
+
+void TQXEnvsForm::ServerChange(TObject*) {
+  const std::string kept = cbDataBaseName->GetText();
+  FillDatabases();
+  const int at = IndexOfText(cbDataBaseName->Items(), kept);
+  if (at >= 0)
+    cbDataBaseName->SetItemIndex(at);
+  else
+    cbDataBaseName->SetComboText(kept);
+}
 
 int32_t TQXEnvsForm::SysCharset() const {
   if (cbSysCharset->ItemIndex() <= 0) return kSystemDefaultCharset;

@@ -169,6 +169,44 @@ TEST_F(EnvDialogFixture, OkAppliesSavesOnceAndTheRecordRoundTrips) {
   EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath("environment_dialog.png"))));
 }
 
+TEST_F(EnvDialogFixture, ServersAndDatabasesComeFromTheDataLayer) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  SetEnvironmentDatabaseLister({[](const std::string& computer) {
+                                  asked.push_back("servers of [" + computer + "]");
+                                  return std::vector<std::string>{"Files", "Central"};
+                                },
+                                [](const std::string& computer, const std::string& server) {
+                                  asked.push_back("databases of [" + computer + "] " + server);
+                                  return server == "Central" ? std::vector<std::string>{"sales", "Archive", "hr"}
+                                                             : std::vector<std::string>{"Local"};
+                                }});
+  env->ServerName = "Central";
+  env->DatabaseName = "hr";
+  WhenShown<TQXEnvsForm>([&](TQXEnvsForm* f) {
+    EXPECT_EQ(f->cbServerName->ItemIndex(), 1);
+    ASSERT_EQ(f->cbDataBaseName->Items()->Count(), 3);
+    EXPECT_EQ(f->cbDataBaseName->Items()->Strings(0), "Archive") << "sorted";
+    EXPECT_EQ(f->cbDataBaseName->Items()->Strings(2), "sales");
+    EXPECT_EQ(f->cbDataBaseName->GetText(), "hr");
+    // Another server offers other databases; a name it lacks stays as typed.
+    f->cbServerName->SetItemIndex(0);
+    f->cbServerName->OnChange(f->cbServerName);
+    ASSERT_EQ(f->cbDataBaseName->Items()->Count(), 1);
+    EXPECT_EQ(f->cbDataBaseName->GetText(), "hr");
+    f->cbDataBaseName->SetItemIndex(0);
+    ClickAt(f->btnOK);
+  });
+  auto* form = new TQXEnvsForm(nullptr, env);
+  EXPECT_TRUE(form->Execute());
+  form->Free();
+  SetEnvironmentDatabaseLister({});
+  EXPECT_EQ(env->ServerName, "Files");
+  EXPECT_EQ(env->DatabaseName, "Local");
+  EXPECT_EQ(asked, (std::vector<std::string>{"servers of []", "databases of [] Central", "databases of [] Files"}))
+      << "the local machine is the empty computer name";
+}
+
 TEST_F(EnvDialogFixture, MenuCommandOpensTheDialogOnTheEnvironment) {
   EXPECT_EQ(MsgText(164, 25), "While Char(for C/S):");
   TMainMenu menu(nullptr);

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/forms.h"
 
@@ -20,6 +23,16 @@ class TButton;
 namespace qxfw {
 
 class TQXEnvironment;
+
+// What the dialog offers for the database defaults: the servers of a
+// computer's database manager and the databases a server offers (an empty
+// computer name is the local machine). The data layer installs it; without it
+// the server and database names are typed in.
+struct TEnvironmentDatabaseLister {
+  std::function<std::vector<std::string>(const std::string& Computer)> ServerNames;
+  std::function<std::vector<std::string>(const std::string& Computer, const std::string& Server)> DatabaseNames;
+};
+void SetEnvironmentDatabaseLister(TEnvironmentDatabaseLister Lister);
 
 class TQXEnvsForm : public TForm {
   QX_CLASS(TQXEnvsForm, TForm)
@@ -58,6 +71,8 @@ class TQXEnvsForm : public TForm {
   void SetFontClick(TObject* Sender);
   void EditCharsetChange(TObject* Sender);
   void ShowEditFont();
+  void ServerChange(TObject* Sender);
+  void FillDatabases();
   TQXEnvironment* FEnv;
   std::unique_ptr<TFont> FEditFont;
   int32_t FGridX = 8, FGridY = 8; // the last valid grid sizes
