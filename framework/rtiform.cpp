@@ -2,12 +2,15 @@
 
 #include "rtl/sysutils.h"
 #include "rtl/typinfo.h"
+#include "qxfw/rtarray.h"
 
 namespace qxfw {
 
 QX_IMPLEMENT_CLASS(TMethodItem, "RTIForm")
 QX_IMPLEMENT_CLASS(TRTIForm, "RTIForm")
 QX_IMPLEMENT_CLASS(TRTIReader, "RTIForm")
+QX_IMPLEMENT_CLASS(TEventHandlerProc, "RTIForm")
+QX_IMPLEMENT_CLASS(TRTParentForm, "RTIForm")
 
 void ForEachEventProperty(TComponent* Component, bool Recurse, const TComponentFilter& Filter,
                           const TEventPropProc& Proc) {
@@ -115,6 +118,92 @@ TRTIReader::TRTIReader(TStream* Stream, int BufferSize) : TReader(Stream, Buffer
     Error = false;
   };
   OnError = [this](TReader*, const std::string& Message, bool& Handled) { Handled = ReadError(Message); };
+}
+
+namespace {
+
+// The kit's list of handler holders; what is left in it goes at program end.
+struct THandlerList {
+  TRTList* List = new TRTList;
+  ~THandlerList() {
+    TRTList* l = List;
+    while (l->GetCount() > 0) {
+      TObject* o = l->GetObject(l->GetCount() - 1);
+      l->Delete(l->GetCount() - 1);
+      delete o;
+    }
+    List = nullptr;
+    delete l;
+  }
+};
+
+THandlerList& Handlers() {
+  static THandlerList H;
+  return H;
+}
+
+} // namespace
+
+TEventHandlerProc::TEventHandlerProc(TControl* AControl, const TMethod& AMethod) : Control(AControl), Method(AMethod) {
+  Handlers().List->AddObject(this);
+}
+
+TEventHandlerProc::~TEventHandlerProc() {
+  if (TRTList* l = Handlers().List) l->RemoveObject(this);
+}
+
+void EmptyEventHandler(void*, TObject*) {}
+
+void CreateEventHandlerMethod(TControl* Control, const std::string&, const TMethod& Method, TMethod& Result) {
+  auto* holder = new TEventHandlerProc(Control, Method);
+  Result = TMethod{reinterpret_cast<void*>(&EmptyEventHandler), static_cast<void*>(static_cast<TObject*>(holder))};
+}
+
+TEventHandlerProc* EventHandlerOf(const TMethod& M) {
+  if (M.Code != reinterpret_cast<void*>(&EmptyEventHandler) || !M.Data) return nullptr;
+  TRTList* l = Handlers().List;
+  auto* o = static_cast<TObject*>(M.Data);
+  return l && l->IndexOfObject(o) >= 0 ? static_cast<TEventHandlerProc*>(o) : nullptr;
+}
+
+int EventHandlerCount() { return Handlers().List ? Handlers().List->GetCount() : 0; }
+
+bool IsInheritedFormResource(TClass FormClass) {
+  std::string image;
+  if (!FormClass || !FindFormImage(FormClass->ClassName(), image)) return false;
+  try {
+    TStringStream s(image);
+    SkipResourceHeader(&s);
+    char head[5];
+    if (s.Read(head, 5) != 5 || std::string(head, 4) != "TPF0") return false;
+    const auto prefix = static_cast<uint8_t>(head[4]);
+    return (prefix & 0xF0) == 0xF0 && (prefix & 0x01) != 0;
+  } catch (const Exception&) { return false; }
+}
+
+TForm* FindFormOfClass(TClass FormClass, bool& Created) {
+  Created = false;
+  if (!IsInheritedFormResource(FormClass)) return nullptr;
+  TClass parent = FormClass->ClassParent();
+  if (!parent || parent == TForm::StaticClass() || !parent->InheritsFrom(TForm::StaticClass())) return nullptr;
+  if (Screen)
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (TForm* f = Screen->Forms(i); f && SameText(f->ClassName(), parent->ClassName())) return f;
+  std::string image;
+  if (!FindFormImage(parent->ClassName(), image)) return nullptr;
+  auto* form = new TRTParentForm(Application);
+  try {
+    // Handler names of the ancestor become method items, as in any designed form.
+    TStringStream s(image);
+    SkipResourceHeader(&s);
+    TRTIReader r(&s);
+    r.ReadRootComponent(form);
+  } catch (...) {
+    form->Free();
+    throw;
+  }
+  Created = true;
+  return form;
 }
 
 } // namespace qxfw

@@ -151,6 +151,8 @@ void WriteAll(TStream* S, const std::string& Data) {
   if (!Data.empty()) S->WriteBuffer(Data.data(), static_cast<int32_t>(Data.size()));
 }
 
+} // namespace
+
 // Skips the resource header of a binary form file when the stream stands at one.
 void SkipResourceHeader(TStream* Stream) {
   uint8_t B = 0;
@@ -171,6 +173,8 @@ void SkipResourceHeader(TStream* Stream) {
   Stream->ReadBuffer(F, 6);
   if (F[0] != 0x30 || F[1] != 0x10) throw EInvalidImage("Invalid stream format");
 }
+
+namespace {
 
 void WriteResourceHeader(TStream* Stream, const std::string& ResName, int64_t& SizePos) {
   std::string H = "\xFF\x0A";

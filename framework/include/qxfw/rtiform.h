@@ -72,4 +72,39 @@ using TComponentFilter = std::function<bool(TComponent* Component)>;
 void ForEachEventProperty(TComponent* Component, bool Recurse, const TComponentFilter& Filter,
                           const TEventPropProc& Proc);
 
+// The holder a designed event property points at while its form is designed:
+// the event fires into nothing while the holder keeps the handler it stands
+// for. Every holder is listed from creation to destruction; those still
+// listed at program end are freed then.
+class TEventHandlerProc : public TPersistent {
+  QX_CLASS(TEventHandlerProc, TPersistent)
+  TEventHandlerProc(TControl* AControl, const TMethod& AMethod);
+  ~TEventHandlerProc() override;
+  TControl* Control;
+  TMethod Method;
+};
+
+// Does nothing; the code half of every method a holder stands behind.
+void EmptyEventHandler(void* Data, TObject* Sender);
+// Makes a holder for Control keeping Method; Result fires into nothing and
+// carries the holder as its data. Name is not kept.
+void CreateEventHandlerMethod(TControl* Control, const std::string& Name, const TMethod& Method, TMethod& Result);
+// The holder behind a method made above; nil for any other method.
+TEventHandlerProc* EventHandlerOf(const TMethod& M);
+int EventHandlerCount();
+
+// The ancestor form an inherited form is read over.
+class TRTParentForm : public TRTIForm {
+  QX_CLASS(TRTParentForm, TRTIForm)
+  explicit TRTParentForm(TComponent* AOwner) : TRTIForm(AOwner) {}
+};
+
+// Whether the stored image of the class is that of an inherited form.
+bool IsInheritedFormResource(TClass FormClass);
+// The ancestor instance of an inherited form class: an open form of the
+// parent class, else one read from the parent's image (Created set; the
+// caller frees it). Nil when the class is not an inherited form or its
+// parent is no form descendant below TForm.
+TForm* FindFormOfClass(TClass FormClass, bool& Created);
+
 } // namespace qxfw

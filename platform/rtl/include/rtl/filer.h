@@ -268,6 +268,8 @@ void WriteComponentToStream(TStream* Stream, TComponent* Instance);
 void WriteDescendentToStream(TStream* Stream, TComponent* Instance, TComponent* Ancestor);
 // With the resource wrapping of binary form files (read: wrapping optional).
 TComponent* ReadComponentRes(TStream* Stream, TComponent* Instance);
+// Skips the resource header of a binary form file when the stream stands at one.
+void SkipResourceHeader(TStream* Stream);
 void WriteComponentRes(TStream* Stream, const std::string& ResName, TComponent* Instance);
 void WriteDescendentRes(TStream* Stream, const std::string& ResName, TComponent* Instance, TComponent* Ancestor);
 // Stream conversions; errors raise EReadError (binary) or EParserError (text).
