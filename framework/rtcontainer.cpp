@@ -319,6 +319,36 @@ void TRTDataModuleForm::SetDesignedRoot(TComponent* Root) {
   }
 }
 
+void TRTDataModuleForm::WndProc(TMessage& M) {
+  TRTIDataModuleForm::WndProc(M);
+  if (M.Msg != CM_CONTROLLISTCHANGE || FConstructing || FMoving) return;
+  auto* c = reinterpret_cast<TControl*>(M.WParam);
+  if (M.LParam != 0) {
+    // Controls lie on the panel, never on the surface itself; the move waits
+    // until the insertion is complete.
+    if (c != FPanel) FPendingControl = c;
+  } else if (c == FPendingControl) {
+    FPendingControl = nullptr;
+  }
+}
+
+void TRTDataModuleForm::ChildBoundsChanged(TControl* Child) {
+  if (!FPendingControl || !Child || FMoving) {
+    TRTIDataModuleForm::ChildBoundsChanged(Child);
+    return;
+  }
+  TControl* c = FPendingControl;
+  FPendingControl = nullptr;
+  FMoving = true;
+  try {
+    c->SetParent(FPanel);
+  } catch (...) {
+    FMoving = false;
+    throw;
+  }
+  FMoving = false;
+}
+
 void TRTDataModuleForm::Notification(TComponent* AComponent, TOperation Operation) {
   TRTIDataModuleForm::Notification(AComponent, Operation);
   if (Operation == opInsert && !FConstructing && FDesignedRoot && AComponent != FPanel && AComponent->Owner() == this) {

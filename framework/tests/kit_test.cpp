@@ -425,3 +425,35 @@ TEST(KitContainers, PositionListAndItsFilerProperty) {
   list.DefineProperties(&probe);
   EXPECT_EQ(probe.seen, (std::vector<std::string>{"Containers not written", "Containers written"}));
 }
+
+TEST(KitContainers, ControlsDroppedOnADataModuleSurfaceMoveOntoItsPanel) {
+  InitApplication();
+  struct Case {
+    const char* what;
+    std::function<TControl*(TComponent* Owner)> make;
+    bool onPanel; // put on the panel directly rather than on the surface
+  };
+  const Case cases[] = {
+      {"windowed control", [](TComponent* o) -> TControl* { return new TButton(o); }, false},
+      {"graphic control", [](TComponent* o) -> TControl* { return new TLabel(o); }, false},
+      {"control already on the panel", [](TComponent* o) -> TControl* { return new TEdit(o); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* module = new TDataModule(nullptr);
+    auto* surface = new TRTDataModuleForm(nullptr);
+    surface->SetDesignedRoot(module);
+    const int surfaceControls = surface->ControlCount();
+    TControl* control = c.make(surface);
+    control->SetBounds(24, 40, 60, 20);
+    control->SetParent(c.onPanel ? static_cast<TWinControl*>(surface->Panel()) : surface);
+    EXPECT_EQ(control->Parent(), surface->Panel());
+    EXPECT_EQ(surface->PendingControl(), nullptr);
+    EXPECT_EQ(surface->ControlCount(), surfaceControls) << "only the panel lies on the surface";
+    EXPECT_EQ(control->Left(), 24);
+    EXPECT_EQ(control->Top(), 40);
+    EXPECT_EQ(control->Owner(), module) << "what is dropped belongs to the data module";
+    surface->Free();
+    module->Free();
+  }
+}

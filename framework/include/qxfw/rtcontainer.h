@@ -109,14 +109,21 @@ class TRTDataModuleForm : public TRTIDataModuleForm {
   ~TRTDataModuleForm() override;
   void SetDesignedRoot(TComponent* Root) override;
   TRTDMPanel* Panel() const { return FPanel; }
+  // A control put on the surface itself, still to be moved onto the panel.
+  TControl* PendingControl() const { return FPendingControl; }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoClose(TCloseAction& Action) override;
+  void WndProc(TMessage& M) override;
+  // The end of an insertion: a pending control moves onto the panel.
+  void ChildBoundsChanged(TControl* Child) override;
 
  private:
   TRTDMPanel* FPanel = nullptr;
+  TControl* FPendingControl = nullptr;
   bool FConstructing = true;
+  bool FMoving = false;
 };
 
 } // namespace qxfw
