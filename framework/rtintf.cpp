@@ -10,6 +10,7 @@
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstrlist.h"
 #include "rtl/contnrs.h"
+#include "rtl/filer.h"
 #include "rtl/sysutils.h"
 
 namespace qxfw {
@@ -141,15 +142,29 @@ void TRTIController::EnteringDesign() {
     if (!IsDataModuleForm(f) && CanDesignForm(f) && FFormsToDesign->IndexOf(f) < 0) FFormsToDesign->Add(f);
     return false;
   });
-  ForEachDataModule([this](TDataModule* m, bool&) {
-    TRTIDataModuleForm* surface = CreateDataModuleForm(m);
+  auto wrap = [this](TComponent* c) {
+    TRTIDataModuleForm* surface = CreateDataModuleForm(c);
     if (surface && CanDesignForm(surface)) {
       if (FFormsToDesign->IndexOf(surface) < 0) FFormsToDesign->Add(surface);
     } else if (surface) {
       surface->Free();
     }
+  };
+  ForEachDataModule([&](TDataModule* m, bool&) {
+    wrap(m);
     return false;
   });
+  // Other roots the application owns are designed on a surface too, when
+  // their class has a stored image.
+  if (!Application) return;
+  std::vector<TComponent*> roots;
+  for (int i = 0; i < Application->ComponentCount(); ++i) {
+    TComponent* c = Application->Components(i);
+    std::string image;
+    if (!dynamic_cast<TForm*>(c) && !dynamic_cast<TDataModule*>(c) && FindFormImage(c->ClassName(), image))
+      roots.push_back(c);
+  }
+  for (TComponent* c : roots) wrap(c);
 }
 
 void TRTIController::EnterDesign() { NotifyState(0, 1, true); }

@@ -387,6 +387,49 @@ TEST_F(KitController, AFormSwitchedToDesignAndBack) {
   form->Free();
 }
 
+TEST_F(KitController, ApplicationOwnedRootsWithAStoredImageAreDesignedOnASurface) {
+  struct Case {
+    const char* what;
+    bool appOwned;
+    bool image;
+    bool refused;
+    bool designed;
+  };
+  const Case cases[] = {
+      {"owned by the application, with an image", true, true, false, true},
+      {"no stored image", true, false, false, false},
+      {"not owned by the application", false, true, false, false},
+      {"design refused", true, true, true, false},
+  };
+  auto surfaceOf = [](TComponent* root) -> TRTDataModuleForm* {
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+      if (auto* s = dynamic_cast<TRTDataModuleForm*>(Screen->CustomForms(i)); s && s->DesignedRoot() == root) return s;
+    return nullptr;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* ticker = new TTicker(c.appOwned ? static_cast<TComponent*>(Application) : nullptr);
+    ticker->SetName("Ticker1");
+    if (c.image) {
+      TStringStream text("object Ticker1: TTicker\nend\n");
+      TMemoryStream binary;
+      ObjectTextToBinary(&text, &binary);
+      RegisterFormImage("TTicker", std::string(static_cast<const char*>(binary.Memory()), size_t(binary.Size())));
+    }
+    Notes refuse;
+    if (c.refused) controller->AddDesignPermission(TDesignPermissionEvent::Bind<&Notes::Refuse>(&refuse));
+    controller->SetState(1);
+    TRTDataModuleForm* surface = surfaceOf(ticker);
+    EXPECT_EQ(surface != nullptr, c.designed);
+    if (surface) EXPECT_NE(DesignerOf(surface), nullptr);
+    controller->SetState(0);
+    if (c.refused) controller->RemoveDesignPermission(TDesignPermissionEvent::Bind<&Notes::Refuse>(&refuse));
+    UnRegisterFormImage("TTicker");
+    ticker->Free();
+    EXPECT_EQ(surfaceOf(ticker), nullptr);
+  }
+}
+
 TEST(KitContainers, PositionListAndItsFilerProperty) {
   TRTContainerList list;
   list.AddItem("Orders", "Ticker", -5, 300);
