@@ -920,7 +920,8 @@ enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn, kFastA
 struct TInstrCode {
   uint8_t kind = 'I';
   uint8_t fast = kFastNone;
-  uint16_t jump = 0; // INTGO and INTGOIF target
+  uint16_t jump = 0;      // INTGO and INTGOIF target
+  bool arrayRead = false; // ASSIGN of an AREAD part alone: tried in decoded form
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
@@ -1025,6 +1026,10 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     code->jump = lib::JumpStatus(code->args[1].number);
   } else if (code->n == kASSIGN && count == 2 && !code->nested[0] && code->args[0].kind == kOperandLocal && simple(1)) {
     code->fast = kFastAssign;
+    if (code->nested[1]) {
+      const TExprCode* ec = ExprCode(code->nested[1]);
+      code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
+    }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
   } else if (code->n == kASET && first == 0 && count == 3 && !code->nested[0] && code->args[0].kind == kOperandName &&
@@ -1378,7 +1383,8 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
           }
           return kFastDone;
         }
-        if (TFastResult r = ArrayReadAssign(ctx, code->nested[1], v); r != kFastNotRun) return r;
+        if (code->arrayRead)
+          if (TFastResult r = ArrayReadAssign(ctx, code->nested[1], v); r != kFastNotRun) return r;
         // Any other expression: evaluated as the general path does, without
         // going through argument cells.
         int savedTop = st->top;
