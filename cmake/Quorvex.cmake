@@ -5,6 +5,21 @@ function(qx_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# qx_add_component_library(<name> <sources...>)
+# A library of the system's components. Its classes register themselves from static objects
+# (QX_BEGIN_CLASS ... QX_END_CLASS) that no other code refers to, so a linker taking only the
+# objects it needs from an archive would drop them, and streaming a form would not find its
+# classes. The archive is <name>_archive (set it up with target_* calls on that name); <name>
+# is what everyone links, in the ordinary way, and it brings the archive in whole, also when
+# it comes in through another library.
+function(qx_add_component_library name)
+  add_library(${name}_archive STATIC ${ARGN})
+  set_target_properties(${name}_archive PROPERTIES OUTPUT_NAME ${name})
+  qx_warnings(${name}_archive)
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+endfunction()
+
 # qx_add_test(NAME <binary> LABEL <label> SOURCES <files...> [LIBS <libs...>]
 #             [WORKING_DIRECTORY <dir>])
 # The binary knows QX_BIN_DIR, QX_SOURCE_DIR and QX_TEST_SOURCE_DIR as macros,

@@ -6,6 +6,7 @@
 
 #include "strfuncs_wire.h"
 #include "talvex/runtime.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 namespace {
@@ -32,7 +33,7 @@ std::string lineProperty(long long index) {
 // Stores the value of argument `arg` into cell `index` of `list`.
 void storeCell(TEngineContext* ctx, TTokenList* list, long long index, int arg) {
   if (index > TTokenList::kMaxIndex) {
-    RaiseError(ctx, 106, "ARRAY");
+    RaiseError(ctx, kErrTooLong, "ARRAY");
     index = TTokenList::kMaxIndex;
   }
   uint32_t i = static_cast<uint32_t>(index);
@@ -91,12 +92,12 @@ void Array(TEngineContext* ctx) {
   if (!ArgCheck(ctx, 1, "C", "ARRAY")) return;
   long long size = argPresent(ctx, 2) ? argInt(ctx, 2) : 0;
   if (size > TTokenList::kMaxIndex) {
-    RaiseError(ctx, 106, "ARRAY");
+    RaiseError(ctx, kErrTooLong, "ARRAY");
     size = TTokenList::kMaxIndex;
   }
   std::string name = upperAscii(ArgText(ctx, 1));
   if (name.empty()) {
-    RaiseError(ctx, 75, name.c_str());
+    RaiseError(ctx, kErrBadArray, name.c_str());
     return;
   }
   int32_t k = FindVariable(ctx, name);
@@ -108,7 +109,7 @@ void Array(TEngineContext* ctx) {
   if (argPresent(ctx, 3)) {
     long long inner = argInt(ctx, 3);
     if (inner > TTokenList::kMaxIndex) {
-      RaiseError(ctx, 106, "ARRAY");
+      RaiseError(ctx, kErrTooLong, "ARRAY");
       inner = TTokenList::kMaxIndex;
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(size); ++i) {
@@ -136,7 +137,7 @@ void Aread(TEngineContext* ctx) {
       resultCell(ctx, inner, j - 1);
       return;
     }
-    RaiseError(ctx, 75, "NEST ARRAY READ");
+    RaiseError(ctx, kErrBadArray, "NEST ARRAY READ");
     return;
   }
   if ((t == 'a' || t == 'P') && ArgObject(ctx, 1) && i != 0 && ctx->QX_ReadProperty) {
@@ -153,7 +154,7 @@ void Aread(TEngineContext* ctx) {
     }
     return;
   }
-  RaiseError(ctx, 75, "ARRAY READ");
+  RaiseError(ctx, kErrBadArray, "ARRAY READ");
 }
 
 void Aset(TEngineContext* ctx) {
@@ -168,7 +169,7 @@ void Aset(TEngineContext* ctx) {
     }
     long long j = argInt(ctx, 3);
     if (i - 1 > TTokenList::kMaxIndex) {
-      RaiseError(ctx, 106, "ARRAY");
+      RaiseError(ctx, kErrTooLong, "ARRAY");
       i = TTokenList::kMaxIndex + 1;
     }
     uint32_t ui = static_cast<uint32_t>(i - 1);
@@ -177,14 +178,14 @@ void Aset(TEngineContext* ctx) {
       storeCell(ctx, list->GetOrCreateList(ui), j - 1, 4);
       return;
     }
-    RaiseError(ctx, 75, "NEST ARRAY SET");
+    RaiseError(ctx, kErrBadArray, "NEST ARRAY SET");
     return;
   }
   if (t == 'a' && ArgObject(ctx, 1) && i > 0 && n >= 3) {
     writeLine(ctx, ArgObject(ctx, 1), i - 1, n);
     return;
   }
-  RaiseError(ctx, 75, "ARRAY SET");
+  RaiseError(ctx, kErrBadArray, "ARRAY SET");
 }
 
 void Ains(TEngineContext* ctx) {
@@ -196,7 +197,7 @@ void Ains(TEngineContext* ctx) {
     if (ArgCount(ctx) < 3) {
       if (p < 1) return;
       if (static_cast<long long>(list->Count()) >= kMaxElements) {
-        RaiseError(ctx, 106, "ARRAY");
+        RaiseError(ctx, kErrTooLong, "ARRAY");
         return;
       }
       list->InsertEmpty(static_cast<uint32_t>(p - 1));
@@ -208,13 +209,13 @@ void Ains(TEngineContext* ctx) {
       if (q == 0) q = inner->Count() + 1;
       if (q < 1) return;
       if (static_cast<long long>(inner->Count()) >= kMaxElements) {
-        RaiseError(ctx, 106, "ARRAY");
+        RaiseError(ctx, kErrTooLong, "ARRAY");
         return;
       }
       inner->InsertEmpty(static_cast<uint32_t>(q - 1));
       return;
     }
-    RaiseError(ctx, 75, "NEST AINS");
+    RaiseError(ctx, kErrBadArray, "NEST AINS");
     return;
   }
   if (t == 'a' && ArgObject(ctx, 1)) {
@@ -223,14 +224,14 @@ void Ains(TEngineContext* ctx) {
     if (ctx->QX_ListInsert) ctx->QX_ListInsert(ctx, ArgObject(ctx, 1), static_cast<int32_t>(p - 1));
     return;
   }
-  RaiseError(ctx, 75, "AINS");
+  RaiseError(ctx, kErrBadArray, "AINS");
 }
 
 void Adel(TEngineContext* ctx) {
   char t = ArgType(ctx, 1);
   long long p = argInt(ctx, 2);
   if (!((t == 'A' && ArgArray(ctx, 1)) || (t == 'a' && ArgObject(ctx, 1))) || p == 0) {
-    RaiseError(ctx, 75, "ADEL");
+    RaiseError(ctx, kErrBadArray, "ADEL");
     return;
   }
   long long n = argPresent(ctx, 3) ? argInt(ctx, 3) : 1;
@@ -252,14 +253,14 @@ void Adel(TEngineContext* ctx) {
     list->GetNested(static_cast<uint32_t>(p - 1))->Delete(static_cast<uint32_t>(q - 1), static_cast<uint32_t>(m));
     return;
   }
-  RaiseError(ctx, 75, "NEST AINS");
+  RaiseError(ctx, kErrBadArray, "NEST AINS");
 }
 
 void Afill(TEngineContext* ctx) {
   char t = ArgType(ctx, 1);
   long long start = argPresent(ctx, 3) ? argInt(ctx, 3) : 1;
   if (!((t == 'A' && ArgArray(ctx, 1)) || (t == 'a' && ArgObject(ctx, 1))) || start == 0) {
-    RaiseError(ctx, 75, "AFILL()");
+    RaiseError(ctx, kErrBadArray, "AFILL()");
     return;
   }
   if (start < 1) start = 1;
@@ -274,7 +275,7 @@ void Afill(TEngineContext* ctx) {
   TTokenList* list = ArgArray(ctx, 1);
   long long end = argPresent(ctx, 4) ? argInt(ctx, 4) : list->Count();
   if (end > kMaxElements) {
-    RaiseError(ctx, 106, "ARRAY");
+    RaiseError(ctx, kErrTooLong, "ARRAY");
     end = kMaxElements;
   }
   for (long long i = start; i <= end; ++i) {

@@ -1,6 +1,7 @@
 // The built-in table, its lookup, handler registration, the argument view
 // accessors and the result setter.
 #include "talvex/builtins.h"
+#include "talvex/errorcodes.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -153,12 +154,12 @@ void* ArgObject(const TEngineContext* ctx, int i) {
 
 bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const char* name) {
   if (ctx->ArgCount < minCount) {
-    RaiseError(ctx, 121, name);
+    RaiseError(ctx, kErrBuiltinFault, name);
     return false;
   }
   if (!signature || !*signature) return true;
   if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
-    RaiseError(ctx, 121, name);
+    RaiseError(ctx, kErrBuiltinFault, name);
     return false;
   }
   const int count = ctx->ArgCount;
@@ -166,7 +167,7 @@ bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const ch
   for (int i = 1; signature[i - 1] && i <= count; ++i) {
     char want = signature[i - 1];
     if (want != 'X' && types[i] != want) {
-      RaiseError(ctx, 91, name);
+      RaiseError(ctx, kErrArgumentType, name);
       return false;
     }
   }

@@ -8,6 +8,7 @@
 #include "interp.h"
 #include "talvex/builtins.h"
 #include "talvex/definitions.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex {
 namespace {
@@ -150,7 +151,7 @@ std::string TCompiler::Operand(std::string_view raw) {
   }
   char c = t[0];
   if (c == '\'' || c == '"') {
-    if (t.size() < 2 || t.back() != c) Error(101, std::string(1, c).c_str());
+    if (t.size() < 2 || t.back() != c) Error(kErrUnbalanced, std::string(1, c).c_str());
     return t;
   }
   if (c == '-' || (c >= '0' && c <= '9')) {
@@ -160,7 +161,7 @@ std::string TCompiler::Operand(std::string_view raw) {
     return "|" + t;
   }
   if (c == '(') {
-    Error(101, "()");
+    Error(kErrUnbalanced, "()");
     return t;
   }
   std::string u = Upper(t);
@@ -197,7 +198,7 @@ int TCompiler::ResolveUserFunction(std::string& name) {
     }
   }
   if (ctx->ReportErrors) {
-    Error(79, name.c_str());
+    Error(kErrUnknownCall, name.c_str());
     return 0;
   }
   if (ctx->WatchMode == 0) {
@@ -260,7 +261,7 @@ int TCompiler::ResolveObjectPath(std::string& name, int mode) {
   if (X) {
     if (mode == 2) {
       if (!hasMethod(X, B)) {
-        Error(119, B.c_str());
+        Error(kErrNoMethod, B.c_str());
         return 0;
       }
     } else if (mode == 1) {
@@ -268,7 +269,7 @@ int TCompiler::ResolveObjectPath(std::string& name, int mode) {
       if (!CheckPropertyPath(X, B)) {
         QXObject Y = hasC ? getObject(A, B) : nullptr;
         if (!(Y && CheckPropertyPath(Y, C))) {
-          Error(120, B.c_str());
+          Error(kErrNoProperty, B.c_str());
           return 0;
         }
       }
@@ -292,36 +293,36 @@ int TCompiler::ResolveObjectPath(std::string& name, int mode) {
           name = A + "." + B;
           return 5;
         } else if (ctx->MainSearch == 0) {
-          Error(119, B.c_str());
+          Error(kErrNoMethod, B.c_str());
           return 15;
         } else {
           name = A + "." + B;
           return 5;
         }
       } else if (mode == 2) {
-        Error(118, B.c_str());
+        Error(kErrNotFound, B.c_str());
         return 15;
       } else if (mode == 1) {
         QXObject form = getObject(A, "NONE");
         if (!CheckPropertyPath(form, B) && B.find("->") == std::string::npos) {
-          Error(120, B.c_str());
+          Error(kErrNoProperty, B.c_str());
           return 0;
         }
         path = A + ".NONE." + B;
         if (hasC) path += "." + C;
         rewritten = true;
       } else {
-        Error(118, B.c_str());
+        Error(kErrNotFound, B.c_str());
         return 0;
       }
     } else {
       if (mode == 0 || hasC) {
         if (mode == 2 && !hasMethod(Y, C)) {
-          Error(119, C.c_str());
+          Error(kErrNoMethod, C.c_str());
           return 15;
         }
         if (mode == 1 && hasC && !CheckPropertyPath(Y, C)) {
-          Error(120, C.c_str());
+          Error(kErrNoProperty, C.c_str());
           return 0;
         }
       }
@@ -331,7 +332,7 @@ int TCompiler::ResolveObjectPath(std::string& name, int mode) {
     }
   } else {
     if (ctx->RunMode == 2 && mode == 2) return 10;
-    if (ctx->RunMode == 0 && !InList(externals, A) && !InList(locals, A)) Error(117, A.c_str());
+    if (ctx->RunMode == 0 && !InList(externals, A) && !InList(locals, A)) Error(kErrNoPathStart, A.c_str());
     return mode == 2 ? 15 : 0;
   }
   if (!rewritten) return 0;
@@ -379,7 +380,7 @@ char TCompiler::Register(const std::string& t, size_t spanStart, size_t spanEnd)
   if (b != std::string::npos && b <= spanEnd && b + 1 < t.size() && t[b + 1] >= 'A' && t[b + 1] <= 'Z') return t[b + 1];
   ++reg;
   if (reg > 26) {
-    Error(80, "EXP");
+    Error(kErrNumber, "EXP");
     reg = 0;
   }
   return char('A' + reg);
@@ -409,7 +410,7 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
   auto emitOp = [&](size_t opPos, size_t leftStart, size_t rightEnd) -> size_t {
     // rightEnd inclusive
     char op = t[opPos];
-    if (leftStart >= t.size() || opPos >= rightEnd) Error(104, "");
+    if (leftStart >= t.size() || opPos >= rightEnd) Error(kErrMissingOperand, "");
     char r = Register(t, leftStart, rightEnd);
     out += '\\';
     out += r;
@@ -421,7 +422,7 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
       out += ',';
     }
     std::string right = Trim(std::string_view(t).substr(opPos + 1, rightEnd + 1 > opPos + 1 ? rightEnd - opPos : 0));
-    if (right.size() == 1 && (right[0] == '\'' || right[0] == '"')) Error(101, right.c_str());
+    if (right.size() == 1 && (right[0] == '\'' || right[0] == '"')) Error(kErrUnbalanced, right.c_str());
     out += Operand(right);
     out += BEL;
     emitted = true;
@@ -493,7 +494,7 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
       break;
     }
     if (close == std::string::npos || open == std::string::npos) {
-      if (ctx->ReportErrors) Error(101, "()");
+      if (ctx->ReportErrors) Error(kErrUnbalanced, "()");
       break;
     }
     // Macro member: &(expr).member -> &(expr,"member")
@@ -575,7 +576,7 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
             continue;
           }
           if (empties > 0) {
-            Error(104, "");
+            Error(kErrMissingOperand, "");
             break;
           }
           part += ',';
@@ -627,7 +628,7 @@ void TCompiler::Expression(std::string_view text, std::string& out) {
         sq = !sq;
     }
     if (sq || dq) {
-      if (ctx->ReportErrors) Error(101, "'\"");
+      if (ctx->ReportErrors) Error(kErrUnbalanced, "'\"");
       return;
     }
     out += Operand(t);
@@ -683,7 +684,7 @@ void TCompiler::DeclarationPass(size_t from) {
             std::snprintf(buf, sizeof buf, "%2d", n);
             locals += std::string("THIS,") + buf + ",";
           } else {
-            Error(121, "EVENT");
+            Error(kErrBuiltinFault, "EVENT");
           }
         }
         if (event || StartsNoCase(line, "PARA")) locals += names + ",";
@@ -704,7 +705,7 @@ void TCompiler::DeclarationPass(size_t from) {
     }
     std::vector<std::string> w;
     ctx->CompileLine = int16_t(L);
-    if (SplitWords(line, w)) Error(101, "'\"");
+    if (SplitWords(line, w)) Error(kErrUnbalanced, "'\"");
     words[L] = std::move(w);
     declared[L] = true;
     if (!words[L].empty() && !words[L][0].empty() && words[L][0][0] == ':') break;
@@ -730,7 +731,7 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
       else if (StartsNoCase(a, "ENDI"))
         --depth;
     }
-    Error(101, "IF/ENDIF");
+    Error(kErrUnbalanced, "IF/ENDIF");
     return -1;
   }
   if (StartsNoCase(p, "ENDD")) {
@@ -746,7 +747,7 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
         ++depth;
       }
     }
-    Error(101, "DO/ENDDO");
+    Error(kErrUnbalanced, "DO/ENDDO");
     return -1;
   }
   if (p == "DO") {
@@ -763,7 +764,7 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
       }
     }
     if (depth != 0) {
-      Error(101, "DO WHILE/ENDDO");
+      Error(kErrUnbalanced, "DO WHILE/ENDDO");
       return -1;
     }
     ok = true;
@@ -783,7 +784,7 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
       else if (StartsNoCase(a, "ENDC"))
         --depth;
     }
-    Error(101, "DO CASE/ENDCASE");
+    Error(kErrUnbalanced, "DO CASE/ENDCASE");
     return -1;
   }
   if (StartsNoCase(p, "ENDT")) {
@@ -799,7 +800,7 @@ int TCompiler::JumpTarget(size_t L, const std::string& ph, bool& ok) {
       else if (StartsNoCase(a, "ENDT"))
         --depth;
     }
-    Error(101, "TRY/ENDTRY");
+    Error(kErrUnbalanced, "TRY/ENDTRY");
     return -1;
   }
   return -1;
@@ -848,7 +849,7 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
         break;
       }
     if (form.empty()) {
-      Error(102, Num4(row + 1).c_str());
+      Error(kErrSyntaxRow, Num4(row + 1).c_str());
       return false;
     }
   } else {
@@ -856,7 +857,7 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
   }
   size_t open = form.find('(');
   if (open == std::string::npos || form.back() != ')') {
-    Error(103, "");
+    Error(kErrNoStatement, "");
     return false;
   }
   form.pop_back();
@@ -903,7 +904,7 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
             break;
           }
         if (pos == rw.size()) {
-          Error(102, Num4(row + 1).c_str());
+          Error(kErrSyntaxRow, Num4(row + 1).c_str());
           return false;
         }
         // cut at the comma before ".."
@@ -955,7 +956,7 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
               break;
             }
           if (pos == rw.size()) {
-            Error(103, "");
+            Error(kErrNoStatement, "");
             return false;
           }
           rep = pos < w.size() ? w[pos] : std::string();
@@ -998,7 +999,7 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
   std::vector<std::string> fw;
   SplitWords(form, fw);
   if (fw.empty()) {
-    Error(103, "");
+    Error(kErrNoStatement, "");
     return false;
   }
   std::string fn = Upper(fw[0]);
@@ -1138,7 +1139,7 @@ void TCompiler::Statement(size_t L) {
   if (eq != std::string::npos && (paren == std::string::npos || eq < paren || w0[0] == '&')) {
     std::string target = Trim(w0.substr(0, eq));
     if (target.find(';') != std::string::npos) {
-      Error(103, "");
+      Error(kErrNoStatement, "");
       return;
     }
     std::string value = Trim(w0.substr(eq + 1));
@@ -1192,7 +1193,7 @@ void TCompiler::Statement(size_t L) {
     o += '\n';
     return;
   }
-  Error(103, "");
+  Error(kErrNoStatement, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "talvex/runtime.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex {
 namespace {
@@ -102,14 +103,14 @@ void RaiseError(TEngineContext* ctx, int code, const char* text1, const char* te
 }
 
 void RaiseFileError(TEngineContext* ctx, const char* file, int err) {
-  int code = 78;
+  int code = kErrFileOther;
   switch (err) {
-    case ENOENT: code = 71; break;
+    case ENOENT: code = kErrFileNotFound; break;
     case EMFILE:
-    case ENFILE: code = 73; break;
+    case ENFILE: code = kErrTooManyFiles; break;
     case EACCES:
-    case EPERM: code = 74; break;
-    case EINVAL: code = 77; break;
+    case EPERM: code = kErrAccessDenied; break;
+    case EINVAL: code = kErrFileOpenMode; break;
     default: break;
   }
   RaiseError(ctx, code, file);

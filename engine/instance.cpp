@@ -13,6 +13,7 @@
 #include "compiler.h"
 #include "interp.h"
 #include "talvex/definitions.h"
+#include "talvex/errorcodes.h"
 
 #define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -513,7 +514,7 @@ static void UserFunHandler(TEngineContext* ctx) {
   const char* call = CallName(ctx);
   const char* dot = std::strchr(call, '.');
   if (!dot) {
-    RaiseError(ctx, 79, call);
+    RaiseError(ctx, kErrUnknownCall, call);
     ctx->RunMode = savedRun;
     return;
   }
@@ -569,7 +570,7 @@ static void UserMethodHandler(TEngineContext* ctx) {
   if (!call.empty() && call[0] == '&') call = ExpandMacroName(ctx, call.c_str());
   size_t d1 = call.find('.');
   if (!ctx->FormName || d1 == std::string::npos) {
-    RaiseError(ctx, 79, call.c_str());
+    RaiseError(ctx, kErrUnknownCall, call.c_str());
     return;
   }
   size_t d2 = call.find('.', d1 + 1);
@@ -586,7 +587,7 @@ static void UserMethodHandler(TEngineContext* ctx) {
         obj = ctx->QX_GetFormObject(ctx, ctx->VarStore->values.GetList(uint32_t(v)), object.c_str());
     }
     if (!obj) {
-      RaiseError(ctx, 118, object.c_str());
+      RaiseError(ctx, kErrNotFound, object.c_str());
       return;
     }
   } else {
@@ -596,7 +597,7 @@ static void UserMethodHandler(TEngineContext* ctx) {
     if (v) {
       char t = ctx->VarStore->values.RawType(uint32_t(v));
       if (t != 'P' && t != 'a') {
-        RaiseError(ctx, 109, object.c_str());
+        RaiseError(ctx, kErrNoObject, object.c_str());
         return;
       }
       obj = ctx->VarStore->values.GetList(uint32_t(v));
@@ -605,7 +606,7 @@ static void UserMethodHandler(TEngineContext* ctx) {
       if (!obj) obj = ctx->QX_GetObject(ctx, object.c_str(), "NONE");
     }
     if (!obj) {
-      RaiseError(ctx, 118, object.c_str());
+      RaiseError(ctx, kErrNotFound, object.c_str());
       return;
     }
   }
@@ -677,7 +678,7 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
       member = d1 == std::string::npos ? std::string() : text.substr(d1 + 1);
   }
   if (!obj) {
-    RaiseError(ctx, 109, nameText);
+    RaiseError(ctx, kErrNoObject, nameText);
     return;
   }
   if (!member.empty() && (member[0] == '\'' || member[0] == '"')) {
@@ -701,7 +702,7 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
         ctx->QX_ReadProperty ? ctx->QX_ReadProperty(ctx, obj, member.substr(start, dot - start).c_str()) : nullptr;
     if (!v || v[-1] != 'p') {
       ctx->Owner = savedOwner;
-      RaiseError(ctx, 121, nameText);
+      RaiseError(ctx, kErrBuiltinFault, nameText);
       return;
     }
     std::memcpy(&obj, v, sizeof obj);

@@ -9,6 +9,7 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex {
 namespace {
@@ -231,7 +232,7 @@ int SysVarLookup(TEngineContext* ctx, std::string_view name, int32_t* place) {
       *place = v;
       return kSysVarCount;
     }
-    RaiseError(ctx, 82, std::string(name).c_str());
+    RaiseError(ctx, kErrUnknownName, std::string(name).c_str());
     return 0;
   }
   return index;
@@ -316,7 +317,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     int k = PlaceNumber(p, &p);
     const char* dot = *p == '.' ? p : nullptr;
     if (k < 0) {
-      RaiseError(ctx, 82, name);
+      RaiseError(ctx, kErrUnknownName, name);
       return 0;
     }
     int32_t v = st->mark + k;
@@ -332,7 +333,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
       return ReadObjectMember(ctx, st->values.GetList(uint32_t(v)), member + 1, name);
     }
     if (v >= int32_t(st->values.Count())) {
-      RaiseError(ctx, 82, dot ? dot + 1 : name);
+      RaiseError(ctx, kErrUnknownName, dot ? dot + 1 : name);
       return 0;
     }
     return v;
@@ -341,12 +342,12 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     int k = PlaceNumber(name + 1);
     const char* dot = std::strchr(name, '.');
     if (k < 0) {
-      RaiseError(ctx, 82, name);
+      RaiseError(ctx, kErrUnknownName, name);
       return 0;
     }
     if (mode != 0) return -500 - st->objectBase - k;
     if (!dot) {
-      RaiseError(ctx, 121, name);
+      RaiseError(ctx, kErrBuiltinFault, name);
       return 0;
     }
     QXObject obj = st->objects.GetList(uint32_t(st->objectBase + k));
@@ -373,11 +374,11 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
         if (v && (v[-1] == 'a' || v[-1] == 'p' || v[-1] == 'C' || v[-1] == 'N')) return Push(ctx, v, v[-1]);
       }
     }
-    RaiseError(ctx, 82, name);
+    RaiseError(ctx, kErrUnknownName, name);
     return 0;
   }
   if (mode == 2) {
-    RaiseError(ctx, 82, name);
+    RaiseError(ctx, kErrUnknownName, name);
     return 0;
   }
   // Dotted names A.B[.C]
@@ -415,7 +416,7 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     if (!obj && ctx->FormName && *ctx->FormName) obj = ctx->QX_GetObject(ctx, ctx->FormName, B.c_str());
   }
   if (!obj) {
-    RaiseError(ctx, 118, B.c_str());
+    RaiseError(ctx, kErrNotFound, B.c_str());
     return 0;
   }
   if (mode == 1) {
@@ -603,7 +604,7 @@ std::string ExpandMacroName(TEngineContext* ctx, const char* text) {
     dot = d;
   }
   if (dot == std::string::npos) {
-    RaiseError(ctx, 121, text);
+    RaiseError(ctx, kErrBuiltinFault, text);
     return {};
   }
   std::string inner = paren ? s.substr(2, end - 2) : s.substr(1, dot - 1);
@@ -682,7 +683,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 1:
     case 2: {
       if (lt != 'L' || rt != 'L') {
-        OperatorError(ctx, 86, ltext, rtext);
+        OperatorError(ctx, kErrLogicalType, ltext, rtext);
         return false;
       }
       bool v = op == 1 ? (ctx->LeftLogical && ctx->RightLogical) : (ctx->LeftLogical || ctx->RightLogical);
@@ -692,7 +693,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     }
     case 3: {
       if (lt != 'L') {
-        if (ctx->ReportErrors) RaiseError(ctx, 86, ltext);
+        if (ctx->ReportErrors) RaiseError(ctx, kErrLogicalType, ltext);
         return false;
       }
       char c = ctx->LeftLogical ? 'F' : 'T';
@@ -708,7 +709,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 10:
     case 11: {
       if (!(lt == rt || lt == 'D' || rt == 'C')) {
-        OperatorError(ctx, 87, ltext, rtext);
+        OperatorError(ctx, kErrCompareTypes, ltext, rtext);
         return false;
       }
       bool v = false;
@@ -739,7 +740,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
         else if (op == 7)
           v = ctx->LeftLogical != ctx->RightLogical;
         else {
-          OperatorError(ctx, 87, ltext, rtext);
+          OperatorError(ctx, kErrCompareTypes, ltext, rtext);
           return false;
         }
       } else if (lt == 'N') {
@@ -757,7 +758,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       } else if (lt == 'P') {
         if (op == 6 || op == 11) v = ctx->LeftText == ctx->RightText;
       } else {
-        if (ctx->ReportErrors) RaiseError(ctx, 87, ltext);
+        if (ctx->ReportErrors) RaiseError(ctx, kErrCompareTypes, ltext);
       }
       StoreLogical(ctx, v, target);
       return true;
@@ -778,11 +779,11 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
           StackStore(ctx, &d, 'N', target);
           return true;
         }
-        OperatorError(ctx, 89, ltext, rtext);
+        OperatorError(ctx, kErrDateArithmetic, ltext, rtext);
         return false;
       }
       if (lt != rt) {
-        OperatorError(ctx, 90, ltext, rtext);
+        OperatorError(ctx, kErrPlusMinusTypes, ltext, rtext);
         return false;
       }
       if (lt == 'N') {
@@ -816,7 +817,7 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
     case 14:
     case 15: {
       if (lt != 'N' || rt != 'N') {
-        OperatorError(ctx, 92, ltext, rtext);
+        OperatorError(ctx, kErrNumberOperands, ltext, rtext);
         return false;
       }
       StoreNumber(ctx,
@@ -1346,7 +1347,7 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
     if (pc.part) {
       target = base + pc.slot;
       if (target >= kValueStackSize) {
-        RaiseError(ctx, 70, "LOCAL");
+        RaiseError(ctx, kErrStack, "LOCAL");
         aborted = true;
         break;
       }
@@ -1417,12 +1418,12 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
   if (n == kERROR || n >= kBuiltinCount) {
     if (ctx->ReportErrors) {
       const char* dot = std::strchr(word, '.');
-      RaiseError(ctx, 79, dot ? dot + 1 : word);
+      RaiseError(ctx, kErrUnknownCall, dot ? dot + 1 : word);
     }
     return true;
   }
   if (ctx->ArgTop > kArgCellCount - 32) {
-    RaiseError(ctx, 70, "STACK");
+    RaiseError(ctx, kErrStack, "STACK");
     return true;
   }
   const TBuiltinEntry* const table = gTable;
@@ -1643,7 +1644,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
     int idx = ResolveCallName(ctx, nm);
     if (idx == 0) {
-      if (ctx->ReportErrors) RaiseError(ctx, 79, nm.c_str());
+      if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
       ctx->VarStore->top = savedTop;
       ctx->ArgTop = uint16_t(c0);
       return true;
@@ -1673,13 +1674,13 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     try {
       e.handler(ctx);
     } catch (...) {
-      RaiseError(ctx, 121,
+      RaiseError(ctx, kErrBuiltinFault,
                  (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
                                                                                          : BuiltinName(n).c_str());
     }
   } else {
     // An entry without a handler in this build.
-    RaiseError(ctx, 121, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
+    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
   }
   ctx->VarStore->top = target ? target + 1 : savedTop;
   ctx->TargetSlot = savedTarget;

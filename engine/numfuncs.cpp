@@ -6,6 +6,7 @@
 
 #include "numtext.h"
 #include "strfuncs_wire.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 
@@ -52,7 +53,7 @@ void unaryChecked(TEngineContext* ctx, const char* name, Fn1 f) {
   }
   double r = f(ArgNumber(ctx, 1));
   if (!std::isfinite(r)) {
-    RaiseError(ctx, 80, name);
+    RaiseError(ctx, kErrNumber, name);
     r = 0;
   }
   SetResultNumber(ctx, r);

@@ -7,6 +7,7 @@
 
 #include "numtext.h"
 #include "strfuncs_wire.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 
@@ -195,7 +196,7 @@ void Chinnum(TEngineContext* ctx) {
   std::string numerals = messageText(ctx, 68, "");
   bool overflow = false;
   std::string r = chineseNumber(ArgNumber(ctx, 1), numerals, &overflow);
-  if (overflow) RaiseError(ctx, 80, "CHINNUM");
+  if (overflow) RaiseError(ctx, kErrNumber, "CHINNUM");
   SetResultText(ctx, r);
 }
 
@@ -256,7 +257,7 @@ void Hextodec(TEngineContext* ctx) {
   }
   bool ok = true;
   double v = hexToDec(ArgText(ctx, 1), &ok);
-  if (!ok) RaiseError(ctx, 121, "HEXTODEC");
+  if (!ok) RaiseError(ctx, kErrBuiltinFault, "HEXTODEC");
   SetResultNumber(ctx, v);
 }
 

@@ -7,6 +7,7 @@
 
 #include "numtext.h"
 #include "strfuncs.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 
@@ -237,7 +238,7 @@ std::string buildFrom(PictureEnv& env, const Picture& p, const std::string* text
 }
 
 void tooLong(PictureEnv& env, std::string_view picture) {
-  env.error = 106;
+  env.error = kErrTooLong;
   env.errorDetail = std::string(picture);
 }
 

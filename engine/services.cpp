@@ -12,6 +12,7 @@
 #include "picture.h"
 #include "strfuncs.h"
 #include "textfiles.h"
+#include "talvex/errorcodes.h"
 
 #define TALVEX_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -104,9 +105,9 @@ char qxexplrun(TEngineContext* ctx, void* code, int32_t mode) {
   int32_t p = PlaceOf(ctx, code, mode);
   char r = 'F';
   if (!p) {
-    if (!InAbortState(ctx) && ctx->ReportErrors) RaiseError(ctx, 121, "");
+    if (!InAbortState(ctx) && ctx->ReportErrors) RaiseError(ctx, kErrBuiltinFault, "");
   } else if (PlaceType(ctx, p) != 'L') {
-    RaiseError(ctx, 86, "RETURN");
+    RaiseError(ctx, kErrLogicalType, "RETURN");
   } else {
     r = *static_cast<const char*>(PlaceValue(ctx, p)) == 'T' ? 'T' : 'F';
   }
@@ -119,7 +120,7 @@ double qxexpnrun(TEngineContext* ctx, void* code, int32_t mode) {
   int32_t p = PlaceOf(ctx, code, mode);
   double d = 0;
   if (!p) {
-    if (!InAbortState(ctx) && ctx->ReportErrors) RaiseError(ctx, 121, "");
+    if (!InAbortState(ctx) && ctx->ReportErrors) RaiseError(ctx, kErrBuiltinFault, "");
   } else if (PlaceType(ctx, p) == 'N') {
     std::memcpy(&d, PlaceValue(ctx, p), sizeof d);
   } else {
@@ -149,7 +150,7 @@ const char* qxexpcrun(TEngineContext* ctx, void* code, int32_t mode) {
     return "";
   }
   char t = PlaceType(ctx, p);
-  if (t != 'C' && t != 'D') RaiseError(ctx, 88, "RETURN");
+  if (t != 'C' && t != 'D') RaiseError(ctx, kErrTextExpected, "RETURN");
   AppendPlaceText(ctx, p, out);
   ctx->VarStore->top = top;
   return ResultOf(ctx, out);
@@ -292,11 +293,11 @@ const char* qxintruns(TEngineContext* ctx, const char* command, const char* form
 
 void qxobjrun(TEngineContext* ctx, const char* file, const char* form) {
   if (!file) {
-    RaiseError(ctx, 121, "OBJ file Name");
+    RaiseError(ctx, kErrBuiltinFault, "OBJ file Name");
     return;
   }
   std::string name = file;
-  if (name.size() < 5 || Upper(name.substr(name.size() - 4)) != ".OBJ") RaiseError(ctx, 71, file);
+  if (name.size() < 5 || Upper(name.substr(name.size() - 4)) != ".OBJ") RaiseError(ctx, kErrFileNotFound, file);
   // A program parsed before runs from the cache; otherwise the file is read
   // and unlocked with the context's key (program files are stored locked).
   std::string key = Upper(std::string(form ? form : "") + "." + name);
@@ -388,7 +389,7 @@ void qxmemclear(TEngineContext* ctx, int32_t mark) {
 
 void qxsetvar(TEngineContext* ctx, char* name, const void* value, int32_t type) {
   if (!name || !*name) {
-    RaiseError(ctx, 82, nullptr);
+    RaiseError(ctx, kErrUnknownName, nullptr);
     return;
   }
   for (char* p = name; *p; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
@@ -471,7 +472,7 @@ int32_t qxgetverno(const void* record) { return record ? TalvexInterfaceOf(recor
 void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, const char* types, void* v1, void* v2,
                 void* v3, void* v4, void* v5, void* v6) {
   if (ctx->ArgTop > kArgCellCount - 32) {
-    RaiseError(ctx, 70, "STACK");
+    RaiseError(ctx, kErrStack, "STACK");
     return;
   }
   void* vals[6] = {v1, v2, v3, v4, v5, v6};
@@ -507,7 +508,7 @@ void qxeventrun(TEngineContext* ctx, const char* form, const char* procedure, co
     ctx->ArgCells[c] = cell;
   }
   if (failed) {
-    RaiseError(ctx, 121, procedure);
+    RaiseError(ctx, kErrBuiltinFault, procedure);
     return;
   }
   char* savedTypes = ctx->ArgTypes;

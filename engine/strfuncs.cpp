@@ -1,5 +1,6 @@
 // String functions and shared text helpers.
 #include "strfuncs.h"
+#include "talvex/errorcodes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -196,7 +197,7 @@ size_t countOccurrences(std::string_view s, std::string_view piece) {
 std::string replicate(std::string_view s, double count, TextError& err) {
   long long n = toInt(count);
   if (n < 0 || n > static_cast<long long>(kTextLimit) || (n > 0 && s.size() * static_cast<size_t>(n) > kTextLimit)) {
-    err.set(106, "strreplicate");
+    err.set(kErrTooLong, "strreplicate");
     return {};
   }
   std::string r;
@@ -224,7 +225,7 @@ std::string csubstr(std::string_view s, double startD, double lengthD, bool have
   if (start < 1) start = 1;
   long long length = haveLength ? toInt(lengthD) : len - start + 1;
   if (start > static_cast<long long>(kTextLimit) || length > static_cast<long long>(kTextLimit)) {
-    err.set(106, "CSUBSTR");
+    err.set(kErrTooLong, "CSUBSTR");
     return {};
   }
   if (length <= 0 || start > len) return {};
@@ -272,7 +273,7 @@ std::string stuff(std::string_view s, double startD, double countD, std::string_
   if (e < b) e = b;
   r.erase(b, e - b);
   if (r.size() + ins.size() > kTextLimit) {
-    err.set(106, "strins");
+    err.set(kErrTooLong, "strins");
     return r;
   }
   r.insert(b, ins);
@@ -298,7 +299,7 @@ std::string strrepl(std::string_view s, std::string_view search, std::string_vie
   for (size_t hit = s.find(search); hit != std::string_view::npos; hit = s.find(search, p)) {
     r.append(s, p, hit - p);
     if (r.size() + repl.size() + (s.size() - hit - search.size()) > kTextLimit) {
-      err.set(106, "strins");
+      err.set(kErrTooLong, "strins");
       r.append(s, hit, search.size());
     } else {
       r.append(repl);
@@ -322,7 +323,7 @@ std::string descend(std::string_view s) {
 
 double val(std::string_view s, TextError& err) {
   if (s.size() >= 36) {
-    err.set(80, "VAL");
+    err.set(kErrNumber, "VAL");
     return 0;
   }
   std::string t;

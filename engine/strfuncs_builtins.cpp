@@ -4,6 +4,7 @@
 #include "numtext.h"
 #include "strfuncs_wire.h"
 #include "talvex/runtime.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex::lib {
 namespace {
@@ -161,7 +162,7 @@ void Str(TEngineContext* ctx) {
   int d = argPresent(ctx, 3) ? static_cast<int>(argInteger(ctx, 3)) : 0;
   bool overflow = false;
   std::string r = strNumber(ArgNumber(ctx, 1), w, d, ctx->Decimals, &overflow);
-  if (overflow) RaiseError(ctx, 80, "STR()");
+  if (overflow) RaiseError(ctx, kErrNumber, "STR()");
   SetResultText(ctx, r);
 }
 
@@ -173,7 +174,7 @@ void Strzero(TEngineContext* ctx) {
   int d = argPresent(ctx, 3) ? static_cast<int>(argInteger(ctx, 3)) : 0;
   bool overflow = false;
   std::string r = strZero(ArgNumber(ctx, 1), static_cast<int>(argInteger(ctx, 2)), d, ctx->Decimals, &overflow);
-  if (overflow) RaiseError(ctx, 80, "STR()");
+  if (overflow) RaiseError(ctx, kErrNumber, "STR()");
   SetResultText(ctx, r);
 }
 

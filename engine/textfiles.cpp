@@ -1,4 +1,5 @@
 #include "textfiles.h"
+#include "talvex/errorcodes.h"
 
 #include <cerrno>
 #include <cstring>
@@ -41,7 +42,7 @@ bool ReadLimited(const std::string& name, std::string& bytes) {
 bool Read(TEngineContext* ctx, const std::string& name, std::string& text) {
   if (ReadLimited(name, text)) return true;
   if (errno == EFBIG)
-    RaiseError(ctx, 106, name.c_str());
+    RaiseError(ctx, kErrTooLong, name.c_str());
   else
     RaiseFileError(ctx, name.c_str(), errno);
   return false;

@@ -1,5 +1,6 @@
 // Text built-ins of the second library and their handlers.
 #include "textlines.h"
+#include "talvex/errorcodes.h"
 
 #include <cmath>
 #include <vector>
@@ -156,7 +157,7 @@ void Memosum(TEngineContext* ctx) {
   std::string name = upperAscii(ArgText(ctx, 1));
   int32_t k = FindVariable(ctx, name);
   if (k <= 0) {
-    RaiseError(ctx, 88, "MEMOSUM()");
+    RaiseError(ctx, kErrTextExpected, "MEMOSUM()");
     return;
   }
   std::string picture = argPresent(ctx, 4) ? std::string(ArgText(ctx, 4)) : "999,999";

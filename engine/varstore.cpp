@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "talvex/runtime.h"
+#include "talvex/errorcodes.h"
 
 namespace talvex {
 namespace {
@@ -40,7 +41,7 @@ void StackStore(TEngineContext* ctx, const void* data, char letter, int slot, ui
   if (slot <= 0) return;
   TVarStore* st = ctx->VarStore;
   if (slot >= kValueStackSize) {
-    RaiseError(ctx, 70, "LOCAL");
+    RaiseError(ctx, kErrStack, "LOCAL");
     return;
   }
   if (slot >= st->top) st->top = slot + 1;
@@ -210,7 +211,7 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
     return;
   }
   if (k > count) {
-    RaiseError(ctx, 70, "MEMVAR");
+    RaiseError(ctx, kErrStack, "MEMVAR");
     return;
   }
   if (k == count) {

@@ -17,6 +17,7 @@
 #include "qxfw/qxerror.h"
 #include "qxfw/qxfiles.h"
 #include "qxfw/qxmsgman.h"
+#include "qxfw/qxsystem.h"
 
 #include "fwtext.h"
 
@@ -52,11 +53,6 @@ constexpr size_t kChunk = 4096;
 TCopyProgressFactory& ProgressFactory() {
   static TCopyProgressFactory f;
   return f;
-}
-
-std::function<std::string()>& ProjectFolderProc() {
-  static std::function<std::string()> p;
-  return p;
 }
 
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& path, int err) {
@@ -315,15 +311,13 @@ bool ProcessFile(const std::string& source, const std::string& target, const Cop
 
 void SetCopyProgressFactory(TCopyProgressFactory factory) { ProgressFactory() = std::move(factory); }
 
-void SetCopyProjectFolderProc(std::function<std::string()> proc) { ProjectFolderProc() = std::move(proc); }
-
 bool CopyFiles(const std::string& sourceIn, const std::string& targetIn, int mode, bool showProgress) {
   // The section's texts are fetched now so that a broken message source shows
   // before any file is touched.
   MsgText(130, 101);
   std::string source = NormalizeSlashes(sourceIn);
   if (!IsFullPath(source)) {
-    std::string folder = ProjectFolderProc() ? ProjectFolderProc()() : ProgramFolder();
+    std::string folder = GetProjectFolder();
     source = JoinName(folder, source);
   }
   source = ResolvePathCase(source);
@@ -389,5 +383,15 @@ bool CopyFiles(const std::string& sourceIn, const std::string& targetIn, int mod
   }
   return all;
 }
+
+namespace {
+const struct CopyHook {
+  CopyHook() {
+    SystemHooks().CopyFile = [](const std::string& source, const std::string& target, int mode, bool showProgress) {
+      return CopyFiles(source, target, mode, showProgress);
+    };
+  }
+} copyHook;
+} // namespace
 
 } // namespace qxfw

@@ -1,5 +1,6 @@
 #include "qxfw/qxdialogform.h"
 
+#include <utility>
 #include <algorithm>
 
 #include "ui/buttons.h"
@@ -124,7 +125,9 @@ TDialogMadeProc& DialogMadeProc() {
 
 void SetDialogMadeProc(TDialogMadeProc Proc) { DialogMadeProc() = std::move(Proc); }
 
-void SetDialogFontProvider(TDialogFontProvider Provider) { DialogFontProvider() = std::move(Provider); }
+TDialogFontProvider SetDialogFontProvider(TDialogFontProvider Provider) {
+  return std::exchange(DialogFontProvider(), std::move(Provider));
+}
 
 void GetDialogFont(TFont& Font) {
   TFont defaults;

@@ -138,6 +138,8 @@ std::string DefaultDialogTitle(int iconKind) {
   return Msg101(99, "QX 2.0 Message");
 }
 
+TDialogAnswer ShowDialogRequest(const TDialogRequest& request) { return Present(request); }
+
 void ShowInfo(const std::string& text) { Present(Message("", text, ikNone)); }
 void ShowWarning(const std::string& text) { Present(Message("", text, ikWarning)); }
 void ShowError(const std::string& text) { Present(Message("", text, ikError)); }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "qxfw/qxnewform.h"
+
 namespace qxfw {
 
 namespace {
@@ -19,6 +21,8 @@ std::vector<Entry>& Kinds() {
 } // namespace
 
 void RegisterFormKind(TClass formClass, char kind) {
+  // Only designed-form classes stand for record kinds.
+  if (!formClass || !formClass->InheritsFrom(TNewRootForm::StaticClass())) throw EInvalidCast("Invalid class typecast");
   if (uint8_t(kind) == kNoFormKind) throw Exception("Form Key #255 is Reserved!");
   for (const auto& e : Kinds()) {
     if (e.cls == formClass) throw Exception("Form Class " + formClass->Name + " already be registered!");
@@ -43,7 +47,7 @@ TClass GetFormKindClass(char kind) {
 }
 
 uint8_t GetFormKind(const TObject* form) {
-  if (!form) return kNoFormKind;
+  if (!form || !form->InheritsFrom(TNewRootForm::StaticClass())) return kNoFormKind;
   for (const auto& e : Kinds())
     if (e.cls == form->ClassType()) return uint8_t(e.kind);
   return kNoFormKind;

@@ -1,6 +1,8 @@
 // Help by keyword: the environment's help file stands in for the application's while asked.
 #include "qxfw/qxhelp.h"
 
+#include <utility>
+
 #include "ui/forms.h"
 
 namespace qxfw {
@@ -12,7 +14,9 @@ THelpFileNameProvider& Provider() {
 }
 } // namespace
 
-void SetHelpFileNameProvider(THelpFileNameProvider P) { Provider() = std::move(P); }
+THelpFileNameProvider SetHelpFileNameProvider(THelpFileNameProvider P) {
+  return std::exchange(Provider(), std::move(P));
+}
 
 std::string EnvironmentHelpFileName() { return Provider() ? Provider()() : std::string(); }
 

@@ -11,6 +11,7 @@
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxerror.h"
 #include "qxfw/qxfiles.h"
+#include "qxfw/qxsystem.h"
 
 #include "fwencode.h"
 #include "fwtext.h"
@@ -691,5 +692,11 @@ void DeleteLanguage(const std::string& file, const std::string& name) {
   if (StoreOps().removeMatching) StoreOps().removeMatching(StoreOrSystem(file), HexNumber(number) + "*", 'N');
   RemoveLanguage(file, name);
 }
+
+namespace {
+const struct ManagerTextsStartUp {
+  ManagerTextsStartUp() { RegisterStartUpProc(&LoadMessageManagerTexts); }
+} managerTextsStartUp;
+} // namespace
 
 } // namespace qxfw

@@ -1,5 +1,6 @@
 #include "qxfw/qxnewform.h"
 
+#include <optional>
 #include <vector>
 
 #include "qxfw/qxformrec.h"
@@ -41,7 +42,9 @@ TNewRootForm* FindOpenForm(const std::string& name) {
   return c && c->InheritsFrom(TNewRootForm::StaticClass()) ? static_cast<TNewRootForm*>(c) : nullptr;
 }
 
-// The open in progress lasts while the form is made and read.
+// The open in progress lasts while the form is made, read and given its store
+// name; a kit form asked for while the form then starts its design is no
+// longer taken for the form being opened.
 struct OpenScope {
   OpenScope(const std::string& name, char kind) {
     TFormOpen& o = FormOpenInProgress();
@@ -177,7 +180,7 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
     auto inStore = [&](const std::string& n, char k) {
       return StoreHooks().Exists && StoreHooks().Exists(UpperCase(n), k);
     };
-    OpenScope scope(name, Kind);
+    std::optional<OpenScope> scope(std::in_place, name, Kind);
     isNew = !inStore(name, Kind);
     if (isNew)
       for (char other : {'V', 'R', 'G'})
@@ -211,6 +214,7 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
       form->Free();
       throw;
     }
+    scope.reset();
     if (isNew) {
       form->SetCaption(name);
       form->SetWindowState(wsNormal);

@@ -13,6 +13,7 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
+#include "qxfw/qxsystem.h"
 
 #include "fwtext.h"
 
@@ -349,5 +350,18 @@ void FinalizeFormMultiUser() {
   Manager().reset();
   Finalized() = true;
 }
+
+namespace {
+// The project file answers the hub's questions about the current project.
+const struct ProjectHooks {
+  ProjectHooks() {
+    TSystemHooks& k = SystemHooks();
+    k.ProjectFileName = &GetProjectFileName;
+    k.CheckDesignRight = &CheckCurrentDesignPassword;
+    k.ReloadMultiUser = [](bool) { ReloadFormMultiUserSettings(); };
+    k.SaveMultiUser = [](bool) { SaveFormMultiUserSettings(); };
+  }
+} projectHooks;
+} // namespace
 
 } // namespace qxfw

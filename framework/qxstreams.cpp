@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ui/graphics.h" // platform/ui
 #include "qxfw/qxstoretexts.h"
 
 namespace qxfw {
@@ -179,25 +180,31 @@ void StreamReadStringsObjects(TStream* stream, TStrings* list) {
   } catch (const Exception&) { Fail(85); }
 }
 
-int StreamWriteFont(TStream* stream, const TStreamFont& f) {
-  int total = StreamWriteInteger(stream, f.Charset);
-  total += StreamWriteInteger(stream, f.Color);
-  total += StreamWriteInteger(stream, f.Height);
-  total += StreamWriteString(stream, f.Name);
-  total += StreamWriteInteger(stream, f.Pitch);
-  total += StreamWriteInteger(stream, f.Size);
-  total += StreamWriteData(stream, &f.Style, 1);
+int StreamWriteFont(TStream* stream, const TFont& f) {
+  int total = StreamWriteInteger(stream, f.GetCharset());
+  total += StreamWriteInteger(stream, f.GetColor());
+  total += StreamWriteInteger(stream, f.GetHeight());
+  total += StreamWriteString(stream, f.GetName());
+  total += StreamWriteInteger(stream, int32_t(f.GetPitch()));
+  total += StreamWriteInteger(stream, f.GetSize());
+  uint8_t style = uint8_t(f.GetStyle().Bits());
+  total += StreamWriteData(stream, &style, 1);
   return total;
 }
 
-void StreamReadFont(TStream* stream, TStreamFont& f) {
-  f.Charset = StreamReadInteger(stream);
-  f.Color = StreamReadInteger(stream);
-  f.Height = StreamReadInteger(stream);
-  f.Name = StreamReadString(stream);
-  f.Pitch = StreamReadInteger(stream);
-  f.Size = StreamReadInteger(stream);
-  StreamReadData(stream, &f.Style, 1);
+// Read in the written order; the size, set after the height, decides the
+// height as it did when the font was written.
+void StreamReadFont(TStream* stream, TFont& f) {
+  f.SetCharset(uint8_t(StreamReadInteger(stream)));
+  f.SetColor(StreamReadInteger(stream));
+  f.SetHeight(StreamReadInteger(stream));
+  f.SetName(StreamReadString(stream));
+  int32_t pitch = StreamReadInteger(stream);
+  f.SetPitch(pitch >= 0 && pitch <= 2 ? TFontPitch(pitch) : fpDefault);
+  f.SetSize(StreamReadInteger(stream));
+  uint8_t style = 0;
+  StreamReadData(stream, &style, 1);
+  f.SetStyle(TFontStyles::FromBits(style & 0x0F));
 }
 
 void TruncateStream(TStream* stream) {

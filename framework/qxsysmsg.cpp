@@ -1,5 +1,6 @@
 // Message sections of the framework: 101 "QXSystem" and 110 "QXMsgManage",
 // and the storage texts that the stream and store functions raise.
+#include "qxfw/qxsystem.h"
 #include <string>
 
 #include "qxfw/qxerror.h"
@@ -225,5 +226,12 @@ void LoadStorageMessageTexts() {
 }
 
 void RaiseStreamError(int id) { throw Exception(StorageText(id)); }
+
+namespace {
+// The storage texts follow the chosen language once the program has started.
+const struct StorageTextsStartUp {
+  StorageTextsStartUp() { RegisterStartUpProc(&LoadStorageMessageTexts); }
+} storageTextsStartUp;
+} // namespace
 
 } // namespace qxfw

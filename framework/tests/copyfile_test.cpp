@@ -1,5 +1,7 @@
 #include "qxfw/qxcopyfile.h"
 
+#include "qxfw/qxsystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -133,7 +135,10 @@ TEST(CopyFile, SourcesTargetsAndPatterns) {
   WriteFile(dir / "proj/data/c.dat", "ccc");
   WriteFile(dir / "proj/data/.hidden.txt", "h");
   fs::create_directories(dir / "proj/data/sub.txt");
-  SetCopyProjectFolderProc([&] { return dir / "proj"; });
+  // The project asks for its own folder.
+  TSystemHooks saved = SystemHooks();
+  SystemHooks().ProjectFolderSwitch = [] { return true; };
+  SystemHooks().ProjectFileName = [&] { return dir / "proj/SHOP.QXS"; };
 
   // A relative source is taken from the project folder (names ignore case);
   // a file copied onto a folder lands inside it under its own name.
@@ -164,7 +169,7 @@ TEST(CopyFile, SourcesTargetsAndPatterns) {
   EXPECT_EQ(dialogs.seen[0].text, "Not Vilid File Name");
   EXPECT_EQ(dialogs.seen[0].iconKind, ikError);
   EXPECT_EQ(dialogs.seen[1].text, "Target-C Must be Directroy");
-  SetCopyProjectFolderProc(nullptr);
+  SystemHooks() = saved;
 }
 
 // A failed or cancelled file leaves an existing target as it was, and no

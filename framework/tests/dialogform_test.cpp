@@ -432,7 +432,7 @@ TEST(DialogForm, FloatingNoticeIsOneModelessWindowWithoutButtons) {
 // font); without a provider, the font of a new form.
 TEST(DialogForm, FontComesFromTheDialogFontProvider) {
   const auto req = Req(fw::dmQuestion, fw::ikQuestion, "Save the changed forms now?", {fw::dbYes, fw::dbNo});
-  fw::SetDialogFontProvider(nullptr);
+  const fw::TDialogFontProvider installed = fw::SetDialogFontProvider(nullptr);
   auto plain = Laid(req);
   TFont defaults;
   EXPECT_EQ(plain->Font()->GetName(), defaults.GetName());
@@ -462,6 +462,7 @@ TEST(DialogForm, FontComesFromTheDialogFontProvider) {
   EXPECT_EQ(big->Font()->GetName(), defaults.GetName());
   EXPECT_EQ(big->Font()->GetSize(), defaults.GetSize());
   EXPECT_FALSE(big->Font()->GetStyle().Contains(fsBold));
+  fw::SetDialogFontProvider(installed);
 }
 
 // Every dialog form is handed to the designer's system-window procedure once, when made.

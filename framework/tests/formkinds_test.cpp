@@ -1,5 +1,7 @@
 #include "qxfw/qxformkinds.h"
 
+#include "qxfw/qxnewform.h"
+
 #include <gtest/gtest.h>
 
 #include "fwtest.h"
@@ -9,9 +11,13 @@ using fwtest::ErrorOf;
 
 namespace {
 
-class TKindFormA : public TComponent {
-  QX_CLASS(TKindFormA, TComponent)
-  using TComponent::TComponent;
+class TKindFormA : public TNewRootForm {
+  QX_CLASS(TKindFormA, TNewRootForm)
+  using TNewRootForm::TNewRootForm;
+};
+class TNotADesignedForm : public TForm {
+  QX_CLASS(TNotADesignedForm, TForm)
+  explicit TNotADesignedForm(TComponent* AOwner) : TForm(AOwner, 0) {}
 };
 class TKindFormB : public TKindFormA {
   QX_CLASS(TKindFormB, TKindFormA)
@@ -19,6 +25,7 @@ class TKindFormB : public TKindFormA {
 };
 QX_IMPLEMENT_CLASS(TKindFormA, "KindTest")
 QX_IMPLEMENT_CLASS(TKindFormB, "KindTest")
+QX_IMPLEMENT_CLASS(TNotADesignedForm, "KindTest")
 
 } // namespace
 
@@ -30,11 +37,22 @@ TEST(FormKinds, RegistryAndItsErrors) {
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormA::StaticClass(), 'R'); }),
             "Form Class TKindFormA already be registered!");
   EXPECT_EQ(ErrorOf([] { RegisterFormKind(TKindFormB::StaticClass(), char(255)); }), "Form Key #255 is Reserved!");
-  TKindFormA a(nullptr);
-  TKindFormB b(nullptr);
-  EXPECT_EQ(GetFormKind(&a), 'V');
-  EXPECT_EQ(GetFormKind(&b), 255) << "a derived class that is not registered itself";
+  auto* a = new TKindFormA(nullptr);
+  auto* b = new TKindFormB(nullptr);
+  EXPECT_EQ(GetFormKind(a), 'V');
+  EXPECT_EQ(GetFormKind(b), 255) << "a derived class that is not registered itself";
   EXPECT_EQ(GetFormKind(nullptr), 255);
   UnregisterFormKind(TKindFormA::StaticClass());
-  EXPECT_EQ(GetFormKind(&a), 255);
+  EXPECT_EQ(GetFormKind(a), 255);
+  a->Free();
+  b->Free();
+}
+
+TEST(FormKinds, OnlyDesignedFormClassesStandForKinds) {
+  for (TClass c : {TNotADesignedForm::StaticClass(), TForm::StaticClass(), TComponent::StaticClass(), TClass(nullptr)})
+    EXPECT_EQ(ErrorOf([c] { RegisterFormKind(c, 'Q'); }), "Invalid class typecast") << (c ? c->Name : "nil");
+  EXPECT_EQ(GetFormKindClass('Q'), nullptr) << "nothing was registered";
+  auto* plain = new TNotADesignedForm(nullptr);
+  EXPECT_EQ(GetFormKind(plain), 255);
+  plain->Free();
 }

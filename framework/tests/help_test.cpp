@@ -14,6 +14,7 @@ namespace {
 // Sees the help requests instead of opening them.
 struct HelpSeen {
   std::vector<std::string> urls;
+  THelpFileNameProvider environment = SetHelpFileNameProvider(EnvironmentProvider());
   HelpSeen() {
     HelpOpener = [this](const std::string& u) {
       urls.push_back(u);
@@ -22,7 +23,13 @@ struct HelpSeen {
   }
   ~HelpSeen() {
     HelpOpener = nullptr;
-    SetHelpFileNameProvider(nullptr);
+    SetHelpFileNameProvider(environment);
+  }
+  // Keeps the installed provider in place while it is asked for.
+  static THelpFileNameProvider EnvironmentProvider() {
+    THelpFileNameProvider p = SetHelpFileNameProvider(nullptr);
+    SetHelpFileNameProvider(p);
+    return p;
   }
 };
 
@@ -39,8 +46,8 @@ TEST(HelpKeyword, UsesTheEnvironmentFileAndPutsTheOwnBack) {
   HelpSeen seen;
   Application->SetHelpFile(dir / "app.html");
 
-  // No environment settings yet: the name is empty, nothing opens, the own file stays.
-  EXPECT_EQ(EnvironmentHelpFileName(), "");
+  // The environment's help file, not present here: nothing opens, the own file stays.
+  EXPECT_EQ(EnvironmentHelpFileName(), "QX20Help.hlp");
   EXPECT_FALSE(ShowHelpKeyword("BROWSE"));
   EXPECT_TRUE(seen.urls.empty());
   EXPECT_EQ(Application->HelpFile(), dir / "app.html");

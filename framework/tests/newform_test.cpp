@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxstore.h"
@@ -32,7 +33,11 @@ class TTestDesignedForm : public TNewRootForm {
   }
   void Created(TObject*) { C().opened.push_back("created " + Name()); }
   void FormOpened(bool IsNew, bool Design) override {
-    C().opened.push_back(StoreName() + (IsNew ? " new" : " stored") + (Design ? " design" : ""));
+    C().opened.push_back(StoreName() + (IsNew ? " new" : " stored") + (Design ? " design" : "") +
+                         (FormOpenInProgress().active ? " (open in progress)" : ""));
+  }
+  void StartDesign() override {
+    C().opened.push_back(std::string("start design") + (FormOpenInProgress().active ? " (open in progress)" : ""));
   }
 };
 class TTestReportForm : public TNewRootForm {
@@ -127,8 +132,9 @@ TEST_F(DesignedFormTest, NamesKindsAndDeletion) {
 
   TNewRootForm* f = OpenDesignedForm("Sales", 'V', false, "", true, false, -1024, -1024, false, "");
   EXPECT_EQ(GetFormKind(f), 'V');
-  TTestDerivedForm derived(nullptr);
-  EXPECT_EQ(GetFormKind(&derived), 255);
+  auto* derived = new TTestDerivedForm(nullptr);
+  EXPECT_EQ(GetFormKind(derived), 255);
+  derived->Free(); // forms leave the screen's list only through Free
 
   EXPECT_EQ(ErrorOf([&] { f->SetName("Other"); }), "Form name is read only!");
   f->SetStoreName("Sales2");
@@ -187,4 +193,53 @@ TEST_F(DesignedFormTest, CreateStoredSetsTheKeysFirstAndReadsOnlyDuringAnOpen) {
   TNewRootForm* i = TNewRootForm::CreateStored(TTestDesignedForm::StaticClass(), Application, "Orders", 'V', "");
   EXPECT_EQ(i->Width(), defaultWidth);
   i->Free();
+}
+
+TEST_F(DesignedFormTest, TheOpenInProgressEndsBeforeTheFormIsToldItOpened) {
+  TNewRootForm* f = OpenDesignedForm("Orders", 'V', true, "", false, false, -1024, -1024, false, "");
+  EXPECT_EQ(C().opened, (std::vector<std::string>{"created Orders", "Orders new design", "start design"}));
+  EXPECT_FALSE(FormOpenInProgress().active);
+  EXPECT_EQ(FormOpenInProgress().readKind, char(255));
+  f->Free();
+}
+
+TEST_F(DesignedFormTest, SavingAsTemplateAndOpeningFromOne) {
+  // Saved as a template, a form goes under T and a report under P.
+  TNewRootForm* tpl = OpenDesignedForm("Orders", 'V', false, "", false, false, -1024, -1024, false, "");
+  tpl->SetWidth(345);
+  TNewRootForm* rep = OpenDesignedForm("Sales", 'R', false, "", false, false, -1024, -1024, false, "");
+  rep->SetHeight(210);
+  SavingAsTemplate = true;
+  const bool savedForm = SaveDesignedForm(tpl), savedReport = SaveDesignedForm(rep);
+  SavingAsTemplate = false;
+  ASSERT_TRUE(savedForm && savedReport);
+  for (auto [name, kind, present] : {std::tuple{"ORDERS", 'T', true}, std::tuple{"ORDERS", 'V', false},
+                                     std::tuple{"SALES", 'P', true}, std::tuple{"SALES", 'R', false}})
+    EXPECT_EQ(StoreNameExists(dir / "P.QXS", name, kind), present) << name << kind;
+  tpl->Free();
+  rep->Free();
+
+  // A new form from the template is built from its record and starts with no
+  // template name of its own; a missing template leaves a new, empty form that
+  // remembers the template it was asked for.
+  TNewRootForm* made = OpenDesignedForm("Other", 'V', false, "Orders", false, false, -1024, -1024, true, "");
+  EXPECT_EQ(made->Width(), 345);
+  EXPECT_EQ(made->StoreName(), "Other");
+  EXPECT_EQ(made->Kind(), 'V');
+  EXPECT_EQ(made->TemplateName(), "");
+  EXPECT_EQ(C().opened.back(), "Other stored");
+  ASSERT_TRUE(SaveDesignedForm(made));
+  EXPECT_TRUE(StoreNameExists(dir / "P.QXS", "OTHER", 'V')) << "saved under its own name and kind";
+  made->Free();
+  DeleteDesignedForm("Other", 'V', false);
+
+  TNewRootForm* report = OpenDesignedForm("Other", 'R', false, "Sales", false, false, -1024, -1024, true, "");
+  EXPECT_EQ(report->Height(), 210) << "a report reads the P template";
+  report->Free();
+
+  TNewRootForm* lost = OpenDesignedForm("Sales", 'V', false, "Missing", false, false, -1024, -1024, true, "");
+  EXPECT_EQ(C().opened.back(), "Sales new");
+  EXPECT_EQ(lost->TemplateName(), "Missing");
+  EXPECT_EQ(lost->TemplateKind(), 'T');
+  lost->Free();
 }

@@ -1,5 +1,7 @@
 #include "qxfw/qxstreams.h"
 
+#include "ui/graphics.h"
+
 #include <gtest/gtest.h>
 
 #include "fwtest.h"
@@ -66,16 +68,24 @@ TEST(TypedStreams, EncodingsAreExact) {
   EXPECT_EQ(back.Get(1), "two");
   EXPECT_EQ(reinterpret_cast<intptr_t>(back.GetObject(1)), -5);
 
-  TStreamFont f;
-  f.Name = "Arial";
-  f.Style = 0x5;
-  f.Height = -13;
+  TFont f;
+  f.SetName("Arial");
+  f.SetSize(11);
+  f.SetCharset(136);
+  f.SetColor(0x00FF00);
+  f.SetPitch(fpFixed);
+  f.SetStyle(TFontStyles{fsBold, fsUnderline});
   TMemoryStream fs;
   EXPECT_EQ(StreamWriteFont(&fs, f), 4 * 5 + 9 + 1);
+  const std::string bytes(static_cast<const char*>(fs.Memory()), size_t(fs.Size()));
+  // charset 136, colour, height -15 (11 pt at 96 dpi), "Arial", pitch 2, size 11, style bits 0101
+  EXPECT_EQ(bytes, std::string("\x88\0\0\0\0\xFF\0\0\xF1\xFF\xFF\xFF\5\0\0\0Arial\2\0\0\0\x0B\0\0\0\5", 30));
   fs.SetPosition(0);
-  TStreamFont g;
+  TFont g;
   StreamReadFont(&fs, g);
-  EXPECT_EQ(g, f);
+  EXPECT_TRUE(g == f);
+  EXPECT_EQ(g.GetSize(), 11);
+  EXPECT_EQ(g.GetStyle(), (TFontStyles{fsBold, fsUnderline}));
 }
 
 TEST(TypedStreams, ReadingBackAndNestedStreams) {

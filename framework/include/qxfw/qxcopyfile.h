@@ -35,12 +35,8 @@ using TCopyProgressFactory = std::function<std::unique_ptr<TCopyProgress>()>;
 // Installed by the user interface (and by tests); without one no window shows.
 void SetCopyProgressFactory(TCopyProgressFactory factory);
 
-// Folder that relative sources are taken from; the program's folder unless
-// the project layer installs its own answer.
-void SetCopyProjectFolderProc(std::function<std::string()> proc);
-
 // Copies (mode 0), compresses (1) or decompresses (2) the source (a file, a
-// folder or a pattern) into the target; true when every file was processed.
+// folder or a pattern; relative to the project folder) into the target; true when every file was processed.
 // A target is replaced only by a complete result: a failed or cancelled file
 // leaves an existing target as it was.
 bool CopyFiles(const std::string& source, const std::string& target, int mode, bool showProgress);

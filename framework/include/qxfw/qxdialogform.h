@@ -30,7 +30,8 @@ int DialogWrapWidth();
 // gives their dialog font; without one (or after an empty provider is set) the
 // dialogs take the font a new form has.
 using TDialogFontProvider = std::function<void(TFont& Font)>;
-void SetDialogFontProvider(TDialogFontProvider Provider);
+// Answers the provider it replaces.
+TDialogFontProvider SetDialogFontProvider(TDialogFontProvider Provider);
 void GetDialogFont(TFont& Font);
 
 class TQXDialogForm : public TForm {

@@ -61,6 +61,8 @@ void SetDialogTestHook(TDialogPresenter hook);
 // Default title of an icon kind (messages 101/97, 98, 99).
 std::string DefaultDialogTitle(int iconKind);
 
+// Shows a request laid out by the caller (its title defaulted from its icon).
+TDialogAnswer ShowDialogRequest(const TDialogRequest& request);
 void ShowInfo(const std::string& text);
 void ShowWarning(const std::string& text);
 void ShowError(const std::string& text);

@@ -9,7 +9,8 @@ namespace qxfw {
 // Where the environment's help file name comes from; the environment settings install it.
 // Without one (or when it answers empty) the name is empty.
 using THelpFileNameProvider = std::function<std::string()>;
-void SetHelpFileNameProvider(THelpFileNameProvider Provider);
+// Answers the provider it replaces.
+THelpFileNameProvider SetHelpFileNameProvider(THelpFileNameProvider Provider);
 std::string EnvironmentHelpFileName();
 
 // Asks the application for help on Keyword (HELP_KEY) in the environment's help file; the

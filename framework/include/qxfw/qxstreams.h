@@ -8,6 +8,8 @@
 
 #include "rtl/classes.h"
 
+class TFont; // platform/ui
+
 namespace qxfw {
 
 int StreamWriteInteger(TStream* stream, int32_t value);
@@ -31,19 +33,10 @@ void StreamReadStrings(TStream* stream, TStrings* list);
 int StreamWriteStringsObjects(TStream* stream, const TStrings* list);
 void StreamReadStringsObjects(TStream* stream, TStrings* list);
 
-// The stored form of a font.
-struct TStreamFont {
-  int32_t Charset = 1;
-  int32_t Color = 0;
-  int32_t Height = -12;
-  std::string Name = "MS Sans Serif";
-  int32_t Pitch = 0; // 0 default, 1 variable, 2 fixed
-  int32_t Size = 9;
-  uint8_t Style = 0; // bit 0 bold, 1 italic, 2 underline, 3 strike-out
-  bool operator==(const TStreamFont&) const = default;
-};
-int StreamWriteFont(TStream* stream, const TStreamFont& font);
-void StreamReadFont(TStream* stream, TStreamFont& font);
+// The stored form of a font: character set, colour, height, name, pitch,
+// size (points), style bits (bold, italic, underline, strike-out).
+int StreamWriteFont(TStream* stream, const TFont& font);
+void StreamReadFont(TStream* stream, TFont& font);
 
 // A file stream is cut at 0; any other stream gets size 0.
 void TruncateStream(TStream* stream);

@@ -1,0 +1,1481 @@
+// dBASE tables: the DBF file, its records and fields, locks between processes,
+// index upkeep and the table operations that rewrite files.
+#include "db/dbf.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <set>
+#include <unordered_map>
+#include <thread>
+
+#include "db/dbexpr.h"
+#include "db/dbt.h"
+#include "db/mdx.h"
+#include "qx/fileio.h"
+#include "rtl/codepage.h"
+#include "rtl/paths.h"
+#include "rtl/typinfo.h"
+
+namespace dbase {
+namespace fio = qx::fileio;
+
+QX_IMPLEMENT_CLASS(EDbfError, "DBTables")
+QX_IMPLEMENT_CLASS(EDbfLockError, "DBTables")
+
+namespace {
+// Lock bytes, far past any table data as dBASE places them: one byte per record
+// above the base, the whole record range for a table lock, and two bytes below
+// it for the open mode and for short updates of the file's structure.
+constexpr off_t kLockBase = 1000000000;
+constexpr off_t kOpenByte = kLockBase - 2;
+constexpr off_t kUpdateByte = kLockBase - 1;
+constexpr off_t kTableLockLength = 1000000000;
+constexpr int kUpdateWaitMs = 30000;
+constexpr size_t kAppendBuffer = 1 << 20;
+constexpr size_t kChunk = 1 << 14;
+constexpr size_t kCacheLimit = 64u << 20;
+
+std::function<void(int)>& Sleeper() {
+  static std::function<void(int)> S = [](int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); };
+  return S;
+}
+
+uint32_t Get32(const uint8_t* P) { return P[0] | (P[1] << 8) | (P[2] << 16) | ((uint32_t)P[3] << 24); }
+void Put32(uint8_t* P, uint32_t V) { P[0] = V & 0xFF, P[1] = (V >> 8) & 0xFF, P[2] = (V >> 16) & 0xFF, P[3] = V >> 24; }
+
+std::string Upper(std::string S) {
+  for (auto& C : S) C = (char)toupper((unsigned char)C);
+  return S;
+}
+
+bool EndsWithNoCase(const std::string& S, const std::string& Tail) {
+  return S.size() >= Tail.size() && Upper(S.substr(S.size() - Tail.size())) == Upper(Tail);
+}
+
+// A sibling file (memo, index) with the table's base name, found without regard to case.
+std::string Sibling(const std::string& DbfPath, const std::string& Ext) {
+  std::string Base = DbfPath.substr(0, DbfPath.size() - 4);
+  bool UpperExt = DbfPath.compare(DbfPath.size() - 3, 3, "DBF") == 0;
+  std::string Want = Base + (UpperExt ? Upper(Ext) : Ext);
+  std::string Found;
+  if (ResolveExistingPath(Want, Found)) return Found;
+  return Want;
+}
+
+bool Exists(const std::string& Path) {
+  struct stat St;
+  return stat(Path.c_str(), &St) == 0;
+}
+
+std::string Folder(const std::string& Path) {
+  size_t Slash = Path.find_last_of('/');
+  return Slash == std::string::npos ? std::string(".") : Path.substr(0, Slash);
+}
+
+std::string BaseName(const std::string& Path) {
+  size_t Slash = Path.find_last_of('/');
+  std::string N = Slash == std::string::npos ? Path : Path.substr(Slash + 1);
+  size_t Dot = N.find_last_of('.');
+  return Dot == std::string::npos ? N : N.substr(0, Dot);
+}
+
+bool TryLock(int Fd, short Type, off_t Start, off_t Length) {
+  struct flock L = {};
+  L.l_type = Type;
+  L.l_whence = SEEK_SET;
+  L.l_start = Start;
+  L.l_len = Length;
+  return fcntl(Fd, F_OFD_SETLK, &L) == 0;
+}
+
+bool WaitLock(int Fd, short Type, off_t Start, off_t Length, int TimeOutMs) {
+  auto Until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeOutMs < 0 ? 0 : TimeOutMs);
+  int Pause = 10;
+  for (;;) {
+    if (TryLock(Fd, Type, Start, Length)) return true;
+    if (errno != EAGAIN && errno != EACCES) return false;
+    if (TimeOutMs >= 0 && std::chrono::steady_clock::now() >= Until) return false;
+    Sleeper()(Pause);
+    Pause = std::min(Pause * 2, 100);
+  }
+}
+
+void Unlock(int Fd, off_t Start, off_t Length) { TryLock(Fd, F_UNLCK, Start, Length); }
+
+// Writes a whole new file beside Target and renames it over Target.
+template <typename Fill>
+void RewriteFile(const std::string& Target, Fill&& Body) {
+  fio::File T;
+  std::string TempPath;
+  bool Existed = Exists(Target);
+  if (!fio::MakeTemp(Folder(Target), "." + BaseName(Target) + ".", T, TempPath, Existed ? Target : ""))
+    throw EDbfError("Cannot create a temporary file beside " + Target);
+  if (!Existed) {
+    // A new table gets the permissions any new file of the user would get.
+    mode_t Mask = umask(0);
+    umask(Mask);
+    fchmod(T.Handle(), 0666 & ~Mask);
+  }
+  try {
+    Body(T);
+    if (!fio::Flush(T)) throw EDbfError("Cannot write " + Target);
+    if (!fio::Close(T)) throw EDbfError("Cannot write " + Target);
+    if (!fio::Rename(TempPath, Target)) throw EDbfError("Cannot replace " + Target);
+  } catch (...) {
+    if (T.IsOpen()) fio::Close(T);
+    fio::Remove(TempPath);
+    throw;
+  }
+}
+
+void StampDate(uint8_t* P) {
+  time_t Now = time(nullptr);
+  struct tm T;
+  localtime_r(&Now, &T);
+  P[0] = (uint8_t)T.tm_year, P[1] = (uint8_t)(T.tm_mon + 1), P[2] = (uint8_t)T.tm_mday;
+}
+
+bool HasMemo(const std::vector<TDbfFieldDef>& Fields) {
+  for (const auto& F : Fields)
+    if (F.Type == 'M' || F.Type == 'B' || F.Type == 'G') return true;
+  return false;
+}
+
+std::string BuildHeader(int Level, std::vector<TDbfFieldDef>& Fields, uint32_t Count, uint8_t Lang, bool Mdx) {
+  uint16_t RecSize = 1;
+  for (auto& F : Fields) {
+    F.Offset = RecSize - 1;
+    RecSize += (uint16_t)F.Size;
+  }
+  uint16_t HdrSize = (uint16_t)(32 + 32 * Fields.size() + 1);
+  std::string H(HdrSize, '\0');
+  uint8_t* B = reinterpret_cast<uint8_t*>(H.data());
+  bool Memo = HasMemo(Fields);
+  B[0] = Level == 3 ? (Memo ? 0x83 : 0x03) : (Memo ? 0x8B : 0x03);
+  StampDate(B + 1);
+  Put32(B + 4, Count);
+  B[8] = HdrSize & 0xFF, B[9] = HdrSize >> 8;
+  B[10] = RecSize & 0xFF, B[11] = RecSize >> 8;
+  B[28] = Mdx ? 1 : 0;
+  B[29] = Level == 3 ? 0 : Lang;
+  for (size_t I = 0; I < Fields.size(); ++I) {
+    uint8_t* D = B + 32 + 32 * I;
+    std::string Name = Upper(Fields[I].Name);
+    memcpy(D, Name.data(), std::min<size_t>(Name.size(), 10));
+    D[11] = (uint8_t)Fields[I].Type;
+    D[16] = (uint8_t)Fields[I].Size;
+    D[17] = (uint8_t)Fields[I].Decimals;
+  }
+  B[HdrSize - 1] = 0x0D;
+  return H;
+}
+} // namespace
+
+void SetLockSleeper(std::function<void(int)> S) {
+  Sleeper() = S ? std::move(S) : [](int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); };
+}
+
+// ---- code pages -------------------------------------------------------------------------------
+
+namespace {
+struct TLangMap {
+  uint8_t Driver;
+  const char* CodePage;
+};
+// First entry per code page is the one written.
+const TLangMap kLang[] = {
+    {0x57, "CP1252"}, {0x01, "CP437"},  {0x02, "CP850"},  {0x78, "CP950"},  {0x7A, "CP936"},  {0x7B, "CP932"},
+    {0x79, "CP949"},  {0xC8, "CP1250"}, {0xC9, "CP1251"}, {0xCA, "CP1254"}, {0xCB, "CP1253"}, {0x64, "CP852"},
+    {0x65, "CP866"},  {0x66, "CP865"},  {0x67, "CP861"},  {0x6A, "CP737"},  {0x6B, "CP857"},  {0x7C, "CP874"},
+    {0x7D, "CP1255"}, {0x7E, "CP1256"}, {0x03, "CP1252"}, {0x58, "CP1252"}, {0x59, "CP1252"}, {0x4D, "CP936"},
+    {0x4E, "CP949"},  {0x4F, "CP950"},  {0x50, "CP874"},  {0x13, "CP932"},  {0x26, "CP866"},  {0x37, "CP850"},
+};
+} // namespace
+
+std::string CodePageOfLanguageDriver(uint8_t Driver) {
+  for (const auto& L : kLang)
+    if (L.Driver == Driver) return L.CodePage;
+  return LegacyCodePage();
+}
+
+uint8_t LanguageDriverOfCodePage(const std::string& CodePage) {
+  std::string Cp = Upper(CodePage);
+  if (!Cp.empty() && isdigit((unsigned char)Cp[0])) Cp = "CP" + Cp;
+  if (Cp == "WINDOWS-1252") Cp = "CP1252";
+  for (const auto& L : kLang)
+    if (Cp == L.CodePage) return L.Driver;
+  return 0;
+}
+
+// ---- headers ----------------------------------------------------------------------------------
+
+TDbfHeader ParseDbfHeader(const std::string& Bytes, int64_t FileSize) {
+  TDbfHeader H;
+  if (Bytes.size() < 32) throw EDbfError("Not a dBASE table: header too short");
+  const uint8_t* B = reinterpret_cast<const uint8_t*>(Bytes.data());
+  H.Version = B[0];
+  if (H.Version != 0x03 && H.Version != 0x83 && H.Version != 0x8B && H.Version != 0x8E)
+    throw EDbfError("Not a dBASE table: unknown version byte");
+  H.Year = 1900 + B[1], H.Month = B[2], H.Day = B[3];
+  H.RecordCount = Get32(B + 4);
+  H.HeaderSize = B[8] | (B[9] << 8);
+  H.RecordSize = B[10] | (B[11] << 8);
+  H.ProductionIndex = B[28] != 0;
+  H.LanguageDriver = B[29];
+  if (H.HeaderSize < 33 || H.HeaderSize > Bytes.size()) throw EDbfError("Not a dBASE table: bad header length");
+  if (H.RecordSize < 2) throw EDbfError("Not a dBASE table: bad record length");
+  int Used = 1;
+  for (size_t P = 32; P + 32 <= H.HeaderSize && B[P] != 0x0D; P += 32) {
+    TDbfFieldDef F;
+    F.Name.assign(reinterpret_cast<const char*>(B + P), strnlen(reinterpret_cast<const char*>(B + P), 11));
+    F.Type = (char)toupper(B[P + 11]);
+    F.Size = B[P + 16];
+    F.Decimals = B[P + 17];
+    if (F.Type == 'C' && F.Decimals) F.Size += F.Decimals * 256; // long character fields
+    if (F.Size == 0 || !strchr("CNFLDMBG", F.Type)) throw EDbfError("Not a dBASE table: bad field " + F.Name);
+    F.Offset = Used - 1;
+    Used += F.Size;
+    H.Fields.push_back(F);
+  }
+  if (H.Fields.empty() || Used > H.RecordSize) throw EDbfError("Not a dBASE table: fields do not fit the record");
+  bool Blob = false, Float = false;
+  for (const auto& F : H.Fields) {
+    Blob = Blob || F.Type == 'B' || F.Type == 'G';
+    Float = Float || F.Type == 'F';
+  }
+  if (H.Version == 0x83)
+    H.Level = 3;
+  else if (Blob)
+    H.Level = 5;
+  else if (H.Version == 0x8B || H.Version == 0x8E || H.LanguageDriver || H.ProductionIndex || Float)
+    H.Level = 4;
+  else
+    H.Level = 3;
+  // Never past the end: a count the file cannot hold is cut to what it holds.
+  int64_t Room = FileSize >= H.HeaderSize ? (FileSize - H.HeaderSize) / H.RecordSize : 0;
+  if ((int64_t)H.RecordCount > Room) {
+    H.RecordCount = (uint32_t)Room;
+    H.Repaired = true;
+  }
+  return H;
+}
+
+void CheckFieldDefs(const std::vector<TDbfFieldDef>& Fields, int Level) {
+  if (Level < 3 || Level > 5) throw EDbfError("Table level must be 3, 4 or 5");
+  if (Fields.empty()) throw EDbfError("A table needs at least one field");
+  if (Fields.size() > (Level == 3 ? 128u : 255u)) throw EDbfError("Too many fields");
+  std::set<std::string> Names;
+  int Size = 1;
+  for (const auto& F : Fields) {
+    const std::string& N = F.Name;
+    if (N.empty() || N.size() > 10 || !isalpha((unsigned char)N[0]))
+      throw EDbfError("Invalid field name \"" + N + "\"");
+    for (char C : N)
+      if (!isalnum((unsigned char)C) && C != '_') throw EDbfError("Invalid field name \"" + N + "\"");
+    if (!Names.insert(Upper(N)).second) throw EDbfError("Duplicate field name \"" + N + "\"");
+    auto Bad = [&]() { throw EDbfError("Invalid size for field \"" + N + "\""); };
+    switch (F.Type) {
+      case 'C':
+        if (F.Size < 1 || F.Size > 254 || F.Decimals) Bad();
+        break;
+      case 'F':
+        if (Level < 4) throw EDbfError("Field type F needs level 4");
+        [[fallthrough]];
+      case 'N':
+        if (F.Size < 1 || F.Size > 20 || F.Decimals < 0 || F.Decimals > 18 || (F.Decimals && F.Decimals > F.Size - 2))
+          Bad();
+        break;
+      case 'L':
+        if (F.Size != 1) Bad();
+        break;
+      case 'D':
+        if (F.Size != 8) Bad();
+        break;
+      case 'B':
+      case 'G':
+        if (Level < 5) throw EDbfError(std::string("Field type ") + F.Type + " needs level 5");
+        [[fallthrough]];
+      case 'M':
+        if (F.Size != 10) Bad();
+        break;
+      default: throw EDbfError(std::string("Unknown field type ") + F.Type);
+    }
+    Size += F.Size;
+  }
+  if (Size > 4000) throw EDbfError("Record too long");
+}
+
+std::string ResolveTableFile(const std::string& Name, const std::string& Dir) {
+  std::string N = Name;
+  if (!EndsWithNoCase(N, ".dbf")) {
+    std::string Found;
+    if (ResolveExistingPath(N + ".dbf", Found, Dir)) return Found;
+    N += ".dbf";
+  }
+  return ResolvePath(N, Dir);
+}
+
+// ---- the table --------------------------------------------------------------------------------
+
+struct TDbfTable::TImpl {
+  std::string Path, MemoPath, MdxPath, CodePage;
+  fio::File F;
+  TDbfHeader H;
+  bool Exclusive = false, ReadOnly = false;
+  TDbtFile Dbt;
+  TMdxFile Mdx;
+  bool UseMdx = false;
+  std::vector<std::unique_ptr<TDbfExpression>> Exprs;
+  std::set<uint32_t> RecordLocks;
+  bool TableLock = false;
+  int UpdateDepth = 0;
+  // Appends not yet written (exclusive use) and a read-ahead window.
+  std::string Pending;
+  uint32_t PendingFirst = 0;
+  // Records cached in chunks (exclusive or read-only use), for passes in either order.
+  std::unordered_map<uint32_t, std::string> Chunks;
+  size_t ChunkBytes = 0;
+  void DropCache() {
+    Chunks.clear();
+    ChunkBytes = 0;
+  }
+  bool HeaderDirty = false;
+  // A write failed part-way: nothing more is written until the table is reopened,
+  // so the index keeps its busy mark and is rebuilt then.
+  bool Broken = false;
+
+  template <typename Fn>
+  auto Guarded(Fn&& Body) {
+    if (Broken) throw EDbfError("Table must be reopened after a failed write: " + Path);
+    try {
+      return Body();
+    } catch (...) {
+      Broken = true;
+      throw;
+    }
+  }
+
+  int Fd() const { return F.Handle(); }
+  size_t RecSize() const { return H.RecordSize; }
+  int64_t RecPos(uint32_t R) const { return (int64_t)H.HeaderSize + (int64_t)(R - 1) * H.RecordSize; }
+
+  void CheckWritable() const {
+    if (!F.IsOpen()) throw EDbfError("Table is not open");
+    if (ReadOnly) throw EDbfError("Table is read-only");
+  }
+  void CheckExclusive() const {
+    CheckWritable();
+    if (!Exclusive) throw EDbfError("Table must be opened exclusively for this operation");
+  }
+
+  // The stored count checked against the file: never past the end; records
+  // written whole past a stale count (a writer stopped before its header update)
+  // count when the end-of-file byte follows them.
+  uint32_t CheckedCount(uint32_t Stored) {
+    int64_t Size = fio::Size(F);
+    if (Size < 0) throw EDbfError("Cannot read " + Path);
+    int64_t Room = Size >= H.HeaderSize ? (Size - H.HeaderSize) / H.RecordSize : 0;
+    if ((int64_t)Stored >= Room) return (uint32_t)Room;
+    int64_t End = H.HeaderSize + Room * H.RecordSize;
+    char Eof = 0;
+    if (End == Size || (fio::Seek(F, End) && fio::ReadExact(F, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
+    return Stored;
+  }
+
+  void ReadCount() {
+    if (Exclusive) return;
+    uint8_t B[4];
+    if (!fio::Seek(F, 4) || !fio::ReadExact(F, B, 4)) throw EDbfError("Cannot read " + Path);
+    H.RecordCount = CheckedCount(Get32(B));
+    DropCache();
+  }
+
+  void WriteHeaderCount() {
+    uint8_t B[7];
+    StampDate(B);
+    Put32(B + 3, H.RecordCount);
+    if (!fio::Seek(F, 1) || !fio::Write(F, B, 7)) throw EDbfError("Cannot write " + Path);
+    HeaderDirty = false;
+  }
+
+  void FlushPending() {
+    if (Pending.empty() && !HeaderDirty) return;
+    if (!Pending.empty()) {
+      Pending += '\x1A';
+      bool Ok = fio::Seek(F, RecPos(PendingFirst)) && fio::Write(F, Pending.data(), Pending.size());
+      Pending.clear();
+      if (!Ok) throw EDbfError("Cannot write " + Path);
+    }
+    WriteHeaderCount();
+  }
+
+  // Short lock around changes in shared use; the first level re-reads what other
+  // processes may have changed.
+  struct TUpdate {
+    TImpl& T;
+    explicit TUpdate(TImpl& Table) : T(Table) {
+      if (T.Exclusive || T.UpdateDepth++ > 0) return;
+      // Readers wait for a writer's change to be whole; writers exclude each other.
+      if (!WaitLock(T.Fd(), T.ReadOnly ? F_RDLCK : F_WRLCK, kUpdateByte, 1, kUpdateWaitMs)) {
+        --T.UpdateDepth;
+        throw EDbfLockError("Table is busy: " + T.Path);
+      }
+      try {
+        T.ReadCount();
+        if (T.UseMdx) T.Mdx.Reload();
+      } catch (...) {
+        Unlock(T.Fd(), kUpdateByte, 1);
+        --T.UpdateDepth;
+        throw;
+      }
+    }
+    ~TUpdate() {
+      if (T.Exclusive || --T.UpdateDepth > 0) return;
+      Unlock(T.Fd(), kUpdateByte, 1);
+    }
+  };
+
+  void ReadRaw(uint32_t R, std::string& Buf) {
+    if (R < 1 || R > H.RecordCount) throw EDbfError("Record number out of range");
+    Buf.resize(RecSize());
+    if (R >= PendingFirst && !Pending.empty() && (size_t)(R - PendingFirst) * RecSize() < Pending.size()) {
+      memcpy(Buf.data(), Pending.data() + (size_t)(R - PendingFirst) * RecSize(), RecSize());
+      return;
+    }
+    if (Exclusive || ReadOnly) {
+      uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
+      uint32_t C = (R - 1) / PerChunk, First = C * PerChunk + 1;
+      auto It = Chunks.find(C);
+      if (It == Chunks.end() || (size_t)(R - First + 1) * RecSize() > It->second.size()) {
+        uint32_t OnDisk = Pending.empty() ? H.RecordCount : PendingFirst - 1;
+        uint32_t Last = std::min(First + PerChunk - 1, OnDisk);
+        if (Last < R) Last = R;
+        std::string Chunk((size_t)(Last - First + 1) * RecSize(), '\0');
+        if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Chunk.data(), Chunk.size()))
+          throw EDbfError("Cannot read " + Path);
+        if (ChunkBytes > kCacheLimit) DropCache();
+        ChunkBytes += Chunk.size();
+        It = Chunks.insert_or_assign(C, std::move(Chunk)).first;
+      }
+      memcpy(Buf.data(), It->second.data() + (size_t)(R - First) * RecSize(), RecSize());
+      return;
+    }
+    if (!fio::Seek(F, RecPos(R)) || !fio::ReadExact(F, Buf.data(), RecSize())) throw EDbfError("Cannot read " + Path);
+  }
+
+  void WriteRaw(uint32_t R, const std::string& Buf) {
+    FlushPending();
+    uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
+    Chunks.erase((R - 1) / PerChunk);
+    if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
+  }
+
+  std::string Key(int Tag, const char* Rec, uint32_t R) {
+    const TMdxTagInfo& T = Mdx.Tag(Tag);
+    TExprValue V = Exprs[Tag]->Evaluate(Rec, R);
+    if (T.KeyType == 'N') return MdxNumericKey(V.N);
+    if (T.KeyType == 'D') return MdxDateKey(V.N);
+    V.S.resize(T.KeyLength, ' ');
+    return V.S;
+  }
+
+  // A unique tag lost the entry of record Gone: the first other record with that
+  // key takes its place, so the key stays findable.
+  void KeepUniqueKey(int Tag, const std::string& K, uint32_t Gone) {
+    std::string Buf;
+    for (uint32_t R = 1; R <= H.RecordCount; ++R) {
+      if (R == Gone) continue;
+      ReadRaw(R, Buf);
+      if (Key(Tag, Buf.data(), R) == K) {
+        Mdx.Insert(Tag, K, R);
+        return;
+      }
+    }
+  }
+
+  void BeginIndexChange() {
+    if (UseMdx && Mdx.TagCount()) Mdx.SetBusy(true);
+  }
+  void EndIndexChange() {
+    if (!UseMdx) return;
+    Mdx.Flush();
+    if (!Exclusive) Mdx.SetBusy(false);
+  }
+
+  void CompileTags() {
+    Exprs.clear();
+    for (int I = 0; I < Mdx.TagCount(); ++I)
+      Exprs.push_back(std::make_unique<TDbfExpression>(Mdx.Tag(I).Expression, H.Fields));
+  }
+
+  // Every record's keys for the tag list, sorted in tag order.
+  std::vector<TMdxFile::TBuildTag> CollectKeys(std::vector<TDbfTagDef> Defs) {
+    std::vector<TMdxFile::TBuildTag> Out;
+    std::vector<std::unique_ptr<TDbfExpression>> E;
+    for (auto& D : Defs) {
+      auto X = std::make_unique<TDbfExpression>(D.Expression, H.Fields);
+      TMdxFile::TBuildTag B;
+      B.Info.Name = Upper(D.Name).substr(0, 10);
+      B.Info.Expression = D.Expression;
+      B.Info.Descending = D.Descending;
+      B.Info.Unique = D.Unique;
+      char Type = X->ResultType();
+      if (Type == 'L') throw EDbfError("A key cannot be logical: " + D.Expression);
+      B.Info.KeyType = Type;
+      B.Info.KeyLength = Type == 'C' ? X->ResultWidth() : Type == 'N' ? 12 : 8;
+      if (B.Info.KeyLength < 1 || B.Info.KeyLength > 100) throw EDbfError("Key too long or empty: " + D.Expression);
+      Out.push_back(std::move(B));
+      E.push_back(std::move(X));
+    }
+    const uint32_t N = H.RecordCount;
+    std::vector<std::string> Raw(Out.size());
+    std::vector<std::vector<double>> Vals(Out.size());
+    for (size_t I = 0; I < Out.size(); ++I) {
+      Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
+      if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
+    }
+    std::string Buf;
+    for (uint32_t R = 1; R <= N; ++R) {
+      ReadRaw(R, Buf);
+      for (size_t I = 0; I < Out.size(); ++I) {
+        const auto& T = Out[I].Info;
+        char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
+        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+          memcpy(At, Buf.data() + 1 + F->Offset, T.KeyLength);
+          continue;
+        }
+        TExprValue V = E[I]->Evaluate(Buf.data(), R);
+        std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
+        K.resize(T.KeyLength, ' ');
+        memcpy(At, K.data(), T.KeyLength);
+        if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
+      }
+    }
+    for (size_t I = 0; I < Out.size(); ++I) {
+      auto& B = Out[I];
+      const TMdxTagInfo& T = B.Info;
+      const size_t KL = T.KeyLength;
+      const char* Keys = Raw[I].data();
+      const auto& V = Vals[I];
+      auto KeyCmp = [&](uint32_t A, uint32_t C) {
+        int R = T.KeyType == 'C' ? memcmp(Keys + A * KL, Keys + C * KL, KL) : V[A] < V[C] ? -1 : V[A] > V[C] ? 1 : 0;
+        return T.Descending ? -R : R;
+      };
+      std::vector<uint32_t> Order(N);
+      if (T.KeyType == 'C') {
+        // The first 16 bytes as big-endian words compare as the bytes do.
+        struct TItem {
+          uint64_t A, B;
+          uint32_t I;
+        };
+        std::vector<TItem> Items(N);
+        for (uint32_t K = 0; K < N; ++K) {
+          uint8_t P[16] = {};
+          memcpy(P, Keys + (size_t)K * KL, std::min<size_t>(16, KL));
+          uint64_t A = 0, B = 0;
+          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], B = (B << 8) | P[8 + J];
+          if (T.Descending) A = ~A, B = ~B;
+          Items[K] = {A, B, K};
+        }
+        std::sort(Items.begin(), Items.end(), [&](const TItem& X, const TItem& Y) {
+          if (X.A != Y.A) return X.A < Y.A;
+          if (X.B != Y.B) return X.B < Y.B;
+          int R = KL > 16 ? KeyCmp(X.I, Y.I) : 0;
+          return R != 0 ? R < 0 : X.I < Y.I;
+        });
+        for (uint32_t K = 0; K < N; ++K) Order[K] = Items[K].I;
+      } else {
+        for (uint32_t K = 0; K < N; ++K) Order[K] = K;
+        std::sort(Order.begin(), Order.end(), [&](uint32_t A, uint32_t C) {
+          int R = KeyCmp(A, C);
+          return R != 0 ? R < 0 : A < C;
+        });
+      }
+      B.Keys.reserve((size_t)N * KL);
+      B.Recs.reserve(N);
+      for (size_t K = 0; K < Order.size(); ++K) {
+        // A unique tag keeps the first record of each key.
+        if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
+        B.Keys.append(Keys + (size_t)Order[K] * KL, KL);
+        B.Recs.push_back(Order[K] + 1);
+      }
+    }
+    return Out;
+  }
+
+  std::vector<TDbfTagDef> TagDefs() const {
+    std::vector<TDbfTagDef> D;
+    if (!UseMdx) return D;
+    for (int I = 0; I < Mdx.TagCount(); ++I) {
+      const auto& T = Mdx.Tag(I);
+      D.push_back({T.Name, T.Expression, T.Descending, T.Unique, T.KeyType});
+    }
+    return D;
+  }
+
+  void SetIndexFlag(bool On) {
+    uint8_t B = On ? 1 : 0;
+    if (!fio::Seek(F, 28) || !fio::Write(F, &B, 1)) throw EDbfError("Cannot write " + Path);
+    H.ProductionIndex = On;
+  }
+
+  // Replaces the production index with one holding Defs (none: the index goes).
+  void RebuildIndex(const std::vector<TDbfTagDef>& Defs) {
+    FlushPending();
+    if (UseMdx && Mdx.IsOpen()) Mdx.SetBusy(true);
+    if (Defs.empty()) {
+      SetIndexFlag(false);
+      Mdx.Close();
+      UseMdx = false;
+      Exprs.clear();
+      if (Exists(MdxPath)) fio::Remove(MdxPath);
+      return;
+    }
+    auto Tags = CollectKeys(Defs);
+    Mdx.Close();
+    UseMdx = false;
+    RewriteFile(MdxPath, [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags); });
+    if (!H.ProductionIndex) SetIndexFlag(true);
+    Mdx.Open(MdxPath, ReadOnly, Exclusive);
+    UseMdx = true;
+    CompileTags();
+  }
+
+  // An index left busy by a failure is rebuilt in place from the records.
+  void RepairIndex(const std::vector<TDbfTagDef>& Defs) {
+    auto Tags = CollectKeys(Defs);
+    fio::File T;
+    if (!fio::Open(T, MdxPath, fio::Access::ReadWrite)) throw EDbfError("Cannot repair " + MdxPath);
+    try {
+      // Written with the busy mark on: a torn rewrite is repaired again.
+      TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags, true);
+      if (!fio::Flush(T)) throw EDbfError("Cannot repair " + MdxPath);
+      fio::Close(T);
+    } catch (...) {
+      fio::Close(T);
+      throw;
+    }
+    Mdx.Open(MdxPath, ReadOnly);
+    Mdx.SetBusy(false);
+    CompileTags();
+  }
+
+  // Before an edit overwrites a record, its old bytes go to a journal beside the
+  // table; a record torn by a failure is put back from it on the next open.
+  std::string JournalPath() const { return Path + "-journal"; }
+
+  void WriteJournal(uint32_t R, const std::string& Old) {
+    fio::File J;
+    std::string Rec = "QXBI";
+    Rec.append(reinterpret_cast<const char*>(&R), 4);
+    uint32_t N = (uint32_t)Old.size();
+    Rec.append(reinterpret_cast<const char*>(&N), 4);
+    Rec += Old;
+    Rec += "END!";
+    bool Ok = fio::Create(J, JournalPath(), false) && fio::Write(J, Rec.data(), Rec.size());
+    Ok = (!J.IsOpen() || fio::Close(J)) && Ok;
+    if (!Ok) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  void RollBackJournal() {
+    if (!Exists(JournalPath())) return;
+    fio::File J;
+    if (!fio::Open(J, JournalPath(), fio::Access::Read)) throw EDbfError("Cannot read the journal of " + Path);
+    int64_t Size = fio::Size(J);
+    std::string Rec(Size > 0 && Size < 70000 ? (size_t)Size : 0, '\0');
+    bool Read = !Rec.empty() && fio::ReadExact(J, Rec.data(), Rec.size());
+    fio::Close(J);
+    uint32_t R = 0, N = 0;
+    if (Read && Rec.size() >= 16 && Rec.compare(0, 4, "QXBI") == 0) {
+      memcpy(&R, Rec.data() + 4, 4);
+      memcpy(&N, Rec.data() + 8, 4);
+    }
+    // An incomplete journal means the record was never touched.
+    if (N == RecSize() && Rec.size() == 12 + (size_t)N + 4 && Rec.compare(12 + N, 4, "END!") == 0 && R >= 1 &&
+        R <= H.RecordCount) {
+      if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Rec.data() + 12, N) || !fio::Flush(F))
+        throw EDbfError("Cannot restore a record of " + Path);
+    }
+    if (!fio::Remove(JournalPath())) throw EDbfError("Cannot remove the journal of " + Path);
+  }
+};
+
+TDbfTable::TDbfTable() : D(std::make_unique<TImpl>()) {}
+TDbfTable::~TDbfTable() {
+  try {
+    Close();
+  } catch (...) {}
+}
+
+void TDbfTable::Create(const std::string& PathIn, int Level, const std::vector<TDbfFieldDef>& FieldsIn, bool Replace,
+                       const std::string& CodePageIn) {
+  if (Level == 0) Level = 5;
+  CheckFieldDefs(FieldsIn, Level);
+  std::string Path = ResolveTableFile(PathIn);
+  if (Exists(Path)) {
+    if (!Replace) throw EDbfError("Table already exists: " + Path);
+    fio::File Old;
+    if (!fio::Open(Old, Path, fio::Access::ReadWrite)) throw EDbfError("Cannot open " + Path);
+    bool Free = TryLock(Old.Handle(), F_WRLCK, kOpenByte, 1);
+    fio::Close(Old);
+    if (!Free) throw EDbfError("Table is in use: " + Path);
+  }
+  std::vector<TDbfFieldDef> Fields = FieldsIn;
+  std::string Cp = CodePageIn.empty() ? LegacyCodePage() : CodePageIn;
+  std::string Header = BuildHeader(Level, Fields, 0, LanguageDriverOfCodePage(Cp), false);
+  std::string MemoPath = Sibling(Path, ".dbt"), MdxPath = Sibling(Path, ".mdx");
+  if (HasMemo(Fields)) {
+    TDbtFile::Create(MemoPath + ".new", Level > 3, BaseName(Path));
+    if (!fio::Rename(MemoPath + ".new", MemoPath)) {
+      fio::Remove(MemoPath + ".new");
+      throw EDbfError("Cannot create " + MemoPath);
+    }
+  }
+  RewriteFile(Path, [&](fio::File& T) {
+    Header += '\x1A';
+    if (!fio::Write(T, Header.data(), Header.size())) throw EDbfError("Cannot write " + Path);
+  });
+  if (Exists(MdxPath)) fio::Remove(MdxPath);
+  if (!HasMemo(Fields) && Exists(MemoPath)) fio::Remove(MemoPath);
+}
+
+void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
+  Close();
+  TImpl& T = *D;
+  T.Path = ResolveTableFile(PathIn);
+  if (!fio::Open(T.F, T.Path, ReadOnly ? fio::Access::Read : fio::Access::ReadWrite))
+    throw EDbfError("Cannot open table " + T.Path + ": " + strerror(errno));
+  T.Exclusive = Exclusive;
+  T.ReadOnly = ReadOnly;
+  try {
+    short Mode = Exclusive && !ReadOnly ? F_WRLCK : F_RDLCK;
+    if (!TryLock(T.Fd(), Mode, kOpenByte, 1))
+      throw EDbfLockError(Exclusive ? "Table is in use by another user: " + T.Path
+                                    : "Table is opened exclusively by another user: " + T.Path);
+    int64_t Size = fio::Size(T.F);
+    if (Size < 32) throw EDbfError("Not a dBASE table: " + T.Path);
+    std::string Head(std::min<int64_t>(Size, 65535 + 32), '\0');
+    if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+      throw EDbfError("Not a dBASE table: " + T.Path);
+    T.H = ParseDbfHeader(Head, Size);
+    uint32_t Checked = T.CheckedCount(T.H.RecordCount);
+    T.H.Repaired = T.H.Repaired || Checked != T.H.RecordCount;
+    T.H.RecordCount = Checked;
+    T.CodePage = CodePageOfLanguageDriver(T.H.LanguageDriver);
+    if (!ReadOnly && Exists(T.JournalPath())) {
+      TImpl::TUpdate U(T);
+      T.RollBackJournal();
+    }
+    if (HasMemo(T.H.Fields)) {
+      T.MemoPath = Sibling(T.Path, ".dbt");
+      T.Dbt.Open(T.MemoPath, ReadOnly, T.H.Version != 0x83);
+    }
+    T.MdxPath = Sibling(T.Path, ".mdx");
+    if (T.H.ProductionIndex) {
+      if (!Exists(T.MdxPath)) throw EDbfError("Production index missing: " + T.MdxPath);
+      T.Mdx.Open(T.MdxPath, ReadOnly, Exclusive || ReadOnly);
+      T.UseMdx = true;
+      if (T.Mdx.Busy() && !ReadOnly) {
+        TImpl::TUpdate U(T);
+        if (T.Mdx.Busy()) {
+          auto Defs = T.TagDefs();
+          T.Mdx.Close();
+          T.RepairIndex(Defs);
+        }
+      }
+      T.CompileTags();
+    }
+  } catch (...) {
+    T.Dbt.Close();
+    T.Mdx.Close();
+    T.UseMdx = false;
+    fio::Close(T.F);
+    throw;
+  }
+}
+
+void TDbfTable::Close() {
+  TImpl& T = *D;
+  if (!T.F.IsOpen()) return;
+  std::exception_ptr Failure;
+  try {
+    if (!T.ReadOnly && !T.Broken) {
+      T.FlushPending();
+      if (T.UseMdx) {
+        T.Mdx.Flush();
+        T.Mdx.SetBusy(false);
+      }
+    }
+  } catch (...) { Failure = std::current_exception(); }
+  T.RecordLocks.clear();
+  T.TableLock = false;
+  T.Broken = false;
+  T.HeaderDirty = false;
+  T.Dbt.Close();
+  T.Mdx.Close();
+  T.UseMdx = false;
+  T.Exprs.clear();
+  T.Pending.clear();
+  T.DropCache();
+  fio::Close(T.F); // drops this description's locks
+  if (Failure) std::rethrow_exception(Failure);
+}
+
+bool TDbfTable::Active() const { return D->F.IsOpen(); }
+bool TDbfTable::Exclusive() const { return D->Exclusive; }
+bool TDbfTable::ReadOnly() const { return D->ReadOnly; }
+const std::string& TDbfTable::FileName() const { return D->Path; }
+const TDbfHeader& TDbfTable::Header() const { return D->H; }
+int TDbfTable::Level() const { return D->H.Level; }
+const std::vector<TDbfFieldDef>& TDbfTable::Fields() const { return D->H.Fields; }
+const std::string& TDbfTable::CodePage() const { return D->CodePage; }
+size_t TDbfTable::RecordSize() const { return D->H.RecordSize; }
+
+uint32_t TDbfTable::RecordCount() {
+  if (!D->F.IsOpen()) return 0;
+  if (D->Pending.empty()) D->ReadCount();
+  return D->H.RecordCount;
+}
+
+int TDbfTable::FieldIndex(const std::string& Name) const {
+  std::string N = Upper(Name);
+  for (size_t I = 0; I < D->H.Fields.size(); ++I)
+    if (Upper(D->H.Fields[I].Name) == N) return (int)I;
+  return -1;
+}
+
+std::string TDbfTable::BlankRecord() const { return std::string(D->H.RecordSize, ' '); }
+
+void TDbfTable::ReadRecord(uint32_t RecNo, std::string& Buffer) {
+  if (RecNo > D->H.RecordCount && D->Pending.empty()) D->ReadCount();
+  D->ReadRaw(RecNo, Buffer);
+}
+
+// ---- field values ---------------------------------------------------------------------------------
+
+namespace {
+// Plain ASCII reads the same in every code page the driver writes.
+bool IsAscii(const std::string& S) {
+  for (unsigned char C : S)
+    if (C >= 0x80) return false;
+  return true;
+}
+
+std::string Trimmed(const std::string& S) {
+  size_t B = S.find_first_not_of(' '), E = S.find_last_not_of(' ');
+  return B == std::string::npos ? "" : S.substr(B, E - B + 1);
+}
+
+uint32_t MemoBlock(const std::string& Raw) {
+  std::string T = Trimmed(Raw);
+  if (T.empty()) return 0;
+  for (char C : T)
+    if (!isdigit((unsigned char)C)) return 0;
+  return (uint32_t)std::strtoul(T.c_str(), nullptr, 10);
+}
+} // namespace
+
+std::string TDbfTable::GetBlob(const std::string& Buf, int Field) {
+  const auto& F = D->H.Fields.at(Field);
+  uint32_t Block = MemoBlock(Buf.substr(1 + F.Offset, F.Size));
+  if (!Block || !D->Dbt.IsOpen()) return {};
+  return D->Dbt.Read(Block);
+}
+
+void TDbfTable::SetBlob(std::string& Buf, int Field, const std::string& Bytes) {
+  const auto& F = D->H.Fields.at(Field);
+  D->CheckWritable();
+  uint32_t Block = D->Dbt.Write(Bytes);
+  char Text[16];
+  if (Block)
+    snprintf(Text, sizeof Text, "%10u", Block);
+  else
+    memset(Text, ' ', 10);
+  Buf.replace(1 + F.Offset, F.Size, Text, F.Size);
+}
+
+std::string TDbfTable::GetFieldText(const std::string& Buf, int Field) {
+  const auto& F = D->H.Fields.at(Field);
+  std::string Raw = Buf.substr(1 + F.Offset, F.Size);
+  switch (F.Type) {
+    case 'C': {
+      size_t E = Raw.find_last_not_of(' ');
+      Raw.resize(E == std::string::npos ? 0 : E + 1);
+      size_t Nul = Raw.find('\0');
+      if (Nul != std::string::npos) Raw.resize(Nul);
+      return IsAscii(Raw) ? Raw : ToUtf8(Raw, D->CodePage);
+    }
+    case 'N':
+    case 'F':
+    case 'D': return Trimmed(Raw);
+    case 'L': return strchr("TtYy", Raw[0]) && Raw[0] ? "T" : strchr("FfNn", Raw[0]) && Raw[0] ? "F" : "";
+    case 'M': return ToUtf8(GetBlob(Buf, Field), D->CodePage);
+    default: return GetBlob(Buf, Field);
+  }
+}
+
+void TDbfTable::SetFieldText(std::string& Buf, int Field, const std::string& Text) {
+  const auto& F = D->H.Fields.at(Field);
+  std::string Out;
+  switch (F.Type) {
+    case 'C': {
+      Out = IsAscii(Text) ? Text : FromUtf8(Text, D->CodePage);
+      if ((int)Out.size() > F.Size) {
+        // Cut whole characters until the bytes fit.
+        std::string U = Text;
+        while (!U.empty() && (int)Out.size() > F.Size) {
+          U.resize(Utf8SafeLength(U, U.size() - 1));
+          Out = FromUtf8(U, D->CodePage);
+        }
+      }
+      Out.resize(F.Size, ' ');
+      break;
+    }
+    case 'N':
+    case 'F': {
+      std::string T = Trimmed(Text);
+      if (T.empty()) {
+        Out.assign(F.Size, ' ');
+        break;
+      }
+      char* End = nullptr;
+      double V = strtod(T.c_str(), &End);
+      if (End == T.c_str() || *End || !std::isfinite(V))
+        throw EDbfError("\"" + T + "\" is not a number for field " + F.Name);
+      char Num[64];
+      snprintf(Num, sizeof Num, "%*.*f", F.Size, F.Decimals, RoundHalfAway(V, F.Decimals));
+      Out = Num;
+      if ((int)Out.size() > F.Size) throw EDbfError("Value " + T + " does not fit field " + F.Name);
+      break;
+    }
+    case 'D': {
+      std::string T = Trimmed(Text);
+      if (T.empty()) {
+        Out.assign(8, ' ');
+        break;
+      }
+      if (DateToJulian(T) == 0 || T.size() != 8 || JulianToDate(DateToJulian(T)) != T)
+        throw EDbfError("\"" + T + "\" is not a date (YYYYMMDD) for field " + F.Name);
+      Out = T;
+      break;
+    }
+    case 'L': {
+      std::string T = Upper(Trimmed(Text));
+      if (T.empty() || T == "?")
+        Out = " ";
+      else if (T == "T" || T == "Y" || T == ".T." || T == "1")
+        Out = "T";
+      else if (T == "F" || T == "N" || T == ".F." || T == "0")
+        Out = "F";
+      else
+        throw EDbfError("\"" + Text + "\" is not a logical value for field " + F.Name);
+      break;
+    }
+    case 'M': SetBlob(Buf, Field, FromUtf8(Text, D->CodePage)); return;
+    default: SetBlob(Buf, Field, Text); return;
+  }
+  Buf.replace(1 + F.Offset, F.Size, Out);
+}
+
+// ---- changes ------------------------------------------------------------------------------------
+
+uint32_t TDbfTable::Append(const std::string& Buf) {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckWritable();
+    if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
+    TImpl::TUpdate U(T);
+    T.BeginIndexChange();
+    uint32_t R = T.H.RecordCount + 1;
+    if (T.Exclusive) {
+      if (T.Pending.empty()) T.PendingFirst = R;
+      T.Pending += Buf;
+      T.H.RecordCount = R;
+      T.HeaderDirty = true;
+      if (T.Pending.size() >= kAppendBuffer) T.FlushPending();
+    } else {
+      std::string Out = Buf + '\x1A';
+      if (!fio::Seek(T.F, T.RecPos(R)) || !fio::Write(T.F, Out.data(), Out.size()))
+        throw EDbfError("Cannot write " + T.Path);
+      T.H.RecordCount = R;
+      T.WriteHeaderCount();
+    }
+    if (T.UseMdx)
+      for (int I = 0; I < T.Mdx.TagCount(); ++I) T.Mdx.Insert(I, T.Key(I, Buf.data(), R), R);
+    if (!T.Exclusive) T.EndIndexChange();
+    return R;
+  });
+}
+
+void TDbfTable::Update(uint32_t R, const std::string& Buf) {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckWritable();
+    if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
+    TImpl::TUpdate U(T);
+    std::string Old;
+    T.ReadRaw(R, Old);
+    std::vector<std::pair<std::string, std::string>> Keys;
+    if (T.UseMdx)
+      for (int I = 0; I < T.Mdx.TagCount(); ++I) Keys.push_back({T.Key(I, Old.data(), R), T.Key(I, Buf.data(), R)});
+    bool KeysChange = false;
+    for (auto& K : Keys) KeysChange = KeysChange || K.first != K.second;
+    if (KeysChange) T.BeginIndexChange();
+    T.FlushPending();
+    T.WriteJournal(R, Old);
+    T.WriteRaw(R, Buf);
+    if (!fio::Remove(T.JournalPath())) throw EDbfError("Cannot remove the journal of " + T.Path);
+    for (size_t I = 0; I < Keys.size(); ++I) {
+      if (Keys[I].first == Keys[I].second) continue;
+      bool Held = T.Mdx.Remove((int)I, Keys[I].first, R);
+      T.Mdx.Insert((int)I, Keys[I].second, R);
+      if (Held && T.Mdx.Tag((int)I).Unique) T.KeepUniqueKey((int)I, Keys[I].first, R);
+    }
+    if (KeysChange && !T.Exclusive) T.EndIndexChange();
+    // Memo blocks the record no longer points at may be reused.
+    for (size_t I = 0; I < T.H.Fields.size(); ++I) {
+      const auto& F = T.H.Fields[I];
+      if (F.Type != 'M' && F.Type != 'B' && F.Type != 'G') continue;
+      uint32_t Was = MemoBlock(Old.substr(1 + F.Offset, F.Size)), Now = MemoBlock(Buf.substr(1 + F.Offset, F.Size));
+      if (Was && Was != Now) T.Dbt.Release(Was);
+    }
+  });
+}
+
+void TDbfTable::Delete(uint32_t R) {
+  std::string Buf;
+  TImpl::TUpdate U(*D);
+  D->ReadRaw(R, Buf);
+  if (Buf[0] == '*') return;
+  Buf[0] = '*';
+  Update(R, Buf);
+}
+
+void TDbfTable::Recall(uint32_t R) {
+  std::string Buf;
+  TImpl::TUpdate U(*D);
+  D->ReadRaw(R, Buf);
+  if (Buf[0] != '*') return;
+  Buf[0] = ' ';
+  Update(R, Buf);
+}
+
+void TDbfTable::Flush() {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    if (!T.F.IsOpen() || T.ReadOnly) return;
+    T.FlushPending();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(false);
+    }
+  });
+}
+
+// ---- tags ---------------------------------------------------------------------------------------
+
+std::vector<TDbfTagDef> TDbfTable::Tags() const { return D->TagDefs(); }
+
+int TDbfTable::TagIndex(const std::string& Name) const {
+  if (!D->UseMdx) return -1;
+  std::string N = Upper(Name);
+  for (int I = 0; I < D->Mdx.TagCount(); ++I)
+    if (Upper(D->Mdx.Tag(I).Name) == N) return I;
+  return -1;
+}
+
+void TDbfTable::AddIndex(const TDbfTagDef& Tag) {
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    if (Tag.Name.empty() || Tag.Name.size() > 10) throw EDbfError("Invalid tag name \"" + Tag.Name + "\"");
+    auto Defs = D->TagDefs();
+    int Existing = TagIndex(Tag.Name);
+    if (Existing >= 0)
+      Defs[Existing] = Tag;
+    else if (Defs.size() >= (size_t)TMdxFile::MaxTags)
+      throw EDbfError("Too many tags in the production index");
+    else
+      Defs.push_back(Tag);
+    D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::DeleteIndex(const std::string& Name) {
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    int I = TagIndex(Name);
+    if (I < 0) throw EDbfError("Index not found: " + Name);
+    auto Defs = D->TagDefs();
+    Defs.erase(Defs.begin() + I);
+    D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::Reindex() {
+  return D->Guarded([&]() {
+    D->CheckExclusive();
+    D->RebuildIndex(D->TagDefs());
+  });
+}
+
+uint32_t TDbfTable::TagFirst(int Tag) { return D->Mdx.First(Tag); }
+uint32_t TDbfTable::TagLast(int Tag) { return D->Mdx.Last(Tag); }
+uint32_t TDbfTable::TagNext(int Tag) { return D->Mdx.Next(Tag); }
+uint32_t TDbfTable::TagPrior(int Tag) { return D->Mdx.Prior(Tag); }
+std::string TDbfTable::TagCurrentKey(int Tag) { return D->Mdx.CurrentKey(Tag); }
+
+std::string TDbfTable::KeyOf(int Tag, const std::string& Buf, uint32_t R) { return D->Key(Tag, Buf.data(), R); }
+
+std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial) {
+  const TMdxTagInfo& T = D->Mdx.Tag(Tag);
+  Partial = false;
+  if (T.KeyType == 'N') {
+    char* End = nullptr;
+    double V = strtod(Text.c_str(), &End);
+    if (End == Text.c_str()) throw EDbfError("\"" + Text + "\" is not a number");
+    return MdxNumericKey(V);
+  }
+  if (T.KeyType == 'D') {
+    long J = DateToJulian(Trimmed(Text));
+    if (!J && !Trimmed(Text).empty()) throw EDbfError("\"" + Text + "\" is not a date (YYYYMMDD)");
+    return MdxDateKey((double)J);
+  }
+  std::string K = IsAscii(Text) ? Text : FromUtf8(Text, D->CodePage);
+  if ((int)K.size() > T.KeyLength) K.resize(T.KeyLength);
+  Partial = (int)K.size() < T.KeyLength;
+  return K;
+}
+
+bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
+  if (!D->Exclusive) {
+    TImpl::TUpdate U(*D); // picks up what other processes wrote
+  }
+  bool Partial;
+  std::string K = SearchKey(Tag, Text, Partial);
+  size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
+  RecNo = D->Mdx.Seek(Tag, K, Len);
+  return RecNo && D->Mdx.CompareKeys(Tag, D->Mdx.CurrentKey(Tag), K, Len) == 0;
+}
+
+bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {
+  bool Partial;
+  std::string K = SearchKey(Tag, Text, Partial);
+  std::string Cur = D->Mdx.CurrentKey(Tag);
+  if (Cur.empty()) return false;
+  size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
+  return D->Mdx.CompareKeys(Tag, Cur, K, Len) == 0;
+}
+
+int TDbfTable::CompareKeys(int Tag, const std::string& A, const std::string& B, size_t Length) const {
+  return D->Mdx.CompareKeys(Tag, A, B, Length);
+}
+
+// ---- locks --------------------------------------------------------------------------------------
+
+bool TDbfTable::LockRecord(uint32_t R, int TimeOutMs) {
+  TImpl& T = *D;
+  if (!T.F.IsOpen()) return false;
+  if (T.Exclusive || T.TableLock || T.RecordLocks.count(R)) return true;
+  short Type = T.ReadOnly ? F_RDLCK : F_WRLCK;
+  if (!WaitLock(T.Fd(), Type, kLockBase + R, 1, TimeOutMs)) return false;
+  T.RecordLocks.insert(R);
+  return true;
+}
+
+void TDbfTable::UnlockRecord(uint32_t R) {
+  TImpl& T = *D;
+  if (!T.RecordLocks.erase(R)) return;
+  Unlock(T.Fd(), kLockBase + R, 1);
+}
+
+bool TDbfTable::LockTable(int TimeOutMs) {
+  TImpl& T = *D;
+  if (!T.F.IsOpen()) return false;
+  if (T.Exclusive || T.TableLock) return true;
+  short Type = T.ReadOnly ? F_RDLCK : F_WRLCK;
+  // Our own record locks lie inside the range: release them first, as the table lock covers them.
+  for (uint32_t R : T.RecordLocks) Unlock(T.Fd(), kLockBase + R, 1);
+  if (!WaitLock(T.Fd(), Type, kLockBase + 1, kTableLockLength, TimeOutMs)) {
+    for (uint32_t R : T.RecordLocks) TryLock(T.Fd(), Type, kLockBase + R, 1);
+    return false;
+  }
+  T.RecordLocks.clear();
+  T.TableLock = true;
+  return true;
+}
+
+void TDbfTable::UnlockTable() {
+  TImpl& T = *D;
+  if (!T.TableLock) return;
+  Unlock(T.Fd(), kLockBase + 1, kTableLockLength);
+  T.TableLock = false;
+}
+
+bool TDbfTable::TableLocked() const { return D->TableLock; }
+
+std::vector<uint32_t> TDbfTable::LockedRecords() const { return {D->RecordLocks.begin(), D->RecordLocks.end()}; }
+
+// ---- table operations ---------------------------------------------------------------------------
+
+void TDbfTable::Pack() {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true); // stays set on the old index should the new one not arrive
+    }
+    std::vector<TDbfFieldDef> Fields = T.H.Fields;
+    uint32_t Kept = 0;
+    RewriteFile(T.Path, [&](fio::File& Out) {
+      std::string Head(T.H.HeaderSize, '\0');
+      if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+        throw EDbfError("Cannot read " + T.Path);
+      if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
+      std::string Buf, Chunk;
+      for (uint32_t R = 1; R <= T.H.RecordCount; ++R) {
+        T.ReadRaw(R, Buf);
+        if (Buf[0] == '*') continue;
+        Chunk += Buf;
+        ++Kept;
+        if (Chunk.size() >= kAppendBuffer) {
+          if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+          Chunk.clear();
+        }
+      }
+      Chunk += '\x1A';
+      if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+      uint8_t B[7];
+      StampDate(B);
+      Put32(B + 3, Kept);
+      if (!fio::Seek(Out, 1) || !fio::Write(Out, B, 7)) throw EDbfError("Cannot write " + T.Path);
+    });
+    std::string Path = T.Path;
+    bool Excl = T.Exclusive;
+    // Reopen the new file; the index follows it.
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, Excl, false);
+    if (!Defs.empty()) D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::Zap() {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true);
+    }
+    RewriteFile(T.Path, [&](fio::File& Out) {
+      std::string Head(T.H.HeaderSize, '\0');
+      if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
+        throw EDbfError("Cannot read " + T.Path);
+      uint8_t* B = reinterpret_cast<uint8_t*>(Head.data());
+      StampDate(B + 1);
+      Put32(B + 4, 0);
+      Head += '\x1A';
+      if (!fio::Write(Out, Head.data(), Head.size())) throw EDbfError("Cannot write " + T.Path);
+    });
+    if (T.Dbt.IsOpen()) {
+      bool Db4 = T.Dbt.Dbase4();
+      T.Dbt.Close();
+      std::string New = T.MemoPath + ".new";
+      TDbtFile::Create(New, Db4, BaseName(T.Path));
+      if (!fio::Rename(New, T.MemoPath)) throw EDbfError("Cannot replace " + T.MemoPath);
+    }
+    std::string Path = T.Path;
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, true, false);
+    if (!Defs.empty()) D->RebuildIndex(Defs);
+  });
+}
+
+void TDbfTable::Restructure(const std::vector<TDbfFieldDef>& FieldsIn, const std::vector<std::string>& OldNames,
+                            int Level) {
+  return D->Guarded([&]() {
+    TImpl& T = *D;
+    T.CheckExclusive();
+    T.FlushPending();
+    std::vector<TDbfFieldDef> Fields = FieldsIn;
+    // Source field per new field.
+    std::vector<int> From(Fields.size(), -1);
+    for (size_t I = 0; I < Fields.size(); ++I) {
+      std::string Name = I < OldNames.size() && !OldNames[I].empty() ? OldNames[I] : Fields[I].Name;
+      From[I] = FieldIndex(Name);
+    }
+    // The level never drops; a field added or changed to memo needs 4, to binary 5.
+    Level = std::max(Level, T.H.Level);
+    for (size_t I = 0; I < Fields.size(); ++I) {
+      const auto& F = Fields[I];
+      bool Changed = From[I] < 0 || T.H.Fields[From[I]].Type != F.Type;
+      if (Changed && F.Type == 'M') Level = std::max(Level, 4);
+      if (Changed && (F.Type == 'B' || F.Type == 'G')) Level = std::max(Level, 5);
+      if (F.Type == 'F') Level = std::max(Level, 4);
+    }
+    CheckFieldDefs(Fields, Level);
+    uint8_t Lang = T.H.LanguageDriver ? T.H.LanguageDriver : LanguageDriverOfCodePage(T.CodePage);
+    // The new file names no index: the tags are rebuilt for it once it is in place.
+    std::string Header = BuildHeader(Level, Fields, T.H.RecordCount, Lang, false);
+    bool NewMemo = HasMemo(Fields);
+    bool Db4 = Level > 3;
+    bool SameMemoFile = T.Dbt.IsOpen() && T.Dbt.Dbase4() == Db4;
+    std::string MemoPath = Sibling(T.Path, ".dbt");
+    TDbtFile NewDbt;
+    std::string NewDbtPath = MemoPath + ".new";
+    if (NewMemo && !SameMemoFile) {
+      TDbtFile::Create(NewDbtPath, Db4, BaseName(T.Path));
+      NewDbt.Open(NewDbtPath, false, Db4);
+    }
+    auto Defs = T.TagDefs();
+    if (T.UseMdx) {
+      T.Mdx.Flush();
+      T.Mdx.SetBusy(true);
+    }
+    // Records are converted through a scratch table object bound to the new layout.
+    TDbfTable Scratch;
+    Scratch.D->H = ParseDbfHeader(Header, Header.size());
+    Scratch.D->CodePage = T.CodePage;
+    try {
+      RewriteFile(T.Path, [&](fio::File& Out) {
+        if (!fio::Write(Out, Header.data(), Header.size())) throw EDbfError("Cannot write " + T.Path);
+        std::string Buf, Chunk;
+        for (uint32_t R = 1; R <= T.H.RecordCount; ++R) {
+          T.ReadRaw(R, Buf);
+          std::string New(Scratch.D->H.RecordSize, ' ');
+          New[0] = Buf[0];
+          for (size_t I = 0; I < Fields.size(); ++I) {
+            if (From[I] < 0) continue;
+            const auto& OldF = T.H.Fields[From[I]];
+            const auto& NewF = Scratch.D->H.Fields[I];
+            bool OldBlob = strchr("MBG", OldF.Type), NewBlob = strchr("MBG", NewF.Type);
+            if (OldBlob && NewBlob && SameMemoFile) {
+              New.replace(1 + NewF.Offset, 10, Buf.substr(1 + OldF.Offset, 10));
+            } else if (OldBlob && NewBlob) {
+              uint32_t B = NewDbt.Write(GetBlob(Buf, From[I]));
+              char Txt[16];
+              if (B)
+                snprintf(Txt, sizeof Txt, "%10u", B);
+              else
+                memset(Txt, ' ', 10);
+              New.replace(1 + NewF.Offset, 10, Txt, 10);
+            } else if (!OldBlob && !NewBlob) {
+              std::string V = GetFieldText(Buf, From[I]);
+              try {
+                Scratch.SetFieldText(New, (int)I, V);
+              } catch (const EDbfError&) {
+                // A value the new type cannot hold becomes blank.
+              }
+            }
+          }
+          Chunk += New;
+          if (Chunk.size() >= kAppendBuffer) {
+            if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+            Chunk.clear();
+          }
+        }
+        Chunk += '\x1A';
+        if (!fio::Write(Out, Chunk.data(), Chunk.size())) throw EDbfError("Cannot write " + T.Path);
+        if (NewMemo && !SameMemoFile) {
+          NewDbt.Close();
+          if (!fio::Rename(NewDbtPath, MemoPath)) throw EDbfError("Cannot replace " + MemoPath);
+        }
+      });
+    } catch (...) {
+      NewDbt.Close();
+      fio::Remove(NewDbtPath);
+      throw;
+    }
+    std::string Path = T.Path;
+    T.Mdx.Close();
+    T.UseMdx = false;
+    Close();
+    Open(Path, true, false);
+    // Tags whose expression no longer fits the fields are dropped.
+    std::vector<TDbfTagDef> Keep;
+    for (const auto& Def : Defs) {
+      try {
+        TDbfExpression X(Def.Expression, D->H.Fields);
+        Keep.push_back(Def);
+      } catch (const EDbfError&) {}
+    }
+    if (!Defs.empty() || D->H.ProductionIndex) D->RebuildIndex(Keep);
+  });
+}
+
+void TDbfTable::DeleteTable(const std::string& PathIn) {
+  std::string Path = ResolveTableFile(PathIn);
+  fio::File F;
+  if (!fio::Open(F, Path, fio::Access::ReadWrite)) throw EDbfError("Table not found: " + Path);
+  bool Free = TryLock(F.Handle(), F_WRLCK, kOpenByte, 1);
+  if (!Free) {
+    fio::Close(F);
+    throw EDbfError("Table is in use: " + Path);
+  }
+  std::string Memo = Sibling(Path, ".dbt"), Mdx = Sibling(Path, ".mdx");
+  bool Ok = fio::Remove(Path);
+  if (Exists(Memo)) Ok = fio::Remove(Memo) && Ok;
+  if (Exists(Mdx)) Ok = fio::Remove(Mdx) && Ok;
+  fio::Close(F);
+  if (!Ok) throw EDbfError("Cannot delete " + Path);
+}
+
+void TDbfTable::RenameTable(const std::string& PathIn, const std::string& NewPathIn) {
+  std::string Path = ResolveTableFile(PathIn);
+  std::string NewPath = ResolveTableFile(NewPathIn);
+  if (Exists(NewPath)) throw EDbfError("Table already exists: " + NewPath);
+  fio::File F;
+  if (!fio::Open(F, Path, fio::Access::ReadWrite)) throw EDbfError("Table not found: " + Path);
+  if (!TryLock(F.Handle(), F_WRLCK, kOpenByte, 1)) {
+    fio::Close(F);
+    throw EDbfError("Table is in use: " + Path);
+  }
+  std::string Memo = Sibling(Path, ".dbt"), Mdx = Sibling(Path, ".mdx");
+  // Memo and index first: a table never names siblings that are missing.
+  bool Ok = true;
+  if (Exists(Memo)) Ok = fio::Rename(Memo, Sibling(NewPath, ".dbt"));
+  if (Ok && Exists(Mdx)) Ok = fio::Rename(Mdx, Sibling(NewPath, ".mdx"));
+  if (Ok) Ok = fio::Rename(Path, NewPath);
+  fio::Close(F);
+  if (!Ok) throw EDbfError("Cannot rename " + Path);
+}
+
+bool TDbfTable::IsProductionIndexMissing(const std::string& PathIn) {
+  std::string Path = ResolveTableFile(PathIn);
+  fio::File F;
+  if (!fio::Open(F, Path, fio::Access::Read)) return false;
+  uint8_t B = 0;
+  bool Read = fio::Seek(F, 28) && fio::ReadExact(F, &B, 1);
+  fio::Close(F);
+  return Read && B != 0 && !Exists(Sibling(Path, ".mdx"));
+}
+
+bool TDbfTable::ClearProductionIndex(const std::string& PathIn) {
+  std::string Path = ResolveTableFile(PathIn);
+  fio::File F;
+  if (!fio::Open(F, Path, fio::Access::ReadWrite)) return false;
+  uint8_t B = 0;
+  bool Ok = fio::Seek(F, 28) && fio::Write(F, &B, 1);
+  Ok = fio::Close(F) && Ok;
+  std::string Mdx = Sibling(Path, ".mdx");
+  if (Exists(Mdx)) fio::Remove(Mdx);
+  return Ok;
+}
+
+} // namespace dbase

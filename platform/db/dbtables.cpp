@@ -1,0 +1,736 @@
+// TTable: the data set of the dBASE driver.
+#include "db/dbtables.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "db/dbexpr.h"
+#include "db/dberrors.h"
+#include "db/fielddefs.h"
+#include "db/fields.h"
+#include "db/session.h"
+#include "rtl/paths.h"
+
+using namespace dbconsts;
+
+QX_BEGIN_CLASS(TTable, "DBTables")
+b.Property("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
+b.Property("TableName", &TTable::TableName, &TTable::SetTableName);
+b.Property("IndexName", &TTable::IndexName, &TTable::SetIndexName);
+b.Property("Exclusive", &TTable::Exclusive, &TTable::SetExclusive).Default(false);
+b.Property("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly).Default(false);
+QX_END_CLASS(TTable)
+
+namespace {
+struct Header {
+  uint32_t RecNo;
+  int32_t Flag;
+};
+constexpr int kHdr = sizeof(Header);
+Header* Hdr(TRecordBuffer B) { return reinterpret_cast<Header*>(B); }
+const Header* Hdr(const char* B) { return reinterpret_cast<const Header*>(B); }
+
+int NativeSize(TFieldType T, int Size) {
+  switch (T) {
+    case ftString: return Size + 1;
+    case ftSmallint:
+    case ftBoolean: return 2;
+    case ftInteger:
+    case ftDate: return 4;
+    case ftFloat: return 8;
+    default: return 0;
+  }
+}
+
+const long kDayOne = dbase::DateToJulian("00010101");
+
+// The family type of a dBASE field.
+TFieldType TypeOf(const dbase::TDbfFieldDef& F) {
+  switch (F.Type) {
+    case 'C': return ftString;
+    case 'N':
+      if (F.Decimals == 0 && F.Size < 5) return ftSmallint;
+      if (F.Decimals == 0 && F.Size <= 11) return ftInteger;
+      return ftFloat;
+    case 'F': return ftFloat;
+    case 'L': return ftBoolean;
+    case 'D': return ftDate;
+    case 'M': return ftMemo;
+    case 'B': return ftBlob;
+    default: return ftDBaseOle;
+  }
+}
+} // namespace
+
+struct TTable::Impl {
+  dbase::TDbfTable Table;
+  std::vector<uint32_t> View; // visible records in the current order
+  std::vector<int> Off, Size, Dbf;
+  std::vector<int> BlobSlot; // per definition: its slot in the buffer's blob table, or -1
+  std::vector<TFieldType> Types;
+  int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
+  int Cursor = -1;
+
+  std::string*& Blob(TRecordBuffer B, int Def) const {
+    return reinterpret_cast<std::string**>(B + BlobOff)[BlobSlot[Def]];
+  }
+  // Memo text is UTF-8 inside; binary and OLE fields are bytes.
+  std::string StoredBlob(const std::string& Raw, int J) {
+    return Types[J] == ftMemo ? Table.GetFieldText(Raw, Dbf[J]) : Table.GetBlob(Raw, Dbf[J]);
+  }
+  bool Open = false;
+  std::string Raw;
+
+  int Find(uint32_t R) const {
+    for (size_t I = 0; I < View.size(); ++I)
+      if (View[I] == R) return (int)I;
+    return -1;
+  }
+
+  void Rebuild(const std::string& Tag, bool ShowDeleted) {
+    View.clear();
+    auto Visible = [&](uint32_t R) {
+      if (ShowDeleted) return true;
+      Table.ReadRecord(R, Raw);
+      return !Table.IsDeleted(Raw);
+    };
+    if (Tag.empty()) {
+      uint32_t N = Table.RecordCount();
+      for (uint32_t R = 1; R <= N; ++R)
+        if (Visible(R)) View.push_back(R);
+      return;
+    }
+    int G = Table.TagIndex(Tag);
+    for (uint32_t R = Table.TagFirst(G); R; R = Table.TagNext(G))
+      if (Visible(R)) View.push_back(R);
+  }
+
+  // The record's values in native form.
+  void Decode(uint32_t R, TRecordBuffer B) {
+    Table.ReadRecord(R, Raw);
+    std::memset(B + kHdr, 0, Area);
+    for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
+        *Blob(B, (int)J) = StoredBlob(Raw, (int)J);
+        B[kHdr + Off[J]] = !Blob(B, (int)J)->empty();
+        continue;
+      }
+      if (Dbf[J] < 0 || !Size[J]) continue;
+      std::string T = Table.GetFieldText(Raw, Dbf[J]);
+      char* P = B + kHdr + Off[J];
+      if (T.empty()) continue;
+      P[0] = 1;
+      switch (Types[J]) {
+        case ftString:
+          T.resize(std::min<size_t>(T.size(), Size[J] - 1));
+          std::memcpy(P + 1, T.data(), T.size());
+          break;
+        case ftSmallint: {
+          int16_t V = (int16_t)std::atoi(T.c_str());
+          std::memcpy(P + 1, &V, 2);
+          break;
+        }
+        case ftInteger: {
+          int32_t V = (int32_t)std::atol(T.c_str());
+          std::memcpy(P + 1, &V, 4);
+          break;
+        }
+        case ftFloat: {
+          double V = std::atof(T.c_str());
+          std::memcpy(P + 1, &V, 8);
+          break;
+        }
+        case ftBoolean: {
+          int16_t V = T == "T";
+          std::memcpy(P + 1, &V, 2);
+          break;
+        }
+        case ftDate: {
+          int32_t V = (int32_t)(dbase::DateToJulian(T) - kDayOne + 1);
+          std::memcpy(P + 1, &V, 4);
+          break;
+        }
+        default: break;
+      }
+    }
+    Hdr(B)->RecNo = R;
+  }
+
+  // The native values written into the raw record.
+  void Encode(TRecordBuffer B, std::string& Out) {
+    for (size_t J = 0; J < Types.size(); ++J) {
+      if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
+        // Only a changed value goes to the memo file.
+        const std::string& Now = *Blob(B, (int)J);
+        if (Now == StoredBlob(Out, (int)J)) continue;
+        if (Types[J] == ftMemo)
+          Table.SetFieldText(Out, Dbf[J], Now);
+        else
+          Table.SetBlob(Out, Dbf[J], Now);
+        continue;
+      }
+      if (Dbf[J] < 0 || !Size[J]) continue;
+      const char* P = B + kHdr + Off[J];
+      std::string T;
+      if (P[0]) {
+        char Num[64];
+        switch (Types[J]) {
+          case ftString: T.assign(P + 1, strnlen(P + 1, Size[J] - 1)); break;
+          case ftSmallint: {
+            int16_t V;
+            std::memcpy(&V, P + 1, 2);
+            T = std::to_string(V);
+            break;
+          }
+          case ftInteger: {
+            int32_t V;
+            std::memcpy(&V, P + 1, 4);
+            T = std::to_string(V);
+            break;
+          }
+          case ftFloat: {
+            double V;
+            std::memcpy(&V, P + 1, 8);
+            snprintf(Num, sizeof Num, "%.15g", V);
+            T = Num;
+            break;
+          }
+          case ftBoolean: {
+            int16_t V;
+            std::memcpy(&V, P + 1, 2);
+            T = V ? "T" : "F";
+            break;
+          }
+          case ftDate: {
+            int32_t V;
+            std::memcpy(&V, P + 1, 4);
+            T = dbase::JulianToDate(V + kDayOne - 1);
+            break;
+          }
+          default: break;
+        }
+      }
+      Table.SetFieldText(Out, Dbf[J], T);
+    }
+  }
+};
+
+TTable::TTable(TComponent* AOwner) : TDataSet(AOwner), FImpl(std::make_unique<Impl>()) {}
+TTable::~TTable() {
+  try {
+    Close();
+  } catch (...) {}
+}
+
+std::string TTable::TablePath() const {
+  return dbase::ResolveTableFile(FTableName,
+                                 FDatabaseName.empty() ? "" : Session()->ResolveDatabasePath(FDatabaseName));
+}
+
+void TTable::SetDatabaseName(const std::string& Value) {
+  CheckInactive();
+  FDatabaseName = Value;
+}
+void TTable::SetTableName(const std::string& Value) {
+  CheckInactive();
+  FTableName = Value;
+}
+void TTable::SetExclusive(bool Value) {
+  CheckInactive();
+  FExclusive = Value;
+}
+void TTable::SetReadOnly(bool Value) {
+  CheckInactive();
+  FReadOnly = Value;
+}
+
+void TTable::SetIndexName(const std::string& Value) {
+  if (Value == FIndexName) return;
+  if (Active() && !Value.empty() && FImpl->Table.TagIndex(Value) < 0) DatabaseErrorFmt(SNoIndexDefined, {Value}, this);
+  FIndexName = Value;
+  FRanged = false; // a range belongs to the order it was set in
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyView();
+  FImpl->Cursor = -1;
+  First();
+}
+
+void TTable::ApplyView() {
+  Impl& I = *FImpl;
+  if (!FRanged || FIndexName.empty()) {
+    I.Rebuild(FIndexName, FShowDeleted);
+    return;
+  }
+  dbase::TDbfTable& T = I.Table;
+  int G = T.TagIndex(FIndexName);
+  I.View.clear();
+  bool LowPartial, HighPartial;
+  std::string Low = T.SearchKey(G, FLow, LowPartial), High = T.SearchKey(G, FHigh, HighPartial);
+  size_t LowLen = LowPartial ? Low.size() : std::string::npos, HighLen = HighPartial ? High.size() : std::string::npos;
+  uint32_t R = 0;
+  T.TagSeek(G, FLow, R);
+  for (; R; R = T.TagNext(G)) {
+    std::string K = T.TagCurrentKey(G);
+    int C = T.CompareKeys(G, K, High, HighLen == std::string::npos ? K.size() : HighLen);
+    if (C > 0 || (FRangeExclusive && C == 0)) break;
+    if (FRangeExclusive && T.CompareKeys(G, K, Low, LowLen == std::string::npos ? K.size() : LowLen) == 0) continue;
+    if (!FShowDeleted) {
+      T.ReadRecord(R, I.Raw);
+      if (T.IsDeleted(I.Raw)) continue;
+    }
+    I.View.push_back(R);
+  }
+}
+
+bool TTable::FindKey(const std::string& Key) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  dbase::TDbfTable& T = FImpl->Table;
+  int G = T.TagIndex(FIndexName);
+  uint32_t R = 0;
+  bool Found = T.TagSeek(G, Key, R);
+  // Hidden records do not count: the next one with the same key may.
+  while (Found && R) {
+    int P = FImpl->Find(R);
+    if (P >= 0) {
+      DoBeforeScroll();
+      FImpl->Cursor = P;
+      Resync(TResyncMode{rmCenter});
+      DoAfterScroll();
+      return true;
+    }
+    R = T.TagNext(G);
+    Found = R && T.TagCurrentMatches(G, Key);
+  }
+  return false;
+}
+
+void TTable::FindNearest(const std::string& Key) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  dbase::TDbfTable& T = FImpl->Table;
+  int G = T.TagIndex(FIndexName);
+  uint32_t R = 0;
+  T.TagSeek(G, Key, R);
+  int P = -1;
+  for (; R && P < 0; R = T.TagNext(G)) P = FImpl->Find(R);
+  DoBeforeScroll();
+  if (P < 0) {
+    Last();
+    return;
+  }
+  FImpl->Cursor = P;
+  Resync(TResyncMode{rmCenter});
+  DoAfterScroll();
+}
+
+void TTable::SetRange(const std::string& Low, const std::string& High, bool KeyExclusive) {
+  CheckBrowseMode();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  FRanged = true;
+  FLow = Low, FHigh = High, FRangeExclusive = KeyExclusive;
+  ApplyView();
+  First();
+}
+
+void TTable::CancelRange() {
+  if (!FRanged) return;
+  FRanged = false;
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyView();
+  First();
+}
+
+void TTable::SetShowDeleted(bool Value) {
+  if (Value == FShowDeleted) return;
+  FShowDeleted = Value;
+  if (!Active()) return;
+  CheckBrowseMode();
+  ApplyView();
+  First();
+}
+
+dbase::TDbfTable& TTable::Dbf() {
+  CheckActive();
+  return FImpl->Table;
+}
+
+void TTable::CreateTable() {
+  CheckInactive();
+  std::vector<dbase::TDbfFieldDef> Fields;
+  for (int I = 0; I < FieldDefs()->Count(); ++I) {
+    TFieldDef* D = FieldDefs()->Items(I);
+    dbase::TDbfFieldDef F;
+    F.Name = D->Name();
+    switch (D->DataType()) {
+      case ftString: F.Type = 'C', F.Size = D->Size() ? D->Size() : 20; break;
+      case ftSmallint:
+      case ftWord: F.Type = 'N', F.Size = 6; break;
+      case ftInteger:
+      case ftAutoInc: F.Type = 'N', F.Size = 11; break;
+      case ftFloat:
+      case ftCurrency:
+      case ftBCD: F.Type = 'N', F.Size = 20, F.Decimals = 4; break;
+      case ftBoolean: F.Type = 'L', F.Size = 1; break;
+      case ftDate: F.Type = 'D', F.Size = 8; break;
+      case ftMemo:
+      case ftFmtMemo: F.Type = 'M', F.Size = 10; break;
+      case ftBlob:
+      case ftTypedBinary: F.Type = 'B', F.Size = 10; break;
+      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, this);
+    }
+    Fields.push_back(F);
+  }
+  try {
+    dbase::TDbfTable::Create(TablePath(), FTableLevel, Fields, true);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+void TTable::InternalInitFieldDefs() {
+  // The file's fields; a closed table is opened for the question.
+  dbase::TDbfTable Probe;
+  dbase::TDbfTable* T = &FImpl->Table;
+  if (!T->Active()) {
+    try {
+      Probe.Open(TablePath(), false, true);
+    } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+    T = &Probe;
+  }
+  const auto& Fields = T->Fields();
+  // Definitions that already describe the file keep what it cannot hold (Required).
+  bool Same = FieldDefs()->Count() == (int)Fields.size();
+  for (size_t I = 0; Same && I < Fields.size(); ++I) {
+    TFieldDef* D = FieldDefs()->Items((int)I);
+    Same = AnsiCompareText(D->Name(), Fields[I].Name) == 0 && D->DataType() == TypeOf(Fields[I]) &&
+           (D->DataType() != ftString || D->Size() == Fields[I].Size);
+  }
+  if (Same) return;
+  FieldDefs()->Clear();
+  for (const auto& F : Fields) {
+    TFieldType Type = TypeOf(F);
+    FieldDefs()->Add(F.Name, Type, Type == ftString ? F.Size : 0);
+  }
+}
+
+void TTable::InternalOpen() {
+  Impl& I = *FImpl;
+  try {
+    I.Table.Open(TablePath(), FExclusive, FReadOnly);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  InternalInitFieldDefs();
+  if (DefaultFields()) CreateFields();
+  BindFields(true);
+  int N = FieldDefs()->Count();
+  I.Off.assign(N, 0);
+  I.Size.assign(N, 0);
+  I.Types.assign(N, ftUnknown);
+  I.Dbf.assign(N, -1);
+  I.BlobSlot.assign(N, -1);
+  I.Area = 0;
+  I.BlobCount = 0;
+  for (int J = 0; J < N; ++J) {
+    TFieldDef* D = FieldDefs()->Items(J);
+    I.Types[J] = D->DataType();
+    if (IsBlobType(D->DataType())) I.BlobSlot[J] = I.BlobCount++;
+    I.Size[J] = NativeSize(D->DataType(), D->Size());
+    I.Dbf[J] = I.Table.FieldIndex(D->Name());
+    I.Off[J] = I.Area;
+    I.Area += 1 + I.Size[J];
+  }
+  I.CalcOff = kHdr + I.Area;
+  I.BlobOff = I.CalcOff + CalcFieldsSize();
+  I.BufferSize = I.BlobOff + I.BlobCount * (int)sizeof(std::string*);
+  if (!FIndexName.empty() && I.Table.TagIndex(FIndexName) < 0) {
+    I.Table.Close();
+    DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
+  }
+  ApplyView();
+  I.Cursor = -1;
+  I.Open = true;
+}
+
+void TTable::InternalClose() {
+  Impl& I = *FImpl;
+  I.View.clear();
+  I.Open = false;
+  I.Table.Close();
+  BindFields(false);
+  if (DefaultFields()) DestroyFields();
+}
+
+bool TTable::IsCursorOpen() const { return FImpl->Open; }
+int TTable::GetRecordSize() const { return FImpl->Area; }
+bool TTable::GetCanModify() const { return !FReadOnly; }
+
+TRecordBuffer TTable::AllocRecordBuffer() {
+  Impl& I = *FImpl;
+  auto* B = new char[I.BufferSize]();
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) I.Blob(B, J) = new std::string();
+  return B;
+}
+
+void TTable::FreeRecordBuffer(TRecordBuffer& Buffer) {
+  if (!Buffer) return;
+  Impl& I = *FImpl;
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) delete I.Blob(Buffer, J);
+  delete[] Buffer;
+  Buffer = nullptr;
+}
+
+namespace {
+// A blob of the active record as a stream; what is written goes back to the
+// record buffer when the stream is freed, and to the memo file when the record
+// is posted.
+class TDbfBlobStream : public TStringStream {
+ public:
+  TDbfBlobStream(TTable* Table, TField* Field, std::string* Data, TBlobStreamMode Mode)
+      : TStringStream(Mode == bmWrite || !Data ? std::string() : *Data),
+        FTable(Table),
+        FField(Field),
+        FData(Data),
+        FModified(Mode == bmWrite) {}
+  ~TDbfBlobStream() override {
+    if (!FModified || !FData) return;
+    *FData = DataString();
+    try {
+      FTable->BlobWritten(FField, !FData->empty());
+    } catch (...) {}
+  }
+  int32_t Write(const void* Buffer, int32_t Count) override {
+    if (!FData) return 0;
+    FModified = true;
+    return TStringStream::Write(Buffer, Count);
+  }
+  void SetSize(int64_t NewSize) override {
+    FModified = true;
+    TStringStream::SetSize(NewSize);
+  }
+
+ private:
+  TTable* FTable;
+  TField* FField;
+  std::string* FData;
+  bool FModified;
+};
+} // namespace
+
+TStream* TTable::CreateBlobStream(TField* Field, TBlobStreamMode Mode) {
+  int J = Field->FieldNo() - 1;
+  if (J < 0 || J >= (int)FImpl->BlobSlot.size() || FImpl->BlobSlot[J] < 0)
+    DatabaseErrorFmt(SBlobNotSupported, {Field->DisplayName()}, this);
+  if (Mode != bmRead) CheckFieldWrite(Field, nullptr);
+  TRecordBuffer B = GetActiveRecordBuffer();
+  return new TDbfBlobStream(this, Field, B ? FImpl->Blob(B, J) : nullptr, Mode);
+}
+
+void TTable::BlobWritten(TField* Field, bool HasData) {
+  TRecordBuffer B = GetActiveRecordBuffer();
+  if (!B) return;
+  B[kHdr + FImpl->Off[Field->FieldNo() - 1]] = HasData ? 1 : 0;
+  FieldWritten(Field);
+}
+
+TRecordBuffer TTable::GetCalcArea(TRecordBuffer Buffer) const { return Buffer + FImpl->CalcOff; }
+
+TGetResult TTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+  Impl& I = *FImpl;
+  for (;;) {
+    int N = (int)I.View.size();
+    switch (GetMode) {
+      case gmNext:
+        if (I.Cursor < N) ++I.Cursor;
+        if (I.Cursor >= N) {
+          I.Cursor = N;
+          return grEOF;
+        }
+        break;
+      case gmPrior:
+        if (I.Cursor > -1) --I.Cursor;
+        if (I.Cursor < 0) {
+          I.Cursor = -1;
+          return grBOF;
+        }
+        break;
+      case gmCurrent:
+        if (I.Cursor < 0 || I.Cursor >= N) return grError;
+        break;
+    }
+    I.Decode(I.View[I.Cursor], Buffer);
+    Hdr(Buffer)->Flag = bfCurrent;
+    if (HasFilter() && !RecordPassesFilter(Buffer)) {
+      if (GetMode == gmCurrent) return grError;
+      continue;
+    }
+    return grOK;
+  }
+}
+
+void TTable::InternalFirst() { FImpl->Cursor = -1; }
+void TTable::InternalLast() { FImpl->Cursor = (int)FImpl->View.size(); }
+
+void TTable::InternalSetToRecord(TRecordBuffer Buffer) {
+  int P = FImpl->Find(Hdr(Buffer)->RecNo);
+  if (P >= 0) FImpl->Cursor = P;
+}
+
+void TTable::InternalGotoBookmark(const TBookmark& Bookmark) {
+  uint32_t R = 0;
+  if (Bookmark.size() == sizeof R) std::memcpy(&R, Bookmark.data(), sizeof R);
+  int P = FImpl->Find(R);
+  if (P < 0) DatabaseError(SRecordNotFound, this);
+  FImpl->Cursor = P;
+}
+
+void TTable::GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const {
+  Data.assign(reinterpret_cast<const char*>(&Hdr(Buffer)->RecNo), sizeof(uint32_t));
+}
+
+void TTable::SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) {
+  uint32_t R = 0;
+  if (Data.size() == sizeof R) std::memcpy(&R, Data.data(), sizeof R);
+  Hdr(Buffer)->RecNo = R;
+}
+
+TBookmarkFlag TTable::GetBookmarkFlag(TRecordBuffer Buffer) const { return (TBookmarkFlag)Hdr(Buffer)->Flag; }
+void TTable::SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) { Hdr(Buffer)->Flag = Value; }
+
+bool TTable::BookmarkValid(const TBookmark& Bookmark) const {
+  if (Bookmark.size() != sizeof(uint32_t) || !FImpl->Open) return false;
+  uint32_t R;
+  std::memcpy(&R, Bookmark.data(), sizeof R);
+  return FImpl->Find(R) >= 0;
+}
+
+int TTable::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
+  if (A.size() != sizeof(uint32_t) || B.size() != sizeof(uint32_t)) return TDataSet::CompareBookmarks(A, B);
+  uint32_t X, Y;
+  std::memcpy(&X, A.data(), sizeof X);
+  std::memcpy(&Y, B.data(), sizeof Y);
+  int PX = FImpl->Find(X), PY = FImpl->Find(Y);
+  return (PX > PY) - (PX < PY);
+}
+
+bool TTable::GetCurrentRecord(TRecordBuffer Buffer) {
+  if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
+  UpdateCursorPos();
+  return GetRecord(Buffer, gmCurrent, false) == grOK;
+}
+
+int TTable::GetRecordCount() const {
+  CheckActive();
+  if (!HasFilter()) return (int)FImpl->View.size();
+  auto* Self = const_cast<TTable*>(this);
+  std::vector<char> B(FImpl->BufferSize);
+  int Count = 0;
+  for (uint32_t R : FImpl->View) {
+    FImpl->Decode(R, B.data());
+    if (Self->RecordPassesFilter(B.data())) ++Count;
+  }
+  return Count;
+}
+
+int TTable::GetRecNo() const {
+  CheckActive();
+  if (IsEmpty() || State() == dsInsert) return -1;
+  TRecordBuffer B = ActiveBuffer();
+  if (GetBookmarkFlag(B) != bfCurrent) return -1;
+  return (int)Hdr(B)->RecNo;
+}
+
+void TTable::SetRecNo(int Value) {
+  CheckBrowseMode();
+  if (Value < 1 || Value == GetRecNo()) return;
+  int P = FImpl->Find((uint32_t)Value);
+  if (P < 0) return;
+  DoBeforeScroll();
+  FImpl->Cursor = P;
+  Resync(TResyncMode{rmCenter});
+  DoAfterScroll();
+}
+
+bool TTable::GetFieldData(TField* Field, void* Buffer) const {
+  TRecordBuffer B = GetActiveRecordBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size()) return false;
+  const char* P = B + kHdr + FImpl->Off[J];
+  if (!P[0]) return false;
+  if (Buffer && FImpl->Size[J] > 0) std::memcpy(Buffer, P + 1, FImpl->Size[J]);
+  return true;
+}
+
+void TTable::SetFieldData(TField* Field, const void* Buffer) {
+  CheckFieldWrite(Field, Buffer);
+  TRecordBuffer B = GetActiveRecordBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size()) DatabaseError(SNotEditing, this);
+  char* P = B + kHdr + FImpl->Off[J];
+  P[0] = Buffer ? 1 : 0;
+  if (Buffer)
+    std::memcpy(P + 1, Buffer, FImpl->Size[J]);
+  else
+    std::memset(P + 1, 0, FImpl->Size[J]);
+  FieldWritten(Field);
+}
+
+void TTable::InternalInitRecord(TRecordBuffer Buffer) {
+  Impl& I = *FImpl;
+  std::memset(Buffer, 0, I.BlobOff);
+  for (int J = 0; J < (int)I.BlobSlot.size(); ++J)
+    if (I.BlobSlot[J] >= 0) I.Blob(Buffer, J)->clear();
+}
+
+void TTable::InternalRefresh() {
+  uint32_t R = IsEmpty() ? 0 : Hdr(ActiveBuffer())->RecNo;
+  ApplyView();
+  int P = R ? FImpl->Find(R) : -1;
+  FImpl->Cursor = P >= 0 ? P : -1;
+}
+
+void TTable::InternalPost() { InternalAddRecord(ActiveBuffer(), false); }
+
+void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
+  Impl& I = *FImpl;
+  try {
+    if (State() == dsEdit) {
+      uint32_t R = Hdr(Buffer)->RecNo;
+      std::string Raw;
+      I.Table.ReadRecord(R, Raw);
+      I.Encode(Buffer, Raw);
+      I.Table.Update(R, Raw);
+      if (!FIndexName.empty()) ApplyView();
+      I.Cursor = I.Find(R);
+      return;
+    }
+    // A record inserted in natural order shows where it was inserted until the
+    // view is refreshed; the file keeps it at the end, as dBASE does.
+    int Before = !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1;
+    std::string Raw = I.Table.BlankRecord();
+    I.Encode(Buffer, Raw);
+    uint32_t R = I.Table.Append(Raw);
+    I.Table.Flush();
+    Hdr(Buffer)->RecNo = R;
+    if (!FIndexName.empty())
+      ApplyView();
+    else if (Before >= 0)
+      I.View.insert(I.View.begin() + Before, R);
+    else
+      I.View.push_back(R);
+    I.Cursor = I.Find(R);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+void TTable::InternalDelete() {
+  Impl& I = *FImpl;
+  uint32_t R = Hdr(ActiveBuffer())->RecNo;
+  int P = I.Find(R);
+  try {
+    I.Table.Delete(R);
+    I.Table.Flush();
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  if (!FShowDeleted && P >= 0) I.View.erase(I.View.begin() + P);
+  I.Cursor = P >= 0 ? std::min(P, (int)I.View.size()) : (int)I.View.size();
+}

@@ -1,0 +1,101 @@
+// TTable over the dBASE driver: a data set on one DBF table, in natural order or
+// in the order of a production-index tag, with record-number bookmarks and RecNo
+// as the physical record number. Deleted records stay hidden unless ShowDeleted.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/dataset.h"
+#include "db/dbf.h"
+
+class TTable : public TDataSet {
+  QX_CLASS(TTable, TDataSet)
+  explicit TTable(TComponent* AOwner);
+  ~TTable() override;
+
+  // The database (an alias, an open TDatabase's name or a folder) and the table's
+  // name (with or without .dbf, any case).
+  const std::string& DatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const std::string& Value);
+  const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& Value);
+  // The tag that orders the records; empty for natural order.
+  const std::string& IndexName() const { return FIndexName; }
+  void SetIndexName(const std::string& Value);
+  bool Exclusive() const { return FExclusive; }
+  void SetExclusive(bool Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  bool ShowDeleted() const { return FShowDeleted; }
+  void SetShowDeleted(bool Value);
+  // Level of a table about to be created (3, 4 or 5; 0 means 5).
+  int TableLevel() const { return FTableLevel; }
+  void SetTableLevel(int Value) { FTableLevel = Value == 0 ? 5 : Value; }
+
+  // Key search in the current tag (key texts as the command language gives them:
+  // a shorter character key matches as a prefix). FindKey moves only when the key
+  // is found; FindNearest moves to the first key not below it (soft seek).
+  bool FindKey(const std::string& Key);
+  void FindNearest(const std::string& Key);
+  // Limits the records to the keys from Low to High of the current tag (partial
+  // character keys compare as prefixes); KeyExclusive leaves the ends out.
+  void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
+  void CancelRange();
+
+  // Creates the table from FieldDefs (closed table; replaces only a closed one).
+  void CreateTable();
+  // The table of the open data set (locks, tags, pack).
+  dbase::TDbfTable& Dbf();
+
+  bool GetFieldData(TField* Field, void* Buffer) const override;
+  TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
+  // A blob stream wrote the active record's blob.
+  void BlobWritten(TField* Field, bool HasData);
+  void SetFieldData(TField* Field, const void* Buffer) override;
+  int GetRecordCount() const override;
+  int GetRecNo() const override;
+  void SetRecNo(int Value) override;
+  bool BookmarkValid(const TBookmark& Bookmark) const override;
+  int CompareBookmarks(const TBookmark& A, const TBookmark& B) const override;
+  bool GetCurrentRecord(TRecordBuffer Buffer) override;
+
+ protected:
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& Buffer) override;
+  void GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) const override;
+  TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) override;
+  int GetRecordSize() const override;
+  void InternalAddRecord(TRecordBuffer Buffer, bool Append) override;
+  void InternalClose() override;
+  void InternalDelete() override;
+  void InternalFirst() override;
+  void InternalGotoBookmark(const TBookmark& Bookmark) override;
+  void InternalInitFieldDefs() override;
+  void InternalInitRecord(TRecordBuffer Buffer) override;
+  void InternalLast() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalRefresh() override;
+  void InternalSetToRecord(TRecordBuffer Buffer) override;
+  bool IsCursorOpen() const override;
+  void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
+  void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) override;
+  bool GetCanModify() const override;
+  TRecordBuffer GetCalcArea(TRecordBuffer Buffer) const override;
+
+ public:
+  struct Impl;
+
+ private:
+  void ApplyView();
+  std::string TablePath() const;
+  std::string FDatabaseName, FTableName, FIndexName;
+  bool FRanged = false, FRangeExclusive = false;
+  std::string FLow, FHigh;
+  bool FExclusive = false, FReadOnly = false, FShowDeleted = false;
+  int FTableLevel = 5;
+  std::unique_ptr<Impl> FImpl;
+};

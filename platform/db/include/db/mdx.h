@@ -1,0 +1,126 @@
+// MDX production index: a 2048-byte file header with the tag table, one header
+// page per tag and B-tree pages of 1024 bytes (page numbers count 512-byte
+// blocks). Leaf entries hold a record number and a key; an inner page holds
+// child pages with the highest key of each child, and one more child after them.
+// Character keys are bytes, numeric keys 12-byte BCD, date keys Julian days as
+// little-endian doubles.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <string>
+#include <vector>
+
+#include "qx/fileio.h"
+
+namespace dbase {
+
+struct TMdxTagInfo {
+  std::string Name;
+  std::string Expression;
+  char KeyType = 'C';
+  int KeyLength = 0;
+  bool Descending = false;
+  bool Unique = false;
+  uint32_t HeaderPage = 0;
+  uint32_t RootPage = 0;
+  int KeyRecLength = 0;
+  int MaxKeys = 0;
+};
+
+// Numeric keys.
+std::string MdxNumericKey(double Value);
+double MdxNumericValue(const std::string& Key);
+std::string MdxDateKey(double Julian);
+double MdxDateValue(const std::string& Key);
+
+class TMdxFile {
+ public:
+  static constexpr int MaxTags = 47;
+  static constexpr int PageSize = 1024;
+
+  // Writes a complete index file: tags with their entries, each sorted by key
+  // (then record number) in tag order. The file must be open and empty.
+  struct TBuildTag {
+    TMdxTagInfo Info;
+    std::string Keys;           // KeyLength bytes per entry, in tag order
+    std::vector<uint32_t> Recs; // the record of each entry
+  };
+  // Busy writes the file with the busy mark set (for a rewrite in place).
+  static void Build(qx::fileio::File& F, const std::string& TableName, uint8_t LanguageDriver,
+                    std::vector<TBuildTag>& Tags, bool Busy = false);
+
+  // Preload reads a file of moderate size at once (for exclusive use).
+  void Open(const std::string& Path, bool ReadOnly, bool Preload = false);
+  void Close();
+  bool IsOpen() const { return F.IsOpen(); }
+  // Drops cached pages and re-reads the headers (another process may have written).
+  void Reload();
+  // The busy mark: set while changes are under way, so an index left half-written
+  // by a failure is rebuilt on the next open.
+  bool Busy() const { return Busy_; }
+  void SetBusy(bool Busy);
+  uint8_t LanguageDriver() const { return LanguageDriver_; }
+
+  int TagCount() const { return (int)Tags_.size(); }
+  const TMdxTagInfo& Tag(int I) const { return Tags_[I]; }
+  int CompareKeys(int Tag, const std::string& A, const std::string& B, size_t Length) const;
+
+  // Maintenance; false from Insert when a unique tag already holds the key
+  // (nothing is inserted then).
+  bool Insert(int Tag, const std::string& Key, uint32_t RecNo);
+  bool Remove(int Tag, const std::string& Key, uint32_t RecNo);
+  void Flush();
+
+  // A cursor per tag.
+  uint32_t First(int Tag);
+  uint32_t Last(int Tag);
+  uint32_t Next(int Tag);
+  uint32_t Prior(int Tag);
+  // Lower bound: first entry whose key (its first Length bytes for a partial
+  // character key) is not below Key in tag order; 0 at the end.
+  uint32_t Seek(int Tag, const std::string& Key, size_t Length);
+  std::string CurrentKey(int Tag) const;
+  // Every entry in tag order (for checks).
+  std::vector<std::pair<std::string, uint32_t>> Entries(int Tag);
+
+ private:
+  struct TPage {
+    std::vector<uint8_t> B;
+    bool Dirty = false;
+  };
+  struct TPos {
+    uint32_t Page;
+    int Index;
+  };
+  TPage& Page(uint32_t No);
+  uint32_t NewPage();
+  int Count(const TPage& P) const;
+  bool IsInner(const TMdxTagInfo& T, const TPage& P) const;
+  uint8_t* Entry(const TMdxTagInfo& T, TPage& P, int I);
+  uint32_t Ptr(const TMdxTagInfo& T, TPage& P, int I);
+  int Cmp(const TMdxTagInfo& T, const uint8_t* A, const uint8_t* B, size_t Length) const;
+  void WriteTagHeader(int Tag);
+  void WriteFileHeader();
+  void Descend(int Tag, uint32_t Page, std::vector<TPos>& Path, bool Leftmost);
+  uint32_t Settle(int Tag);
+  void FixMax(int Tag, std::vector<TPos>& Path, size_t Level);
+  void SplitUpward(int Tag, std::vector<TPos>& Path);
+  void RemoveAt(int Tag, std::vector<TPos>& Path);
+  void ReadHeaders();
+
+  qx::fileio::File F;
+  bool ReadOnly_ = false;
+  bool Busy_ = false;
+  uint8_t LanguageDriver_ = 0;
+  std::string Header_;
+  uint32_t NumPages_ = 4;
+  std::vector<TMdxTagInfo> Tags_;
+  std::unordered_map<uint32_t, TPage> Cache_;
+  std::string Whole_; // the file read at once, for pages not yet cached (exclusive use)
+  std::vector<std::vector<TPos>> Cursors_;
+  int64_t FileSize_ = 0;
+};
+
+} // namespace dbase

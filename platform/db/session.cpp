@@ -1,0 +1,195 @@
+// Sessions and databases.
+#include "db/session.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "db/dberrors.h"
+#include "db/dbf.h"
+#include "rtl/paths.h"
+
+QX_IMPLEMENT_CLASS(TSession, "DBTables")
+QX_IMPLEMENT_CLASS(TDatabase, "DBTables")
+
+namespace {
+std::string Upper(std::string S) {
+  for (auto& C : S) C = (char)toupper((unsigned char)C);
+  return S;
+}
+
+std::string ParamValue(const std::vector<std::string>& Params, const std::string& Name) {
+  for (const auto& P : Params) {
+    size_t Eq = P.find('=');
+    if (Eq != std::string::npos && Upper(Trim(P.substr(0, Eq))) == Name) return Trim(P.substr(Eq + 1));
+  }
+  return {};
+}
+} // namespace
+
+TSession::TSession(TComponent* AOwner) : TComponent(AOwner) {}
+TSession::~TSession() {
+  for (TDatabase* D : FDatabases) D->Close();
+}
+
+TEngineConfig& TSession::Config() {
+  if (!FConfig) {
+    FConfig = std::make_unique<TEngineConfig>();
+    FConfig->Load();
+  }
+  return *FConfig;
+}
+
+std::vector<std::string> TSession::GetDriverNames() { return Config().Children("DRIVERS"); }
+std::vector<std::string> TSession::GetAliasNames() { return Config().AliasNames(); }
+
+TEngineConfig::TEntries TSession::GetAliasParams(const std::string& Alias) {
+  if (!Config().IsAlias(Alias)) throw EDatabaseError("Unknown database: " + Alias);
+  return Config().AliasParams(Alias);
+}
+
+void TSession::AddAlias(const std::string& Name, const std::string& Driver, const TEngineConfig::TEntries& Params,
+                        bool Persistent) {
+  Config().AddAlias(Name, Driver, Params, Persistent);
+}
+
+void TSession::DeleteAlias(const std::string& Name) { Config().DeleteAlias(Name); }
+void TSession::SaveConfigFile() { Config().Save(); }
+
+std::string TSession::ResolveDatabasePath(const std::string& Name) {
+  if (TDatabase* D = FindDatabase(Name)) return D->Path();
+  if (Config().IsAlias(Name)) {
+    for (const auto& [K, V] : Config().AliasParams(Name))
+      if (Upper(K) == "PATH") return ResolvePath(V);
+    return {};
+  }
+  return ResolvePath(Name);
+}
+
+std::vector<std::string> TSession::GetTableNames(const std::string& DatabaseName, const std::string& Pattern,
+                                                 bool Extensions) {
+  std::vector<std::string> Out;
+  for (const auto& I : GetTableInfos(DatabaseName, Pattern)) Out.push_back(Extensions ? I.FileName : I.Name);
+  return Out;
+}
+
+std::vector<TTableInfo> TSession::GetTableInfos(const std::string& DatabaseName, const std::string& Pattern) {
+  std::string Dir = ResolveDatabasePath(DatabaseName);
+  std::vector<TTableInfo> Out;
+  DIR* D = opendir(Dir.empty() ? "." : Dir.c_str());
+  if (!D) throw EDatabaseError("Cannot list the tables of " + DatabaseName);
+  std::string Want = Upper(Pattern.find('.') == std::string::npos ? Pattern + ".DBF" : Pattern);
+  while (dirent* E = readdir(D)) {
+    std::string Name = E->d_name;
+    if (Name.size() < 5 || Upper(Name.substr(Name.size() - 4)) != ".DBF") continue;
+    if (fnmatch(Want.c_str(), Upper(Name).c_str(), 0) != 0) continue;
+    TTableInfo I;
+    I.FileName = Name;
+    I.Name = Name.substr(0, Name.size() - 4);
+    I.Extension = Name.substr(Name.size() - 4);
+    I.TypeText = "DBASE";
+    try {
+      dbase::TDbfTable T;
+      T.Open(Dir + "/" + Name, false, true);
+      const auto& H = T.Header();
+      I.Year = H.Year, I.Month = H.Month, I.Day = H.Day;
+      I.RecordSize = H.RecordSize;
+      I.FieldCount = (int)H.Fields.size();
+      I.IndexCount = (int)T.Tags().size();
+      I.RecordCount = T.RecordCount();
+      I.Level = H.Level;
+    } catch (const dbase::EDbfError&) {
+      continue; // not a table this engine can open
+    }
+    struct stat St;
+    if (stat((Dir + "/" + Name).c_str(), &St) == 0) I.Size = St.st_size;
+    Out.push_back(I);
+  }
+  closedir(D);
+  std::sort(Out.begin(), Out.end(),
+            [](const TTableInfo& A, const TTableInfo& B) { return Upper(A.Name) < Upper(B.Name); });
+  return Out;
+}
+
+void TSession::AddDatabase(TDatabase* Database) {
+  if (std::find(FDatabases.begin(), FDatabases.end(), Database) == FDatabases.end()) FDatabases.push_back(Database);
+}
+
+void TSession::RemoveDatabase(TDatabase* Database) { std::erase(FDatabases, Database); }
+
+TDatabase* TSession::FindDatabase(const std::string& Name) const {
+  for (TDatabase* D : FDatabases)
+    if (Upper(D->DatabaseName()) == Upper(Name)) return D;
+  return nullptr;
+}
+
+TSession* Session() {
+  static TSession* S = [] {
+    auto* New = new TSession(nullptr);
+    New->SetSessionName("Default");
+    return New;
+  }();
+  return S;
+}
+
+TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner), FSession(::Session()) { FSession->AddDatabase(this); }
+
+TDatabase::~TDatabase() {
+  FConnected = false;
+  FSession->RemoveDatabase(this);
+}
+
+void TDatabase::SetDatabaseName(const std::string& Value) {
+  if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
+  FDatabaseName = Value;
+}
+
+void TDatabase::SetAliasName(const std::string& Value) {
+  if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
+  FAliasName = Value;
+  if (!Value.empty()) FDirectory.clear();
+}
+
+void TDatabase::SetDirectory(const std::string& Value) {
+  if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
+  FDirectory = Value;
+  if (!Value.empty()) FAliasName.clear();
+}
+
+std::string TDatabase::Path() const {
+  if (!FDirectory.empty()) return ResolvePath(FDirectory);
+  if (FAliasName.empty()) return {};
+  auto& Config = FSession->Config();
+  if (!Config.IsAlias(FAliasName)) return {};
+  for (const auto& [K, V] : Config.AliasParams(FAliasName))
+    if (Upper(K) == "PATH") return ResolvePath(V);
+  return {};
+}
+
+void TDatabase::SetConnected(bool Value) {
+  if (Value == FConnected) return;
+  if (!Value) {
+    FConnected = false;
+    return;
+  }
+  if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))
+    throw EDatabaseError("Unknown database: " + FAliasName);
+  std::string Dir = Path();
+  struct stat St;
+  if (Dir.empty() || stat(Dir.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
+    throw EDatabaseError("Directory not found: " + (Dir.empty() ? FDatabaseName : Dir));
+  // An alias that names a user asks for a login; the password goes no further
+  // than this check, as local tables need none.
+  std::string User = ParamValue(FParams, "USER NAME");
+  if (User.empty() && !FAliasName.empty())
+    for (const auto& [K, V] : FSession->Config().AliasParams(FAliasName))
+      if (Upper(K) == "USER NAME") User = V;
+  if (FLoginPrompt && !User.empty()) {
+    std::string Password = ParamValue(FParams, "PASSWORD");
+    if (!OnLogin) throw EDatabaseError("Login needed for database " + FDatabaseName);
+    OnLogin(this, User, Password);
+  }
+  FConnected = true;
+}

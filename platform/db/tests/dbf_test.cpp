@@ -1,0 +1,565 @@
+// The dBASE driver's file layer: records and fields per level, code pages, header
+// repair, memo blocks, index upkeep against a model, expressions, table
+// operations and crash safety through the file seam.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "db/dbexpr.h"
+#include "db/dbf.h"
+#include "db/mdx.h"
+#include "dbtestutil.h"
+#include "qx/testsupport.h"
+#include "qx/fileio.h"
+
+using namespace dbase;
+namespace fio = qx::fileio;
+
+namespace {
+
+uint32_t AddRow(TDbfTable& T, const std::vector<std::string>& Values) {
+  std::string Buf = T.BlankRecord();
+  for (size_t I = 0; I < Values.size(); ++I) T.SetFieldText(Buf, (int)I, Values[I]);
+  return T.Append(Buf);
+}
+
+std::vector<std::string> Row(TDbfTable& T, uint32_t R) {
+  std::string Buf;
+  T.ReadRecord(R, Buf);
+  std::vector<std::string> Out{T.IsDeleted(Buf) ? "*" : " "};
+  for (size_t I = 0; I < T.Fields().size(); ++I) Out.push_back(T.GetFieldText(Buf, (int)I));
+  return Out;
+}
+
+std::vector<std::vector<std::string>> Rows(TDbfTable& T) {
+  std::vector<std::vector<std::string>> Out;
+  for (uint32_t R = 1; R <= T.RecordCount(); ++R) Out.push_back(Row(T, R));
+  return Out;
+}
+
+// Every tag holds exactly one entry per record (the first per key for unique
+// tags), in key order.
+void ExpectTagsConsistent(TDbfTable& T) {
+  auto Tags = T.Tags();
+  for (int G = 0; G < (int)Tags.size(); ++G) {
+    std::multiset<std::pair<std::string, uint32_t>> Want, Have;
+    std::set<std::string> Seen;
+    std::string Buf;
+    for (uint32_t R = 1; R <= T.RecordCount(); ++R) {
+      T.ReadRecord(R, Buf);
+      std::string K = T.KeyOf(G, Buf, R);
+      if (Tags[G].Unique && !Seen.insert(K).second) continue;
+      Want.insert({K, R});
+    }
+    std::string Prev;
+    for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) {
+      std::string K = T.TagCurrentKey(G);
+      if (!Prev.empty()) EXPECT_LE(T.CompareKeys(G, Prev, K, K.size()), 0) << "tag " << Tags[G].Name << " out of order";
+      Prev = K;
+      Have.insert({K, R});
+    }
+    if (Tags[G].Unique) {
+      std::set<std::string> WantKeys, HaveKeys;
+      for (auto& E : Want) WantKeys.insert(E.first);
+      for (auto& E : Have) HaveKeys.insert(E.first);
+      EXPECT_EQ(WantKeys, HaveKeys) << "tag " << Tags[G].Name;
+    } else {
+      EXPECT_EQ(Want, Have) << "tag " << Tags[G].Name;
+    }
+  }
+}
+
+const std::vector<TDbfFieldDef> kPeople = {
+    {"NAME", 'C', 12, 0}, {"AGE", 'N', 6, 1}, {"BORN", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"NOTE", 'M', 10, 0}};
+
+} // namespace
+
+TEST(DbfTable, FieldsRoundTripAtEveryLevel) {
+  struct Case {
+    int Level;
+    uint8_t Version;
+    std::vector<TDbfFieldDef> Fields;
+    std::vector<std::string> Values;
+  };
+  const Case Cases[] = {
+      {3,
+       0x03,
+       {{"NAME", 'C', 10, 0}, {"QTY", 'N', 5, 0}, {"D", 'D', 8, 0}, {"L", 'L', 1, 0}},
+       {"Widget", "-42", "20240229", "T"}},
+      {3, 0x83, {{"NAME", 'C', 10, 0}, {"MEMO", 'M', 10, 0}}, {"Gear", "two\nlines"}},
+      {4, 0x8B, {{"NAME", 'C', 254, 0}, {"PRICE", 'F', 12, 3}, {"NOTE", 'M', 10, 0}}, {"Long", "3.125", "memo text"}},
+      {5,
+       0x8B,
+       {{"ID", 'N', 4, 0}, {"PIC", 'B', 10, 0}, {"OLE", 'G', 10, 0}},
+       {"7", std::string("\x00\x01\xFF", 3), "ole"}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Level);
+    qx::test::ScratchDir S;
+    TDbfTable::Create((S / "T"), C.Level, C.Fields, false);
+    {
+      TDbfTable T;
+      T.Open((S / "t.DBF"), true);
+      AddRow(T, C.Values);
+      AddRow(T, std::vector<std::string>(C.Values.size()));
+    }
+    std::string Bytes = qx::test::ReadBytes(S / "T.dbf");
+    EXPECT_EQ((uint8_t)Bytes[0], C.Version);
+    EXPECT_EQ(Bytes.back(), '\x1A');
+    TDbfTable T;
+    T.Open(S / "t");
+    EXPECT_EQ(T.Level(), C.Level);
+    ASSERT_EQ(T.RecordCount(), 2u);
+    std::vector<std::string> Got = Row(T, 1);
+    Got.erase(Got.begin());
+    EXPECT_EQ(Got, C.Values);
+    Got = Row(T, 2);
+    for (size_t I = 1; I < Got.size(); ++I) EXPECT_EQ(Got[I], "") << I;
+    EXPECT_EQ((uint8_t)Bytes[8] | ((uint8_t)Bytes[9] << 8), (int)(32 * C.Fields.size() + 33));
+  }
+}
+
+TEST(DbfTable, RejectsBadDefinitionsAndValues) {
+  qx::test::ScratchDir S;
+  const std::vector<std::pair<int, std::vector<TDbfFieldDef>>> Bad = {
+      {3, {{"PRICE", 'F', 10, 2}}},      {4, {{"PIC", 'B', 10, 0}}},
+      {4, {{"TOOLONGNAME", 'C', 5, 0}}}, {4, {{"A", 'C', 5, 0}, {"a", 'N', 3, 0}}},
+      {4, {{"N", 'N', 25, 0}}},          {4, {{"D", 'D', 6, 0}}},
+      {6, {{"A", 'C', 5, 0}}},           {4, {{"1A", 'C', 5, 0}}},
+  };
+  for (const auto& [Level, Fields] : Bad) EXPECT_THROW(TDbfTable::Create((S / "bad"), Level, Fields, false), EDbfError);
+  TDbfTable::Create((S / "ok"), 4, kPeople, false);
+  EXPECT_THROW(TDbfTable::Create((S / "OK.DBF"), 4, kPeople, false), EDbfError);
+  TDbfTable T;
+  T.Open(S / "ok");
+  std::string Buf = T.BlankRecord();
+  EXPECT_THROW(T.SetFieldText(Buf, 1, "12345678"), EDbfError); // too wide for N(6,1)
+  EXPECT_THROW(T.SetFieldText(Buf, 1, "abc"), EDbfError);
+  EXPECT_THROW(T.SetFieldText(Buf, 2, "20230230"), EDbfError);
+  EXPECT_THROW(T.SetFieldText(Buf, 3, "maybe"), EDbfError);
+  // An open table is never replaced.
+  EXPECT_THROW(TDbfTable::Create((S / "ok"), 4, kPeople, true), EDbfError);
+  T.Close();
+  TDbfTable::Create((S / "ok"), 3, {{"X", 'C', 3, 0}}, true);
+  T.Open(S / "ok");
+  EXPECT_EQ(T.Fields().size(), 1u);
+}
+
+TEST(DbfTable, CodePagesFollowTheLanguageDriver) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "w"), 4, {{"NAME", 'C', 6, 0}}, false, "CP1252");
+  TDbfTable::Create((S / "b"), 4, {{"NAME", 'C', 6, 0}}, false, "CP950");
+  for (auto [Name, Text] : {std::pair{"w", "café"}, std::pair{"b", "中文字"}}) {
+    TDbfTable T;
+    T.Open((S / Name), true);
+    AddRow(T, {Text});
+    EXPECT_EQ(Row(T, 1)[1], Text);
+  }
+  std::string W = qx::test::ReadBytes(S / "w.dbf"), B = qx::test::ReadBytes(S / "b.dbf");
+  EXPECT_EQ((uint8_t)W[29], 0x57);
+  EXPECT_EQ((uint8_t)B[29], 0x78);
+  size_t Rec = (uint8_t)W[8] | ((uint8_t)W[9] << 8);
+  EXPECT_EQ(W.substr(Rec + 1, 6), "caf\xE9  ");
+  // Six bytes hold three Big5 characters; a fourth is cut whole.
+  TDbfTable T;
+  T.Open((S / "b"), true);
+  AddRow(T, {"中文字四"});
+  EXPECT_EQ(Row(T, 2)[1], "中文字");
+}
+
+TEST(DbfTable, HeaderCountIsRepairedFromTheFileSize) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "t"), 3, {{"A", 'C', 4, 0}}, false);
+  {
+    TDbfTable T;
+    T.Open((S / "t"), true);
+    for (const char* V : {"one", "two", "thr"}) AddRow(T, {V});
+  }
+  std::string Good = qx::test::ReadBytes(S / "t.dbf");
+  struct Case {
+    const char* What;
+    std::string Bytes;
+    uint32_t Count;
+  };
+  std::string Big = Good, Stale = Good, Torn = Good;
+  Big[4] = 100;                                        // more than the file holds
+  Stale[4] = 2;                                        // a writer stopped before the header
+  Torn[4] = 2, Torn.resize(Torn.size() - 3);           // last record torn
+  std::string NoEof = Good.substr(0, Good.size() - 1); // end byte missing
+  const Case Cases[] = {{"big", Big, 3}, {"stale", Stale, 3}, {"torn", Torn, 2}, {"noeof", NoEof, 3}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    qx::test::WriteBytes((S / "t.dbf"), C.Bytes);
+    TDbfTable T;
+    T.Open((S / "t"), false, true);
+    EXPECT_EQ(T.RecordCount(), C.Count);
+    EXPECT_EQ(Row(T, C.Count)[1], C.Count == 3 ? "thr" : "two");
+  }
+  qx::test::WriteBytes((S / "t.dbf"), "\x03garbage");
+  TDbfTable T;
+  EXPECT_THROW(T.Open(S / "t"), EDbfError);
+}
+
+TEST(DbfTable, MemoBlocksAreReusedAfterARewrite) {
+  for (int Level : {3, 4}) {
+    SCOPED_TRACE(Level);
+    qx::test::ScratchDir S;
+    TDbfTable::Create((S / "m"), Level, {{"ID", 'N', 3, 0}, {"NOTE", 'M', 10, 0}}, false);
+    TDbfTable T;
+    T.Open((S / "m"), true);
+    std::string Long(1500, 'x');
+    AddRow(T, {"1", Long});
+    AddRow(T, {"2", "short"});
+    struct stat St;
+    stat((S / "m.dbt").c_str(), &St);
+    off_t Before = St.st_size;
+    std::string Buf;
+    T.ReadRecord(1, Buf);
+    T.SetFieldText(Buf, 1, "replaced");
+    T.Update(1, Buf);
+    T.ReadRecord(2, Buf);
+    T.SetFieldText(Buf, 1, std::string(900, 'y')); // fits the blocks freed above
+    T.Update(2, Buf);
+    stat((S / "m.dbt").c_str(), &St);
+    EXPECT_EQ(St.st_size, Before + 512); // only "replaced" took a new block
+    EXPECT_EQ(Row(T, 1)[2], "replaced");
+    EXPECT_EQ(Row(T, 2)[2], std::string(900, 'y'));
+  }
+}
+
+TEST(DbfExpression, EvaluatesKeyExpressions) {
+  std::vector<TDbfFieldDef> F = {{"NAME", 'C', 8, 0}, {"QTY", 'N', 5, 1}, {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+  int Off = 0;
+  for (auto& X : F) X.Offset = Off, Off += X.Size;
+  std::string Rec = std::string(" ") + "Smith   " + " 12.5" + "20240305" + "T";
+  struct Case {
+    const char* Expr;
+    char Type;
+    std::string Text; // characters, or the number/date as text
+  };
+  const Case Cases[] = {
+      {"NAME", 'C', "Smith   "},
+      {"UPPER(NAME)", 'C', "SMITH   "},
+      {"lower(name)+'x'", 'C', "smith   x"},
+      {"TRIM(NAME)+'x'", 'C', "Smithx   "},
+      {"NAME-'x'", 'C', "Smithx   "},
+      {"LTRIM('  ab')", 'C', "ab  "},
+      {"DTOS(DAY)", 'C', "20240305"},
+      {"DTOS(DAY+30)", 'C', "20240404"},
+      {"STR(QTY,6,2)", 'C', " 12.50"},
+      {"STR(QTY)", 'C', "        13"},
+      {"SUBSTR(NAME,2,3)", 'C', "mit"},
+      {"LEFT(NAME,2)+RIGHT(NAME,4)", 'C', "Smh   "},
+      {"IIF(OK,'Y','N')", 'C', "Y"},
+      {"IIF(QTY>20,'big','sml')", 'C', "sml"},
+      {"VAL('42.5')+QTY", 'N', "55"},
+      {"QTY*2-1", 'N', "24"},
+      {"RECNO()", 'N', "7"},
+      {"IIF(DELETED(),1,0)", 'N', "0"},
+      {"DAY", 'D', "20240305"},
+      {"STR(QTY,5,1)+DTOS(DAY)", 'C', " 12.520240305"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Expr);
+    TDbfExpression E(C.Expr, F);
+    ASSERT_EQ(E.ResultType(), C.Type);
+    TExprValue V = E.Evaluate(Rec.data(), 7);
+    if (C.Type == 'C')
+      EXPECT_EQ(V.S, C.Text);
+    else if (C.Type == 'D')
+      EXPECT_EQ(JulianToDate((long)V.N), C.Text);
+    else
+      EXPECT_DOUBLE_EQ(V.N, std::stod(C.Text));
+  }
+  for (const char* Bad : {"NOPE", "UPPER(QTY)", "NAME+QTY", "SUBSTR(NAME,1", "FOO(NAME)", "'open", "DTOS(NAME)"})
+    EXPECT_THROW(TDbfExpression(Bad, F), EDbfError) << Bad;
+}
+
+TEST(MdxKeys, NumericKeysKeepTheirOrderAndValue) {
+  const double Values[] = {-1e6, -12.5, -1, -0.25, 0, 0.001, 0.5, 1, 9.99, 10, 123.456, 1e9};
+  for (size_t I = 0; I < std::size(Values); ++I) {
+    EXPECT_DOUBLE_EQ(MdxNumericValue(MdxNumericKey(Values[I])), Values[I]);
+  }
+  // Known bytes: 123.45 is digits 12345, three before the point.
+  std::string K = MdxNumericKey(123.45);
+  EXPECT_EQ(K.substr(0, 5), std::string("\x37\x19\x12\x34\x50", 5));
+  EXPECT_EQ((uint8_t)MdxNumericKey(-5)[1] & 0x80, 0x80);
+}
+
+TEST(MdxIndex, FollowsAppendsEditsAndDeletesLikeAModel) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "idx"), 4, {{"K", 'C', 3, 0}, {"N", 'N', 6, 0}, {"D", 'D', 8, 0}}, false);
+  TDbfTable T;
+  T.Open((S / "idx"), true);
+  T.AddIndex({"K", "K"});
+  T.AddIndex({"ND", "N", true});
+  T.AddIndex({"D", "D"});
+  T.AddIndex({"KU", "UPPER(K)", false, true});
+  T.AddIndex({"MIX", "K+STR(N,6)"});
+  std::mt19937 Rng(7);
+  auto RandomRow = [&]() -> std::vector<std::string> {
+    char K[4] = {char('a' + Rng() % 5), char('A' + Rng() % 26), char('0' + Rng() % 10), 0};
+    char D[16];
+    snprintf(D, sizeof D, "19%02d%02d%02d", (int)(Rng() % 100), (int)(Rng() % 12 + 1), (int)(Rng() % 28 + 1));
+    return {K, std::to_string((int)(Rng() % 2000) - 1000), D};
+  };
+  for (int Op = 0; Op < 4000; ++Op) {
+    uint32_t Count = T.RecordCount();
+    int Kind = Count < 50 ? 0 : (int)(Rng() % 4);
+    if (Kind <= 1) {
+      AddRow(T, RandomRow());
+    } else {
+      uint32_t R = 1 + Rng() % Count;
+      std::string Buf;
+      T.ReadRecord(R, Buf);
+      if (Kind == 2) {
+        auto V = RandomRow();
+        for (int I = 0; I < 3; ++I) T.SetFieldText(Buf, I, V[I]);
+      } else {
+        Buf[0] = Buf[0] == '*' ? ' ' : '*';
+      }
+      T.Update(R, Buf);
+    }
+  }
+  ExpectTagsConsistent(T);
+  T.Close();
+  T.Open(S / "idx");
+  ExpectTagsConsistent(T);
+  // Descending numeric order walks from the largest.
+  int G = T.TagIndex("nd");
+  std::string Buf;
+  T.ReadRecord(T.TagFirst(G), Buf);
+  double First = std::stod(T.GetFieldText(Buf, 1));
+  T.ReadRecord(T.TagLast(G), Buf);
+  EXPECT_GT(First, std::stod(T.GetFieldText(Buf, 1)));
+}
+
+TEST(MdxIndex, EmptiedTreeStaysUsable) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "e"), 4, {{"K", 'C', 40, 0}}, false);
+  TDbfTable T;
+  T.Open((S / "e"), true);
+  T.AddIndex({"K", "K"});
+  // Wide keys make a deep tree; deleting every key by its change empties it.
+  for (int I = 0; I < 600; ++I) AddRow(T, {"key" + std::to_string(I * 7919 % 600)});
+  ExpectTagsConsistent(T);
+  T.Flush();
+  std::string Buf;
+  for (uint32_t R = 1; R <= 600; ++R) {
+    T.ReadRecord(R, Buf);
+    T.SetFieldText(Buf, 0, "zzz");
+    T.Update(R, Buf);
+  }
+  ExpectTagsConsistent(T);
+  for (uint32_t R = 1; R <= 600; R += 2) {
+    T.ReadRecord(R, Buf);
+    T.SetFieldText(Buf, 0, "a" + std::to_string(R));
+    T.Update(R, Buf);
+  }
+  ExpectTagsConsistent(T);
+}
+
+TEST(MdxIndex, SeeksPartialKeysAndSoftly) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "s"), 4, {{"NAME", 'C', 10, 0}, {"N", 'N', 5, 0}}, false);
+  TDbfTable T;
+  T.Open((S / "s"), true);
+  for (auto [Name, N] : {std::pair{"BAKER", "5"}, {"ADAMS", "9"}, {"CLARK", "1"}, {"ADAMSON", "7"}})
+    AddRow(T, {Name, N});
+  T.AddIndex({"NAME", "NAME"});
+  T.AddIndex({"N", "N", true});
+  struct Case {
+    const char* Tag;
+    const char* Key;
+    bool Found;
+    uint32_t Rec; // where the cursor stands, 0 past the end
+  };
+  const Case Cases[] = {
+      {"NAME", "ADAMS", true, 2}, {"NAME", "ADAMSO", true, 4}, {"NAME", "B", true, 1},
+      {"NAME", "BZ", false, 3},   {"NAME", "ZED", false, 0},   {"NAME", "ADAMS     ", true, 2},
+      {"N", "7", true, 4},        {"N", "8", false, 4},        {"N", "0", false, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Tag) + " " + C.Key);
+    uint32_t R = 99;
+    EXPECT_EQ(T.TagSeek(T.TagIndex(C.Tag), C.Key, R), C.Found);
+    EXPECT_EQ(R, C.Rec);
+  }
+}
+
+TEST(DbfTable, PackZapAndRestructureKeepWhatTheyShould) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "p"), 3, {{"NAME", 'C', 8, 0}, {"QTY", 'N', 4, 0}, {"OLD", 'C', 2, 0}}, false);
+  TDbfTable T;
+  T.Open((S / "p"), true);
+  for (int I = 1; I <= 10; ++I) AddRow(T, {"n" + std::to_string(I), std::to_string(I * 3), "x"});
+  T.AddIndex({"NAME", "NAME"});
+  T.AddIndex({"OLD", "OLD+NAME"});
+  for (uint32_t R : {2u, 5u, 9u}) T.Delete(R);
+  T.Pack();
+  ASSERT_EQ(T.RecordCount(), 7u);
+  EXPECT_EQ(Row(T, 2)[1], "n3");
+  ExpectTagsConsistent(T);
+  // QTY becomes characters, OLD goes, a memo arrives: level 3 grows to 4.
+  std::vector<TDbfFieldDef> New = {{"NAME", 'C', 8, 0}, {"QTYTEXT", 'C', 5, 0}, {"NOTE", 'M', 10, 0}};
+  T.Restructure(New, {"", "QTY", ""}, 3);
+  EXPECT_EQ(T.Level(), 4);
+  ASSERT_EQ(T.RecordCount(), 7u);
+  EXPECT_EQ(Row(T, 7), (std::vector<std::string>{" ", "n10", "30", ""}));
+  ASSERT_EQ(T.Tags().size(), 1u); // the tag over OLD went with the field
+  ExpectTagsConsistent(T);
+  std::string Buf;
+  T.ReadRecord(1, Buf);
+  T.SetFieldText(Buf, 2, "a memo");
+  T.Update(1, Buf);
+  T.Zap();
+  EXPECT_EQ(T.RecordCount(), 0u);
+  AddRow(T, {"z", "1", "after zap"});
+  EXPECT_EQ(Row(T, 1)[3], "after zap");
+  ExpectTagsConsistent(T);
+}
+
+TEST(DbfTable, ProductionIndexFlagAndNames) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create((S / "Orders.DBF"), 4, {{"K", 'C', 4, 0}}, false);
+  {
+    TDbfTable T;
+    T.Open((S / "ORDERS"), true);
+    T.AddIndex({"K", "K"});
+  }
+  EXPECT_TRUE(std::ifstream(S / "Orders.MDX").good());
+  EXPECT_FALSE(TDbfTable::IsProductionIndexMissing(S / "orders"));
+  std::remove((S / "Orders.MDX").c_str());
+  EXPECT_TRUE(TDbfTable::IsProductionIndexMissing(S / "orders"));
+  TDbfTable T;
+  EXPECT_THROW(T.Open(S / "orders"), EDbfError);
+  EXPECT_TRUE(TDbfTable::ClearProductionIndex(S / "orders"));
+  T.Open(S / "orders");
+  EXPECT_TRUE(T.Tags().empty());
+  T.Close();
+  TDbfTable::RenameTable((S / "orders"), (S / "sales"));
+  T.Open(S / "SALES.dbf");
+  T.Close();
+  TDbfTable::DeleteTable(S / "sales");
+  EXPECT_FALSE(std::ifstream(S / "sales.DBF").good());
+}
+
+// ---- crash safety through the file seam ------------------------------------------------------
+
+namespace {
+
+struct TSnapshot {
+  std::vector<std::vector<std::string>> Rows;
+  size_t Tags = 0;
+};
+
+TSnapshot Snap(const std::string& Path) {
+  TDbfTable T;
+  T.Open(Path, true);
+  return {Rows(T), T.Tags().size()};
+}
+
+void CopyTable(const std::string& FromDir, const std::string& ToDir) {
+  std::filesystem::remove_all(ToDir);
+  std::filesystem::copy(FromDir, ToDir);
+}
+
+// Runs Op on a fresh copy of the table with a fault at every operation in turn,
+// for each kind of fault; after each, the table opens with the old or the new
+// content and consistent tags.
+void ExpectCrashSafe(const std::string& Name, const std::function<void(TDbfTable&)>& Op) {
+  SCOPED_TRACE(Name);
+  qx::test::ScratchDir S;
+  std::string Base = (S / "base"), Work = (S / "work");
+  mkdir(Base.c_str(), 0755);
+  TDbfTable::Create(Base + "/t", 4, kPeople, false);
+  {
+    TDbfTable T;
+    T.Open(Base + "/t", true);
+    for (int I = 0; I < 30; ++I)
+      AddRow(T, {"p" + std::to_string(I * 7 % 30), std::to_string(I), "20200101", I % 2 ? "T" : "F",
+                 I % 3 ? "memo " + std::to_string(I) : ""});
+    T.Delete(3);
+    T.Delete(17);
+    T.AddIndex({"NAME", "NAME"});
+    T.AddIndex({"AGE", "AGE", true});
+  }
+  TSnapshot Old = Snap(Base + "/t");
+  CopyTable(Base, Work);
+  {
+    TDbfTable T;
+    T.Open(Work + "/t", true);
+    Op(T);
+  }
+  TSnapshot New = Snap(Work + "/t");
+  ASSERT_NE(Old.Rows == New.Rows && Old.Tags == New.Tags, true) << "the operation changes nothing";
+  for (fio::Fault Kind : {fio::Fault::FailOnward, fio::Fault::Fail, fio::Fault::Short}) {
+    for (long N = 1;; ++N) {
+      SCOPED_TRACE("fault kind " + std::to_string((int)Kind) + " at operation " + std::to_string(N));
+      CopyTable(Base, Work);
+      bool Fired;
+      {
+        TDbfTable T;
+        T.Open(Work + "/t", true);
+        fio::InjectFault(N, Kind);
+        try {
+          Op(T);
+          T.Close();
+        } catch (const std::exception& E) {
+          if (getenv("DBF_CRASH_TRACE")) printf("%ld: %s\n", N, E.what());
+        }
+        Fired = fio::FaultFired();
+        fio::ClearFault();
+      }
+      TDbfTable T;
+      T.Open(Work + "/t", true);
+      auto Now = Rows(T);
+      if (Now != Old.Rows && Now != New.Rows) {
+        std::string Diff;
+        for (size_t R = 0; R < Now.size() && R < Old.Rows.size(); ++R)
+          if (Now[R] != Old.Rows[R])
+            for (size_t C = 0; C < Now[R].size(); ++C) Diff += "[" + Now[R][C] + "|" + Old.Rows[R][C] + "]";
+        ADD_FAILURE() << "neither old nor new content; rows " << Now.size() << " vs " << Old.Rows.size() << " " << Diff;
+      }
+      ExpectTagsConsistent(T);
+      if (!Fired || N > 400) break;
+    }
+  }
+}
+
+} // namespace
+
+TEST(DbfCrashSafety, Append) {
+  ExpectCrashSafe("append", [](TDbfTable& T) { AddRow(T, {"new", "99", "20210101", "T", "new memo"}); });
+}
+
+TEST(DbfCrashSafety, Edit) {
+  ExpectCrashSafe("edit", [](TDbfTable& T) {
+    std::string Buf;
+    T.ReadRecord(4, Buf);
+    T.SetFieldText(Buf, 0, "edited");
+    T.SetFieldText(Buf, 1, "-5");
+    T.SetFieldText(Buf, 4, "edited memo");
+    T.Update(4, Buf);
+  });
+}
+
+TEST(DbfCrashSafety, Pack) {
+  ExpectCrashSafe("pack", [](TDbfTable& T) { T.Pack(); });
+}
+
+TEST(DbfCrashSafety, Restructure) {
+  ExpectCrashSafe("restructure", [](TDbfTable& T) {
+    T.Restructure({{"NAME", 'C', 15, 0}, {"AGE", 'N', 8, 2}, {"NOTE", 'M', 10, 0}}, {}, 4);
+  });
+}
+
+TEST(DbfCrashSafety, IndexCreation) {
+  ExpectCrashSafe("index", [](TDbfTable& T) { T.AddIndex({"BORNNAME", "DTOS(BORN)+NAME"}); });
+}
