@@ -1,5 +1,8 @@
 #include "qxfw/qxsystem.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -7,6 +10,7 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxstore.h"
+#include "qxfw/qxutils.h"
 #include "ui/forms.h" // platform/ui
 #include "ui/menus.h" // platform/ui
 #include "rtl/sysutils.h"
@@ -483,6 +487,21 @@ std::string GetUserGroups(const std::string* User) {
   std::string groups;
   if (H().hooks.UserGroups) H().hooks.UserGroups(user, groups);
   return groups;
+}
+
+std::string GetLocalIPAddress() {
+  std::string host = GetComputerName();
+  if (host.empty()) return "";
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return "";
+  char text[INET_ADDRSTRLEN] = {};
+  const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+  const bool ok = inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
+  freeaddrinfo(found);
+  return ok ? text : "";
 }
 
 bool CopyingForm() { return H().copying; }

@@ -1,6 +1,10 @@
 #include "qxfw/qxsystem.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
+
+#include "qxfw/qxutils.h"
 
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -446,4 +450,21 @@ TEST(SystemHubRegistrations, FrameworkRoutinesAreRegisteredAtStart) {
   EXPECT_FALSE(StorageMessageText(73).empty());
   RunStartUpProcs();
   EXPECT_FALSE(StorageMessageText(73).empty());
+}
+
+TEST(SystemFacts, LocalIPAddressIsThisHostsFirstIPv4AddressOrEmpty) {
+  std::string address = qxfw::GetLocalIPAddress();
+  if (address.empty()) GTEST_SKIP() << "this computer's host name does not resolve to an IPv4 address";
+  in_addr parsed{};
+  ASSERT_EQ(inet_pton(AF_INET, address.c_str(), &parsed), 1) << address;
+  // The answer is one of the addresses the host name resolves to.
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  ASSERT_EQ(getaddrinfo(qxfw::GetComputerName().c_str(), nullptr, &hints, &found), 0);
+  bool listed = false;
+  for (addrinfo* a = found; a; a = a->ai_next)
+    listed |= reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr == parsed.s_addr;
+  freeaddrinfo(found);
+  EXPECT_TRUE(listed) << address;
 }

@@ -167,6 +167,8 @@ std::string GetFormLogFileName(bool Log);
 std::string GetStoreRecordList(const std::string& StoreFile, char Kind);
 // The user's groups joined with ","; an empty user means the current one.
 std::string GetUserGroups(const std::string* User);
+// The first IPv4 address of this computer's host name, dotted; empty when the name does not resolve.
+std::string GetLocalIPAddress();
 // Opens the record as a hidden designed form under FormName and saves it, when
 // the store holds the record and no designed form of that name.
 bool CopyFormFromStore(const std::string& StoreFile, const std::string& RecordName, const std::string& FormName,
