@@ -1456,6 +1456,44 @@ void TDbfTable::RenameTable(const std::string& PathIn, const std::string& NewPat
   if (!Ok) throw EDbfError("Cannot rename " + Path);
 }
 
+void TDbfTable::ReplaceTable(const std::string& NewPathIn, const std::string& PathIn) {
+  std::string NewPath = ResolveTableFile(NewPathIn), Path = ResolveTableFile(PathIn);
+  // The old table stays locked against opens while it is being replaced.
+  fio::File Old;
+  bool HadOld = Exists(Path);
+  if (HadOld) {
+    if (!fio::Open(Old, Path, fio::Access::ReadWrite)) throw EDbfError("Cannot open " + Path);
+    if (!TryLock(Old.Handle(), F_WRLCK, kOpenByte, 1)) {
+      fio::Close(Old);
+      throw EDbfError("Table is in use: " + Path);
+    }
+  }
+  std::string NewMemo = Sibling(NewPath, ".dbt"), NewMdx = Sibling(NewPath, ".mdx");
+  std::string Memo = Sibling(Path, ".dbt"), Mdx = Sibling(Path, ".mdx");
+  std::string SavedMemo = NewPath + ".old.dbt", SavedMdx = NewPath + ".old.mdx";
+  bool MovedMemo = false, MovedMdx = false, PlacedMemo = false, PlacedMdx = false;
+  // The old siblings step aside, the new ones take their places, and the table
+  // file goes last: until then the old table file opens with its own siblings
+  // restored, so any failure puts everything back.
+  bool Ok = true;
+  if (Exists(Memo)) Ok = MovedMemo = fio::Rename(Memo, SavedMemo);
+  if (Ok && Exists(Mdx)) Ok = MovedMdx = fio::Rename(Mdx, SavedMdx);
+  if (Ok && Exists(NewMemo)) Ok = PlacedMemo = fio::Rename(NewMemo, Memo);
+  if (Ok && Exists(NewMdx)) Ok = PlacedMdx = fio::Rename(NewMdx, Mdx);
+  if (Ok) Ok = fio::Rename(NewPath, Path);
+  if (!Ok) {
+    if (PlacedMdx) fio::Rename(Mdx, NewMdx);
+    if (PlacedMemo) fio::Rename(Memo, NewMemo);
+    if (MovedMdx) fio::Rename(SavedMdx, Mdx);
+    if (MovedMemo) fio::Rename(SavedMemo, Memo);
+    if (Old.IsOpen()) fio::Close(Old);
+    throw EDbfError("Cannot replace " + Path);
+  }
+  if (MovedMemo) fio::Remove(SavedMemo);
+  if (MovedMdx) fio::Remove(SavedMdx);
+  if (Old.IsOpen()) fio::Close(Old);
+}
+
 bool TDbfTable::IsProductionIndexMissing(const std::string& PathIn) {
   std::string Path = ResolveTableFile(PathIn);
   fio::File F;

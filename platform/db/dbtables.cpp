@@ -357,11 +357,10 @@ dbase::TDbfTable& TTable::Dbf() {
   return FImpl->Table;
 }
 
-void TTable::CreateTable() {
-  CheckInactive();
+std::vector<dbase::TDbfFieldDef> DbfFieldsOf(TFieldDefs* Defs, TComponent* Component) {
   std::vector<dbase::TDbfFieldDef> Fields;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) {
-    TFieldDef* D = FieldDefs()->Items(I);
+  for (int I = 0; I < Defs->Count(); ++I) {
+    TFieldDef* D = Defs->Items(I);
     dbase::TDbfFieldDef F;
     F.Name = D->Name();
     switch (D->DataType()) {
@@ -379,10 +378,16 @@ void TTable::CreateTable() {
       case ftFmtMemo: F.Type = 'M', F.Size = 10; break;
       case ftBlob:
       case ftTypedBinary: F.Type = 'B', F.Size = 10; break;
-      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, this);
+      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, Component);
     }
     Fields.push_back(F);
   }
+  return Fields;
+}
+
+void TTable::CreateTable() {
+  CheckInactive();
+  std::vector<dbase::TDbfFieldDef> Fields = DbfFieldsOf(FieldDefs(), this);
   try {
     dbase::TDbfTable::Create(TablePath(), FTableLevel, Fields, true);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }

@@ -46,6 +46,8 @@ class TTable : public TDataSet {
 
   // Creates the table from FieldDefs (closed table; replaces only a closed one).
   void CreateTable();
+  // The resolved path of the table's .dbf file.
+  std::string TablePath() const;
   // The table of the open data set (locks, tags, pack).
   dbase::TDbfTable& Dbf();
 
@@ -91,7 +93,6 @@ class TTable : public TDataSet {
 
  private:
   void ApplyView();
-  std::string TablePath() const;
   std::string FDatabaseName, FTableName, FIndexName;
   bool FRanged = false, FRangeExclusive = false;
   std::string FLow, FHigh;
@@ -99,3 +100,6 @@ class TTable : public TDataSet {
   int FTableLevel = 5;
   std::unique_ptr<Impl> FImpl;
 };
+
+// The dBASE fields that hold a list of field definitions (as CreateTable makes them).
+std::vector<dbase::TDbfFieldDef> DbfFieldsOf(TFieldDefs* Defs, TComponent* Component);
