@@ -18,30 +18,6 @@ QX_END_CLASS(TBatchMove)
 
 namespace {
 
-// A field's value in the text form the dBASE table takes.
-std::string DbfText(TField* F) {
-  if (F->IsNull()) return "";
-  char Num[64];
-  switch (F->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftAutoInc: return std::to_string(F->AsInteger());
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD: snprintf(Num, sizeof Num, "%.15g", F->AsFloat()); return Num;
-    case ftBoolean: return F->AsBoolean() ? "T" : "F";
-    case ftDate:
-    case ftDateTime: {
-      int Y, M, D;
-      DecodeDate(F->AsDateTime(), Y, M, D);
-      snprintf(Num, sizeof Num, "%04d%02d%02d", Y, M, D);
-      return Num;
-    }
-    default: return F->AsString();
-  }
-}
-
 // Source fields by destination field, from the mappings or by name.
 std::vector<TField*> MapFields(TDataSet* Source, const std::vector<dbase::TDbfFieldDef>& Dest,
                                const std::vector<std::string>& Mappings, TComponent* Who) {
@@ -144,7 +120,7 @@ void TBatchMove::Execute() {
         if (T == 'B' || T == 'G')
           Out->SetBlob(Raw, (int)I, Map[I]->AsString());
         else
-          Out->SetFieldText(Raw, (int)I, DbfText(Map[I]));
+          Out->SetFieldText(Raw, (int)I, DbfFieldText(Map[I]));
       }
     };
     FSource->DisableControls();
