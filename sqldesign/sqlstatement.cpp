@@ -1,0 +1,202 @@
+// The statement: SELECT blocks joined by UNION, the model's root.
+#include <algorithm>
+
+#include "sqldesign/sqlmodel.h"
+#include "sqldesign/sqlmsg.h"
+
+namespace qxsd {
+
+namespace {
+
+bool IsWordChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '#' || c == '$' || c == '@'; }
+
+// The word found where it begins a word.
+bool HasWord(const std::string& word, const std::string& lower) {
+  for (int p : AllPosInSQL(word, lower))
+    if (p == 1 || !IsWordChar(lower[size_t(p - 2)])) return true;
+  return false;
+}
+
+} // namespace
+
+void TSQLStatement::Clear() {
+  Blocks.clear();
+  Unions.clear();
+}
+
+int TSQLStatement::Parse(const std::string& source) {
+  ErrorText.clear();
+  std::string text = source;
+  NormalizeSQLText(text);
+  if (TrimText(text).empty()) return 0;
+  std::string lower = LowerText(text) + " ";
+  auto refuse = [&](int number) {
+    ErrorText = SQLMsg(number);
+    return kSQLErrRefused;
+  };
+  if (HasWord("update ", lower)) return refuse(57);
+  if (HasWord("insert ", lower)) return refuse(58);
+  if (HasWord("delete ", lower)) return refuse(59);
+  if (!HasWord("select ", lower)) return refuse(60);
+  if (!IsBalanced(text)) return refuse(61);
+  SQLText = text;
+  std::vector<int> unions = AllPosInSQL(" union ", lower);
+  int result = 0;
+  if (!unions.empty()) {
+    for (int p : unions) {
+      std::string before = text.substr(0, size_t(p - 1));
+      if (std::count(before.begin(), before.end(), '(') > std::count(before.begin(), before.end(), ')')) {
+        ErrorText = SQLMsg(62);
+        return kSQLErrNestedUnion;
+      }
+    }
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (int p : unions) {
+      size_t at = size_t(p - 1);
+      if (at < start) continue;
+      parts.push_back(TrimText(StrippedText(text.substr(start, at - start))));
+      std::string after = TrimLeftText(text.substr(at + 7));
+      size_t consumed = text.size() - after.size();
+      auto u = std::make_unique<TSQLUnionObject>();
+      u->SetParent(this);
+      u->Value = !StartsWithKeyword(after, "all");
+      if (!u->Value) consumed += std::min<size_t>(4, after.size());
+      Unions.push_back(std::move(u));
+      start = consumed;
+    }
+    parts.push_back(TrimText(start < text.size() ? text.substr(start) : std::string()));
+    for (std::string& part : parts) {
+      StripOuterBrackets(part);
+      auto block = std::make_unique<TSQLStable>();
+      block->SetParent(this);
+      result = block->Parse(part, 0);
+      if (result < 0) {
+        ErrorText = block->ErrorText;
+        return result;
+      }
+      Blocks.push_back(std::move(block));
+    }
+  } else {
+    std::string body = text;
+    StripOuterBrackets(body);
+    auto block = std::make_unique<TSQLStable>();
+    block->SetParent(this);
+    result = block->Parse(body, 0);
+    if (result < 0) {
+      ErrorText = block->ErrorText;
+      return result;
+    }
+    Blocks.push_back(std::move(block));
+  }
+  Modified = true;
+  return result;
+}
+
+int TSQLStatement::AddBlock(const std::string& source) {
+  std::string text = source;
+  NormalizeSQLText(text);
+  auto block = std::make_unique<TSQLStable>();
+  block->SetParent(this);
+  if (int r = block->Parse(text, 0); r < 0) {
+    ErrorText = block->ErrorText;
+    return r;
+  }
+  if (!Blocks.empty()) {
+    auto u = std::make_unique<TSQLUnionObject>();
+    u->SetParent(this);
+    u->Value = true;
+    if (TreeView) u->AddToTree(TreeView, nullptr);
+    Unions.push_back(std::move(u));
+  }
+  if (TreeView) block->AddToTree(TreeView, nullptr);
+  Blocks.push_back(std::move(block));
+  SetModified();
+  return 0;
+}
+
+std::string TSQLStatement::GetSQLText() {
+  // Blocks are written side by side, "(B1) UNION (B2) UNION (B3)", a form
+  // that parses again.
+  std::string out;
+  for (size_t i = 0; i < Blocks.size(); ++i) {
+    if (i > 0) out += (i - 1 < Unions.size() && !Unions[i - 1]->Value) ? " UNION ALL " : " UNION ";
+    std::string b = Blocks[i]->GetSQLText();
+    out += Blocks.size() > 1 ? " (" + b + ") " : b;
+  }
+  NormalizeSQLText(out);
+  return TrimText(out);
+}
+
+std::string TSQLStatement::GetBlockSQL(int n, const std::string& whereText, const std::string& orderByText) {
+  if (IsEmpty() || n < 0 || n >= int(Blocks.size())) return {};
+  return Blocks[size_t(n)]->GetSQLTextWith(whereText, orderByText);
+}
+
+std::string TSQLStatement::GetWhereList(int n) {
+  if (IsEmpty() || n < 0 || n >= int(Blocks.size())) return {};
+  return Blocks[size_t(n)]->GetWhereText();
+}
+
+std::string TSQLStatement::GetJoinList(int n) {
+  if (IsEmpty() || n < 0 || n >= int(Blocks.size())) return {};
+  return Blocks[size_t(n)]->GetJoinText();
+}
+
+std::string TSQLStatement::GetOrderByList(int n) {
+  if (IsEmpty() || n < 0 || n >= int(Blocks.size())) return {};
+  return Blocks[size_t(n)]->GetOrderByText();
+}
+
+void TSQLStatement::ShowInTree(TSQLTreeView* view) {
+  TreeView = view;
+  for (size_t i = 0; i < Blocks.size(); ++i) {
+    if (i > 0 && i - 1 < Unions.size()) Unions[i - 1]->AddToTree(view, nullptr);
+    Blocks[i]->AddToTree(view, nullptr);
+    view->Expand(Blocks[i]->GetTreeNode());
+  }
+}
+
+bool TSQLStatement::TakeModified() {
+  bool m = Modified;
+  Modified = false;
+  return m;
+}
+
+int TSQLStatement::GetTableNames(std::vector<std::string>& names) {
+  for (auto& b : Blocks) b->GetTableNames(names);
+  return int(names.size());
+}
+
+int TSQLStatement::AddTable(const std::string& text) {
+  if (IsEmpty()) return 0;
+  int r = Blocks[0]->AddTable(text);
+  if (r < 0) ErrorText = Blocks[0]->ErrorText;
+  return r;
+}
+
+int TSQLStatement::AddField(const std::string& text) {
+  if (IsEmpty()) return 0;
+  int r = Blocks[0]->AddField(text);
+  if (r < 0) ErrorText = Blocks[0]->ErrorText;
+  return r;
+}
+
+void TSQLStatement::DeleteBlock(int index) {
+  if (index < 0 || index >= int(Blocks.size())) return;
+  if (TreeView && Blocks[size_t(index)]->GetTreeNode()) TreeView->DeleteNode(Blocks[size_t(index)]->GetTreeNode());
+  Blocks.erase(Blocks.begin() + index);
+  size_t c = index > 0 ? size_t(index - 1) : 0;
+  if (c < Unions.size()) {
+    if (TreeView && Unions[c]->GetTreeNode()) TreeView->DeleteNode(Unions[c]->GetTreeNode());
+    Unions.erase(Unions.begin() + long(c));
+  }
+  Modified = true;
+}
+
+void TSQLStatement::RemoveBlock(TSQLStable* block) {
+  for (size_t i = 0; i < Blocks.size(); ++i)
+    if (Blocks[i].get() == block) return DeleteBlock(int(i));
+}
+
+} // namespace qxsd
