@@ -542,21 +542,32 @@ struct TDbfTable::TImpl {
       Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
       if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
     }
-    std::string Buf;
-    for (uint32_t R = 1; R <= N; ++R) {
-      ReadRaw(R, Buf);
-      for (size_t I = 0; I < Out.size(); ++I) {
-        const auto& T = Out[I].Info;
-        char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
-        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
-          memcpy(At, Buf.data() + 1 + F->Offset, T.KeyLength);
-          continue;
+    // The records are read in large blocks straight from the file, past the
+    // record cache; buffered appends go out first.
+    FlushPending();
+    const size_t RS = RecSize();
+    const uint32_t PerBlock = (uint32_t)std::max<size_t>(1, ((size_t)1 << 22) / RS);
+    std::vector<char> Block((size_t)std::min(PerBlock, std::max<uint32_t>(N, 1)) * RS);
+    for (uint32_t First = 1, Count = 0; First <= N; First += Count) {
+      Count = std::min(PerBlock, N - First + 1);
+      if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Block.data(), (size_t)Count * RS))
+        throw EDbfError("Cannot read " + Path);
+      for (uint32_t K = 0; K < Count; ++K) {
+        const uint32_t R = First + K;
+        const char* Rec = Block.data() + (size_t)K * RS;
+        for (size_t I = 0; I < Out.size(); ++I) {
+          const auto& T = Out[I].Info;
+          char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
+          if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+            memcpy(At, Rec + 1 + F->Offset, T.KeyLength);
+            continue;
+          }
+          TExprValue V = E[I]->Evaluate(Rec, R);
+          std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
+          K.resize(T.KeyLength, ' ');
+          memcpy(At, K.data(), T.KeyLength);
+          if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
         }
-        TExprValue V = E[I]->Evaluate(Buf.data(), R);
-        std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
-        K.resize(T.KeyLength, ' ');
-        memcpy(At, K.data(), T.KeyLength);
-        if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
       }
     }
     for (size_t I = 0; I < Out.size(); ++I) {
