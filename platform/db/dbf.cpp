@@ -653,9 +653,12 @@ struct TDbfTable::TImpl {
     auto Tags = CollectKeys(Defs);
     Mdx.Close();
     UseMdx = false;
-    RewriteFile(MdxPath, [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags); });
+    std::string Image;
+    RewriteFile(MdxPath,
+                [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags, false, &Image); });
+    Tags.clear();
     if (!H.ProductionIndex) SetIndexFlag(true);
-    Mdx.Open(MdxPath, ReadOnly, Exclusive);
+    Mdx.Open(MdxPath, ReadOnly, Exclusive, std::move(Image));
     UseMdx = true;
     CompileTags();
   }
