@@ -107,6 +107,12 @@ TEST(BatchMove, AppendsAndCopiesBetweenTables) {
   EXPECT_EQ(T.Fields().size(), kPeople.size());
   EXPECT_TRUE(T.Tags().empty());
   T.Close();
+  // Copy creates a destination that does not exist yet.
+  {
+    TMove M(S.Path(), "src", "fresh", batCopy);
+    M.Move.Execute();
+  }
+  EXPECT_EQ(Read(S / "fresh"), (Rows(Want.begin() + 1, Want.end())));
   // No temporary file is left beside the tables.
   for (const auto& E : std::filesystem::directory_iterator(S.Path()))
     EXPECT_NE(E.path().filename().string()[0], '.') << E.path();
