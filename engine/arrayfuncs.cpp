@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "interp.h"
 #include "strfuncs_wire.h"
 #include "talvex/runtime.h"
 #include "talvex/errorcodes.h"
@@ -119,6 +120,10 @@ void Array(TEngineContext* ctx) {
   }
 }
 
+} // namespace
+
+// AREAD and ASET are named: the executor runs their decoded form while they hold
+// their table entries.
 void Aread(TEngineContext* ctx) {
   char t = ArgType(ctx, 1);
   long long i = argInt(ctx, 2);
@@ -187,6 +192,8 @@ void Aset(TEngineContext* ctx) {
   }
   RaiseError(ctx, kErrBadArray, "ARRAY SET");
 }
+
+namespace {
 
 void Ains(TEngineContext* ctx) {
   char t = ArgType(ctx, 1);

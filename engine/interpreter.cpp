@@ -908,17 +908,20 @@ struct TExprCode {
   // The one part of an expression that is a single comparison or arithmetic
   // operator on literals and locals (`i < 10`, `n + 1`), else -1.
   int direct = -1;
+  // The index of the expression's only part, else -1.
+  int single = -1;
   std::vector<TPartCode> parts;
 };
 
 // Statements the executor runs in their decoded form while their operands
 // allow (else the general path runs them).
-enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn };
+enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn, kFastArraySet, kFastArrayRead };
 
 struct TInstrCode {
   uint8_t kind = 'I';
   uint8_t fast = kFastNone;
-  uint16_t jump = 0; // INTGO and INTGOIF target
+  uint16_t jump = 0;      // INTGO and INTGOIF target
+  bool arrayRead = false; // ASSIGN of an AREAD part alone: tried in decoded form
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
@@ -964,6 +967,7 @@ TExprCode* DecodeExpr(TTokenList* list) {
       ++parts;
       code->direct = int(i);
     }
+  if (parts == 1) code->single = code->direct;
   if (parts == 1) {
     const TPartCode& pc = code->parts[uint32_t(code->direct)];
     auto simple = [](const TOperandCode& oc) { return oc.kind == kOperandNumber || oc.kind == kOperandLocal; };
@@ -1022,8 +1026,19 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     code->jump = lib::JumpStatus(code->args[1].number);
   } else if (code->n == kASSIGN && count == 2 && !code->nested[0] && code->args[0].kind == kOperandLocal && simple(1)) {
     code->fast = kFastAssign;
+    if (code->nested[1]) {
+      const TExprCode* ec = ExprCode(code->nested[1]);
+      code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
+    }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
+  } else if (code->n == kASET && first == 0 && count == 3 && !code->nested[0] && code->args[0].kind == kOperandName &&
+             simple(1) && simple(2)) {
+    code->fast = kFastArraySet;
+  } else if (code->n == kAREAD && first == 1 && count == 2 && !code->nested[0] && code->args[0].kind == kOperandName &&
+             simple(1)) {
+    // Run in its decoded form only as the whole value of an assignment.
+    code->fast = kFastArrayRead;
   }
   list->SetDecoded(code, ReleaseInstrCode);
   return code;
@@ -1197,10 +1212,128 @@ const TBuiltinEntry* const gTable = BuiltinTable();
 // Outcome of a statement run in its decoded form.
 enum TFastResult { kFastNotRun, kFastDone, kFastFailed };
 
+// The array a plain name holds, found as the name lookup finds it (a data
+// field of the current table hides a variable); nil, having pushed nothing,
+// when the name is a field, names no variable or holds no array: the general
+// path then takes the statement.
+TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
+  if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
+    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+      const void* data = nullptr;
+      char type = 'U';
+      ctx->QX_GetField(ctx, table, oc.text, &data, &type);
+      if (type != 'U' && type != 'E' && type != 0) return nullptr;
+    }
+  }
+  TVarStore* st = ctx->VarStore;
+  if (oc.version != st->namesVersion) {
+    oc.k = FindVariable(ctx, oc.text);
+    oc.version = st->namesVersion;
+  }
+  place = oc.k;
+  if (place <= 0 || place >= int32_t(st->values.Count())) return nullptr;
+  char ty = st->values.RawType(uint32_t(place));
+  if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+  if (ty != 'A') return nullptr;
+  return static_cast<TTokenList*>(st->values.GetList(uint32_t(place)));
+}
+
+// The element index (from 0) of argument `arg` when it is a number naming an
+// element from 1 to the largest index; false for anything the handlers would
+// report or clamp.
+bool ElementIndex(TEngineContext* ctx, const TInstrCode* code, uint32_t arg, uint32_t& index) {
+  double d;
+  if (code->nested[arg]) {
+    TDirectValue dv;
+    if (!DirectValue(ctx, code->nested[arg], dv) || dv.type != 'N') return false;
+    d = dv.number;
+  } else if (!DirectNumber(ctx, code->args[arg], d)) {
+    return false;
+  }
+  if (!(d >= 1 && d < double(TTokenList::kMaxIndex) + 2)) return false;
+  index = uint32_t(d) - 1;
+  return true;
+}
+
+// ASET of one element to a number, logical, text or date, as the handler stores it.
+TFastResult ArraySet(TEngineContext* ctx, TInstrCode* code) {
+  if (gTable[kASET].handler != &lib::Aset) return kFastNotRun;
+  int32_t place;
+  TTokenList* list = PlainArray(ctx, code->args[0], place);
+  uint32_t i;
+  if (!list || !ElementIndex(ctx, code, 1, i)) return kFastNotRun;
+  char t;
+  const void* v;
+  char logical[2] = {0, 0};
+  double number;
+  if (code->nested[2]) {
+    TDirectValue dv;
+    if (!DirectValue(ctx, code->nested[2], dv)) return kFastNotRun;
+    t = dv.type;
+    number = dv.number;
+    logical[0] = dv.logical ? 'T' : 'F';
+    v = t == 'N' ? static_cast<const void*>(&number) : logical;
+  } else if (code->args[2].kind == kOperandNumber) {
+    t = 'N';
+    v = &code->args[2].number;
+  } else {
+    TVarStore* st = ctx->VarStore;
+    int32_t k = st->mark + code->args[2].k;
+    if (k >= int32_t(st->values.Count())) return kFastNotRun;
+    t = st->values.RawType(uint32_t(k));
+    if (t != 'a' && t >= 'b' && t <= 'z') t = char(t - 32);
+    v = st->values.GetList(uint32_t(k));
+    if (!v || (t != 'N' && t != 'L' && t != 'I' && t != 'C' && t != 'D')) return kFastNotRun;
+  }
+  try {
+    if (t == 'D')
+      list->SetDate(i, static_cast<const char*>(v));
+    else
+      list->SetValue(i, t, v);
+  } catch (...) { RaiseError(ctx, kErrBuiltinFault, "ASET"); }
+  return kFastDone;
+}
+
+// The assignment of an element read by AREAD (the expression's only part) to
+// variable `v`, for a number, logical or text element; kFastNotRun for
+// anything else (an index out of range, another type, the array's own variable).
+TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
+  TExprCode* ec = ExprCode(expr);
+  if (ec->single < 0) return kFastNotRun;
+  const TPartCode& pc = ec->parts[uint32_t(ec->single)];
+  if (pc.n != kAREAD) return kFastNotRun;
+  TInstrCode* code = InstrCode(pc.part, 1);
+  if (code->fast != kFastArrayRead || gTable[kAREAD].handler != &lib::Aread) return kFastNotRun;
+  if (ctx->VarStore->top + pc.slot >= kValueStackSize) return kFastNotRun; // the evaluator reports it
+  int32_t place;
+  TTokenList* list = PlainArray(ctx, code->args[0], place);
+  uint32_t i;
+  if (!list || place == v || !ElementIndex(ctx, code, 1, i) || i >= list->Count()) return kFastNotRun;
+  TVarStore* st = ctx->VarStore;
+  switch (list->GetType(i)) {
+    case 'N':
+    case 'I': {
+      double d = list->GetType(i) == 'N' ? list->GetNumber(i) : double(list->GetInteger(i));
+      if (st->values.RawType(uint32_t(v)) == 'N')
+        st->values.SetNumber(uint32_t(v), d);
+      else
+        SetVariable(ctx, v, {}, &d, 'N');
+      return kFastDone;
+    }
+    case 'L': {
+      char c = list->GetFirstByte(i) == 'T' ? 'T' : 'F';
+      SetVariable(ctx, v, {}, &c, 'L');
+      return kFastDone;
+    }
+    case 'C': SetVariable(ctx, v, {}, list->GetText(i), 'C'); return kFastDone;
+    default: return kFastNotRun;
+  }
+}
+
 // Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
 // allow, with the results of the general path; kFastNotRun, having done
 // nothing, leaves the statement to the general path.
-TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
+TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
   switch (code->fast) {
     case kFastGo:
       if (gTable[kINTGO].handler != &lib::Intgo) return kFastNotRun;
@@ -1250,6 +1383,8 @@ TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
           }
           return kFastDone;
         }
+        if (code->arrayRead)
+          if (TFastResult r = ArrayReadAssign(ctx, code->nested[1], v); r != kFastNotRun) return r;
         // Any other expression: evaluated as the general path does, without
         // going through argument cells.
         int savedTop = st->top;
@@ -1285,6 +1420,7 @@ TFastResult RunFast(TEngineContext* ctx, const TInstrCode* code) {
       SetVariable(ctx, v, {}, vv, ty);
       return kFastDone;
     }
+    case kFastArraySet: return ArraySet(ctx, code);
     case kFastReturn: {
       if (gTable[kRETURN].handler != &lib::Return) return kFastNotRun;
       // A number or logical value (or none): what the handler does, less what

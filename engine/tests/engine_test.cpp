@@ -206,6 +206,47 @@ TEST_F(Engine, ProgramsRun) {
   EXPECT_TRUE(host.errors.empty());
 }
 
+// Element writes and reads repeated in a loop (the executor's decoded form)
+// keep the handlers' results: each type read back, an element past the end
+// read as nil, an assignment to the array's own variable, and the errors once
+// the name holds a scalar or the index is out of range.
+TEST_F(Engine, ArrayElementsInLoops) {
+  struct Case {
+    const char* source;
+    const char* printed;
+    const char* error; // the one error reported, or ""
+  };
+  const Case cases[] = {
+      {"PUBLIC arr\nARRAY('arr', 4)\ni = 0\nDO WHILE i < 3\ni = i + 1\narr[i] = i * 2\nn = arr[i]\n"
+       "? n\nENDDO\narr[4] = 'tx'\nt = arr[4]\narr[1] = i > 2\nb = arr[1]\nd = DATE()\narr[2] = d\n"
+       "e = arr[2]\n? t\n? b\n? e = d\n? TYPE('e')\nk = 4\narr[k] = k\n? arr[k]",
+       "2|4|6|tx|T|T|D|4|", ""},
+      {"PUBLIC arr\nARRAY('arr', 2)\ni = 0\nDO WHILE i < 2\ni = i + 1\nn = arr[i + 3]\n? TYPE('n')\nENDDO\n"
+       "arr[5] = 1\n? arr[5]",
+       "U|U|1|", ""},
+      {"ARRAY('a', 2)\na[1] = 'first'\ni = 0\nDO WHILE i < 2\ni = i + 1\na = a[1]\n? a\nENDDO", "first|",
+       "75 ARRAY READ"},
+      {"PUBLIC arr\nARRAY('arr', 2)\ni = 0\nDO WHILE i < 3\ni = i + 1\narr[1] = i\n? arr[1]\narr = 5\nENDDO", "1|",
+       "75 ARRAY SET"},
+      {"PUBLIC arr\nARRAY('arr', 2)\ni = 0\nDO WHILE i < 3\ni = i + 1\nn = arr[1]\n? 'read'\narr = 'x'\nENDDO", "read|",
+       "75 ARRAY READ"},
+      {"PUBLIC arr\nARRAY('arr', 2)\ni = 2\nDO WHILE i > 0\ni = i - 1\narr[i] = 1\n? i\nENDDO", "1|", "75 ARRAY SET"},
+      {"PUBLIC arr\nARRAY('arr', 2)\ni = 2\nDO WHILE i > 0\ni = i - 1\nn = arr[i]\n? i\nENDDO", "1|", "75 ARRAY READ"},
+      {"PUBLIC arr\nARRAY('arr', 2)\narr[20000] = 1\n? 'on'", "", "106 ARRAY"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    host.errors.clear();
+    EXPECT_EQ(c.printed, Run(c.source)) << c.source;
+    if (*c.error) {
+      ASSERT_EQ(1u, host.errors.size()) << c.source;
+      EXPECT_EQ(0u, host.errors[0].rfind(c.error, 0)) << host.errors[0];
+    } else {
+      for (auto& e : host.errors) ADD_FAILURE() << c.source << ": " << e;
+    }
+  }
+}
+
 TEST_F(Engine, TryCatchesOnceAndLaterErrorsAreReported) {
   // After the TRY block finished normally its handler is gone: the second
   // error is reported instead of jumping back into the old ERROR block.

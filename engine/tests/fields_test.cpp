@@ -116,4 +116,49 @@ TEST(Fields, RepeatedNameFollowsTablesAndNewVariables) {
   std::free(ctx);
 }
 
+// An array element read or written again and again in a loop goes to the
+// array only while no field of the open table hides its name: once the table
+// opens (printing "open" opens it) the name finds the field's text, no array.
+TEST(Fields, HideArraysInLoops) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_GetCurrentTable = CurrentTable;
+  ctx->QX_GetField = GetField;
+  ctx->QX_Printf = [](TEngineContext*, const char* t) {
+    gOut.push_back(t);
+    if (std::strcmp(t, "open") == 0) gClosed = false;
+  };
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "ARRAYS";
+  static const std::string definitions = talvex::DefaultDefinitionsText();
+  ctx->Definitions = definitions.c_str();
+  newthread(ctx);
+  gField = "from table";
+  const char* make = "PUBLIC name\nARRAY('name', 2)\nname[1] = 'element'\nn = 0\nDO WHILE n < 3\nn = n + 1\n";
+  const char* open = "IF n = 2\n? 'open'\nENDIF\nENDDO";
+  struct Case {
+    std::string body;
+    std::vector<std::string> printed;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"x = name[1]\n? x\n", {"element", "element", "open"}, "75 ARRAY READ"},
+      {"name[2] = n\n? name[2]\n", {"1", "2", "open"}, "75 ARRAY SET"},
+  };
+  for (const Case& c : cases) {
+    gClosed = true;
+    gOut.clear();
+    gErrors.clear();
+    std::string code = ctx->ENG_qxintcompile(ctx, (make + c.body + open).c_str(), "F");
+    ctx->ENG_qxintrun(ctx, "P", code.c_str(), "F", nullptr);
+    EXPECT_EQ(c.printed, gOut) << c.body;
+    ASSERT_EQ(1u, gErrors.size()) << c.body;
+    EXPECT_EQ(c.error, gErrors[0]);
+  }
+  EXPECT_EQ("from table", gField);
+  gClosed = false;
+  delthread(ctx);
+  std::free(ctx);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/canvasbackend.h"
 #include "ui/controls.h"
@@ -113,6 +115,32 @@ int PlatformPrinterDefaultPaper(const std::string& Printer);        // a paper c
 std::vector<int> PlatformPrinterPapers(const std::string& Printer); // the paper codes it lists
 // Smallest and largest paper (1/10 mm); false when the printer does not say.
 bool PlatformPrinterPaperExtents(const std::string& Printer, TSize& Min, TSize& Max);
+
+// What the clipboard object hands the system clipboard at once: text, a picture and data
+// under MIME types, in the order they were set (a type set twice keeps its last bytes).
+struct TClipboardContent {
+  bool HasText = false;
+  std::string Text;
+  TPixelBuffer Picture; // empty: none
+  std::vector<std::pair<std::string, std::string>> Data;
+};
+// The system clipboard. The clipboard object (clipbrd.cpp) keeps the formats, their names
+// and the open/close bracketing; a back end only stores and reads what it is given.
+struct TClipboardBackend {
+  virtual ~TClipboardBackend() = default;
+  // Replaces the system clipboard's content (an empty content leaves it empty).
+  virtual void Publish(TClipboardContent Content) = 0;
+  virtual void Clear() = 0;
+  // What the system clipboard holds now, whoever put it there.
+  virtual bool HasText() const = 0;
+  virtual std::string Text() const = 0; // "" without text
+  virtual bool HasPicture() const = 0;
+  virtual bool Picture(TPixelBuffer& Pixels) const = 0;   // false without a readable picture
+  virtual std::vector<std::string> DataTypes() const = 0; // every MIME type it holds
+  virtual bool HasData(const std::string& Type) const = 0;
+  virtual std::string Data(const std::string& Type) const = 0;
+};
+std::unique_ptr<TClipboardBackend> CreateClipboardBackend();
 
 // The notification-area icon of a TTrayIcon.
 class TTrayIcon;

@@ -14,11 +14,14 @@ std::string ClipboardFormatName(UINT Format); // "" for unknown numbers
 // Component images (the binary form image of a component and its children).
 extern const UINT CF_COMPONENT;
 
-struct TClipboardData; // private: the data gathered between Open and Close
+struct TClipboardData;    // private: the system clipboard and the data gathered between Open and Close
+struct TClipboardBackend; // private: the system clipboard
 
 class TClipboard : public TPersistent {
   QX_CLASS(TClipboard, TPersistent)
   TClipboard();
+  // A clipboard object over another store than the system clipboard.
+  explicit TClipboard(std::unique_ptr<TClipboardBackend> Backend);
   ~TClipboard() override;
   // Between Open and Close every Set adds a format; outside, each Set replaces the content.
   void Open();
@@ -44,6 +47,7 @@ class TClipboard : public TPersistent {
  private:
   void Adding();
   void Publish();
+  void Added();
   int FOpenRefCount = 0;
   bool FEmptied = false;
   std::unique_ptr<TClipboardData> FData;
