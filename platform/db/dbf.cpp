@@ -542,21 +542,32 @@ struct TDbfTable::TImpl {
       Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
       if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
     }
-    std::string Buf;
-    for (uint32_t R = 1; R <= N; ++R) {
-      ReadRaw(R, Buf);
-      for (size_t I = 0; I < Out.size(); ++I) {
-        const auto& T = Out[I].Info;
-        char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
-        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
-          memcpy(At, Buf.data() + 1 + F->Offset, T.KeyLength);
-          continue;
+    // The records are read in large blocks straight from the file, past the
+    // record cache; buffered appends go out first.
+    FlushPending();
+    const size_t RS = RecSize();
+    const uint32_t PerBlock = (uint32_t)std::max<size_t>(1, ((size_t)1 << 22) / RS);
+    std::vector<char> Block((size_t)std::min(PerBlock, std::max<uint32_t>(N, 1)) * RS);
+    for (uint32_t First = 1, Count = 0; First <= N; First += Count) {
+      Count = std::min(PerBlock, N - First + 1);
+      if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Block.data(), (size_t)Count * RS))
+        throw EDbfError("Cannot read " + Path);
+      for (uint32_t K = 0; K < Count; ++K) {
+        const uint32_t R = First + K;
+        const char* Rec = Block.data() + (size_t)K * RS;
+        for (size_t I = 0; I < Out.size(); ++I) {
+          const auto& T = Out[I].Info;
+          char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
+          if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+            memcpy(At, Rec + 1 + F->Offset, T.KeyLength);
+            continue;
+          }
+          TExprValue V = E[I]->Evaluate(Rec, R);
+          std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
+          K.resize(T.KeyLength, ' ');
+          memcpy(At, K.data(), T.KeyLength);
+          if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
         }
-        TExprValue V = E[I]->Evaluate(Buf.data(), R);
-        std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
-        K.resize(T.KeyLength, ' ');
-        memcpy(At, K.data(), T.KeyLength);
-        if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
       }
     }
     for (size_t I = 0; I < Out.size(); ++I) {
@@ -642,9 +653,12 @@ struct TDbfTable::TImpl {
     auto Tags = CollectKeys(Defs);
     Mdx.Close();
     UseMdx = false;
-    RewriteFile(MdxPath, [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags); });
+    std::string Image;
+    RewriteFile(MdxPath,
+                [&](fio::File& T) { TMdxFile::Build(T, BaseName(Path), H.LanguageDriver, Tags, false, &Image); });
+    Tags.clear();
     if (!H.ProductionIndex) SetIndexFlag(true);
-    Mdx.Open(MdxPath, ReadOnly, Exclusive);
+    Mdx.Open(MdxPath, ReadOnly, Exclusive, std::move(Image));
     UseMdx = true;
     CompileTags();
   }
@@ -1454,6 +1468,44 @@ void TDbfTable::RenameTable(const std::string& PathIn, const std::string& NewPat
   if (Ok) Ok = fio::Rename(Path, NewPath);
   fio::Close(F);
   if (!Ok) throw EDbfError("Cannot rename " + Path);
+}
+
+void TDbfTable::ReplaceTable(const std::string& NewPathIn, const std::string& PathIn) {
+  std::string NewPath = ResolveTableFile(NewPathIn), Path = ResolveTableFile(PathIn);
+  // The old table stays locked against opens while it is being replaced.
+  fio::File Old;
+  bool HadOld = Exists(Path);
+  if (HadOld) {
+    if (!fio::Open(Old, Path, fio::Access::ReadWrite)) throw EDbfError("Cannot open " + Path);
+    if (!TryLock(Old.Handle(), F_WRLCK, kOpenByte, 1)) {
+      fio::Close(Old);
+      throw EDbfError("Table is in use: " + Path);
+    }
+  }
+  std::string NewMemo = Sibling(NewPath, ".dbt"), NewMdx = Sibling(NewPath, ".mdx");
+  std::string Memo = Sibling(Path, ".dbt"), Mdx = Sibling(Path, ".mdx");
+  std::string SavedMemo = NewPath + ".old.dbt", SavedMdx = NewPath + ".old.mdx";
+  bool MovedMemo = false, MovedMdx = false, PlacedMemo = false, PlacedMdx = false;
+  // The old siblings step aside, the new ones take their places, and the table
+  // file goes last: until then the old table file opens with its own siblings
+  // restored, so any failure puts everything back.
+  bool Ok = true;
+  if (Exists(Memo)) Ok = MovedMemo = fio::Rename(Memo, SavedMemo);
+  if (Ok && Exists(Mdx)) Ok = MovedMdx = fio::Rename(Mdx, SavedMdx);
+  if (Ok && Exists(NewMemo)) Ok = PlacedMemo = fio::Rename(NewMemo, Memo);
+  if (Ok && Exists(NewMdx)) Ok = PlacedMdx = fio::Rename(NewMdx, Mdx);
+  if (Ok) Ok = fio::Rename(NewPath, Path);
+  if (!Ok) {
+    if (PlacedMdx) fio::Rename(Mdx, NewMdx);
+    if (PlacedMemo) fio::Rename(Memo, NewMemo);
+    if (MovedMdx) fio::Rename(SavedMdx, Mdx);
+    if (MovedMemo) fio::Rename(SavedMemo, Memo);
+    if (Old.IsOpen()) fio::Close(Old);
+    throw EDbfError("Cannot replace " + Path);
+  }
+  if (MovedMemo) fio::Remove(SavedMemo);
+  if (MovedMdx) fio::Remove(SavedMdx);
+  if (Old.IsOpen()) fio::Close(Old);
 }
 
 bool TDbfTable::IsProductionIndexMissing(const std::string& PathIn) {

@@ -17,6 +17,7 @@ QX_BEGIN_CLASS(TTable, "DBTables")
 b.Property("DatabaseName", &TTable::DatabaseName, &TTable::SetDatabaseName);
 b.Property("TableName", &TTable::TableName, &TTable::SetTableName);
 b.Property("IndexName", &TTable::IndexName, &TTable::SetIndexName);
+b.Property("IndexFieldNames", &TTable::IndexFieldNames, &TTable::SetIndexFieldNames);
 b.Property("Exclusive", &TTable::Exclusive, &TTable::SetExclusive).Default(false);
 b.Property("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly).Default(false);
 QX_END_CLASS(TTable)
@@ -80,6 +81,7 @@ struct TTable::Impl {
   }
   bool Open = false;
   std::string Raw;
+  TRecordBuffer KeyBuffer = nullptr; // the key being set in dsSetKey
 
   int Find(uint32_t R) const {
     for (size_t I = 0; I < View.size(); ++I)
@@ -245,6 +247,57 @@ void TTable::SetReadOnly(bool Value) {
 }
 
 void TTable::SetIndexName(const std::string& Value) {
+  FIndexFieldNames.clear();
+  ChangeIndex(Value);
+}
+
+// The fields of a tag whose expression is field names joined by "+"; empty when
+// the expression is anything else.
+std::vector<int> TTable::TagKeyFields(int Tag) {
+  dbase::TDbfTable& T = FImpl->Table;
+  std::vector<int> Out;
+  std::string Expr = T.Tags()[Tag].Expression;
+  size_t Start = 0;
+  for (;;) {
+    size_t Plus = Expr.find('+', Start);
+    int F = T.FieldIndex(Trim(Expr.substr(Start, Plus == std::string::npos ? std::string::npos : Plus - Start)));
+    if (F < 0) return {};
+    Out.push_back(F);
+    if (Plus == std::string::npos) return Out;
+    Start = Plus + 1;
+  }
+}
+
+std::string TTable::TagOfFieldNames(const std::string& Names) {
+  dbase::TDbfTable& T = FImpl->Table;
+  std::vector<int> Want;
+  size_t Start = 0;
+  for (;;) {
+    size_t Semi = Names.find(';', Start);
+    int F = T.FieldIndex(Trim(Names.substr(Start, Semi == std::string::npos ? std::string::npos : Semi - Start)));
+    if (F < 0) DatabaseErrorFmt(SFieldNotFound, {Names}, this);
+    Want.push_back(F);
+    if (Semi == std::string::npos) break;
+    Start = Semi + 1;
+  }
+  auto Tags = T.Tags();
+  for (size_t G = 0; G < Tags.size(); ++G)
+    if (TagKeyFields((int)G) == Want) return Tags[G].Name;
+  DatabaseErrorFmt(SNoIndexDefined, {Names}, this);
+}
+
+void TTable::SetIndexFieldNames(const std::string& Value) {
+  if (!Active()) {
+    FIndexFieldNames = Value;
+    FIndexName.clear();
+    return;
+  }
+  std::string Tag = Value.empty() ? std::string() : TagOfFieldNames(Value);
+  ChangeIndex(Tag);
+  FIndexFieldNames = Value;
+}
+
+void TTable::ChangeIndex(const std::string& Value) {
   if (Value == FIndexName) return;
   if (Active() && !Value.empty() && FImpl->Table.TagIndex(Value) < 0) DatabaseErrorFmt(SNoIndexDefined, {Value}, this);
   FIndexName = Value;
@@ -325,6 +378,72 @@ void TTable::FindNearest(const std::string& Key) {
   DoAfterScroll();
 }
 
+void TTable::SetKey() { StartKey(true); }
+void TTable::EditKey() { StartKey(false); }
+
+void TTable::StartKey(bool Clear) {
+  CheckBrowseMode();
+  Impl& I = *FImpl;
+  if (!I.KeyBuffer) {
+    I.KeyBuffer = AllocRecordBuffer();
+    Clear = true;
+  }
+  if (Clear) InternalInitRecord(I.KeyBuffer);
+  SetState(dsSetKey);
+  DataEvent(deDataSetChange, 0);
+}
+
+void TTable::Post() {
+  if (State() != dsSetKey) {
+    TDataSet::Post();
+    return;
+  }
+  UpdateRecord();
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange, 0);
+}
+
+void TTable::Cancel() {
+  if (State() != dsSetKey) {
+    TDataSet::Cancel();
+    return;
+  }
+  SetState(dsBrowse);
+  DataEvent(deDataSetChange, 0);
+}
+
+std::string TTable::KeyText() {
+  if (State() == dsSetKey) Post();
+  if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
+  dbase::TDbfTable& T = FImpl->Table;
+  std::vector<int> Fields = TagKeyFields(T.TagIndex(FIndexName));
+  if (Fields.empty()) DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
+  // Fields left unset end the key: what was set before them is a partial key.
+  std::vector<std::string> Parts;
+  TDataSetState Saved = SetTempState(dsSetKey);
+  try {
+    for (int F : Fields) {
+      TField* Field = FindField(T.Fields()[F].Name);
+      if (!Field || Field->IsNull()) break;
+      Parts.push_back(DbfFieldText(Field));
+    }
+  } catch (...) {
+    RestoreState(Saved);
+    throw;
+  }
+  RestoreState(Saved);
+  std::string Key;
+  for (size_t P = 0; P < Parts.size(); ++P) {
+    Key += Parts[P];
+    // Inner character parts fill their width so the next part lines up.
+    if (P + 1 < Parts.size()) Key.resize(Key.size() - Parts[P].size() + T.Fields()[Fields[P]].Size, ' ');
+  }
+  return Key;
+}
+
+bool TTable::GotoKey() { return FindKey(KeyText()); }
+void TTable::GotoNearest() { FindNearest(KeyText()); }
+
 void TTable::SetRange(const std::string& Low, const std::string& High, bool KeyExclusive) {
   CheckBrowseMode();
   if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
@@ -357,11 +476,33 @@ dbase::TDbfTable& TTable::Dbf() {
   return FImpl->Table;
 }
 
-void TTable::CreateTable() {
-  CheckInactive();
+std::string DbfFieldText(TField* F) {
+  if (F->IsNull()) return "";
+  char Num[64];
+  switch (F->DataType()) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: return std::to_string(F->AsInteger());
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: snprintf(Num, sizeof Num, "%.15g", F->AsFloat()); return Num;
+    case ftBoolean: return F->AsBoolean() ? "T" : "F";
+    case ftDate:
+    case ftDateTime: {
+      int Y, M, D;
+      DecodeDate(F->AsDateTime(), Y, M, D);
+      snprintf(Num, sizeof Num, "%04d%02d%02d", Y, M, D);
+      return Num;
+    }
+    default: return F->AsString();
+  }
+}
+
+std::vector<dbase::TDbfFieldDef> DbfFieldsOf(TFieldDefs* Defs, TComponent* Component) {
   std::vector<dbase::TDbfFieldDef> Fields;
-  for (int I = 0; I < FieldDefs()->Count(); ++I) {
-    TFieldDef* D = FieldDefs()->Items(I);
+  for (int I = 0; I < Defs->Count(); ++I) {
+    TFieldDef* D = Defs->Items(I);
     dbase::TDbfFieldDef F;
     F.Name = D->Name();
     switch (D->DataType()) {
@@ -379,10 +520,16 @@ void TTable::CreateTable() {
       case ftFmtMemo: F.Type = 'M', F.Size = 10; break;
       case ftBlob:
       case ftTypedBinary: F.Type = 'B', F.Size = 10; break;
-      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, this);
+      default: DatabaseErrorFmt(SUnknownFieldType, {D->Name()}, Component);
     }
     Fields.push_back(F);
   }
+  return Fields;
+}
+
+void TTable::CreateTable() {
+  CheckInactive();
+  std::vector<dbase::TDbfFieldDef> Fields = DbfFieldsOf(FieldDefs(), this);
   try {
     dbase::TDbfTable::Create(TablePath(), FTableLevel, Fields, true);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
@@ -442,6 +589,14 @@ void TTable::InternalOpen() {
   I.CalcOff = kHdr + I.Area;
   I.BlobOff = I.CalcOff + CalcFieldsSize();
   I.BufferSize = I.BlobOff + I.BlobCount * (int)sizeof(std::string*);
+  if (!FIndexFieldNames.empty()) {
+    try {
+      FIndexName = TagOfFieldNames(FIndexFieldNames);
+    } catch (...) {
+      I.Table.Close();
+      throw;
+    }
+  }
   if (!FIndexName.empty() && I.Table.TagIndex(FIndexName) < 0) {
     I.Table.Close();
     DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
@@ -453,6 +608,7 @@ void TTable::InternalOpen() {
 
 void TTable::InternalClose() {
   Impl& I = *FImpl;
+  FreeRecordBuffer(I.KeyBuffer);
   I.View.clear();
   I.Open = false;
   I.Table.Close();
@@ -653,7 +809,7 @@ void TTable::SetRecNo(int Value) {
 }
 
 bool TTable::GetFieldData(TField* Field, void* Buffer) const {
-  TRecordBuffer B = GetActiveRecordBuffer();
+  TRecordBuffer B = State() == dsSetKey ? FImpl->KeyBuffer : GetActiveRecordBuffer();
   int J = Field->FieldNo() - 1;
   if (!B || J < 0 || J >= (int)FImpl->Off.size()) return false;
   const char* P = B + kHdr + FImpl->Off[J];
@@ -664,7 +820,7 @@ bool TTable::GetFieldData(TField* Field, void* Buffer) const {
 
 void TTable::SetFieldData(TField* Field, const void* Buffer) {
   CheckFieldWrite(Field, Buffer);
-  TRecordBuffer B = GetActiveRecordBuffer();
+  TRecordBuffer B = State() == dsSetKey ? FImpl->KeyBuffer : GetActiveRecordBuffer();
   int J = Field->FieldNo() - 1;
   if (!B || J < 0 || J >= (int)FImpl->Off.size()) DatabaseError(SNotEditing, this);
   char* P = B + kHdr + FImpl->Off[J];

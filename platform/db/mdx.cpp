@@ -147,7 +147,7 @@ double MdxDateValue(const std::string& Key) {
 // ---- building ----------------------------------------------------------------------------------
 
 void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t LanguageDriver, std::vector<TBuildTag>& Tags,
-                     bool Busy) {
+                     bool Busy, std::string* Image) {
   if (Tags.size() > (size_t)MaxTags) throw EDbfError("Too many tags in the production index");
   std::string Out(kHeaderSize, '\0');
   size_t Estimate = kHeaderSize;
@@ -213,18 +213,21 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   Put16(H + 28, (uint16_t)Tags.size());
   H[kBusyByte] = Busy ? 1 : 0;
   if (!fio::Seek(F, 0) || !fio::Write(F, Out.data(), Out.size())) throw EDbfError("Cannot write the index file");
+  if (Image) *Image = std::move(Out);
 }
 
 // ---- opening -----------------------------------------------------------------------------------
 
-void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload) {
+void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload, std::string&& Image) {
   Close();
   if (!fio::Open(F, Path, ReadOnly ? fio::Access::Read : fio::Access::ReadWrite))
     throw EDbfError("Cannot open index file " + Path);
   ReadOnly_ = ReadOnly;
   try {
     ReadHeaders();
-    if (Preload && FileSize_ <= (64 << 20)) {
+    if (Preload && FileSize_ <= (64 << 20) && Image.size() == (size_t)FileSize_) {
+      Whole_ = std::move(Image);
+    } else if (Preload && FileSize_ <= (64 << 20)) {
       Whole_.assign((size_t)FileSize_, '\0');
       if (!fio::Seek(F, 0) || !fio::ReadExact(F, Whole_.data(), Whole_.size())) Damaged("short file");
     }

@@ -76,3 +76,87 @@ TEST(DbTables, TagOrderKeysAndRanges) {
   D.ReadRecord(5, B);
   EXPECT_EQ(D.GetFieldText(B, 1), "10");
 }
+
+TEST(DbTables, KeyModeAndIndexFieldNames) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "staff");
+  dbase::TDbfTable::Create(Path, 4, {{"DEPT", 'C', 4, 0}, {"NAME", 'C', 8, 0}, {"AGE", 'N', 3, 0}}, false);
+  {
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    for (auto [Dept, Name, Age] : {std::tuple{"SALE", "OTTO", "41"},
+                                   {"ADM", "BERTA", "29"},
+                                   {"SALE", "ANNA", "35"},
+                                   {"ADM", "CARL", "52"},
+                                   {"DEV", "EVA", "23"}}) {
+      std::string B = D.BlankRecord();
+      D.SetFieldText(B, 0, Dept);
+      D.SetFieldText(B, 1, Name);
+      D.SetFieldText(B, 2, Age);
+      D.Append(B);
+    }
+    D.AddIndex({"AGE", "AGE"});
+    D.AddIndex({"DEPTNAME", "DEPT+NAME"});
+    D.AddIndex({"UNAME", "UPPER(NAME)"});
+  }
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("staff");
+  T.SetIndexFieldNames("dept;name"); // chosen when the table opens
+  T.Open();
+  EXPECT_EQ(T.IndexName(), "DEPTNAME");
+  EXPECT_EQ(Names(T), (std::vector<std::string>{"BERTA", "CARL", "EVA", "ANNA", "OTTO"}));
+
+  // Each case: the key fields set (empty = left unset), GotoKey's answer and the
+  // record it stands on, then where GotoNearest goes.
+  struct Case {
+    const char *Dept, *Name;
+    bool Found;
+    const char *AtKey, *AtNearest;
+  };
+  for (const Case& C :
+       {Case{"ADM", "CARL", true, "CARL", "CARL"},
+        Case{"SALE", "", true, "ANNA", "ANNA"}, // partial key: the department only
+        Case{"SALE", "AN", true, "ANNA", "ANNA"}, Case{"ADM", "DORA", false, "ANNA", "EVA"}, // not found: GotoKey stays
+        Case{"ZZZ", "", false, "EVA", "OTTO"}}) { // past the end: the last record
+    SCOPED_TRACE(std::string(C.Dept) + "/" + C.Name);
+    T.SetKey();
+    EXPECT_EQ(T.State(), dsSetKey);
+    T.FieldByName("DEPT")->SetAsString(C.Dept);
+    if (*C.Name) T.FieldByName("NAME")->SetAsString(C.Name);
+    EXPECT_EQ(T.GotoKey(), C.Found);
+    EXPECT_EQ(T.State(), dsBrowse);
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.AtKey);
+    T.EditKey(); // the same key again
+    EXPECT_EQ(T.FieldByName("DEPT")->AsString(), C.Dept);
+    T.GotoNearest();
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.AtNearest);
+  }
+
+  // A numeric tag; Cancel leaves key mode without searching.
+  T.SetIndexFieldNames("AGE");
+  EXPECT_EQ(T.IndexName(), "AGE");
+  T.SetKey();
+  T.FieldByName("AGE")->SetAsInteger(35);
+  EXPECT_TRUE(T.GotoKey());
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ANNA");
+  T.SetKey();
+  T.FieldByName("AGE")->SetAsInteger(30);
+  T.GotoNearest();
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ANNA");
+  T.SetKey();
+  T.FieldByName("AGE")->SetAsInteger(52);
+  T.Cancel();
+  EXPECT_EQ(T.State(), dsBrowse);
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ANNA");
+
+  // Field lists no tag is made of, and a tag whose key is no field list.
+  EXPECT_THROW(T.SetIndexFieldNames("NAME;DEPT"), EDatabaseError);
+  EXPECT_THROW(T.SetIndexFieldNames("NOPE"), EDatabaseError);
+  EXPECT_EQ(T.IndexName(), "AGE");
+  T.SetIndexName("UNAME");
+  EXPECT_EQ(T.IndexFieldNames(), "");
+  T.SetKey();
+  T.FieldByName("NAME")->SetAsString("ANNA");
+  EXPECT_THROW(T.GotoKey(), EDatabaseError);
+}

@@ -164,6 +164,9 @@ class TDbfTable {
   // Deletes a table with its memo and index files (not while open anywhere).
   static void DeleteTable(const std::string& Path);
   static void RenameTable(const std::string& Path, const std::string& NewPath);
+  // Puts a complete table (with its memo and index files) in the place of another,
+  // which must not be open anywhere; a failure leaves the old one in place.
+  static void ReplaceTable(const std::string& NewPath, const std::string& Path);
   // The production-index flag at offset 28.
   static bool IsProductionIndexMissing(const std::string& Path);
   static bool ClearProductionIndex(const std::string& Path);

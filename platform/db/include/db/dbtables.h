@@ -24,6 +24,10 @@ class TTable : public TDataSet {
   // The tag that orders the records; empty for natural order.
   const std::string& IndexName() const { return FIndexName; }
   void SetIndexName(const std::string& Value);
+  // The fields of the ordering tag, separated by ";": chooses the tag whose key
+  // expression is those fields joined by "+".
+  const std::string& IndexFieldNames() const { return FIndexFieldNames; }
+  void SetIndexFieldNames(const std::string& Value);
   bool Exclusive() const { return FExclusive; }
   void SetExclusive(bool Value);
   bool ReadOnly() const { return FReadOnly; }
@@ -39,6 +43,15 @@ class TTable : public TDataSet {
   // is found; FindNearest moves to the first key not below it (soft seek).
   bool FindKey(const std::string& Key);
   void FindNearest(const std::string& Key);
+  // Key mode: SetKey starts a blank key (state dsSetKey), EditKey the last one;
+  // field writes go to the key. GotoKey and GotoNearest search the current tag
+  // for it (fields left unset at the end make a partial key).
+  void SetKey();
+  void EditKey();
+  bool GotoKey();
+  void GotoNearest();
+  void Post() override;
+  void Cancel() override;
   // Limits the records to the keys from Low to High of the current tag (partial
   // character keys compare as prefixes); KeyExclusive leaves the ends out.
   void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
@@ -46,6 +59,8 @@ class TTable : public TDataSet {
 
   // Creates the table from FieldDefs (closed table; replaces only a closed one).
   void CreateTable();
+  // The resolved path of the table's .dbf file.
+  std::string TablePath() const;
   // The table of the open data set (locks, tags, pack).
   dbase::TDbfTable& Dbf();
 
@@ -91,7 +106,12 @@ class TTable : public TDataSet {
 
  private:
   void ApplyView();
-  std::string TablePath() const;
+  void ChangeIndex(const std::string& Value);
+  void StartKey(bool Clear);
+  std::string KeyText();
+  std::vector<int> TagKeyFields(int Tag);
+  std::string TagOfFieldNames(const std::string& Names);
+  std::string FIndexFieldNames;
   std::string FDatabaseName, FTableName, FIndexName;
   bool FRanged = false, FRangeExclusive = false;
   std::string FLow, FHigh;
@@ -99,3 +119,9 @@ class TTable : public TDataSet {
   int FTableLevel = 5;
   std::unique_ptr<Impl> FImpl;
 };
+
+// The dBASE fields that hold a list of field definitions (as CreateTable makes them).
+std::vector<dbase::TDbfFieldDef> DbfFieldsOf(TFieldDefs* Defs, TComponent* Component);
+// A field's value in the text form a dBASE table takes (numbers plain, dates
+// YYYYMMDD, logicals T/F, blank when null).
+std::string DbfFieldText(TField* F);

@@ -47,12 +47,14 @@ class TMdxFile {
     std::string Keys;           // KeyLength bytes per entry, in tag order
     std::vector<uint32_t> Recs; // the record of each entry
   };
-  // Busy writes the file with the busy mark set (for a rewrite in place).
+  // Busy writes the file with the busy mark set (for a rewrite in place). Image,
+  // when given, receives the bytes written (to open the file without reading it).
   static void Build(qx::fileio::File& F, const std::string& TableName, uint8_t LanguageDriver,
-                    std::vector<TBuildTag>& Tags, bool Busy = false);
+                    std::vector<TBuildTag>& Tags, bool Busy = false, std::string* Image = nullptr);
 
-  // Preload reads a file of moderate size at once (for exclusive use).
-  void Open(const std::string& Path, bool ReadOnly, bool Preload = false);
+  // Preload reads a file of moderate size at once (for exclusive use); Image, the
+  // bytes just written by Build, stands in for that read.
+  void Open(const std::string& Path, bool ReadOnly, bool Preload = false, std::string&& Image = std::string());
   void Close();
   bool IsOpen() const { return F.IsOpen(); }
   // Drops cached pages and re-reads the headers (another process may have written).
