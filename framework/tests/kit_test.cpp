@@ -3,6 +3,8 @@
 // with a stand-in designer.
 #include <gtest/gtest.h>
 
+#include "qx/testsupport.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -364,7 +366,7 @@ TEST_F(KitController, AFormSwitchedToDesignAndBack) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowTitle() == "Orders") shot = w->grab().toImage();
   ASSERT_FALSE(shot.isNull());
-  EXPECT_TRUE(shot.save("kit_form_design.png"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath("kit_form_design.png"))));
 
   const TComponent* moved = containers[0]->Component();
   controller->SetState(0);
@@ -383,7 +385,7 @@ TEST_F(KitController, AFormSwitchedToDesignAndBack) {
   form->Show();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && w->windowTitle() == "Orders") shot = w->grab().toImage();
-  EXPECT_TRUE(shot.save("kit_form_run.png"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath("kit_form_run.png"))));
   form->Free();
 }
 
