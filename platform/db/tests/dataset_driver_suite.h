@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct TDataSetDriver {
   std::function<TDataSet*(TComponent* Owner, TFieldDefs* Defs, const std::string& ScratchDir)> Create;
   TDriverCaps Caps;
 };
+// Test listings name a driver by its name rather than by its bytes.
+inline void PrintTo(const TDataSetDriver& Driver, std::ostream* Out) { *Out << Driver.Name; }
 
 void RegisterDataSetDriver(const TDataSetDriver& Driver);
 const std::vector<TDataSetDriver>& RegisteredDataSetDrivers();
