@@ -1,5 +1,7 @@
 #include "fwsettings.h"
 
+#include "qxfw/qxdialogs.h"
+#include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/sysutils.h"
 
@@ -43,6 +45,26 @@ void ReadSettingsEntries(TStream* Stream, const std::vector<TSettingsField>& Fie
     else
       Stream->SetPosition(valueStart + size);
   }
+}
+
+bool LoadSettingsFromStore(const std::string& File, const std::string& Key, const std::function<void(TStream*)>& Load) {
+  TMemoryStream m;
+  if (File.empty() || !ReadStoreStream(File, Key, rkSettings, &m)) return true;
+  m.SetPosition(0);
+  try {
+    Load(&m);
+  } catch (const Exception& e) {
+    ShowError(e.Message);
+    return false;
+  }
+  return true;
+}
+
+void SaveSettingsToStore(const std::string& File, const std::string& Key, const std::function<void(TStream*)>& Save) {
+  TMemoryStream m;
+  Save(&m);
+  m.SetPosition(0);
+  WriteStoreStream(File, Key, rkSettings, &m);
 }
 
 } // namespace qxfw

@@ -28,4 +28,10 @@ int32_t ReadSettingsHeader(TStream* Stream, const std::string& Header);
 // by its size. A value or size that runs past the end raises the stream error.
 void ReadSettingsEntries(TStream* Stream, const std::vector<TSettingsField>& Fields);
 
+// Loads the store's settings record through Load. True when it is absent or was read; a damaged
+// record shows its message and answers false.
+bool LoadSettingsFromStore(const std::string& File, const std::string& Key, const std::function<void(TStream*)>& Load);
+// Writes what Save puts in a stream as the store's settings record.
+void SaveSettingsToStore(const std::string& File, const std::string& Key, const std::function<void(TStream*)>& Save);
+
 } // namespace qxfw

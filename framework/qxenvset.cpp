@@ -184,23 +184,11 @@ void TQXEnvironment::LoadFromStream(TStream* Stream) {
 }
 
 bool TQXEnvironment::Load() {
-  TMemoryStream m;
-  if (!ReadStoreStream(GetSystemStoreFile(), kEnvironmentRecord, rkSettings, &m)) return true;
-  m.SetPosition(0);
-  try {
-    LoadFromStream(&m);
-  } catch (const Exception& e) {
-    ShowError(e.Message);
-    return false;
-  }
-  return true;
+  return LoadSettingsFromStore(GetSystemStoreFile(), kEnvironmentRecord, [this](TStream* m) { LoadFromStream(m); });
 }
 
 void TQXEnvironment::Save() {
-  TMemoryStream m;
-  SaveToStream(&m);
-  m.SetPosition(0);
-  WriteStoreStream(GetSystemStoreFile(), kEnvironmentRecord, rkSettings, &m);
+  SaveSettingsToStore(GetSystemStoreFile(), kEnvironmentRecord, [this](TStream* m) { SaveToStream(m); });
 }
 
 TQXEnvironment* GetEnvironment() {

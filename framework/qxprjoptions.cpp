@@ -227,24 +227,11 @@ void TPrjOptionsMan::LoadFromStream(TStream* Stream) {
 
 bool TPrjOptionsMan::Load() {
   SetDefaults();
-  TMemoryStream m;
-  const std::string file = ProjectFile();
-  if (file.empty() || !ReadStoreStream(file, kPrjOptionsRecord, rkSettings, &m)) return true;
-  m.SetPosition(0);
-  try {
-    LoadFromStream(&m);
-  } catch (const Exception& e) {
-    ShowError(e.Message);
-    return false;
-  }
-  return true;
+  return LoadSettingsFromStore(ProjectFile(), kPrjOptionsRecord, [this](TStream* m) { LoadFromStream(m); });
 }
 
 void TPrjOptionsMan::SaveToProjectFile() {
-  TMemoryStream m;
-  SaveToStream(&m);
-  m.SetPosition(0);
-  WriteStoreStream(ProjectFile(), kPrjOptionsRecord, rkSettings, &m);
+  SaveSettingsToStore(ProjectFile(), kPrjOptionsRecord, [this](TStream* m) { SaveToStream(m); });
 }
 
 void TPrjOptionsMan::SetAppIcon(const TIcon& Icon) { FAppIcon->Assign(&Icon); }
