@@ -20,6 +20,12 @@ b.Property("UniDirectional", &TQuery::UniDirectional, &TQuery::SetUniDirectional
 b.Property("DataSource", &TQuery::GetDataSource, &TQuery::SetDataSource);
 QX_END_CLASS(TQuery)
 
+QX_BEGIN_CLASS(TSQLTable, "DBTables")
+b.Property("TableName", &TSQLTable::TableName, &TSQLTable::SetTableName);
+b.Property("IndexFieldNames", &TSQLTable::IndexFieldNames, &TSQLTable::SetIndexFieldNames);
+b.Property("ReadOnly", &TSQLTable::ReadOnly, &TSQLTable::SetReadOnly).Default(false);
+QX_END_CLASS(TSQLTable)
+
 QX_BEGIN_CLASS(TStoredProc, "DBTables")
 b.Property("StoredProcName", &TStoredProc::StoredProcName, &TStoredProc::SetStoredProcName);
 QX_END_CLASS(TStoredProc)
@@ -418,6 +424,119 @@ void TQuery::ExecSQL() {
   Prepare();
   FStatement->Execute(ParamValues(FParamOrder));
   FRowsAffected = FStatement->RowsAffected();
+}
+
+// ---- TSQLTable ------------------------------------------------------------------------------------
+
+TSQLTable::TSQLTable(TComponent* AOwner) : TQuery(AOwner) { SetRequestLive(true); }
+
+void TSQLTable::SetTableName(const std::string& Value) {
+  CheckInactive();
+  FTableName = Value;
+}
+
+void TSQLTable::SetIndexFieldNames(const std::string& Value) {
+  if (Value == FIndexFields) return;
+  FIndexFields = Value;
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
+std::vector<std::string> TSQLTable::OrderFields() {
+  std::vector<std::string> F = SplitFieldNames(FIndexFields);
+  if (F.empty()) F = Connection()->PrimaryKey(FTableName);
+  return F;
+}
+
+// The statement is built from names (quoted as identifiers) and bound range values.
+void TSQLTable::ExecuteForOpen() {
+  if (FTableName.empty()) DatabaseError("Table name missing", this);
+  TSqlConnection* C = Connection();
+  std::vector<std::string> Order = OrderFields();
+  std::string Sql = "SELECT * FROM " + C->QuoteName(FTableName);
+  std::vector<TSqlValue> Values;
+  if (FRanged) {
+    if (Order.empty()) DatabaseError("No index fields for a range", this);
+    auto Side = [&](const std::vector<Variant>& Key, const char* Op) {
+      size_t N = std::min(Key.size(), Order.size());
+      std::string Cols, Marks;
+      for (size_t I = 0; I < N; ++I) {
+        Cols += (I ? ", " : "") + C->QuoteName(Order[I]);
+        Values.push_back({Key[I], ftUnknown});
+        Marks += (I ? ", " : "") + C->Placeholder(static_cast<int>(Values.size()));
+      }
+      return N == 0 ? std::string() : "(" + Cols + ") " + Op + " (" + Marks + ")";
+    };
+    std::string Low = Side(FLow, ">="), High = Side(FHigh, "<=");
+    if (!Low.empty() || !High.empty()) Sql += " WHERE " + Low + (!Low.empty() && !High.empty() ? " AND " : "") + High;
+  }
+  if (!Order.empty()) {
+    Sql += " ORDER BY ";
+    for (size_t I = 0; I < Order.size(); ++I) Sql += (I ? ", " : "") + C->QuoteName(Order[I]);
+  }
+  Run(Sql, Values);
+}
+
+int TSQLTable::CompareKey(const std::vector<TField*>& Fields, const std::vector<Variant>& Key) {
+  for (size_t I = 0; I < Fields.size() && I < Key.size(); ++I) {
+    Variant V = Fields[I]->AsVariant();
+    if (V.IsNull() != Key[I].IsNull()) return V.IsNull() ? -1 : 1;
+    if (V.IsNull()) continue;
+    int R = V.Compare(Key[I]);
+    if (R) return R;
+  }
+  return 0;
+}
+
+bool TSQLTable::FindKey(const std::vector<Variant>& Key) {
+  CheckBrowseMode();
+  std::vector<TField*> Fields;
+  for (const std::string& N : OrderFields()) Fields.push_back(FieldByName(N));
+  if (Fields.empty() || Key.empty()) DatabaseError("No index fields for a key search", this);
+  size_t N = std::min(Key.size(), Fields.size());
+  std::string Names;
+  Variant Values = VarArrayCreate(0, static_cast<int>(N) - 1, varVariant);
+  for (size_t I = 0; I < N; ++I) {
+    Names += (I ? ";" : "") + Fields[I]->FieldName();
+    Values.PutElement(static_cast<int>(I), Key[I]);
+  }
+  return N == 1 ? Locate(Names, Key[0], {}) : Locate(Names, Values, {});
+}
+
+void TSQLTable::FindNearest(const std::vector<Variant>& Key) {
+  CheckBrowseMode();
+  std::vector<TField*> Fields;
+  for (const std::string& N : OrderFields()) Fields.push_back(FieldByName(N));
+  DisableControls();
+  try {
+    for (First(); !Eof(); Next())
+      if (CompareKey(Fields, Key) >= 0) break;
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+}
+
+void TSQLTable::SetRange(const std::vector<Variant>& Low, const std::vector<Variant>& High) {
+  FLow = Low;
+  FHigh = High;
+  FRanged = true;
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
+void TSQLTable::CancelRange() {
+  if (!FRanged) return;
+  FRanged = false;
+  if (Active()) {
+    Close();
+    Open();
+  }
 }
 
 // ---- TStoredProc -----------------------------------------------------------------------------------

@@ -11,7 +11,6 @@
 #include "qx/testsupport.h"
 #include "qx/fileio.h"
 
-
 TEST(EngineConfig, AliasesDefaultsAndSecrets) {
   qx::test::ScratchDir S;
   TEngineConfig::SetConfigFile(S / "cfg/engine.cfg");

@@ -280,6 +280,65 @@ TEST_P(SqlQuery, UniDirectionalMovesForwardOnly) {
   EXPECT_THROW(Q->SetUniDirectional(false), EDatabaseError); // only while closed
 }
 
+TEST_P(SqlQuery, TableDataSetOrdersSeeksAndRangesByItsIndexFields) {
+  Exec("INSERT INTO item VALUES (4, 'axle', 3.0, NULL), (5, 'cam', 3.0, NULL)");
+  auto* T = new TSQLTable(Owner.get());
+  T->SetDatabaseName(Name);
+  T->SetTableName("item");
+  T->Open(); // the primary key's order
+  auto Ids = [T] {
+    std::string Out;
+    for (T->First(); !T->Eof(); T->Next()) Out += std::to_string(T->FieldByName("id")->AsInteger());
+    return Out;
+  };
+  EXPECT_EQ(Ids(), "12345");
+  T->SetIndexFieldNames("price;name");
+  EXPECT_EQ(Ids(), "21453");
+  EXPECT_TRUE(T->FindKey({3.0, "cam"}));
+  EXPECT_EQ(T->FieldByName("id")->AsInteger(), 5);
+  EXPECT_TRUE(T->FindKey({12.0}));
+  EXPECT_EQ(T->FieldByName("id")->AsInteger(), 3);
+  EXPECT_FALSE(T->FindKey({2.0}));
+  T->FindNearest({2.0});
+  EXPECT_EQ(T->FieldByName("id")->AsInteger(), 4);
+  T->FindNearest({3.0, "b"});
+  EXPECT_EQ(T->FieldByName("id")->AsInteger(), 5);
+  struct Case {
+    std::vector<Variant> Low, High;
+    std::string Ids;
+  } Cases[] = {
+      {{0.5}, {3.0}, "145"},
+      {{3.0, "b"}, {12.0}, "53"},
+      {{}, {0.5}, "21"},
+  };
+  for (const Case& C : Cases) {
+    T->SetRange(C.Low, C.High);
+    EXPECT_EQ(Ids(), C.Ids);
+  }
+  // A range's values are values, never text of the statement.
+  try {
+    T->SetRange({"0.3' OR 1=1 --"}, {"0.2"});
+    EXPECT_FALSE(Pg());
+    EXPECT_EQ(Ids(), "");
+  } catch (const EDBEngineError& E) {
+    EXPECT_TRUE(Pg());
+    EXPECT_EQ(E.SQLState, "22P02"); // not a number
+  }
+  T->CancelRange();
+  if (!T->Active()) T->Open();
+  EXPECT_EQ(Ids(), "21453");
+  // Edits go back to the table.
+  ASSERT_TRUE(T->FindKey({0.25}));
+  T->Edit();
+  T->FieldByName("price")->SetAsFloat(100);
+  T->Post();
+  EXPECT_EQ(Rows("SELECT price FROM item WHERE id = 2"), "100");
+  T->Close();
+  T->SetTableName("item; DROP TABLE item");
+  EXPECT_THROW(T->Open(), EDBEngineError);
+  EXPECT_EQ(Rows("SELECT count(*) FROM item"), "5");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, SqlQuery, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const ::testing::TestParamInfo<std::string>& I) { return I.param; });
 

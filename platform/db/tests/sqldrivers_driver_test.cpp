@@ -41,3 +41,25 @@ TDataSet* MakePg(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
 
 QX_REGISTER_DATASET_DRIVER(Sqlite, {"SQLite", &MakeSqlite, {}});
 QX_REGISTER_DATASET_DRIVER(PostgreSQL, {"PostgreSQL", &MakePg, {}});
+
+namespace {
+// The table data set ordered by ID.
+TDataSet* MakeTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir, const std::string& Kind) {
+  auto* Q = static_cast<TQuery*>(MakeSql(Owner, Defs, Dir, Kind));
+  auto* T = new TSQLTable(Owner);
+  T->SetDatabaseName(Q->DatabaseName());
+  T->SetTableName("suite");
+  T->SetIndexFieldNames("ID");
+  delete Q;
+  return T;
+}
+TDataSet* MakeSqliteTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  return MakeTable(Owner, Defs, Dir, "SQLite");
+}
+TDataSet* MakePgTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  return MakeTable(Owner, Defs, Dir, "PostgreSQL");
+}
+} // namespace
+
+QX_REGISTER_DATASET_DRIVER(SqliteTable, {"SQLiteTable", &MakeSqliteTable, {}});
+QX_REGISTER_DATASET_DRIVER(PostgreSQLTable, {"PostgreSQLTable", &MakePgTable, {}});

@@ -114,6 +114,38 @@ class TQuery : public TSQLDataSet {
   int FFillingBuffers = 0;
 };
 
+// A table of an SQL database as a table data set: its rows in the order of
+// IndexFieldNames (else of its primary key), a range as a WHERE clause on those
+// fields with bound values, seeks in the rows read. Live unless ReadOnly.
+class TSQLTable : public TQuery {
+  QX_CLASS(TSQLTable, TQuery)
+  explicit TSQLTable(TComponent* AOwner);
+
+  const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& Value);
+  const std::string& IndexFieldNames() const { return FIndexFields; }
+  void SetIndexFieldNames(const std::string& Value);
+  bool ReadOnly() const { return !RequestLive(); }
+  void SetReadOnly(bool Value) { SetRequestLive(!Value); }
+  // The record whose index fields equal Key (one value per field, leading fields may be given alone).
+  bool FindKey(const std::vector<Variant>& Key);
+  // The first record whose index fields are at or after Key.
+  void FindNearest(const std::vector<Variant>& Key);
+  // Only the records whose index fields lie between Low and High (both included).
+  void SetRange(const std::vector<Variant>& Low, const std::vector<Variant>& High);
+  void CancelRange();
+
+ protected:
+  void ExecuteForOpen() override;
+
+ private:
+  std::vector<std::string> OrderFields();
+  int CompareKey(const std::vector<TField*>& Fields, const std::vector<Variant>& Key);
+  std::string FTableName, FIndexFields;
+  bool FRanged = false;
+  std::vector<Variant> FLow, FHigh;
+};
+
 class TStoredProc : public TSQLDataSet {
   QX_CLASS(TStoredProc, TSQLDataSet)
   explicit TStoredProc(TComponent* AOwner);
