@@ -11,6 +11,7 @@
 #include "qx/testsupport.h"
 #include "qx/fileio.h"
 
+
 TEST(EngineConfig, AliasesDefaultsAndSecrets) {
   qx::test::ScratchDir S;
   TEngineConfig::SetConfigFile(S / "cfg/engine.cfg");
