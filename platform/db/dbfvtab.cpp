@@ -321,7 +321,6 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
     C->RecNo = 0;
     C->BlockFirst = C->BlockCount = 0;
     C->AtEnd = false;
-    T->Table.Refresh();
     int Tag = (IdxNum >> kTagShift) - 1, Flags = IdxNum & 7;
     std::string Low, High;
     bool HasLow = false, HasHigh = false;
@@ -346,6 +345,8 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
       Side = Flags & kEq ? kEq : kUpper;
       HasHigh = Hv && BoundText(T, Col, Hv, Side == kEq && Col.Type != 'C' ? kUpper : Side, High);
     }
+    // What other processes wrote since is picked up first (a seek does that itself).
+    if (!HasLow) T->Table.Refresh();
     if (!HasLow && !HasHigh) {
       C->Scan = true;
       C->Count = T->Table.RecordCount();
