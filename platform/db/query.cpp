@@ -82,11 +82,7 @@ TDatabase* TSQLDataSet::Database() {
   return FOwnDatabase;
 }
 
-TSqlConnection* TSQLDataSet::Connection() {
-  TDatabase* D = Database();
-  if (!D->IsSQLBased()) DatabaseError("Local SQL over dBASE tables is not available in this build", this);
-  return D->SqlConnection();
-}
+TSqlConnection* TSQLDataSet::Connection() { return Database()->SqlConnection(); }
 
 void TSQLDataSet::SetUpdateObject(TUpdateSQL* Value) {
   if (FUpdateObject == Value) return;

@@ -1,5 +1,6 @@
 // Live queries over SQLite and PostgreSQL run the shared driver suite.
 #include "dataset_driver_suite.h"
+#include "db/dbtables.h"
 #include "sqltestutil.h"
 
 namespace {
@@ -63,3 +64,24 @@ TDataSet* MakePgTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Di
 
 QX_REGISTER_DATASET_DRIVER(SqliteTable, {"SQLiteTable", &MakeSqliteTable, {}});
 QX_REGISTER_DATASET_DRIVER(PostgreSQLTable, {"PostgreSQLTable", &MakePgTable, {}});
+
+namespace {
+// Local SQL: a live query over a dBASE table of the folder.
+TDataSet* MakeLocal(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(Dir);
+    T.SetTableName("suite");
+    T.SetTableLevel(5);
+    T.FieldDefs()->Assign(Defs);
+    T.CreateTable();
+  }
+  auto* Q = new TQuery(Owner);
+  Q->SetDatabaseName(Dir);
+  Q->SQL()->SetText("SELECT * FROM suite");
+  Q->SetRequestLive(true);
+  return Q;
+}
+} // namespace
+
+QX_REGISTER_DATASET_DRIVER(LocalSql, {"LocalSQL", &MakeLocal, {}});

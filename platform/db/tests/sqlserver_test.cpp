@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "db/dbtables.h"
 #include "db/query.h"
 #include "qx/testsupport.h"
 #include "sqltestutil.h"
@@ -286,4 +287,56 @@ TEST_F(PgDriver, TheLoginCallbackGivesThePasswordAndNothingKeepsIt) {
   Session()->DeleteAlias("QXPGLOGIN");
 }
 
+} // namespace
+
+namespace {
+TEST(LocalSqlQuery, QueriesOverAFolderOfDbaseTablesWriteThroughTheDriver) {
+  qx::test::ScratchDir Dir("qxlocal");
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(Dir.Path());
+    T.SetTableName("orders");
+    T.FieldDefs()->Add("ID", ftInteger, 0, true);
+    T.FieldDefs()->Add("NAME", ftString, 10);
+    T.FieldDefs()->Add("DAY", ftDate);
+    T.CreateTable();
+    T.Open();
+    T.AppendRecord({1, "bolt", Variant::FromDate(EncodeDate(2024, 1, 31))});
+    T.AppendRecord({2, "nut", Variant::FromDate(EncodeDate(1999, 12, 31))});
+    T.Close();
+  }
+  TComponent Owner(nullptr);
+  auto* Q = new TQuery(&Owner);
+  Q->SetName("Local1");
+  Q->SetDatabaseName(Dir.Path());
+  Q->SQL()->SetText("SELECT ID, NAME, DAY FROM \"orders.dbf\" WHERE DAY < :before ORDER BY ID");
+  Q->ParamByName("before")->SetAsDate(EncodeDate(2000, 1, 1));
+  Q->SetRequestLive(true);
+  Q->Open();
+  ASSERT_EQ(Q->RecordCount(), 1);
+  EXPECT_EQ(Q->FieldByName("DAY")->DataType(), ftDate);
+  EXPECT_EQ(Q->ColumnOrigins()[1].FieldName, "NAME");
+  EXPECT_TRUE(Q->CanModify());
+  Q->Edit();
+  Q->FieldByName("NAME")->SetAsString("washer");
+  Q->Post();
+  auto* Upd = new TQuery(&Owner);
+  Upd->SetDatabaseName(Dir.Path());
+  Upd->SQL()->SetText("UPDATE orders SET NAME = :n WHERE ID = :id");
+  Upd->ParamByName("n")->SetAsString("x'); DELETE FROM orders; --");
+  Upd->ParamByName("id")->SetAsInteger(1);
+  Upd->ExecSQL();
+  EXPECT_EQ(Upd->RowsAffected(), 1);
+  TTable T(nullptr);
+  T.SetDatabaseName(Dir.Path());
+  T.SetTableName("orders");
+  T.Open();
+  EXPECT_EQ(T.RecordCount(), 2);
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "x'); DELET"); // the field's width
+  T.Next();
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "washer");
+  TDatabase* Db = Q->Database();
+  EXPECT_FALSE(Db->IsSQLBased());
+  EXPECT_THROW(Db->StartTransaction(), EDatabaseError); // writes are not undone, so none is offered
+}
 } // namespace

@@ -90,6 +90,9 @@ class TSqlConnection {
 
 // SQLite: the database file is created when missing; waits for a lock up to BusyTimeoutMs.
 std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& FileName, int BusyTimeoutMs = 5000);
+// Local SQL over the dBASE tables of Folder (an in-memory SQLite connection with a
+// virtual table for each table a statement names, in the local dialect).
+std::unique_ptr<TSqlConnection> OpenLocalSqlConnection(const std::string& Folder);
 // PostgreSQL: Params are libpq keywords ("host", "port", "dbname" which may be a whole
 // connection string, "user", "password", ...). The password is used for this login only.
 std::unique_ptr<TSqlConnection> OpenPgConnection(const std::vector<std::pair<std::string, std::string>>& Params);
