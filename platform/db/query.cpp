@@ -103,13 +103,17 @@ void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
+void TSQLDataSet::PrepareText(const std::string& Text) {
   TSqlConnection* C = Connection();
-  if (!FStatement || FPreparedText != Text) {
-    FStatement.reset();
-    FStatement = C->Prepare(Text);
-    FPreparedText = Text;
-  }
+  if (FStatement && FPreparedText == Text && FPreparedOn == C->Serial()) return;
+  FStatement.reset();
+  FStatement = C->Prepare(Text);
+  FPreparedText = Text;
+  FPreparedOn = C->Serial();
+}
+
+bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
+  PrepareText(Text);
   FStatement->Execute(Values);
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
@@ -191,18 +195,7 @@ void TQuery::SQLChanged(TObject*) {
   FStatement.reset();
   if (FSkipParamRebuild) return;
   std::vector<std::string> Names;
-  struct TNamesOnly : TSqlConnection {
-    std::unique_ptr<TSqlStatement> Prepare(const std::string&) override { return nullptr; }
-    std::string Placeholder(int) const override { return "?"; }
-    void StartTransaction(TTransIsolation) override {}
-    void Commit() override {}
-    void Rollback() override {}
-    bool InTransaction() const override { return false; }
-    std::vector<std::string> PrimaryKey(const std::string&) override { return {}; }
-    std::vector<std::string> TableNames() override { return {}; }
-    bool IsServer() const override { return false; }
-  } NamesOnly;
-  SqlWithPlaceholders(FSQL->Text(), &NamesOnly, Names);
+  SqlWithPlaceholders(FSQL->Text(), nullptr, Names);
   TParams Old(nullptr);
   Old.Assign(FParams);
   FParams->Clear();
@@ -215,10 +208,7 @@ void TQuery::SQLChanged(TObject*) {
 void TQuery::Prepare() {
   std::string Text = SqlWithPlaceholders(FSQL->Text(), Connection(), FParamOrder);
   if (Trim(Text).empty()) DatabaseError(SNoSQL, this);
-  if (!FStatement || FPreparedText != Text) {
-    FStatement = Connection()->Prepare(Text);
-    FPreparedText = Text;
-  }
+  PrepareText(Text);
 }
 
 void TQuery::UnPrepare() {
@@ -321,6 +311,38 @@ std::vector<std::string> TQuery::KeyFields() {
   return Out;
 }
 
+std::string TQuery::KeyWhere(TSqlConnection* C, std::vector<TSqlValue>& Values) {
+  std::string Where;
+  for (const std::string& K : FKeyFields) {
+    TField* F = FieldByName(K);
+    Variant Old = F->OldValue();
+    std::string Column = C->QuoteName(FColumns[F->FieldNo() - 1].FieldName);
+    Where += Where.empty() ? " WHERE " : " AND ";
+    if (Old.IsNull()) {
+      Where += Column + " IS NULL";
+      continue;
+    }
+    Values.push_back({Old, F->DataType()});
+    Where += Column + " = " + C->Placeholder(static_cast<int>(Values.size()));
+  }
+  return Where;
+}
+
+// Inside a transaction on a server, editing a live record locks its row first,
+// failing at once when another transaction holds it.
+void TQuery::InternalEdit() {
+  TSQLDataSet::InternalEdit();
+  if (!FLive || CachedUpdates() || FUpdateObject) return;
+  TSqlConnection* C = Connection();
+  std::string Lock = C->RowLockClause();
+  if (Lock.empty() || !C->InTransaction()) return;
+  std::vector<TSqlValue> Values;
+  auto S = C->Prepare("SELECT 1 FROM " + C->QuoteName(FBaseTable) + KeyWhere(C, Values) + Lock);
+  S->Execute(Values);
+  std::vector<Variant> Row;
+  if (!S->Fetch(Row)) DatabaseError(SRecordChanged, this);
+}
+
 // Writes the record being posted, or the selected cached update, to the base table.
 void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
   if (FUpdateObject) {
@@ -371,14 +393,7 @@ void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
     } else {
       Sql = "DELETE FROM " + Table;
     }
-    std::string Where;
-    for (const std::string& K : FKeyFields) {
-      TField* F = FieldByName(K);
-      Variant Old = F->OldValue();
-      Where += Where.empty() ? " WHERE " : " AND ";
-      Where += Old.IsNull() ? Column(F) + " IS NULL" : Column(F) + " = " + Bind(Old, F->DataType());
-    }
-    Sql += Where;
+    Sql += KeyWhere(C, Values);
   }
   auto S = C->Prepare(Sql);
   S->Execute(Values);
@@ -555,11 +570,7 @@ void TStoredProc::Prepare() {
   if (FParams->Count() == 0) {
     for (const TSqlProcParam& P : Found) FParams->CreateParam(P.DataType, P.Name, P.ParamType);
   }
-  std::string Text = C->ProcStatement(FProcName, Found);
-  if (!FStatement || FPreparedText != Text) {
-    FStatement = C->Prepare(Text);
-    FPreparedText = Text;
-  }
+  PrepareText(C->ProcStatement(FProcName, Found));
   FPrepared = true;
 }
 
@@ -587,7 +598,7 @@ std::vector<TSqlValue> TStoredProc::InputValues() const {
 
 void TStoredProc::ExecProc() {
   CheckInactive();
-  if (!FPrepared) Prepare();
+  Prepare(); // again on a new connection
   FStatement->Execute(InputValues());
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
@@ -610,7 +621,7 @@ void TStoredProc::ExecProc() {
 }
 
 void TStoredProc::ExecuteForOpen() {
-  if (!FPrepared) Prepare();
+  Prepare();
   FStatement->Execute(InputValues());
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();

@@ -249,7 +249,7 @@ TEST_P(SqlQuery, ErrorsCarryTheDatabaseMessageAndLeaveTheTransactionToTheCaller)
     Query("SELECT * FROM missing")->Open();
     FAIL();
   } catch (const EDBEngineError& E) {
-    if (Pg()) EXPECT_EQ(E.SQLState, "42P01");
+    if (Pg()) { EXPECT_EQ(E.SQLState, "42P01"); }
     EXPECT_NE(E.Message.find("missing"), std::string::npos);
   }
   Db->StartTransaction();
@@ -337,6 +337,22 @@ TEST_P(SqlQuery, TableDataSetOrdersSeeksAndRangesByItsIndexFields) {
   T->SetTableName("item; DROP TABLE item");
   EXPECT_THROW(T->Open(), EDBEngineError);
   EXPECT_EQ(Rows("SELECT count(*) FROM item"), "5");
+}
+
+TEST_P(SqlQuery, APreparedStatementFollowsTheDatabaseToItsNewConnection) {
+  TQuery* Q = Query("SELECT count(*) FROM item");
+  Q->Prepare();
+  Q->Open();
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 3);
+  Q->Close();
+  Db->Close();
+  Db->Open();
+  Db->StartTransaction();
+  Exec("INSERT INTO item (id, name) VALUES (20, 'uncommitted')");
+  Q->Open(); // sees its own transaction's row only on the new connection
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 4);
+  Q->Close();
+  Db->Rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SqlQuery, ::testing::Values("SQLite", "PostgreSQL"),

@@ -241,6 +241,39 @@ TEST_F(PgDriver, LocksFailAtOnceWhenAnotherHoldsThem) {
   EXPECT_NO_THROW(Db->SqlConnection()->LockTable("stock"));
   Db->Commit();
   EXPECT_THROW(Db->SqlConnection()->LockTable("stock"), EDatabaseError); // only inside a transaction
+
+  // Editing a live record inside a transaction locks its row.
+  Exec("INSERT INTO stock VALUES (1, 10), (2, 20)");
+  auto Live = [&](const std::string& Database) {
+    auto* Q = new TQuery(Owner.get());
+    Q->SetDatabaseName(Database);
+    Q->SQL()->SetText("SELECT id, qty FROM stock ORDER BY id");
+    Q->SetRequestLive(true);
+    Q->Open();
+    return Q;
+  };
+  TQuery* Mine = Live(Name);
+  TQuery* Theirs = Live(B->DatabaseName());
+  B->StartTransaction();
+  Theirs->Edit();
+  Db->StartTransaction();
+  Start = std::chrono::steady_clock::now();
+  try {
+    Mine->Edit();
+    FAIL() << "a locked row was edited";
+  } catch (const EDBEngineError& E) { EXPECT_EQ(E.SQLState, "55P03"); }
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(), 2.0);
+  EXPECT_EQ(Mine->State(), dsBrowse);
+  Db->Rollback();
+  Db->StartTransaction();
+  Mine->Next(); // another row is free
+  Mine->Edit();
+  Mine->FieldByName("qty")->SetAsInteger(21);
+  Mine->Post();
+  Db->Commit();
+  Theirs->Cancel();
+  B->Rollback();
+  EXPECT_EQ(Rows(Name, "SELECT qty FROM stock ORDER BY id"), "10;21");
 }
 
 TEST_F(PgDriver, TheLoginCallbackGivesThePasswordAndNothingKeepsIt) {

@@ -40,6 +40,8 @@ class TSQLDataSet : public TMemDataSet {
   TSqlConnection* Connection();
   // Runs Text with the values bound; answers true when it returned a result.
   bool Run(const std::string& Text, const std::vector<TSqlValue>& Values);
+  // Prepares Text on the database's connection unless the statement prepared there is that text.
+  void PrepareText(const std::string& Text);
   // Loads the rows of the last result into memory with field definitions from its columns.
   void LoadResult();
   void InternalOpen() override;
@@ -53,6 +55,7 @@ class TSQLDataSet : public TMemDataSet {
   TParams* FParams;
   std::unique_ptr<TSqlStatement> FStatement;
   std::string FPreparedText;
+  uint64_t FPreparedOn = 0; // the connection's serial
   std::vector<TSqlColumn> FColumns;
   int64_t FRowsAffected = -1;
   TUpdateSQL* FUpdateObject = nullptr;
@@ -92,6 +95,7 @@ class TQuery : public TSQLDataSet {
   bool GetCanModify() const override;
   void InternalPost() override;
   void InternalDelete() override;
+  void InternalEdit() override;
   void InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) override;
   void InternalOpen() override;
   bool GetPriorRecord() override;
@@ -103,6 +107,8 @@ class TQuery : public TSQLDataSet {
   void MasterMoved();
   std::vector<TSqlValue> ParamValues(const std::vector<std::string>& Names);
   void WriteRow(TUpdateKind Kind, bool FromCache);
+  // " WHERE ..." finding the record's row by its key's old values, bound into Values.
+  std::string KeyWhere(TSqlConnection* C, std::vector<TSqlValue>& Values);
   std::vector<std::string> KeyFields();
   TStringList* FSQL;
   std::vector<std::string> FParamOrder;
