@@ -7,6 +7,7 @@
 #include "host/qxhostslots.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
+#include "qxfw/qxsystem.h"
 #include "rtl/handles.h"
 
 namespace qxhost {
@@ -85,6 +86,8 @@ bool LoadEngine() {
   s.library.NewThread(ctx);
   s.started = true;
   ctx->Definitions = nullptr;
+  qxfw::SystemHooks().EngineDebug = [](int On) { EngIntDebug(On); };
+  qxfw::SystemHooks().EngineErrorClear = [] { EngErrClear(); };
   if (s.loadFailed) return false;
   return !s.dataLayerReady || s.dataLayerReady();
 }
