@@ -19,44 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "host/engineerrortexts.h"
+#include "host/keymap.h"
 #include "talvex/context.h"
+#include "talvex/definitions.h"
 
 namespace {
 
-struct TErrorText {
-  int code;
-  const char* text;
-};
-const TErrorText kErrorTexts[] = {
-#include "error_texts.inc"
-};
-
-// The default command syntax rows, rendered as the definitions text.
-struct TSyntaxRow {
-  const char* commandForm;
-  const char* functionForm;
-};
-const TSyntaxRow kSyntaxRows[] = {
-#include "default_syntax.inc"
-};
-
-std::string DefaultDefinitions() {
-  size_t width = 0;
-  for (const TSyntaxRow& r : kSyntaxRows) width = std::max(width, std::strlen(r.commandForm));
-  std::string out = "[COMMAND SYNTAX]\r\n";
-  for (const TSyntaxRow& r : kSyntaxRows) {
-    std::string form = r.commandForm;
-    form.resize(width, ' ');
-    out += form + " :" + r.functionForm + "\r\n";
-  }
-  return out;
-}
-
-std::string ErrorText(int code) {
-  for (const TErrorText& e : kErrorTexts)
-    if (e.code == code) return e.text;
-  return "No message for code " + std::to_string(code) + ".";
-}
+std::string ErrorText(int code) { return qxhost::DefaultKernelErrorText(code); }
 
 std::string ErrorLine(int code, const char* detail) {
   std::string line = "Error " + std::to_string(code) + ": " + ErrorText(code);
@@ -107,19 +77,16 @@ const char* HostGetProgram(TEngineContext*, const char* form, const char* proced
   return it == gPrograms.end() ? "" : it->second.c_str();
 }
 
+// The texts the language keeps under key numbers (key 3 reads as today's date).
+qxhost::TKeyTextMap gKeyTexts;
+
 const char* HostGetObjectText(TEngineContext*, intptr_t key) {
-  if (key == 3) {
-    time_t t = time(nullptr);
-    struct tm tmv;
-    localtime_r(&t, &tmv);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y%m%d", &tmv);
-    gResultBuffer = buf;
-    return gResultBuffer.c_str();
-  }
-  static std::map<intptr_t, std::string> texts;
-  gResultBuffer = texts[key];
+  gResultBuffer = gKeyTexts.Get(uint8_t(key));
   return gResultBuffer.c_str();
+}
+
+void HostSetObjectText(TEngineContext*, intptr_t key, const char* text) {
+  gKeyTexts.Set(uint8_t(key), text ? text : "");
 }
 
 int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
@@ -140,6 +107,7 @@ void FillHost(TEngineContext* ctx) {
   ctx->QX_GetErrorText = HostGetErrorText;
   ctx->QX_GetProgram = HostGetProgram;
   ctx->QX_GetObjectText = HostGetObjectText;
+  ctx->QX_SetObjectText = HostSetObjectText;
   ctx->QX_GetRight = HostGetRight;
   // The other host services answer their neutral values (no forms, no tables).
   FillSlots(&ctx->QX_GetObject, &ctx->QX_DataAccess);
@@ -221,7 +189,7 @@ int main(int argc, char** argv) {
   }
   auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
   FillHost(ctx);
-  std::string defs = DefaultDefinitions();
+  std::string defs = talvex::DefaultDefinitionsText();
   ctx->InterfaceNo = kTalvexInterfaceNo;
   ctx->InstanceName = "QX 2.0";
   ctx->Definitions = defs.c_str();
