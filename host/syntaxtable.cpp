@@ -220,9 +220,12 @@ TQXCommandDataMan* GetCommandDataMan() {
 
 std::string GetEngineDefinitionText() {
   TQXCommandDataMan* man = GetCommandDataMan();
-  if (!man) return talvex::DefaultDefinitionsText();
-  std::string text = man->GetDefinitionText();
+  std::string text = man ? man->GetDefinitionText() : talvex::DefaultDefinitionsText();
   delete man;
+  // The engine takes a text shorter than 256 characters for the name of a
+  // definitions file; a small table is padded with blanks after its last
+  // line, which the engine reads as an empty row.
+  if (text.size() < kMinEngineDefinitionText) text.append(kMinEngineDefinitionText - text.size(), ' ');
   return text;
 }
 

@@ -84,7 +84,11 @@ class TQXCommandDataMan {
 // program's finalisation has begun.
 TQXCommandDataMan* GetCommandDataMan();
 // The definitions text of the current instance, which is freed afterwards:
-// what the engine receives when it is loaded.
+// what the engine receives when it is loaded. A load error of the store
+// record passes on (the instance then holds the default rows). The text is
+// at least kMinEngineDefinitionText long, since the engine reads a shorter
+// one as the name of a file.
+constexpr size_t kMinEngineDefinitionText = 256;
 std::string GetEngineDefinitionText();
 
 } // namespace qxhost
