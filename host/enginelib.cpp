@@ -1,7 +1,6 @@
 // Binding of the engine library and the shared answers of a console host.
 #include "host/enginelib.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "rtl/sysutils.h"
@@ -49,31 +48,6 @@ void FillNeutralHostSlots(TEngineContext* Ctx) {
   FillRun(&Ctx->QX_AccGroup, &Ctx->QX_QxsList);
   Ctx->reserved1127 = nullptr;
   Ctx->reserved1583 = nullptr;
-}
-
-namespace {
-struct TSyntaxRow {
-  const char* commandForm;
-  const char* functionForm;
-};
-// The engine keeps its default rows in this one table.
-const TSyntaxRow kDefaultSyntaxRows[] = {
-#include "default_syntax.inc"
-};
-} // namespace
-
-std::string DefaultDefinitionsText() {
-  size_t width = 0;
-  for (const TSyntaxRow& r : kDefaultSyntaxRows) width = std::max(width, std::strlen(r.commandForm));
-  std::string out = "[COMMAND SYNTAX]\r\n";
-  for (const TSyntaxRow& r : kDefaultSyntaxRows) {
-    out += r.commandForm;
-    out.append(width - std::strlen(r.commandForm), ' ');
-    out += " :";
-    out += r.functionForm;
-    out += "\r\n";
-  }
-  return out;
 }
 
 std::string EngineResultText(char Type, const void* Value) {

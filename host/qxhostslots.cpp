@@ -4,6 +4,7 @@
 #include "host/qxhostslots.h"
 
 #include "host/enginelib.h"
+#include "host/errortexts.h"
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
@@ -20,9 +21,6 @@ namespace {
 
 bool gRunError = false;
 std::string* gOutputTarget = nullptr;
-// The answers of the text slots served here; valid until the next call.
-std::string gResultBuffer;
-
 const char* Nz(const char* s) { return s ? s : ""; }
 
 // The engine hands objects back as the handle-table ids it was given.
@@ -69,13 +67,6 @@ void HostAddCompileResult(TEngineContext*, int32_t Code, int32_t Line, const cha
   try {
     AddCompileResult(Code, Line, Nz(Text));
   } catch (...) {}
-}
-
-const char* HostGetErrorText(TEngineContext*, int32_t Code) {
-  try {
-    gResultBuffer = "C" + GetKernelErrorText(Code);
-  } catch (...) { gResultBuffer = "C"; }
-  return gResultBuffer.c_str() + 1;
 }
 
 void HostPrintf(TEngineContext*, const char* Text) {

@@ -5,10 +5,12 @@
 
 #include "host/enginelib.h"
 #include "host/qxhostslots.h"
+#include "host/syntaxtable.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/handles.h"
+#include "talvex/definitions.h"
 
 namespace qxhost {
 
@@ -40,6 +42,18 @@ TEngineContext& Context() {
 int32_t CrossId(TObject* Object) { return Object ? THandleTable::Instance().Add(Object) : 0; }
 
 const char* Nz(const char* s) { return s ? s : ""; }
+
+// The command syntax table's definitions text. A damaged store record is
+// shown, and the engine starts on the default rows the table then holds.
+std::string DefinitionsForEngine() {
+  TEngineState& s = State();
+  try {
+    return s.definitions ? s.definitions() : GetEngineDefinitionText();
+  } catch (const std::exception& e) { qxfw::ShowError(e.what()); }
+  try {
+    return GetEngineDefinitionText();
+  } catch (const std::exception&) { return talvex::DefaultDefinitionsText(); }
+}
 
 } // namespace
 
@@ -79,7 +93,7 @@ bool LoadEngine() {
   InitEngineContext();
   TEngineContext* ctx = &Context();
   // The engine reads the definitions only while the instance starts.
-  std::string definitions = s.definitions ? s.definitions() : DefaultDefinitionsText();
+  std::string definitions = DefinitionsForEngine();
   ctx->Definitions = definitions.c_str();
   ctx->InterfaceNo = kTalvexInterfaceNo;
   ctx->InstanceName = "QX 2.0";

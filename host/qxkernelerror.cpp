@@ -14,11 +14,7 @@ using namespace qxfw;
 QX_IMPLEMENT_CLASS(EQXKernelException, "QXKernel")
 
 namespace {
-constexpr int kEngineErrorSection = 182;
-constexpr int kNoSuchCodeRow = 1000;
-
 bool IsHostCode(int32_t Code) { return Code > 2000 && Code < 2120; }
-bool IsTableCode(int32_t Code) { return (Code > 62 && Code < 160) || IsHostCode(Code); }
 } // namespace
 
 EQXKernelException::EQXKernelException(int32_t ACode) : Code(ACode), ErrorText(GetKernelErrorText(ACode)) {
@@ -39,11 +35,6 @@ EQXKernelException EQXKernelException::CreateFrom(int32_t ACode, const std::exce
   EQXKernelException e(ACode);
   e.CauseText = Cause.what();
   return e;
-}
-
-std::string GetKernelErrorText(int32_t Code) {
-  if (IsTableCode(Code)) return MsgText(kEngineErrorSection, Code);
-  return FormatMessage(kEngineErrorSection, kNoSuchCodeRow, {int64_t(Code)});
 }
 
 bool IsValidObject(const void* Object, bool AllowNil) {

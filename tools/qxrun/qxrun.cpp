@@ -15,24 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "host/engineerrortexts.h"
 #include "host/enginelib.h"
+#include "host/keymap.h"
 #include "talvex/context.h"
+#include "talvex/definitions.h"
 
 namespace {
 
-struct TErrorText {
-  int code;
-  const char* text;
-};
-const TErrorText kErrorTexts[] = {
-#include "error_texts.inc"
-};
-
-std::string ErrorText(int code) {
-  for (const TErrorText& e : kErrorTexts)
-    if (e.code == code) return e.text;
-  return "No message for code " + std::to_string(code) + ".";
-}
+std::string ErrorText(int code) { return qxhost::DefaultKernelErrorText(code); }
 
 std::string ErrorLine(int code, const char* detail) {
   std::string line = "Error " + std::to_string(code) + ": " + ErrorText(code);
@@ -83,19 +74,16 @@ const char* HostGetProgram(TEngineContext*, const char* form, const char* proced
   return it == gPrograms.end() ? "" : it->second.c_str();
 }
 
+// The texts the language keeps under key numbers (key 3 reads as today's date).
+qxhost::TKeyTextMap gKeyTexts;
+
 const char* HostGetObjectText(TEngineContext*, intptr_t key) {
-  if (key == 3) {
-    time_t t = time(nullptr);
-    struct tm tmv;
-    localtime_r(&t, &tmv);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y%m%d", &tmv);
-    gResultBuffer = buf;
-    return gResultBuffer.c_str();
-  }
-  static std::map<intptr_t, std::string> texts;
-  gResultBuffer = texts[key];
+  gResultBuffer = gKeyTexts.Get(uint8_t(key));
   return gResultBuffer.c_str();
+}
+
+void HostSetObjectText(TEngineContext*, intptr_t key, const char* text) {
+  gKeyTexts.Set(uint8_t(key), text ? text : "");
 }
 
 int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
@@ -108,6 +96,7 @@ void FillHost(TEngineContext* ctx) {
   ctx->QX_GetErrorText = HostGetErrorText;
   ctx->QX_GetProgram = HostGetProgram;
   ctx->QX_GetObjectText = HostGetObjectText;
+  ctx->QX_SetObjectText = HostSetObjectText;
   ctx->QX_GetRight = HostGetRight;
   // The other host services answer their neutral values (no forms, no tables).
   qxhost::FillNeutralHostSlots(ctx);
@@ -170,7 +159,7 @@ int main(int argc, char** argv) {
   }
   auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
   FillHost(ctx);
-  std::string defs = qxhost::DefaultDefinitionsText();
+  std::string defs = talvex::DefaultDefinitionsText();
   ctx->InterfaceNo = kTalvexInterfaceNo;
   ctx->InstanceName = "QX 2.0";
   ctx->Definitions = defs.c_str();

@@ -40,10 +40,6 @@ extern "C" intptr_t NeutralHostService();
 // that is still nil (the reserved slots stay nil).
 void FillNeutralHostSlots(TEngineContext* Ctx);
 
-// The definitions text of the engine's default command syntax rows (no
-// defines), as the engine reads it when its first instance starts.
-std::string DefaultDefinitionsText();
-
 // The text of an engine result: 'N' in the general float form (15 significant
 // digits), 'L' its first character, 'C' and 'D' the text; other letters and a
 // nil value give an empty text.

@@ -22,7 +22,7 @@ TEngineContext* EngineContext();
 // program's own folder.
 void SetEngineFolder(const std::string& Folder);
 // The definitions text handed to the engine when it starts; the command syntax
-// table installs its own. Without one, the engine's default syntax rows.
+// table's (GetEngineDefinitionText) unless a test installs another.
 void SetDefinitionsProvider(std::function<std::string()> Provider);
 // The data layer's readiness test asked at the end of LoadEngine (true when
 // none is installed).

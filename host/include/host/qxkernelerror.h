@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "host/errortexts.h" // GetKernelErrorText
 #include "rtl/sysutils.h"
 
 class TComponent;
@@ -28,10 +29,6 @@ class EQXKernelException : public Exception {
   std::string ErrorText;
   std::string CauseText;
 };
-
-// The text of a code in the engine error texts; any code outside the two
-// ranges gives "No message for code %d." with the code.
-std::string GetKernelErrorText(int32_t Code);
 
 // Nil answers AllowNil; any other pointer is valid while the handle table
 // holds it as a live object.
