@@ -10,6 +10,7 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/handles.h"
+#include "ui/forms.h"
 
 using namespace qxhost;
 
@@ -244,6 +245,68 @@ TEST_F(KernelTest, MissingLibraryFailsTheLoadWithItsMessage) {
   EXPECT_TRUE(lib.Load(QX_BIN_DIR));
   EXPECT_NE(lib.NewThread, nullptr);
   EXPECT_NE(lib.DelThread, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KernelTest, HostDefaultOnlySlotsKeepTheirDefaultsAfterStart) {
+  TEngineContext* ctx = EngineContext();
+  ctx->ENG_qxprgrun(ctx, "A", "B");
+  ctx->ENG_qxprgcompile(ctx, "A", "B");
+  ctx->ENG_qxmessage(ctx, 1, "x");
+  ASSERT_EQ(dialogs.Requests.size(), 3u);
+  EXPECT_EQ(dialogs.Requests[0].text, "ENG_qxprgrun not implemented yet!");
+  EXPECT_EQ(dialogs.Requests[1].text, "ENG_qxprgcompile not implemented yet!");
+  EXPECT_EQ(dialogs.Requests[2].text, "ENG_qxmessage not implemented yet!");
+  EXPECT_TRUE(EngineInAbortState());
+}
+
+TEST_F(KernelTest, ApplicationExceptionsGoToTheSystemDialog) {
+  InitApplication();
+  static int safeCallInstalls = 0;
+  SetSafeCallHandlerInstaller([] { ++safeCallInstalls; });
+  InstallExceptionHandler();
+  EXPECT_EQ(safeCallInstalls, 1);
+  ASSERT_TRUE(Application->OnException.Assigned());
+  Exception e("disk full");
+  Application->OnException(Application, &e);
+  ASSERT_EQ(dialogs.Requests.size(), 1u);
+  EXPECT_EQ(dialogs.Requests[0].title, "QX 2.0 Exception");
+  EXPECT_EQ(dialogs.Requests[0].text, "disk full");
+  RemoveExceptionHandler();
+  EXPECT_FALSE(Application->OnException.Assigned());
+  SetSafeCallHandlerInstaller(nullptr);
+}
+
+// Loading runs once per program, so its failures are watched in a child process.
+TEST(EngineLoad, MissingLibraryShowsItsNameAndFails) {
+  EXPECT_EXIT(
+      {
+        UnloadEngine();
+        hosttest::TDialogLog log;
+        SetEngineFolder("/nonexistent-engine-folder");
+        bool ok = LoadEngine();
+        bool named = log.Requests.size() == 1 && log.Requests[0].text == "Load libtalvex32.so Failed!";
+        std::exit(!ok && named && !EngineStarted() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(EngineLoad, TheDataLayerMustBeReady) {
+  EXPECT_EXIT(
+      {
+        UnloadEngine();
+        SetEngineFolder(QX_BIN_DIR);
+        SetDataLayerReadyHook([] { return false; });
+        bool refused = !LoadEngine() && EngineStarted();
+        UnloadEngine();
+        SetDataLayerReadyHook(nullptr);
+        bool ok = LoadEngine();
+        std::exit(refused && ok && EngineContext()->InterfaceNo == 211 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
