@@ -24,8 +24,11 @@ std::string* gOutputTarget = nullptr;
 const char* Nz(const char* s) { return s ? s : ""; }
 
 // The engine hands objects back as the handle-table ids it was given.
-TObject* ObjectOfId(QXObject Word) {
-  return THandleTable::Instance().FindObject(int32_t(reinterpret_cast<intptr_t>(Word)));
+int32_t IdOf(QXObject Word) { return int32_t(reinterpret_cast<intptr_t>(Word)); }
+TObject* ObjectOfId(QXObject Word) { return THandleTable::Instance().FindObject(IdOf(Word)); }
+EQXKernelException* ExceptionOfId(QXObject Word) {
+  void* p = THandleTable::Instance().Find(IdOf(Word), kEngineExceptionKind);
+  return p ? dynamic_cast<EQXKernelException*>(static_cast<TObject*>(p)) : nullptr;
 }
 
 TComponent* ValidComponent(QXObject Object) {
@@ -38,7 +41,7 @@ void HostShowError(TEngineContext*, int32_t Code, const char* Message, const cha
   gRunError = true;
   if (EngineLoading()) MarkEngineLoadFailed();
   try {
-    if (auto* k = dynamic_cast<EQXKernelException*>(ObjectOfId(ExceptionId))) {
+    if (EQXKernelException* k = ExceptionOfId(ExceptionId)) {
       TComponent* failed = dynamic_cast<TComponent*>(ObjectOfId(FailedId));
       ShowKernelException(Nz(Place), failed ? failed : ValidComponent(Owner), k->Code, k->ErrorText, k->CauseText);
     } else {

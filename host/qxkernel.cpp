@@ -123,7 +123,8 @@ bool EngineInAbortState() {
 
 void EngError(int32_t Code, const std::string& Text, TObject* Exception, TObject* Failed, const std::string& Cause) {
   TEngineContext* ctx = &Context();
-  ctx->ENG_qxerror(ctx, Code, Text.c_str(), CrossId(Exception), CrossId(Failed), Cause.c_str());
+  int32_t exception = Exception ? THandleTable::Instance().Add(Exception, kEngineExceptionKind) : 0;
+  ctx->ENG_qxerror(ctx, Code, Text.c_str(), exception, CrossId(Failed), Cause.c_str());
 }
 
 char EngExpr(void* Code, char Mode, void** Out, const std::string& Form, TObject* Owner) {

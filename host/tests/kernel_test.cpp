@@ -138,6 +138,28 @@ TEST_F(KernelTest, ReportHostErrorPicksTheCodeAndCause) {
   }
 }
 
+TEST_F(KernelTest, ShowErrorTakesOnlyTheExceptionHandedOverAsOne) {
+  TEngineContext* ctx = EngineContext();
+  auto* owner = new TComponent(nullptr);
+  owner->SetName("Edit1");
+  THandleTable::Instance().Add(owner);
+  // A kernel exception the table knows under another kind is not the one
+  // handed over: the error is shown under the engine's own code and text.
+  EQXKernelException other(2001);
+  int32_t otherId = THandleTable::Instance().Add(&other);
+  SetHostRunError(false);
+  ctx->QX_ShowError(ctx, 82, "NOSUCH", "MAIN.P(#   3)", owner, reinterpret_cast<QXObject>(intptr_t(otherId)), nullptr);
+  ASSERT_EQ(dialogs.Requests.size(), 1u);
+  EXPECT_EQ(dialogs.Requests[0].codeText, "82");
+  EXPECT_EQ(dialogs.Requests[0].text, "Variable Not Found:");
+  EXPECT_EQ(dialogs.Requests[0].memoText, "NOSUCH");
+  EXPECT_EQ(dialogs.Requests[0].title, "MAIN.P(#   3)");
+  EXPECT_EQ(dialogs.Requests[0].objectText, "Edit1(TComponent)");
+  EXPECT_TRUE(HostRunError());
+  EXPECT_TRUE(EngineInAbortState());
+  owner->Free();
+}
+
 TEST_F(KernelTest, ObjectsAreCheckedThroughTheHandleTable) {
   EXPECT_TRUE(IsValidObject(nullptr, true));
   EXPECT_FALSE(IsValidObject(nullptr, false));

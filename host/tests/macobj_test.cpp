@@ -200,6 +200,10 @@ TEST_F(MacroTest, ExecuteWithRefusesWhatIsNoDatasetAndRestoresTheCurrentOne) {
   });
   EXPECT_TRUE(macro.ExecuteWith(&dataset));
   EXPECT_EQ(made, (std::vector<TComponent*>{&dataset, &previous}));
+  // A form that had no current data set keeps the given one current.
+  made.clear();
+  EXPECT_TRUE(macro.ExecuteWatchWith(&previous));
+  EXPECT_EQ(made, (std::vector<TComponent*>{&previous}));
   SetCurrentDatasetSwitch(nullptr);
 }
 

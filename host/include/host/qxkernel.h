@@ -43,6 +43,11 @@ bool EngineStarted();
 bool EngineLoading();
 void MarkEngineLoadFailed();
 
+// The handle-table kind under which EngError hands the engine its exception,
+// so that QX_ShowError never takes another number the engine passes in the
+// same word for one.
+constexpr int kEngineExceptionKind = 0x4B58;
+
 // ---- Forwarders (Part of the engine's services the program uses) ----
 // Exception and Failed cross the engine as handle-table ids.
 void EngError(int32_t Code, const std::string& Text, TObject* Exception, TObject* Failed, const std::string& Cause);
