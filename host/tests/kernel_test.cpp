@@ -246,6 +246,14 @@ TEST_F(KernelTest, ForwardersReachTheEngine) {
   EXPECT_FALSE(EngineInAbortState());
 }
 
+TEST_F(KernelTest, KeyTextsAreServedToTheEngine) {
+  TEngineContext* ctx = EngineContext();
+  ctx->QX_SetObjectText(ctx, 41, "kept");
+  EXPECT_STREQ(ctx->QX_GetObjectText(ctx, 41), "kept");
+  ctx->QX_SetObjectText(ctx, 41, nullptr);
+  EXPECT_STREQ(ctx->QX_GetObjectText(ctx, 41), "");
+}
+
 TEST_F(KernelTest, PrintfStoresIntoTheOutputTarget) {
   TEngineContext* ctx = EngineContext();
   ctx->QX_Printf(ctx, "lost"); // no target: nothing happens
