@@ -513,4 +513,94 @@ TEST(LocalSqlWrites, ARecordAnotherUserHoldsIsNotChanged) {
   EXPECT_EQ(L.Rows("SELECT rowid, CREDIT FROM customers WHERE rowid IN (3, 4)"), (TRows{"3|2", "4|1"}));
 }
 
+// The visible records as the driver reads them, with their record numbers.
+TRows Snapshot(const std::string& Path) {
+  TDbfTable T;
+  T.Open(Path, false, true);
+  TRows Out;
+  std::string B;
+  for (uint32_t R = 1; R <= T.RecordCount(); ++R) {
+    T.ReadRecord(R, B);
+    if (T.IsDeleted(B)) continue;
+    std::string Line = std::to_string(R);
+    for (size_t F = 0; F < T.Fields().size(); ++F) Line += "|" + T.GetFieldText(B, (int)F);
+    Out.push_back(Line);
+  }
+  return Out;
+}
+
+void ExpectFails(TLocal& L, const std::string& Sql, const std::string& Message) {
+  try {
+    L.Exec(Sql);
+    ADD_FAILURE() << "no error: " << Sql;
+  } catch (const EDatabaseError& E) { EXPECT_NE(E.Message.find(Message), std::string::npos) << E.Message; }
+}
+
+TEST(LocalSqlTransactions, AStatementThatFailsPartWayLeavesNothingBehind) {
+  qx::test::ScratchDir S("localsql");
+  MakeTables(S.Path());
+  const std::string Orders = S / "orders.dbf";
+  TRows Before = Snapshot(Orders);
+  TLocal L(S.Path());
+  // IDs from 100 on no longer fit: the rows before them were written already.
+  ExpectFails(L, "UPDATE orders SET ID = ID * 10000, NOTE = 'changed' WHERE ID IS NOT NULL", "does not fit field ID");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  ExpectFails(L, "INSERT INTO orders (ID, NOTE) SELECT ID * 10000, 'copy' FROM orders WHERE ID > 5", "does not fit");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  // Inside a transaction the failed statement goes, the one before it stays.
+  L.Exec("BEGIN");
+  L.Exec("UPDATE orders SET NAME = 'kept' WHERE rowid = 1");
+  ExpectFails(L, "UPDATE orders SET ID = ID * 10000 WHERE ID IS NOT NULL", "does not fit field ID");
+  L.Exec("COMMIT");
+  EXPECT_EQ(L.Rows("SELECT NAME, ID FROM orders WHERE rowid IN (1, 2) ORDER BY rowid"),
+            (TRows{"kept|1", "M\xC3\xBCller|2"}));
+  ExpectTagsConsistent(Orders);
+}
+
+TEST(LocalSqlTransactions, RollbackUndoesEveryChangeAndLocksLastTillTheEnd) {
+  qx::test::ScratchDir S("localsql");
+  MakeTables(S.Path());
+  const std::string Orders = S / "orders.dbf";
+  TRows Before = Snapshot(Orders);
+  TLocal L(S.Path());
+  L.Exec("BEGIN");
+  L.Exec(
+      "UPDATE orders SET NOTE = 'a longer text that takes the place of the old memo', CUST = 'MOVED' "
+      "WHERE rowid IN (5, 6, 10)");
+  L.Exec("INSERT INTO orders (ID, CUST, NOTE) VALUES (900, 'NEW', 'memo 5 again'), (901, 'NEW', NULL)");
+  L.Exec("DELETE FROM orders WHERE CUST = 'C003' OR rowid = 20");
+  L.Exec("SAVEPOINT inner");
+  L.Exec("UPDATE orders SET DAY = '2030-01-01' WHERE ID < 50");
+  L.Exec("ROLLBACK TO inner");
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM orders WHERE DAY = '2030-01-01'"), (TRows{"0"}));
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM orders WHERE CUST IN ('MOVED', 'NEW')"), (TRows{"5"}));
+  {
+    // Another user cannot take what the transaction changed.
+    TDbfTable Other;
+    Other.Open(Orders);
+    EXPECT_FALSE(Other.LockRecord(5, 0));
+    EXPECT_FALSE(Other.LockRecord(20, 0));
+    EXPECT_TRUE(Other.LockRecord(70, 0));
+  }
+  L.Exec("ROLLBACK");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  ExpectTagsConsistent(Orders);
+  TDbfTable Other;
+  Other.Open(Orders);
+  EXPECT_TRUE(Other.LockRecord(5, 0));
+  Other.UnlockRecord(5);
+
+  // A commit keeps what a released savepoint kept and drops what it rolled back.
+  L.Exec("BEGIN");
+  L.Exec("UPDATE orders SET NAME = 'committed' WHERE rowid = 3");
+  L.Exec("SAVEPOINT s");
+  L.Exec("DELETE FROM orders WHERE rowid = 4");
+  L.Exec("ROLLBACK TO s");
+  L.Exec("RELEASE s");
+  L.Exec("COMMIT");
+  EXPECT_EQ(L.Rows("SELECT rowid, NAME FROM orders WHERE rowid IN (3, 4) ORDER BY rowid"),
+            (TRows{"3|committed", "4|<NULL>"}));
+  EXPECT_TRUE(Other.LockRecord(3, 0));
+}
+
 } // namespace
