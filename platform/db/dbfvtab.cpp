@@ -65,8 +65,9 @@ struct TVtab : sqlite3_vtab {
   std::vector<TColumn> Cols;
   std::vector<int> ColOfTag; // per tag: the column it seeks, or -1
   // The transaction: changes are written at once and undone from this log; the
-  // records changed stay locked against other users until it ends.
-  bool InTransaction = false;
+  // records changed stay locked against other users until it ends. (A table
+  // declared inside a transaction takes part in it without xBegin: the log and
+  // the locks begin with its first change and end with the transaction.)
   std::vector<TUndo> Undo;
   std::map<int, size_t> Savepoints; // savepoint -> length of the log when it began
   std::set<uint32_t> Held;
@@ -586,8 +587,6 @@ void UndoTo(TVtab* T, size_t Length) {
 
 int Update(sqlite3_vtab* V, int Argc, sqlite3_value** Argv, sqlite3_int64* RowidOut) {
   auto* T = static_cast<TVtab*>(V);
-  // A table declared inside a transaction takes part in it without xBegin.
-  T->InTransaction = true;
   try {
     if (T->Table.ReadOnly()) return Fail(T, "Table is read-only: " + T->Table.FileName(), SQLITE_READONLY);
     if (Argc == 1) {
@@ -635,7 +634,6 @@ int Update(sqlite3_vtab* V, int Argc, sqlite3_value** Argv, sqlite3_int64* Rowid
 
 int Begin(sqlite3_vtab* V) {
   auto* T = static_cast<TVtab*>(V);
-  T->InTransaction = true;
   T->Undo.clear();
   T->Savepoints.clear();
   return SQLITE_OK;
@@ -649,7 +647,6 @@ int EndTransaction(sqlite3_vtab* V, bool Commit) {
   } catch (const std::exception& E) { Rc = Fail(T, E.what()); }
   T->Undo.clear();
   T->Savepoints.clear();
-  T->InTransaction = false;
   ReleaseLocks(T);
   return Rc;
 }
