@@ -439,6 +439,9 @@ void ResultNumber(sqlite3_context* Ctx, const char* P, size_t N, bool Integer) {
 }
 
 int Column(sqlite3_vtab_cursor* Cur, sqlite3_context* Ctx, int I) {
+  // A field an UPDATE leaves alone keeps its bytes (and a memo its block): it is
+  // neither read nor written again.
+  if (sqlite3_vtab_nochange(Ctx)) return SQLITE_OK;
   auto* C = static_cast<TCursor*>(Cur);
   TVtab* T = VtabOf(C);
   const TColumn& Col = T->Cols[I];
@@ -477,8 +480,6 @@ int Column(sqlite3_vtab_cursor* Cur, sqlite3_context* Ctx, int I) {
         return SQLITE_OK;
       }
       default: {
-        // An UPDATE that leaves a memo or blob alone need not read it.
-        if (sqlite3_vtab_nochange(Ctx)) return SQLITE_OK;
         std::string Rec(C->Rec, T->Table.RecordSize());
         if (Col.Type == 'M') {
           std::string Text = T->Table.GetFieldText(Rec, Col.Field);

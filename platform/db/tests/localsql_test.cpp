@@ -448,25 +448,47 @@ TEST(LocalSqlWrites, ChangesGoThroughTheDriverAndKeepTheTags) {
   for (size_t I = 0; I < Checks.size(); ++I) EXPECT_EQ(Sorted(L.Rows(Checks[I])), Sorted(Expected[I])) << Checks[I];
 }
 
-TEST(LocalSqlWrites, AnUpdateLeavesUntouchedMemosWhereTheyAre) {
+TEST(LocalSqlWrites, AnUpdateLeavesTheFieldsItDoesNotSetAsTheyWere) {
   qx::test::ScratchDir S("localsql");
   MakeTables(S.Path());
-  auto RawNote = [&](uint32_t R) {
+  const std::string Orders = S / "orders.dbf";
+  auto Raw = [&](uint32_t R) {
     TDbfTable T;
-    T.Open(S / "orders.dbf", false, true);
+    T.Open(Orders, false, true);
     std::string B;
     T.ReadRecord(R, B);
-    const auto& F = T.Fields()[T.FieldIndex("NOTE")];
+    return B;
+  };
+  auto Field = [&](const std::string& B, const char* Name) {
+    TDbfTable T;
+    T.Open(Orders, false, true);
+    const auto& F = T.Fields()[T.FieldIndex(Name)];
     return B.substr(1 + F.Offset, F.Size);
   };
-  std::string Before = RawNote(5);
-  ASSERT_NE(Before, std::string(10, ' '));
+  {
+    // A number as another program may have written it: left-aligned.
+    TDbfTable T;
+    T.Open(Orders);
+    std::string B = Raw(5);
+    const auto& F = T.Fields()[T.FieldIndex("ID")];
+    B.replace(1 + F.Offset, F.Size, "5     ");
+    T.Update(5, B);
+  }
+  std::string Before = Raw(5);
+  ASSERT_NE(Field(Before, "NOTE"), std::string(10, ' '));
   TLocal L(S.Path());
-  L.Exec("UPDATE orders SET AMOUNT = 1 WHERE rowid = 5");
-  EXPECT_EQ(RawNote(5), Before);
+  L.Exec("UPDATE orders SET AMOUNT = 1 WHERE ID = 5");
+  std::string After = Raw(5);
+  EXPECT_EQ(Field(After, "AMOUNT"), "      1.00");
+  EXPECT_EQ(Field(After, "ID"), "5     ");
+  // Every other byte is as it was.
+  size_t Amount = After.find("      1.00");
+  After.replace(Amount, 10, Field(Before, "AMOUNT"));
+  EXPECT_EQ(After, Before);
   L.Exec("UPDATE orders SET NOTE = NULL WHERE rowid = 5");
-  EXPECT_EQ(RawNote(5), std::string(10, ' '));
-  EXPECT_EQ(L.Rows("SELECT AMOUNT, NOTE FROM orders WHERE rowid = 5"), (TRows{"1.0|<NULL>"}));
+  EXPECT_EQ(Field(Raw(5), "NOTE"), std::string(10, ' '));
+  EXPECT_EQ(Field(Raw(5), "ID"), "5     ");
+  EXPECT_EQ(L.Rows("SELECT ID, AMOUNT, NOTE FROM orders WHERE rowid = 5"), (TRows{"5|1.0|<NULL>"}));
 }
 
 TEST(LocalSqlWrites, BadValuesAndRecordNumbersAreRefused) {
