@@ -297,8 +297,8 @@ bool BoundText(TVtab* T, const TColumn& Col, sqlite3_value* V, int Side, std::st
     if (Type != SQLITE_TEXT) return false;
     std::string S(reinterpret_cast<const char*>(sqlite3_value_text(V)), sqlite3_value_bytes(V));
     if (Side == kEq) {
-      // The whole key: blanks to its length, after conversion to the table's code page.
-      Out = S + std::string(T->Table.Fields()[Col.Field].Size, ' ');
+      // The keys that begin with the text: a key may end in blanks or in NULs.
+      Out = S;
       return true;
     }
     // Key order is byte order in the table's code page, padded with blanks: it
@@ -355,8 +355,11 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
         if (Flags & kLower) Lv = Arg < Argc ? Argv[Arg++] : nullptr;
         if (Flags & kUpper) Hv = Arg < Argc ? Argv[Arg++] : nullptr;
       }
-      // No comparison with NULL is true.
-      if ((Lv && sqlite3_value_type(Lv) == SQLITE_NULL) || (Hv && sqlite3_value_type(Hv) == SQLITE_NULL)) {
+      // No comparison with NULL is true, and no blank character field equals ''
+      // (it reads as NULL).
+      bool EmptyText = (Flags & kEq) && Col.Type == 'C' && Lv && sqlite3_value_type(Lv) == SQLITE_TEXT &&
+                       sqlite3_value_bytes(Lv) == 0;
+      if (EmptyText || (Lv && sqlite3_value_type(Lv) == SQLITE_NULL) || (Hv && sqlite3_value_type(Hv) == SQLITE_NULL)) {
         C->AtEnd = true;
         return SQLITE_OK;
       }

@@ -84,6 +84,14 @@ void MakeTables(const std::string& Dir) {
   T.AddIndex({"REGION", "REGION", false, true});
   T.AddIndex({"AMOUNTD", "AMOUNT", true, false});
   for (uint32_t R = 13; R <= 300; R += 13) T.Delete(R);
+  {
+    // A key as some programs write it: the character field filled with NULs.
+    std::string B;
+    T.ReadRecord(3, B);
+    const auto& F = T.Fields()[T.FieldIndex("CUST")];
+    B.replace(1 + F.Offset, F.Size, std::string("C021\0\0\0\0\0\0", 10));
+    T.Update(3, B);
+  }
   T.Close();
 
   TDbfTable::Create(Dir + "/customers.dbf", 3, {{"CUST", 'C', 10, 0}, {"CITY", 'C', 20, 0}, {"CREDIT", 'N', 8, 0}},
@@ -212,7 +220,8 @@ const TCase kCases[] = {
     {"SELECT ID, CUST FROM orders WHERE CUST = 'C\xC3\xBC"
      "01'",
      nullptr, false, "tag CUST ="},
-    {"SELECT ID FROM orders WHERE CUST = 'C003 '", nullptr, false, "tag CUST ="},
+    {"SELECT ID FROM orders WHERE CUST = 'C003 ' OR CUST = ''", nullptr, false, "tag CUST ="},
+    {"SELECT ID, CUST FROM orders WHERE CUST = 'C021'", nullptr, false, "tag CUST ="},
     {"SELECT ID FROM orders WHERE CUST IS NULL", nullptr, false, nullptr},
     {"SELECT ID FROM orders WHERE ID = 17", nullptr, false, "tag ID ="},
     {"SELECT ID FROM orders WHERE ID = '17'", nullptr, false, nullptr},
