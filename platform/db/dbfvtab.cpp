@@ -214,6 +214,11 @@ int BestIndex(sqlite3_vtab* V, sqlite3_index_info* Info) {
     for (int I = 0; I < Info->nConstraint; ++I) {
       const auto& K = Info->aConstraint[I];
       if (!K.usable || K.iColumn != (int)C) continue;
+      // Keys are in byte order: a text compared under another collation is not
+      // bounded by them.
+      if (T->Cols[C].Type != 'N' && T->Cols[C].Type != 'F' &&
+          sqlite3_stricmp(sqlite3_vtab_collation(Info, I), "BINARY") != 0)
+        continue;
       if (K.op == SQLITE_INDEX_CONSTRAINT_EQ)
         E = I;
       else if (IsRangeOp(K.op) && (K.op == SQLITE_INDEX_CONSTRAINT_GT || K.op == SQLITE_INDEX_CONSTRAINT_GE))

@@ -222,6 +222,7 @@ const TCase kCases[] = {
      nullptr, false, "tag CUST ="},
     {"SELECT ID FROM orders WHERE CUST = 'C003 ' OR CUST = ''", nullptr, false, "tag CUST ="},
     {"SELECT ID, CUST FROM orders WHERE CUST = 'C021'", nullptr, false, "tag CUST ="},
+    {"SELECT ID FROM orders WHERE CUST = 'c003' COLLATE NOCASE OR CUST > 'c038' COLLATE NOCASE", nullptr, false, ""},
     {"SELECT ID FROM orders WHERE CUST IS NULL", nullptr, false, nullptr},
     {"SELECT ID FROM orders WHERE ID = 17", nullptr, false, "tag ID ="},
     {"SELECT ID FROM orders WHERE ID = '17'", nullptr, false, nullptr},
