@@ -301,6 +301,42 @@ TEST_F(LocalSql, AnswersAsSqlite3DoesOnTheSameData) {
   }
 }
 
+// Conditions on tagged fields with bounds on every side of the keys: below and
+// above them all, between them, prefixes, a blank, other types, non-ASCII.
+TEST_F(LocalSql, TagBoundsLeaveNoRowOut) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Bounds = {
+      {"CUST",
+       {"'C000'", "'C0'", "'C01'", "'C019'", "'C0199'", "'C021'", "'C039'", "'C04'", "'B'", "'D'", "''", "' '",
+        "'C\xC3\xBC'",
+        "'C\xC3\xBC"
+        "01'",
+        "'c010'", "21", "NULL"}},
+      {"ID", {"0", "1", "17", "17.5", "-3", "96.9999999999", "97", "150", "300", "301", "1e30", "'50'", "NULL"}},
+      {"DAY",
+       {"'2022-01-04'", "'2022-01-05'", "'2022-03-05 12:00:00'", "'2023'", "'2023-06-15'", "'2021-12-31'",
+        "'2024-06-20'", "'2022-13-45'", "20220110", "NULL"}},
+  };
+  const char* const Ops[] = {"=", "<", "<=", ">", ">="};
+  const std::string Select = "SELECT ID, NAME, RATE FROM orders WHERE ";
+  std::vector<std::string> Plain;
+  for (const auto& [Field, Values] : Bounds) {
+    for (const auto& V : Values)
+      for (const char* Op : Ops) Plain.push_back(Select + Field + " " + Op + " " + V);
+    for (size_t I = 0; I + 3 < Values.size(); I += 2)
+      Plain.push_back(Select + Field + " > " + Values[I] + " AND " + Field + " <= " + Values[I + 3]);
+  }
+  std::string Database = Dir->Path() + "/bounds.sqlite";
+  LoadWithDbfread(Dir->Path(), Database);
+  std::vector<TRows> Expected = Sqlite3Cli(Database, Plain);
+  ASSERT_EQ(Expected.size(), Plain.size());
+  TLocal L(Dir->Path());
+  for (size_t I = 0; I < Plain.size(); ++I) {
+    std::string Plan = L.Plan(Plain[I]);
+    EXPECT_NE(Plan.find("tag "), std::string::npos) << Plain[I] << "\n" << Plan;
+    EXPECT_EQ(Sorted(L.Rows(Plain[I])), Sorted(Expected[I])) << Plain[I];
+  }
+}
+
 // Without ORDER BY the rows come in the order they were found: in tag order
 // when the tag answered, in record order when the table was read through.
 TEST_F(LocalSql, TagAnswersInKeyOrder) {
