@@ -537,6 +537,76 @@ TEST(LocalSqlWrites, AnUpdateLeavesTheFieldsItDoesNotSetAsTheyWere) {
   EXPECT_EQ(L.Rows("SELECT ID, AMOUNT, NOTE FROM orders WHERE rowid = 5"), (TRows{"5|1.0|<NULL>"}));
 }
 
+// A value written through SQL, as SQL reads it back and as the driver stores it.
+TEST(LocalSqlWrites, ValuesOfEveryTypeGoInAndComeBack) {
+  qx::test::ScratchDir S("localsql");
+  TDbfTable::Create(S / "kinds.dbf", 5,
+                    {{"C", 'C', 6, 0},
+                     {"N", 'N', 8, 0},
+                     {"ND", 'N', 10, 3},
+                     {"F", 'F', 12, 4},
+                     {"L", 'L', 1, 0},
+                     {"D", 'D', 8, 0},
+                     {"M", 'M', 10, 0},
+                     {"B", 'B', 10, 0}},
+                    true);
+  struct {
+    const char* Column;
+    const char* Value;  // an SQL expression
+    const char* Read;   // as SQL reads it (typeof|value)
+    const char* Stored; // the driver's text of the field (a blob in hexadecimal)
+  } Cases[] = {
+      {"C", "'abc'", "text|abc", "abc"},
+      {"C", "'too long text'", "text|too lo", "too lo"},
+      {"C", "'\xC3\xA4\xC3\xB6\xC3\xBC'", "text|\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6\xC3\xBC"},
+      {"C", "42", "text|42", "42"},
+      {"C", "''", "null|", ""},
+      {"N", "-1234567", "integer|-1234567", "-1234567"},
+      {"N", "2.5", "integer|3", "3"},
+      {"N", "' 17 '", "integer|17", "17"},
+      {"ND", "1.0005", "real|1.001", "1.001"},
+      {"ND", "-0.25", "real|-0.25", "-0.250"},
+      {"ND", "7", "real|7.0", "7.000"},
+      {"F", "3.14159", "real|3.1416", "3.1416"},
+      {"L", "1", "integer|1", "T"},
+      {"L", "0", "integer|0", "F"},
+      {"L", "'Y'", "integer|1", "T"},
+      {"L", "'f'", "integer|0", "F"},
+      {"L", "TRUE", "integer|1", "T"},
+      {"D", "'2024-02-29'", "text|2024-02-29", "20240229"},
+      {"D", "'20240301'", "text|2024-03-01", "20240301"},
+      {"D", "'12/31/1999'", "text|1999-12-31", "19991231"},
+      {"D", "'2000/1/2 13:45:00'", "text|2000-01-02", "20000102"},
+      {"D", "'2000-01-02T08:00:00'", "text|2000-01-02", "20000102"},
+      {"M", "'a memo'", "text|a memo", "a memo"},
+      {"M", "'line one' || char(10) || 'line two'", "text|line one\nline two", "line one\nline two"},
+      {"B", "x'00FF10'", "blob|00FF10", "00FF10"},
+      {"B", "NULL", "null|", ""},
+  };
+  TLocal L(S.Path());
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Column) + " = " + C.Value);
+    std::string Col = C.Column;
+    L.Exec("INSERT INTO kinds (" + Col + ") VALUES (" + C.Value + ")");
+    std::string Shown = Col == "B" ? "hex(B)" : Col;
+    EXPECT_EQ(L.Rows("SELECT typeof(" + Col + ") || '|' || coalesce(" + Shown +
+                     ", '') FROM kinds WHERE rowid = "
+                     "(SELECT MAX(rowid) FROM kinds)"),
+              TRows{C.Read});
+    TDbfTable T;
+    T.Open(S / "kinds.dbf", false, true);
+    std::string B;
+    T.ReadRecord(T.RecordCount(), B);
+    std::string Stored = T.GetFieldText(B, T.FieldIndex(Col));
+    if (Col == "B") {
+      std::string Hex;
+      for (unsigned char Ch : Stored) Hex += "0123456789ABCDEF"[Ch >> 4], Hex += "0123456789ABCDEF"[Ch & 15];
+      Stored = Hex;
+    }
+    EXPECT_EQ(Stored, C.Stored);
+  }
+}
+
 TEST(LocalSqlWrites, BadValuesAndRecordNumbersAreRefused) {
   qx::test::ScratchDir S("localsql");
   MakeTables(S.Path());
