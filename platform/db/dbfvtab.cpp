@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "db/dberrors.h"
@@ -47,10 +50,27 @@ struct TColumn {
   int Tag = -1;         // an ascending tag whose key is this field alone
 };
 
+// What a change did, to be undone when its transaction or savepoint rolls back.
+struct TUndo {
+  enum { Appended, Changed, Deleted } Kind;
+  uint32_t RecNo;
+  std::string Old; // the record before a change
+  // Memos and blobs the change replaced: their blocks may be reused at once, so
+  // their content is written again on undo.
+  std::vector<std::pair<int, std::string>> Blobs;
+};
+
 struct TVtab : sqlite3_vtab {
   dbase::TDbfTable Table;
   std::vector<TColumn> Cols;
   std::vector<int> ColOfTag; // per tag: the column it seeks, or -1
+  // The transaction: changes are written at once and undone from this log; the
+  // records changed stay locked against other users until it ends. (A table
+  // declared inside a transaction takes part in it without xBegin: the log and
+  // the locks begin with its first change and end with the transaction.)
+  std::vector<TUndo> Undo;
+  std::map<int, size_t> Savepoints; // savepoint -> length of the log when it began
+  std::set<uint32_t> Held;
 };
 
 struct TCursor : sqlite3_vtab_cursor {
@@ -194,6 +214,11 @@ int BestIndex(sqlite3_vtab* V, sqlite3_index_info* Info) {
     for (int I = 0; I < Info->nConstraint; ++I) {
       const auto& K = Info->aConstraint[I];
       if (!K.usable || K.iColumn != (int)C) continue;
+      // Keys are in byte order: a text compared under another collation is not
+      // bounded by them.
+      if (T->Cols[C].Type != 'N' && T->Cols[C].Type != 'F' &&
+          sqlite3_stricmp(sqlite3_vtab_collation(Info, I), "BINARY") != 0)
+        continue;
       if (K.op == SQLITE_INDEX_CONSTRAINT_EQ)
         E = I;
       else if (IsRangeOp(K.op) && (K.op == SQLITE_INDEX_CONSTRAINT_GT || K.op == SQLITE_INDEX_CONSTRAINT_GE))
@@ -277,8 +302,8 @@ bool BoundText(TVtab* T, const TColumn& Col, sqlite3_value* V, int Side, std::st
     if (Type != SQLITE_TEXT) return false;
     std::string S(reinterpret_cast<const char*>(sqlite3_value_text(V)), sqlite3_value_bytes(V));
     if (Side == kEq) {
-      // The whole key: blanks to its length, after conversion to the table's code page.
-      Out = S + std::string(T->Table.Fields()[Col.Field].Size, ' ');
+      // The keys that begin with the text: a key may end in blanks or in NULs.
+      Out = S;
       return true;
     }
     // Key order is byte order in the table's code page, padded with blanks: it
@@ -335,8 +360,11 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
         if (Flags & kLower) Lv = Arg < Argc ? Argv[Arg++] : nullptr;
         if (Flags & kUpper) Hv = Arg < Argc ? Argv[Arg++] : nullptr;
       }
-      // No comparison with NULL is true.
-      if ((Lv && sqlite3_value_type(Lv) == SQLITE_NULL) || (Hv && sqlite3_value_type(Hv) == SQLITE_NULL)) {
+      // No comparison with NULL is true, and no blank character field equals ''
+      // (it reads as NULL).
+      bool EmptyText = (Flags & kEq) && Col.Type == 'C' && Lv && sqlite3_value_type(Lv) == SQLITE_TEXT &&
+                       sqlite3_value_bytes(Lv) == 0;
+      if (EmptyText || (Lv && sqlite3_value_type(Lv) == SQLITE_NULL) || (Hv && sqlite3_value_type(Hv) == SQLITE_NULL)) {
         C->AtEnd = true;
         return SQLITE_OK;
       }
@@ -419,6 +447,9 @@ void ResultNumber(sqlite3_context* Ctx, const char* P, size_t N, bool Integer) {
 }
 
 int Column(sqlite3_vtab_cursor* Cur, sqlite3_context* Ctx, int I) {
+  // A field an UPDATE leaves alone keeps its bytes (and a memo its block): it is
+  // neither read nor written again.
+  if (sqlite3_vtab_nochange(Ctx)) return SQLITE_OK;
   auto* C = static_cast<TCursor*>(Cur);
   TVtab* T = VtabOf(C);
   const TColumn& Col = T->Cols[I];
@@ -457,8 +488,6 @@ int Column(sqlite3_vtab_cursor* Cur, sqlite3_context* Ctx, int I) {
         return SQLITE_OK;
       }
       default: {
-        // An UPDATE that leaves a memo or blob alone need not read it.
-        if (sqlite3_vtab_nochange(Ctx)) return SQLITE_OK;
         std::string Rec(C->Rec, T->Table.RecordSize());
         if (Col.Type == 'M') {
           std::string Text = T->Table.GetFieldText(Rec, Col.Field);
@@ -528,17 +557,42 @@ void StoreValue(TVtab* T, std::string& Buf, const TColumn& Col, sqlite3_value* V
   }
 }
 
-// Holds a record for one change, as a user's edit does.
-struct TRecordLock {
-  dbase::TDbfTable& Table;
-  uint32_t RecNo;
-  bool Held;
-  TRecordLock(dbase::TDbfTable& T, uint32_t R) : Table(T), RecNo(R) {
-    Held = Table.LockRecord(R, kRecordLockWaitMs);
-    if (!Held) throw dbase::EDbfLockError("Record locked by another user");
+// Locks a record before a change; inside a transaction the lock stays until it ends.
+void LockForChange(TVtab* T, uint32_t R) {
+  if (T->Held.count(R)) return;
+  if (!T->Table.LockRecord(R, kRecordLockWaitMs)) throw dbase::EDbfLockError("Record locked by another user");
+  T->Held.insert(R);
+}
+
+void ReleaseLocks(TVtab* T) {
+  for (uint32_t R : T->Held) T->Table.UnlockRecord(R);
+  T->Held.clear();
+}
+
+bool IsBlobField(char Type) { return Type == 'M' || Type == 'B' || Type == 'G'; }
+
+// Undoes the log back to Length entries, newest first.
+void UndoTo(TVtab* T, size_t Length) {
+  std::exception_ptr Failure;
+  while (T->Undo.size() > Length) {
+    TUndo U = std::move(T->Undo.back());
+    T->Undo.pop_back();
+    try {
+      if (U.Kind == TUndo::Appended) {
+        T->Table.Delete(U.RecNo);
+      } else if (U.Kind == TUndo::Deleted) {
+        T->Table.Recall(U.RecNo);
+      } else {
+        for (auto& [Field, Bytes] : U.Blobs) T->Table.SetBlob(U.Old, Field, Bytes);
+        T->Table.Update(U.RecNo, U.Old);
+      }
+    } catch (...) {
+      if (!Failure) Failure = std::current_exception();
+    }
   }
-  ~TRecordLock() { Table.UnlockRecord(RecNo); }
-};
+  T->Table.Flush();
+  if (Failure) std::rethrow_exception(Failure);
+}
 
 int Update(sqlite3_vtab* V, int Argc, sqlite3_value** Argv, sqlite3_int64* RowidOut) {
   auto* T = static_cast<TVtab*>(V);
@@ -546,30 +600,39 @@ int Update(sqlite3_vtab* V, int Argc, sqlite3_value** Argv, sqlite3_int64* Rowid
     if (T->Table.ReadOnly()) return Fail(T, "Table is read-only: " + T->Table.FileName(), SQLITE_READONLY);
     if (Argc == 1) {
       uint32_t R = (uint32_t)sqlite3_value_int64(Argv[0]);
-      TRecordLock Lock(T->Table, R);
+      LockForChange(T, R);
       T->Table.Delete(R);
-      T->Table.Flush();
-      return SQLITE_OK;
-    }
-    bool Insert = sqlite3_value_type(Argv[0]) == SQLITE_NULL;
-    uint32_t R = Insert ? 0 : (uint32_t)sqlite3_value_int64(Argv[0]);
-    // The record number is the record's place in the file.
-    if (Insert ? sqlite3_value_type(Argv[1]) != SQLITE_NULL : sqlite3_value_int64(Argv[1]) != (sqlite3_int64)R)
-      return Fail(T, "The record number of a dBASE table cannot be set", SQLITE_CONSTRAINT);
-    std::string Buf;
-    if (Insert)
-      Buf = T->Table.BlankRecord();
-    else
-      T->Table.ReadRecord(R, Buf);
-    for (size_t I = 0; I < T->Cols.size() && (int)I + 2 < Argc; ++I) {
-      if (!Insert && sqlite3_value_nochange(Argv[I + 2])) continue;
-      StoreValue(T, Buf, T->Cols[I], Argv[I + 2]);
-    }
-    if (Insert) {
-      *RowidOut = T->Table.Append(Buf);
+      T->Undo.push_back({TUndo::Deleted, R, {}, {}});
     } else {
-      TRecordLock Lock(T->Table, R);
-      T->Table.Update(R, Buf);
+      bool Insert = sqlite3_value_type(Argv[0]) == SQLITE_NULL;
+      uint32_t R = Insert ? 0 : (uint32_t)sqlite3_value_int64(Argv[0]);
+      // The record number is the record's place in the file.
+      if (Insert ? sqlite3_value_type(Argv[1]) != SQLITE_NULL : sqlite3_value_int64(Argv[1]) != (sqlite3_int64)R)
+        return Fail(T, "The record number of a dBASE table cannot be set", SQLITE_CONSTRAINT);
+      TUndo U{Insert ? TUndo::Appended : TUndo::Changed, R, {}, {}};
+      if (!Insert) {
+        LockForChange(T, R);
+        T->Table.ReadRecord(R, U.Old);
+      }
+      std::string Buf = Insert ? T->Table.BlankRecord() : U.Old;
+      for (size_t I = 0; I < T->Cols.size() && (int)I + 2 < Argc; ++I) {
+        if (!Insert && sqlite3_value_nochange(Argv[I + 2])) continue;
+        StoreValue(T, Buf, T->Cols[I], Argv[I + 2]);
+      }
+      if (Insert) {
+        U.RecNo = T->Table.Append(Buf);
+        *RowidOut = U.RecNo;
+        LockForChange(T, U.RecNo);
+      } else {
+        for (const TColumn& Col : T->Cols) {
+          if (!IsBlobField(Col.Type)) continue;
+          const auto& F = T->Table.Fields()[Col.Field];
+          if (Buf.compare(1 + F.Offset, F.Size, U.Old, 1 + F.Offset, F.Size) != 0)
+            U.Blobs.push_back({Col.Field, T->Table.GetBlob(U.Old, Col.Field)});
+        }
+        T->Table.Update(R, Buf);
+      }
+      T->Undo.push_back(std::move(U));
     }
     T->Table.Flush();
   } catch (const dbase::EDbfLockError& E) { return Fail(T, E.Message, SQLITE_BUSY); } catch (const std::exception& E) {
@@ -578,10 +641,57 @@ int Update(sqlite3_vtab* V, int Argc, sqlite3_value** Argv, sqlite3_int64* Rowid
   return SQLITE_OK;
 }
 
+int Begin(sqlite3_vtab* V) {
+  auto* T = static_cast<TVtab*>(V);
+  T->Undo.clear();
+  T->Savepoints.clear();
+  return SQLITE_OK;
+}
+
+int EndTransaction(sqlite3_vtab* V, bool Commit) {
+  auto* T = static_cast<TVtab*>(V);
+  int Rc = SQLITE_OK;
+  try {
+    if (!Commit) UndoTo(T, 0);
+  } catch (const std::exception& E) { Rc = Fail(T, E.what()); }
+  T->Undo.clear();
+  T->Savepoints.clear();
+  ReleaseLocks(T);
+  return Rc;
+}
+
+int Commit(sqlite3_vtab* V) { return EndTransaction(V, true); }
+int Rollback(sqlite3_vtab* V) { return EndTransaction(V, false); }
+
+int Savepoint(sqlite3_vtab* V, int N) {
+  auto* T = static_cast<TVtab*>(V);
+  T->Savepoints[N] = T->Undo.size();
+  return SQLITE_OK;
+}
+
+int Release(sqlite3_vtab* V, int N) {
+  auto* T = static_cast<TVtab*>(V);
+  T->Savepoints.erase(T->Savepoints.lower_bound(N), T->Savepoints.end());
+  return SQLITE_OK;
+}
+
+int RollbackTo(sqlite3_vtab* V, int N) {
+  auto* T = static_cast<TVtab*>(V);
+  // A savepoint older than this table's part in the transaction (which began
+  // with a savepoint of its own, at an empty log) undoes all of it.
+  auto It = T->Savepoints.lower_bound(N);
+  size_t Length = It == T->Savepoints.end() ? T->Undo.size() : It->second;
+  T->Savepoints.erase(T->Savepoints.upper_bound(N), T->Savepoints.end());
+  try {
+    UndoTo(T, Length);
+  } catch (const std::exception& E) { return Fail(T, E.what()); }
+  return SQLITE_OK;
+}
+
 int Rename(sqlite3_vtab* V, const char*) { return Fail(V, "A dBASE table is not renamed through SQL"); }
 
 sqlite3_module Module = {
-    /* iVersion */ 1,
+    /* iVersion */ 2,
     /* xCreate */ Connect,
     /* xConnect */ Connect,
     /* xBestIndex */ BestIndex,
@@ -595,15 +705,15 @@ sqlite3_module Module = {
     /* xColumn */ Column,
     /* xRowid */ Rowid,
     /* xUpdate */ Update,
-    /* xBegin */ nullptr,
+    /* xBegin */ Begin,
     /* xSync */ nullptr,
-    /* xCommit */ nullptr,
-    /* xRollback */ nullptr,
+    /* xCommit */ Commit,
+    /* xRollback */ Rollback,
     /* xFindFunction */ nullptr,
     /* xRename */ Rename,
-    /* xSavepoint */ nullptr,
-    /* xRelease */ nullptr,
-    /* xRollbackTo */ nullptr,
+    /* xSavepoint */ Savepoint,
+    /* xRelease */ Release,
+    /* xRollbackTo */ RollbackTo,
     /* xShadowName */ nullptr,
 };
 

@@ -84,6 +84,14 @@ void MakeTables(const std::string& Dir) {
   T.AddIndex({"REGION", "REGION", false, true});
   T.AddIndex({"AMOUNTD", "AMOUNT", true, false});
   for (uint32_t R = 13; R <= 300; R += 13) T.Delete(R);
+  {
+    // A key as some programs write it: the character field filled with NULs.
+    std::string B;
+    T.ReadRecord(3, B);
+    const auto& F = T.Fields()[T.FieldIndex("CUST")];
+    B.replace(1 + F.Offset, F.Size, std::string("C021\0\0\0\0\0\0", 10));
+    T.Update(3, B);
+  }
   T.Close();
 
   TDbfTable::Create(Dir + "/customers.dbf", 3, {{"CUST", 'C', 10, 0}, {"CITY", 'C', 20, 0}, {"CREDIT", 'N', 8, 0}},
@@ -212,7 +220,9 @@ const TCase kCases[] = {
     {"SELECT ID, CUST FROM orders WHERE CUST = 'C\xC3\xBC"
      "01'",
      nullptr, false, "tag CUST ="},
-    {"SELECT ID FROM orders WHERE CUST = 'C003 '", nullptr, false, "tag CUST ="},
+    {"SELECT ID FROM orders WHERE CUST = 'C003 ' OR CUST = ''", nullptr, false, "tag CUST ="},
+    {"SELECT ID, CUST FROM orders WHERE CUST = 'C021'", nullptr, false, "tag CUST ="},
+    {"SELECT ID FROM orders WHERE CUST = 'c003' COLLATE NOCASE OR CUST > 'c038' COLLATE NOCASE", nullptr, false, ""},
     {"SELECT ID FROM orders WHERE CUST IS NULL", nullptr, false, nullptr},
     {"SELECT ID FROM orders WHERE ID = 17", nullptr, false, "tag ID ="},
     {"SELECT ID FROM orders WHERE ID = '17'", nullptr, false, nullptr},
@@ -288,6 +298,42 @@ TEST_F(LocalSql, AnswersAsSqlite3DoesOnTheSameData) {
       EXPECT_NE(Plan.find(C.Plan), std::string::npos) << Plan;
     else
       EXPECT_EQ(Plan.find("tag "), std::string::npos) << Plan;
+  }
+}
+
+// Conditions on tagged fields with bounds on every side of the keys: below and
+// above them all, between them, prefixes, a blank, other types, non-ASCII.
+TEST_F(LocalSql, TagBoundsLeaveNoRowOut) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> Bounds = {
+      {"CUST",
+       {"'C000'", "'C0'", "'C01'", "'C019'", "'C0199'", "'C021'", "'C039'", "'C04'", "'B'", "'D'", "''", "' '",
+        "'C\xC3\xBC'",
+        "'C\xC3\xBC"
+        "01'",
+        "'c010'", "21", "NULL"}},
+      {"ID", {"0", "1", "17", "17.5", "-3", "96.9999999999", "97", "150", "300", "301", "1e30", "'50'", "NULL"}},
+      {"DAY",
+       {"'2022-01-04'", "'2022-01-05'", "'2022-03-05 12:00:00'", "'2023'", "'2023-06-15'", "'2021-12-31'",
+        "'2024-06-20'", "'2022-13-45'", "20220110", "NULL"}},
+  };
+  const char* const Ops[] = {"=", "<", "<=", ">", ">="};
+  const std::string Select = "SELECT ID, NAME, RATE FROM orders WHERE ";
+  std::vector<std::string> Plain;
+  for (const auto& [Field, Values] : Bounds) {
+    for (const auto& V : Values)
+      for (const char* Op : Ops) Plain.push_back(Select + Field + " " + Op + " " + V);
+    for (size_t I = 0; I + 3 < Values.size(); I += 2)
+      Plain.push_back(Select + Field + " > " + Values[I] + " AND " + Field + " <= " + Values[I + 3]);
+  }
+  std::string Database = Dir->Path() + "/bounds.sqlite";
+  LoadWithDbfread(Dir->Path(), Database);
+  std::vector<TRows> Expected = Sqlite3Cli(Database, Plain);
+  ASSERT_EQ(Expected.size(), Plain.size());
+  TLocal L(Dir->Path());
+  for (size_t I = 0; I < Plain.size(); ++I) {
+    std::string Plan = L.Plan(Plain[I]);
+    EXPECT_NE(Plan.find("tag "), std::string::npos) << Plain[I] << "\n" << Plan;
+    EXPECT_EQ(Sorted(L.Rows(Plain[I])), Sorted(Expected[I])) << Plain[I];
   }
 }
 
@@ -448,25 +494,117 @@ TEST(LocalSqlWrites, ChangesGoThroughTheDriverAndKeepTheTags) {
   for (size_t I = 0; I < Checks.size(); ++I) EXPECT_EQ(Sorted(L.Rows(Checks[I])), Sorted(Expected[I])) << Checks[I];
 }
 
-TEST(LocalSqlWrites, AnUpdateLeavesUntouchedMemosWhereTheyAre) {
+TEST(LocalSqlWrites, AnUpdateLeavesTheFieldsItDoesNotSetAsTheyWere) {
   qx::test::ScratchDir S("localsql");
   MakeTables(S.Path());
-  auto RawNote = [&](uint32_t R) {
+  const std::string Orders = S / "orders.dbf";
+  auto Raw = [&](uint32_t R) {
     TDbfTable T;
-    T.Open(S / "orders.dbf", false, true);
+    T.Open(Orders, false, true);
     std::string B;
     T.ReadRecord(R, B);
-    const auto& F = T.Fields()[T.FieldIndex("NOTE")];
+    return B;
+  };
+  auto Field = [&](const std::string& B, const char* Name) {
+    TDbfTable T;
+    T.Open(Orders, false, true);
+    const auto& F = T.Fields()[T.FieldIndex(Name)];
     return B.substr(1 + F.Offset, F.Size);
   };
-  std::string Before = RawNote(5);
-  ASSERT_NE(Before, std::string(10, ' '));
+  {
+    // A number as another program may have written it: left-aligned.
+    TDbfTable T;
+    T.Open(Orders);
+    std::string B = Raw(5);
+    const auto& F = T.Fields()[T.FieldIndex("ID")];
+    B.replace(1 + F.Offset, F.Size, "5     ");
+    T.Update(5, B);
+  }
+  std::string Before = Raw(5);
+  ASSERT_NE(Field(Before, "NOTE"), std::string(10, ' '));
   TLocal L(S.Path());
-  L.Exec("UPDATE orders SET AMOUNT = 1 WHERE rowid = 5");
-  EXPECT_EQ(RawNote(5), Before);
+  L.Exec("UPDATE orders SET AMOUNT = 1 WHERE ID = 5");
+  std::string After = Raw(5);
+  EXPECT_EQ(Field(After, "AMOUNT"), "      1.00");
+  EXPECT_EQ(Field(After, "ID"), "5     ");
+  // Every other byte is as it was.
+  size_t Amount = After.find("      1.00");
+  After.replace(Amount, 10, Field(Before, "AMOUNT"));
+  EXPECT_EQ(After, Before);
   L.Exec("UPDATE orders SET NOTE = NULL WHERE rowid = 5");
-  EXPECT_EQ(RawNote(5), std::string(10, ' '));
-  EXPECT_EQ(L.Rows("SELECT AMOUNT, NOTE FROM orders WHERE rowid = 5"), (TRows{"1.0|<NULL>"}));
+  EXPECT_EQ(Field(Raw(5), "NOTE"), std::string(10, ' '));
+  EXPECT_EQ(Field(Raw(5), "ID"), "5     ");
+  EXPECT_EQ(L.Rows("SELECT ID, AMOUNT, NOTE FROM orders WHERE rowid = 5"), (TRows{"5|1.0|<NULL>"}));
+}
+
+// A value written through SQL, as SQL reads it back and as the driver stores it.
+TEST(LocalSqlWrites, ValuesOfEveryTypeGoInAndComeBack) {
+  qx::test::ScratchDir S("localsql");
+  TDbfTable::Create(S / "kinds.dbf", 5,
+                    {{"C", 'C', 6, 0},
+                     {"N", 'N', 8, 0},
+                     {"ND", 'N', 10, 3},
+                     {"F", 'F', 12, 4},
+                     {"L", 'L', 1, 0},
+                     {"D", 'D', 8, 0},
+                     {"M", 'M', 10, 0},
+                     {"B", 'B', 10, 0}},
+                    true);
+  struct {
+    const char* Column;
+    const char* Value;  // an SQL expression
+    const char* Read;   // as SQL reads it (typeof|value)
+    const char* Stored; // the driver's text of the field (a blob in hexadecimal)
+  } Cases[] = {
+      {"C", "'abc'", "text|abc", "abc"},
+      {"C", "'too long text'", "text|too lo", "too lo"},
+      {"C", "'\xC3\xA4\xC3\xB6\xC3\xBC'", "text|\xC3\xA4\xC3\xB6\xC3\xBC", "\xC3\xA4\xC3\xB6\xC3\xBC"},
+      {"C", "42", "text|42", "42"},
+      {"C", "''", "null|", ""},
+      {"N", "-1234567", "integer|-1234567", "-1234567"},
+      {"N", "2.5", "integer|3", "3"},
+      {"N", "' 17 '", "integer|17", "17"},
+      {"ND", "1.0005", "real|1.001", "1.001"},
+      {"ND", "-0.25", "real|-0.25", "-0.250"},
+      {"ND", "7", "real|7.0", "7.000"},
+      {"F", "3.14159", "real|3.1416", "3.1416"},
+      {"L", "1", "integer|1", "T"},
+      {"L", "0", "integer|0", "F"},
+      {"L", "'Y'", "integer|1", "T"},
+      {"L", "'f'", "integer|0", "F"},
+      {"L", "TRUE", "integer|1", "T"},
+      {"D", "'2024-02-29'", "text|2024-02-29", "20240229"},
+      {"D", "'20240301'", "text|2024-03-01", "20240301"},
+      {"D", "'12/31/1999'", "text|1999-12-31", "19991231"},
+      {"D", "'2000/1/2 13:45:00'", "text|2000-01-02", "20000102"},
+      {"D", "'2000-01-02T08:00:00'", "text|2000-01-02", "20000102"},
+      {"M", "'a memo'", "text|a memo", "a memo"},
+      {"M", "'line one' || char(10) || 'line two'", "text|line one\nline two", "line one\nline two"},
+      {"B", "x'00FF10'", "blob|00FF10", "00FF10"},
+      {"B", "NULL", "null|", ""},
+  };
+  TLocal L(S.Path());
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Column) + " = " + C.Value);
+    std::string Col = C.Column;
+    L.Exec("INSERT INTO kinds (" + Col + ") VALUES (" + C.Value + ")");
+    std::string Shown = Col == "B" ? "hex(B)" : Col;
+    EXPECT_EQ(L.Rows("SELECT typeof(" + Col + ") || '|' || coalesce(" + Shown +
+                     ", '') FROM kinds WHERE rowid = "
+                     "(SELECT MAX(rowid) FROM kinds)"),
+              TRows{C.Read});
+    TDbfTable T;
+    T.Open(S / "kinds.dbf", false, true);
+    std::string B;
+    T.ReadRecord(T.RecordCount(), B);
+    std::string Stored = T.GetFieldText(B, T.FieldIndex(Col));
+    if (Col == "B") {
+      std::string Hex;
+      for (unsigned char Ch : Stored) Hex += "0123456789ABCDEF"[Ch >> 4], Hex += "0123456789ABCDEF"[Ch & 15];
+      Stored = Hex;
+    }
+    EXPECT_EQ(Stored, C.Stored);
+  }
 }
 
 TEST(LocalSqlWrites, BadValuesAndRecordNumbersAreRefused) {
@@ -511,6 +649,96 @@ TEST(LocalSqlWrites, ARecordAnotherUserHoldsIsNotChanged) {
   Other.UnlockRecord(3);
   L.Exec("UPDATE customers SET CREDIT = 2 WHERE rowid = 3");
   EXPECT_EQ(L.Rows("SELECT rowid, CREDIT FROM customers WHERE rowid IN (3, 4)"), (TRows{"3|2", "4|1"}));
+}
+
+// The visible records as the driver reads them, with their record numbers.
+TRows Snapshot(const std::string& Path) {
+  TDbfTable T;
+  T.Open(Path, false, true);
+  TRows Out;
+  std::string B;
+  for (uint32_t R = 1; R <= T.RecordCount(); ++R) {
+    T.ReadRecord(R, B);
+    if (T.IsDeleted(B)) continue;
+    std::string Line = std::to_string(R);
+    for (size_t F = 0; F < T.Fields().size(); ++F) Line += "|" + T.GetFieldText(B, (int)F);
+    Out.push_back(Line);
+  }
+  return Out;
+}
+
+void ExpectFails(TLocal& L, const std::string& Sql, const std::string& Message) {
+  try {
+    L.Exec(Sql);
+    ADD_FAILURE() << "no error: " << Sql;
+  } catch (const EDatabaseError& E) { EXPECT_NE(E.Message.find(Message), std::string::npos) << E.Message; }
+}
+
+TEST(LocalSqlTransactions, AStatementThatFailsPartWayLeavesNothingBehind) {
+  qx::test::ScratchDir S("localsql");
+  MakeTables(S.Path());
+  const std::string Orders = S / "orders.dbf";
+  TRows Before = Snapshot(Orders);
+  TLocal L(S.Path());
+  // IDs from 100 on no longer fit: the rows before them were written already.
+  ExpectFails(L, "UPDATE orders SET ID = ID * 10000, NOTE = 'changed' WHERE ID IS NOT NULL", "does not fit field ID");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  ExpectFails(L, "INSERT INTO orders (ID, NOTE) SELECT ID * 10000, 'copy' FROM orders WHERE ID > 5", "does not fit");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  // Inside a transaction the failed statement goes, the one before it stays.
+  L.Exec("BEGIN");
+  L.Exec("UPDATE orders SET NAME = 'kept' WHERE rowid = 1");
+  ExpectFails(L, "UPDATE orders SET ID = ID * 10000 WHERE ID IS NOT NULL", "does not fit field ID");
+  L.Exec("COMMIT");
+  EXPECT_EQ(L.Rows("SELECT NAME, ID FROM orders WHERE rowid IN (1, 2) ORDER BY rowid"),
+            (TRows{"kept|1", "M\xC3\xBCller|2"}));
+  ExpectTagsConsistent(Orders);
+}
+
+TEST(LocalSqlTransactions, RollbackUndoesEveryChangeAndLocksLastTillTheEnd) {
+  qx::test::ScratchDir S("localsql");
+  MakeTables(S.Path());
+  const std::string Orders = S / "orders.dbf";
+  TRows Before = Snapshot(Orders);
+  TLocal L(S.Path());
+  L.Exec("BEGIN");
+  L.Exec(
+      "UPDATE orders SET NOTE = 'a longer text that takes the place of the old memo', CUST = 'MOVED' "
+      "WHERE rowid IN (5, 6, 10)");
+  L.Exec("INSERT INTO orders (ID, CUST, NOTE) VALUES (900, 'NEW', 'memo 5 again'), (901, 'NEW', NULL)");
+  L.Exec("DELETE FROM orders WHERE CUST = 'C003' OR rowid = 20");
+  L.Exec("SAVEPOINT inner");
+  L.Exec("UPDATE orders SET DAY = '2030-01-01' WHERE ID < 50");
+  L.Exec("ROLLBACK TO inner");
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM orders WHERE DAY = '2030-01-01'"), (TRows{"0"}));
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM orders WHERE CUST IN ('MOVED', 'NEW')"), (TRows{"5"}));
+  {
+    // Another user cannot take what the transaction changed.
+    TDbfTable Other;
+    Other.Open(Orders);
+    EXPECT_FALSE(Other.LockRecord(5, 0));
+    EXPECT_FALSE(Other.LockRecord(20, 0));
+    EXPECT_TRUE(Other.LockRecord(70, 0));
+  }
+  L.Exec("ROLLBACK");
+  EXPECT_EQ(Snapshot(Orders), Before);
+  ExpectTagsConsistent(Orders);
+  TDbfTable Other;
+  Other.Open(Orders);
+  EXPECT_TRUE(Other.LockRecord(5, 0));
+  Other.UnlockRecord(5);
+
+  // A commit keeps what a released savepoint kept and drops what it rolled back.
+  L.Exec("BEGIN");
+  L.Exec("UPDATE orders SET NAME = 'committed' WHERE rowid = 3");
+  L.Exec("SAVEPOINT s");
+  L.Exec("DELETE FROM orders WHERE rowid = 4");
+  L.Exec("ROLLBACK TO s");
+  L.Exec("RELEASE s");
+  L.Exec("COMMIT");
+  EXPECT_EQ(L.Rows("SELECT rowid, NAME FROM orders WHERE rowid IN (3, 4) ORDER BY rowid"),
+            (TRows{"3|committed", "4|<NULL>"}));
+  EXPECT_TRUE(Other.LockRecord(3, 0));
 }
 
 } // namespace

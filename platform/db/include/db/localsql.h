@@ -2,15 +2,22 @@
 // ":memory:") in which each dBASE table a statement names is a virtual table over
 // the dBASE driver.
 //
-// Columns follow the fields: C as text, N and F as integers when the field has no
-// decimals and as reals otherwise, L as 1 or 0, D as 'YYYY-MM-DD' text, M as text,
-// B and G as blobs. A blank field reads as NULL, as the engine's data sets read it,
-// and NULL writes a blank field. Deleted records are hidden; the rowid is the
-// record number. Equality and range conditions on a field that a production-index
-// tag keys on (a tag whose expression is that field's name) are answered from the
-// tag. INSERT, UPDATE and DELETE write through the driver at once, keeping the tags
-// up to date; there is no rollback of what a statement has already written.
-// A table stays open (shared) while its virtual table exists on the connection.
+// Columns follow the fields, with these declared types: C VARCHAR(n) as text, N
+// and F INTEGER (no decimals) or REAL, L BOOLEAN as 1 or 0, D DATE as
+// 'YYYY-MM-DD' text, M TEXT, B and G BLOB. A blank field reads as NULL, as the
+// engine's data sets read it, and NULL writes a blank field. A date field takes
+// 'YYYY-MM-DD' (a time after it is dropped), 'YYYYMMDD' or the local date forms
+// below; a logical field 1/0 or T/F/Y/N. Deleted records are
+// hidden; the rowid is the record number. Equality and range conditions on a
+// field that a production-index tag keys on (an ascending, not unique tag whose
+// expression is that field's name) are answered from the tag.
+//
+// INSERT, UPDATE and DELETE write through the driver at once, keeping the tags up
+// to date; the records changed stay locked against other users until the
+// transaction ends. A statement that fails, and a transaction or savepoint rolled
+// back, are undone from a log kept in memory (other users see changes before the
+// commit, as dBASE tables always showed them). A table stays open (shared) while
+// its virtual table exists on the connection.
 #pragma once
 
 #include <string>
