@@ -2,6 +2,7 @@
 #include "db/query.h"
 
 #include <algorithm>
+#include <map>
 
 #include "db/datasource.h"
 #include "sqlvalues.h"
@@ -51,17 +52,35 @@ TSqlValue ValueOf(const TParam* P) { return {P->IsNull() ? Variant::Null() : P->
 TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner), FParams(new TParams(this)) {}
 
 TSQLDataSet::~TSQLDataSet() {
-  FStatement.reset();
+  ReleaseDatabase();
   delete FParams;
+}
+
+namespace {
+// Databases made for the data sets that name an alias or a folder no TDatabase
+// stands for, shared by all of them, with the number of data sets using each.
+std::map<TDatabase*, int>& TemporaryDatabases() {
+  static std::map<TDatabase*, int> Users;
+  return Users;
+}
+} // namespace
+
+void TSQLDataSet::ReleaseDatabase() {
+  FStatement.reset();
+  if (!FTempDatabase) return;
+  auto It = TemporaryDatabases().find(FTempDatabase);
+  if (It != TemporaryDatabases().end() && --It->second == 0) {
+    TemporaryDatabases().erase(It);
+    delete FTempDatabase;
+  }
+  FTempDatabase = nullptr;
 }
 
 void TSQLDataSet::SetDatabaseName(const std::string& Value) {
   if (Value == FDatabaseName) return;
   CheckInactive();
-  FStatement.reset();
+  ReleaseDatabase();
   FDatabaseName = Value;
-  delete FOwnDatabase;
-  FOwnDatabase = nullptr;
 }
 
 void TSQLDataSet::DefineProperties(TFiler* Filer) {
@@ -70,16 +89,21 @@ void TSQLDataSet::DefineProperties(TFiler* Filer) {
 }
 
 TDatabase* TSQLDataSet::Database() {
-  if (TDatabase* D = ::Session()->FindDatabase(FDatabaseName)) return D;
-  if (!FOwnDatabase) {
-    auto* D = new TDatabase(this);
+  if (FTempDatabase) return FTempDatabase;
+  TDatabase* D = ::Session()->FindDatabase(FDatabaseName);
+  auto& Temp = TemporaryDatabases();
+  if (D && !Temp.count(D)) return D; // one the application made
+  if (!D) {
+    D = new TDatabase(nullptr);
+    D->SetDatabaseName(FDatabaseName);
     if (::Session()->Config().IsAlias(FDatabaseName))
       D->SetAliasName(FDatabaseName);
     else
       D->SetDirectory(FDatabaseName);
-    FOwnDatabase = D;
   }
-  return FOwnDatabase;
+  ++Temp[D];
+  FTempDatabase = D;
+  return D;
 }
 
 TSqlConnection* TSQLDataSet::Connection() { return Database()->SqlConnection(); }
@@ -97,10 +121,6 @@ void TSQLDataSet::SetUpdateObject(TUpdateSQL* Value) {
 void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   TMemDataSet::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FUpdateObject) FUpdateObject = nullptr;
-  if (Operation == opRemove && AComponent == FOwnDatabase) {
-    FStatement.reset();
-    FOwnDatabase = nullptr;
-  }
 }
 
 void TSQLDataSet::PrepareText(const std::string& Text) {

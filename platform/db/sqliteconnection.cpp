@@ -303,10 +303,6 @@ class TLocalSqlConnection : public TSqliteConnection {
   std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override {
     return PrepareText(PrepareLocalSql(Handle(), FFolder, Sql));
   }
-  // Writes reach the tables at once, so there is nothing a rollback could undo.
-  void StartTransaction(TTransIsolation) override {
-    throw EDatabaseError("Transactions are not available for local SQL over dBASE tables");
-  }
   std::vector<std::string> TableNames() override { return Session()->GetTableNames(FFolder, "*", false); }
 
  private:

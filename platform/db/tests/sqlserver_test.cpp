@@ -368,8 +368,21 @@ TEST(LocalSqlQuery, QueriesOverAFolderOfDbaseTablesWriteThroughTheDriver) {
   EXPECT_EQ(T.FieldByName("NAME")->AsString(), "x'); DELET"); // the field's width
   T.Next();
   EXPECT_EQ(T.FieldByName("NAME")->AsString(), "washer");
+  T.Close();
+  // A transaction rolled back leaves the table as it was; a committed one keeps its change.
   TDatabase* Db = Q->Database();
   EXPECT_FALSE(Db->IsSQLBased());
-  EXPECT_THROW(Db->StartTransaction(), EDatabaseError); // writes are not undone, so none is offered
+  for (bool Keep : {false, true}) {
+    Db->StartTransaction();
+    Upd->ParamByName("n")->SetAsString(Keep ? "kept" : "undone");
+    Upd->ExecSQL();
+    if (Keep)
+      Db->Commit();
+    else
+      Db->Rollback();
+    T.Open();
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), Keep ? "kept" : "x'); DELET");
+    T.Close();
+  }
 }
 } // namespace

@@ -22,7 +22,8 @@ class TSQLDataSet : public TMemDataSet {
   explicit TSQLDataSet(TComponent* AOwner);
   ~TSQLDataSet() override;
 
-  // An open TDatabase of that name, an alias, or a folder of dBASE tables.
+  // A TDatabase of that name, else an alias or a folder of dBASE tables, for which the
+  // data sets of that name share one database while any of them exists.
   const std::string& DatabaseName() const { return FDatabaseName; }
   void SetDatabaseName(const std::string& Value);
   TDatabase* Database();
@@ -59,7 +60,8 @@ class TSQLDataSet : public TMemDataSet {
   std::vector<TSqlColumn> FColumns;
   int64_t FRowsAffected = -1;
   TUpdateSQL* FUpdateObject = nullptr;
-  TDatabase* FOwnDatabase = nullptr;
+  TDatabase* FTempDatabase = nullptr; // shared with the data sets of the same name
+  void ReleaseDatabase();
   bool FLoading = false;
 };
 
