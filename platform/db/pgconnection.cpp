@@ -156,14 +156,19 @@ class TPgStatement : public TSqlStatement {
       Ptrs[I] = Texts[I].data();
       Lengths[I] = static_cast<int>(Texts[I].size());
     }
-    if (FName.empty()) {
+    // Run once as it stands; prepared on the server from the second run on.
+    if (FName.empty() && FRuns++ > 0) {
       std::string Name = "qx_s" + std::to_string(++FH->NextStatement);
       PGresult* R = PQprepare(C, Name.c_str(), FSql.c_str(), 0, nullptr);
       PQclear(Check(C, R));
       FName = Name;
     }
-    FResult = Check(C, PQexecPrepared(C, FName.c_str(), static_cast<int>(Ptrs.size()), Ptrs.data(), Lengths.data(),
-                                      Formats.data(), 0));
+    if (FName.empty())
+      FResult = Check(C, PQexecParams(C, FSql.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
+                                      Lengths.data(), Formats.data(), 0));
+    else
+      FResult = Check(C, PQexecPrepared(C, FName.c_str(), static_cast<int>(Ptrs.size()), Ptrs.data(), Lengths.data(),
+                                        Formats.data(), 0));
     FRow = 0;
     FRowsAffected = std::atoll(PQcmdTuples(FResult));
     Describe();
@@ -246,6 +251,7 @@ class TPgStatement : public TSqlStatement {
 
   std::shared_ptr<TPgHandle> FH;
   std::string FSql, FName;
+  int FRuns = 0;
   PGresult* FResult = nullptr;
   int FRow = 0;
   int64_t FRowsAffected = 0;
