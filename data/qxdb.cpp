@@ -79,7 +79,7 @@ TQXStatus TQXDatasetEvent::GetUpdateSQL(int32_t Kind, std::string& Text) {
 // ---- Construction ---------------------------------------------------------------------
 
 TQXDataset::TQXDataset(TComponent* AOwner) : TDataSet(AOwner) {
-  FDataSource = new TQXDataSource(this);
+  FDataSource = new TQXDataSource(nullptr);
   FDataSource->SetDataSet(this);
   FDataSource->OnDataChange = TDataChangeEvent::Bind<&TQXDataset::QXDataChange>(this);
   FFilterRecord = new TQXRecordData;
@@ -95,7 +95,7 @@ TQXDataset::TQXDataset(TComponent* AOwner) : TDataSet(AOwner) {
   LiveDataSets().push_back(this);
 }
 
-TQXDataset::~TQXDataset() {
+void TQXDataset::BeforeDestruction() {
   FDestroying = true;
   auto& L = LiveDataSets();
   L.erase(std::remove(L.begin(), L.end(), this), L.end());
@@ -103,6 +103,14 @@ TQXDataset::~TQXDataset() {
   try {
     if (Active()) Close();
   } catch (...) {}
+  TDataSet::BeforeDestruction();
+}
+
+TQXDataset::~TQXDataset() {
+  FDestroying = true;
+  auto& L = LiveDataSets();
+  L.erase(std::remove(L.begin(), L.end(), this), L.end());
+  SetAutoActive(false);
   if (FDataSource) {
     FDataSource->SetDataSet(nullptr);
     delete FDataSource;
@@ -721,6 +729,7 @@ void TQXDataset::GoToEnd() {
   FGoingToEnd = true;
   try {
     Last();
+    ClearEofFlag();
     Next();
   } catch (...) {
     FGoingToEnd = false;

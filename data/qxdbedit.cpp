@@ -74,6 +74,8 @@ bool TQXDataset::BeforeAppendCheck() {
 void TQXDataset::DoInsert(bool Force) {
   FLastChangeKind = 1;
   if (!CheckOpen()) return;
+  // Standing on the end-of-file position an unforced change does nothing (before the checks).
+  if (IsAtEnd() && !Force) return;
   CheckCanModify(Force);
   if (IsAtEnd()) {
     if (!Force) return;
@@ -87,6 +89,8 @@ void TQXDataset::DoInsert(bool Force) {
 void TQXDataset::DoAppend(bool Force) {
   FLastChangeKind = 2;
   if (!CheckOpen()) return;
+  // Standing on the end-of-file position an unforced change does nothing (before the checks).
+  if (IsAtEnd() && !Force) return;
   CheckCanModify(Force);
   if (IsAtEnd()) {
     if (!Force) return;
@@ -99,6 +103,7 @@ void TQXDataset::DoAppend(bool Force) {
 
 void TQXDataset::DoDelete(bool Force) {
   if (!CheckOpen()) return;
+  if (IsAtEnd() && !Force) return;
   CheckNotEmpty();
   CheckCanModify(Force);
   if (IsAtEnd()) {
@@ -113,6 +118,8 @@ void TQXDataset::DoEdit(bool Force) {
   if (State() == dsEdit || State() == dsInsert) return;
   FLastChangeKind = 0;
   if (!CheckOpen()) return;
+  // Standing on the end-of-file position an unforced change does nothing (before the checks).
+  if (IsAtEnd() && !Force) return;
   CheckCanModify(Force);
   if (IsAtEnd()) {
     if (!Force) return;
@@ -180,7 +187,8 @@ bool TQXDataset::BeforePostRules() {
         FBeforePostGuard = false;
         throw;
       }
-      if (M.ResultLetter() != 'L' || M.ResultText() == "F") {
+      // A text that ended the edit itself (a refused inner post cancels it) ends this post too.
+      if (M.ResultLetter() != 'L' || M.ResultText() == "F" || (State() != dsEdit && State() != dsInsert)) {
         FBeforePostGuard = false;
         return false;
       }

@@ -4,6 +4,10 @@
 #include "data/qxdb.h"
 #include "data/qxdbrights.h"
 
+#include "rtl/typinfo.h"
+
+QX_IMPLEMENT_CLASS(EQXKernelError, "QXDB")
+
 namespace {
 IQXLanguage* gLanguage = nullptr;
 IQXUserManager* gUserManager = nullptr;

@@ -104,6 +104,7 @@ class TQXDataset : public TDataSet {
   QX_CLASS(TQXDataset, TDataSet)
   explicit TQXDataset(TComponent* AOwner);
   ~TQXDataset() override;
+  void BeforeDestruction() override;
 
   // ---- Binding ----
   TQXDBDatabaseManager* GetDatabaseManager();
