@@ -332,9 +332,9 @@ void TQXDataset::InternalInitFieldDefs() {
 
 void TQXDataset::InternalClose() {
   BindFields(false);
-  if (DefaultFields()) DestroyFields();
   for (TQXCalcField* F : FCalcFields) F->Free();
   FCalcFields.clear();
+  if (DefaultFields()) DestroyFields();
   FDefs.ClearCalcDefs();
   if (FDriver) QXCheck(FDriver->SetActive(QXFalse));
   FFilterRecord->Release();
