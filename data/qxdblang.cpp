@@ -13,7 +13,11 @@ IQXLanguage* gLanguage = nullptr;
 IQXUserManager* gUserManager = nullptr;
 } // namespace
 
-void SetDataLanguage(IQXLanguage* Language) { gLanguage = Language; }
+IQXLanguage* SetDataLanguage(IQXLanguage* Language) {
+  IQXLanguage* Previous = gLanguage;
+  gLanguage = Language;
+  return Previous;
+}
 IQXLanguage* GetDataLanguage() { return gLanguage; }
 void SetDataUserManager(IQXUserManager* Manager) { gUserManager = Manager; }
 IQXUserManager* GetDataUserManager() { return gUserManager; }
@@ -37,7 +41,7 @@ void TQXDataMacro::SetSource(const std::string& Value) {
   FResult = {};
 }
 
-bool TQXDataMacro::RunWith(TQXDataset* Context, TQXRunMode Mode, const std::vector<std::string>& Params) {
+bool TQXDataMacro::RunWith(TQXDataset* Context, TQXRunMode Mode) {
   FResult = {};
   if (FSource.empty()) return true;
   FResult.Letter = 'U';
@@ -47,7 +51,7 @@ bool TQXDataMacro::RunWith(TQXDataset* Context, TQXRunMode Mode, const std::vect
   auto* Owner = Context ? dynamic_cast<IQXWorkAreaOwner*>(Context->Owner()) : nullptr;
   bool Ok = true;
   try {
-    FResult = L->Run(FSource, Mode, Context, Params);
+    FResult = L->Run(FSource, Mode, Context);
   } catch (const EAbort&) {
     if (Owner) Owner->SwapCurrentDataSet(Previous);
     throw;
@@ -60,8 +64,6 @@ bool TQXDataMacro::RunWith(TQXDataset* Context, TQXRunMode Mode, const std::vect
   return Ok && FResult.Letter != 'E';
 }
 
-bool TQXDataMacro::ExecuteWith(TQXDataset* Context, const std::vector<std::string>& Params) {
-  return RunWith(Context, TQXRunMode::Execute, Params);
-}
+bool TQXDataMacro::ExecuteWith(TQXDataset* Context) { return RunWith(Context, TQXRunMode::Execute); }
 
-bool TQXDataMacro::ExecuteWatchWith(TQXDataset* Context) { return RunWith(Context, TQXRunMode::Evaluate, {}); }
+bool TQXDataMacro::ExecuteWatchWith(TQXDataset* Context) { return RunWith(Context, TQXRunMode::Evaluate); }

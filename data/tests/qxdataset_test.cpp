@@ -39,16 +39,16 @@ TEST_P(DataSetCase, FilterResultsDecideWhichRecordsShow) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
   auto ByQty = [](char Letter, const char* Hidden) {
-    return [Letter, Hidden](TQXDataset* D, const std::vector<std::string>&) -> TQXLangResult {
+    return [Letter, Hidden](TQXDataset* D) -> TQXLangResult {
       bool Small = D->FieldByName("QTY")->AsInteger() < 5;
       return {Letter, Small ? Hidden : "T"};
     };
   };
   Lang.On("LOGICAL", ByQty('L', "F"));
-  Lang.On("UNDEFINED", [](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult { return {'U', ""}; });
-  Lang.On("ERROR", [](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult { return {'E', "F"}; });
+  Lang.On("UNDEFINED", [](TQXDataset*) -> TQXLangResult { return {'U', ""}; });
+  Lang.On("ERROR", [](TQXDataset*) -> TQXLangResult { return {'E', "F"}; });
   Lang.On("TEXT", ByQty('C', "F"));
-  Lang.On("TRUE", [](TQXDataset*, const std::vector<std::string>&) { return Logical(true); });
+  Lang.On("TRUE", [](TQXDataset*) { return Logical(true); });
   struct Case {
     const char* Filter;
     std::vector<int> Shown;
@@ -71,9 +71,7 @@ TEST_P(DataSetCase, CurrentRecordThatNoLongerPassesIsRefusedWithStatus10026) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
   bool HideTwo = false;
-  Lang.On("NOT TWO", [&](TQXDataset* D, const std::vector<std::string>&) {
-    return Logical(!(HideTwo && D->FieldByName("ID")->AsInteger() == 2));
-  });
+  Lang.On("NOT TWO", [&](TQXDataset* D) { return Logical(!(HideTwo && D->FieldByName("ID")->AsInteger() == 2)); });
   T->SetFilter("NOT TWO");
   T->First();
   T->Next();
@@ -142,7 +140,7 @@ TEST_P(DataSetCase, BeforePostResultDecidesThePost) {
   };
   int Qty = 100;
   for (const Case& C : Cases) {
-    Lang.On("CHECK", [R = C.Result](TQXDataset*, const std::vector<std::string>&) { return R; });
+    Lang.On("CHECK", [R = C.Result](TQXDataset*) { return R; });
     T->SetEventText(qeBeforePost, "CHECK");
     T->First();
     int Before = T->FieldByName("QTY")->AsInteger();
@@ -154,7 +152,7 @@ TEST_P(DataSetCase, BeforePostResultDecidesThePost) {
     EXPECT_EQ(C.Posts ? Qty : Before, T->FieldByName("QTY")->AsInteger()) << C.Result.Letter << C.Result.Text;
   }
   // The command language's Post keeps the edit when refused.
-  Lang.On("CHECK", [](TQXDataset*, const std::vector<std::string>&) { return Logical(false); });
+  Lang.On("CHECK", [](TQXDataset*) { return Logical(false); });
   T->Edit();
   T->FieldByName("QTY")->SetAsInteger(7);
   T->PostForced();
@@ -166,7 +164,7 @@ TEST_P(DataSetCase, PostInsideBeforePostAppliesDefaultsButIsRefused) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
   int DefaultRuns = 0;
-  Lang.On("DEFAULT NAME", [&](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult {
+  Lang.On("DEFAULT NAME", [&](TQXDataset*) -> TQXLangResult {
     ++DefaultRuns;
     return {'C', "fixed"};
   });
@@ -175,7 +173,7 @@ TEST_P(DataSetCase, PostInsideBeforePostAppliesDefaultsButIsRefused) {
   T->SDModes()->Add("x"); // not a number: both
   int CountInside = -1;
   std::string NameInside;
-  Lang.On("NESTED", [&](TQXDataset* D, const std::vector<std::string>&) {
+  Lang.On("NESTED", [&](TQXDataset* D) {
     D->Post();
     CountInside = D->GetPhysicalRecordCount();
     return Logical(true);
@@ -192,8 +190,8 @@ TEST_P(DataSetCase, PostInsideBeforePostAppliesDefaultsButIsRefused) {
 TEST_P(DataSetCase, DefaultValuesApplyByMode) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
-  Lang.On("NAME TEXT", [](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult { return {'C', "new"}; });
-  Lang.On("QTY NUMBER", [](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult { return {'N', "9"}; });
+  Lang.On("NAME TEXT", [](TQXDataset*) -> TQXLangResult { return {'C', "new"}; });
+  Lang.On("QTY NUMBER", [](TQXDataset*) -> TQXLangResult { return {'N', "9"}; });
   T->SDFields()->Add("NAME");
   T->SDExps()->Add("NAME TEXT");
   T->SDModes()->Add("0"); // append only
@@ -217,7 +215,7 @@ TEST_P(DataSetCase, DefaultValuesApplyByMode) {
 TEST_P(DataSetCase, BeforeEventsVetoChanges) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
-  auto Answer = [](TQXLangResult R) { return [R](TQXDataset*, const std::vector<std::string>&) { return R; }; };
+  auto Answer = [](TQXLangResult R) { return [R](TQXDataset*) { return R; }; };
   struct Case {
     int Event;
     TQXLangResult Result;
@@ -304,12 +302,10 @@ TEST_P(DataSetCase, TotalOfATextFieldSumsItsNumbers) {
 TEST_P(DataSetCase, CalculatedFieldsRunTheirExpressionPerRecord) {
   MakeOrders("ORDERS");
   TTestTable* T = OpenTable("ORDERS");
-  Lang.On("QTY*PRICE", [](TQXDataset* D, const std::vector<std::string>&) -> TQXLangResult {
+  Lang.On("QTY*PRICE", [](TQXDataset* D) -> TQXLangResult {
     return {'N', FloatToStr(D->FieldByName("QTY")->AsInteger() * D->FieldByName("PRICE")->AsFloat())};
   });
-  Lang.On("LONG", [](TQXDataset*, const std::vector<std::string>&) -> TQXLangResult {
-    return {'C', std::string(60, 'z')};
-  });
+  Lang.On("LONG", [](TQXDataset*) -> TQXLangResult { return {'C', std::string(60, 'z')}; });
   std::string Amount = T->AddCalcField("QTY*PRICE");
   EXPECT_EQ("CalcField5", Amount);
   std::string Long = T->AddCalcField("LONG");
@@ -449,7 +445,7 @@ TEST_P(DataSetCase, WorkAreas) {
   // A condition runs with its data set made current, and the previous one comes back.
   Form->Current = A;
   TQXDataset* Seen = nullptr;
-  Lang.On("WHO", [&](TQXDataset*, const std::vector<std::string>&) {
+  Lang.On("WHO", [&](TQXDataset*) {
     Seen = Form->Current;
     return Logical(true);
   });

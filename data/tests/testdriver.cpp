@@ -690,12 +690,11 @@ TGetResult TTestTable::FetchCurrent() {
 
 // ---- Language, user manager, form --------------------------------------------------------------
 
-TQXLangResult TTestLanguage::Run(const std::string& Source, TQXRunMode, TQXDataset* Context,
-                                 const std::vector<std::string>& Params) {
+TQXLangResult TTestLanguage::Run(const std::string& Source, TQXRunMode, TQXDataset* Context) {
   Calls.push_back(Source);
   auto It = FHandlers.find(Source);
   if (It == FHandlers.end()) return {'U', ""};
-  return It->second(Context, Params);
+  return It->second(Context);
 }
 
 int32_t TTestUserManager::AccessLevel(const std::string& UserCode, const std::vector<std::string>&, int32_t,

@@ -55,16 +55,16 @@ class TTestTable : public TQXDataset {
 // A command language that answers each text from a handler; unknown texts are undefined.
 class TTestLanguage : public IQXLanguage {
  public:
-  using THandler = std::function<TQXLangResult(TQXDataset* Context, const std::vector<std::string>& Params)>;
-  TTestLanguage() { SetDataLanguage(this); }
-  ~TTestLanguage() override { SetDataLanguage(nullptr); }
+  using THandler = std::function<TQXLangResult(TQXDataset* Context)>;
+  TTestLanguage() { FPrevious = SetDataLanguage(this); }
+  ~TTestLanguage() override { SetDataLanguage(FPrevious); }
   void On(const std::string& Text, THandler H) { FHandlers[Text] = std::move(H); }
-  TQXLangResult Run(const std::string& Source, TQXRunMode Mode, TQXDataset* Context,
-                    const std::vector<std::string>& Params) override;
+  TQXLangResult Run(const std::string& Source, TQXRunMode Mode, TQXDataset* Context) override;
   std::vector<std::string> Calls;
 
  private:
   std::map<std::string, THandler> FHandlers;
+  IQXLanguage* FPrevious = nullptr;
 };
 
 class TTestUserManager : public IQXUserManager {

@@ -23,13 +23,13 @@ enum class TQXRunMode { Execute = 0, Evaluate = 3 };
 class IQXLanguage {
  public:
   virtual ~IQXLanguage() = default;
-  // Runs Source with Context as the current data set (nil: none); Params are
-  // handed to an event text as its parameters.
-  virtual TQXLangResult Run(const std::string& Source, TQXRunMode Mode, TQXDataset* Context,
-                            const std::vector<std::string>& Params) = 0;
+  // Runs Source with Context as the current data set (nil: none). Event texts
+  // take no parameters: they read the data set they run for.
+  virtual TQXLangResult Run(const std::string& Source, TQXRunMode Mode, TQXDataset* Context) = 0;
 };
 
-void SetDataLanguage(IQXLanguage* Language);
+// Installs the language (nil: none); answers the one installed before.
+IQXLanguage* SetDataLanguage(IQXLanguage* Language);
 IQXLanguage* GetDataLanguage();
 
 // The command-language kernel errors the data layer raises (116 invalid date,
@@ -49,14 +49,14 @@ class TQXDataMacro {
   void SetSource(const std::string& Value);
   bool IsEmpty() const { return FSource.empty(); }
   // Execute mode with the data set made current; true when the run did not fail.
-  bool ExecuteWith(TQXDataset* Context, const std::vector<std::string>& Params = {});
+  bool ExecuteWith(TQXDataset* Context);
   // Evaluate mode (an expression's value).
   bool ExecuteWatchWith(TQXDataset* Context);
   char ResultLetter() const { return FResult.Letter; }
   const std::string& ResultText() const { return FResult.Text; }
 
  private:
-  bool RunWith(TQXDataset* Context, TQXRunMode Mode, const std::vector<std::string>& Params);
+  bool RunWith(TQXDataset* Context, TQXRunMode Mode);
   std::string FSource;
   TQXLangResult FResult;
 };
