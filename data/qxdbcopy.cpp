@@ -178,7 +178,11 @@ void TQXDataset::CopyRecords(int Count, TQXDBDatabaseServer* Server, const std::
     int32_t At = RecNo();
     UpdateCursorPos();
     TQXBool16 Done = 0;
-    QXCheck(GetDriver()->BatchCopy(Target, DatabaseName, 0, Records, Map, QXTrue, Done));
+    try {
+      QXCheck(GetDriver()->BatchCopy(Target, DatabaseName, 0, Records, Map, QXTrue, Done));
+    } catch (const EAbort&) { throw; } catch (const Exception& E) {
+      throw Exception(Format("COPY TO failed at record %d: %s", {At, E.Message}));
+    }
     if (!Done) throw Exception(Format("COPY TO failed at record %d", {At}));
   };
   auto CopyOne = [&] {
@@ -192,6 +196,9 @@ void TQXDataset::CopyRecords(int Count, TQXDBDatabaseServer* Server, const std::
       }
       Temp->PostForced();
       if (Temp->State() != dsBrowse) throw Exception("the record was refused");
+    } catch (const EAbort&) {
+      if (Temp->State() != dsBrowse) Temp->Cancel();
+      throw;
     } catch (const Exception& E) {
       if (Temp->State() != dsBrowse) Temp->Cancel();
       throw Exception(Format("COPY TO failed at record %d: %s", {At, E.Message}));
