@@ -458,13 +458,13 @@ TEST_P(DataSetCase, WorkAreas) {
 }
 
 TEST_P(DataSetCase, BlobStreamLoadsFromTheDriverOnDemand) {
-  if (IsDbf()) GTEST_SKIP() << "the orders table has no memo field";
-  TMemDataSet* M = MemTable(Db, "NOTES");
-  M->FieldDefs()->Add("ID", ftInteger);
-  M->FieldDefs()->Add("TEXT", ftMemo);
-  M->CreateDataSet();
-  M->AppendRecord({Variant(1), Variant("first note")});
-  M->AppendRecord({Variant(2), Variant()});
+  MakeTable(
+      "NOTES",
+      [](TFieldDefs* D) {
+        D->Add("ID", ftInteger);
+        D->Add("TEXT", ftMemo);
+      },
+      {{Variant(1), Variant("first note")}, {Variant(2), Variant()}});
   TTestTable* T = OpenTable("NOTES");
   EXPECT_EQ("first note", T->FieldByName("TEXT")->AsString());
   T->Next();
@@ -476,10 +476,38 @@ TEST_P(DataSetCase, BlobStreamLoadsFromTheDriverOnDemand) {
   T->Edit();
   T->FieldByName("ID")->SetAsInteger(10); // the memo is not changed: it does not travel
   T->Post();
-  M->First();
-  EXPECT_EQ("first note", M->FieldByName("TEXT")->AsString());
-  M->Next();
-  EXPECT_EQ("second", M->FieldByName("TEXT")->AsString());
+  T->Close();
+  T->Open();
+  EXPECT_EQ(10, T->FieldByName("ID")->AsInteger());
+  EXPECT_EQ("first note", T->FieldByName("TEXT")->AsString());
+  T->Next();
+  EXPECT_EQ("second", T->FieldByName("TEXT")->AsString());
+}
+
+TEST_P(DataSetCase, KeysAndTheValuesBeforeAnEdit) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  T->Edit();
+  EXPECT_FALSE(T->KeyChanged("NAME;QTY"));
+  T->FieldByName("QTY")->SetAsInteger(99);
+  EXPECT_TRUE(T->KeyChanged("NAME;QTY"));
+  EXPECT_FALSE(T->KeyChanged("NAME"));
+  EXPECT_EQ(10, T->FieldByName("QTY")->OldValue().AsInteger());
+  T->Cancel();
+  EXPECT_EQ("apple     10", T->GetKeyText("NAME;QTY", false).substr(0, 12));
+}
+
+TEST_P(DataSetCase, DataSourceEditsOnlyWhenItsAutoEditIsOn) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  T->RelDataSource()->SetAutoEdit(false);
+  T->RelDataSource()->EditIfAutoEdit();
+  EXPECT_EQ(dsBrowse, T->State());
+  T->RelDataSource()->SetAutoEdit(true);
+  T->RelDataSource()->EditIfAutoEdit();
+  EXPECT_EQ(dsEdit, T->State());
+  EXPECT_EQ(T, T->RelDataSource()->GetDataSet());
+  T->Cancel();
 }
 
 TEST_P(DataSetCase, TransactionsReachTheDriver) {

@@ -65,13 +65,14 @@ TEST_P(DataSetCase, DataChangeTextRunsOnScrollInBrowseState) {
 }
 
 TEST_P(DataSetCase, DateTextsAndBlobFiles) {
-  if (IsDbf()) GTEST_SKIP() << "the in-memory table holds the date and memo fields";
-  TMemDataSet* M = MemTable(Db, "EVENTS");
-  M->FieldDefs()->Add("ID", ftInteger);
-  M->FieldDefs()->Add("ON", ftDate);
-  M->FieldDefs()->Add("NOTE", ftMemo);
-  M->CreateDataSet();
-  M->AppendRecord({Variant(1), Variant::FromDate(EncodeDate(2024, 2, 29)), Variant("memo text")});
+  MakeTable(
+      "EVENTS",
+      [](TFieldDefs* D) {
+        D->Add("ID", ftInteger);
+        D->Add("ON", ftDate);
+        D->Add("NOTE", ftMemo);
+      },
+      {{Variant(1), Variant::FromDate(EncodeDate(2024, 2, 29)), Variant("memo text")}});
   TTestTable* T = OpenTable("EVENTS");
   std::string Text;
   T->GetDateTimeString("ON", false, Text, "yyyy/mm/dd");
@@ -118,6 +119,7 @@ TEST_P(DataSetCase, DateTextsAndBlobFiles) {
   T->Edit();
   T->LoadBlobFromFile("NOTE", Path);
   T->Post();
-  M->First();
-  EXPECT_EQ("from a file", M->FieldByName("NOTE")->AsString());
+  T->Close();
+  T->Open();
+  EXPECT_EQ("from a file", T->FieldByName("NOTE")->AsString());
 }
