@@ -458,13 +458,12 @@ TEST_P(DataSetCase, WorkAreas) {
 }
 
 TEST_P(DataSetCase, BlobStreamLoadsFromTheDriverOnDemand) {
-  MakeTable(
-      "NOTES",
-      [](TFieldDefs* D) {
-        D->Add("ID", ftInteger);
-        D->Add("TEXT", ftMemo);
-      },
-      {{Variant(1), Variant("first note")}, {Variant(2), Variant()}});
+  MakeTable("NOTES",
+            [](TFieldDefs* D) {
+              D->Add("ID", ftInteger);
+              D->Add("TEXT", ftMemo);
+            },
+            {{Variant(1), Variant("first note")}, {Variant(2), Variant()}});
   TTestTable* T = OpenTable("NOTES");
   EXPECT_EQ("first note", T->FieldByName("TEXT")->AsString());
   T->Next();
@@ -508,6 +507,51 @@ TEST_P(DataSetCase, DataSourceEditsOnlyWhenItsAutoEditIsOn) {
   EXPECT_EQ(dsEdit, T->State());
   EXPECT_EQ(T, T->RelDataSource()->GetDataSet());
   T->Cancel();
+  // The links edit through the family's data source.
+  TQXFieldDataLink Link;
+  Link.SetDataSource(T->RelDataSource());
+  Link.SetFieldName("QTY");
+  EXPECT_EQ(T, Link.GetDataSet());
+  EXPECT_TRUE(Link.Edit());
+  EXPECT_EQ(dsEdit, T->State());
+  T->Cancel();
+  T->RelDataSource()->SetAutoEdit(false);
+  TNewDataLink Plain;
+  Plain.SetDataSource(T->RelDataSource());
+  EXPECT_FALSE(Plain.Edit());
+  EXPECT_EQ(dsBrowse, T->State());
+  Link.SetDataSource(nullptr);
+  Plain.SetDataSource(nullptr);
+}
+
+TEST_P(DataSetCase, FilterStateIsSavedAndRestoredWithThePosition) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  Lang.On("BIG", [](TQXDataset* D) { return Logical(D->FieldByName("QTY")->AsInteger() >= 5); });
+  T->SetFilter("BIG");
+  T->CopyFieldList()->Add("ID");
+  T->Next(); // cheese
+  T->BeginFilterState();
+  T->SetFilter("");
+  T->CopyFieldList()->Clear();
+  T->SetFilter("@ QTY");
+  T->Last();
+  T->Prior();
+  T->Prior(); // cheese, which passes the saved filter too
+  T->EndFilterState();
+  EXPECT_EQ("BIG", T->Filter());
+  EXPECT_EQ("", T->CopyCondition());
+  EXPECT_EQ(1, T->CopyFieldList()->Count());
+  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger()); // the record it stood on when the state ended
+  T->EndFilterState();                             // not saved: nothing happens
+  EXPECT_EQ("BIG", T->Filter());
+  // Work-area order on the form.
+  Form->Order = {T};
+  TTestTable* U = OpenTable("ORDERS", false);
+  Form->Order.push_back(U);
+  U->SetActiveOrder(-3);
+  EXPECT_EQ(0, U->GetActiveOrder());
+  EXPECT_EQ(1, T->GetActiveOrder());
 }
 
 TEST_P(DataSetCase, TransactionsReachTheDriver) {

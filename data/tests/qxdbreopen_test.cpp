@@ -65,14 +65,13 @@ TEST_P(DataSetCase, DataChangeTextRunsOnScrollInBrowseState) {
 }
 
 TEST_P(DataSetCase, DateTextsAndBlobFiles) {
-  MakeTable(
-      "EVENTS",
-      [](TFieldDefs* D) {
-        D->Add("ID", ftInteger);
-        D->Add("ON", ftDate);
-        D->Add("NOTE", ftMemo);
-      },
-      {{Variant(1), Variant::FromDate(EncodeDate(2024, 2, 29)), Variant("memo text")}});
+  MakeTable("EVENTS",
+            [](TFieldDefs* D) {
+              D->Add("ID", ftInteger);
+              D->Add("ON", ftDate);
+              D->Add("NOTE", ftMemo);
+            },
+            {{Variant(1), Variant::FromDate(EncodeDate(2024, 2, 29)), Variant("memo text")}});
   TTestTable* T = OpenTable("EVENTS");
   std::string Text;
   T->GetDateTimeString("ON", false, Text, "yyyy/mm/dd");
