@@ -3,6 +3,7 @@
 
 #include "data/qxdbmsg.h"
 #include "datatestutil.h"
+#include "host/qxkernelerror.h"
 
 using namespace qxdatatest;
 
@@ -356,7 +357,7 @@ TEST_P(DataSetCase, FieldTypeLettersAndReplace) {
   try {
     T->ReplaceFieldValue("QTY", 'C', "7");
     FAIL();
-  } catch (const EQXKernelError& E) { EXPECT_EQ(122, E.Number); }
+  } catch (const qxhost::EQXKernelException& E) { EXPECT_EQ(122, E.Code); }
   T->Post();
   T->First();
   EXPECT_EQ("pear", Name(T));
@@ -434,7 +435,7 @@ TEST_P(DataSetCase, WorkAreas) {
   try {
     C->SetArea(51);
     FAIL();
-  } catch (const EQXKernelError& E) { EXPECT_EQ(123, E.Number); }
+  } catch (const qxhost::EQXKernelException& E) { EXPECT_EQ(123, E.Code); }
   try {
     C->SetArea(2);
     FAIL();

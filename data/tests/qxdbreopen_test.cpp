@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "datatestutil.h"
+#include "host/qxkernelerror.h"
 #include "qxfw/qxdialogs.h"
 #include "ui/forms.h"
 
@@ -86,7 +87,7 @@ TEST_P(DataSetCase, DateTextsAndBlobFiles) {
   try {
     T->ReplaceFieldValue("ON", 'D', "2025xx01");
     FAIL();
-  } catch (const EQXKernelError& E) { EXPECT_EQ(116, E.Number); }
+  } catch (const qxhost::EQXKernelException& E) { EXPECT_EQ(116, E.Code); }
   T->GetDateTimeString("ON", true, Text, "yyyy");
   EXPECT_EQ("2024", Text); // the value before the edit
   T->Post();
