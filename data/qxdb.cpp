@@ -248,13 +248,13 @@ void TQXDataset::RebindDatabase() {
     HasDriver = GetDriver() != nullptr;
   } catch (const Exception&) { HasDriver = false; }
   std::string Name = HasDriver ? FDatabaseName : std::string();
-  FDatabaseName = "\x01"; // differs from any trimmed name, so the assignment is not skipped
+  FDatabaseName.clear(); // so the assignment below is not skipped
   SetDatabaseName(Name);
 }
 
 void TQXDataset::SetDatabaseName(const std::string& AValue) {
   std::string Value = Trim(AValue);
-  if (SameText(Value, FDatabaseName) && FDatabaseName != "\x01") return;
+  if (SameText(Value, FDatabaseName)) return;
   Close();
   if (FDriver) QXCheck(FDriver->SetDatabaseName(Value));
   FDatabaseName = Value;
