@@ -380,6 +380,18 @@ TEST_P(DataSetCase, ChecksRaiseTheirMessages) {
   EXPECT_EQ("Dataset is not in edit state!", Message([&] { T->CheckEditState(); }));
   EXPECT_EQ("Table is not in edit mode!", Message([&] { T->FieldByName("QTY")->SetAsInteger(1); }));
   EXPECT_EQ("Can not perform this operation at active state", Message([&] { T->SetDataSetType("Other Server"); }));
+  EXPECT_EQ("Cannot perform this operation on an open dataset!", Message([&] { T->SetCacheMode(1); }));
+  T->Close();
+  struct {
+    int Value;
+    TQXCacheMode Mode;
+  } Modes[] = {{-4, CacheNone}, {1, CacheAuto}, {2, CacheManual}, {9, CacheManual}};
+  for (const auto& M : Modes) {
+    T->SetCacheMode(M.Value);
+    EXPECT_EQ(M.Mode, T->CacheMode()) << M.Value;
+  }
+  T->SetCacheMode(0);
+  T->Open();
   T->SetReadOnly(true);
   EXPECT_EQ("Cannot modify a read-only dataset!", Message([&] { T->Append(); }));
   T->SetReadOnly(false);
