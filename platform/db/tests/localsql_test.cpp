@@ -387,6 +387,9 @@ TEST_F(LocalSql, RewritesTheLocalDialect) {
   }
   // The quoted name and the plain name reach the same table.
   EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM \"Orders.DBF\""), L.Rows("SELECT COUNT(*) FROM ORDERS"));
+  // Every statement of a text gets its tables.
+  PrepareLocalSql(L.Db(), Dir->Path(), "SELECT 1; SELECT COUNT(*) FROM Customers;");
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM temp.customers"), TRows{"46"});
 }
 
 TEST_F(LocalSql, ErrorsRaiseDatabaseErrorsWithSqlitesMessage) {
