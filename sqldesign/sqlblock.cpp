@@ -82,6 +82,7 @@ int TSQLStable::ParsePredicate(std::string& text) {
   if (StartsWithKeyword(text, "exists,not exists,")) {
     PredicateOperator = FirstTopLevelKeyword(text, "exists,not exists,");
     text = TrimLeftText(Cut(text, PredicateOperator.size()));
+    PredicateOperand->Clear(); // EXISTS has no left operand
   } else {
     size_t stop = StopOfKeywordOrComma(text, operators);
     if (stop == std::string::npos || stop == 0 || text[stop] == ',') {
@@ -101,6 +102,7 @@ int TSQLStable::ParsePredicate(std::string& text) {
     PredicateOperator = MatchKeywordPrefix(text, operators + "exists,not exists,");
     text = TrimLeftText(Cut(text, PredicateOperator.size()));
   }
+  Quantifier = 0;
   if (StartsWithKeyword(text, "all,any,some")) {
     std::string q = MatchKeywordPrefix(text, "all,any,some,");
     Quantifier = SameText(q, "all") ? 1 : SameText(q, "any") ? 2 : 3;
@@ -441,7 +443,23 @@ std::string TSQLStable::GetTableOfAlias(const std::string& alias) {
   return TableList->Count() > 0 ? TableList->GetTableOfAlias(alias) : Joins->GetTableOfAlias(alias);
 }
 
-int TSQLStable::AddTable(const std::string& text) {
+int TSQLStable::AddTable(const std::string& text, TSQLDesigner* window) {
+  bool onePlain = TableList->Count() == 1 && Joins->Count() == 0;
+  bool onlyJoins = TableList->Count() == 0 && Joins->Count() > 0;
+  if (!window || !(onePlain || onlyJoins)) return AddPlainTable(text);
+  if (window->AddJoin(text, Joins.get(), onePlain ? TableList.get() : nullptr)) {
+    // The one plain table became the left side of the new join.
+    if (onePlain && TableList->Count() == 0) TableList->DropTreeNode();
+    Joins->JoinsEdited(window);
+    SetModified();
+    return 0;
+  }
+  if (int r = AddPlainTable(text); r < 0) return r;
+  if (Joins->Count() > 0) JoinsToWhere();
+  return 0;
+}
+
+int TSQLStable::AddPlainTable(const std::string& text) {
   auto table = std::make_unique<TSQLPTable>();
   if (int r = table->Parse(text); r < 0) {
     ErrorText = table->ErrorText;
