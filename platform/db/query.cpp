@@ -1,0 +1,567 @@
+// TQuery, TStoredProc and TUpdateSQL over the SQL connections.
+#include "db/query.h"
+
+#include <algorithm>
+
+#include "db/datasource.h"
+#include "sqlvalues.h"
+
+using namespace dbconsts;
+
+QX_BEGIN_CLASS(TSQLDataSet, "DBTables")
+b.Property("DatabaseName", &TSQLDataSet::DatabaseName, &TSQLDataSet::SetDatabaseName);
+b.Property("UpdateObject", &TSQLDataSet::UpdateObject, &TSQLDataSet::SetUpdateObject);
+QX_END_CLASS(TSQLDataSet)
+
+QX_BEGIN_CLASS(TQuery, "DBTables")
+b.Property("SQL", &TQuery::SQL, &TQuery::SetSQL);
+b.Property("RequestLive", &TQuery::RequestLive, &TQuery::SetRequestLive).Default(false);
+b.Property("UniDirectional", &TQuery::UniDirectional, &TQuery::SetUniDirectional).Default(false);
+b.Property("DataSource", &TQuery::GetDataSource, &TQuery::SetDataSource);
+QX_END_CLASS(TQuery)
+
+QX_BEGIN_CLASS(TStoredProc, "DBTables")
+b.Property("StoredProcName", &TStoredProc::StoredProcName, &TStoredProc::SetStoredProcName);
+QX_END_CLASS(TStoredProc)
+
+QX_BEGIN_CLASS(TUpdateSQL, "DBTables")
+b.Property("ModifySQL", &TUpdateSQL::ModifySQL, &TUpdateSQL::SetModifySQL);
+b.Property("InsertSQL", &TUpdateSQL::InsertSQL, &TUpdateSQL::SetInsertSQL);
+b.Property("DeleteSQL", &TUpdateSQL::DeleteSQL, &TUpdateSQL::SetDeleteSQL);
+QX_END_CLASS(TUpdateSQL)
+
+namespace {
+const char* const SUniDirectional = "Operation not applicable to a unidirectional dataset";
+const char* const SNotLive = "Cannot modify a read-only dataset";
+const char* const SRecordChanged = "Record changed by another user";
+const char* const SNoSQL = "No SQL statement available";
+
+// A parameter's value as it is sent.
+TSqlValue ValueOf(const TParam* P) { return {P->IsNull() ? Variant::Null() : P->Value(), P->DataType()}; }
+} // namespace
+
+// ---- TSQLDataSet ------------------------------------------------------------------------------------
+
+TSQLDataSet::TSQLDataSet(TComponent* AOwner) : TMemDataSet(AOwner), FParams(new TParams(this)) {}
+
+TSQLDataSet::~TSQLDataSet() {
+  FStatement.reset();
+  delete FParams;
+}
+
+void TSQLDataSet::SetDatabaseName(const std::string& Value) {
+  if (Value == FDatabaseName) return;
+  CheckInactive();
+  FStatement.reset();
+  FDatabaseName = Value;
+  delete FOwnDatabase;
+  FOwnDatabase = nullptr;
+}
+
+void TSQLDataSet::DefineProperties(TFiler* Filer) {
+  TMemDataSet::DefineProperties(Filer);
+  DefineParamData(Filer, FParams);
+}
+
+TDatabase* TSQLDataSet::Database() {
+  if (TDatabase* D = ::Session()->FindDatabase(FDatabaseName)) return D;
+  if (!FOwnDatabase) {
+    auto* D = new TDatabase(this);
+    if (::Session()->Config().IsAlias(FDatabaseName))
+      D->SetAliasName(FDatabaseName);
+    else
+      D->SetDirectory(FDatabaseName);
+    FOwnDatabase = D;
+  }
+  return FOwnDatabase;
+}
+
+TSqlConnection* TSQLDataSet::Connection() {
+  TDatabase* D = Database();
+  if (!D->IsSQLBased()) DatabaseError("Local SQL over dBASE tables is not available in this build", this);
+  return D->SqlConnection();
+}
+
+void TSQLDataSet::SetUpdateObject(TUpdateSQL* Value) {
+  if (FUpdateObject == Value) return;
+  if (FUpdateObject) FUpdateObject->RemoveFreeNotification(this);
+  FUpdateObject = Value;
+  if (Value) {
+    Value->FreeNotification(this);
+    Value->SetDataSet(this);
+  }
+}
+
+void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
+  TMemDataSet::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FUpdateObject) FUpdateObject = nullptr;
+  if (Operation == opRemove && AComponent == FOwnDatabase) {
+    FStatement.reset();
+    FOwnDatabase = nullptr;
+  }
+}
+
+bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
+  TSqlConnection* C = Connection();
+  if (!FStatement || FPreparedText != Text) {
+    FStatement.reset();
+    FStatement = C->Prepare(Text);
+    FPreparedText = Text;
+  }
+  FStatement->Execute(Values);
+  FRowsAffected = FStatement->RowsAffected();
+  FColumns = FStatement->Columns();
+  return !FColumns.empty();
+}
+
+// The definitions follow the result's columns; a closed data set runs its statement to learn them.
+void TSQLDataSet::InternalInitFieldDefs() {
+  if (!FLoading) ExecuteForOpen();
+  FieldDefs()->Clear();
+  for (const TSqlColumn& C : FColumns) {
+    TFieldType T = C.DataType == ftUnknown ? ftString : C.DataType;
+    int Size = T == ftString ? std::max(1, C.Size ? C.Size : 255) : 0;
+    std::string Name = C.Name;
+    for (int N = 1; FieldDefs()->IndexOf(Name) >= 0; ++N) Name = C.Name + "_" + std::to_string(N);
+    FieldDefs()->Add(Name, T, Size, false);
+  }
+}
+
+void TSQLDataSet::InternalOpen() {
+  ExecuteForOpen();
+  if (FColumns.empty()) DatabaseError("The statement returns no result set", this);
+  FLoading = true;
+  try {
+    TMemDataSet::InternalOpen();
+  } catch (...) {
+    FLoading = false;
+    throw;
+  }
+  FLoading = false;
+  LoadResult();
+}
+
+void TSQLDataSet::LoadResult() {
+  EmptyLoaded();
+  std::vector<Variant> Row;
+  while (FStatement->Fetch(Row)) LoadRecord(Row);
+}
+
+void TSQLDataSet::InternalClose() {
+  TMemDataSet::InternalClose();
+  if (DefaultFields()) FieldDefs()->Clear();
+}
+
+// ---- TQuery ---------------------------------------------------------------------------------------
+
+class TQueryDataLink : public TDataLink {
+ public:
+  explicit TQueryDataLink(TQuery* Q) : FQuery(Q) {}
+
+ protected:
+  void ActiveChanged() override {
+    if (FQuery->Active()) FQuery->MasterMoved();
+  }
+  void RecordChanged(TField* Field) override {
+    if (!Field && FQuery->Active()) FQuery->MasterMoved();
+  }
+
+ private:
+  TQuery* FQuery;
+};
+
+TQuery::TQuery(TComponent* AOwner) : TSQLDataSet(AOwner), FSQL(new TStringList()) {
+  FSQL->OnChange = TNotifyEvent::Bind<&TQuery::SQLChanged>(this);
+  FDataLink = new TQueryDataLink(this);
+}
+
+TQuery::~TQuery() {
+  delete FDataLink;
+  delete FSQL;
+}
+
+void TQuery::SetSQL(TStrings* Value) { FSQL->Assign(Value); }
+
+// New text: the statement is prepared again and the parameter list follows the
+// text, keeping the values of parameters that stay.
+void TQuery::SQLChanged(TObject*) {
+  if (Active() && !FSkipParamRebuild) Close();
+  FStatement.reset();
+  if (FSkipParamRebuild) return;
+  std::vector<std::string> Names;
+  struct TNamesOnly : TSqlConnection {
+    std::unique_ptr<TSqlStatement> Prepare(const std::string&) override { return nullptr; }
+    std::string Placeholder(int) const override { return "?"; }
+    void StartTransaction(TTransIsolation) override {}
+    void Commit() override {}
+    void Rollback() override {}
+    bool InTransaction() const override { return false; }
+    std::vector<std::string> PrimaryKey(const std::string&) override { return {}; }
+    std::vector<std::string> TableNames() override { return {}; }
+    bool IsServer() const override { return false; }
+  } NamesOnly;
+  SqlWithPlaceholders(FSQL->Text(), &NamesOnly, Names);
+  TParams Old(nullptr);
+  Old.Assign(FParams);
+  FParams->Clear();
+  for (const std::string& N : Names) {
+    TParam* P = FParams->CreateParam(ftUnknown, N, ptInput);
+    if (TParam* Was = Old.FindParam(N)) P->Assign(Was);
+  }
+}
+
+void TQuery::Prepare() {
+  std::string Text = SqlWithPlaceholders(FSQL->Text(), Connection(), FParamOrder);
+  if (Trim(Text).empty()) DatabaseError(SNoSQL, this);
+  if (!FStatement || FPreparedText != Text) {
+    FStatement = Connection()->Prepare(Text);
+    FPreparedText = Text;
+  }
+}
+
+void TQuery::UnPrepare() {
+  CheckInactive();
+  FStatement.reset();
+}
+
+void TQuery::SetPrepared(bool Value) {
+  if (Value)
+    Prepare();
+  else
+    UnPrepare();
+}
+
+void TQuery::SetRequestLive(bool Value) {
+  CheckInactive();
+  FRequestLive = Value;
+}
+
+void TQuery::SetUniDirectional(bool Value) {
+  CheckInactive();
+  FUniDirectional = Value;
+}
+
+TDataSource* TQuery::GetDataSource() const { return FDataLink->DataSource(); }
+
+void TQuery::SetDataSource(TDataSource* Value) {
+  if (Value && IsLinkedTo(Value)) DatabaseError(SCircularDataLink, this);
+  FDataLink->SetDataSource(Value);
+}
+
+void TQuery::MasterMoved() {
+  if (FLoading) return;
+  CheckBrowseMode();
+  Close();
+  Open();
+}
+
+std::vector<TSqlValue> TQuery::ParamValues(const std::vector<std::string>& Names) {
+  std::vector<TSqlValue> Values;
+  TDataSet* Master = FDataLink->DataSet();
+  bool MasterOpen = Master && Master->Active();
+  for (const std::string& N : Names) {
+    TParam* P = FParams->FindParam(N);
+    if (!P) { P = FParams->CreateParam(ftUnknown, N, ptInput); }
+    if (!P->Bound() && P->IsNull() && MasterOpen) {
+      if (TField* F = Master->FindField(N)) {
+        Values.push_back({F->IsNull() ? Variant::Null() : F->AsVariant(), F->DataType()});
+        continue;
+      }
+    }
+    Values.push_back(ValueOf(P));
+  }
+  return Values;
+}
+
+void TQuery::ExecuteForOpen() {
+  Prepare();
+  FStatement->Execute(ParamValues(FParamOrder));
+  FRowsAffected = FStatement->RowsAffected();
+  FColumns = FStatement->Columns();
+}
+
+void TQuery::InternalOpen() {
+  TSQLDataSet::InternalOpen();
+  // Live: every column from one table, none an expression.
+  FLive = false;
+  FBaseTable.clear();
+  FKeyFields.clear();
+  if (!FRequestLive) return;
+  for (const TSqlColumn& C : FColumns) {
+    if (C.TableName.empty() || (!FBaseTable.empty() && C.TableName != FBaseTable)) {
+      FBaseTable.clear();
+      return;
+    }
+    FBaseTable = C.TableName;
+  }
+  FLive = !FBaseTable.empty();
+  if (FLive) FKeyFields = KeyFields();
+}
+
+bool TQuery::GetCanModify() const { return FLive || (CachedUpdates() && FUpdateObject); }
+
+// The result fields that find a row of the base table again: its primary key when the
+// result holds all of it, else every column that is not a blob.
+std::vector<std::string> TQuery::KeyFields() {
+  std::vector<std::string> Key = Connection()->PrimaryKey(FBaseTable);
+  std::vector<std::string> Out;
+  for (const std::string& K : Key) {
+    for (size_t I = 0; I < FColumns.size(); ++I)
+      if (FColumns[I].FieldName == K && I < static_cast<size_t>(FieldDefs()->Count())) {
+        Out.push_back(FieldDefs()->Items(static_cast<int>(I))->Name());
+        break;
+      }
+  }
+  if (!Key.empty() && Out.size() == Key.size()) return Out;
+  Out.clear();
+  for (int I = 0; I < FieldDefs()->Count(); ++I)
+    if (!IsBlobType(FieldDefs()->Items(I)->DataType())) Out.push_back(FieldDefs()->Items(I)->Name());
+  return Out;
+}
+
+// Writes the record being posted, or the selected cached update, to the base table.
+void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
+  if (FUpdateObject) {
+    FUpdateObject->Apply(Kind);
+    return;
+  }
+  if (!FLive) DatabaseError(SNotLive, this);
+  TSqlConnection* C = Connection();
+  std::vector<TSqlValue> Values;
+  auto Bind = [&](const Variant& V, TFieldType T) {
+    Values.push_back({V, T});
+    return C->Placeholder(static_cast<int>(Values.size()));
+  };
+  auto NewOf = [&](TField* F) { return FromCache ? F->NewValue() : F->AsVariant(); };
+  auto Column = [&](TField* F) { return C->QuoteName(FColumns[F->FieldNo() - 1].FieldName); };
+  auto DataFields = [&] {
+    std::vector<TField*> Out;
+    for (int I = 0; I < Fields()->Count(); ++I) {
+      TField* F = Fields()->Fields(I);
+      if (F->FieldKind() == fkData && F->FieldNo() >= 1) Out.push_back(F);
+    }
+    return Out;
+  };
+  std::string Table = C->QuoteName(FBaseTable);
+  std::string Sql;
+  if (Kind == ukInsert) {
+    std::string Cols, Marks;
+    for (TField* F : DataFields()) {
+      Variant New = NewOf(F);
+      if (New.IsNull()) continue;
+      Cols += (Cols.empty() ? "" : ", ") + Column(F);
+      Marks += (Marks.empty() ? "" : ", ") + Bind(New, F->DataType());
+    }
+    Sql = Cols.empty() ? "INSERT INTO " + Table + " DEFAULT VALUES"
+                       : "INSERT INTO " + Table + " (" + Cols + ") VALUES (" + Marks + ")";
+  } else {
+    if (Kind == ukModify) {
+      std::string Set;
+      for (TField* F : DataFields()) {
+        Variant New = NewOf(F), Old = F->OldValue();
+        bool Same =
+            New.IsNull() == Old.IsNull() && (New.IsNull() || (New.VarType() == Old.VarType() && New.Compare(Old) == 0));
+        if (Same) continue;
+        Set += (Set.empty() ? "" : ", ") + Column(F) + " = " + Bind(New, F->DataType());
+      }
+      if (Set.empty()) return;
+      Sql = "UPDATE " + Table + " SET " + Set;
+    } else {
+      Sql = "DELETE FROM " + Table;
+    }
+    std::string Where;
+    for (const std::string& K : FKeyFields) {
+      TField* F = FieldByName(K);
+      Variant Old = F->OldValue();
+      Where += Where.empty() ? " WHERE " : " AND ";
+      Where += Old.IsNull() ? Column(F) + " IS NULL" : Column(F) + " = " + Bind(Old, F->DataType());
+    }
+    Sql += Where;
+  }
+  auto S = C->Prepare(Sql);
+  S->Execute(Values);
+  if (Kind != ukInsert && S->RowsAffected() == 0) DatabaseError(SRecordChanged, this);
+}
+
+void TQuery::InternalPost() {
+  if (!CachedUpdates()) WriteRow(State() == dsEdit ? ukModify : ukInsert, false);
+  TSQLDataSet::InternalPost();
+}
+
+void TQuery::InternalDelete() {
+  if (!CachedUpdates()) WriteRow(ukDelete, false);
+  TSQLDataSet::InternalDelete();
+}
+
+void TQuery::InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) { WriteRow(Kind, true); }
+
+// A uni-directional result moves forward only.
+bool TQuery::GetPriorRecord() {
+  if (FUniDirectional && !FFillingBuffers) DatabaseError(SUniDirectional, this);
+  return TSQLDataSet::GetPriorRecord();
+}
+
+int TQuery::GetPriorRecords() {
+  ++FFillingBuffers;
+  try {
+    int N = TSQLDataSet::GetPriorRecords();
+    --FFillingBuffers;
+    return N;
+  } catch (...) {
+    --FFillingBuffers;
+    throw;
+  }
+}
+
+void TQuery::ExecSQL() {
+  CheckInactive();
+  Prepare();
+  FStatement->Execute(ParamValues(FParamOrder));
+  FRowsAffected = FStatement->RowsAffected();
+}
+
+// ---- TStoredProc -----------------------------------------------------------------------------------
+
+TStoredProc::TStoredProc(TComponent* AOwner) : TSQLDataSet(AOwner) {}
+
+void TStoredProc::SetStoredProcName(const std::string& Value) {
+  if (Value == FProcName) return;
+  CheckInactive();
+  FProcName = Value;
+  FPrepared = false;
+  FStatement.reset();
+  FParams->Clear();
+}
+
+void TStoredProc::Prepare() {
+  if (FProcName.empty()) DatabaseError("No stored procedure name", this);
+  TSqlConnection* C = Connection();
+  std::vector<TSqlProcParam> Found = C->ProcParams(FProcName);
+  if (FParams->Count() == 0) {
+    for (const TSqlProcParam& P : Found) FParams->CreateParam(P.DataType, P.Name, P.ParamType);
+  }
+  std::string Text = C->ProcStatement(FProcName, Found);
+  if (!FStatement || FPreparedText != Text) {
+    FStatement = C->Prepare(Text);
+    FPreparedText = Text;
+  }
+  FPrepared = true;
+}
+
+void TStoredProc::UnPrepare() {
+  FStatement.reset();
+  FPrepared = false;
+}
+
+void TStoredProc::SetPrepared(bool Value) {
+  if (Value)
+    Prepare();
+  else
+    UnPrepare();
+}
+
+std::vector<TSqlValue> TStoredProc::InputValues() const {
+  std::vector<TSqlValue> Values;
+  for (int I = 0; I < FParams->Count(); ++I) {
+    TParam* P = FParams->Items(I);
+    if (P->ParamType() == ptInput || P->ParamType() == ptInputOutput || P->ParamType() == ptUnknown)
+      Values.push_back(ValueOf(P));
+  }
+  return Values;
+}
+
+void TStoredProc::ExecProc() {
+  CheckInactive();
+  if (!FPrepared) Prepare();
+  FStatement->Execute(InputValues());
+  FRowsAffected = FStatement->RowsAffected();
+  FColumns = FStatement->Columns();
+  std::vector<Variant> Row;
+  if (!FStatement->Fetch(Row)) return;
+  // The answer's columns go to the output parameters in order.
+  size_t Col = 0;
+  for (int I = 0; I < FParams->Count() && Col < Row.size(); ++I) {
+    TParam* P = FParams->Items(I);
+    if (P->ParamType() != ptOutput && P->ParamType() != ptInputOutput && P->ParamType() != ptResult) continue;
+    TFieldType T = P->DataType();
+    if (Row[Col].IsNull())
+      P->Clear();
+    else
+      P->SetValue(Row[Col]);
+    if (T != ftUnknown) P->SetDataType(T);
+    ++Col;
+  }
+  while (FStatement->Fetch(Row)) {}
+}
+
+void TStoredProc::ExecuteForOpen() {
+  if (!FPrepared) Prepare();
+  FStatement->Execute(InputValues());
+  FRowsAffected = FStatement->RowsAffected();
+  FColumns = FStatement->Columns();
+}
+
+Variant TStoredProc::ParamValuesArray() const {
+  Variant A = VarArrayCreate(0, FParams->Count() - 1, varVariant);
+  for (int I = 0; I < FParams->Count(); ++I) A.PutElement(I, FParams->Items(I)->Value());
+  return A;
+}
+
+// ---- TUpdateSQL ------------------------------------------------------------------------------------
+
+TUpdateSQL::TUpdateSQL(TComponent* AOwner) : TComponent(AOwner) {
+  for (int I = 0; I < 3; ++I) {
+    FSQL[I] = new TStringList();
+    FParamsOf[I] = new TParams(nullptr);
+  }
+}
+
+TUpdateSQL::~TUpdateSQL() {
+  for (int I = 0; I < 3; ++I) {
+    delete FSQL[I];
+    delete FParamsOf[I];
+  }
+}
+
+TParams* TUpdateSQL::Params(TUpdateKind Kind) { return FParamsOf[Kind]; }
+
+void TUpdateSQL::SetParams(TUpdateKind Kind) {
+  if (!FDataSet) DatabaseError("No data set for the update statements", this);
+  TSqlConnection* C = FDataSet->Database()->SqlConnection();
+  std::vector<std::string> Names;
+  SqlWithPlaceholders(FSQL[Kind]->Text(), C, Names);
+  TParams* Ps = FParamsOf[Kind];
+  Ps->Clear();
+  for (const std::string& N : Names) {
+    bool Old = N.size() > 4 && sqlvalues::Upper(N.substr(0, 4)) == "OLD_";
+    TField* F = FDataSet->FindField(Old ? N.substr(4) : N);
+    if (!F) DatabaseErrorFmt(SParameterNotFound, {N}, this);
+    TParam* P = Ps->CreateParam(F->DataType(), N, ptInput);
+    Variant V = Old ? F->OldValue() : F->NewValue();
+    if (Kind != ukDelete && !Old && V.IsEmpty()) V = F->AsVariant();
+    if (V.IsNull() || V.IsEmpty())
+      P->Clear();
+    else
+      P->SetValue(V);
+    P->SetDataType(F->DataType());
+  }
+}
+
+void TUpdateSQL::ExecSQL(TUpdateKind Kind) {
+  if (!FDataSet) DatabaseError("No data set for the update statements", this);
+  TSqlConnection* C = FDataSet->Database()->SqlConnection();
+  std::vector<std::string> Names;
+  std::string Text = SqlWithPlaceholders(FSQL[Kind]->Text(), C, Names);
+  if (Trim(Text).empty()) DatabaseError(SNoSQL, this);
+  std::vector<TSqlValue> Values;
+  for (const std::string& N : Names) Values.push_back(ValueOf(FParamsOf[Kind]->ParamByName(N)));
+  auto S = C->Prepare(Text);
+  S->Execute(Values);
+  FLastRows = S->RowsAffected();
+}
+
+void TUpdateSQL::Apply(TUpdateKind Kind) {
+  SetParams(Kind);
+  ExecSQL(Kind);
+  if (FLastRows == 0) DatabaseError(SRecordChanged, this);
+}
