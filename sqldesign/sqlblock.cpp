@@ -187,30 +187,38 @@ int TSQLStable::ParseSelectList(std::string& text) {
     item = TrimLeftText(item);
     StripOuterBrackets(item);
     item = TrimText(item);
-    std::string lower = LowerText(item);
-    int r = 0;
-    TSQLBaseExp* node = nullptr;
-    if (PosInSQL("select ", lower) > 0) {
-      auto block = std::make_unique<TSQLStable>();
-      node = block.get();
-      FieldList->Add(std::move(block));
-      r = static_cast<TSQLStable*>(node)->Parse(item, Level + 1);
-    } else if (PosInSQL(" case ", lower) > 0 && PosInSQL(" when ", lower) > 0) {
-      auto cf = std::make_unique<TSQLCaseField>();
-      node = cf.get();
-      FieldList->Add(std::move(cf));
-      r = static_cast<TSQLCaseField*>(node)->Parse(item, Level + 1);
-    } else {
-      auto pf = std::make_unique<TSQLPField>();
-      node = pf.get();
-      FieldList->Add(std::move(pf));
-      r = static_cast<TSQLPField*>(node)->Parse(item);
-    }
+    std::unique_ptr<TSQLBaseExp> made;
+    int r = ParseSelectItem(item, Level, FieldList.get(), made);
+    TSQLBaseExp* node = made.get();
+    FieldList->Add(std::move(made));
     if (r < 0) {
       ErrorText = node->GetErrorText();
       return r;
     }
   }
+}
+
+int ParseSelectItem(const std::string& item, int level, TSQLObject* parent, std::unique_ptr<TSQLBaseExp>& node) {
+  std::string lower = LowerText(item);
+  if (PosInSQL("select ", lower) > 0) {
+    auto block = std::make_unique<TSQLStable>();
+    block->SetParent(parent);
+    TSQLStable* b = block.get();
+    node = std::move(block);
+    return b->Parse(item, level + 1);
+  }
+  if (PosInSQL(" case ", lower) > 0 && PosInSQL(" when ", lower) > 0) {
+    auto cf = std::make_unique<TSQLCaseField>();
+    cf->SetParent(parent);
+    TSQLCaseField* c = cf.get();
+    node = std::move(cf);
+    return c->Parse(item, level + 1);
+  }
+  auto pf = std::make_unique<TSQLPField>();
+  pf->SetParent(parent);
+  TSQLPField* f = pf.get();
+  node = std::move(pf);
+  return f->Parse(item);
 }
 
 int TSQLStable::ParseFrom(std::string& text) {

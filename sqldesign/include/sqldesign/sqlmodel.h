@@ -541,6 +541,11 @@ class TSQLStatement : public TSQLObject {
   void RemoveBlock(TSQLStable* block);
 };
 
+// A select-list item as the block's parse makes it: a subquery, a CASE field
+// («name = CASE ... END») or a plain field, with parent set; subqueries and
+// CASE fields parse one level below `level`. Answers the parse result.
+int ParseSelectItem(const std::string& item, int level, TSQLObject* parent, std::unique_ptr<TSQLBaseExp>& node);
+
 // "Invalid ..." + the value in double quotes.
 std::string QuotedMessage(int number, const std::string& value);
 
