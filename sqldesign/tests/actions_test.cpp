@@ -126,11 +126,12 @@ TEST(SqlActions, MenusMadeOnceTakeTheirTextsThen) {
   fields->ShowPopupMenu();
   EXPECT_EQ(d.Menu(), "~Add / Modify field|Reorder field");
   const TSQLPopupMenu* first = fields->GetPopupMenu();
+  TSQLMessageSource installed = GetSQLMessageSource();
   SetSQLMessageSource([](int n) { return n == 11 ? std::string("Felder") : SQLDefaultMessage(n); });
   d.window.tables["t"] = {"a"};
   fields->Delete(1);
   fields->ShowPopupMenu();
-  SetSQLMessageSource(nullptr);
+  SetSQLMessageSource(installed);
   EXPECT_EQ(fields->GetPopupMenu(), first);
   EXPECT_EQ(d.Menu(), "Add / Modify field|~Reorder field"); // states follow, captions stay
 
@@ -173,10 +174,10 @@ TEST(SqlActions, TogglesChangeTextAndCaption) {
     d.window.choices = {c.choice};
     node->ShowPopupMenu();
     EXPECT_EQ(d.st.GetSQLText(), c.rendered) << c.sql;
+    EXPECT_EQ(Render(c.rendered), c.rendered) << c.sql; // parses again
     EXPECT_TRUE(d.st.TakeModified()) << c.sql;
     ASSERT_NE(node->GetTreeNode(), nullptr) << c.sql;
     EXPECT_EQ(node->GetTreeNode()->caption, c.caption) << c.sql;
-    EXPECT_EQ(sqltest::Dump(d.tree.root).empty(), false);
   }
 }
 
@@ -252,6 +253,7 @@ TEST(SqlActions, RemovalsAskFirst) {
     d.window.answers = {true};
     c.node(d.st)->ShowPopupMenu();
     EXPECT_EQ(d.st.GetSQLText(), c.rendered) << c.sql;
+    EXPECT_EQ(Render(c.rendered), c.rendered) << c.sql; // parses again
     EXPECT_TRUE(d.st.TakeModified()) << c.sql;
     // The tree matches the model: showing it again gives the same lines.
     std::string tree = d.Tree();
