@@ -363,6 +363,7 @@ class TPgConnection : public TSqlConnection {
     if (!InTransaction()) throw EDatabaseError("A table lock needs a transaction");
     Run("LOCK TABLE " + QuoteName(Table) + " IN EXCLUSIVE MODE NOWAIT");
   }
+  std::string RowLockClause() const override { return " FOR UPDATE NOWAIT"; }
   bool IsServer() const override { return true; }
 
  private:

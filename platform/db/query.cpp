@@ -20,6 +20,12 @@ b.Property("UniDirectional", &TQuery::UniDirectional, &TQuery::SetUniDirectional
 b.Property("DataSource", &TQuery::GetDataSource, &TQuery::SetDataSource);
 QX_END_CLASS(TQuery)
 
+QX_BEGIN_CLASS(TSQLTable, "DBTables")
+b.Property("TableName", &TSQLTable::TableName, &TSQLTable::SetTableName);
+b.Property("IndexFieldNames", &TSQLTable::IndexFieldNames, &TSQLTable::SetIndexFieldNames);
+b.Property("ReadOnly", &TSQLTable::ReadOnly, &TSQLTable::SetReadOnly).Default(false);
+QX_END_CLASS(TSQLTable)
+
 QX_BEGIN_CLASS(TStoredProc, "DBTables")
 b.Property("StoredProcName", &TStoredProc::StoredProcName, &TStoredProc::SetStoredProcName);
 QX_END_CLASS(TStoredProc)
@@ -76,11 +82,7 @@ TDatabase* TSQLDataSet::Database() {
   return FOwnDatabase;
 }
 
-TSqlConnection* TSQLDataSet::Connection() {
-  TDatabase* D = Database();
-  if (!D->IsSQLBased()) DatabaseError("Local SQL over dBASE tables is not available in this build", this);
-  return D->SqlConnection();
-}
+TSqlConnection* TSQLDataSet::Connection() { return Database()->SqlConnection(); }
 
 void TSQLDataSet::SetUpdateObject(TUpdateSQL* Value) {
   if (FUpdateObject == Value) return;
@@ -101,13 +103,17 @@ void TSQLDataSet::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
+void TSQLDataSet::PrepareText(const std::string& Text) {
   TSqlConnection* C = Connection();
-  if (!FStatement || FPreparedText != Text) {
-    FStatement.reset();
-    FStatement = C->Prepare(Text);
-    FPreparedText = Text;
-  }
+  if (FStatement && FPreparedText == Text && FPreparedOn == C->Serial()) return;
+  FStatement.reset();
+  FStatement = C->Prepare(Text);
+  FPreparedText = Text;
+  FPreparedOn = C->Serial();
+}
+
+bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
+  PrepareText(Text);
   FStatement->Execute(Values);
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
@@ -189,18 +195,7 @@ void TQuery::SQLChanged(TObject*) {
   FStatement.reset();
   if (FSkipParamRebuild) return;
   std::vector<std::string> Names;
-  struct TNamesOnly : TSqlConnection {
-    std::unique_ptr<TSqlStatement> Prepare(const std::string&) override { return nullptr; }
-    std::string Placeholder(int) const override { return "?"; }
-    void StartTransaction(TTransIsolation) override {}
-    void Commit() override {}
-    void Rollback() override {}
-    bool InTransaction() const override { return false; }
-    std::vector<std::string> PrimaryKey(const std::string&) override { return {}; }
-    std::vector<std::string> TableNames() override { return {}; }
-    bool IsServer() const override { return false; }
-  } NamesOnly;
-  SqlWithPlaceholders(FSQL->Text(), &NamesOnly, Names);
+  SqlWithPlaceholders(FSQL->Text(), nullptr, Names);
   TParams Old(nullptr);
   Old.Assign(FParams);
   FParams->Clear();
@@ -213,10 +208,7 @@ void TQuery::SQLChanged(TObject*) {
 void TQuery::Prepare() {
   std::string Text = SqlWithPlaceholders(FSQL->Text(), Connection(), FParamOrder);
   if (Trim(Text).empty()) DatabaseError(SNoSQL, this);
-  if (!FStatement || FPreparedText != Text) {
-    FStatement = Connection()->Prepare(Text);
-    FPreparedText = Text;
-  }
+  PrepareText(Text);
 }
 
 void TQuery::UnPrepare() {
@@ -319,6 +311,38 @@ std::vector<std::string> TQuery::KeyFields() {
   return Out;
 }
 
+std::string TQuery::KeyWhere(TSqlConnection* C, std::vector<TSqlValue>& Values) {
+  std::string Where;
+  for (const std::string& K : FKeyFields) {
+    TField* F = FieldByName(K);
+    Variant Old = F->OldValue();
+    std::string Column = C->QuoteName(FColumns[F->FieldNo() - 1].FieldName);
+    Where += Where.empty() ? " WHERE " : " AND ";
+    if (Old.IsNull()) {
+      Where += Column + " IS NULL";
+      continue;
+    }
+    Values.push_back({Old, F->DataType()});
+    Where += Column + " = " + C->Placeholder(static_cast<int>(Values.size()));
+  }
+  return Where;
+}
+
+// Inside a transaction on a server, editing a live record locks its row first,
+// failing at once when another transaction holds it.
+void TQuery::InternalEdit() {
+  TSQLDataSet::InternalEdit();
+  if (!FLive || CachedUpdates() || FUpdateObject) return;
+  TSqlConnection* C = Connection();
+  std::string Lock = C->RowLockClause();
+  if (Lock.empty() || !C->InTransaction()) return;
+  std::vector<TSqlValue> Values;
+  auto S = C->Prepare("SELECT 1 FROM " + C->QuoteName(FBaseTable) + KeyWhere(C, Values) + Lock);
+  S->Execute(Values);
+  std::vector<Variant> Row;
+  if (!S->Fetch(Row)) DatabaseError(SRecordChanged, this);
+}
+
 // Writes the record being posted, or the selected cached update, to the base table.
 void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
   if (FUpdateObject) {
@@ -369,14 +393,7 @@ void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
     } else {
       Sql = "DELETE FROM " + Table;
     }
-    std::string Where;
-    for (const std::string& K : FKeyFields) {
-      TField* F = FieldByName(K);
-      Variant Old = F->OldValue();
-      Where += Where.empty() ? " WHERE " : " AND ";
-      Where += Old.IsNull() ? Column(F) + " IS NULL" : Column(F) + " = " + Bind(Old, F->DataType());
-    }
-    Sql += Where;
+    Sql += KeyWhere(C, Values);
   }
   auto S = C->Prepare(Sql);
   S->Execute(Values);
@@ -420,6 +437,119 @@ void TQuery::ExecSQL() {
   FRowsAffected = FStatement->RowsAffected();
 }
 
+// ---- TSQLTable ------------------------------------------------------------------------------------
+
+TSQLTable::TSQLTable(TComponent* AOwner) : TQuery(AOwner) { SetRequestLive(true); }
+
+void TSQLTable::SetTableName(const std::string& Value) {
+  CheckInactive();
+  FTableName = Value;
+}
+
+void TSQLTable::SetIndexFieldNames(const std::string& Value) {
+  if (Value == FIndexFields) return;
+  FIndexFields = Value;
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
+std::vector<std::string> TSQLTable::OrderFields() {
+  std::vector<std::string> F = SplitFieldNames(FIndexFields);
+  if (F.empty()) F = Connection()->PrimaryKey(FTableName);
+  return F;
+}
+
+// The statement is built from names (quoted as identifiers) and bound range values.
+void TSQLTable::ExecuteForOpen() {
+  if (FTableName.empty()) DatabaseError("Table name missing", this);
+  TSqlConnection* C = Connection();
+  std::vector<std::string> Order = OrderFields();
+  std::string Sql = "SELECT * FROM " + C->QuoteName(FTableName);
+  std::vector<TSqlValue> Values;
+  if (FRanged) {
+    if (Order.empty()) DatabaseError("No index fields for a range", this);
+    auto Side = [&](const std::vector<Variant>& Key, const char* Op) {
+      size_t N = std::min(Key.size(), Order.size());
+      std::string Cols, Marks;
+      for (size_t I = 0; I < N; ++I) {
+        Cols += (I ? ", " : "") + C->QuoteName(Order[I]);
+        Values.push_back({Key[I], ftUnknown});
+        Marks += (I ? ", " : "") + C->Placeholder(static_cast<int>(Values.size()));
+      }
+      return N == 0 ? std::string() : "(" + Cols + ") " + Op + " (" + Marks + ")";
+    };
+    std::string Low = Side(FLow, ">="), High = Side(FHigh, "<=");
+    if (!Low.empty() || !High.empty()) Sql += " WHERE " + Low + (!Low.empty() && !High.empty() ? " AND " : "") + High;
+  }
+  if (!Order.empty()) {
+    Sql += " ORDER BY ";
+    for (size_t I = 0; I < Order.size(); ++I) Sql += (I ? ", " : "") + C->QuoteName(Order[I]);
+  }
+  Run(Sql, Values);
+}
+
+int TSQLTable::CompareKey(const std::vector<TField*>& Fields, const std::vector<Variant>& Key) {
+  for (size_t I = 0; I < Fields.size() && I < Key.size(); ++I) {
+    Variant V = Fields[I]->AsVariant();
+    if (V.IsNull() != Key[I].IsNull()) return V.IsNull() ? -1 : 1;
+    if (V.IsNull()) continue;
+    int R = V.Compare(Key[I]);
+    if (R) return R;
+  }
+  return 0;
+}
+
+bool TSQLTable::FindKey(const std::vector<Variant>& Key) {
+  CheckBrowseMode();
+  std::vector<TField*> Fields;
+  for (const std::string& N : OrderFields()) Fields.push_back(FieldByName(N));
+  if (Fields.empty() || Key.empty()) DatabaseError("No index fields for a key search", this);
+  size_t N = std::min(Key.size(), Fields.size());
+  std::string Names;
+  Variant Values = VarArrayCreate(0, static_cast<int>(N) - 1, varVariant);
+  for (size_t I = 0; I < N; ++I) {
+    Names += (I ? ";" : "") + Fields[I]->FieldName();
+    Values.PutElement(static_cast<int>(I), Key[I]);
+  }
+  return N == 1 ? Locate(Names, Key[0], {}) : Locate(Names, Values, {});
+}
+
+void TSQLTable::FindNearest(const std::vector<Variant>& Key) {
+  CheckBrowseMode();
+  std::vector<TField*> Fields;
+  for (const std::string& N : OrderFields()) Fields.push_back(FieldByName(N));
+  DisableControls();
+  try {
+    for (First(); !Eof(); Next())
+      if (CompareKey(Fields, Key) >= 0) break;
+  } catch (...) {
+    EnableControls();
+    throw;
+  }
+  EnableControls();
+}
+
+void TSQLTable::SetRange(const std::vector<Variant>& Low, const std::vector<Variant>& High) {
+  FLow = Low;
+  FHigh = High;
+  FRanged = true;
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
+void TSQLTable::CancelRange() {
+  if (!FRanged) return;
+  FRanged = false;
+  if (Active()) {
+    Close();
+    Open();
+  }
+}
+
 // ---- TStoredProc -----------------------------------------------------------------------------------
 
 TStoredProc::TStoredProc(TComponent* AOwner) : TSQLDataSet(AOwner) {}
@@ -440,11 +570,7 @@ void TStoredProc::Prepare() {
   if (FParams->Count() == 0) {
     for (const TSqlProcParam& P : Found) FParams->CreateParam(P.DataType, P.Name, P.ParamType);
   }
-  std::string Text = C->ProcStatement(FProcName, Found);
-  if (!FStatement || FPreparedText != Text) {
-    FStatement = C->Prepare(Text);
-    FPreparedText = Text;
-  }
+  PrepareText(C->ProcStatement(FProcName, Found));
   FPrepared = true;
 }
 
@@ -472,7 +598,7 @@ std::vector<TSqlValue> TStoredProc::InputValues() const {
 
 void TStoredProc::ExecProc() {
   CheckInactive();
-  if (!FPrepared) Prepare();
+  Prepare(); // again on a new connection
   FStatement->Execute(InputValues());
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
@@ -495,7 +621,7 @@ void TStoredProc::ExecProc() {
 }
 
 void TStoredProc::ExecuteForOpen() {
-  if (!FPrepared) Prepare();
+  Prepare();
   FStatement->Execute(InputValues());
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();

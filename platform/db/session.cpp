@@ -194,8 +194,8 @@ bool TDatabase::IsSQLBased() const {
 }
 
 TSqlConnection* TDatabase::SqlConnection() {
-  if (!IsSQLBased()) throw EDatabaseError("Database " + FDatabaseName + " is not an SQL database");
   SetConnected(true);
+  if (!FSql) FSql = OpenLocalSqlConnection(Path()); // local SQL over the folder's tables
   return FSql.get();
 }
 

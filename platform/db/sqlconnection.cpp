@@ -1,6 +1,7 @@
 // What the SQL back ends share: parameter placeholders, value texts, type names.
 #include "db/sqlconnection.h"
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +9,11 @@
 #include "sqlvalues.h"
 
 QX_IMPLEMENT_CLASS(EDBEngineError, "DBTables")
+
+TSqlConnection::TSqlConnection() {
+  static std::atomic<uint64_t> Next{0};
+  FSerial = ++Next;
+}
 
 std::string TSqlConnection::QuoteName(const std::string& Name) const {
   std::string Out = "\"";
@@ -84,7 +90,7 @@ std::string SqlWithPlaceholders(const std::string& Sql, const TSqlConnection* Co
         Names.push_back(Name);
         Index = static_cast<int>(Names.size());
       }
-      Out += Conn->Placeholder(Index);
+      Out += Conn ? Conn->Placeholder(Index) : "?";
       I = J;
       continue;
     }

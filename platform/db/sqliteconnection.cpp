@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "db/localsql.h"
+#include "db/session.h"
 #include "db/sqlconnection.h"
 #include "sqlvalues.h"
 
@@ -234,7 +236,8 @@ class TSqliteConnection : public TSqlConnection {
   }
   ~TSqliteConnection() override { sqlite3_close_v2(FDb); }
 
-  std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override {
+  std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override { return PrepareText(Sql); }
+  std::unique_ptr<TSqlStatement> PrepareText(const std::string& Sql) {
     sqlite3_stmt* Stmt = nullptr;
     const char* Tail = nullptr;
     int Rc = sqlite3_prepare_v2(FDb, Sql.c_str(), static_cast<int>(Sql.size()), &Stmt, &Tail);
@@ -290,7 +293,31 @@ class TSqliteConnection : public TSqlConnection {
   int FBusyTimeout;
 };
 
+// Local SQL: an in-memory SQLite connection whose tables are the dBASE tables of a
+// folder (virtual tables declared as statements name them).
+class TLocalSqlConnection : public TSqliteConnection {
+ public:
+  explicit TLocalSqlConnection(const std::string& Folder) : TSqliteConnection(":memory:", 0), FFolder(Folder) {
+    RegisterLocalSqlModule(Handle(), FFolder);
+  }
+  std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override {
+    return PrepareText(PrepareLocalSql(Handle(), FFolder, Sql));
+  }
+  // Writes reach the tables at once, so there is nothing a rollback could undo.
+  void StartTransaction(TTransIsolation) override {
+    throw EDatabaseError("Transactions are not available for local SQL over dBASE tables");
+  }
+  std::vector<std::string> TableNames() override { return Session()->GetTableNames(FFolder, "*", false); }
+
+ private:
+  std::string FFolder;
+};
+
 } // namespace
+
+std::unique_ptr<TSqlConnection> OpenLocalSqlConnection(const std::string& Folder) {
+  return std::make_unique<TLocalSqlConnection>(Folder);
+}
 
 std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& FileName, int BusyTimeoutMs) {
   return std::make_unique<TSqliteConnection>(FileName, BusyTimeoutMs);

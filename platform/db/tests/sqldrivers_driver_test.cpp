@@ -1,5 +1,6 @@
 // Live queries over SQLite and PostgreSQL run the shared driver suite.
 #include "dataset_driver_suite.h"
+#include "db/dbtables.h"
 #include "sqltestutil.h"
 
 namespace {
@@ -41,3 +42,46 @@ TDataSet* MakePg(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
 
 QX_REGISTER_DATASET_DRIVER(Sqlite, {"SQLite", &MakeSqlite, {}});
 QX_REGISTER_DATASET_DRIVER(PostgreSQL, {"PostgreSQL", &MakePg, {}});
+
+namespace {
+// The table data set ordered by ID.
+TDataSet* MakeTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir, const std::string& Kind) {
+  auto* Q = static_cast<TQuery*>(MakeSql(Owner, Defs, Dir, Kind));
+  auto* T = new TSQLTable(Owner);
+  T->SetDatabaseName(Q->DatabaseName());
+  T->SetTableName("suite");
+  T->SetIndexFieldNames("ID");
+  delete Q;
+  return T;
+}
+TDataSet* MakeSqliteTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  return MakeTable(Owner, Defs, Dir, "SQLite");
+}
+TDataSet* MakePgTable(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  return MakeTable(Owner, Defs, Dir, "PostgreSQL");
+}
+} // namespace
+
+QX_REGISTER_DATASET_DRIVER(SqliteTable, {"SQLiteTable", &MakeSqliteTable, {}});
+QX_REGISTER_DATASET_DRIVER(PostgreSQLTable, {"PostgreSQLTable", &MakePgTable, {}});
+
+namespace {
+// Local SQL: a live query over a dBASE table of the folder.
+TDataSet* MakeLocal(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(Dir);
+    T.SetTableName("suite");
+    T.SetTableLevel(5);
+    T.FieldDefs()->Assign(Defs);
+    T.CreateTable();
+  }
+  auto* Q = new TQuery(Owner);
+  Q->SetDatabaseName(Dir);
+  Q->SQL()->SetText("SELECT * FROM suite");
+  Q->SetRequestLive(true);
+  return Q;
+}
+} // namespace
+
+QX_REGISTER_DATASET_DRIVER(LocalSql, {"LocalSQL", &MakeLocal, {}});

@@ -40,6 +40,8 @@ class TSQLDataSet : public TMemDataSet {
   TSqlConnection* Connection();
   // Runs Text with the values bound; answers true when it returned a result.
   bool Run(const std::string& Text, const std::vector<TSqlValue>& Values);
+  // Prepares Text on the database's connection unless the statement prepared there is that text.
+  void PrepareText(const std::string& Text);
   // Loads the rows of the last result into memory with field definitions from its columns.
   void LoadResult();
   void InternalOpen() override;
@@ -53,6 +55,7 @@ class TSQLDataSet : public TMemDataSet {
   TParams* FParams;
   std::unique_ptr<TSqlStatement> FStatement;
   std::string FPreparedText;
+  uint64_t FPreparedOn = 0; // the connection's serial
   std::vector<TSqlColumn> FColumns;
   int64_t FRowsAffected = -1;
   TUpdateSQL* FUpdateObject = nullptr;
@@ -92,6 +95,7 @@ class TQuery : public TSQLDataSet {
   bool GetCanModify() const override;
   void InternalPost() override;
   void InternalDelete() override;
+  void InternalEdit() override;
   void InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) override;
   void InternalOpen() override;
   bool GetPriorRecord() override;
@@ -103,6 +107,8 @@ class TQuery : public TSQLDataSet {
   void MasterMoved();
   std::vector<TSqlValue> ParamValues(const std::vector<std::string>& Names);
   void WriteRow(TUpdateKind Kind, bool FromCache);
+  // " WHERE ..." finding the record's row by its key's old values, bound into Values.
+  std::string KeyWhere(TSqlConnection* C, std::vector<TSqlValue>& Values);
   std::vector<std::string> KeyFields();
   TStringList* FSQL;
   std::vector<std::string> FParamOrder;
@@ -112,6 +118,38 @@ class TQuery : public TSQLDataSet {
   std::vector<std::string> FKeyFields;
   class TQueryDataLink* FDataLink;
   int FFillingBuffers = 0;
+};
+
+// A table of an SQL database as a table data set: its rows in the order of
+// IndexFieldNames (else of its primary key), a range as a WHERE clause on those
+// fields with bound values, seeks in the rows read. Live unless ReadOnly.
+class TSQLTable : public TQuery {
+  QX_CLASS(TSQLTable, TQuery)
+  explicit TSQLTable(TComponent* AOwner);
+
+  const std::string& TableName() const { return FTableName; }
+  void SetTableName(const std::string& Value);
+  const std::string& IndexFieldNames() const { return FIndexFields; }
+  void SetIndexFieldNames(const std::string& Value);
+  bool ReadOnly() const { return !RequestLive(); }
+  void SetReadOnly(bool Value) { SetRequestLive(!Value); }
+  // The record whose index fields equal Key (one value per field, leading fields may be given alone).
+  bool FindKey(const std::vector<Variant>& Key);
+  // The first record whose index fields are at or after Key.
+  void FindNearest(const std::vector<Variant>& Key);
+  // Only the records whose index fields lie between Low and High (both included).
+  void SetRange(const std::vector<Variant>& Low, const std::vector<Variant>& High);
+  void CancelRange();
+
+ protected:
+  void ExecuteForOpen() override;
+
+ private:
+  std::vector<std::string> OrderFields();
+  int CompareKey(const std::vector<TField*>& Fields, const std::vector<Variant>& Key);
+  std::string FTableName, FIndexFields;
+  bool FRanged = false;
+  std::vector<Variant> FLow, FHigh;
 };
 
 class TStoredProc : public TSQLDataSet {

@@ -103,7 +103,8 @@ class TDatabase : public TComponent {
   std::string Path() const;
   TSession* Session() const { return FSession; }
 
-  // The SQL connection of an SQL database (connects first).
+  // The SQL connection of the database (connects first); for a folder of dBASE
+  // tables, local SQL over them.
   TSqlConnection* SqlConnection();
   TTransIsolation TransIsolation() const { return FTransIsolation; }
   void SetTransIsolation(TTransIsolation Value) { FTransIsolation = Value; }

@@ -61,7 +61,10 @@ class TSqlStatement {
 
 class TSqlConnection {
  public:
+  TSqlConnection();
   virtual ~TSqlConnection() = default;
+  // Tells connections apart over time (a statement belongs to the connection it was prepared on).
+  uint64_t Serial() const { return FSerial; }
   // Prepares a statement whose placeholders are written with Placeholder().
   virtual std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) = 0;
   // The text of placeholder Index (1-based): "?1" or "$1".
@@ -84,17 +87,26 @@ class TSqlConnection {
   // Locks: a table or the rows a WHERE clause picks, for the transaction, failing at once
   // when another holds them.
   virtual void LockTable(const std::string& Table);
+  // The clause that locks the rows a SELECT reads, failing at once when another
+  // holds them (" FOR UPDATE NOWAIT"); empty when the database locks otherwise.
+  virtual std::string RowLockClause() const { return {}; }
   // True for a database server (many users).
   virtual bool IsServer() const = 0;
+
+ private:
+  uint64_t FSerial;
 };
 
 // SQLite: the database file is created when missing; waits for a lock up to BusyTimeoutMs.
 std::unique_ptr<TSqlConnection> OpenSqliteConnection(const std::string& FileName, int BusyTimeoutMs = 5000);
+// Local SQL over the dBASE tables of Folder (an in-memory SQLite connection with a
+// virtual table for each table a statement names, in the local dialect).
+std::unique_ptr<TSqlConnection> OpenLocalSqlConnection(const std::string& Folder);
 // PostgreSQL: Params are libpq keywords ("host", "port", "dbname" which may be a whole
 // connection string, "user", "password", ...). The password is used for this login only.
 std::unique_ptr<TSqlConnection> OpenPgConnection(const std::vector<std::pair<std::string, std::string>>& Params);
 
 // The statement text of Sql with :NAME parameters replaced by the connection's
-// placeholders; Names receives the parameter names in placeholder order (a name used
+// placeholders ("?" when Conn is null); Names receives the parameter names in placeholder order (a name used
 // twice takes one placeholder). Quoted text, quoted names, comments and "::" are kept.
 std::string SqlWithPlaceholders(const std::string& Sql, const TSqlConnection* Conn, std::vector<std::string>& Names);
