@@ -563,9 +563,21 @@ void TTable::InternalInitFieldDefs() {
 
 void TTable::InternalOpen() {
   Impl& I = *FImpl;
+  // A database of that name connects first (with its login) and keeps the table
+  // in its list; a table opened inside its transaction takes part in it.
+  TDatabase* Db = FDatabaseName.empty() ? nullptr : Session()->FindDatabase(FDatabaseName);
+  if (Db && !Db->Connected()) Db->Open();
   try {
     I.Table.Open(TablePath(), FExclusive, FReadOnly);
-  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+    if (Db && Db->InTransaction() && !FReadOnly) I.Table.StartTransaction(Db->CommitMarkOfTransaction());
+  } catch (const dbase::EDbfError& E) {
+    I.Table.Close();
+    DatabaseError(E.Message, this);
+  }
+  if (Db) {
+    Db->AddDataSet(this);
+    FDatabase = Db;
+  }
   InternalInitFieldDefs();
   if (DefaultFields()) CreateFields();
   BindFields(true);
@@ -608,6 +620,14 @@ void TTable::InternalOpen() {
 
 void TTable::InternalClose() {
   Impl& I = *FImpl;
+  if (TDatabase* Db = FDatabase) {
+    FDatabase = nullptr;
+    Db->RemoveDataSet(this);
+    // Leaving mid-transaction would commit part of it: the whole goes back.
+    if (Db->InTransaction() && I.Table.InTransaction()) try {
+        Db->Rollback();
+      } catch (...) {}
+  }
   FreeRecordBuffer(I.KeyBuffer);
   I.View.clear();
   I.Open = false;

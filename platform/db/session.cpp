@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "db/dataset.h"
 #include "db/dberrors.h"
 #include "db/dbf.h"
 #include "rtl/paths.h"
@@ -31,6 +32,7 @@ std::string ParamValue(const std::vector<std::string>& Params, const std::string
 
 TSession::TSession(TComponent* AOwner) : TComponent(AOwner) {}
 TSession::~TSession() {
+  Destroying();
   for (TDatabase* D : FDatabases) D->Close();
 }
 
@@ -53,9 +55,17 @@ TEngineConfig::TEntries TSession::GetAliasParams(const std::string& Alias) {
 void TSession::AddAlias(const std::string& Name, const std::string& Driver, const TEngineConfig::TEntries& Params,
                         bool Persistent) {
   Config().AddAlias(Name, Driver, Params, Persistent);
+  DBNotify(dbAddAlias, nullptr);
 }
 
-void TSession::DeleteAlias(const std::string& Name) { Config().DeleteAlias(Name); }
+void TSession::DeleteAlias(const std::string& Name) {
+  Config().DeleteAlias(Name);
+  DBNotify(dbDeleteAlias, nullptr);
+}
+
+void TSession::DBNotify(TDatabaseEvent Event, TObject* Param) {
+  if (OnDBNotify.Assigned() && !ComponentState().Contains(csDestroying)) OnDBNotify(Event, Param);
+}
 void TSession::SaveConfigFile() { Config().Save(); }
 
 std::string TSession::ResolveDatabasePath(const std::string& Name) {
@@ -114,10 +124,15 @@ std::vector<TTableInfo> TSession::GetTableInfos(const std::string& DatabaseName,
 }
 
 void TSession::AddDatabase(TDatabase* Database) {
-  if (std::find(FDatabases.begin(), FDatabases.end(), Database) == FDatabases.end()) FDatabases.push_back(Database);
+  if (std::find(FDatabases.begin(), FDatabases.end(), Database) != FDatabases.end()) return;
+  FDatabases.push_back(Database);
+  DBNotify(dbAdd, Database);
 }
 
-void TSession::RemoveDatabase(TDatabase* Database) { std::erase(FDatabases, Database); }
+void TSession::RemoveDatabase(TDatabase* Database) {
+  if (!std::erase(FDatabases, Database)) return;
+  DBNotify(dbRemove, Database);
+}
 
 TDatabase* TSession::FindDatabase(const std::string& Name) const {
   for (TDatabase* D : FDatabases)
@@ -137,9 +152,18 @@ TSession* Session() {
 TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner), FSession(::Session()) { FSession->AddDatabase(this); }
 
 TDatabase::~TDatabase() {
+  try {
+    Close();
+  } catch (...) {}
   FConnected = false;
   FSession->RemoveDatabase(this);
 }
+
+void TDatabase::AddDataSet(TDataSet* DataSet) {
+  if (std::find(FDataSets.begin(), FDataSets.end(), DataSet) == FDataSets.end()) FDataSets.push_back(DataSet);
+}
+
+void TDatabase::RemoveDataSet(TDataSet* DataSet) { std::erase(FDataSets, DataSet); }
 
 void TDatabase::SetDatabaseName(const std::string& Value) {
   if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
@@ -171,9 +195,16 @@ std::string TDatabase::Path() const {
 void TDatabase::SetConnected(bool Value) {
   if (Value == FConnected) return;
   if (!Value) {
+    if (BeforeDisconnect.Assigned()) BeforeDisconnect(this);
+    // Work not committed is undone; the data sets close with the connection.
+    if (FInTransaction) Rollback();
+    for (TDataSet* DS : std::vector<TDataSet*>(FDataSets)) DS->Close();
     FConnected = false;
+    FSession->DBNotify(dbClose, this);
+    if (AfterDisconnect.Assigned()) AfterDisconnect(this);
     return;
   }
+  if (BeforeConnect.Assigned()) BeforeConnect(this);
   if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))
     throw EDatabaseError("Unknown database: " + FAliasName);
   std::string Dir = Path();
@@ -192,4 +223,6 @@ void TDatabase::SetConnected(bool Value) {
     OnLogin(this, User, Password);
   }
   FConnected = true;
+  FSession->DBNotify(dbOpen, this);
+  if (AfterConnect.Assigned()) AfterConnect(this);
 }

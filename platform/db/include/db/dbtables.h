@@ -10,6 +10,8 @@
 #include "db/dataset.h"
 #include "db/dbf.h"
 
+class TDatabase;
+
 class TTable : public TDataSet {
   QX_CLASS(TTable, TDataSet)
   explicit TTable(TComponent* AOwner);
@@ -117,6 +119,7 @@ class TTable : public TDataSet {
   std::string FLow, FHigh;
   bool FExclusive = false, FReadOnly = false, FShowDeleted = false;
   int FTableLevel = 5;
+  TDatabase* FDatabase = nullptr; // the database the open table is listed in
   std::unique_ptr<Impl> FImpl;
 };
 

@@ -12,6 +12,15 @@
 #include "rtl/classes.h"
 
 class TDatabase;
+class TDataSet;
+
+// What a session tells about its databases and aliases (OnDBNotify); Param is
+// the database for the database events, nil for the alias events.
+QX_ENUM(TDatabaseEvent, dbOpen, dbClose, dbAdd, dbRemove, dbAddAlias, dbDeleteAlias, dbAddDriver, dbDeleteDriver);
+QX_EVENT(TDatabaseNotifyEvent, void(TDatabaseEvent DBEvent, TObject* Param));
+// How a transaction sees the changes of others not yet committed. Local tables
+// offer dirty read only.
+QX_ENUM(TTransIsolation, tiDirtyRead, tiReadCommitted, tiRepeatableRead);
 
 // What the engine reports about a table of a database.
 struct TTableInfo {
@@ -54,6 +63,9 @@ class TSession : public TComponent {
   void AddDatabase(TDatabase* Database);
   void RemoveDatabase(TDatabase* Database);
   TDatabase* FindDatabase(const std::string& Name) const;
+  // Every database event of the session, unless it is being destroyed.
+  TDatabaseNotifyEvent OnDBNotify;
+  void DBNotify(TDatabaseEvent Event, TObject* Param);
 
  private:
   std::string FSessionName = "Default";
@@ -91,6 +103,25 @@ class TDatabase : public TComponent {
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }
   bool IsSQLBased() const { return false; }
+  TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+  // Transactions over the tables of the database: for local tables every change
+  // is logged as a before-image, so Rollback (or the next open, after a crash)
+  // undoes it; tables opened during the transaction take part. Closing a table
+  // that takes part rolls the transaction back.
+  TTransIsolation TransIsolation() const { return FTransIsolation; }
+  void SetTransIsolation(TTransIsolation Value) { FTransIsolation = Value; }
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const { return FInTransaction; }
+  // The commit mark a table joining the running transaction logs.
+  const std::string& CommitMarkOfTransaction() const { return FCommitMark; }
+  // The open data sets of the database (they register as they open and close).
+  int DataSetCount() const { return (int)FDataSets.size(); }
+  TDataSet* DataSets(int Index) const { return FDataSets.at(Index); }
+  void AddDataSet(TDataSet* DataSet);
+  void RemoveDataSet(TDataSet* DataSet);
   // The folder of the database's tables (connected or not).
   std::string Path() const;
   TSession* Session() const { return FSession; }
@@ -100,4 +131,8 @@ class TDatabase : public TComponent {
   std::vector<std::string> FParams;
   bool FLoginPrompt = true, FKeepConnection = true, FConnected = false;
   TSession* FSession = nullptr;
+  TTransIsolation FTransIsolation = tiReadCommitted;
+  bool FInTransaction = false;
+  std::string FCommitMark; // the file whose existence says the running transaction committed
+  std::vector<TDataSet*> FDataSets;
 };
