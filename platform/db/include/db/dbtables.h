@@ -102,12 +102,31 @@ class TTable : public TDataSet {
   void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) override;
   bool GetCanModify() const override;
   TRecordBuffer GetCalcArea(TRecordBuffer Buffer) const override;
+  // Cached updates wait in memory until ApplyUpdates writes them.
+  bool GetCachedUpdatesSupported() const override { return true; }
+  void InternalSetCachedUpdates(bool Value) override;
+  std::vector<TBookmark> InternalPendingUpdates() const override;
+  TUpdateKind InternalSelectUpdate(const TBookmark& Update) override;
+  void InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) override;
+  void InternalMarkUpdateApplied(const TBookmark& Update) override;
+  void InternalCommitUpdates() override;
+  void InternalCancelUpdates() override;
+  void InternalRevertRecord() override;
+  TUpdateStatus InternalUpdateStatus() const override;
+  TRecordBuffer GetOldValueBuffer() const override;
+
+ public:
+  Variant GetStateFieldValue(TDataSetState State, TField* Field) override;
+
+ protected:
 
  public:
   struct Impl;
 
  private:
   void ApplyView();
+  void ApplyTableView();
+  void CacheRecord(TRecordBuffer Buffer, bool Append);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();
