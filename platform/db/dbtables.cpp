@@ -10,6 +10,7 @@
 #include "db/fielddefs.h"
 #include "db/fields.h"
 #include "db/session.h"
+#include "rtl/codepage.h"
 #include "rtl/paths.h"
 
 using namespace dbconsts;
@@ -483,7 +484,7 @@ std::string TTable::KeyText() {
   if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
   dbase::TDbfTable& T = FImpl->Table;
   std::vector<int> Fields = TagKeyFields(T.TagIndex(FIndexName));
-  if (Fields.empty()) DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
+  if (Fields.empty()) return ExpressionKeyText(T.TagIndex(FIndexName));
   // Fields left unset end the key: what was set before them is a partial key.
   std::vector<std::string> Parts;
   TDataSetState Saved = SetTempState(dsSetKey);
@@ -505,6 +506,28 @@ std::string TTable::KeyText() {
     if (P + 1 < Parts.size()) Key.resize(Key.size() - Parts[P].size() + T.Fields()[Fields[P]].Size, ' ');
   }
   return Key;
+}
+
+// The key of an expression tag: its expression evaluated on a record made of the
+// key's fields, in the text form FindKey takes.
+std::string TTable::ExpressionKeyText(int Tag) {
+  dbase::TDbfTable& T = FImpl->Table;
+  std::string Raw = T.BlankRecord();
+  try {
+    FImpl->Encode(FImpl->KeyBuffer, Raw);
+    dbase::TDbfExpression E(T.Tags()[Tag].Expression, T.Fields());
+    dbase::TExprValue V = E.Evaluate(Raw.data(), 0);
+    char Num[64];
+    switch (V.Type) {
+      case 'N': snprintf(Num, sizeof Num, "%.15g", V.N); return Num;
+      case 'D': return dbase::JulianToDate((long)V.N);
+      default: {
+        size_t End = V.S.find_last_not_of(' ');
+        V.S.resize(End == std::string::npos ? 0 : End + 1);
+        return ToUtf8(V.S, T.CodePage());
+      }
+    }
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
 }
 
 bool TTable::GotoKey() { return FindKey(KeyText()); }

@@ -98,6 +98,7 @@ TEST(DbTables, KeyModeAndIndexFieldNames) {
     D.AddIndex({"AGE", "AGE"});
     D.AddIndex({"DEPTNAME", "DEPT+NAME"});
     D.AddIndex({"UNAME", "UPPER(NAME)"});
+    D.AddIndex({"AGEPLUS", "AGE+1"});
   }
   TTable T(nullptr);
   T.SetDatabaseName(S.Path());
@@ -156,9 +157,34 @@ TEST(DbTables, KeyModeAndIndexFieldNames) {
   EXPECT_EQ(T.IndexName(), "AGE");
   T.SetIndexName("UNAME");
   EXPECT_EQ(T.IndexFieldNames(), "");
+
+  // Expression tags: the key is the tag's expression over the key's fields (a
+  // character key without its trailing blanks, so a shorter one is a prefix).
+  struct TExprCase {
+    const char* Name;
+    bool Found;
+    const char* AtNearest;
+  };
+  for (const TExprCase& C :
+       {TExprCase{"anna", true, "ANNA"}, {"car", true, "CARL"}, {"bz", false, "CARL"}, {"zz", false, "OTTO"}}) {
+    SCOPED_TRACE(C.Name);
+    T.First();
+    T.SetKey();
+    T.FieldByName("NAME")->SetAsString(C.Name);
+    EXPECT_EQ(T.GotoKey(), C.Found);
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.Found ? C.AtNearest : "ANNA"); // stays on the first
+    T.EditKey();
+    T.GotoNearest();
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.AtNearest);
+  }
+  T.SetIndexName("AGEPLUS");
   T.SetKey();
-  T.FieldByName("NAME")->SetAsString("ANNA");
-  EXPECT_THROW(T.GotoKey(), EDatabaseError);
+  T.FieldByName("AGE")->SetAsInteger(35);
+  EXPECT_TRUE(T.GotoKey());
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ANNA");
+  T.SetKey();
+  T.FieldByName("AGE")->SetAsInteger(36);
+  EXPECT_FALSE(T.GotoKey());
 }
 
 // Cached updates stay out of the file until applied; applying writes records,

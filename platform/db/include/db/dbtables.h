@@ -47,7 +47,8 @@ class TTable : public TDataSet {
   void FindNearest(const std::string& Key);
   // Key mode: SetKey starts a blank key (state dsSetKey), EditKey the last one;
   // field writes go to the key. GotoKey and GotoNearest search the current tag
-  // for it (fields left unset at the end make a partial key).
+  // for it (fields left unset at the end make a partial key; for a tag on an
+  // expression such as UPPER(NAME) the key is the expression over the key's fields).
   void SetKey();
   void EditKey();
   bool GotoKey();
@@ -119,7 +120,6 @@ class TTable : public TDataSet {
   Variant GetStateFieldValue(TDataSetState State, TField* Field) override;
 
  protected:
-
  public:
   struct Impl;
 
@@ -130,6 +130,7 @@ class TTable : public TDataSet {
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();
+  std::string ExpressionKeyText(int Tag);
   std::vector<int> TagKeyFields(int Tag);
   std::string TagOfFieldNames(const std::string& Names);
   std::string FIndexFieldNames;
