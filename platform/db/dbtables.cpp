@@ -724,9 +724,13 @@ void TTable::InternalClose() {
   I.Selected = 0;
   I.View.clear();
   I.Open = false;
-  I.Table.Close();
+  std::string Failure;
+  try {
+    I.Table.Close();
+  } catch (const dbase::EDbfError& E) { Failure = E.Message; }
   BindFields(false);
   if (DefaultFields()) DestroyFields();
+  if (!Failure.empty()) DatabaseError(Failure, this);
 }
 
 bool TTable::IsCursorOpen() const { return FImpl->Open; }

@@ -383,6 +383,8 @@ void TMdxFile::Flush() {
   std::vector<uint32_t> Dirty;
   for (auto& [No, P] : Cache_)
     if (P.Dirty) Dirty.push_back(No);
+  // Nothing changed since the last flush: the headers are as written.
+  if (Dirty.empty() && !Grew) return;
   std::sort(Dirty.begin(), Dirty.end());
   for (uint32_t No : Dirty) {
     TPage& P = Cache_[No];

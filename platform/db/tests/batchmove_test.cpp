@@ -224,7 +224,13 @@ TEST(BatchMove, CopyFailingAtAnyFileOperationKeepsTheOldTable) {
         Fired = fio::FaultFired();
         fio::ClearFault();
       }
-      Rows Now = Read(S / "dst");
+      Rows Now;
+      try {
+        Now = Read(S / "dst");
+      } catch (const std::exception& E) {
+        ADD_FAILURE() << "reading the destination: " << E.what();
+        break;
+      }
       if (Raised)
         EXPECT_TRUE(Now == Old || Now == New);
       else
