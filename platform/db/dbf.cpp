@@ -540,10 +540,11 @@ struct TDbfTable::TImpl {
       E.push_back(std::move(X));
     }
     const uint32_t N = H.RecordCount;
-    std::vector<std::string> Raw(Out.size());
+    // Key bytes by record number, left uninitialised: every byte is written below.
     std::vector<std::vector<double>> Vals(Out.size());
     for (size_t I = 0; I < Out.size(); ++I) {
-      Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
+      Out[I].KeyStore.reset(new char[(size_t)std::max<uint32_t>(N, 1) * Out[I].Info.KeyLength]);
+      Out[I].KeyData = Out[I].KeyStore.get();
       if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
     }
     // The records are read in large blocks straight from the file, past the
@@ -556,20 +557,21 @@ struct TDbfTable::TImpl {
       Count = std::min(PerBlock, N - First + 1);
       if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Block.data(), (size_t)Count * RS))
         throw EDbfError("Cannot read " + Path);
-      for (uint32_t K = 0; K < Count; ++K) {
-        const uint32_t R = First + K;
-        const char* Rec = Block.data() + (size_t)K * RS;
-        for (size_t I = 0; I < Out.size(); ++I) {
-          const auto& T = Out[I].Info;
-          char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
-          if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
-            memcpy(At, Rec + 1 + F->Offset, T.KeyLength);
-            continue;
-          }
-          TExprValue V = E[I]->Evaluate(Rec, R);
-          std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
-          K.resize(T.KeyLength, ' ');
-          memcpy(At, K.data(), T.KeyLength);
+      for (size_t I = 0; I < Out.size(); ++I) {
+        const auto& T = Out[I].Info;
+        const size_t KL = T.KeyLength;
+        char* At = Out[I].KeyStore.get() + (size_t)(First - 1) * KL;
+        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+          const char* Rec = Block.data() + 1 + F->Offset;
+          for (uint32_t K = 0; K < Count; ++K, At += KL, Rec += RS) memcpy(At, Rec, KL);
+          continue;
+        }
+        for (uint32_t K = 0; K < Count; ++K, At += KL) {
+          const uint32_t R = First + K;
+          TExprValue V = E[I]->Evaluate(Block.data() + (size_t)K * RS, R);
+          std::string Key = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
+          Key.resize(KL, ' ');
+          memcpy(At, Key.data(), KL);
           if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
         }
       }
@@ -578,49 +580,61 @@ struct TDbfTable::TImpl {
       auto& B = Out[I];
       const TMdxTagInfo& T = B.Info;
       const size_t KL = T.KeyLength;
-      const char* Keys = Raw[I].data();
+      const char* Keys = B.KeyData;
       const auto& V = Vals[I];
       auto KeyCmp = [&](uint32_t A, uint32_t C) {
         int R = T.KeyType == 'C' ? memcmp(Keys + A * KL, Keys + C * KL, KL) : V[A] < V[C] ? -1 : V[A] > V[C] ? 1 : 0;
         return T.Descending ? -R : R;
       };
-      std::vector<uint32_t> Order(N);
+      B.Recs.reserve(N);
       if (T.KeyType == 'C') {
-        // The first 16 bytes as big-endian words compare as the bytes do.
+        // Bytes every key shares decide nothing; the 16 after them, as big-endian
+        // words, compare as the bytes do.
+        size_t Common = N ? KL : 0;
+        for (uint32_t K = 1; K < N && Common; ++K) {
+          const char* Key = Keys + (size_t)K * KL;
+          size_t C = 0;
+          while (C < Common && Key[C] == Keys[C]) ++C;
+          Common = C;
+        }
+        const size_t Rest = KL - Common;
         struct TItem {
           uint64_t A, B;
           uint32_t I;
         };
-        std::vector<TItem> Items(N);
+        std::unique_ptr<TItem[]> Items(new TItem[std::max<uint32_t>(N, 1)]);
         for (uint32_t K = 0; K < N; ++K) {
           uint8_t P[16] = {};
-          memcpy(P, Keys + (size_t)K * KL, std::min<size_t>(16, KL));
-          uint64_t A = 0, B = 0;
-          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], B = (B << 8) | P[8 + J];
-          if (T.Descending) A = ~A, B = ~B;
-          Items[K] = {A, B, K};
+          memcpy(P, Keys + (size_t)K * KL + Common, std::min<size_t>(16, Rest));
+          uint64_t A = 0, C = 0;
+          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], C = (C << 8) | P[8 + J];
+          if (T.Descending) A = ~A, C = ~C;
+          Items[K] = {A, C, K};
         }
-        std::sort(Items.begin(), Items.end(), [&](const TItem& X, const TItem& Y) {
+        std::sort(Items.get(), Items.get() + N, [&](const TItem& X, const TItem& Y) {
           if (X.A != Y.A) return X.A < Y.A;
           if (X.B != Y.B) return X.B < Y.B;
-          int R = KL > 16 ? KeyCmp(X.I, Y.I) : 0;
+          int R = Rest > 16 ? KeyCmp(X.I, Y.I) : 0;
           return R != 0 ? R < 0 : X.I < Y.I;
         });
-        for (uint32_t K = 0; K < N; ++K) Order[K] = Items[K].I;
+        for (uint32_t K = 0; K < N; ++K) {
+          // A unique tag keeps the first record of each key.
+          if (T.Unique && K > 0 && Items[K - 1].A == Items[K].A && Items[K - 1].B == Items[K].B &&
+              KeyCmp(Items[K - 1].I, Items[K].I) == 0)
+            continue;
+          B.Recs.push_back(Items[K].I + 1);
+        }
       } else {
+        std::vector<uint32_t> Order(N);
         for (uint32_t K = 0; K < N; ++K) Order[K] = K;
         std::sort(Order.begin(), Order.end(), [&](uint32_t A, uint32_t C) {
           int R = KeyCmp(A, C);
           return R != 0 ? R < 0 : A < C;
         });
-      }
-      B.Keys.reserve((size_t)N * KL);
-      B.Recs.reserve(N);
-      for (size_t K = 0; K < Order.size(); ++K) {
-        // A unique tag keeps the first record of each key.
-        if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
-        B.Keys.append(Keys + (size_t)Order[K] * KL, KL);
-        B.Recs.push_back(Order[K] + 1);
+        for (size_t K = 0; K < Order.size(); ++K) {
+          if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
+          B.Recs.push_back(Order[K] + 1);
+        }
       }
     }
     return Out;

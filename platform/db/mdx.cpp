@@ -166,9 +166,10 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
     KeyGeometry(T);
     uint32_t First = Next;
     T.HeaderPage = Alloc();
-    const std::string& Keys = Tags[TI].Keys;
+    const char* Keys = Tags[TI].KeyData;
     const auto& Recs = Tags[TI].Recs;
     const size_t KL = T.KeyLength;
+    auto KeyOf = [&](size_t Entry) { return Keys + (size_t)(Recs[Entry] - 1) * KL; };
     // Leaves, filled to the brim.
     std::vector<std::pair<uint32_t, std::string>> Level; // page, highest key
     size_t I = 0;
@@ -177,12 +178,14 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
       uint8_t* P = At(No);
       int N = 0;
       for (; N < T.MaxKeys && I < Recs.size(); ++N, ++I) {
+        // Keys are gathered in tag order from their records' places: fetch ahead.
+        if (I + 16 < Recs.size()) __builtin_prefetch(KeyOf(I + 16));
         uint8_t* En = P + 8 + N * T.KeyRecLength;
         Put32(En, Recs[I]);
-        memcpy(En + 4, Keys.data() + I * KL, KL);
+        memcpy(En + 4, KeyOf(I), KL);
       }
       Put32(P, N);
-      Level.push_back({No, N ? Keys.substr((I - 1) * KL, KL) : std::string(KL, '\0')});
+      Level.push_back({No, N ? std::string(KeyOf(I - 1), KL) : std::string(KL, '\0')});
     } while (I < Recs.size());
     // Inner levels: up to MaxKeys children each, the last without a key.
     while (Level.size() > 1) {
