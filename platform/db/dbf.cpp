@@ -588,7 +588,7 @@ struct TDbfTable::TImpl {
       };
       B.Recs.reserve(N);
       if (T.KeyType == 'C') {
-        // Bytes every key shares decide nothing; the 16 after them, as big-endian
+        // Bytes every key shares decide nothing; the 12 after them, as big-endian
         // words, compare as the bytes do.
         size_t Common = N ? KL : 0;
         for (uint32_t K = 1; K < N && Common; ++K) {
@@ -599,22 +599,24 @@ struct TDbfTable::TImpl {
         }
         const size_t Rest = KL - Common;
         struct TItem {
-          uint64_t A, B;
-          uint32_t I;
+          uint64_t A;
+          uint32_t B, I;
         };
         std::unique_ptr<TItem[]> Items(new TItem[std::max<uint32_t>(N, 1)]);
         for (uint32_t K = 0; K < N; ++K) {
-          uint8_t P[16] = {};
-          memcpy(P, Keys + (size_t)K * KL + Common, std::min<size_t>(16, Rest));
-          uint64_t A = 0, C = 0;
-          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], C = (C << 8) | P[8 + J];
+          uint8_t P[12] = {};
+          memcpy(P, Keys + (size_t)K * KL + Common, std::min<size_t>(12, Rest));
+          uint64_t A = 0;
+          uint32_t C = 0;
+          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J];
+          for (int J = 8; J < 12; ++J) C = (C << 8) | P[J];
           if (T.Descending) A = ~A, C = ~C;
           Items[K] = {A, C, K};
         }
         std::sort(Items.get(), Items.get() + N, [&](const TItem& X, const TItem& Y) {
           if (X.A != Y.A) return X.A < Y.A;
           if (X.B != Y.B) return X.B < Y.B;
-          int R = Rest > 16 ? KeyCmp(X.I, Y.I) : 0;
+          int R = Rest > 12 ? KeyCmp(X.I, Y.I) : 0;
           return R != 0 ? R < 0 : X.I < Y.I;
         });
         for (uint32_t K = 0; K < N; ++K) {

@@ -808,3 +808,24 @@ void ExpectUncommittedUndone(bool Shared) {
 
 TEST(DbfCrashSafety, TransactionNotCommittedExclusive) { ExpectUncommittedUndone(false); }
 TEST(DbfCrashSafety, TransactionNotCommittedShared) { ExpectUncommittedUndone(true); }
+
+// Index builds sort by the bytes after those every key shares: keys that differ
+// only far behind a long shared start, duplicates among them, every tag option.
+TEST(MdxIndex, BuildOrdersKeysThatDifferLate) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create(S / "late", 4, {{"CODE", 'C', 40, 0}}, false);
+  TDbfTable T;
+  T.Open(S / "late", true);
+  std::mt19937 Rng(7);
+  for (int I = 0; I < 3000; ++I) {
+    // One early byte of two values, then 15 alike, then three that decide (or a duplicate).
+    std::string Code = "same start " + std::string(1, (char)('a' + Rng() % 2)) + std::string(15, 'x');
+    for (int J = 0; J < 3; ++J) Code += I % 5 ? (char)('a' + Rng() % 3) : 'a';
+    AddRow(T, {Code});
+  }
+  T.AddIndex({"UP", "CODE"});
+  T.AddIndex({"DOWN", "CODE", true});
+  T.AddIndex({"ONCE", "CODE", false, true});
+  T.AddIndex({"ONCEDOWN", "CODE", true, true});
+  ExpectTagsConsistent(T);
+}
