@@ -1143,6 +1143,11 @@ void TTable::InternalCommitUpdates() {
   I.Cursor = P >= 0 ? P : -1;
 }
 
+void TTable::UpdatesRolledBack() {
+  for (auto& [R, U] : FImpl->Updates)
+    if (U.Applied && !U.Overlay) U.Applied = U.Written = false, U.Real = 0;
+}
+
 void TTable::InternalCancelUpdates() {
   Impl& I = *FImpl;
   std::erase_if(I.Updates, [](const auto& E) { return !E.second.Overlay; });

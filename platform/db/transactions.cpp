@@ -94,6 +94,7 @@ void TDatabase::Rollback() {
     try {
       if (T->State() == dsEdit || T->State() == dsInsert) T->Cancel();
       T->Dbf().Rollback();
+      T->UpdatesRolledBack();
       T->Refresh();
     } catch (const Exception& E) {
       if (Failure.empty()) Failure = E.Message;

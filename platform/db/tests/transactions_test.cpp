@@ -31,7 +31,7 @@ void MakeTable(const std::string& Path, const std::vector<std::string>& Names) {
 // NAME:NOTE of every record in tag order, deleted ones marked.
 std::string Content(const std::string& Path) {
   dbase::TDbfTable T;
-  T.Open(Path, true);
+  T.Open(Path); // shared, and writable so that it undoes what a dead owner left
   std::string Out, B;
   int G = T.TagIndex("NAME");
   for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) {
@@ -192,6 +192,30 @@ TEST(DatabaseTransaction, ACommitDyingPartWayIsAllOrNothing) {
       EXPECT_EQ(E.path().filename().string().find("-tx-"), std::string::npos) << E.path();
     if (!Fired || N > 300) break;
   }
+}
+
+// Cached updates applied inside a transaction: a rollback leaves them pending,
+// to be applied again; a commit keeps them.
+TEST(DatabaseTransaction, CachedUpdatesAppliedInsideATransaction) {
+  TFixture F;
+  std::string OldA = Content(F.A);
+  F.TA.Open();
+  F.TA.SetCachedUpdates(true);
+  Change(F.TA, "A");
+  F.Db.SetTransIsolation(tiDirtyRead);
+  F.Db.StartTransaction();
+  F.TA.ApplyUpdates();
+  F.Db.Rollback();
+  EXPECT_TRUE(F.TA.UpdatesPending());
+  EXPECT_EQ(Content(F.A), OldA);
+  EXPECT_TRUE(F.TA.Locate("NAME", "editedA", {})); // still cached
+  F.Db.StartTransaction();
+  F.TA.ApplyUpdates();
+  F.Db.Commit();
+  F.TA.CommitUpdates();
+  EXPECT_FALSE(F.TA.UpdatesPending());
+  F.TA.Close();
+  EXPECT_EQ(Content(F.A), "addedA:added note editedA:new note A lee:note of lee *max:note of max 4");
 }
 
 namespace {

@@ -60,6 +60,9 @@ class TTable : public TDataSet {
   void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
   void CancelRange();
 
+  // The database rolled back what ApplyUpdates wrote: those updates are pending again.
+  void UpdatesRolledBack();
+
   // Creates the table from FieldDefs (closed table; replaces only a closed one).
   void CreateTable();
   // The resolved path of the table's .dbf file.
