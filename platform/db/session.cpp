@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 
 #include "db/dataset.h"
 #include "db/dberrors.h"
@@ -196,12 +197,21 @@ void TDatabase::SetConnected(bool Value) {
   if (Value == FConnected) return;
   if (!Value) {
     if (BeforeDisconnect.Assigned()) BeforeDisconnect(this);
-    // Work not committed is undone; the data sets close with the connection.
-    if (FInTransaction) Rollback();
-    for (TDataSet* DS : std::vector<TDataSet*>(FDataSets)) DS->Close();
+    // Work not committed is undone; the data sets close with the connection,
+    // each of them even when another fails.
+    std::exception_ptr Failure;
+    try {
+      if (FInTransaction) Rollback();
+    } catch (...) { Failure = std::current_exception(); }
+    for (TDataSet* DS : std::vector<TDataSet*>(FDataSets)) try {
+        DS->Close();
+      } catch (...) {
+        if (!Failure) Failure = std::current_exception();
+      }
     FConnected = false;
     FSession->DBNotify(dbClose, this);
     if (AfterDisconnect.Assigned()) AfterDisconnect(this);
+    if (Failure) std::rethrow_exception(Failure);
     return;
   }
   if (BeforeConnect.Assigned()) BeforeConnect(this);
