@@ -728,9 +728,21 @@ TEST(DbfTransaction, ChangedRecordsStayLockedAndOthersReadThemDirty) {
   ASSERT_TRUE(A.LockTable(0));
   A.UnlockTable();
   EXPECT_FALSE(B.LockRecord(2, 0)); // still the transaction's
+  // Another writer appends after the transaction's own append: rollback cannot
+  // cut the file, so the transaction's record is marked deleted instead.
+  uint32_t Mine = AddRow(A, {"mine", "1", "", "", ""});
+  uint32_t Theirs = AddRow(B, {"theirs", "2", "", "", ""});
+  EXPECT_EQ(Theirs, Mine + 1);
   A.Rollback();
   EXPECT_TRUE(B.LockRecord(2, 0));
   EXPECT_NE(Row(B, 2)[1], "dirty");
+  EXPECT_EQ(B.RecordCount(), Theirs);
+  EXPECT_EQ(Row(B, Mine)[0], "*");
+  EXPECT_EQ(Row(B, Theirs)[0], " ");
+  EXPECT_EQ(Row(B, Theirs)[1], "theirs");
+  TDbfTable C; // walks the index as it is on disk now
+  C.Open(S / "t");
+  ExpectTagsConsistent(C);
 }
 
 TEST(DbfTransaction, AProcessDyingMidTransactionIsUndoneOnTheNextOpen) {
