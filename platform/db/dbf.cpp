@@ -544,6 +544,7 @@ struct TDbfTable::TImpl {
     std::vector<std::vector<double>> Vals(Out.size());
     for (size_t I = 0; I < Out.size(); ++I) {
       Out[I].KeyStore.reset(new char[(size_t)std::max<uint32_t>(N, 1) * Out[I].Info.KeyLength]);
+      AdviseLargeBuffer(Out[I].KeyStore.get(), (size_t)N * Out[I].Info.KeyLength);
       Out[I].KeyData = Out[I].KeyStore.get();
       if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
     }
@@ -603,6 +604,7 @@ struct TDbfTable::TImpl {
           uint32_t B, I;
         };
         std::unique_ptr<TItem[]> Items(new TItem[std::max<uint32_t>(N, 1)]);
+        AdviseLargeBuffer(Items.get(), sizeof(TItem) * N);
         for (uint32_t K = 0; K < N; ++K) {
           uint8_t P[12] = {};
           memcpy(P, Keys + (size_t)K * KL + Common, std::min<size_t>(12, Rest));

@@ -1,6 +1,8 @@
 // MDX production index: headers, B-tree maintenance, cursors and bulk building.
 #include "db/mdx.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -146,6 +148,14 @@ double MdxDateValue(const std::string& Key) {
 
 // ---- building ----------------------------------------------------------------------------------
 
+void AdviseLargeBuffer(void* Data, size_t Size) {
+  // Huge pages where the system offers them: a buffer of many megabytes is
+  // filled once, and faulting it in 4 KB at a time costs more than filling it.
+  const uintptr_t Huge = 2u << 20;
+  uintptr_t Begin = ((uintptr_t)Data + Huge - 1) & ~(Huge - 1), End = ((uintptr_t)Data + Size) & ~(Huge - 1);
+  if (End > Begin) madvise((void*)Begin, End - Begin, MADV_HUGEPAGE);
+}
+
 void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t LanguageDriver, std::vector<TBuildTag>& Tags,
                      bool Busy, std::string* Image) {
   if (Tags.size() > (size_t)MaxTags) throw EDbfError("Too many tags in the production index");
@@ -153,6 +163,7 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   size_t Estimate = kHeaderSize;
   for (const auto& T : Tags) Estimate += (T.Recs.size() / 8 + 64) * PageSize / 4 + 4 * PageSize;
   Out.reserve(Estimate);
+  AdviseLargeBuffer(Out.data(), Out.capacity());
   uint32_t Next = kHeaderSize / kBlock;
   auto Alloc = [&]() {
     uint32_t No = Next;

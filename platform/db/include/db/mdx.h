@@ -36,6 +36,9 @@ double MdxNumericValue(const std::string& Key);
 std::string MdxDateKey(double Julian);
 double MdxDateValue(const std::string& Key);
 
+// Asks for huge pages under a large buffer about to be filled (index builds).
+void AdviseLargeBuffer(void* Data, size_t Size);
+
 class TMdxFile {
  public:
   static constexpr int MaxTags = 47;
