@@ -60,7 +60,7 @@ class VirPropTest : public ::testing::Test {
   }
   void TearDown() override {
     Form->SetDesigner(nullptr);
-    delete Form;
+    Form->Free();
     ClearVirtualProperties();
     AdditionalProperties().Clear();
   }

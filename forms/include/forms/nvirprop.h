@@ -51,7 +51,6 @@ void ClearVirtualProperties();
 
 class TDummyPropNode;
 
-
 // The placeholder whose published vInteger, vString and vBoolean the editors
 // are bound to: reads give 0, "" and true, writes are ignored.
 class TVirtualObject : public TPersistent {
