@@ -2,6 +2,7 @@
 // exit and click, and the Enter key of EnterExit.
 #include "forms/qxcontrol.h"
 
+#include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
 
 namespace qxforms {
@@ -37,6 +38,7 @@ TQXControlExpressions::~TQXControlExpressions() {
 
 bool TQXControlExpressions::Run(qxhost::TQXMacroObject* Macro) {
   if (Macro->GetSource().empty()) return true;
+  if (!qxhost::EngineStarted()) return false; // nothing can run: the expression fails
   if (DataSet)
     Macro->ExecuteWith(DataSet);
   else

@@ -8,6 +8,7 @@
 #include "forms/naddprop.h"
 #include "forms/nvirprop.h"
 #include "forms/qxhtkey.h"
+#include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxformkinds.h"
@@ -334,7 +335,8 @@ void TQXCustomForm::ApplyFirstShowVisibility(TWinControl* Parent) {
 }
 
 bool TQXCustomForm::RunSource(const std::string& Text) {
-  if (GetSystemState() != ssRun) {
+  // Without a started engine (a tool that never loads it) there is nothing to run.
+  if (GetSystemState() != ssRun || !qxhost::EngineStarted()) {
     FInitRan = true;
     return true;
   }
