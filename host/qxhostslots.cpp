@@ -5,6 +5,7 @@
 
 #include "host/enginelib.h"
 #include "host/errortexts.h"
+#include "host/keymap.h"
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
@@ -161,6 +162,8 @@ void FillHostSlots(TEngineContext* Ctx) {
   Ctx->QX_Message = HostMessage;
   Ctx->QX_AddCompileResult = HostAddCompileResult;
   Ctx->QX_GetErrorText = HostGetErrorText;
+  Ctx->QX_GetObjectText = HostGetObjectText;
+  Ctx->QX_SetObjectText = HostSetObjectText;
   Ctx->QX_Printf = HostPrintf;
 
 #define QX_PUT_DEFAULT(Slot) Put(Ctx->Slot, &NotImplemented_##Slot)

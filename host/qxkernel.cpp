@@ -77,7 +77,7 @@ bool InitEngineContext() {
 
 bool LoadEngine() {
   TEngineState& s = State();
-  if (s.started) return true; // one instance serves the whole run
+  if (s.started) return !s.loadFailed; // one instance serves the whole run
   s.loading = true;
   s.loadFailed = false;
   struct Done {
@@ -85,8 +85,8 @@ bool LoadEngine() {
     ~Done() { flag = false; }
   } done{s.loading};
 
+  // A library that loaded without its exports stays loaded until UnloadEngine.
   if (!s.library.Load(s.folder)) {
-    if (!s.library.Loaded()) s.library.Unload();
     qxfw::ShowError(qxfw::FormatMessage(101, 114, {std::string(kEngineLibraryName)}));
     return false;
   }

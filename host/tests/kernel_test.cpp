@@ -246,6 +246,31 @@ TEST_F(KernelTest, ForwardersReachTheEngine) {
   EXPECT_FALSE(EngineInAbortState());
 }
 
+TEST_F(KernelTest, MessagesByCode) {
+  TEngineContext* ctx = EngineContext();
+  ctx->QX_Message(ctx, -1, "Saved.", "Orders", 10, 20);
+  ctx->QX_Message(ctx, 71, "CUSTOMER.DBF", "Open", -1, -1);
+  ASSERT_EQ(dialogs.Requests.size(), 2u);
+  EXPECT_EQ(dialogs.Requests[0].mode, qxfw::dmMessage);
+  EXPECT_EQ(dialogs.Requests[0].iconKind, qxfw::ikWarning);
+  EXPECT_EQ(dialogs.Requests[0].title, "Orders");
+  EXPECT_EQ(dialogs.Requests[0].text, "Saved.");
+  EXPECT_EQ(dialogs.Requests[0].left, 10);
+  EXPECT_EQ(dialogs.Requests[0].top, 20);
+  EXPECT_EQ(dialogs.Requests[1].mode, qxfw::dmError);
+  EXPECT_EQ(dialogs.Requests[1].codeText, "71");
+  EXPECT_EQ(dialogs.Requests[1].text, "File Not Found: CUSTOMER.DBF");
+  EXPECT_FALSE(EngineInAbortState()); // a message does not stop the run
+}
+
+TEST_F(KernelTest, KeyTextsAreServedToTheEngine) {
+  TEngineContext* ctx = EngineContext();
+  ctx->QX_SetObjectText(ctx, 41, "kept");
+  EXPECT_STREQ(ctx->QX_GetObjectText(ctx, 41), "kept");
+  ctx->QX_SetObjectText(ctx, 41, nullptr);
+  EXPECT_STREQ(ctx->QX_GetObjectText(ctx, 41), "");
+}
+
 TEST_F(KernelTest, PrintfStoresIntoTheOutputTarget) {
   TEngineContext* ctx = EngineContext();
   ctx->QX_Printf(ctx, "lost"); // no target: nothing happens
