@@ -250,6 +250,7 @@ TEST_F(ControlTest, ShortCutsAreDispatchedPerFormAndMode) {
 }
 
 TEST(ImeManager, KeepsOnlyInstalledNames) {
+  InitApplication();
   TQXImeManager m;
   Screen->Imes()->Clear();
   setenv("LC_ALL", "zh_TW.UTF-8", 1);
