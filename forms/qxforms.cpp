@@ -435,15 +435,20 @@ void TQXCustomForm::StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewSt
       TRect r = BoundsRect();
       FSavedBounds = r;
     }
-    FMadeMDIChild = true;
     if (HandleAllocated()) RecreateWnd();
   }
   if (OldState == ssRun && NewState != ssRun && FFormStyle == fsMDIChild && Phase == 1) {
-    FMadeMDIChild = false;
-    if (HandleAllocated()) RecreateWnd();
+    // Designed again: an ordinary window once more.
+    if (HandleAllocated() && FMadeMDIChild) RecreateWnd();
     SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width(), FSavedBounds.Height());
   }
   if (OnStateChange) OnStateChange(Phase, OldState, NewState);
+}
+
+// An MDI child is a real one only at run time; designed, it is an ordinary window.
+void TQXCustomForm::CreateWindowHandle() {
+  TNewRootForm::CreateWindowHandle();
+  FMadeMDIChild = FFormStyle == fsMDIChild && !ComponentState().Contains(csDesigning);
 }
 
 void TQXCustomForm::StartDesign() {

@@ -608,3 +608,95 @@ TEST_F(FormTest, DesignedFormsOfferTheirNameButNoLayerOrVisible) {
   ClearVirtualProperties();
   RegisterFormVirtualProperties();
 }
+
+// ---- MDI children, closing messages and listeners ------------------------------------------------------
+
+TEST_F(FormTest, MdiChildIsOrdinaryWhileDesignedAndGetsItsDesignRectangleBack) {
+  auto* main = NewObject<TForm>(nullptr);
+  main->SetFormStyle(fsMDIForm);
+  TForm* previous = Application->MainForm();
+  Application->SetMainForm(main);
+  TQXCustomForm* f = Open("Child");
+  qxfw::SetComponentDesigning(f, true);
+  f->SetFormStyle(fsMDIChild);
+  f->SetBounds(40, 50, 300, 200);
+  f->HandleNeeded();
+  EXPECT_FALSE(f->MadeAsMDIChild());
+
+  auto state = [&](int phase, int from, int to) { f->Perform(WM_QXSTATECHANGE, WPARAM(phase), MAKELPARAM(from, to)); };
+  state(0, 1, 0);
+  qxfw::SetComponentDesigning(f, false); // the designer lets go between the phases
+  state(1, 1, 0);
+  EXPECT_TRUE(f->MadeAsMDIChild());
+  EXPECT_TRUE(f->FormState().Contains(fsCreatedMDIChild));
+  TRect saved = f->SavedBounds();
+  EXPECT_EQ((std::vector<int>{saved.Left, saved.Top, saved.Right, saved.Bottom}), (std::vector<int>{40, 50, 340, 250}));
+
+  f->SetBounds(0, 0, 120, 90); // the MDI frame places it at run time
+  state(0, 0, 1);
+  qxfw::SetComponentDesigning(f, true);
+  state(1, 0, 1);
+  EXPECT_FALSE(f->MadeAsMDIChild());
+  EXPECT_EQ(f->BoundsRect().Left, 40);
+  EXPECT_EQ(f->Width(), 300);
+  EXPECT_EQ(f->RememberedState(), 1);
+  qxfw::SetComponentDesigning(f, false);
+  Forget(f);
+  f->Free();
+  Application->SetMainForm(previous);
+  main->Free();
+}
+
+namespace {
+class TRecordingPanel : public TPanel {
+ public:
+  using TPanel::TPanel;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_QXFORMFREE || Message.Msg == WM_QXFORMCLOSING)
+      Log->push_back(Name() + ":" + std::to_string(Message.Msg));
+    TPanel::WndProc(Message);
+  }
+  std::vector<std::string>* Log = nullptr;
+};
+} // namespace
+
+TEST_F(FormTest, ClosingFormTellsItsControlsAndListeners) {
+  TQXCustomForm* f = Open("Closing");
+  std::vector<std::string> log;
+  auto panel = [&](TWinControl* parent, const char* name) {
+    auto* p = new TRecordingPanel(f);
+    p->SetName(name);
+    p->SetParent(parent);
+    p->Log = &log;
+    return p;
+  };
+  TRecordingPanel* outer = panel(f, "Outer");
+  panel(outer, "Inner");
+  panel(f, "Second");
+  TRecordingPanel* listener = panel(f, "Listener");
+  f->AddOleListener(listener);
+  f->AddOleListener(listener);
+  f->Close();
+  const std::string free = ":" + std::to_string(WM_QXFORMFREE);
+  EXPECT_EQ(log, (std::vector<std::string>{"Inner" + free, "Outer" + free, "Second" + free, "Listener" + free}))
+      << "children before their parent";
+  log.clear();
+  Forget(f);
+  Application->ProcessMessages(); // the released form goes
+  EXPECT_EQ(ActiveFormList()->FindForm("Closing"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"Listener:" + std::to_string(WM_QXFORMCLOSING)}));
+}
+
+TEST_F(FormTest, RenamingAComponentRenamesItsAdditionalPropertiesAndAnEmptyNameIsRefused) {
+  TQXCustomForm* f = Open("Renames");
+  auto* b = new TButton(f);
+  b->SetName("Button1");
+  WriteAdditionalProperty("Renames", 'V', "Button1", "Layer", "", varInteger, Variant(4));
+  b->SetName("OkButton");
+  EXPECT_TRUE(AdditionalPropertyExists("Renames", 'V', "OkButton", "Layer", "", varInteger));
+  EXPECT_FALSE(AdditionalPropertyExists("Renames", 'V', "Button1", "Layer", "", varInteger));
+  EXPECT_EQ(ErrorOf([&] { b->SetName(""); }), "Component name can't be NULL!");
+  EXPECT_EQ(b->Name(), "OkButton");
+  EXPECT_EQ(ErrorOf([&] { f->SetActiveControlChecked(new TEdit(nullptr)); }),
+            "Can't set this control as active control!");
+}

@@ -182,6 +182,7 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void CreateWindowHandle() override;
   void DoClose(TCloseAction& Action) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   bool IsContainer(TComponent* Component);
