@@ -2,6 +2,8 @@
 // exit and click, and the Enter key of EnterExit.
 #include "forms/qxcontrol.h"
 
+#include "data/qxdb.h"
+#include "db/datasource.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
 
@@ -79,6 +81,66 @@ void TQXControlExpressions::Click(bool Enabled, const std::string& Warning,
     Run(FFun);
   else if (!Warning.empty())
     qxfw::ShowMessageKind("", Warning, qxfw::ikWarning);
+}
+
+// ---- Data binding ------------------------------------------------------------------------------------
+
+TQXDataBinding::TQXDataBinding(TComponent* Control) : FControl(Control), FLink(new TFieldDataLink) {
+  FLink->Control = Control;
+  FLink->VisualControl = true;
+  FLink->OnDataChange = TNotifyEvent::Bind<&TQXDataBinding::DataChanged>(this);
+  FLink->OnUpdateData = TNotifyEvent::Bind<&TQXDataBinding::UpdateData>(this);
+}
+
+TQXDataBinding::~TQXDataBinding() {
+  if (FDataSet && FControl) FDataSet->RemoveFreeNotification(FControl);
+  delete FLink;
+}
+
+void TQXDataBinding::DataChanged(TObject*) {
+  if (OnDataChange) OnDataChange();
+}
+void TQXDataBinding::UpdateData(TObject*) {
+  if (OnUpdateData) OnUpdateData();
+}
+
+void TQXDataBinding::SetDataSet(TQXDataset* Value) {
+  if (Value != FDataSet) {
+    FLink->SetDataSource(Value ? Value->RelDataSource() : nullptr);
+    if (Value && FControl) Value->FreeNotification(FControl);
+  }
+  FDataSet = Value;
+}
+
+std::string TQXDataBinding::DataField() const { return FLink->FieldName(); }
+void TQXDataBinding::SetDataField(const std::string& Value) { FLink->SetFieldName(Value); }
+bool TQXDataBinding::ReadOnly() const { return FLink->ReadOnly(); }
+void TQXDataBinding::SetReadOnly(bool Value) { FLink->SetReadOnly(Value); }
+
+void TQXDataBinding::ComponentRemoved(TComponent* Component) {
+  if (!Component || Component != FDataSet) return;
+  FDataSet = nullptr;
+  FLink->SetDataSource(nullptr);
+  FLink->SetFieldName("");
+}
+
+void TQXDataBinding::Loaded() { FLink->SetDataSource(FDataSet ? FDataSet->RelDataSource() : nullptr); }
+
+bool TQXDataBinding::BeginUserChange() {
+  if (!FLink->Edit()) return false;
+  FLink->Modified();
+  return true;
+}
+
+void TQXDataBinding::Reset() { FLink->Reset(); }
+
+void TQXDataBinding::UpdateRecordOnExit() {
+  try {
+    FLink->UpdateRecord();
+  } catch (...) {
+    if (auto* w = dynamic_cast<TWinControl*>(FControl); w && w->CanFocus()) w->SetFocus();
+    throw;
+  }
 }
 
 bool HandleEnterExitKey(TWinControl* Control, uint16_t& Key, TShiftState Shift) {

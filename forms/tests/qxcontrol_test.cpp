@@ -7,6 +7,8 @@
 #include <cstdlib>
 
 #include "formstest.h"
+#include "data/qxdb.h"
+#include "db/datasource.h"
 #include "forms/qxforms.h"
 #include "forms/qxhtkey.h"
 #include "qxfw/qxdialogs.h"
@@ -271,6 +273,46 @@ TEST(ImeManager, KeepsOnlyInstalledNames) {
   EXPECT_EQ(fresh.ImeForEntry(true), "fcitx") << "the first installed one without a default";
   Screen->Imes()->Clear();
   unsetenv("LC_ALL");
+}
+
+} // namespace
+
+namespace {
+
+class TBoundEdit : public TEdit {
+ public:
+  explicit TBoundEdit(TComponent* AOwner) : TEdit(AOwner), Binding(this) {}
+  TQXDataBinding Binding;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TEdit::Notification(AComponent, Operation);
+    if (Operation == opRemove) Binding.ComponentRemoved(AComponent);
+  }
+};
+
+TEST_F(ControlTest, DataBindingFollowsItsDataSet) {
+  auto* ds = NewObject<TQXDataset>(form);
+  ds->SetName("Customer");
+  auto* edit = new TBoundEdit(form);
+  edit->Binding.SetDataSet(ds);
+  edit->Binding.SetDataField("NAME");
+  edit->Binding.SetReadOnly(true);
+  EXPECT_EQ(edit->Binding.Link()->DataSource(), ds->RelDataSource()) << "the data set's own data source";
+  EXPECT_EQ(edit->Binding.DataField(), "NAME");
+  EXPECT_TRUE(edit->Binding.ReadOnly());
+  EXPECT_FALSE(edit->Binding.BeginUserChange()) << "a closed data set cannot edit";
+
+  edit->Binding.Link()->SetDataSource(nullptr);
+  edit->Binding.Loaded();
+  EXPECT_EQ(edit->Binding.Link()->DataSource(), ds->RelDataSource());
+
+  ds->Free();
+  EXPECT_EQ(edit->Binding.DataSet(), nullptr);
+  EXPECT_EQ(edit->Binding.Link()->DataSource(), nullptr);
+  EXPECT_EQ(edit->Binding.DataField(), "");
+  edit->Binding.SetDataSet(nullptr);
+  EXPECT_EQ(edit->Binding.Link()->DataSource(), nullptr);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "qxfw/qxformkinds.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxprjoptions.h"
+#include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtintf.h"
@@ -699,4 +700,68 @@ TEST_F(FormTest, RenamingAComponentRenamesItsAdditionalPropertiesAndAnEmptyNameI
   EXPECT_EQ(b->Name(), "OkButton");
   EXPECT_EQ(ErrorOf([&] { f->SetActiveControlChecked(new TEdit(nullptr)); }),
             "Can't set this control as active control!");
+}
+
+// ---- The hooks of the state switch -----------------------------------------------------------------------
+
+namespace {
+class TTestDesigner : public qxfw::TRTIDesigner {
+ public:
+  void GetSelections(TComponentList*) override {}
+  void SetForm(TCustomForm* Form) override { FForm = Form; }
+  void CopySelection() override {}
+  void DeleteSelection() override {}
+  void NotifyCreated() override {}
+  void PasteFromClipboard() override {}
+  bool IsSelected(TControl*) override { return false; }
+  void SetSelection(TComponentList*) override {}
+  void GetSelection(TStrings*) override {}
+  void SelectAll() override {}
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+};
+} // namespace
+
+TEST_F(FormTest, ChangedFormsAreAskedAboutAndSavedOrDiscarded) {
+  TQXCustomForm* a = Open("Changed");
+  TQXCustomForm* b = Open("Unchanged");
+  TTestDesigner da, db;
+  a->SetDesigner(&da);
+  b->SetDesigner(&db);
+  TDialogLog dialogs;
+  int answer = -1;
+  QueryChangedForms(answer, true);
+  EXPECT_EQ(answer, 1) << "nothing changed";
+  EXPECT_TRUE(dialogs.Texts.empty());
+
+  da.SetModified(true);
+  QueryChangedForms(answer, true);
+  ASSERT_EQ(dialogs.Texts.size(), 1u);
+  EXPECT_EQ(dialogs.Texts[0], "Forms were modified. Save them?");
+  answer = 1;
+  QueryChangedForms(answer, false);
+  EXPECT_FALSE(da.GetModified()) << "discarding clears the changed mark";
+  EXPECT_FALSE(qxfw::StoreNameExists(dir / "P.QXS", "CHANGED", 'V'));
+
+  da.SetModified(true);
+  answer = 0;
+  QueryChangedForms(answer, false);
+  EXPECT_TRUE(qxfw::StoreNameExists(dir / "P.QXS", "CHANGED", 'V'));
+  EXPECT_FALSE(qxfw::StoreNameExists(dir / "P.QXS", "UNCHANGED", 'V'));
+  a->SetDesigner(nullptr);
+  b->SetDesigner(nullptr);
+}
+
+TEST_F(FormTest, MultiUserMarksFollowThePerFormFlags) {
+  TQXCustomForm* mainForm = Open("Main");
+  TQXCustomForm* free = Open("Free");
+  TQXCustomForm* taken = Open("Taken");
+  qxfw::SetFormMultiUser("Taken", 'V', false);
+  MarkFormsMultiUser(false);
+  EXPECT_FALSE(mainForm->MultiUserMark) << "Main never carries the mark";
+  EXPECT_FALSE(free->MultiUserMark);
+  EXPECT_FALSE(qxfw::GetFormMultiUser("Free", 'V')) << "entering design takes the form";
+  EXPECT_TRUE(taken->MultiUserMark) << "a form another user designs";
+  MarkFormsMultiUser(true);
+  EXPECT_TRUE(qxfw::GetFormMultiUser("Free", 'V')) << "entering run gives it back";
+  EXPECT_FALSE(qxfw::GetFormMultiUser("Taken", 'V'));
 }

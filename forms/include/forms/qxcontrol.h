@@ -11,6 +11,9 @@
 #include "host/qxmacobj.h"
 #include "ui/controls.h"
 
+class TFieldDataLink;
+class TQXDataset;
+
 namespace qxforms {
 
 // An empty source passes both tests; an undefined result or a failed run
@@ -63,6 +66,50 @@ class TQXControlExpressions {
   TQXResultTest FTest;
   qxhost::TQXMacroObject *FWhen, *FInit, *FOut, *FFun;
   bool FWhenPassed = true;
+};
+
+// The data binding of a data-aware control: DataSet and DataField over a
+// field data link whose data source is the data set's own.
+class TQXDataBinding : public TObject {
+ public:
+  explicit TQXDataBinding(TComponent* Control);
+  ~TQXDataBinding() override;
+  TQXDataBinding(const TQXDataBinding&) = delete;
+  TQXDataBinding& operator=(const TQXDataBinding&) = delete;
+
+  TQXDataset* DataSet() const { return FDataSet; }
+  // Binds the link to the new data set's data source (nil unbinds) and asks
+  // for the data set's free notification.
+  void SetDataSet(TQXDataset* Value);
+  std::string DataField() const;
+  void SetDataField(const std::string& Value);
+  bool ReadOnly() const;
+  void SetReadOnly(bool Value);
+  TFieldDataLink* Link() const { return FLink; }
+
+  // From the control's Notification: the bound data set is going.
+  void ComponentRemoved(TComponent* Component);
+  // From the control's Loaded, before the inherited one.
+  void Loaded();
+  // A user change: the data set into edit state (false when not possible),
+  // then the link marked modified.
+  bool BeginUserChange();
+  // Esc: the link's field value back into the control.
+  void Reset();
+  // Exit: the control's value into the record; a failure puts the focus
+  // back into the control and passes on.
+  void UpdateRecordOnExit();
+
+  // The link's data change (field into control) and update (control into field).
+  std::function<void()> OnDataChange;
+  std::function<void()> OnUpdateData;
+
+ private:
+  void DataChanged(TObject*);
+  void UpdateData(TObject*);
+  TComponent* FControl;
+  TFieldDataLink* FLink;
+  TQXDataset* FDataSet = nullptr;
 };
 
 // EnterExit: Enter moves the focus to the next tab-stop control of the same
