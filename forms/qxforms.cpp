@@ -218,8 +218,9 @@ void TQXCustomForm::BeforeDestruction() {
   TNewRootForm::BeforeDestruction();
 }
 
+// While the stored image is read, a stored Visible does not show the form.
 void TQXCustomForm::SetVisible(bool V) {
-  if (FCreatingForm) return;
+  if (Creating()) return;
   TNewRootForm::SetVisible(V);
 }
 

@@ -765,3 +765,26 @@ TEST_F(FormTest, MultiUserMarksFollowThePerFormFlags) {
   EXPECT_TRUE(qxfw::GetFormMultiUser("Free", 'V')) << "entering run gives it back";
   EXPECT_FALSE(qxfw::GetFormMultiUser("Taken", 'V'));
 }
+
+TEST_F(FormTest, OneSectionOfAStoredFormIsReplacedInPlace) {
+  TQXCustomForm* f = Open("Sections");
+  TMemoryStream section;
+  section.Write("abc", 3);
+  EXPECT_FALSE(ReplaceFormSection(f, "Notes", &section)) << "no stored record yet";
+  ASSERT_TRUE(qxfw::SaveDesignedForm(f));
+  section.SetPosition(0);
+  EXPECT_TRUE(ReplaceFormSection(f, "Notes", &section));
+  EXPECT_GE(f->SectionTags()->IndexOf("Notes"), 0);
+  TMemoryStream record;
+  ASSERT_TRUE(qxfw::ReadStoreStream(dir / "P.QXS", "SECTIONS", 'V', &record));
+  std::string bytes(static_cast<const char*>(record.Memory()), size_t(record.Size()));
+  EXPECT_NE(bytes.find(std::string("Notes") + std::string("\x03\0\0\0", 4) + "abc"), std::string::npos);
+  // Visible in a stored image does not show the form while it is read.
+  f->SetVisible(true);
+  ASSERT_TRUE(qxfw::SaveDesignedForm(f));
+  f->SetVisible(false);
+  Forget(f);
+  f->Free();
+  TQXCustomForm* g = Open("Sections");
+  EXPECT_FALSE(g->Visible());
+}

@@ -201,7 +201,6 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   bool FModal = false;
   TPosition FOwnPosition = poDesigned;
   int32_t FStoredClientWidth = -1;
-  bool FCreatingForm = false;
   TWindowState FOwnWindowState = wsNormal;
   TWinControl* FSavedActiveControl = nullptr;
   TQXFormTrayMode FTrayMode = trayWhenVisible;
