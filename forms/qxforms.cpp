@@ -356,6 +356,21 @@ bool TQXCustomForm::RunSource(const std::string& Text) {
   return answer;
 }
 
+void TQXCustomForm::BringContainersToFront() {
+  if (!Designer()) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<TRTContainer*>(Components(i))) c->BringToFront();
+}
+
+// A designed form whose size changes counts as changed.
+void TQXCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  FLastWidth = Width();
+  FLastHeight = Height();
+  TNewRootForm::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (Designer() && !ComponentState().Contains(csLoading) && (Width() != FLastWidth || Height() != FLastHeight))
+    Designer()->Modified();
+}
+
 void TQXCustomForm::SetFocus() {
   if (FInitRan) TNewRootForm::SetFocus();
 }

@@ -605,6 +605,16 @@ TEST_F(FormTest, DesignedFormsOfferTheirNameButNoLayerOrVisible) {
       e->SetValue("Other");
       EXPECT_EQ(f->StoreName(), "Inspected") << "the name line changes nothing";
     }
+  // A size change of a designed form counts as a change; a move does not.
+  struct TCounting : TNullDesigner {
+    int modified = 0;
+    void Modified() override { ++modified; }
+  } counting;
+  f->SetDesigner(&counting);
+  f->SetBounds(f->Left() + 5, f->Top(), f->Width(), f->Height());
+  EXPECT_EQ(counting.modified, 0);
+  f->SetBounds(f->Left(), f->Top(), f->Width() + 10, f->Height());
+  EXPECT_EQ(counting.modified, 1);
   f->SetDesigner(nullptr);
   ClearVirtualProperties();
   RegisterFormVirtualProperties();

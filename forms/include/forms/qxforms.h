@@ -116,11 +116,14 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   // One line of command language in the form's context; false only when it
   // answers the logical false.
   virtual bool RunSource(const std::string& Text);
+  // While a designer is attached: the form's design containers to the front.
+  virtual void BringContainersToFront();
 
   void FormOpened(bool IsNew, bool Design) override;
   void StartDesign() override;
   void SetFocus() override;
   int ShowModal() override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   bool CloseQuery() override;
   void SetFormStyle(TFormStyle V) override;
   void SetWindowState(TWindowState V) override;
