@@ -16,6 +16,12 @@ QX_END_CLASS(TQXDataSource)
 QX_BEGIN_CLASS(TQXDataLink, "QXDB")
 QX_END_CLASS(TQXDataLink)
 
+QX_BEGIN_CLASS(TNewDataLink, "QXDB")
+QX_END_CLASS(TNewDataLink)
+
+QX_BEGIN_CLASS(TQXFieldDataLink, "QXDB")
+QX_END_CLASS(TQXFieldDataLink)
+
 QX_BEGIN_CLASS(TQXDataset, "QXDB")
 b.Property("DataSetType", &TQXDataset::DataSetType, &TQXDataset::SetDataSetType);
 b.Property("DatabaseName", &TQXDataset::DatabaseName, &TQXDataset::SetDatabaseName);
@@ -51,6 +57,24 @@ void TQXDataSource::EditIfAutoEdit() {
   if (AutoEdit() && State() == dsBrowse)
     if (TQXDataset* D = GetDataSet()) D->EditOrAppend();
 }
+
+namespace {
+template <class L>
+bool EditThroughSource(L* Link) {
+  if (!Link->ReadOnly())
+    if (auto* S = dynamic_cast<TQXDataSource*>(Link->DataSource())) S->EditIfAutoEdit();
+  return Link->Editing();
+}
+} // namespace
+
+TQXDataset* TNewDataLink::GetDataSet() const {
+  return DataSource() ? dynamic_cast<TQXDataset*>(DataSource()->DataSet()) : nullptr;
+}
+bool TNewDataLink::Edit() { return EditThroughSource(this); }
+TQXDataset* TQXFieldDataLink::GetDataSet() const {
+  return DataSource() ? dynamic_cast<TQXDataset*>(DataSource()->DataSet()) : nullptr;
+}
+bool TQXFieldDataLink::Edit() { return EditThroughSource(this); }
 
 TQXDataLink::~TQXDataLink() { SetDataSet(nullptr); }
 
@@ -224,13 +248,13 @@ void TQXDataset::RebindDatabase() {
     HasDriver = GetDriver() != nullptr;
   } catch (const Exception&) { HasDriver = false; }
   std::string Name = HasDriver ? FDatabaseName : std::string();
-  FDatabaseName = "\x01"; // differs from any trimmed name, so the assignment is not skipped
+  FDatabaseName.clear(); // so the assignment below is not skipped
   SetDatabaseName(Name);
 }
 
 void TQXDataset::SetDatabaseName(const std::string& AValue) {
   std::string Value = Trim(AValue);
-  if (SameText(Value, FDatabaseName) && FDatabaseName != "\x01") return;
+  if (SameText(Value, FDatabaseName)) return;
   Close();
   if (FDriver) QXCheck(FDriver->SetDatabaseName(Value));
   FDatabaseName = Value;

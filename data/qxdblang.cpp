@@ -3,10 +3,7 @@
 
 #include "data/qxdb.h"
 #include "data/qxdbrights.h"
-
-#include "rtl/typinfo.h"
-
-QX_IMPLEMENT_CLASS(EQXKernelError, "QXDB")
+#include "host/qxkernelerror.h"
 
 namespace {
 IQXLanguage* gLanguage = nullptr;
@@ -22,17 +19,7 @@ IQXLanguage* GetDataLanguage() { return gLanguage; }
 void SetDataUserManager(IQXUserManager* Manager) { gUserManager = Manager; }
 IQXUserManager* GetDataUserManager() { return gUserManager; }
 
-void RaiseKernelError(int Number) {
-  std::string Text;
-  switch (Number) {
-    case 116: Text = "Invalid date value."; break;
-    case 122: Text = "Data type mismatch."; break;
-    case 123: Text = "Working Area Not Found."; break;
-    case 125: Text = "No Free Working Area."; break;
-    default: Text = "Kernel error " + IntToStr(Number) + "."; break;
-  }
-  throw EQXKernelError(Number, Text);
-}
+void RaiseKernelError(int Number) { throw qxhost::EQXKernelException(Number); }
 
 void TQXDataMacro::SetSource(const std::string& Value) {
   std::string T = Trim(Value);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,32 @@ class DataSetCase : public ::testing::TestWithParam<std::string> {
       DS->Post();
     }
     if (T) T->Close();
+  }
+
+  // A table of any fields, in memory or as a DBF file.
+  void MakeTable(const std::string& Table, const std::function<void(TFieldDefs*)>& Define,
+                 const std::vector<std::vector<Variant>>& Rows) {
+    std::unique_ptr<TTable> T;
+    TDataSet* DS;
+    if (IsDbf()) {
+      T.reset(new TTable(nullptr));
+      T->SetDatabaseName(Db);
+      T->SetTableName(Table);
+      Define(T->FieldDefs());
+      T->CreateTable();
+      T->Open();
+      DS = T.get();
+    } else {
+      TMemDataSet* M = MemTable(Db, Table);
+      Define(M->FieldDefs());
+      M->CreateDataSet();
+      DS = M;
+    }
+    for (const auto& R : Rows) {
+      DS->Append();
+      for (size_t I = 0; I < R.size(); ++I) DS->Fields()->Fields(static_cast<int>(I))->SetAsVariant(R[I]);
+      DS->Post();
+    }
   }
 
   // A family table over the test server, owned by the form.

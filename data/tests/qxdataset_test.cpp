@@ -3,6 +3,7 @@
 
 #include "data/qxdbmsg.h"
 #include "datatestutil.h"
+#include "host/qxkernelerror.h"
 
 using namespace qxdatatest;
 
@@ -356,7 +357,7 @@ TEST_P(DataSetCase, FieldTypeLettersAndReplace) {
   try {
     T->ReplaceFieldValue("QTY", 'C', "7");
     FAIL();
-  } catch (const EQXKernelError& E) { EXPECT_EQ(122, E.Number); }
+  } catch (const qxhost::EQXKernelException& E) { EXPECT_EQ(122, E.Code); }
   T->Post();
   T->First();
   EXPECT_EQ("pear", Name(T));
@@ -379,6 +380,18 @@ TEST_P(DataSetCase, ChecksRaiseTheirMessages) {
   EXPECT_EQ("Dataset is not in edit state!", Message([&] { T->CheckEditState(); }));
   EXPECT_EQ("Table is not in edit mode!", Message([&] { T->FieldByName("QTY")->SetAsInteger(1); }));
   EXPECT_EQ("Can not perform this operation at active state", Message([&] { T->SetDataSetType("Other Server"); }));
+  EXPECT_EQ("Cannot perform this operation on an open dataset!", Message([&] { T->SetCacheMode(1); }));
+  T->Close();
+  struct {
+    int Value;
+    TQXCacheMode Mode;
+  } Modes[] = {{-4, CacheNone}, {1, CacheAuto}, {2, CacheManual}, {9, CacheManual}};
+  for (const auto& M : Modes) {
+    T->SetCacheMode(M.Value);
+    EXPECT_EQ(M.Mode, T->CacheMode()) << M.Value;
+  }
+  T->SetCacheMode(0);
+  T->Open();
   T->SetReadOnly(true);
   EXPECT_EQ("Cannot modify a read-only dataset!", Message([&] { T->Append(); }));
   T->SetReadOnly(false);
@@ -434,7 +447,7 @@ TEST_P(DataSetCase, WorkAreas) {
   try {
     C->SetArea(51);
     FAIL();
-  } catch (const EQXKernelError& E) { EXPECT_EQ(123, E.Number); }
+  } catch (const qxhost::EQXKernelException& E) { EXPECT_EQ(123, E.Code); }
   try {
     C->SetArea(2);
     FAIL();
@@ -458,13 +471,12 @@ TEST_P(DataSetCase, WorkAreas) {
 }
 
 TEST_P(DataSetCase, BlobStreamLoadsFromTheDriverOnDemand) {
-  if (IsDbf()) GTEST_SKIP() << "the orders table has no memo field";
-  TMemDataSet* M = MemTable(Db, "NOTES");
-  M->FieldDefs()->Add("ID", ftInteger);
-  M->FieldDefs()->Add("TEXT", ftMemo);
-  M->CreateDataSet();
-  M->AppendRecord({Variant(1), Variant("first note")});
-  M->AppendRecord({Variant(2), Variant()});
+  MakeTable("NOTES",
+            [](TFieldDefs* D) {
+              D->Add("ID", ftInteger);
+              D->Add("TEXT", ftMemo);
+            },
+            {{Variant(1), Variant("first note")}, {Variant(2), Variant()}});
   TTestTable* T = OpenTable("NOTES");
   EXPECT_EQ("first note", T->FieldByName("TEXT")->AsString());
   T->Next();
@@ -476,10 +488,83 @@ TEST_P(DataSetCase, BlobStreamLoadsFromTheDriverOnDemand) {
   T->Edit();
   T->FieldByName("ID")->SetAsInteger(10); // the memo is not changed: it does not travel
   T->Post();
-  M->First();
-  EXPECT_EQ("first note", M->FieldByName("TEXT")->AsString());
-  M->Next();
-  EXPECT_EQ("second", M->FieldByName("TEXT")->AsString());
+  T->Close();
+  T->Open();
+  EXPECT_EQ(10, T->FieldByName("ID")->AsInteger());
+  EXPECT_EQ("first note", T->FieldByName("TEXT")->AsString());
+  T->Next();
+  EXPECT_EQ("second", T->FieldByName("TEXT")->AsString());
+}
+
+TEST_P(DataSetCase, KeysAndTheValuesBeforeAnEdit) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  T->Edit();
+  EXPECT_FALSE(T->KeyChanged("NAME;QTY"));
+  T->FieldByName("QTY")->SetAsInteger(99);
+  EXPECT_TRUE(T->KeyChanged("NAME;QTY"));
+  EXPECT_FALSE(T->KeyChanged("NAME"));
+  EXPECT_EQ(10, T->FieldByName("QTY")->OldValue().AsInteger());
+  T->Cancel();
+  EXPECT_EQ("apple     10", T->GetKeyText("NAME;QTY", false).substr(0, 12));
+}
+
+TEST_P(DataSetCase, DataSourceEditsOnlyWhenItsAutoEditIsOn) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  T->RelDataSource()->SetAutoEdit(false);
+  T->RelDataSource()->EditIfAutoEdit();
+  EXPECT_EQ(dsBrowse, T->State());
+  T->RelDataSource()->SetAutoEdit(true);
+  T->RelDataSource()->EditIfAutoEdit();
+  EXPECT_EQ(dsEdit, T->State());
+  EXPECT_EQ(T, T->RelDataSource()->GetDataSet());
+  T->Cancel();
+  // The links edit through the family's data source.
+  TQXFieldDataLink Link;
+  Link.SetDataSource(T->RelDataSource());
+  Link.SetFieldName("QTY");
+  EXPECT_EQ(T, Link.GetDataSet());
+  EXPECT_TRUE(Link.Edit());
+  EXPECT_EQ(dsEdit, T->State());
+  T->Cancel();
+  T->RelDataSource()->SetAutoEdit(false);
+  TNewDataLink Plain;
+  Plain.SetDataSource(T->RelDataSource());
+  EXPECT_FALSE(Plain.Edit());
+  EXPECT_EQ(dsBrowse, T->State());
+  Link.SetDataSource(nullptr);
+  Plain.SetDataSource(nullptr);
+}
+
+TEST_P(DataSetCase, FilterStateIsSavedAndRestoredWithThePosition) {
+  MakeOrders("ORDERS");
+  TTestTable* T = OpenTable("ORDERS");
+  Lang.On("BIG", [](TQXDataset* D) { return Logical(D->FieldByName("QTY")->AsInteger() >= 5); });
+  T->SetFilter("BIG");
+  T->CopyFieldList()->Add("ID");
+  T->Next(); // cheese
+  T->BeginFilterState();
+  T->SetFilter("");
+  T->CopyFieldList()->Clear();
+  T->SetFilter("@ QTY");
+  T->Last();
+  T->Prior();
+  T->Prior(); // cheese, which passes the saved filter too
+  T->EndFilterState();
+  EXPECT_EQ("BIG", T->Filter());
+  EXPECT_EQ("", T->CopyCondition());
+  EXPECT_EQ(1, T->CopyFieldList()->Count());
+  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger()); // the record it stood on when the state ended
+  T->EndFilterState();                             // not saved: nothing happens
+  EXPECT_EQ("BIG", T->Filter());
+  // Work-area order on the form.
+  Form->Order = {T};
+  TTestTable* U = OpenTable("ORDERS", false);
+  Form->Order.push_back(U);
+  U->SetActiveOrder(-3);
+  EXPECT_EQ(0, U->GetActiveOrder());
+  EXPECT_EQ(1, T->GetActiveOrder());
 }
 
 TEST_P(DataSetCase, TransactionsReachTheDriver) {

@@ -57,6 +57,26 @@ class TQXDataSource : public TDataSource {
   void EditIfAutoEdit();
 };
 
+// The class library's links with the family's data set and an edit that asks the data source.
+class TNewDataLink : public TDataLink {
+  QX_CLASS(TNewDataLink, TDataLink)
+  TNewDataLink() = default;
+  TDataSource* GetDataSource() const { return DataSource(); }
+  void SetDataSource(TDataSource* Value) { TDataLink::SetDataSource(Value); }
+  TQXDataset* GetDataSet() const;
+  // Unless read only: the data source's EditIfAutoEdit; answers whether the link is editing.
+  bool Edit();
+};
+
+class TQXFieldDataLink : public TFieldDataLink {
+  QX_CLASS(TQXFieldDataLink, TFieldDataLink)
+  TQXFieldDataLink() = default;
+  TDataSource* GetDataSource() const { return DataSource(); }
+  void SetDataSource(TDataSource* Value) { TFieldDataLink::SetDataSource(Value); }
+  TQXDataset* GetDataSet() const;
+  bool Edit();
+};
+
 QX_EVENT(TQXLinkEvent, void(TQXDataLink* Sender, bool& Accept));
 
 // A control's link through which its data set asks it to validate before a

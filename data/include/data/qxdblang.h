@@ -32,13 +32,8 @@ class IQXLanguage {
 IQXLanguage* SetDataLanguage(IQXLanguage* Language);
 IQXLanguage* GetDataLanguage();
 
-// The command-language kernel errors the data layer raises (116 invalid date,
-// 122 type mismatch, 123 working area not found, 125 no free working area).
-class EQXKernelError : public Exception {
-  QX_CLASS(EQXKernelError, Exception)
-  EQXKernelError(int Number, const std::string& Msg) : Exception(Msg), Number(Number) {}
-  int Number = 0;
-};
+// Raises the command-language kernel exception of the language host
+// (116 invalid date, 122 type mismatch, 123 working area not found, 125 no free working area).
 [[noreturn]] void RaiseKernelError(int Number);
 
 // A command-language text owned by a data set, with the result of its last run.
