@@ -14,6 +14,7 @@
 #include "forms/naddprop.h"
 #include "forms/nvirprop.h"
 #include "host/qxkernel.h"
+#include "host/qxkernelerror.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxformkinds.h"
@@ -381,10 +382,11 @@ TEST_F(FormTest, WorkAreasSelectFindAndAllocate) {
   EXPECT_EQ(f->GetFreeArea(), 3);
   for (int i = 3; i <= 50; ++i)
     if (i != 4) make(("T" + std::to_string(i)).c_str(), i);
-  EXPECT_NE(ErrorOf([&] { f->GetFreeArea(); }), "(none)");
+  int code = 0;
   try {
     f->GetFreeArea();
-  } catch (const EQXKernelError& e) { EXPECT_EQ(e.Number, 125); }
+  } catch (const qxhost::EQXKernelException& e) { code = e.Code; }
+  EXPECT_EQ(code, 125) << "no free working area";
   EXPECT_EQ(f->GetHighFreeArea(), 60);
   TQXDataset* high = make("High", 0);
   high->SetAreaMode(true);
