@@ -175,8 +175,20 @@ TQXCustomForm::TQXCustomForm(TComponent* AOwner) : TNewRootForm(AOwner) {
   FFormStyle = fsNormal;
   FSystemState = 0;
   RegisterStateChangeControl(this);
-  if (GetFormKind() != 2) AddFormToWindowMenu(this);
   FFirstAttach = true;
+}
+
+// The kind is the most derived class's answer: asked once the object is
+// whole (after construction, or at the first show of a form the framework made).
+void TQXCustomForm::AfterConstruction() {
+  TNewRootForm::AfterConstruction();
+  AddToWindowMenu();
+}
+
+void TQXCustomForm::AddToWindowMenu() {
+  if (FInWindowMenu || GetFormKind() == 2) return;
+  FInWindowMenu = true;
+  AddFormToWindowMenu(this);
 }
 
 TQXCustomForm::~TQXCustomForm() {
@@ -293,6 +305,7 @@ void TQXCustomForm::PrepareContents(bool IsNew, bool) {
 
 void TQXCustomForm::FormOpened(bool IsNew, bool Design) {
   TNewRootForm::FormOpened(IsNew, Design);
+  AddToWindowMenu();
   if (!Design) SetPosition(FOwnPosition);
   if (IFormProcedures* p = Procedures()) {
     for (const char* proc : {"Init", "End"})

@@ -28,6 +28,7 @@
 #include "rtl/formtext.h"
 #include "rtl/sysutils.h"
 #include "ui/extctrls.h"
+#include "ui/menus.h"
 #include "ui/stdctrls.h"
 
 using namespace qxforms;
@@ -799,4 +800,24 @@ TEST_F(FormTest, OneSectionOfAStoredFormIsReplacedInPlace) {
   f->Free();
   TQXCustomForm* g = Open("Sections");
   EXPECT_FALSE(g->Visible());
+}
+
+TEST_F(FormTest, WindowsMenuListsApplicationFormsButNotSystemForms) {
+  auto* menu = NewObject<TMainMenu>(nullptr);
+  auto* windows = new TMenuItem(menu);
+  windows->SetName("menuWindows");
+  menu->Items()->Add(windows);
+  qxfw::SystemHooks().FindMenuItem = [windows](const std::string& name) {
+    return SameText(name, "menuWindows") ? windows : nullptr;
+  };
+  TQXCustomForm* f = Open("Listed");
+  ASSERT_EQ(windows->Count(), 1);
+  EXPECT_EQ(windows->Items(0)->Caption(), "Listed");
+  auto* sys = NewObject<TQXSystemForm>(nullptr);
+  EXPECT_EQ(windows->Count(), 1) << "a form of kind 2 gets no entry";
+  sys->Free();
+  Forget(f);
+  f->Free();
+  qxfw::SystemHooks().FindMenuItem = nullptr;
+  menu->Free();
 }

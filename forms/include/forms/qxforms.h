@@ -109,6 +109,7 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   explicit TQXCustomForm(TComponent* AOwner);
   ~TQXCustomForm() override;
   void BeforeDestruction() override;
+  void AfterConstruction() override;
 
   virtual uint8_t GetFormKind() { return 0; }
   virtual void PrepareContents(bool IsNew, bool ForDesign);
@@ -210,6 +211,8 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   TList* FOleListeners;
   bool FFirstAttach = true;
   bool FMadeMDIChild = false;
+  bool FInWindowMenu = false;
+  void AddToWindowMenu();
   TGetChildProc FChildProc;
 };
 
