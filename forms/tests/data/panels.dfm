@@ -1,0 +1,47 @@
+object PanelsForm: TForm
+  Left = 100
+  Top = 100
+  Width = 520
+  Height = 360
+  Caption = 'Labels, shapes, bevels, speed buttons and panels'
+  Color = clBtnFace
+  object Title: TQXLabel
+    Left = 8
+    Top = 8
+    Width = 120
+    Height = 24
+    Border = bdLowered
+    Shadow = True
+    ShadowColor = clGray
+    ShadowSize = 3
+    Direction = ldHorizontal
+    Caption = 'Customer orders'
+    Color = clWhite
+    ParentColor = False
+    BorderWidth = 1
+  end
+  object Side: TQXLabel
+    Left = 8
+    Top = 48
+    Width = 30
+    Height = 80
+    Border = bdFrame
+    Shadow = False
+    ShadowColor = clGray
+    ShadowSize = 3
+    Direction = ldVertical
+    Caption = 'TOTAL'
+    BorderWidth = 1
+  end
+  object Circle: TQXShape
+    Left = 60
+    Top = 48
+    Width = 90
+    Height = 60
+    Color = clYellow
+    style = bsSolid
+    FrameStyle = psSolid
+    FrameColor = clNavy
+    Shape = stCircle
+  end
+end
