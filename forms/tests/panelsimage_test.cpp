@@ -73,10 +73,10 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   for (const char* absent : {"Moveable", "AutoSize", "FullWidth"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " is at its default";
 
+  form->Free();
   TForm* copy = ReadImage(text);
   EXPECT_EQ(Find<TQXLabel>(copy, "Title")->Exp()->GetSource(), "'Orders: ' + LTRIM(STR(3))");
   copy->Free();
-  form->Free();
 }
 
 // formview reads the image, shows it and writes build/test-pictures/forms_panels.png to look at.
