@@ -9,8 +9,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "forms/qxbevel.h"
 #include "forms/qxlabel.h"
 #include "forms/qxshape.h"
+#include "forms/qxspdbtn.h"
 #include "qx/testsupport.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
@@ -60,6 +62,14 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   EXPECT_EQ(circle->Shape(), stCircle);
   EXPECT_EQ(circle->FillColor(), clYellow);
   EXPECT_EQ(circle->FrameColor(), clNavy);
+  auto* frame = Find<TQXBevel>(form, "Frame");
+  auto* save = Find<TQXSpeedButton>(form, "Save");
+  ASSERT_TRUE(frame && save);
+  EXPECT_EQ(frame->Shape(), bsFrame);
+  EXPECT_EQ(frame->Style(), bsRaised);
+  EXPECT_EQ(save->Warning(), "Nothing to save");
+  save->When()->SetSource("LEN(TRIM(cName)) > 0");
+  save->SetQXShortCut(ShortCut('S', {ssCtrl}));
 
   // Written back: the properties without a declared default are always there, the others only when changed.
   title->Exp()->SetSource("'Orders: ' + LTRIM(STR(3))");
@@ -68,7 +78,8 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   std::string text =
       qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(out.Memory()), size_t(out.Size())));
   for (const char* line : {"Shadow = False", "ShadowSize = 3", "Direction = ldVertical", "BorderWidth = 1",
-                           "Exp.Source = ", "style = bsSolid", "FrameColor = clNavy", "Shape = stCircle"})
+                           "Exp.Source = ", "style = bsSolid", "when.Source = ", "QXShortCut = ", "Style = bsRaised",
+                           "FrameColor = clNavy", "Shape = stCircle"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   for (const char* absent : {"Moveable", "AutoSize", "FullWidth"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " is at its default";
@@ -76,6 +87,8 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   form->Free();
   TForm* copy = ReadImage(text);
   EXPECT_EQ(Find<TQXLabel>(copy, "Title")->Exp()->GetSource(), "'Orders: ' + LTRIM(STR(3))");
+  EXPECT_EQ(Find<TQXSpeedButton>(copy, "Save")->When()->GetSource(), "LEN(TRIM(cName)) > 0");
+  EXPECT_EQ(Find<TQXSpeedButton>(copy, "Save")->QXShortCut(), ShortCut('S', {ssCtrl}));
   copy->Free();
 }
 
@@ -88,7 +101,8 @@ TEST(PanelsImage, FormviewShowsEachControl) {
   QImage img(QString::fromStdString(out));
   ASSERT_FALSE(img.isNull());
   std::string listing = ReadFile(listingFile);
-  for (const char* shown : {"TQXLabel Title", "TQXLabel Side", "TQXShape Circle"})
+  for (const char* shown :
+       {"TQXLabel Title", "TQXLabel Side", "TQXShape Circle", "TQXBevel Frame", "TQXSpeedButton Save"})
     EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
   std::remove(listingFile.c_str());
 }

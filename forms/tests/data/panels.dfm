@@ -44,4 +44,20 @@ object PanelsForm: TForm
     FrameColor = clNavy
     Shape = stCircle
   end
+  object Frame: TQXBevel
+    Left = 170
+    Top = 40
+    Width = 150
+    Height = 80
+    Shape = bsFrame
+    Style = bsRaised
+  end
+  object Save: TQXSpeedButton
+    Left = 180
+    Top = 60
+    Width = 60
+    Height = 25
+    Caption = 'Save'
+    Warning = 'Nothing to save'
+  end
 end
