@@ -11,6 +11,7 @@
 
 #include "forms/qxbevel.h"
 #include "forms/qxlabel.h"
+#include "forms/qxpanel.h"
 #include "forms/qxshape.h"
 #include "forms/qxspdbtn.h"
 #include "qx/testsupport.h"
@@ -68,6 +69,12 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   EXPECT_EQ(frame->Shape(), bsFrame);
   EXPECT_EQ(frame->Style(), bsRaised);
   EXPECT_EQ(save->Warning(), "Nothing to save");
+  auto* address = Find<TQXPanel>(form, "Address");
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->CapAlign(), caTopLeft);
+  EXPECT_EQ(address->ModalFormCaption(), "Choose the address");
+  EXPECT_EQ(Find<TQXLabel>(form, "Street")->Parent(), address);
+  EXPECT_EQ(Find<TQXPanel>(form, "Centred")->CapAlign(), caCenter);
   save->When()->SetSource("LEN(TRIM(cName)) > 0");
   save->SetQXShortCut(ShortCut('S', {ssCtrl}));
 
@@ -77,9 +84,10 @@ TEST(PanelsImage, ControlsStreamThroughTheFormImage) {
   WriteComponentToStream(&out, form);
   std::string text =
       qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(out.Memory()), size_t(out.Size())));
-  for (const char* line : {"Shadow = False", "ShadowSize = 3", "Direction = ldVertical", "BorderWidth = 1",
-                           "Exp.Source = ", "style = bsSolid", "when.Source = ", "QXShortCut = ", "Style = bsRaised",
-                           "FrameColor = clNavy", "Shape = stCircle"})
+  for (const char* line :
+       {"Shadow = False", "ShadowSize = 3", "Direction = ldVertical", "BorderWidth = 1",
+        "Exp.Source = ", "style = bsSolid", "when.Source = ", "QXShortCut = ", "Style = bsRaised",
+        "CapAlign = caCenter", "CapInner = False", "Visible = True", "FrameColor = clNavy", "Shape = stCircle"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
   for (const char* absent : {"Moveable", "AutoSize", "FullWidth"})
     EXPECT_EQ(text.find(absent), std::string::npos) << absent << " is at its default";
@@ -101,8 +109,8 @@ TEST(PanelsImage, FormviewShowsEachControl) {
   QImage img(QString::fromStdString(out));
   ASSERT_FALSE(img.isNull());
   std::string listing = ReadFile(listingFile);
-  for (const char* shown :
-       {"TQXLabel Title", "TQXLabel Side", "TQXShape Circle", "TQXBevel Frame", "TQXSpeedButton Save"})
+  for (const char* shown : {"TQXLabel Title", "TQXLabel Side", "TQXShape Circle", "TQXBevel Frame",
+                            "TQXSpeedButton Save", "TQXPanel Address", "TQXLabel Street", "TQXPanel Centred"})
     EXPECT_NE(listing.find(shown), std::string::npos) << shown << "\n" << listing;
   std::remove(listingFile.c_str());
 }

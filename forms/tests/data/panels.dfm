@@ -60,4 +60,37 @@ object PanelsForm: TForm
     Caption = 'Save'
     Warning = 'Nothing to save'
   end
+  object Address: TQXPanel
+    Left = 8
+    Top = 150
+    Width = 300
+    Height = 120
+    Caption = 'Address'
+    CapInner = False
+    Visible = True
+    ModalFormCaption = 'Choose the address'
+    object Street: TQXLabel
+      Left = 12
+      Top = 24
+      Width = 100
+      Height = 17
+      Shadow = False
+      ShadowColor = clGray
+      ShadowSize = 3
+      Direction = ldHorizontal
+      Caption = '1 Harbour Street'
+      BorderWidth = 1
+    end
+  end
+  object Centred: TQXPanel
+    Left = 320
+    Top = 150
+    Width = 180
+    Height = 60
+    BevelInner = bvLowered
+    Caption = 'Centred'
+    CapAlign = caCenter
+    CapInner = False
+    Visible = True
+  end
 end
