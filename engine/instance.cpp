@@ -38,9 +38,13 @@ bool SameNameNoCase(const char* a, const char* b) {
 // The same for the first n characters of b (which hold no zero), taken as the whole name.
 bool SameNameNoCase(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i, ++a) {
-    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
-    char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
-    if (x != y || !x) return false;
+    char x = *a;
+    char y = b[i];
+    if (!x) return false;
+    if (x == y) continue; // the usual case: the same spelling
+    x = x >= 'a' && x <= 'z' ? char(x - 32) : x;
+    y = y >= 'a' && y <= 'z' ? char(y - 32) : y;
+    if (x != y) return false;
   }
   return *a == 0;
 }
@@ -291,6 +295,55 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   RebuildProcIndex(ctx);
 }
 
+namespace {
+// The statements of a procedure with its empty lines ("2", which do nothing)
+// left out as nil, kept beside the procedure's list as its decoded form.
+// Its parameter declarations are kept read: their kind and index keys.
+struct TParamCode {
+  enum : uint8_t { kPlain, kThis, kEventMark } kind = kPlain;
+  uint8_t eventCount = 0; // for the event mark
+  char key[11] = {};
+  const char* name = nullptr;
+};
+struct TLineCode {
+  uint8_t kind = 'F';
+  std::vector<TTokenList*> lines;
+  std::vector<uint32_t> next;     // first line from here on that is not empty
+  std::vector<TParamCode> params; // from position 1 of the parameter item
+};
+void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
+TLineCode* LineCode(TTokenList* stmts) {
+  if (void* d = stmts->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+  auto* code = new TLineCode;
+  code->lines.resize(stmts->Count());
+  for (uint32_t i = 0; i < stmts->Count(); ++i) {
+    TTokenList* s = stmts->GetNested(i);
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    code->lines[i] = s;
+  }
+  code->next.resize(code->lines.size() + 1);
+  code->next[code->lines.size()] = uint32_t(code->lines.size());
+  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;) code->next[i] = code->lines[i] ? i : code->next[i + 1];
+  if (stmts->Count() >= 2)
+    if (TTokenList* params = stmts->GetNested(stmts->Count() - 2))
+      for (uint32_t a = 1; a < params->Count(); ++a) {
+        TParamCode pc;
+        pc.name = params->GetText(a);
+        if (std::strcmp(pc.name, "THIS") == 0) {
+          pc.kind = TParamCode::kThis;
+        } else if (a == 2 && pc.name[0] >= ' ' && pc.name[0] <= '9') {
+          pc.kind = TParamCode::kEventMark;
+          pc.eventCount = uint8_t(std::atoi(pc.name) + 2);
+        }
+        VariableKey(pc.name, pc.key);
+        code->params.push_back(pc);
+      }
+  stmts->SetDecoded(code, ReleaseLineCode);
+  return code;
+}
+} // namespace
+
 TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
                        const std::string* key, TTokenList* cached) {
   TVarStore* st = ctx->VarStore;
@@ -330,23 +383,24 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   f->argCount = ctx->ArgCount;
   TTokenList* stmts = f->statements;
   if (ctx->RunMode != 0 || !stmts || stmts->Count() < 2) return f;
-  TTokenList* params = stmts->GetNested(stmts->Count() - 2);
   TTokenList* objs = stmts->GetNested(stmts->Count() - 1);
-  if (params) {
-    for (uint32_t a = 1; a < params->Count(); ++a) {
-      const char* t = params->GetText(a);
+  TLineCode* code = LineCode(stmts);
+  {
+    for (uint32_t a = 1; a <= code->params.size(); ++a) {
+      const TParamCode& pc = code->params[a - 1];
+      const char* t = pc.name;
       int32_t v = st->mark + int32_t(a) - 1;
-      if (std::strcmp(t, "THIS") == 0) {
-        SetVariable(ctx, v, "THIS", ctx->Owner, 'P');
-      } else if (a == 2 && t[0] >= ' ' && t[0] <= '9') {
+      if (pc.kind == TParamCode::kThis) {
+        SetVariableKeyed(ctx, v, pc.key, ctx->Owner, 'P');
+      } else if (pc.kind == TParamCode::kEventMark) {
         f->eventFlag = 1;
-        f->eventCount = uint8_t(std::atoi(t) + 2);
+        f->eventCount = pc.eventCount;
         double d = f->eventCount;
         SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
       } else if (int(a) > f->argCount && int(a) > f->eventCount) {
-        SetVariable(ctx, v, t, nullptr, 'U');
+        SetVariableKeyed(ctx, v, pc.key, nullptr, 'U');
       } else if (int(a) > f->eventCount) {
-        SetVariable(ctx, v, t, ctx->ArgValues[a], ctx->ArgTypes[a]);
+        SetVariableKeyed(ctx, v, pc.key, ctx->ArgValues[a], ctx->ArgTypes[a]);
       } else {
         char type = 'U';
         const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
@@ -407,33 +461,6 @@ static int LeadingNumberOf(const char* s) {
   while (*s >= '0' && *s <= '9') n = n * 10 + (*s++ - '0');
   return n;
 }
-
-namespace {
-// The statements of a procedure with its empty lines ("2", which do nothing)
-// left out as nil, kept beside the procedure's list as its decoded form.
-struct TLineCode {
-  uint8_t kind = 'F';
-  std::vector<TTokenList*> lines;
-  std::vector<uint32_t> next; // first line from here on that is not empty
-};
-void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
-TLineCode* LineCode(TTokenList* stmts) {
-  if (void* d = stmts->Decoded())
-    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
-  auto* code = new TLineCode;
-  code->lines.resize(stmts->Count());
-  for (uint32_t i = 0; i < stmts->Count(); ++i) {
-    TTokenList* s = stmts->GetNested(i);
-    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
-    code->lines[i] = s;
-  }
-  code->next.resize(code->lines.size() + 1);
-  code->next[code->lines.size()] = uint32_t(code->lines.size());
-  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;) code->next[i] = code->lines[i] ? i : code->next[i + 1];
-  stmts->SetDecoded(code, ReleaseLineCode);
-  return code;
-}
-} // namespace
 
 void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
@@ -502,7 +529,12 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
 }
 
 // USERFUN: CallName is FORM.PROC.
-static void UserFunHandler(TEngineContext* ctx) {
+void lib::UserFun(TEngineContext* ctx) {
+  // The decoded call that runs this one, if any (taken at once, so that no
+  // later call reads it).
+  TVarStore* st = ctx->VarStore;
+  TVarStore::TCallSite* site = st->callSite;
+  st->callSite = nullptr;
   // Endless recursion ends with the stack error instead of overflowing the
   // machine stack.
   if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) {
@@ -512,14 +544,20 @@ static void UserFunHandler(TEngineContext* ctx) {
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
   const char* call = CallName(ctx);
-  const char* dot = std::strchr(call, '.');
-  if (!dot) {
+  if (site && site->name != call) site = nullptr;
+  size_t formLength;
+  if (site) {
+    formLength = site->formLength;
+  } else {
+    const char* dot = std::strchr(call, '.');
+    formLength = dot ? size_t(dot - call) : std::strlen(call);
+  }
+  if (!call[formLength]) {
     RaiseError(ctx, kErrUnknownCall, call);
     ctx->RunMode = savedRun;
     return;
   }
   // The form keeps its text when the call names it (the usual case).
-  size_t formLength = size_t(dot - call);
   bool swapped = false;
   char* savedForm = ctx->FormName;
   std::string form;
@@ -529,13 +567,15 @@ static void UserFunHandler(TEngineContext* ctx) {
   }
   // A procedure parsed before runs from the cache; its text is fetched only
   // when it has to be parsed. The cache key is the upper-case FORM.FORM.PROC
-  // (the form name now equals FORM but for case), so the last call's
-  // procedure serves a repeated call while the cache is unchanged.
-  TVarStore* st = ctx->VarStore;
+  // (the form name now equals FORM but for case), so the procedure found for
+  // the decoded call, or else the last call's, serves a repeated call while
+  // the cache is unchanged.
   TVarStore::TLastCall& last = st->lastCall;
   TTokenList* cached = nullptr;
   std::string key;
-  if (last.list && last.version == st->procVersion && last.name == call) {
+  if (site && site->list && site->version == st->procVersion) {
+    cached = site->list;
+  } else if (last.list && last.version == st->procVersion && last.name == call) {
     cached = last.list;
   } else {
     key.reserve(std::strlen(ctx->FormName) + 1 + std::strlen(call));
@@ -551,18 +591,23 @@ static void UserFunHandler(TEngineContext* ctx) {
       last.version = st->procVersion;
     }
   }
+  if (site && cached) {
+    site->list = cached;
+    site->version = st->procVersion;
+  }
   const char* source = nullptr;
   if (!cached) {
     form.assign(call, formLength);
-    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call + formLength + 1, 1) : "";
   }
-  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
+  std::string_view name = site ? std::string_view(call, site->nameLength) : std::string_view(call);
+  TCallFrame* f = StartFrame(ctx, name, source, ctx->TargetSlot, &key, cached);
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);
   ctx->RunMode = savedRun;
 }
-TALVEX_CORE_BUILTIN("USERFUN", UserFunHandler);
+TALVEX_CORE_BUILTIN("USERFUN", lib::UserFun);
 
 // USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD.
 static void UserMethodHandler(TEngineContext* ctx) {

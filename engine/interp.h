@@ -60,6 +60,8 @@ void Intgo(TEngineContext* ctx);
 void Intgoif(TEngineContext* ctx);
 // RETURN: the value into the calling frame's result slot; ends the procedure.
 void Return(TEngineContext* ctx);
+// USERFUN: a call of a procedure by FORM.NAME.
+void UserFun(TEngineContext* ctx);
 // Array element read (AREAD) and write (ASET).
 void Aread(TEngineContext* ctx);
 void Aset(TEngineContext* ctx);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "compiler.h"
@@ -929,6 +930,7 @@ struct TInstrCode {
   uint32_t count = 0;             // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
+  TVarStore::TCallSite site; // USERFUN
 };
 
 void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
@@ -998,6 +1000,12 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
   const char* dot = std::strchr(code->word, '.');
   code->callName = dot ? dot + 1 : code->word;
   code->n = LeadingNumber(code->word);
+  if (code->n == kUSERFUN) {
+    code->site.name = code->callName;
+    code->site.nameLength = uint32_t(std::strlen(code->callName));
+    const char* formDot = std::strchr(code->callName, '.');
+    code->site.formLength = formDot ? uint32_t(formDot - code->callName) : code->site.nameLength;
+  }
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
   // A call left open by compile-all (USERMACRO) passes its arguments on like
@@ -1774,7 +1782,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     return false;
   }
   const char* callName = ctx->CallName;
-  std::string resolved;
+  std::optional<std::string> resolved; // only a late-bound call has one
   if (n == kUSERMACRO) {
     std::string nm =
         word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
@@ -1786,7 +1794,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       return true;
     }
     resolved = nm;
-    ctx->CallName = resolved.c_str();
+    ctx->CallName = resolved->c_str();
     n = idx;
   } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
     ctx->CallName = code->callName;
@@ -1806,6 +1814,8 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
   ctx->ResultType = uint8_t(e.resultLetter);
   ctx->TargetSlot = uint16_t(target ? target : savedTop);
   ctx->RunningEntry = int16_t(n);
+  // The core call handler finds its procedure through the decoded call.
+  if (n == kUSERFUN && e.handler == &lib::UserFun) ctx->VarStore->callSite = &code->site;
   if (e.handler) {
     try {
       e.handler(ctx);
@@ -1818,6 +1828,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     // An entry without a handler in this build.
     RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
   }
+  ctx->VarStore->callSite = nullptr;
   ctx->VarStore->top = target ? target + 1 : savedTop;
   ctx->TargetSlot = savedTarget;
   ctx->ResultType = savedResult;
@@ -1826,7 +1837,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
   ctx->ArgValues = savedValues;
   ctx->ArgCount = savedCount;
   ctx->RunningEntry = savedRunning;
-  if (!resolved.empty()) ctx->CallName = callName;
+  if (resolved && !resolved->empty()) ctx->CallName = callName;
   return false;
 }
 

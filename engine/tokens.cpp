@@ -356,7 +356,11 @@ void TTokenList::Delete(uint32_t from, uint32_t n) {
   if (n == 0 || from + n > count_) n = count_ - from;
   if (from + n == count_) { // the tail: nothing moves
     for (uint32_t i = from; i < count_; ++i) {
-      FreeCell(i);
+      char t = types_[i];
+      if (t == 'C' || t == 'D' || t == 'A' || t == 'B')
+        FreeCell(i);
+      else
+        cells_[i] = 0;
       types_[i] = 'U';
     }
     count_ = from;

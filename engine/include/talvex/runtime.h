@@ -75,6 +75,17 @@ struct TVarStore {
     uint32_t version = 0;
   } lastCall;
   std::vector<TCallFrame*> freeFrames;
+  // A decoded procedure call (its name text, the form part's length, the
+  // procedure last found for it in the cache and that cache's version). The
+  // executor hands it to the call it runs next; the call takes it at once.
+  struct TCallSite {
+    const char* name = nullptr;
+    uint32_t nameLength = 0;
+    uint32_t formLength = 0; // before the first '.'; the whole length without one
+    TTokenList* list = nullptr;
+    uint32_t version = 0;
+  };
+  TCallSite* callSite = nullptr;
 
   TVarStore() = default;
   TVarStore(const TVarStore&) = delete;
@@ -116,6 +127,11 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out);
 
 // Variables: number k (1-based index into the store), created or set.
 TALVEX_API void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter);
+// The same with the variable's 11-byte index key already made (VariableKey),
+// which is used when k is the next variable.
+void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter);
+// The index key of a variable name: cut to 10, blank padded, ','.
+void VariableKey(std::string_view name, char key[11]);
 int32_t VariableCount(const TEngineContext* ctx);
 // The variable named `name` searched from the last one down; 0 when none.
 int32_t FindVariable(const TEngineContext* ctx, std::string_view name);

@@ -73,6 +73,13 @@ class TTokenList {
       std::memcpy(&cells_[index], &value, sizeof value);
       return;
     }
+    if (index == count_ && index < capacity_ && index <= kMaxIndex && !decoded_) {
+      // A new last cell within the storage (cells past the count are empty).
+      std::memcpy(&cells_[index], &value, sizeof value);
+      types_[index] = 'N';
+      ++count_;
+      return;
+    }
     SetNumberSlow(index, value);
   }
   void SetDate(uint32_t index, const char* date); // 8 characters (blanks for nil)
