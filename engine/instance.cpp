@@ -37,6 +37,10 @@ bool SameNameNoCase(const char* a, const char* b) {
 }
 // The same for the first n characters of b (which hold no zero), taken as the whole name.
 bool SameNameNoCase(const char* a, const char* b, size_t n) {
+  // The usual case first: the same spelling.
+  size_t same = 0;
+  while (same < n && a[same] == b[same] && a[same]) ++same;
+  if (same == n) return a[n] == 0;
   for (size_t i = 0; i < n; ++i, ++a) {
     char x = *a;
     char y = b[i];
@@ -312,9 +316,7 @@ struct TLineCode {
   std::vector<TParamCode> params; // from position 1 of the parameter item
 };
 void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
-TLineCode* LineCode(TTokenList* stmts) {
-  if (void* d = stmts->Decoded())
-    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+__attribute__((noinline)) TLineCode* DecodeLines(TTokenList* stmts) {
   auto* code = new TLineCode;
   code->lines.resize(stmts->Count());
   for (uint32_t i = 0; i < stmts->Count(); ++i) {
@@ -342,10 +344,15 @@ TLineCode* LineCode(TTokenList* stmts) {
   stmts->SetDecoded(code, ReleaseLineCode);
   return code;
 }
+inline TLineCode* LineCode(TTokenList* stmts) {
+  if (void* d = stmts->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+  return DecodeLines(stmts);
+}
 } // namespace
 
 TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
-                       const std::string* key, TTokenList* cached) {
+                       const std::string* key, TTokenList* cached, int formLength) {
   TVarStore* st = ctx->VarStore;
   TCallFrame* f;
   if (!st->freeFrames.empty()) {
@@ -364,7 +371,9 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   // A reused frame often ran the same procedure before: its names stay.
   if (f->procName != name) f->procName.assign(name);
   f->ctx = ctx;
-  std::string_view form = ctx->FormName ? std::string_view(ctx->FormName) : std::string_view();
+  std::string_view form = !ctx->FormName    ? std::string_view()
+                          : formLength >= 0 ? std::string_view(ctx->FormName, size_t(formLength))
+                                            : std::string_view(ctx->FormName);
   if (f->formName != form) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
@@ -528,6 +537,10 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
   }
 }
 
+namespace {
+const TBuiltinEntry* const gCoreTable = BuiltinTable();
+} // namespace
+
 // USERFUN: CallName is FORM.PROC.
 void lib::UserFun(TEngineContext* ctx) {
   // The decoded call that runs this one, if any (taken at once, so that no
@@ -591,10 +604,6 @@ void lib::UserFun(TEngineContext* ctx) {
       last.version = st->procVersion;
     }
   }
-  if (site && cached) {
-    site->list = cached;
-    site->version = st->procVersion;
-  }
   const char* source = nullptr;
   if (!cached) {
     form.assign(call, formLength);
@@ -602,12 +611,65 @@ void lib::UserFun(TEngineContext* ctx) {
   }
   std::string_view name = site ? std::string_view(call, site->nameLength) : std::string_view(call);
   TCallFrame* f = StartFrame(ctx, name, source, ctx->TargetSlot, &key, cached);
+  if (site && f->statements) {
+    site->list = f->statements;
+    site->version = st->procVersion;
+  }
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);
   ctx->RunMode = savedRun;
 }
 TALVEX_CORE_BUILTIN("USERFUN", lib::UserFun);
+
+// The USERFUN call of a decoded call whose procedure is in the cache, with
+// its arguments already in `count` cells from `c0`: what the executor and the
+// handler do for it, without looking the procedure up again.
+bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, int c0, uint32_t count, int target) {
+  TVarStore* st = ctx->VarStore;
+  TTokenList* stmts = site->list;
+  if (!stmts || site->version != st->procVersion) return false;
+  if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) return false; // the handler reports it
+  const char* call = site->name;
+  // A call into another form changes the form name: the handler does that.
+  if (!ctx->FormName || call[site->formLength] != '.' || !SameNameNoCase(ctx->FormName, call, site->formLength))
+    return false;
+  // The argument view, as the executor sets it around a handler.
+  char* savedTypes = ctx->ArgTypes;
+  void** savedValues = ctx->ArgValues;
+  uint16_t savedCount = ctx->ArgCount;
+  uint16_t savedTarget = ctx->TargetSlot;
+  uint8_t savedResult = ctx->ResultType;
+  int16_t savedRunning = ctx->RunningEntry;
+  const char* savedCall = ctx->CallName;
+  uint8_t savedRun = ctx->RunMode;
+  ctx->ArgTop = uint16_t(c0 + int(count));
+  ctx->ArgCount = uint16_t(count);
+  ctx->ArgValues = ctx->ArgCells + c0 - 1;
+  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
+  ctx->ResultType = uint8_t(gCoreTable[kUSERFUN].resultLetter);
+  ctx->TargetSlot = uint16_t(target);
+  ctx->RunningEntry = int16_t(kUSERFUN);
+  ctx->CallName = call;
+  ctx->RunMode = 0;
+  try {
+    TCallFrame* f = StartFrame(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
+                               int(site->formLength));
+    RunFrame(ctx, f);
+    EndFrame(ctx, f, 1);
+  } catch (...) { RaiseError(ctx, kErrBuiltinFault, call); }
+  ctx->RunMode = savedRun;
+  st->top = target + 1;
+  ctx->TargetSlot = savedTarget;
+  ctx->ResultType = savedResult;
+  ctx->ArgTop = uint16_t(c0);
+  ctx->ArgTypes = savedTypes;
+  ctx->ArgValues = savedValues;
+  ctx->ArgCount = savedCount;
+  ctx->RunningEntry = savedRunning;
+  ctx->CallName = savedCall;
+  return true;
+}
 
 // USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD.
 static void UserMethodHandler(TEngineContext* ctx) {

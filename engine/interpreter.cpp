@@ -1457,7 +1457,10 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       TVarStore* st = ctx->VarStore;
       if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
         int top = st->top;
-        StackStore(ctx, value, type, f->resultSlot);
+        if (type == 'N')
+          StoreNumber(ctx, dv.number, f->resultSlot);
+        else
+          StackStore(ctx, value, type, f->resultSlot);
         st->top = top;
         // The result must outlive the release of the procedure's own slots.
         if (st->stackBase <= f->resultSlot) st->stackBase = uint8_t(f->resultSlot + 1);
@@ -1467,6 +1470,65 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
     }
     default: return kFastNotRun;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A procedure call (USERFUN) whose procedure its decoded form found before
+// and whose arguments are numbers, locals or one operator on them: the
+// arguments go straight into their cells and the procedure runs at once;
+// kFastNotRun, having done nothing, leaves the call to the general path.
+TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target) {
+  if (gTable[kUSERFUN].handler != &lib::UserFun || !code->site.list || ctx->ArgTop > kArgCellCount - 32)
+    return kFastNotRun;
+  TVarStore* st = ctx->VarStore;
+  int c0 = ctx->ArgTop;
+  for (uint32_t i = 0; i < code->count; ++i) {
+    int c = c0 + int(i);
+    uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
+    if (TTokenList* nested = code->nested[i]) {
+      TDirectValue dv;
+      if (!DirectValue(ctx, nested, dv)) return kFastNotRun;
+      if (dv.type == 'N') {
+        std::memcpy(cell, &dv.number, sizeof(double));
+      } else {
+        cell[0] = dv.logical ? 'T' : 'F';
+        cell[1] = 0;
+      }
+      ctx->ArgCellTypes[c] = dv.type;
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
+    const TOperandCode& oc = code->args[i];
+    if (oc.kind == kOperandNumber) {
+      std::memcpy(cell, &oc.number, sizeof(double));
+      ctx->ArgCellTypes[c] = 'N';
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
+    if (oc.kind == kOperandRegister) {
+      // A value computed by an earlier part of the expression.
+      const TValueSlot& s = st->stack[ctx->BaseSlot + oc.k];
+      ctx->ArgCellTypes[c] = s.type;
+      ctx->ArgCells[c] = s.value;
+      continue;
+    }
+    int32_t place = st->mark + oc.k;
+    if (oc.kind != kOperandLocal || place >= int32_t(st->values.Count())) return kFastNotRun;
+    char ty = st->values.RawType(uint32_t(place));
+    if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+    void* v = st->values.GetList(uint32_t(place));
+    if (v && (ty == 'N' || ty == 'L' || ty == 'I')) {
+      // A copy: the variable list's cells move when the callee's variables are made.
+      std::memcpy(cell, v, 8);
+      v = cell;
+    }
+    ctx->ArgCellTypes[c] = ty;
+    ctx->ArgCells[c] = v;
+  }
+  return lib::CallCachedProcedure(ctx, &code->site, c0, code->count, target) ? kFastDone : kFastNotRun;
 }
 
 } // namespace
@@ -1498,8 +1560,12 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
       if (pc.n != 1) {
         // A call: straight to the general path (no decoded statement form applies).
         TInstrCode* ic = InstrCode(pc.part, 1);
-        bool failed =
-            ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+        bool failed;
+        if (ic->n == kUSERFUN && CallFast(ctx, ic, target) == kFastDone)
+          failed = false;
+        else
+          failed =
+              ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
         if (failed) StackStore(ctx, nullptr, 'U', target);
       } else if (const char* ta, *tb; pc.op == 12 && DirectText(ctx, pc.left, ta) && DirectText(ctx, pc.right, tb) &&
                                       JoinTexts(ctx, ta, tb, target)) {

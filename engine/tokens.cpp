@@ -46,7 +46,7 @@ uint32_t TTextBuffer::Append(const char* a, const char* b) {
   return length_;
 }
 
-uint32_t TTextBuffer::Append(std::string_view a) {
+uint32_t TTextBuffer::AppendSlow(std::string_view a) {
   if (a.empty()) return length_;
   Reserve(length_ + uint32_t(a.size()));
   std::memmove(text_ + length_, a.data(), a.size());
@@ -55,7 +55,7 @@ uint32_t TTextBuffer::Append(std::string_view a) {
   return length_;
 }
 
-void TTextBuffer::Resize(uint32_t n, bool blank) {
+void TTextBuffer::ResizeSlow(uint32_t n, bool blank) {
   if (n == 0) {
     std::free(text_);
     text_ = nullptr;
@@ -350,7 +350,7 @@ void TTokenList::InsertEmpty(uint32_t index) {
   ++count_;
 }
 
-void TTokenList::Delete(uint32_t from, uint32_t n) {
+void TTokenList::DeleteSlow(uint32_t from, uint32_t n) {
   DropDecoded();
   if (from >= count_) return;
   if (n == 0 || from + n > count_) n = count_ - from;

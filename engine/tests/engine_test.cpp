@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -403,4 +404,101 @@ TEST_F(Engine, EndlessRecursionEndsWithTheStackError) {
   EXPECT_EQ("", Run("DEEP()\n? 'not here'"));
   ASSERT_FALSE(host.errors.empty());
   EXPECT_EQ(0u, host.errors[0].rfind("70 STACK", 0)) << host.errors[0];
+}
+
+namespace {
+
+// The call handler taken through a handler of its own: the executor then
+// runs every procedure call on its general path.
+void UserFunThroughTheTable(TEngineContext* ctx) { talvex::lib::UserFun(ctx); }
+
+// Swaps a built-in's handler (one of the engine's own or none) for the life
+// of the guard.
+struct THandlerGuard {
+  std::string name;
+  talvex::TBuiltinHandler saved;
+  THandlerGuard(const char* n, talvex::TBuiltinHandler h) : name(n) {
+    const talvex::TBuiltinEntry& e = talvex::BuiltinTable()[talvex::BuiltinExactIndex(n)];
+    saved = e.handler;
+    talvex::RegisterBuiltinAt(n, h, 0);
+    EXPECT_EQ(h, e.handler) << n;
+  }
+  ~THandlerGuard() { talvex::RegisterBuiltinAt(name, saved, 0); }
+};
+
+} // namespace
+
+TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
+  const std::map<std::string, std::string> procedures = {
+      {"SUMTO", "PARAMETERS n\nIF n <= 0\nRETURN 0\nENDIF\nRETURN n + SUMTO(n - 1)"},
+      {"FEW", "PARAMETERS a, b\n? TYPE(\"b\")\n? PCOUNT()\nRETURN a"},
+      {"MORE", "PARAMETERS a\nRETURN PCOUNT() * 10 + a"},
+      {"BUMP", "PARAMETERS r\nr = r + 1\nRETURN r"},
+      {"SEE", "PARAMETERS y\n? x\n? y\ny = 9\nRETURN INNER()"},
+      {"INNER", "RETURN y * 100"},
+      {"ADD", "PARAMETERS a, b\nRETURN a + b"},
+      {"ECHO", "PARAMETERS v\nRETURN v"},
+      {"NOVAL", "PARAMETERS v\nRETURN"},
+      {"BAD", "PARAMETERS v\nx = nosuch\nRETURN v"},
+      {"G", "RETURN 1"},
+  };
+  for (const auto& p : procedures) host.programs["F." + p.first] = "2";
+  for (const auto& p : procedures) host.programs["F." + p.first] = Compile(p.second);
+  // CALCULATOR has no handler in the engine: here it redefines G and drops
+  // the cached copy, as compiling a form's procedures again does.
+  ASSERT_EQ(nullptr, talvex::BuiltinTable()[talvex::BuiltinExactIndex("CALCULATOR")].handler);
+  // Lists made right after the drop take the freed storage, so that a call
+  // still holding the dropped procedure would run one of them ("RETURN 3").
+  static TTestHost* redefineHost = nullptr;
+  static std::string redefined, decoyText;
+  static std::vector<std::unique_ptr<TTokenList>> decoys;
+  redefineHost = &host;
+  redefined = Compile("RETURN 2");
+  decoyText = Compile("RETURN 3");
+  THandlerGuard redefine("CALCULATOR", [](TEngineContext* c) {
+    redefineHost->programs["F.G"] = redefined;
+    talvex::DropCachedProcedures(c, "F.F");
+    for (int i = 0; i < 16; ++i) {
+      decoys.push_back(std::make_unique<TTokenList>(0));
+      decoys.back()->Load(decoyText.c_str());
+    }
+  });
+  struct Case {
+    const char* program;
+    const char* printed;
+    const char* error; // the one error reported, or ""
+  };
+  const Case cases[] = {
+      {"? SUMTO(100)", "5050|", ""},
+      {"i = 0\nDO WHILE i < 3\ni = i + 1\n? SUMTO(i)\nENDDO", "1|3|6|", ""},
+      {"? FEW(7)", "U|1|7|", ""},
+      {"? MORE(1, 2, 3)", "31|", ""},
+      {"x = 5\n? BUMP(@x)\n? x", "6|5|", ""},
+      {"x = 5\n? BUMP(x)\n? x", "6|5|", ""},
+      {"x = 5\ny = 1\n? SEE(2)\n? x\n? y", "5|2|900|5|1|", ""},
+      {"? ADD(ADD(1, 2), ADD(3, 4))", "10|", ""},
+      {"n = 0\ni = 0\nDO WHILE i < 3\ni = i + 1\nn = n + ADD(i, i)\nENDDO\n? n", "12|", ""},
+      {"s = 'ab'\nt = ECHO(s)\n? t", "ab|", ""},
+      {"? ECHO(1 < 2)", "T|", ""},
+      {"? NOVAL(1)", "T|", ""},
+      {"? 'a'\nn = BAD(1)\n? 'b'", "a|", "82 NOSUCH F.BAD(#   2)"},
+      {"TRY\nn = BAD(1)\nERROR\n? 'caught'\nENDTRY\n? 'after'", "caught|after|", ""},
+      {"i = 0\nDO WHILE i < 4\ni = i + 1\n? G()\nIF i = 2\nCALCULATOR()\nENDIF\nENDDO", "1|1|2|2|", ""},
+  };
+  for (int path = 0; path < 2; ++path) {
+    std::unique_ptr<THandlerGuard> general;
+    if (path == 1) general = std::make_unique<THandlerGuard>("USERFUN", &UserFunThroughTheTable);
+    for (const Case& c : cases) {
+      host.printed.clear();
+      host.errors.clear();
+      host.compileErrors.clear();
+      host.programs["F.G"] = Compile("RETURN 1");
+      EXPECT_EQ(c.printed, Run(c.program)) << c.program << (path ? " (general path)" : "");
+      std::string errors;
+      for (const std::string& e : host.errors) errors += e;
+      EXPECT_EQ(c.error, errors) << c.program << (path ? " (general path)" : "");
+      for (const std::string& e : host.compileErrors) ADD_FAILURE() << c.program << ": " << e;
+    }
+  }
+  decoys.clear();
 }
