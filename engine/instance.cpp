@@ -38,8 +38,10 @@ bool SameNameNoCase(const char* a, const char* b) {
 // The same for the first n characters of b (which hold no zero), taken as the whole name.
 bool SameNameNoCase(const char* a, const char* b, size_t n) {
   // The usual case first: the same spelling.
+  // (b holds no zero, so a shorter a differs at its end.)
   size_t same = 0;
-  while (same < n && a[same] == b[same] && a[same]) ++same;
+  for (; same < n; ++same)
+    if (a[same] != b[same]) break;
   if (same == n) return a[n] == 0;
   for (size_t i = 0; i < n; ++i, ++a) {
     char x = *a;
@@ -51,6 +53,36 @@ bool SameNameNoCase(const char* a, const char* b, size_t n) {
     if (x != y) return false;
   }
   return *a == 0;
+}
+
+// Equal texts, read a word at a time (names are short).
+inline bool SameBytes(const std::string& a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8) {
+    uint64_t x, y;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&x, p + i, 8);
+      std::memcpy(&y, q + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, p + n - 8, 8);
+    std::memcpy(&y, q + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    uint32_t x, y, u, v;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, q, 4);
+    std::memcpy(&u, p + n - 4, 4);
+    std::memcpy(&v, q + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
 }
 
 char* DupText(const char* s) {
@@ -369,12 +401,12 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
     f = new TCallFrame;
   }
   // A reused frame often ran the same procedure before: its names stay.
-  if (f->procName != name) f->procName.assign(name);
+  if (!SameBytes(f->procName, name)) f->procName.assign(name);
   f->ctx = ctx;
   std::string_view form = !ctx->FormName    ? std::string_view()
                           : formLength >= 0 ? std::string_view(ctx->FormName, size_t(formLength))
                                             : std::string_view(ctx->FormName);
-  if (f->formName != form) f->formName.assign(form);
+  if (!SameBytes(f->formName, form)) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
@@ -477,6 +509,8 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
   TLineCode* code = count ? LineCode(stmts) : nullptr;
+  // Leading empty lines are passed at once (the debugger sees each).
+  if (code && !ctx->DebugFlags && !code->lines.empty()) ctx->Status1 = uint16_t(code->next[0]);
   for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
     if (ctx->DebugFlags) {
       if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;

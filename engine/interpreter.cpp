@@ -923,6 +923,7 @@ struct TInstrCode {
   uint8_t fast = kFastNone;
   uint16_t jump = 0;      // INTGO and INTGOIF target
   bool arrayRead = false; // ASSIGN of an AREAD part alone: tried in decoded form
+  bool callRead = false;  // ASSIGN of a USERFUN part alone: the call tried at once
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
@@ -1037,6 +1038,7 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     if (code->nested[1]) {
       const TExprCode* ec = ExprCode(code->nested[1]);
       code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
+      code->callRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kUSERFUN;
     }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
@@ -1338,6 +1340,37 @@ TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
   }
 }
 
+TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target);
+
+// The value of an expression that is one procedure call alone, as the
+// evaluator answers it (its place, 0 when none), when the call runs in its
+// decoded form; false, having done nothing, when it does not.
+bool EvaluateCall(TEngineContext* ctx, TTokenList* expr, int32_t& place) {
+  TExprCode* ec = ExprCode(expr);
+  if (ec->single < 0) return false;
+  const TPartCode& pc = ec->parts[uint32_t(ec->single)];
+  if (pc.n != kUSERFUN) return false;
+  TVarStore* st = ctx->VarStore;
+  int base = st->top;
+  int target = base + pc.slot;
+  if (target >= kValueStackSize) return false; // the evaluator reports it
+  int16_t savedBase = ctx->BaseSlot;
+  uint16_t savedStatus2 = ctx->Status2;
+  ctx->BaseSlot = int16_t(base);
+  ctx->Status2 = uint16_t(ec->single);
+  if (CallFast(ctx, InstrCode(pc.part, 1), target) != kFastDone) {
+    ctx->BaseSlot = savedBase;
+    ctx->Status2 = savedStatus2;
+    return false;
+  }
+  bool aborted = ctx->Status2 >= kAbortStatus;
+  ctx->BaseSlot = savedBase;
+  st->top = target + 1;
+  ctx->Status2 = savedStatus2;
+  place = ctx->Status1 >= kAbortStatus || aborted ? 0 : -target;
+  return true;
+}
+
 // Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
 // allow, with the results of the general path; kFastNotRun, having done
 // nothing, leaves the statement to the general path.
@@ -1396,14 +1429,21 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
         // Any other expression: evaluated as the general path does, without
         // going through argument cells.
         int savedTop = st->top;
-        int32_t place = EvaluateList(ctx, code->nested[1]);
+        int32_t place;
+        if (!code->callRead || !EvaluateCall(ctx, code->nested[1], place)) place = EvaluateList(ctx, code->nested[1]);
         if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
           st->top = savedTop;
           return kFastFailed;
         }
         if (place < 0) {
           TValueSlot& s = st->stack[-place];
-          SetVariable(ctx, v, {}, s.value, s.type);
+          if (s.type == 'N' && st->values.RawType(uint32_t(v)) == 'N') {
+            double d;
+            std::memcpy(&d, s.value, sizeof d);
+            st->values.SetNumber(uint32_t(v), d);
+          } else {
+            SetVariable(ctx, v, {}, s.value, s.type);
+          }
         } else {
           SetVariable(ctx, v, {}, nullptr, 'U');
         }

@@ -129,6 +129,11 @@ char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length) {
 void StackClear(TEngineContext* ctx, int slot) {
   TVarStore* st = ctx->VarStore;
   if (slot < 0) slot = 0;
+  if (slot >= 1 && slot + 1 < kValueStackSize && st->stack[slot].type == 'U' && st->stack[slot + 1].type == 'U') {
+    // Nothing to clear (the usual case at the end of a call).
+    if (slot < st->top) st->top = slot;
+    return;
+  }
   for (int i = slot < 1 ? 1 : slot; i < kValueStackSize; ++i) {
     TValueSlot& s = st->stack[i];
     if (s.type == 'U') {
