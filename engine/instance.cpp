@@ -383,8 +383,11 @@ inline TLineCode* LineCode(TTokenList* stmts) {
 }
 } // namespace
 
-TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
-                       const std::string* key, TTokenList* cached, int formLength) {
+namespace {
+inline __attribute__((always_inline)) TCallFrame* StartFrameInline(TEngineContext* ctx, std::string_view name,
+                                                                   const char* source, int resultSlot,
+                                                                   const std::string* key, TTokenList* cached,
+                                                                   int formLength) {
   TVarStore* st = ctx->VarStore;
   TCallFrame* f;
   if (!st->freeFrames.empty()) {
@@ -496,6 +499,12 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   }
   return f;
 }
+} // namespace
+
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
+                       const std::string* key, TTokenList* cached, int formLength) {
+  return StartFrameInline(ctx, name, source, resultSlot, key, cached, formLength);
+}
 
 static int LeadingNumberOf(const char* s) {
   int n = 0;
@@ -503,7 +512,8 @@ static int LeadingNumberOf(const char* s) {
   return n;
 }
 
-void RunFrame(TEngineContext* ctx, TCallFrame* f) {
+namespace {
+inline __attribute__((always_inline)) void RunFrameInline(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
   ctx->Status1 = 0;
   TTokenList* stmts = f->statements;
@@ -548,7 +558,7 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   ctx->Status2 = saved2;
 }
 
-void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
+inline __attribute__((always_inline)) void EndFrameInline(TEngineContext* ctx, TCallFrame* f, int mode) {
   TVarStore* st = ctx->VarStore;
   int32_t from = st->mark > 1 ? st->mark : 1;
   if (from < int32_t(st->values.Count())) {
@@ -570,6 +580,11 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
       delete f;
   }
 }
+
+} // namespace
+
+void RunFrame(TEngineContext* ctx, TCallFrame* f) { RunFrameInline(ctx, f); }
+void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) { EndFrameInline(ctx, f, mode); }
 
 namespace {
 const TBuiltinEntry* const gCoreTable = BuiltinTable();
@@ -687,10 +702,10 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   ctx->CallName = call;
   ctx->RunMode = 0;
   try {
-    TCallFrame* f = StartFrame(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
-                               int(site->formLength));
-    RunFrame(ctx, f);
-    EndFrame(ctx, f, 1);
+    TCallFrame* f = StartFrameInline(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
+                                     int(site->formLength));
+    RunFrameInline(ctx, f);
+    EndFrameInline(ctx, f, 1);
   } catch (...) { RaiseError(ctx, kErrBuiltinFault, call); }
   ctx->RunMode = savedRun;
   st->top = target + 1;

@@ -1412,7 +1412,8 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
       if (code->nested[1]) {
         TDirectValue dv;
-        if (DirectValue(ctx, code->nested[1], dv)) {
+        // (A call alone is never a direct value.)
+        if (!code->callRead && DirectValue(ctx, code->nested[1], dv)) {
           if (dv.type == 'N') {
             if (st->values.RawType(uint32_t(v)) == 'N')
               st->values.SetNumber(uint32_t(v), dv.number);

@@ -267,7 +267,7 @@ void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const vo
   StoreVariable(ctx, k, key, data, letter);
 }
 
-void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter) {
+void SetVariableKeyedSlow(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter) {
   if (k <= 0) return;
   StoreVariable(ctx, k, key, data, letter);
 }

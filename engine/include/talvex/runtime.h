@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,7 +130,20 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out);
 TALVEX_API void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter);
 // The same with the variable's 11-byte index key already made (VariableKey),
 // which is used when k is the next variable.
-void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter);
+void SetVariableKeyedSlow(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter);
+inline void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter) {
+  TVarStore* st = ctx->VarStore;
+  if (letter == 'N' && data && k >= 1 && k == int32_t(st->values.Count())) {
+    // A new number variable (a parameter): its key and its value appended.
+    double d;
+    std::memcpy(&d, data, sizeof d);
+    st->names.Append(std::string_view(key, 11));
+    ++st->namesVersion;
+    st->values.SetNumber(uint32_t(k), d);
+    return;
+  }
+  SetVariableKeyedSlow(ctx, k, key, data, letter);
+}
 // The index key of a variable name: cut to 10, blank padded, ','.
 void VariableKey(std::string_view name, char key[11]);
 int32_t VariableCount(const TEngineContext* ctx);
