@@ -916,14 +916,22 @@ struct TExprCode {
 
 // Statements the executor runs in their decoded form while their operands
 // allow (else the general path runs them).
-enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn, kFastArraySet, kFastArrayRead };
+enum : uint8_t {
+  kFastNone,
+  kFastGo,
+  kFastGoIf,
+  kFastAssign,
+  kFastAssignCall, // of a procedure call's result
+  kFastReturn,
+  kFastArraySet,
+  kFastArrayRead
+};
 
 struct TInstrCode {
   uint8_t kind = 'I';
   uint8_t fast = kFastNone;
   uint16_t jump = 0;      // INTGO and INTGOIF target
   bool arrayRead = false; // ASSIGN of an AREAD part alone: tried in decoded form
-  bool callRead = false;  // ASSIGN of a USERFUN part alone: the call tried at once
   uint32_t first = 0;
   int n = 0;
   const char* word = nullptr;
@@ -1038,7 +1046,7 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     if (code->nested[1]) {
       const TExprCode* ec = ExprCode(code->nested[1]);
       code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
-      code->callRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kUSERFUN;
+      if (ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kUSERFUN) code->fast = kFastAssignCall;
     }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
@@ -1371,6 +1379,44 @@ bool EvaluateCall(TEngineContext* ctx, TTokenList* expr, int32_t& place) {
   return true;
 }
 
+// Assigns the value the evaluator answered (its place, 0 when none) to local
+// variable v, as the general path does; `savedTop` is the stack top before.
+inline __attribute__((always_inline)) TFastResult AssignPlace(TEngineContext* ctx, int32_t v, int32_t place,
+                                                              int savedTop) {
+  TVarStore* st = ctx->VarStore;
+  if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
+    st->top = savedTop;
+    return kFastFailed;
+  }
+  if (place < 0) {
+    TValueSlot& s = st->stack[-place];
+    if (s.type == 'N' && st->values.RawType(uint32_t(v)) == 'N') {
+      double d;
+      std::memcpy(&d, s.value, sizeof d);
+      st->values.SetNumber(uint32_t(v), d);
+    } else {
+      SetVariable(ctx, v, {}, s.value, s.type);
+    }
+  } else {
+    SetVariable(ctx, v, {}, nullptr, 'U');
+  }
+  st->top = savedTop;
+  return kFastDone;
+}
+
+// The assignment of a procedure call's result to a local variable.
+__attribute__((noinline)) TFastResult AssignCall(TEngineContext* ctx, TInstrCode* code) {
+  TVarStore* st = ctx->VarStore;
+  int32_t v = st->mark + code->args[0].k;
+  if (v >= int32_t(st->values.Count())) return kFastNotRun; // the general path reports it
+  TCallFrame* f = ctx->CallStack;
+  if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
+  int savedTop = st->top;
+  int32_t place;
+  if (!EvaluateCall(ctx, code->nested[1], place)) place = EvaluateList(ctx, code->nested[1]);
+  return AssignPlace(ctx, v, place, savedTop);
+}
+
 // Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
 // allow, with the results of the general path; kFastNotRun, having done
 // nothing, leaves the statement to the general path.
@@ -1412,8 +1458,7 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
       if (code->nested[1]) {
         TDirectValue dv;
-        // (A call alone is never a direct value.)
-        if (!code->callRead && DirectValue(ctx, code->nested[1], dv)) {
+        if (DirectValue(ctx, code->nested[1], dv)) {
           if (dv.type == 'N') {
             if (st->values.RawType(uint32_t(v)) == 'N')
               st->values.SetNumber(uint32_t(v), dv.number);
@@ -1430,26 +1475,7 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
         // Any other expression: evaluated as the general path does, without
         // going through argument cells.
         int savedTop = st->top;
-        int32_t place;
-        if (!code->callRead || !EvaluateCall(ctx, code->nested[1], place)) place = EvaluateList(ctx, code->nested[1]);
-        if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
-          st->top = savedTop;
-          return kFastFailed;
-        }
-        if (place < 0) {
-          TValueSlot& s = st->stack[-place];
-          if (s.type == 'N' && st->values.RawType(uint32_t(v)) == 'N') {
-            double d;
-            std::memcpy(&d, s.value, sizeof d);
-            st->values.SetNumber(uint32_t(v), d);
-          } else {
-            SetVariable(ctx, v, {}, s.value, s.type);
-          }
-        } else {
-          SetVariable(ctx, v, {}, nullptr, 'U');
-        }
-        st->top = savedTop;
-        return kFastDone;
+        return AssignPlace(ctx, v, EvaluateList(ctx, code->nested[1]), savedTop);
       }
       if (code->args[1].kind == kOperandNumber) {
         SetVariable(ctx, v, {}, &code->args[1].number, 'N');
@@ -1469,6 +1495,7 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       SetVariable(ctx, v, {}, vv, ty);
       return kFastDone;
     }
+    case kFastAssignCall: return AssignCall(ctx, code);
     case kFastArraySet: return ArraySet(ctx, code);
     case kFastReturn: {
       if (gTable[kRETURN].handler != &lib::Return) return kFastNotRun;

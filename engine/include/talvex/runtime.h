@@ -139,7 +139,7 @@ inline void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11],
     std::memcpy(&d, data, sizeof d);
     st->names.Append(std::string_view(key, 11));
     ++st->namesVersion;
-    st->values.SetNumber(uint32_t(k), d);
+    st->values.AppendNumber(uint32_t(k), d);
     return;
   }
   SetVariableKeyedSlow(ctx, k, key, data, letter);

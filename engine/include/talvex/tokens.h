@@ -90,14 +90,17 @@ class TTokenList {
       std::memcpy(&cells_[index], &value, sizeof value);
       return;
     }
+    SetNumberSlow(index, value);
+  }
+  // The same for a number that usually becomes the new last cell.
+  void AppendNumber(uint32_t index, double value) {
     if (index == count_ && index < capacity_ && index <= kMaxIndex && !decoded_) {
-      // A new last cell within the storage (cells past the count are empty).
       std::memcpy(&cells_[index], &value, sizeof value);
       types_[index] = 'N';
       ++count_;
       return;
     }
-    SetNumberSlow(index, value);
+    SetNumber(index, value);
   }
   void SetDate(uint32_t index, const char* date); // 8 characters (blanks for nil)
   void SetLogical(uint32_t index, char value);    // 'T'/'Y' true, else 'F'
