@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "compiler.h"
@@ -837,7 +836,7 @@ namespace {
 
 // Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
 // the texts stay the code, the decoded form only saves re-reading them.
-enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName };
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName, kOperandString };
 
 struct TOperandCode {
   uint8_t kind = kOperandText;
@@ -864,6 +863,9 @@ TOperandCode DecodeOperand(char* text) {
       c.kind = kOperandLocal;
       c.k = k;
     }
+  } else if (text[0] == '\'' || text[0] == '"' || text[0] == '`') {
+    // A text literal (its quotes are stripped when first read).
+    c.kind = kOperandString;
   } else if (text[0] == '\\' && text[1]) {
     char r = text[1];
     c.kind = kOperandRegister;
@@ -1087,7 +1089,7 @@ struct TDirectValue {
 // A text operand read straight from its literal (quotes already stripped) or
 // local variable; false when it is not a text there.
 inline bool DirectText(const TEngineContext* ctx, const TOperandCode& oc, const char*& text) {
-  if (oc.kind == kOperandText) {
+  if (oc.kind == kOperandText || oc.kind == kOperandString) {
     if (!oc.text || oc.text[0] != '`') return false;
     text = oc.text + 1;
     return true;
@@ -1687,6 +1689,76 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
 
 namespace {
 
+// The text of a quoted literal operand; its quotes are stripped in place the
+// first time (the operand then begins with '`').
+inline char* StringLiteral(char* t) {
+  if (t[0] != '`') {
+    size_t len = std::strlen(t);
+    if (len > 1 && t[len - 1] == t[0]) t[len - 1] = 0;
+    t[0] = '`';
+  }
+  return t + 1;
+}
+
+// Runs entry n with its own argument view (`count` cells from `c0`); the
+// caller's view is put back afterwards so that a built-in never reads the
+// cells of a nested call.
+inline __attribute__((always_inline)) void CallEntry(TEngineContext* ctx, int n, int c0, uint32_t count, int target,
+                                                     int savedTop) {
+  char* savedTypes = ctx->ArgTypes;
+  void** savedValues = ctx->ArgValues;
+  uint16_t savedCount = ctx->ArgCount;
+  uint16_t savedTarget = ctx->TargetSlot;
+  uint8_t savedResult = ctx->ResultType;
+  int16_t savedRunning = ctx->RunningEntry;
+  ctx->ArgCount = uint16_t(count);
+  ctx->ArgValues = ctx->ArgCells + c0 - 1;
+  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
+  const TBuiltinEntry& e = gTable[n];
+  ctx->ResultType = uint8_t(e.resultLetter);
+  ctx->TargetSlot = uint16_t(target ? target : savedTop);
+  ctx->RunningEntry = int16_t(n);
+  if (e.handler) {
+    try {
+      e.handler(ctx);
+    } catch (...) {
+      RaiseError(ctx, kErrBuiltinFault,
+                 (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
+                                                                                         : BuiltinName(n).c_str());
+    }
+  } else {
+    // An entry without a handler in this build.
+    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
+  }
+  ctx->VarStore->top = target ? target + 1 : savedTop;
+  ctx->TargetSlot = savedTarget;
+  ctx->ResultType = savedResult;
+  ctx->ArgTop = uint16_t(c0);
+  ctx->ArgTypes = savedTypes;
+  ctx->ArgValues = savedValues;
+  ctx->ArgCount = savedCount;
+  ctx->RunningEntry = savedRunning;
+}
+
+// A call left open by compile-all (USERMACRO): the entry its name resolves to
+// now, run with the resolved name as its call name.
+__attribute__((noinline)) bool CallLateBound(TEngineContext* ctx, const char* word, int c0, uint32_t count, int target,
+                                             int savedTop) {
+  std::string nm = word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
+  int idx = ResolveCallName(ctx, nm);
+  if (idx == 0) {
+    if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
+    ctx->VarStore->top = savedTop;
+    ctx->ArgTop = uint16_t(c0);
+    return true;
+  }
+  const char* callName = ctx->CallName;
+  ctx->CallName = nm.c_str();
+  CallEntry(ctx, idx, c0, count, target, savedTop);
+  if (!nm.empty()) ctx->CallName = callName;
+  return false;
+}
+
 // Fetches the arguments into cells and runs the entry (or the assignment).
 __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code,
                                               int target) {
@@ -1748,6 +1820,10 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       ctx->ArgCellTypes[c] = 'N';
       ctx->ArgCells[c] = cell;
       continue;
+    } else if (code->args[i - 1].kind == kOperandString) {
+      ctx->ArgCellTypes[c] = 'C';
+      ctx->ArgCells[c] = StringLiteral(code->args[i - 1].text);
+      continue;
     } else if (code->args[i - 1].kind == kOperandRegister && !(i == 1 && n == kASSIGN)) {
       place = -(ctx->BaseSlot + code->args[i - 1].k);
     } else if (code->args[i - 1].kind == kOperandLocal &&
@@ -1776,13 +1852,8 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         continue;
       }
       if (ch == '\'' || ch == '"' || ch == '`') {
-        if (ch != '`') {
-          size_t len = std::strlen(t);
-          if (len > 1 && t[len - 1] == ch) t[len - 1] = 0;
-          t[0] = '`';
-        }
         ctx->ArgCellTypes[c] = 'C';
-        ctx->ArgCells[c] = t + 1;
+        ctx->ArgCells[c] = StringLiteral(t);
         continue;
       }
       if (ch == '.') {
@@ -1915,63 +1986,14 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     ctx->ArgTop = uint16_t(c0);
     return false;
   }
-  const char* callName = ctx->CallName;
-  std::optional<std::string> resolved; // only a late-bound call has one
-  if (n == kUSERMACRO) {
-    std::string nm =
-        word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
-    int idx = ResolveCallName(ctx, nm);
-    if (idx == 0) {
-      if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
-      ctx->VarStore->top = savedTop;
-      ctx->ArgTop = uint16_t(c0);
-      return true;
-    }
-    resolved = nm;
-    ctx->CallName = resolved->c_str();
-    n = idx;
-  } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
+  if (n == kUSERMACRO) return CallLateBound(ctx, word, c0, count, target, savedTop);
+  if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
     ctx->CallName = code->callName;
+    // The core call handler finds its procedure through the decoded call
+    // (and takes it at once).
+    if (n == kUSERFUN && table[n].handler == &lib::UserFun) ctx->VarStore->callSite = &code->site;
   }
-  // Call the entry with its own argument view; the caller's view is put back
-  // afterwards so that a built-in never reads the cells of a nested call.
-  char* savedTypes = ctx->ArgTypes;
-  void** savedValues = ctx->ArgValues;
-  uint16_t savedCount = ctx->ArgCount;
-  uint16_t savedTarget = ctx->TargetSlot;
-  uint8_t savedResult = ctx->ResultType;
-  int16_t savedRunning = ctx->RunningEntry;
-  ctx->ArgCount = uint16_t(count);
-  ctx->ArgValues = ctx->ArgCells + c0 - 1;
-  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
-  const TBuiltinEntry& e = table[n];
-  ctx->ResultType = uint8_t(e.resultLetter);
-  ctx->TargetSlot = uint16_t(target ? target : savedTop);
-  ctx->RunningEntry = int16_t(n);
-  // The core call handler finds its procedure through the decoded call.
-  if (n == kUSERFUN && e.handler == &lib::UserFun) ctx->VarStore->callSite = &code->site;
-  if (e.handler) {
-    try {
-      e.handler(ctx);
-    } catch (...) {
-      RaiseError(ctx, kErrBuiltinFault,
-                 (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
-                                                                                         : BuiltinName(n).c_str());
-    }
-  } else {
-    // An entry without a handler in this build.
-    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
-  }
-  ctx->VarStore->callSite = nullptr;
-  ctx->VarStore->top = target ? target + 1 : savedTop;
-  ctx->TargetSlot = savedTarget;
-  ctx->ResultType = savedResult;
-  ctx->ArgTop = uint16_t(c0);
-  ctx->ArgTypes = savedTypes;
-  ctx->ArgValues = savedValues;
-  ctx->ArgCount = savedCount;
-  ctx->RunningEntry = savedRunning;
-  if (resolved && !resolved->empty()) ctx->CallName = callName;
+  CallEntry(ctx, n, c0, count, target, savedTop);
   return false;
 }
 
