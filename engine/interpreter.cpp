@@ -1048,7 +1048,8 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     if (code->nested[1]) {
       const TExprCode* ec = ExprCode(code->nested[1]);
       code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
-      if (ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kUSERFUN) code->fast = kFastAssignCall;
+      // A call alone (but the array read above): run without the evaluator's loop.
+      if (ec->single >= 0 && ec->parts[uint32_t(ec->single)].n != 1 && !code->arrayRead) code->fast = kFastAssignCall;
     }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
@@ -1352,14 +1353,17 @@ TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
 
 TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target);
 
-// The value of an expression that is one procedure call alone, as the
-// evaluator answers it (its place, 0 when none), when the call runs in its
-// decoded form; false, having done nothing, when it does not.
+bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
+
+// The value of an expression that is one call alone (a built-in or a
+// procedure), as the evaluator answers it: its place, 0 when none; the
+// evaluator's loop over the expression's parts is left out. False, having
+// done nothing, when the evaluator must take it.
 bool EvaluateCall(TEngineContext* ctx, TTokenList* expr, int32_t& place) {
   TExprCode* ec = ExprCode(expr);
   if (ec->single < 0) return false;
   const TPartCode& pc = ec->parts[uint32_t(ec->single)];
-  if (pc.n != kUSERFUN) return false;
+  if (pc.n == 1) return false;
   TVarStore* st = ctx->VarStore;
   int base = st->top;
   int target = base + pc.slot;
@@ -1368,10 +1372,11 @@ bool EvaluateCall(TEngineContext* ctx, TTokenList* expr, int32_t& place) {
   uint16_t savedStatus2 = ctx->Status2;
   ctx->BaseSlot = int16_t(base);
   ctx->Status2 = uint16_t(ec->single);
-  if (CallFast(ctx, InstrCode(pc.part, 1), target) != kFastDone) {
-    ctx->BaseSlot = savedBase;
-    ctx->Status2 = savedStatus2;
-    return false;
+  TInstrCode* ic = InstrCode(pc.part, 1);
+  if (ic->n != kUSERFUN || CallFast(ctx, ic, target) != kFastDone) {
+    bool failed =
+        ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+    if (failed) StackStore(ctx, nullptr, 'U', target);
   }
   bool aborted = ctx->Status2 >= kAbortStatus;
   ctx->BaseSlot = savedBase;
@@ -1406,7 +1411,7 @@ inline __attribute__((always_inline)) TFastResult AssignPlace(TEngineContext* ct
   return kFastDone;
 }
 
-// The assignment of a procedure call's result to a local variable.
+// The assignment of a call's result to a local variable.
 __attribute__((noinline)) TFastResult AssignCall(TEngineContext* ctx, TInstrCode* code) {
   TVarStore* st = ctx->VarStore;
   int32_t v = st->mark + code->args[0].k;
