@@ -1401,6 +1401,9 @@ inline __attribute__((always_inline)) TFastResult AssignPlace(TEngineContext* ct
       double d;
       std::memcpy(&d, s.value, sizeof d);
       st->values.SetNumber(uint32_t(v), d);
+    } else if (s.type == 'C' && s.value && v >= 1) {
+      // (v exists: the caller has checked it.)
+      st->values.SetText(uint32_t(v), std::string_view(static_cast<const char*>(s.value)));
     } else {
       SetVariable(ctx, v, {}, s.value, s.type);
     }

@@ -502,3 +502,29 @@ TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
   }
   decoys.clear();
 }
+
+TEST_F(Engine, TextResultsReplaceTheValuesTheyAreMadeOf) {
+  // A built-in's text result is often written to the slot that holds its own
+  // argument, and assigned to the variable it was made from; lengths change
+  // from one round to the next.
+  struct Case {
+    const char* program;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"? ALLTRIM(\"  ab\" + \"  \") + \"|\"", "ab||"},
+      {"? LTRIM(\"   \" + \"xy\") + \"|\"", "xy||"},
+      {"? TRIM(\"ab  \" + \" \") + \"|\"", "ab||"},
+      {"? SUBSTR(\"abc\" + \"def\", 2, 3)", "bcd|"},
+      {"s = \"  long text here  \"\ns = ALLTRIM(s)\n? s + \"|\"\ns = ALLTRIM(\"  \" + s + \"  \")\n? s + \"|\"",
+       "long text here||long text here||"},
+      {"i = 0\nt = \"\"\nDO WHILE i < 4\ni = i + 1\nt = SUBSTR(t + \"ab\", 1, 5)\n? t\nENDDO", "ab|abab|ababa|ababa|"},
+      {"u = REPLICATE(\"x\", 40)\nu = SUBSTR(u, 1, 3)\n? u + \"|\"\nu = REPLICATE(u, 20)\n? LEN(u)", "xxx||60|"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    host.errors.clear();
+    EXPECT_EQ(c.printed, Run(c.program)) << c.program;
+    for (const std::string& e : host.errors) ADD_FAILURE() << c.program << ": " << e;
+  }
+}
