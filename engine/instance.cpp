@@ -387,14 +387,15 @@ namespace {
 inline __attribute__((always_inline)) TCallFrame* StartFrameInline(TEngineContext* ctx, std::string_view name,
                                                                    const char* source, int resultSlot,
                                                                    const std::string* key, TTokenList* cached,
-                                                                   int formLength) {
+                                                                   int formLength, uint64_t siteSerial = 0) {
   TVarStore* st = ctx->VarStore;
   TCallFrame* f;
-  if (!st->freeFrames.empty()) {
+  if (st->freeFrames) {
     // An ended frame again: its texts keep their storage.
     // (every field not set below starts empty).
-    f = st->freeFrames.back();
-    st->freeFrames.pop_back();
+    f = st->freeFrames;
+    st->freeFrames = f->next;
+    --st->freeCount;
     f->tryText.clear();
     f->caseText.clear();
     f->eventFlag = 0;
@@ -403,13 +404,18 @@ inline __attribute__((always_inline)) TCallFrame* StartFrameInline(TEngineContex
   } else {
     f = new TCallFrame;
   }
-  // A reused frame often ran the same procedure before: its names stay.
-  if (!SameBytes(f->procName, name)) f->procName.assign(name);
+  // A reused frame often ran the same procedure before: its names stay (and
+  // need no look when the same decoded call, naming its form as it is
+  // spelled, set them).
+  if (!siteSerial || f->namesSite != siteSerial) {
+    if (!SameBytes(f->procName, name)) f->procName.assign(name);
+    std::string_view form = !ctx->FormName    ? std::string_view()
+                            : formLength >= 0 ? std::string_view(ctx->FormName, size_t(formLength))
+                                              : std::string_view(ctx->FormName);
+    if (!SameBytes(f->formName, form)) f->formName.assign(form);
+    f->namesSite = siteSerial;
+  }
   f->ctx = ctx;
-  std::string_view form = !ctx->FormName    ? std::string_view()
-                          : formLength >= 0 ? std::string_view(ctx->FormName, size_t(formLength))
-                                            : std::string_view(ctx->FormName);
-  if (!SameBytes(f->formName, form)) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
@@ -574,10 +580,13 @@ inline __attribute__((always_inline)) void EndFrameInline(TEngineContext* ctx, T
   st->objectBase = f->savedObjectBase;
   ctx->CallStack = f->next;
   if (mode & 1) {
-    if (st->freeFrames.size() < 64)
-      st->freeFrames.push_back(f);
-    else
+    if (st->freeCount < 64) {
+      f->next = st->freeFrames;
+      st->freeFrames = f;
+      ++st->freeCount;
+    } else {
       delete f;
+    }
   }
 }
 
@@ -681,8 +690,13 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) return false; // the handler reports it
   const char* call = site->name;
   // A call into another form changes the form name: the handler does that.
-  if (!ctx->FormName || call[site->formLength] != '.' || !SameNameNoCase(ctx->FormName, call, site->formLength))
-    return false;
+  if (!ctx->FormName || call[site->formLength] != '.') return false;
+  // The usual case: the form name spelled as in the call.
+  const char* form = ctx->FormName;
+  size_t same = 0;
+  while (same < site->formLength && form[same] == call[same]) ++same;
+  bool exact = same == site->formLength && form[same] == 0;
+  if (!exact && !SameNameNoCase(form, call, site->formLength)) return false;
   // The argument view, as the executor sets it around a handler.
   char* savedTypes = ctx->ArgTypes;
   void** savedValues = ctx->ArgValues;
@@ -703,7 +717,7 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   ctx->RunMode = 0;
   try {
     TCallFrame* f = StartFrameInline(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
-                                     int(site->formLength));
+                                     int(site->formLength), exact ? site->serial : 0);
     RunFrameInline(ctx, f);
     EndFrameInline(ctx, f, 1);
   } catch (...) { RaiseError(ctx, kErrBuiltinFault, call); }

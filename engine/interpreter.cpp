@@ -1,5 +1,6 @@
 // The interpreter: operand fetch and name resolution, the instruction
 // executor, expression evaluation, procedure calls and call frames.
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1016,6 +1017,8 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     code->site.nameLength = uint32_t(std::strlen(code->callName));
     const char* formDot = std::strchr(code->callName, '.');
     code->site.formLength = formDot ? uint32_t(formDot - code->callName) : code->site.nameLength;
+    static std::atomic<uint64_t> serials{0};
+    code->site.serial = serials.fetch_add(1, std::memory_order_relaxed) + 1;
   }
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;

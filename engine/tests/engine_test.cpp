@@ -2,6 +2,7 @@
 // the exports with a small test host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -527,4 +528,38 @@ TEST_F(Engine, TextResultsReplaceTheValuesTheyAreMadeOf) {
     EXPECT_EQ(c.printed, Run(c.program)) << c.program;
     for (const std::string& e : host.errors) ADD_FAILURE() << c.program << ": " << e;
   }
+}
+
+TEST_F(Engine, CalledProceduresShowTheDebuggerTheirNames) {
+  // The debugger sees each statement with the frame's form and procedure
+  // names, whichever path runs the call; calls of two procedures take turns
+  // in the same reused frame.
+  static std::vector<std::string> trace;
+  ctx->QX_Debug = [](TEngineContext*, const char* form, const char* proc, int32_t line) -> int32_t {
+    trace.push_back(std::string(form) + "/" + proc + "/" + std::to_string(line));
+    return 0;
+  };
+  for (const char* p : {"F.ADD", "F.SUB"}) host.programs[p] = "2";
+  host.programs["F.ADD"] = Compile("PARAMETERS a, b\nRETURN a + b");
+  host.programs["F.SUB"] = Compile("PARAMETERS a, b\nc = a - b\nRETURN c");
+  host.programs["F.EV"] = Compile("n = ADD(1, 2)");
+  std::vector<std::string> traces[2];
+  for (int path = 0; path < 2; ++path) {
+    std::unique_ptr<THandlerGuard> general;
+    if (path == 1) general = std::make_unique<THandlerGuard>("USERFUN", &UserFunThroughTheTable);
+    trace.clear();
+    host.printed.clear();
+    ctx->ENG_qxintdebug(ctx, 1);
+    EXPECT_EQ("2|", Run("i = 0\nDO WHILE i < 3\ni = i + 1\nn = ADD(i, 1)\nn = SUB(n, 1)\nENDDO\n? SUB(n, 1)"));
+    ctx->ENG_qxeventrun(ctx, "F", "EV", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ctx->ENG_qxintdebug(ctx, 0);
+    traces[path] = trace;
+  }
+  EXPECT_EQ(traces[0], traces[1]);
+  auto count = [&](const std::string& entry) { return std::count(traces[0].begin(), traces[0].end(), entry); };
+  EXPECT_EQ(4, count("F/F.ADD/1"));
+  EXPECT_EQ(4, count("F/F.SUB/1"));
+  EXPECT_EQ(4, count("F/F.SUB/2"));
+  EXPECT_EQ(1, count("F/EV/0"));
+  for (auto& e : host.errors) ADD_FAILURE() << e;
 }

@@ -48,6 +48,9 @@ struct TCallFrame {
   TTokenList* statements = nullptr;
   uint8_t aborted = 0;
   std::string caseText; // one 'F'/'T' per open DO CASE level
+  // The decoded call (its serial) whose procedure and form names the frame
+  // holds as they stand in that call; 0 when none.
+  uint64_t namesSite = 0;
 };
 
 struct TVarStore {
@@ -75,7 +78,8 @@ struct TVarStore {
     TTokenList* list = nullptr;
     uint32_t version = 0;
   } lastCall;
-  std::vector<TCallFrame*> freeFrames;
+  TCallFrame* freeFrames = nullptr; // linked through `next`
+  int freeCount = 0;
   // A decoded procedure call (its name text, the form part's length, the
   // procedure last found for it in the cache and that cache's version). The
   // executor hands it to the call it runs next; the call takes it at once.
@@ -85,6 +89,7 @@ struct TVarStore {
     uint32_t formLength = 0; // before the first '.'; the whole length without one
     TTokenList* list = nullptr;
     uint32_t version = 0;
+    uint64_t serial = 0; // unique to the decoded call
   };
   TCallSite* callSite = nullptr;
 
@@ -93,7 +98,10 @@ struct TVarStore {
   TVarStore& operator=(const TVarStore&) = delete;
   ~TVarStore() {
     for (TValueSlot& s : stack) std::free(s.text);
-    for (TCallFrame* f : freeFrames) delete f;
+    while (TCallFrame* f = freeFrames) {
+      freeFrames = f->next;
+      delete f;
+    }
   }
 };
 
