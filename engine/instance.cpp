@@ -574,7 +574,12 @@ inline __attribute__((always_inline)) void EndFrameInline(TEngineContext* ctx, T
   }
   int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
   if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);
-  StackClear(ctx, st->stackBase);
+  int base = st->stackBase;
+  if (base >= 1 && base + 1 < kValueStackSize && st->stack[base].type == 'U' && st->stack[base + 1].type == 'U') {
+    if (base < st->top) st->top = base; // nothing to clear (as StackClear finds)
+  } else {
+    StackClear(ctx, base);
+  }
   st->mark = f->savedMark;
   st->stackBase = f->savedStackBase;
   st->objectBase = f->savedObjectBase;

@@ -1561,7 +1561,7 @@ namespace {
 // and whose arguments are numbers, locals or one operator on them: the
 // arguments go straight into their cells and the procedure runs at once;
 // kFastNotRun, having done nothing, leaves the call to the general path.
-TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target) {
+inline __attribute__((always_inline)) TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target) {
   if (gTable[kUSERFUN].handler != &lib::UserFun || !code->site.list || ctx->ArgTop > kArgCellCount - 32)
     return kFastNotRun;
   TVarStore* st = ctx->VarStore;
