@@ -35,24 +35,21 @@ bool SameNameNoCase(const char* a, const char* b) {
     if (!x) return true;
   }
 }
-// The same for the first n characters of b (which hold no zero), taken as the whole name.
-bool SameNameNoCase(const char* a, const char* b, size_t n) {
-  // The usual case first: the same spelling.
-  // (b holds no zero, so a shorter a differs at its end.)
-  size_t same = 0;
-  for (; same < n; ++same)
-    if (a[same] != b[same]) break;
-  if (same == n) return a[n] == 0;
-  for (size_t i = 0; i < n; ++i, ++a) {
-    char x = *a;
+// The same for the first n characters of b (which hold no zero), taken as the
+// whole name; `exact` (when given) tells whether the spelling is the same too.
+bool SameNameNoCase(const char* a, const char* b, size_t n, bool* exact = nullptr) {
+  bool same = true;
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i];
     char y = b[i];
-    if (!x) return false;
-    if (x == y) continue; // the usual case: the same spelling
+    if (x == y) continue; // (never both zero)
+    same = false;
     x = x >= 'a' && x <= 'z' ? char(x - 32) : x;
     y = y >= 'a' && y <= 'z' ? char(y - 32) : y;
-    if (x != y) return false;
+    if (x != y) return false; // a zero in a ends here too
   }
-  return *a == 0;
+  if (exact) *exact = same;
+  return a[n] == 0;
 }
 
 // Equal texts, read a word at a time (names are short).
@@ -435,60 +432,58 @@ inline __attribute__((always_inline)) TCallFrame* StartFrameInline(TEngineContex
   if (ctx->RunMode != 0 || !stmts || stmts->Count() < 2) return f;
   TTokenList* objs = stmts->GetNested(stmts->Count() - 1);
   TLineCode* code = LineCode(stmts);
-  {
-    for (uint32_t a = 1; a <= code->params.size(); ++a) {
-      const TParamCode& pc = code->params[a - 1];
-      const char* t = pc.name;
-      int32_t v = st->mark + int32_t(a) - 1;
-      if (pc.kind == TParamCode::kThis) {
-        SetVariableKeyed(ctx, v, pc.key, ctx->Owner, 'P');
-      } else if (pc.kind == TParamCode::kEventMark) {
-        f->eventFlag = 1;
-        f->eventCount = pc.eventCount;
-        double d = f->eventCount;
-        SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
-      } else if (int(a) > f->argCount && int(a) > f->eventCount) {
-        SetVariableKeyed(ctx, v, pc.key, nullptr, 'U');
-      } else if (int(a) > f->eventCount) {
-        SetVariableKeyed(ctx, v, pc.key, ctx->ArgValues[a], ctx->ArgTypes[a]);
-      } else {
-        char type = 'U';
-        const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
-        double d = 0;
-        switch (type) {
-          case 'C': SetVariable(ctx, v, t, val, 'C'); break;
-          case 'p': {
-            // The host answers the address of the object pointer: keep the object.
-            QXObject obj = nullptr;
-            if (val) std::memcpy(&obj, val, sizeof obj);
-            SetVariable(ctx, v, t, obj, 'P');
-            break;
-          }
-          case 'B':
-            d = val ? double(*static_cast<const int8_t*>(val)) : 0;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          case 'L': {
-            int32_t i = 0;
-            if (val) std::memcpy(&i, val, sizeof i);
-            d = i;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          }
-          case 'I': {
-            int16_t i = 0;
-            if (val) std::memcpy(&i, val, sizeof i);
-            d = i;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          }
-          case 'D':
-          case 'N':
-            if (val) std::memcpy(&d, val, sizeof d);
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          default: SetVariable(ctx, v, t, nullptr, 'U'); break;
+  for (uint32_t a = 1; a <= code->params.size(); ++a) {
+    const TParamCode& pc = code->params[a - 1];
+    const char* t = pc.name;
+    int32_t v = st->mark + int32_t(a) - 1;
+    if (pc.kind == TParamCode::kThis) {
+      SetVariableKeyed(ctx, v, pc.key, ctx->Owner, 'P');
+    } else if (pc.kind == TParamCode::kEventMark) {
+      f->eventFlag = 1;
+      f->eventCount = pc.eventCount;
+      double d = f->eventCount;
+      SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
+    } else if (int(a) > f->argCount && int(a) > f->eventCount) {
+      SetVariableKeyed(ctx, v, pc.key, nullptr, 'U');
+    } else if (int(a) > f->eventCount) {
+      SetVariableKeyed(ctx, v, pc.key, ctx->ArgValues[a], ctx->ArgTypes[a]);
+    } else {
+      char type = 'U';
+      const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
+      double d = 0;
+      switch (type) {
+        case 'C': SetVariable(ctx, v, t, val, 'C'); break;
+        case 'p': {
+          // The host answers the address of the object pointer: keep the object.
+          QXObject obj = nullptr;
+          if (val) std::memcpy(&obj, val, sizeof obj);
+          SetVariable(ctx, v, t, obj, 'P');
+          break;
         }
+        case 'B':
+          d = val ? double(*static_cast<const int8_t*>(val)) : 0;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        case 'L': {
+          int32_t i = 0;
+          if (val) std::memcpy(&i, val, sizeof i);
+          d = i;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        }
+        case 'I': {
+          int16_t i = 0;
+          if (val) std::memcpy(&i, val, sizeof i);
+          d = i;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        }
+        case 'D':
+        case 'N':
+          if (val) std::memcpy(&d, val, sizeof d);
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        default: SetVariable(ctx, v, t, nullptr, 'U'); break;
       }
     }
   }
@@ -696,12 +691,8 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   const char* call = site->name;
   // A call into another form changes the form name: the handler does that.
   if (!ctx->FormName || call[site->formLength] != '.') return false;
-  // The usual case: the form name spelled as in the call.
-  const char* form = ctx->FormName;
-  size_t same = 0;
-  while (same < site->formLength && form[same] == call[same]) ++same;
-  bool exact = same == site->formLength && form[same] == 0;
-  if (!exact && !SameNameNoCase(form, call, site->formLength)) return false;
+  bool exact = false; // (the usual case: spelled as in the call)
+  if (!SameNameNoCase(ctx->FormName, call, site->formLength, &exact)) return false;
   // The argument view, as the executor sets it around a handler.
   char* savedTypes = ctx->ArgTypes;
   void** savedValues = ctx->ArgValues;
