@@ -392,6 +392,22 @@ TEST_F(Services, EventParametersHoldObjectsAndShortIntegers) {
   EXPECT_TRUE(host.errors.empty());
 }
 
+TEST_F(Services, EventProceduresSeeTheirOwnerAsThis) {
+  // THIS is the first parameter of an event procedure: the owner object.
+  static std::vector<std::string> seen;
+  static int owner = 0;
+  seen.clear();
+  TScopedHandler capture("TONE", [](TEngineContext* c) {
+    seen.push_back(std::string(1, char(talvex::ArgType(c, 1))) + (talvex::ArgValue(c, 1) == &owner ? " owner" : ""));
+  });
+  ctx->Owner = &owner;
+  host.programs["F.ONSHOW"] = ctx->ENG_qxintcompile(ctx, "EVENT a\nTONE(this)\nTONE(_EVENT_QTY)", "F");
+  ctx->ENG_qxeventrun(ctx, "F", "ONSHOW", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ctx->Owner = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"P owner", "N"}), seen);
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(Services, EventProceduresAndDebugging) {
   std::string src = ctx->ENG_qxintcompile(ctx, "EVENT a, b\n? _EVENT_QTY\n? a\n? b\nb = 'back'", "F");
   host.programs["F.ONCLICK"] = src;
