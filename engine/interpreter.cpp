@@ -1562,7 +1562,9 @@ namespace {
 // arguments go straight into their cells and the procedure runs at once;
 // kFastNotRun, having done nothing, leaves the call to the general path.
 inline __attribute__((always_inline)) TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target) {
-  if (gTable[kUSERFUN].handler != &lib::UserFun || !code->site.list || ctx->ArgTop > kArgCellCount - 32)
+  // (After an uncaught error of an earlier part the general path calls nothing.)
+  if (gTable[kUSERFUN].handler != &lib::UserFun || !code->site.list || ctx->ArgTop > kArgCellCount - 32 ||
+      ctx->Status1 >= kAbortStatus)
     return kFastNotRun;
   TVarStore* st = ctx->VarStore;
   int c0 = ctx->ArgTop;

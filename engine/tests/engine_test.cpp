@@ -442,6 +442,7 @@ TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
       {"NOVAL", "PARAMETERS v\nRETURN"},
       {"BAD", "PARAMETERS v\nx = nosuch\nRETURN v"},
       {"G", "RETURN 1"},
+      {"SHOUT", "PARAMETERS v\n? 'shout'\nRETURN 'x'"},
   };
   for (const auto& p : procedures) host.programs["F." + p.first] = "2";
   for (const auto& p : procedures) host.programs["F." + p.first] = Compile(p.second);
@@ -485,6 +486,9 @@ TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
       {"? 'a'\nn = BAD(1)\n? 'b'", "a|", "82 NOSUCH F.BAD(#   2)"},
       {"TRY\nn = BAD(1)\nERROR\n? 'caught'\nENDTRY\n? 'after'", "caught|after|", ""},
       {"i = 0\nDO WHILE i < 4\ni = i + 1\n? G()\nIF i = 2\nCALCULATOR()\nENDIF\nENDDO", "1|1|2|2|", ""},
+      // An uncaught error in an earlier part of the expression: the call is not made.
+      {"i = 0\nz = 'a'\nDO WHILE i < 2\ni = i + 1\n? SUBSTR(z, 1, 1) + SHOUT(1)\nz = 1\nENDDO", "shout|ax|",
+       "91 SUBSTR P(#   5)90 \\A,\\B P(#65531)"},
   };
   for (int path = 0; path < 2; ++path) {
     std::unique_ptr<THandlerGuard> general;
