@@ -700,7 +700,6 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   uint16_t savedTarget = ctx->TargetSlot;
   uint8_t savedResult = ctx->ResultType;
   int16_t savedRunning = ctx->RunningEntry;
-  const char* savedCall = ctx->CallName;
   uint8_t savedRun = ctx->RunMode;
   ctx->ArgTop = uint16_t(c0 + int(count));
   ctx->ArgCount = uint16_t(count);
@@ -709,15 +708,15 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   ctx->ResultType = uint8_t(gCoreTable[kUSERFUN].resultLetter);
   ctx->TargetSlot = uint16_t(target);
   ctx->RunningEntry = int16_t(kUSERFUN);
-  ctx->CallName = call;
+  ctx->CallName = call; // (left so afterwards, as the executor leaves it)
   ctx->RunMode = 0;
   try {
     TCallFrame* f = StartFrameInline(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
                                      int(site->formLength), exact ? site->serial : 0);
     RunFrameInline(ctx, f);
     EndFrameInline(ctx, f, 1);
-  } catch (...) { RaiseError(ctx, kErrBuiltinFault, call); }
-  ctx->RunMode = savedRun;
+    ctx->RunMode = savedRun;
+  } catch (...) { RaiseError(ctx, kErrBuiltinFault, CallName(ctx)); } // as the executor reports a handler's fault
   st->top = target + 1;
   ctx->TargetSlot = savedTarget;
   ctx->ResultType = savedResult;
@@ -726,7 +725,6 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   ctx->ArgValues = savedValues;
   ctx->ArgCount = savedCount;
   ctx->RunningEntry = savedRunning;
-  ctx->CallName = savedCall;
   return true;
 }
 
