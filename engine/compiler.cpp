@@ -114,7 +114,7 @@ struct TCompiler {
 
   // ---- Expressions ----
   std::string Operand(std::string_view text);
-  int ResolveUserFunction(std::string& name);
+  int ResolveUserFunction(std::string& name, const std::string& command = {});
   int ResolveObjectPath(std::string& name, int mode);
   bool CheckPropertyPath(QXObject object, const std::string& path);
   void Expression(std::string_view text, std::string& out);
@@ -169,7 +169,9 @@ std::string TCompiler::Operand(std::string_view raw) {
   return u;
 }
 
-int TCompiler::ResolveUserFunction(std::string& name) {
+// `command` names the command whose syntax row calls the function, for the
+// error when nothing answers to the name.
+int TCompiler::ResolveUserFunction(std::string& name, const std::string& command) {
   const char* form = ctx->FormName;
   if (!form || !*form) return 5;
   if (!ctx->QX_GetProgram) return 0;
@@ -198,7 +200,9 @@ int TCompiler::ResolveUserFunction(std::string& name) {
     }
   }
   if (ctx->ReportErrors) {
-    Error(kErrUnknownCall, name.c_str());
+    std::string text = name;
+    if (!command.empty()) text += " (command " + command + ")";
+    Error(kErrUnknownCall, text.c_str());
     return 0;
   }
   if (ctx->WatchMode == 0) {
@@ -1005,8 +1009,17 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
   std::string fn = Upper(fw[0]);
   int idx = BuiltinLookup(fn);
   if (idx == 0) {
+    // A command whose row calls a function that is neither built in nor a
+    // procedure is reported with the command's words, so that the statement
+    // can be recognised in the source.
+    std::string command;
+    if (row >= 0)
+      for (const std::string& rw : rows[size_t(row)]) {
+        if (rw.empty() || rw[0] == ':' || rw[0] == '.' || (rw[0] >= 'a' && rw[0] <= 'z')) break;
+        command += (command.empty() ? "" : " ") + rw;
+      }
     if (fn.find('.') == std::string::npos)
-      idx = ResolveUserFunction(fn);
+      idx = ResolveUserFunction(fn, command);
     else
       idx = ResolveObjectPath(fn, 2);
   }

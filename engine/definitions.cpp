@@ -1,4 +1,4 @@
-// Default command syntax rows, the definitions text and its reader.
+// The reader of the definitions text and the word splitter.
 #include "talvex/definitions.h"
 
 #include <cctype>
@@ -8,43 +8,6 @@
 #include "compiler.h"
 
 namespace talvex {
-
-const std::vector<TSyntaxRow>& DefaultSyntaxRows() {
-  static const std::vector<TSyntaxRow> rows = {
-#include "default_syntax.inc"
-  };
-  return rows;
-}
-
-static void AppendSection(std::string& out, const char* heading,
-                          const std::vector<std::pair<std::string, std::string>>& rows) {
-  size_t width = 0;
-  for (const auto& r : rows) width = std::max(width, r.first.size());
-  out += heading;
-  out += "\r\n";
-  for (const auto& r : rows) {
-    out += r.first;
-    out.append(width - r.first.size(), ' ');
-    out += " :";
-    out += r.second;
-    out += "\r\n";
-  }
-}
-
-std::string DefinitionsText(const std::vector<std::pair<std::string, std::string>>& defines,
-                            const std::vector<std::pair<std::string, std::string>>& syntax) {
-  std::string out;
-  if (!defines.empty()) AppendSection(out, "[DEFINE]", defines);
-  if (!out.empty()) out += "\r\n";
-  AppendSection(out, "[COMMAND SYNTAX]", syntax);
-  return out;
-}
-
-std::string DefaultDefinitionsText() {
-  std::vector<std::pair<std::string, std::string>> syntax;
-  for (const TSyntaxRow& r : DefaultSyntaxRows()) syntax.emplace_back(r.commandForm, r.functionForm);
-  return DefinitionsText({}, syntax);
-}
 
 namespace {
 

@@ -4,10 +4,6 @@
 //   qxrun FILE      compile FILE as one source (procedures opened by ":NAME"
 //                   lines) under the form MAIN, then run its first procedure
 //   qxrun -e EXPR   evaluate EXPR and print its type letter and text
-#include <dlfcn.h>
-#include <limits.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -19,44 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "host/engineerrortexts.h"
+#include "host/enginelib.h"
+#include "host/keymap.h"
 #include "talvex/context.h"
+#include "talvex/definitions.h"
 
 namespace {
 
-struct TErrorText {
-  int code;
-  const char* text;
-};
-const TErrorText kErrorTexts[] = {
-#include "error_texts.inc"
-};
-
-// The default command syntax rows, rendered as the definitions text.
-struct TSyntaxRow {
-  const char* commandForm;
-  const char* functionForm;
-};
-const TSyntaxRow kSyntaxRows[] = {
-#include "default_syntax.inc"
-};
-
-std::string DefaultDefinitions() {
-  size_t width = 0;
-  for (const TSyntaxRow& r : kSyntaxRows) width = std::max(width, std::strlen(r.commandForm));
-  std::string out = "[COMMAND SYNTAX]\r\n";
-  for (const TSyntaxRow& r : kSyntaxRows) {
-    std::string form = r.commandForm;
-    form.resize(width, ' ');
-    out += form + " :" + r.functionForm + "\r\n";
-  }
-  return out;
-}
-
-std::string ErrorText(int code) {
-  for (const TErrorText& e : kErrorTexts)
-    if (e.code == code) return e.text;
-  return "No message for code " + std::to_string(code) + ".";
-}
+std::string ErrorText(int code) { return qxhost::DefaultKernelErrorText(code); }
 
 std::string ErrorLine(int code, const char* detail) {
   std::string line = "Error " + std::to_string(code) + ": " + ErrorText(code);
@@ -107,30 +74,19 @@ const char* HostGetProgram(TEngineContext*, const char* form, const char* proced
   return it == gPrograms.end() ? "" : it->second.c_str();
 }
 
+// The texts the language keeps under key numbers (key 3 reads as today's date).
+qxhost::TKeyTextMap gKeyTexts;
+
 const char* HostGetObjectText(TEngineContext*, intptr_t key) {
-  if (key == 3) {
-    time_t t = time(nullptr);
-    struct tm tmv;
-    localtime_r(&t, &tmv);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y%m%d", &tmv);
-    gResultBuffer = buf;
-    return gResultBuffer.c_str();
-  }
-  static std::map<intptr_t, std::string> texts;
-  gResultBuffer = texts[key];
+  gResultBuffer = gKeyTexts.Get(uint8_t(key));
   return gResultBuffer.c_str();
 }
 
-int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
-
-// The answer of every host service the console has no use for: nil, 0, false.
-extern "C" intptr_t NeutralService() { return 0; }
-
-void FillSlots(void* first, void* last) {
-  for (auto* p = static_cast<void**>(first); p <= static_cast<void**>(last); ++p)
-    if (!*p) *p = reinterpret_cast<void*>(&NeutralService);
+void HostSetObjectText(TEngineContext*, intptr_t key, const char* text) {
+  gKeyTexts.Set(uint8_t(key), text ? text : "");
 }
+
+int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
 
 void FillHost(TEngineContext* ctx) {
   ctx->QX_Printf = HostPrintf;
@@ -140,21 +96,10 @@ void FillHost(TEngineContext* ctx) {
   ctx->QX_GetErrorText = HostGetErrorText;
   ctx->QX_GetProgram = HostGetProgram;
   ctx->QX_GetObjectText = HostGetObjectText;
+  ctx->QX_SetObjectText = HostSetObjectText;
   ctx->QX_GetRight = HostGetRight;
   // The other host services answer their neutral values (no forms, no tables).
-  FillSlots(&ctx->QX_GetObject, &ctx->QX_DataAccess);
-  FillSlots(&ctx->ENG_dbsaveenv, &ctx->ENG_dbgetenv);
-  FillSlots(&ctx->QX_AccGroup, &ctx->QX_QxsList);
-  ctx->reserved1127 = ctx->reserved1583 = nullptr;
-}
-
-std::string ExeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  buf[n] = 0;
-  std::string p(buf);
-  return p.substr(0, p.rfind('/'));
+  qxhost::FillNeutralHostSlots(ctx);
 }
 
 std::string Upper(std::string s) {
@@ -207,47 +152,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qxrun FILE | qxrun -e EXPR\n");
     return 2;
   }
-  std::string lib = ExeDir() + "/libtalvex32.so";
-  void* handle = dlopen(lib.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    std::fprintf(stderr, "cannot load %s: %s\n", lib.c_str(), dlerror());
-    return 2;
-  }
-  auto newthread = reinterpret_cast<newthread_t>(dlsym(handle, "newthread"));
-  auto delthread = reinterpret_cast<delthread_t>(dlsym(handle, "delthread"));
-  if (!newthread || !delthread) {
-    std::fprintf(stderr, "libtalvex32.so lacks its exports\n");
+  qxhost::TEngineLibrary engine;
+  if (!engine.Load()) {
+    std::fprintf(stderr, "cannot load %s\n", engine.LastError().c_str());
     return 2;
   }
   auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
   FillHost(ctx);
-  std::string defs = DefaultDefinitions();
+  std::string defs = talvex::DefaultDefinitionsText();
   ctx->InterfaceNo = kTalvexInterfaceNo;
   ctx->InstanceName = "QX 2.0";
   ctx->Definitions = defs.c_str();
-  newthread(ctx);
+  engine.NewThread(ctx);
   int status = 0;
   if (std::strcmp(argv[1], "-e") == 0) {
     void* out = nullptr;
     std::string expr = argv[2];
     char letter = ctx->ENG_qxexpr(ctx, expr.data(), '&', &out, "MAIN", nullptr);
-    std::string text;
-    if (out) {
-      switch (letter) {
-        case 'N': {
-          double d;
-          std::memcpy(&d, out, sizeof d);
-          char buf[64];
-          std::snprintf(buf, sizeof buf, "%.15g", d);
-          text = buf;
-          break;
-        }
-        case 'L': text = *static_cast<const char*>(out) == 'T' ? "T" : "F"; break;
-        case 'C':
-        case 'D': text = static_cast<const char*>(out); break;
-        default: break;
-      }
-    }
+    std::string text = qxhost::EngineResultText(letter, out);
     std::printf("%c %s\n", letter, text.c_str());
     status = (letter == 'E' || gRuntimeError) ? 1 : 0;
   } else {
@@ -289,7 +211,7 @@ int main(int argc, char** argv) {
       status = gRuntimeError ? 1 : 0;
     }
   }
-  delthread(ctx);
+  engine.DelThread(ctx);
   std::free(ctx);
   return status;
 }

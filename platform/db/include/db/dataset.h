@@ -321,6 +321,8 @@ class TDataSet : public TComponent {
   bool IsCalcOrLookup(TField* Field) const {
     return Field->FieldKind() == fkCalculated || Field->FieldKind() == fkLookup;
   }
+  // Lets a driver that places its own end-of-file record move onto it with Next.
+  void ClearEofFlag() { FEOF = false; }
   // Runs one cached update through OnUpdateRecord / InternalApplyUpdate and OnUpdateError.
   // Answers false when the update was skipped, raises when it failed or was aborted.
   bool ApplyOneUpdate(const TBookmark& Update);

@@ -48,6 +48,10 @@ class TPropertyEditor {
   virtual void GetProperties(const TGetPropEditProc& Proc) const;
   // True when every entry holds the same value as the first.
   virtual bool AllEqual() const;
+  // Called once the editor holds its entries, before it is used.
+  virtual void Initialize() {}
+  // Opens the editor's dialog (paDialog editors); nothing otherwise.
+  virtual void Edit() {}
   const TPropertyEditor* Parent() const { return FParent; }
 
  protected:

@@ -1,0 +1,546 @@
+// TQXDataset: the family's data set. It owns no database access: every record
+// operation goes to the driver data set of an exchangeable server driver
+// (data/qxdbintf.h). On top it keeps work areas, a command-language filter,
+// calculated fields, totals, event texts, expression defaults, access rights
+// and the re-open-and-relocate mode.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/qxdbcom.h"
+#include "data/qxdbdefs.h"
+#include "data/qxdbintf.h"
+#include "data/qxdblang.h"
+#include "db/dataset.h"
+#include "db/datasource.h"
+#include "ui/messages.h"
+
+class TQXDataset;
+class TQXDataLink;
+class TQXCalcField;
+class TQXTotalData;
+
+QX_ENUM(TQXCacheMode, CacheNone, CacheAuto, CacheManual);
+QX_ENUM(TQXOpenMode, omAllAuto, omStandardAuto, omCSAuto, omManual, omClose);
+
+// The designed form as its data sets see it: work areas 1 to 50, private ones from 60.
+class IQXWorkAreaOwner {
+ public:
+  virtual ~IQXWorkAreaOwner() = default;
+  // The lowest free area (from 61 when Private); raises kernel error 125 when none.
+  virtual int GetFreeArea(bool Private) = 0;
+  // The data set holding an area, nil when free.
+  virtual TQXDataset* DataSetOfArea(int Area) = 0;
+  // Makes DataSet the form's current data set and answers the previous one.
+  virtual TQXDataset* SwapCurrentDataSet(TQXDataset* DataSet) = 0;
+  // The form's data-set order list.
+  virtual int DataSetOrderIndex(TQXDataset* DataSet) = 0;
+  virtual int DataSetOrderCount() = 0;
+  virtual void MoveDataSetOrder(TQXDataset* DataSet, int Index) = 0;
+};
+
+constexpr int QXMaxArea = 50;
+// The re-open message a data set posts to itself after an insert.
+constexpr UINT WM_QXREACTIVATE = 4660;
+// The fetch status of a current record the filter or the rights refuse.
+constexpr TQXStatus QXStatusRefused = 10026;
+
+// The data set's own data source; QXDataChange runs from its data-change event.
+class TQXDataSource : public TDataSource {
+  QX_CLASS(TQXDataSource, TDataSource)
+  explicit TQXDataSource(TComponent* AOwner) : TDataSource(AOwner) {}
+  TQXDataset* GetDataSet() const;
+  // The data set's EditOrAppend when AutoEdit is on and the state is browse.
+  void EditIfAutoEdit();
+};
+
+// The class library's links with the family's data set and an edit that asks the data source.
+class TNewDataLink : public TDataLink {
+  QX_CLASS(TNewDataLink, TDataLink)
+  TNewDataLink() = default;
+  TDataSource* GetDataSource() const { return DataSource(); }
+  void SetDataSource(TDataSource* Value) { TDataLink::SetDataSource(Value); }
+  TQXDataset* GetDataSet() const;
+  // Unless read only: the data source's EditIfAutoEdit; answers whether the link is editing.
+  bool Edit();
+};
+
+class TQXFieldDataLink : public TFieldDataLink {
+  QX_CLASS(TQXFieldDataLink, TFieldDataLink)
+  TQXFieldDataLink() = default;
+  TDataSource* GetDataSource() const { return DataSource(); }
+  void SetDataSource(TDataSource* Value) { TFieldDataLink::SetDataSource(Value); }
+  TQXDataset* GetDataSet() const;
+  bool Edit();
+};
+
+QX_EVENT(TQXLinkEvent, void(TQXDataLink* Sender, bool& Accept));
+
+// A control's link through which its data set asks it to validate before a
+// post (Valid) and to fill defaults after an insert starts (Default).
+class TQXDataLink : public TPersistent {
+  QX_CLASS(TQXDataLink, TPersistent)
+  explicit TQXDataLink(TComponent* Control = nullptr) : FControl(Control) {}
+  ~TQXDataLink() override;
+  TComponent* Control() const { return FControl; }
+  TQXDataset* DataSet() const { return FDataSet; }
+  void SetDataSet(TQXDataset* Value);
+  TQXLinkEvent OnValidate;
+  TQXLinkEvent OnDefault;
+
+ private:
+  friend class TQXDataset;
+  TComponent* FControl;
+  TQXDataset* FDataSet = nullptr;
+};
+
+// The sink handed to the driver: it asks the data set for update SQL.
+class TQXDatasetEvent : public IQXDBDataSetEvent {
+ public:
+  explicit TQXDatasetEvent(TQXDataset* DataSet) : FDataSet(DataSet) {}
+  TQXStatus GetUpdateSQL(int32_t Kind, std::string& Text) override;
+
+ protected:
+  TQXDataset* FDataSet;
+};
+
+// The eight event texts, by index.
+enum TQXEventIndex {
+  qeBeforeAppend,
+  qeAfterAppend,
+  qeBeforeDelete,
+  qeAfterDelete,
+  qeBeforePost,
+  qeAfterPost,
+  qeBeforeUpdate,
+  qeDataChange,
+  qeEventCount
+};
+
+class TQXDataset : public TDataSet {
+  QX_CLASS(TQXDataset, TDataSet)
+  explicit TQXDataset(TComponent* AOwner);
+  ~TQXDataset() override;
+  void BeforeDestruction() override;
+
+  // ---- Binding ----
+  TQXDBDatabaseManager* GetDatabaseManager();
+  TQXDBDatabaseServer* GetDatabaseServer();
+  IQXDBDataSet* GetDriver();
+  const std::string& DataSetType() const { return FDataSetType; }
+  virtual void SetDataSetType(const std::string& Value);
+  const std::string& DatabaseName() const { return FDatabaseName; }
+  virtual void SetDatabaseName(const std::string& Value);
+  virtual std::string GetTableName() const { return ""; }
+  virtual void SetTableName(const std::string&) {}
+  virtual void RebindDatabase();
+  // 1 table, 2 query (the server's data set kinds).
+  virtual int GetDriverKind() const;
+
+  // ---- Opening ----
+  void SetActive(bool Value) override;
+  virtual bool GetActive() const { return Active(); }
+  virtual void ApplyOpenMode();
+  TQXOpenMode OpenMode() const { return FOpenMode; }
+  void SetOpenMode(TQXOpenMode Value);
+  TQXCacheMode CacheMode() const { return FCacheMode; }
+  void SetCacheMode(int Value);
+  bool ExtendedCacheManual() const { return FExtendedCacheManual; }
+  void SetExtendedCacheManual(bool Value);
+  bool CheckOpen() const;
+  bool CheckNotEmpty() const;
+  bool CheckCanModify(bool Force) const;
+  void CheckEditState() const;
+  void CheckQXInactive();
+
+  // ---- Changes ----
+  void Insert() override { DoInsert(false); }
+  void Append() override { DoAppend(false); }
+  void Delete() override { DoDelete(false); }
+  void Post() override { DoPost(false); }
+  void Edit() override { EditOrAppend(); }
+  void EditOrAppend();
+  void InsertForced() { DoInsert(true); }
+  void AppendForced() { DoAppend(true); }
+  void DeleteForced() { DoDelete(true); }
+  void EditForced() { DoEdit(true); }
+  void PostForced();
+  virtual void DoInsert(bool Force);
+  virtual void DoAppend(bool Force);
+  virtual void DoDelete(bool Force);
+  virtual void DoPost(bool Force);
+  virtual void DoEdit(bool Force);
+  virtual bool CanModify(bool Force) const;
+  bool GetCanModify() const override { return CanModify(false); }
+  virtual bool HasPostActions() const;
+  virtual bool IsAutoNumberActive() const { return true; }
+  virtual bool IsRepeatCheckActive() const { return true; }
+  virtual void ApplyRepeatCheck() {}
+  virtual void ApplyAutoNumber() {}
+  virtual bool UpdateRelations(int Kind) { return true; }
+  virtual void SyncDetails() {}
+  virtual std::string GetUpdateSQL(int Kind) { return ""; }
+  bool InUpdateSQL() const { return FInUpdateSQL; }
+  bool ReadOnly() const { return FReadOnly; }
+  virtual void SetReadOnly(bool Value);
+  bool AutoEdit() const { return FAutoEdit; }
+  void SetAutoEdit(bool Value) { FAutoEdit = Value; }
+  int LastChangeKind() const { return FLastChangeKind; }
+
+  // ---- Event texts and defaults ----
+  const std::string& GetEventText(int Index) const { return FEvents[Index].Source(); }
+  void SetEventText(int Index, const std::string& Value);
+  // Conditions run in execute mode; nil means the filter. True when closed,
+  // empty, undefined or failed; false only for a result whose text is "F".
+  virtual bool EvaluateCondition(TQXDataMacro* Macro);
+  void EvaluateText(const std::string& Expr, std::string& Text, char& TypeLetter);
+  // Default values: field, expression and mode ("0" append, "1" update, "2" both).
+  TStringList* SDFields() const { return FSDFields; }
+  TStringList* SDExps() const { return FSDExps; }
+  TStringList* SDModes() const { return FSDModes; }
+  bool DefaultFlag() const { return FDefault; }
+  void SetDefaultFlag(bool Value) { FDefault = Value; }
+  bool Valid() const { return FValid; }
+  void SetValid(bool Value) { FValid = Value; }
+
+  // ---- Data links ----
+  TQXDataSource* RelDataSource() const { return FDataSource; }
+  void AddDataLink(TQXDataLink* Link);
+  void RemoveDataLink(TQXDataLink* Link);
+  void RemoveAllDataLinks();
+  bool AskDataLinks(int Kind);
+
+  // ---- Fields ----
+  TField* FieldByNameChecked(const std::string& Name) const;
+  char GetFieldTypeLetter(const std::string& FieldName) const;
+  int GetFieldLen(const std::string& FieldName) const;
+  // Value: a zero-terminated text (C), an 8-byte float (N), a text starting with T (L), a date stamp (D).
+  void ReplaceFieldValue(const std::string& FieldName, char TypeLetter, const void* Value);
+  void GetDateTimeString(const std::string& FieldName, bool Old, std::string& Text, const std::string& Format);
+  std::string GetKeyText(const std::string& FieldNames, bool TrimEnd);
+  bool HasKeyText(const std::string& Key, const std::string& FieldNames);
+  bool KeyChanged(const std::string& FieldNames);
+  void GetDataFieldNames(TStrings* List) const;
+  int IndexOfField(TField* Field) const;
+  bool GetFieldData(TField* Field, void* Buffer) const override;
+  void SetFieldData(TField* Field, const void* Buffer) override;
+  TStream* CreateBlobStream(TField* Field, TBlobStreamMode Mode) override;
+  void LoadBlobFromFile(const std::string& FieldName, const std::string& FileName);
+  // Asks Confirm before replacing an existing file; only a true answer writes.
+  void SaveBlobToFile(const std::string& FieldName, const std::string& FileName);
+  const TQXDataSetDefs& Defs() const { return FDefs; }
+
+  // ---- Navigation ----
+  bool Locate(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options) override;
+  bool LocateNoEnd(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options);
+  bool LocatePairs(bool CaseSensitive, const Variant& Pairs, bool Soft);
+  void GoToEnd();
+  bool IsAtEnd() const;
+  int GetRecordCount() const override;
+  int GetRecNo() const override;
+  void SetRecNo(int Value) override;
+  int GetPhysicalRecordCount();
+  bool BookmarkValid(const TBookmark& Bookmark) const override;
+  int CompareBookmarks(const TBookmark& A, const TBookmark& B) const override;
+  bool IsSequenced() const override;
+  void Resync(TResyncMode Mode) override;
+  void SafeRefresh();
+  TQXStatus LastFetchStatus() const { return FLastFetchStatus; }
+
+  // ---- Filter ----
+  const std::string& Filter() const { return FFilter; }
+  void SetFilter(const std::string& Value) { SetFilterText(Value); }
+  void SetFilterText(const std::string& Value) override;
+  const std::string& CopyCondition() const { return FCopyCondition; }
+  TStringList* CopyFieldList() const { return FCopyFields; }
+  virtual void SaveFilterState();
+  virtual void RestoreFilterState();
+  void BeginFilterState();
+  void EndFilterState();
+
+  // ---- Work areas ----
+  int GetArea() const { return FArea; }
+  virtual void SetArea(int Value);
+  void SetAreaMode(bool Private);
+  bool PrivateArea() const { return FPrivateArea; }
+  TQXDataset* MakeCurrent();
+  int GetActiveOrder() const;
+  void SetActiveOrder(int Value);
+
+  // ---- Transactions and cached updates ----
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction();
+  void ApplyUpdates();
+  void CommitUpdates();
+  void CancelUpdates();
+  bool IsCached();
+
+  // ---- Calculated fields and totals ----
+  std::string AddCalcField(const std::string& Expression);
+  void ChangeCalcField(const std::string& Name, const std::string& Expression);
+  void RemoveCalcField(const std::string& Name);
+  std::string NewCalcFieldName() const;
+  TStringList* CalcFieldDefs() const { return FCalcDefs; }
+  Variant GetTotal(const std::string& FieldName);
+  void SumAll();
+  void ClearTotals();
+  void PreviewTotals();
+  bool IsCalculating() const { return FCalcTotals || FInCalcEvent; }
+
+  // ---- Copy to a new table ----
+  void CopyTo(int Count, const std::string& DatabaseName, const std::string& FileName);
+  void CopyToOfType(int Count, const std::string& ServerName, bool KeepName, const std::string& FileName,
+                    const std::string& DatabaseName);
+  void CopyStructureTo(const std::string& DatabaseName, const std::string& FileName);
+  void CopyStructureToOfType(const std::string& ServerName, const std::string& DatabaseName, bool KeepName,
+                             const std::string& FileName);
+  void ResolveTargetName(const std::string& ServerName, const std::string& DatabaseName, std::string& Target,
+                         bool KeepName, const std::string& FileName);
+  static void CopyFieldValue(TField* Source, TField* Target);
+  // Station text appended to temporary table names ("01" unless set).
+  static void SetStationText(const std::string& Value);
+  static std::string StationText();
+
+  // ---- Access rights and re-open ----
+  void ApplyAccessRights();
+  void ClearAccessRights();
+  const std::string& UserCode() const { return FUserCode; }
+  int AccessLevel() const { return FAccessLevel; }
+  bool RightsReadOnly() const { return FRightsReadOnly; }
+  TField* DateField() const { return FDateField; }
+  TField* OwnerField() const { return FOwnerField; }
+  bool AutoActive() const { return FAutoActive; }
+  void SetAutoActive(bool Value);
+  bool AutoLocate() const { return FAutoLocate; }
+  void SetAutoLocate(bool Value) { FAutoLocate = Value; }
+  TStringList* AutoLocateFields() const { return FAutoLocateFields; }
+  virtual void SaveLocateKey();
+  void ClearLocateKey();
+  virtual void Reactivate();
+  // Applies the rights of every data set on an open form (after a login) or clears them (after a logout).
+  static void ApplyRightsToAll(bool Clear);
+  // Every data set that exists now.
+  static std::vector<TQXDataset*> AllDataSets();
+
+  void DefineProperties(TFiler* Filer) override;
+  void Loaded() override;
+  // The list window rectangle (left, top, width, height).
+  int32_t ListRect[4] = {0, 0, 0, 0};
+
+ protected:
+  TRecordBuffer AllocRecordBuffer() override;
+  void FreeRecordBuffer(TRecordBuffer& Buffer) override;
+  void GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const override;
+  TBookmarkFlag GetBookmarkFlag(TRecordBuffer Buffer) const override;
+  TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) override;
+  int GetRecordSize() const override { return 0; }
+  void InternalAddRecord(TRecordBuffer Buffer, bool Append) override;
+  void InternalClose() override;
+  void InternalDelete() override;
+  void InternalFirst() override;
+  void InternalGotoBookmark(const TBookmark& Bookmark) override;
+  void InternalInitFieldDefs() override;
+  void InternalInitRecord(TRecordBuffer Buffer) override;
+  void InternalLast() override;
+  void InternalOpen() override;
+  void InternalPost() override;
+  void InternalSetToRecord(TRecordBuffer Buffer) override;
+  bool IsCursorOpen() const override;
+  void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
+  void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) override;
+  void InternalCancel() override;
+  void InternalEdit() override;
+  void InternalRefresh() override;
+  void ClearBuffers() override;
+  void ClearCalcFields(TRecordBuffer Buffer) override;
+  void CalculateFields(TRecordBuffer Buffer) override;
+  void DoOnCalcFields() override;
+  void DoAfterInsert() override;
+  void DoAfterDelete() override;
+  void DoAfterPost() override;
+  void DoBeforeCancel() override;
+  void DoAfterCancel() override;
+  void DoAfterScroll() override;
+  bool FindRecord(bool Restart, bool GoForward) override;
+  Variant GetStateFieldValue(TDataSetState State, TField* Field) override;
+  TRecordBuffer GetOldValueBuffer() const override;
+  virtual std::shared_ptr<IQXDBDataSetEvent> CreateEventSink();
+
+  static TQXRecordData* Rec(TRecordBuffer B) { return reinterpret_cast<TQXRecordData*>(B); }
+  TQXRecordData* CurrentRecordData() const;
+  bool BeforeAppendCheck();
+  bool BeforePostRules();
+  void ApplyDefaultValues();
+  void LoadRecord(TQXRecordData* R, const Variant& V);
+  void FetchInto(TQXRecordData* R, int16_t Direction, int16_t Mode);
+  bool RecordVisible();
+  bool RightsFilterActive() const { return !FUserCode.empty() && (FAccessLevel == 3 || FAccessLevel == 4); }
+  void RunEvent(int Index);
+  bool EventPasses(int Index);
+  void QXDataChange(TObject* Sender, TField* Field);
+  void BuildCalcFields();
+  void ComputeCalcFieldsOf(TQXRecordData* R);
+  void CopyRecords(int Count, TQXDBDatabaseServer* Server, const std::string& DatabaseName, const std::string& Target,
+                   const std::vector<int32_t>& FieldMap);
+  void CheckTargetName(TQXDBDatabaseServer* Server, const std::string& DatabaseName, const std::string& Target);
+  void CreateCopyTable(TQXDBDatabaseServer* Server, const std::string& DatabaseName, const std::string& Target,
+                       std::vector<int32_t>* FieldMap);
+  void ReactivateWndProc(TMessage& Message);
+  std::string RightsTableText();
+  bool ComputeAccessRights();
+  friend class TQXDatasetEvent;
+  friend class TQXBlobStream;
+  friend class TQXTotalData;
+  friend class TQXCalcField;
+
+  // Binding
+  std::string FComputerName;
+  TQXDBDatabaseManager* FManager = nullptr;
+  std::string FDataSetType;
+  TQXDBDatabaseServer* FServer = nullptr;
+  std::shared_ptr<IQXDBDataSet> FDriver;
+  std::shared_ptr<IQXDBDataSetEvent> FEventSink;
+  uint8_t FBindingFlags = 0;
+  bool FPendingOpen = false;
+  std::string FDatabaseName;
+  TQXDataSource* FDataSource = nullptr;
+  bool FGoingToEnd = false;
+  TQXDataSetDefs FDefs;
+  TQXDataMacro FEvents[qeEventCount];
+  bool FBeforePostGuard = false;
+  TQXTotalData* FTotals = nullptr;
+  TQXRecordData* FFilterRecord = nullptr;
+  std::string FFilter;
+  int FLastChangeKind = 0;
+  int FPendingActiveOrder = -1;
+  TQXDataMacro FFilterMacro;
+  std::string FCopyCondition;
+  bool FFilterInUse = false;
+  int FArea = 0;
+  bool FAtEnd = false;
+  TDataSetState FStateBeforeCancel = dsInactive;
+  bool FPrivateArea = false;
+  TStringList* FSDFields;
+  TStringList* FSDExps;
+  TStringList* FSDModes;
+  bool FDefault = false;
+  bool FValid = false;
+  std::vector<TQXDataLink*> FDataLinks;
+  TQXRecordData* FCalcRecord = nullptr;
+  bool FCalcActive = false;
+  bool FCalcTotals = false;
+  bool FInCalcEvent = false;
+  bool FSumming = false;
+  int FPostKind = 0;
+  std::vector<TQXCalcField*> FCalcFields;
+  TStringList* FCalcDefs;
+  bool FKeepOnRefusal = false;
+  bool FOldValues = false;
+  bool FOldForDates = false;
+  TQXRecordData* FSecond = nullptr;
+  bool FOldAvailable = false;
+  bool FFilterStateSaved = false;
+  TStringList* FSavedCopyFields;
+  std::string FSavedFilter;
+  bool FReadOnly = false;
+  TStringList* FCopyFields;
+  bool FAutoActive = false;
+  HWND FNotifyWindow = 0;
+  bool FAutoLocate = false;
+  std::vector<std::string> FSavedKeyNames;
+  bool FKeySaved = false;
+  TStringList* FAutoLocateFields;
+  std::vector<Variant> FSavedKeyValues;
+  std::string FUserCode;
+  bool FRightsReadOnly = false;
+  int FAccessLevel = 0;
+  std::string FDateFieldName, FOwnerFieldName;
+  TField* FDateField = nullptr;
+  TField* FOwnerField = nullptr;
+  TQXCacheMode FCacheMode = CacheNone;
+  bool FExtendedCacheManual = false;
+  bool FInUpdateSQL = false;
+  TQXOpenMode FOpenMode = omAllAuto;
+  bool FAutoEdit = false;
+  bool FLoadingFlag = false;
+  TQXStatus FLastFetchStatus = 0;
+  bool FDestroying = false;
+};
+
+// A calculated field: a command-language expression evaluated for every record (50 characters).
+class TQXCalcField : public TField {
+  QX_CLASS(TQXCalcField, TField)
+  explicit TQXCalcField(TComponent* AOwner);
+  TQXDataMacro& Source() { return FSource; }
+  void SetSource(const std::string& Text);
+  double AsFloat() const override;
+  std::string AsString() const override;
+  Variant AsVariant() const override { return Variant(AsString()); }
+  int GetDataSize() const override { return QXCalcSlotSize; }
+  bool Failed() const { return FFailed; }
+  bool NumericResult() const { return FNumeric; }
+
+ protected:
+  void CheckTypeSize(int) const override {}
+  void GetText(std::string& Text, bool DisplayText) const override { Text = AsString(); }
+
+ private:
+  friend class TQXDataset;
+  TQXDataMacro FSource;
+  bool FNumeric = false;
+  bool FFailed = false;
+};
+
+// Sums of the numeric, text and calculated fields, kept current by every change.
+class TQXTotalData {
+ public:
+  struct Entry {
+    std::string Name;
+    TFieldType Type = ftUnknown;
+    int64_t IntValue = 0;
+    double FloatValue = 0;
+  };
+  void Setup(TQXDataset* DataSet);
+  void Clear();
+  void Restore();
+  void Replace(TQXRecordData* Old, TQXRecordData* New, bool Commit);
+  void Subtract(TQXRecordData* Record);
+  void Add(TQXRecordData* Record, bool Commit);
+  bool IsSetUp() const { return FFieldCount >= 0; }
+  bool Computed = false;
+  int FieldCount() const { return FFieldCount; }
+  std::vector<Entry> Current, Committed;
+
+ private:
+  double ValueOf(TQXRecordData* R, size_t I) const;
+  void Apply(TQXRecordData* R, size_t I, double Sign, bool FromCommitted);
+  TQXDataset* FDataSet = nullptr;
+  int FFieldCount = -1;
+  int FCalcCount = -1;
+  std::vector<int> FDefIndex; // definition index of each total field
+};
+
+// The blob of a field of the active record, loaded from the driver on demand.
+class TQXBlobStream : public TStream {
+  QX_CLASS(TQXBlobStream, TStream)
+  TQXBlobStream(TField* Field, TBlobStreamMode Mode);
+  ~TQXBlobStream() override;
+  int32_t Read(void* Buffer, int32_t Count) override;
+  int32_t Write(const void* Buffer, int32_t Count) override;
+  int64_t Seek(int64_t Offset, int Origin) override;
+
+ private:
+  TMemoryStream* Cached();
+  bool FModified = false;
+  TBlobStreamMode FMode;
+  TField* FField;
+  TQXDataset* FDataSet;
+  int FFieldIndex;
+  TQXRecordData* FSlot = nullptr;
+  TMemoryStream* FPrivate = nullptr;
+};
