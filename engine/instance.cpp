@@ -106,11 +106,26 @@ void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
   ctx->FormName = old;
 }
 
-// Per-instance cache of compiled macro texts, keyed by source text.
+// Per-instance cache of compiled macro texts, keyed by source text. A list
+// dropped while macro texts run (a procedure compiled from inside one, say)
+// may be the one running, with calls pointing into it: it is kept until the
+// outermost run ends.
 struct TMacroCache {
   std::unordered_map<std::string, TTokenList*> lists;
+  std::vector<TTokenList*> retired;
+  int running = 0;
+  void Drop() {
+    for (auto& kv : lists) {
+      if (running)
+        retired.push_back(kv.second);
+      else
+        delete kv.second;
+    }
+    lists.clear();
+  }
   ~TMacroCache() {
-    for (auto& kv : lists) delete kv.second;
+    Drop();
+    for (TTokenList* l : retired) delete l;
   }
 };
 std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
@@ -123,6 +138,10 @@ std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
 void ReleaseMacroCache(TEngineContext* ctx) {
   auto it = MacroCaches().find(ctx);
   if (it == MacroCaches().end()) return;
+  if (it->second->running) {
+    it->second->Drop();
+    return;
+  }
   delete it->second;
   MacroCaches().erase(it);
 }
@@ -176,8 +195,9 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
   if (mode == '&') {
     const char* src = static_cast<const char*>(code);
     if (!*src) return 0;
-    TMacroCache*& cache = MacroCaches()[ctx];
-    if (!cache) cache = new TMacroCache;
+    TMacroCache*& entry = MacroCaches()[ctx];
+    if (!entry) entry = new TMacroCache;
+    TMacroCache* cache = entry;
     // Compiled texts depend on the form (procedure names resolve against it).
     std::string key = ctx->FormName ? ctx->FormName : "";
     key += '\0';
@@ -197,10 +217,19 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (errors == gCompileErrorCount && cache->lists.size() < 4096) { kept = cache->lists.emplace(key, list).second; }
     }
     // Running a list again is safe: literals keep their stripped form.
-    if (kept) return ExpRun(ctx, list, 'A');
-    int32_t place = ExpRun(ctx, list, 'A');
-    delete list;
-    return place;
+    struct TRun {
+      TMacroCache* cache;
+      TTokenList* own; // a list kept by no cache
+      ~TRun() {
+        delete own;
+        if (--cache->running == 0 && !cache->retired.empty()) {
+          for (TTokenList* l : cache->retired) delete l;
+          cache->retired.clear();
+        }
+      }
+    } run{cache, kept ? nullptr : list};
+    ++cache->running;
+    return ExpRun(ctx, list, 'A');
   }
   if (mode == 'A') {
     TTokenList* list = static_cast<TTokenList*>(code);
@@ -275,6 +304,18 @@ TProcIndex& ProcIndex(TEngineContext* ctx) {
   gLastIndexGeneration = generation;
   return index;
 }
+// Procedure lists dropped from the cache while a frame still ran them (a call
+// that had its form compiled anew), per instance; each goes once no frame runs
+// it.
+std::unordered_map<TEngineContext*, std::vector<TTokenList*>>& RetiredProcedures() {
+  static std::unordered_map<TEngineContext*, std::vector<TTokenList*>> m;
+  return m;
+}
+bool RunsOnCallStack(TEngineContext* ctx, const TTokenList* list) {
+  for (TCallFrame* f = ctx->CallStack; f; f = f->next)
+    if (f->statements == list) return true;
+  return false;
+}
 void RebuildProcIndex(TEngineContext* ctx) {
   if (ctx->VarStore) ++ctx->VarStore->procVersion;
   auto& index = ProcIndex(ctx);
@@ -288,6 +329,11 @@ void ReleaseProcIndex(TEngineContext* ctx) {
   gLastIndex = nullptr;
   gIndexGeneration.fetch_add(1, std::memory_order_acq_rel);
   ProcIndexes().erase(ctx);
+  auto it = RetiredProcedures().find(ctx);
+  if (it != RetiredProcedures().end()) {
+    for (TTokenList* l : it->second) delete l;
+    RetiredProcedures().erase(it);
+  }
 }
 
 // The cached procedure of an upper-case key MODULE.NAME, or nil.
@@ -317,8 +363,22 @@ TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, cons
 
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   std::string prefix = Upper(form) + ".";
+  std::vector<TTokenList*>* retired = nullptr;
+  auto old = RetiredProcedures().find(ctx);
+  if (old != RetiredProcedures().end()) {
+    retired = &old->second;
+    std::erase_if(*retired, [ctx](TTokenList* l) {
+      if (RunsOnCallStack(ctx, l)) return false;
+      delete l;
+      return true;
+    });
+  }
   for (uint32_t i = 0; i < ctx->ProcNames->Count();) {
     if (std::strncmp(ctx->ProcNames->GetText(i), prefix.c_str(), prefix.size()) == 0) {
+      if (ctx->CallStack && RunsOnCallStack(ctx, ctx->ProcLists->GetNested(i))) {
+        if (!retired) retired = &RetiredProcedures()[ctx];
+        retired->push_back(ctx->ProcLists->TakeNested(i));
+      }
       ctx->ProcNames->Delete(i, 1);
       ctx->ProcLists->Delete(i, 1);
     } else {

@@ -314,6 +314,15 @@ TTokenList* TTokenList::GetOrCreateList(uint32_t index) {
   return reinterpret_cast<TTokenList*>(cells_[index]);
 }
 
+TTokenList* TTokenList::TakeNested(uint32_t index) {
+  if (index >= count_ || types_[index] != 'A') return nullptr;
+  DropDecoded();
+  auto* list = reinterpret_cast<TTokenList*>(cells_[index]);
+  cells_[index] = 0;
+  types_[index] = 'U';
+  return list;
+}
+
 uint32_t TTokenList::CountOf(uint32_t index) const {
   if (index == kOwnCount) return count_;
   TTokenList* l = GetNested(index);

@@ -139,6 +139,9 @@ class TTokenList {
   char GetType(uint32_t index) const; // 'b'..'z' answered upper-case
   char RawType(uint32_t index) const { return index < count_ ? types_[index] : 'U'; }
   TTokenList* GetOrCreateList(uint32_t index);
+  // Hands the owned nested list of an 'A' cell to the caller, leaving the cell
+  // empty ('U'); nil for any other cell.
+  TTokenList* TakeNested(uint32_t index);
   uint32_t CountOf(uint32_t index) const; // kOwnCount asks for this list's count
   const char* TextInNested(uint32_t index, uint32_t k) const;
 
