@@ -193,7 +193,22 @@ void SetResultText(TEngineContext* ctx, std::string_view text) {
     SetResult(ctx, "", 'C');
     return;
   }
-  StackStore(ctx, text.data(), 'C', ctx->TargetSlot, uint32_t(text.size()));
+  // A text that fits the slot's storage (and does not lie in it) is copied at once.
+  int slot = ctx->TargetSlot;
+  TVarStore* st = ctx->VarStore;
+  if (slot > 0 && slot < kValueStackSize) {
+    TValueSlot& s = st->stack[slot];
+    if (s.text && s.capacity > text.size() &&
+        (text.data() + text.size() <= s.text || text.data() >= s.text + s.capacity)) {
+      if (slot >= st->top) st->top = slot + 1;
+      std::memcpy(s.text, text.data(), text.size());
+      s.text[text.size()] = 0;
+      s.value = s.text;
+      s.type = 'C';
+      return;
+    }
+  }
+  StackStore(ctx, text.data(), 'C', slot, uint32_t(text.size()));
 }
 
 void SetResultLogical(TEngineContext* ctx, bool value) {

@@ -35,14 +35,51 @@ bool SameNameNoCase(const char* a, const char* b) {
     if (!x) return true;
   }
 }
-// The same for the first n characters of b (which hold no zero), taken as the whole name.
-bool SameNameNoCase(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i, ++a) {
-    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
-    char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
-    if (x != y || !x) return false;
+// The same for the first n characters of b (which hold no zero), taken as the
+// whole name; `exact` (when given) tells whether the spelling is the same too.
+bool SameNameNoCase(const char* a, const char* b, size_t n, bool* exact = nullptr) {
+  bool same = true;
+  for (size_t i = 0; i < n; ++i) {
+    char x = a[i];
+    char y = b[i];
+    if (x == y) continue; // (never both zero)
+    same = false;
+    x = x >= 'a' && x <= 'z' ? char(x - 32) : x;
+    y = y >= 'a' && y <= 'z' ? char(y - 32) : y;
+    if (x != y) return false; // a zero in a ends here too
   }
-  return *a == 0;
+  if (exact) *exact = same;
+  return a[n] == 0;
+}
+
+// Equal texts, read a word at a time (names are short).
+inline bool SameBytes(const std::string& a, std::string_view b) {
+  size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8) {
+    uint64_t x, y;
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+      std::memcpy(&x, p + i, 8);
+      std::memcpy(&y, q + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, p + n - 8, 8);
+    std::memcpy(&y, q + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    uint32_t x, y, u, v;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, q, 4);
+    std::memcpy(&u, p + n - 4, 4);
+    std::memcpy(&v, q + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
 }
 
 char* DupText(const char* s) {
@@ -69,11 +106,26 @@ void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
   ctx->FormName = old;
 }
 
-// Per-instance cache of compiled macro texts, keyed by source text.
+// Per-instance cache of compiled macro texts, keyed by source text. A list
+// dropped while macro texts run (a procedure compiled from inside one, say)
+// may be the one running, with calls pointing into it: it is kept until the
+// outermost run ends.
 struct TMacroCache {
   std::unordered_map<std::string, TTokenList*> lists;
+  std::vector<TTokenList*> retired;
+  int running = 0;
+  void Drop() {
+    for (auto& kv : lists) {
+      if (running)
+        retired.push_back(kv.second);
+      else
+        delete kv.second;
+    }
+    lists.clear();
+  }
   ~TMacroCache() {
-    for (auto& kv : lists) delete kv.second;
+    Drop();
+    for (TTokenList* l : retired) delete l;
   }
 };
 std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
@@ -86,6 +138,10 @@ std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
 void ReleaseMacroCache(TEngineContext* ctx) {
   auto it = MacroCaches().find(ctx);
   if (it == MacroCaches().end()) return;
+  if (it->second->running) {
+    it->second->Drop();
+    return;
+  }
   delete it->second;
   MacroCaches().erase(it);
 }
@@ -139,8 +195,9 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
   if (mode == '&') {
     const char* src = static_cast<const char*>(code);
     if (!*src) return 0;
-    TMacroCache*& cache = MacroCaches()[ctx];
-    if (!cache) cache = new TMacroCache;
+    TMacroCache*& entry = MacroCaches()[ctx];
+    if (!entry) entry = new TMacroCache;
+    TMacroCache* cache = entry;
     // Compiled texts depend on the form (procedure names resolve against it).
     std::string key = ctx->FormName ? ctx->FormName : "";
     key += '\0';
@@ -160,10 +217,19 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (errors == gCompileErrorCount && cache->lists.size() < 4096) { kept = cache->lists.emplace(key, list).second; }
     }
     // Running a list again is safe: literals keep their stripped form.
-    if (kept) return ExpRun(ctx, list, 'A');
-    int32_t place = ExpRun(ctx, list, 'A');
-    delete list;
-    return place;
+    struct TRun {
+      TMacroCache* cache;
+      TTokenList* own; // a list kept by no cache
+      ~TRun() {
+        delete own;
+        if (--cache->running == 0 && !cache->retired.empty()) {
+          for (TTokenList* l : cache->retired) delete l;
+          cache->retired.clear();
+        }
+      }
+    } run{cache, kept ? nullptr : list};
+    ++cache->running;
+    return ExpRun(ctx, list, 'A');
   }
   if (mode == 'A') {
     TTokenList* list = static_cast<TTokenList*>(code);
@@ -238,6 +304,18 @@ TProcIndex& ProcIndex(TEngineContext* ctx) {
   gLastIndexGeneration = generation;
   return index;
 }
+// Procedure lists dropped from the cache while a frame still ran them (a call
+// that had its form compiled anew), per instance; each goes once no frame runs
+// it.
+std::unordered_map<TEngineContext*, std::vector<TTokenList*>>& RetiredProcedures() {
+  static std::unordered_map<TEngineContext*, std::vector<TTokenList*>> m;
+  return m;
+}
+bool RunsOnCallStack(TEngineContext* ctx, const TTokenList* list) {
+  for (TCallFrame* f = ctx->CallStack; f; f = f->next)
+    if (f->statements == list) return true;
+  return false;
+}
 void RebuildProcIndex(TEngineContext* ctx) {
   if (ctx->VarStore) ++ctx->VarStore->procVersion;
   auto& index = ProcIndex(ctx);
@@ -251,6 +329,11 @@ void ReleaseProcIndex(TEngineContext* ctx) {
   gLastIndex = nullptr;
   gIndexGeneration.fetch_add(1, std::memory_order_acq_rel);
   ProcIndexes().erase(ctx);
+  auto it = RetiredProcedures().find(ctx);
+  if (it != RetiredProcedures().end()) {
+    for (TTokenList* l : it->second) delete l;
+    RetiredProcedures().erase(it);
+  }
 }
 
 // The cached procedure of an upper-case key MODULE.NAME, or nil.
@@ -280,8 +363,22 @@ TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, cons
 
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   std::string prefix = Upper(form) + ".";
+  std::vector<TTokenList*>* retired = nullptr;
+  auto old = RetiredProcedures().find(ctx);
+  if (old != RetiredProcedures().end()) {
+    retired = &old->second;
+    std::erase_if(*retired, [ctx](TTokenList* l) {
+      if (RunsOnCallStack(ctx, l)) return false;
+      delete l;
+      return true;
+    });
+  }
   for (uint32_t i = 0; i < ctx->ProcNames->Count();) {
     if (std::strncmp(ctx->ProcNames->GetText(i), prefix.c_str(), prefix.size()) == 0) {
+      if (ctx->CallStack && RunsOnCallStack(ctx, ctx->ProcLists->GetNested(i))) {
+        if (!retired) retired = &RetiredProcedures()[ctx];
+        retired->push_back(ctx->ProcLists->TakeNested(i));
+      }
       ctx->ProcNames->Delete(i, 1);
       ctx->ProcLists->Delete(i, 1);
     } else {
@@ -291,15 +388,71 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form) {
   RebuildProcIndex(ctx);
 }
 
-TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
-                       const std::string* key, TTokenList* cached) {
+namespace {
+// The statements of a procedure with its empty lines ("2", which do nothing)
+// left out as nil, kept beside the procedure's list as its decoded form.
+// Its parameter declarations are kept read: their kind and index keys.
+struct TParamCode {
+  enum : uint8_t { kPlain, kThis, kEventMark } kind = kPlain;
+  uint8_t eventCount = 0; // for the event mark
+  char key[11] = {};
+  const char* name = nullptr;
+};
+struct TLineCode {
+  uint8_t kind = 'F';
+  std::vector<TTokenList*> lines;
+  std::vector<uint32_t> next;     // first line from here on that is not empty
+  std::vector<TParamCode> params; // from position 1 of the parameter item
+};
+void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
+__attribute__((noinline)) TLineCode* DecodeLines(TTokenList* stmts) {
+  auto* code = new TLineCode;
+  code->lines.resize(stmts->Count());
+  for (uint32_t i = 0; i < stmts->Count(); ++i) {
+    TTokenList* s = stmts->GetNested(i);
+    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
+    code->lines[i] = s;
+  }
+  code->next.resize(code->lines.size() + 1);
+  code->next[code->lines.size()] = uint32_t(code->lines.size());
+  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;) code->next[i] = code->lines[i] ? i : code->next[i + 1];
+  if (stmts->Count() >= 2)
+    if (TTokenList* params = stmts->GetNested(stmts->Count() - 2))
+      for (uint32_t a = 1; a < params->Count(); ++a) {
+        TParamCode pc;
+        pc.name = params->GetText(a);
+        if (std::strcmp(pc.name, "THIS") == 0) {
+          pc.kind = TParamCode::kThis;
+        } else if (a == 2 && pc.name[0] >= ' ' && pc.name[0] <= '9') {
+          pc.kind = TParamCode::kEventMark;
+          pc.eventCount = uint8_t(std::atoi(pc.name) + 2);
+        }
+        VariableKey(pc.name, pc.key);
+        code->params.push_back(pc);
+      }
+  stmts->SetDecoded(code, ReleaseLineCode);
+  return code;
+}
+inline TLineCode* LineCode(TTokenList* stmts) {
+  if (void* d = stmts->Decoded())
+    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
+  return DecodeLines(stmts);
+}
+} // namespace
+
+namespace {
+inline __attribute__((always_inline)) TCallFrame* StartFrameInline(TEngineContext* ctx, std::string_view name,
+                                                                   const char* source, int resultSlot,
+                                                                   const std::string* key, TTokenList* cached,
+                                                                   int formLength, uint64_t siteSerial = 0) {
   TVarStore* st = ctx->VarStore;
   TCallFrame* f;
-  if (!st->freeFrames.empty()) {
+  if (st->freeFrames) {
     // An ended frame again: its texts keep their storage.
     // (every field not set below starts empty).
-    f = st->freeFrames.back();
-    st->freeFrames.pop_back();
+    f = st->freeFrames;
+    st->freeFrames = f->next;
+    --st->freeCount;
     f->tryText.clear();
     f->caseText.clear();
     f->eventFlag = 0;
@@ -308,11 +461,18 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   } else {
     f = new TCallFrame;
   }
-  // A reused frame often ran the same procedure before: its names stay.
-  if (f->procName != name) f->procName.assign(name);
+  // A reused frame often ran the same procedure before: its names stay (and
+  // need no look when the same decoded call, naming its form as it is
+  // spelled, set them).
+  if (!siteSerial || f->namesSite != siteSerial) {
+    if (!SameBytes(f->procName, name)) f->procName.assign(name);
+    std::string_view form = !ctx->FormName    ? std::string_view()
+                            : formLength >= 0 ? std::string_view(ctx->FormName, size_t(formLength))
+                                              : std::string_view(ctx->FormName);
+    if (!SameBytes(f->formName, form)) f->formName.assign(form);
+    f->namesSite = siteSerial;
+  }
   f->ctx = ctx;
-  std::string_view form = ctx->FormName ? std::string_view(ctx->FormName) : std::string_view();
-  if (f->formName != form) f->formName.assign(form);
   f->statements = cached ? cached
                   : key  ? CachedProcedureKey(ctx, *key, source)
                          : CachedProcedure(ctx, f->formName, std::string(name), source);
@@ -330,61 +490,60 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   f->argCount = ctx->ArgCount;
   TTokenList* stmts = f->statements;
   if (ctx->RunMode != 0 || !stmts || stmts->Count() < 2) return f;
-  TTokenList* params = stmts->GetNested(stmts->Count() - 2);
   TTokenList* objs = stmts->GetNested(stmts->Count() - 1);
-  if (params) {
-    for (uint32_t a = 1; a < params->Count(); ++a) {
-      const char* t = params->GetText(a);
-      int32_t v = st->mark + int32_t(a) - 1;
-      if (std::strcmp(t, "THIS") == 0) {
-        SetVariable(ctx, v, "THIS", ctx->Owner, 'P');
-      } else if (a == 2 && t[0] >= ' ' && t[0] <= '9') {
-        f->eventFlag = 1;
-        f->eventCount = uint8_t(std::atoi(t) + 2);
-        double d = f->eventCount;
-        SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
-      } else if (int(a) > f->argCount && int(a) > f->eventCount) {
-        SetVariable(ctx, v, t, nullptr, 'U');
-      } else if (int(a) > f->eventCount) {
-        SetVariable(ctx, v, t, ctx->ArgValues[a], ctx->ArgTypes[a]);
-      } else {
-        char type = 'U';
-        const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
-        double d = 0;
-        switch (type) {
-          case 'C': SetVariable(ctx, v, t, val, 'C'); break;
-          case 'p': {
-            // The host answers the address of the object pointer: keep the object.
-            QXObject obj = nullptr;
-            if (val) std::memcpy(&obj, val, sizeof obj);
-            SetVariable(ctx, v, t, obj, 'P');
-            break;
-          }
-          case 'B':
-            d = val ? double(*static_cast<const int8_t*>(val)) : 0;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          case 'L': {
-            int32_t i = 0;
-            if (val) std::memcpy(&i, val, sizeof i);
-            d = i;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          }
-          case 'I': {
-            int16_t i = 0;
-            if (val) std::memcpy(&i, val, sizeof i);
-            d = i;
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          }
-          case 'D':
-          case 'N':
-            if (val) std::memcpy(&d, val, sizeof d);
-            SetVariable(ctx, v, t, &d, 'N');
-            break;
-          default: SetVariable(ctx, v, t, nullptr, 'U'); break;
+  TLineCode* code = LineCode(stmts);
+  for (uint32_t a = 1; a <= code->params.size(); ++a) {
+    const TParamCode& pc = code->params[a - 1];
+    const char* t = pc.name;
+    int32_t v = st->mark + int32_t(a) - 1;
+    if (pc.kind == TParamCode::kThis) {
+      SetVariableKeyed(ctx, v, pc.key, ctx->Owner, 'P');
+    } else if (pc.kind == TParamCode::kEventMark) {
+      f->eventFlag = 1;
+      f->eventCount = pc.eventCount;
+      double d = f->eventCount;
+      SetVariable(ctx, v, "_EVENT_QTY", &d, 'N');
+    } else if (int(a) > f->argCount && int(a) > f->eventCount) {
+      SetVariableKeyed(ctx, v, pc.key, nullptr, 'U');
+    } else if (int(a) > f->eventCount) {
+      SetVariableKeyed(ctx, v, pc.key, ctx->ArgValues[a], ctx->ArgTypes[a]);
+    } else {
+      char type = 'U';
+      const void* val = ctx->QX_GetEvent ? ctx->QX_GetEvent(ctx, int32_t(a) - 3, &type) : nullptr;
+      double d = 0;
+      switch (type) {
+        case 'C': SetVariable(ctx, v, t, val, 'C'); break;
+        case 'p': {
+          // The host answers the address of the object pointer: keep the object.
+          QXObject obj = nullptr;
+          if (val) std::memcpy(&obj, val, sizeof obj);
+          SetVariable(ctx, v, t, obj, 'P');
+          break;
         }
+        case 'B':
+          d = val ? double(*static_cast<const int8_t*>(val)) : 0;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        case 'L': {
+          int32_t i = 0;
+          if (val) std::memcpy(&i, val, sizeof i);
+          d = i;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        }
+        case 'I': {
+          int16_t i = 0;
+          if (val) std::memcpy(&i, val, sizeof i);
+          d = i;
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        }
+        case 'D':
+        case 'N':
+          if (val) std::memcpy(&d, val, sizeof d);
+          SetVariable(ctx, v, t, &d, 'N');
+          break;
+        default: SetVariable(ctx, v, t, nullptr, 'U'); break;
       }
     }
   }
@@ -401,6 +560,12 @@ TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* s
   }
   return f;
 }
+} // namespace
+
+TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
+                       const std::string* key, TTokenList* cached, int formLength) {
+  return StartFrameInline(ctx, name, source, resultSlot, key, cached, formLength);
+}
 
 static int LeadingNumberOf(const char* s) {
   int n = 0;
@@ -409,38 +574,14 @@ static int LeadingNumberOf(const char* s) {
 }
 
 namespace {
-// The statements of a procedure with its empty lines ("2", which do nothing)
-// left out as nil, kept beside the procedure's list as its decoded form.
-struct TLineCode {
-  uint8_t kind = 'F';
-  std::vector<TTokenList*> lines;
-  std::vector<uint32_t> next; // first line from here on that is not empty
-};
-void ReleaseLineCode(void* p) { delete static_cast<TLineCode*>(p); }
-TLineCode* LineCode(TTokenList* stmts) {
-  if (void* d = stmts->Decoded())
-    if (*static_cast<uint8_t*>(d) == 'F') return static_cast<TLineCode*>(d);
-  auto* code = new TLineCode;
-  code->lines.resize(stmts->Count());
-  for (uint32_t i = 0; i < stmts->Count(); ++i) {
-    TTokenList* s = stmts->GetNested(i);
-    if (s && s->Count() == 1 && s->GetText(0)[0] == '2' && s->GetText(0)[1] == 0) s = nullptr;
-    code->lines[i] = s;
-  }
-  code->next.resize(code->lines.size() + 1);
-  code->next[code->lines.size()] = uint32_t(code->lines.size());
-  for (uint32_t i = uint32_t(code->lines.size()); i-- > 0;) code->next[i] = code->lines[i] ? i : code->next[i + 1];
-  stmts->SetDecoded(code, ReleaseLineCode);
-  return code;
-}
-} // namespace
-
-void RunFrame(TEngineContext* ctx, TCallFrame* f) {
+inline __attribute__((always_inline)) void RunFrameInline(TEngineContext* ctx, TCallFrame* f) {
   uint16_t saved2 = ctx->Status2;
   ctx->Status1 = 0;
   TTokenList* stmts = f->statements;
   uint32_t count = stmts ? stmts->Count() : 0;
   TLineCode* code = count ? LineCode(stmts) : nullptr;
+  // Leading empty lines are passed at once (the debugger sees each).
+  if (code && !ctx->DebugFlags && !code->lines.empty()) ctx->Status1 = uint16_t(code->next[0]);
   for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
     if (ctx->DebugFlags) {
       if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
@@ -478,7 +619,7 @@ void RunFrame(TEngineContext* ctx, TCallFrame* f) {
   ctx->Status2 = saved2;
 }
 
-void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
+inline __attribute__((always_inline)) void EndFrameInline(TEngineContext* ctx, TCallFrame* f, int mode) {
   TVarStore* st = ctx->VarStore;
   int32_t from = st->mark > 1 ? st->mark : 1;
   if (from < int32_t(st->values.Count())) {
@@ -488,21 +629,43 @@ void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) {
   }
   int32_t ob = st->objectBase > 1 ? st->objectBase : 1;
   if (ob < int32_t(st->objects.Count())) st->objects.Delete(uint32_t(ob), 0);
-  StackClear(ctx, st->stackBase);
+  int base = st->stackBase;
+  if (base >= 1 && base + 1 < kValueStackSize && st->stack[base].type == 'U' && st->stack[base + 1].type == 'U') {
+    if (base < st->top) st->top = base; // nothing to clear (as StackClear finds)
+  } else {
+    StackClear(ctx, base);
+  }
   st->mark = f->savedMark;
   st->stackBase = f->savedStackBase;
   st->objectBase = f->savedObjectBase;
   ctx->CallStack = f->next;
   if (mode & 1) {
-    if (st->freeFrames.size() < 64)
-      st->freeFrames.push_back(f);
-    else
+    if (st->freeCount < 64) {
+      f->next = st->freeFrames;
+      st->freeFrames = f;
+      ++st->freeCount;
+    } else {
       delete f;
+    }
   }
 }
 
+} // namespace
+
+void RunFrame(TEngineContext* ctx, TCallFrame* f) { RunFrameInline(ctx, f); }
+void EndFrame(TEngineContext* ctx, TCallFrame* f, int mode) { EndFrameInline(ctx, f, mode); }
+
+namespace {
+const TBuiltinEntry* const gCoreTable = BuiltinTable();
+} // namespace
+
 // USERFUN: CallName is FORM.PROC.
-static void UserFunHandler(TEngineContext* ctx) {
+void lib::UserFun(TEngineContext* ctx) {
+  // The decoded call that runs this one, if any (taken at once, so that no
+  // later call reads it).
+  TVarStore* st = ctx->VarStore;
+  TVarStore::TCallSite* site = st->callSite;
+  st->callSite = nullptr;
   // Endless recursion ends with the stack error instead of overflowing the
   // machine stack.
   if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) {
@@ -512,14 +675,20 @@ static void UserFunHandler(TEngineContext* ctx) {
   uint8_t savedRun = ctx->RunMode;
   ctx->RunMode = 0;
   const char* call = CallName(ctx);
-  const char* dot = std::strchr(call, '.');
-  if (!dot) {
+  if (site && site->name != call) site = nullptr;
+  size_t formLength;
+  if (site) {
+    formLength = site->formLength;
+  } else {
+    const char* dot = std::strchr(call, '.');
+    formLength = dot ? size_t(dot - call) : std::strlen(call);
+  }
+  if (!call[formLength]) {
     RaiseError(ctx, kErrUnknownCall, call);
     ctx->RunMode = savedRun;
     return;
   }
   // The form keeps its text when the call names it (the usual case).
-  size_t formLength = size_t(dot - call);
   bool swapped = false;
   char* savedForm = ctx->FormName;
   std::string form;
@@ -529,13 +698,15 @@ static void UserFunHandler(TEngineContext* ctx) {
   }
   // A procedure parsed before runs from the cache; its text is fetched only
   // when it has to be parsed. The cache key is the upper-case FORM.FORM.PROC
-  // (the form name now equals FORM but for case), so the last call's
-  // procedure serves a repeated call while the cache is unchanged.
-  TVarStore* st = ctx->VarStore;
+  // (the form name now equals FORM but for case), so the procedure found for
+  // the decoded call, or else the last call's, serves a repeated call while
+  // the cache is unchanged.
   TVarStore::TLastCall& last = st->lastCall;
   TTokenList* cached = nullptr;
   std::string key;
-  if (last.list && last.version == st->procVersion && last.name == call) {
+  if (site && site->list && site->version == st->procVersion) {
+    cached = site->list;
+  } else if (last.list && last.version == st->procVersion && last.name == call) {
     cached = last.list;
   } else {
     key.reserve(std::strlen(ctx->FormName) + 1 + std::strlen(call));
@@ -554,15 +725,68 @@ static void UserFunHandler(TEngineContext* ctx) {
   const char* source = nullptr;
   if (!cached) {
     form.assign(call, formLength);
-    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), dot + 1, 1) : "";
+    source = ctx->QX_GetProgram ? ctx->QX_GetProgram(ctx, form.c_str(), call + formLength + 1, 1) : "";
   }
-  TCallFrame* f = StartFrame(ctx, call, source, ctx->TargetSlot, &key, cached);
+  std::string_view name = site ? std::string_view(call, site->nameLength) : std::string_view(call);
+  TCallFrame* f = StartFrame(ctx, name, source, ctx->TargetSlot, &key, cached);
+  if (site && f->statements) {
+    site->list = f->statements;
+    site->version = st->procVersion;
+  }
   RunFrame(ctx, f);
   EndFrame(ctx, f, 1);
   RestoreFormName(ctx, savedForm, swapped);
   ctx->RunMode = savedRun;
 }
-TALVEX_CORE_BUILTIN("USERFUN", UserFunHandler);
+TALVEX_CORE_BUILTIN("USERFUN", lib::UserFun);
+
+// The USERFUN call of a decoded call whose procedure is in the cache, with
+// its arguments already in `count` cells from `c0`: what the executor and the
+// handler do for it, without looking the procedure up again.
+bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, int c0, uint32_t count, int target) {
+  TVarStore* st = ctx->VarStore;
+  TTokenList* stmts = site->list;
+  if (!stmts || site->version != st->procVersion) return false;
+  if (ctx->CallStack && ctx->CallStack->depth >= kMaxCallDepth) return false; // the handler reports it
+  const char* call = site->name;
+  // A call into another form changes the form name: the handler does that.
+  if (!ctx->FormName || call[site->formLength] != '.') return false;
+  bool exact = false; // (the usual case: spelled as in the call)
+  if (!SameNameNoCase(ctx->FormName, call, site->formLength, &exact)) return false;
+  // The argument view, as the executor sets it around a handler.
+  char* savedTypes = ctx->ArgTypes;
+  void** savedValues = ctx->ArgValues;
+  uint16_t savedCount = ctx->ArgCount;
+  uint16_t savedTarget = ctx->TargetSlot;
+  uint8_t savedResult = ctx->ResultType;
+  int16_t savedRunning = ctx->RunningEntry;
+  uint8_t savedRun = ctx->RunMode;
+  ctx->ArgTop = uint16_t(c0 + int(count));
+  ctx->ArgCount = uint16_t(count);
+  ctx->ArgValues = ctx->ArgCells + c0 - 1;
+  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
+  ctx->ResultType = uint8_t(gCoreTable[kUSERFUN].resultLetter);
+  ctx->TargetSlot = uint16_t(target);
+  ctx->RunningEntry = int16_t(kUSERFUN);
+  ctx->CallName = call; // (left so afterwards, as the executor leaves it)
+  ctx->RunMode = 0;
+  try {
+    TCallFrame* f = StartFrameInline(ctx, std::string_view(call, site->nameLength), nullptr, target, nullptr, stmts,
+                                     int(site->formLength), exact ? site->serial : 0);
+    RunFrameInline(ctx, f);
+    EndFrameInline(ctx, f, 1);
+    ctx->RunMode = savedRun;
+  } catch (...) { RaiseError(ctx, kErrBuiltinFault, CallName(ctx)); } // as the executor reports a handler's fault
+  st->top = target + 1;
+  ctx->TargetSlot = savedTarget;
+  ctx->ResultType = savedResult;
+  ctx->ArgTop = uint16_t(c0);
+  ctx->ArgTypes = savedTypes;
+  ctx->ArgValues = savedValues;
+  ctx->ArgCount = savedCount;
+  ctx->RunningEntry = savedRunning;
+  return true;
+}
 
 // USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD.
 static void UserMethodHandler(TEngineContext* ctx) {

@@ -37,8 +37,9 @@ int ResolveCallName(TEngineContext* ctx, std::string& name);
 TTokenList* CachedProcedure(TEngineContext* ctx, const std::string& module, const std::string& name,
                             const char* source);
 // `key` (upper-case FORM.NAME of the cache) when the caller has built it.
+// `formLength` is the length of FormName when the caller knows it (else -1).
 TCallFrame* StartFrame(TEngineContext* ctx, std::string_view name, const char* source, int resultSlot,
-                       const std::string* key = nullptr, TTokenList* cached = nullptr);
+                       const std::string* key = nullptr, TTokenList* cached = nullptr, int formLength = -1);
 void RunFrame(TEngineContext* ctx, TCallFrame* frame);
 void EndFrame(TEngineContext* ctx, TCallFrame* frame, int mode);
 void DropCachedProcedures(TEngineContext* ctx, const std::string& form);
@@ -60,6 +61,12 @@ void Intgo(TEngineContext* ctx);
 void Intgoif(TEngineContext* ctx);
 // RETURN: the value into the calling frame's result slot; ends the procedure.
 void Return(TEngineContext* ctx);
+// USERFUN: a call of a procedure by FORM.NAME.
+void UserFun(TEngineContext* ctx);
+// The same for a decoded call whose procedure it found before, with the
+// arguments in `count` cells from `c0` and the result for slot `target`;
+// false, having done nothing, when the handler must take the call.
+bool CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, int c0, uint32_t count, int target);
 // Array element read (AREAD) and write (ASET).
 void Aread(TEngineContext* ctx);
 void Aset(TEngineContext* ctx);

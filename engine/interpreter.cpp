@@ -1,5 +1,6 @@
 // The interpreter: operand fetch and name resolution, the instruction
 // executor, expression evaluation, procedure calls and call frames.
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -836,7 +837,7 @@ namespace {
 
 // Decoded forms of loaded code, kept beside the lists (TTokenList::Decoded):
 // the texts stay the code, the decoded form only saves re-reading them.
-enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName };
+enum : uint8_t { kOperandText, kOperandNumber, kOperandLocal, kOperandRegister, kOperandName, kOperandString };
 
 struct TOperandCode {
   uint8_t kind = kOperandText;
@@ -863,6 +864,9 @@ TOperandCode DecodeOperand(char* text) {
       c.kind = kOperandLocal;
       c.k = k;
     }
+  } else if (text[0] == '\'' || text[0] == '"' || text[0] == '`') {
+    // A text literal (its quotes are stripped when first read).
+    c.kind = kOperandString;
   } else if (text[0] == '\\' && text[1]) {
     char r = text[1];
     c.kind = kOperandRegister;
@@ -915,7 +919,16 @@ struct TExprCode {
 
 // Statements the executor runs in their decoded form while their operands
 // allow (else the general path runs them).
-enum : uint8_t { kFastNone, kFastGo, kFastGoIf, kFastAssign, kFastReturn, kFastArraySet, kFastArrayRead };
+enum : uint8_t {
+  kFastNone,
+  kFastGo,
+  kFastGoIf,
+  kFastAssign,
+  kFastAssignCall, // of a procedure call's result
+  kFastReturn,
+  kFastArraySet,
+  kFastArrayRead
+};
 
 struct TInstrCode {
   uint8_t kind = 'I';
@@ -929,6 +942,7 @@ struct TInstrCode {
   uint32_t count = 0;             // arguments fetched
   std::vector<TTokenList*> nested;
   std::vector<TOperandCode> args;
+  TVarStore::TCallSite site; // USERFUN
 };
 
 void ReleaseExprCode(void* p) { delete static_cast<TExprCode*>(p); }
@@ -998,6 +1012,14 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
   const char* dot = std::strchr(code->word, '.');
   code->callName = dot ? dot + 1 : code->word;
   code->n = LeadingNumber(code->word);
+  if (code->n == kUSERFUN) {
+    code->site.name = code->callName;
+    code->site.nameLength = uint32_t(std::strlen(code->callName));
+    const char* formDot = std::strchr(code->callName, '.');
+    code->site.formLength = formDot ? uint32_t(formDot - code->callName) : code->site.nameLength;
+    static std::atomic<uint64_t> serials{0};
+    code->site.serial = serials.fetch_add(1, std::memory_order_relaxed) + 1;
+  }
   uint32_t last = list->Count() ? list->Count() - 1 : 0;
   uint32_t count = last > first ? last - first : 0;
   // A call left open by compile-all (USERMACRO) passes its arguments on like
@@ -1029,6 +1051,8 @@ TInstrCode* DecodeInstr(TTokenList* list, uint32_t first) {
     if (code->nested[1]) {
       const TExprCode* ec = ExprCode(code->nested[1]);
       code->arrayRead = ec->single >= 0 && ec->parts[uint32_t(ec->single)].n == kAREAD;
+      // A call alone (but the array read above): run without the evaluator's loop.
+      if (ec->single >= 0 && ec->parts[uint32_t(ec->single)].n != 1 && !code->arrayRead) code->fast = kFastAssignCall;
     }
   } else if (code->n == kRETURN && first == 0 && (count == 0 || (count == 1 && simple(0)))) {
     code->fast = kFastReturn;
@@ -1069,7 +1093,7 @@ struct TDirectValue {
 // A text operand read straight from its literal (quotes already stripped) or
 // local variable; false when it is not a text there.
 inline bool DirectText(const TEngineContext* ctx, const TOperandCode& oc, const char*& text) {
-  if (oc.kind == kOperandText) {
+  if (oc.kind == kOperandText || oc.kind == kOperandString) {
     if (!oc.text || oc.text[0] != '`') return false;
     text = oc.text + 1;
     return true;
@@ -1330,6 +1354,82 @@ TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
   }
 }
 
+TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target);
+
+bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code, int target);
+
+// The value of an expression that is one call alone (a built-in or a
+// procedure), as the evaluator answers it: its place, 0 when none; the
+// evaluator's loop over the expression's parts is left out. False, having
+// done nothing, when the evaluator must take it.
+bool EvaluateCall(TEngineContext* ctx, TTokenList* expr, int32_t& place) {
+  TExprCode* ec = ExprCode(expr);
+  if (ec->single < 0) return false;
+  const TPartCode& pc = ec->parts[uint32_t(ec->single)];
+  if (pc.n == 1) return false;
+  TVarStore* st = ctx->VarStore;
+  int base = st->top;
+  int target = base + pc.slot;
+  if (target >= kValueStackSize) return false; // the evaluator reports it
+  int16_t savedBase = ctx->BaseSlot;
+  uint16_t savedStatus2 = ctx->Status2;
+  ctx->BaseSlot = int16_t(base);
+  ctx->Status2 = uint16_t(ec->single);
+  TInstrCode* ic = InstrCode(pc.part, 1);
+  if (ic->n != kUSERFUN || CallFast(ctx, ic, target) != kFastDone) {
+    bool failed =
+        ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+    if (failed) StackStore(ctx, nullptr, 'U', target);
+  }
+  bool aborted = ctx->Status2 >= kAbortStatus;
+  ctx->BaseSlot = savedBase;
+  st->top = target + 1;
+  ctx->Status2 = savedStatus2;
+  place = ctx->Status1 >= kAbortStatus || aborted ? 0 : -target;
+  return true;
+}
+
+// Assigns the value the evaluator answered (its place, 0 when none) to local
+// variable v, as the general path does; `savedTop` is the stack top before.
+inline __attribute__((always_inline)) TFastResult AssignPlace(TEngineContext* ctx, int32_t v, int32_t place,
+                                                              int savedTop) {
+  TVarStore* st = ctx->VarStore;
+  if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
+    st->top = savedTop;
+    return kFastFailed;
+  }
+  if (place < 0) {
+    TValueSlot& s = st->stack[-place];
+    if (s.type == 'N' && st->values.RawType(uint32_t(v)) == 'N') {
+      double d;
+      std::memcpy(&d, s.value, sizeof d);
+      st->values.SetNumber(uint32_t(v), d);
+    } else if (s.type == 'C' && s.value && v >= 1) {
+      // (v exists: the caller has checked it.)
+      st->values.SetText(uint32_t(v), std::string_view(static_cast<const char*>(s.value)));
+    } else {
+      SetVariable(ctx, v, {}, s.value, s.type);
+    }
+  } else {
+    SetVariable(ctx, v, {}, nullptr, 'U');
+  }
+  st->top = savedTop;
+  return kFastDone;
+}
+
+// The assignment of a call's result to a local variable.
+__attribute__((noinline)) TFastResult AssignCall(TEngineContext* ctx, TInstrCode* code) {
+  TVarStore* st = ctx->VarStore;
+  int32_t v = st->mark + code->args[0].k;
+  if (v >= int32_t(st->values.Count())) return kFastNotRun; // the general path reports it
+  TCallFrame* f = ctx->CallStack;
+  if (f && f->eventCount && v < st->mark + f->eventCount) return kFastNotRun; // an event parameter
+  int savedTop = st->top;
+  int32_t place;
+  if (!EvaluateCall(ctx, code->nested[1], place)) place = EvaluateList(ctx, code->nested[1]);
+  return AssignPlace(ctx, v, place, savedTop);
+}
+
 // Runs INTGO, INTGOIF and ASSIGN in their decoded form when their operands
 // allow, with the results of the general path; kFastNotRun, having done
 // nothing, leaves the statement to the general path.
@@ -1388,19 +1488,7 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
         // Any other expression: evaluated as the general path does, without
         // going through argument cells.
         int savedTop = st->top;
-        int32_t place = EvaluateList(ctx, code->nested[1]);
-        if ((!place && Aborted(ctx)) || ctx->Status1 >= kAbortStatus) {
-          st->top = savedTop;
-          return kFastFailed;
-        }
-        if (place < 0) {
-          TValueSlot& s = st->stack[-place];
-          SetVariable(ctx, v, {}, s.value, s.type);
-        } else {
-          SetVariable(ctx, v, {}, nullptr, 'U');
-        }
-        st->top = savedTop;
-        return kFastDone;
+        return AssignPlace(ctx, v, EvaluateList(ctx, code->nested[1]), savedTop);
       }
       if (code->args[1].kind == kOperandNumber) {
         SetVariable(ctx, v, {}, &code->args[1].number, 'N');
@@ -1420,6 +1508,7 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       SetVariable(ctx, v, {}, vv, ty);
       return kFastDone;
     }
+    case kFastAssignCall: return AssignCall(ctx, code);
     case kFastArraySet: return ArraySet(ctx, code);
     case kFastReturn: {
       if (gTable[kRETURN].handler != &lib::Return) return kFastNotRun;
@@ -1449,7 +1538,10 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
       TVarStore* st = ctx->VarStore;
       if (f && f->resultSlot >= 1 && f->resultSlot < kValueStackSize) {
         int top = st->top;
-        StackStore(ctx, value, type, f->resultSlot);
+        if (type == 'N')
+          StoreNumber(ctx, dv.number, f->resultSlot);
+        else
+          StackStore(ctx, value, type, f->resultSlot);
         st->top = top;
         // The result must outlive the release of the procedure's own slots.
         if (st->stackBase <= f->resultSlot) st->stackBase = uint8_t(f->resultSlot + 1);
@@ -1459,6 +1551,67 @@ TFastResult RunFast(TEngineContext* ctx, TInstrCode* code) {
     }
     default: return kFastNotRun;
   }
+}
+
+} // namespace
+
+namespace {
+
+// A procedure call (USERFUN) whose procedure its decoded form found before
+// and whose arguments are numbers, locals or one operator on them: the
+// arguments go straight into their cells and the procedure runs at once;
+// kFastNotRun, having done nothing, leaves the call to the general path.
+inline __attribute__((always_inline)) TFastResult CallFast(TEngineContext* ctx, TInstrCode* code, int target) {
+  // (After an uncaught error of an earlier part the general path calls nothing.)
+  if (gTable[kUSERFUN].handler != &lib::UserFun || !code->site.list || ctx->ArgTop > kArgCellCount - 32 ||
+      ctx->Status1 >= kAbortStatus)
+    return kFastNotRun;
+  TVarStore* st = ctx->VarStore;
+  int c0 = ctx->ArgTop;
+  for (uint32_t i = 0; i < code->count; ++i) {
+    int c = c0 + int(i);
+    uint8_t* cell = ctx->ArgCellData + size_t(c) * kArgCellDataSize;
+    if (TTokenList* nested = code->nested[i]) {
+      TDirectValue dv;
+      if (!DirectValue(ctx, nested, dv)) return kFastNotRun;
+      if (dv.type == 'N') {
+        std::memcpy(cell, &dv.number, sizeof(double));
+      } else {
+        cell[0] = dv.logical ? 'T' : 'F';
+        cell[1] = 0;
+      }
+      ctx->ArgCellTypes[c] = dv.type;
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
+    const TOperandCode& oc = code->args[i];
+    if (oc.kind == kOperandNumber) {
+      std::memcpy(cell, &oc.number, sizeof(double));
+      ctx->ArgCellTypes[c] = 'N';
+      ctx->ArgCells[c] = cell;
+      continue;
+    }
+    if (oc.kind == kOperandRegister) {
+      // A value computed by an earlier part of the expression.
+      const TValueSlot& s = st->stack[ctx->BaseSlot + oc.k];
+      ctx->ArgCellTypes[c] = s.type;
+      ctx->ArgCells[c] = s.value;
+      continue;
+    }
+    int32_t place = st->mark + oc.k;
+    if (oc.kind != kOperandLocal || place >= int32_t(st->values.Count())) return kFastNotRun;
+    char ty = st->values.RawType(uint32_t(place));
+    if (ty != 'a' && ty >= 'b' && ty <= 'z') ty = char(ty - 32);
+    void* v = st->values.GetList(uint32_t(place));
+    if (v && (ty == 'N' || ty == 'L' || ty == 'I')) {
+      // A copy: the variable list's cells move when the callee's variables are made.
+      std::memcpy(cell, v, 8);
+      v = cell;
+    }
+    ctx->ArgCellTypes[c] = ty;
+    ctx->ArgCells[c] = v;
+  }
+  return lib::CallCachedProcedure(ctx, &code->site, c0, code->count, target) ? kFastDone : kFastNotRun;
 }
 
 } // namespace
@@ -1490,8 +1643,12 @@ int32_t EvaluateList(TEngineContext* ctx, TTokenList* list) {
       if (pc.n != 1) {
         // A call: straight to the general path (no decoded statement form applies).
         TInstrCode* ic = InstrCode(pc.part, 1);
-        bool failed =
-            ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
+        bool failed;
+        if (ic->n == kUSERFUN && CallFast(ctx, ic, target) == kFastDone)
+          failed = false;
+        else
+          failed =
+              ic->fast == kFastNone ? ExecuteGeneral(ctx, pc.part, 1, ic, target) : Execute(ctx, pc.part, 1, 0, target);
         if (failed) StackStore(ctx, nullptr, 'U', target);
       } else if (const char* ta, *tb; pc.op == 12 && DirectText(ctx, pc.left, ta) && DirectText(ctx, pc.right, tb) &&
                                       JoinTexts(ctx, ta, tb, target)) {
@@ -1544,6 +1701,76 @@ bool Execute(TEngineContext* ctx, TTokenList* list, uint32_t first, uint32_t las
 }
 
 namespace {
+
+// The text of a quoted literal operand; its quotes are stripped in place the
+// first time (the operand then begins with '`').
+inline char* StringLiteral(char* t) {
+  if (t[0] != '`') {
+    size_t len = std::strlen(t);
+    if (len > 1 && t[len - 1] == t[0]) t[len - 1] = 0;
+    t[0] = '`';
+  }
+  return t + 1;
+}
+
+// Runs entry n with its own argument view (`count` cells from `c0`); the
+// caller's view is put back afterwards so that a built-in never reads the
+// cells of a nested call.
+inline __attribute__((always_inline)) void CallEntry(TEngineContext* ctx, int n, int c0, uint32_t count, int target,
+                                                     int savedTop) {
+  char* savedTypes = ctx->ArgTypes;
+  void** savedValues = ctx->ArgValues;
+  uint16_t savedCount = ctx->ArgCount;
+  uint16_t savedTarget = ctx->TargetSlot;
+  uint8_t savedResult = ctx->ResultType;
+  int16_t savedRunning = ctx->RunningEntry;
+  ctx->ArgCount = uint16_t(count);
+  ctx->ArgValues = ctx->ArgCells + c0 - 1;
+  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
+  const TBuiltinEntry& e = gTable[n];
+  ctx->ResultType = uint8_t(e.resultLetter);
+  ctx->TargetSlot = uint16_t(target ? target : savedTop);
+  ctx->RunningEntry = int16_t(n);
+  if (e.handler) {
+    try {
+      e.handler(ctx);
+    } catch (...) {
+      RaiseError(ctx, kErrBuiltinFault,
+                 (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
+                                                                                         : BuiltinName(n).c_str());
+    }
+  } else {
+    // An entry without a handler in this build.
+    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
+  }
+  ctx->VarStore->top = target ? target + 1 : savedTop;
+  ctx->TargetSlot = savedTarget;
+  ctx->ResultType = savedResult;
+  ctx->ArgTop = uint16_t(c0);
+  ctx->ArgTypes = savedTypes;
+  ctx->ArgValues = savedValues;
+  ctx->ArgCount = savedCount;
+  ctx->RunningEntry = savedRunning;
+}
+
+// A call left open by compile-all (USERMACRO): the entry its name resolves to
+// now, run with the resolved name as its call name.
+__attribute__((noinline)) bool CallLateBound(TEngineContext* ctx, const char* word, int c0, uint32_t count, int target,
+                                             int savedTop) {
+  std::string nm = word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
+  int idx = ResolveCallName(ctx, nm);
+  if (idx == 0) {
+    if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
+    ctx->VarStore->top = savedTop;
+    ctx->ArgTop = uint16_t(c0);
+    return true;
+  }
+  const char* callName = ctx->CallName;
+  ctx->CallName = nm.c_str();
+  CallEntry(ctx, idx, c0, count, target, savedTop);
+  if (!nm.empty()) ctx->CallName = callName;
+  return false;
+}
 
 // Fetches the arguments into cells and runs the entry (or the assignment).
 __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* list, uint32_t first, TInstrCode* code,
@@ -1606,6 +1833,10 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       ctx->ArgCellTypes[c] = 'N';
       ctx->ArgCells[c] = cell;
       continue;
+    } else if (code->args[i - 1].kind == kOperandString) {
+      ctx->ArgCellTypes[c] = 'C';
+      ctx->ArgCells[c] = StringLiteral(code->args[i - 1].text);
+      continue;
     } else if (code->args[i - 1].kind == kOperandRegister && !(i == 1 && n == kASSIGN)) {
       place = -(ctx->BaseSlot + code->args[i - 1].k);
     } else if (code->args[i - 1].kind == kOperandLocal &&
@@ -1634,13 +1865,8 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         continue;
       }
       if (ch == '\'' || ch == '"' || ch == '`') {
-        if (ch != '`') {
-          size_t len = std::strlen(t);
-          if (len > 1 && t[len - 1] == ch) t[len - 1] = 0;
-          t[0] = '`';
-        }
         ctx->ArgCellTypes[c] = 'C';
-        ctx->ArgCells[c] = t + 1;
+        ctx->ArgCells[c] = StringLiteral(t);
         continue;
       }
       if (ch == '.') {
@@ -1773,60 +1999,14 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
     ctx->ArgTop = uint16_t(c0);
     return false;
   }
-  const char* callName = ctx->CallName;
-  std::string resolved;
-  if (n == kUSERMACRO) {
-    std::string nm =
-        word[0] ? std::string(word + (std::strchr(word, '.') ? std::strchr(word, '.') - word + 1 : 0)) : "";
-    int idx = ResolveCallName(ctx, nm);
-    if (idx == 0) {
-      if (ctx->ReportErrors) RaiseError(ctx, kErrUnknownCall, nm.c_str());
-      ctx->VarStore->top = savedTop;
-      ctx->ArgTop = uint16_t(c0);
-      return true;
-    }
-    resolved = nm;
-    ctx->CallName = resolved.c_str();
-    n = idx;
-  } else if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
+  if (n == kUSERMACRO) return CallLateBound(ctx, word, c0, count, target, savedTop);
+  if (n == kUSERFUN || n == kUSERDLL || n == kUSERMETHOD) {
     ctx->CallName = code->callName;
+    // The core call handler finds its procedure through the decoded call
+    // (and takes it at once).
+    if (n == kUSERFUN && table[n].handler == &lib::UserFun) ctx->VarStore->callSite = &code->site;
   }
-  // Call the entry with its own argument view; the caller's view is put back
-  // afterwards so that a built-in never reads the cells of a nested call.
-  char* savedTypes = ctx->ArgTypes;
-  void** savedValues = ctx->ArgValues;
-  uint16_t savedCount = ctx->ArgCount;
-  uint16_t savedTarget = ctx->TargetSlot;
-  uint8_t savedResult = ctx->ResultType;
-  int16_t savedRunning = ctx->RunningEntry;
-  ctx->ArgCount = uint16_t(count);
-  ctx->ArgValues = ctx->ArgCells + c0 - 1;
-  ctx->ArgTypes = ctx->ArgCellTypes + c0 - 1;
-  const TBuiltinEntry& e = table[n];
-  ctx->ResultType = uint8_t(e.resultLetter);
-  ctx->TargetSlot = uint16_t(target ? target : savedTop);
-  ctx->RunningEntry = int16_t(n);
-  if (e.handler) {
-    try {
-      e.handler(ctx);
-    } catch (...) {
-      RaiseError(ctx, kErrBuiltinFault,
-                 (n == kUSERFUN || n == kUSERMACRO || n == kUSERDLL || n == kUSERMETHOD) ? CallName(ctx)
-                                                                                         : BuiltinName(n).c_str());
-    }
-  } else {
-    // An entry without a handler in this build.
-    RaiseError(ctx, kErrBuiltinFault, (n == kUSERDLL) ? CallName(ctx) : BuiltinName(n).c_str());
-  }
-  ctx->VarStore->top = target ? target + 1 : savedTop;
-  ctx->TargetSlot = savedTarget;
-  ctx->ResultType = savedResult;
-  ctx->ArgTop = uint16_t(c0);
-  ctx->ArgTypes = savedTypes;
-  ctx->ArgValues = savedValues;
-  ctx->ArgCount = savedCount;
-  ctx->RunningEntry = savedRunning;
-  if (!resolved.empty()) ctx->CallName = callName;
+  CallEntry(ctx, n, c0, count, target, savedTop);
   return false;
 }
 

@@ -46,7 +46,7 @@ uint32_t TTextBuffer::Append(const char* a, const char* b) {
   return length_;
 }
 
-uint32_t TTextBuffer::Append(std::string_view a) {
+uint32_t TTextBuffer::AppendSlow(std::string_view a) {
   if (a.empty()) return length_;
   Reserve(length_ + uint32_t(a.size()));
   std::memmove(text_ + length_, a.data(), a.size());
@@ -55,7 +55,7 @@ uint32_t TTextBuffer::Append(std::string_view a) {
   return length_;
 }
 
-void TTextBuffer::Resize(uint32_t n, bool blank) {
+void TTextBuffer::ResizeSlow(uint32_t n, bool blank) {
   if (n == 0) {
     std::free(text_);
     text_ = nullptr;
@@ -314,6 +314,15 @@ TTokenList* TTokenList::GetOrCreateList(uint32_t index) {
   return reinterpret_cast<TTokenList*>(cells_[index]);
 }
 
+TTokenList* TTokenList::TakeNested(uint32_t index) {
+  if (index >= count_ || types_[index] != 'A') return nullptr;
+  DropDecoded();
+  auto* list = reinterpret_cast<TTokenList*>(cells_[index]);
+  cells_[index] = 0;
+  types_[index] = 'U';
+  return list;
+}
+
 uint32_t TTokenList::CountOf(uint32_t index) const {
   if (index == kOwnCount) return count_;
   TTokenList* l = GetNested(index);
@@ -350,13 +359,17 @@ void TTokenList::InsertEmpty(uint32_t index) {
   ++count_;
 }
 
-void TTokenList::Delete(uint32_t from, uint32_t n) {
+void TTokenList::DeleteSlow(uint32_t from, uint32_t n) {
   DropDecoded();
   if (from >= count_) return;
   if (n == 0 || from + n > count_) n = count_ - from;
   if (from + n == count_) { // the tail: nothing moves
     for (uint32_t i = from; i < count_; ++i) {
-      FreeCell(i);
+      char t = types_[i];
+      if (t == 'C' || t == 'D' || t == 'A' || t == 'B')
+        FreeCell(i);
+      else
+        cells_[i] = 0;
       types_[i] = 'U';
     }
     count_ = from;

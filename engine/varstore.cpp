@@ -129,6 +129,11 @@ char* StackTextSpace(TEngineContext* ctx, int slot, uint32_t length) {
 void StackClear(TEngineContext* ctx, int slot) {
   TVarStore* st = ctx->VarStore;
   if (slot < 0) slot = 0;
+  if (slot >= 1 && slot + 1 < kValueStackSize && st->stack[slot].type == 'U' && st->stack[slot + 1].type == 'U') {
+    // Nothing to clear (the usual case at the end of a call).
+    if (slot < st->top) st->top = slot;
+    return;
+  }
   for (int i = slot < 1 ? 1 : slot; i < kValueStackSize; ++i) {
     TValueSlot& s = st->stack[i];
     if (s.type == 'U') {
@@ -200,52 +205,71 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out) {
 
 int32_t VariableCount(const TEngineContext* ctx) { return int32_t(ctx->VarStore->values.Count()); }
 
-void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter) {
+void VariableKey(std::string_view name, char key[11]) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  NameKey(name, key);
+}
+
+namespace {
+// Stores a value into variable k, which exists or is the next one (its index
+// key then appended).
+inline __attribute__((always_inline)) void StoreVariable(TEngineContext* ctx, int32_t k, const char* key,
+                                                         const void* data, char letter) {
   TVarStore* st = ctx->VarStore;
-  if (k <= 0) return;
   int32_t count = int32_t(st->values.Count());
-  if (letter == 'N' && k < count && data) {
-    double d;
-    std::memcpy(&d, data, sizeof d);
-    st->values.SetNumber(uint32_t(k), d);
-    return;
-  }
   if (k > count) {
     RaiseError(ctx, kErrStack, "MEMVAR");
     return;
   }
   if (k == count) {
-    char key[11];
-    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-    NameKey(name, key);
     st->names.Append(std::string_view(key, 11));
     ++st->namesVersion;
   }
-  if (letter == 'p') {
-    void* p = nullptr;
-    if (data) std::memcpy(&p, data, sizeof p);
-    st->values.SetPointer(uint32_t(k), p, 'P');
-    return;
+  switch (letter) {
+    case 'N': {
+      double d = 0;
+      if (data) std::memcpy(&d, data, sizeof d);
+      st->values.SetNumber(uint32_t(k), d);
+      return;
+    }
+    case 'p': {
+      void* p = nullptr;
+      if (data) std::memcpy(&p, data, sizeof p);
+      st->values.SetPointer(uint32_t(k), p, 'P');
+      return;
+    }
+    case 'A': {
+      // An array value is copied element by element: variables own their arrays.
+      TTokenList* src = static_cast<TTokenList*>(const_cast<void*>(data));
+      TTokenList* dst = st->values.GetOrCreateList(uint32_t(k));
+      if (src && src != dst)
+        dst->CopyFrom(*src);
+      else if (!src)
+        dst->Clear();
+      return;
+    }
+    case 'M':
+    case 'C': st->values.SetText(uint32_t(k), static_cast<const char*>(data)); return;
+    case 'D': st->values.SetDate(uint32_t(k), static_cast<const char*>(data)); return;
+    case 'L':
+    case 'P':
+    case 'a':
+    case 'I': st->values.SetValue(uint32_t(k), letter, data); return;
+    default: st->values.SetValue(uint32_t(k), 'U', nullptr); return;
   }
-  if (letter == 'A') {
-    // An array value is copied element by element: variables own their arrays.
-    TTokenList* src = static_cast<TTokenList*>(const_cast<void*>(data));
-    TTokenList* dst = st->values.GetOrCreateList(uint32_t(k));
-    if (src && src != dst)
-      dst->CopyFrom(*src);
-    else if (!src)
-      dst->Clear();
-    return;
-  }
-  if (letter == 'M' || letter == 'C') {
-    st->values.SetText(uint32_t(k), static_cast<const char*>(data));
-    return;
-  }
-  if (letter == 'D' || letter == 'L' || letter == 'N' || letter == 'P' || letter == 'a' || letter == 'I') {
-    st->values.SetValue(uint32_t(k), letter, data);
-  } else {
-    st->values.SetValue(uint32_t(k), 'U', nullptr);
-  }
+}
+} // namespace
+
+void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter) {
+  if (k <= 0) return;
+  char key[11];
+  if (k == int32_t(ctx->VarStore->values.Count())) VariableKey(name, key);
+  StoreVariable(ctx, k, key, data, letter);
+}
+
+void SetVariableKeyedSlow(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter) {
+  if (k <= 0) return;
+  StoreVariable(ctx, k, key, data, letter);
 }
 
 int32_t FindVariable(const TEngineContext* ctx, std::string_view name) {

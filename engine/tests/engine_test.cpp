@@ -2,9 +2,11 @@
 // the exports with a small test host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -403,4 +405,165 @@ TEST_F(Engine, EndlessRecursionEndsWithTheStackError) {
   EXPECT_EQ("", Run("DEEP()\n? 'not here'"));
   ASSERT_FALSE(host.errors.empty());
   EXPECT_EQ(0u, host.errors[0].rfind("70 STACK", 0)) << host.errors[0];
+}
+
+namespace {
+
+// The call handler taken through a handler of its own: the executor then
+// runs every procedure call on its general path.
+void UserFunThroughTheTable(TEngineContext* ctx) { talvex::lib::UserFun(ctx); }
+
+// Swaps a built-in's handler (one of the engine's own or none) for the life
+// of the guard.
+struct THandlerGuard {
+  std::string name;
+  talvex::TBuiltinHandler saved;
+  THandlerGuard(const char* n, talvex::TBuiltinHandler h) : name(n) {
+    const talvex::TBuiltinEntry& e = talvex::BuiltinTable()[talvex::BuiltinExactIndex(n)];
+    saved = e.handler;
+    talvex::RegisterBuiltinAt(n, h, 0);
+    EXPECT_EQ(h, e.handler) << n;
+  }
+  ~THandlerGuard() { talvex::RegisterBuiltinAt(name, saved, 0); }
+};
+
+} // namespace
+
+TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
+  const std::map<std::string, std::string> procedures = {
+      {"SUMTO", "PARAMETERS n\nIF n <= 0\nRETURN 0\nENDIF\nRETURN n + SUMTO(n - 1)"},
+      {"FEW", "PARAMETERS a, b\n? TYPE(\"b\")\n? PCOUNT()\nRETURN a"},
+      {"MORE", "PARAMETERS a\nRETURN PCOUNT() * 10 + a"},
+      {"BUMP", "PARAMETERS r\nr = r + 1\nRETURN r"},
+      {"SEE", "PARAMETERS y\n? x\n? y\ny = 9\nRETURN INNER()"},
+      {"INNER", "RETURN y * 100"},
+      {"ADD", "PARAMETERS a, b\nRETURN a + b"},
+      {"ECHO", "PARAMETERS v\nRETURN v"},
+      {"NOVAL", "PARAMETERS v\nRETURN"},
+      {"BAD", "PARAMETERS v\nx = nosuch\nRETURN v"},
+      {"G", "RETURN 1"},
+      {"SHOUT", "PARAMETERS v\n? 'shout'\nRETURN 'x'"},
+  };
+  for (const auto& p : procedures) host.programs["F." + p.first] = "2";
+  for (const auto& p : procedures) host.programs["F." + p.first] = Compile(p.second);
+  // CALCULATOR has no handler in the engine: here it redefines G and drops
+  // the cached copy, as compiling a form's procedures again does.
+  ASSERT_EQ(nullptr, talvex::BuiltinTable()[talvex::BuiltinExactIndex("CALCULATOR")].handler);
+  // Lists made right after the drop take the freed storage, so that a call
+  // still holding the dropped procedure would run one of them ("RETURN 3").
+  static TTestHost* redefineHost = nullptr;
+  static std::string redefined, decoyText;
+  static std::vector<std::unique_ptr<TTokenList>> decoys;
+  redefineHost = &host;
+  redefined = Compile("RETURN 2");
+  decoyText = Compile("RETURN 3");
+  THandlerGuard redefine("CALCULATOR", [](TEngineContext* c) {
+    redefineHost->programs["F.G"] = redefined;
+    talvex::DropCachedProcedures(c, "F.F");
+    for (int i = 0; i < 16; ++i) {
+      decoys.push_back(std::make_unique<TTokenList>(0));
+      decoys.back()->Load(decoyText.c_str());
+    }
+  });
+  struct Case {
+    const char* program;
+    const char* printed;
+    const char* error; // the one error reported, or ""
+  };
+  const Case cases[] = {
+      {"? SUMTO(100)", "5050|", ""},
+      {"i = 0\nDO WHILE i < 3\ni = i + 1\n? SUMTO(i)\nENDDO", "1|3|6|", ""},
+      {"? FEW(7)", "U|1|7|", ""},
+      {"? MORE(1, 2, 3)", "31|", ""},
+      {"x = 5\n? BUMP(@x)\n? x", "6|5|", ""},
+      {"x = 5\n? BUMP(x)\n? x", "6|5|", ""},
+      {"x = 5\ny = 1\n? SEE(2)\n? x\n? y", "5|2|900|5|1|", ""},
+      {"? ADD(ADD(1, 2), ADD(3, 4))", "10|", ""},
+      {"n = 0\ni = 0\nDO WHILE i < 3\ni = i + 1\nn = n + ADD(i, i)\nENDDO\n? n", "12|", ""},
+      {"s = 'ab'\nt = ECHO(s)\n? t", "ab|", ""},
+      {"? ECHO(1 < 2)", "T|", ""},
+      {"? NOVAL(1)", "T|", ""},
+      {"? 'a'\nn = BAD(1)\n? 'b'", "a|", "82 NOSUCH F.BAD(#   2)"},
+      {"TRY\nn = BAD(1)\nERROR\n? 'caught'\nENDTRY\n? 'after'", "caught|after|", ""},
+      {"i = 0\nDO WHILE i < 4\ni = i + 1\n? G()\nIF i = 2\nCALCULATOR()\nENDIF\nENDDO", "1|1|2|2|", ""},
+      // An uncaught error in an earlier part of the expression: the call is not made.
+      {"i = 0\nz = 'a'\nDO WHILE i < 2\ni = i + 1\n? SUBSTR(z, 1, 1) + SHOUT(1)\nz = 1\nENDDO", "shout|ax|",
+       "91 SUBSTR P(#   5)90 \\A,\\B P(#65531)"},
+  };
+  for (int path = 0; path < 2; ++path) {
+    std::unique_ptr<THandlerGuard> general;
+    if (path == 1) general = std::make_unique<THandlerGuard>("USERFUN", &UserFunThroughTheTable);
+    for (const Case& c : cases) {
+      host.printed.clear();
+      host.errors.clear();
+      host.compileErrors.clear();
+      host.programs["F.G"] = Compile("RETURN 1");
+      EXPECT_EQ(c.printed, Run(c.program)) << c.program << (path ? " (general path)" : "");
+      std::string errors;
+      for (const std::string& e : host.errors) errors += e;
+      EXPECT_EQ(c.error, errors) << c.program << (path ? " (general path)" : "");
+      for (const std::string& e : host.compileErrors) ADD_FAILURE() << c.program << ": " << e;
+    }
+  }
+  decoys.clear();
+}
+
+TEST_F(Engine, TextResultsReplaceTheValuesTheyAreMadeOf) {
+  // A built-in's text result is often written to the slot that holds its own
+  // argument, and assigned to the variable it was made from; lengths change
+  // from one round to the next.
+  struct Case {
+    const char* program;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"? ALLTRIM(\"  ab\" + \"  \") + \"|\"", "ab||"},
+      {"? LTRIM(\"   \" + \"xy\") + \"|\"", "xy||"},
+      {"? TRIM(\"ab  \" + \" \") + \"|\"", "ab||"},
+      {"? SUBSTR(\"abc\" + \"def\", 2, 3)", "bcd|"},
+      {"s = \"  long text here  \"\ns = ALLTRIM(s)\n? s + \"|\"\ns = ALLTRIM(\"  \" + s + \"  \")\n? s + \"|\"",
+       "long text here||long text here||"},
+      {"i = 0\nt = \"\"\nDO WHILE i < 4\ni = i + 1\nt = SUBSTR(t + \"ab\", 1, 5)\n? t\nENDDO", "ab|abab|ababa|ababa|"},
+      {"u = REPLICATE(\"x\", 40)\nu = SUBSTR(u, 1, 3)\n? u + \"|\"\nu = REPLICATE(u, 20)\n? LEN(u)", "xxx||60|"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    host.errors.clear();
+    EXPECT_EQ(c.printed, Run(c.program)) << c.program;
+    for (const std::string& e : host.errors) ADD_FAILURE() << c.program << ": " << e;
+  }
+}
+
+TEST_F(Engine, CalledProceduresShowTheDebuggerTheirNames) {
+  // The debugger sees each statement with the frame's form and procedure
+  // names, whichever path runs the call; calls of two procedures take turns
+  // in the same reused frame.
+  static std::vector<std::string> trace;
+  ctx->QX_Debug = [](TEngineContext*, const char* form, const char* proc, int32_t line) -> int32_t {
+    trace.push_back(std::string(form) + "/" + proc + "/" + std::to_string(line));
+    return 0;
+  };
+  for (const char* p : {"F.ADD", "F.SUB"}) host.programs[p] = "2";
+  host.programs["F.ADD"] = Compile("PARAMETERS a, b\nRETURN a + b");
+  host.programs["F.SUB"] = Compile("PARAMETERS a, b\nc = a - b\nRETURN c");
+  host.programs["F.EV"] = Compile("n = ADD(1, 2)");
+  std::vector<std::string> traces[2];
+  for (int path = 0; path < 2; ++path) {
+    std::unique_ptr<THandlerGuard> general;
+    if (path == 1) general = std::make_unique<THandlerGuard>("USERFUN", &UserFunThroughTheTable);
+    trace.clear();
+    host.printed.clear();
+    ctx->ENG_qxintdebug(ctx, 1);
+    EXPECT_EQ("2|", Run("i = 0\nDO WHILE i < 3\ni = i + 1\nn = ADD(i, 1)\nn = SUB(n, 1)\nENDDO\n? SUB(n, 1)"));
+    ctx->ENG_qxeventrun(ctx, "F", "EV", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ctx->ENG_qxintdebug(ctx, 0);
+    traces[path] = trace;
+  }
+  EXPECT_EQ(traces[0], traces[1]);
+  auto count = [&](const std::string& entry) { return std::count(traces[0].begin(), traces[0].end(), entry); };
+  EXPECT_EQ(4, count("F/F.ADD/1"));
+  EXPECT_EQ(4, count("F/F.SUB/1"));
+  EXPECT_EQ(4, count("F/F.SUB/2"));
+  EXPECT_EQ(1, count("F/EV/0"));
+  for (auto& e : host.errors) ADD_FAILURE() << e;
 }

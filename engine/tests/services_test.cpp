@@ -1,6 +1,7 @@
 // Engine services, errors, variables and calls, driven as the program does.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -392,6 +393,22 @@ TEST_F(Services, EventParametersHoldObjectsAndShortIntegers) {
   EXPECT_TRUE(host.errors.empty());
 }
 
+TEST_F(Services, EventProceduresSeeTheirOwnerAsThis) {
+  // THIS is the first parameter of an event procedure: the owner object.
+  static std::vector<std::string> seen;
+  static int owner = 0;
+  seen.clear();
+  TScopedHandler capture("TONE", [](TEngineContext* c) {
+    seen.push_back(std::string(1, char(talvex::ArgType(c, 1))) + (talvex::ArgValue(c, 1) == &owner ? " owner" : ""));
+  });
+  ctx->Owner = &owner;
+  host.programs["F.ONSHOW"] = ctx->ENG_qxintcompile(ctx, "EVENT a\nTONE(this)\nTONE(_EVENT_QTY)", "F");
+  ctx->ENG_qxeventrun(ctx, "F", "ONSHOW", "", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ctx->Owner = nullptr;
+  EXPECT_EQ((std::vector<std::string>{"P owner", "N"}), seen);
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(Services, EventProceduresAndDebugging) {
   std::string src = ctx->ENG_qxintcompile(ctx, "EVENT a, b\n? _EVENT_QTY\n? a\n? b\nb = 'back'", "F");
   host.programs["F.ONCLICK"] = src;
@@ -441,6 +458,72 @@ TEST_F(Services, ProgramFilesRunAndWrongNamesAreReported) {
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ((std::vector<std::string>{"big"}), host.printed);
   std::remove(path.c_str());
+}
+
+// A host that compiles a procedure when the engine first asks for its code,
+// as the designer's host does. Each compile drops the compiled macro texts
+// and the form's cached procedures, among them the ones running the call.
+std::map<std::string, std::string> gSources;
+const char* CompileOnFetch(TEngineContext* c, const char* form, const char* proc, int32_t mode) {
+  std::string key = std::string(form) + "." + proc;
+  for (char& ch : key) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  auto it = gSources.find(key);
+  if (it == gSources.end()) return "";
+  if (mode == 0) return it->second.c_str();
+  std::string& code = gH->programs[key];
+  if (code.empty()) code = c->ENG_qxintcompile(c, it->second.c_str(), form);
+  return code.c_str();
+}
+
+TEST_F(Services, MacroTextsCallProceduresCompiledOnTheirFirstCall) {
+  ctx->QX_GetProgram = CompileOnFetch;
+  const std::map<std::string, std::string> procedures = {
+      {"INIT", "PARAMETERS p, q\n? 'Init ' + LTRIM(STR(p * 10 + q))\nRETURN .T."},
+      {"DIRECT", "PARAMETERS s\n? 'got ' + s\nRETURN s + '!'"},
+      {"COPIED", "PARAMETERS s\nt = s\n? 'got ' + t\nRETURN LEN(t)"},
+      {"OUTER", "PARAMETERS s\n? 'outer ' + INNER(s + '1')\n? 'after ' + s\nRETURN .T."},
+      {"INNER", "PARAMETERS s\nRETURN UPPER(s)"},
+  };
+  struct Case {
+    const char* macro;
+    char type;
+    const char* result;
+    std::vector<std::string> printed;
+  };
+  const Case cases[] = {
+      {"Init(7, 5)", 'L', "T", {"Init 75"}},
+      {"Direct('north')", 'C', "north!", {"got north"}},
+      {"Copied('south')", 'N', "5", {"got south"}},
+      {"Outer('west')", 'L', "T", {"outer WEST1", "after west"}},
+  };
+  // Two forms, each run twice: compiled on the first call, cached on the next.
+  for (const char* form : {"F", "G"}) {
+    gSources.clear();
+    for (const auto& [name, source] : procedures) gSources[std::string(form) + "." + name] = source;
+    for (int round = 0; round < 2; ++round) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(form) + " " + c.macro + " round " + std::to_string(round));
+        host.printed.clear();
+        std::string text = c.macro;
+        void* out = nullptr;
+        char type = ctx->ENG_qxexpr(ctx, text.data(), '&', &out, form, nullptr);
+        ASSERT_EQ(c.type, type);
+        ASSERT_NE(nullptr, out);
+        std::string result;
+        if (type == 'C') result = static_cast<const char*>(out);
+        if (type == 'L') result = std::string(1, *static_cast<const char*>(out));
+        if (type == 'N') {
+          double d;
+          std::memcpy(&d, out, sizeof d);
+          result = std::to_string(int(d));
+        }
+        EXPECT_EQ(c.result, result);
+        EXPECT_EQ(c.printed, host.printed);
+      }
+    }
+  }
+  EXPECT_TRUE(host.errors.empty()) << host.errors.front();
+  gSources.clear();
 }
 
 TEST_F(Services, ValueStackClearing) {

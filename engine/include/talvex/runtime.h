@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ struct TCallFrame {
   TTokenList* statements = nullptr;
   uint8_t aborted = 0;
   std::string caseText; // one 'F'/'T' per open DO CASE level
+  // The decoded call (its serial) whose procedure and form names the frame
+  // holds as they stand in that call; 0 when none.
+  uint64_t namesSite = 0;
 };
 
 struct TVarStore {
@@ -74,14 +78,30 @@ struct TVarStore {
     TTokenList* list = nullptr;
     uint32_t version = 0;
   } lastCall;
-  std::vector<TCallFrame*> freeFrames;
+  TCallFrame* freeFrames = nullptr; // linked through `next`
+  int freeCount = 0;
+  // A decoded procedure call (its name text, the form part's length, the
+  // procedure last found for it in the cache and that cache's version). The
+  // executor hands it to the call it runs next; the call takes it at once.
+  struct TCallSite {
+    const char* name = nullptr;
+    uint32_t nameLength = 0;
+    uint32_t formLength = 0; // before the first '.'; the whole length without one
+    TTokenList* list = nullptr;
+    uint32_t version = 0;
+    uint64_t serial = 0; // unique to the decoded call
+  };
+  TCallSite* callSite = nullptr;
 
   TVarStore() = default;
   TVarStore(const TVarStore&) = delete;
   TVarStore& operator=(const TVarStore&) = delete;
   ~TVarStore() {
     for (TValueSlot& s : stack) std::free(s.text);
-    for (TCallFrame* f : freeFrames) delete f;
+    while (TCallFrame* f = freeFrames) {
+      freeFrames = f->next;
+      delete f;
+    }
   }
 };
 
@@ -116,6 +136,24 @@ void AppendPlaceText(TEngineContext* ctx, int32_t place, std::string& out);
 
 // Variables: number k (1-based index into the store), created or set.
 TALVEX_API void SetVariable(TEngineContext* ctx, int32_t k, std::string_view name, const void* data, char letter);
+// The same with the variable's 11-byte index key already made (VariableKey),
+// which is used when k is the next variable.
+void SetVariableKeyedSlow(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter);
+inline void SetVariableKeyed(TEngineContext* ctx, int32_t k, const char key[11], const void* data, char letter) {
+  TVarStore* st = ctx->VarStore;
+  if (letter == 'N' && data && k >= 1 && k == int32_t(st->values.Count())) {
+    // A new number variable (a parameter): its key and its value appended.
+    double d;
+    std::memcpy(&d, data, sizeof d);
+    st->names.Append(std::string_view(key, 11));
+    ++st->namesVersion;
+    st->values.AppendNumber(uint32_t(k), d);
+    return;
+  }
+  SetVariableKeyedSlow(ctx, k, key, data, letter);
+}
+// The index key of a variable name: cut to 10, blank padded, ','.
+void VariableKey(std::string_view name, char key[11]);
 int32_t VariableCount(const TEngineContext* ctx);
 // The variable named `name` searched from the last one down; 0 when none.
 int32_t FindVariable(const TEngineContext* ctx, std::string_view name);

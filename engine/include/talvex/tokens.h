@@ -25,14 +25,31 @@ class TTextBuffer {
 
   // Appends either text (nil allowed); answers the new length.
   uint32_t Append(const char* a, const char* b = nullptr);
-  uint32_t Append(std::string_view a);
+  uint32_t Append(std::string_view a) {
+    if (text_ && length_ + a.size() <= capacity_ && !a.empty()) {
+      std::memcpy(text_ + length_, a.data(), a.size());
+      length_ += uint32_t(a.size());
+      text_[length_] = 0;
+      return length_;
+    }
+    return AppendSlow(a);
+  }
   // n = 0 frees the text; a new text is n blanks when `blank` is set, else
   // empty; an existing one is cut or grown (grown with blanks) to n.
-  void Resize(uint32_t n, bool blank);
+  void Resize(uint32_t n, bool blank) {
+    if (text_ && n && n <= length_) { // cut: the storage stays
+      length_ = n;
+      text_[n] = 0;
+      return;
+    }
+    ResizeSlow(n, blank);
+  }
   void Assign(std::string_view text);
   void Clear() { Resize(0, false); }
 
  private:
+  uint32_t AppendSlow(std::string_view a);
+  void ResizeSlow(uint32_t n, bool blank);
   void Reserve(uint32_t n);
   char* text_ = nullptr;
   uint32_t length_ = 0;
@@ -75,6 +92,16 @@ class TTokenList {
     }
     SetNumberSlow(index, value);
   }
+  // The same for a number that usually becomes the new last cell.
+  void AppendNumber(uint32_t index, double value) {
+    if (index == count_ && index < capacity_ && index <= kMaxIndex && !decoded_) {
+      std::memcpy(&cells_[index], &value, sizeof value);
+      types_[index] = 'N';
+      ++count_;
+      return;
+    }
+    SetNumber(index, value);
+  }
   void SetDate(uint32_t index, const char* date); // 8 characters (blanks for nil)
   void SetLogical(uint32_t index, char value);    // 'T'/'Y' true, else 'F'
   void SetInteger(uint32_t index, int32_t value);
@@ -112,6 +139,9 @@ class TTokenList {
   char GetType(uint32_t index) const; // 'b'..'z' answered upper-case
   char RawType(uint32_t index) const { return index < count_ ? types_[index] : 'U'; }
   TTokenList* GetOrCreateList(uint32_t index);
+  // Hands the owned nested list of an 'A' cell to the caller, leaving the cell
+  // empty ('U'); nil for any other cell.
+  TTokenList* TakeNested(uint32_t index);
   uint32_t CountOf(uint32_t index) const; // kOwnCount asks for this list's count
   const char* TextInNested(uint32_t index, uint32_t k) const;
 
@@ -120,7 +150,22 @@ class TTokenList {
   uint32_t Find(const char* text, uint32_t from, bool exact) const;
   void InsertEmpty(uint32_t index);
   // n = 0, or a range past the end, deletes to the end.
-  void Delete(uint32_t from, uint32_t n);
+  void Delete(uint32_t from, uint32_t n) {
+    if (n == 0 && from < count_ && !decoded_) {
+      // The tail (the usual case: a procedure's variables go).
+      for (uint32_t i = from; i < count_; ++i) {
+        char t = types_[i];
+        if (t == 'C' || t == 'D' || t == 'A' || t == 'B')
+          FreeCell(i);
+        else
+          cells_[i] = 0;
+        types_[i] = 'U';
+      }
+      count_ = from;
+      return;
+    }
+    DeleteSlow(from, n);
+  }
   void Clear() { Delete(0, 0); }
 
   // Loads compiled code text: statements by line, fields by TAB, parts ended by
@@ -144,6 +189,7 @@ class TTokenList {
   static void (*OverflowHook)();
 
  private:
+  void DeleteSlow(uint32_t from, uint32_t n);
   void SetNumberSlow(uint32_t index, double value);
   void DropDecoded() {
     if (decoded_ && releaseDecoded_) releaseDecoded_(decoded_);
