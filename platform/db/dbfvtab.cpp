@@ -197,11 +197,6 @@ int Disconnect(sqlite3_vtab* V) {
   return SQLITE_OK;
 }
 
-bool IsRangeOp(unsigned char Op) {
-  return Op == SQLITE_INDEX_CONSTRAINT_GT || Op == SQLITE_INDEX_CONSTRAINT_GE || Op == SQLITE_INDEX_CONSTRAINT_LT ||
-         Op == SQLITE_INDEX_CONSTRAINT_LE;
-}
-
 // The rows come back as a superset of those the conditions select: SQLite checks
 // every condition again (omit stays 0), so the tag only has to leave nothing out.
 int BestIndex(sqlite3_vtab* V, sqlite3_index_info* Info) {
@@ -221,10 +216,10 @@ int BestIndex(sqlite3_vtab* V, sqlite3_index_info* Info) {
         continue;
       if (K.op == SQLITE_INDEX_CONSTRAINT_EQ)
         E = I;
-      else if (IsRangeOp(K.op) && (K.op == SQLITE_INDEX_CONSTRAINT_GT || K.op == SQLITE_INDEX_CONSTRAINT_GE))
-        L = L < 0 ? I : L;
-      else if (IsRangeOp(K.op))
-        H = H < 0 ? I : H;
+      else if ((K.op == SQLITE_INDEX_CONSTRAINT_GT || K.op == SQLITE_INDEX_CONSTRAINT_GE) && L < 0)
+        L = I;
+      else if ((K.op == SQLITE_INDEX_CONSTRAINT_LT || K.op == SQLITE_INDEX_CONSTRAINT_LE) && H < 0)
+        H = I;
     }
     int Score = E >= 0 ? 3 : (L >= 0 && H >= 0) ? 2 : (L >= 0 || H >= 0) ? 1 : 0;
     if (Score > BestScore) BestScore = Score, BestCol = (int)C, Eq = E, Lo = L, Hi = H;
@@ -368,10 +363,10 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
         C->AtEnd = true;
         return SQLITE_OK;
       }
-      int Side = Flags & kEq ? kEq : kLower;
-      HasLow = Lv && BoundText(T, Col, Lv, Side == kEq && Col.Type != 'C' ? kLower : Side, Low);
-      Side = Flags & kEq ? kEq : kUpper;
-      HasHigh = Hv && BoundText(T, Col, Hv, Side == kEq && Col.Type != 'C' ? kUpper : Side, High);
+      // An equality is a range of keys, but a character key a prefix.
+      bool Prefix = (Flags & kEq) && Col.Type == 'C';
+      HasLow = Lv && BoundText(T, Col, Lv, Prefix ? kEq : kLower, Low);
+      HasHigh = Hv && BoundText(T, Col, Hv, Prefix ? kEq : kUpper, High);
     }
     // What other processes wrote since is picked up first (a seek does that itself).
     if (!HasLow) T->Table.Refresh();
@@ -394,9 +389,9 @@ int Filter(sqlite3_vtab_cursor* Cur, int IdxNum, const char*, int Argc, sqlite3_
       }
       for (; R; R = T->Table.TagNext(Tag)) {
         if (HasHigh) {
-          std::string Cur = T->Table.TagCurrentKey(Tag);
-          size_t Len = KeyLen == std::string::npos ? std::max(Cur.size(), Key.size()) : KeyLen;
-          if (T->Table.CompareKeys(Tag, Cur, Key, Len) > 0) break;
+          std::string At = T->Table.TagCurrentKey(Tag);
+          size_t Len = KeyLen == std::string::npos ? std::max(At.size(), Key.size()) : KeyLen;
+          if (T->Table.CompareKeys(Tag, At, Key, Len) > 0) break;
         }
         C->Recs.push_back(R);
       }
@@ -512,13 +507,14 @@ std::string ValueText(sqlite3_value* V) {
   return P ? std::string(reinterpret_cast<const char*>(P), sqlite3_value_bytes(V)) : std::string();
 }
 
+bool IsBlobField(char Type) { return Type == 'M' || Type == 'B' || Type == 'G'; }
+
 // Puts an SQL value into a field of a raw record, in the driver's text forms.
 void StoreValue(TVtab* T, std::string& Buf, const TColumn& Col, sqlite3_value* V) {
   const auto& F = T->Table.Fields()[Col.Field];
   int Type = sqlite3_value_type(V);
-  bool Memo = Col.Type == 'M' || Col.Type == 'B' || Col.Type == 'G';
   if (Type == SQLITE_NULL) {
-    if (Memo)
+    if (IsBlobField(Col.Type))
       T->Table.SetBlob(Buf, Col.Field, "");
     else
       T->Table.SetFieldText(Buf, Col.Field, "");
@@ -568,8 +564,6 @@ void ReleaseLocks(TVtab* T) {
   for (uint32_t R : T->Held) T->Table.UnlockRecord(R);
   T->Held.clear();
 }
-
-bool IsBlobField(char Type) { return Type == 'M' || Type == 'B' || Type == 'G'; }
 
 // Undoes the log back to Length entries, newest first.
 void UndoTo(TVtab* T, size_t Length) {

@@ -169,6 +169,7 @@ void TSQLDataSet::InternalOpen() {
 
 void TSQLDataSet::LoadResult() {
   EmptyLoaded();
+  if (!LoadsAllRows()) return;
   std::vector<Variant> Row;
   while (FStatement->Fetch(Row)) LoadRecord(Row);
 }
@@ -293,6 +294,7 @@ void TQuery::ExecuteForOpen() {
 }
 
 void TQuery::InternalOpen() {
+  FFetched = 0;
   TSQLDataSet::InternalOpen();
   // Live: every column from one table, none an expression.
   FLive = false;
@@ -449,6 +451,42 @@ int TQuery::GetPriorRecords() {
     throw;
   }
 }
+
+// A uni-directional cursor keeps only the row it is on and reads the next as it moves.
+TGetResult TQuery::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+  if (!FUniDirectional || GetMode != gmNext) return TSQLDataSet::GetRecord(Buffer, GetMode, DoCheck);
+  std::vector<Variant> Row;
+  for (;;) {
+    TGetResult R = TSQLDataSet::GetRecord(Buffer, gmNext, DoCheck);
+    if (R != grEOF || !FStatement || !FStatement->Fetch(Row)) return R;
+    EmptyLoaded();
+    LoadRecord(Row);
+    ++FFetched;
+  }
+}
+
+// Back to the first row is no move back while it is the row kept.
+void TQuery::InternalFirst() {
+  if (FUniDirectional && FFetched > 1) DatabaseError(SUniDirectional, this);
+  TSQLDataSet::InternalFirst();
+}
+
+void TQuery::InternalLast() {
+  if (FUniDirectional && FStatement) {
+    std::vector<Variant> Row, Last;
+    while (FStatement->Fetch(Row)) {
+      Last.swap(Row);
+      ++FFetched;
+    }
+    if (!Last.empty()) {
+      EmptyLoaded();
+      LoadRecord(Last);
+    }
+  }
+  TSQLDataSet::InternalLast();
+}
+
+int TQuery::GetRecordCount() const { return FUniDirectional ? -1 : TSQLDataSet::GetRecordCount(); }
 
 void TQuery::ExecSQL() {
   CheckInactive();

@@ -387,6 +387,22 @@ TEST_F(LocalSql, RewritesTheLocalDialect) {
   }
   // The quoted name and the plain name reach the same table.
   EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM \"Orders.DBF\""), L.Rows("SELECT COUNT(*) FROM ORDERS"));
+  // Every statement of a text gets its tables.
+  PrepareLocalSql(L.Db(), Dir->Path(), "SELECT 1; SELECT COUNT(*) FROM Customers;");
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM temp.customers"), TRows{"46"});
+}
+
+// A detail query is prepared while its master's statement is still reading.
+TEST_F(LocalSql, ATableIsDeclaredWhileAnotherStatementReads) {
+  TLocal L(Dir->Path());
+  sqlite3_stmt* Master = nullptr;
+  std::string Text = PrepareLocalSql(L.Db(), Dir->Path(), "SELECT CUST FROM customers ORDER BY CUST");
+  ASSERT_EQ(sqlite3_prepare_v2(L.Db(), Text.c_str(), -1, &Master, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(Master), SQLITE_ROW);
+  EXPECT_EQ(L.Rows("SELECT COUNT(*) FROM orders WHERE CUST = 'C000'"), TRows{"6"});
+  ASSERT_EQ(sqlite3_step(Master), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(Master, 0)), "C001");
+  sqlite3_finalize(Master);
 }
 
 TEST_F(LocalSql, ErrorsRaiseDatabaseErrorsWithSqlitesMessage) {

@@ -268,16 +268,39 @@ TEST_P(SqlQuery, ErrorsCarryTheDatabaseMessageAndLeaveTheTransactionToTheCaller)
 }
 
 TEST_P(SqlQuery, UniDirectionalMovesForwardOnly) {
+  for (int I = 10; I < 1010; ++I) Exec("INSERT INTO item (id, name) VALUES (" + std::to_string(I) + ", 'n')");
   TQuery* Q = Query("SELECT id FROM item ORDER BY id");
   Q->SetUniDirectional(true);
   Q->Open();
+  EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 1);
+  Q->First(); // still the first row
   Q->Next();
   EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 2);
   EXPECT_THROW(Q->Prior(), EDatabaseError);
-  Q->Next();
-  Q->Next();
-  EXPECT_TRUE(Q->Eof());
+  EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 2);
+  EXPECT_EQ(Q->RecordCount(), -1); // not known before the end
+  int Seen = 2, Last = 2;
+  for (Q->Next(); !Q->Eof(); Q->Next()) {
+    EXPECT_GT(Q->FieldByName("id")->AsInteger(), Last);
+    Last = Q->FieldByName("id")->AsInteger();
+    ++Seen;
+  }
+  EXPECT_EQ(Seen, 1003);
+  EXPECT_EQ(Last, 1009);
+  EXPECT_THROW(Q->First(), EDatabaseError);
   EXPECT_THROW(Q->SetUniDirectional(false), EDatabaseError); // only while closed
+  // A filter skips rows as they are read; Last reads to the end.
+  Q->Close();
+  Q->SetFilter("id > 1000");
+  Q->SetFiltered(true);
+  Q->Open();
+  EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 1001);
+  Q->Close();
+  Q->SetFiltered(false);
+  Q->Open();
+  Q->Last();
+  EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 1009);
+  EXPECT_TRUE(Q->Eof());
 }
 
 TEST_P(SqlQuery, TableDataSetOrdersSeeksAndRangesByItsIndexFields) {

@@ -28,7 +28,8 @@ struct sqlite3;
 void RegisterLocalSqlModule(sqlite3* db, const std::string& folder);
 
 // Rewrites a statement of the local dialect for SQLite and declares a virtual
-// table (in the temp schema) for every dBASE table of Folder it names. Accepted
+// table (in the temp schema) for every dBASE table of Folder (the folder the
+// module was registered for) it names; a name with a path is no table. Accepted
 // besides SQLite's own text: quoted file names ("orders.dbf") as table names, date
 // literals 'm/d/yyyy', 'yyyy/m/d' and 'yyyy/m/d h:n:s' (made 'YYYY-MM-DD' or
 // 'YYYY-MM-DD HH:MM:SS'), and DATE 'literal'. Answers the text to prepare; a

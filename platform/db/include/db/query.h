@@ -45,6 +45,8 @@ class TSQLDataSet : public TMemDataSet {
   void PrepareText(const std::string& Text);
   // Loads the rows of the last result into memory with field definitions from its columns.
   void LoadResult();
+  // False when rows are read one at a time as the cursor moves (and only the current one kept).
+  virtual bool LoadsAllRows() const { return true; }
   void InternalOpen() override;
   void InternalClose() override;
   void InternalInitFieldDefs() override;
@@ -102,7 +104,15 @@ class TQuery : public TSQLDataSet {
   void InternalOpen() override;
   bool GetPriorRecord() override;
   int GetPriorRecords() override;
+  bool LoadsAllRows() const override { return !FUniDirectional; }
+  TGetResult GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) override;
+  void InternalFirst() override;
+  void InternalLast() override;
 
+ public:
+  int GetRecordCount() const override;
+
+ protected:
  private:
   friend class TQueryDataLink;
   void SQLChanged(TObject* Sender);
@@ -120,6 +130,7 @@ class TQuery : public TSQLDataSet {
   std::vector<std::string> FKeyFields;
   class TQueryDataLink* FDataLink;
   int FFillingBuffers = 0;
+  int64_t FFetched = 0; // rows read by a uni-directional cursor
 };
 
 // A table of an SQL database as a table data set: its rows in the order of
