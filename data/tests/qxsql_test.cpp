@@ -2,7 +2,11 @@
 // the driver's sink, update statements, parameters and query relations.
 #include <gtest/gtest.h>
 
+#include "data/qxbde.h"
 #include "data/qxsql.h"
+#include "db/engineconfig.h"
+#include "qx/testsupport.h"
+#include "sqltestutil.h"
 #include "testdriver.h"
 
 using namespace qxdatatest;
@@ -126,5 +130,67 @@ TEST(QueryParams, ValueTextsAndTheDriversForm) {
   EXPECT_EQ(V.GetElement(4 + 0).AsInteger(), static_cast<int>(ftInteger));
   EXPECT_EQ(V.GetElement(4 + 3).AsInt64(), 42);
 }
+
+} // namespace
+
+// The query over the engine driver on SQLite and PostgreSQL.
+namespace {
+
+class QueryOnDatabase : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    FreeDatabaseManagers();
+    RegisterBDEServer();
+    TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
+    ::Session()->Config().Load();
+    dbtest::MakeSqlDatabase(&Owner, GetParam(), "QXSQLDB", Scratch.Path());
+    dbtest::Exec(&Owner, "QXSQLDB", "CREATE TABLE orders (id INTEGER PRIMARY KEY, name VARCHAR(60))");
+    TQuery Ins(nullptr);
+    Ins.SetDatabaseName("QXSQLDB");
+    Ins.SQL()->SetText("INSERT INTO orders (id, name) VALUES (:ID, :NAME)");
+    for (int I = 1; I <= 3; ++I) {
+      Ins.ParamByName("ID")->SetValue(Variant(I));
+      Ins.ParamByName("NAME")->SetValue(Variant(I == 2 ? Evil : "plain" + std::to_string(I)));
+      Ins.ExecSQL();
+    }
+    Lang.On("v", [this](TQXDataset*) { return TQXLangResult{'C', Evil}; });
+    Lang.On("tab", [](TQXDataset*) { return TQXLangResult{'C', "orders"}; });
+  }
+  void TearDown() override {
+    FreeDatabaseManagers();
+    UnregisterDatabaseServerClass(QXBDEServerName);
+  }
+  const std::string Evil = "x' OR '1'='1'; DELETE FROM orders; --";
+  TTestLanguage Lang;
+  TComponent Owner{nullptr};
+  qx::test::ScratchDir Scratch{"qxsqlq"};
+};
+
+TEST_P(QueryOnDatabase, MacroValueWithQuoteAndSemicolonIsData) {
+  auto* Q = new Query(&Owner, "Q1");
+  Q->SetDataSetType(QXBDEServerName);
+  Q->SetDatabaseName("QXSQLDB");
+  Q->SetSQLExpression("select id, name from &(tab) where name = &(v)");
+  Q->Open();
+  ASSERT_TRUE(Q->Active());
+  int Rows = 0;
+  for (; !Q->Eof(); Q->Next()) {
+    ++Rows;
+    EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 2);
+  }
+  EXPECT_EQ(Rows, 1);
+  // The statement of a single-table query, from the column origins.
+  EXPECT_EQ(Q->GenerateUpdateSQL(0),
+            "update orders\r\nset\r\n  id = &(Q1.\"id\"),\r\n  name = &(Q1.\"name\")\r\n"
+            "where\r\n  id = &(Q1->id) and\r\n  name = &(Q1->name)\r\n");
+  Q->Close();
+  TQuery Count(nullptr);
+  Count.SetDatabaseName("QXSQLDB");
+  Count.SQL()->SetText("SELECT COUNT(*) FROM orders");
+  Count.Open();
+  EXPECT_EQ(Count.Fields()->Fields(0)->AsInteger(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, QueryOnDatabase, ::testing::Values("SQLite", "PostgreSQL"));
 
 } // namespace
