@@ -3,9 +3,11 @@
 #include "data/qxsql.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/qxdbcom.h"
 #include "rtl/sysutils.h"
+#include "sqldesign/sqlmodel.h"
 
 QX_BEGIN_CLASS(TQXSQL, "QXSQLs")
 QX_END_CLASS(TQXSQL)
@@ -198,14 +200,27 @@ void TQXSQL::SetSQLExpression(const std::string& Text) {
 void TQXSQL::SetActive(bool Value) {
   TQXDataset::SetActive(Value);
   if (Active()) {
+    if (!FKeepClause) {
+      FSavedWhere = GetWhereText();
+      FSavedOrder = GetOrderByText();
+    }
     for (TDetail& D : FDetails)
       if (D.Enabled) {
         D.Query->SetActive(false);
         D.Query->SetActive(true);
       }
   } else {
+    FStatement.reset();
+    FParseFailed = FReopenedActive = false;
     FSQLToRun = {};
     FHasSQLToRun = false;
+    if (!FKeepClause) {
+      FSavedWhere.clear();
+      FSavedOrder.clear();
+      FReplaceWhere = FReplaceOrder = Variant();
+      FReplacementSQL.clear();
+      FHasReplacement = false;
+    }
   }
 }
 
@@ -228,7 +243,27 @@ TQXExpandedSQL TQXSQL::ExpandMacros(const std::string& Text) {
 
 std::string TQXSQL::GetSQLToRun() {
   if (!Active() || !FHasSQLToRun) {
+    // A replaced WHERE and ORDER BY keep the statement's macro parameters: their
+    // values come from the query's own text.
     FSQLToRun = ExpandMacros(FSQLExpression->Text());
+    if (FHasReplacement) {
+      // A replaced WHERE may have dropped some of them.
+      FSQLToRun.Text = FReplacementSQL;
+      auto& V = FSQLToRun.Values;
+      V.erase(std::remove_if(V.begin(), V.end(),
+                             [this](const TQXSQLMacroValue& M) {
+                               std::string P = ":" + M.Name;
+                               for (size_t I = FReplacementSQL.find(P); I != std::string::npos;
+                                    I = FReplacementSQL.find(P, I + 1)) {
+                                 size_t E = I + P.size();
+                                 if (E >= FReplacementSQL.size() ||
+                                     !std::isalnum(static_cast<unsigned char>(FReplacementSQL[E])))
+                                   return false;
+                               }
+                               return true;
+                             }),
+              V.end());
+    }
     FHasSQLToRun = true;
   }
   return FSQLToRun.Text;
@@ -255,6 +290,61 @@ std::string TQXSQL::GenerateUpdateSQL(int Kind) {
     Cols.push_back({F->Name, F->GetOriginTable(), F->GetOriginField(), F->IsExpression(), F->IsConstant()});
   }
   return GenerateUpdateSQLText(Kind, Name(), Cols);
+}
+
+bool TQXSQL::ParseStatement() {
+  CheckOpen();
+  if (!FStatement) {
+    FStatement = std::make_unique<qxsd::TSQLStatement>();
+    FStatement->Clear();
+    if (FStatement->Parse(GetSQLToRun()) < 0) FParseFailed = true;
+  }
+  return !FParseFailed && !FStatement->IsEmpty();
+}
+
+std::string TQXSQL::GetWhereText() { return ParseStatement() ? Trim(FStatement->GetWhereList(0)) : ""; }
+std::string TQXSQL::GetFromText() {
+  return ParseStatement() ? Trim(FStatement->Blocks[0]->TableList->GetSQLText()) : "";
+}
+std::string TQXSQL::GetOrderByText() { return ParseStatement() ? Trim(FStatement->GetOrderByList(0)) : ""; }
+
+std::string TQXSQL::GetStatementWithWhereAndOrder(const std::string& Where, const std::string& OrderBy) {
+  return ParseStatement() ? Trim(FStatement->GetBlockSQL(0, Where, OrderBy)) : "";
+}
+
+void TQXSQL::SetWhereAndOrder(const Variant& Where, const Variant& OrderBy) {
+  CheckOpen();
+  auto Given = [](const Variant& V) { return !V.IsNull() && !V.IsEmpty() && !VarToStr(V).empty(); };
+  // Also after a failure: a query left closed forgets the replacement.
+  auto Finish = [this] {
+    FKeepClause = false;
+    FReopenedActive = Active();
+    if (!FReopenedActive) {
+      FReplaceWhere = FReplaceOrder = Variant();
+      FReplacementSQL.clear();
+      FHasReplacement = false;
+    }
+  };
+  try {
+    if (!Given(Where) && !Given(OrderBy)) {
+      FReplacementSQL.clear();
+      FHasReplacement = false;
+      Reactivate();
+    } else {
+      FKeepClause = true;
+      std::string W = Given(Where) ? VarToStr(Where) : FSavedWhere;
+      std::string O = Given(OrderBy) ? VarToStr(OrderBy) : FSavedOrder;
+      FReplacementSQL = GetStatementWithWhereAndOrder(W, O);
+      FHasReplacement = true;
+      FReplaceWhere = Where;
+      FReplaceOrder = OrderBy;
+      Reactivate();
+    }
+  } catch (...) {
+    Finish();
+    throw;
+  }
+  Finish();
 }
 
 int TQXSQL::IndexOfDetail(TQXSQL* Query) const {

@@ -194,3 +194,32 @@ TEST_P(QueryOnDatabase, MacroValueWithQuoteAndSemicolonIsData) {
 INSTANTIATE_TEST_SUITE_P(Databases, QueryOnDatabase, ::testing::Values("SQLite", "PostgreSQL"));
 
 } // namespace
+
+namespace {
+
+TEST_P(QueryOnDatabase, ReplacedWhereAndOrderKeepTheMacroValues) {
+  auto* Q = new Query(&Owner, "Q2");
+  Q->SetDataSetType(QXBDEServerName);
+  Q->SetDatabaseName("QXSQLDB");
+  EXPECT_THROW(Q->GetWhereText(), Exception); // closed
+  Q->SetSQLExpression("select id, name from orders where name <> &(v) order by id");
+  Q->Open();
+  EXPECT_EQ(Q->GetWhereText(), "name <> :QXMACRO1");
+  EXPECT_EQ(Q->GetOrderByText(), "id");
+  EXPECT_EQ(Q->GetFromText(), "orders");
+  auto Ids = [&] {
+    std::vector<int> R;
+    for (Q->First(); !Q->Eof(); Q->Next()) R.push_back(Q->FieldByName("id")->AsInteger());
+    return R;
+  };
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3}));
+  Q->SetWhereAndOrder(Variant(), Variant("id desc"));
+  EXPECT_TRUE(Q->ReopenedActive());
+  EXPECT_EQ(Ids(), (std::vector<int>{3, 1}));
+  Q->SetWhereAndOrder(Variant("id >= 2"), Variant());
+  EXPECT_EQ(Ids(), (std::vector<int>{2, 3}));
+  Q->SetWhereAndOrder(Variant(""), Variant::Null());
+  EXPECT_EQ(Ids(), (std::vector<int>{1, 3}));
+}
+
+} // namespace

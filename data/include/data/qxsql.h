@@ -10,6 +10,10 @@
 #include "data/qxdb.h"
 #include "data/qxsqlmacro.h"
 
+namespace qxsd {
+class TSQLStatement;
+}
+
 // A stored procedure's parameter.
 class TQXParam {
  public:
@@ -94,6 +98,19 @@ class TQXSQL : public TQXDataset {
   // The statement generated from the column origins of the open query's definitions.
   std::string GenerateUpdateSQL(int Kind);
 
+  // The statement to run parsed by the SQL model (open query only; 105/14 otherwise):
+  // false when it did not parse or is empty.
+  bool ParseStatement();
+  std::string GetWhereText();
+  std::string GetFromText();
+  std::string GetOrderByText();
+  // The first select block with another WHERE condition and ORDER BY list.
+  std::string GetStatementWithWhereAndOrder(const std::string& Where, const std::string& OrderBy);
+  // Re-opens with a replaced WHERE and ORDER BY (empty or null: the statement's own);
+  // both empty return to the query's own statement.
+  void SetWhereAndOrder(const Variant& Where, const Variant& OrderBy);
+  bool ReopenedActive() const { return FReopenedActive; }
+
   // Master/detail.
   TQXSQL* MasterQuery() const { return FMaster; }
   int IndexOfDetail(TQXSQL* Query) const;
@@ -117,6 +134,12 @@ class TQXSQL : public TQXDataset {
   TQXParams FParams;
   TQXExpandedSQL FSQLToRun;
   bool FHasSQLToRun = false;
+  std::unique_ptr<qxsd::TSQLStatement> FStatement;
+  bool FParseFailed = false, FKeepClause = false, FReopenedActive = false;
+  Variant FReplaceWhere, FReplaceOrder;
+  std::string FReplacementSQL;
+  bool FHasReplacement = false;
+  std::string FSavedWhere, FSavedOrder;
   TQXSQL* FMaster = nullptr;
   std::vector<TDetail> FDetails;
 };
