@@ -107,8 +107,5 @@ class TQXBDEDataSet : public Intf {
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };
 
-// The statement a generated update runs (":#New_X" and ":#Where_X" parameters).
-std::string BuildUpdateStatement(TDataSet* DataSet, TUpdateKind Kind, const std::string& Table);
-
 std::shared_ptr<IQXDBTable> NewBDETable();
 std::shared_ptr<IQXDBSQL> NewBDESql();

@@ -96,6 +96,7 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
   TQXStatus IsSQLBased(const std::string& Db, TQXBool16& S) override {
     return Safe([&] {
       TDatabase* D = Session()->FindDatabase(Db);
+      if (!D) D = ::Session()->FindDatabase(Db);
       if (D && D->Connected()) {
         S = ToBool16(D->IsSQLBased());
         return;

@@ -539,3 +539,51 @@ TEST(BDESession, FieldTypeNamesAndDriverTypes) {
   EXPECT_EQ("QXSession", S->SessionName());
   EXPECT_EQ(S, GetBDESession());
 }
+
+TEST_F(BDECase, BatchCopyMovesRecordsFromTheCurrentOneInBothDirections) {
+  CreateCustomers();
+  CreateCustomers("COPY");
+  TTestTable* D = Open("CUSTOMERS");
+  Fill(D, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}});
+  D->Close();
+  auto T = DriverTable("CUSTOMERS");
+  QXCheck(T->SetActive(QXTrue));
+  TQXBool16 Moved = 0, Done = 0;
+  QXCheck(T->SetRecNo(2, Moved));
+  std::vector<int32_t> Map{1, 2, 3, 4, 5, 6};
+  Variant FieldMap;
+  ListToVarArray(Map, FieldMap);
+  struct Case {
+    int Count;
+    std::vector<int> Want;
+  } Cases[] = {{5, {2, 3, 4, 5, 6}}, {0, {2, 3, 4, 5, 6, 7}}};
+  for (const Case& C : Cases) {
+    dbase::TDbfTable::Create(Db + "/COPY.dbf", 4,
+                             {{"ID", 'N', 5, 0},
+                              {"NAME", 'C', 10, 0},
+                              {"PRICE", 'N', 8, 2},
+                              {"DAY", 'D', 8, 0},
+                              {"FLAG", 'L', 1, 0},
+                              {"NOTE", 'M', 10, 0}},
+                             true);
+    QXCheck(T->SetRecNo(1, Moved));
+    QXCheck(T->SetRecNo(2, Moved));
+    QXCheck(T->BatchCopy("COPY", Db, 0, C.Count, FieldMap, QXTrue, Done));
+    EXPECT_TRUE(Done);
+    TTestTable* Out = Open("COPY");
+    EXPECT_EQ(C.Want, Ids(Out));
+    Out->Last();
+    EXPECT_EQ("note of " + TrimRight(Out->FieldByName("NAME")->AsString()), Out->FieldByName("NOTE")->AsString());
+    Out->Free();
+  }
+  // Import: every record of the other table is appended here.
+  auto Into = DriverTable("COPY");
+  QXCheck(Into->SetActive(QXTrue));
+  QXCheck(Into->BatchCopy("CUSTOMERS", Db, 0, 0, FieldMap, QXFalse, Done));
+  int32_t Count = 0;
+  QXCheck(Into->GetRecordCount(QXTrue, Count));
+  EXPECT_EQ(13, Count);
+  // A table that cannot be opened leaves Done false and fails.
+  EXPECT_NE(0, T->BatchCopy("NOWHERE", Db, 0, 0, FieldMap, QXTrue, Done));
+  EXPECT_FALSE(Done);
+}

@@ -14,6 +14,7 @@
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
+#include "db/dataset.h"
 #include "db/session.h"
 
 class TDataSet;
@@ -149,6 +150,10 @@ bool RetryLock(int32_t TimeOut, const std::function<bool()>& Try);
 // Refuses a table-level write (pack, zap, index, restructure, delete) to a user
 // whose rights on the table are read only or none.
 void CheckTableWriteRight(const std::string& DatabaseName, const std::string& TableName);
+
+// The statement that writes a cached update of DataSet to Table: values as the
+// parameters ":#New_X" (new value of X) and ":#Where_X" (old value of X).
+std::string BuildUpdateStatement(TDataSet* DataSet, TUpdateKind Kind, const std::string& Table);
 
 // ---- The server ---------------------------------------------------------------------------------
 
