@@ -41,6 +41,11 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
  public:
   TQXBDEDatabaseServer() {
     if (TQXBDESession* S = GetBDESession()) S->AddServer(this);
+    try {
+      EnsureTempAlias();
+    } catch (const Exception&) {
+      // Without a private folder there is no TEMP alias; nothing else needs it.
+    }
   }
   ~TQXBDEDatabaseServer() override {
     FDestroying = true;

@@ -2,7 +2,11 @@
 // family data set and through the driver interface, locks, rights and aliases.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <sstream>
@@ -465,6 +469,7 @@ TEST_F(BDECase, ServerAnswersForKindsAliasesAndTables) {
   EXPECT_EQ(0, Server()->CreateDataSet(3, DS));
   EXPECT_FALSE(DS);
   std::string Current;
+  QXCheck(Server()->DeleteAlias("TEMP"));
   QXCheck(Server()->GetCurrentDatabase(Current));
   EXPECT_EQ("", Current);
   QXCheck(Server()->AddStandardAlias("SALES", Db));
@@ -586,4 +591,35 @@ TEST_F(BDECase, BatchCopyMovesRecordsFromTheCurrentOneInBothDirections) {
   // A table that cannot be opened leaves Done false and fails.
   EXPECT_NE(0, T->BatchCopy("NOWHERE", Db, 0, 0, FieldMap, QXTrue, Done));
   EXPECT_FALSE(Done);
+}
+
+TEST_F(BDECase, TempAliasLivesInAFolderPrivateToTheUser) {
+  const char* Old = std::getenv("XDG_RUNTIME_DIR");
+  std::string Saved = Old ? Old : "";
+  setenv("XDG_RUNTIME_DIR", Db.c_str(), 1);
+  std::string Folder = PrivateTempFolder();
+  EXPECT_EQ(Db + "/quorvex-temp-" + std::to_string(getuid()), Folder);
+  struct stat St {};
+  ASSERT_EQ(0, lstat(Folder.c_str(), &St));
+  EXPECT_EQ(0700u, St.st_mode & 0777);
+  // A folder others could enter is closed; a link in its place is refused.
+  chmod(Folder.c_str(), 0755);
+  PrivateTempFolder();
+  ASSERT_EQ(0, lstat(Folder.c_str(), &St));
+  EXPECT_EQ(0700u, St.st_mode & 0777);
+  rmdir(Folder.c_str());
+  ASSERT_EQ(0, mkdir((Db + "/elsewhere").c_str(), 0777));
+  ASSERT_EQ(0, symlink((Db + "/elsewhere").c_str(), Folder.c_str()));
+  EXPECT_THROW(PrivateTempFolder(), Exception);
+  unlink(Folder.c_str());
+  // The server's TEMP alias names the private folder.
+  ::Session()->Config().Load();
+  FreeDatabaseManagers();
+  std::string Path;
+  QXCheck(Server()->GetDatabasePath("TEMP", Path));
+  EXPECT_EQ(Folder + "/", Path);
+  if (Old)
+    setenv("XDG_RUNTIME_DIR", Saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
 }

@@ -118,6 +118,11 @@ class TQXBDESession {
 // The single session; nil after FreeBDESession.
 TQXBDESession* GetBDESession();
 void FreeBDESession();
+// The folder of temporary tables: private to the user (mode 0700, owned by
+// the user, never a link), under $XDG_RUNTIME_DIR or the temporary folder.
+std::string PrivateTempFolder();
+// Adds the session alias "TEMP" on that folder unless the configuration has one.
+void EnsureTempAlias();
 // The data of an open database of the session; raises "No such a database: %s".
 TQXDatabaseData* GetDatabaseData(TQXBDESession* Session, const std::string& DatabaseName);
 
