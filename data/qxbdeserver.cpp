@@ -52,7 +52,7 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
     if (TQXBDESession* S = GetBDESession()) S->RemoveServer(this);
   }
 
-  void SessionEvent(TQXDBEvent Kind, TDatabase* Database) override {
+  void SessionEvent(TDatabaseEvent Kind, TDatabase* Database) override {
     if (FDestroying) return;
     if (Kind == dbAdd && Database) {
       Database->OnLogin = [this](TDatabase*, std::string& User, std::string& Password) { Login(User, Password); };

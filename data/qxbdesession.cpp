@@ -126,12 +126,12 @@ void TQXBDESession::AddServer(IQXBDESessionClient* Server) {
 
 void TQXBDESession::RemoveServer(IQXBDESessionClient* Server) { std::erase(FServers, Server); }
 
-void TQXBDESession::NotifyServers(TQXDBEvent Kind, TDatabase* Database) {
+void TQXBDESession::NotifyServers(TDatabaseEvent Kind, TDatabase* Database) {
   auto Copy = FServers;
   for (IQXBDESessionClient* S : Copy) S->SessionEvent(Kind, Database);
 }
 
-void TQXBDESession::DatabaseEvent(TQXDBEvent Kind, TDatabase* Database) {
+void TQXBDESession::DatabaseEvent(TDatabaseEvent Kind, TDatabase* Database) {
   if (FDestroying) return;
   switch (Kind) {
     case dbClose: FDatabases.Find(Database)->Clear(); break;
@@ -142,7 +142,7 @@ void TQXBDESession::DatabaseEvent(TQXDBEvent Kind, TDatabase* Database) {
     case dbRemove: FDatabases.Remove(Database); break;
     case dbAddAlias:
     case dbDeleteAlias: NotifyServers(Kind, Database); break;
-    case dbOpen: break;
+    default: break;
   }
 }
 

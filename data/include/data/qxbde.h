@@ -70,13 +70,10 @@ class TQXDatabaseList {
   std::vector<std::pair<TDatabase*, std::unique_ptr<TQXDatabaseData>>> FItems;
 };
 
-// Database events of the session, as its servers receive them.
-enum TQXDBEvent { dbOpen = 0, dbClose = 1, dbAdd = 2, dbRemove = 3, dbAddAlias = 4, dbDeleteAlias = 5 };
-
 class IQXBDESessionClient {
  public:
   virtual ~IQXBDESessionClient() = default;
-  virtual void SessionEvent(TQXDBEvent Kind, TDatabase* Database) = 0;
+  virtual void SessionEvent(TDatabaseEvent Kind, TDatabase* Database) = 0;
 };
 
 // The driver's session. Tables and queries resolve names through the engine's
@@ -97,9 +94,9 @@ class TQXBDESession {
 
   void AddServer(IQXBDESessionClient* Server);
   void RemoveServer(IQXBDESessionClient* Server);
-  void NotifyServers(TQXDBEvent Kind, TDatabase* Database);
+  void NotifyServers(TDatabaseEvent Kind, TDatabase* Database);
   // The session's reaction to a database event, then the servers'.
-  void DatabaseEvent(TQXDBEvent Kind, TDatabase* Database);
+  void DatabaseEvent(TDatabaseEvent Kind, TDatabase* Database);
 
   // Aliases (persistent ones are saved with SaveConfig).
   void AddAlias(const std::string& Name, const std::string& Driver, const std::vector<std::string>& Params);
