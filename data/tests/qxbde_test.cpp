@@ -623,3 +623,23 @@ TEST_F(BDECase, TempAliasLivesInAFolderPrivateToTheUser) {
   else
     unsetenv("XDG_RUNTIME_DIR");
 }
+
+TEST_F(BDECase, CachedModeTwoWritesADBaseTableThroughGeneratedStatements) {
+  CreateCustomers();
+  TTestTable* D = Open("CUSTOMERS");
+  Fill(D, {{1, "a"}, {2, "b"}});
+  D->Close();
+  auto T = DriverTable("CUSTOMERS");
+  QXCheck(T->SetCachedUpdateMode(2));
+  QXCheck(T->SetGenerateUpdateSQL(QXTrue));
+  QXCheck(T->SetActive(QXTrue));
+  QXCheck(T->DeleteRecord());
+  TQXBool16 Pending = 0;
+  QXCheck(T->UpdatesPending(Pending));
+  EXPECT_TRUE(Pending);
+  QXCheck(T->ApplyUpdates());
+  QXCheck(T->CommitUpdates());
+  QXCheck(T->SetActive(QXFalse));
+  TTestTable* After = Open("CUSTOMERS");
+  EXPECT_EQ(std::vector<int>({2}), Ids(After));
+}
