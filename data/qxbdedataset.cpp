@@ -704,14 +704,17 @@ void TQXBDEDataSet<Intf>::StatementUpdate(TDataSet* DS, TUpdateKind Kind, TUpdat
     }
     std::unique_ptr<TQuery> Q(new TQuery(nullptr));
     Q->SetDatabaseName(DataSetDatabaseName());
-    Q->SQL()->SetText(BuildUpdateStatement(DS, Kind, Table));
+    // The statement's parameter marks become names the SQL layer reads as names.
+    std::string Text = StringReplace(BuildUpdateStatement(DS, Kind, Table), ":#New_", ":QXNew_");
+    Text = StringReplace(Text, ":#Where_", ":QXWhere_");
+    Q->SQL()->SetText(Text);
     for (int I = 0; I < Q->ParamCount(); ++I) {
       TParam* P = Q->Params()->Items(I);
       std::string N = P->Name();
-      bool Where = N.rfind("#Where_", 0) == 0;
-      bool New = N.rfind("#New_", 0) == 0;
+      bool Where = N.rfind("QXWhere_", 0) == 0;
+      bool New = N.rfind("QXNew_", 0) == 0;
       if (!Where && !New) continue;
-      TField* F = DS->FieldByName(N.substr(Where ? 7 : 5));
+      TField* F = DS->FieldByName(N.substr(Where ? 8 : 6));
       P->SetDataType(F->DataType());
       P->SetValue(Where ? F->OldValue() : F->NewValue());
     }

@@ -108,9 +108,6 @@ class TQXBDEDataSet : public Intf {
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };
 
-// The statement a generated update runs (":#New_X" and ":#Where_X" parameters).
-std::string BuildUpdateStatement(TDataSet* DataSet, TUpdateKind Kind, const std::string& Table);
-
 // Binds the name and value pairs of Values (a query's macro values) to Query's :NAME parameters.
 class TQuery;
 void BindSQLParams(TQuery* Query, const Variant& Values);

@@ -41,13 +41,18 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
  public:
   TQXBDEDatabaseServer() {
     if (TQXBDESession* S = GetBDESession()) S->AddServer(this);
+    try {
+      EnsureTempAlias();
+    } catch (const Exception&) {
+      // Without a private folder there is no TEMP alias; nothing else needs it.
+    }
   }
   ~TQXBDEDatabaseServer() override {
     FDestroying = true;
     if (TQXBDESession* S = GetBDESession()) S->RemoveServer(this);
   }
 
-  void SessionEvent(TQXDBEvent Kind, TDatabase* Database) override {
+  void SessionEvent(TDatabaseEvent Kind, TDatabase* Database) override {
     if (FDestroying) return;
     if (Kind == dbAdd && Database) {
       Database->OnLogin = [this](TDatabase*, std::string& User, std::string& Password) { Login(User, Password); };
@@ -96,6 +101,7 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
   TQXStatus IsSQLBased(const std::string& Db, TQXBool16& S) override {
     return Safe([&] {
       TDatabase* D = Session()->FindDatabase(Db);
+      if (!D) D = ::Session()->FindDatabase(Db);
       if (D && D->Connected()) {
         S = ToBool16(D->IsSQLBased());
         return;

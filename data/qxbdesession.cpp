@@ -1,6 +1,9 @@
 // The engine driver's session: databases opened by name, their table lists,
 // configuration reads, field type names and the lock waits.
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "data/qxbde.h"
@@ -8,6 +11,7 @@
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
 #include "db/dbf.h"
+#include "qx/fileio.h"
 #include "qxfw/qxutils.h"
 #include "rtl/sysutils.h"
 #include "ui/forms.h"
@@ -122,12 +126,12 @@ void TQXBDESession::AddServer(IQXBDESessionClient* Server) {
 
 void TQXBDESession::RemoveServer(IQXBDESessionClient* Server) { std::erase(FServers, Server); }
 
-void TQXBDESession::NotifyServers(TQXDBEvent Kind, TDatabase* Database) {
+void TQXBDESession::NotifyServers(TDatabaseEvent Kind, TDatabase* Database) {
   auto Copy = FServers;
   for (IQXBDESessionClient* S : Copy) S->SessionEvent(Kind, Database);
 }
 
-void TQXBDESession::DatabaseEvent(TQXDBEvent Kind, TDatabase* Database) {
+void TQXBDESession::DatabaseEvent(TDatabaseEvent Kind, TDatabase* Database) {
   if (FDestroying) return;
   switch (Kind) {
     case dbClose: FDatabases.Find(Database)->Clear(); break;
@@ -138,7 +142,7 @@ void TQXBDESession::DatabaseEvent(TQXDBEvent Kind, TDatabase* Database) {
     case dbRemove: FDatabases.Remove(Database); break;
     case dbAddAlias:
     case dbDeleteAlias: NotifyServers(Kind, Database); break;
-    case dbOpen: break;
+    default: break;
   }
 }
 
@@ -191,8 +195,34 @@ bool GFinished = false;
 
 TQXBDESession* GetBDESession() {
   if (GFinished) return nullptr;
-  if (!GSession) GSession = std::make_unique<TQXBDESession>();
+  if (!GSession) {
+    GSession = std::make_unique<TQXBDESession>();
+    try {
+      EnsureTempAlias();
+    } catch (const Exception&) {
+      // No private folder: temporary tables need one, everything else works without.
+    }
+  }
   return GSession.get();
+}
+
+std::string PrivateTempFolder() {
+  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string Base = Runtime && *Runtime ? Runtime : "";
+  if (Base.empty()) {
+    const char* T = std::getenv("TMPDIR");
+    Base = T && *T ? T : "/tmp";
+  }
+  std::string Path = Base + "/quorvex-temp-" + std::to_string(::getuid());
+  if (!qx::fileio::MakePrivateFolder(Path))
+    throw Exception(Format("Cannot make the private folder of temporary tables: %s", {Path}));
+  return Path;
+}
+
+void EnsureTempAlias() {
+  TEngineConfig& C = ::Session()->Config();
+  if (C.IsAlias("TEMP")) return;
+  C.AddAlias("TEMP", "STANDARD", {{"PATH", PrivateTempFolder()}, {"DEFAULT DRIVER", "DBASE"}}, false);
 }
 
 void FreeBDESession() {

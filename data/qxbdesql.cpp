@@ -123,7 +123,8 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
         if (T != 1) continue;
         std::string S = VarToStr(Values.GetElement(Values.ArrayLowBound() + I));
         switch (P->DataType()) {
-          case ftString: P->SetAsString(S); break;
+          case ftString:
+          case ftMemo: P->SetAsString(S); break; // a server's text type reads as memo
           case ftSmallint:
           case ftInteger:
           case ftWord: P->SetAsInteger(StrToIntDef(Trim(S), 0)); break;

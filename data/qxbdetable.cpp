@@ -227,7 +227,11 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   TDataSet* GetDataSet() const override { return FTable.get(); }
   std::string DataSetDatabaseName() const override { return FTable->DatabaseName(); }
   void SetDataSetDatabaseName(const std::string& Name) override { FTable->SetDatabaseName(Name); }
-  std::string UpdateTableName() const override { return FTable->TableName(); }
+  // Local SQL names a dBASE table by its base name.
+  std::string UpdateTableName() const override {
+    std::string N = ExtractFileName(FTable->TableName());
+    return SameText(ExtractFileExt(N), ".dbf") ? ChangeFileExt(N, "") : N;
+  }
   void NameChanged() override {
     if (FTable->DatabaseName().empty() || FName.empty()) return;
     std::string E = ExtractFileExt(FName);

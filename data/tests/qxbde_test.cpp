@@ -2,7 +2,11 @@
 // family data set and through the driver interface, locks, rights and aliases.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 #include <sstream>
@@ -465,6 +469,7 @@ TEST_F(BDECase, ServerAnswersForKindsAliasesAndTables) {
   EXPECT_EQ(0, Server()->CreateDataSet(3, DS));
   EXPECT_FALSE(DS);
   std::string Current;
+  QXCheck(Server()->DeleteAlias("TEMP"));
   QXCheck(Server()->GetCurrentDatabase(Current));
   EXPECT_EQ("", Current);
   QXCheck(Server()->AddStandardAlias("SALES", Db));
@@ -538,4 +543,103 @@ TEST(BDESession, FieldTypeNamesAndDriverTypes) {
   ASSERT_NE(nullptr, S);
   EXPECT_EQ("QXSession", S->SessionName());
   EXPECT_EQ(S, GetBDESession());
+}
+
+TEST_F(BDECase, BatchCopyMovesRecordsFromTheCurrentOneInBothDirections) {
+  CreateCustomers();
+  CreateCustomers("COPY");
+  TTestTable* D = Open("CUSTOMERS");
+  Fill(D, {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}});
+  D->Close();
+  auto T = DriverTable("CUSTOMERS");
+  QXCheck(T->SetActive(QXTrue));
+  TQXBool16 Moved = 0, Done = 0;
+  QXCheck(T->SetRecNo(2, Moved));
+  std::vector<int32_t> Map{1, 2, 3, 4, 5, 6};
+  Variant FieldMap;
+  ListToVarArray(Map, FieldMap);
+  struct Case {
+    int Count;
+    std::vector<int> Want;
+  } Cases[] = {{5, {2, 3, 4, 5, 6}}, {0, {2, 3, 4, 5, 6, 7}}};
+  for (const Case& C : Cases) {
+    dbase::TDbfTable::Create(Db + "/COPY.dbf", 4,
+                             {{"ID", 'N', 5, 0},
+                              {"NAME", 'C', 10, 0},
+                              {"PRICE", 'N', 8, 2},
+                              {"DAY", 'D', 8, 0},
+                              {"FLAG", 'L', 1, 0},
+                              {"NOTE", 'M', 10, 0}},
+                             true);
+    QXCheck(T->SetRecNo(1, Moved));
+    QXCheck(T->SetRecNo(2, Moved));
+    QXCheck(T->BatchCopy("COPY", Db, 0, C.Count, FieldMap, QXTrue, Done));
+    EXPECT_TRUE(Done);
+    TTestTable* Out = Open("COPY");
+    EXPECT_EQ(C.Want, Ids(Out));
+    Out->Last();
+    EXPECT_EQ("note of " + TrimRight(Out->FieldByName("NAME")->AsString()), Out->FieldByName("NOTE")->AsString());
+    Out->Free();
+  }
+  // Import: every record of the other table is appended here.
+  auto Into = DriverTable("COPY");
+  QXCheck(Into->SetActive(QXTrue));
+  QXCheck(Into->BatchCopy("CUSTOMERS", Db, 0, 0, FieldMap, QXFalse, Done));
+  int32_t Count = 0;
+  QXCheck(Into->GetRecordCount(QXTrue, Count));
+  EXPECT_EQ(13, Count);
+  // A table that cannot be opened leaves Done false and fails.
+  EXPECT_NE(0, T->BatchCopy("NOWHERE", Db, 0, 0, FieldMap, QXTrue, Done));
+  EXPECT_FALSE(Done);
+}
+
+TEST_F(BDECase, TempAliasLivesInAFolderPrivateToTheUser) {
+  const char* Old = std::getenv("XDG_RUNTIME_DIR");
+  std::string Saved = Old ? Old : "";
+  setenv("XDG_RUNTIME_DIR", Db.c_str(), 1);
+  std::string Folder = PrivateTempFolder();
+  EXPECT_EQ(Db + "/quorvex-temp-" + std::to_string(getuid()), Folder);
+  struct stat St {};
+  ASSERT_EQ(0, lstat(Folder.c_str(), &St));
+  EXPECT_EQ(0700u, St.st_mode & 0777);
+  // A folder others could enter is closed; a link in its place is refused.
+  chmod(Folder.c_str(), 0755);
+  PrivateTempFolder();
+  ASSERT_EQ(0, lstat(Folder.c_str(), &St));
+  EXPECT_EQ(0700u, St.st_mode & 0777);
+  rmdir(Folder.c_str());
+  ASSERT_EQ(0, mkdir((Db + "/elsewhere").c_str(), 0777));
+  ASSERT_EQ(0, symlink((Db + "/elsewhere").c_str(), Folder.c_str()));
+  EXPECT_THROW(PrivateTempFolder(), Exception);
+  unlink(Folder.c_str());
+  // The server's TEMP alias names the private folder.
+  ::Session()->Config().Load();
+  FreeDatabaseManagers();
+  std::string Path;
+  QXCheck(Server()->GetDatabasePath("TEMP", Path));
+  EXPECT_EQ(Folder + "/", Path);
+  if (Old)
+    setenv("XDG_RUNTIME_DIR", Saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(BDECase, CachedModeTwoWritesADBaseTableThroughGeneratedStatements) {
+  CreateCustomers();
+  TTestTable* D = Open("CUSTOMERS");
+  Fill(D, {{1, "a"}, {2, "b"}});
+  D->Close();
+  auto T = DriverTable("CUSTOMERS");
+  QXCheck(T->SetCachedUpdateMode(2));
+  QXCheck(T->SetGenerateUpdateSQL(QXTrue));
+  QXCheck(T->SetActive(QXTrue));
+  QXCheck(T->DeleteRecord());
+  TQXBool16 Pending = 0;
+  QXCheck(T->UpdatesPending(Pending));
+  EXPECT_TRUE(Pending);
+  QXCheck(T->ApplyUpdates());
+  QXCheck(T->CommitUpdates());
+  QXCheck(T->SetActive(QXFalse));
+  TTestTable* After = Open("CUSTOMERS");
+  EXPECT_EQ(std::vector<int>({2}), Ids(After));
 }

@@ -207,6 +207,11 @@ int64_t Size(File& f) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool Truncate(File& f, int64_t size) {
+  if (Step() != Outcome::Ok) return Injected();
+  return ::ftruncate(f.Handle(), static_cast<off_t>(size)) == 0;
+}
+
 bool Flush(File& f) {
   if (Step() != Outcome::Ok) return Injected();
   return ::fdatasync(f.Handle()) == 0;
@@ -229,6 +234,19 @@ bool Rename(const std::string& from, const std::string& to) {
 bool Remove(const std::string& path) {
   if (Step() != Outcome::Ok) return Injected();
   return ::unlink(path.c_str()) == 0;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+  if (Step() != Outcome::Ok) return Injected();
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    errno = EPERM;
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+  return true;
 }
 
 bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,

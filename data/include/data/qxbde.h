@@ -14,6 +14,7 @@
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
+#include "db/dataset.h"
 #include "db/session.h"
 
 class TDataSet;
@@ -69,13 +70,10 @@ class TQXDatabaseList {
   std::vector<std::pair<TDatabase*, std::unique_ptr<TQXDatabaseData>>> FItems;
 };
 
-// Database events of the session, as its servers receive them.
-enum TQXDBEvent { dbOpen = 0, dbClose = 1, dbAdd = 2, dbRemove = 3, dbAddAlias = 4, dbDeleteAlias = 5 };
-
 class IQXBDESessionClient {
  public:
   virtual ~IQXBDESessionClient() = default;
-  virtual void SessionEvent(TQXDBEvent Kind, TDatabase* Database) = 0;
+  virtual void SessionEvent(TDatabaseEvent Kind, TDatabase* Database) = 0;
 };
 
 // The driver's session. Tables and queries resolve names through the engine's
@@ -96,9 +94,9 @@ class TQXBDESession {
 
   void AddServer(IQXBDESessionClient* Server);
   void RemoveServer(IQXBDESessionClient* Server);
-  void NotifyServers(TQXDBEvent Kind, TDatabase* Database);
+  void NotifyServers(TDatabaseEvent Kind, TDatabase* Database);
   // The session's reaction to a database event, then the servers'.
-  void DatabaseEvent(TQXDBEvent Kind, TDatabase* Database);
+  void DatabaseEvent(TDatabaseEvent Kind, TDatabase* Database);
 
   // Aliases (persistent ones are saved with SaveConfig).
   void AddAlias(const std::string& Name, const std::string& Driver, const std::vector<std::string>& Params);
@@ -117,6 +115,11 @@ class TQXBDESession {
 // The single session; nil after FreeBDESession.
 TQXBDESession* GetBDESession();
 void FreeBDESession();
+// The folder of temporary tables: private to the user (mode 0700, owned by
+// the user, never a link), under $XDG_RUNTIME_DIR or the temporary folder.
+std::string PrivateTempFolder();
+// Adds the session alias "TEMP" on that folder unless the configuration has one.
+void EnsureTempAlias();
 // The data of an open database of the session; raises "No such a database: %s".
 TQXDatabaseData* GetDatabaseData(TQXBDESession* Session, const std::string& DatabaseName);
 
@@ -149,6 +152,10 @@ bool RetryLock(int32_t TimeOut, const std::function<bool()>& Try);
 // Refuses a table-level write (pack, zap, index, restructure, delete) to a user
 // whose rights on the table are read only or none.
 void CheckTableWriteRight(const std::string& DatabaseName, const std::string& TableName);
+
+// The statement that writes a cached update of DataSet to Table: values as the
+// parameters ":#New_X" (new value of X) and ":#Where_X" (old value of X).
+std::string BuildUpdateStatement(TDataSet* DataSet, TUpdateKind Kind, const std::string& Table);
 
 // ---- The server ---------------------------------------------------------------------------------
 
