@@ -322,7 +322,9 @@ void AppendFromTable(TQXDataset* Target, const std::string& DataSetType, const s
   Condition.SetSource(ForExpression);
   TCurrentAreaSwap Swap(Target->Owner(), Source.get());
   Source->First();
+  bool Batched = false;
   auto Batch = [&](int Count) {
+    Batched = true;
     Source->UpdateCursorPos();
     TQXBool16 Done = 0;
     QXCheck(Source->GetDriver()->BatchCopy(TargetName, Target->DatabaseName(), 0, Count, MapV, QXTrue, Done));
@@ -359,6 +361,8 @@ void AppendFromTable(TQXDataset* Target, const std::string& DataSetType, const s
       }
     }
   }
+  // Records the driver copied reached the file behind the target's back.
+  if (Batched && Target->State() == dsBrowse) Target->Refresh();
   Target->CursorPosChanged();
   Target->Last();
 }

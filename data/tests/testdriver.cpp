@@ -166,7 +166,11 @@ class TTestDriverTable : public IQXDBTable {
     return 0;
   }
   TQXStatus SetFilter(const std::string&) override { return 0; }
-  TQXStatus Refresh() override { return 0; }
+  TQXStatus Refresh() override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      if (FOwned && FDS) FDS->Refresh();
+    });
+  }
   TQXStatus DeleteRecord() override {
     return QXSafeCall(IID_IQXDBTable, [&] {
       Goto();
@@ -373,13 +377,15 @@ class TTestDriverTable : public IQXDBTable {
       DriverLog().RangeHigh = H.Text();
       DriverLog().RangePad = Pad;
       if (!T) return;
-      if (Names.IsEmpty()) {
+      if (Names.IsEmpty() || (L.Count() == 0 && H.Count() == 0)) {
         T->CancelRange();
       } else {
         std::string Lo, Hi;
         for (int I = 0; I < L.Count(); ++I) Lo += L.Strings(I);
         for (int I = 0; I < H.Count(); ++I) Hi += H.Strings(I);
-        T->SetRange(Lo, Hi + Pad);
+        // The table's ranges take a short high key as a prefix, which is what the
+        // highest fill character gives; a lower one is appended.
+        T->SetRange(Lo, Pad == "\xFF" ? Hi : Hi + Pad);
       }
       FPos = kBOF;
     });
@@ -620,7 +626,8 @@ TQXStatus TTestDriverTable::BatchCopy(const std::string& TableName, const std::s
         throw Exception("disk full");
       Target->Append();
       for (size_t J = 0; J < Map.size() && static_cast<int>(J) < Target->FieldCount(); ++J)
-        Target->Fields()->Fields(static_cast<int>(J))->SetAsVariant(FDS->Fields()->Fields(Map[J] - 1)->AsVariant());
+        if (Map[J] > 0) // 0: the target field has no source
+          Target->Fields()->Fields(static_cast<int>(J))->SetAsVariant(FDS->Fields()->Fields(Map[J] - 1)->AsVariant());
       Target->Post();
       ++Copied;
       ++DriverLog().BatchRecords;
