@@ -7,6 +7,10 @@
 #include "datatestutil.h"
 #include "db/fields.h"
 #include "qxfw/qxdialogs.h"
+#include "ui/forms.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 using namespace qxdatatest;
 
@@ -194,6 +198,22 @@ TEST_P(TableDbf, LockWaitsSleepBetweenTriesUntilTheTimeOut) {
   // A sleeping wait, not a busy loop: a few tries per second.
   EXPECT_LE(DriverLog().LockTimeOuts.size(), 30u);
 
+  // The application's events are handled while the wait lasts: here one of them ends the other holder's lock.
+  static int Argc = 1;
+  static char Arg0[] = "data_tests";
+  static char* Argv[] = {Arg0, nullptr};
+  if (!QCoreApplication::instance()) new QCoreApplication(Argc, Argv);
+  InitApplication();
+  DriverLog().RefuseLocks = 1000;
+  bool Fired = false;
+  QTimer::singleShot(150, [&] {
+    Fired = true;
+    DriverLog().RefuseLocks = 0;
+  });
+  EXPECT_TRUE(T->LockTable(5));
+  EXPECT_TRUE(Fired);
+
+  DriverLog().RefuseLocks = 1000;
   DriverLog().LockTimeOuts.clear();
   EXPECT_FALSE(T->LockTable(0));
   EXPECT_EQ(DriverLog().LockTimeOuts.size(), 1u);
