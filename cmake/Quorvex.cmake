@@ -44,11 +44,54 @@ function(qx_add_test)
     QX_BIN_DIR="${QX_BIN_DIR}"
     QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  gtest_discover_tests(${T_NAME}
-    WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+  # Discovered at the end of the folder, so that calls made after this one
+  # (qx_requires_pgserver) still reach every case.
+  set_target_properties(${T_NAME} PROPERTIES QX_TEST_LABEL ${T_LABEL} QX_TEST_WORKDIR ${T_WORKING_DIRECTORY})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL _qx_discover_tests [[${T_NAME}]])")
+endfunction()
+
+function(_qx_discover_tests name)
+  get_target_property(label ${name} QX_TEST_LABEL)
+  get_target_property(workdir ${name} QX_TEST_WORKDIR)
+  get_target_property(pg ${name} QX_PGSERVER)
+  set(extra)
+  if(pg)
+    set(extra FIXTURES_REQUIRED pgserver ENVIRONMENT "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${workdir}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 600)
+    PROPERTIES LABELS ${label} TIMEOUT 600 ${extra})
+endfunction()
+
+# The tests' PostgreSQL server (scripts/pgserver): started by a fixture's setup
+# test, stopped by its cleanup test whatever the outcome. Its libpq connection
+# string is in this file while it runs.
+set(QX_PGTEST_DIR ${CMAKE_BINARY_DIR}/pgtest)
+set(QX_PGTEST_CONNFILE ${QX_PGTEST_DIR}/conninfo)
+
+# qx_requires_pgserver(<test binary of qx_add_test, or a ctest test name>)
+# The test's cases run with the server up and QX_PGTEST_CONNFILE naming the file
+# that holds its connection string. Call it in the folder that adds the test.
+function(qx_requires_pgserver name)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  get_property(have GLOBAL PROPERTY QX_PGSERVER_FIXTURE)
+  if(NOT have)
+    set_property(GLOBAL PROPERTY QX_PGSERVER_FIXTURE ON)
+    add_test(NAME pgserver_start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pgserver start ${QX_PGTEST_DIR})
+    add_test(NAME pgserver_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pgserver stop ${QX_PGTEST_DIR})
+    set_tests_properties(pgserver_start PROPERTIES FIXTURES_SETUP pgserver LABELS pgserver TIMEOUT 180)
+    set_tests_properties(pgserver_stop PROPERTIES FIXTURES_CLEANUP pgserver LABELS pgserver TIMEOUT 120)
+  endif()
+  if(TARGET ${name})
+    set_target_properties(${name} PROPERTIES QX_PGSERVER ON)
+  else()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT
+                                            "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
+  endif()
 endfunction()
 
 # qx_add_fuzz(NAME <name> LABEL <label> SOURCES <files...> [LIBS <libs...>] CORPUS <dir>)

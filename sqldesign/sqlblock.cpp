@@ -82,6 +82,7 @@ int TSQLStable::ParsePredicate(std::string& text) {
   if (StartsWithKeyword(text, "exists,not exists,")) {
     PredicateOperator = FirstTopLevelKeyword(text, "exists,not exists,");
     text = TrimLeftText(Cut(text, PredicateOperator.size()));
+    PredicateOperand->Clear(); // EXISTS has no left operand
   } else {
     size_t stop = StopOfKeywordOrComma(text, operators);
     if (stop == std::string::npos || stop == 0 || text[stop] == ',') {
@@ -101,6 +102,7 @@ int TSQLStable::ParsePredicate(std::string& text) {
     PredicateOperator = MatchKeywordPrefix(text, operators + "exists,not exists,");
     text = TrimLeftText(Cut(text, PredicateOperator.size()));
   }
+  Quantifier = 0;
   if (StartsWithKeyword(text, "all,any,some")) {
     std::string q = MatchKeywordPrefix(text, "all,any,some,");
     Quantifier = SameText(q, "all") ? 1 : SameText(q, "any") ? 2 : 3;
@@ -185,30 +187,38 @@ int TSQLStable::ParseSelectList(std::string& text) {
     item = TrimLeftText(item);
     StripOuterBrackets(item);
     item = TrimText(item);
-    std::string lower = LowerText(item);
-    int r = 0;
-    TSQLBaseExp* node = nullptr;
-    if (PosInSQL("select ", lower) > 0) {
-      auto block = std::make_unique<TSQLStable>();
-      node = block.get();
-      FieldList->Add(std::move(block));
-      r = static_cast<TSQLStable*>(node)->Parse(item, Level + 1);
-    } else if (PosInSQL(" case ", lower) > 0 && PosInSQL(" when ", lower) > 0) {
-      auto cf = std::make_unique<TSQLCaseField>();
-      node = cf.get();
-      FieldList->Add(std::move(cf));
-      r = static_cast<TSQLCaseField*>(node)->Parse(item, Level + 1);
-    } else {
-      auto pf = std::make_unique<TSQLPField>();
-      node = pf.get();
-      FieldList->Add(std::move(pf));
-      r = static_cast<TSQLPField*>(node)->Parse(item);
-    }
+    std::unique_ptr<TSQLBaseExp> made;
+    int r = ParseSelectItem(item, Level, FieldList.get(), made);
+    TSQLBaseExp* node = made.get();
+    FieldList->Add(std::move(made));
     if (r < 0) {
       ErrorText = node->GetErrorText();
       return r;
     }
   }
+}
+
+int ParseSelectItem(const std::string& item, int level, TSQLObject* parent, std::unique_ptr<TSQLBaseExp>& node) {
+  std::string lower = LowerText(item);
+  if (PosInSQL("select ", lower) > 0) {
+    auto block = std::make_unique<TSQLStable>();
+    block->SetParent(parent);
+    TSQLStable* b = block.get();
+    node = std::move(block);
+    return b->Parse(item, level + 1);
+  }
+  if (PosInSQL(" case ", lower) > 0 && PosInSQL(" when ", lower) > 0) {
+    auto cf = std::make_unique<TSQLCaseField>();
+    cf->SetParent(parent);
+    TSQLCaseField* c = cf.get();
+    node = std::move(cf);
+    return c->Parse(item, level + 1);
+  }
+  auto pf = std::make_unique<TSQLPField>();
+  pf->SetParent(parent);
+  TSQLPField* f = pf.get();
+  node = std::move(pf);
+  return f->Parse(item);
 }
 
 int TSQLStable::ParseFrom(std::string& text) {
@@ -441,7 +451,23 @@ std::string TSQLStable::GetTableOfAlias(const std::string& alias) {
   return TableList->Count() > 0 ? TableList->GetTableOfAlias(alias) : Joins->GetTableOfAlias(alias);
 }
 
-int TSQLStable::AddTable(const std::string& text) {
+int TSQLStable::AddTable(const std::string& text, TSQLDesigner* window) {
+  bool onePlain = TableList->Count() == 1 && Joins->Count() == 0;
+  bool onlyJoins = TableList->Count() == 0 && Joins->Count() > 0;
+  if (!window || !(onePlain || onlyJoins)) return AddPlainTable(text);
+  if (window->AddJoin(text, Joins.get(), onePlain ? TableList.get() : nullptr)) {
+    // The one plain table became the left side of the new join.
+    if (onePlain && TableList->Count() == 0) TableList->DropTreeNode();
+    Joins->JoinsEdited(window);
+    SetModified();
+    return 0;
+  }
+  if (int r = AddPlainTable(text); r < 0) return r;
+  if (Joins->Count() > 0) JoinsToWhere();
+  return 0;
+}
+
+int TSQLStable::AddPlainTable(const std::string& text) {
   auto table = std::make_unique<TSQLPTable>();
   if (int r = table->Parse(text); r < 0) {
     ErrorText = table->ErrorText;

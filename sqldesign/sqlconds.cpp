@@ -226,10 +226,22 @@ void TSQLCompoundExp::ShowOperandInTree(int index) {
   TSQLTreeView* view = GetTreeView();
   if (!view || !TreeNode || index < 0 || index >= OperandCount()) return;
   TSQLBaseExp* op = GetOperand(index);
-  if (index == 0 || !GetOperand(index - 1)->GetTreeNode())
+  // Its place is after the connector that stands before it.
+  TSQLTreeNode* after = nullptr;
+  if (index > 0) {
+    after = GetOperand(index - 1)->GetTreeNode();
+    if (size_t(index - 1) < Connectors.size() && Connectors[size_t(index - 1)]->GetTreeNode())
+      after = Connectors[size_t(index - 1)]->GetTreeNode();
+  }
+  if (after) {
+    op->InsertIntoTree(view, after);
+  } else if (index == OperandCount() - 1) {
     op->AddToTree(view, TreeNode);
-  else
-    op->InsertIntoTree(view, GetOperand(index - 1)->GetTreeNode());
+  } else {
+    // A first operand before others: the view only appends or inserts after.
+    RefreshTree(view);
+    return;
+  }
   if (auto* block = dynamic_cast<TSQLStable*>(op)) block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
 }
 

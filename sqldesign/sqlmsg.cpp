@@ -181,4 +181,6 @@ std::string SQLMsg(int number) {
 
 void SetSQLMessageSource(TSQLMessageSource source) { Source() = std::move(source); }
 
+const TSQLMessageSource& GetSQLMessageSource() { return Source(); }
+
 } // namespace qxsd

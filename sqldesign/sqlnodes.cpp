@@ -8,7 +8,7 @@ namespace qxsd {
 
 std::string QuotedMessage(int number, const std::string& value) { return SQLMsg(number) + "\"" + value + "\""; }
 
-TSQLFieldSource* TSQLObject::GetDesignerWindow() const { return Parent ? Parent->GetDesignerWindow() : nullptr; }
+TSQLDesigner* TSQLObject::GetDesignerWindow() const { return Parent ? Parent->GetDesignerWindow() : nullptr; }
 
 void TSQLObject::SetNodeText(const std::string& text) {
   if (!TreeNode) return;
@@ -298,16 +298,23 @@ void TSQLFieldList::ShowItemInTree(int index) {
   TSQLTreeView* view = GetTreeView();
   if (!view || !TreeNode || index < 0 || index >= Count()) return;
   TSQLBaseExp* f = Get(index);
-  if (index == 0 || !Get(index - 1)->GetTreeNode())
-    f->AddToTree(view, TreeNode);
-  else
+  if (index > 0 && Get(index - 1)->GetTreeNode()) {
     f->InsertIntoTree(view, Get(index - 1)->GetTreeNode());
+  } else if (index == Count() - 1) {
+    f->AddToTree(view, TreeNode);
+  } else {
+    // A first field before others: the view only appends or inserts after.
+    RefreshTree(view);
+    return;
+  }
   if (auto* block = dynamic_cast<TSQLStable*>(f)) block->SetNodeText(block->GetPredicateText() + "(SubQuery)");
 }
 
 void TSQLFieldList::RefreshFields() {
-  RefreshTree(nullptr);
-  if (TSQLTreeView* view = GetTreeView()) view->Expand(TreeNode);
+  if (TSQLTreeView* view = GetTreeView(); view && TreeNode) {
+    RefreshTree(view);
+    view->Expand(TreeNode);
+  }
   SetModified();
 }
 

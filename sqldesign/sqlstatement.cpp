@@ -168,9 +168,9 @@ int TSQLStatement::GetTableNames(std::vector<std::string>& names) {
   return int(names.size());
 }
 
-int TSQLStatement::AddTable(const std::string& text) {
+int TSQLStatement::AddTable(const std::string& text, TSQLDesigner* window) {
   if (IsEmpty()) return 0;
-  int r = Blocks[0]->AddTable(text);
+  int r = Blocks[0]->AddTable(text, window);
   if (r < 0) ErrorText = Blocks[0]->ErrorText;
   return r;
 }

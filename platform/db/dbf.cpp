@@ -873,6 +873,30 @@ void TDbfTable::ReadRecord(uint32_t RecNo, std::string& Buffer) {
   D->ReadRaw(RecNo, Buffer);
 }
 
+void TDbfTable::ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer) {
+  TImpl& T = *D;
+  uint64_t Last = (uint64_t)First + Count - 1;
+  if (Last > T.H.RecordCount && T.Pending.empty()) T.ReadCount();
+  if (!Count || First < 1 || Last > T.H.RecordCount) throw EDbfError("Record number out of range");
+  Buffer.resize((size_t)Count * T.RecSize());
+  if (!T.Pending.empty() || T.Exclusive || T.ReadOnly) {
+    // Buffered appends and the record cache answer record by record.
+    std::string One;
+    for (uint32_t I = 0; I < Count; ++I) {
+      T.ReadRaw(First + I, One);
+      memcpy(Buffer.data() + (size_t)I * T.RecSize(), One.data(), T.RecSize());
+    }
+    return;
+  }
+  if (!fio::Seek(T.F, T.RecPos(First)) || !fio::ReadExact(T.F, Buffer.data(), Buffer.size()))
+    throw EDbfError("Cannot read " + T.Path);
+}
+
+void TDbfTable::Refresh() {
+  if (!D->F.IsOpen()) return;
+  TImpl::TUpdate U(*D);
+}
+
 // ---- field values ---------------------------------------------------------------------------------
 
 namespace {

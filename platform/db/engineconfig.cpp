@@ -60,6 +60,15 @@ void TEngineConfig::Load() {
     SetValue("DRIVERS\\DBASE\\INIT", "LEVEL", "5");
     SetValue("DRIVERS\\DBASE\\INIT", "LANGDRIVER", "DBWINUS0");
     SetValue("DRIVERS\\DBASE\\TABLE CREATE", "LEVEL", "5");
+    // The SQL drivers, with the parameters a new alias of theirs starts from.
+    SetValue("DRIVERS\\SQLITE\\INIT", "TYPE", "SERVER");
+    SetValue("DRIVERS\\SQLITE\\DB OPEN", "DATABASE NAME", "");
+    SetValue("DRIVERS\\SQLITE\\DB OPEN", "LOCK TIMEOUT", "5000");
+    SetValue("DRIVERS\\POSTGRESQL\\INIT", "TYPE", "SERVER");
+    SetValue("DRIVERS\\POSTGRESQL\\DB OPEN", "SERVER NAME", "");
+    SetValue("DRIVERS\\POSTGRESQL\\DB OPEN", "PORT", "5432");
+    SetValue("DRIVERS\\POSTGRESQL\\DB OPEN", "DATABASE NAME", "");
+    SetValue("DRIVERS\\POSTGRESQL\\DB OPEN", "USER NAME", "");
     return;
   }
   int64_t Size = fio::Size(F);

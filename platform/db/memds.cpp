@@ -993,3 +993,83 @@ TUpdateStatus TMemDataSet::InternalUpdateStatus() const {
   auto It = FImpl->ById.find(Hdr(ActiveBuffer())->Id);
   return It == FImpl->ById.end() ? usUnmodified : It->second->Status;
 }
+
+// ---- Loading from a store -------------------------------------------------------------------------
+
+void TMemDataSet::EmptyLoaded() {
+  Impl& I = *FImpl;
+  I.Rows.clear();
+  I.View.clear();
+  I.ById.clear();
+  I.Log.clear();
+  I.Cursor = -1;
+}
+
+void TMemDataSet::LoadRecord(const std::vector<Variant>& Values) {
+  Impl& I = *FImpl;
+  auto R = std::make_unique<Row>();
+  R->Id = I.NextId++;
+  R->Data.assign(I.Area, 0);
+  R->Blobs.resize(I.BlobSlot.size());
+  for (int J = 0; J < static_cast<int>(I.Types.size()) && J < static_cast<int>(Values.size()); ++J) {
+    const Variant& V = Values[J];
+    if (V.IsNull() || V.IsEmpty()) continue;
+    char* P = R->Data.data() + I.Off[J];
+    char* D = P + 1;
+    P[0] = 1;
+    switch (I.Types[J]) {
+      case ftString: {
+        std::string S = V.AsString();
+        size_t N = std::min<size_t>(S.size(), I.Size[J] - 1);
+        std::memcpy(D, S.data(), N);
+        D[N] = 0;
+        break;
+      }
+      case ftSmallint:
+      case ftBoolean:
+      case ftWord: {
+        int16_t X = I.Types[J] == ftBoolean ? (V.AsBoolean() ? 1 : 0) : static_cast<int16_t>(V.AsInteger());
+        std::memcpy(D, &X, 2);
+        break;
+      }
+      case ftInteger:
+      case ftAutoInc: {
+        int32_t X = V.AsInteger();
+        std::memcpy(D, &X, 4);
+        break;
+      }
+      case ftDate: {
+        int32_t X = DateTimeToNativeDate(V.AsDateTime());
+        std::memcpy(D, &X, 4);
+        break;
+      }
+      case ftTime: {
+        int32_t X = DateTimeToNativeTime(V.AsDateTime());
+        std::memcpy(D, &X, 4);
+        break;
+      }
+      case ftFloat:
+      case ftCurrency: {
+        double X = V.AsDouble();
+        std::memcpy(D, &X, 8);
+        break;
+      }
+      case ftDateTime: {
+        double X = DateTimeToNativeStamp(V.AsDateTime());
+        std::memcpy(D, &X, 8);
+        break;
+      }
+      case ftBCD: CurrToBCDBytes(V.AsDouble(), D, 32, 4); break;
+      default:
+        if (I.BlobSlot[J] >= 0)
+          R->Blobs[J] = V.AsString();
+        else
+          P[0] = 0;
+        break;
+    }
+  }
+  Row* Raw = R.get();
+  I.ById[Raw->Id] = Raw;
+  I.Rows.push_back(std::move(R));
+  I.View.push_back(Raw);
+}

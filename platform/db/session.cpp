@@ -137,6 +137,7 @@ TSession* Session() {
 TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner), FSession(::Session()) { FSession->AddDatabase(this); }
 
 TDatabase::~TDatabase() {
+  FSql.reset();
   FConnected = false;
   FSession->RemoveDatabase(this);
 }
@@ -168,10 +169,95 @@ std::string TDatabase::Path() const {
   return {};
 }
 
+void TDatabase::SetDriverName(const std::string& Value) {
+  if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
+  FDriverName = Value;
+}
+
+std::string TDatabase::Param(const std::string& Name) const {
+  std::string V = ParamValue(FParams, Name);
+  if (!V.empty() || FAliasName.empty() || !FSession->Config().IsAlias(FAliasName)) return V;
+  for (const auto& [K, Val] : FSession->Config().AliasParams(FAliasName))
+    if (Upper(K) == Name) return Val;
+  return {};
+}
+
+std::string TDatabase::EffectiveDriver() const {
+  std::string D = FAliasName.empty() ? FDriverName : Param("DRIVER");
+  D = Upper(D);
+  return D.empty() ? "STANDARD" : D;
+}
+
+bool TDatabase::IsSQLBased() const {
+  std::string D = EffectiveDriver();
+  return D == "SQLITE" || D == "POSTGRESQL";
+}
+
+TSqlConnection* TDatabase::SqlConnection() {
+  SetConnected(true);
+  if (!FSql) FSql = OpenLocalSqlConnection(Path()); // local SQL over the folder's tables
+  return FSql.get();
+}
+
+// The connection of an SQL database. SQLite: the file DATABASE NAME, else one per alias
+// in PATH (or the current folder), created on first use. PostgreSQL: the server from
+// the alias and the login; the password goes to the server and is kept nowhere.
+void TDatabase::ConnectSql() {
+  std::string D = EffectiveDriver();
+  if (D == "SQLITE") {
+    std::string File = Param("DATABASE NAME");
+    if (File.empty()) {
+      std::string Dir = Param("PATH");
+      std::string Base = FAliasName.empty() ? FDatabaseName : FAliasName;
+      if (Base.empty()) throw EDatabaseError("No database file given");
+      File = (Dir.empty() ? std::string() : ResolvePath(Dir) + "/") + Base + ".db";
+    }
+    int Timeout = 5000;
+    std::string T = Param("LOCK TIMEOUT");
+    if (!T.empty()) Timeout = std::atoi(T.c_str());
+    FSql = OpenSqliteConnection(File, Timeout);
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> P;
+  auto Add = [&P](const char* Key, const std::string& V) {
+    if (!V.empty()) P.emplace_back(Key, V);
+  };
+  Add("dbname", Param("DATABASE NAME"));
+  Add("host", Param("SERVER NAME"));
+  Add("port", Param("PORT"));
+  std::string User = Param("USER NAME");
+  std::string Password = ParamValue(FParams, "PASSWORD");
+  if (FLoginPrompt && OnLogin && !User.empty()) OnLogin(this, User, Password);
+  Add("user", User);
+  Add("password", Password);
+  Add("application_name", "quorvex");
+  std::fill(Password.begin(), Password.end(), '\0');
+  FSql = OpenPgConnection(P);
+  for (auto& [K, V] : P) std::fill(V.begin(), V.end(), '\0');
+}
+
+void TDatabase::StartTransaction() {
+  TSqlConnection* C = SqlConnection();
+  if (C->InTransaction()) throw EDatabaseError("A transaction is already active");
+  C->StartTransaction(FTransIsolation);
+}
+
+void TDatabase::Commit() { SqlConnection()->Commit(); }
+void TDatabase::Rollback() { SqlConnection()->Rollback(); }
+bool TDatabase::InTransaction() const { return FSql && FSql->InTransaction(); }
+
 void TDatabase::SetConnected(bool Value) {
   if (Value == FConnected) return;
   if (!Value) {
+    FSql.reset();
     FConnected = false;
+    return;
+  }
+  if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))
+    throw EDatabaseError("Unknown database: " + FAliasName);
+  if (IsSQLBased()) {
+    ConnectSql();
+    FConnected = true;
     return;
   }
   if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))

@@ -6,60 +6,13 @@
 
 #include "sqldesign/sqlmodel.h"
 #include "sqldesign/sqlmsg.h"
-
-namespace qxsd {
-// The in-memory tree of the tests.
-struct TSQLTreeNode {
-  std::string caption;
-  int image = -1;
-  void* data = nullptr;
-  bool expanded = false;
-  TSQLTreeNode* parent = nullptr;
-  std::list<std::unique_ptr<TSQLTreeNode>> children;
-};
-} // namespace qxsd
+#include "memorytree.h"
 
 using namespace qxsd;
+using sqltest::Dump;
+using sqltest::MemoryTree;
 
 namespace {
-
-class MemoryTree : public TSQLTreeView {
- public:
-  TSQLTreeNode root;
-  TSQLTreeNode* AddChild(TSQLTreeNode* parent, const std::string& caption, void* data) override {
-    TSQLTreeNode* p = parent ? parent : &root;
-    auto n = std::make_unique<TSQLTreeNode>();
-    n->caption = caption;
-    n->data = data;
-    n->parent = p;
-    p->children.push_back(std::move(n));
-    return p->children.back().get();
-  }
-  TSQLTreeNode* InsertAfter(TSQLTreeNode* sibling, const std::string& caption, void* data) override {
-    TSQLTreeNode* p = sibling->parent;
-    auto it = std::find_if(p->children.begin(), p->children.end(), [&](auto& c) { return c.get() == sibling; });
-    auto n = std::make_unique<TSQLTreeNode>();
-    n->caption = caption;
-    n->data = data;
-    n->parent = p;
-    return p->children.insert(std::next(it), std::move(n))->get();
-  }
-  void DeleteNode(TSQLTreeNode* node) override {
-    node->parent->children.remove_if([&](auto& c) { return c.get() == node; });
-  }
-  void DeleteChildren(TSQLTreeNode* node) override { node->children.clear(); }
-  void SetCaption(TSQLTreeNode* node, const std::string& caption) override { node->caption = caption; }
-  void SetImage(TSQLTreeNode* node, int image) override { node->image = image; }
-  void Expand(TSQLTreeNode* node) override { node->expanded = true; }
-};
-
-// The tree as indented "caption [image]" lines.
-void Dump(const TSQLTreeNode& node, int depth, std::string& out) {
-  for (auto& c : node.children) {
-    out += std::string(size_t(depth) * 2, ' ') + c->caption + " [" + std::to_string(c->image) + "]\n";
-    Dump(*c, depth + 1, out);
-  }
-}
 
 std::string Show(const char* sql, MemoryTree& tree, TSQLStatement& st) {
   EXPECT_EQ(st.Parse(sql), 0) << sql;

@@ -1,6 +1,7 @@
 // qxdb: a console harness over the dBASE driver, for tests.
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "db/dbf.h"
+#include "db/query.h"
 
 using dbase::EDbfError;
 using dbase::TDbfTable;
@@ -17,7 +19,8 @@ using dbase::TDbfTable;
 namespace {
 
 [[noreturn]] void Usage() {
-  std::cerr << "usage: qxdb create|append|list|info|index|seek|delete|recall|pack|zap|lock TABLE ...\n";
+  std::cerr << "usage: qxdb create|append|list|info|index|seek|delete|recall|pack|zap|lock TABLE ...\n"
+               "       qxdb sql DATABASE \"STATEMENT\" [PARAM=VALUE ...]\n";
   exit(1);
 }
 
@@ -75,9 +78,80 @@ int TagArg(TDbfTable& T, const std::string& Name) {
   return Tag;
 }
 
+// A field in the value forms of "list": dates YYYYMMDD, logicals T/F, null empty.
+std::string FieldForm(TField* F) {
+  if (F->IsNull()) return {};
+  switch (F->DataType()) {
+    case ftDate: return FormatDateTime("yyyymmdd", F->AsDateTime());
+    case ftDateTime: return FormatDateTime("yyyymmdd hh:nn:ss", F->AsDateTime());
+    case ftTime: return FormatDateTime("hh:nn:ss", F->AsDateTime());
+    case ftBoolean: return F->AsBoolean() ? "T" : "F";
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return FloatToStr(F->AsFloat());
+    case ftString: return Escape(TrimRight(F->AsString()));
+    default: return Escape(F->AsString());
+  }
+}
+
+// DATABASE: a PostgreSQL connection string, a folder of dBASE tables, or an SQLite file.
+int Sql(int argc, char** argv) {
+  if (argc < 4) Usage();
+  std::string Target = argv[2], Statement = argv[3];
+  TComponent Owner(nullptr);
+  auto* Db = new TDatabase(&Owner);
+  Db->SetDatabaseName("qxdb_sql");
+  bool Pg = Target.rfind("postgresql://", 0) == 0 || Target.rfind("postgres://", 0) == 0 ||
+            Target.find("host=") != std::string::npos || Target.find("dbname=") != std::string::npos;
+  if (Pg) {
+    Db->SetDriverName("POSTGRESQL");
+  } else if (DirectoryExists(Target)) {
+    Db->SetDirectory(Target);
+  } else {
+    Db->SetDriverName("SQLITE");
+  }
+  if (!Db->Directory().size()) Db->Params().push_back("DATABASE NAME=" + Target);
+  Db->SetLoginPrompt(false);
+  auto* Q = new TQuery(&Owner);
+  Q->SetDatabaseName("qxdb_sql");
+  Q->SQL()->SetText(Statement);
+  for (int I = 4; I < argc; ++I) {
+    std::string A = argv[I];
+    size_t Eq = A.find('=');
+    if (Eq == std::string::npos || Eq == 0) Usage();
+    TParam* P = Q->Params()->FindParam(A.substr(0, Eq));
+    if (!P) throw EDatabaseError("Parameter '" + A.substr(0, Eq) + "' not found");
+    P->SetAsString(A.substr(Eq + 1));
+  }
+  // A query is opened; any other statement is run.
+  std::string First;
+  for (char C : Statement) {
+    if (std::isalpha(static_cast<unsigned char>(C)))
+      First += static_cast<char>(std::toupper(static_cast<unsigned char>(C)));
+    else if (!First.empty() || !std::isspace(static_cast<unsigned char>(C)))
+      break;
+  }
+  if (First != "SELECT" && First != "WITH" && First != "VALUES" && First != "PRAGMA" && First != "EXPLAIN") {
+    Q->ExecSQL();
+    std::cout << "rows affected: " << Q->RowsAffected() << '\n';
+    return 0;
+  }
+  Q->Open();
+  std::string Header;
+  for (int I = 0; I < Q->FieldCount(); ++I) Header += (I ? "|" : "") + Q->Fields()->Fields(I)->FieldName();
+  std::cout << Header << '\n';
+  for (Q->First(); !Q->Eof(); Q->Next()) {
+    std::string Row;
+    for (int I = 0; I < Q->FieldCount(); ++I) Row += (I ? "|" : "") + FieldForm(Q->Fields()->Fields(I));
+    std::cout << Row << '\n';
+  }
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   if (argc < 3) Usage();
   std::string Cmd = argv[1], Table = argv[2];
+  if (Cmd == "sql") return Sql(argc, argv);
   std::vector<std::string> A(argv + 3, argv + argc);
   TDbfTable T;
   if (Cmd == "create") {

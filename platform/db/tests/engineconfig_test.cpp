@@ -19,7 +19,8 @@ TEST(EngineConfig, AliasesDefaultsAndSecrets) {
   C.Load();
   EXPECT_EQ(C.Value("\\DRIVERS\\DBASE\\INIT", "type"), "FILE");
   EXPECT_EQ(C.Value("drivers\\dbase\\init", "LEVEL"), "5");
-  EXPECT_EQ(C.Children("DRIVERS"), std::vector<std::string>{"DBASE"});
+  EXPECT_EQ(C.Children("DRIVERS"), (std::vector<std::string>{"DBASE", "SQLITE", "POSTGRESQL"}));
+  EXPECT_EQ(C.Value("DRIVERS\\POSTGRESQL\\INIT", "TYPE"), "SERVER");
   C.AddAlias("SALES", "", {{"PATH", S.Path()}, {"USER NAME", "ann"}, {"PASSWORD", "secret"}}, true);
   C.AddAlias("SCRATCH", "DBASE", {{"PATH", "/tmp"}}, false);
   EXPECT_THROW(C.AddAlias("sales", "", {}, true), EDatabaseError);

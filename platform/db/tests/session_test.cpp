@@ -14,7 +14,7 @@ TEST(Session, AliasesTablesAndDatabases) {
   qx::test::ScratchDir S;
   TEngineConfig::SetConfigFile(S / "engine.cfg");
   TSession Ses(nullptr);
-  EXPECT_EQ(Ses.GetDriverNames(), std::vector<std::string>{"DBASE"});
+  EXPECT_EQ(Ses.GetDriverNames(), (std::vector<std::string>{"DBASE", "SQLITE", "POSTGRESQL"}));
   dbase::TDbfTable::Create((S / "Orders.dbf"), 4, {{"ID", 'N', 5, 0}, {"ITEM", 'C', 10, 0}}, false);
   dbase::TDbfTable::Create((S / "cust.DBF"), 3, {{"NAME", 'C', 8, 0}}, false);
   {

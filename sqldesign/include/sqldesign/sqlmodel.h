@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sqldesign/sqldesigner.h"
 #include "sqldesign/sqlscan.h"
 #include "sqldesign/sqltree.h"
 
@@ -51,7 +52,10 @@ class TSQLObject {
 
   virtual void SetParent(TSQLObject* parent) { Parent = parent; }
   virtual TSQLObject* GetParent() const { return Parent; }
-  virtual TSQLFieldSource* GetDesignerWindow() const;
+  virtual TSQLDesigner* GetDesignerWindow() const;
+  // Shows the node's edit menu through the designer window and runs the
+  // chosen item; nodes without a menu do nothing.
+  virtual void ShowPopupMenu() {}
 
   void SetTreeNode(TSQLTreeNode* node) { TreeNode = node; }
   TSQLTreeNode* GetTreeNode() const { return TreeNode; }
@@ -60,6 +64,10 @@ class TSQLObject {
   TSQLTreeView* GetTreeView() const;
   TSQLStatement* GetStatement() const;
   void SetModified();
+  // Deletes this node's tree node, when it has one, and forgets it.
+  void DropTreeNode();
+  // The node's edit menu as last shown; nil before the first show.
+  const TSQLPopupMenu* GetPopupMenu() const { return PopupMenu.get(); }
 
   std::string ErrorText;
   std::function<void(TSQLTreeNode*, const std::string&)> OnNodeTextChanged;
@@ -68,8 +76,14 @@ class TSQLObject {
   // Makes this node's tree node (as last child, or after `after`) and sets image.
   TSQLTreeNode* MakeNode(TSQLTreeView* view, TSQLTreeNode* parent, TSQLTreeNode* after, const std::string& caption,
                          int image);
+  // True when the menu was made by this call (the caller adds the items).
+  bool NewMenu();
+  TSQLMenuItem& MenuItem(size_t index) { return PopupMenu->Items[index]; }
+  void AddMenuItem(const std::string& caption, std::function<void()> onClick);
+  void RunMenu();
   TSQLObject* Parent = nullptr;
   TSQLTreeNode* TreeNode = nullptr;
+  std::unique_ptr<TSQLPopupMenu> PopupMenu;
 };
 
 class TSQLBaseExp : public TSQLObject {
@@ -110,6 +124,8 @@ class TSQLPTable : public TSQLTable {
   std::string GetAlias() override { return Alias; }
   std::string GetDatabaseName() override { return DatabaseName; }
   virtual int Parse(const std::string& text);
+  void ShowPopupMenu() override;
+  void ModifyAlias();
 };
 
 class TSQLStringObject : public TSQLBaseExp {
@@ -152,6 +168,7 @@ class TSQLSelectAll : public TSQLBooleanObject {
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) override;
   void InsertIntoTree(TSQLTreeView*, TSQLTreeNode*) override {}
   std::string GetErrorText() override { return {}; }
+  void ShowPopupMenu() override;
 };
 
 // ---- conditions ----
@@ -163,6 +180,9 @@ class TSQLSingleExp : public TSQLBaseExp {
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) override;
   void InsertIntoTree(TSQLTreeView* view, TSQLTreeNode* after) override;
   virtual int Parse(const std::string& text);
+  void ShowPopupMenu() override;
+  void Modify();
+  void Remove();
 };
 
 class TSQLConnectOperand : public TSQLObject {
@@ -171,6 +191,7 @@ class TSQLConnectOperand : public TSQLObject {
   void SetIsAnd(bool value) { IsAnd = value; }
   bool GetIsAnd() const { return IsAnd; }
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent);
+  void ShowPopupMenu() override;
 };
 
 class TSQLCompoundExp : public TSQLBaseExp {
@@ -199,8 +220,15 @@ class TSQLCompoundExp : public TSQLBaseExp {
   std::string GetErrorText() override;
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) override;
   void InsertIntoTree(TSQLTreeView* view, TSQLTreeNode* after) override;
+  void ShowPopupMenu() override;
+  void ToggleTrue();
+  void AddGeneralExpression();
+  void AddCaseExpression();
+  void RemoveAll();
 
  private:
+  // WHERE or HAVING of a select block: its clause caption; else empty.
+  std::string ClauseCaption() const;
   int AddParsedOperand(const std::string& text, int kind);
   int Fail(const std::string& text);
 };
@@ -236,6 +264,9 @@ class TSQLCaseList : public TSQLBaseExp {
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) override;
   void InsertIntoTree(TSQLTreeView* view, TSQLTreeNode* after) override;
   virtual void AddChildrenToTree(TSQLTreeView* view);
+  virtual void Modify();
+  virtual void Remove();
+  void ShowPopupMenu() override;
 };
 
 class TSQLCaseField : public TSQLCaseList {
@@ -286,6 +317,11 @@ class TSQLFieldList : public TSQLObject {
   void RefreshTree(TSQLTreeView* view);
   void ShowItemInTree(int index);
   void RefreshFields();
+  void ShowPopupMenu() override;
+  void EditFields();
+  void ReorderFields();
+  // The designer window's fields, only while a field editor runs.
+  std::vector<std::string> AvailableFields;
 };
 
 class TSQLGroupList : public TSQLBaseExp {
@@ -300,6 +336,11 @@ class TSQLGroupList : public TSQLBaseExp {
   std::string GetSQLText() override;
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent) override;
   void InsertIntoTree(TSQLTreeView*, TSQLTreeNode*) override {}
+  void RefreshTree(TSQLTreeView* view);
+  void ShowPopupMenu() override;
+  void Edit();
+  void Remove();
+  void ToggleAll();
 };
 
 class TSQLOrderBy : public TSQLObject {
@@ -312,6 +353,10 @@ class TSQLOrderBy : public TSQLObject {
   void Clear();
   std::string GetSQLText();
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent);
+  void RefreshTree(TSQLTreeView* view);
+  void ShowPopupMenu() override;
+  void Edit();
+  void Remove();
 };
 
 // ---- joins ----
@@ -342,6 +387,9 @@ class TSQLJoinedTable : public TSQLObject {
   void SwapSides();
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent);
   void RefreshTree(TSQLTreeView* view);
+  void ShowPopupMenu() override;
+  void Modify();
+  void Remove();
 };
 
 class TSQLJoinedList : public TSQLObject {
@@ -364,6 +412,11 @@ class TSQLJoinedList : public TSQLObject {
   void RemoveJoin(TSQLJoinedTable* join);
   void AddToTree(TSQLTreeView* view, TSQLTreeNode* parent);
   void RefreshTree(TSQLTreeView* view);
+  void ShowPopupMenu() override;
+  void AddNew();
+  // After the join editor was accepted: chain the joins, or turn them into
+  // FROM tables and WHERE conditions and tell the user.
+  void JoinsEdited(TSQLDesigner* window);
 };
 
 // ---- select block ----
@@ -422,7 +475,10 @@ class TSQLStable : public TSQLTable {
   int GetFieldCaptions(std::vector<std::string>& captions) { return FieldList->GetFieldCaptions(captions); }
   std::string GetAliasOfTable(const std::string& name);
   std::string GetTableOfAlias(const std::string& alias);
-  int AddTable(const std::string& text);
+  // With a designer window, a table added to one plain table or to joins
+  // goes through the join editor.
+  int AddTable(const std::string& text, TSQLDesigner* window = nullptr);
+  int AddPlainTable(const std::string& text);
   int AddField(const std::string& text);
   void JoinsToWhere();
 
@@ -431,6 +487,11 @@ class TSQLStable : public TSQLTable {
   void AddChildrenToTree(TSQLTreeView* view);
   TSQLTreeNode* FindPrecedingClauseNode(int clause) const;
   TSQLTreeNode* AttachClauseNode(int clause);
+  void ShowPopupMenu() override;
+  void AddQuery();
+  void ModifySubquery();
+  void RemoveSubquery();
+  void ShowSubqueryResult();
 
   int ParsePredicate(std::string& text);
 
@@ -454,10 +515,10 @@ class TSQLStatement : public TSQLObject {
   std::vector<std::unique_ptr<TSQLUnionObject>> Unions;
   std::string SQLText;
   bool Modified = false;
-  TSQLFieldSource* DesignerWindow = nullptr;
+  TSQLDesigner* DesignerWindow = nullptr;
   TSQLTreeView* TreeView = nullptr;
 
-  TSQLFieldSource* GetDesignerWindow() const override { return DesignerWindow; }
+  TSQLDesigner* GetDesignerWindow() const override { return DesignerWindow; }
   bool IsEmpty() const { return Blocks.empty(); }
   int Parse(const std::string& text);
   void Clear();
@@ -466,19 +527,24 @@ class TSQLStatement : public TSQLObject {
   std::string GetJoinList(int n);
   std::string GetOrderByList(int n);
 
-  void SetDesignerWindow(TSQLFieldSource* window) { DesignerWindow = window; }
+  void SetDesignerWindow(TSQLDesigner* window) { DesignerWindow = window; }
   void ShowInTree(TSQLTreeView* view);
   bool TakeModified();
   bool IsSingleBlock() const { return Blocks.size() < 2; }
   std::string GetSQLText();
   std::string GetErrorText() const { return ErrorText; }
   int GetTableNames(std::vector<std::string>& names);
-  int AddTable(const std::string& text);
+  int AddTable(const std::string& text, TSQLDesigner* window = nullptr);
   int AddField(const std::string& text);
   int AddBlock(const std::string& text);
   void DeleteBlock(int index);
   void RemoveBlock(TSQLStable* block);
 };
+
+// A select-list item as the block's parse makes it: a subquery, a CASE field
+// («name = CASE ... END») or a plain field, with parent set; subqueries and
+// CASE fields parse one level below `level`. Answers the parse result.
+int ParseSelectItem(const std::string& item, int level, TSQLObject* parent, std::unique_ptr<TSQLBaseExp>& node);
 
 // "Invalid ..." + the value in double quotes.
 std::string QuotedMessage(int number, const std::string& value);

@@ -28,5 +28,6 @@ std::string SQLDefaultMessage(int number);
 std::string SQLMsg(int number);
 using TSQLMessageSource = std::function<std::string(int number)>;
 void SetSQLMessageSource(TSQLMessageSource source);
+const TSQLMessageSource& GetSQLMessageSource();
 
 } // namespace qxsd

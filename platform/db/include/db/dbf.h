@@ -98,6 +98,11 @@ class TDbfTable {
   // Raw records: RecordSize bytes, byte 0 ' ' or '*'.
   std::string BlankRecord() const;
   void ReadRecord(uint32_t RecNo, std::string& Buffer);
+  // Count records from First at once (Count * RecordSize bytes), for passes in
+  // natural order.
+  void ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer);
+  // Picks up what other processes wrote since: the record count and the index.
+  void Refresh();
   bool IsDeleted(const std::string& Buffer) const { return !Buffer.empty() && Buffer[0] == '*'; }
 
   // Field values as UTF-8 text: characters right-trimmed, numbers trimmed,

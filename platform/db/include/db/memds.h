@@ -75,6 +75,11 @@ class TMemDataSet : public TDataSet {
   void DoOnNewRecord() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
+  // For drivers that fill the set from a store: EmptyLoaded drops every row;
+  // LoadRecord adds one (values one per field definition; no events, no cached-update mark).
+  void EmptyLoaded();
+  void LoadRecord(const std::vector<Variant>& Values);
+
   bool GetCachedUpdatesSupported() const override { return true; }
   void InternalSetCachedUpdates(bool Value) override;
   std::vector<TBookmark> InternalPendingUpdates() const override;

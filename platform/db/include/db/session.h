@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "db/engineconfig.h"
+#include "db/sqlconnection.h"
 #include "rtl/classes.h"
 
 class TDatabase;
+class TSqlConnection;
 
 // What the engine reports about a table of a database.
 struct TTableInfo {
@@ -90,14 +92,34 @@ class TDatabase : public TComponent {
   void SetConnected(bool Value);
   void Open() { SetConnected(true); }
   void Close() { SetConnected(false); }
-  bool IsSQLBased() const { return false; }
+  // The driver when no alias names it: "SQLITE" or "POSTGRESQL" with Params such as
+  // "DATABASE NAME", "SERVER NAME", "PORT", "USER NAME"; empty for dBASE tables.
+  const std::string& DriverName() const { return FDriverName; }
+  void SetDriverName(const std::string& Value);
+  // The driver of the alias, or DriverName ("STANDARD" for a folder), upper case.
+  std::string EffectiveDriver() const;
+  bool IsSQLBased() const;
   // The folder of the database's tables (connected or not).
   std::string Path() const;
   TSession* Session() const { return FSession; }
 
+  // The SQL connection of the database (connects first); for a folder of dBASE
+  // tables, local SQL over them.
+  TSqlConnection* SqlConnection();
+  TTransIsolation TransIsolation() const { return FTransIsolation; }
+  void SetTransIsolation(TTransIsolation Value) { FTransIsolation = Value; }
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
  private:
-  std::string FDatabaseName, FAliasName, FDirectory;
+  std::string Param(const std::string& Name) const; // Params over the alias's
+  void ConnectSql();
+  std::string FDatabaseName, FAliasName, FDirectory, FDriverName;
   std::vector<std::string> FParams;
   bool FLoginPrompt = true, FKeepConnection = true, FConnected = false;
+  TTransIsolation FTransIsolation = tiReadCommitted;
   TSession* FSession = nullptr;
+  std::unique_ptr<TSqlConnection> FSql;
 };

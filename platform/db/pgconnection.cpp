@@ -1,0 +1,436 @@
+// The PostgreSQL back end of the SQL connection, over libpq.
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "db/sqlconnection.h"
+#include "sqlvalues.h"
+
+using namespace sqlvalues;
+
+namespace {
+
+// Type OIDs of the server's built-in types.
+enum : Oid {
+  kBool = 16,
+  kBytea = 17,
+  kName = 19,
+  kInt8 = 20,
+  kInt2 = 21,
+  kInt4 = 23,
+  kText = 25,
+  kOid = 26,
+  kFloat4 = 700,
+  kFloat8 = 701,
+  kBpchar = 1042,
+  kVarchar = 1043,
+  kDate = 1082,
+  kTime = 1083,
+  kTimestamp = 1114,
+  kTimestampTz = 1184,
+  kNumeric = 1700
+};
+
+TFieldType TypeOfOid(Oid T, int Mod, int& Size) {
+  Size = 0;
+  switch (T) {
+    case kBool: return ftBoolean;
+    case kBytea: return ftBlob;
+    case kInt2: return ftSmallint;
+    case kInt4:
+    case kOid: return ftInteger;
+    case kInt8:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric: return ftFloat;
+    case kDate: return ftDate;
+    case kTime: return ftTime;
+    case kTimestamp:
+    case kTimestampTz: return ftDateTime;
+    case kName: Size = 63; return ftString;
+    case kBpchar:
+    case kVarchar:
+      if (Mod > 4) {
+        Size = Mod - 4;
+        return ftString;
+      }
+      return ftMemo;
+    case kText: return ftMemo;
+    default: Size = 255; return ftString;
+  }
+}
+
+// The connection, kept alive by its statements.
+struct TPgHandle {
+  PGconn* Conn = nullptr;
+  int NextStatement = 0;
+  std::map<Oid, std::string> Tables;
+  std::map<std::pair<Oid, int>, std::string> Columns;
+  ~TPgHandle() { PQfinish(Conn); }
+};
+
+[[noreturn]] void Fail(PGconn* Conn, PGresult* R) {
+  std::string Msg, State;
+  if (R) {
+    const char* M = PQresultErrorField(R, PG_DIAG_MESSAGE_PRIMARY);
+    const char* S = PQresultErrorField(R, PG_DIAG_SQLSTATE);
+    Msg = M ? M : PQresultErrorMessage(R);
+    State = S ? S : "";
+    PQclear(R);
+  }
+  if (Msg.empty()) Msg = PQerrorMessage(Conn);
+  while (!Msg.empty() && (Msg.back() == '\n' || Msg.back() == ' ')) Msg.pop_back();
+  throw EDBEngineError(Msg, State);
+}
+
+PGresult* Check(PGconn* Conn, PGresult* R) {
+  ExecStatusType S = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
+  if (S != PGRES_COMMAND_OK && S != PGRES_TUPLES_OK) Fail(Conn, R);
+  return R;
+}
+
+// One parameterised query whose answer is a list of texts (catalog look-ups).
+std::vector<std::vector<std::string>> Ask(PGconn* Conn, const char* Sql, const std::vector<std::string>& Args) {
+  std::vector<const char*> Values;
+  for (const std::string& A : Args) Values.push_back(A.c_str());
+  PGresult* R = Check(
+      Conn, PQexecParams(Conn, Sql, static_cast<int>(Values.size()), nullptr, Values.data(), nullptr, nullptr, 0));
+  std::vector<std::vector<std::string>> Out(PQntuples(R));
+  for (int I = 0; I < PQntuples(R); ++I)
+    for (int J = 0; J < PQnfields(R); ++J) Out[I].push_back(PQgetisnull(R, I, J) ? "" : PQgetvalue(R, I, J));
+  PQclear(R);
+  return Out;
+}
+
+class TPgStatement : public TSqlStatement {
+ public:
+  TPgStatement(std::shared_ptr<TPgHandle> H, std::string Sql) : FH(std::move(H)), FSql(std::move(Sql)) {}
+  ~TPgStatement() override {
+    if (FResult) PQclear(FResult);
+    if (!FName.empty() && PQstatus(FH->Conn) == CONNECTION_OK && PQtransactionStatus(FH->Conn) != PQTRANS_INERROR) {
+      std::string Sql = "DEALLOCATE " + FName;
+      PQclear(PQexec(FH->Conn, Sql.c_str()));
+    }
+  }
+
+  void Execute(const std::vector<TSqlValue>& Values) override {
+    if (FResult) PQclear(FResult), FResult = nullptr;
+    PGconn* C = FH->Conn;
+    std::vector<std::string> Texts(Values.size());
+    std::vector<const char*> Ptrs(Values.size());
+    std::vector<int> Lengths(Values.size()), Formats(Values.size());
+    for (size_t I = 0; I < Values.size(); ++I) {
+      const TSqlValue& V = Values[I];
+      if (V.Value.IsNull() || V.Value.IsEmpty()) {
+        Ptrs[I] = nullptr;
+        continue;
+      }
+      TFieldType T = V.Type;
+      if (T == ftUnknown && V.Value.VarType() == varDate) T = ftDateTime;
+      if (T == ftUnknown && V.Value.VarType() == varBoolean) T = ftBoolean;
+      switch (T) {
+        case ftDate:
+        case ftTime:
+        case ftDateTime: Texts[I] = DateTimeText(V.Value.AsDateTime(), T); break;
+        case ftBoolean: Texts[I] = V.Value.AsBoolean() ? "true" : "false"; break;
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD: {
+          char Buf[40];
+          std::snprintf(Buf, sizeof Buf, "%.17g", V.Value.AsDouble());
+          Texts[I] = Buf;
+          break;
+        }
+        case ftBlob:
+        case ftGraphic:
+        case ftBytes:
+        case ftVarBytes:
+        case ftTypedBinary:
+          Texts[I] = V.Value.AsString();
+          Formats[I] = 1; // raw bytes
+          break;
+        default: Texts[I] = V.Value.AsString(); break;
+      }
+      Ptrs[I] = Texts[I].data();
+      Lengths[I] = static_cast<int>(Texts[I].size());
+    }
+    // Run once as it stands; prepared on the server from the second run on.
+    if (FName.empty() && FRuns++ > 0) {
+      std::string Name = "qx_s" + std::to_string(++FH->NextStatement);
+      PGresult* R = PQprepare(C, Name.c_str(), FSql.c_str(), 0, nullptr);
+      PQclear(Check(C, R));
+      FName = Name;
+    }
+    if (FName.empty())
+      FResult = Check(C, PQexecParams(C, FSql.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
+                                      Lengths.data(), Formats.data(), 0));
+    else
+      FResult = Check(C, PQexecPrepared(C, FName.c_str(), static_cast<int>(Ptrs.size()), Ptrs.data(), Lengths.data(),
+                                        Formats.data(), 0));
+    FRow = 0;
+    FRowsAffected = std::atoll(PQcmdTuples(FResult));
+    Describe();
+  }
+
+  const std::vector<TSqlColumn>& Columns() override { return FColumns; }
+
+  bool Fetch(std::vector<Variant>& Row) override {
+    if (!FResult || FRow >= PQntuples(FResult)) return false;
+    int N = PQnfields(FResult);
+    Row.resize(N);
+    for (int J = 0; J < N; ++J) Row[J] = Value(FRow, J);
+    ++FRow;
+    return true;
+  }
+
+  int64_t RowsAffected() const override { return FRowsAffected; }
+
+ private:
+  void Describe() {
+    int N = PQnfields(FResult);
+    FColumns.assign(N, {});
+    for (int J = 0; J < N; ++J) {
+      TSqlColumn& C = FColumns[J];
+      C.Name = PQfname(FResult, J);
+      C.DataType = TypeOfOid(PQftype(FResult, J), PQfmod(FResult, J), C.Size);
+      Oid Table = PQftable(FResult, J);
+      int Col = PQftablecol(FResult, J);
+      if (Table != InvalidOid && Col > 0) {
+        C.TableName = TableName(Table);
+        C.FieldName = ColumnName(Table, Col);
+      } else {
+        ClassifyExpression(C, C.Name);
+      }
+    }
+  }
+  std::string TableName(Oid Table) {
+    auto It = FH->Tables.find(Table);
+    if (It != FH->Tables.end()) return It->second;
+    auto Rows = Ask(FH->Conn, "SELECT relname FROM pg_class WHERE oid = $1::oid", {std::to_string(Table)});
+    return FH->Tables[Table] = Rows.empty() ? "" : Rows[0][0];
+  }
+  std::string ColumnName(Oid Table, int Col) {
+    auto Key = std::make_pair(Table, Col);
+    auto It = FH->Columns.find(Key);
+    if (It != FH->Columns.end()) return It->second;
+    auto Rows = Ask(FH->Conn, "SELECT attname FROM pg_attribute WHERE attrelid = $1::oid AND attnum = $2::int",
+                    {std::to_string(Table), std::to_string(Col)});
+    return FH->Columns[Key] = Rows.empty() ? "" : Rows[0][0];
+  }
+  Variant Value(int Row, int J) {
+    if (PQgetisnull(FResult, Row, J)) return Variant::Null();
+    const char* P = PQgetvalue(FResult, Row, J);
+    std::string S(P, PQgetlength(FResult, Row, J));
+    switch (FColumns[J].DataType) {
+      case ftBoolean: return Variant(S == "t");
+      case ftSmallint:
+      case ftInteger: return Variant(static_cast<int>(std::strtol(S.c_str(), nullptr, 10)));
+      case ftFloat: {
+        if (PQftype(FResult, J) == kInt8) return Variant(static_cast<int64_t>(std::strtoll(S.c_str(), nullptr, 10)));
+        return Variant(std::strtod(S.c_str(), nullptr));
+      }
+      case ftDate:
+      case ftTime:
+      case ftDateTime: {
+        TDateTime DT;
+        if (ParseDateTime(S, FColumns[J].DataType, DT)) return Variant::FromDate(DT);
+        return Variant::Null();
+      }
+      case ftBlob: {
+        size_t Len = 0;
+        unsigned char* Raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(P), &Len);
+        std::string Bytes(reinterpret_cast<char*>(Raw), Len);
+        PQfreemem(Raw);
+        return Variant(std::move(Bytes));
+      }
+      default: return Variant(std::move(S));
+    }
+  }
+
+  std::shared_ptr<TPgHandle> FH;
+  std::string FSql, FName;
+  int FRuns = 0;
+  PGresult* FResult = nullptr;
+  int FRow = 0;
+  int64_t FRowsAffected = 0;
+  std::vector<TSqlColumn> FColumns;
+};
+
+TParamType ModeOf(char M) {
+  switch (M) {
+    case 'o':
+    case 't': return ptOutput;
+    case 'b': return ptInputOutput;
+    default: return ptInput;
+  }
+}
+
+std::vector<std::string> SplitList(const std::string& S) {
+  std::vector<std::string> Out;
+  if (S.empty()) return Out;
+  size_t B = 0;
+  for (;;) {
+    size_t E = S.find(',', B);
+    Out.push_back(S.substr(B, E == std::string::npos ? std::string::npos : E - B));
+    if (E == std::string::npos) break;
+    B = E + 1;
+  }
+  return Out;
+}
+
+class TPgConnection : public TSqlConnection {
+ public:
+  explicit TPgConnection(const std::vector<std::pair<std::string, std::string>>& Params)
+      : FH(std::make_shared<TPgHandle>()) {
+    std::vector<const char*> Keys, Values;
+    for (const auto& [K, V] : Params) {
+      Keys.push_back(K.c_str());
+      Values.push_back(V.c_str());
+    }
+    Keys.push_back(nullptr);
+    Values.push_back(nullptr);
+    FH->Conn = PQconnectdbParams(Keys.data(), Values.data(), 1);
+    if (PQstatus(FH->Conn) != CONNECTION_OK) {
+      std::string Msg = PQerrorMessage(FH->Conn);
+      while (!Msg.empty() && Msg.back() == '\n') Msg.pop_back();
+      throw EDBEngineError(Msg, "08001");
+    }
+    PQsetClientEncoding(FH->Conn, "UTF8");
+    PQclear(PQexec(FH->Conn, "SET client_min_messages = warning"));
+  }
+
+  std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override {
+    return std::make_unique<TPgStatement>(FH, Sql);
+  }
+  std::string Placeholder(int Index) const override { return "$" + std::to_string(Index); }
+
+  void StartTransaction(TTransIsolation Isolation) override {
+    const char* Level = Isolation == tiDirtyRead       ? "READ UNCOMMITTED"
+                        : Isolation == tiReadCommitted ? "READ COMMITTED"
+                                                       : "REPEATABLE READ";
+    Run(std::string("BEGIN ISOLATION LEVEL ") + Level);
+  }
+  void Commit() override { Run("COMMIT"); }
+  void Rollback() override { Run("ROLLBACK"); }
+  bool InTransaction() const override { return PQtransactionStatus(FH->Conn) != PQTRANS_IDLE; }
+
+  std::vector<std::string> PrimaryKey(const std::string& Table) override {
+    auto Rows = Ask(FH->Conn,
+                    "SELECT a.attname FROM pg_index i JOIN pg_attribute a ON a.attrelid = i.indrelid AND "
+                    "a.attnum = ANY(i.indkey) WHERE i.indrelid = to_regclass($1) AND i.indisprimary "
+                    "ORDER BY array_position(i.indkey::int2[], a.attnum)",
+                    {QuoteName(Table)});
+    std::vector<std::string> Out;
+    for (auto& R : Rows) Out.push_back(R[0]);
+    return Out;
+  }
+  std::vector<std::string> TableNames() override {
+    auto Rows = Ask(FH->Conn,
+                    "SELECT table_name FROM information_schema.tables WHERE table_schema = "
+                    "ANY(current_schemas(false)) ORDER BY 1",
+                    {});
+    std::vector<std::string> Out;
+    for (auto& R : Rows) Out.push_back(R[0]);
+    return Out;
+  }
+  std::vector<std::string> ProcNames() override {
+    auto Rows = Ask(FH->Conn,
+                    "SELECT DISTINCT p.proname FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE "
+                    "n.nspname = ANY(current_schemas(false)) AND p.prokind IN ('f','p') ORDER BY 1",
+                    {});
+    std::vector<std::string> Out;
+    for (auto& R : Rows) Out.push_back(R[0]);
+    return Out;
+  }
+
+  std::vector<TSqlProcParam> ProcParams(const std::string& Name) override {
+    const TProc& P = Find(Name);
+    return P.Params;
+  }
+
+  std::string ProcStatement(const std::string& Name, const std::vector<TSqlProcParam>&) override {
+    const TProc& P = Find(Name);
+    std::string Args;
+    int N = 0;
+    for (const TSqlProcParam& A : P.Params) {
+      if (A.ParamType == ptResult) continue;
+      if (A.ParamType == ptOutput && P.Kind != 'p') continue;
+      if (!Args.empty()) Args += ", ";
+      Args += A.ParamType == ptOutput ? "NULL" : Placeholder(++N);
+    }
+    std::string Target = QuoteName(P.Schema) + "." + QuoteName(P.Name);
+    if (P.Kind == 'p') return "CALL " + Target + "(" + Args + ")";
+    return "SELECT * FROM " + Target + "(" + Args + ")";
+  }
+
+  void LockTable(const std::string& Table) override {
+    if (!InTransaction()) throw EDatabaseError("A table lock needs a transaction");
+    Run("LOCK TABLE " + QuoteName(Table) + " IN EXCLUSIVE MODE NOWAIT");
+  }
+  std::string RowLockClause() const override { return " FOR UPDATE NOWAIT"; }
+  bool IsServer() const override { return true; }
+
+ private:
+  struct TProc {
+    char Kind = 'f';
+    std::string Schema, Name;
+    std::vector<TSqlProcParam> Params;
+  };
+  // A procedure or function by name ("name" or "schema.name"), from the catalog.
+  const TProc& Find(const std::string& Name) {
+    auto It = FProcs.find(Name);
+    if (It != FProcs.end()) return It->second;
+    std::string Schema, Bare = Name;
+    size_t Dot = Name.find('.');
+    if (Dot != std::string::npos) Schema = Name.substr(0, Dot), Bare = Name.substr(Dot + 1);
+    auto Rows = Ask(FH->Conn,
+                    "SELECT p.prokind, n.nspname, p.proname, "
+                    "array_to_string(p.proargmodes, ','), array_to_string(p.proargnames, ',', ''), "
+                    "array_to_string(coalesce(p.proallargtypes, p.proargtypes::oid[]), ','), "
+                    "p.prorettype::int, p.proretset "
+                    "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                    "WHERE lower(p.proname) = lower($1) AND p.prokind IN ('f','p') AND "
+                    "(($2 = '' AND n.nspname = ANY(current_schemas(false))) OR lower(n.nspname) = lower($2)) "
+                    "ORDER BY p.oid LIMIT 1",
+                    {Bare, Schema});
+    if (Rows.empty()) throw EDatabaseError("Stored procedure '" + Name + "' not found");
+    const auto& R = Rows[0];
+    TProc P;
+    P.Kind = R[0].empty() ? 'f' : R[0][0];
+    P.Schema = R[1];
+    P.Name = R[2];
+    std::vector<std::string> Modes = SplitList(R[3]), Names = SplitList(R[4]), Types = SplitList(R[5]);
+    bool HasOut = false;
+    for (size_t I = 0; I < Types.size(); ++I) {
+      TSqlProcParam A;
+      A.Name = I < Names.size() && !Names[I].empty() ? Names[I] : "Param" + std::to_string(I + 1);
+      A.ParamType = I < Modes.size() && !Modes[I].empty() ? ModeOf(Modes[I][0]) : ptInput;
+      int Size;
+      A.DataType = TypeOfOid(static_cast<Oid>(std::atoll(Types[I].c_str())), -1, Size);
+      HasOut = HasOut || A.ParamType == ptOutput || A.ParamType == ptInputOutput;
+      P.Params.push_back(A);
+    }
+    Oid Ret = static_cast<Oid>(std::atoll(R[6].c_str()));
+    if (P.Kind == 'f' && !HasOut && Ret != 2278 /* void */) {
+      TSqlProcParam A;
+      A.Name = "Result";
+      A.ParamType = ptResult;
+      int Size;
+      A.DataType = TypeOfOid(Ret, -1, Size);
+      P.Params.push_back(A);
+    }
+    return FProcs[Name] = P;
+  }
+  void Run(const std::string& Sql) { PQclear(Check(FH->Conn, PQexec(FH->Conn, Sql.c_str()))); }
+
+  std::shared_ptr<TPgHandle> FH;
+  std::map<std::string, TProc> FProcs;
+};
+
+} // namespace
+
+std::unique_ptr<TSqlConnection> OpenPgConnection(const std::vector<std::pair<std::string, std::string>>& Params) {
+  return std::make_unique<TPgConnection>(Params);
+}

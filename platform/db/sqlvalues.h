@@ -1,0 +1,21 @@
+// Value texts and type names the SQL back ends share (inside platform/db).
+#pragma once
+
+#include <string>
+
+#include "db/fields.h"
+
+namespace sqlvalues {
+std::string Upper(std::string S);
+// The field type of a declared column type ("VARCHAR(20)", "integer", "timestamp"); Size of a string.
+TFieldType TypeFromName(const std::string& DeclType, int& Size);
+// Dates as "YYYY-MM-DD", times as "HH:MM:SS.mmm", date-times as both with a blank between.
+std::string DateTimeText(TDateTime Value, TFieldType Type);
+bool ParseDateTime(const std::string& Text, TFieldType Type, TDateTime& Value);
+} // namespace sqlvalues
+
+struct TSqlColumn;
+namespace sqlvalues {
+// For a column with no base column: expression, and aggregate or constant as its text shows.
+void ClassifyExpression(TSqlColumn& Column, const std::string& Text);
+} // namespace sqlvalues
