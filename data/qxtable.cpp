@@ -1,12 +1,10 @@
 // TQXTable: the table data set with index, range, seek, lock and exclusive work.
 #include "data/qxtable.h"
 
-#include <chrono>
-#include <thread>
-
 #include "data/qxdbmsg.h"
 #include "rtl/filer.h"
 #include "qxfw/qxdialogs.h"
+#include "rtl/codepage.h"
 #include "ui/forms.h"
 
 QX_BEGIN_CLASS(TQXTable, "QXTables")
@@ -381,7 +379,10 @@ std::string TQXTable::GetWhile(int Which) const {
 
 std::string TQXTable::GetWhileCharText() {
   int C = FUseSysWhileChar ? EnvironmentWhileChar(IsSQLBased()) : FWhileChar;
-  return std::string(1, static_cast<char>(static_cast<unsigned char>(C)));
+  // Texts are UTF-8: character 255 is U+00FF, which the driver turns into the table's code page.
+  std::string Text;
+  AppendUtf8(Text, static_cast<uint32_t>(C));
+  return Text;
 }
 
 void TQXTable::SetWhileChar(int Value) {
@@ -478,20 +479,13 @@ void TQXTable::RestoreFilterState() {
 
 // ---- Locks -----------------------------------------------------------------------------------
 
-// Tries at once, then every 50 ms until TimeOut seconds have passed, handling
-// the application's messages between tries so windows stay alive.
-bool TQXTable::WaitForLock(int TimeOut, const std::function<bool()>& Try) {
-  using Clock = std::chrono::steady_clock;
-  const auto Until = Clock::now() + std::chrono::seconds(std::max(TimeOut, 0));
+// The driver retries until TimeOut seconds have passed (its waits keep the
+// application's events running); the screen shows the hourglass meanwhile.
+bool TQXTable::WaitForLock(const std::function<bool()>& Try) {
   TCursor Saved = Screen ? Screen->Cursor() : crDefault;
   if (Screen) Screen->SetCursor(crHourGlass);
   try {
     bool Locked = Try();
-    while (!Locked && Clock::now() < Until) {
-      if (Application) Application->ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      Locked = Try();
-    }
     if (Screen) Screen->SetCursor(Saved);
     return Locked;
   } catch (...) {
@@ -503,9 +497,9 @@ bool TQXTable::WaitForLock(int TimeOut, const std::function<bool()>& Try) {
 bool TQXTable::LockTable(int TimeOut) {
   IQXDBTable* T = TableIntf();
   if (!T || !Active()) return false;
-  return WaitForLock(TimeOut, [&] {
+  return WaitForLock([&] {
     TQXBool16 L = 0;
-    QXCheck(T->LockTable(0, L));
+    QXCheck(T->LockTable(TimeOut, L));
     return L != 0;
   });
 }
@@ -513,10 +507,10 @@ bool TQXTable::LockTable(int TimeOut) {
 bool TQXTable::LockRecord(int TimeOut) {
   IQXDBTable* T = TableIntf();
   if (!T || !Active()) return false;
-  return WaitForLock(TimeOut, [&] {
+  return WaitForLock([&] {
     UpdateCursorPos();
     TQXBool16 L = 0;
-    QXCheck(T->LockRecord(0, L));
+    QXCheck(T->LockRecord(TimeOut, L));
     return L != 0;
   });
 }

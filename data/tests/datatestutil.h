@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "data/qxbde.h"
 #include "db/dbtables.h"
+#include "db/engineconfig.h"
 #include "qx/testsupport.h"
 #include "testdriver.h"
 
@@ -30,7 +32,7 @@ inline const std::vector<TOrderRow>& DefaultOrders() {
   return Rows;
 }
 
-// Param: "memory" or "dbf".
+// Param: "memory" or "dbf" (the test server), or "bde" (DBF files through the engine driver).
 class DataSetCase : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -38,14 +40,23 @@ class DataSetCase : public ::testing::TestWithParam<std::string> {
     ClearMemTables();
     DriverLog() = {};
     Form = NewObject<TTestForm>(nullptr);
-    Db = GetParam() == "dbf" ? Scratch.Path() : std::string("MEMDB");
+    Db = IsDbf() ? Scratch.Path() : std::string("MEMDB");
+    if (IsBde()) {
+      RegisterBDEServer();
+      TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
+      ::Session()->Config().Load();
+    }
   }
   void TearDown() override {
     Form->Free();
     ClearMemTables();
     FreeDatabaseManagers();
+    if (IsBde()) UnregisterDatabaseServerClass(QXBDEServerName);
   }
-  bool IsDbf() const { return GetParam() == "dbf"; }
+  bool IsDbf() const { return GetParam() != "memory"; }
+  bool IsBde() const { return GetParam() == "bde"; }
+  // The server the family's data sets bind.
+  const char* ServerName() const { return IsBde() ? QXBDEServerName : kTestServer; }
 
   void MakeOrders(const std::string& Table, const std::vector<TOrderRow>& Rows = DefaultOrders()) {
     TDataSet* DS;

@@ -42,7 +42,7 @@ class RelationCase : public DataSetCase {
   }
   TQXTable* Open(const std::string& Table, const std::string& Index = "") {
     auto* T = NewObject<TQXTable>(Form);
-    T->SetDataSetType(kTestServer);
+    T->SetDataSetType(ServerName());
     T->SetDatabaseName(Db);
     T->SetTableName(Table);
     if (!T->Active()) T->Open();
@@ -89,11 +89,11 @@ TEST_P(RelationDbf, OneToManyShowsTheMasterRecordsDetails) {
   M->Edit();
   M->FieldByName("ID")->SetAsInteger(11);
   M->Post();
-  EXPECT_EQ(DriverLog().RangeLow, "untouched");
+  if (!IsBde()) EXPECT_EQ(DriverLog().RangeLow, "untouched");
   M->Edit();
   M->FieldByName("PART")->SetAsString("X2");
   M->Post();
-  EXPECT_NE(DriverLog().RangeLow, "untouched");
+  if (!IsBde()) EXPECT_NE(DriverLog().RangeLow, "untouched");
   EXPECT_EQ(Lines(D), (std::vector<int>{4}));
 
   // Disabling the link lifts the range.
@@ -186,6 +186,6 @@ TEST_P(RelationDbf, MasterPathsFollowTheChainOfMasters) {
   EXPECT_EQ(A->FindMasterPath(C, Path), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dbf, RelationDbf, ::testing::Values("dbf"));
+INSTANTIATE_TEST_SUITE_P(Dbf, RelationDbf, ::testing::Values("dbf", "bde"));
 
 } // namespace

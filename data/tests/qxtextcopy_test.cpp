@@ -47,7 +47,7 @@ class TextCopyCase : public DataSetCase {
   }
   TQXTable* Open(const std::string& Table) {
     auto* T = NewObject<TQXTable>(Form);
-    T->SetDataSetType(kTestServer);
+    T->SetDataSetType(ServerName());
     T->SetDatabaseName(Db);
     T->SetTableName(Table);
     if (!T->Active()) T->Open();
@@ -66,15 +66,16 @@ TEST_P(TextCopyCase, CopiedColumnsAreFixedWidthAndReadBackTheSameRecords) {
   const std::string Sdf = File("out.txt");
   CopyToTextFile(Src, -1, Sdf);
   const std::string Text = ReadAll(Sdf);
-  // 6 + 10 + 1 + 8 characters and CR LF on every line.
-  EXPECT_EQ(Text,
-            "ab            42T20240229\r\n"
-            "cdefgh        -7F20240301\r\n"
-            "x              0         \r\n");
+  // NAME 6, QTY as wide as the driver makes an integer, OK 1, DAY 8, and CR LF on every line.
+  const int W = Src->Defs().GetItem(1)->Width;
+  auto Qty = [&](const std::string& V) { return std::string(static_cast<size_t>(W) - V.size(), ' ') + V; };
+  EXPECT_EQ(Text, "ab    " + Qty("42") + "T20240229\r\n" + "cdefgh" + Qty("-7") + "F20240301\r\n" + "x     " +
+                      Qty("0") + "         \r\n");
   // Another program reads the columns by position.
   EXPECT_EQ(RunShell("cut -c1-6 " + Sdf + " | tr -d '\\r'"), "ab    \ncdefgh\nx     \n");
-  EXPECT_EQ(RunShell("cut -c7-16 " + Sdf + " | tr -d ' '"), "42\n-7\n0\n");
-  EXPECT_EQ(RunShell("cut -c18-25 " + Sdf), "20240229\n20240301\n        \n");
+  EXPECT_EQ(RunShell("cut -c7-" + IntToStr(W + 6) + " " + Sdf + " | tr -d ' '"), "42\n-7\n0\n");
+  EXPECT_EQ(RunShell("cut -c" + IntToStr(W + 8) + "-" + IntToStr(W + 15) + " " + Sdf),
+            "20240229\n20240301\n        \n");
 
   TQXTable* Dst = Open("DST");
   AppendFromTextFile(Dst, Sdf);
@@ -122,18 +123,12 @@ TEST_P(TextCopyCase, LinesOfOtherProgramsReadByTheirLetters) {
   MakeMixed("DST", {});
   TQXTable* Dst = Open("DST");
   // Logical letters, a short date column (left alone), a number that is none, and an empty line.
-  std::ofstream(File("in.txt"), std::ios::binary) << "aa    "
-                                                     "        12"
-                                                     "n"
-                                                     "20230115\r\n"
+  const int W = Dst->Defs().GetItem(1)->Width;
+  auto Qty = [&](const std::string& V) { return std::string(static_cast<size_t>(W) - V.size(), ' ') + V; };
+  std::ofstream(File("in.txt"), std::ios::binary) << "aa    " + Qty("12") + "n" + "20230115\r\n"
                                                   << "\r\n"
-                                                  << "bb    "
-                                                     "       zzz"
-                                                     "Y"
-                                                     "2023011\n"
-                                                  << "cc    "
-                                                     "         3"
-                                                     " \r\n";
+                                                  << "bb    " + Qty("zzz") + "Y" + "2023011\n"
+                                                  << "cc    " + Qty("3") + " \r\n";
   AppendFromTextFile(Dst, File("in.txt"));
   EXPECT_EQ(Dst->GetRecordCount(), 3);
   Dst->First();
@@ -156,7 +151,7 @@ TEST_P(TextCopyCase, FilesThatCannotBeMadeOrReadRaise) {
   EXPECT_EQ(Src->GetRecordCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, TextCopyCase, ::testing::Values("memory", "dbf"));
+INSTANTIATE_TEST_SUITE_P(Drivers, TextCopyCase, ::testing::Values("memory", "dbf", "bde"));
 
 // Column forms, on an in-memory data set's fields.
 TEST(TextFileColumn, FormsByTypeAndWidth) {

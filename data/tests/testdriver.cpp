@@ -385,15 +385,13 @@ class TTestDriverTable : public IQXDBTable {
         for (int I = 0; I < H.Count(); ++I) Hi += H.Strings(I);
         // The table's ranges take a short high key as a prefix, which is what the
         // highest fill character gives; a lower one is appended.
-        T->SetRange(Lo, Pad == "\xFF" ? Hi : Hi + Pad);
+        T->SetRange(Lo, Pad == "\xC3\xBF" ? Hi : Hi + Pad);
       }
       FPos = kBOF;
     });
   }
-  TQXStatus LockTable(int32_t TimeOut, TQXBool16& L) override {
-    DriverLog().LockTimeOuts.push_back(TimeOut);
-    L = ToBool16(DriverLog().RefuseLocks <= 0);
-    if (DriverLog().RefuseLocks > 0) --DriverLog().RefuseLocks;
+  TQXStatus LockTable(int32_t, TQXBool16& L) override {
+    L = QXTrue;
     return 0;
   }
   TQXStatus UnlockTable() override { return 0; }

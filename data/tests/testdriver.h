@@ -27,8 +27,6 @@ struct TDriverLog {
   int FailBatchAt = -1; // a batch copy fails after copying this many records
   int Seeks = 0;
   std::string RangeLow, RangeHigh, RangePad; // the last range's pieces, one a line
-  int RefuseLocks = 0;                       // table locks refused before one is granted
-  std::vector<int> LockTimeOuts;
 };
 TDriverLog& DriverLog();
 

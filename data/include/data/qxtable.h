@@ -144,7 +144,7 @@ class TQXTable : public TQXDataset {
   void RestoreFilterState() override;
 
   // ---- Locks ----
-  // TimeOut in seconds; the wait sleeps between tries and keeps the event loop alive.
+  // TimeOut in seconds, for the driver's retries.
   bool LockTable(int TimeOut);
   bool LockRecord(int TimeOut);
   void UnlockAll();
@@ -213,7 +213,7 @@ class TQXTable : public TQXDataset {
   void RunExclusive(bool RestoreOnlyWhenChanged, const std::function<void()>& Step);
   template <class F>
   void WithChangeDepth(F&& Op);
-  bool WaitForLock(int TimeOut, const std::function<bool()>& Try);
+  bool WaitForLock(const std::function<bool()>& Try);
   IQXDBTable* FTableIntf = nullptr;
   IQXDBDataSet* FTableIntfOf = nullptr;
   std::string FTableName;
