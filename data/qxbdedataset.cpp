@@ -666,13 +666,20 @@ void TQXBDEDataSet<Intf>::ApplyAtOnce() {
   D->SetTransIsolation(Saved);
 }
 
+void BindSQLParams(TQuery* Query, const Variant& Values) {
+  if (!Values.IsArray()) return;
+  for (int I = Values.ArrayLowBound(); I + 1 <= Values.ArrayHighBound(); I += 2)
+    Query->ParamByName(Values.GetElement(I).AsString())->SetValue(Values.GetElement(I + 1));
+}
+
 template <class Intf>
-void TQXBDEDataSet<Intf>::ExecuteSQL(const std::string& Text) {
+void TQXBDEDataSet<Intf>::ExecuteSQL(const std::string& Text, const Variant& Values) {
   std::string T = Trim(Text);
   if (T.empty()) return;
   std::unique_ptr<TQuery> Q(new TQuery(nullptr));
   Q->SetDatabaseName(DataSetDatabaseName());
   Q->SQL()->SetText(T);
+  BindSQLParams(Q.get(), Values);
   Q->ExecSQL();
 }
 
@@ -681,7 +688,9 @@ void TQXBDEDataSet<Intf>::SinkUpdate(TDataSet*, TUpdateKind Kind, TUpdateAction&
   if (!FSink) return;
   std::string Text;
   QXCheck(FSink->GetUpdateSQL(static_cast<int32_t>(Kind), Text));
-  ExecuteSQL(Text);
+  Variant Values;
+  QXCheck(FSink->GetSQLParams(static_cast<int32_t>(Kind), Values));
+  ExecuteSQL(Text, Values);
   Action = uaApplied;
 }
 

@@ -66,8 +66,9 @@ class TQXBDEDataSet : public Intf {
   TQXStatus UpdatesPending(TQXBool16& Pending) override;
   TQXStatus SetGenerateUpdateSQL(TQXBool16 Generate) override;
 
-  // Runs a statement that returns no rows in the data set's database.
-  void ExecuteSQL(const std::string& Text);
+  // Runs a statement that returns no rows in the data set's database, with the
+  // name and value pairs of Values bound to its :NAME parameters.
+  void ExecuteSQL(const std::string& Text, const Variant& Values = Variant());
   const TQXDataSetDefs& Defs() const { return FDefs; }
 
  protected:
@@ -109,6 +110,10 @@ class TQXBDEDataSet : public Intf {
 
 // The statement a generated update runs (":#New_X" and ":#Where_X" parameters).
 std::string BuildUpdateStatement(TDataSet* DataSet, TUpdateKind Kind, const std::string& Table);
+
+// Binds the name and value pairs of Values (a query's macro values) to Query's :NAME parameters.
+class TQuery;
+void BindSQLParams(TQuery* Query, const Variant& Values);
 
 std::shared_ptr<IQXDBTable> NewBDETable();
 std::shared_ptr<IQXDBSQL> NewBDESql();

@@ -31,7 +31,7 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
         FQueryCurrent = false;
       } else {
         FQueryCurrent = true;
-        FQuery->SQL()->SetText(SinkText());
+        LoadSinkStatement();
       }
       Opening();
     });
@@ -190,7 +190,7 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
   }
   void ReadFieldDefs() override {
     FDefs.Clear();
-    if (!GetDataSet()->Active() && !FQuery->Active() && FQueryCurrent) FQuery->SQL()->SetText(SinkText());
+    if (!GetDataSet()->Active() && !FQuery->Active() && FQueryCurrent) LoadSinkStatement();
     TQXBDEDataSet<IQXDBSQL>::ReadFieldDefs();
     if (FDefs.GetCount() == 0) return;
     const auto& Cols = Current()->ColumnOrigins();
@@ -205,12 +205,16 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
   TSQLDataSet* Current() const {
     return FQueryCurrent ? static_cast<TSQLDataSet*>(FQuery.get()) : static_cast<TSQLDataSet*>(FProc.get());
   }
-  std::string SinkText() {
+  // The statement from the query's sink, with the values of its macros bound.
+  void LoadSinkStatement() {
     auto* E = dynamic_cast<IQXDBSQLEvent*>(FSink.get());
     if (!E) throw EDatabaseError("The query has no SQL text source");
     std::string T;
     QXCheck(E->GetSQLText(T));
-    return T;
+    Variant Values;
+    QXCheck(E->GetSQLParams(-1, Values));
+    FQuery->SQL()->SetText(T);
+    BindSQLParams(FQuery.get(), Values);
   }
 
   std::unique_ptr<TQuery> FQuery;
