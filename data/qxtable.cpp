@@ -1,6 +1,7 @@
 // TQXTable: the table data set with index, range, seek, lock and exclusive work.
 #include "data/qxtable.h"
 
+#include "data/qxdbenv.h"
 #include "data/qxdbmsg.h"
 #include "rtl/filer.h"
 #include "qxfw/qxdialogs.h"
@@ -13,18 +14,6 @@ b.Property("IndexName", &TQXTable::IndexName, &TQXTable::SetIndexName);
 b.Property("WhileChar", &TQXTable::WhileChar, &TQXTable::SetWhileChar);
 b.Property("UseSysWhileChar", &TQXTable::UseSysWhileChar, &TQXTable::SetUseSysWhileChar).Default(true);
 QX_END_CLASS(TQXTable)
-
-namespace {
-int gFileWhileChar = 255;
-int gSQLWhileChar = 'z';
-} // namespace
-
-void SetEnvironmentWhileChars(int FileChar, int SQLChar) {
-  gFileWhileChar = FileChar & 0xFF;
-  gSQLWhileChar = SQLChar & 0xFF;
-}
-
-int EnvironmentWhileChar(bool SQLBased) { return SQLBased ? gSQLWhileChar : gFileWhileChar; }
 
 TQXTable::TQXTable(TComponent* AOwner) : TQXDataset(AOwner) {
   FOpenMode = omAllAuto;
@@ -378,7 +367,7 @@ std::string TQXTable::GetWhile(int Which) const {
 }
 
 std::string TQXTable::GetWhileCharText() {
-  int C = FUseSysWhileChar ? EnvironmentWhileChar(IsSQLBased()) : FWhileChar;
+  int C = FUseSysWhileChar ? static_cast<unsigned char>(GetEnvWhileChar(IsSQLBased())) : FWhileChar;
   // Texts are UTF-8: character 255 is U+00FF, which the driver turns into the table's code page.
   std::string Text;
   AppendUtf8(Text, static_cast<uint32_t>(C));

@@ -253,8 +253,3 @@ void AppendFromTableDefault(TQXDataset* Target, const std::string& DatabaseName,
                             bool KeepName);
 void TotalToTable(TQXDataset* DataSet, int Count, const std::string& DatabaseName, bool KeepName,
                   const std::string& KeyExpression, const std::string& TableName);
-
-// The environment's high characters of key ranges: for file databases (255 unless
-// set) and for SQL databases ('z' unless set).
-void SetEnvironmentWhileChars(int FileChar, int SQLChar);
-int EnvironmentWhileChar(bool SQLBased);
