@@ -7,6 +7,7 @@
 #include "datatestutil.h"
 #include "db/fields.h"
 #include "qxfw/qxdialogs.h"
+#include "rtl/filer.h"
 #include "ui/forms.h"
 
 #include <QCoreApplication>
@@ -390,6 +391,29 @@ TEST_P(TableDbf, SwitchingToACopyAndBackHome) {
   EXPECT_EQ(T->HomeValue(2), "ORDERS");
   EXPECT_THROW(T->CopyAndReopenAs(Db, "MISSING", false, ""), Exception);
   EXPECT_EQ(T->GetTableName(), "ORDERS");
+}
+
+TEST_P(TableDbf, AFormLoadedAgainReturnsToTheHomeTable) {
+  MakeOrders("ORDERS");
+  MakeOrders("OTHER", {{9, "zz", 1, 1, "Z"}});
+  TQXTable* T = Open("ORDERS", "", "Orders");
+  T->CopyAndReopenAs(Db, "OTHER", false, "");
+  ASSERT_EQ(Ids(T), (std::vector<int>{9}));
+  TMemoryStream S;
+  WriteComponentToStream(&S, T);
+  S.SetPosition(0);
+  TStringStream Text;
+  ObjectBinaryToText(&S, &Text);
+  EXPECT_NE(Text.DataString().find("OrgValue"), std::string::npos);
+
+  S.SetPosition(0);
+  auto* Back = NewObject<TQXTable>(nullptr);
+  ReadComponentFromStream(&S, Back);
+  EXPECT_TRUE(SameText(Back->GetTableName(), "ORDERS"));
+  EXPECT_TRUE(Back->Active());
+  EXPECT_EQ(Ids(Back), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(Back->HomeValue(2), "");
+  Back->Free();
 }
 
 TEST_P(TableDbf, OpenModesDecideTheAutomaticOpen) {
