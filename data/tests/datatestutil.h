@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -169,6 +170,18 @@ class DataSetCase : public ::testing::TestWithParam<std::string> {
   TTestLanguage Lang;
   TTestUserManager Users;
 };
+
+// Standard output of a shell command (another program reading what a test wrote).
+inline std::string RunShell(const std::string& Command) {
+  std::string Out;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) return Out;
+  char Buf[512];
+  size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+  pclose(P);
+  return Out;
+}
 
 inline TQXLangResult Logical(bool B) { return {'L', B ? "T" : "F"}; }
 

@@ -17,17 +17,6 @@ using namespace qxdatatest;
 
 namespace {
 
-std::string RunShell(const std::string& Command) {
-  std::string Out;
-  FILE* P = popen(Command.c_str(), "r");
-  if (!P) return Out;
-  char Buf[512];
-  size_t N;
-  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
-  pclose(P);
-  return Out;
-}
-
 class TableCase : public DataSetCase {
  protected:
   void AddTag(const std::string& Table, const std::string& Name, const std::string& Expression) {

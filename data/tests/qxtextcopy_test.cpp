@@ -19,17 +19,6 @@ std::string ReadAll(const std::string& Path) {
   return S.str();
 }
 
-std::string RunShell(const std::string& Command) {
-  std::string Out;
-  FILE* P = popen(Command.c_str(), "r");
-  if (!P) return Out;
-  char Buf[512];
-  size_t N;
-  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
-  pclose(P);
-  return Out;
-}
-
 class TextCopyCase : public DataSetCase {
  protected:
   // NAME C(6), QTY N (width 10 on this driver), OK L, DAY D
