@@ -1,5 +1,6 @@
 #include "qxfw/qxformrec.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,16 @@ void RegisterFormSaveLoadProc(const std::string& tag, TFormSaveProc save, TFormL
   Registry().push_back({tag, save, load});
 }
 
+std::vector<TFormRecordReadingProc>& ReadingProcs() {
+  static std::vector<TFormRecordReadingProc> l;
+  return l;
+}
+
+void RegisterFormRecordReadingProc(TFormRecordReadingProc proc) {
+  auto& l = ReadingProcs();
+  if (proc && std::find(l.begin(), l.end(), proc) == l.end()) l.push_back(proc);
+}
+
 void UnregisterFormSaveLoadProc(const std::string& tag) {
   auto& r = Registry();
   for (auto it = r.begin(); it != r.end(); ++it)
@@ -119,6 +130,9 @@ void FormRecordLoaded(const std::string& name, char kind, TStream* stream) {
   CopyAll(stream, &copy);
   StreamReadStream(&copy, stream);
   FormTagsRead().Clear();
+  bool fromTemplate = CreatingFromTemplate;
+  char loadKind = fromTemplate ? ((kind == 'P' || kind == 'R') ? 'R' : 'V') : kind;
+  for (TFormRecordReadingProc p : std::vector<TFormRecordReadingProc>(ReadingProcs())) p(o.formName, loadKind);
   if (Registry().empty()) return;
   try {
     int64_t size = copy.Size();
@@ -133,8 +147,8 @@ void FormRecordLoaded(const std::string& name, char kind, TStream* stream) {
       TMemoryStream section;
       StreamReadStream(&copy, &section);
       if (!reg->load) continue;
-      if (CreatingFromTemplate)
-        reg->load(o.formName, (kind == 'P' || kind == 'R') ? 'R' : 'V', &section, o.readName, kind);
+      if (fromTemplate)
+        reg->load(o.formName, loadKind, &section, o.readName, kind);
       else
         reg->load(o.formName, kind, &section, "", 'U');
     }

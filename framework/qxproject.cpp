@@ -166,6 +166,7 @@ bool OpenOrCreateProjectFile(const std::string& fileName) {
   UpgradeProjectFile(path);
   SetCurrentStoreFile(path);
   Manager().reset();
+  RunProjectChangeProcs();
   return true;
 }
 

@@ -73,6 +73,7 @@ struct Hub {
   std::vector<std::pair<TClass, TClass>> designerClasses;
   std::vector<TClass> excluded, inspectorHidden, designerHidden, windowMenuExcluded;
   std::vector<TPhaseProc> login, logout;
+  std::vector<TStartUpProc> projectChange;
   TSystemHooks hooks;
 };
 
@@ -366,6 +367,13 @@ void RegisterLogoutProc(TPhaseProc Proc) {
 }
 void RunLogoutProcs(int Phase) {
   for (TPhaseProc p : std::vector<TPhaseProc>(H().logout)) p(Phase);
+}
+void RegisterProjectChangeProc(TStartUpProc Proc) {
+  auto& l = H().projectChange;
+  if (Proc && std::find(l.begin(), l.end(), Proc) == l.end()) l.push_back(Proc);
+}
+void RunProjectChangeProcs() {
+  for (TStartUpProc p : std::vector<TStartUpProc>(H().projectChange)) p();
 }
 
 std::string GetPopupControlClassNames() { return "TQXLookupList\nTQXCheckBox\nTQXEditorPanel\nTQXFileSel"; }

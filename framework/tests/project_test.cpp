@@ -9,6 +9,7 @@
 #include "qxfw/qxfiles.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
+#include "qxfw/qxsystem.h"
 
 #include "fwtest.h"
 
@@ -55,11 +56,16 @@ class ProjectTest : public ::testing::Test {
 
 } // namespace
 
+int gProjectChanges = 0;
+
 TEST_F(ProjectTest, DefaultProjectBesideTheProgramIsCreatedSilently) {
   std::string def = ProgramFolder() + "DEFAULT.QXS";
   fs::remove(def);
   Script script;
+  RegisterProjectChangeProc([] { ++gProjectChanges; });
+  gProjectChanges = 0;
   ASSERT_TRUE(OpenProjectFromCommandLine({}));
+  EXPECT_EQ(gProjectChanges, 1) << "units hear that a project opened";
   EXPECT_TRUE(script.seen.empty());
   EXPECT_EQ(GetProjectFileName(), def);
   EXPECT_EQ(ReadProjectVersion(def), kProjectVersion);

@@ -148,6 +148,9 @@ void TBatchMove::Execute() {
     }
     FSource->EnableControls();
     if (FMode == batCopy) {
+      // A copy of a table carries its production index tags.
+      if (auto* T = dynamic_cast<TTable*>(FSource))
+        for (const auto& Tag : T->Dbf().Tags()) Own.AddIndex(Tag);
       Own.Close();
       dbase::TDbfTable::ReplaceTable(TempPath, DestPath);
       TempPath.clear();

@@ -2,6 +2,7 @@
 // index upkeep and the table operations that rewrite files.
 #include "db/dbf.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -374,6 +375,7 @@ struct TDbfTable::TImpl {
   void CheckExclusive() const {
     CheckWritable();
     if (!Exclusive) throw EDbfError("Table must be opened exclusively for this operation");
+    if (Tx) throw EDbfError("Not allowed while a transaction is active: " + Path);
   }
 
   // The stored count checked against the file: never past the end; records
@@ -432,6 +434,8 @@ struct TDbfTable::TImpl {
         T.ReadCount();
         if (T.UseMdx) T.Mdx.Reload();
       } catch (...) {
+        // Headers half read must not be written back: reopening starts afresh.
+        T.Broken = true;
         Unlock(T.Fd(), kUpdateByte, 1);
         --T.UpdateDepth;
         throw;
@@ -536,10 +540,12 @@ struct TDbfTable::TImpl {
       E.push_back(std::move(X));
     }
     const uint32_t N = H.RecordCount;
-    std::vector<std::string> Raw(Out.size());
+    // Key bytes by record number, left uninitialised: every byte is written below.
     std::vector<std::vector<double>> Vals(Out.size());
     for (size_t I = 0; I < Out.size(); ++I) {
-      Raw[I].resize((size_t)N * Out[I].Info.KeyLength);
+      Out[I].KeyStore.reset(new char[(size_t)std::max<uint32_t>(N, 1) * Out[I].Info.KeyLength]);
+      AdviseLargeBuffer(Out[I].KeyStore.get(), (size_t)N * Out[I].Info.KeyLength);
+      Out[I].KeyData = Out[I].KeyStore.get();
       if (Out[I].Info.KeyType != 'C') Vals[I].resize(N);
     }
     // The records are read in large blocks straight from the file, past the
@@ -552,20 +558,21 @@ struct TDbfTable::TImpl {
       Count = std::min(PerBlock, N - First + 1);
       if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Block.data(), (size_t)Count * RS))
         throw EDbfError("Cannot read " + Path);
-      for (uint32_t K = 0; K < Count; ++K) {
-        const uint32_t R = First + K;
-        const char* Rec = Block.data() + (size_t)K * RS;
-        for (size_t I = 0; I < Out.size(); ++I) {
-          const auto& T = Out[I].Info;
-          char* At = Raw[I].data() + (size_t)(R - 1) * T.KeyLength;
-          if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
-            memcpy(At, Rec + 1 + F->Offset, T.KeyLength);
-            continue;
-          }
-          TExprValue V = E[I]->Evaluate(Rec, R);
-          std::string K = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
-          K.resize(T.KeyLength, ' ');
-          memcpy(At, K.data(), T.KeyLength);
+      for (size_t I = 0; I < Out.size(); ++I) {
+        const auto& T = Out[I].Info;
+        const size_t KL = T.KeyLength;
+        char* At = Out[I].KeyStore.get() + (size_t)(First - 1) * KL;
+        if (const TDbfFieldDef* F = E[I]->PlainCharField()) {
+          const char* Rec = Block.data() + 1 + F->Offset;
+          for (uint32_t K = 0; K < Count; ++K, At += KL, Rec += RS) memcpy(At, Rec, KL);
+          continue;
+        }
+        for (uint32_t K = 0; K < Count; ++K, At += KL) {
+          const uint32_t R = First + K;
+          TExprValue V = E[I]->Evaluate(Block.data() + (size_t)K * RS, R);
+          std::string Key = T.KeyType == 'N' ? MdxNumericKey(V.N) : T.KeyType == 'D' ? MdxDateKey(V.N) : V.S;
+          Key.resize(KL, ' ');
+          memcpy(At, Key.data(), KL);
           if (T.KeyType != 'C') Vals[I][R - 1] = V.N;
         }
       }
@@ -574,49 +581,64 @@ struct TDbfTable::TImpl {
       auto& B = Out[I];
       const TMdxTagInfo& T = B.Info;
       const size_t KL = T.KeyLength;
-      const char* Keys = Raw[I].data();
+      const char* Keys = B.KeyData;
       const auto& V = Vals[I];
       auto KeyCmp = [&](uint32_t A, uint32_t C) {
         int R = T.KeyType == 'C' ? memcmp(Keys + A * KL, Keys + C * KL, KL) : V[A] < V[C] ? -1 : V[A] > V[C] ? 1 : 0;
         return T.Descending ? -R : R;
       };
-      std::vector<uint32_t> Order(N);
+      B.Recs.reserve(N);
       if (T.KeyType == 'C') {
-        // The first 16 bytes as big-endian words compare as the bytes do.
-        struct TItem {
-          uint64_t A, B;
-          uint32_t I;
-        };
-        std::vector<TItem> Items(N);
-        for (uint32_t K = 0; K < N; ++K) {
-          uint8_t P[16] = {};
-          memcpy(P, Keys + (size_t)K * KL, std::min<size_t>(16, KL));
-          uint64_t A = 0, B = 0;
-          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J], B = (B << 8) | P[8 + J];
-          if (T.Descending) A = ~A, B = ~B;
-          Items[K] = {A, B, K};
+        // Bytes every key shares decide nothing; the 12 after them, as big-endian
+        // words, compare as the bytes do.
+        size_t Common = N ? KL : 0;
+        for (uint32_t K = 1; K < N && Common; ++K) {
+          const char* Key = Keys + (size_t)K * KL;
+          size_t C = 0;
+          while (C < Common && Key[C] == Keys[C]) ++C;
+          Common = C;
         }
-        std::sort(Items.begin(), Items.end(), [&](const TItem& X, const TItem& Y) {
+        const size_t Rest = KL - Common;
+        struct TItem {
+          uint64_t A;
+          uint32_t B, I;
+        };
+        std::unique_ptr<TItem[]> Items(new TItem[std::max<uint32_t>(N, 1)]);
+        AdviseLargeBuffer(Items.get(), sizeof(TItem) * N);
+        for (uint32_t K = 0; K < N; ++K) {
+          uint8_t P[12] = {};
+          memcpy(P, Keys + (size_t)K * KL + Common, std::min<size_t>(12, Rest));
+          uint64_t A = 0;
+          uint32_t C = 0;
+          for (int J = 0; J < 8; ++J) A = (A << 8) | P[J];
+          for (int J = 8; J < 12; ++J) C = (C << 8) | P[J];
+          if (T.Descending) A = ~A, C = ~C;
+          Items[K] = {A, C, K};
+        }
+        std::sort(Items.get(), Items.get() + N, [&](const TItem& X, const TItem& Y) {
           if (X.A != Y.A) return X.A < Y.A;
           if (X.B != Y.B) return X.B < Y.B;
-          int R = KL > 16 ? KeyCmp(X.I, Y.I) : 0;
+          int R = Rest > 12 ? KeyCmp(X.I, Y.I) : 0;
           return R != 0 ? R < 0 : X.I < Y.I;
         });
-        for (uint32_t K = 0; K < N; ++K) Order[K] = Items[K].I;
+        for (uint32_t K = 0; K < N; ++K) {
+          // A unique tag keeps the first record of each key.
+          if (T.Unique && K > 0 && Items[K - 1].A == Items[K].A && Items[K - 1].B == Items[K].B &&
+              KeyCmp(Items[K - 1].I, Items[K].I) == 0)
+            continue;
+          B.Recs.push_back(Items[K].I + 1);
+        }
       } else {
+        std::vector<uint32_t> Order(N);
         for (uint32_t K = 0; K < N; ++K) Order[K] = K;
         std::sort(Order.begin(), Order.end(), [&](uint32_t A, uint32_t C) {
           int R = KeyCmp(A, C);
           return R != 0 ? R < 0 : A < C;
         });
-      }
-      B.Keys.reserve((size_t)N * KL);
-      B.Recs.reserve(N);
-      for (size_t K = 0; K < Order.size(); ++K) {
-        // A unique tag keeps the first record of each key.
-        if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
-        B.Keys.append(Keys + (size_t)Order[K] * KL, KL);
-        B.Recs.push_back(Order[K] + 1);
+        for (size_t K = 0; K < Order.size(); ++K) {
+          if (T.Unique && K > 0 && KeyCmp(Order[K - 1], Order[K]) == 0) continue;
+          B.Recs.push_back(Order[K] + 1);
+        }
       }
     }
     return Out;
@@ -720,6 +742,217 @@ struct TDbfTable::TImpl {
     }
     if (!fio::Remove(JournalPath())) throw EDbfError("Cannot remove the journal of " + Path);
   }
+
+  // ---- local transactions ---------------------------------------------------------------------
+  // A transaction logs the before-image of every record it changes, and each
+  // record it appends, in a log beside the table ("<table>.dbf-tx-..."), before
+  // the table is touched. Commit removes the log; rollback, or the next open
+  // after the owner died, puts the before-images back. The owner holds a lock
+  // on its log for as long as it lives, which tells a live log from an orphan.
+  struct TTxEntry {
+    char Kind; // 'H' header (R = record count at the start, Data = commit mark), 'R' before-image, 'A' appended
+    uint32_t R;
+    std::string Data;
+  };
+  struct TTx {
+    std::string LogPath;
+    fio::File Log;
+    uint32_t StartCount = 0;
+    std::set<uint32_t> Imaged, Appended;
+    std::set<uint32_t> Unlock;      // record locks to release when the transaction ends
+    std::vector<uint32_t> Released; // memo blocks the transaction's edits freed
+    bool Touched(uint32_t R) const { return Imaged.count(R) || Appended.count(R); }
+  };
+  std::unique_ptr<TTx> Tx;
+
+  static std::string TxEntry(char Kind, uint32_t R, const std::string& Data) {
+    std::string E(1, Kind);
+    E.append(reinterpret_cast<const char*>(&R), 4);
+    uint32_t N = (uint32_t)Data.size();
+    E.append(reinterpret_cast<const char*>(&N), 4);
+    E += Data;
+    E += "END!";
+    return E;
+  }
+
+  // The whole entries of a log; a torn last entry was never acted on.
+  static std::vector<TTxEntry> ParseTxLog(const std::string& Bytes) {
+    std::vector<TTxEntry> Out;
+    size_t P = 0;
+    while (P + 13 <= Bytes.size()) {
+      TTxEntry E;
+      E.Kind = Bytes[P];
+      uint32_t N;
+      memcpy(&E.R, Bytes.data() + P + 1, 4);
+      memcpy(&N, Bytes.data() + P + 5, 4);
+      if (!strchr("HRA", E.Kind) || (Out.empty() != (E.Kind == 'H')) || N > Bytes.size() - P - 13 ||
+          Bytes.compare(P + 9 + N, 4, "END!") != 0)
+        break;
+      E.Data = Bytes.substr(P + 9, N);
+      Out.push_back(std::move(E));
+      P += 13 + (size_t)N;
+    }
+    return Out;
+  }
+
+  void TxWrite(char Kind, uint32_t R, const std::string& Data) {
+    std::string E = TxEntry(Kind, R, Data);
+    if (!fio::Write(Tx->Log, E.data(), E.size())) throw EDbfError("Cannot write the transaction log of " + Path);
+  }
+
+  // Keeps a record the transaction changes locked against other writers until it ends.
+  void TxLock(uint32_t R) {
+    if (!Tx || Exclusive || TableLock || Tx->Touched(R)) return;
+    if (!RecordLocks.count(R)) {
+      if (!WaitLock(Fd(), F_WRLCK, kLockBase + R, 1, 0)) throw EDbfLockError("Record locked by another user: " + Path);
+      RecordLocks.insert(R);
+      Tx->Unlock.insert(R);
+    }
+  }
+
+  // Before Update writes record R (Old its bytes now, New what comes).
+  void TxBeforeUpdate(uint32_t R, const std::string& Old, const std::string& New) {
+    if (!Tx) return;
+    if (Tx->Appended.count(R)) {
+      TxWrite('A', R, New); // the appended record's newest image, to recognise it after a crash
+    } else if (!Tx->Imaged.count(R)) {
+      TxWrite('R', R, Old);
+      Tx->Imaged.insert(R);
+    }
+  }
+
+  void TxBeforeAppend(uint32_t R, const std::string& New) {
+    if (!Tx) return;
+    TxWrite('A', R, New);
+    Tx->Appended.insert(R);
+    if (!Exclusive && !TableLock && !RecordLocks.count(R) && TryLock(Fd(), F_WRLCK, kLockBase + R, 1)) {
+      RecordLocks.insert(R);
+      Tx->Unlock.insert(R);
+    }
+  }
+
+  void ReleaseMemo(uint32_t Block) {
+    if (Tx)
+      Tx->Released.push_back(Block);
+    else
+      Dbt.Release(Block);
+  }
+
+  std::vector<uint32_t> MemoBlocks(const std::string& Rec) const {
+    std::vector<uint32_t> B;
+    for (const auto& F : H.Fields)
+      if (F.Type == 'M' || F.Type == 'B' || F.Type == 'G')
+        if (uint32_t N = MemoBlockOf(Rec.substr(1 + F.Offset, F.Size))) B.push_back(N);
+    return B;
+  }
+  static uint32_t MemoBlockOf(const std::string& Raw);
+
+  // Writes New over record R; with Keys the tags follow (the index must agree
+  // with the records as they are now). Memo blocks only the old bytes used are freed.
+  void RestoreRecord(uint32_t R, const std::string& New, bool Keys) {
+    std::string Cur;
+    ReadRaw(R, Cur);
+    if (Cur == New) return;
+    if (Keys && UseMdx)
+      for (int I = 0; I < Mdx.TagCount(); ++I) {
+        std::string A = Key(I, Cur.data(), R), B = Key(I, New.data(), R);
+        if (A == B) continue;
+        BeginIndexChange();
+        bool Held = Mdx.Remove(I, A, R);
+        Mdx.Insert(I, B, R);
+        if (Held && Mdx.Tag(I).Unique) KeepUniqueKey(I, A, R);
+      }
+    WriteRaw(R, New);
+    auto Keep = MemoBlocks(New);
+    for (uint32_t B : MemoBlocks(Cur))
+      if (std::find(Keep.begin(), Keep.end(), B) == Keep.end() && Dbt.IsOpen()) Dbt.Release(B);
+  }
+
+  // Undoes a logged transaction: records get their before-images back, records
+  // it appended go (cut off when they end the table, else marked deleted).
+  // Live: the appended records are known; otherwise a logged one counts only
+  // while the record still holds one of its logged images.
+  void UndoTransaction(const std::vector<TTxEntry>& Log, const std::set<uint32_t>* Live, bool Keys) {
+    if (Log.empty()) return;
+    FlushPending();
+    uint32_t Start = Log[0].R;
+    std::string Cur;
+    for (auto It = Log.rbegin(); It != Log.rend(); ++It)
+      if (It->Kind == 'R' && It->R >= 1 && It->R <= H.RecordCount && It->Data.size() == RecSize())
+        RestoreRecord(It->R, It->Data, Keys);
+    std::set<uint32_t> Ours;
+    if (Live) {
+      Ours = *Live;
+    } else {
+      for (const auto& E : Log) {
+        if (E.Kind != 'A' || E.R <= Start || E.R > H.RecordCount || Ours.count(E.R)) continue;
+        ReadRaw(E.R, Cur);
+        if (Cur == E.Data) Ours.insert(E.R);
+      }
+    }
+    uint32_t Cut = H.RecordCount;
+    while (Cut > Start && Ours.count(Cut)) --Cut;
+    for (uint32_t R = Cut + 1; R <= H.RecordCount; ++R) {
+      ReadRaw(R, Cur);
+      if (Keys && UseMdx)
+        for (int I = 0; I < Mdx.TagCount(); ++I) {
+          BeginIndexChange();
+          std::string K = Key(I, Cur.data(), R);
+          if (Mdx.Remove(I, K, R) && Mdx.Tag(I).Unique) KeepUniqueKey(I, K, R);
+        }
+      if (Dbt.IsOpen())
+        for (uint32_t B : MemoBlocks(Cur)) Dbt.Release(B);
+    }
+    if (Cut < H.RecordCount) {
+      DropCache();
+      H.RecordCount = Cut;
+      // Cut first: until the end-of-file byte follows, the size alone tells the count.
+      char Eof = 0x1A;
+      if (!fio::Truncate(F, RecPos(Cut + 1)) || !fio::Seek(F, RecPos(Cut + 1)) || !fio::Write(F, &Eof, 1))
+        throw EDbfError("Cannot write " + Path);
+      WriteHeaderCount();
+    }
+    for (uint32_t R : Ours) {
+      if (R > Cut) continue;
+      ReadRaw(R, Cur);
+      std::string Gone = Cur;
+      Gone[0] = '*';
+      RestoreRecord(R, Gone, Keys);
+    }
+    if (UseMdx && Keys) EndIndexChange();
+  }
+
+  static std::string ReadWhole(fio::File& L) {
+    int64_t Size = fio::Size(L);
+    std::string Bytes(Size > 0 ? (size_t)Size : 0, '\0');
+    if (Size < 0 || !fio::Seek(L, 0) || (Size > 0 && !fio::ReadExact(L, Bytes.data(), Bytes.size())))
+      throw EDbfError("Cannot read a transaction log");
+    return Bytes;
+  }
+
+  // Logs left by owners that died: undone (or dropped, when their commit mark
+  // says the transaction was committed).
+  void RecoverTransactions() {
+    std::string Dir = Folder(Path);
+    std::string Name = Path.substr(Path.find_last_of('/') + 1) + "-tx-";
+    std::vector<std::string> Logs;
+    if (DIR* D = opendir(Dir.c_str())) {
+      while (dirent* E = readdir(D))
+        if (strncmp(E->d_name, Name.c_str(), Name.size()) == 0) Logs.push_back(Dir + "/" + E->d_name);
+      closedir(D);
+    }
+    for (const auto& LogPath : Logs) {
+      fio::File L;
+      if (!fio::Open(L, LogPath, fio::Access::ReadWrite)) continue;
+      if (!TryLock(L.Handle(), F_WRLCK, 0, 0)) continue; // its owner is alive
+      auto Log = ParseTxLog(ReadWhole(L));
+      bool Committed = !Log.empty() && !Log[0].Data.empty() && Exists(Log[0].Data);
+      if (!Committed) UndoTransaction(Log, nullptr, true);
+      FlushPending();
+      if (UseMdx) Mdx.Flush();
+      if (!fio::Remove(LogPath)) throw EDbfError("Cannot remove the transaction log " + LogPath);
+    }
+  }
 };
 
 TDbfTable::TDbfTable() : D(std::make_unique<TImpl>()) {}
@@ -807,6 +1040,10 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
       }
       T.CompileTags();
     }
+    if (!ReadOnly) {
+      TImpl::TUpdate U(T);
+      T.RecoverTransactions();
+    }
   } catch (...) {
     T.Dbt.Close();
     T.Mdx.Close();
@@ -820,6 +1057,15 @@ void TDbfTable::Close() {
   TImpl& T = *D;
   if (!T.F.IsOpen()) return;
   std::exception_ptr Failure;
+  if (T.Tx) {
+    // Work not committed does not outlive the table's use; should the rollback
+    // fail, the log stays for the next open to undo.
+    try {
+      Rollback();
+    } catch (...) { Failure = std::current_exception(); }
+    if (T.Tx) fio::Close(T.Tx->Log);
+    T.Tx.reset();
+  }
   try {
     if (!T.ReadOnly && !T.Broken) {
       T.FlushPending();
@@ -920,6 +1166,8 @@ uint32_t MemoBlock(const std::string& Raw) {
   return (uint32_t)std::strtoul(T.c_str(), nullptr, 10);
 }
 } // namespace
+
+uint32_t TDbfTable::TImpl::MemoBlockOf(const std::string& Raw) { return MemoBlock(Raw); }
 
 std::string TDbfTable::GetBlob(const std::string& Buf, int Field) {
   const auto& F = D->H.Fields.at(Field);
@@ -1031,8 +1279,9 @@ uint32_t TDbfTable::Append(const std::string& Buf) {
     T.CheckWritable();
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
     TImpl::TUpdate U(T);
-    T.BeginIndexChange();
     uint32_t R = T.H.RecordCount + 1;
+    T.TxBeforeAppend(R, Buf);
+    T.BeginIndexChange();
     if (T.Exclusive) {
       if (T.Pending.empty()) T.PendingFirst = R;
       T.Pending += Buf;
@@ -1054,6 +1303,7 @@ uint32_t TDbfTable::Append(const std::string& Buf) {
 }
 
 void TDbfTable::Update(uint32_t R, const std::string& Buf) {
+  D->TxLock(R);
   return D->Guarded([&]() {
     TImpl& T = *D;
     T.CheckWritable();
@@ -1068,6 +1318,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     for (auto& K : Keys) KeysChange = KeysChange || K.first != K.second;
     if (KeysChange) T.BeginIndexChange();
     T.FlushPending();
+    T.TxBeforeUpdate(R, Old, Buf);
     T.WriteJournal(R, Old);
     T.WriteRaw(R, Buf);
     if (!fio::Remove(T.JournalPath())) throw EDbfError("Cannot remove the journal of " + T.Path);
@@ -1083,12 +1334,13 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
       const auto& F = T.H.Fields[I];
       if (F.Type != 'M' && F.Type != 'B' && F.Type != 'G') continue;
       uint32_t Was = MemoBlock(Old.substr(1 + F.Offset, F.Size)), Now = MemoBlock(Buf.substr(1 + F.Offset, F.Size));
-      if (Was && Was != Now) T.Dbt.Release(Was);
+      if (Was && Was != Now) T.ReleaseMemo(Was);
     }
   });
 }
 
 void TDbfTable::Delete(uint32_t R) {
+  D->TxLock(R);
   std::string Buf;
   TImpl::TUpdate U(*D);
   D->ReadRaw(R, Buf);
@@ -1098,6 +1350,7 @@ void TDbfTable::Delete(uint32_t R) {
 }
 
 void TDbfTable::Recall(uint32_t R) {
+  D->TxLock(R);
   std::string Buf;
   TImpl::TUpdate U(*D);
   D->ReadRaw(R, Buf);
@@ -1118,6 +1371,88 @@ void TDbfTable::Flush() {
   });
 }
 
+// ---- transactions -------------------------------------------------------------------------------
+
+void TDbfTable::StartTransaction(const std::string& CommitMark) {
+  TImpl& T = *D;
+  T.CheckWritable();
+  if (T.Broken) throw EDbfError("Table must be reopened after a failed write: " + T.Path);
+  if (T.Tx) throw EDbfError("A transaction is already active on " + T.Path);
+  auto Tx = std::make_unique<TImpl::TTx>();
+  TImpl::TUpdate U(T);
+  T.FlushPending();
+  Tx->StartCount = T.H.RecordCount;
+  std::string Name = T.Path.substr(T.Path.find_last_of('/') + 1) + "-tx-";
+  if (!fio::MakeTemp(Folder(T.Path), Name, Tx->Log, Tx->LogPath))
+    throw EDbfError("Cannot create the transaction log of " + T.Path);
+  std::string Head = TImpl::TxEntry('H', Tx->StartCount, CommitMark);
+  if (!TryLock(Tx->Log.Handle(), F_WRLCK, 0, 0) || !fio::Write(Tx->Log, Head.data(), Head.size())) {
+    fio::Close(Tx->Log);
+    fio::Remove(Tx->LogPath);
+    throw EDbfError("Cannot write the transaction log of " + T.Path);
+  }
+  T.Tx = std::move(Tx);
+}
+
+bool TDbfTable::InTransaction() const { return D->Tx != nullptr; }
+
+void TDbfTable::PrepareCommit() {
+  if (!D->Tx) throw EDbfError("No transaction is active on " + D->Path);
+  Flush();
+}
+
+void TDbfTable::Commit() {
+  TImpl& T = *D;
+  PrepareCommit();
+  // Removing the log is the moment of commit.
+  if (!fio::Remove(T.Tx->LogPath)) throw EDbfError("Cannot commit the transaction on " + T.Path);
+  fio::Close(T.Tx->Log);
+  auto Tx = std::move(T.Tx);
+  for (uint32_t B : Tx->Released)
+    if (T.Dbt.IsOpen()) T.Dbt.Release(B);
+  for (uint32_t R : Tx->Unlock) UnlockRecord(R);
+}
+
+void TDbfTable::Rollback() {
+  TImpl& T = *D;
+  if (!T.Tx) throw EDbfError("No transaction is active on " + T.Path);
+  // After a failed write the index cannot be trusted: the records go back and
+  // the index is built anew.
+  bool Keys = !T.Broken;
+  T.Broken = false;
+  D->Guarded([&]() {
+    TImpl::TUpdate U(T);
+    auto Log = TImpl::ParseTxLog(TImpl::ReadWhole(T.Tx->Log));
+    if (Log.empty()) Log.push_back({'H', T.Tx->StartCount, {}});
+    std::set<uint32_t> Blocks;
+    for (const auto& E : Log)
+      if (E.Kind == 'R' && E.Data.size() == T.RecSize())
+        for (uint32_t B : T.MemoBlocks(E.Data)) Blocks.insert(B);
+    auto Tx = std::move(T.Tx); // the undo itself is not logged
+    try {
+      T.UndoTransaction(Log, &Tx->Appended, Keys);
+      T.FlushPending();
+      if (!Keys && T.UseMdx) {
+        auto Defs = T.TagDefs();
+        T.Mdx.Close();
+        T.RepairIndex(Defs);
+      } else if (T.UseMdx) {
+        T.Mdx.Flush();
+        T.Mdx.SetBusy(false);
+      }
+      if (!fio::Remove(Tx->LogPath)) throw EDbfError("Cannot remove the transaction log of " + T.Path);
+    } catch (...) {
+      T.Tx = std::move(Tx);
+      throw;
+    }
+    fio::Close(Tx->Log);
+    // Blocks freed inside the transaction are free now unless a record got them back.
+    for (uint32_t B : Tx->Released)
+      if (!Blocks.count(B) && T.Dbt.IsOpen()) T.Dbt.Release(B);
+    for (uint32_t R : Tx->Unlock) UnlockRecord(R);
+  });
+}
+
 // ---- tags ---------------------------------------------------------------------------------------
 
 std::vector<TDbfTagDef> TDbfTable::Tags() const { return D->TagDefs(); }
@@ -1131,8 +1466,8 @@ int TDbfTable::TagIndex(const std::string& Name) const {
 }
 
 void TDbfTable::AddIndex(const TDbfTagDef& Tag) {
+  D->CheckExclusive();
   return D->Guarded([&]() {
-    D->CheckExclusive();
     if (Tag.Name.empty() || Tag.Name.size() > 10) throw EDbfError("Invalid tag name \"" + Tag.Name + "\"");
     auto Defs = D->TagDefs();
     int Existing = TagIndex(Tag.Name);
@@ -1147,8 +1482,8 @@ void TDbfTable::AddIndex(const TDbfTagDef& Tag) {
 }
 
 void TDbfTable::DeleteIndex(const std::string& Name) {
+  D->CheckExclusive();
   return D->Guarded([&]() {
-    D->CheckExclusive();
     int I = TagIndex(Name);
     if (I < 0) throw EDbfError("Index not found: " + Name);
     auto Defs = D->TagDefs();
@@ -1158,10 +1493,8 @@ void TDbfTable::DeleteIndex(const std::string& Name) {
 }
 
 void TDbfTable::Reindex() {
-  return D->Guarded([&]() {
-    D->CheckExclusive();
-    D->RebuildIndex(D->TagDefs());
-  });
+  D->CheckExclusive();
+  return D->Guarded([&]() { D->RebuildIndex(D->TagDefs()); });
 }
 
 uint32_t TDbfTable::TagFirst(int Tag) { return D->Mdx.First(Tag); }
@@ -1230,6 +1563,10 @@ bool TDbfTable::LockRecord(uint32_t R, int TimeOutMs) {
 
 void TDbfTable::UnlockRecord(uint32_t R) {
   TImpl& T = *D;
+  if (T.Tx && T.Tx->Touched(R)) {
+    T.Tx->Unlock.insert(R); // changed records stay locked until the transaction ends
+    return;
+  }
   if (!T.RecordLocks.erase(R)) return;
   Unlock(T.Fd(), kLockBase + R, 1);
 }
@@ -1255,6 +1592,12 @@ void TDbfTable::UnlockTable() {
   if (!T.TableLock) return;
   Unlock(T.Fd(), kLockBase + 1, kTableLockLength);
   T.TableLock = false;
+  if (!T.Tx || T.Exclusive) return;
+  // What the transaction changed stays locked until it ends.
+  for (uint32_t R : T.Tx->Imaged)
+    if (TryLock(T.Fd(), F_WRLCK, kLockBase + R, 1)) T.RecordLocks.insert(R), T.Tx->Unlock.insert(R);
+  for (uint32_t R : T.Tx->Appended)
+    if (TryLock(T.Fd(), F_WRLCK, kLockBase + R, 1)) T.RecordLocks.insert(R), T.Tx->Unlock.insert(R);
 }
 
 bool TDbfTable::TableLocked() const { return D->TableLock; }
@@ -1264,9 +1607,9 @@ std::vector<uint32_t> TDbfTable::LockedRecords() const { return {D->RecordLocks.
 // ---- table operations ---------------------------------------------------------------------------
 
 void TDbfTable::Pack() {
+  D->CheckExclusive();
   return D->Guarded([&]() {
     TImpl& T = *D;
-    T.CheckExclusive();
     T.FlushPending();
     auto Defs = T.TagDefs();
     if (T.UseMdx) {
@@ -1310,9 +1653,9 @@ void TDbfTable::Pack() {
 }
 
 void TDbfTable::Zap() {
+  D->CheckExclusive();
   return D->Guarded([&]() {
     TImpl& T = *D;
-    T.CheckExclusive();
     T.FlushPending();
     auto Defs = T.TagDefs();
     if (T.UseMdx) {
@@ -1347,9 +1690,9 @@ void TDbfTable::Zap() {
 
 void TDbfTable::Restructure(const std::vector<TDbfFieldDef>& FieldsIn, const std::vector<std::string>& OldNames,
                             int Level) {
+  D->CheckExclusive();
   return D->Guarded([&]() {
     TImpl& T = *D;
-    T.CheckExclusive();
     T.FlushPending();
     std::vector<TDbfFieldDef> Fields = FieldsIn;
     // Source field per new field.

@@ -3,12 +3,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "db/dbexpr.h"
 #include "db/dberrors.h"
 #include "db/fielddefs.h"
 #include "db/fields.h"
 #include "db/session.h"
+#include "rtl/codepage.h"
 #include "rtl/paths.h"
 
 using namespace dbconsts;
@@ -83,6 +85,52 @@ struct TTable::Impl {
   std::string Raw;
   TRecordBuffer KeyBuffer = nullptr; // the key being set in dsSetKey
 
+  // Cached updates: a change waits here, by record number, until applied; an
+  // inserted record has a number from kVirtual up until it is written. An update
+  // that OnUpdateRecord applied elsewhere keeps showing (Overlay) until the
+  // table is refreshed or closed.
+  static constexpr uint32_t kVirtual = 0x80000000u;
+  struct TCachedUpdate {
+    TUpdateStatus Status = usModified;
+    std::vector<char> New; // the record's values as in a record buffer
+    std::vector<std::string> Blobs;
+    bool Applied = false, Written = false, Overlay = false;
+    uint32_t Real = 0; // an inserted record's number once written
+  };
+  std::map<uint32_t, TCachedUpdate> Updates;
+  std::vector<uint32_t> UpdateLog; // pending updates in the order made
+  uint32_t NextVirtual = kVirtual;
+  uint32_t Selected = 0;           // the update ApplyUpdates works on
+  TRecordBuffer Scratch = nullptr; // old or new values read for a field
+  TRecordBuffer OldBuf = nullptr;  // what GetOldValueBuffer answers while reading them
+
+  void SaveImage(TRecordBuffer B, TCachedUpdate& U) {
+    U.New.assign(B + kHdr, B + kHdr + Area);
+    U.Blobs.assign(BlobSlot.size(), {});
+    for (size_t J = 0; J < BlobSlot.size(); ++J)
+      if (BlobSlot[J] >= 0) U.Blobs[J] = *Blob(B, (int)J);
+  }
+  void LoadImage(const TCachedUpdate& U, TRecordBuffer B) {
+    std::memcpy(B + kHdr, U.New.data(), Area);
+    for (size_t J = 0; J < BlobSlot.size(); ++J)
+      if (BlobSlot[J] >= 0) *Blob(B, (int)J) = U.Blobs[J];
+  }
+  // The kind of record R for UpdateRecordTypes.
+  TUpdateRecordType TypeOf(uint32_t R) const {
+    auto It = Updates.find(R);
+    if (It == Updates.end() || It->second.Overlay) return rtUnmodified;
+    switch (It->second.Status) {
+      case usModified: return rtModified;
+      case usInserted: return rtInserted;
+      case usDeleted: return rtDeleted;
+      default: return rtUnmodified;
+    }
+  }
+  bool Hidden(uint32_t R) const {
+    auto It = Updates.find(R);
+    return It != Updates.end() && It->second.Overlay && It->second.Status == usDeleted;
+  }
+
   int Find(uint32_t R) const {
     for (size_t I = 0; I < View.size(); ++I)
       if (View[I] == R) return (int)I;
@@ -107,8 +155,16 @@ struct TTable::Impl {
       if (Visible(R)) View.push_back(R);
   }
 
-  // The record's values in native form.
-  void Decode(uint32_t R, TRecordBuffer B) {
+  // The record's values in native form (as a cached update has them, unless FromFile).
+  void Decode(uint32_t R, TRecordBuffer B, bool FromFile = false) {
+    if (!FromFile) {
+      auto It = Updates.find(R);
+      if (It != Updates.end() && It->second.Status != usDeleted) {
+        LoadImage(It->second, B);
+        Hdr(B)->RecNo = R;
+        return;
+      }
+    }
     Table.ReadRecord(R, Raw);
     std::memset(B + kHdr, 0, Area);
     for (size_t J = 0; J < Types.size(); ++J) {
@@ -310,6 +366,17 @@ void TTable::ChangeIndex(const std::string& Value) {
 }
 
 void TTable::ApplyView() {
+  ApplyTableView();
+  Impl& I = *FImpl;
+  if (I.Updates.empty()) return;
+  // Cached updates: records show by their kind; inserted ones follow the rest.
+  TUpdateRecordTypes Types = CachedUpdates() ? UpdateRecordTypes() : TUpdateRecordTypes{rtUnmodified};
+  std::erase_if(I.View, [&](uint32_t R) { return I.Hidden(R) || !Types.Contains(I.TypeOf(R)); });
+  for (auto& [R, U] : I.Updates)
+    if (R >= Impl::kVirtual && U.Status == usInserted && Types.Contains(I.TypeOf(R))) I.View.push_back(R);
+}
+
+void TTable::ApplyTableView() {
   Impl& I = *FImpl;
   if (!FRanged || FIndexName.empty()) {
     I.Rebuild(FIndexName, FShowDeleted);
@@ -417,7 +484,7 @@ std::string TTable::KeyText() {
   if (FIndexName.empty()) DatabaseErrorFmt(SNoIndexDefined, {std::string("")}, this);
   dbase::TDbfTable& T = FImpl->Table;
   std::vector<int> Fields = TagKeyFields(T.TagIndex(FIndexName));
-  if (Fields.empty()) DatabaseErrorFmt(SNoIndexDefined, {FIndexName}, this);
+  if (Fields.empty()) return ExpressionKeyText(T.TagIndex(FIndexName));
   // Fields left unset end the key: what was set before them is a partial key.
   std::vector<std::string> Parts;
   TDataSetState Saved = SetTempState(dsSetKey);
@@ -439,6 +506,28 @@ std::string TTable::KeyText() {
     if (P + 1 < Parts.size()) Key.resize(Key.size() - Parts[P].size() + T.Fields()[Fields[P]].Size, ' ');
   }
   return Key;
+}
+
+// The key of an expression tag: its expression evaluated on a record made of the
+// key's fields, in the text form FindKey takes.
+std::string TTable::ExpressionKeyText(int Tag) {
+  dbase::TDbfTable& T = FImpl->Table;
+  std::string Raw = T.BlankRecord();
+  try {
+    FImpl->Encode(FImpl->KeyBuffer, Raw);
+    dbase::TDbfExpression E(T.Tags()[Tag].Expression, T.Fields());
+    dbase::TExprValue V = E.Evaluate(Raw.data(), 0);
+    char Num[64];
+    switch (V.Type) {
+      case 'N': snprintf(Num, sizeof Num, "%.15g", V.N); return Num;
+      case 'D': return dbase::JulianToDate((long)V.N);
+      default: {
+        size_t End = V.S.find_last_not_of(' ');
+        V.S.resize(End == std::string::npos ? 0 : End + 1);
+        return ToUtf8(V.S, T.CodePage());
+      }
+    }
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
 }
 
 bool TTable::GotoKey() { return FindKey(KeyText()); }
@@ -563,9 +652,21 @@ void TTable::InternalInitFieldDefs() {
 
 void TTable::InternalOpen() {
   Impl& I = *FImpl;
+  // A database of that name connects first (with its login) and keeps the table
+  // in its list; a table opened inside its transaction takes part in it.
+  TDatabase* Db = FDatabaseName.empty() ? nullptr : Session()->FindDatabase(FDatabaseName);
+  if (Db && !Db->Connected()) Db->Open();
   try {
     I.Table.Open(TablePath(), FExclusive, FReadOnly);
-  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+    if (Db && Db->InTransaction() && !FReadOnly) I.Table.StartTransaction(Db->CommitMarkOfTransaction());
+  } catch (const dbase::EDbfError& E) {
+    I.Table.Close();
+    DatabaseError(E.Message, this);
+  }
+  if (Db) {
+    Db->AddDataSet(this);
+    FDatabase = Db;
+  }
   InternalInitFieldDefs();
   if (DefaultFields()) CreateFields();
   BindFields(true);
@@ -608,12 +709,28 @@ void TTable::InternalOpen() {
 
 void TTable::InternalClose() {
   Impl& I = *FImpl;
+  if (TDatabase* Db = FDatabase) {
+    FDatabase = nullptr;
+    Db->RemoveDataSet(this);
+    // Leaving mid-transaction would commit part of it: the whole goes back.
+    if (Db->InTransaction() && I.Table.InTransaction()) try {
+        Db->Rollback();
+      } catch (...) {}
+  }
   FreeRecordBuffer(I.KeyBuffer);
+  FreeRecordBuffer(I.Scratch);
+  I.Updates.clear();
+  I.UpdateLog.clear();
+  I.Selected = 0;
   I.View.clear();
   I.Open = false;
-  I.Table.Close();
+  std::string Failure;
+  try {
+    I.Table.Close();
+  } catch (const dbase::EDbfError& E) { Failure = E.Message; }
   BindFields(false);
   if (DefaultFields()) DestroyFields();
+  if (!Failure.empty()) DatabaseError(Failure, this);
 }
 
 bool TTable::IsCursorOpen() const { return FImpl->Open; }
@@ -793,7 +910,7 @@ int TTable::GetRecNo() const {
   CheckActive();
   if (IsEmpty() || State() == dsInsert) return -1;
   TRecordBuffer B = ActiveBuffer();
-  if (GetBookmarkFlag(B) != bfCurrent) return -1;
+  if (GetBookmarkFlag(B) != bfCurrent || Hdr(B)->RecNo >= Impl::kVirtual) return -1;
   return (int)Hdr(B)->RecNo;
 }
 
@@ -841,6 +958,8 @@ void TTable::InternalInitRecord(TRecordBuffer Buffer) {
 
 void TTable::InternalRefresh() {
   uint32_t R = IsEmpty() ? 0 : Hdr(ActiveBuffer())->RecNo;
+  // The file is the truth again for updates applied elsewhere.
+  std::erase_if(FImpl->Updates, [](const auto& E) { return E.second.Overlay; });
   ApplyView();
   int P = R ? FImpl->Find(R) : -1;
   FImpl->Cursor = P >= 0 ? P : -1;
@@ -850,6 +969,10 @@ void TTable::InternalPost() { InternalAddRecord(ActiveBuffer(), false); }
 
 void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   Impl& I = *FImpl;
+  if (CachedUpdates()) {
+    CacheRecord(Buffer, Append);
+    return;
+  }
   try {
     if (State() == dsEdit) {
       uint32_t R = Hdr(Buffer)->RecNo;
@@ -883,10 +1006,210 @@ void TTable::InternalDelete() {
   Impl& I = *FImpl;
   uint32_t R = Hdr(ActiveBuffer())->RecNo;
   int P = I.Find(R);
+  bool Keep = FShowDeleted;
+  if (CachedUpdates()) {
+    auto It = I.Updates.find(R);
+    if (It != I.Updates.end() && It->second.Status == usInserted && !It->second.Overlay) {
+      // Never written: it just goes.
+      I.Updates.erase(It);
+      std::erase(I.UpdateLog, R);
+      Keep = false;
+    } else {
+      if (It == I.Updates.end() || It->second.Overlay) {
+        I.Updates[R] = {};
+        I.UpdateLog.push_back(R);
+      }
+      I.Updates[R].Status = usDeleted;
+      Keep = UpdateRecordTypes().Contains(rtDeleted);
+    }
+  } else {
+    try {
+      I.Table.Delete(R);
+      I.Table.Flush();
+    } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  }
+  if (!Keep && P >= 0) I.View.erase(I.View.begin() + P);
+  I.Cursor = P >= 0 ? std::min(P, (int)I.View.size()) : (int)I.View.size();
+}
+
+// ---- cached updates ---------------------------------------------------------------------------
+
+void TTable::CacheRecord(TRecordBuffer Buffer, bool Append) {
+  Impl& I = *FImpl;
+  if (State() == dsEdit) {
+    uint32_t R = Hdr(Buffer)->RecNo;
+    auto It = I.Updates.find(R);
+    if (It == I.Updates.end() || It->second.Overlay) {
+      bool Inserted = It != I.Updates.end() && It->second.Status == usInserted;
+      I.Updates[R] = {};
+      I.Updates[R].Status = Inserted && R >= Impl::kVirtual ? usInserted : usModified;
+      I.UpdateLog.push_back(R);
+    }
+    I.SaveImage(Buffer, I.Updates[R]);
+    I.Cursor = I.Find(R);
+    return;
+  }
+  int Before = !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1;
+  uint32_t R = I.NextVirtual++;
+  Impl::TCachedUpdate& U = I.Updates[R];
+  U.Status = usInserted;
+  I.SaveImage(Buffer, U);
+  I.UpdateLog.push_back(R);
+  Hdr(Buffer)->RecNo = R;
+  if (Before >= 0)
+    I.View.insert(I.View.begin() + Before, R);
+  else
+    I.View.push_back(R);
+  I.Cursor = I.Find(R);
+}
+
+std::vector<TBookmark> TTable::InternalPendingUpdates() const {
+  std::vector<TBookmark> Out;
+  for (uint32_t R : FImpl->UpdateLog) {
+    auto It = FImpl->Updates.find(R);
+    if (It == FImpl->Updates.end() || It->second.Applied || It->second.Overlay) continue;
+    Out.emplace_back(reinterpret_cast<const char*>(&R), sizeof R);
+  }
+  return Out;
+}
+
+TUpdateKind TTable::InternalSelectUpdate(const TBookmark& Update) {
+  Impl& I = *FImpl;
+  I.Selected = 0;
+  uint32_t R = 0;
+  if (Update.size() == sizeof R) std::memcpy(&R, Update.data(), sizeof R);
+  auto It = I.Updates.find(R);
+  if (It == I.Updates.end()) return ukModify;
+  I.Selected = R;
+  return It->second.Status == usInserted ? ukInsert : It->second.Status == usDeleted ? ukDelete : ukModify;
+}
+
+void TTable::InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) {
+  Impl& I = *FImpl;
+  uint32_t R = 0;
+  if (Update.size() == sizeof R) std::memcpy(&R, Update.data(), sizeof R);
+  auto It = I.Updates.find(R);
+  if (It == I.Updates.end()) return;
+  Impl::TCachedUpdate& U = It->second;
+  if (!I.Scratch) I.Scratch = AllocRecordBuffer();
   try {
-    I.Table.Delete(R);
+    switch (Kind) {
+      case ukDelete: I.Table.Delete(R); break;
+      case ukModify: {
+        std::string Raw;
+        I.Table.ReadRecord(R, Raw);
+        I.LoadImage(U, I.Scratch);
+        I.Encode(I.Scratch, Raw);
+        I.Table.Update(R, Raw);
+        break;
+      }
+      case ukInsert: {
+        std::string Raw = I.Table.BlankRecord();
+        I.LoadImage(U, I.Scratch);
+        I.Encode(I.Scratch, Raw);
+        U.Real = I.Table.Append(Raw);
+        break;
+      }
+    }
     I.Table.Flush();
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
-  if (!FShowDeleted && P >= 0) I.View.erase(I.View.begin() + P);
-  I.Cursor = P >= 0 ? std::min(P, (int)I.View.size()) : (int)I.View.size();
+  U.Written = true;
+}
+
+void TTable::InternalMarkUpdateApplied(const TBookmark&) {
+  auto It = FImpl->Updates.find(FImpl->Selected);
+  if (It != FImpl->Updates.end()) It->second.Applied = true;
+}
+
+void TTable::InternalCommitUpdates() {
+  Impl& I = *FImpl;
+  for (uint32_t R : std::vector<uint32_t>(I.UpdateLog)) {
+    auto It = I.Updates.find(R);
+    if (It == I.Updates.end() || !It->second.Applied) continue;
+    std::erase(I.UpdateLog, R);
+    if (!It->second.Written) {
+      It->second.Overlay = true;
+      continue;
+    }
+    // Written to the table: the record is the file's now.
+    uint32_t Real = It->second.Status == usInserted ? It->second.Real : R;
+    I.Updates.erase(It);
+    for (uint32_t& V : I.View)
+      if (V == R) V = Real;
+  }
+  uint32_t R = IsEmpty() || I.Cursor < 0 || I.Cursor >= (int)I.View.size() ? 0 : I.View[I.Cursor];
+  ApplyView();
+  int P = R ? I.Find(R) : -1;
+  I.Cursor = P >= 0 ? P : -1;
+}
+
+void TTable::UpdatesRolledBack() {
+  for (auto& [R, U] : FImpl->Updates)
+    if (U.Applied && !U.Overlay) U.Applied = U.Written = false, U.Real = 0;
+}
+
+void TTable::InternalCancelUpdates() {
+  Impl& I = *FImpl;
+  std::erase_if(I.Updates, [](const auto& E) { return !E.second.Overlay; });
+  I.UpdateLog.clear();
+  I.Selected = 0;
+  if (!I.Open) return;
+  ApplyView();
+  I.Cursor = -1;
+}
+
+void TTable::InternalSetCachedUpdates(bool) { InternalCancelUpdates(); }
+
+void TTable::InternalRevertRecord() {
+  Impl& I = *FImpl;
+  uint32_t R = Hdr(ActiveBuffer())->RecNo;
+  auto It = I.Updates.find(R);
+  if (It == I.Updates.end() || It->second.Overlay) return;
+  int P = I.Find(R);
+  I.Updates.erase(It);
+  std::erase(I.UpdateLog, R);
+  ApplyView();
+  I.Cursor = std::min(P < 0 ? 0 : P, (int)I.View.size() - 1);
+}
+
+TUpdateStatus TTable::InternalUpdateStatus() const {
+  auto It = FImpl->Updates.find(Hdr(ActiveBuffer())->RecNo);
+  return It == FImpl->Updates.end() || It->second.Overlay ? usUnmodified : It->second.Status;
+}
+
+TRecordBuffer TTable::GetOldValueBuffer() const { return FImpl->OldBuf; }
+
+// Old values come from the file, new ones from the cached update that
+// ApplyUpdates selected; an inserted record has no old values, a deleted one no new.
+Variant TTable::GetStateFieldValue(TDataSetState State, TField* Field) {
+  Impl& I = *FImpl;
+  bool Old = State == dsOldValue || State == dsCurValue;
+  if ((!Old && !(State == dsNewValue && I.Selected)) || Field->FieldKind() != fkData)
+    return TDataSet::GetStateFieldValue(State, Field);
+  uint32_t R = I.Selected;
+  if (!R) {
+    if (IsEmpty() || this->State() == dsInsert) return Variant::Null();
+    R = Hdr(ActiveBuffer())->RecNo;
+    if (I.Updates.find(R) == I.Updates.end() && this->State() != dsEdit)
+      return TDataSet::GetStateFieldValue(State, Field);
+  }
+  if (!I.Scratch) I.Scratch = AllocRecordBuffer();
+  auto It = I.Updates.find(R);
+  if (Old) {
+    if (R >= Impl::kVirtual) return Variant::Null();
+    I.Decode(R, I.Scratch, true);
+  } else {
+    if (It == I.Updates.end() || It->second.Status == usDeleted) return Variant::Null();
+    I.LoadImage(It->second, I.Scratch);
+  }
+  TRecordBuffer Save = I.OldBuf;
+  I.OldBuf = I.Scratch;
+  try {
+    Variant V = TDataSet::GetStateFieldValue(dsOldValue, Field);
+    I.OldBuf = Save;
+    return V;
+  } catch (...) {
+    I.OldBuf = Save;
+    throw;
+  }
 }

@@ -1,6 +1,8 @@
 // MDX production index: headers, B-tree maintenance, cursors and bulk building.
 #include "db/mdx.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <algorithm>
 #include <cstring>
@@ -146,6 +148,14 @@ double MdxDateValue(const std::string& Key) {
 
 // ---- building ----------------------------------------------------------------------------------
 
+void AdviseLargeBuffer(void* Data, size_t Size) {
+  // Huge pages where the system offers them: a buffer of many megabytes is
+  // filled once, and faulting it in 4 KB at a time costs more than filling it.
+  const uintptr_t Huge = 2u << 20;
+  uintptr_t Begin = ((uintptr_t)Data + Huge - 1) & ~(Huge - 1), End = ((uintptr_t)Data + Size) & ~(Huge - 1);
+  if (End > Begin) madvise((void*)Begin, End - Begin, MADV_HUGEPAGE);
+}
+
 void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t LanguageDriver, std::vector<TBuildTag>& Tags,
                      bool Busy, std::string* Image) {
   if (Tags.size() > (size_t)MaxTags) throw EDbfError("Too many tags in the production index");
@@ -153,6 +163,7 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   size_t Estimate = kHeaderSize;
   for (const auto& T : Tags) Estimate += (T.Recs.size() / 8 + 64) * PageSize / 4 + 4 * PageSize;
   Out.reserve(Estimate);
+  AdviseLargeBuffer(Out.data(), Out.capacity());
   uint32_t Next = kHeaderSize / kBlock;
   auto Alloc = [&]() {
     uint32_t No = Next;
@@ -166,9 +177,10 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
     KeyGeometry(T);
     uint32_t First = Next;
     T.HeaderPage = Alloc();
-    const std::string& Keys = Tags[TI].Keys;
+    const char* Keys = Tags[TI].KeyData;
     const auto& Recs = Tags[TI].Recs;
     const size_t KL = T.KeyLength;
+    auto KeyOf = [&](size_t Entry) { return Keys + (size_t)(Recs[Entry] - 1) * KL; };
     // Leaves, filled to the brim.
     std::vector<std::pair<uint32_t, std::string>> Level; // page, highest key
     size_t I = 0;
@@ -177,12 +189,14 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
       uint8_t* P = At(No);
       int N = 0;
       for (; N < T.MaxKeys && I < Recs.size(); ++N, ++I) {
+        // Keys are gathered in tag order from their records' places: fetch ahead.
+        if (I + 16 < Recs.size()) __builtin_prefetch(KeyOf(I + 16));
         uint8_t* En = P + 8 + N * T.KeyRecLength;
         Put32(En, Recs[I]);
-        memcpy(En + 4, Keys.data() + I * KL, KL);
+        memcpy(En + 4, KeyOf(I), KL);
       }
       Put32(P, N);
-      Level.push_back({No, N ? Keys.substr((I - 1) * KL, KL) : std::string(KL, '\0')});
+      Level.push_back({No, N ? std::string(KeyOf(I - 1), KL) : std::string(KL, '\0')});
     } while (I < Recs.size());
     // Inner levels: up to MaxKeys children each, the last without a key.
     while (Level.size() > 1) {
@@ -383,6 +397,8 @@ void TMdxFile::Flush() {
   std::vector<uint32_t> Dirty;
   for (auto& [No, P] : Cache_)
     if (P.Dirty) Dirty.push_back(No);
+  // Nothing changed since the last flush: the headers are as written.
+  if (Dirty.empty() && !Grew) return;
   std::sort(Dirty.begin(), Dirty.end());
   for (uint32_t No : Dirty) {
     TPage& P = Cache_[No];

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <exception>
 
+#include "db/dataset.h"
 #include "db/dberrors.h"
 #include "db/dbf.h"
 #include "rtl/paths.h"
@@ -31,6 +33,7 @@ std::string ParamValue(const std::vector<std::string>& Params, const std::string
 
 TSession::TSession(TComponent* AOwner) : TComponent(AOwner) {}
 TSession::~TSession() {
+  Destroying();
   for (TDatabase* D : FDatabases) D->Close();
 }
 
@@ -53,9 +56,17 @@ TEngineConfig::TEntries TSession::GetAliasParams(const std::string& Alias) {
 void TSession::AddAlias(const std::string& Name, const std::string& Driver, const TEngineConfig::TEntries& Params,
                         bool Persistent) {
   Config().AddAlias(Name, Driver, Params, Persistent);
+  DBNotify(dbAddAlias, nullptr);
 }
 
-void TSession::DeleteAlias(const std::string& Name) { Config().DeleteAlias(Name); }
+void TSession::DeleteAlias(const std::string& Name) {
+  Config().DeleteAlias(Name);
+  DBNotify(dbDeleteAlias, nullptr);
+}
+
+void TSession::DBNotify(TDatabaseEvent Event, TObject* Param) {
+  if (OnDBNotify.Assigned() && !ComponentState().Contains(csDestroying)) OnDBNotify(Event, Param);
+}
 void TSession::SaveConfigFile() { Config().Save(); }
 
 std::string TSession::ResolveDatabasePath(const std::string& Name) {
@@ -114,10 +125,15 @@ std::vector<TTableInfo> TSession::GetTableInfos(const std::string& DatabaseName,
 }
 
 void TSession::AddDatabase(TDatabase* Database) {
-  if (std::find(FDatabases.begin(), FDatabases.end(), Database) == FDatabases.end()) FDatabases.push_back(Database);
+  if (std::find(FDatabases.begin(), FDatabases.end(), Database) != FDatabases.end()) return;
+  FDatabases.push_back(Database);
+  DBNotify(dbAdd, Database);
 }
 
-void TSession::RemoveDatabase(TDatabase* Database) { std::erase(FDatabases, Database); }
+void TSession::RemoveDatabase(TDatabase* Database) {
+  if (!std::erase(FDatabases, Database)) return;
+  DBNotify(dbRemove, Database);
+}
 
 TDatabase* TSession::FindDatabase(const std::string& Name) const {
   for (TDatabase* D : FDatabases)
@@ -137,10 +153,19 @@ TSession* Session() {
 TDatabase::TDatabase(TComponent* AOwner) : TComponent(AOwner), FSession(::Session()) { FSession->AddDatabase(this); }
 
 TDatabase::~TDatabase() {
+  try {
+    Close();
+  } catch (...) {}
   FSql.reset();
   FConnected = false;
   FSession->RemoveDatabase(this);
 }
+
+void TDatabase::AddDataSet(TDataSet* DataSet) {
+  if (std::find(FDataSets.begin(), FDataSets.end(), DataSet) == FDataSets.end()) FDataSets.push_back(DataSet);
+}
+
+void TDatabase::RemoveDataSet(TDataSet* DataSet) { std::erase(FDataSets, DataSet); }
 
 void TDatabase::SetDatabaseName(const std::string& Value) {
   if (FConnected) throw EDatabaseError("Cannot perform this operation on an open database");
@@ -236,32 +261,38 @@ void TDatabase::ConnectSql() {
   for (auto& [K, V] : P) std::fill(V.begin(), V.end(), '\0');
 }
 
-void TDatabase::StartTransaction() {
-  TSqlConnection* C = SqlConnection();
-  if (C->InTransaction()) throw EDatabaseError("A transaction is already active");
-  C->StartTransaction(FTransIsolation);
-}
-
-void TDatabase::Commit() { SqlConnection()->Commit(); }
-void TDatabase::Rollback() { SqlConnection()->Rollback(); }
-bool TDatabase::InTransaction() const { return FSql && FSql->InTransaction(); }
-
 void TDatabase::SetConnected(bool Value) {
   if (Value == FConnected) return;
   if (!Value) {
+    if (BeforeDisconnect.Assigned()) BeforeDisconnect(this);
+    // Work not committed is undone; the data sets close with the connection,
+    // each of them even when another fails.
+    std::exception_ptr Failure;
+    try {
+      if (InTransaction()) Rollback();
+    } catch (...) { Failure = std::current_exception(); }
+    for (TDataSet* DS : std::vector<TDataSet*>(FDataSets)) try {
+        DS->Close();
+      } catch (...) {
+        if (!Failure) Failure = std::current_exception();
+      }
     FSql.reset();
     FConnected = false;
+    FSession->DBNotify(dbClose, this);
+    if (AfterDisconnect.Assigned()) AfterDisconnect(this);
+    if (Failure) std::rethrow_exception(Failure);
     return;
   }
+  if (BeforeConnect.Assigned()) BeforeConnect(this);
   if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))
     throw EDatabaseError("Unknown database: " + FAliasName);
   if (IsSQLBased()) {
     ConnectSql();
     FConnected = true;
+    FSession->DBNotify(dbOpen, this);
+    if (AfterConnect.Assigned()) AfterConnect(this);
     return;
   }
-  if (!FAliasName.empty() && !FSession->Config().IsAlias(FAliasName))
-    throw EDatabaseError("Unknown database: " + FAliasName);
   std::string Dir = Path();
   struct stat St;
   if (Dir.empty() || stat(Dir.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))
@@ -278,4 +309,6 @@ void TDatabase::SetConnected(bool Value) {
     OnLogin(this, User, Password);
   }
   FConnected = true;
+  FSession->DBNotify(dbOpen, this);
+  if (AfterConnect.Assigned()) AfterConnect(this);
 }

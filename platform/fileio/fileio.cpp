@@ -207,6 +207,11 @@ int64_t Size(File& f) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool Truncate(File& f, int64_t size) {
+  if (Step() != Outcome::Ok) return Injected();
+  return ::ftruncate(f.Handle(), static_cast<off_t>(size)) == 0;
+}
+
 bool Flush(File& f) {
   if (Step() != Outcome::Ok) return Injected();
   return ::fdatasync(f.Handle()) == 0;

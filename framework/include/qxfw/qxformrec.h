@@ -21,6 +21,10 @@ using TFormLoadProc = void (*)(const std::string& formName, char kind, TStream* 
 void RegisterFormSaveLoadProc(const std::string& tag, TFormSaveProc save, TFormLoadProc load);
 // Removes a registration (tests).
 void UnregisterFormSaveLoadProc(const std::string& tag);
+// Called with the form's name and kind before the sections of its record are
+// handed out, so that units forget what an earlier record left for the form.
+using TFormRecordReadingProc = void (*)(const std::string& formName, char kind);
+void RegisterFormRecordReadingProc(TFormRecordReadingProc proc); // nil ignored, each once
 
 // Rewrites the record so that the section of tag holds section (appended when
 // absent); the record is left as it was when anything fails.

@@ -91,6 +91,10 @@ void RegisterLoginProc(TPhaseProc Proc);
 void RunLoginProcs(int Phase);
 void RegisterLogoutProc(TPhaseProc Proc);
 void RunLogoutProcs(int Phase);
+// Run when a project opens or closes, so that units drop what they keep of
+// the previous project.
+void RegisterProjectChangeProc(TStartUpProc Proc); // nil ignored, each once
+void RunProjectChangeProcs();
 
 // "TQXLookupList", "TQXCheckBox", "TQXEditorPanel", "TQXFileSel", one a line.
 std::string GetPopupControlClassNames();

@@ -107,12 +107,32 @@ TEST(BatchMove, AppendsAndCopiesBetweenTables) {
   EXPECT_EQ(T.Fields().size(), kPeople.size());
   EXPECT_TRUE(T.Tags().empty());
   T.Close();
-  // Copy creates a destination that does not exist yet.
+  // Copy creates a destination that does not exist yet, with the source's tags.
+  {
+    dbase::TDbfTable Src;
+    Src.Open(S / "src", true);
+    Src.AddIndex({"UNAME", "UPPER(NAME)", true});
+    Src.AddIndex({"AGE", "AGE", false, true});
+  }
   {
     TMove M(S.Path(), "src", "fresh", batCopy);
     M.Move.Execute();
   }
   EXPECT_EQ(Read(S / "fresh"), (Rows(Want.begin() + 1, Want.end())));
+  T.Open(S / "fresh");
+  auto Tags = T.Tags();
+  ASSERT_EQ(Tags.size(), 2u);
+  EXPECT_EQ(Tags[0].Name, "UNAME");
+  EXPECT_EQ(Tags[0].Expression, "UPPER(NAME)");
+  EXPECT_TRUE(Tags[0].Descending);
+  EXPECT_TRUE(Tags[1].Unique);
+  std::vector<uint32_t> Order;
+  for (uint32_t R = T.TagFirst(0); R; R = T.TagNext(0)) Order.push_back(R);
+  EXPECT_EQ(Order, (std::vector<uint32_t>{3, 2, 1}));
+  uint32_t R = 0;
+  EXPECT_TRUE(T.TagSeek(1, "7", R));
+  EXPECT_EQ(R, 2u);
+  T.Close();
   // No temporary file is left beside the tables.
   for (const auto& E : std::filesystem::directory_iterator(S.Path()))
     EXPECT_NE(E.path().filename().string()[0], '.') << E.path();
@@ -160,6 +180,11 @@ TEST(BatchMove, FailingRecordIsNamedAndNeverReportsSuccess) {
 TEST(BatchMove, CopyFailingAtAnyFileOperationKeepsTheOldTable) {
   qx::test::ScratchDir S;
   MakeTable(S / "src", kPeople, kSource);
+  {
+    dbase::TDbfTable T; // the copy builds this tag too
+    T.Open(S / "src", true);
+    T.AddIndex({"UNAME", "UPPER(NAME)"});
+  }
   Rows Old = {{"OLD", "1.0", "20200101", "T", "old memo"}};
   std::string Base = S / "base";
   std::filesystem::create_directory(Base);
@@ -199,7 +224,13 @@ TEST(BatchMove, CopyFailingAtAnyFileOperationKeepsTheOldTable) {
         Fired = fio::FaultFired();
         fio::ClearFault();
       }
-      Rows Now = Read(S / "dst");
+      Rows Now;
+      try {
+        Now = Read(S / "dst");
+      } catch (const std::exception& E) {
+        ADD_FAILURE() << "reading the destination: " << E.what();
+        break;
+      }
       if (Raised)
         EXPECT_TRUE(Now == Old || Now == New);
       else

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -470,10 +472,24 @@ void CopyTable(const std::string& FromDir, const std::string& ToDir) {
   std::filesystem::copy(FromDir, ToDir);
 }
 
+struct TCrashOptions {
+  bool Shared = false;    // the table opened shared rather than exclusively
+  bool Abandon = false;   // the fault stays armed until the table object is gone, as when the process dies
+  bool Unchanged = false; // the operation leaves the table as it was
+};
+
+// Log files a transaction leaves beside the table.
+int TransactionLogs(const std::string& Dir) {
+  int N = 0;
+  for (const auto& E : std::filesystem::directory_iterator(Dir))
+    N += E.path().filename().string().find("-tx-") != std::string::npos;
+  return N;
+}
+
 // Runs Op on a fresh copy of the table with a fault at every operation in turn,
 // for each kind of fault; after each, the table opens with the old or the new
 // content and consistent tags.
-void ExpectCrashSafe(const std::string& Name, const std::function<void(TDbfTable&)>& Op) {
+void ExpectCrashSafe(const std::string& Name, const std::function<void(TDbfTable&)>& Op, TCrashOptions Opts = {}) {
   SCOPED_TRACE(Name);
   qx::test::ScratchDir S;
   std::string Base = (S / "base"), Work = (S / "work");
@@ -494,40 +510,53 @@ void ExpectCrashSafe(const std::string& Name, const std::function<void(TDbfTable
   CopyTable(Base, Work);
   {
     TDbfTable T;
-    T.Open(Work + "/t", true);
+    T.Open(Work + "/t", !Opts.Shared);
     Op(T);
   }
   TSnapshot New = Snap(Work + "/t");
-  ASSERT_NE(Old.Rows == New.Rows && Old.Tags == New.Tags, true) << "the operation changes nothing";
-  for (fio::Fault Kind : {fio::Fault::FailOnward, fio::Fault::Fail, fio::Fault::Short}) {
+  ASSERT_NE(Old.Rows == New.Rows && Old.Tags == New.Tags, !Opts.Unchanged) << "the operation's effect";
+  // A death is a fault from which nothing more reaches the disk.
+  std::vector<fio::Fault> Kinds{fio::Fault::FailOnward};
+  if (!Opts.Abandon) Kinds = {fio::Fault::FailOnward, fio::Fault::Fail, fio::Fault::Short};
+  for (fio::Fault Kind : Kinds) {
     for (long N = 1;; ++N) {
       SCOPED_TRACE("fault kind " + std::to_string((int)Kind) + " at operation " + std::to_string(N));
       CopyTable(Base, Work);
       bool Fired;
       {
         TDbfTable T;
-        T.Open(Work + "/t", true);
+        T.Open(Work + "/t", !Opts.Shared);
         fio::InjectFault(N, Kind);
         try {
           Op(T);
           T.Close();
         } catch (const std::exception& E) {
-          if (getenv("DBF_CRASH_TRACE")) printf("%ld: %s\n", N, E.what());
+          if (getenv("DBF_CRASH_TRACE")) fprintf(stderr, "%ld: %s\n", N, E.what());
         }
         Fired = fio::FaultFired();
-        fio::ClearFault();
+        if (!Opts.Abandon) fio::ClearFault();
       }
+      fio::ClearFault();
+      if (getenv("DBF_CRASH_TRACE")) fprintf(stderr, "reopen after %ld\n", N);
       TDbfTable T;
-      T.Open(Work + "/t", true);
+      try {
+        T.Open(Work + "/t", true);
+      } catch (const std::exception& E) {
+        ADD_FAILURE() << "reopen: " << E.what();
+        break;
+      }
       auto Now = Rows(T);
       if (Now != Old.Rows && Now != New.Rows) {
         std::string Diff;
         for (size_t R = 0; R < Now.size() && R < Old.Rows.size(); ++R)
           if (Now[R] != Old.Rows[R])
             for (size_t C = 0; C < Now[R].size(); ++C) Diff += "[" + Now[R][C] + "|" + Old.Rows[R][C] + "]";
+        for (size_t R = Old.Rows.size(); R < Now.size(); ++R)
+          for (size_t C = 0; C < Now[R].size(); ++C) Diff += "{" + Now[R][C] + "}";
         ADD_FAILURE() << "neither old nor new content; rows " << Now.size() << " vs " << Old.Rows.size() << " " << Diff;
       }
       ExpectTagsConsistent(T);
+      EXPECT_EQ(TransactionLogs(Work), 0);
       if (!Fired || N > 400) break;
     }
   }
@@ -562,4 +591,253 @@ TEST(DbfCrashSafety, Restructure) {
 
 TEST(DbfCrashSafety, IndexCreation) {
   ExpectCrashSafe("index", [](TDbfTable& T) { T.AddIndex({"BORNNAME", "DTOS(BORN)+NAME"}); });
+}
+
+// ---- local transactions -----------------------------------------------------------------------
+
+namespace {
+
+// The changes every transaction test makes: an edit with a new memo, a delete,
+// a recall, memo text moved between records, and two appends (one edited again).
+void TransactionChanges(TDbfTable& T) {
+  std::string Buf;
+  T.ReadRecord(2, Buf);
+  T.SetFieldText(Buf, 0, "zed");
+  T.SetFieldText(Buf, 4, "a new note for two");
+  T.Update(2, Buf);
+  T.Delete(5);
+  T.Recall(4);
+  // The block record 7 frees must not go to record 8: record 7 gets it back on rollback.
+  T.ReadRecord(7, Buf);
+  T.SetFieldText(Buf, 4, "");
+  T.Update(7, Buf);
+  T.ReadRecord(8, Buf);
+  T.SetFieldText(Buf, 4, "memo that fits a freed block");
+  T.Update(8, Buf);
+  uint32_t R = AddRow(T, {"appended", "1", "20240229", "T", "appended memo"});
+  AddRow(T, {"Another", "2", "", "F", ""});
+  T.ReadRecord(R, Buf);
+  T.SetFieldText(Buf, 0, "AAA first");
+  T.Update(R, Buf);
+}
+
+void MakeTransactionTable(const std::string& Path) {
+  TDbfTable::Create(Path, 4, kPeople, true);
+  TDbfTable T;
+  T.Open(Path, true);
+  for (int I = 0; I < 12; ++I)
+    AddRow(T, {"p" + std::to_string(I * 5 % 12), std::to_string(I), "20200102", I % 2 ? "T" : "F",
+               "memo " + std::to_string(I)});
+  T.Delete(4);
+  T.AddIndex({"UNAME", "UPPER(NAME)"});
+  T.AddIndex({"AGE", "AGE", true});
+  T.AddIndex({"GONE", "IIF(DELETED(), \"D\", \"L\")+NAME"});
+}
+
+int64_t FileSize(const std::string& Path) {
+  struct stat St;
+  return stat(Path.c_str(), &St) == 0 ? St.st_size : -1;
+}
+
+} // namespace
+
+TEST(DbfTransaction, RollbackRestoresAndCommitKeeps) {
+  for (bool Shared : {false, true})
+    for (bool Commit : {false, true}) {
+      SCOPED_TRACE(std::string(Shared ? "shared" : "exclusive") + (Commit ? " commit" : " rollback"));
+      qx::test::ScratchDir S;
+      MakeTransactionTable(S / "t");
+      TDbfTable T;
+      T.Open(S / "t", !Shared);
+      auto Old = Rows(T);
+      int64_t OldSize = FileSize(S / "t.dbf");
+      T.StartTransaction();
+      EXPECT_TRUE(T.InTransaction());
+      EXPECT_THROW(T.StartTransaction(), EDbfError);
+      EXPECT_EQ(TransactionLogs(S.Path()), 1);
+      TransactionChanges(T);
+      auto Changed = Rows(T);
+      ASSERT_NE(Changed, Old);
+      if (Shared) EXPECT_THROW(T.Pack(), EDbfError); // needs exclusive use anyway
+      if (Commit)
+        T.Commit();
+      else
+        T.Rollback();
+      EXPECT_FALSE(T.InTransaction());
+      EXPECT_THROW(T.Commit(), EDbfError);
+      EXPECT_EQ(TransactionLogs(S.Path()), 0);
+      EXPECT_EQ(Rows(T), Commit ? Changed : Old);
+      ExpectTagsConsistent(T);
+      T.Close();
+      T.Open(S / "t", true);
+      EXPECT_EQ(Rows(T), Commit ? Changed : Old);
+      ExpectTagsConsistent(T);
+      if (!Commit) EXPECT_EQ(FileSize(S / "t.dbf"), OldSize); // appended records are cut off
+    }
+}
+
+TEST(DbfTransaction, ExclusiveOperationsWaitForTheEnd) {
+  qx::test::ScratchDir S;
+  MakeTransactionTable(S / "t");
+  TDbfTable T;
+  T.Open(S / "t", true);
+  T.StartTransaction();
+  EXPECT_THROW(T.Pack(), EDbfError);
+  EXPECT_THROW(T.Zap(), EDbfError);
+  EXPECT_THROW(T.AddIndex({"AGE2", "AGE"}), EDbfError);
+  T.Rollback();
+  T.AddIndex({"AGE2", "AGE"});
+  // Closing with a transaction open undoes it.
+  T.StartTransaction();
+  auto Old = Rows(T);
+  TransactionChanges(T);
+  T.Close();
+  T.Open(S / "t", true);
+  EXPECT_EQ(Rows(T), Old);
+}
+
+TEST(DbfTransaction, ChangedRecordsStayLockedAndOthersReadThemDirty) {
+  qx::test::ScratchDir S;
+  MakeTransactionTable(S / "t");
+  TDbfTable A, B;
+  A.Open(S / "t");
+  B.Open(S / "t");
+  A.StartTransaction();
+  std::string Buf;
+  A.ReadRecord(2, Buf);
+  A.SetFieldText(Buf, 0, "dirty");
+  A.Update(2, Buf);
+  A.UnlockRecord(2); // kept until the transaction ends
+  EXPECT_FALSE(B.LockRecord(2, 0));
+  EXPECT_TRUE(B.LockRecord(3, 0));
+  EXPECT_EQ(Row(B, 2)[1], "dirty");
+  // Another writer's edit of a record the transaction holds is refused.
+  ASSERT_TRUE(B.LockRecord(6, 0));
+  A.ReadRecord(6, Buf);
+  EXPECT_THROW(A.Update(6, Buf), EDbfLockError);
+  EXPECT_EQ(Row(A, 2)[1], "dirty"); // the table stays usable
+  // A third opener finds the log in use and leaves it alone.
+  {
+    TDbfTable C;
+    C.Open(S / "t");
+    EXPECT_EQ(Row(C, 2)[1], "dirty");
+  }
+  EXPECT_TRUE(A.LockTable(0) == false); // B holds records 3 and 6
+  B.UnlockRecord(3);
+  B.UnlockRecord(6);
+  ASSERT_TRUE(A.LockTable(0));
+  A.UnlockTable();
+  EXPECT_FALSE(B.LockRecord(2, 0)); // still the transaction's
+  // Another writer appends after the transaction's own append: rollback cannot
+  // cut the file, so the transaction's record is marked deleted instead.
+  uint32_t Mine = AddRow(A, {"mine", "1", "", "", ""});
+  uint32_t Theirs = AddRow(B, {"theirs", "2", "", "", ""});
+  EXPECT_EQ(Theirs, Mine + 1);
+  A.Rollback();
+  EXPECT_TRUE(B.LockRecord(2, 0));
+  EXPECT_NE(Row(B, 2)[1], "dirty");
+  EXPECT_EQ(B.RecordCount(), Theirs);
+  EXPECT_EQ(Row(B, Mine)[0], "*");
+  EXPECT_EQ(Row(B, Theirs)[0], " ");
+  EXPECT_EQ(Row(B, Theirs)[1], "theirs");
+  TDbfTable C; // walks the index as it is on disk now
+  C.Open(S / "t");
+  ExpectTagsConsistent(C);
+}
+
+TEST(DbfTransaction, AProcessDyingMidTransactionIsUndoneOnTheNextOpen) {
+  qx::test::ScratchDir S;
+  MakeTransactionTable(S / "t");
+  std::vector<std::vector<std::string>> Old;
+  {
+    TDbfTable T;
+    T.Open(S / "t");
+    Old = Rows(T);
+  }
+  int Ready[2], Hold[2];
+  ASSERT_EQ(pipe(Ready), 0);
+  ASSERT_EQ(pipe(Hold), 0);
+  pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    close(Ready[0]);
+    close(Hold[1]);
+    int Status = 0;
+    try {
+      // Never closed: the process dies with the transaction open.
+      auto* T = new TDbfTable;
+      T->Open(S / "t");
+      T->StartTransaction();
+      TransactionChanges(*T);
+    } catch (...) { Status = 1; }
+    (void)!write(Ready[1], Status ? "F" : "K", 1);
+    char C;
+    (void)!read(Hold[0], &C, 1);
+    _exit(0);
+  }
+  close(Ready[1]);
+  close(Hold[0]);
+  char C = 0;
+  ASSERT_EQ(read(Ready[0], &C, 1), 1);
+  kill(Child, SIGKILL);
+  int Status;
+  waitpid(Child, &Status, 0);
+  close(Ready[0]);
+  close(Hold[1]);
+  ASSERT_EQ(C, 'K');
+  TDbfTable T;
+  T.Open(S / "t");
+  EXPECT_EQ(Rows(T), Old);
+  ExpectTagsConsistent(T);
+  EXPECT_EQ(TransactionLogs(S.Path()), 0);
+}
+
+TEST(DbfCrashSafety, TransactionCommit) {
+  for (bool Shared : {false, true})
+    ExpectCrashSafe(Shared ? "shared commit" : "exclusive commit",
+                    [](TDbfTable& T) {
+                      T.StartTransaction();
+                      TransactionChanges(T);
+                      T.Commit();
+                    },
+                    {.Shared = Shared, .Abandon = true});
+}
+
+namespace {
+// In shared use only a death differs from exclusive use (a failure in the process
+// rolls back alike).
+void ExpectUncommittedUndone(bool Shared) {
+  for (bool Abandon : {false, true})
+    if (!Shared || Abandon)
+      ExpectCrashSafe(std::string(Shared ? "shared" : "exclusive") + (Abandon ? " died" : " failed"),
+                      [](TDbfTable& T) {
+                        T.StartTransaction();
+                        TransactionChanges(T);
+                      },
+                      {.Shared = Shared, .Abandon = Abandon, .Unchanged = true});
+}
+} // namespace
+
+TEST(DbfCrashSafety, TransactionNotCommittedExclusive) { ExpectUncommittedUndone(false); }
+TEST(DbfCrashSafety, TransactionNotCommittedShared) { ExpectUncommittedUndone(true); }
+
+// Index builds sort by the bytes after those every key shares: keys that differ
+// only far behind a long shared start, duplicates among them, every tag option.
+TEST(MdxIndex, BuildOrdersKeysThatDifferLate) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create(S / "late", 4, {{"CODE", 'C', 40, 0}}, false);
+  TDbfTable T;
+  T.Open(S / "late", true);
+  std::mt19937 Rng(7);
+  for (int I = 0; I < 3000; ++I) {
+    // One early byte of two values, then 15 alike, then three that decide (or a duplicate).
+    std::string Code = "same start " + std::string(1, (char)('a' + Rng() % 2)) + std::string(15, 'x');
+    for (int J = 0; J < 3; ++J) Code += I % 5 ? (char)('a' + Rng() % 3) : 'a';
+    AddRow(T, {Code});
+  }
+  T.AddIndex({"UP", "CODE"});
+  T.AddIndex({"DOWN", "CODE", true});
+  T.AddIndex({"ONCE", "CODE", false, true});
+  T.AddIndex({"ONCEDOWN", "CODE", true, true});
+  ExpectTagsConsistent(T);
 }

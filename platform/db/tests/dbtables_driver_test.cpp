@@ -14,4 +14,4 @@ TDataSet* MakeDbf(TComponent* Owner, TFieldDefs* Defs, const std::string& Dir) {
 }
 } // namespace
 
-QX_REGISTER_DATASET_DRIVER(Dbf, {"Dbf", &MakeDbf, {.CachedUpdates = false}});
+QX_REGISTER_DATASET_DRIVER(Dbf, {"Dbf", &MakeDbf, {}});

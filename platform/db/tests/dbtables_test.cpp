@@ -98,6 +98,7 @@ TEST(DbTables, KeyModeAndIndexFieldNames) {
     D.AddIndex({"AGE", "AGE"});
     D.AddIndex({"DEPTNAME", "DEPT+NAME"});
     D.AddIndex({"UNAME", "UPPER(NAME)"});
+    D.AddIndex({"AGEPLUS", "AGE+1"});
   }
   TTable T(nullptr);
   T.SetDatabaseName(S.Path());
@@ -156,7 +157,102 @@ TEST(DbTables, KeyModeAndIndexFieldNames) {
   EXPECT_EQ(T.IndexName(), "AGE");
   T.SetIndexName("UNAME");
   EXPECT_EQ(T.IndexFieldNames(), "");
+
+  // Expression tags: the key is the tag's expression over the key's fields (a
+  // character key without its trailing blanks, so a shorter one is a prefix).
+  struct TExprCase {
+    const char* Name;
+    bool Found;
+    const char* AtNearest;
+  };
+  for (const TExprCase& C :
+       {TExprCase{"anna", true, "ANNA"}, {"car", true, "CARL"}, {"bz", false, "CARL"}, {"zz", false, "OTTO"}}) {
+    SCOPED_TRACE(C.Name);
+    T.First();
+    T.SetKey();
+    T.FieldByName("NAME")->SetAsString(C.Name);
+    EXPECT_EQ(T.GotoKey(), C.Found);
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.Found ? C.AtNearest : "ANNA"); // stays on the first
+    T.EditKey();
+    T.GotoNearest();
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), C.AtNearest);
+  }
+  T.SetIndexName("AGEPLUS");
   T.SetKey();
-  T.FieldByName("NAME")->SetAsString("ANNA");
-  EXPECT_THROW(T.GotoKey(), EDatabaseError);
+  T.FieldByName("AGE")->SetAsInteger(35);
+  EXPECT_TRUE(T.GotoKey());
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ANNA");
+  T.SetKey();
+  T.FieldByName("AGE")->SetAsInteger(36);
+  EXPECT_FALSE(T.GotoKey());
+}
+
+// Cached updates stay out of the file until applied; applying writes records,
+// memos and keys as a direct edit would.
+TEST(DbTables, CachedUpdatesReachTheFileOnlyWhenApplied) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "cache");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 10, 0}, {"NOTE", 'M', 10, 0}}, false);
+  {
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    for (const char* N : {"ann", "bob", "cy"}) {
+      std::string B = D.BlankRecord();
+      D.SetFieldText(B, 0, N);
+      D.SetFieldText(B, 1, std::string("note ") + N);
+      D.Append(B);
+    }
+    D.AddIndex({"UNAME", "UPPER(NAME)"});
+  }
+  auto File = [&] {
+    dbase::TDbfTable D;
+    D.Open(Path, false, true);
+    std::string Out, B;
+    int G = D.TagIndex("UNAME");
+    for (uint32_t R = D.TagFirst(G); R; R = D.TagNext(G)) {
+      D.ReadRecord(R, B);
+      Out += std::to_string(R) + (D.IsDeleted(B) ? "*" : "") + D.GetFieldText(B, 0) + ":" + D.GetFieldText(B, 1) + " ";
+    }
+    return Out;
+  };
+  const std::string Before = File();
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("cache");
+  T.Open();
+  T.SetCachedUpdates(true);
+  auto Change = [&] {
+    ASSERT_TRUE(T.Locate("NAME", "bob", {}));
+    T.Edit();
+    T.FieldByName("NAME")->SetAsString("Zed");
+    T.FieldByName("NOTE")->SetAsString("note changed");
+    T.Post();
+    EXPECT_EQ(T.FieldByName("NAME")->OldValue().AsString(), "bob");
+    EXPECT_EQ(T.UpdateStatus(), usModified);
+    T.AppendRecord({"dee", "note dee"});
+    EXPECT_EQ(T.RecNo(), -1); // not in the file yet
+    ASSERT_TRUE(T.Locate("NAME", "ann", {}));
+    T.Delete();
+    EXPECT_EQ(T.RecordCount(), 3);
+    EXPECT_EQ(File(), Before);
+  };
+  Change();
+  T.CancelUpdates();
+  EXPECT_EQ(File(), Before);
+  EXPECT_TRUE(T.Locate("NAME", "bob", {}));
+  EXPECT_EQ(T.FieldByName("NOTE")->AsString(), "note bob");
+
+  Change();
+  T.ApplyUpdates();
+  T.CommitUpdates();
+  EXPECT_FALSE(T.UpdatesPending());
+  EXPECT_EQ(File(), "1*ann:note ann 3cy:note cy 4dee:note dee 2Zed:note changed ");
+  ASSERT_TRUE(T.Locate("NAME", "dee", {}));
+  EXPECT_EQ(T.RecNo(), 4);
+  EXPECT_EQ(T.UpdateStatus(), usUnmodified);
+  T.SetIndexName("UNAME");
+  EXPECT_TRUE(T.FindKey("ZED"));
+  T.SetCachedUpdates(false);
+  T.Refresh();
+  EXPECT_EQ(T.RecordCount(), 3);
 }

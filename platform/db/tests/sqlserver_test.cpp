@@ -372,6 +372,8 @@ TEST(LocalSqlQuery, QueriesOverAFolderOfDbaseTablesWriteThroughTheDriver) {
   // A transaction rolled back leaves the table as it was; a committed one keeps its change.
   TDatabase* Db = Q->Database();
   EXPECT_FALSE(Db->IsSQLBased());
+  EXPECT_THROW(Db->StartTransaction(), EDatabaseError) << "local tables offer dirty read only";
+  Db->SetTransIsolation(tiDirtyRead);
   for (bool Keep : {false, true}) {
     Db->StartTransaction();
     Upd->ParamByName("n")->SetAsString(Keep ? "kept" : "undone");

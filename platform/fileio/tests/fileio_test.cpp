@@ -43,6 +43,18 @@ TEST_F(FileIo, WriteSeekReadRoundTrip) {
   EXPECT_EQ(Read(f, buf, 5), 3);
   ASSERT_TRUE(Seek(f, 8));
   EXPECT_FALSE(ReadExact(f, buf, 5));
+  // Truncate cuts (and extends with zeros); an armed fault refuses it untouched.
+  ASSERT_TRUE(Truncate(f, 5));
+  EXPECT_EQ(Size(f), 5);
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(Truncate(f, 2));
+  ClearFault();
+  EXPECT_EQ(Size(f), 5);
+  ASSERT_TRUE(Truncate(f, 7));
+  ASSERT_TRUE(Seek(f, 0));
+  char all[7];
+  ASSERT_TRUE(ReadExact(f, all, 7));
+  EXPECT_EQ(std::string(all, 7), std::string("hello\0\0", 7));
   EXPECT_TRUE(Close(f));
   EXPECT_FALSE(f.IsOpen());
   // Exclusive create refuses an existing file; open of a missing one fails.

@@ -124,6 +124,20 @@ class TDbfTable {
   // Writes buffered appends and index pages and clears the index's busy mark.
   void Flush();
 
+  // A local transaction: the before-image of every record changed, and every
+  // record appended, goes to a log beside the table first; changed records stay
+  // locked against other writers until the end. Rollback (or the next open, when
+  // the process died) puts the records, their memos and keys back; appended
+  // records are cut off, or marked deleted when others appended after them.
+  // CommitMark names a file whose existence means the transaction committed
+  // (a commit spanning several tables); empty for none.
+  void StartTransaction(const std::string& CommitMark = "");
+  // Writes everything the transaction changed (before the commit mark is made).
+  void PrepareCommit();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
   // Tags of the production index.
   std::vector<TDbfTagDef> Tags() const;
   int TagIndex(const std::string& Name) const; // -1 when absent

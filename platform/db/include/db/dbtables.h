@@ -10,6 +10,8 @@
 #include "db/dataset.h"
 #include "db/dbf.h"
 
+class TDatabase;
+
 class TTable : public TDataSet {
   QX_CLASS(TTable, TDataSet)
   explicit TTable(TComponent* AOwner);
@@ -45,7 +47,8 @@ class TTable : public TDataSet {
   void FindNearest(const std::string& Key);
   // Key mode: SetKey starts a blank key (state dsSetKey), EditKey the last one;
   // field writes go to the key. GotoKey and GotoNearest search the current tag
-  // for it (fields left unset at the end make a partial key).
+  // for it (fields left unset at the end make a partial key; for a tag on an
+  // expression such as UPPER(NAME) the key is the expression over the key's fields).
   void SetKey();
   void EditKey();
   bool GotoKey();
@@ -56,6 +59,9 @@ class TTable : public TDataSet {
   // character keys compare as prefixes); KeyExclusive leaves the ends out.
   void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
   void CancelRange();
+
+  // The database rolled back what ApplyUpdates wrote: those updates are pending again.
+  void UpdatesRolledBack();
 
   // Creates the table from FieldDefs (closed table; replaces only a closed one).
   void CreateTable();
@@ -100,15 +106,34 @@ class TTable : public TDataSet {
   void SetBookmarkData(TRecordBuffer Buffer, const TBookmark& Data) override;
   bool GetCanModify() const override;
   TRecordBuffer GetCalcArea(TRecordBuffer Buffer) const override;
+  // Cached updates wait in memory until ApplyUpdates writes them.
+  bool GetCachedUpdatesSupported() const override { return true; }
+  void InternalSetCachedUpdates(bool Value) override;
+  std::vector<TBookmark> InternalPendingUpdates() const override;
+  TUpdateKind InternalSelectUpdate(const TBookmark& Update) override;
+  void InternalApplyUpdate(const TBookmark& Update, TUpdateKind Kind) override;
+  void InternalMarkUpdateApplied(const TBookmark& Update) override;
+  void InternalCommitUpdates() override;
+  void InternalCancelUpdates() override;
+  void InternalRevertRecord() override;
+  TUpdateStatus InternalUpdateStatus() const override;
+  TRecordBuffer GetOldValueBuffer() const override;
 
+ public:
+  Variant GetStateFieldValue(TDataSetState State, TField* Field) override;
+
+ protected:
  public:
   struct Impl;
 
  private:
   void ApplyView();
+  void ApplyTableView();
+  void CacheRecord(TRecordBuffer Buffer, bool Append);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();
+  std::string ExpressionKeyText(int Tag);
   std::vector<int> TagKeyFields(int Tag);
   std::string TagOfFieldNames(const std::string& Names);
   std::string FIndexFieldNames;
@@ -117,6 +142,7 @@ class TTable : public TDataSet {
   std::string FLow, FHigh;
   bool FExclusive = false, FReadOnly = false, FShowDeleted = false;
   int FTableLevel = 5;
+  TDatabase* FDatabase = nullptr; // the database the open table is listed in
   std::unique_ptr<Impl> FImpl;
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ double MdxNumericValue(const std::string& Key);
 std::string MdxDateKey(double Julian);
 double MdxDateValue(const std::string& Key);
 
+// Asks for huge pages under a large buffer about to be filled (index builds).
+void AdviseLargeBuffer(void* Data, size_t Size);
+
 class TMdxFile {
  public:
   static constexpr int MaxTags = 47;
@@ -44,8 +48,9 @@ class TMdxFile {
   // (then record number) in tag order. The file must be open and empty.
   struct TBuildTag {
     TMdxTagInfo Info;
-    std::string Keys;           // KeyLength bytes per entry, in tag order
-    std::vector<uint32_t> Recs; // the record of each entry
+    const char* KeyData = nullptr;    // KeyLength bytes per record, by record number (from 1)
+    std::unique_ptr<char[]> KeyStore; // what KeyData points into, when the tag owns it
+    std::vector<uint32_t> Recs;       // the records in tag order
   };
   // Busy writes the file with the busy mark set (for a rewrite in place). Image,
   // when given, receives the bytes written (to open the file without reading it).

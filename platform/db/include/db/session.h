@@ -14,6 +14,12 @@
 
 class TDatabase;
 class TSqlConnection;
+class TDataSet;
+
+// What a session tells about its databases and aliases (OnDBNotify); Param is
+// the database for the database events, nil for the alias events.
+QX_ENUM(TDatabaseEvent, dbOpen, dbClose, dbAdd, dbRemove, dbAddAlias, dbDeleteAlias, dbAddDriver, dbDeleteDriver);
+QX_EVENT(TDatabaseNotifyEvent, void(TDatabaseEvent DBEvent, TObject* Param));
 
 // What the engine reports about a table of a database.
 struct TTableInfo {
@@ -56,6 +62,9 @@ class TSession : public TComponent {
   void AddDatabase(TDatabase* Database);
   void RemoveDatabase(TDatabase* Database);
   TDatabase* FindDatabase(const std::string& Name) const;
+  // Every database event of the session, unless it is being destroyed.
+  TDatabaseNotifyEvent OnDBNotify;
+  void DBNotify(TDatabaseEvent Event, TObject* Param);
 
  private:
   std::string FSessionName = "Default";
@@ -99,6 +108,27 @@ class TDatabase : public TComponent {
   // The driver of the alias, or DriverName ("STANDARD" for a folder), upper case.
   std::string EffectiveDriver() const;
   bool IsSQLBased() const;
+  TNotifyEvent BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+  // Transactions. An SQL database runs them on its server with the isolation
+  // level asked for. Local tables offer dirty read only: every change is logged
+  // as a before-image, so Rollback (or the next open, after a crash) undoes it;
+  // tables opened during the transaction take part, and so do local SQL
+  // statements over the folder. Closing a table that takes part rolls the
+  // transaction back.
+  TTransIsolation TransIsolation() const { return FTransIsolation; }
+  void SetTransIsolation(TTransIsolation Value) { FTransIsolation = Value; }
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+  // The commit mark a table joining the running transaction logs.
+  const std::string& CommitMarkOfTransaction() const { return FCommitMark; }
+  // The open data sets of the database (they register as they open and close).
+  int DataSetCount() const { return (int)FDataSets.size(); }
+  TDataSet* DataSets(int Index) const { return FDataSets.at(Index); }
+  void AddDataSet(TDataSet* DataSet);
+  void RemoveDataSet(TDataSet* DataSet);
   // The folder of the database's tables (connected or not).
   std::string Path() const;
   TSession* Session() const { return FSession; }
@@ -106,12 +136,6 @@ class TDatabase : public TComponent {
   // The SQL connection of the database (connects first); for a folder of dBASE
   // tables, local SQL over them.
   TSqlConnection* SqlConnection();
-  TTransIsolation TransIsolation() const { return FTransIsolation; }
-  void SetTransIsolation(TTransIsolation Value) { FTransIsolation = Value; }
-  void StartTransaction();
-  void Commit();
-  void Rollback();
-  bool InTransaction() const;
 
  private:
   std::string Param(const std::string& Name) const; // Params over the alias's
@@ -122,4 +146,7 @@ class TDatabase : public TComponent {
   TTransIsolation FTransIsolation = tiReadCommitted;
   TSession* FSession = nullptr;
   std::unique_ptr<TSqlConnection> FSql;
+  bool FInTransaction = false; // the local tables' transaction
+  std::string FCommitMark; // the file whose existence says the running transaction committed
+  std::vector<TDataSet*> FDataSets;
 };

@@ -60,6 +60,8 @@ bool Write(File& f, const void* buf, size_t n);
 bool Seek(File& f, int64_t offset);
 // Size in bytes, -1 on error.
 int64_t Size(File& f);
+// Cuts or extends the file to size bytes.
+bool Truncate(File& f, int64_t size);
 // Forces written data to stable storage.
 bool Flush(File& f);
 // Closes; the handle is released even when the close reports failure.
