@@ -9,13 +9,10 @@
 #include <vector>
 
 #include "data/qxdblang.h"
+#include "data/qxtable.h"
 #include "rtl/classes.h"
 #include "rtl/variants.h"
 
-QX_ENUM(TQXSeekMode, smOne, smAll);
-QX_ENUM(TQXTransActionMode, tmInc, tmDec, tmReplace, tmDisabled);
-QX_ENUM(TQXAppendMode, amAuto, amException, amIgnore);
-QX_ENUM(TQXReplaceMode, rmForce, rmDiff);
 
 // What a transaction needs of its source table: the changed record's values.
 class IQXTransSource {
