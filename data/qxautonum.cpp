@@ -4,6 +4,7 @@
 
 #include "data/qxdb.h"
 #include "data/qxdbmsg.h"
+#include "data/qxtable.h"
 #include "db/dbtables.h"
 #include "db/fields.h"
 #include "qxfw/qxdialogs.h"
@@ -215,4 +216,113 @@ bool TQXDbfIndexKeys::LastKeyWithPrefix(const std::string& Prefix, std::string& 
 bool TQXDbfIndexKeys::HasKey(const std::string& Key) {
   // The search matches a shorter key as a prefix: only an equal key is a duplicate.
   return FCopy->FindKey(Key) && TrimRight(CurrentKey()) == TrimRight(Key);
+}
+
+// ---- The table's automatic numbers and duplicate-key check ----
+
+namespace {
+
+// The keys of one index read from a private copy of a table (the table being
+// edited does not move).
+class TQXTableIndexKeys : public IQXIndexKeys {
+ public:
+  TQXTableIndexKeys(TQXTable* Table, const std::string& IndexName) : FCopy(new TQXTable(Table->Owner())) {
+    FCopy->SetAreaMode(true);
+    FCopy->SetDataSetType(Table->DataSetType());
+    FCopy->SetDatabaseName(Table->DatabaseName());
+    FCopy->SetTableName(Table->GetTableName());
+    FCopy->Open();
+    TStringList Fields;
+    FCopy->GetIndexFieldList(FCopy->IndexDefs()->IndexOf(IndexName), &Fields);
+    for (int I = 0; I < Fields.Count(); ++I) {
+      FFields += (I ? ";" : "") + Fields[I];
+      FNames.push_back(Fields[I]);
+      FWidth += FCopy->FieldByName(Fields[I])->Size();
+    }
+    FCopy->SetIndexName(IndexName);
+  }
+  ~TQXTableIndexKeys() override { delete FCopy; }
+  const std::string& Fields() const { return FFields; }
+  const std::vector<std::string>& Names() const { return FNames; }
+  int KeyWidth() override { return FWidth; }
+  bool LastKeyWithPrefix(const std::string& Prefix, std::string& Key) override {
+    if (Prefix.empty()) {
+      FCopy->Last();
+      if (FCopy->IsEmpty()) return false;
+      Key = FCopy->GetKeyText(FFields, false);
+      return true;
+    }
+    if (!FCopy->SoftSeekKey(Prefix) || FCopy->Eof()) return false;
+    if (FCopy->GetKeyText(FFields, false).compare(0, Prefix.size(), Prefix) != 0) return false;
+    std::string Past = Prefix;
+    Past.back() = static_cast<char>(static_cast<unsigned char>(Past.back()) + 1);
+    if (!FCopy->SoftSeekKey(Past) || FCopy->Eof())
+      FCopy->Last();
+    else
+      FCopy->Prior();
+    Key = FCopy->GetKeyText(FFields, false);
+    return true;
+  }
+  bool HasKey(const std::string& Key) override {
+    return FCopy->FindKey(Key) && FCopy->GetKeyText(FFields, true) == TrimRight(Key);
+  }
+
+ private:
+  TQXTable* FCopy;
+  std::string FFields;
+  std::vector<std::string> FNames;
+  int FWidth = 0;
+};
+
+} // namespace
+
+TQXAutoNumber& TQXTable::QXAutoNumber() {
+  if (!FAutoNumber) FAutoNumber = std::make_unique<TQXAutoNumber>(this);
+  return *FAutoNumber;
+}
+
+TQXRepeatCheck& TQXTable::QXRepeatCheck() {
+  if (!FRepeatCheck) FRepeatCheck = std::make_unique<TQXRepeatCheck>(this);
+  return *FRepeatCheck;
+}
+
+bool TQXTable::IsAutoNumberActive() const { return FAutoNumber && FAutoNumber->Active(); }
+bool TQXTable::IsRepeatCheckActive() const { return FRepeatCheck && FRepeatCheck->Active(); }
+
+void TQXTable::TakeKeyLock() {
+  if (FKeyLockTaken) return;
+  // Another user's key is only seen, and ours only given once, while the table is ours.
+  if (!LockTable(-1)) throw Exception(DBMsg(30));
+  FKeyLockTaken = true;
+}
+
+void TQXTable::ReleaseKeyLock() {
+  if (!FKeyLockTaken) return;
+  FKeyLockTaken = false;
+  if (IQXDBTable* T = TableIntf()) QXCheck(T->UnlockTable());
+}
+
+void TQXTable::ApplyAutoNumber() {
+  TQXAutoNumber& A = QXAutoNumber();
+  A.GetFixedPart();
+  if (A.IndexName().empty()) return;
+  TakeKeyLock();
+  TQXTableIndexKeys Keys(this, A.IndexName());
+  std::string Key = A.TakeKey(Keys);
+  const std::vector<std::string>& Names = Keys.Names();
+  std::vector<int> Widths;
+  for (const std::string& N : Names) Widths.push_back(FieldByName(N)->Size());
+  std::vector<std::string> Parts = SplitKeyOverFields(Key, Widths);
+  for (size_t I = 0; I < Names.size(); ++I) FieldByName(Names[I])->SetAsString(Parts[I]);
+}
+
+void TQXTable::ApplyRepeatCheck() {
+  TQXRepeatCheck& R = QXRepeatCheck();
+  if (R.IndexName().empty()) return;
+  if (State() == dsInsert && IsAutoNumberActive() && SameText(QXAutoNumber().IndexName(), R.IndexName())) return;
+  TakeKeyLock();
+  TQXTableIndexKeys Keys(this, R.IndexName());
+  // An edit that keeps the key is not checked.
+  if (State() == dsEdit && !KeyChanged(Keys.Fields())) return;
+  R.Check(GetKeyText(Keys.Fields(), true), Keys);
 }

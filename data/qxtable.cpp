@@ -1,6 +1,8 @@
 // TQXTable: the table data set with index, range, seek, lock and exclusive work.
 #include "data/qxtable.h"
 
+#include "data/qxautonum.h"
+
 #include "data/qxdbenv.h"
 #include "data/qxdbmsg.h"
 #include "rtl/filer.h"
@@ -535,11 +537,18 @@ void TQXTable::DoDelete(bool Force) {
 }
 
 void TQXTable::DoPost(bool Force) {
-  WithChangeDepth([&] { TQXDataset::DoPost(Force); });
+  try {
+    WithChangeDepth([&] { TQXDataset::DoPost(Force); });
+  } catch (...) {
+    ReleaseKeyLock();
+    throw;
+  }
+  ReleaseKeyLock();
 }
 
 void TQXTable::Cancel() {
   WithChangeDepth([&] { TDataSet::Cancel(); });
+  ReleaseKeyLock();
 }
 
 bool TQXTable::HasPostActions() const { return TQXDataset::HasPostActions() || FRelTable != nullptr; }

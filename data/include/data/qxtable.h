@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 class TQXTable;
 class TQXRelation;
+class TQXAutoNumber;
+class TQXRepeatCheck;
 
 QX_ENUM(TRelMode, relDisable, rel1toM, relMto1);
 QX_ENUM(TQXSeekMode, smOne, smAll);
@@ -150,6 +153,16 @@ class TQXTable : public TQXDataset {
   void UnlockAll();
 
   // ---- Changes ----
+  // Automatic key numbers and the duplicate-key check (qxautonum.cpp): both hold the
+  // table lock from the check until the record is posted or cancelled.
+  TQXAutoNumber& QXAutoNumber();
+  TQXRepeatCheck& QXRepeatCheck();
+  bool IsAutoNumberActive() const override;
+  bool IsRepeatCheckActive() const override;
+  void ApplyAutoNumber() override;
+  void ApplyRepeatCheck() override;
+  void ReleaseKeyLock();
+
   void DoDelete(bool Force) override;
   void DoPost(bool Force) override;
   void Cancel() override;
@@ -214,6 +227,10 @@ class TQXTable : public TQXDataset {
   template <class F>
   void WithChangeDepth(F&& Op);
   bool WaitForLock(const std::function<bool()>& Try);
+  std::unique_ptr<TQXAutoNumber> FAutoNumber;
+  std::unique_ptr<TQXRepeatCheck> FRepeatCheck;
+  bool FKeyLockTaken = false;
+  void TakeKeyLock();
   IQXDBTable* FTableIntf = nullptr;
   IQXDBDataSet* FTableIntfOf = nullptr;
   std::string FTableName;

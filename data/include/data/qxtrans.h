@@ -13,7 +13,6 @@
 #include "rtl/classes.h"
 #include "rtl/variants.h"
 
-
 // What a transaction needs of its source table: the changed record's values.
 class IQXTransSource {
  public:
