@@ -533,10 +533,12 @@ void TQXTable::WithChangeDepth(F&& Op) {
 }
 
 void TQXTable::DoDelete(bool Force) {
+  SnapshotTransActions(false);
   WithChangeDepth([&] { TQXDataset::DoDelete(Force); });
 }
 
 void TQXTable::DoPost(bool Force) {
+  SnapshotTransActions(State() == dsEdit);
   try {
     WithChangeDepth([&] { TQXDataset::DoPost(Force); });
   } catch (...) {

@@ -3,6 +3,8 @@
 #include "data/qxautonum.h"
 #include "data/qxdbmsg.h"
 #include "data/qxtable.h"
+#include "data/qxtrans.h"
+#include "db/dbf.h"
 #include "datatestutil.h"
 
 using namespace qxdatatest;
@@ -94,5 +96,78 @@ TEST_P(TableKeys, DuplicateKeysAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bde, TableKeys, ::testing::Values("bde"));
+
+} // namespace
+
+// Table transactions between two tables of the family.
+namespace {
+
+class TableTrans : public DataSetCase {
+ protected:
+  TQXTable* Make(const std::string& Name) {
+    dbase::TDbfTable::Create(Db + "/" + Name + ".dbf", 4, {{"ITEM", 'C', 4}, {"QTY", 'N', 8, 0}}, true);
+    {
+      dbase::TDbfTable D;
+      D.Open(Db + "/" + Name + ".dbf", true);
+      D.AddIndex({"ITEM", "ITEM"});
+    }
+    auto* T = NewObject<TQXTable>(Form);
+    T->SetDataSetType(ServerName());
+    T->SetDatabaseName(Db);
+    T->SetTableName(Name);
+    if (!T->Active()) T->Open();
+    T->SetIndexName("ITEM");
+    return T;
+  }
+  double QtyOf(TQXTable* T, const std::string& Item) {
+    return T->SeekKey(Item) ? T->FieldByName("QTY")->AsFloat() : -1;
+  }
+};
+
+TEST_P(TableTrans, StockFollowsTheLines) {
+  Lang.On("QTY", [](TQXDataset* D) { return TQXLangResult{'N', D->FieldByName("QTY")->AsString()}; });
+  TQXTable* Stock = Make("STOCK");
+  TQXTable* Lines = Make("LINES");
+  for (const char* K : {"A", "B"}) {
+    Stock->Append();
+    Stock->FieldByName("ITEM")->SetAsString(K);
+    Stock->FieldByName("QTY")->SetAsInteger(100);
+    Stock->Post();
+  }
+  auto* T = new TQXTransAction(Form);
+  T->SetSourceTable(Lines);
+  T->SetTargetTable(Stock);
+  T->SourceExp = "QTY";
+  T->SeekFields = {"ITEM"};
+  T->TargetField = "QTY";
+  T->TransActionMode = tmDec;
+  Lines->Append();
+  Lines->FieldByName("ITEM")->SetAsString("A");
+  Lines->FieldByName("QTY")->SetAsInteger(5);
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 95);
+  Lines->Edit();
+  Lines->FieldByName("QTY")->SetAsInteger(7);
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 93);
+  Lines->Edit();
+  Lines->FieldByName("ITEM")->SetAsString("B");
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 100);
+  EXPECT_EQ(QtyOf(Stock, "B"), 93);
+  Lines->Delete();
+  EXPECT_EQ(QtyOf(Stock, "B"), 100);
+  // A line for an item the stock does not hold is refused and changes nothing.
+  Lines->Append();
+  Lines->FieldByName("ITEM")->SetAsString("Z");
+  Lines->FieldByName("QTY")->SetAsInteger(1);
+  EXPECT_THROW(Lines->Post(), Exception);
+  EXPECT_EQ(QtyOf(Stock, "A"), 100);
+  EXPECT_EQ(QtyOf(Stock, "Z"), -1);
+  delete T;
+  EXPECT_TRUE(Lines->SourceTransActions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bde, TableTrans, ::testing::Values("bde"));
 
 } // namespace

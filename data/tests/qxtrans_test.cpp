@@ -32,8 +32,6 @@ class DbfTarget : public IQXTransTarget {
     T.Next();
     return !T.Eof();
   }
-  Variant Bookmark() override { return Variant(T.GetRecNo()); }
-  void GotoBookmark(const Variant& B) override { T.SetRecNo(static_cast<int>(B)); }
   Variant FieldValue(const std::string& F) override { return T.FieldByName(F)->AsVariant(); }
   void WriteField(const std::string& F, const Variant& V) override {
     if (FailAtWrite >= 0 && Writes == FailAtWrite) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class TQXTable;
 class TQXRelation;
 class TQXAutoNumber;
 class TQXRepeatCheck;
+class TQXTransAction;
 
 QX_ENUM(TRelMode, relDisable, rel1toM, relMto1);
 QX_ENUM(TQXSeekMode, smOne, smAll);
@@ -162,6 +164,13 @@ class TQXTable : public TQXDataset {
   void ApplyAutoNumber() override;
   void ApplyRepeatCheck() override;
   void ReleaseKeyLock();
+  // Table transactions this table drives (qxtrans.cpp): run after each post and delete.
+  const std::vector<TQXTransAction*>& SourceTransActions() const { return FSourceTrans; }
+  bool UpdateRelations(int Kind) override;
+  // The transactions' values of the record before the change (taken before a post or delete).
+  void SnapshotTransActions(bool OldValues);
+  std::map<std::string, TQXLangResult> TransOldValues;
+  std::map<std::string, std::string> TransOldKeys;
 
   void DoDelete(bool Force) override;
   void DoPost(bool Force) override;
@@ -230,6 +239,8 @@ class TQXTable : public TQXDataset {
   std::unique_ptr<TQXAutoNumber> FAutoNumber;
   std::unique_ptr<TQXRepeatCheck> FRepeatCheck;
   bool FKeyLockTaken = false;
+  friend class TQXTransAction;
+  std::vector<TQXTransAction*> FSourceTrans;
   void TakeKeyLock();
   IQXDBTable* FTableIntf = nullptr;
   IQXDBDataSet* FTableIntfOf = nullptr;

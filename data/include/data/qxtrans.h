@@ -5,6 +5,7 @@
 // writing undoes what was written, so a change is applied whole or not at all.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,6 @@ class IQXTransTarget {
   virtual std::string CurrentKey() = 0;
   // Moves to the next record; false at the end.
   virtual bool Next() = 0;
-  // A position that GotoBookmark returns to.
-  virtual Variant Bookmark() = 0;
-  virtual void GotoBookmark(const Variant& Bookmark) = 0;
   virtual Variant FieldValue(const std::string& Field) = 0;
   // Edits the current record, writes the field and posts.
   virtual void WriteField(const std::string& Field, const Variant& Value) = 0;
@@ -64,9 +62,21 @@ class TQXTransAction : public TComponent {
   std::string OnError;
   // The kind of the change being processed: 0 insert, 1 edit, 2 delete.
   uint8_t ErrorState = 0;
+  // The tables of the family the transaction joins: the source runs it after each
+  // post and delete; the target is updated through an adapter the transaction owns.
+  TQXTable* SourceTable() const { return FSource; }
+  void SetSourceTable(TQXTable* Value);
+  TQXTable* TargetTableOf() const { return FTarget; }
+  void SetTargetTable(TQXTable* Value);
+  ~TQXTransAction() override;
   // Writing true sets amAuto, false amException; reads false.
   void SetAutoAppend(bool Value) { AppendMode = Value ? amAuto : amException; }
   bool AutoAppend() const { return false; }
+
+ private:
+  TQXTable* FSource = nullptr;
+  TQXTable* FTarget = nullptr;
+  std::unique_ptr<IQXTransTarget> FTargetAdapter;
 };
 
 // Runs Transactions, in order, for a change of Kind (0 insert, 1 edit, 2 delete)
