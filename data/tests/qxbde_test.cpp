@@ -685,3 +685,26 @@ TEST_F(BDECase, IndexFieldsEngineInfoAndTheProductionIndexFlag) {
   QXCheck(T->IsEmpty(Empty));
   EXPECT_TRUE(Empty);
 }
+
+TEST_F(BDECase, EditingLocksTheRecordUntilPostOrCancel) {
+  CreateCustomers();
+  TTestTable* A = Open("CUSTOMERS");
+  Fill(A, {{1, "a"}, {2, "b"}});
+  TTestTable* B = Open("CUSTOMERS");
+  A->First();
+  B->First();
+  A->Edit();
+  EXPECT_THROW(B->Edit(), Exception);
+  EXPECT_EQ(dsBrowse, B->State());
+  A->FieldByName("NAME")->SetAsString("first");
+  A->Post();
+  B->Edit();
+  B->FieldByName("NAME")->SetAsString("second");
+  EXPECT_THROW(A->Edit(), Exception);
+  B->Cancel();
+  A->Edit();
+  A->Cancel();
+  B->Next();
+  B->Edit(); // another record stays free while A stands on the first
+  B->Post();
+}
