@@ -708,3 +708,20 @@ TEST_F(BDECase, EditingLocksTheRecordUntilPostOrCancel) {
   B->Edit(); // another record stays free while A stands on the first
   B->Post();
 }
+
+TEST_F(BDECase, BookmarksOfATableOpenedEmptyFindTheirRecords) {
+  CreateCustomers();
+  TTestTable* T = Open("CUSTOMERS");
+  Fill(T, {{1, "a"}, {2, "b"}, {3, "c"}});
+  T->First();
+  T->Next();
+  TBookmark Second = T->GetBookmark();
+  T->Last();
+  TBookmark Third = T->GetBookmark();
+  EXPECT_TRUE(T->BookmarkValid(Second));
+  EXPECT_LT(T->CompareBookmarks(Second, Third), 0);
+  T->GotoBookmark(Second);
+  EXPECT_EQ(2, T->FieldByName("ID")->AsInteger());
+  T->GotoBookmark(Third);
+  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger());
+}
