@@ -131,6 +131,7 @@ void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
   TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
   TBookmark B = DS->GetBookmark();
+  FBookmarkLength = B.size();
   if (static_cast<int32_t>(B.size()) > FDefs.BookmarkSize) FDefs.BookmarkSize = static_cast<int32_t>(B.size());
   TQXRecordData R;
   R.Setup(&FDefs);
@@ -248,8 +249,7 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
   return Safe([&] {
     if (Bookmark.IsEmpty()) return;
-    GetDataSet()->GotoBookmark(
-        VarArrayBytes(Bookmark).substr(0, GetDataSet()->GetBookmark().size() ?: std::string::npos));
+    GetDataSet()->GotoBookmark(NativeBookmark(Bookmark));
     FBeforeFirst = FAfterLast = false;
   });
 }
@@ -259,15 +259,15 @@ TQXStatus TQXBDEDataSet<Intf>::BookmarkValid(const Variant& Bookmark, TQXBool16&
   Valid = QXFalse;
   return Safe([&] {
     if (Bookmark.IsEmpty() || !GetDataSet()->Active()) return;
-    Valid = ToBool16(GetDataSet()->BookmarkValid(VarArrayBytes(Bookmark)));
+    Valid = ToBool16(GetDataSet()->BookmarkValid(NativeBookmark(Bookmark)));
   });
 }
 
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::CompareBookmarks(const Variant& A, const Variant& B, int32_t& Order) {
   return Safe([&] {
-    TBookmark BA = A.IsEmpty() ? TBookmark() : VarArrayBytes(A);
-    TBookmark BB = B.IsEmpty() ? TBookmark() : VarArrayBytes(B);
+    TBookmark BA = A.IsEmpty() ? TBookmark() : NativeBookmark(A);
+    TBookmark BB = B.IsEmpty() ? TBookmark() : NativeBookmark(B);
     Order = GetDataSet()->CompareBookmarks(BA, BB);
   });
 }

@@ -92,6 +92,12 @@ class TQXBDEDataSet : public Intf {
   virtual void ReadFieldDefs();
 
   void Opening();
+  // A bookmark as it crossed (padded to the definitions' size) as the data set takes it.
+  TBookmark NativeBookmark(const Variant& Bookmark) const {
+    TBookmark B = VarArrayBytes(Bookmark);
+    if (FBookmarkLength && B.size() > FBookmarkLength) B.resize(FBookmarkLength);
+    return B;
+  }
   void ApplyAtOnce();
   TQXStatus Safe(const std::function<void()>& Body) { return QXSafeCall(IID(), Body); }
 
@@ -100,6 +106,7 @@ class TQXBDEDataSet : public Intf {
   TQXDataSetDefs FDefs;
   int FCacheMode = 0;
   bool FGenerateSQL = false;
+  size_t FBookmarkLength = 0; // bytes of the wrapped data set's bookmarks
 
  private:
   void MakeRecord(Variant& Record);

@@ -148,8 +148,13 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
   }
   TQXStatus GetEngineInfo(std::string& T) override {
     return Safe([&] {
-      T = Format("Quorvex Database Engine\r\nVersion: %d.%.2d\r\n", {1, 0}) + "Date: " + __DATE__ + "\r\n" +
-          "Time: " + __TIME__;
+      // The engine's date and time are those of this build.
+      static const char* Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+      const std::string Built = __DATE__; // "Mmm dd yyyy"
+      int Month = static_cast<int>(std::string(Months).find(Built.substr(0, 3)) / 3) + 1;
+      int Day = StrToIntDef(Trim(Built.substr(4, 2)), 1), Year = StrToIntDef(Built.substr(7, 4), 2000);
+      T = Format("Quorvex Database Engine\r\nVersion: %d.%.2d\r\n", {1, 0}) +
+          Format("Date: %.2d/%.2d/%.4d\r\n", {Month, Day, Year}) + "Time: " + __TIME__;
     });
   }
   TQXStatus GetDriverName(const std::string& Alias, std::string& D) override {

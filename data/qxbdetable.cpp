@@ -1,6 +1,7 @@
 // The driver's table over a dBASE table: names and extensions, indexes, seeks,
 // ranges, locks, creation, restructure, pack and zap, the production-index flag.
 #include <algorithm>
+#include <cstring>
 
 #include "data/qxdb.h"
 #include "db/dbf.h"
@@ -335,7 +336,7 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
       std::string E = T.Expression, Part;
       for (size_t P = 0; P <= E.size(); ++P) {
         if (P == E.size() || E[P] == '+') {
-          std::string N = Trim(Part);
+          std::string N = KeyPartField(Trim(Part));
           if (N.empty() || FTable->Dbf().FieldIndex(N) < 0) Plain = false;
           Fields += (Fields.empty() ? "" : ";") + N;
           Part.clear();
@@ -354,12 +355,41 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   void AddTag(const std::string& Name, const std::string& Fields, bool Descending, bool Unique, bool Expression) {
     dbase::TDbfTagDef T;
     T.Name = Name;
-    std::string E = Fields;
-    if (!Expression) std::replace(E.begin(), E.end(), ';', '+');
-    T.Expression = E;
+    T.Expression = Expression ? Fields : FieldListKey(Fields, FTable->Dbf());
     T.Descending = Descending;
     T.Unique = Unique;
     FTable->Dbf().AddIndex(T);
+  }
+  // The key of a field list: the fields joined by "+"; with several fields,
+  // numbers and dates as text so that the parts can be joined.
+  static std::string FieldListKey(const std::string& Fields, const dbase::TDbfTable& Tbl) {
+    std::vector<std::string> Names = NameList(Variant(Fields));
+    std::string Key;
+    for (const std::string& N : Names) {
+      std::string Part = N;
+      int I = Names.size() > 1 ? Tbl.FieldIndex(N) : -1;
+      if (I >= 0) {
+        const dbase::TDbfFieldDef& F = Tbl.Fields()[static_cast<size_t>(I)];
+        if (F.Type == 'N' || F.Type == 'F')
+          Part = Format("STR(%s,%d,%d)", {N, F.Size, F.Decimals});
+        else if (F.Type == 'D')
+          Part = "DTOS(" + N + ")";
+      }
+      Key += (Key.empty() ? "" : "+") + Part;
+    }
+    return Key;
+  }
+  // The field of a key part as FieldListKey writes it ("NAME", "STR(ID,5,0)", "DTOS(DAY)").
+  static std::string KeyPartField(const std::string& Part) {
+    std::string U = UpperCase(Part);
+    for (const char* F : {"STR(", "DTOS("}) {
+      size_t L = std::strlen(F);
+      if (U.rfind(F, 0) == 0) {
+        size_t End = Part.find_first_of(",)", L);
+        return End == std::string::npos ? Part : Trim(Part.substr(L, End - L));
+      }
+    }
+    return Part;
   }
   // The key text cut into one piece per named field, each as wide as the field.
   std::vector<std::string> Pieces(const std::vector<std::string>& Names, const std::string& Key, bool& TooLong) {
@@ -498,7 +528,7 @@ TQXStatus TQXBDETable::CreateTable() {
         dbase::TDbfTagDef Tag;
         Tag.Name = D->Name();
         Tag.Expression = D->Fields();
-        if (!D->Options().Contains(ixExpression)) std::replace(Tag.Expression.begin(), Tag.Expression.end(), ';', '+');
+        if (!D->Options().Contains(ixExpression)) Tag.Expression = FieldListKey(D->Fields(), T);
         Tag.Descending = D->Options().Contains(ixDescending);
         Tag.Unique = D->Options().Contains(ixUnique);
         T.AddIndex(Tag);

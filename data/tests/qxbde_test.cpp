@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <thread>
 #include <sstream>
 
@@ -642,4 +643,85 @@ TEST_F(BDECase, CachedModeTwoWritesADBaseTableThroughGeneratedStatements) {
   QXCheck(T->SetActive(QXFalse));
   TTestTable* After = Open("CUSTOMERS");
   EXPECT_EQ(std::vector<int>({2}), Ids(After));
+}
+
+TEST_F(BDECase, IndexFieldsEngineInfoAndTheProductionIndexFlag) {
+  CreateCustomers();
+  auto T = DriverTable("CUSTOMERS");
+  QXCheck(T->AddIndex("BOTH", "ID;NAME", QXFalse, QXFalse, QXFalse));
+  QXCheck(T->AddIndex("UPNAME", "UPPER(NAME)", QXFalse, QXFalse, QXTrue));
+  TTestTable* D = Open("CUSTOMERS");
+  struct Case {
+    const char* Index;
+    std::vector<std::string> Fields;
+  } Cases[] = {{"NAME", {"NAME"}}, {"BOTH", {"ID", "NAME"}}, {"UPNAME", {}}, {"NONE", {}}};
+  for (const Case& C : Cases) {
+    std::vector<std::string> L{"stale"};
+    GetIndexFieldNames(D, C.Index, L);
+    EXPECT_EQ(C.Fields, L) << C.Index;
+  }
+  D->Close();
+
+  std::string Info;
+  QXCheck(Server()->GetEngineInfo(Info));
+  EXPECT_TRUE(std::regex_match(Info, std::regex("[^\r\n]+\r\nVersion: \\d+\\.\\d\\d\r\nDate: \\d\\d/\\d\\d/\\d{4}\r\n"
+                                                "Time: \\d\\d:\\d\\d:\\d\\d")))
+      << Info;
+
+  // The flag without its .mdx: found, and repaired on request.
+  std::string Mdx = Db + "/CUSTOMERS.mdx";
+  ASSERT_TRUE(FileExists(Mdx));
+  TQXBool16 Missing = QXTrue;
+  QXCheck(T->CheckProductionIndex(QXFalse, Missing));
+  EXPECT_FALSE(Missing);
+  DeleteFile(Mdx);
+  QXCheck(T->CheckProductionIndex(QXFalse, Missing));
+  EXPECT_TRUE(Missing);
+  QXCheck(T->CheckProductionIndex(QXTrue, Missing));
+  QXCheck(T->CheckProductionIndex(QXFalse, Missing));
+  EXPECT_FALSE(Missing);
+  QXCheck(T->SetActive(QXTrue));
+  TQXBool16 Empty = 0;
+  QXCheck(T->IsEmpty(Empty));
+  EXPECT_TRUE(Empty);
+}
+
+TEST_F(BDECase, EditingLocksTheRecordUntilPostOrCancel) {
+  CreateCustomers();
+  TTestTable* A = Open("CUSTOMERS");
+  Fill(A, {{1, "a"}, {2, "b"}});
+  TTestTable* B = Open("CUSTOMERS");
+  A->First();
+  B->First();
+  A->Edit();
+  EXPECT_THROW(B->Edit(), Exception);
+  EXPECT_EQ(dsBrowse, B->State());
+  A->FieldByName("NAME")->SetAsString("first");
+  A->Post();
+  B->Edit();
+  B->FieldByName("NAME")->SetAsString("second");
+  EXPECT_THROW(A->Edit(), Exception);
+  B->Cancel();
+  A->Edit();
+  A->Cancel();
+  B->Next();
+  B->Edit(); // another record stays free while A stands on the first
+  B->Post();
+}
+
+TEST_F(BDECase, BookmarksOfATableOpenedEmptyFindTheirRecords) {
+  CreateCustomers();
+  TTestTable* T = Open("CUSTOMERS");
+  Fill(T, {{1, "a"}, {2, "b"}, {3, "c"}});
+  T->First();
+  T->Next();
+  TBookmark Second = T->GetBookmark();
+  T->Last();
+  TBookmark Third = T->GetBookmark();
+  EXPECT_TRUE(T->BookmarkValid(Second));
+  EXPECT_LT(T->CompareBookmarks(Second, Third), 0);
+  T->GotoBookmark(Second);
+  EXPECT_EQ(2, T->FieldByName("ID")->AsInteger());
+  T->GotoBookmark(Third);
+  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger());
 }

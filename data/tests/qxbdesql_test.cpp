@@ -5,6 +5,7 @@
 
 #include "../../platform/db/tests/sqltestutil.h"
 #include "data/qxbde.h"
+#include "db/engineconfig.h"
 #include "db/query.h"
 #include "qx/testsupport.h"
 #include "testdriver.h"
@@ -271,4 +272,33 @@ TEST_P(BDESqlCase, StoredProcedureParametersCrossAsAMatrix) {
   int32_t Count = 0;
   QXCheck(P->GetRecordCount(QXTrue, Count));
   EXPECT_EQ(4, Count);
+}
+
+// The server's login handler hands the user name given to Connect to the
+// database it opens: a wrong name is refused by the server, the right one passes.
+TEST(BDELogin, ConnectGivesItsUserNameToTheDatabaseLogin) {
+  qx::test::ScratchDir Scratch{"qxbdelogin"};
+  FreeDatabaseManagers();
+  RegisterBDEServer();
+  TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
+  ::Session()->Config().Load();
+  std::string Conn = dbtest::PgConnInfo();
+  std::string User;
+  size_t P = Conn.find("user=");
+  ASSERT_NE(std::string::npos, P);
+  User = Conn.substr(P + 5, Conn.find(' ', P) - P - 5);
+  TQXDBDatabaseServer* S = GetDefaultDatabaseManager()->GetServer(QXBDEServerName);
+  QXCheck(S->AddAlias("PGLOGIN", "POSTGRESQL", "DATABASE NAME=" + Conn + "\r\nUSER NAME=nobody_here"));
+  TQXBool16 Connected = QXTrue, Closed = 0;
+  EXPECT_NE(0, S->Connect("PGLOGIN", "nobody_here", "", Connected));
+  EXPECT_FALSE(Connected);
+  QXCheck(S->Connect("PGLOGIN", User, "", Connected));
+  EXPECT_TRUE(Connected);
+  TQXBool16 SQL = 0;
+  QXCheck(S->IsSQLBased("PGLOGIN", SQL));
+  EXPECT_TRUE(SQL);
+  QXCheck(S->Disconnect("PGLOGIN", Closed));
+  EXPECT_TRUE(Closed);
+  FreeDatabaseManagers();
+  UnregisterDatabaseServerClass(QXBDEServerName);
 }
