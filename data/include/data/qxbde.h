@@ -70,7 +70,7 @@ class TQXDatabaseList {
 };
 
 // Database events of the session, as its servers receive them.
-enum TQXDBEvent { dbOpen = 0, dbClose = 1, dbAdd = 2, dbRemove = 3, dbAddAlias = 4, dbDeleteAlias = 5 };
+using TQXDBEvent = TDatabaseEvent; // the session's own events (dbOpen 0 .. dbDeleteAlias 5)
 
 class IQXBDESessionClient {
  public:
