@@ -52,6 +52,7 @@ class TableCase : public DataSetCase {
 
 using TableDbf = TableCase;
 using TableBde = TableCase;
+using TableTestServer = TableCase;
 
 TEST_P(TableDbf, SeeksFindPrefixesAndFallOnTheEndOfFile) {
   MakeIndexedOrders();
@@ -253,6 +254,24 @@ TEST_P(TableDbf, TableWritesNeedTheRightToChangeTheTable) {
   EXPECT_TRUE(T->IsEmpty());
 }
 
+// Only the test server can answer a folder as an SQL database.
+TEST_P(TableTestServer, PackLeavesSQLTablesAloneAndZapEmptiesThem) {
+  MakeOrders("ORDERS");
+  TQXTable* T = Open("ORDERS");
+  T->First();
+  T->Delete();
+  SetSQLDatabase(Db, true);
+  T->Pack();
+  {
+    dbase::TDbfTable Raw;
+    Raw.Open(Db + "/ORDERS");
+    EXPECT_EQ(Raw.RecordCount(), 5u); // the deleted record is still in the file
+  }
+  T->Zap();
+  EXPECT_TRUE(T->IsEmpty());
+  SetSQLDatabase(Db, false);
+}
+
 TEST_P(TableDbf, LocateInCopyLeavesTheTableWhereItStands) {
   MakeIndexedOrders();
   TQXTable* T = Open("ORDERS", "NAME");
@@ -429,5 +448,6 @@ TEST_P(TableDbf, OpenModesDecideTheAutomaticOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Dbf, TableDbf, ::testing::Values("dbf", "bde"));
 INSTANTIATE_TEST_SUITE_P(Dbf, TableBde, ::testing::Values("bde"));
+INSTANTIATE_TEST_SUITE_P(Dbf, TableTestServer, ::testing::Values("dbf"));
 
 } // namespace
