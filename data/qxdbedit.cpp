@@ -496,6 +496,20 @@ bool TQXDataset::KeyChanged(const std::string& FieldNames) {
   return false;
 }
 
+void TQXDataset::RunWithOldValues(const std::function<void()>& Body) {
+  bool Save = FOldValues, SaveAvail = FOldAvailable;
+  FOldValues = FOldAvailable = true;
+  try {
+    Body();
+  } catch (...) {
+    FOldValues = Save;
+    FOldAvailable = SaveAvail;
+    throw;
+  }
+  FOldValues = Save;
+  FOldAvailable = SaveAvail;
+}
+
 void TQXDataset::LoadBlobFromFile(const std::string& FieldName, const std::string& FileName) {
   if (!Active()) return;
   CheckEditState();

@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/qxbde.h"
 #include "db/dbtables.h"
+#include "db/engineconfig.h"
 #include "qx/testsupport.h"
 #include "testdriver.h"
 
@@ -30,7 +33,7 @@ inline const std::vector<TOrderRow>& DefaultOrders() {
   return Rows;
 }
 
-// Param: "memory" or "dbf".
+// Param: "memory" or "dbf" (the test server), or "bde" (DBF files through the engine driver).
 class DataSetCase : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -38,14 +41,23 @@ class DataSetCase : public ::testing::TestWithParam<std::string> {
     ClearMemTables();
     DriverLog() = {};
     Form = NewObject<TTestForm>(nullptr);
-    Db = GetParam() == "dbf" ? Scratch.Path() : std::string("MEMDB");
+    Db = IsDbf() ? Scratch.Path() : std::string("MEMDB");
+    if (IsBde()) {
+      RegisterBDEServer();
+      TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
+      ::Session()->Config().Load();
+    }
   }
   void TearDown() override {
     Form->Free();
     ClearMemTables();
     FreeDatabaseManagers();
+    if (IsBde()) UnregisterDatabaseServerClass(QXBDEServerName);
   }
-  bool IsDbf() const { return GetParam() == "dbf"; }
+  bool IsDbf() const { return GetParam() != "memory"; }
+  bool IsBde() const { return GetParam() == "bde"; }
+  // The server the family's data sets bind.
+  const char* ServerName() const { return IsBde() ? QXBDEServerName : kTestServer; }
 
   void MakeOrders(const std::string& Table, const std::vector<TOrderRow>& Rows = DefaultOrders()) {
     TDataSet* DS;
@@ -158,6 +170,18 @@ class DataSetCase : public ::testing::TestWithParam<std::string> {
   TTestLanguage Lang;
   TTestUserManager Users;
 };
+
+// Standard output of a shell command (another program reading what a test wrote).
+inline std::string RunShell(const std::string& Command) {
+  std::string Out;
+  FILE* P = popen(Command.c_str(), "r");
+  if (!P) return Out;
+  char Buf[512];
+  size_t N;
+  while ((N = fread(Buf, 1, sizeof Buf, P)) > 0) Out.append(Buf, N);
+  pclose(P);
+  return Out;
+}
 
 inline TQXLangResult Logical(bool B) { return {'L', B ? "T" : "F"}; }
 

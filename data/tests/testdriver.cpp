@@ -57,7 +57,11 @@ class TTestDriverTable : public IQXDBTable {
     return QXSafeCall(IID_IQXDBTable, [&] {
       TQXDataSetDefs D;
       D.Assign(static_cast<const TFieldDefs*>(FDS->FieldDefs()));
-      for (int I = 0; I < D.GetCount(); ++I) D.GetItem(I)->Width = D.GetItem(I)->Size ? D.GetItem(I)->Size : 10;
+      // xBase widths: logicals 1, dates 8, everything else without a size 10.
+      for (int I = 0; I < D.GetCount(); ++I) {
+        TQXFieldDef* F = D.GetItem(I);
+        F->Width = F->Size ? F->Size : F->DataType() == ftBoolean ? 1 : F->DataType() == ftDate ? 8 : 10;
+      }
       D.BookmarkSize = FOwned ? 4 : 8;
       D.SaveToVariant(V);
     });
@@ -162,7 +166,11 @@ class TTestDriverTable : public IQXDBTable {
     return 0;
   }
   TQXStatus SetFilter(const std::string&) override { return 0; }
-  TQXStatus Refresh() override { return 0; }
+  TQXStatus Refresh() override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      if (FOwned && FDS) FDS->Refresh();
+    });
+  }
   TQXStatus DeleteRecord() override {
     return QXSafeCall(IID_IQXDBTable, [&] {
       Goto();
@@ -268,43 +276,148 @@ class TTestDriverTable : public IQXDBTable {
     FTable = N;
     return 0;
   }
+  // Index work runs on DBF tables (their production-index tags); in-memory tables have none.
   TQXStatus GetIndexDefs(Variant& D) override {
     D = Variant();
-    return 0;
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      TIndexDefs Defs(nullptr);
+      if (auto* T = dynamic_cast<TTable*>(FDS))
+        for (const dbase::TDbfTagDef& Tag : T->Dbf().Tags()) {
+          TIndexOptions O;
+          if (Tag.Descending) O.Include(ixDescending);
+          if (Tag.Unique) O.Include(ixUnique);
+          Defs.Add(Tag.Name, Tag.Expression, O);
+        }
+      IndexDefsToVariant(&Defs, D);
+    });
   }
   TQXStatus GetIndexName(std::string& N) override {
-    N.clear();
+    N = FIndex;
     return 0;
   }
-  TQXStatus SetIndexName(const std::string&) override { return 0; }
-  TQXStatus SoftSeek(const Variant&, const Variant&, TQXBool16, TQXBool16& F) override {
+  TQXStatus SetIndexName(const std::string& N) override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      FIndex = N;
+      if (auto* T = dynamic_cast<TTable*>(FDS)) {
+        T->CancelRange();
+        T->SetIndexName(N);
+        FPos = kBOF;
+      }
+    });
+  }
+  TQXStatus SoftSeek(const Variant&, const Variant& Key, TQXBool16 Prefix, TQXBool16& F) override {
     F = QXFalse;
-    return 0;
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      ++DriverLog().Seeks;
+      auto* T = dynamic_cast<TTable*>(FDS);
+      if (!T) return;
+      std::string K = Key.IsEmpty() ? std::string() : VarToStr(Key);
+      bool Found;
+      if (Prefix) {
+        Found = T->FindKey(K);
+      } else {
+        T->FindNearest(K);
+        Found = !T->Eof();
+      }
+      if (Found) {
+        FCur = T->GetBookmark();
+        FPos = kOn;
+      }
+      F = ToBool16(Found);
+    });
   }
   TQXStatus SetIndexDefs(const Variant&) override { return 0; }
   TQXStatus CreateTable() override { return 0; }
-  TQXStatus Pack() override { return 0; }
-  TQXStatus Zap() override { return 0; }
-  TQXStatus AddIndex(const std::string&, const std::string&, TQXBool16, TQXBool16, TQXBool16) override { return 0; }
-  TQXStatus DeleteIndex(const std::string&) override { return 0; }
+  TQXStatus Pack() override {
+    return QXSafeCall(IID_IQXDBTable, [&] { WithExclusive([](TTable* T) { T->Dbf().Pack(); }); });
+  }
+  TQXStatus Zap() override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      if (IsFolder(FDatabase))
+        WithExclusive([](TTable* T) { T->Dbf().Zap(); });
+      else
+        while (!MemTable(FDatabase, FTable)->IsEmpty()) MemTable(FDatabase, FTable)->Delete();
+    });
+  }
+  TQXStatus AddIndex(const std::string& Name, const std::string& Fields, TQXBool16 Descending, TQXBool16 Unique,
+                     TQXBool16) override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      auto* T = dynamic_cast<TTable*>(FDS);
+      if (!T) throw Exception("no index on this table");
+      dbase::TDbfTagDef Tag;
+      Tag.Name = Name;
+      Tag.Expression = Fields;
+      Tag.Descending = Descending != 0;
+      Tag.Unique = Unique != 0;
+      T->Dbf().AddIndex(Tag);
+    });
+  }
+  TQXStatus DeleteIndex(const std::string& Name) override {
+    return QXSafeCall(IID_IQXDBTable, [&] { WithExclusive([&](TTable* T) { T->Dbf().DeleteIndex(Name); }); });
+  }
   TQXStatus GetTableType(Variant& T) override {
     T = Variant(static_cast<uint8_t>(FOwned ? 2 : 0));
     return 0;
   }
-  TQXStatus SetExclusive(TQXBool16) override { return 0; }
-  TQXStatus GetExclusive(TQXBool16& E) override {
-    E = QXFalse;
+  TQXStatus SetExclusive(TQXBool16 E) override {
+    FExclusive = E != 0;
     return 0;
   }
-  TQXStatus SetRange(const Variant&, const Variant&, const Variant&, const std::string&) override { return 0; }
+  TQXStatus GetExclusive(TQXBool16& E) override {
+    E = ToBool16(FExclusive);
+    return 0;
+  }
+  TQXStatus SetRange(const Variant& Names, const Variant& Low, const Variant& High, const std::string& Pad) override {
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      auto* T = dynamic_cast<TTable*>(FDS);
+      TStringList L, H;
+      if (!Low.IsEmpty()) VarArrayToStrings(Low, &L);
+      if (!High.IsEmpty()) VarArrayToStrings(High, &H);
+      DriverLog().RangeLow = L.Text();
+      DriverLog().RangeHigh = H.Text();
+      DriverLog().RangePad = Pad;
+      if (!T) return;
+      if (Names.IsEmpty() || (L.Count() == 0 && H.Count() == 0)) {
+        T->CancelRange();
+      } else {
+        std::string Lo, Hi;
+        for (int I = 0; I < L.Count(); ++I) Lo += L.Strings(I);
+        for (int I = 0; I < H.Count(); ++I) Hi += H.Strings(I);
+        // The table's ranges take a short high key as a prefix, which is what the
+        // highest fill character gives; a lower one is appended.
+        T->SetRange(Lo, Pad == "\xC3\xBF" ? Hi : Hi + Pad);
+      }
+      FPos = kBOF;
+    });
+  }
   TQXStatus LockTable(int32_t, TQXBool16& L) override {
     L = QXTrue;
     return 0;
   }
   TQXStatus UnlockTable() override { return 0; }
-  TQXStatus SeekKey(const Variant&, const Variant&, int32_t, TQXBool16& F) override {
+  TQXStatus SeekKey(const Variant& Names, const Variant& Key, int32_t, TQXBool16& F) override {
     F = QXFalse;
-    return 0;
+    return QXSafeCall(IID_IQXDBTable, [&] {
+      auto* T = dynamic_cast<TTable*>(FDS);
+      if (!T || Key.IsEmpty()) return;
+      std::string K = TrimRight(VarToStr(Key));
+      if (!T->FindKey(K)) return;
+      // Exact: the key fields of the record, blank-filled and without trailing blanks, equal the key asked.
+      TStringList L;
+      VarArrayToStrings(Names, &L);
+      std::string Whole;
+      for (int I = 0; I < L.Count(); ++I) {
+        TField* Fd = T->FieldByName(L.Strings(I));
+        std::string V = Fd->AsString();
+        if (Fd->DataType() == ftString && static_cast<int>(V.size()) < Fd->Size())
+          V += std::string(static_cast<size_t>(Fd->Size()) - V.size(), ' ');
+        Whole += V;
+      }
+      if (TrimRight(Whole) != K) return;
+      FCur = T->GetBookmark();
+      FPos = kOn;
+      F = QXTrue;
+    });
   }
   TQXStatus DeleteTable(const std::string&, const std::string&) override { return 0; }
   TQXStatus Restructure(const Variant&, const Variant&, const Variant&, const Variant&, int32_t,
@@ -335,13 +448,25 @@ class TTestDriverTable : public IQXDBTable {
  private:
   enum { kBOF, kOn, kEOF };
 
+  void WithExclusive(const std::function<void(TTable*)>& Step) {
+    if (!IsFolder(FDatabase)) return;
+    std::unique_ptr<TTable> T(new TTable(nullptr));
+    T->SetDatabaseName(FDatabase);
+    T->SetTableName(FTable);
+    T->SetExclusive(true);
+    T->Open();
+    Step(T.get());
+    T->Close();
+  }
   void Attach() {
     Detach();
     if (IsFolder(FDatabase)) {
       auto* T = new TTable(nullptr);
       T->SetDatabaseName(FDatabase);
       T->SetTableName(FTable);
+      T->SetExclusive(FExclusive);
       T->Open();
+      if (!FIndex.empty()) T->SetIndexName(FIndex);
       FDS = T;
       FOwned = true;
     } else {
@@ -465,6 +590,8 @@ class TTestDriverTable : public IQXDBTable {
   int FPos = kBOF;
   TBookmark FCur;
   bool FInTransaction = false;
+  bool FExclusive = false;
+  std::string FIndex;
   std::shared_ptr<IQXDBDataSetEvent> FSink;
 };
 
@@ -497,7 +624,8 @@ TQXStatus TTestDriverTable::BatchCopy(const std::string& TableName, const std::s
         throw Exception("disk full");
       Target->Append();
       for (size_t J = 0; J < Map.size() && static_cast<int>(J) < Target->FieldCount(); ++J)
-        Target->Fields()->Fields(static_cast<int>(J))->SetAsVariant(FDS->Fields()->Fields(Map[J] - 1)->AsVariant());
+        if (Map[J] > 0) // 0: the target field has no source
+          Target->Fields()->Fields(static_cast<int>(J))->SetAsVariant(FDS->Fields()->Fields(Map[J] - 1)->AsVariant());
       Target->Post();
       ++Copied;
       ++DriverLog().BatchRecords;

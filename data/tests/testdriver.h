@@ -25,6 +25,8 @@ struct TDriverLog {
   int BatchCopies = 0;
   int BatchRecords = 0;
   int FailBatchAt = -1; // a batch copy fails after copying this many records
+  int Seeks = 0;
+  std::string RangeLow, RangeHigh, RangePad; // the last range's pieces, one a line
 };
 TDriverLog& DriverLog();
 

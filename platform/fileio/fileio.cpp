@@ -236,6 +236,19 @@ bool Remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+bool MakePrivateFolder(const std::string& path) {
+  if (Step() != Outcome::Ok) return Injected();
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    errno = EPERM;
+    return false;
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) return false;
+  return true;
+}
+
 bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std::string& path,
               const std::string& modeLike) {
   if (Step() != Outcome::Ok) return Injected();

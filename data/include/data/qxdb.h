@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,8 @@ class TQXDataset : public TDataSet {
   std::string GetKeyText(const std::string& FieldNames, bool TrimEnd);
   bool HasKeyText(const std::string& Key, const std::string& FieldNames);
   bool KeyChanged(const std::string& FieldNames);
+  // Runs Body with the fields reading the record's values from before the change.
+  void RunWithOldValues(const std::function<void()>& Body);
   void GetDataFieldNames(TStrings* List) const;
   int IndexOfField(TField* Field) const;
   bool GetFieldData(TField* Field, void* Buffer) const override;

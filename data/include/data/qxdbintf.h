@@ -35,6 +35,14 @@ class IQXDBDataSetEvent {
   virtual ~IQXDBDataSetEvent() = default;
   // Kind 0 modify, 1 insert, 2 delete: the statement that writes the current change.
   virtual TQXStatus GetUpdateSQL(int32_t Kind, std::string& Text) = 0;
+  // The values bound to the :NAME parameters of a statement's text (Kind -1 the
+  // query's own statement, 0-2 as GetUpdateSQL): a variant array of name and value
+  // pairs; empty when the statement has none.
+  virtual TQXStatus GetSQLParams(int32_t Kind, Variant& Params) {
+    (void)Kind;
+    Params = Variant();
+    return 0;
+  }
 };
 
 class IQXDBSQLEvent : public IQXDBDataSetEvent {

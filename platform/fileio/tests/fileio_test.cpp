@@ -173,3 +173,30 @@ TEST_F(FileIo, ReplaceFileKeepsPermissionsAndLeavesNothingWhenTheWriterGivesUp) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileIo, PrivateFolderIsTheUsersOwnAndClosedToOthers) {
+  auto Mode = [](const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+  };
+  ASSERT_TRUE(MakePrivateFolder(P("new")));
+  EXPECT_EQ(Mode(P("new")), 0700u);
+  fs::create_directory(P("open"));
+  fs::permissions(P("open"), fs::perms::all);
+  ASSERT_TRUE(MakePrivateFolder(P("open")));
+  EXPECT_EQ(Mode(P("open")), 0700u);
+  fs::create_directory_symlink(P("open"), P("link"));
+  { std::ofstream(P("file")) << "x"; }
+  for (const char* refused : {"link", "file"}) {
+    errno = 0;
+    EXPECT_FALSE(MakePrivateFolder(P(refused))) << refused;
+    EXPECT_EQ(errno, EPERM) << refused;
+  }
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(MakePrivateFolder(P("faulted")));
+  EXPECT_FALSE(fs::exists(P("faulted")));
+}
+
+} // namespace

@@ -715,6 +715,8 @@ void PlatformShowHint(const std::string& Text, TPoint ScreenPos) {
 void PlatformHideHint() { QToolTip::hideText(); }
 
 void PlatformSetOverrideCursor(TCursor Cursor) {
+  // A console program (a core application, no windows) has no cursor to change.
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (Cursor != crDefault) QGuiApplication::setOverrideCursor(QtCursor(Cursor));
 }

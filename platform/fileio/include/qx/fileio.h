@@ -69,6 +69,10 @@ bool Close(File& f);
 // Renames, replacing `to` atomically when it exists.
 bool Rename(const std::string& from, const std::string& to);
 bool Remove(const std::string& path);
+// Makes sure path is a folder only its owner can use: created with mode 0700
+// when missing; false (errno EPERM) when it is a link, not a folder, or belongs
+// to another user; a folder of the caller's that others could enter is closed.
+bool MakePrivateFolder(const std::string& path);
 // Creates a new uniquely named file in folder ("" = current folder) whose name
 // starts with prefix, opened for reading and writing; path receives its name.
 // With modeLike naming an existing file, the new file takes its permission bits.

@@ -1,0 +1,148 @@
+// TQXSQL: the family's query data set. Its SQL text may hold &( expression )
+// macros; their values reach the database as bound parameters (or as checked,
+// quoted names), never as SQL text. A query takes no work area.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/qxdb.h"
+#include "data/qxsqlmacro.h"
+
+namespace qxsd {
+class TSQLStatement;
+}
+
+// A stored procedure's parameter.
+class TQXParam {
+ public:
+  TFieldType DataType = ftUnknown;
+  std::string Name;
+  uint8_t ParamType = 0; // 0 unknown, 1 input, 2 output, 3 input-output, 4 result
+  Variant Value;
+};
+
+class TQXParams {
+ public:
+  TQXParam* GetItem(uint16_t Index) const;
+  int GetCount() const { return static_cast<int>(FItems.size()); }
+  TQXParam* FindParam(const std::string& Name) const;
+  void Add(std::unique_ptr<TQXParam> Param);
+  void Clear() { FItems.clear(); }
+  void Assign(const TQXParams& Source);
+  // Variant array [0..3][0..n-1] as a flat array of n rows of four: data type, name, type, value.
+  Variant ToVariant() const;
+  // The value as text: strings as they are, integers in decimal, "True"/"False", floats; else "".
+  static std::string GetValueText(const TQXParam& Param);
+  static void SetValueText(TQXParam& Param, const std::string& Text);
+
+ private:
+  std::vector<std::unique_ptr<TQXParam>> FItems;
+};
+
+class TQXSQL;
+
+// A master/detail link between two queries: the detail re-runs when the master moves.
+class TQXSQLRelation : public TComponent {
+  QX_CLASS(TQXSQLRelation, TComponent)
+  explicit TQXSQLRelation(TComponent* AOwner);
+  ~TQXSQLRelation() override;
+  void Loaded() override;
+  void Link();
+  TQXSQL* ActiveSQL() const { return FActive; }
+  void SetActiveSQL(TQXSQL* Value) { FActive = Value; }
+  TQXSQL* PassiveSQL() const { return FPassive; }
+  void SetPassiveSQL(TQXSQL* Value) { FPassive = Value; }
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value);
+
+ private:
+  TQXSQL *FActive = nullptr, *FPassive = nullptr;
+  bool FEnabled = true;
+};
+
+class TQXSQL : public TQXDataset {
+  QX_CLASS(TQXSQL, TQXDataset)
+  explicit TQXSQL(TComponent* AOwner);
+  ~TQXSQL() override;
+
+  int GetDriverKind() const override { return 2; }
+  void ApplyOpenMode() override {}
+  // A query never takes a work area.
+  void SetArea(int) override {}
+  void SetActive(bool Value) override;
+  void Loaded() override;
+  void SyncDetails() override;
+
+  TStringList* SQLExpression() const { return FSQLExpression.get(); }
+  // Replaces the lines when they differ; closes the query (not while loading).
+  void SetSQLExpression(const std::string& Text);
+  const std::string& StringCharacter() const { return FStringCharacter; }
+  void SetStringCharacter(const std::string& Value);
+  const std::string& DateCharacter() const { return FDateCharacter; }
+  void SetDateCharacter(const std::string& Value);
+  TQXParams& Params() { return FParams; }
+
+  // Expands the macros with this query as the current data set.
+  TQXExpandedSQL ExpandMacros(const std::string& Text);
+  // The statement the query runs (kept while open) and its bound values.
+  std::string GetSQLToRun();
+  const std::vector<TQXSQLMacroValue>& SQLToRunValues() const { return FSQLToRun.Values; }
+  // Kind 0 modify, 1 insert, 2 delete; another kind: empty text, ignored.
+  std::string GetUpdateSQLText(int Kind) const;
+  void SetUpdateSQL(int Kind, const std::string& Text);
+  // The statement of that kind expanded (its macros read the query's fields).
+  std::string GetUpdateSQL(int Kind) override;
+  TQXExpandedSQL ExpandUpdateSQL(int Kind);
+  // The statement generated from the column origins of the open query's definitions.
+  std::string GenerateUpdateSQL(int Kind);
+
+  // The statement to run parsed by the SQL model (open query only; 105/14 otherwise):
+  // false when it did not parse or is empty.
+  bool ParseStatement();
+  std::string GetWhereText();
+  std::string GetFromText();
+  std::string GetOrderByText();
+  // The first select block with another WHERE condition and ORDER BY list.
+  std::string GetStatementWithWhereAndOrder(const std::string& Where, const std::string& OrderBy);
+  // Re-opens with a replaced WHERE and ORDER BY (empty or null: the statement's own);
+  // both empty return to the query's own statement.
+  void SetWhereAndOrder(const Variant& Where, const Variant& OrderBy);
+  bool ReopenedActive() const { return FReopenedActive; }
+
+  // Master/detail.
+  TQXSQL* MasterQuery() const { return FMaster; }
+  int IndexOfDetail(TQXSQL* Query) const;
+  // -1: Target is not above this query; else whether the link below Target is enabled.
+  int FindMasterPath(TQXSQL* Target, std::vector<TQXSQL*>& List) const;
+
+ protected:
+  std::shared_ptr<IQXDBDataSetEvent> CreateEventSink() override;
+
+ private:
+  friend class TQXSQLRelation;
+  struct TDetail {
+    TQXSQL* Query;
+    bool Enabled;
+  };
+  void LinesChanged(TObject* Sender);
+  std::unique_ptr<TStringList> FSQLExpression;
+  std::unique_ptr<TStringList> FUpdateSQL[3];
+  std::string FStringCharacter = "'", FDateCharacter = "'";
+  bool FStringUnset = true, FDateUnset = true;
+  TQXParams FParams;
+  TQXExpandedSQL FSQLToRun;
+  bool FHasSQLToRun = false;
+  std::unique_ptr<qxsd::TSQLStatement> FStatement;
+  bool FParseFailed = false, FKeepClause = false, FReopenedActive = false;
+  Variant FReplaceWhere, FReplaceOrder;
+  std::string FReplacementSQL;
+  bool FHasReplacement = false;
+  std::string FSavedWhere, FSavedOrder;
+  TQXSQL* FMaster = nullptr;
+  std::vector<TDetail> FDetails;
+};
+
+// Packs bound values as the driver's sink hands them: name and value pairs.
+Variant SQLParamsToVariant(const std::vector<TQXSQLMacroValue>& Values);

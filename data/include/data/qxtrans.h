@@ -1,0 +1,87 @@
+// Table transactions: a running figure in a target table's records kept up to
+// date with the records of a source table (stock from order lines). A change of
+// the source runs every transaction of the source: all values are evaluated and
+// every target record found before anything is written, and a failure while
+// writing undoes what was written, so a change is applied whole or not at all.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/qxdblang.h"
+#include "data/qxtable.h"
+#include "rtl/classes.h"
+#include "rtl/variants.h"
+
+// What a transaction needs of its source table: the changed record's values.
+class IQXTransSource {
+ public:
+  virtual ~IQXTransSource() = default;
+  // The expression's value over the record (Old: its values before the change).
+  virtual TQXLangResult Evaluate(const std::string& Expression, bool Old) = 0;
+  // The fields' values joined, trailing blanks kept.
+  virtual std::string KeyText(const std::vector<std::string>& Fields, bool Old) = 0;
+};
+
+// What a transaction needs of its target table, searched in its current index.
+class IQXTransTarget {
+ public:
+  virtual ~IQXTransTarget() = default;
+  virtual std::string TableName() = 0;
+  virtual bool HasField(const std::string& Field) = 0;
+  // Moves to the first record whose key begins with Key; false (not moved) when none.
+  virtual bool SeekKey(const std::string& Key) = 0;
+  // The current record's key, trailing blanks kept.
+  virtual std::string CurrentKey() = 0;
+  // Moves to the next record; false at the end.
+  virtual bool Next() = 0;
+  virtual Variant FieldValue(const std::string& Field) = 0;
+  // Edits the current record, writes the field and posts.
+  virtual void WriteField(const std::string& Field, const Variant& Value) = 0;
+  // Appends and posts a record whose key fields receive Key; stands on it.
+  virtual void AppendKey(const std::string& Key) = 0;
+  // Deletes the current record (undoing an append).
+  virtual void DeleteCurrent() = 0;
+  // Runs a text with the target as current data set (OnError).
+  virtual void RunText(const std::string& Text) = 0;
+};
+
+class TQXTransAction : public TComponent {
+  QX_CLASS(TQXTransAction, TComponent)
+  explicit TQXTransAction(TComponent* AOwner);
+
+  IQXTransTarget* TargetTable = nullptr;
+  std::string SourceExp;
+  std::vector<std::string> SeekFields;
+  std::string TargetField;
+  TQXSeekMode SeekMode = smOne;
+  TQXTransActionMode TransActionMode = tmInc;
+  TQXAppendMode AppendMode = amException;
+  TQXReplaceMode ReplaceMode = rmForce;
+  std::string OnError;
+  // The kind of the change being processed: 0 insert, 1 edit, 2 delete.
+  uint8_t ErrorState = 0;
+  // The tables of the family the transaction joins: the source runs it after each
+  // post and delete; the target is updated through an adapter the transaction owns.
+  TQXTable* SourceTable() const { return FSource; }
+  void SetSourceTable(TQXTable* Value);
+  TQXTable* TargetTableOf() const { return FTarget; }
+  void SetTargetTable(TQXTable* Value);
+  ~TQXTransAction() override;
+  // Writing true sets amAuto, false amException; reads false.
+  void SetAutoAppend(bool Value) { AppendMode = Value ? amAuto : amException; }
+  bool AutoAppend() const { return false; }
+
+ private:
+  TQXTable* FSource = nullptr;
+  TQXTable* FTarget = nullptr;
+  std::unique_ptr<IQXTransTarget> FTargetAdapter;
+};
+
+// Runs Transactions, in order, for a change of Kind (0 insert, 1 edit, 2 delete)
+// of Source's record (an edit moves the figure when it changed the seek key). Raises
+// when a source expression gives no value (U or E) and, with amException, when a
+// target key is missing; in both cases before any target is written. A write that
+// fails undoes the ones before it and raises.
+void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind);

@@ -1,0 +1,123 @@
+// The engine driver's data sets: one class-library data set wrapped behind the
+// driver interface, record at a time (the table and the query share the core).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/qxbde.h"
+#include "db/dataset.h"
+
+class TDatabase;
+
+template <class Intf>
+class TQXBDEDataSet : public Intf {
+ public:
+  TQXBDEDataSet() = default;
+  ~TQXBDEDataSet() override;
+
+  TQXStatus GetActive(TQXBool16& Active) override;
+  TQXStatus SetActive(TQXBool16 Active) override;
+  TQXStatus GetFieldDefs(Variant& Defs) override;
+  TQXStatus IsEmpty(TQXBool16& Empty) override;
+  TQXStatus First() override;
+  TQXStatus Last() override;
+  TQXStatus GetRecord(int16_t Direction, Variant& Record, int16_t Mode, TQXBool16 NoData, TQXStatus& Status) override;
+  TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
+  TQXStatus GotoBookmark(const Variant& Bookmark) override;
+  TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
+  TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
+  TQXStatus IsSequenced(TQXBool16& Sequenced) override;
+  TQXStatus Translate(const Variant& Source, Variant& Dest, TQXBool16 ToNative) override;
+  TQXStatus GetBlobValue(int32_t FieldIndex, Variant& Data) override;
+  TQXStatus GetDatabaseName(std::string& Name) override;
+  TQXStatus SetDatabaseName(const std::string& Name) override;
+  TQXStatus GetCanModify(TQXBool16& CanModify) override;
+  TQXStatus GetFiltered(TQXBool16& Filtered) override;
+  TQXStatus SetFiltered(TQXBool16 Filtered) override;
+  TQXStatus GetFilterOptions(Variant& Options) override;
+  TQXStatus SetFilterOptions(const Variant& Options) override;
+  TQXStatus GetFilter(std::string& Text) override;
+  TQXStatus SetFilter(const std::string& Text) override;
+  TQXStatus Refresh() override;
+  TQXStatus DeleteRecord() override;
+  TQXStatus SetFieldDefs(const Variant& Defs) override;
+  TQXStatus LockRecord(int32_t TimeOut, TQXBool16& Locked) override;
+  TQXStatus UnlockRecord(TQXBool16 All) override;
+  TQXStatus IsSQLBased(TQXBool16& SQLBased) override;
+  TQXStatus GetRecNo(int32_t& RecNo) override;
+  TQXStatus SetRecNo(int32_t RecNo, TQXBool16& Moved) override;
+  TQXStatus GetErrorText(int32_t Code, std::string& Text) override;
+  TQXStatus BatchCopy(const std::string& TableName, const std::string& DatabaseName, int32_t Reserved,
+                      int32_t RecordCount, const Variant& FieldMap, TQXBool16 Export, TQXBool16& Done) override;
+  TQXStatus GetRecordCount(TQXBool16 Exact, int32_t& Count) override;
+  TQXStatus SetEventSink(std::shared_ptr<IQXDBDataSetEvent> Sink) override;
+  TQXStatus IsRecordLocked(TQXBool16& Locked) override;
+  TQXStatus Locate(const std::string& KeyFields, const Variant& KeyValues, int32_t Options, TQXBool16& Found) override;
+  TQXStatus SetCachedUpdateMode(int32_t Mode) override;
+  TQXStatus GetFieldValue(const std::string& FieldName, uint8_t Kind, Variant& Value) override;
+  TQXStatus StartTransaction() override;
+  TQXStatus Commit() override;
+  TQXStatus Rollback() override;
+  TQXStatus InTransaction(TQXBool16& Active) override;
+  TQXStatus ApplyUpdates() override;
+  TQXStatus CommitUpdates() override;
+  TQXStatus CancelUpdates() override;
+  TQXStatus UpdatesPending(TQXBool16& Pending) override;
+  TQXStatus SetGenerateUpdateSQL(TQXBool16 Generate) override;
+
+  // Runs a statement that returns no rows in the data set's database, with the
+  // name and value pairs of Values bound to its :NAME parameters.
+  void ExecuteSQL(const std::string& Text, const Variant& Values = Variant());
+  const TQXDataSetDefs& Defs() const { return FDefs; }
+
+ protected:
+  virtual const char* IID() const = 0;
+  virtual TDataSet* GetDataSet() const = 0;
+  virtual std::string DataSetDatabaseName() const = 0;
+  virtual void SetDataSetDatabaseName(const std::string& Name) = 0;
+  virtual void NameChanged() {}
+  // Opens or closes the current data set (cached updates and handlers already set).
+  virtual void OpenDataSet(bool Active);
+  // The database of the data set when it has one open.
+  virtual TDatabase* Database() const;
+  // Record locks of the cursor (tables); SQL data sets lock nothing.
+  virtual bool TryLockCurrent() { return true; }
+  virtual bool CurrentLocked() const { return false; }
+  virtual void ReleaseLocks(bool) {}
+  // Width and decimals in xBase terms of definition I.
+  virtual void XBaseSize(TQXFieldDef& Def);
+  // The table that generated statements write.
+  virtual std::string UpdateTableName() const = 0;
+  virtual void ReadFieldDefs();
+
+  void Opening();
+  // A bookmark as it crossed (padded to the definitions' size) as the data set takes it.
+  TBookmark NativeBookmark(const Variant& Bookmark) const {
+    TBookmark B = VarArrayBytes(Bookmark);
+    if (FBookmarkLength && B.size() > FBookmarkLength) B.resize(FBookmarkLength);
+    return B;
+  }
+  void ApplyAtOnce();
+  TQXStatus Safe(const std::function<void()>& Body) { return QXSafeCall(IID(), Body); }
+
+  std::shared_ptr<IQXDBDataSetEvent> FSink;
+  bool FBeforeFirst = false, FAfterLast = false;
+  TQXDataSetDefs FDefs;
+  int FCacheMode = 0;
+  bool FGenerateSQL = false;
+  size_t FBookmarkLength = 0; // bytes of the wrapped data set's bookmarks
+
+ private:
+  void MakeRecord(Variant& Record);
+  void WriteRecord(const Variant& Record);
+  void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
+  void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
+};
+
+// Binds the name and value pairs of Values (a query's macro values) to Query's :NAME parameters.
+class TQuery;
+void BindSQLParams(TQuery* Query, const Variant& Values);
+
+std::shared_ptr<IQXDBTable> NewBDETable();
+std::shared_ptr<IQXDBSQL> NewBDESql();

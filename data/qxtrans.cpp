@@ -1,0 +1,314 @@
+// Table transactions, planned in full before the first write and undone as a
+// whole when a write fails.
+#include "data/qxtrans.h"
+
+#include <algorithm>
+
+#include "data/qxdbmsg.h"
+#include "qxfw/qxdatestamp.h"
+#include "rtl/sysutils.h"
+
+namespace {
+
+// One change of a target field: added (Delta) or written (Replace).
+struct TStep {
+  TQXTransAction* Trans;
+  std::string Key;
+  bool Undo; // the old key's part of a change
+  bool Replace;
+  double Delta = 0;
+  Variant Value;                // the written value with Replace
+  std::vector<Variant> Records; // one entry per target record the key reaches
+  bool AppendFirst = false;     // amAuto: the key record is appended first
+};
+
+// A write done, for the undo.
+struct TDone {
+  TQXTransAction* Trans;
+  std::string Key;
+  size_t Index;
+  std::string Field;
+  Variant OldValue;
+  bool Appended;
+};
+
+double AsNumber(const Variant& V) { return V.IsNull() || V.IsEmpty() ? 0.0 : static_cast<double>(V); }
+
+double NumberOf(const TQXLangResult& R) {
+  double D = 0;
+  TryStrToFloat(Trim(R.Text), D);
+  return D;
+}
+
+Variant Converted(const TQXLangResult& R) {
+  switch (R.Letter) {
+    case 'C': return Variant(R.Text);
+    case 'D': return Trim(R.Text).empty() ? Variant::Null() : Variant::FromDate(qxfw::StampToDateTime(Trim(R.Text)));
+    case 'L': return Variant(R.Text == "T");
+    default: return Variant(NumberOf(R));
+  }
+}
+
+// The target's key agrees with Key over the shorter of the two (trailing blanks removed).
+bool SameStart(const std::string& TargetKey, const std::string& Key) {
+  std::string T = TrimRight(TargetKey), K = TrimRight(Key);
+  size_t N = std::min(T.size(), K.size());
+  return T.compare(0, N, K, 0, N) == 0;
+}
+
+// The records of Target that a step changes; false when the key is missing.
+bool Resolve(TQXTransAction& T, const std::string& Key, std::vector<Variant>& Records) {
+  IQXTransTarget& Target = *T.TargetTable;
+  Records.clear();
+  if (!Target.SeekKey(TrimRight(Key))) return false;
+  do {
+    if (!SameStart(Target.CurrentKey(), Key)) break;
+    Records.push_back(Variant());
+  } while (T.SeekMode == smAll && Target.Next());
+  return !Records.empty();
+}
+
+} // namespace
+
+QX_BEGIN_CLASS(TQXTransAction, "QXTables")
+QX_END_CLASS(TQXTransAction)
+
+TQXTransAction::TQXTransAction(TComponent* AOwner) : TComponent(AOwner) {}
+
+void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind) {
+  // 1. Every value, before anything is touched.
+  std::vector<TStep> Steps;
+  for (TQXTransAction* T : Transactions) {
+    if (!T) continue;
+    T->ErrorState = static_cast<uint8_t>(Kind);
+    if (T->TransActionMode == tmDisabled || !T->TargetTable || !T->TargetTable->HasField(T->TargetField)) continue;
+    TQXLangResult New = Source.Evaluate(T->SourceExp, false);
+    TQXLangResult Old = Source.Evaluate(T->SourceExp, true);
+    for (const TQXLangResult* R : {&New, &Old})
+      if (R->Letter == 'U' || R->Letter == 'E' || R->Letter == 0)
+        throw Exception("The transaction expression gives no value: " + T->SourceExp);
+    std::string NewKey = Source.KeyText(T->SeekFields, false), OldKey = Source.KeyText(T->SeekFields, true);
+    bool KeyChanged = Kind != 1 || TrimRight(NewKey) != TrimRight(OldKey);
+    bool Replace = T->TransActionMode == tmReplace;
+    double Sign = T->TransActionMode == tmDec ? -1 : 1;
+    if (KeyChanged || Replace) {
+      if ((Kind == 1 || Kind == 2) && !Replace) Steps.push_back({T, OldKey, true, false, -Sign * NumberOf(Old)});
+      if (Kind == 0 || Kind == 1) {
+        if (Replace && Kind == 1 && T->ReplaceMode == rmDiff && New.Text == Old.Text) continue;
+        TStep S{T, NewKey, false, Replace, Replace ? 0 : Sign * NumberOf(New)};
+        if (Replace) S.Value = Converted(New);
+        Steps.push_back(S);
+      }
+    } else if (New.Text != Old.Text) {
+      Steps.push_back({T, NewKey, false, false, Sign * (NumberOf(New) - NumberOf(Old))});
+    }
+  }
+
+  // 2. Every target record; a missing key refuses the whole change here.
+  std::vector<TStep> Planned;
+  for (TStep& S : Steps) {
+    if (Trim(S.Key).empty()) continue;
+    if (!Resolve(*S.Trans, S.Key, S.Records)) {
+      TQXTransAction& T = *S.Trans;
+      if (T.AppendMode != amAuto && !Trim(T.OnError).empty()) T.TargetTable->RunText(T.OnError);
+      if (T.AppendMode == amIgnore) continue;
+      if (T.AppendMode == amException) {
+        if (S.Replace) continue;
+        if (S.Undo) throw Exception(DBMsg(25));
+        throw Exception(DBMsg(26) + T.TargetTable->TableName() + DBMsg(27) + S.Key);
+      }
+      S.AppendFirst = true;
+    }
+    Planned.push_back(std::move(S));
+  }
+
+  // 3. The writes, in order; a failure undoes the writes before it. A record is
+  // found again by its key and its place among the records with that key.
+  std::vector<TDone> Done;
+  auto Reach = [](TQXTransAction& T, const std::string& Key, size_t Index) {
+    IQXTransTarget& Target = *T.TargetTable;
+    if (!Target.SeekKey(TrimRight(Key))) throw Exception(DBMsg(25));
+    for (size_t I = 0; I < Index; ++I)
+      if (!Target.Next()) throw Exception(DBMsg(25));
+  };
+  try {
+    for (TStep& S : Planned) {
+      IQXTransTarget& Target = *S.Trans->TargetTable;
+      const std::string& F = S.Trans->TargetField;
+      if (S.AppendFirst && !Resolve(*S.Trans, S.Key, S.Records)) {
+        Target.AppendKey(S.Key);
+        Done.push_back({S.Trans, S.Key, 0, F, Variant(), true});
+        S.Records = {Variant()};
+      }
+      for (size_t I = 0; I < S.Records.size(); ++I) {
+        Reach(*S.Trans, S.Key, I);
+        Variant Before = Target.FieldValue(F);
+        Variant After = S.Replace ? S.Value : Variant(AsNumber(Before) + S.Delta);
+        Target.WriteField(F, After);
+        Done.push_back({S.Trans, S.Key, I, F, Before, false});
+      }
+    }
+  } catch (...) {
+    for (auto It = Done.rbegin(); It != Done.rend(); ++It) {
+      try {
+        Reach(*It->Trans, It->Key, It->Index);
+        if (It->Appended)
+          It->Trans->TargetTable->DeleteCurrent();
+        else
+          It->Trans->TargetTable->WriteField(It->Field, It->OldValue);
+      } catch (...) {
+        // The undo goes on with the other writes; the first failure is raised.
+      }
+    }
+    throw;
+  }
+}
+
+// ---- The family's tables as source and target ----
+
+namespace {
+
+std::string JoinFields(const std::vector<std::string>& Fields) {
+  std::string R;
+  for (const std::string& F : Fields) R += (R.empty() ? "" : ";") + F;
+  return R;
+}
+
+class TQXTableTransSource : public IQXTransSource {
+ public:
+  explicit TQXTableTransSource(TQXTable* Table) : FTable(Table) {}
+  TQXLangResult Evaluate(const std::string& Expression, bool Old) override {
+    auto It = FTable->TransOldValues.find(Expression);
+    if (Old && It != FTable->TransOldValues.end()) return It->second;
+    TQXDataMacro M;
+    M.SetSource(Expression);
+    if (Old)
+      FTable->RunWithOldValues([&] { M.ExecuteWatchWith(FTable); });
+    else
+      M.ExecuteWatchWith(FTable);
+    return {M.ResultLetter(), M.ResultText()};
+  }
+  std::string KeyText(const std::vector<std::string>& Fields, bool Old) override {
+    auto It = FTable->TransOldKeys.find(JoinFields(Fields));
+    if (Old && It != FTable->TransOldKeys.end()) return It->second;
+    std::string K;
+    if (Old)
+      FTable->RunWithOldValues([&] { K = FTable->GetKeyText(JoinFields(Fields), false); });
+    else
+      K = FTable->GetKeyText(JoinFields(Fields), false);
+    return K;
+  }
+
+ private:
+  TQXTable* FTable;
+};
+
+class TQXTableTransTarget : public IQXTransTarget {
+ public:
+  explicit TQXTableTransTarget(TQXTable* Table) : FTable(Table) {}
+  std::string TableName() override { return FTable->GetTableName(); }
+  bool HasField(const std::string& Field) override { return FTable->FindField(Field) != nullptr; }
+  bool SeekKey(const std::string& Key) override {
+    return FTable->HasKeyText(Key, IndexFields()) || FTable->SeekKey(Key);
+  }
+  std::string CurrentKey() override { return FTable->GetKeyText(IndexFields(), false); }
+  bool Next() override {
+    FTable->Next();
+    return !FTable->Eof();
+  }
+  Variant FieldValue(const std::string& Field) override { return FTable->FieldByName(Field)->AsVariant(); }
+  void WriteField(const std::string& Field, const Variant& Value) override {
+    if (FTable->State() != dsEdit) FTable->DoEdit(true);
+    FTable->FieldByName(Field)->SetAsVariant(Value);
+    FTable->Post();
+  }
+  void AppendKey(const std::string& Key) override {
+    FTable->DoAppend(true);
+    std::vector<std::string> Names;
+    std::vector<int> Widths;
+    for (const auto& F : FTable->IndexFieldMap()) {
+      TField* Field = FTable->FieldByName(F.first);
+      if (Field->DataType() != ftString) continue;
+      Names.push_back(F.first);
+      Widths.push_back(Field->Size());
+    }
+    // The last field takes the rest when the text runs short.
+    size_t Pos = 0;
+    for (size_t I = 0; I < Names.size(); ++I) {
+      std::string Part = Pos < Key.size() ? Key.substr(Pos, static_cast<size_t>(Widths[I])) : std::string();
+      FTable->FieldByName(Names[I])->SetAsString(Part);
+      Pos += static_cast<size_t>(Widths[I]);
+    }
+    FTable->PostForced();
+  }
+  void DeleteCurrent() override { FTable->DoDelete(true); }
+  void RunText(const std::string& Text) override {
+    TQXDataMacro M;
+    M.SetSource(Text);
+    M.ExecuteWith(FTable);
+  }
+
+ private:
+  std::string IndexFields() {
+    std::string R;
+    for (const auto& F : FTable->IndexFieldMap()) R += (R.empty() ? "" : ";") + F.first;
+    return R;
+  }
+  TQXTable* FTable;
+};
+
+} // namespace
+
+TQXTransAction::~TQXTransAction() {
+  SetSourceTable(nullptr);
+  SetTargetTable(nullptr);
+}
+
+void TQXTransAction::SetSourceTable(TQXTable* Value) {
+  if (FSource == Value) return;
+  if (FSource) {
+    auto& L = FSource->FSourceTrans;
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+  }
+  FSource = Value;
+  if (FSource) FSource->FSourceTrans.push_back(this);
+}
+
+void TQXTransAction::SetTargetTable(TQXTable* Value) {
+  FTarget = Value;
+  FTargetAdapter = Value ? std::make_unique<TQXTableTransTarget>(Value) : nullptr;
+  TargetTable = FTargetAdapter.get();
+}
+
+void TQXTable::SnapshotTransActions(bool OldValues) {
+  TransOldValues.clear();
+  TransOldKeys.clear();
+  if (FSourceTrans.empty() || State() == dsInsert) return;
+  auto Take = [&] {
+    TQXTableTransSource Now(this);
+    for (TQXTransAction* T : FSourceTrans) {
+      TransOldValues[T->SourceExp] = Now.Evaluate(T->SourceExp, false);
+      TransOldKeys[JoinFields(T->SeekFields)] = Now.KeyText(T->SeekFields, false);
+    }
+  };
+  if (OldValues)
+    RunWithOldValues(Take);
+  else
+    Take();
+}
+
+bool TQXTable::UpdateRelations(int Kind) {
+  if (FSourceTrans.empty()) return true;
+  TQXTableTransSource Source(this);
+  std::vector<TQXTransAction*> List = FSourceTrans;
+  try {
+    RunTransActions(List, Source, Kind);
+  } catch (...) {
+    TransOldValues.clear();
+    TransOldKeys.clear();
+    throw;
+  }
+  TransOldValues.clear();
+  TransOldKeys.clear();
+  return true;
+}

@@ -1,0 +1,173 @@
+// A table's automatic numbers and duplicate-key check on DBF files through the
+// engine driver: keys from a private copy, the table lock held until the post.
+#include "data/qxautonum.h"
+#include "data/qxdbmsg.h"
+#include "data/qxtable.h"
+#include "data/qxtrans.h"
+#include "db/dbf.h"
+#include "datatestutil.h"
+
+using namespace qxdatatest;
+
+namespace {
+
+class TableKeys : public DataSetCase {
+ protected:
+  TQXTable* OpenOrders() {
+    MakeOrders("ORDERS");
+    {
+      std::unique_ptr<TTable> T(new TTable(nullptr));
+      T->SetDatabaseName(Db);
+      T->SetTableName("ORDERS");
+      T->SetExclusive(true);
+      T->Open();
+      T->Dbf().AddIndex({"NAME", "NAME"});
+    }
+    auto* T = NewObject<TQXTable>(Form);
+    T->SetDataSetType(ServerName());
+    T->SetDatabaseName(Db);
+    T->SetTableName("ORDERS");
+    if (!T->Active()) T->Open();
+    T->SetIndexName("NAME");
+    return T;
+  }
+  // Posts a new record; answers the refusal's text (empty when posted).
+  std::string Insert(TQXTable* T, int Id, const std::string& Name) {
+    try {
+      T->Append();
+      T->FieldByName("ID")->SetAsInteger(Id);
+      if (!Name.empty()) T->FieldByName("NAME")->SetAsString(Name);
+      T->Post();
+      return T->State() == dsBrowse ? "" : "not posted";
+    } catch (const Exception& E) {
+      if (T->State() != dsBrowse) T->Cancel();
+      return E.what();
+    }
+  }
+  // Whether another user could lock the table now.
+  bool OthersMayLock() {
+    TTable Other(nullptr);
+    Other.SetDatabaseName(Db);
+    Other.SetTableName("ORDERS");
+    Other.Open();
+    bool Locked = Other.Dbf().LockTable(0);
+    if (Locked) Other.Dbf().UnlockTable();
+    return Locked;
+  }
+};
+
+TEST_P(TableKeys, NumbersComeFromTheTableAndTheLockEndsWithThePost) {
+  TQXTable* T = OpenOrders();
+  Lang.On("'N'", [](TQXDataset*) { return TQXLangResult{'C', "N"}; });
+  TQXAutoNumber& A = T->QXAutoNumber();
+  A.SetFixedExp("'N'");
+  A.SetIndexName("NAME");
+  A.SetNumber(3);
+  A.SetActive(true);
+  EXPECT_TRUE(T->IsAutoNumberActive());
+  EXPECT_EQ(Insert(T, 10, ""), "");
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "N001");
+  EXPECT_TRUE(OthersMayLock());
+  EXPECT_EQ(Insert(T, 11, ""), "");
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "N002");
+  EXPECT_THROW(A.SetStart(5), Exception);
+}
+
+TEST_P(TableKeys, DuplicateKeysAreRefused) {
+  TQXTable* T = OpenOrders();
+  TQXRepeatCheck& R = T->QXRepeatCheck();
+  R.SetIndexName("NAME");
+  R.SetActive(true);
+  EXPECT_EQ(Insert(T, 10, "bread"), DBMsg(30));
+  EXPECT_TRUE(OthersMayLock());
+  EXPECT_EQ(Insert(T, 11, "brea"), "");
+  // An edit that keeps its key passes; one that takes another's key does not.
+  ASSERT_TRUE(T->SeekKey("apple"));
+  T->Edit();
+  T->FieldByName("QTY")->SetAsInteger(99);
+  T->Post();
+  EXPECT_EQ(T->State(), dsBrowse);
+  ASSERT_TRUE(T->SeekKey("apple"));
+  T->Edit();
+  T->FieldByName("NAME")->SetAsString("cheese");
+  EXPECT_THROW(T->Post(), Exception);
+  T->Cancel();
+  EXPECT_TRUE(OthersMayLock());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bde, TableKeys, ::testing::Values("bde"));
+
+} // namespace
+
+// Table transactions between two tables of the family.
+namespace {
+
+class TableTrans : public DataSetCase {
+ protected:
+  TQXTable* Make(const std::string& Name) {
+    dbase::TDbfTable::Create(Db + "/" + Name + ".dbf", 4, {{"ITEM", 'C', 4}, {"QTY", 'N', 8, 0}}, true);
+    {
+      dbase::TDbfTable D;
+      D.Open(Db + "/" + Name + ".dbf", true);
+      D.AddIndex({"ITEM", "ITEM"});
+    }
+    auto* T = NewObject<TQXTable>(Form);
+    T->SetDataSetType(ServerName());
+    T->SetDatabaseName(Db);
+    T->SetTableName(Name);
+    if (!T->Active()) T->Open();
+    T->SetIndexName("ITEM");
+    return T;
+  }
+  double QtyOf(TQXTable* T, const std::string& Item) {
+    return T->SeekKey(Item) ? T->FieldByName("QTY")->AsFloat() : -1;
+  }
+};
+
+TEST_P(TableTrans, StockFollowsTheLines) {
+  Lang.On("QTY", [](TQXDataset* D) { return TQXLangResult{'N', D->FieldByName("QTY")->AsString()}; });
+  TQXTable* Stock = Make("STOCK");
+  TQXTable* Lines = Make("LINES");
+  for (const char* K : {"A", "B"}) {
+    Stock->Append();
+    Stock->FieldByName("ITEM")->SetAsString(K);
+    Stock->FieldByName("QTY")->SetAsInteger(100);
+    Stock->Post();
+  }
+  auto* T = new TQXTransAction(Form);
+  T->SetSourceTable(Lines);
+  T->SetTargetTable(Stock);
+  T->SourceExp = "QTY";
+  T->SeekFields = {"ITEM"};
+  T->TargetField = "QTY";
+  T->TransActionMode = tmDec;
+  Lines->Append();
+  Lines->FieldByName("ITEM")->SetAsString("A");
+  Lines->FieldByName("QTY")->SetAsInteger(5);
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 95);
+  Lines->Edit();
+  Lines->FieldByName("QTY")->SetAsInteger(7);
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 93);
+  Lines->Edit();
+  Lines->FieldByName("ITEM")->SetAsString("B");
+  Lines->Post();
+  EXPECT_EQ(QtyOf(Stock, "A"), 100);
+  EXPECT_EQ(QtyOf(Stock, "B"), 93);
+  Lines->Delete();
+  EXPECT_EQ(QtyOf(Stock, "B"), 100);
+  // A line for an item the stock does not hold is refused and changes nothing.
+  Lines->Append();
+  Lines->FieldByName("ITEM")->SetAsString("Z");
+  Lines->FieldByName("QTY")->SetAsInteger(1);
+  EXPECT_THROW(Lines->Post(), Exception);
+  EXPECT_EQ(QtyOf(Stock, "A"), 100);
+  EXPECT_EQ(QtyOf(Stock, "Z"), -1);
+  delete T;
+  EXPECT_TRUE(Lines->SourceTransActions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bde, TableTrans, ::testing::Values("bde"));
+
+} // namespace
