@@ -111,6 +111,8 @@ TQXOption::TQXOption(TComponent* AOwner)
       FStripped(std::make_unique<TStringList>()) {
   FBinding.OnDataChange = [this] { ReadField(); };
   FBinding.OnUpdateData = [this] { WriteField(); };
+  // Items read from a form image arrive in the list itself.
+  FItems->OnChange = TNotifyEvent::Bind<&TQXOption::ItemsChangedEvent>(this);
   SetTabStop(true);
   SetBounds(Left(), Top(), 185, 105);
 }
@@ -140,10 +142,11 @@ void TQXOption::SetItems(TStrings* V) {
     const std::string& s = V->Get(i);
     if (!s.empty() && s != ",") kept.Add(s);
   }
-  FItems->Assign(&kept);
-  ItemsChanged();
+  FItems->Assign(&kept); // rebuilds the buttons through the list's change
   if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csReading)) SetText("");
 }
+
+void TQXOption::ItemsChangedEvent(TObject*) { ItemsChanged(); }
 
 void TQXOption::ItemsChanged() {
   FStripped->Clear();

@@ -111,6 +111,7 @@ class TQXOption : public TCustomGroupBox {
   void ItemClick(TButtonControl* Button);
   void ItemClickEvent(TObject* Sender);
   void ItemsChanged();
+  void ItemsChangedEvent(TObject* Sender);
   void RebuildButtons();
   void Layout();
   void Select(int N);
