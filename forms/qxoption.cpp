@@ -136,6 +136,19 @@ void TQXOption::Notification(TComponent* AComponent, TOperation Operation) {
   FBinding.ComponentRemoved(AComponent);
 }
 
+// In design state a newly bound field names the control. The data
+// dictionary's alias takes the field name's place once the database tools
+// provide it.
+static bool NamesItsField(const TComponent* C) {
+  return C->ComponentState().Contains(csDesigning) && !C->ComponentState().Contains(csLoading);
+}
+
+void TQXOption::SetDataField(const std::string& V) {
+  if (V == DataField()) return;
+  FBinding.SetDataField(V);
+  if (NamesItsField(this) && DataSet() && !V.empty()) SetCaption(V);
+}
+
 void TQXOption::SetItems(TStrings* V) {
   TStringList kept;
   for (int i = 0; i < V->Count(); ++i) {
@@ -481,6 +494,11 @@ TQXCheck::TQXCheck(TComponent* AOwner) : TCustomCheckBox(AOwner), FBinding(this)
 void TQXCheck::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomCheckBox::Notification(AComponent, Operation);
   if (Operation == opRemove) FBinding.ComponentRemoved(AComponent);
+}
+
+void TQXCheck::SetDataField(const std::string& V) {
+  FBinding.SetDataField(V);
+  if (NamesItsField(this)) SetCaption(V);
 }
 
 bool TQXCheck::HasBinding() const { return Link()->DataSource() && !Link()->FieldName().empty(); }

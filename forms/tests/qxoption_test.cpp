@@ -8,6 +8,7 @@
 #include "formstest.h"
 #include "db/datasource.h"
 #include "forms/qxforms.h"
+#include "qxfw/rtintf.h"
 #include "rtl/filer.h"
 
 using namespace qxforms;
@@ -302,6 +303,24 @@ TEST_F(OptionTest, FormImageKeepsGroupAndBox) {
   ReadComponentFromStream(&boxImage, box2);
   EXPECT_TRUE(box2->Checked()) << "the stored Checked is applied after loading";
   other->Free();
+}
+
+TEST_F(OptionTest, DesignedControlsAreNamedByTheirField) {
+  TQXOption* o = NewOption("A\nB", gsradio, nullptr);
+  auto* box = new TQXCheck(form);
+  o->SetCaption("Group");
+  box->SetCaption("Box");
+  o->SetDataSet(table);
+  o->SetDataField("NAME");
+  box->SetDataField("FLAG");
+  EXPECT_EQ(o->Caption(), "Group") << "only while designed";
+  EXPECT_EQ(box->Caption(), "Box");
+  qxfw::SetComponentDesigning(o, true);
+  qxfw::SetComponentDesigning(box, true);
+  o->SetDataField("NUM");
+  box->SetDataField("FLAG");
+  EXPECT_EQ(o->Caption(), "NUM");
+  EXPECT_EQ(box->Caption(), "FLAG");
 }
 
 } // namespace

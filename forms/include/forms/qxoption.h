@@ -63,7 +63,7 @@ class TQXOption : public TCustomGroupBox {
   TQXDataset* DataSet() const { return FBinding.DataSet(); }
   void SetDataSet(TQXDataset* V);
   std::string DataField() const { return FBinding.DataField(); }
-  void SetDataField(const std::string& V) { FBinding.SetDataField(V); }
+  void SetDataField(const std::string& V);
   TFieldDataLink* Link() const { return FBinding.Link(); }
 
   bool Moveable() const { return FMoveable; }
@@ -150,7 +150,7 @@ class TQXCheck : public TCustomCheckBox {
   TQXDataset* DataSet() const { return FBinding.DataSet(); }
   void SetDataSet(TQXDataset* V) { FBinding.SetDataSet(V); }
   std::string DataField() const { return FBinding.DataField(); }
-  void SetDataField(const std::string& V) { FBinding.SetDataField(V); }
+  void SetDataField(const std::string& V);
   TFieldDataLink* Link() const { return FBinding.Link(); }
   bool Moveable() const { return FMoveable; }
   void SetMoveable(bool V) { FMoveable = V; }
