@@ -16,4 +16,21 @@ object MediaForm: TForm
     TabOrder = 0
     When.Source = '.T.'
   end
+  object Image1: TQXImage
+    Left = 224
+    Top = 16
+    Width = 60
+    Height = 60
+    Image = 'banner.gif'
+    Stretch = True
+    Border = bdRaised
+  end
+  object Image2: TQXImage
+    Left = 300
+    Top = 16
+    Width = 40
+    Height = 40
+    Image = 'banner.gif'
+    Border = bdFrame
+  end
 end
