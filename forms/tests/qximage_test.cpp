@@ -15,6 +15,8 @@
 #include "forms/gifimage.h"
 #include "forms/qxforms.h"
 #include "qx/testsupport.h"
+#include "rtl/filer.h"
+#include "rtl/formtext.h"
 #include "ui/timer.h"
 
 using namespace qxforms;
@@ -257,6 +259,52 @@ TEST_F(ImageTest, ShowsTheFileEachRecordNames) {
     EXPECT_EQ(g ? std::string(g->ClassName()) : std::string(), s.graphic);
     table->Next();
   }
+}
+
+TEST_F(ImageTest, ShowsThePictureABlobHolds) {
+  auto* table = new TMemDataSet(form);
+  table->FieldDefs()->Add("PIC", ftBlob);
+  table->CreateDataSet();
+  table->AppendRecord({qx::test::ReadBytes(Fixture("three.gif"))});
+  table->AppendRecord({qx::test::ReadBytes(Fixture("green.bmp"))});
+  table->AppendRecord({std::string("not a picture")});
+  table->First();
+  auto* source = new TDataSource(form);
+  source->SetDataSet(table);
+  image->SetDataSource(source);
+  image->SetDataField("PIC");
+  const char* expected[] = {"TGifGraphic", "TBitmap", ""};
+  for (const char* e : expected) {
+    SCOPED_TRACE(e);
+    TGraphic* g = image->Picture()->GetGraphic();
+    EXPECT_EQ(g ? std::string(g->ClassName()) : std::string(), e);
+    EXPECT_TRUE(image->PictureLoaded());
+    table->Next();
+  }
+}
+
+TEST_F(ImageTest, TravelsThroughAFormImageByName) {
+  image->SetImage(Fixture("still.gif"));
+  image->SetStretch(true);
+  TMemoryStream stream;
+  WriteComponentToStream(&stream, image);
+  const std::string text =
+      qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(stream.Memory()), size_t(stream.Size())));
+  EXPECT_NE(text.find("Border = bdLowered"), std::string::npos) << "Border is always written\n" << text;
+  EXPECT_NE(text.find("GifSpeed"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Picture"), std::string::npos) << "the form keeps the name, not the picture\n" << text;
+  EXPECT_EQ(text.find("Fun"), std::string::npos) << text;
+
+  auto* copy = new TQXImage(form);
+  copy->SetParent(form);
+  image->SetName("Image0");
+  stream.SetPosition(0);
+  ReadComponentFromStream(&stream, copy);
+  EXPECT_TRUE(copy->Stretch());
+  EXPECT_EQ(copy->Image(), Fixture("still.gif"));
+  EXPECT_EQ(copy->Picture()->GetWidth(), 8);
+  EXPECT_EQ(copy->Width(), 65);
+  EXPECT_EQ(copy->Color(), clGray);
 }
 
 TEST_F(ImageTest, PictureCanvasNeedsABitmap) {
