@@ -279,7 +279,11 @@ void TQXMemo::WndProc(TMessage& Message) {
       if (Bound() && !FBinding->Link()->Edit()) return;
       break;
     case WM_SETFOCUS: RegisterShortCut(&TQXMemo::ShortCutHandler, this); break;
-    case WM_KILLFOCUS: UnregisterShortCuts(this); break;
+    case WM_KILLFOCUS:
+      UnregisterShortCuts(this);
+      // The input method in use goes to the manager (kept when installed) for the next entry.
+      ImeManager().SetImeName(TQXImeManager::LocaleIme());
+      break;
     case CM_VISIBLECHANGED:
       if (!Visible()) UnregisterShortCuts(this);
       break;

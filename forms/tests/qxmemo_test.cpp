@@ -289,6 +289,25 @@ TEST_F(MemoTest, EditingKeysStayWithTheMemoWhileItsDataSetIsEdited) {
   EXPECT_EQ(ShortCutCount(form), 1) << "and unregisters on losing it";
 }
 
+TEST_F(MemoTest, EntryTakesTheInputMethodLastUsed) {
+  InitApplication();
+  Screen->Imes()->Clear();
+  setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  memo->Perform(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(ImeManager().GetImeName(), "ja_JP.UTF-8") << "losing the focus hands over the input method in use";
+  struct Case {
+    bool ce;
+    const char* ime;
+  } cases[] = {{true, "ja_JP.UTF-8"}, {false, ""}};
+  for (const Case& c : cases) {
+    memo->SetCE(c.ce);
+    memo->Perform(CM_ENTER, 0, 0);
+    EXPECT_EQ(memo->EntryImeName(), c.ime) << c.ce;
+    memo->Perform(CM_EXIT, 0, 0);
+  }
+  unsetenv("LC_ALL");
+}
+
 TEST_F(MemoTest, TravelsThroughAFormImage) {
   memo->SetText("line 1\r\nline 2");
   memo->SetAutoDisplay(false);
