@@ -65,6 +65,7 @@ TQXImage::~TQXImage() {
   FDestroying = true;
   FBinding->OnDataChange = nullptr;
   FPicture->OnChange = nullptr;
+  if (TGraphic* g = FPicture->GetGraphic()) g->OnChange = nullptr;
 }
 
 // ---- Properties ----------------------------------------------------------------------------------------
@@ -219,6 +220,11 @@ void TQXImage::DataChange() {
 // ---- Size and painting ---------------------------------------------------------------------------------
 
 void TQXImage::PictureChanged(TPicture*) {
+  // A new frame of an animated graphic repaints the image.
+  if (TGraphic* g = FPicture->GetGraphic(); g && !FDestroying)
+    g->OnChange = [this](TGraphic*) {
+      if (!FPainting) Invalidate();
+    };
   if (FPainting || FDestroying || ComponentState().Contains(csLoading)) return;
   const int w = FPicture->GetWidth(), h = FPicture->GetHeight();
   if (FAutoSize && w > 0 && h > 0) {

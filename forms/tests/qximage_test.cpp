@@ -237,6 +237,28 @@ TEST_F(ImageTest, AnimateAndSpeedFollowTheGifOrAreKept) {
   EXPECT_EQ(image->GifSpeed(), 2.0);
 }
 
+class TCountingImage : public TQXImage {
+ public:
+  using TQXImage::TQXImage;
+  int Invalidations = 0;
+  void Invalidate() override {
+    ++Invalidations;
+    TQXImage::Invalidate();
+  }
+};
+
+TEST_F(ImageTest, EachNewFrameRepaints) {
+  auto* img = new TCountingImage(form);
+  img->SetParent(form);
+  img->SetImage(Fixture("three.gif"));
+  auto* gif = dynamic_cast<TGifGraphic*>(img->Picture()->GetGraphic());
+  ASSERT_NE(gif, nullptr);
+  img->Invalidations = 0;
+  gif->TimerTick();
+  EXPECT_EQ(gif->CurrentFrame(), 2);
+  EXPECT_GE(img->Invalidations, 1);
+}
+
 TEST_F(ImageTest, ShowsTheFileEachRecordNames) {
   auto* table = new TMemDataSet(form);
   table->FieldDefs()->Add("PIC", ftString, 200);
