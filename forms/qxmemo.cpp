@@ -178,7 +178,9 @@ void TQXMemo::KeyPress(char& Key) {
   if (!FInsertMode) {
     if (ch == kEscape || ch == VK_BACK) return;
     // Only characters that are typed as text overwrite; control keys keep their meaning.
-    if ((ch >= 32 || ch == '\t') && !TCustomEdit::ReadOnly()) {
+    // The bytes after a typed character's first one join it and replace nothing more.
+    const bool continuation = ch >= 0x80 && ch < 0xC0;
+    if ((ch >= 32 || ch == '\t') && !continuation && !TCustomEdit::ReadOnly()) {
       if (SelLength() == 0) {
         const std::string& t = Text();
         const int caret = SelStart();

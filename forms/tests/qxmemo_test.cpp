@@ -79,8 +79,12 @@ TEST_F(MemoTest, OverwriteReplacesWholeCharacters) {
       {true,
        "a\xE2\x82\xAC"
        "b",
-       1, 0, "XY", "aXY", 3},                // so does a three-byte one
-      {true, "abcd", 1, 2, "X", "aXd", 2},   // the selection goes first
+       1, 0, "XY", "aXY", 3},              // so does a three-byte one
+      {true, "abcd", 1, 2, "X", "aXd", 2}, // the selection goes first
+      {true, "abc", 1, 0, "\xC3\xA9",
+       "a\xC3\xA9"
+       "c",
+       3},                                   // a typed two-byte character replaces one
       {true, "abc", 2, 0, "\b", "ac", 1},    // Backspace keeps its meaning
       {true, "abc", 1, 0, "\x03", "abc", 1}, // a control key does not eat text
   };
