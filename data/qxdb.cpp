@@ -25,6 +25,7 @@ QX_END_CLASS(TQXFieldDataLink)
 QX_BEGIN_CLASS(TQXDataset, "QXDB")
 b.Property("DataSetType", &TQXDataset::DataSetType, &TQXDataset::SetDataSetType);
 b.Property("DatabaseName", &TQXDataset::DatabaseName, &TQXDataset::SetDatabaseName);
+b.Property("ActiveOrder", &TQXDataset::GetActiveOrder, &TQXDataset::SetActiveOrder).Default(-1);
 b.Property("Default", &TQXDataset::DefaultFlag, &TQXDataset::SetDefaultFlag);
 b.Property("Valid", &TQXDataset::Valid, &TQXDataset::SetValid);
 b.Property("AutoActive", &TQXDataset::AutoActive, &TQXDataset::SetAutoActive).Default(false);

@@ -264,6 +264,17 @@ void TQXCustomForm::DefineProperties(TFiler* Filer) {
 }
 
 void TQXCustomForm::Loaded() {
+  // The data sets take their stored places: each stored position within the
+  // list marks a place, applied in ascending order of place.
+  std::vector<std::pair<int, TQXDataset*>> places;
+  int count = FDataSetOrder->Count();
+  for (int i = 0; i < count; ++i) {
+    auto* ds = static_cast<TQXDataset*>(FDataSetOrder->Get(i));
+    int place = ds->TakePendingActiveOrder();
+    if (place >= 0 && place < count) places.emplace_back(place, ds);
+  }
+  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [place, ds] : places) MoveDataSetOrder(ds, place);
   TNewRootForm::Loaded();
   if (FFormStyle == fsMDIChild && FSavedBounds.Right > FSavedBounds.Left)
     SetBounds(FSavedBounds.Left, FSavedBounds.Top, FSavedBounds.Width(), FSavedBounds.Height());

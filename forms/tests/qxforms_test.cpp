@@ -341,6 +341,28 @@ TEST_F(FormTest, FixedFormKeepsItsBoundsOnlyAtRunTimeOnceShown) {
 
 // ---- Work areas --------------------------------------------------------------------------------
 
+TEST_F(FormTest, DataSetsComeBackInTheirStoredOrder) {
+  TQXCustomForm* f = Open("Ordered");
+  std::vector<TQXDataset*> made;
+  for (const char* name : {"Customer", "Orders", "Items"}) {
+    auto* d = NewObject<TQXDataset>(f);
+    d->SetName(name);
+    made.push_back(d);
+  }
+  // Items first, then Customer, then Orders.
+  made[2]->SetActiveOrder(0);
+  EXPECT_EQ(made[0]->GetActiveOrder(), 1);
+  ASSERT_TRUE(qxfw::SaveDesignedForm(f));
+  Forget(f);
+  f->Free();
+
+  TQXCustomForm* g = Open("Ordered");
+  std::vector<std::string> order;
+  for (int i = 0; i < g->DataSetOrderCount(); ++i)
+    order.push_back(static_cast<TQXDataset*>(g->DataSetOrder()->Get(i))->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"Items", "Customer", "Orders"}));
+}
+
 TEST_F(FormTest, WorkAreasSelectFindAndAllocate) {
   TQXCustomForm* f = Open("Areas");
   auto make = [&](const char* name, int area) {

@@ -121,6 +121,13 @@ void TCustomForm::PaintWindow(void* DC) {
   UnbindCanvas(FCanvas.get());
 }
 
+void TCustomForm::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+  TScrollingWinControl::GetChildren(Proc, Root);
+  if (Root != this) return;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 void TCustomForm::Loaded() {
   inherited::Loaded();
   ExcludeState(csLoading);

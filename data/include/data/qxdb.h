@@ -269,6 +269,13 @@ class TQXDataset : public TDataSet {
   TQXDataset* MakeCurrent();
   int GetActiveOrder() const;
   void SetActiveOrder(int Value);
+  // The ActiveOrder read from a form image, handed over once (-1 when none):
+  // the form puts its data sets in that order after the image is read.
+  int TakePendingActiveOrder() {
+    int Value = FPendingActiveOrder;
+    FPendingActiveOrder = -1;
+    return Value;
+  }
 
   // ---- Transactions and cached updates ----
   void StartTransaction();

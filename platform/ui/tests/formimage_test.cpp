@@ -9,6 +9,7 @@
 
 #include "qtevents.h"
 #include "rtl/filer.h"
+#include "ui/menus.h"
 #include "uitest.h"
 
 namespace {
@@ -96,6 +97,24 @@ TEST(FormImage, NestedPanelsLoadAndAlign) {
        {"Align = alClient", "Color = clWhite", "Font.Style = [fsBold]", "BevelOuter = bvLowered", "Shape = stCircle",
         "Brush.Color = clRed", "Pen.Style = psClear", "BorderWidth = 4", "Caption = 'Inner'"})
     EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
+  form->Free();
+}
+
+TEST(FormImage, ComponentsWithoutAParentAreWrittenAndReadBack) {
+  TForm* form = LoadText(
+      "object Form1: TForm\n  Caption = 'Menus'\n"
+      "  object Panel1: TPanel\n  end\n"
+      "  object MainMenu1: TMainMenu\n    object File1: TMenuItem\n      Caption = 'File'\n    end\n  end\n"
+      "end\n");
+  ASSERT_NE(Find<TMainMenu>(form, "MainMenu1"), nullptr);
+  TStringStream bin, text;
+  WriteComponentToStream(&bin, form);
+  TStringStream binIn(bin.DataString());
+  ObjectBinaryToText(&binIn, &text);
+  std::string out = text.DataString();
+  for (const char* s : {"object Panel1: TPanel", "object MainMenu1: TMainMenu", "object File1: TMenuItem"})
+    EXPECT_NE(out.find(s), std::string::npos) << s << "\n" << out;
+  EXPECT_EQ(out.find("object File1", out.find("object File1") + 1), std::string::npos) << "the item is written once";
   form->Free();
 }
 

@@ -188,6 +188,9 @@ class TCustomForm : public TScrollingWinControl {
   virtual void Deactivate();
   virtual void Paint();
   void Loaded() override;
+  // The form's controls, then (when the form is the root) the components it
+  // owns that have no parent: menus, data sets, dialogs, timers.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void PaintWindow(void* DC) override;
