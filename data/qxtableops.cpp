@@ -247,36 +247,6 @@ void TQXTable::CopyAndReopenAs(const std::string& DatabaseName, const std::strin
 
 namespace {
 
-void AssignByType(TField* Source, TField* Target) {
-  try {
-    if (Source->IsNull()) {
-      Target->Clear();
-      return;
-    }
-    switch (Target->DataType()) {
-      case ftString: Target->SetAsString(Source->AsString()); break;
-      case ftSmallint:
-      case ftInteger:
-      case ftWord: Target->SetAsInteger(Source->AsInteger()); break;
-      case ftBoolean: Target->SetAsBoolean(Source->AsBoolean()); break;
-      case ftFloat:
-      case ftCurrency:
-      case ftBCD: Target->SetAsFloat(Source->AsFloat()); break;
-      case ftDate:
-      case ftTime:
-      case ftDateTime: Target->SetAsDateTime(Source->AsDateTime()); break;
-      case ftBytes:
-      case ftVarBytes:
-      case ftBlob:
-      case ftMemo:
-      case ftGraphic:
-        if (Source->DataType() == Target->DataType()) Target->Assign(Source);
-        break;
-      default: break;
-    }
-  } catch (const Exception&) {}
-}
-
 // The work area of a designed form made current while a condition runs, put back afterwards.
 class TCurrentAreaSwap {
  public:
@@ -354,7 +324,7 @@ void AppendFromTable(TQXDataset* Target, const std::string& DataSetType, const s
           if (!Map[static_cast<size_t>(I)]) continue;
           TField* TF = Target->FindField(TD.GetItem(I)->Name);
           TField* SF = Source->FindField(SD.GetItem(Map[static_cast<size_t>(I)] - 1)->Name);
-          if (TF && SF) AssignByType(SF, TF);
+          if (TF && SF) TQXDataset::CopyFieldValue(SF, TF);
         }
         Source->Next();
         Target->DoPost(false);
