@@ -31,7 +31,6 @@ struct Header {
 };
 constexpr int kHdr = sizeof(Header);
 Header* Hdr(TRecordBuffer B) { return reinterpret_cast<Header*>(B); }
-const Header* Hdr(const char* B) { return reinterpret_cast<const Header*>(B); }
 
 int NativeSize(TFieldType T, int Size) {
   switch (T) {
