@@ -767,13 +767,23 @@ void TQXDataset::GoToEnd() {
 bool TQXDataset::IsAtEnd() const { return ActiveBuffer() && State() == dsBrowse && FAtEnd; }
 
 bool TQXDataset::Locate(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  return LocateBy(KeyFields, KeyValues, Options, true);
+}
+
+bool TQXDataset::LocateNoEnd(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
+  return LocateBy(KeyFields, KeyValues, Options, false);
+}
+
+// A failed locate stands on the end-of-file position (or, for LocateNoEnd, the
+// last record); Locate without key values goes to the first record.
+bool TQXDataset::LocateBy(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options, bool ToEnd) {
   if (!FDriver || !Active()) return false;
   CheckBrowseMode();
   DoBeforeScroll();
   DisableControls();
   bool Found = false;
   try {
-    if (KeyValues.IsEmpty() || KeyValues.IsNull()) {
+    if (ToEnd && (KeyValues.IsEmpty() || KeyValues.IsNull())) {
       First();
       Found = true;
     } else {
@@ -787,35 +797,11 @@ bool TQXDataset::Locate(const std::string& KeyFields, const Variant& KeyValues, 
         DoAfterScroll();
       } else {
         CursorPosChanged();
-        GoToEnd();
+        if (ToEnd)
+          GoToEnd();
+        else
+          Last();
       }
-    }
-  } catch (...) {
-    EnableControls();
-    throw;
-  }
-  EnableControls();
-  return Found;
-}
-
-bool TQXDataset::LocateNoEnd(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options) {
-  if (!FDriver || !Active()) return false;
-  CheckBrowseMode();
-  DoBeforeScroll();
-  DisableControls();
-  bool Found = false;
-  try {
-    TQXBool16 F = 0;
-    QXCheck(FDriver->Locate(KeyFields, KeyValues,
-                            LocateOptionsToInt(Options.Contains(loCaseInsensitive), Options.Contains(loPartialKey)),
-                            F));
-    Found = F != 0;
-    if (Found) {
-      Resync(TResyncMode{rmCenter});
-      DoAfterScroll();
-    } else {
-      CursorPosChanged();
-      Last();
     }
   } catch (...) {
     EnableControls();

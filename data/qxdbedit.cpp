@@ -71,16 +71,20 @@ bool TQXDataset::BeforeAppendCheck() {
   return EventPasses(qeBeforeAppend);
 }
 
+// Standing on the end-of-file position an unforced change does nothing
+// (before the checks); a forced one leaves that position first.
+bool TQXDataset::PrepareChange(bool Force, bool NeedRecord) {
+  if (!CheckOpen()) return false;
+  if (IsAtEnd() && !Force) return false;
+  if (NeedRecord) CheckNotEmpty();
+  CheckCanModify(Force);
+  if (IsAtEnd()) Resync(TResyncMode{});
+  return true;
+}
+
 void TQXDataset::DoInsert(bool Force) {
   FLastChangeKind = 1;
-  if (!CheckOpen()) return;
-  // Standing on the end-of-file position an unforced change does nothing (before the checks).
-  if (IsAtEnd() && !Force) return;
-  CheckCanModify(Force);
-  if (IsAtEnd()) {
-    if (!Force) return;
-    Resync(TResyncMode{});
-  }
+  if (!PrepareChange(Force)) return;
   if (!BeforeAppendCheck()) return;
   SaveLocateKey();
   TDataSet::Insert();
@@ -88,28 +92,14 @@ void TQXDataset::DoInsert(bool Force) {
 
 void TQXDataset::DoAppend(bool Force) {
   FLastChangeKind = 2;
-  if (!CheckOpen()) return;
-  // Standing on the end-of-file position an unforced change does nothing (before the checks).
-  if (IsAtEnd() && !Force) return;
-  CheckCanModify(Force);
-  if (IsAtEnd()) {
-    if (!Force) return;
-    Resync(TResyncMode{});
-  }
+  if (!PrepareChange(Force)) return;
   if (!BeforeAppendCheck()) return;
   SaveLocateKey();
   TDataSet::Append();
 }
 
 void TQXDataset::DoDelete(bool Force) {
-  if (!CheckOpen()) return;
-  if (IsAtEnd() && !Force) return;
-  CheckNotEmpty();
-  CheckCanModify(Force);
-  if (IsAtEnd()) {
-    if (!Force) return;
-    Resync(TResyncMode{});
-  }
+  if (!PrepareChange(Force, true)) return;
   if (!EventPasses(qeBeforeDelete)) return;
   TDataSet::Delete();
 }
@@ -117,14 +107,7 @@ void TQXDataset::DoDelete(bool Force) {
 void TQXDataset::DoEdit(bool Force) {
   if (State() == dsEdit || State() == dsInsert) return;
   FLastChangeKind = 0;
-  if (!CheckOpen()) return;
-  // Standing on the end-of-file position an unforced change does nothing (before the checks).
-  if (IsAtEnd() && !Force) return;
-  CheckCanModify(Force);
-  if (IsAtEnd()) {
-    if (!Force) return;
-    Resync(TResyncMode{});
-  }
+  if (!PrepareChange(Force)) return;
   if (!EventPasses(qeBeforeUpdate)) return;
   TDataSet::Edit();
 }

@@ -343,6 +343,9 @@ class TQXDataset : public TDataSet {
   int32_t ListRect[4] = {0, 0, 0, 0};
 
  protected:
+  bool LocateBy(const std::string& KeyFields, const Variant& KeyValues, TLocateOptions Options, bool ToEnd);
+  // The checks every change runs first; false when the change stops quietly.
+  bool PrepareChange(bool Force, bool NeedRecord = false);
   TRecordBuffer AllocRecordBuffer() override;
   void FreeRecordBuffer(TRecordBuffer& Buffer) override;
   void GetBookmarkData(TRecordBuffer Buffer, TBookmark& Data) const override;
