@@ -19,6 +19,22 @@ QX_END_CLASS(TSysDefWnd)
 QX_BEGIN_CLASS(TParamsEditor, "QXDBEdit")
 QX_END_CLASS(TParamsEditor)
 
+// The parameter grid tells its editor when a column width changes, so the value column keeps
+// the rest of the width.
+class TParamsGrid : public TStringGrid {
+  QX_CLASS(TParamsGrid, TStringGrid)
+  using TStringGrid::TStringGrid;
+  TNotifyEvent OnColWidthsChanged;
+
+ protected:
+  void ColWidthsChanged() override {
+    TStringGrid::ColWidthsChanged();
+    if (OnColWidthsChanged) OnColWidthsChanged(this);
+  }
+};
+QX_BEGIN_CLASS(TParamsGrid, "QXDBEdit")
+QX_END_CLASS(TParamsGrid)
+
 namespace {
 
 // A grid cell keeps a small number as its object, the way the windows always kept the mode.
@@ -249,7 +265,9 @@ TParamsEditor::TParamsEditor(TComponent* AOwner) : TForm(AOwner, 0) {
   lstPM->SetAlign(alLeft);
   lstPM->SetWidth(120);
   lstPM->OnClick = TNotifyEvent::Bind<&TParamsEditor::lstPMClick>(this);
-  DataGrid = new TStringGrid(this);
+  auto* Grid = new TParamsGrid(this);
+  Grid->OnColWidthsChanged = TNotifyEvent::Bind<&TParamsEditor::DataGridResize>(this);
+  DataGrid = Grid;
   DataGrid->SetName("DataGrid");
   DataGrid->SetParent(Panel2);
   DataGrid->SetAlign(alClient);
@@ -362,6 +380,7 @@ void TParamsEditor::DataGridExit(TObject*) {
 }
 
 void TParamsEditor::DataGridResize(TObject*) {
+  if (!cmbVal) return; // a width set while the window is being made
   DataGrid->SetColWidths(1, DataGrid->ClientWidth() - DataGrid->ColWidths(0) - 1);
   if (cmbVal->Visible()) PlaceOver(DataGrid, cmbVal, DataGrid->Col(), DataGrid->Row());
 }

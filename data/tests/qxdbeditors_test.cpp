@@ -14,6 +14,7 @@
 #include "datatestutil.h"
 #include "dialogdrive.h"
 #include "qxfw/qxdialogs.h"
+#include "rtl/filer.h"
 #include "ui/stdctrls.h"
 
 using namespace qxdatatest;
@@ -374,6 +375,10 @@ TEST_P(EditorCase, ParamsEditorShowsAndEditsTheParameters) {
     TStringGrid* G = F->DataGrid;
     EXPECT_EQ(Column(G, 0), (std::vector<std::string>{"Name", "ParamType", "DataType", "Value"}));
     EXPECT_EQ(Column(G, 1), (std::vector<std::string>{"CUST", "Input", FieldTypeCaption(ftInteger), "7"}));
+    // The value column takes what the title column leaves.
+    EXPECT_EQ(G->ColWidths(1), G->ClientWidth() - G->ColWidths(0) - 1);
+    G->SetColWidths(0, 100);
+    EXPECT_EQ(G->ColWidths(1), G->ClientWidth() - 100 - 1);
     bool Can = true;
     F->DataGridSelectCell(G, 0, 2, Can);
     EXPECT_FALSE(Can) << "the titles cannot be chosen";
@@ -468,3 +473,30 @@ TEST_P(EditorCase, DefaultValueWindowPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, EditorCase, ::testing::Values("memory"));
+
+// The two published handles the editors hang on travel with the component:
+// the relocation fields are stored, an empty list and the unused text are not.
+TEST(QXDatasetEditorProperties, AutoLocateFieldsTravelWithTheComponent) {
+  InstallTestServers();
+  auto* T = NewObject<TTestTable>(nullptr);
+  T->SetName("Orders");
+  TMemoryStream Empty;
+  WriteComponentToStream(&Empty, T);
+  Empty.SetPosition(0);
+  TStringStream EmptyText;
+  ObjectBinaryToText(&Empty, &EmptyText);
+  EXPECT_EQ(std::string::npos, EmptyText.DataString().find("AutoLocateFields")) << EmptyText.DataString();
+  EXPECT_EQ(std::string::npos, EmptyText.DataString().find("SystemDefault")) << EmptyText.DataString();
+
+  T->AutoLocateFields()->Add("ID");
+  T->AutoLocateFields()->Add("NAME");
+  TMemoryStream S;
+  WriteComponentToStream(&S, T);
+  S.SetPosition(0);
+  auto* Back = NewObject<TTestTable>(nullptr);
+  ReadComponentFromStream(&S, Back);
+  EXPECT_EQ(Items(Back->AutoLocateFields()), (std::vector<std::string>{"ID", "NAME"}));
+  Back->Free();
+  T->Free();
+  FreeDatabaseManagers();
+}

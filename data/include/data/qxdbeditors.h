@@ -67,7 +67,7 @@ class TParamsEditor : public TForm {
   TButton* btnClose;
   TListBox* lstPM;
   TStringGrid* DataGrid;
-  TComboBox* cmbVal;
+  TComboBox* cmbVal = nullptr;
 
   void Init(TQXParams* Params);
   TQXParam* CurrentParam() const { return FParam; }
@@ -78,6 +78,7 @@ class TParamsEditor : public TForm {
   void DataGridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void DataGridClick(TObject* Sender);
   void DataGridExit(TObject* Sender);
+  // Also when a column width changes.
   void DataGridResize(TObject* Sender);
   void cmbValClick(TObject* Sender);
   void Panel1Resize(TObject* Sender);
