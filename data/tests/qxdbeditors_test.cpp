@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "../../platform/db/tests/sqltestutil.h"
 #include "data/qxdbeditors.h"
 #include "data/qxdisplayfields.h"
 #include "data/qxsql.h"
@@ -499,4 +500,51 @@ TEST(QXDatasetEditorProperties, AutoLocateFieldsTravelWithTheComponent) {
   Back->Free();
   T->Free();
   FreeDatabaseManagers();
+}
+
+// The parameter editor opens on a query whose driver names a real stored procedure.
+TEST(QXParamsPropertyOnServer, OpensForAProcedureWithSeveralParametersOnly) {
+  FreeDatabaseManagers();
+  RegisterBDEServer();
+  qx::test::ScratchDir Scratch;
+  auto Owner = std::make_unique<TComponent>(nullptr);
+  const std::string Name = "EDITORS_PG";
+  dbtest::MakeSqlDatabase(Owner.get(), "PostgreSQL", Name, Scratch.Path());
+  dbtest::Exec(Owner.get(), Name,
+               "CREATE FUNCTION split_name(IN full_name text, OUT first text, OUT last text) LANGUAGE sql AS "
+               "$$SELECT split_part(full_name, ' ', 1), split_part(full_name, ' ', 2)$$");
+  std::vector<std::string> Warnings;
+  qxfw::SetDialogTestHook([&](const qxfw::TDialogRequest& R) {
+    Warnings.push_back(R.text);
+    return qxfw::TDialogAnswer{};
+  });
+  auto* Query = NewObject<TQXSQL>(Owner.get());
+  Query->SetDataSetType(QXBDEServerName);
+  Query->SetDatabaseName(Name);
+  auto* Driver = dynamic_cast<IQXDBSQL*>(Query->GetDriver());
+  ASSERT_NE(Driver, nullptr);
+  QXCheck(Driver->SetStoredProcName("split_name"));
+  Query->Params().Add(Param("full_name", 1, ftString, Variant(std::string("Ada Lovelace"))));
+  TQXParamsProperty E(1);
+  E.SetPropEntry(0, Query, nullptr);
+
+  // One parameter: nothing to choose between, no window.
+  int Opened = 0;
+  E.Edit();
+  Query->Params().Add(Param("first", 2, ftString, Variant()));
+  std::vector<std::string> Listed;
+  WhenShown<TParamsEditor>([&](TParamsEditor* F) {
+    ++Opened;
+    Listed = Items(F->lstPM);
+    F->btnClose->Click();
+  });
+  E.Edit();
+  EXPECT_EQ(Opened, 1);
+  EXPECT_EQ(Listed, (std::vector<std::string>{"full_name", "first"}));
+  EXPECT_TRUE(Warnings.empty());
+  qxfw::SetDialogTestHook(nullptr);
+  Query->Free();
+  Owner.reset();
+  FreeDatabaseManagers();
+  UnregisterDatabaseServerClass(QXBDEServerName);
 }
