@@ -157,7 +157,10 @@ QX_END_CLASS(TInplaceEdit)
 // ---- TCustomGrid: construction and dimensions ----------------------------------------------
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks << csClickEvents;
+  // The grid raises OnClick itself (cell press when editing, end of a selection), so the
+  // generic click of a press and release (on by default for controls) would be a second one.
+  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks;
+  ControlStyle >> csClickEvents;
   FTabStop = true;
   FColor = clWindow;
   FParentColor = false;
