@@ -30,6 +30,7 @@ object AllControls: TForm
       'Green'
       'Blue')
     Text = 'Green'
+    DragCursor = crHandPoint
   end
   object Pick: TQXMenuEdit
     Left = 340
@@ -100,6 +101,7 @@ object AllControls: TForm
     ShadowSize = 3
     Direction = ldHorizontal
     Caption = 'Customer orders'
+    DragMode = dmAutomatic
     Color = clWhite
     ParentColor = False
     BorderWidth = 1
@@ -127,6 +129,7 @@ object AllControls: TForm
     FrameStyle = psSolid
     FrameColor = clNavy
     Shape = stCircle
+    DragMode = dmAutomatic
   end
   object Frame: TQXBevel
     Left = 170
