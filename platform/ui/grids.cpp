@@ -142,15 +142,6 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
 
 void TInplaceEdit::DoExit() { TCustomEdit::DoExit(); }
 
-void TInplaceEdit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
-  Accept = false;
-  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
-}
-
-void TInplaceEdit::DragDrop(TObject* Source, int X, int Y) {
-  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
-}
-
 QX_BEGIN_CLASS(TInplaceEdit, "Grids")
 QX_END_CLASS(TInplaceEdit)
 
