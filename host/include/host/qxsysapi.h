@@ -1,0 +1,37 @@
+// The system API object "_Sys_Qx20_Api": opening a designed form out of
+// another project file, and the fax modem test.
+#pragma once
+
+#include <string>
+
+#include "rtl/classes.h"
+
+class TForm;
+
+namespace qxhost {
+
+class TQX20Api : public TComponent {
+  QX_CLASS(TQX20Api, TComponent)
+  explicit TQX20Api(TComponent* AOwner);
+  ~TQX20Api() override;
+  // Opens the form of that name and kind (the first character of Kind) from
+  // ProjectFile; the project that was current is opened again in every case.
+  TForm* NewSpecialForm(const std::string& Name, const std::string& Kind, const std::string& ProjectFile);
+  // 0 fax modem, 1 modem without fax class, 2 modem does not answer, 3 no modem port.
+  int IsFaxModem();
+  // The forms opened here that are still open.
+  int FormCount() const { return int(FForms.size()); }
+  // Frees every form opened here (a switch of the system state).
+  void FreeForms();
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  std::vector<TComponent*> FForms;
+};
+
+TQX20Api* GetQX20Api();
+TForm* NewSpecialForm(const std::string& Name, const std::string& Kind, const std::string& ProjectFile);
+
+} // namespace qxhost
