@@ -132,10 +132,7 @@ bool HostHasProperty(TEngineContext*, QXObject Object, const char* Property) {
     o = CheckedObject(Object);
     const std::string name = Nz(Property);
     std::string field;
-    if (QuotedField(o, name, field)) {
-      TParameterStore probe(0);
-      return ReadField(o, field, ParameterStore());
-    }
+    if (QuotedField(o, name, field)) return ReadField(o, field, ParameterStore());
     if (GetPropInfo(o, name)) return true;
     return HasPlainProperty(o, name);
   });

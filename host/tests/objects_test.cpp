@@ -8,6 +8,7 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "host/qxeventprop.h"
 #include "host/qxevents.h"
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
@@ -19,6 +20,7 @@
 #include "qxfw/qxstreams.h"
 #include "rtl/handles.h"
 #include "ui/extctrls.h"
+#include "ui/menus.h"
 #include "ui/stdctrls.h"
 
 using namespace qxhost;
@@ -226,11 +228,12 @@ TEST_F(ObjectsTest, OnClickRunsItsTextWithAByReferenceParameter) {
 
   // Not in design state.
   dialogs.Requests.clear();
-  qxfw::SetSystemState(qxfw::ssDesign);
+  hosttest::SwitchSystemState(qxfw::ssDesign);
+  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
   btn->SetCaption("x");
   gPrograms["ORDERS.CLICKED"] = code;
   btn->Click();
-  qxfw::SetSystemState(qxfw::ssRun);
+  hosttest::SwitchSystemState(qxfw::ssRun);
   EXPECT_EQ(btn->Caption(), "x");
 }
 
@@ -389,6 +392,71 @@ TEST_F(ObjectsTest, BridgeChecksArgumentCountsAndTypes) {
   EXPECT_TRUE(HasCallableMember(btn, "cells"));
   EXPECT_FALSE(HasCallableMember(btn, "Shown"));
   EXPECT_TRUE(HasPlainProperty(btn, "shown"));
+}
+
+TEST_F(ObjectsTest, FormsCreateAndDeleteComponentsAndEditLists) {
+  // A new component on an open form: named, placed on its parent, hinted.
+  auto* made = static_cast<TObject*>(ctx->QX_NewObject(ctx, "TButton", "Ok2", "orders", "PNL", 1, 7, 9));
+  ASSERT_NE(made, nullptr);
+  auto* b = dynamic_cast<TButton*>(made);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Name(), "Ok2");
+  EXPECT_EQ(b->Owner(), form);
+  EXPECT_EQ(b->Parent(), panel);
+  EXPECT_EQ(b->Left(), 7);
+  EXPECT_TRUE(b->ShowHint());
+  // A taken name gets a unique one; a form that is not open is error 117.
+  auto* second = static_cast<TComponent*>(ctx->QX_NewObject(ctx, "TButton", "Ok2", "ORDERS", "", 0, 0, 0));
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second->Name(), "Ok2");
+  EXPECT_EQ(ctx->QX_NewObject(ctx, "TButton", "X", "NOFORM", "", 0, 0, 0), nullptr);
+  ASSERT_EQ(dialogs.Requests.size(), 1u);
+  ctx->ENG_qxerrclear(ctx);
+
+  // Only a component owned by a designed form can be deleted.
+  EXPECT_TRUE(ctx->QX_DelObject(ctx, made));
+  EXPECT_EQ(form->FindComponent("Ok2"), nullptr);
+  EXPECT_FALSE(ctx->QX_DelObject(ctx, made)); // gone: 2001
+  EXPECT_FALSE(ctx->QX_DelObject(ctx, const_cast<void*>(ObjectReference(form))));
+  ASSERT_EQ(dialogs.Requests.size(), 3u);
+  EXPECT_NE(dialogs.Requests[2].memoText.find("This Object can't be deleted!"), std::string::npos)
+      << dialogs.Requests[2].memoText << "|" << dialogs.Requests[2].codeText;
+  ctx->ENG_qxerrclear(ctx);
+
+  TStringList lines;
+  lines.Add("a");
+  lines.Add("b");
+  lines.Add("c");
+  ObjectReference(&lines);
+  ctx->QX_ListInsert(ctx, &lines, 1);
+  EXPECT_EQ(lines.Count(), 4);
+  EXPECT_EQ(lines.Get(1), "");
+  ctx->QX_ListDelete(ctx, &lines, 2, 10); // stops at the end of the list
+  EXPECT_EQ(lines.Count(), 2);
+  EXPECT_EQ(ctx->QX_GetArrayCount(ctx, &lines), 2);
+
+  EXPECT_EQ(ctx->QX_StrToColor(ctx, "clRed"), 0x0000FF);
+  EXPECT_EQ(ctx->QX_StrToKey(ctx, "Ctrl+A"), TextToShortCut("Ctrl+A"));
+  EXPECT_NE(ctx->QX_StrToKey(ctx, "Ctrl+A"), 0);
+}
+
+TEST_F(ObjectsTest, InspectorEditsTheBoundTextOfEvents) {
+  auto* second = new TButton(form);
+  second->SetName("BTN2");
+  TQXMethodProperty prop(2);
+  prop.SetPropEntry(0, btn, GetPropInfo(btn, "OnClick"));
+  prop.SetPropEntry(1, second, GetPropInfo(second, "OnClick"));
+  prop.SetValue("  Pressed()  ");
+  EXPECT_EQ(prop.GetValue(), "Pressed()");
+  EXPECT_EQ(GetEventText(second, "OnClick"), "Pressed()");
+  std::vector<std::string> values;
+  prop.GetValues([&](const std::string& v) { values.push_back(v); });
+  EXPECT_EQ(values, (std::vector<std::string>{"*Editor*"}));
+  // The published event reads as its bound text too.
+  ObjectReference(btn);
+  const char* v = ctx->QX_ReadProperty(ctx, btn, "OnClick");
+  EXPECT_EQ(v[-1], 'C');
+  EXPECT_STREQ(v, "Pressed()");
 }
 
 TEST(ParamList, CellsKeepTheirDeclaredTypes) {
