@@ -454,6 +454,11 @@ void LoadEventSection(const std::string& StoreName, char Kind, TStream* Stream) 
     auto* f = dynamic_cast<TNewRootForm*>(x->Form());
     if (f && SameText(f->StoreName(), StoreName) && f->Kind() == Kind) h = x;
   }
+  // An open form of that name without bindings yet gets its holder now.
+  for (int i = 0; !h && Screen && i < Screen->CustomFormCount(); ++i) {
+    auto* f = dynamic_cast<TNewRootForm*>(Screen->CustomForms(i));
+    if (f && SameText(f->StoreName(), StoreName) && f->Kind() == Kind) h = man->Make(f);
+  }
   std::vector<TQXEventObj*> fresh;
   if (h) {
     h->FreeObjects();
