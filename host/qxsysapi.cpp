@@ -16,6 +16,12 @@ QX_IMPLEMENT_CLASS(TQX20Api, "QX20api")
 namespace {
 bool gFinalizing = false;
 TQX20Api* gApi = nullptr;
+IQXDataDictionary* gDictionary = nullptr;
+
+IQXDataDictionary& Dictionary() {
+  if (!gDictionary) throw Exception("The data dictionary is not available.");
+  return *gDictionary;
+}
 
 void FreeApiForms(uint8_t, uint8_t, int) {
   if (gApi) gApi->FreeForms();
@@ -58,6 +64,25 @@ TForm* TQX20Api::NewSpecialForm(const std::string& Name, const std::string& Kind
   }
   return form;
 }
+
+void SetDataDictionary(IQXDataDictionary* Dictionary) { gDictionary = Dictionary; }
+
+void TQX20Api::SetDictTableCaption(const std::string& Database, const std::string& Table, const std::string& Caption,
+                                   bool Flag) {
+  Dictionary().SetTableAlias(Database, Table, Caption, Flag);
+}
+
+void TQX20Api::SetDictFieldCaption(const std::string& Database, const std::string& Table, const std::string& Field,
+                                   const std::string& Caption, bool Flag) {
+  Dictionary().SetFieldAlias(Database, Table, Field, Flag, Caption);
+}
+
+void TQX20Api::SetDictIndexCaption(const std::string& Database, const std::string& Table, const std::string& Index,
+                                   const std::string& Caption, bool Flag) {
+  Dictionary().SetIndexAlias(Database, Table, Index, Flag, Caption);
+}
+
+void TQX20Api::SaveDataDictToFile() { Dictionary().Save(); }
 
 // No fax device is configured on this system yet: no modem port.
 int TQX20Api::IsFaxModem() { return 3; }

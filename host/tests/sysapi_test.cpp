@@ -81,4 +81,32 @@ TEST_F(SysApiTest, AFailedOpenStillRestoresTheProject) {
   EXPECT_EQ(qxfw::GetProjectFileName(), current);
 }
 
+TEST(SysApi, CaptionsPassToTheDataDictionary) {
+  struct TDictionaryDouble : IQXDataDictionary {
+    std::vector<std::string> calls;
+    void SetTableAlias(const std::string& d, const std::string& t, const std::string& a, bool f) override {
+      calls.push_back("T " + d + "." + t + "=" + a + (f ? "!" : ""));
+    }
+    void SetFieldAlias(const std::string& d, const std::string& t, const std::string& n, bool f,
+                       const std::string& a) override {
+      calls.push_back("F " + d + "." + t + "." + n + "=" + a + (f ? "!" : ""));
+    }
+    void SetIndexAlias(const std::string& d, const std::string& t, const std::string& n, bool f,
+                       const std::string& a) override {
+      calls.push_back("I " + d + "." + t + "." + n + "=" + a + (f ? "!" : ""));
+    }
+    void Save() override { calls.push_back("save"); }
+  } dictionary;
+  TQX20Api* api = GetQX20Api();
+  EXPECT_THROW(api->SaveDataDictToFile(), Exception);
+  SetDataDictionary(&dictionary);
+  api->SetDictTableCaption("SHOP", "ORDERS", "Orders", true);
+  api->SetDictFieldCaption("SHOP", "ORDERS", "QTY", "Quantity", false);
+  api->SetDictIndexCaption("SHOP", "ORDERS", "BYDATE", "By date", true);
+  api->SaveDataDictToFile();
+  SetDataDictionary(nullptr);
+  EXPECT_EQ(dictionary.calls, (std::vector<std::string>{"T SHOP.ORDERS=Orders!", "F SHOP.ORDERS.QTY=Quantity",
+                                                        "I SHOP.ORDERS.BYDATE=By date!", "save"}));
+}
+
 } // namespace
