@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/qxmethods.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"
@@ -27,8 +28,36 @@ void FreeApiForms(uint8_t, uint8_t, int) {
   if (gApi) gApi->FreeForms();
 }
 
+// The members the language calls on the object.
+class TQX20ApiMethodObj : public TQXMethodObj {
+ public:
+  void EnumMethods(const TQXMemberEntryProc& Entry) const override {
+    Entry({mkMethod, "NewSpecialForm", 0, {8, 8, 8}, ptObject, 1, 0});
+    Entry({mkMethod, "SetDictTableCaption", 1, {8, 8, 8, 11}, 0, 1, 0});
+    Entry({mkMethod, "SetDictFieldCaption", 2, {8, 8, 8, 8, 11}, 0, 1, 0});
+    Entry({mkMethod, "SetDictIndexCaption", 3, {8, 8, 8, 8, 11}, 0, 1, 0});
+    Entry({mkMethod, "SaveDataDictToFile", 4, {0}, 0, 1, 0});
+    Entry({mkMethod, "IsFaxModem", 5, {0}, 3, 1, 0});
+  }
+  bool CallMethod(TObject* Object, int32_t Id, TQXParamList& L, bool) const override {
+    auto* api = static_cast<TQX20Api*>(Object);
+    auto text = [&](int i) { return L.GetValue(i).AsString(); };
+    switch (Id) {
+      case 0: L.SetValue(kResultIndex, ObjectVariant(api->NewSpecialForm(text(0), text(1), text(2)))); return true;
+      case 1: api->SetDictTableCaption(text(0), text(1), text(2), L.GetValue(3).AsBoolean()); return true;
+      case 2: api->SetDictFieldCaption(text(0), text(1), text(2), text(3), L.GetValue(4).AsBoolean()); return true;
+      case 3: api->SetDictIndexCaption(text(0), text(1), text(2), text(3), L.GetValue(4).AsBoolean()); return true;
+      case 4: api->SaveDataDictToFile(); return true;
+      case 5: L.SetValue(kResultIndex, Variant(api->IsFaxModem())); return true;
+      default: return false;
+    }
+  }
+};
+const TQX20ApiMethodObj gApiMethods;
+
 struct TApiUnitInit {
   TApiUnitInit() {
+    RegisterMethodObjClass(TQX20Api::StaticClass(), &gApiMethods);
     RegisterStateChangeProc(FreeApiForms);
     SystemHooks().SystemApiObject = [] { return static_cast<TObject*>(GetQX20Api()); };
   }

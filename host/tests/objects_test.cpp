@@ -13,6 +13,7 @@
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "host/qxmethods.h"
+#include "host/qxsysapi.h"
 #include "hosttest.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
@@ -457,6 +458,19 @@ TEST_F(ObjectsTest, InspectorEditsTheBoundTextOfEvents) {
   const char* v = ctx->QX_ReadProperty(ctx, btn, "OnClick");
   EXPECT_EQ(v[-1], 'C');
   EXPECT_STREQ(v, "Pressed()");
+}
+
+TEST_F(ObjectsTest, ProgramsReachTheSystemApiObjectByItsName) {
+  // The data layer answers for the named system objects.
+  qxfw::TSystemHooks& hooks = qxfw::SystemHooks();
+  auto isName = std::move(hooks.IsGlobalObjectName);
+  auto find = std::move(hooks.FindGlobalObject);
+  hooks.IsGlobalObjectName = [](const std::string& n) { return SameText(n, "_Sys_Qx20_Api"); };
+  hooks.FindGlobalObject = [](const std::string&) { return static_cast<TObject*>(GetQX20Api()); };
+  EXPECT_EQ(Eval("_Sys_Qx20_Api.IsFaxModem()"), "N 3");
+  EXPECT_TRUE(dialogs.Requests.empty()) << dialogs.Requests[0].memoText;
+  hooks.IsGlobalObjectName = std::move(isName);
+  hooks.FindGlobalObject = std::move(find);
 }
 
 TEST(ParamList, CellsKeepTheirDeclaredTypes) {
