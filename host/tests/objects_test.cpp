@@ -473,6 +473,80 @@ TEST_F(ObjectsTest, ProgramsReachTheSystemApiObjectByItsName) {
   hooks.FindGlobalObject = std::move(find);
 }
 
+// Members known only at run time (late-bound objects).
+class TLateBound : public TComponent {
+  QX_CLASS(TLateBound, TComponent)
+  using TComponent::TComponent;
+};
+QX_IMPLEMENT_CLASS(TLateBound, "QXTest")
+
+class TLateBoundMethods : public TQXMethodObj {
+ public:
+  bool IsDynamic() const override { return true; }
+  bool FindDynamic(TObject*, const std::string& Name, uint8_t Kind) const override {
+    return Kind == mkMethod && SameText(Name, "Sum");
+  }
+  bool CallDynamic(TObject*, const std::string&, TQXParamList& L, uint8_t, bool) const override {
+    // Every argument arrives gathered in one array; the result type is the object's to declare.
+    double sum = 0;
+    Variant args = L.GetValue(0);
+    for (int i = args.ArrayLowBound(); i <= args.ArrayHighBound(); ++i) sum += args.GetElement(i).AsDouble();
+    L.SetParamType(kAssignIndex, 12);
+    L.SetValue(kResultIndex, Variant(sum));
+    return true;
+  }
+};
+
+TEST(MethodObjects, LateBoundMembersGetEveryArgumentAndOthersAreNotFound) {
+  TLateBoundMethods methods;
+  RegisterMethodObjClass(TLateBound::StaticClass(), &methods);
+  EXPECT_THROW(RegisterMethodObjClass(TLateBound::StaticClass(), &methods), ECallQXMethod);
+  TLateBound object(nullptr);
+  TParameterStore buffer(64);
+  double a = 2, b = 3.5;
+  void* values[] = {nullptr, &a, &b};
+  ASSERT_TRUE(CallMember(&object, "sum", 2, " NN", values, buffer));
+  double sum;
+  std::memcpy(&sum, buffer.Value(), 8);
+  EXPECT_EQ(buffer.Letter(), 'N');
+  EXPECT_EQ(sum, 5.5);
+  // A quick look counts every name of a late-bound class as present.
+  EXPECT_TRUE(HasCallableMember(&object, "Anything"));
+  EXPECT_THROW(CallMember(&object, "Other", 0, " ", values, buffer), ECallQXMethod);
+  UnregisterMethodObjClass(TLateBound::StaticClass());
+  EXPECT_FALSE(HasCallableMember(&object, "Sum"));
+}
+
+TEST(EventParamStack, PushPopAndByReferenceTypes) {
+  TButton button(nullptr);
+  TQXCompEventObj events(&button);
+  EXPECT_THROW(events.PushEventParams({3, 3}, {Variant(1)}, 0), Exception);
+  TParameterStore buffer(64);
+  EXPECT_THROW(GetEventParam(0, buffer), Exception); // empty stack
+  GetEventParam(kResultIndex, buffer);               // no sender: nil
+  EXPECT_EQ(buffer.Letter(), 'p');
+
+  // 0x400C takes the type of the value given, by reference.
+  TQXParamList* outer = events.PushEventParams({ptObject, 0x400C}, {ObjectVariant(&button), Variant(7)}, 0);
+  EXPECT_EQ(outer->GetParamType(1), 3 | kByRefFlag);
+  TQXParamList* inner = events.PushEventParams({8}, {Variant(std::string("x"))}, 0);
+  EXPECT_EQ(EventParamDepth(), 2);
+  GetEventParam(0, buffer); // the top list
+  EXPECT_EQ(buffer.Letter(), 'C');
+  EXPECT_THROW(SetEventParam(0, 'C', "y"), Exception); // not by reference
+  events.PopEventParams(inner);
+  double eight = 8;
+  EXPECT_TRUE(SetEventParam(1, 'N', &eight));
+  EXPECT_EQ(outer->GetValue(1).AsInteger(), 8);
+  GetEventParam(1, buffer);
+  EXPECT_EQ(buffer.Letter(), 'L'); // exact letters: a 32-bit integer
+  TQXParamList stranger;
+  events.PopEventParams(&stranger); // not on the stack: nothing happens
+  EXPECT_EQ(EventParamDepth(), 1);
+  events.PopEventParams(outer);
+  EXPECT_THROW(events.PopEventParams(outer), Exception);
+}
+
 TEST(ParamList, CellsKeepTheirDeclaredTypes) {
   TQXParamList l;
   l.SetCount(2);
