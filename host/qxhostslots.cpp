@@ -79,14 +79,7 @@ void HostPrintf(TEngineContext*, const char* Text) {
   });
 }
 
-// A default body: the slot's name and " not implemented yet!" as a kernel
-// error, which also puts the engine into abort state; answers 0.
-intptr_t NotImplemented(const char* Slot) noexcept {
-  try {
-    ShowKernelError(Slot + MsgText(101, 108));
-  } catch (...) { EngErrRaise(); }
-  return 0;
-}
+intptr_t NotImplemented(const char* Slot) noexcept { return ReportNotImplemented(Slot); }
 
 #define QX_NOT_IMPLEMENTED(Slot) \
   extern "C" intptr_t NotImplemented_##Slot() { return NotImplemented(#Slot); }
@@ -147,6 +140,13 @@ void Put(Slot& slot, intptr_t (*body)()) {
 }
 
 } // namespace
+
+intptr_t ReportNotImplemented(const char* Slot) noexcept {
+  try {
+    ShowKernelError(Slot + MsgText(101, 108));
+  } catch (...) { EngErrRaise(); }
+  return 0;
+}
 
 bool HostRunError() { return gRunError; }
 void SetHostRunError(bool Value) { gRunError = Value; }
