@@ -19,6 +19,7 @@
 #include "host/qxkernelerror.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstrlist.h"
+#include "rtl/handles.h"
 #include "rtl/sysutils.h"
 
 namespace qxhost {
@@ -63,6 +64,12 @@ TQXTable* TableArg(QXObject Object) {
   auto* t = dynamic_cast<TQXTable*>(ObjectArg(Object));
   if (!t) throw EQXKernelException(2001);
   return t;
+}
+// Objects cross the engine as the address of their TObject, entered in the
+// handle table so that a later call can check they are still alive.
+QXObject Handle(TObject* Object) {
+  if (Object) THandleTable::Instance().Add(Object);
+  return Object;
 }
 TObject* AsObject(QXObject Object) { return IsValidObject(Object, false) ? static_cast<TObject*>(Object) : nullptr; }
 
@@ -228,14 +235,14 @@ bool SetTable(TEngineContext*, const char* Form, const char* Alias) {
 QXObject GetTable(TEngineContext*, const char* Form, const char* Alias) {
   return GuardHostService(2018, nullptr, QXObject(nullptr), [&]() -> QXObject {
     TQXCustomForm* form = FindForm(Form);
-    return form ? form->GetDatasetByName(Trim(Nz(Alias))) : nullptr;
+    return form ? Handle(form->GetDatasetByName(Trim(Nz(Alias)))) : nullptr;
   });
 }
 
 QXObject GetTableArea(TEngineContext*, const char* Form, int32_t Area) {
   return GuardHostService(2019, nullptr, QXObject(nullptr), [&]() -> QXObject {
     TQXCustomForm* form = FindForm(Form);
-    return form ? form->GetAreaDataset(Area) : nullptr;
+    return form ? Handle(form->GetAreaDataset(Area)) : nullptr;
   });
 }
 
@@ -254,7 +261,7 @@ QXObject GetCurrentTable(TEngineContext*, const char* Form) {
     TQXCustomForm* form = FindForm(Form);
     if (!form) return nullptr;
     gFieldForm = Nz(Form);
-    return form->GetCurrentDataset();
+    return Handle(form->GetCurrentDataset());
   });
 }
 
@@ -270,7 +277,8 @@ void UseTable(TEngineContext* Ctx, const char* Table, const char* Index, const c
     TQXCustomForm* form = RequireForm(Form);
     if (form->GetCurrentArea() == 0) throw EQXKernelException(93);
     std::string db = Trim(Nz(Database));
-    if (db.empty()) db = Trim(std::string(Ctx->DefaultDatabase, strnlen(Ctx->DefaultDatabase, sizeof Ctx->DefaultDatabase)));
+    if (db.empty())
+      db = Trim(std::string(Ctx->DefaultDatabase, strnlen(Ctx->DefaultDatabase, sizeof Ctx->DefaultDatabase)));
     std::string table = Trim(Nz(Table));
     TQXBool16 sql = 0;
     if (TQXDBDatabaseManager* m = GetDefaultDatabaseManager())
@@ -324,7 +332,8 @@ int32_t RecNo(TEngineContext*, QXObject T) {
   return AskDataSet(2029, T, 0, [](TQXDataset* d) { return d->Active() ? d->GetRecNo() : 0; });
 }
 bool Eof(TEngineContext*, QXObject T) {
-  return AskDataSet(2030, T, false, [](TQXDataset* d) { return d->Eof(); });
+  // A failed seek leaves the data set on its end-of-file position.
+  return AskDataSet(2030, T, false, [](TQXDataset* d) { return d->Eof() || d->IsAtEnd(); });
 }
 bool Bof(TEngineContext*, QXObject T) {
   return AskDataSet(2031, T, false, [](TQXDataset* d) { return d->Bof(); });
@@ -527,7 +536,7 @@ QXObject DbSaveEnv(TEngineContext*, QXObject T) {
       env.Mark = d->GetBookmark();
     }
     SavedEnvs()[d] = env;
-    return d;
+    return Handle(d);
   } catch (...) {
     ReportHostError(2001, AsObject(T), std::current_exception());
     return nullptr;
@@ -702,7 +711,7 @@ TQXTable* CreateAreaTable(TQXCustomForm* Form, int Area, const std::string& Data
   TQXTable* table = nullptr;
   if (Form->Designer() && FormSwitches().DesignerCreate)
     table = dynamic_cast<TQXTable*>(FormSwitches().DesignerCreate(Form, TQXTable::StaticClass(), 40, 40));
-  if (!table) table = new TQXTable(Form);
+  if (!table) table = NewObject<TQXTable>(Form);
   TQXDataset* old = Area > 0 ? Form->GetAreaDataset(Area) : nullptr;
   std::string oldName = old ? old->Name() : std::string();
   std::string base = FileBaseName(TableName);
