@@ -9,6 +9,8 @@
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
+#include "host/qxmessages.h"
+#include "host/qxsysinfo.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/classes.h"
@@ -217,6 +219,9 @@ void FillHostSlots(TEngineContext* Ctx) {
   QX_PUT_DEFAULT(ENG_qxeventrun);
   QX_PUT_DEFAULT(ENG_qxmessage);
 #undef QX_PUT_DEFAULT
+
+  FillMessageSlots(Ctx);
+  FillSystemSlots(Ctx);
 
   // Everything else answers neutral values until its subsystem serves it.
   FillNeutralHostSlots(Ctx);

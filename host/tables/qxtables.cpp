@@ -19,6 +19,7 @@
 #include "host/qxkernelerror.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstrlist.h"
+#include "qxfw/qxutils.h"
 #include "rtl/handles.h"
 #include "rtl/sysutils.h"
 
@@ -72,13 +73,6 @@ QXObject Handle(TObject* Object) {
   return Object;
 }
 TObject* AsObject(QXObject Object) { return IsValidObject(Object, false) ? static_cast<TObject*>(Object) : nullptr; }
-
-// The file base name: no folder, nothing from the first "." on.
-std::string FileBaseName(const std::string& Name) {
-  std::string base = ExtractFileName(Name);
-  size_t dot = base.find('.');
-  return dot == std::string::npos ? base : base.substr(0, dot);
-}
 
 void RemoveComponent(TQXCustomForm* Form, TComponent* Component) {
   if (Form->Designer() && FormSwitches().DesignerDelete)
