@@ -13,6 +13,7 @@
 #include "data/qxtextcopy.h"
 #include "db/fields.h"
 #include "forms/qxforms.h"
+#include "host/marshal.h"
 #include "host/parameterstore.h"
 #include "host/qxkernel.h"
 #include "host/qxhostslots.h"
@@ -20,7 +21,6 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstrlist.h"
 #include "qxfw/qxutils.h"
-#include "rtl/handles.h"
 #include "rtl/sysutils.h"
 
 namespace qxhost {
@@ -53,8 +53,9 @@ TQXCustomForm* RequireForm(const char* Name) {
 }
 
 TObject* ObjectArg(QXObject Object) {
-  if (!IsValidObject(Object, false)) throw EQXKernelException(2001);
-  return static_cast<TObject*>(Object);
+  TObject* o = ReferencedObject(Object);
+  if (!o) throw EQXKernelException(2001);
+  return o;
 }
 TQXDataset* DataSetArg(QXObject Object) {
   auto* ds = dynamic_cast<TQXDataset*>(ObjectArg(Object));
@@ -66,13 +67,10 @@ TQXTable* TableArg(QXObject Object) {
   if (!t) throw EQXKernelException(2001);
   return t;
 }
-// Objects cross the engine as the address of their TObject, entered in the
-// handle table so that a later call can check they are still alive.
-QXObject Handle(TObject* Object) {
-  if (Object) THandleTable::Instance().Add(Object);
-  return Object;
-}
-TObject* AsObject(QXObject Object) { return IsValidObject(Object, false) ? static_cast<TObject*>(Object) : nullptr; }
+// Objects cross the engine as references entered in the handle table, so that
+// one coming back is checked before it is used.
+QXObject Handle(TObject* Object) { return const_cast<void*>(ObjectReference(Object)); }
+TObject* AsObject(QXObject Object) { return ReferencedObject(Object); }
 
 void RemoveComponent(TQXCustomForm* Form, TComponent* Component) {
   if (Form->Designer() && FormSwitches().DesignerDelete)
@@ -504,6 +502,82 @@ bool TableServer(TEngineContext*, const char* Name, int32_t ByName) {
   });
 }
 
+const char* ToSeek(TEngineContext*, QXObject T, const char* Key, const char* Expression, const char* ResultField,
+                   int32_t) {
+  return AskTable(2104, T, static_cast<const char*>(nullptr), [&](TQXTable* t) -> const char* {
+    char letter = 'U';
+    std::string text;
+    bool found = t->LocateInCopy(0, Nz(Key), letter, text, Nz(Expression));
+    TParameterStore& store = ParameterStore();
+    if (*Nz(ResultField)) {
+      TextToStore(letter, text, store);
+      if (store.Letter() == 'U') store.PutText(letter, text); // texts of other letters ('D') as they are
+    } else {
+      store.PutText('L', found ? "T" : "F");
+    }
+    return store.Value();
+  });
+}
+
+bool AccRight(TEngineContext*, QXObject T) {
+  return AskDataSet(2093, T, false, [](TQXDataset* d) { return !d->RightsReadOnly() && d->AccessLevel() != 5; });
+}
+
+// ---- Databases and aliases, through the default server ----
+
+TQXDBDatabaseServer* DefaultServer() {
+  TQXDBDatabaseManager* m = GetDefaultDatabaseManager();
+  TQXDBDatabaseServer* s = m ? m->GetDefaultServer() : nullptr;
+  if (!s) throw Exception("No database server");
+  return s;
+}
+
+bool AddAlias(TEngineContext*, const char* Alias, const char* Path) {
+  try {
+    QXCheck(DefaultServer()->AddStandardAlias(Trim(Nz(Alias)), Trim(Nz(Path))));
+    return true;
+  } catch (...) { return false; }
+}
+
+bool DeleteAlias(TEngineContext*, const char* Alias) {
+  try {
+    QXCheck(DefaultServer()->DeleteAlias(Trim(Nz(Alias))));
+    return true;
+  } catch (...) { return false; }
+}
+
+const int32_t* UpdAlias(TEngineContext*, const char* Alias, const char* Path) {
+  static const int32_t kDone = 1, kFailed = 0;
+  try {
+    QXCheck(DefaultServer()->SetAliasPath(Trim(Nz(Alias)), Trim(Nz(Path))));
+    return &kDone;
+  } catch (...) { return &kFailed; }
+}
+
+const char* AliasPath(TEngineContext*, const char* Alias) {
+  return GuardHostService(2108, nullptr, Answer(""), [&] {
+    std::string path;
+    QXCheck(DefaultServer()->GetDatabasePath(Trim(Nz(Alias)), path));
+    return Answer(path);
+  });
+}
+
+bool LoginDB(TEngineContext*, const char* Database, const char* User, const char* Password) {
+  try {
+    TQXBool16 connected = 0;
+    QXCheck(DefaultServer()->Connect(Trim(Nz(Database)), Nz(User), Nz(Password), connected));
+    return connected != 0;
+  } catch (...) { return false; }
+}
+
+bool LogoutDB(TEngineContext*, const char* Database) {
+  try {
+    TQXBool16 closed = 0;
+    QXCheck(DefaultServer()->Disconnect(Trim(Nz(Database)), closed));
+    return closed != 0;
+  } catch (...) { return false; }
+}
+
 // ---- Data-base slots with a body ----
 
 struct TSavedEnv {
@@ -784,6 +858,14 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_CopyStructure = CopyStructure;
   Ctx->QX_CopySdf = CopySdf;
   Ctx->QX_TableServer = TableServer;
+  Ctx->QX_ToSeek = ToSeek;
+  Ctx->QX_AccRight = AccRight;
+  Ctx->QX_AddAlias = AddAlias;
+  Ctx->QX_DeleteAlias = DeleteAlias;
+  Ctx->QX_UpdAlias = UpdAlias;
+  Ctx->QX_AliasPath = AliasPath;
+  Ctx->QX_LoginDB = LoginDB;
+  Ctx->QX_LogoutDB = LogoutDB;
   Ctx->ENG_dbsaveenv = DbSaveEnv;
   Ctx->ENG_dbrestenv = DbRestEnv;
   Ctx->ENG_dbsetdele = DbSetSwitch;

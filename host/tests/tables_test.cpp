@@ -17,22 +17,19 @@
 #include "forms/qxforms.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
+#include "host/marshal.h"
 #include "host/qxmacobj.h"
 #include "host/qxtables.h"
 #include "hosttest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"
-#include "rtl/handles.h"
 
 using namespace qxhost;
 
 namespace {
 
 // As the table services hand objects to the engine.
-QXObject Obj(TObject* O) {
-  THandleTable::Instance().Add(O);
-  return O;
-}
+QXObject Obj(TObject* O) { return const_cast<void*>(ObjectReference(O)); }
 
 class TableSlots : public ::testing::Test {
  protected:
@@ -338,6 +335,51 @@ TEST_F(TableSlots, TheEngineReadsFieldsOfTheCurrentTable) {
   Ctx->QX_SetArea(Ctx, "TBLFORM", 2); // no table there: the field is no name the engine knows
   hosttest::TDialogLog log;
   EXPECT_FALSE(RunMacroText("NAME", "TBLFORM", nullptr, letter, text));
+}
+
+TEST_F(TableSlots, KeySearchesInACopyLeaveTheTableWhereItIs) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_SetIndexTag(Ctx, Obj(T), "NAME");
+  Ctx->QX_GoTop(Ctx, Obj(T));
+  struct Case {
+    const char* Key;
+    const char* Expression;
+    const char* ResultField;
+    char Letter;
+    std::string Value;
+  };
+  const Case cases[] = {{"bread", "", "", 'L', "T"}, {"zz", "", "", 'L', "F"}};
+  for (const Case& c : cases) {
+    const char* v = Ctx->QX_ToSeek(Ctx, Obj(T), c.Key, c.Expression, c.ResultField, 0);
+    ASSERT_NE(v, nullptr) << c.Key;
+    EXPECT_EQ(v[-1], c.Letter) << c.Key;
+    EXPECT_EQ(std::string(v), c.Value) << c.Key;
+  }
+  EXPECT_EQ(Text(Obj(T), "NAME"), "ab        ");
+}
+
+TEST_F(TableSlots, CopiesAndAliases) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_Copy(Ctx, Obj(T), reinterpret_cast<void*>(intptr_t(-1)), "COPY1", Scratch.Path().c_str());
+  Ctx->QX_CopyStructure(Ctx, Obj(T), "EMPTY1", Scratch.Path().c_str());
+  EXPECT_FALSE(EngineInAbortState());
+  for (auto [name, count] : {std::pair{"COPY1", 3}, std::pair{"EMPTY1", 0}}) {
+    std::unique_ptr<TTable> C(new TTable(nullptr));
+    C->SetDatabaseName(Scratch.Path());
+    C->SetTableName(name);
+    C->Open();
+    EXPECT_EQ(C->RecordCount(), count) << name;
+    EXPECT_NE(C->FindField("PRICE"), nullptr) << name;
+  }
+
+  qx::test::ScratchDir other("qxhostalias");
+  EXPECT_TRUE(Ctx->QX_AddAlias(Ctx, "QXHOSTDATA", Scratch.Path().c_str()));
+  EXPECT_NE(std::string(Ctx->QX_AliasPath(Ctx, "QXHOSTDATA")).find(Scratch.Path()), std::string::npos);
+  EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 1);
+  EXPECT_NE(std::string(Ctx->QX_AliasPath(Ctx, "QXHOSTDATA")).find(other.Path()), std::string::npos);
+  EXPECT_TRUE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
+  EXPECT_FALSE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
+  EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 0);
 }
 
 } // namespace
