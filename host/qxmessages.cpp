@@ -8,6 +8,7 @@
 #include "host/parameterstore.h"
 #include "host/qxcompileall.h"
 #include "host/qxkernelerror.h"
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
@@ -35,6 +36,43 @@ int32_t Question(TEngineContext*, int32_t Code, const char* Message, const char*
     int answer = ShowConfirmCancel(Nz(Caption), text, Code < 0 ? ikQuestion : ikError, showAgain, Y, X);
     return answer == qxfw::mrYes ? 1 : answer == qxfw::mrNo ? 0 : 2;
   } catch (...) { return 2; }
+}
+
+// The one non-modal message window.
+TQXDialogForm*& MessageWindow() {
+  static TQXDialogForm* window = nullptr;
+  return window;
+}
+
+void Message2(TEngineContext*, int32_t Show, const char* Message, const char* Caption, int32_t X, int32_t Y) {
+  GuardHostService(2103, nullptr, [&] {
+    TQXDialogForm*& window = MessageWindow();
+    if (!Show) {
+      if (window) window->Free();
+      window = nullptr;
+      return;
+    }
+    bool made = !window;
+    if (made) window = new TQXDialogForm(nullptr);
+    TDialogRequest r;
+    r.mode = dmMessage;
+    r.iconKind = ikNone;
+    r.title = Nz(Caption);
+    r.text = Nz(Message);
+    window->Prepare(r); // lays the window out around the text
+    if (X <= 0 || Y <= 0)
+      window->CenterOnScreen();
+    else {
+      window->SetLeft(X);
+      window->SetTop(Y);
+    }
+    if (made) {
+      window->SetFormStyle(fsStayOnTop);
+      window->Show();
+    } else {
+      window->BringToFront();
+    }
+  });
 }
 
 // Sees every queued message while a key wait runs: a key press is noted and
@@ -157,6 +195,7 @@ void SetDebugLineHook(TDebugLineHook Hook) { DebugLineHook() = std::move(Hook); 
 
 void FillMessageSlots(TEngineContext* Ctx) {
   Ctx->QX_Question = Question;
+  Ctx->QX_Message2 = Message2;
   Ctx->QX_InKey = InKey;
   Ctx->QX_GetProgram = GetProgram;
   Ctx->QX_Debug = Debug;

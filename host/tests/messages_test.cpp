@@ -12,6 +12,7 @@
 #include "host/qxsysinfo.h"
 #include "hosttest.h"
 #include "qx/testsupport.h"
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "ui/forms.h"
@@ -87,6 +88,34 @@ TEST_F(HostSlots, QuestionAnswersByButton) {
     EXPECT_EQ(r.left, 10);
     EXPECT_EQ(r.top, 20);
   }
+}
+
+qxfw::TQXDialogForm* MessageWindowOnScreen() {
+  qxfw::TQXDialogForm* found = nullptr;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (auto* f = dynamic_cast<qxfw::TQXDialogForm*>(Screen->Forms(i))) found = f;
+  return found;
+}
+
+TEST_F(HostSlots, TheNonModalMessageWindowIsShownChangedAndFreed) {
+  Ctx->QX_Message2(Ctx, 1, "step 1", "Busy", 0, 0);
+  qxfw::TQXDialogForm* w = MessageWindowOnScreen();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->Visible());
+  EXPECT_EQ(w->Caption(), "Busy");
+  EXPECT_EQ(w->MsgStr->Caption(), "step 1");
+  EXPECT_EQ(w->FormStyle(), fsStayOnTop);
+
+  Ctx->QX_Message2(Ctx, 1, "step 2", "Still busy", 30, 40);
+  EXPECT_EQ(MessageWindowOnScreen(), w); // the same window, changed
+  EXPECT_EQ(w->Caption(), "Still busy");
+  EXPECT_EQ(w->MsgStr->Caption(), "step 2");
+  EXPECT_EQ(w->Left(), 30);
+  EXPECT_EQ(w->Top(), 40);
+
+  Ctx->QX_Message2(Ctx, 0, "", "", 0, 0);
+  EXPECT_EQ(MessageWindowOnScreen(), nullptr);
+  Ctx->QX_Message2(Ctx, 0, "", "", 0, 0); // nothing left to free
 }
 
 TEST_F(HostSlots, CopyFileAnswersWhetherTheCopyWasMade) {

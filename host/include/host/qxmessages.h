@@ -10,7 +10,7 @@
 
 namespace qxhost {
 
-// Writes QX_Question, QX_InKey, QX_GetProgram, QX_Debug, QX_SetLevel, QX_Quit,
+// Writes QX_Question, QX_Message2, QX_InKey, QX_GetProgram, QX_Debug, QX_SetLevel, QX_Quit,
 // QX_SetCursor and QX_Handle.
 void FillMessageSlots(TEngineContext* Ctx);
 
