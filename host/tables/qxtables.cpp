@@ -132,41 +132,42 @@ TFieldRef ResolveField(QXObject Table, const char* FieldName) {
   return ref;
 }
 
-// The field's value into the result buffer; answers its length.
-int32_t PutFieldValue(TField* F, const void** Data, char* Type) {
+// The field's value into the result buffer; answers its length. F is nil for
+// a field known only by its definition (a data set that is not active): the
+// value is then the type's empty one.
+int32_t PutFieldValue(TFieldType T, int Size, TField* F, const void** Data, char* Type) {
   TParameterStore& store = ParameterStore();
-  TFieldType t = F->DataType();
-  bool active = F->DataSet() && F->DataSet()->Active();
-  if (t == ftString) {
+  bool active = F && F->DataSet() && F->DataSet()->Active();
+  if (T == ftString) {
     std::string v = active ? F->AsString() : std::string();
-    if (active && int(v.size()) < F->Size()) v.append(size_t(F->Size()) - v.size(), ' ');
+    if (active && int(v.size()) < Size) v.append(size_t(Size) - v.size(), ' ');
     *Data = store.PutText('C', v);
     *Type = 'C';
     return int32_t(v.size());
   }
-  if (t == ftMemo || t == ftFmtMemo) {
+  if (T == ftMemo || T == ftFmtMemo) {
     std::string v = active ? F->AsString() : std::string();
     *Data = store.PutText('C', v);
     *Type = 'C';
     return int32_t(v.size());
   }
-  if (IsNumberType(t)) {
+  if (IsNumberType(T)) {
     *Data = store.PutDouble('N', active && !F->IsNull() ? F->AsFloat() : 0.0);
     *Type = 'N';
     return 8;
   }
-  if (t == ftBoolean) {
+  if (T == ftBoolean) {
     std::string v = !active || F->IsNull() ? " " : (F->AsBoolean() ? "T" : "F");
     *Data = store.PutText('L', v);
     *Type = 'L';
     return 1;
   }
-  if (IsDateType(t)) {
+  if (IsDateType(T)) {
     std::string v;
     if (!active || F->IsNull())
-      v.assign(t == ftDate ? 8 : 16, ' ');
+      v.assign(T == ftDate ? 8 : 16, ' ');
     else
-      v = DateTimeFieldText(F->AsDateTime(), t != ftTime, t != ftDate);
+      v = DateTimeFieldText(F->AsDateTime(), T != ftTime, T != ftDate);
     *Data = store.PutText('D', v);
     *Type = 'D';
     return int32_t(v.size());
@@ -177,12 +178,14 @@ int32_t PutFieldValue(TField* F, const void** Data, char* Type) {
 
 int32_t GetFieldValue(QXObject Table, const char* FieldName, const void** Data, char* Type) {
   TFieldRef ref = ResolveField(Table, FieldName);
-  TField* f = ref.DataSet->FindField(ref.Name);
-  if (!f) {
+  if (TField* f = ref.DataSet->FindField(ref.Name)) return PutFieldValue(f->DataType(), f->Size(), f, Data, Type);
+  int def = ref.DataSet->Active() ? -1 : ref.DataSet->FieldDefs()->IndexOf(ref.Name);
+  if (def < 0) {
     *Type = 'U';
     return 0;
   }
-  return PutFieldValue(f, Data, Type);
+  TFieldDef* d = ref.DataSet->FieldDefs()->Items(def);
+  return PutFieldValue(d->DataType(), d->Size(), nullptr, Data, Type);
 }
 
 void ReplaceField(TQXDataset* DataSet, const char* FieldName, const void* Value, bool NumberOnly) {

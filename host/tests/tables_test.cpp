@@ -163,6 +163,19 @@ TEST_F(TableSlots, FieldValuesByType) {
   EXPECT_EQ(Text(Obj(T), "DAY", &letter), std::string(8, ' ')); // a null date
   EXPECT_EQ(letter, 'D');
   EXPECT_EQ(Text(Obj(T), "PAID"), "F");
+
+  // A closed data set answers each type's empty value.
+  T->Close();
+  struct Case {
+    const char* Field;
+    char Letter;
+    std::string Value;
+  };
+  for (const Case& c : {Case{"NAME", 'C', ""}, Case{"DAY", 'D', std::string(8, ' ')}, Case{"PAID", 'L', " "}}) {
+    EXPECT_EQ(Text(Obj(T), c.Field, &letter), c.Value) << c.Field;
+    EXPECT_EQ(letter, c.Letter) << c.Field;
+  }
+  EXPECT_EQ(Number(Obj(T), "PRICE"), 0.0);
 }
 
 TEST_F(TableSlots, FieldReferencesNameAnAreaOrADataSet) {
@@ -380,6 +393,52 @@ TEST_F(TableSlots, CopiesAndAliases) {
   EXPECT_TRUE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
   EXPECT_FALSE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
   EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 0);
+}
+
+TEST_F(TableSlots, IndexesDeletesAndPacks) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_IndexOn(Ctx, Obj(T), "NAME", "BYNAME", 0, 0);
+  Ctx->ENG_dbindexall(Ctx, Obj(T), "BYPRICE\t  STR(PRICE,8,2)\t0\t0");
+  EXPECT_FALSE(EngineInAbortState());
+  EXPECT_EQ(Ctx->QX_GetIndexQty(Ctx, Obj(T)), 3);
+  Ctx->QX_SetIndexTag(Ctx, Obj(T), "BYNAME");
+  EXPECT_STREQ(Ctx->QX_GetIndexTag(Ctx, Obj(T), 0), "BYNAME");
+  Ctx->QX_Seek(Ctx, Obj(T), "bread");
+  EXPECT_EQ(Number(Obj(T), "ID"), 2);
+
+  Ctx->QX_Delete(Ctx, Obj(T));
+  Ctx->QX_Pack(Ctx, Obj(T));
+  EXPECT_FALSE(EngineInAbortState());
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 2);
+  Ctx->QX_Zap(Ctx, Obj(T));
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 0);
+}
+
+TEST_F(TableSlots, SavedEnvironmentsComeBack) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_SetField(Ctx, Obj(T), "NAME");
+  Ctx->QX_SetField(Ctx, Obj(T), "name"); // once only
+  Ctx->QX_SetField(Ctx, Obj(T), "NOSUCH");
+  EXPECT_EQ(T->CopyFieldList()->Count(), 1);
+  Ctx->QX_Go(Ctx, Obj(T), 2);
+  EXPECT_EQ(Ctx->ENG_dbsaveenv(Ctx, Obj(T)), Obj(T));
+  Ctx->QX_SetField(Ctx, Obj(T), nullptr);
+  EXPECT_EQ(T->CopyFieldList()->Count(), 0);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  Ctx->ENG_dbrestenv(Ctx, Obj(T));
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 2);
+  EXPECT_EQ(T->CopyFieldList()->Count(), 1);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  Ctx->ENG_dbrestenv(Ctx, Obj(T)); // no longer saved: nothing moves
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 3);
+  int forged = 0;
+  EXPECT_EQ(Ctx->ENG_dbsaveenv(Ctx, &forged), nullptr);
+  EXPECT_TRUE(Ctx->ENG_dbused(Ctx, " ORDERS ", "tblform"));
+  EXPECT_FALSE(Ctx->ENG_dbused(Ctx, "OTHER", "TBLFORM"));
+  EXPECT_FALSE(Ctx->ENG_dblocked(Ctx, Obj(T)));
+  Ctx->QX_Edit(Ctx, Obj(T));
+  EXPECT_TRUE(Ctx->ENG_dblocked(Ctx, Obj(T)));
+  Ctx->QX_Cancel(Ctx, Obj(T));
 }
 
 } // namespace
