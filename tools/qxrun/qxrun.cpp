@@ -102,6 +102,8 @@ void FillConsoleHost(TEngineContext* ctx) {
   ctx->QX_GetErrorText = HostGetErrorText;
   ctx->QX_GetProgram = HostGetProgram;
   ctx->QX_GetRight = HostGetRight;
+  // No keyboard reaches a console run: a key wait answers at once, without a key.
+  ctx->QX_InKey = [](TEngineContext*, int32_t) { return int32_t(0); };
 }
 
 std::string Upper(std::string s) {
