@@ -88,7 +88,8 @@ class TQXMsgProcess : public TApplicationHook {
 
 int32_t InKey(TEngineContext*, int32_t Seconds) {
   return GuardHostService(2102, nullptr, 0, [&] {
-    if (Seconds < -1 || !Application) return 0;
+    if (Seconds < -1) return 0;
+    InitApplication();
     TQXMsgProcess hook;
     Application->AddHook(&hook);
     struct Unhook {
