@@ -17,6 +17,7 @@
 #include "qx/testsupport.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 
 namespace dbtoolstest {
@@ -44,9 +45,14 @@ class DbToolsCase : public ::testing::Test {
     qxfw::ResetProjectState();
     ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(Scratch.Path() + "/PROJ.qxp"));
     Application->OnException = TExceptionEvent::Bind<&TErrorCatcher::Caught>(&Catcher);
+    DialogHook = [this](TDialogRequest& R) {
+      Dialogs.push_back(R.Text);
+      return R.DefaultResult ? R.DefaultResult : 1;
+    };
   }
   void TearDown() override {
     Application->OnException = {};
+    DialogHook = nullptr;
     qxfw::ResetProjectState();
     FreeDatabaseManagers();
     UnregisterDatabaseServerClass(QXBDEServerName);
@@ -95,6 +101,8 @@ class DbToolsCase : public ::testing::Test {
   qx::test::ScratchDir Scratch{"qxdbtools"};
   std::string Db, Db2;
   TErrorCatcher Catcher;
+  // The texts of the message dialogs shown (each answered with its default).
+  std::vector<std::string> Dialogs;
   std::vector<std::string>& Errors = Catcher.Errors;
 };
 

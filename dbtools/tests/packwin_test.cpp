@@ -1,0 +1,148 @@
+// The pack tool on DBF files: what packing keeps, which tables a
+// specification reaches, the failures it reports and the pack dates.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "dbtoolstest.h"
+#include "dbtools/datadict.h"
+#include "dbtools/packwin.h"
+#include "db/dbf.h"
+#include "qxfw/qxstrgrid.h"
+#include "qxfw/qxsystem.h"
+#include "ui/stdctrls.h"
+
+using namespace dbtoolstest;
+
+namespace {
+
+class PackCase : public DbToolsCase {
+ protected:
+  void SetUp() override {
+    DbToolsCase::SetUp();
+    FreeDataDictionary();
+  }
+  void TearDown() override {
+    FreeDataDictionary();
+    DbToolsCase::TearDown();
+  }
+  // A table of four records with dates and memos; records 2 and 3 deleted.
+  void MakeWithDeleted(const std::string& Table) {
+    MakeTable(Db, Table, {{"ID", ftInteger, 4}, {"DAY", ftDate}, {"NOTE", ftMemo}}, {},
+              {{Variant(1), Variant(EncodeDate(2024, 2, 29)), Variant("first memo")},
+               {Variant(2), Variant(EncodeDate(2023, 1, 1)), Variant("gone")},
+               {Variant(3), Variant(EncodeDate(2022, 5, 6)), Variant("gone too")},
+               {Variant(4), Variant(EncodeDate(1999, 12, 31)), Variant(std::string(700, 'x') + " end")}});
+    TTable T(nullptr);
+    T.SetDatabaseName(Db);
+    T.SetTableName(Table);
+    T.Open();
+    T.First();
+    T.Next();
+    T.Delete();
+    T.Delete();
+    T.Close();
+  }
+  uint32_t Records(const std::string& Table) {
+    dbase::TDbfTable T;
+    T.Open(Db + "/" + Table + ".dbf");
+    return T.RecordCount();
+  }
+  std::string DbfreadRows(const std::string& Table) {
+    return RunShell(
+        "/usr/bin/python3 -c \"import dbfread,sys; "
+        "[print(r['ID'], r['DAY'], r['NOTE']) for r in dbfread.DBF(sys.argv[1])]\" '" +
+        Db + "/" + Table + ".dbf'");
+  }
+};
+
+} // namespace
+
+TEST_F(PackCase, PackingOneTableKeepsDatesAndMemoTexts) {
+  MakeWithDeleted("ORDERS");
+  EXPECT_TRUE(PackTables(Db, " ORDERS "));
+  EXPECT_TRUE(Dialogs.empty());
+  EXPECT_EQ(2u, Records("ORDERS"));
+  EXPECT_EQ("1 2024-02-29 first memo\n4 1999-12-31 " + std::string(700, 'x') + " end\n", DbfreadRows("ORDERS"));
+}
+
+TEST_F(PackCase, SpecificationsReachOneAllOrTheMatchingTables) {
+  for (const char* T : {"CUST", "CITY", "ORDERS"}) MakeWithDeleted(T);
+  EXPECT_TRUE(PackTables(Db, "C*.dbf"));
+  EXPECT_EQ(2u, Records("CUST"));
+  EXPECT_EQ(2u, Records("CITY"));
+  EXPECT_EQ(4u, Records("ORDERS"));
+  EXPECT_TRUE(PackTables(Db, "*"));
+  EXPECT_EQ(2u, Records("ORDERS"));
+  EXPECT_TRUE(Dialogs.empty());
+}
+
+TEST_F(PackCase, FailedTablesAreNamedAndTheCallerToldSo) {
+  MakeWithDeleted("GOOD");
+  MakeWithDeleted("BUSY");
+  MakeWithDeleted("HELD");
+  // Two tables held by other users.
+  dbase::TDbfTable Busy, Held;
+  Busy.Open(Db + "/BUSY.dbf");
+  ASSERT_TRUE(Busy.LockTable(0));
+  Held.Open(Db + "/HELD.dbf");
+  ASSERT_TRUE(Held.LockTable(0));
+  EXPECT_FALSE(PackTables(Db, "*"));
+  EXPECT_EQ(2u, Records("GOOD"));
+  EXPECT_EQ((std::vector<std::string>{"Pack BUSY.dbf, HELD.dbf failed."}), Dialogs);
+  Dialogs.clear();
+  // The window reports each table in its memo.
+  SetCurrentPackDatabase(Db);
+  auto* F = new TPackForm(Application);
+  F->PackRows(true);
+  EXPECT_EQ((std::vector<std::string>{"BUSY.dbf:Pack Failed", "GOOD.dbf:Pack Succeeded", "HELD.dbf:Pack Failed"}),
+            std::vector<std::string>(
+                {F->Memo->Lines()->Strings(0), F->Memo->Lines()->Strings(1), F->Memo->Lines()->Strings(2)}));
+  F->Free();
+  Busy.Close();
+  Held.Close();
+  EXPECT_FALSE(PackTables(Db, "MISSING"));
+  EXPECT_EQ((std::vector<std::string>{"Pack MISSING failed."}), Dialogs);
+  Dialogs.clear();
+  EXPECT_FALSE(PackTables("  ", "*"));
+  EXPECT_EQ((std::vector<std::string>{"No DataBase Name Specified"}), Dialogs);
+}
+
+TEST_F(PackCase, TheWindowListsTablesAndKeepsThePackDateInTheRemark) {
+  MakeWithDeleted("ORDERS");
+  MakeWithDeleted("ITEMS");
+  SetCurrentPackDatabase(Db);
+  const std::string Key = CurrentPackDatabase();
+  TQXDictTable* Node = GetOrAddDictTable(Key, "ORDERS.dbf", false);
+  SetDictValue(Node->TableSetting, 0, "Orders");
+  SetDictValue(Node->TableSetting, 7, "2001-01-01\nsecond line");
+  auto* F = new TPackForm(Application);
+  ASSERT_EQ(2, F->TableNames.Count());
+  EXPECT_EQ("ITEMS.dbf", F->Grid->Cells(0, 1));
+  EXPECT_EQ("********", F->Grid->Cells(1, 1));
+  EXPECT_EQ("Orders", F->Grid->Cells(1, 2));
+  EXPECT_EQ("2001-01-01", F->Grid->Cells(2, 2));
+  F->Grid->SetRow(2);
+  F->PackRows(false);
+  std::string Today = DateToStr(Date());
+  EXPECT_EQ(Today, F->Grid->Cells(2, 2));
+  EXPECT_EQ(Today + "\nsecond line", GetDictValue(Node->TableSetting, 7));
+  EXPECT_EQ(4u, Records("ITEMS"));
+  // Packed again the same day: one date, the other lines kept.
+  F->PackRows(true);
+  EXPECT_EQ(Today + "\nsecond line", GetDictValue(Node->TableSetting, 7));
+  EXPECT_EQ(2u, Records("ITEMS"));
+  EXPECT_EQ(Today, GetDictValue(GetOrAddDictTable(Key, "ITEMS.dbf", false)->TableSetting, 7));
+  EXPECT_EQ("ORDERS.dbf:Pack Succeeded", F->Memo->Lines()->Strings(1));
+  // Switching to run state closes the window; closing saves the dictionary.
+  F->Show();
+  TMessage M{};
+  M.Msg = qxfw::QXM_STATECHANGE;
+  M.WParam = 0;
+  M.LParam = 1 | (0 << 16);
+  F->StateChangeMessage(M);
+  Application->ProcessMessages();
+  EXPECT_EQ(nullptr, CurrentPackForm());
+  ReloadDataDictionary("");
+  EXPECT_EQ(Today, GetDictValue(FindDictTable(Key, "ITEMS", false)->TableSetting, 7));
+}
