@@ -15,6 +15,7 @@
 #include "db/dbtables.h"
 #include "db/engineconfig.h"
 #include "qx/testsupport.h"
+#include "qxfw/qxdialogs.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "ui/dialogs.h"
@@ -45,14 +46,22 @@ class DbToolsCase : public ::testing::Test {
     qxfw::ResetProjectState();
     ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(Scratch.Path() + "/PROJ.qxp"));
     Application->OnException = TExceptionEvent::Bind<&TErrorCatcher::Caught>(&Catcher);
+    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& R) {
+      Dialogs.push_back(R.text);
+      qxfw::TDialogAnswer A;
+      A.modalResult = DialogAnswer ? DialogAnswer : qxfw::mrOk;
+      return A;
+    });
     DialogHook = [this](TDialogRequest& R) {
       Dialogs.push_back(R.Text);
+      if (DialogAnswer) return DialogAnswer;
       return R.DefaultResult ? R.DefaultResult : 1;
     };
   }
   void TearDown() override {
     Application->OnException = {};
     DialogHook = nullptr;
+    qxfw::SetDialogTestHook(nullptr);
     qxfw::ResetProjectState();
     FreeDatabaseManagers();
     UnregisterDatabaseServerClass(QXBDEServerName);
@@ -103,6 +112,7 @@ class DbToolsCase : public ::testing::Test {
   TErrorCatcher Catcher;
   // The texts of the message dialogs shown (each answered with its default).
   std::vector<std::string> Dialogs;
+  int DialogAnswer = 0; // 0: each dialog's default
   std::vector<std::string>& Errors = Catcher.Errors;
 };
 
