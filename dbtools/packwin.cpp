@@ -101,10 +101,10 @@ TPackForm* CurrentPackForm() { return PackForm; }
 const std::string& CurrentPackDatabase() { return PackDatabase; }
 void SetCurrentPackDatabase(const std::string& Name) { PackDatabase = UpperCase(Trim(Name)); }
 
-bool PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
+void PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
   if (Trim(DatabaseName).empty()) {
     ShowMessage(Msg(14));
-    return false;
+    return;
   }
   std::string Spec = Trim(TableSpec);
   if (Spec.empty()) {
@@ -112,7 +112,7 @@ bool PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
     auto* F = new TPackForm(Application);
     F->ShowModal();
     if (PackForm == F) F->Free();
-    return true;
+    return;
   }
   bool Many = Spec.find_first_of("?*") != std::string::npos;
   std::vector<std::string> Failed;
@@ -150,11 +150,10 @@ bool PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
     Progress->ProgressBar1->SetPosition(99);
     Progress->Free();
   }
-  if (Failed.empty()) return true;
+  if (Failed.empty()) return;
   std::string List;
   for (const std::string& N : Failed) List += (List.empty() ? "" : ", ") + N;
-  ShowMessage(Format("Pack %s failed.", {List}));
-  return false;
+  throw Exception(Format("Pack %s failed.", {List}));
 }
 
 // ---- The window ----

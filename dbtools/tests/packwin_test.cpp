@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "dbtoolstest.h"
 #include "dbtools/datadict.h"
@@ -60,7 +61,7 @@ class PackCase : public DbToolsCase {
 
 TEST_F(PackCase, PackingOneTableKeepsDatesAndMemoTexts) {
   MakeWithDeleted("ORDERS");
-  EXPECT_TRUE(PackTables(Db, " ORDERS "));
+  PackTables(Db, " ORDERS ");
   EXPECT_TRUE(Dialogs.empty());
   EXPECT_EQ(2u, Records("ORDERS"));
   EXPECT_EQ("1 2024-02-29 first memo\n4 1999-12-31 " + std::string(700, 'x') + " end\n", DbfreadRows("ORDERS"));
@@ -68,11 +69,11 @@ TEST_F(PackCase, PackingOneTableKeepsDatesAndMemoTexts) {
 
 TEST_F(PackCase, SpecificationsReachOneAllOrTheMatchingTables) {
   for (const char* T : {"CUST", "CITY", "ORDERS"}) MakeWithDeleted(T);
-  EXPECT_TRUE(PackTables(Db, "C*.dbf"));
+  PackTables(Db, "C*.dbf");
   EXPECT_EQ(2u, Records("CUST"));
   EXPECT_EQ(2u, Records("CITY"));
   EXPECT_EQ(4u, Records("ORDERS"));
-  EXPECT_TRUE(PackTables(Db, "*"));
+  PackTables(Db, "*");
   EXPECT_EQ(2u, Records("ORDERS"));
   EXPECT_TRUE(Dialogs.empty());
 }
@@ -87,10 +88,14 @@ TEST_F(PackCase, FailedTablesAreNamedAndTheCallerToldSo) {
   ASSERT_TRUE(Busy.LockTable(0));
   Held.Open(Db + "/HELD.dbf");
   ASSERT_TRUE(Held.LockTable(0));
-  EXPECT_FALSE(PackTables(Db, "*"));
+  auto Failure = [](const std::function<void()>& Run) {
+    try {
+      Run();
+    } catch (const Exception& E) { return E.Message; }
+    return std::string("no failure");
+  };
+  EXPECT_EQ("Pack BUSY.dbf, HELD.dbf failed.", Failure([&] { PackTables(Db, "*"); }));
   EXPECT_EQ(2u, Records("GOOD"));
-  EXPECT_EQ((std::vector<std::string>{"Pack BUSY.dbf, HELD.dbf failed."}), Dialogs);
-  Dialogs.clear();
   // The window reports each table in its memo.
   SetCurrentPackDatabase(Db);
   auto* F = new TPackForm(Application);
@@ -101,10 +106,9 @@ TEST_F(PackCase, FailedTablesAreNamedAndTheCallerToldSo) {
   F->Free();
   Busy.Close();
   Held.Close();
-  EXPECT_FALSE(PackTables(Db, "MISSING"));
-  EXPECT_EQ((std::vector<std::string>{"Pack MISSING failed."}), Dialogs);
-  Dialogs.clear();
-  EXPECT_FALSE(PackTables("  ", "*"));
+  EXPECT_EQ("Pack MISSING failed.", Failure([&] { PackTables(Db, "MISSING"); }));
+  EXPECT_TRUE(Dialogs.empty());
+  PackTables("  ", "*");
   EXPECT_EQ((std::vector<std::string>{"No DataBase Name Specified"}), Dialogs);
 }
 
