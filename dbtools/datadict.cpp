@@ -429,8 +429,10 @@ void SetDictIndexAlias(const std::string& Db, const std::string& Table, const st
 
 void CopyDictionaryDatabase(TMemoryStream* Source, TMemoryStream* Target, const std::string& DatabaseName) {
   TQXDataDictionary From, Into;
-  Source->SetPosition(0);
-  From.LoadFromStream(Source);
+  if (Source->Size() > 0) {
+    Source->SetPosition(0);
+    From.LoadFromStream(Source);
+  }
   if (Target->Size() > 0) {
     Target->SetPosition(0);
     Into.LoadFromStream(Target);

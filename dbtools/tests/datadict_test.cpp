@@ -235,6 +235,13 @@ TEST_F(DictionaryCase, CopyingOneDatabaseKeepsTheTargetsOthers) {
   EXPECT_EQ((std::vector<std::string>{"KEEP", "SHOP"}), Lines(Result.Databases));
   EXPECT_EQ(nullptr, Result.FindTable("SHOP", "OLD", false, false));
   EXPECT_EQ("Orders", GetDictValue(Result.FindTable("SHOP", "ORDERS", false, false)->TableSetting, 0));
+  // From an empty source: nothing is lost.
+  TMemoryStream NoSource;
+  CopyDictionaryDatabase(&NoSource, &Target, "SHOP");
+  Result.Databases->Clear();
+  Target.SetPosition(0);
+  Result.LoadFromStream(&Target);
+  EXPECT_EQ((std::vector<std::string>{"KEEP", "SHOP"}), Lines(Result.Databases));
   // Into an empty target.
   TMemoryStream Empty;
   CopyDictionaryDatabase(&Source, &Empty, "SHOP");

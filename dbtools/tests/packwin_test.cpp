@@ -12,6 +12,7 @@
 #include "qxfw/qxstrgrid.h"
 #include "qxfw/qxsystem.h"
 #include "ui/stdctrls.h"
+#include "ui/timer.h"
 
 using namespace dbtoolstest;
 
@@ -149,4 +150,32 @@ TEST_F(PackCase, TheWindowListsTablesAndKeepsThePackDateInTheRemark) {
   EXPECT_EQ(nullptr, CurrentPackForm());
   ReloadDataDictionary("");
   EXPECT_EQ(Today, GetDictValue(FindDictTable(Key, "ITEMS", false)->TableSetting, 7));
+}
+
+TEST_F(PackCase, AnEmptySpecificationOpensTheWindowOnTheDatabase) {
+  MakeWithDeleted("ORDERS");
+  std::string Caption;
+  int Rows = 0;
+  struct TStep : TObject {
+    std::function<void()> Body;
+    void Fire(TObject*) {
+      Timer->SetEnabled(false);
+      Body();
+    }
+    std::unique_ptr<TTimer> Timer = std::make_unique<TTimer>(nullptr);
+  } Step;
+  Step.Body = [&] {
+    TPackForm* F = CurrentPackForm();
+    ASSERT_NE(nullptr, F);
+    Caption = F->Caption();
+    Rows = F->Grid->RowCount();
+    F->CloseForm->Click();
+  };
+  Step.Timer->SetInterval(10);
+  Step.Timer->SetOnTimer(TNotifyEvent::Bind<&TStep::Fire>(&Step));
+  PackTables(Db, "  ");
+  EXPECT_EQ("DataBase Name: " + UpperCase(Db), Caption);
+  EXPECT_EQ(2, Rows);
+  EXPECT_EQ(nullptr, CurrentPackForm());
+  EXPECT_EQ(4u, Records("ORDERS"));
 }
