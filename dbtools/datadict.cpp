@@ -5,6 +5,7 @@
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
+#include "dbtools/drivertable.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
@@ -268,10 +269,7 @@ TQXDictField* TQXDataDictionary::GetOrAddItem(const std::string& DatabaseName, c
 
 TQXDictTable* TQXDataDictionary::SyncTable(const std::string& DatabaseName, const std::string& TableName) {
   TQXDBDatabaseServer* Server = GetDefaultDatabaseManager()->GetServer("");
-  std::shared_ptr<IQXDBDataSet> DS;
-  QXCheck(Server->CreateDataSet(1, DS));
-  auto T = std::dynamic_pointer_cast<IQXDBTable>(DS);
-  if (!T) throw Exception("The database server makes no tables");
+  std::shared_ptr<IQXDBTable> T = NewDriverTable(Server);
   QXCheck(T->SetDatabaseName(DatabaseName));
   QXCheck(T->SetTableName(TableName));
   Variant V;

@@ -9,6 +9,7 @@
 #include "data/qxtable.h"
 #include "dbtools/datadict.h"
 #include "dbtools/progform.h"
+#include "dbtools/waitcursor.h"
 #include "qxfw/qxlayout.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstrgrid.h"
@@ -70,22 +71,6 @@ void PackOne(TComponent* Owner, const std::string& DatabaseName, const std::stri
   T->Pack();
 }
 
-class THourGlass {
- public:
-  THourGlass() {
-    if (Screen) {
-      FSaved = Screen->Cursor();
-      Screen->SetCursor(crHourGlass);
-    }
-  }
-  ~THourGlass() {
-    if (Screen) Screen->SetCursor(FSaved);
-  }
-
- private:
-  TCursor FSaved = crDefault;
-};
-
 // The first line of a remark replaced by Date (added when the remark is empty).
 std::string WithPackDate(const std::string& Remark, const std::string& Date) {
   if (Remark.empty()) return Date;
@@ -137,7 +122,7 @@ void PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
     }
     Progress->Free();
   } else {
-    THourGlass Wait;
+    TWaitCursor Wait;
     auto* Progress = new TProgressForm(Application);
     Progress->ProgressBar1->SetMax(100);
     Progress->Show();
@@ -317,7 +302,7 @@ void TPackForm::GridSelectCell(TObject*, int, int ARow, bool&) { ShowRecordCount
 
 void TPackForm::PackRows(bool All) {
   Memo->Lines()->Clear();
-  THourGlass Wait;
+  TWaitCursor Wait;
   int First = All ? 1 : Grid->Row(), Last = All ? TableNames.Count() : Grid->Row();
   for (int Row = First; Row <= Last; ++Row) {
     int I = Row - 1;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/qxdbcom.h"
+#include "dbtools/drivertable.h"
+#include "dbtools/waitcursor.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxmsgman.h"
@@ -86,23 +88,6 @@ std::string JoinLines(const TStrings& L, int From) {
 
 bool IsYes(const std::string& S) { return SameText(Trim(S), "Yes"); }
 const char* YesNo(bool B) { return B ? "Yes" : "No"; }
-
-// Restores the screen cursor.
-class THourGlass {
- public:
-  THourGlass() {
-    if (Screen) {
-      FSaved = Screen->Cursor();
-      Screen->SetCursor(crHourGlass);
-    }
-  }
-  ~THourGlass() {
-    if (Screen) Screen->SetCursor(FSaved);
-  }
-
- private:
-  TCursor FSaved = crDefault;
-};
 
 } // namespace
 
@@ -341,7 +326,7 @@ bool TDatabaseNode::Expand() {
     Loaded = true;
     return true;
   }
-  THourGlass Wait;
+  TWaitCursor Wait;
   Variant V;
   QXCheck(Server->GetTableNames(Caption(), V));
   TreeNode->DeleteChildren();
@@ -518,10 +503,7 @@ bool TTableNode::Expand() {
   if (State == dnsDeleted) return false;
   if (State != dnsNew) {
     if (!DriverTable) {
-      std::shared_ptr<IQXDBDataSet> DS;
-      QXCheck(Database()->Server->CreateDataSet(1, DS));
-      DriverTable = std::dynamic_pointer_cast<IQXDBTable>(DS);
-      if (!DriverTable) return false;
+      DriverTable = NewDriverTable(Database()->Server);
       QXCheck(DriverTable->SetDatabaseName(Database()->Caption()));
       QXCheck(DriverTable->SetTableName(Caption()));
     }

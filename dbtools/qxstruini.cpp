@@ -1,5 +1,8 @@
 #include "dbtools/qxstruini.h"
 
+#include "dbtools/drivertable.h"
+#include "dbtools/waitcursor.h"
+
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
 #include "data/qxdbmsg.h"
@@ -45,14 +48,6 @@ void HandleRunException() {
 }
 
 TQXDBDatabaseServer* DefaultServer() { return GetDefaultDatabaseManager()->GetServer(""); }
-
-std::shared_ptr<IQXDBTable> NewDriverTable(TQXDBDatabaseServer* Server) {
-  std::shared_ptr<IQXDBDataSet> DS;
-  QXCheck(Server->CreateDataSet(1, DS));
-  auto T = std::dynamic_pointer_cast<IQXDBTable>(DS);
-  if (!T) throw Exception("The database server makes no tables");
-  return T;
-}
 
 void ReadDriverDefs(IQXDBTable* T, TQXDataSetDefs* Fields, TIndexDefs* Indexes) {
   Variant V;
@@ -132,23 +127,6 @@ TStructureForm::~TStructureForm() {
 }
 
 void TStructureForm::CancelBtnClick(TObject*) { Cancelled = true; }
-
-// Restores the screen cursor when a run ends.
-class TWaitCursor {
- public:
-  TWaitCursor() {
-    if (Screen) {
-      FSaved = Screen->Cursor();
-      Screen->SetCursor(crHourGlass);
-    }
-  }
-  ~TWaitCursor() {
-    if (Screen) Screen->SetCursor(FSaved);
-  }
-
- private:
-  TCursor FSaved = crDefault;
-};
 
 } // namespace
 
