@@ -28,7 +28,6 @@ class TShopWindow : public TComponent, public IQXDBShopWindow {
   bool Visible(const std::string& Item) { return Items.count(Item) && Items[Item].first; }
 };
 
-TDBNode* NodeOf(TTreeNode* N) { return static_cast<TDBNode*>(N->Data); }
 
 class ShopCase : public DbToolsCase {
  protected:
