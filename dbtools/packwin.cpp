@@ -178,8 +178,11 @@ TPackForm::TPackForm(TComponent* AOwner) : TForm(AOwner, 0), Manager(GetDefaultD
   Grid->SetFixedRows(1);
   Grid->SetRowCount(2);
   Grid->SetOptions(Grid->Options() + TGridOptions{goRowSelect, goColSizing});
-  Grid->SetAlign(alClient);
   Grid->SetParent(GridPanel);
+  Grid->SetColWidths(0, 120);
+  Grid->SetColWidths(1, 120);
+  Grid->OnColWidthsChanged = TNotifyEvent::Bind<&TPackForm::GridColWidthsChanged>(this);
+  GridPanel->OnResize = TNotifyEvent::Bind<&TPackForm::GridPanelResize>(this);
   Grid->OnSelectCell = TSelectCellEvent::Bind<&TPackForm::GridSelectCell>(this);
 
   Splitter = new TSplitter(this);
@@ -194,8 +197,10 @@ TPackForm::TPackForm(TComponent* AOwner) : TForm(AOwner, 0), Manager(GetDefaultD
   Memo->SetName("Memo");
   Memo->SetReadOnly(true);
   Memo->SetScrollBars(ssVertical);
-  Memo->SetAlign(alClient);
   Memo->SetParent(RightPanel);
+  RightPanel->OnResize = TNotifyEvent::Bind<&TPackForm::RightPanelResize>(this);
+  GridPanelResize(GridPanel);
+  RightPanelResize(RightPanel);
 
   OnShow = TNotifyEvent::Bind<&TPackForm::FormShow>(this);
   OnActivate = TNotifyEvent::Bind<&TPackForm::FormActivate>(this);
@@ -341,4 +346,42 @@ void TPackForm::ButtonPanelResize(TObject*) {
     B->SetBounds(Left, Top, B->Width(), B->Height());
     Left += B->Width() + Gap;
   }
+}
+
+void TPackForm::GridPanelResize(TObject*) {
+  FSizingColumns = true;
+  struct TDone {
+    bool& Flag;
+    ~TDone() { Flag = false; }
+  } Done{FSizingColumns};
+  Grid->SetBounds(5, 5, GridPanel->ClientWidth() - 10, GridPanel->ClientHeight() - 10);
+  const int W = Grid->ClientWidth();
+  int Widths[3] = {Grid->ColWidths(0), Grid->ColWidths(1), Grid->ColWidths(2)};
+  if (W - Widths[0] - Widths[1] >= 5) {
+    Grid->SetColWidths(2, W - Widths[0] - Widths[1] - 1);
+    return;
+  }
+  // The first two shrink in proportion to their share; the last takes the rest.
+  const int Total = std::max(1, Widths[0] + Widths[1] + Widths[2]);
+  int Placed = 0;
+  for (int I = 0; I < 2; ++I) {
+    int C = std::min(Widths[I] * W / Total, W - 12);
+    if (Placed + C > W - 12 + 5 * I) C = 5;
+    Grid->SetColWidths(I, C);
+    Placed += C;
+  }
+  Grid->SetColWidths(2, std::max(5, W - Placed - 1));
+}
+
+void TPackForm::GridColWidthsChanged(TObject*) {
+  if (FSizingColumns) return;
+  FSizingColumns = true;
+  const int W = Grid->ClientWidth();
+  for (int I = 0; I < 2; ++I) Grid->SetColWidths(I, std::clamp(Grid->ColWidths(I), 5, std::max(5, W - 12)));
+  Grid->SetColWidths(2, std::max(5, W - Grid->ColWidths(0) - Grid->ColWidths(1) - 1));
+  FSizingColumns = false;
+}
+
+void TPackForm::RightPanelResize(TObject*) {
+  Memo->SetBounds(5, 5, RightPanel->ClientWidth() - 10, RightPanel->ClientHeight() - 10);
 }

@@ -179,3 +179,29 @@ TEST_F(PackCase, AnEmptySpecificationOpensTheWindowOnTheDatabase) {
   EXPECT_EQ(nullptr, CurrentPackForm());
   EXPECT_EQ(4u, Records("ORDERS"));
 }
+
+TEST_F(PackCase, ColumnsFitTheGridPanel) {
+  MakeWithDeleted("ORDERS");
+  SetCurrentPackDatabase(Db);
+  auto* F = new TPackForm(Application);
+  auto Widths = [&] { return std::vector<int>{F->Grid->ColWidths(0), F->Grid->ColWidths(1), F->Grid->ColWidths(2)}; };
+  auto Client = [&] { return F->Grid->ClientWidth(); };
+  EXPECT_EQ(5, F->Grid->Left());
+  EXPECT_EQ(F->GridPanel->ClientWidth() - 10, F->Grid->Width());
+  std::vector<int> W = Widths();
+  EXPECT_EQ(Client() - W[0] - W[1] - 1, W[2]);
+  // Narrower than the first two columns: they shrink in proportion, the last keeps 5 at least.
+  F->GridPanel->SetWidth(150);
+  W = Widths();
+  EXPECT_EQ(W[0], W[1]);
+  EXPECT_LT(W[0] + W[1], Client());
+  EXPECT_GE(W[2], 5);
+  // A column widened by the user past the grid is cut back; the last takes what is left.
+  F->GridPanel->SetWidth(360);
+  F->Grid->SetColWidths(0, 1000);
+  W = Widths();
+  EXPECT_EQ(Client() - 12, W[0]);
+  EXPECT_EQ(5, W[2]);
+  EXPECT_EQ(5, F->Memo->Left());
+  F->Free();
+}

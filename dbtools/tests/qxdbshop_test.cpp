@@ -28,7 +28,6 @@ class TShopWindow : public TComponent, public IQXDBShopWindow {
   bool Visible(const std::string& Item) { return Items.count(Item) && Items[Item].first; }
 };
 
-
 class ShopCase : public DbToolsCase {
  protected:
   void SetUp() override {

@@ -60,6 +60,9 @@ class TPackForm : public TForm, public qxfw::IStateChangeListener {
   bool CloseOnShow = true;
   std::string ErrorText;
 
+ private:
+  bool FSizingColumns = false;
+
   void FormCreate();
   void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
@@ -69,6 +72,10 @@ class TPackForm : public TForm, public qxfw::IStateChangeListener {
   void PackAllClick(TObject* Sender) { PackRows(true); }
   void CloseFormClick(TObject* Sender) { Close(); }
   void ButtonPanelResize(TObject* Sender);
+  // The grid and the memo sit 5 pixels inside their panels; the last column takes the rest.
+  void GridPanelResize(TObject* Sender);
+  void GridColWidthsChanged(TObject* Sender);
+  void RightPanelResize(TObject* Sender);
   // The memo text of a selected row: the name and its record count.
   void ShowRecordCount(int Row);
 };
