@@ -369,7 +369,9 @@ void TQXStruINIMan::ImportAllSections() {
       Ini.ReadSectionValues(Section, Lines);
       TQXBool16 Exists = QXFalse;
       QXCheck(FServer->TableExists(DatabaseName, Section, Exists));
-      if (Exists)
+      // A name the list spells otherwise (no extension) may still open an
+      // existing table: it is restructured, never created over.
+      if (Exists || TableOpens(Section))
         RestructureFromStructure(Section, Lines);
       else
         CreateFromStructure(Section, Lines);
@@ -377,6 +379,19 @@ void TQXStruINIMan::ImportAllSections() {
     StepStructureProgress(static_cast<int>(I) + 1, DatabaseName + ": " + Section);
     if (Cancelled) break;
   }
+}
+
+bool TQXStruINIMan::TableOpens(const std::string& Section) {
+  QXCheck(FTable->SetActive(QXFalse));
+  QXCheck(FTable->SetDatabaseName(DatabaseName));
+  QXCheck(FTable->SetTableName(Section));
+  if (FTable->SetActive(QXTrue) != 0) {
+    TQXErrorInfo Ignored;
+    GetQXErrorInfo(Ignored);
+    return false;
+  }
+  FTable->SetActive(QXFalse);
+  return true;
 }
 
 void TQXStruINIMan::RestructureFromStructure(const std::string& Section, const std::vector<std::string>& Lines) {

@@ -128,6 +128,20 @@ TEST_F(StructureFiles, ImportRestructuresChangedFieldsKeepsDataAndRebuildsOnlyCh
   EXPECT_EQ("1,[U,E],UPPER(LEFT(NAME, 5))", Crudini(Again, "CUSTOMER.dbf", "NAME"));
 }
 
+TEST_F(StructureFiles, ASectionNamedWithoutExtensionRestructuresTheTableItNames) {
+  MakeTable(Db, "ORDERS", {{"ID", ftInteger, 6}, {"CUST", ftString, 30}}, {{"CUST", "CUST", {}}},
+            {{Variant(7), Variant("kept")}});
+  std::ofstream(File()) << "[ORDERS]\nID=0,Integer,6,0\nCUST=0,String,40,0\nCUST=1,[],CUST\n";
+  ImportDatabaseStructure(Db, File(), false);
+  EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? "" : Errors[0]);
+  dbase::TDbfTable T;
+  T.Open(Db + "/ORDERS.dbf");
+  ASSERT_EQ(2u, T.Fields().size());
+  EXPECT_EQ(40, T.Fields()[1].Size);
+  EXPECT_EQ(1u, T.Tags().size());
+  EXPECT_EQ(1u, T.RecordCount()); // not created over
+}
+
 TEST_F(StructureFiles, AnIndexThatCannotBeBuiltLeavesTheOldOneInPlace) {
   MakeSample(Db);
   std::ofstream(File()) << "[CUSTOMER.DBF]\nNAME=1,[U,E],NOSUCHFIELD+1\nBYPRICE=1,[D],PRICE\n";

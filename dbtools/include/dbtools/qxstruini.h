@@ -81,6 +81,7 @@ class TQXStruINIMan {
   void CreateFromStructure(const std::string& Section, const std::vector<std::string>& Lines);
 
  private:
+  bool TableOpens(const std::string& Section);
   void ApplyStructureIndexes(const std::vector<std::string>& Lines, bool Fresh);
   TQXDBDatabaseServer* FServer = nullptr;
   std::shared_ptr<IQXDBTable> FTable;
