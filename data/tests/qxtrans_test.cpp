@@ -32,6 +32,10 @@ class DbfTarget : public IQXTransTarget {
     T.Next();
     return !T.Eof();
   }
+  bool Prior() override {
+    T.Prior();
+    return !T.Bof();
+  }
   Variant FieldValue(const std::string& F) override { return T.FieldByName(F)->AsVariant(); }
   void WriteField(const std::string& F, const Variant& V) override {
     if (FailAtWrite >= 0 && Writes == FailAtWrite) {
