@@ -304,13 +304,14 @@ QXObject HostNewObject(TEngineContext*, const char* ClassName, const char* Compo
   });
 }
 
+// Answers 1 once the form's close is posted, so DELFORM() can tell success from failure.
 int32_t HostDelForm(TEngineContext*, QXObject Form) {
-  GuardHostService(2086, nullptr, [&] {
+  return GuardHostService(2086, nullptr, int32_t(0), [&] {
     auto* f = dynamic_cast<TNewRootForm*>(CheckedObject(Form));
     if (!f) throw EQXKernelException(2001);
     PostMessage(f->Handle(), WM_CLOSE, 0, 0);
+    return int32_t(1);
   });
-  return 0;
 }
 
 bool HostDelObject(TEngineContext*, QXObject Component) {

@@ -333,7 +333,10 @@ TEST_F(ObjectsTest, ServicesCheckObjectsAndElementAddresses) {
     EXPECT_NE(dialogs.Requests[1].codeText.find("2001"), std::string::npos) << dialogs.Requests[1].codeText;
     ctx->ENG_qxerrclear(ctx);
   }
-  // DelForm on a component that is no form closes nothing.
+  // DelForm on a form answers success; on a component that is no form it closes nothing.
+  ObjectReference(form);
+  EXPECT_EQ(ctx->QX_DelForm(ctx, form), 1);
+  EXPECT_TRUE(dialogs.Requests.empty());
   dialogs.Requests.clear();
   EXPECT_EQ(ctx->QX_DelForm(ctx, btn), 0);
   ASSERT_EQ(dialogs.Requests.size(), 1u);
