@@ -373,7 +373,14 @@ void TRTObjInspector::SetTabs(TStrings* Value) {
   if (FStyle == isCustom) ApplyTabs();
 }
 
-void TRTObjInspector::SetTabIndex(int Index) { FForm->TabControl()->SetTabIndex(Index); }
+void TRTObjInspector::SetTabIndex(int Index) {
+  TTabControl* tabs = FForm->TabControl();
+  if (Index == tabs->TabIndex() || Index < -1 || Index >= tabs->Tabs()->Count()) return;
+  bool allow = true;
+  FForm->TabChanging(tabs, allow);
+  tabs->SetTabIndex(Index);
+  FForm->TabsChanged(tabs);
+}
 
 int TRTObjInspector::GetTabIndex() const { return FForm->TabControl()->TabIndex(); }
 

@@ -315,7 +315,10 @@ TCustomPropListBox::TCustomPropListBox(TComponent* AOwner) : TCustomListBox(AOwn
   FPanel->ValueBox()->FCommitted.clear();
 }
 
-TCustomPropListBox::~TCustomPropListBox() { ClearRows(); }
+TCustomPropListBox::~TCustomPropListBox() {
+  for (TComponent* c : FInspected) c->RemoveFreeNotification(this);
+  ClearRows();
+}
 
 void TCustomPropListBox::SetValueChangedHandler(TPropValueChangeEvent Handler) {
   FPanel->ValueBox()->OnValueChanged = std::move(Handler);
@@ -751,15 +754,30 @@ void TCustomPropListBox::DrawItem(int Index, TRect Rect, TOwnerDrawState) {
 
 TPropListBox::TPropListBox(TComponent* AOwner) : TCustomPropListBox(AOwner) {}
 
+void TCustomPropListBox::ClearSelection() {
+  for (TComponent* c : FInspected) c->RemoveFreeNotification(this);
+  FInspected.clear();
+  FComponents.reset();
+  FSplitter->SetBounds(FSplitter->Left(), 0, kSplitWidth, 0);
+  BeginRowUpdate();
+  ClearRows();
+  FEditors.clear();
+  EndRowUpdate();
+  FPanel->Hide();
+}
+
+void TCustomPropListBox::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomListBox::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  auto it = std::find(FInspected.begin(), FInspected.end(), AComponent);
+  if (it == FInspected.end()) return;
+  FInspected.erase(it);
+  ClearSelection();
+}
+
 void TPropListBox::SetComponents(TComponentList* List) {
   if (!List || List->Count() == 0) {
-    FComponents.reset();
-    FSplitter->SetBounds(FSplitter->Left(), 0, kSplitWidth, 0);
-    BeginRowUpdate();
-    ClearRows();
-    FEditors.clear();
-    EndRowUpdate();
-    FPanel->Hide();
+    ClearSelection();
     return;
   }
   int sel = ItemIndex();
@@ -771,8 +789,17 @@ void TPropListBox::SetComponents(TComponentList* List) {
   if (same && RowCount() > 0 && RowCount() == int(FSnapshot.size())) {
     UpdateValues();
   } else {
+    for (TComponent* c : FInspected) c->RemoveFreeNotification(this);
+    FInspected.clear();
     FComponents = std::make_unique<TComponentList>(false);
-    for (int i = 0; i < List->Count(); ++i) FComponents->Add(List->Items(i));
+    for (int i = 0; i < List->Count(); ++i) {
+      TComponent* c = List->Items(i);
+      FComponents->Add(c);
+      if (std::find(FInspected.begin(), FInspected.end(), c) == FInspected.end()) {
+        FInspected.push_back(c);
+        c->FreeNotification(this);
+      }
+    }
     bool canSet = true;
     if (FDesigner && OnSetComponents) OnSetComponents(FComponents.get(), canSet);
     if (canSet) {

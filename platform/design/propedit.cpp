@@ -289,6 +289,43 @@ void TComponentProperty::GetValues(const std::function<void(const std::string&)>
   }
 }
 
+// ---- TMethodProperty ----
+
+TPropertyAttributes TMethodProperty::GetAttributes() const {
+  return {paMultiSelect, paValueList, paSortList, paRevertable};
+}
+
+std::string TMethodProperty::GetValue() const {
+  TMethod M = GetMethodProp(Entry(0).Instance, Entry(0).PropInfo);
+  TComponent* Root = RootOf(this);
+  if (!M.Code || !Root) return {};
+  return Root->ClassType()->MethodName(M.Code);
+}
+
+void TMethodProperty::SetValue(const std::string& Value) {
+  TMethod M;
+  if (!Trim(Value).empty()) {
+    TComponent* Root = RootOf(this);
+    void* Code = Root ? Root->ClassType()->MethodAddress(Trim(Value)) : nullptr;
+    if (!Code) InvalidValue();
+    M = TMethod{Code, static_cast<void*>(static_cast<TObject*>(Root))};
+  }
+  for (int i = 0; i < PropCount(); ++i) SetMethodProp(Entry(i).Instance, Entry(i).PropInfo, M);
+}
+
+void TMethodProperty::GetValues(const std::function<void(const std::string&)>& Proc) const {
+  TComponent* Root = RootOf(this);
+  for (TClass C = Root ? Root->ClassType() : nullptr; C; C = C->ClassParent())
+    for (const TPublishedMethod& M : C->Methods) Proc(M.Name);
+}
+
+bool TMethodProperty::AllEqual() const {
+  TMethod First = GetMethodProp(Entry(0).Instance, Entry(0).PropInfo);
+  for (int i = 1; i < PropCount(); ++i)
+    if (!(GetMethodProp(Entry(i).Instance, Entry(i).PropInfo) == First)) return false;
+  return true;
+}
+
 // ---- Making editors ------------------------------------------------------------------------------
 
 TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent) {
@@ -309,6 +346,7 @@ TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const
         return std::make_unique<TComponentProperty>(PropCount, Parent);
       return std::make_unique<TClassProperty>(PropCount, Parent);
     }
+    case tkMethod: return std::make_unique<TMethodProperty>(PropCount, Parent);
     default: return nullptr;
   }
 }

@@ -69,16 +69,16 @@ class TObjInspFrm : public TForm {
   void TabChanging(TObject* Sender, bool& Allow);
   void TabsChanged(TObject* Sender);
   bool IsHidden(TComponent* C) const;
-  TPopupMenu* FPopup;
-  TMenuItem* FCopyItem;
+  TPopupMenu* FPopup = nullptr;
+  TMenuItem* FCopyItem = nullptr;
   TCustomForm* FRootForm = nullptr;
   bool FBusy = false;
-  TObjComboBox* FBox;
-  TTabControl* FTabs;
-  TPropListBox* FPropList;
+  TObjComboBox* FBox = nullptr;
+  TTabControl* FTabs = nullptr;
+  TPropListBox* FPropList = nullptr;
   std::vector<TClass> FHidden;
-  TPanel* FTopPanel;
-  TSpeedButton* FDelete;
+  TPanel* FTopPanel = nullptr;
+  TSpeedButton* FDelete = nullptr;
   std::vector<int> FTabRows; // the row selected on each tab when it was left
   int FLeavingTab = -1;
   friend class TRTObjInspector;
@@ -124,7 +124,7 @@ class TRTObjInspector : public qxfw::TRTIObjInspector {
   void RemoveHiddenNames(TPropList& List);
   void ApplyTabs();
   void DoTabChange();
-  TObjInspFrm* FForm;
+  TObjInspFrm* FForm = nullptr;
   TPropList FProps, FEvents;
   std::unique_ptr<TStringList> FTabs, FNameList;
   bool FVisible = false;

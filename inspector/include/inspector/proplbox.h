@@ -120,9 +120,9 @@ class TEditPanel : public TCustomPanel {
  private:
   friend class TCustomPropListBox;
   void TimerTick(TObject* Sender);
-  TEditComboBox* FBox;
-  TElipsisBtn* FButton;
-  TTimer* FTimer;
+  TEditComboBox* FBox = nullptr;
+  TElipsisBtn* FButton = nullptr;
+  TTimer* FTimer = nullptr;
   PItemRec FRow = nullptr;
 };
 
@@ -199,6 +199,10 @@ class TCustomPropListBox : public TCustomListBox {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void Click() override;
   void Resize() override;
+  // An inspected component that goes takes the rows with it.
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  // Inspects nothing: no rows, no editors, no components.
+  void ClearSelection();
   // Repaints one row (a row whose value changed).
   virtual void InvalidateRow(int Index);
 
@@ -213,12 +217,13 @@ class TCustomPropListBox : public TCustomListBox {
   void SizeSplitter();
 
   std::unique_ptr<TComponentList> FComponents;
+  std::vector<TComponent*> FInspected; // watched through free notifications
   std::vector<TPropertyEditorPtr> FEditors;
   std::vector<PItemRec> FRows;
   std::vector<std::string> FValues, FSnapshot;
   IDesignerHook* FDesigner = nullptr;
-  TEditPanel* FPanel;
-  TSpliterPanel* FSplitter;
+  TEditPanel* FPanel = nullptr;
+  TSpliterPanel* FSplitter = nullptr;
   int FLockCount = 0, FErrorRow = -1, FDragX = -1;
   bool FKeyMove = false, FDragging = false, FFocusing = false;
   friend class TSpliterPanel;

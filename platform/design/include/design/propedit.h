@@ -166,8 +166,21 @@ class TComponentProperty : public TPropertyEditor {
   void GetValues(const std::function<void(const std::string&)>& Proc) const override;
 };
 
+// An event: shown and set by the name of the handler, a method published by
+// the designed root's class; the names offered are the root's methods.
+class TMethodProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  // "" clears the event; a name the root does not publish raises EPropertyError.
+  void SetValue(const std::string& Value) override;
+  void GetValues(const std::function<void(const std::string&)>& Proc) const override;
+  bool AllEqual() const override;
+};
+
 // The editor class for a property kind (the class library's default choice);
-// null for kinds no editor is made for (methods, arrays, records, interfaces).
+// null for kinds no editor is made for (arrays, records, interfaces).
 TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent);
 
 // Editors of the published properties of the kinds in Filter that all the
