@@ -281,3 +281,53 @@ TEST(MethodProperty, EventsAreSetByTheNamesOfTheRootsHandlers) {
   Poke.SetValue("");
   EXPECT_FALSE(B->OnPoke.Assigned());
 }
+
+namespace {
+// A string editor that says which registration made it.
+class TTaggedProperty : public TStringProperty {
+ public:
+  TTaggedProperty(int Count, const TPropertyEditor* Parent, std::string Tag)
+      : TStringProperty(Count, Parent), Tag(std::move(Tag)) {}
+  std::string Tag;
+};
+TPropertyEditorFactory Tagged(const std::string& Tag) {
+  return
+      [Tag](int Count, const TPropertyEditor* Parent) { return std::make_unique<TTaggedProperty>(Count, Parent, Tag); };
+}
+std::string TagOf(TComponent* C, const std::string& Name) {
+  std::string Tag = "default";
+  GetComponentProperties({C}, tkAny, [&](TPropertyEditorPtr E) {
+    if (E->GetName() != Name) return;
+    if (auto* T = dynamic_cast<TTaggedProperty*>(E.get())) Tag = T->Tag;
+  });
+  return Tag;
+}
+} // namespace
+
+TEST(RegisteredEditors, TheMostSpecificMatchingRegistrationMakesTheEditor) {
+  TGadgetRoot Root(nullptr);
+  auto* G = new TGadget(&Root);
+  auto* O = new TOtherGadget(&Root);
+  PTypeInfo Str = TypeInfo<std::string>();
+  RegisterPropertyEditor(Str, "", "", Tagged("any string"));
+  EXPECT_EQ(TagOf(G, "Caption"), "any string");
+  RegisterPropertyEditor(Str, "", "caption", Tagged("any Caption"));
+  RegisterPropertyEditor(Str, "TComponent", "", Tagged("component strings"));
+  EXPECT_EQ(TagOf(G, "Caption"), "component strings"); // a class beats a name
+  RegisterPropertyEditor(Str, "TGadget", "Caption", Tagged("gadget Caption"));
+  EXPECT_EQ(TagOf(G, "Caption"), "gadget Caption");
+  EXPECT_EQ(TagOf(O, "Caption"), "component strings");
+  RegisterPropertyEditor(Str, "TOtherGadget", "Caption", Tagged("later"));
+  RegisterPropertyEditor(Str, "TOtherGadget", "Caption", Tagged("latest"));
+  EXPECT_EQ(TagOf(O, "Caption"), "latest");
+  // Class types match descendants; the nearer registered class wins.
+  RegisterPropertyEditor(&TPersistent::StaticClass()->TypeInfo, "", "", Tagged("persistent"));
+  EXPECT_EQ(TagOf(G, "Look"), "persistent"); // a TLook is a TPersistent
+  RegisterPropertyEditor(&TLook::StaticClass()->TypeInfo, "", "", Tagged("look"));
+  RegisterPropertyEditor(&TPersistent::StaticClass()->TypeInfo, "", "", Tagged("persistent again"));
+  EXPECT_EQ(TagOf(G, "Look"), "look"); // the exact type beats a later ancestor
+  RegisterPropertyEditor(TypeInfo<int32_t>(), "TNoSuchClass", "", Tagged("unknown class"));
+  EXPECT_EQ(TagOf(O, "Left"), "default");
+  ClearPropertyEditorRegistrations();
+  EXPECT_EQ(TagOf(G, "Caption"), "default");
+}
