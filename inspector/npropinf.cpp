@@ -8,9 +8,11 @@
 #include "qx/fileio.h"
 #include "qxfw/cinis.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxmsgman.h"
 #include "qxfw/qxproputils.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
+#include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
 
 namespace qxinsp {
@@ -868,5 +870,14 @@ void ImportPropertySettingInfo(const std::string& IniFile) {
   info.ValueSettings.ImportFromIni(&ini);
   Unit().Loaded = true;
 }
+
+namespace {
+// At start the information comes from the system store.
+struct TStartUp {
+  TStartUp() {
+    qxfw::RegisterStartUpProc([] { SetPropertySettingFile(qxfw::GetSystemStoreFile(), true); });
+  }
+} startUp;
+} // namespace
 
 } // namespace qxinsp
