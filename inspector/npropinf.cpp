@@ -563,21 +563,23 @@ void TCommonTypeInfoList::SaveToStream(TStream* S) const {
   for (const auto& e : FItems) e->SaveToStream(S);
 }
 
-void TCommonTypeInfoList::LoadFromStream(TStream* S, int State, int Date) {
+bool TCommonTypeInfoList::LoadFromStream(TStream* S, int State, int Date) {
   FItems.clear();
-  int32_t n = qxfw::StreamReadInteger(S);
+  int32_t n = 0;
+  try {
+    n = qxfw::StreamReadInteger(S);
+  } catch (const std::exception&) { return false; }
   for (int32_t i = 0; i < n; ++i) {
     auto e = NewEntry();
-    int64_t at = S->Position();
     try {
       e->LoadFromStream(S, State, Date);
     } catch (const std::exception&) {
       // A damaged entry is dropped; nothing after it can be read in step.
-      if (S->Position() == at || S->Position() >= S->Size()) break;
-      continue;
+      return false;
     }
     FItems.push_back(std::move(e));
   }
+  return true;
 }
 
 void TCommonTypeInfoList::ExportToIni(qxfw::TNewIniFile* Ini) {
@@ -630,8 +632,10 @@ void TPropertySettingInfo::LoadFromStream(TStream* S) {
   } else {
     FormatState = VersionDate == kVersionDate ? 0 : 1;
   }
-  ClassSettings.LoadFromStream(S, FormatState, VersionDate);
-  ValueSettings.LoadFromStream(S, FormatState, VersionDate);
+  if (ClassSettings.LoadFromStream(S, FormatState, VersionDate))
+    ValueSettings.LoadFromStream(S, FormatState, VersionDate);
+  else
+    ValueSettings.Clear();
 }
 
 TPropertySettingInfo& PropertySettingInfo() {

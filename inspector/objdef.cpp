@@ -435,7 +435,11 @@ void TQXObjectDefault::Load(const std::string& StoreFile) {
   if (!qxfw::StoreNameExists(file, kBlockName, kBlockKind) || !qxfw::ReadStoreStream(file, kBlockName, kBlockKind, &s))
     return;
   s.SetPosition(0);
-  LoadFromStream(&s);
+  try {
+    LoadFromStream(&s);
+  } catch (const std::exception&) {
+    // A cut or damaged block: the groups read before the damage stay.
+  }
 }
 
 void TQXObjectDefault::Clear() {

@@ -361,3 +361,22 @@ TEST_F(SettingInfoTest, AnOldRecordIsReadFieldByFieldAndTheUserIsToldToSaveItAga
     EXPECT_TRUE(FindClassSetting("TOld::OldUnit", ""));
   }
 }
+
+TEST_F(SettingInfoTest, ACutRecordKeepsTheEntriesReadBeforeTheCut) {
+  GetClassSetting(designed.Button);
+  GetClassSetting(designed.Label);
+  int classes = GetClassSettingCount();
+  std::string bytes = Bytes();
+  for (size_t keep : {bytes.size() * 3 / 5, size_t(40), size_t(3)}) {
+    TMemoryStream s;
+    s.Write(bytes.data(), int32_t(keep));
+    s.SetPosition(0);
+    ASSERT_TRUE(qxfw::WriteStoreStream(store, "PropertySettingInfo", 'S', &s));
+    FreePropertySettingInfo();
+    insptest::TDialogLog dialogs;
+    LoadPropertySettingInfo(store);
+    EXPECT_TRUE(PropertySettingInfoLoaded());
+    EXPECT_LT(GetClassSettingCount(), classes) << keep;
+    for (int i = 0; i < GetClassSettingCount(); ++i) EXPECT_FALSE(GetClassSettingByIndex(i)->TypeName.empty());
+  }
+}

@@ -179,3 +179,20 @@ TEST_F(ObjectDefaultTest, TheBlockReadsBackAsWritten) {
   ObjectDefault().Load(dir / "missing.qxs");
   EXPECT_EQ(ObjectDefault().GroupCount(), 0);
 }
+
+TEST_F(ObjectDefaultTest, ACutBlockKeepsTheGroupsReadBeforeTheCut) {
+  ObjectDefault().AddGroup("First");
+  ObjectDefault().AddGroup("Second");
+  RecordSelection({designed.Button});
+  ObjectDefault().RecordComponent("Second", "TQXLabel", designed.Label);
+  std::string bytes = Bytes();
+  for (size_t keep : {bytes.size() - 5, bytes.size() / 3, size_t(6)}) {
+    TMemoryStream s;
+    s.Write(bytes.data(), int32_t(keep));
+    s.SetPosition(0);
+    ASSERT_TRUE(qxfw::WriteStoreStream(dir / "SYSTEM.QXS", "ObjectDefaultBlock", 'S', &s));
+    ObjectDefault().Clear();
+    EXPECT_NO_THROW(LoadObjectDefaults(""));
+    EXPECT_LT(ObjectDefault().GroupCount(), 2) << keep;
+  }
+}

@@ -111,7 +111,8 @@ class TCommonTypeInfoList {
       : FClassEntries(ClassEntries), FPrefix(std::move(Prefix)) {}
   virtual ~TCommonTypeInfoList() = default;
   virtual void SaveToStream(TStream* S) const;
-  virtual void LoadFromStream(TStream* S, int State, int Date);
+  // False when the list was cut or damaged: the entries before stay.
+  virtual bool LoadFromStream(TStream* S, int State, int Date);
   virtual void ExportToIni(qxfw::TNewIniFile* Ini);
   virtual void ImportFromIni(qxfw::TNewIniFile* Ini);
 
