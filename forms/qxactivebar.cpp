@@ -176,6 +176,10 @@ void TQXActiveBar::ButtonsChanging(TObject*) {
 
 void TQXActiveBar::ButtonsChanged(TObject*) {
   if (Loading() || (FBusy & (bsFreeing | bsRebuilding | bsCaption | bsDeleting))) return;
+  RebuildButtons();
+}
+
+void TQXActiveBar::RebuildButtons() {
   FBusy |= bsRebuilding;
   // Buttons left by a change the list did not announce go first.
   for (TControl* c : [this] {
@@ -628,7 +632,7 @@ void TQXActiveBar::Loaded() {
   FItemArea->SetColor(FBackColor);
   const int wanted = FActiveID;
   FActiveID = -1;
-  ButtonsChanged(this);
+  RebuildButtons();
   FLoading = false;
   if (wanted != FActiveID && wanted >= 0) SetActiveID(wanted);
   for (int i = 0; i < FButtons->Count(); ++i)

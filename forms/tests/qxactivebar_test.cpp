@@ -181,6 +181,9 @@ TEST_F(ActiveBarTest, GroupsAndItemsTravelInTheFormImage) {
   EXPECT_EQ(back->ActiveID(), 0);
   EXPECT_EQ(back->Group(0)->Item(1)->Parent(), back->ItemArea());
   EXPECT_EQ(back->Group(1)->Item(0)->ID(), 0);
+  ASSERT_NE(back->GroupButton(1), nullptr);
+  EXPECT_EQ(back->GroupButton(1)->Caption(), "Stock");
+  EXPECT_EQ(back->GroupButton(1)->Top(), back->GetClientRect().Bottom - 30);
   copy->Free();
 }
 

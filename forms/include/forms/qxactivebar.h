@@ -160,6 +160,7 @@ class TQXActiveBar : public TCustomControl {
   };
   bool Loading() const;
   void FreeButtons();
+  void RebuildButtons();
   void ButtonClick(TObject* Sender);
   void LayoutButtons();
   void ButtonPicture(TActiveBarButton* B);
