@@ -291,9 +291,10 @@ TStringList* TQXActiveBar::ActiveItems() const {
 }
 
 void TQXActiveBar::SetActiveItems(TStringList* V) {
-  auto* copy = new TStringList;
-  copy->Assign(V);
-  PostMessage(Handle(), QXM_SETACTIVEITEMS, 0, LPARAM(copy));
+  // The bar keeps the copy, so a bar freed before the message leaves nothing behind.
+  FPendingItems = std::make_unique<TStringList>();
+  FPendingItems->Assign(V);
+  PostMessage(Handle(), QXM_SETACTIVEITEMS, 0, 0);
 }
 
 // The old count is the active group's own, so items the list does not name are freed.
@@ -657,8 +658,8 @@ void TQXActiveBar::Paint() {
 
 void TQXActiveBar::DefaultHandler(TMessage& M) {
   if (M.Msg == QXM_SETACTIVEITEMS) {
-    std::unique_ptr<TStringList> list(reinterpret_cast<TStringList*>(M.LParam));
-    if (!ComponentState().Contains(csDestroying)) ApplyActiveItems(list.get());
+    std::unique_ptr<TStringList> list = std::move(FPendingItems);
+    if (list && !ComponentState().Contains(csDestroying)) ApplyActiveItems(list.get());
     return;
   }
   TCustomControl::DefaultHandler(M);

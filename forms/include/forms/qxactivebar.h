@@ -19,7 +19,7 @@ namespace qxforms {
 class TQXActiveBar;
 class TQXImageList;
 
-// Posted to the bar: apply a new ActiveItems list (lParam the list) and report an item click.
+// Posted to the bar: apply the ActiveItems list last written, and report an item click.
 constexpr UINT QXM_SETACTIVEITEMS = WM_USER + 1000;
 constexpr UINT QXM_ITEMCLICK = WM_USER + 1001;
 
@@ -176,6 +176,7 @@ class TQXActiveBar : public TCustomControl {
   int FActiveID = -1;
   std::unique_ptr<TStringList> FButtons;
   std::unique_ptr<TStringList> FActiveItems;
+  std::unique_ptr<TStringList> FPendingItems;
   TQXImageList* FButtonImages = nullptr;
   TQXImageList* FItemImages = nullptr;
   std::unique_ptr<TFont> FButtonFont;
