@@ -28,8 +28,10 @@ b.Property("DatabaseName", &TQXDataset::DatabaseName, &TQXDataset::SetDatabaseNa
 b.Property("ActiveOrder", &TQXDataset::GetActiveOrder, &TQXDataset::SetActiveOrder).Default(-1);
 b.Property("Default", &TQXDataset::DefaultFlag, &TQXDataset::SetDefaultFlag);
 b.Property("Valid", &TQXDataset::Valid, &TQXDataset::SetValid);
+b.Property("SystemDefault", &TQXDataset::SystemDefault, &TQXDataset::SetSystemDefault);
 b.Property("AutoActive", &TQXDataset::AutoActive, &TQXDataset::SetAutoActive).Default(false);
 b.Property("AutoLocate", &TQXDataset::AutoLocate, &TQXDataset::SetAutoLocate).Default(false);
+b.Property("AutoLocateFields", &TQXDataset::AutoLocateFields, &TQXDataset::SetAutoLocateFields);
 b.Property("AutoEdit", &TQXDataset::AutoEdit, &TQXDataset::SetAutoEdit).Default(false);
 QX_END_CLASS(TQXDataset)
 

@@ -329,6 +329,10 @@ class TQXDataset : public TDataSet {
   bool AutoLocate() const { return FAutoLocate; }
   void SetAutoLocate(bool Value) { FAutoLocate = Value; }
   TStringList* AutoLocateFields() const { return FAutoLocateFields; }
+  void SetAutoLocateFields(TStringList* Value) { FAutoLocateFields->Assign(Value); }
+  // The designer's handle on the default-value editor; the text itself is not used.
+  const std::string& SystemDefault() const { return FSystemDefault; }
+  void SetSystemDefault(const std::string& Value) { FSystemDefault = Value; }
   virtual void SaveLocateKey();
   void ClearLocateKey();
   virtual void Reactivate();
@@ -468,6 +472,7 @@ class TQXDataset : public TDataSet {
   std::vector<std::string> FSavedKeyNames;
   bool FKeySaved = false;
   TStringList* FAutoLocateFields;
+  std::string FSystemDefault;
   std::vector<Variant> FSavedKeyValues;
   std::string FUserCode;
   bool FRightsReadOnly = false;
