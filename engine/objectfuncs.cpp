@@ -3,6 +3,7 @@
 // dictionary, lines between texts and string lists, the running event's
 // parameters, colour and shortcut names, and the host's set operations.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -72,19 +73,22 @@ void Delform(TEngineContext* ctx) {
   SetResultLogical(ctx, ctx->QX_DelForm && ctx->QX_DelForm(ctx, form) != 0);
 }
 
-// The form that owns the work-area commands after ACTIVE.
-char gActiveForm[256];
-
+// ACTIVE makes the form the owner of the work-area commands. FormName is the
+// engine's own copy while a text runs (the run frees it when it ends, and
+// puts the caller's back), so the new name is a copy of the same kind; the
+// text it replaces may still be held by a caller and is left alone.
 void Active(TEngineContext* ctx) {
   if (!ArgCheck(ctx, 1, "C", "ACTIVE")) return;
-  std::string_view name = ArgText(ctx, 1);
-  if (!findForm(ctx, ArgCText(ctx, 1)) || name.size() >= sizeof gActiveForm) {
+  if (!findForm(ctx, ArgCText(ctx, 1))) {
     SetResultLogical(ctx, false);
     return;
   }
-  std::memcpy(gActiveForm, name.data(), name.size());
-  gActiveForm[name.size()] = '\0';
-  ctx->FormName = gActiveForm;
+  char* name = strdup(ArgCText(ctx, 1));
+  if (!name) {
+    SetResultLogical(ctx, false);
+    return;
+  }
+  ctx->FormName = name;
   SetResultLogical(ctx, true);
 }
 

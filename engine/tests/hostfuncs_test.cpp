@@ -1,6 +1,7 @@
 // Built-ins that forward to host slots (users and rights, forms and objects,
 // events, dialogs, aliases, store files): run through the handler protocol
 // against a recording test host.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +170,8 @@ TEST_F(HostFixture, FormsAndObjects) {
   EXPECT_EQ(h.ctx()->FormName, before);
   EXPECT_EQ(h.run("ACTIVE", {C("ORDERS")}).text, "T");
   EXPECT_STREQ(h.ctx()->FormName, "ORDERS");
+  std::free(h.ctx()->FormName);
+  h.ctx()->FormName = nullptr;
 }
 
 TEST_F(HostFixture, LinesBetweenTextsAndStringLists) {
