@@ -1,7 +1,6 @@
 // File, program and memory built-ins of the second library: the shared
 // counter file (AUTOID), folders, deletion by pattern, file size, free space
 // and drive readiness, starting programs, and single bytes of a value.
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +11,7 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -183,33 +183,48 @@ std::vector<std::string> commandWords(std::string_view line) {
   return words;
 }
 
-// Starts the program with its arguments, without a shell; a thread of its
-// own reaps it when it ends.
-void startProgram(const std::vector<std::string>& words) {
-  if (words.empty()) return;
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  }).detach();
-}
-
-bool isProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0;
+// The program file a command word names: a word with a folder part as it
+// stands, a bare name searched along PATH. Empty when there is none.
+std::string programPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "/usr/bin:/bin";
   while (!rest.empty()) {
     size_t colon = rest.find(':');
     std::string dir(rest.substr(0, colon));
-    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    std::string full = dir + "/" + name;
+    struct stat st;
+    if (!dir.empty() && stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0)
+      return full;
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }
-  return false;
+  return {};
+}
+
+// Starts the program with its arguments, without a shell and without
+// waiting. The program runs as a grandchild that the system adopts, so no
+// thread of the engine (which may be unloaded) has to reap it.
+void startProgram(const std::vector<std::string>& words) {
+  if (words.empty()) return;
+  std::string path = programPath(words[0]);
+  if (path.empty()) return;
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child == 0) {
+    // Only async-signal-safe calls from here on.
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      execve(path.c_str(), argv.data(), environ);
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // RUN and WRUN. Mode "T" runs the command line as a program; any other mode
@@ -219,7 +234,7 @@ void Run(TEngineContext* ctx) {
   std::vector<std::string> words = commandWords(ArgText(ctx, 1));
   if (words.empty()) return;
   bool program = !argPresent(ctx, 2) || ArgType(ctx, 2) != 'C' || ArgText(ctx, 2).substr(0, 1) == "T";
-  if (program || isProgram(words[0])) {
+  if (program || !programPath(words[0]).empty()) {
     startProgram(words);
     return;
   }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -142,8 +143,15 @@ TEST_F(SysQxrun, FoldersPatternsAndEnvironment) {
 }
 
 TEST_F(SysQxrun, DiskSpaceIsSixtyFourBit) {
-  std::string out = run("? DISKSPACE('C') > 0\n? ISREADY('c')\n");
-  EXPECT_EQ(out, "T\nT\n");
+  std::string out = run("? INT(DISKSPACE('C') / 1048576)\n? ISREADY('c')\n");
+  struct statvfs fs;
+  ASSERT_EQ(statvfs(dir_.c_str(), &fs), 0);
+  double mib = double(fs.f_bavail) * double(fs.f_frsize) / 1048576.0;
+  size_t end = out.find('\n');
+  ASSERT_NE(end, std::string::npos) << out;
+  // Within 256 MiB of what the system says: a 32-bit count would lose whole 4 GiB.
+  EXPECT_NEAR(std::atof(out.substr(0, end).c_str()), mib, 256.0) << out;
+  EXPECT_EQ(out.substr(end + 1), "T\n");
 }
 
 // CALL of C library procedures with their signature texts.
