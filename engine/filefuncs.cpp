@@ -49,22 +49,28 @@ void Fopen(TEngineContext* ctx) {
     return;
   }
   std::string name(ArgText(ctx, 1));
-  std::lock_guard<std::mutex> hold(gFilesLock);
-  size_t slot = 1;
-  while (slot < gFiles.size() && gFiles[slot].file.IsOpen()) ++slot;
-  if (slot == gFiles.size()) {
-    RaiseFileError(ctx, name.c_str(), EMFILE);
-    SetResultNumber(ctx, -1);
-    return;
-  }
   fio::File f;
   if (!fio::Open(f, ResolvePath(name), fio::Access::ReadWrite)) {
     RaiseFileError(ctx, name.c_str(), errno);
     SetResultNumber(ctx, -1);
     return;
   }
-  gFiles[slot].file = std::move(f);
-  gFiles[slot].position = 0;
+  size_t slot = 1;
+  {
+    // Errors are raised outside the lock: a host showing them may run code.
+    std::lock_guard<std::mutex> hold(gFilesLock);
+    while (slot < gFiles.size() && gFiles[slot].file.IsOpen()) ++slot;
+    if (slot < gFiles.size()) {
+      gFiles[slot].file = std::move(f);
+      gFiles[slot].position = 0;
+    }
+  }
+  if (slot == gFiles.size()) {
+    fio::Close(f);
+    RaiseFileError(ctx, name.c_str(), EMFILE);
+    SetResultNumber(ctx, -1);
+    return;
+  }
   SetResultNumber(ctx, double(slot));
 }
 

@@ -117,15 +117,15 @@ void Release(TEngineContext* ctx) {
     SetResultNumber(ctx, 0);
     return;
   }
-  std::lock_guard<std::mutex> hold(gLibrariesLock);
-  void* h = findLibrary(handle);
-  if (!h || dlclose(h) != 0) {
-    RaiseError(ctx, kFreeError, "");
-    SetResultNumber(ctx, 0);
-    return;
+  bool freed = false;
+  {
+    std::lock_guard<std::mutex> hold(gLibrariesLock);
+    void* h = findLibrary(handle);
+    freed = h && dlclose(h) == 0;
+    if (freed) THandleTable::Instance().Remove(int32_t(handle));
   }
-  THandleTable::Instance().Remove(int32_t(handle));
-  SetResultNumber(ctx, 1);
+  if (!freed) RaiseError(ctx, kFreeError, "");
+  SetResultNumber(ctx, freed ? 1 : 0);
 }
 
 void setCallResult(TEngineContext* ctx, char resultType, int32_t number, const char* text) {
