@@ -100,6 +100,10 @@ int32_t GetRight(TEngineContext*, const char* db, const char* table) {
   gCalls.push_back("GetRight " + s(db) + " " + s(table));
   return 'W';
 }
+const char* SetInclude(TEngineContext*, const char* set, const char* low, const char* high) {
+  gCalls.push_back("Include " + s(set) + " " + std::to_string(uintptr_t(low)) + " " + std::to_string(uintptr_t(high)));
+  return answer("[1]");
+}
 const char* CurrentTableName(TEngineContext*, const char*) { return "CUSTOMER"; }
 QXObject CurrentTable(TEngineContext*, const char*) { return &gTable; }
 const char* Structure(TEngineContext*, QXObject) { return answer("NAME,C,20,0\r\nQTY,N,8,2\r\n"); }
@@ -131,6 +135,7 @@ struct HostFixture : ::testing::Test {
     c->QX_GetCurrentTableName = CurrentTableName;
     c->QX_GetCurrentTable = CurrentTable;
     c->QX_GetStructure = Structure;
+    c->QX_qxinclude = SetInclude;
     std::strcpy(c->DefaultDatabase, "MAINDB");
   }
 };
@@ -232,6 +237,13 @@ TEST_F(HostFixture, DialogsAndTools) {
   EXPECT_EQ(h.run("UPDALIAS", {C("A"), C("/p")}).text, "F");
   EXPECT_EQ(h.run("QXSCOPY", {C("a"), C("b"), C("GOOD"), C("V")}).text, "T");
   EXPECT_EQ(h.run("QXSCOPY", {C("a"), C("b"), C("BAD"), C("V")}).text, "F");
+}
+
+// The member number travels as the two 32-bit words of its eight bytes.
+TEST_F(HostFixture, SetMembersAsTwoWords) {
+  EXPECT_EQ(h.run("INCLUDE", {C("[]"), N(1)}).text, "[1]");
+  EXPECT_EQ(gCalls, std::vector<std::string>{"Include [] 0 1072693248"});
+  RunExpectingError(h, "EXCLUDE", {C("[]"), C("1")}, 91, "EXCLUDE");
 }
 
 TEST_F(HostFixture, StructureIntoAnArray) {

@@ -181,6 +181,7 @@ TEST_F(SysQxrun, CallErrors) {
       {"h = LOAD('libc.so.6')\n? CALL(h, 'no_such_proc', '1L')", "Error 97", "no_such_proc"},
       {"h = LOAD('libc.so.6')\n? CALL(h, 'strlen', '1LX', 1)", "Error 96", "Parameters Mismatch"},
       {"h = LOAD('libc.so.6')\n? CALL(h, 'strlen', '1L*')", "Error 96", "Parameters Mismatch"},
+      {"h = LOAD('libc.so.6')\nRELEASE(h)\n? CALL(h, 'strlen', '1L*', 'x')", "Error 96", "Handle Not Found"},
       {"? RELEASE(999)", "Error 95", ""},
       {"? LOAD('nosuchlib')", "Error 94", "nosuchlib.DLL"},
   };
