@@ -118,7 +118,7 @@ void Autoid(TEngineContext* ctx) {
 // Creates the folder and the missing folders above it.
 void makeFolders(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  if (path.size() <= 2) return;
+  if (path.empty() || path == "/" || path == ".") return;
   struct stat st;
   if (stat(path.c_str(), &st) == 0) return;
   size_t slash = path.rfind('/');

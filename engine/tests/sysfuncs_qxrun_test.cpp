@@ -132,9 +132,9 @@ TEST_F(SysQxrun, FoldersPatternsAndEnvironment) {
                 "? FILE('nothing*.dat')\n"
                 "DELFILE('*.tmp')\n"
                 "? FILE('*.TMP')\n"
-                "MAKEDIR('one\\two\\three\\')\n"
-                "MEMOWRITE('one\\two\\three\\f.txt', 'deep')\n"
-                "? MEMOREAD('one/two/three/f.txt')\n"
+                "MAKEDIR('C:ab\\two\\three\\')\n"
+                "MEMOWRITE('ab\\two\\three\\f.txt', 'deep')\n"
+                "? MEMOREAD('ab/two/three/f.txt')\n"
                 "? GETENV('qxsys_probe')\n"
                 "? OS()\n"),
             "T\nT\nF\nF\ndeep\nprobe value\n1\n");
