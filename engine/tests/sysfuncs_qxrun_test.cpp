@@ -87,6 +87,12 @@ TEST_F(SysQxrun, FileHandles) {
   EXPECT_EQ(read("data.txt"), "HELLOXworld");
 }
 
+// Handles are the engine's own: one not opened by FOPEN reaches no descriptor
+// of the process (1 and 2 are its standard streams).
+TEST_F(SysQxrun, HandlesNotOpenedReachNothing) {
+  EXPECT_EQ(run("? FWRITE(1, 'leak', 0)\n? FWRITE(2, 'leak', 0)\n? FTELL(1)\n? FSEEK(2, 0, 0)\n"), "0\n0\n-1\n-1\n");
+}
+
 TEST_F(SysQxrun, FileErrors) {
   struct Case {
     const char* program;
