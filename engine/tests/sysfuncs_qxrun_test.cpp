@@ -201,9 +201,9 @@ TEST_F(SysQxrun, CallErrors) {
 // A library planted in the current folder is never loaded by a bare name,
 // and a .DLL name maps to its shared-object name.
 TEST_F(SysQxrun, LoadIgnoresTheCurrentFolder) {
-  std::system(("cp /lib/x86_64-linux-gnu/libc.so.6 '" + path("libplanted.so") +
+  std::system(("cp /lib/x86_64-linux-gnu/libm.so.6 '" + path("libplanted.so") +
                "' 2>/dev/null || cp "
-               "$(ldconfig -p | awk '/libc.so.6 /{print $NF; exit}') '" +
+               "$(ldconfig -p | awk '/libm.so.6 /{print $NF; exit}') '" +
                path("libplanted.so") + "'")
                   .c_str());
   ASSERT_TRUE(exists("libplanted.so"));
