@@ -431,7 +431,12 @@ void qxsetvar(TEngineContext* ctx, char* name, const void* value, int32_t type) 
   SetVariable(ctx, k, name, value, letter);
 }
 
-void qxerrclear(TEngineContext* ctx) { LeaveAbort(ctx); }
+// Status1 is also the running statement: a host that clears errors from inside
+// a running program (a data set's filter evaluated during COPY) must not send
+// the program back to its first statement.
+void qxerrclear(TEngineContext* ctx) {
+  if (ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus) LeaveAbort(ctx);
+}
 void qxerrraise(TEngineContext* ctx) { EnterAbort(ctx); }
 
 const char* qxintstack(TEngineContext* ctx) {
