@@ -51,8 +51,8 @@ a = 0
 USE EMPTY
 DO WHILE n < $appends
 n = n + 1
-k = STR(n * 7919 % 1000003, 10)
-a = n % 100
+k = STR(MOD(n * 7919, 1000003), 10)
+a = MOD(n, 100)
 APPEND BLANK
 REPLACE ID WITH n
 REPLACE NAME WITH k
@@ -79,7 +79,7 @@ k = ''
 USE BIG TAG BYNAME
 DO WHILE n < 100000
 n = n + 1
-k = STR(n * 7919 % 1000003, 10)
+k = STR(MOD(n * 7919, 1000003), 10)
 SEEK k
 IF FOUND()
 f = f + 1

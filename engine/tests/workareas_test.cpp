@@ -55,6 +55,13 @@ void Replace(TEngineContext*, QXObject, const char* f, const void* v) {
 }
 const char* GetWhile(TEngineContext*, QXObject, int32_t) { return ""; }
 void IndexAll(TEngineContext*, QXObject, const char* spec) { gT.indexSpec = spec; }
+int32_t Area(TEngineContext*, const char*) { return 3; }
+const char* AliasName(TEngineContext*, const char*) { return "ORDERS"; }
+int32_t Order(TEngineContext*, QXObject) { return 1; }
+bool NotServer(TEngineContext*, const char*, int32_t) { return false; }
+int32_t Count(TEngineContext*, QXObject) { return int32_t(gT.rows.size()); }
+bool Bof(TEngineContext*, QXObject) { return gT.pos == 1; }
+const char* Key(TEngineContext*, QXObject, int32_t) { return "CUSTNO+NAME"; }
 void ShowError(TEngineContext*, int32_t code, const char* m, const char*, QXObject, QXObject, QXObject) {
   gT.errors.push_back(std::to_string(code) + " " + m);
 }
@@ -81,6 +88,13 @@ class WorkAreas : public ::testing::Test {
     ctx->QX_GetWhile = GetWhile;
     ctx->ENG_dbindexall = IndexAll;
     ctx->QX_ShowError = ShowError;
+    ctx->QX_GetCurrentArea = Area;
+    ctx->QX_GetCurrentTableName = AliasName;
+    ctx->QX_GetIndexOrder = Order;
+    ctx->QX_TableServer = NotServer;
+    ctx->QX_LastRec = Count;
+    ctx->QX_Bof = Bof;
+    ctx->QX_GetIndexKey = Key;
     ctx->InterfaceNo = kTalvexInterfaceNo;
     ctx->InstanceName = "AREAS";
     static const std::string definitions = talvex::DefaultDefinitionsText();
@@ -161,6 +175,14 @@ TEST_F(WorkAreas, IndexOnBuildsTheSpecificationFromWordsAndNumericFlags) {
     EXPECT_EQ(gT.indexSpec, c.spec) << c.program;
   }
   EXPECT_TRUE(gT.errors.empty()) << gT.errors[0];
+}
+
+TEST_F(WorkAreas, StatusLineOfAForm) {
+  char form[] = "f";
+  gT.pos = 1;
+  EXPECT_STREQ(ctx->ENG_qxintstatus(ctx, form), "[ 3]ORDERS( 1),Rec:     1/     4,BOF,Tag:CUSTNO+NAME");
+  gT.pos = 5;
+  EXPECT_STREQ(ctx->ENG_qxintstatus(ctx, form), "[ 3]ORDERS( 1),Rec:     5/     4,EOF,Tag:CUSTNO+NAME");
 }
 
 TEST_F(WorkAreas, ArgCheckLooksAtEveryPosition) {
