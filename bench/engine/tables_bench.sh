@@ -4,7 +4,7 @@
 # (APPEND_RECORDS records, default 100,000), REPLACE ALL of a numeric field,
 # SUM, COUNT FOR, INDEX ON a character field and 100,000 SEEKs.
 # The big table itself is written directly (python) so that the other steps
-# do not wait for the program's appends.
+# do not wait for the program's appends. SKIP="replace ..." leaves steps out.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 qxrun=${QXRUN:-$here/../../build/bin/qxrun}
@@ -37,6 +37,7 @@ with open('BIG.DBF', 'wb') as out:
 PY
 step() {
   local name=$1 program=$2
+  case " ${SKIP:-} " in *" $name "*) return ;; esac
   printf '%s\n' "$program" > step.prg
   local start end out
   start=$(date +%s.%N)
