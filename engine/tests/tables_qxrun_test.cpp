@@ -175,6 +175,12 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "USE CUST\nSELECT 2\n? SELECT()\nUSE CUST\n? ALIAS()\nSELECT A\n? SELECT()\n? USED(\"CUST\")\n"
        "? USED(\"NONE\")\n? FIELDLEN(\"NAME\")\n? FIELDTYPE(\"PAID\")\n? FIELDTYPE(\"NOPE\")\n",
        "2\nCUST1\n1\nT\nF\n10\nL\nU\n"},
+      {"key range count",
+       "c = 0\nUSE CUST\nINDEX ON CITY TO BYCITY\nGO 4\nc = GETRECN(\"Bern\")\n? c\n? RECNO()\n"
+       "? GETRECN(\"Aarau\", \"Bern\")\n? RECNO()\n",
+       "2\n4\n4\n4\n"},
+      {"list memory", "x = \"abc\"\nLIST MEMORY\n",
+       "Varable Name  Type  Content\n-------------------------------------\nX             C     abc\n"},
       {"list status", "USE CUST\nINDEX ON NAME TO BYNAME\nSEEK \"Brown\"\nLIST STATUS\n",
        "Area  Alias           Currenct   Records   Key Valid\n"
        "------------------------------------------------------------------------\n"
