@@ -13,7 +13,7 @@
 namespace talvex {
 namespace {
 
-const char kOps[] = "^|!><=#}{$?+-*/";
+const char kOps[] = "^|!><=#}{$?+-*/%";
 const char BEL = '\a';
 
 int OpPriority(char c) {
@@ -24,7 +24,8 @@ int OpPriority(char c) {
     case '+':
     case '-': return 3;
     case '*':
-    case '/': return 4;
+    case '/':
+    case '%': return 4;
     default: return 2;
   }
 }

@@ -11,7 +11,7 @@ namespace talvex {
 
 namespace {
 
-const char kOps[] = "^|!><=#}{$?+-*/";
+const char kOps[] = "^|!><=#}{$?+-*/%";
 bool IsOp(char c) { return c && std::strchr(kOps, c) != nullptr; }
 
 bool StartsNoCase(std::string_view s, const char* prefix) {

@@ -677,6 +677,11 @@ inline void StoreLogical(TEngineContext* ctx, bool v, int target) {
   s.type = 'L';
 }
 
+// Division and remainder by zero give 0 without an error.
+inline double Quotient(double a, double b) { return b == 0 ? 0 : a / b; }
+// The remainder keeps the sign of the dividend, as MOD() does.
+inline double Remainder(double a, double b) { return b == 0 ? 0 : std::fmod(a, b); }
+
 // Computes an operator into `target`; answers false on an operator error.
 bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const char* rtext) {
   char lt = char(ctx->LeftType), rt = char(ctx->RightType);
@@ -816,15 +821,14 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       return true;
     }
     case 14:
-    case 15: {
+    case 15:
+    case 16: {
       if (lt != 'N' || rt != 'N') {
         OperatorError(ctx, kErrNumberOperands, ltext, rtext);
         return false;
       }
-      StoreNumber(ctx,
-                  op == 14 ? ctx->LeftNumber * ctx->RightNumber
-                           : (ctx->RightNumber == 0 ? 0 : ctx->LeftNumber / ctx->RightNumber),
-                  target);
+      double a = ctx->LeftNumber, b = ctx->RightNumber;
+      StoreNumber(ctx, op == 14 ? a * b : op == 15 ? Quotient(a, b) : Remainder(a, b), target);
       return true;
     }
     default: return true;
@@ -985,7 +989,7 @@ TExprCode* DecodeExpr(TTokenList* list) {
   if (parts == 1) {
     const TPartCode& pc = code->parts[uint32_t(code->direct)];
     auto simple = [](const TOperandCode& oc) { return oc.kind == kOperandNumber || oc.kind == kOperandLocal; };
-    if (pc.n != 1 || pc.op < 4 || pc.op > 15 || !simple(pc.left) || !simple(pc.right) || pc.slot < 0) code->direct = -1;
+    if (pc.n != 1 || pc.op < 4 || pc.op > 16 || !simple(pc.left) || !simple(pc.right) || pc.slot < 0) code->direct = -1;
   } else {
     code->direct = -1;
   }
@@ -1137,7 +1141,8 @@ inline void NumberOperate(int op, double a, double b, TDirectValue& out) {
         case 12: out.number = a + b; break;
         case 13: out.number = a - b; break;
         case 14: out.number = a * b; break;
-        default: out.number = b == 0 ? 0 : a / b; break;
+        case 15: out.number = Quotient(a, b); break;
+        default: out.number = Remainder(a, b); break;
       }
       break;
   }

@@ -208,6 +208,26 @@ TEST_F(Engine, ProgramsRun) {
   EXPECT_TRUE(host.errors.empty());
 }
 
+// The remainder operator: sign of the dividend, fractions kept, zero divisor
+// gives 0 as division does, binds like * and /, both on the general path and
+// on the decoded one inside a loop; text operands are an operator error.
+TEST_F(Engine, RemainderOperator) {
+  struct Case {
+    const char* source;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"? 7911081 % 1000003\n? -7 % 3\n? 7 % -3\n? 7.5 % 2\n? 5 % 0", "911060|-1|1|1.5|0|"},
+      {"? 2 + 7 % 4 * 3\n? 20 % 6 % 4\n? (2 + 7) % 4", "11|2|1|"},
+      {"n = 0\nc = 0\nDO WHILE n < 10\nn = n + 1\nIF n % 3 = 0\nc = c + 1\nENDIF\nENDDO\n? c", "3|"},
+      {"TRY\nx = 'a' % 2\nERROR\n? _ERR_CODE\nENDTRY", "92|"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    EXPECT_EQ(c.printed, Run(c.source)) << c.source;
+  }
+}
+
 // Element writes and reads repeated in a loop (the executor's decoded form)
 // keep the handlers' results: each type read back, an element past the end
 // read as nil, an assignment to the array's own variable, and the errors once
