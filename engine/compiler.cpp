@@ -915,9 +915,19 @@ bool TCompiler::Instantiate(size_t L, int row, const std::vector<std::string>& w
         // cut at the comma before ".."
         while (!res.empty() && res.back() != ',') res.pop_back();
         if (!res.empty()) res.pop_back();
+        // REPLACE takes its later values as expression texts: each word after
+        // WITH goes as written, in quotes, so that the builtin evaluates it.
+        bool replace = StartsNoCase(w[0], "REPL");
         for (size_t k = pos; k < w.size(); ++k) {
           const std::string& sw = w[k];
           if (EqualsNoCase(sw, "WITH") || EqualsNoCase(sw, "TO") || EqualsNoCase(sw, "INTO")) continue;
+          if (replace && k > pos && EqualsNoCase(w[k - 1], "WITH") && !sw.empty() && sw[0] != '&') {
+            char q = sw.find('"') == std::string::npos ? '"' : '\'';
+            if (sw.find(q) == std::string::npos) {
+              res += std::string(",") + q + sw + q;
+              continue;
+            }
+          }
           if (!sw.empty() && sw[0] == '&')
             res += "," + sw.substr(1);
           else if (StartsNoCase(w[0], "CALL"))

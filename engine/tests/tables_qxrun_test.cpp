@@ -154,6 +154,11 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "15.75\n"},
       {"replace forms", "USE CUST\nGO 2\nREPLACE AMOUNT WITH 7, CITY WITH UPPER(CITY)\n? AMOUNT\n? CITY\n",
        "7\nAARAU   \n"},
+      {"replace pairs evaluate their expressions as written",
+       "x = 42\nUSE CUST\nGO 2\nREPLACE ID WITH 9, NAME WITH STR(x, 10), CITY WITH 'Lugano', "
+       "OWNER WITH \"!\" + UPPER(OWNER)\n? ID\n? NAME\n? CITY\n? OWNER\n"
+       "REPLACE NAME WITH STR(x, 5), AMOUNT WITH x / 2 + 1\n? NAME\n? AMOUNT\n",
+       "9\n        42\nLugano  \n!BOB  \n   42     \n22\n"},
       {"replace all keeps the position and order",
        "t = 0\nUSE CUST\nINDEX ON NAME TO BYNAME\nGO 3\nREPLACE ALL AMOUNT WITH AMOUNT * 2\n? RECNO()\n? INDEXORD()\n"
        "SUM AMOUNT TO t\n? t\n? RECNO()\n",
