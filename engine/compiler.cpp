@@ -1205,8 +1205,31 @@ void TCompiler::Statement(size_t L) {
     bool two = w0.size() > 1 && w0[1] == '?';
     std::string line = Trim(lines[L]);
     std::string expr = Trim(line.substr(two ? 2 : 1));
-    std::string stmt = two ? "4.INTSAY\t|0\t|0\t|1\t" : "4.INTSAY\t|0\t|1\t|0\t";
-    Expression(expr, stmt);
+    std::string stmt = two ? "4.INTSAY\t|0\t|0\t|1" : "4.INTSAY\t|0\t|1\t|0";
+    // A list of values: one field each, split at the commas outside quotes
+    // and brackets; the first is argument 4, the rest come from argument 7 on.
+    size_t from = 0;
+    int depth = 0, values = 0;
+    char quote = 0;
+    for (size_t i = 0; i <= expr.size(); ++i) {
+      char c = i < expr.size() ? expr[i] : ',';
+      if (quote) {
+        if (c == quote) quote = 0;
+        continue;
+      }
+      if (c == '"' || c == '\'')
+        quote = c;
+      else if (c == '(' || c == '[')
+        ++depth;
+      else if (c == ')' || c == ']')
+        --depth;
+      else if (c == ',' && depth <= 0) {
+        // Fields 5 and 6 belong to the six-argument form: further values follow them.
+        stmt += values++ == 1 ? "\t\t\t" : "\t";
+        Expression(std::string_view(expr).substr(from, i - from), stmt);
+        from = i + 1;
+      }
+    }
     o += stmt;
     o += '\n';
     return;

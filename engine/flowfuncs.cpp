@@ -104,17 +104,27 @@ void Inttry(TEngineContext* ctx) {
   }
 }
 
+// Prints the fourth argument and those from the seventh on (a "?" list) as
+// one line, separated by a blank; values of no printable type are left out.
 void Intsay(TEngineContext* ctx) {
-  if (!ctx->QX_Printf || !ArgValue(ctx, 4)) return;
-  std::string text;
-  switch (ArgType(ctx, 4)) {
-    case 'C': text = ArgText(ctx, 4); break;
-    case 'L': text = *static_cast<const char*>(ArgValue(ctx, 4)) == 'T' ? "T" : "F"; break;
-    case 'D': text = dateToText(contextDateType(ctx), argDate(ctx, 4), false); break;
-    case 'N': text = strNumber(ArgNumber(ctx, 4), 0, 0, ctx->Decimals); break;
-    default: return;
+  if (!ctx->QX_Printf) return;
+  std::string line;
+  bool any = false;
+  for (int i = 4; i <= ArgCount(ctx); i = i == 4 ? 7 : i + 1) {
+    if (!ArgValue(ctx, i)) continue;
+    std::string text;
+    switch (ArgType(ctx, i)) {
+      case 'C': text = ArgText(ctx, i); break;
+      case 'L': text = *static_cast<const char*>(ArgValue(ctx, i)) == 'T' ? "T" : "F"; break;
+      case 'D': text = dateToText(contextDateType(ctx), argDate(ctx, i), false); break;
+      case 'N': text = strNumber(ArgNumber(ctx, i), 0, 0, ctx->Decimals); break;
+      default: continue;
+    }
+    if (any) line += ' ';
+    line += text;
+    any = true;
   }
-  ctx->QX_Printf(ctx, text.c_str());
+  if (any) ctx->QX_Printf(ctx, line.c_str());
 }
 
 void Case(TEngineContext* ctx) {

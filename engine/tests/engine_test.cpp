@@ -228,6 +228,24 @@ TEST_F(Engine, RemainderOperator) {
   }
 }
 
+// "?" with a list prints its values as one line, separated by a blank;
+// commas inside quotes and calls stay part of their value.
+TEST_F(Engine, QuestionListPrintsOneLine) {
+  struct Case {
+    const char* source;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"a = 1\nb = 'x'\n? a, b\n?? b, a\n? a", "1 x|x 1|1|"},
+      {"? 1 + 2, 3 * 4, 'p, q', (1 + 2) * 2", "3 12 p, q 6|"},
+  };
+  for (const Case& c : cases) {
+    host.printed.clear();
+    EXPECT_EQ(c.printed, Run(c.source)) << c.source;
+  }
+  EXPECT_TRUE(host.errors.empty());
+}
+
 // Element writes and reads repeated in a loop (the executor's decoded form)
 // keep the handlers' results: each type read back, an element past the end
 // read as nil, an assignment to the array's own variable, and the errors once
