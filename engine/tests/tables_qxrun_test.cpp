@@ -164,6 +164,10 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "SUM AMOUNT TO t\n? t\n? RECNO()\n",
        "3\n1\n273.5\n3\n"},
       {"replace for", "t = 0\nUSE CUST\nREPLACE AMOUNT WITH 0 FOR PAID\nSUM AMOUNT TO t\n? t\n", "121\n"},
+      {"unique index keeps one record per key",
+       "c = 0\nUSE CUST\nINDEX ON CITY TO BYCITY UNIQUE\nCOUNT TO c\n? c\nGO TOP\n? CITY\nSKIP\n? CITY\nSKIP\n? CITY\n"
+       "INDEX ON CITY TO BYCITY2 DESCEND UNIQUE\nGO TOP\n? CITY\nCOUNT TO c\n? c\n",
+       "3\nAarau   \nBern    \nChur    \nChur    \n3\n"},
       {"descending index", "USE CUST\nINDEX ON CITY TO BYCITY DESCEND\nGO TOP\n? CITY\nGO BOTTOM\n? CITY\n",
        "Chur    \nAarau   \n"},
       {"display", "USE CUST\nGO 4\nDISPLAY FIELD NAME, AMOUNT, PAID\n? RECNO()\nDISPLAY ALL FIELD ID, A->CITY\n",

@@ -731,18 +731,27 @@ bool DbLocked(TEngineContext*, QXObject T) {
 }
 
 void DbIndexAll(TEngineContext*, QXObject T, const char* Parts) {
+  // One index a line: name, key, descending and unique flags, TAB-separated.
   OnTable(2083, T, [&](TQXTable* t) {
-    std::vector<std::string> parts;
-    std::string text = Nz(Parts);
-    size_t start = 0;
-    for (;;) {
-      size_t tab = text.find('\t', start);
-      parts.push_back(TrimLeft(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
-      if (tab == std::string::npos) break;
-      start = tab + 1;
+    std::string all = Nz(Parts);
+    size_t from = 0;
+    while (from < all.size()) {
+      size_t end = all.find('\n', from);
+      std::string text = all.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      from = end == std::string::npos ? all.size() : end + 1;
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      if (text.empty()) continue;
+      std::vector<std::string> parts;
+      size_t start = 0;
+      for (;;) {
+        size_t tab = text.find('\t', start);
+        parts.push_back(TrimLeft(text.substr(start, tab == std::string::npos ? std::string::npos : tab - start)));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+      }
+      parts.resize(std::max<size_t>(parts.size(), 4));
+      t->AddIndex(parts[0], parts[1], true, parts[3] == "1", parts[2] == "1");
     }
-    parts.resize(std::max<size_t>(parts.size(), 4));
-    t->AddIndex(parts[0], parts[1], true, parts[3] == "1", parts[2] == "1");
   });
 }
 
