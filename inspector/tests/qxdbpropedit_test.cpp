@@ -9,12 +9,14 @@
 
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
+#include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "db/dbf.h"
 #include "db/engineconfig.h"
 #include "db/session.h"
 #include "inspectortest.h"
 #include "qx/testsupport.h"
+#include "sqltestutil.h"
 #include "rtl/sysutils.h"
 
 using namespace qxinsp;
@@ -113,4 +115,29 @@ TEST_F(DataEditorTest, DataControlsOfferTheFieldsOfTheirDataSet) {
   GetComponentProperties({designed->Label}, tkAny, [&](TPropertyEditorPtr E) {
     if (E->GetName() == "DataField") EXPECT_FALSE(E->GetAttributes().Contains(paSortList));
   });
+}
+
+// The procedure names offered for a query come from its database on the server.
+TEST_F(DataEditorTest, StoredProcNamesAreTheProceduresOfTheQuerysDatabase) {
+  auto owner = std::make_unique<TComponent>(nullptr);
+  TDatabase* pg = dbtest::MakeSqlDatabase(owner.get(), "PostgreSQL", "PROCS_PG", scratch.Path());
+  dbtest::Exec(owner.get(), "PROCS_PG",
+               "CREATE FUNCTION add_tax(IN net numeric, OUT gross numeric) LANGUAGE sql AS $$SELECT net * 1.2$$");
+  // The same schema under an alias of the engine's configuration.
+  TQXDBDatabaseServer* s = GetDefaultDatabaseManager()->GetServer(QXBDEServerName);
+  QXCheck(s->AddAlias("PROCS", "POSTGRESQL", pg->Params()[0]));
+  auto* query = new TQXSQL(owner.get());
+  query->SetDataSetType(QXBDEServerName);
+  query->SetDatabaseName("PROCS");
+  std::vector<std::string> offered;
+  bool found = false;
+  GetComponentProperties({query}, tkAny, [&](TPropertyEditorPtr E) {
+    if (E->GetName() != "StoredProcName") return;
+    found = true;
+    EXPECT_TRUE(dynamic_cast<TQXStoredProcNameProperty*>(E.get()));
+    E->GetValues([&](const std::string& V) { offered.push_back(LowerCase(V)); });
+  });
+  EXPECT_TRUE(found);
+  EXPECT_EQ(offered, (std::vector<std::string>{"add_tax"}));
+  query->Free();
 }
