@@ -4,6 +4,7 @@
 // window, and the reverse order at exit.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,44 @@ bool SingleInstanceCheckOff();
 const std::string& DosParameter();
 // Forgets the switches (shut-down; tests).
 void ResetStartSwitches();
+
+} // namespace qxshell
+
+namespace qxshell {
+
+// ---- Single instance ----
+// True when the check is off (no -E), or when no other QX20 of this user has
+// its main window up.
+bool CheckSingleInstance();
+// Marks this process as a running instance until it ends (made with the main
+// window).
+void AnnounceInstance();
+// The file through which instances see each other: in $XDG_RUNTIME_DIR, else
+// in the temporary folder, one per user.
+std::string InstanceLockPath();
+
+// ---- Libraries ----
+// Loads libholmird.so, then libtalvex32.so, by absolute path from Folder (the
+// program's folder when empty); message 101/114 naming the one that failed.
+bool LoadSupportLibraries(const std::string& Folder = "");
+void FreeSupportLibraries();
+
+// ---- The designer kit (the form designer plugs in here) ----
+struct TDesignerKit {
+  std::function<void()> Start;
+  std::function<void()> Stop;
+};
+TDesignerKit& DesignerKit();
+void StartDesignerKit();
+void StopDesignerKit();
+
+// Gives the language variable _DOS_PARA the -P text, as a value (never as
+// program text).
+void AssignDosParameter();
+
+// The whole start-up; true means the message loop is to run.
+bool RunStartUp(const std::vector<std::string>& Args);
+// Frees what start-up made, in reverse order (the program's end).
+void RunShutDown();
 
 } // namespace qxshell
