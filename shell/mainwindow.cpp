@@ -25,7 +25,7 @@ TQX20SystemForm* gMainWindow = nullptr;
 enum TOffRule : uint8_t { offNever = 0, offNoProject = 1, offLocked = 2, offLockedOrNoProject = 3 };
 
 struct TMenuRow {
-  int Level; // 0 top-level, 1 item
+  int Level;        // 0 top-level, 1 item
   const char* Name; // nullptr: separator
   int Msg;
   TOffRule Off;
@@ -165,9 +165,7 @@ TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   qxfw::RunStartUpProcs();
   if (Hooks.LevelWindowToggle) Hooks.LevelWindowToggle(true);
   UpdateMenus();
-  if (qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions()) {
-    SetTrayTip(Options->AppTitle);
-  }
+  if (qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions()) { SetTrayTip(Options->AppTitle); }
   TrayComp->SetVisible(true);
   BindCommands();
 }
@@ -261,9 +259,12 @@ void TQX20SystemForm::SetTrayTip(const std::string& Tip) {
 void TQX20SystemForm::WhatDoYouWant(TObject*) { qxfw::ShowMessageKind("", qxfw::MsgText(101, 126), qxfw::ikNone); }
 
 void TQX20SystemForm::TrayStateClick(TObject* Sender) {
-  if (Sender == trayMenuRun) qxfw::SetSystemState(qxfw::ssRun);
-  else if (Sender == trayMenuDesign) qxfw::SetSystemState(qxfw::ssDesign);
-  else if (Sender == trayMenuMove) qxfw::SetSystemState(qxfw::ssMove);
+  if (Sender == trayMenuRun)
+    qxfw::SetSystemState(qxfw::ssRun);
+  else if (Sender == trayMenuDesign)
+    qxfw::SetSystemState(qxfw::ssDesign);
+  else if (Sender == trayMenuMove)
+    qxfw::SetSystemState(qxfw::ssMove);
 }
 
 void TQX20SystemForm::TrayQuitClick(TObject*) { QuitApplication(); }
@@ -277,8 +278,10 @@ void TQX20SystemForm::TrayViewItemClick(TObject* Sender) {
 void TQX20SystemForm::TrayFormClick(TObject* Sender) {
   TCustomForm* Form = static_cast<TTrayFormItem*>(Sender)->Form;
   if (!Form) return;
-  if (Form->WindowState() == wsMinimized) Form->SetWindowState(wsNormal);
-  else Form->Show();
+  if (Form->WindowState() == wsMinimized)
+    Form->SetWindowState(wsNormal);
+  else
+    Form->Show();
 }
 
 void TQX20SystemForm::TrayPopupMenuPopup(TObject*) {

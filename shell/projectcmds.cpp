@@ -116,8 +116,10 @@ void CloseAllDesignedForms(bool Release) {
     if (F && F != Main) Forms.push_back(F);
   }
   for (TCustomForm* F : Forms) {
-    if (Release) F->Release();
-    else delete F;
+    if (Release)
+      F->Release();
+    else
+      F->Free();
   }
 }
 
@@ -139,9 +141,7 @@ void LoadGlobalForms(bool Design) {
   for (const std::string& Name : Names) {
     try {
       qxfw::OpenDesignedForm(Name, 'G', Design, "", false, false, -1, -1, false, "");
-    } catch (const std::exception& E) {
-      ShowOpenError(E);
-    }
+    } catch (const std::exception& E) { ShowOpenError(E); }
   }
 }
 
@@ -162,7 +162,7 @@ void CloseProject(bool NewEmptyMain) {
     CloseAllDesignedForms(false);
   }
   ChangeMainForm(nullptr);
-  delete Main;
+  Main->Free();
   qxfw::ResetProjectOptions();
   RunHook(ProjectHooks().ResetProcedures);
   RunHook(ProjectHooks().FreeUserManager);
@@ -202,9 +202,7 @@ bool OpenProject(const std::string& FileName, bool RestoreDesktop) {
     qxfw::LoadProjectOptions(false);
     try {
       LoadGlobalForms(Design);
-    } catch (const std::exception& E) {
-      ShowOpenError(E);
-    }
+    } catch (const std::exception& E) { ShowOpenError(E); }
     qxfw::TNewRootForm* Main = qxfw::OpenDesignedForm("Main", 'V', Design, "", true, true, -1, -1, false, "");
     ChangeMainForm(Main);
     if (TQX20SystemForm* W = QX20SystemForm())
@@ -239,14 +237,14 @@ void ClearProject() {
   TForm* Old = Application->MainForm();
   auto* Temporary = new TForm(Application);
   ChangeMainForm(Temporary);
-  delete Old;
+  Old->Free();
   RunHook(ProjectHooks().ResetProcedures);
   qxfw::ResetProjectOptions();
   UpdateMainMenus();
-  qxfw::TNewRootForm* Main = qxfw::OpenDesignedForm("Main", 'V', qxfw::GetSystemState() != qxfw::ssRun, "", true,
-                                                    true, -1, -1, false, "");
+  qxfw::TNewRootForm* Main =
+      qxfw::OpenDesignedForm("Main", 'V', qxfw::GetSystemState() != qxfw::ssRun, "", true, true, -1, -1, false, "");
   ChangeMainForm(Main);
-  delete Temporary;
+  Temporary->Free();
   qxfw::CreateProjectFile(File);
   qxfw::LoadProjectOptions(false);
   UpdateMainMenus();
@@ -254,8 +252,10 @@ void ClearProject() {
 
 void QuitApplication() {
   InitApplication();
-  if (TForm* Main = Application->MainForm()) PostMessage(Main->Handle(), WM_CLOSE, 0, 0);
-  else Application->Terminate();
+  if (TForm* Main = Application->MainForm())
+    PostMessage(Main->Handle(), WM_CLOSE, 0, 0);
+  else
+    Application->Terminate();
 }
 
 void RegisterProjectCommands() {

@@ -55,11 +55,8 @@ void TQXProjectDesktop::Restore() {
       if (Kind.size() != 1 || Name.empty()) continue;
       if (Application->FindComponent(Name)) continue;
       if (!qxfw::StoreNameExists(qxfw::GetProjectFileName(), Name, Kind[0])) continue;
-      qxfw::OpenDesignedForm(Name, Kind[0], qxfw::GetSystemState() != qxfw::ssRun, "", false, true, -1, -1, false,
-                             "");
-    } catch (const std::exception& E) {
-      Application->ShowException(E);
-    }
+      qxfw::OpenDesignedForm(Name, Kind[0], qxfw::GetSystemState() != qxfw::ssRun, "", false, true, -1, -1, false, "");
+    } catch (const std::exception& E) { Application->ShowException(E); }
   }
 }
 

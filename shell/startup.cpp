@@ -14,6 +14,7 @@
 #include "qxfw/qxfiles.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxstore.h"
 #include "rtl/dynlib.h"
 #include "shell/mainwindow.h"
 #include "shell/projectcmds.h"
@@ -31,6 +32,7 @@ TDynLib* gSupportLibrary = nullptr;
 TDynLib* gEngineLibrary = nullptr;
 bool gDesignerKitStarted = false;
 int gInstanceFd = -1;
+std::string gLibraryFolder;
 
 bool LoadOne(TDynLib*& Slot, const std::string& Folder, const std::string& Name) {
   auto* Lib = new TDynLib;
@@ -47,8 +49,8 @@ bool LoadOne(TDynLib*& Slot, const std::string& Folder, const std::string& Name)
 
 std::string InstanceLockPath() {
   const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::filesystem::path Dir = Runtime && *Runtime ? std::filesystem::path(Runtime)
-                                                  : std::filesystem::temp_directory_path();
+  std::filesystem::path Dir =
+      Runtime && *Runtime ? std::filesystem::path(Runtime) : std::filesystem::temp_directory_path();
   return (Dir / ("qx20-" + std::to_string(::getuid()) + ".instance")).string();
 }
 
@@ -72,8 +74,15 @@ void AnnounceInstance() {
   }
 }
 
+void SetLibraryFolder(const std::string& Folder) {
+  gLibraryFolder = Folder;
+  qxfw::SetSupportLibraryPath(Folder.empty() ? "" : IncludeTrailingPathDelimiter(Folder) + kSupportLibraryName);
+  qxhost::SetEngineFolder(Folder);
+}
+
 bool LoadSupportLibraries(const std::string& Folder) {
-  const std::string Dir = Folder.empty() ? qxfw::ProgramFolder() : IncludeTrailingPathDelimiter(Folder);
+  const std::string& From = Folder.empty() ? gLibraryFolder : Folder;
+  const std::string Dir = From.empty() ? qxfw::ProgramFolder() : IncludeTrailingPathDelimiter(From);
   if (!gSupportLibrary && !LoadOne(gSupportLibrary, Dir, kSupportLibraryName)) return false;
   if (!gEngineLibrary && !LoadOne(gEngineLibrary, Dir, qxhost::kEngineLibraryName)) return false;
   return true;
@@ -130,7 +139,7 @@ void RunShutDown() {
   // project's forms run their End procedures while the engine still runs.
   if (Application) {
     if (IsProjectOpen()) CloseProject(false);
-    delete QX20SystemForm();
+    if (TQX20SystemForm* W = QX20SystemForm()) W->Free();
   }
   FreeSupportLibraries();
   StopDesignerKit();

@@ -42,6 +42,9 @@ std::string InstanceLockPath();
 // Loads libholmird.so, then libtalvex32.so, by absolute path from Folder (the
 // program's folder when empty); message 101/114 naming the one that failed.
 bool LoadSupportLibraries(const std::string& Folder = "");
+// Where the program takes both libraries from (tests; empty: the program's
+// folder). Also tells the store binding and the engine loader.
+void SetLibraryFolder(const std::string& Folder);
 void FreeSupportLibraries();
 
 // ---- The designer kit (the form designer plugs in here) ----
