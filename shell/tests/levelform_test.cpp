@@ -2,10 +2,16 @@
 // wants it, the wish kept until then, close requests refused.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include "qxfw/qxprjoptions.h"
 #include "shell/levelform.h"
 #include "shelltest.h"
 #include "ui/forms.h"
+
+QWidget* WidgetOf(TWinControl* Control); // the window system's widget of a control
 
 namespace {
 
@@ -37,6 +43,10 @@ TEST_F(LevelFormTest, TheWishWaitsForAMainFormAndCloseRequestsAreRefused) {
   EXPECT_TRUE(Form->Visible());
   EXPECT_TRUE(Form->SpeedButton1->Down()) << "run state";
   EXPECT_EQ(Form->ClientWidth(), Form->Panel2->Width());
+  QApplication::processEvents();
+  QWidget* W = WidgetOf(Form);
+  ASSERT_NE(W, nullptr);
+  EXPECT_TRUE(W->grab().toImage().save(QString::fromStdString(qx::test::PicturePath("qx20_state_switch.png"))));
 
   qxshell::PressStateButton(2);
   EXPECT_TRUE(Form->SpeedButton2->Down());
