@@ -14,6 +14,11 @@
 
 namespace qxshell {
 
+QX_BEGIN_CLASS(TfrmInputUser, "UserInputFrm")
+QX_END_CLASS(TfrmInputUser)
+QX_BEGIN_CLASS(TLogInFrm, "QXLog")
+QX_END_CLASS(TLogInFrm)
+
 using namespace qxfw;
 
 namespace {
