@@ -286,6 +286,25 @@ TQXRepeatCheck& TQXTable::QXRepeatCheck() {
   return *FRepeatCheck;
 }
 
+void TQXTable::SetQXAutoNumber(const TQXAutoNumber& Value) {
+  TQXAutoNumber& A = QXAutoNumber();
+  if (&A == &Value) return;
+  A.SetStart(Value.Start());
+  A.SetNumber(Value.Number());
+  A.SetGap(Value.Gap());
+  A.SetFixedExp(Value.FixedExp().Source());
+  A.SetIndexName(Value.IndexName());
+  A.SetActive(Value.Active());
+}
+
+void TQXTable::SetQXRepeatCheck(const TQXRepeatCheck& Value) {
+  TQXRepeatCheck& R = QXRepeatCheck();
+  if (&R == &Value) return;
+  R.SetIndexName(Value.IndexName());
+  R.SetAllNonEmpty(Value.AllNonEmpty());
+  R.SetActive(Value.Active());
+}
+
 bool TQXTable::IsAutoNumberActive() const { return FAutoNumber && FAutoNumber->Active(); }
 bool TQXTable::IsRepeatCheckActive() const { return FRepeatCheck && FRepeatCheck->Active(); }
 

@@ -426,7 +426,7 @@ TQXStatus TQXBDEDataSet<Intf>::SetRecNo(int32_t RecNo, TQXBool16& Moved) {
 
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GetErrorText(int32_t Code, std::string& Text) {
-  return Safe([&] { Text = Format("Database engine error %d", {Code}).substr(0, 128); });
+  return Safe([&] { Text = EngineErrorText(Code).substr(0, 128); });
 }
 
 // Copies RecordCount records (0 all) from the current record of the source into

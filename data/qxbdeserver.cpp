@@ -188,14 +188,14 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
       if (Table.empty()) return;
       const TTableInfo& I = D->FindTable(Table)->Info;
       std::vector<std::string> L{"Type=" + I.TypeText, Format("Date=%.2d/%.2d/%.4d", {I.Month, I.Day, I.Year}),
-                                 "Time=00:00:00"};
+                                 Format("Time=%.2d:%.2d:%.2d", {I.Hour, I.Minute, I.Second})};
       int16_t SQL = 0;
       QXCheck(IsSQLAlias(Db, SQL));
       if (SQL != 1) {
         L.push_back(Format("Number of Field=%d", {I.FieldCount}));
         L.push_back(Format("Number of Index=%d", {I.IndexCount}));
         L.push_back(Format("Number of Record=%d", {static_cast<int>(I.RecordCount)}));
-        L.push_back("Struct=");
+        L.push_back("Struct=" + I.StructName);
         L.push_back(Format("Version=%d", {I.Level}));
       }
       Info = JoinLines(L);

@@ -61,7 +61,7 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
   TQXStatus SetRequestLive(TQXBool16 Live) override {
     return Safe([&] { FQuery->SetRequestLive(Live != 0); });
   }
-  TQXStatus ExecSQL(const std::string& Text) override {
+  TQXStatus ExecSQL(const std::string& Text, const Variant& Params) override {
     return Safe([&] {
       TStringList Saved;
       Saved.Assign(FQuery->SQL());
@@ -72,6 +72,7 @@ class TQXBDESql : public TQXBDEDataSet<IQXDBSQL> {
         FQuery->Close();
         FQuery->SQL()->SetText(Text);
         FQuery->SetRequestLive(false);
+        BindSQLParams(FQuery.get(), Params);
         FQuery->ExecSQL();
       } catch (...) {
         FQuery->SQL()->Assign(&Saved);

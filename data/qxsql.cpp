@@ -10,6 +10,7 @@
 #include "sqldesign/sqlmodel.h"
 
 QX_BEGIN_CLASS(TQXSQL, "QXSQLs")
+b.Property("StoredProcName", &TQXSQL::StoredProcName, &TQXSQL::SetStoredProcName);
 QX_END_CLASS(TQXSQL)
 QX_BEGIN_CLASS(TQXSQLRelation, "QXSQLs")
 QX_END_CLASS(TQXSQLRelation)
@@ -71,16 +72,18 @@ void TQXParams::Assign(const TQXParams& Source) {
 }
 
 Variant TQXParams::ToVariant() const {
-  if (FItems.empty()) return Variant();
-  Variant V = VarArrayCreate(0, static_cast<int>(FItems.size()) * 4 - 1, varVariant);
-  for (size_t I = 0; I < FItems.size(); ++I) {
-    const TQXParam& P = *FItems[I];
-    int Base = static_cast<int>(I * 4);
-    V.PutElement(Base, Variant(static_cast<int>(P.DataType)));
-    V.PutElement(Base + 1, Variant(P.Name));
-    V.PutElement(Base + 2, Variant(static_cast<int>(P.ParamType)));
-    V.PutElement(Base + 3, P.Value);
+  const int N = static_cast<int>(FItems.size());
+  Variant Rows[4];
+  for (Variant& R : Rows) R = VarArrayCreate(0, N - 1, varVariant);
+  for (int I = 0; I < N; ++I) {
+    const TQXParam& P = *FItems[static_cast<size_t>(I)];
+    Rows[0].PutElement(I, Variant(static_cast<int>(P.DataType)));
+    Rows[1].PutElement(I, Variant(P.Name));
+    Rows[2].PutElement(I, Variant(static_cast<int>(P.ParamType)));
+    Rows[3].PutElement(I, P.Value);
   }
+  Variant V = VarArrayCreate(0, 3, varVariant);
+  for (int R = 0; R < 4; ++R) V.PutElement(R, Rows[R]);
   return V;
 }
 

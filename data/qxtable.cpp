@@ -184,6 +184,11 @@ void TQXTable::DefineProperties(TFiler* Filer) {
       true);
 }
 
+void TQXTable::WriteState(TWriter* Writer) {
+  if (UpperCase(Name()).rfind("TEMP", 0) == 0) return;
+  TQXDataset::WriteState(Writer);
+}
+
 void TQXTable::Loaded() {
   if (!FHome[1].empty()) SetDatabaseName(FHome[1]);
   if (!FHome[2].empty()) SetTableName(FHome[2]);

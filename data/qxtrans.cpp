@@ -17,16 +17,17 @@ struct TStep {
   bool Undo; // the old key's part of a change
   bool Replace;
   double Delta = 0;
-  Variant Value;                // the written value with Replace
-  std::vector<Variant> Records; // one entry per target record the key reaches
-  bool AppendFirst = false;     // amAuto: the key record is appended first
+  Variant Value;            // the written value with Replace
+  std::vector<int> Records; // the target records the key reaches, as steps from the sought one
+  bool AppendFirst = false; // amAuto: the key record is appended first
+  bool BothWays = false;    // a new key's records are sought forward and then backward
 };
 
 // A write done, for the undo.
 struct TDone {
   TQXTransAction* Trans;
   std::string Key;
-  size_t Index;
+  int Offset;
   std::string Field;
   Variant OldValue;
   bool Appended;
@@ -56,15 +57,32 @@ bool SameStart(const std::string& TargetKey, const std::string& Key) {
   return T.compare(0, N, K, 0, N) == 0;
 }
 
-// The records of Target that a step changes; false when the key is missing.
-bool Resolve(TQXTransAction& T, const std::string& Key, std::vector<Variant>& Records) {
+// The target's key (trailing blanks kept) begins with Key, over the target key's length
+// when that is shorter.
+bool BeginsWithKey(const std::string& TargetKey, const std::string& Key) {
+  size_t N = std::min(TargetKey.size(), Key.size());
+  return N > 0 && TargetKey.compare(0, N, Key, 0, N) == 0;
+}
+
+// The records of Target that a step changes, as steps from the record the seek finds
+// (0, 1, 2, ... forward, then -1, -2, ... backward); false when the key is missing.
+// With smAll every neighbouring record with the key takes part: an undo walks forward,
+// a new key's change forward and then back from the sought record.
+bool Resolve(TQXTransAction& T, const std::string& Key, std::vector<int>& Records, bool BothWays) {
   IQXTransTarget& Target = *T.TargetTable;
+  const std::string Sought = TrimRight(Key);
   Records.clear();
-  if (!Target.SeekKey(TrimRight(Key))) return false;
+  if (!Target.SeekKey(Sought)) return false;
+  auto Matches = [&](const std::string& TargetKey) {
+    return BothWays ? BeginsWithKey(TargetKey, Sought) : SameStart(TargetKey, Key);
+  };
+  int Offset = 0;
   do {
-    if (!SameStart(Target.CurrentKey(), Key)) break;
-    Records.push_back(Variant());
+    if (!Matches(Target.CurrentKey())) break;
+    Records.push_back(Offset++);
   } while (T.SeekMode == smAll && Target.Next());
+  if (BothWays && T.SeekMode == smAll && !Records.empty() && Target.SeekKey(Sought))
+    for (int Back = -1; Target.Prior() && Matches(Target.CurrentKey()); --Back) Records.push_back(Back);
   return !Records.empty();
 }
 
@@ -97,6 +115,7 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
         if (Replace && Kind == 1 && T->ReplaceMode == rmDiff && New.Text == Old.Text) continue;
         TStep S{T, NewKey, false, Replace, Replace ? 0 : Sign * NumberOf(New)};
         if (Replace) S.Value = Converted(New);
+        S.BothWays = true;
         Steps.push_back(S);
       }
     } else if (New.Text != Old.Text) {
@@ -108,7 +127,7 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
   std::vector<TStep> Planned;
   for (TStep& S : Steps) {
     if (Trim(S.Key).empty()) continue;
-    if (!Resolve(*S.Trans, S.Key, S.Records)) {
+    if (!Resolve(*S.Trans, S.Key, S.Records, S.BothWays)) {
       TQXTransAction& T = *S.Trans;
       if (T.AppendMode != amAuto && !Trim(T.OnError).empty()) T.TargetTable->RunText(T.OnError);
       if (T.AppendMode == amIgnore) continue;
@@ -123,35 +142,37 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
   }
 
   // 3. The writes, in order; a failure undoes the writes before it. A record is
-  // found again by its key and its place among the records with that key.
+  // found again by its key and its steps from the sought record.
   std::vector<TDone> Done;
-  auto Reach = [](TQXTransAction& T, const std::string& Key, size_t Index) {
+  auto Reach = [](TQXTransAction& T, const std::string& Key, int Offset) {
     IQXTransTarget& Target = *T.TargetTable;
     if (!Target.SeekKey(TrimRight(Key))) throw Exception(DBMsg(25));
-    for (size_t I = 0; I < Index; ++I)
+    for (int I = 0; I < Offset; ++I)
       if (!Target.Next()) throw Exception(DBMsg(25));
+    for (int I = 0; I > Offset; --I)
+      if (!Target.Prior()) throw Exception(DBMsg(25));
   };
   try {
     for (TStep& S : Planned) {
       IQXTransTarget& Target = *S.Trans->TargetTable;
       const std::string& F = S.Trans->TargetField;
-      if (S.AppendFirst && !Resolve(*S.Trans, S.Key, S.Records)) {
+      if (S.AppendFirst && !Resolve(*S.Trans, S.Key, S.Records, S.BothWays)) {
         Target.AppendKey(S.Key);
         Done.push_back({S.Trans, S.Key, 0, F, Variant(), true});
-        S.Records = {Variant()};
+        S.Records = {0};
       }
-      for (size_t I = 0; I < S.Records.size(); ++I) {
-        Reach(*S.Trans, S.Key, I);
+      for (int Offset : S.Records) {
+        Reach(*S.Trans, S.Key, Offset);
         Variant Before = Target.FieldValue(F);
         Variant After = S.Replace ? S.Value : Variant(AsNumber(Before) + S.Delta);
         Target.WriteField(F, After);
-        Done.push_back({S.Trans, S.Key, I, F, Before, false});
+        Done.push_back({S.Trans, S.Key, Offset, F, Before, false});
       }
     }
   } catch (...) {
     for (auto It = Done.rbegin(); It != Done.rend(); ++It) {
       try {
-        Reach(*It->Trans, It->Key, It->Index);
+        Reach(*It->Trans, It->Key, It->Offset);
         if (It->Appended)
           It->Trans->TargetTable->DeleteCurrent();
         else
@@ -215,6 +236,10 @@ class TQXTableTransTarget : public IQXTransTarget {
   bool Next() override {
     FTable->Next();
     return !FTable->Eof();
+  }
+  bool Prior() override {
+    FTable->Prior();
+    return !FTable->Bof();
   }
   Variant FieldValue(const std::string& Field) override { return FTable->FieldByName(Field)->AsVariant(); }
   void WriteField(const std::string& Field, const Variant& Value) override {

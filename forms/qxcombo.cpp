@@ -11,7 +11,7 @@
 namespace qxforms {
 
 QX_BEGIN_CLASS(TQXCombo, "QXCombo")
-PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubKeys, {clWindow, false, true});
+PublishControl(b, pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubKeys | pubDrag, {clWindow, false, true});
 b.Property("Fun", &TQXCombo::Fun, &TQXCombo::SetFun).Stored(&TQXCombo::IsFunStored);
 b.Property("Style", &TQXCombo::Style, &TQXCombo::SetStyle).Default(cbDropDown);
 b.Property("DataField", &TQXCombo::DataField, &TQXCombo::SetDataField);

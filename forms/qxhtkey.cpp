@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/qxpanel.h"
 #include "qxfw/qxlayout.h"
 #include "qxfw/qxprjoptions.h"
 #include "ui/forms.h"
@@ -34,6 +35,16 @@ class TNewComponent : public TComponent {
   }
 };
 
+// The form whose short cuts a form's keys reach: a panel's modal dialog stands
+// for the form the panel came from.
+TCustomForm* HomeForm(TCustomForm* Form) {
+  while (auto* dialog = dynamic_cast<TModalForm*>(Form)) {
+    if (!dialog->OwnerForm || dialog->OwnerForm == Form) break;
+    Form = dialog->OwnerForm;
+  }
+  return Form;
+}
+
 class TShortCutFormList {
  public:
   TShortCutFormList() : FWatcher(new TNewComponent(nullptr)) {
@@ -51,7 +62,7 @@ class TShortCutFormList {
     return nullptr;
   }
   void Register(TShortCutHandler Handler, TComponent* Control) {
-    TCustomForm* form = qxfw::GetOwningForm(Control);
+    TCustomForm* form = HomeForm(qxfw::GetOwningForm(Control));
     if (!form) return;
     TEntry* e = Find(form);
     if (!e) {
@@ -103,8 +114,9 @@ class TShortCutFormList {
     if (!control) return true;
     for (TControl* c = control; c; c = c->Parent())
       if (!c->Enabled()) return false;
-    TCustomForm* form = GetParentForm(control);
-    return Screen && form && form == Screen->ActiveCustomForm();
+    TCustomForm* form = HomeForm(GetParentForm(control));
+    // While a panel's dialog is active its form's short cuts stay live.
+    return Screen && form && form == HomeForm(Screen->ActiveCustomForm());
   }
   void Removed(TComponent* C) { Unregister(C); }
   TNewComponent* FWatcher;
@@ -143,7 +155,7 @@ bool FormShortCutKeyDown(TCustomForm* Form, uint16_t Key, TShiftState Shift) {
 
 bool ControlShortCutKeyDown(TControl* Control, uint16_t Key, TShiftState Shift) {
   if (Finished() || !Registry() || !Control) return false;
-  TCustomForm* form = GetParentForm(Control);
+  TCustomForm* form = HomeForm(GetParentForm(Control));
   if (Registry()->Dispatch(form, Key, Shift, scmExclusive)) return false;
   return Registry()->Dispatch(form, Key, Shift, scmQuery);
 }

@@ -472,7 +472,7 @@ b.Property("ShowAccelChar", &TQXLabel::ShowAccelChar, &TQXLabel::SetShowAccelCha
 b.Property("Direction", &TQXLabel::Direction, &TQXLabel::SetDirection).NoDefault();
 b.Property("Exp", &TQXLabel::Exp, &TQXLabel::SetExp).Stored(&TQXLabel::IsExpStored);
 b.Property("Moveable", &TQXLabel::Moveable, &TQXLabel::SetMoveable).Default(true);
-PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubClick | pubDblClick | pubMouse,
+PublishControl(b, pubAlign | pubCaption | pubColor | pubFont | pubClick | pubDblClick | pubMouse | pubDrag,
                {clBtnFace, true, false});
 b.Property("BorderWidth", &TQXLabel::BorderWidth, &TQXLabel::SetBorderWidth).NoDefault();
 QX_END_CLASS(TQXLabel)

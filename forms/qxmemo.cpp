@@ -7,6 +7,9 @@
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "forms/qxhtkey.h"
+#include "forms/qxlabel.h"
+#include "rtl/sysutils.h"
+#include "ui/grids.h"
 #include "ui/forms.h"
 #include "ui/graphics.h"
 
@@ -273,6 +276,43 @@ void TQXMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   ClearHighLight();
 }
 
+// ---- Drops -------------------------------------------------------------------------------------------
+
+namespace {
+
+// The forms whose controls may be dropped on a memo.
+bool IsPhraseSourceForm(TObject* Source) {
+  auto* control = dynamic_cast<TControl*>(Source);
+  TCustomForm* form = control ? GetParentForm(control) : nullptr;
+  if (!form) return false;
+  const std::string name = form->ClassName();
+  return SameText(name, "TQxCalcuForm") || SameText(name, "TQxPhasefform");
+}
+
+} // namespace
+
+void TQXMemo::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TCustomMemo::DragOver(Source, X, Y, State, Accept);
+  if (!Accept && IsPhraseSourceForm(Source)) Accept = true;
+}
+
+void TQXMemo::DragDrop(TObject* Source, int X, int Y) {
+  if (IsPhraseSourceForm(Source)) {
+    SetSelStart(PosAt(X, Y));
+    SetSelLength(0);
+    if (TQXDataset* ds = DataSet()) ds->Edit();
+    std::string text;
+    if (auto* label = dynamic_cast<TCustomLabel*>(Source))
+      text = label->Caption();
+    else if (auto* label = dynamic_cast<TQXLabel*>(Source))
+      text = label->Caption();
+    else if (auto* grid = dynamic_cast<TStringGrid*>(Source))
+      text = grid->Cells(grid->Col(), grid->Row());
+    if (!text.empty()) SetSelText(text);
+  }
+  TCustomMemo::DragDrop(Source, X, Y);
+}
+
 void TQXMemo::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_CUT:
@@ -358,7 +398,9 @@ b.Property("ShortCut", &TQXMemo::ShortCut, &TQXMemo::SetShortCut).Default(0);
 b.Property("Init", &TQXMemo::Init, &TQXMemo::SetInit).Stored(&TQXMemo::InitStored);
 b.Property("When", &TQXMemo::When, &TQXMemo::SetWhen).Stored(&TQXMemo::WhenStored);
 b.Property("Out", &TQXMemo::Out, &TQXMemo::SetOut).Stored(&TQXMemo::OutStored);
-PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus,
+PublishControl(b,
+               pubAlign | pubColor | pubFont | pubTabs | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus |
+                   pubDrag,
                {clWindow, false, true});
 PublishInherited(b, "HideSelection", &TCustomEdit::HideSelection, &TCustomEdit::SetHideSelection).Default(true);
 PublishInherited(b, "MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength).Default(0);

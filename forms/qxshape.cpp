@@ -90,6 +90,13 @@ b.Property("Shape", &TQXShape::Shape, &TQXShape::SetShape).Default(stRectangle);
 b.Property("FullWidth", &TQXShape::FullWidth, &TQXShape::SetFullWidth).Default(false);
 b.Property("FullHeight", &TQXShape::FullHeight, &TQXShape::SetFullHeight).Default(false);
 b.Property("Moveable", &TQXShape::Moveable, &TQXShape::SetMoveable).Default(true);
+PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+    .Type(&TypeInfo_TCursor)
+    .Default(crDrag);
+PublishInherited(b, "DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
+PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
+PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
+PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
 PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
 PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);

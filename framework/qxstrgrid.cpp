@@ -76,7 +76,11 @@ TInplaceEdit* TNewStringGrid::CreateEditor() {
 }
 
 void TNewStringGrid::EditorDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
-  if (OnEditorDragOver) OnEditorDragOver(Sender, Source, X, Y, State, Accept);
+  // The editor's own event is always set (it routes here): without a grid handler nothing takes the drop.
+  if (OnEditorDragOver)
+    OnEditorDragOver(Sender, Source, X, Y, State, Accept);
+  else
+    Accept = false;
 }
 
 void TNewStringGrid::EditorDragDrop(TObject* Sender, TObject* Source, int X, int Y) {

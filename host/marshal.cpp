@@ -92,7 +92,11 @@ TObject* ReferencedObject(const void* reference) {
   } catch (...) { return nullptr; }
 }
 
-void SetEventTextHooks(const TEventTextHooks& hooks) { gEventHooks = hooks; }
+TEventTextHooks SetEventTextHooks(const TEventTextHooks& hooks) {
+  TEventTextHooks previous = gEventHooks;
+  gEventHooks = hooks;
+  return previous;
+}
 
 void GetPropToStore(TObject* component, PPropInfo prop, TParameterStore& buffer) {
   buffer.PutLetter('U');

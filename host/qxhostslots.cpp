@@ -9,6 +9,9 @@
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
+#include "host/qxobjects.h"
+#include "host/qxmessages.h"
+#include "host/qxsysinfo.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/classes.h"
@@ -79,14 +82,7 @@ void HostPrintf(TEngineContext*, const char* Text) {
   });
 }
 
-// A default body: the slot's name and " not implemented yet!" as a kernel
-// error, which also puts the engine into abort state; answers 0.
-intptr_t NotImplemented(const char* Slot) noexcept {
-  try {
-    ShowKernelError(Slot + MsgText(101, 108));
-  } catch (...) { EngErrRaise(); }
-  return 0;
-}
+intptr_t NotImplemented(const char* Slot) noexcept { return ReportNotImplemented(Slot); }
 
 #define QX_NOT_IMPLEMENTED(Slot) \
   extern "C" intptr_t NotImplemented_##Slot() { return NotImplemented(#Slot); }
@@ -147,6 +143,13 @@ void Put(Slot& slot, intptr_t (*body)()) {
 }
 
 } // namespace
+
+intptr_t ReportNotImplemented(const char* Slot) noexcept {
+  try {
+    ShowKernelError(Slot + MsgText(101, 108));
+  } catch (...) { EngErrRaise(); }
+  return 0;
+}
 
 bool HostRunError() { return gRunError; }
 void SetHostRunError(bool Value) { gRunError = Value; }
@@ -217,6 +220,10 @@ void FillHostSlots(TEngineContext* Ctx) {
   QX_PUT_DEFAULT(ENG_qxeventrun);
   QX_PUT_DEFAULT(ENG_qxmessage);
 #undef QX_PUT_DEFAULT
+
+  FillObjectHostSlots(Ctx);
+  FillMessageSlots(Ctx);
+  FillSystemSlots(Ctx);
 
   // Everything else answers neutral values until its subsystem serves it.
   FillNeutralHostSlots(Ctx);

@@ -2,6 +2,7 @@
 #include "host/qxkernel.h"
 
 #include <cstring>
+#include <vector>
 
 #include "host/enginelib.h"
 #include "host/qxhostslots.h"
@@ -68,12 +69,22 @@ bool EngineStarted() { return State().started; }
 bool EngineLoading() { return State().loading; }
 void MarkEngineLoadFailed() { State().loadFailed = true; }
 
+namespace {
+std::vector<void (*)(TEngineContext*)>& SlotInstallers() {
+  static std::vector<void (*)(TEngineContext*)> installers;
+  return installers;
+}
+} // namespace
+
 bool InitEngineContext() {
   TEngineContext* ctx = &Context();
   std::memset(static_cast<void*>(ctx), 0, sizeof *ctx);
   FillHostSlots(ctx);
+  for (auto* installer : SlotInstallers()) installer(ctx);
   return true;
 }
+
+void AddHostSlotInstaller(void (*Installer)(TEngineContext*)) { SlotInstallers().push_back(Installer); }
 
 bool LoadEngine() {
   TEngineState& s = State();

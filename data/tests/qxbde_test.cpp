@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -513,6 +514,39 @@ TEST_F(BDECase, ServerAnswersForKindsAliasesAndTables) {
   QXCheck(Server()->Connect("SALES", "", "", Connected));
   EXPECT_TRUE(Connected);
   QXCheck(Server()->GetTableInfo("SALES", "LATER.DBF", Info));
+}
+
+// Table information carries the file's modification time and its format; engine codes have texts.
+TEST_F(BDECase, TableInformationHasTheFilesTimeAndStructure) {
+  QXCheck(Server()->AddStandardAlias("SALES", Db));
+  CreateCustomers("CUST4", 4);
+  struct tm When = {};
+  When.tm_year = 124, When.tm_mon = 2, When.tm_mday = 5, When.tm_hour = 13, When.tm_min = 7, When.tm_sec = 9;
+  When.tm_isdst = -1;
+  struct timeval Times[2] = {{mktime(&When), 0}, {mktime(&When), 0}};
+  ASSERT_EQ(0, utimes((Db + "/CUST4.dbf").c_str(), Times));
+  TQXBool16 Exists = 0;
+  QXCheck(Server()->TableExists("SALES", "cust4.dbf", Exists)); // opens the database
+  ASSERT_TRUE(Exists);
+  std::string Info;
+  QXCheck(Server()->GetTableInfo("SALES", "CUST4.DBF", Info));
+  EXPECT_NE(std::string::npos, Info.find("\r\nTime=13:07:09\r\n")) << Info;
+  EXPECT_NE(std::string::npos, Info.find("\r\nStruct=dBASE IV\r\nVersion=4")) << Info;
+
+  auto T = DriverTable("CUST4");
+  struct Code {
+    int32_t Code;
+    const char* Text;
+  } Codes[] = {{QXStatusBOF, "At beginning of table."},
+               {QXStatusEOF, "At end of table."},
+               {0x2601, "Key violation."},
+               {0x2801, "The record is locked by another user."},
+               {4711, "Database engine error 4711"}};
+  for (const Code& C : Codes) {
+    std::string Text;
+    QXCheck(T->GetErrorText(C.Code, Text));
+    EXPECT_EQ(Text, C.Text);
+  }
 }
 
 TEST_F(BDECase, AliasParametersNeverStoreOrListAPassword) {

@@ -123,9 +123,9 @@ TEST_P(BDESqlCase, ExecSQLPutsTheQueryTextBackEvenWhenItFails) {
   Variant Lines;
   StringsToVarArray(&L, Lines);
   QXCheck(Q->SetSQL(Lines));
-  QXCheck(Q->ExecSQL("UPDATE items SET price = 9 WHERE id = 2"));
+  QXCheck(Q->ExecSQL("UPDATE items SET price = 9 WHERE id = 2", Variant()));
   EXPECT_EQ("9", Scalar("SELECT CAST(price AS integer) FROM items WHERE id = 2"));
-  EXPECT_NE(0, Q->ExecSQL("UPDATE no_such_table SET x = 1"));
+  EXPECT_NE(0, Q->ExecSQL("UPDATE no_such_table SET x = 1", Variant()));
   Variant Back;
   QXCheck(Q->GetSQL(Back));
   TStringList B;

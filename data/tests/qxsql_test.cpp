@@ -125,10 +125,13 @@ TEST(QueryParams, ValueTextsAndTheDriversForm) {
   TQXParams Copy;
   Copy.Assign(Ps);
   Variant V = Copy.ToVariant();
-  EXPECT_EQ(V.ArrayHighBound(), Ps.GetCount() * 4 - 1);
-  EXPECT_EQ(V.GetElement(4 + 1).AsString(), "P1");
-  EXPECT_EQ(V.GetElement(4 + 0).AsInteger(), static_cast<int>(ftInteger));
-  EXPECT_EQ(V.GetElement(4 + 3).AsInt64(), 42);
+  // Four rows (data types, names, parameter types, values), one column per parameter.
+  ASSERT_EQ(V.ArrayHighBound(), 3);
+  EXPECT_EQ(V.GetElement(1).ArrayHighBound(), Ps.GetCount() - 1);
+  EXPECT_EQ(V.GetElement(1).GetElement(1).AsString(), "P1");
+  EXPECT_EQ(V.GetElement(0).GetElement(1).AsInteger(), static_cast<int>(ftInteger));
+  EXPECT_EQ(V.GetElement(2).GetElement(1).AsInteger(), 1);
+  EXPECT_EQ(V.GetElement(3).GetElement(1).AsInt64(), 42);
 }
 
 } // namespace

@@ -95,6 +95,54 @@ TEST_P(TableKeys, DuplicateKeysAreRefused) {
   EXPECT_TRUE(OthersMayLock());
 }
 
+// Settings taken over from another table: the auto number and the check act at the next post.
+TEST_P(TableKeys, SettingsTakenOverFromAnotherTable) {
+  TQXTable* T = OpenOrders();
+  Lang.On("'N'", [](TQXDataset*) { return TQXLangResult{'C', "N"}; });
+  auto* Source = NewObject<TQXTable>(Form);
+  TQXAutoNumber& A = Source->QXAutoNumber();
+  A.SetFixedExp("'N'");
+  A.SetIndexName("NAME");
+  A.SetNumber(3);
+  A.SetStart(7);
+  A.SetGap(2);
+  A.SetActive(true);
+  T->SetQXAutoNumber(A);
+  const TQXAutoNumber& Got = T->QXAutoNumber();
+  EXPECT_TRUE(T->IsAutoNumberActive());
+  EXPECT_EQ(Got.IndexName(), "NAME");
+  EXPECT_EQ(Got.FixedExp().Source(), "'N'");
+  EXPECT_EQ(Insert(T, 10, ""), "");
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "N007");
+  EXPECT_EQ(Insert(T, 11, ""), "");
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "N009");
+  // An active auto number keeps its settings.
+  A.SetActive(false);
+  A.SetStart(100);
+  try {
+    T->SetQXAutoNumber(A);
+    ADD_FAILURE() << "settings changed while active";
+  } catch (const Exception& E) { EXPECT_EQ(std::string(E.what()), DBMsg(32)); }
+  EXPECT_EQ(Got.Start(), 7);
+  EXPECT_TRUE(T->IsAutoNumberActive());
+
+  // Settings that turn the numbering off, then the duplicate check from the other table.
+  T->QXAutoNumber().SetActive(false);
+  T->SetQXAutoNumber(A);
+  EXPECT_FALSE(T->IsAutoNumberActive());
+  EXPECT_EQ(Got.Start(), 100);
+  TQXRepeatCheck& R = Source->QXRepeatCheck();
+  R.SetIndexName("NAME");
+  R.SetAllNonEmpty(true);
+  R.SetActive(true);
+  T->SetQXRepeatCheck(R);
+  EXPECT_TRUE(T->IsRepeatCheckActive());
+  EXPECT_TRUE(T->QXRepeatCheck().AllNonEmpty());
+  EXPECT_EQ(Insert(T, 12, "bread"), DBMsg(30));
+  EXPECT_EQ(Insert(T, 13, "N007"), DBMsg(30));
+  EXPECT_EQ(Insert(T, 14, "rye"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bde, TableKeys, ::testing::Values("bde"));
 
 } // namespace

@@ -23,7 +23,13 @@ class DbfTarget : public IQXTransTarget {
   }
   std::string TableName() override { return "STOCK"; }
   bool HasField(const std::string& F) override { return T.FindField(F) != nullptr; }
-  bool SeekKey(const std::string& Key) override { return T.FindKey(Key); }
+  bool SeekKey(const std::string& Key) override {
+    if (!SeekLast) return T.FindKey(Key);
+    // A seek that lands on the last record of the key's run, as some servers' seeks do.
+    for (T.Last(); !T.Bof(); T.Prior())
+      if (T.FieldByName("ITEM")->AsString().rfind(Key, 0) == 0) return true;
+    return false;
+  }
   std::string CurrentKey() override {
     std::string K = T.FieldByName("ITEM")->AsString();
     return K + std::string(4 - std::min<size_t>(4, K.size()), ' ');
@@ -31,6 +37,10 @@ class DbfTarget : public IQXTransTarget {
   bool Next() override {
     T.Next();
     return !T.Eof();
+  }
+  bool Prior() override {
+    T.Prior();
+    return !T.Bof();
   }
   Variant FieldValue(const std::string& F) override { return T.FieldByName(F)->AsVariant(); }
   void WriteField(const std::string& F, const Variant& V) override {
@@ -57,7 +67,13 @@ class DbfTarget : public IQXTransTarget {
     return R;
   }
   TTable T;
+  std::map<std::string, std::string> Notes() {
+    std::map<std::string, std::string> R;
+    for (T.First(); !T.Eof(); T.Next()) R[T.FieldByName("ITEM")->AsString()] = T.FieldByName("NOTE")->AsString();
+    return R;
+  }
   int Writes = 0, FailAtWrite = -1;
+  bool SeekLast = false;
   std::vector<std::string> Ran;
 };
 
@@ -203,3 +219,40 @@ TEST_F(TransFixture, RefusedWhole) {
 }
 
 } // namespace
+
+// With smAll every record whose key begins with the sought key takes the change: forward
+// from the record the seek finds and then backward from it, so a seek that lands inside
+// the run reaches the same records; A and B, outside the run, are never touched.
+TEST_F(TransFixture, AllMatchingRecordsAreReachedInBothDirections) {
+  for (const char* K : {"AB1", "AB2", "AB3"}) Target->AppendKey(K);
+  struct Case {
+    bool SeekLast;
+    TQXSeekMode Mode;
+    std::map<std::string, std::string> Notes;
+  } Cases[] = {
+      {false, smAll, {{"A", ""}, {"AB1", "n5"}, {"AB2", "n5"}, {"AB3", "n5"}, {"B", ""}, {"C", ""}}},
+      {true, smAll, {{"A", ""}, {"AB1", "n5"}, {"AB2", "n5"}, {"AB3", "n5"}, {"B", ""}, {"C", ""}}},
+      {true, smOne, {{"A", ""}, {"AB1", ""}, {"AB2", ""}, {"AB3", "n5"}, {"B", ""}, {"C", ""}}},
+  };
+  for (const Case& C : Cases) {
+    for (const char* K : {"A", "AB1", "AB2", "AB3", "B", "C"}) {
+      ASSERT_TRUE(Target->T.FindKey(K));
+      Target->T.Edit();
+      Target->T.FieldByName("NOTE")->SetAsString("");
+      Target->T.FieldByName("QTY")->SetAsFloat(0);
+      Target->T.Post();
+    }
+    Target->SeekLast = C.SeekLast;
+    TQXTransAction* Note = Make(tmReplace, "NOTE", "NOTE");
+    Note->SeekMode = C.Mode;
+    TQXTransAction* Inc = Make(tmInc);
+    Inc->SeekMode = C.Mode;
+    Line L{"AB", "", "5", ""};
+    RunTransActions({Note, Inc}, L, 0);
+    EXPECT_EQ(Target->Notes(), C.Notes) << "seek last " << C.SeekLast << " mode " << static_cast<int>(C.Mode);
+    for (const auto& [Item, Text] : C.Notes)
+      EXPECT_EQ(Target->Figures()[Item], Text.empty() ? 0 : 5) << Item << " seek last " << C.SeekLast;
+    delete Note;
+    delete Inc;
+  }
+}

@@ -5,20 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include "formsdata.h"
 #include "formstest.h"
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "db/memds.h"
 #include "forms/qxforms.h"
 #include "forms/qxhtkey.h"
+#include "forms/qxlabel.h"
 #include "rtl/classes.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
 #include "ui/forms.h"
+#include "ui/grids.h"
 #include "ui/messages.h"
 
 using namespace qxforms;
 using formstest::Host;
+
+// The two forms whose controls may be dropped on a memo.
+class TQxCalcuForm : public TForm {
+  QX_CLASS(TQxCalcuForm, TForm)
+  using TForm::TForm;
+};
+class TQxPhasefform : public TForm {
+  QX_CLASS(TQxPhasefform, TForm)
+  using TForm::TForm;
+};
+QX_IMPLEMENT_CLASS(TQxCalcuForm, "MemoTest")
+QX_IMPLEMENT_CLASS(TQxPhasefform, "MemoTest")
 
 namespace {
 
@@ -340,6 +355,79 @@ TEST_F(MemoTest, TravelsThroughAFormImage) {
   EXPECT_EQ(copy->Width(), 185);
   EXPECT_EQ(copy->Height(), 89);
   EXPECT_NE(FindClass("TQXMemo"), nullptr);
+}
+
+// Drops from the calculator (a label's caption) and the phrase box (the string
+// grid's current cell), carried by the mouse from their forms onto the memo.
+TEST_F(MemoTest, TakesDropsFromTheCalculatorAndThePhraseBox) {
+  form->SetBounds(0, 0, 300, 200);
+  memo->SetBounds(10, 10, 200, 100);
+  memo->SetText("ab\r\ncd");
+  form->Show();
+  auto* calc = new TQxCalcuForm(nullptr, 0);
+  calc->SetBounds(400, 0, 200, 100);
+  auto* result = new TQXLabel(calc);
+  result->SetParent(calc);
+  result->SetBounds(10, 10, 60, 20);
+  result->SetCaption("42.5");
+  result->SetDragMode(dmAutomatic);
+  auto* phrases = new TQxPhasefform(nullptr, 0);
+  phrases->SetBounds(400, 300, 200, 120);
+  auto* grid = new TStringGrid(phrases);
+  grid->SetParent(phrases);
+  grid->SetBounds(0, 0, 200, 120);
+  grid->SetCells(1, 2, "SKIP");
+  grid->SetCol(1);
+  grid->SetRow(2);
+  auto* other = new TForm(nullptr, 0);
+  other->SetBounds(700, 0, 100, 100);
+  auto* stranger = new TQXLabel(other);
+  stranger->SetParent(other);
+  stranger->SetBounds(0, 0, 50, 20);
+  stranger->SetCaption("no");
+  for (TForm* f : std::initializer_list<TForm*>{calc, phrases, other}) f->Show();
+  Application->ProcessMessages();
+
+  // Carries Source from where it stands to a memo client point, as the mouse does: a windowed
+  // source receives the mouse itself, a graphic one through its form.
+  auto carry = [&](TControl* source, bool pressed, TPoint at) {
+    TControl* receiver = dynamic_cast<TWinControl*>(source) ? source : static_cast<TControl*>(GetParentForm(source));
+    auto send = [&](UINT msg, TPoint screen) {
+      TPoint p = receiver->ScreenToClient(screen);
+      TMessage m{msg, msg == WM_LBUTTONUP ? 0u : WPARAM(MK_LBUTTON), MAKELPARAM(p.X, p.Y), 0};
+      receiver->DeliverMessage(m);
+    };
+    if (pressed) send(WM_LBUTTONDOWN, source->ClientToScreen(Point(2, 2)));
+    send(WM_MOUSEMOVE, memo->ClientToScreen(at));
+    send(WM_LBUTTONUP, memo->ClientToScreen(at));
+  };
+  carry(result, true, Point(190, 3)); // right of the first line: its end
+  EXPECT_EQ(memo->Text(), "ab42.5\r\ncd");
+  EXPECT_EQ(memo->SelStart(), 6) << "the caret after the inserted text";
+
+  grid->BeginDrag(true); // the phrase box starts its own drags
+  carry(grid, false, Point(0, 3));
+  EXPECT_EQ(memo->Text(), "SKIPab42.5\r\ncd");
+
+  bool accepted = true;
+  memo->DragOver(stranger, 5, 5, dsDragEnter, accepted);
+  EXPECT_FALSE(accepted) << "controls of other forms are refused";
+  memo->DragDrop(stranger, 0, 3);
+  memo->DragDrop(calc, 0, 3); // the form itself is neither a label nor a grid
+  EXPECT_EQ(memo->Text(), "SKIPab42.5\r\ncd");
+
+  // Bound: the data set goes into edit first (an empty one appends) and the text reaches the field.
+  auto* table = formstest::OpenItemsTable(form, [](TFieldDefs* d) { d->Add("NAME", ftString, 20); }, {});
+  memo->SetDataSet(table);
+  memo->SetDataField("NAME");
+  EXPECT_EQ(table->State(), dsBrowse);
+  memo->DragDrop(result, 0, 3);
+  EXPECT_EQ(table->State(), dsInsert);
+  EXPECT_EQ(memo->Text(), "42.5");
+  table->Post();
+  EXPECT_EQ(table->FieldByName("NAME")->AsString(), "42.5");
+  memo->SetDataSet(nullptr);
+  for (TForm* f : std::initializer_list<TForm*>{calc, phrases, other}) f->Free();
 }
 
 } // namespace

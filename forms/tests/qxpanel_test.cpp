@@ -9,6 +9,9 @@
 #include <functional>
 
 #include "formstest.h"
+#include "forms/qxforms.h"
+#include "forms/qxhtkey.h"
+#include "qxfw/qxsystem.h"
 #include "ui/stdctrls.h"
 #include "ui/timer.h"
 
@@ -200,6 +203,92 @@ TEST_F(PanelTest, ShowModalMovesThePanelIntoADialogAndBack) {
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(p->Parent(), form);
   EXPECT_FALSE(p->Visible());
+}
+
+std::vector<std::string>& ShortCutLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+bool LogShortCut(TComponent* Control, TShortCut Key, int Mode) {
+  if (Key != ShortCut('K', {ssCtrl})) return false;
+  if (Mode == scmAct) ShortCutLog().push_back(Control->Name());
+  return Mode != scmExclusive;
+}
+
+// The form's short cuts stay live while one of its panels is shown as a dialog:
+// those of controls left on the form and those of controls on the panel.
+TEST_F(PanelTest, ShortCutsOfTheFormWorkInsideTheDialog) {
+  form->SetKeyPreview(true);
+  form->Show();
+  TQXPanel* p = NewPanel("Pick");
+  auto* outside = new TButton(form);
+  outside->SetName("Outside");
+  outside->SetParent(form);
+  outside->SetBounds(10, 200, 80, 25);
+  auto* inside = new TButton(form);
+  inside->SetName("Inside");
+  inside->SetParent(p);
+  RegisterShortCut(LogShortCut, outside);
+  RegisterShortCut(LogShortCut, inside);
+  ShortCutLog().clear();
+  bool dialogActive = false, typed = false, queried = false;
+  WhileModal([&] {
+    dialogActive = Screen->ActiveCustomForm() == p->Dialog();
+    SetCurrentKeyboardState({ssCtrl});
+    p->Dialog()->Perform(WM_KEYDOWN, 'K', 0);
+    SetCurrentKeyboardState({});
+    typed = !ShortCutLog().empty();
+    queried = ControlShortCutKeyDown(inside, 'K', {ssCtrl});
+    p->SetShowModal(false);
+  });
+  p->SetShowModal(true);
+  ASSERT_TRUE(typed);
+  EXPECT_TRUE(dialogActive);
+  EXPECT_EQ(ShortCutLog(), (std::vector<std::string>{"Inside", "Outside"}));
+  EXPECT_TRUE(queried) << "a control on the panel finds its form's short cuts";
+  EXPECT_EQ(ShortCutCount(form), 2);
+  UnregisterShortCuts(form);
+}
+
+// In design state ShowModal is only kept: the dialog opens when it is written
+// again in run state, not by the switch to run itself.
+TEST_F(PanelTest, ShowModalInDesignStateWaitsForRunState) {
+  // The state switches only while the main form is a designed form, and design state asks for the
+  // project's design right, which no project is open to give here.
+  auto* main = NewObject<TQXForm>(nullptr);
+  TForm* previous = Application->MainForm();
+  Application->SetMainForm(main);
+  struct TRestore {
+    std::function<bool()> designRight = std::exchange(qxfw::SystemHooks().CheckDesignRight, [] { return true; });
+    TForm *mainForm, *designed;
+    ~TRestore() {
+      if (qxfw::GetSystemState() != qxfw::ssRun) qxfw::SetSystemState(qxfw::ssRun);
+      qxfw::SystemHooks().CheckDesignRight = designRight;
+      Application->SetMainForm(mainForm);
+      designed->Free();
+    }
+  } restore{.mainForm = previous, .designed = main};
+  qxfw::SetSystemState(qxfw::ssDesign);
+  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  form->Show();
+  TQXPanel* p = NewPanel("Pick");
+  p->SetShowModal(true);
+  EXPECT_EQ(p->Dialog(), nullptr);
+  EXPECT_FALSE(p->InDialog());
+  EXPECT_EQ(p->Parent(), form);
+  EXPECT_TRUE(p->ShowModal());
+
+  qxfw::SetSystemState(qxfw::ssRun);
+  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssRun);
+  EXPECT_EQ(p->Dialog(), nullptr) << "the switch alone opens nothing";
+  int opened = 0;
+  WhileModal([&] {
+    ++opened;
+    p->SetShowModal(false);
+  });
+  p->SetShowModal(true);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(p->Parent(), form);
 }
 
 } // namespace

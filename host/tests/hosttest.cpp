@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/qxkernel.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxsystem.h"
 
 namespace hosttest {
 
@@ -12,6 +14,18 @@ void RequireEngine() {
     return qxhost::LoadEngine();
   }();
   ASSERT_TRUE(loaded) << "libtalvex32.so did not start from " << QX_BIN_DIR;
+}
+
+void SwitchSystemState(uint8_t State) {
+  auto* main = new qxfw::TNewRootForm(nullptr);
+  Application->SetMainForm(main);
+  // The design right is the project's; the tests hold it.
+  auto right = std::move(qxfw::SystemHooks().CheckDesignRight);
+  qxfw::SystemHooks().CheckDesignRight = nullptr;
+  qxfw::SetSystemState(State);
+  qxfw::SystemHooks().CheckDesignRight = std::move(right);
+  Application->SetMainForm(nullptr);
+  main->Free();
 }
 
 TDialogLog::TDialogLog(int AAnswer) : Answer(AAnswer) {

@@ -2,6 +2,7 @@
 // bin folder, and a recorder of the dialogs the host shows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace hosttest {
 
 // Loads the engine (once per test program); fails the test when it does not start.
 void RequireEngine();
+
+// Switches the system state as the program does (a designed main form is
+// what lets the switch happen), with the design right granted.
+void SwitchSystemState(uint8_t State);
 
 // Records every dialog while it lives and answers each with Answer.
 class TDialogLog {

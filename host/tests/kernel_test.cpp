@@ -48,7 +48,8 @@ TEST_F(KernelTest, ContextHoldsTheHeaderAndEverySlotAfterStart) {
   EXPECT_EQ(ctx->reserved1503, nullptr);
   EXPECT_EQ(ctx->reserved1527, nullptr);
   // The slots whose subsystem is not built answer neutral values.
-  EXPECT_EQ(reinterpret_cast<void*>(ctx->QX_GetObject), reinterpret_cast<void*>(&NeutralHostService));
+  EXPECT_EQ(reinterpret_cast<void*>(ctx->QX_Calculator), reinterpret_cast<void*>(&NeutralHostService));
+  // A form that is not open answers nil without an error.
   EXPECT_EQ(ctx->QX_GetObject(ctx, "MAIN", "Edit1"), nullptr);
 }
 

@@ -27,10 +27,10 @@ struct LetterCase {
 
 TEST_F(MacroTest, EveryResultLetterThroughRunMacroTextAndExecute) {
   const LetterCase cases[] = {
-      {"1+2", 'N', "3", true},   {"10/4", 'N', "2.5", true}, {"'ab'+'c'", 'C', "abc", true},
-      {"1<2", 'L', "T", true},   {".F.", 'L', "F", true},    {"CTOD('01/02/2020')", 'D', "20200102", true},
+      {"1+2", 'N', "3", true},        {"10/4", 'N', "2.5", true}, {"'ab'+'c'", 'C', "abc", true},
+      {"1<2", 'L', "T", true},        {".F.", 'L', "F", true},    {"CTOD('01/02/2020')", 'D', "20200102", true},
       {"IIF(.T.,,1)", 'U', "", true}, // an empty argument has no value
-      {"1+'a'", 'E', "", false}, {"", 0, "", true},
+      {"1+'a'", 'E', "", false},      {"", 0, "", true},
   };
   for (const LetterCase& c : cases) {
     SCOPED_TRACE(c.text);

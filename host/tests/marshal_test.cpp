@@ -100,11 +100,16 @@ class Marshal : public ::testing::Test {
     obj->SetName("Button1");
     obj->FLines = &lines;
     gEventTexts.clear();
-    SetEventTextHooks(
+    TEventTextHooks previous = SetEventTextHooks(
         {[](TComponent* c, const std::string& e) { return gEventTexts[c->Name() + "." + e]; },
          [](TComponent* c, const std::string& e, const std::string& t) { gEventTexts[c->Name() + "." + e] = t; }});
+    // Cases call SetUp again: the hooks of the program are those found first.
+    if (!savedHooksTaken) savedHooks = previous;
+    savedHooksTaken = true;
   }
-  void TearDown() override { SetEventTextHooks({}); }
+  void TearDown() override { SetEventTextHooks(savedHooks); }
+  TEventTextHooks savedHooks;
+  bool savedHooksTaken = false;
   PPropInfo Prop(const char* name) { return GetPropInfo(obj.get(), name); }
   std::string Read(const char* name) {
     GetPropToStore(obj.get(), name ? Prop(name) : nullptr, buffer);

@@ -54,3 +54,23 @@ void DatabaseError(const std::string& Message, const TComponent* Component) {
 void DatabaseErrorFmt(const std::string& Fmt, TVarArgs Args, const TComponent* Component) {
   DatabaseError(Format(Fmt, Args), Component);
 }
+
+std::string EngineErrorText(int Code) {
+  using namespace dbcodes;
+  switch (Code) {
+    case BOF: return "At beginning of table.";
+    case EOF_: return "At end of table.";
+    case KeyOrRecordDeleted: return "Key or record has been deleted.";
+    case NoCurrentRecord: return "There is no current record.";
+    case RecordNotFound: return "Record not found.";
+    case KeyViolation: return "Key violation.";
+    case RequiredFieldMissing: return "A required field has no value.";
+    case RecordLocked: return "The record is locked by another user.";
+    case TableLocked: return "The table is locked by another user.";
+    case CannotLock: return "The lock cannot be taken.";
+    case NoSuchTable: return "The table does not exist.";
+    case TableReadOnly: return "The table is read-only.";
+    case NoSuchIndex: return "The index does not exist.";
+    default: return Format("Database engine error %d", {Code});
+  }
+}

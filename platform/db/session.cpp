@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <ctime>
 
 #include <algorithm>
 #include <exception>
@@ -86,6 +87,19 @@ std::vector<std::string> TSession::GetTableNames(const std::string& DatabaseName
   return Out;
 }
 
+namespace {
+// The name of a dBASE file format by its table level.
+std::string DbfStructName(int Level) {
+  switch (Level) {
+    case 3: return "dBASE III";
+    case 4: return "dBASE IV";
+    case 5: return "dBASE V";
+    case 7: return "dBASE 7";
+    default: return Level > 0 ? "dBASE " + std::to_string(Level) : std::string();
+  }
+}
+} // namespace
+
 std::vector<TTableInfo> TSession::GetTableInfos(const std::string& DatabaseName, const std::string& Pattern) {
   std::string Dir = ResolveDatabasePath(DatabaseName);
   std::vector<TTableInfo> Out;
@@ -114,8 +128,13 @@ std::vector<TTableInfo> TSession::GetTableInfos(const std::string& DatabaseName,
     } catch (const dbase::EDbfError&) {
       continue; // not a table this engine can open
     }
+    I.StructName = DbfStructName(I.Level);
     struct stat St;
-    if (stat((Dir + "/" + Name).c_str(), &St) == 0) I.Size = St.st_size;
+    if (stat((Dir + "/" + Name).c_str(), &St) == 0) {
+      I.Size = St.st_size;
+      struct tm T;
+      if (localtime_r(&St.st_mtime, &T)) I.Hour = T.tm_hour, I.Minute = T.tm_min, I.Second = T.tm_sec;
+    }
     Out.push_back(I);
   }
   closedir(D);

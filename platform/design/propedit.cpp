@@ -289,9 +289,102 @@ void TComponentProperty::GetValues(const std::function<void(const std::string&)>
   }
 }
 
+// ---- TMethodProperty ----
+
+TPropertyAttributes TMethodProperty::GetAttributes() const {
+  return {paMultiSelect, paValueList, paSortList, paRevertable};
+}
+
+std::string TMethodProperty::GetValue() const {
+  TMethod M = GetMethodProp(Entry(0).Instance, Entry(0).PropInfo);
+  TComponent* Root = RootOf(this);
+  if (!M.Code || !Root) return {};
+  return Root->ClassType()->MethodName(M.Code);
+}
+
+void TMethodProperty::SetValue(const std::string& Value) {
+  TMethod M;
+  if (!Trim(Value).empty()) {
+    TComponent* Root = RootOf(this);
+    void* Code = Root ? Root->ClassType()->MethodAddress(Trim(Value)) : nullptr;
+    if (!Code) InvalidValue();
+    M = TMethod{Code, static_cast<void*>(static_cast<TObject*>(Root))};
+  }
+  for (int i = 0; i < PropCount(); ++i) SetMethodProp(Entry(i).Instance, Entry(i).PropInfo, M);
+}
+
+void TMethodProperty::GetValues(const std::function<void(const std::string&)>& Proc) const {
+  TComponent* Root = RootOf(this);
+  for (TClass C = Root ? Root->ClassType() : nullptr; C; C = C->ClassParent())
+    for (const TPublishedMethod& M : C->Methods) Proc(M.Name);
+}
+
+bool TMethodProperty::AllEqual() const {
+  TMethod First = GetMethodProp(Entry(0).Instance, Entry(0).PropInfo);
+  for (int i = 1; i < PropCount(); ++i)
+    if (!(GetMethodProp(Entry(i).Instance, Entry(i).PropInfo) == First)) return false;
+  return true;
+}
+
 // ---- Making editors ------------------------------------------------------------------------------
 
-TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent) {
+namespace {
+
+struct TEditorRegistration {
+  PTypeInfo Type;
+  std::string ClassName, PropName;
+  TPropertyEditorFactory Factory;
+};
+
+std::vector<TEditorRegistration>& Registrations() {
+  static std::vector<TEditorRegistration> R;
+  return R;
+}
+
+bool ClassNamed(TClass C, const std::string& Name) {
+  for (; C; C = C->ClassParent())
+    if (SameText(C->ClassName(), Name)) return true;
+  return false;
+}
+
+bool TypeMatches(PTypeInfo Registered, PTypeInfo Type) {
+  if (Registered == Type) return true;
+  return Registered->Kind == tkClass && Type->Kind == tkClass && Registered->ClassType && Type->ClassType &&
+         Type->ClassType->InheritsFrom(Registered->ClassType);
+}
+
+// True when P is a better match than C for a property of type Type.
+bool Beats(const TEditorRegistration& P, const TEditorRegistration* C, PTypeInfo Type) {
+  if (!C) return true;
+  if (C->ClassName.empty() != P.ClassName.empty()) return !P.ClassName.empty();
+  if (C->PropName.empty() != P.PropName.empty()) return !P.PropName.empty();
+  if ((C->Type == Type) != (P.Type == Type)) return P.Type == Type;
+  if (C->Type != P.Type && P.Type->ClassType && C->Type->ClassType)
+    return P.Type->ClassType->InheritsFrom(C->Type->ClassType);
+  return true; // the later registration
+}
+
+} // namespace
+
+void RegisterPropertyEditor(PTypeInfo PropertyType, const std::string& ComponentClassName,
+                            const std::string& PropertyName, TPropertyEditorFactory Factory) {
+  if (!PropertyType || !Factory) return;
+  Registrations().push_back({PropertyType, ComponentClassName, PropertyName, std::move(Factory)});
+}
+
+void ClearPropertyEditorRegistrations() { Registrations().clear(); }
+
+TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent,
+                                        TClass ComponentClass) {
+  PTypeInfo Type = PropInfo->PropType();
+  const TEditorRegistration* Best = nullptr;
+  for (const TEditorRegistration& R : Registrations()) {
+    if (!TypeMatches(R.Type, Type)) continue;
+    if (!R.ClassName.empty() && !ClassNamed(ComponentClass, R.ClassName)) continue;
+    if (!R.PropName.empty() && !SameText(R.PropName, PropInfo->Name)) continue;
+    if (Beats(R, Best, Type)) Best = &R;
+  }
+  if (Best) return Best->Factory(PropCount, Parent);
   switch (PropInfo->Kind()) {
     case tkInteger:
     case tkInt64: return std::make_unique<TIntegerProperty>(PropCount, Parent);
@@ -309,6 +402,7 @@ TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const
         return std::make_unique<TComponentProperty>(PropCount, Parent);
       return std::make_unique<TClassProperty>(PropCount, Parent);
     }
+    case tkMethod: return std::make_unique<TMethodProperty>(PropCount, Parent);
     default: return nullptr;
   }
 }
@@ -325,7 +419,7 @@ void GetComponentProperties(const std::vector<TPersistent*>& Components, TTypeKi
       if (Q && Q->PropType() == P->PropType() && Q->HasGetter) Infos.push_back(Q);
     }
     if (int(Infos.size()) != Count) continue;
-    TPropertyEditorPtr E = CreatePropertyEditor(P, Count, Parent);
+    TPropertyEditorPtr E = CreatePropertyEditor(P, Count, Parent, Components[0]->ClassType());
     if (!E) continue;
     for (int i = 0; i < Count; ++i) E->SetPropEntry(i, Components[size_t(i)], Infos[size_t(i)]);
     if (Count > 1 && !E->GetAttributes().Contains(paMultiSelect)) continue;

@@ -445,7 +445,7 @@ void TWriter::WriteComponent(TComponent* Component) {
       OnFindAncestor(this, Component, Component->Name(), A, FRootAncestor);
       FAncestor = A;
     }
-    WriteData(Component);
+    Component->WriteState(this);
     Component->ExcludeState(csWriting);
   } catch (...) {
     Component->ExcludeState(csWriting);
@@ -456,6 +456,8 @@ void TWriter::WriteComponent(TComponent* Component) {
   FAncestor = OldAncestor;
   FRootAncestor = OldRootAncestor;
 }
+
+void TComponent::WriteState(TWriter* Writer) { Writer->WriteData(this); }
 
 void TWriter::WriteData(TComponent* Instance) {
   size_t PreviousPosition = FBuf.size();

@@ -122,6 +122,7 @@ TControl::~TControl() { delete FFont; }
 void TControl::BeforeDestruction() {
   Destroying();
   if (gCaptureControl == this) gCaptureControl = nullptr;
+  DragControlGone(this);
   if (Application && Application->FHintControl == this) Application->FHintControl = nullptr;
   if (FParent) FParent->RemoveControl(this);
   inherited::BeforeDestruction();
@@ -209,11 +210,17 @@ void TControl::WndProc(TMessage& Message) {
   // A designed form's designer sees every message of its controls first.
   if (TCustomForm* form = GetParentForm(this))
     if (form->Designer() && form->Designer()->IsDesignMsg(this, Message)) return;
+  // A running drag takes the mouse (and Escape) whichever control receives them.
+  if ((IsMouseMsg(Message.Msg) || Message.Msg == WM_KEYDOWN) && DragMouseMessage(this, Message)) return;
   if (IsMouseMsg(Message.Msg)) {
     if (Message.Msg == WM_MOUSEMOVE && Application) Application->HintMouseMessage(this, Message);
     switch (Message.Msg) {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
+        if (FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning)) {
+          BeginDrag(false);
+          return;
+        }
         if (ControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
         if (ControlStyle.Contains(csClickEvents)) ControlState << csClicked;
         break;

@@ -142,22 +142,16 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
 
 void TInplaceEdit::DoExit() { TCustomEdit::DoExit(); }
 
-void TInplaceEdit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
-  Accept = false;
-  if (OnDragOver) OnDragOver(this, Source, X, Y, State, Accept);
-}
-
-void TInplaceEdit::DragDrop(TObject* Source, int X, int Y) {
-  if (OnDragDrop) OnDragDrop(this, Source, X, Y);
-}
-
 QX_BEGIN_CLASS(TInplaceEdit, "Grids")
 QX_END_CLASS(TInplaceEdit)
 
 // ---- TCustomGrid: construction and dimensions ----------------------------------------------
 
 TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks << csClickEvents;
+  // The grid raises OnClick itself (cell press when editing, end of a selection), so the
+  // generic click of a press and release (on by default for controls) would be a second one.
+  ControlStyle << csCaptureMouse << csOpaque << csDoubleClicks;
+  ControlStyle >> csClickEvents;
   FTabStop = true;
   FColor = clWindow;
   FParentColor = false;

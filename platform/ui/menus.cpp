@@ -484,6 +484,8 @@ void TPopupMenu::DoPopup(TObject* Sender) {
 void TPopupMenu::Popup(int X, int Y) {
   if (Items()->Count() == 0) return;
   DoPopup(this);
+  // Opening the menu is its root's pop-up message, as for any sub-menu.
+  SendMessage(PopupListWindow(), WM_INITMENUPOPUP, Items()->Handle(), 0);
   UINT cmd = PopupTrackHook ? PopupTrackHook(this, X, Y) : QtTrackPopupMenu(this, X, Y);
   if (cmd) SendMessage(PopupListWindow(), WM_COMMAND, cmd, 0);
 }

@@ -13,6 +13,12 @@
 
 class TCustomForm;
 
+// The drag manager's share of a control's messages: notes the mouse position and,
+// while a drag runs, takes the mouse and Escape (true when it took the message).
+bool DragMouseMessage(TControl* Receiver, TMessage& Message);
+// A control being destroyed leaves the running drag.
+void DragControlGone(TControl* Control);
+
 // One window of a windowed control.
 struct TWidgetBridge {
   virtual ~TWidgetBridge() = default;

@@ -4,6 +4,12 @@
 //   qxrun FILE      compile FILE as one source (procedures opened by ":NAME"
 //                   lines) under the form MAIN, then run its first procedure
 //   qxrun -e EXPR   evaluate EXPR and print its type letter and text
+//
+// The engine runs inside the program's host (host/qxkernel) with the host's
+// table services over a designed form MAIN without a display, so programs
+// reach dBASE tables of the current folder the way QX20 runs them; the
+// console slots below stand in for the host's dialogs and output.
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -15,11 +21,15 @@
 #include <string>
 #include <vector>
 
+#include "data/qxbde.h"
+#include "forms/qxforms.h"
 #include "host/engineerrortexts.h"
 #include "host/enginelib.h"
-#include "host/keymap.h"
+#include "host/qxkernel.h"
+#include "host/qxkernelerror.h"
+#include "rtl/handles.h"
 #include "talvex/context.h"
-#include "talvex/definitions.h"
+#include "ui/forms.h"
 
 namespace {
 
@@ -42,9 +52,15 @@ void HostPrintf(TEngineContext*, const char* text) {
   std::fputc('\n', stdout);
 }
 
-void HostShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject, QXObject) {
+void HostShowError(TEngineContext*, int32_t code, const char* message, const char*, QXObject, QXObject exception,
+                   QXObject) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", ErrorLine(code, message).c_str());
+  // A failure of a host service arrives with its kernel exception, whose cause says what went wrong.
+  void* p = THandleTable::Instance().Find(int32_t(reinterpret_cast<intptr_t>(exception)), qxhost::kEngineExceptionKind);
+  auto* k = p ? dynamic_cast<qxhost::EQXKernelException*>(static_cast<TObject*>(p)) : nullptr;
+  std::string detail = k ? k->CauseText : std::string(message ? message : "");
+  if (!k && detail == ErrorText(code)) detail.clear();
+  std::fprintf(stderr, "%s\n", ErrorLine(code, detail.c_str()).c_str());
   gRuntimeError = true;
 }
 
@@ -74,32 +90,20 @@ const char* HostGetProgram(TEngineContext*, const char* form, const char* proced
   return it == gPrograms.end() ? "" : it->second.c_str();
 }
 
-// The texts the language keeps under key numbers (key 3 reads as today's date).
-qxhost::TKeyTextMap gKeyTexts;
-
-const char* HostGetObjectText(TEngineContext*, intptr_t key) {
-  gResultBuffer = gKeyTexts.Get(uint8_t(key));
-  return gResultBuffer.c_str();
-}
-
-void HostSetObjectText(TEngineContext*, intptr_t key, const char* text) {
-  gKeyTexts.Set(uint8_t(key), text ? text : "");
-}
-
 int32_t HostGetRight(TEngineContext*, const char*, const char*) { return '5'; }
 
-void FillHost(TEngineContext* ctx) {
+// Installed after the host's own slots: output, errors and the program's
+// procedures go to the console instead of the program's windows.
+void FillConsoleHost(TEngineContext* ctx) {
   ctx->QX_Printf = HostPrintf;
   ctx->QX_ShowError = HostShowError;
   ctx->QX_Message = HostMessage;
   ctx->QX_AddCompileResult = HostAddCompileResult;
   ctx->QX_GetErrorText = HostGetErrorText;
   ctx->QX_GetProgram = HostGetProgram;
-  ctx->QX_GetObjectText = HostGetObjectText;
-  ctx->QX_SetObjectText = HostSetObjectText;
   ctx->QX_GetRight = HostGetRight;
-  // The other host services answer their neutral values (no forms, no tables).
-  qxhost::FillNeutralHostSlots(ctx);
+  // No keyboard reaches a console run: a key wait answers at once, without a key.
+  ctx->QX_InKey = [](TEngineContext*, int32_t) { return int32_t(0); };
 }
 
 std::string Upper(std::string s) {
@@ -152,18 +156,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: qxrun FILE | qxrun -e EXPR\n");
     return 2;
   }
-  qxhost::TEngineLibrary engine;
-  if (!engine.Load()) {
-    std::fprintf(stderr, "cannot load %s\n", engine.LastError().c_str());
+  // No window is ever shown: the widget layer runs offscreen.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Standard error carries the program's errors only; the toolkit's notes are dropped.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  });
+  QApplication app(argc, argv);
+  InitApplication();
+  RegisterBDEServer();
+  qxhost::AddHostSlotInstaller(FillConsoleHost);
+  if (!qxhost::LoadEngine()) {
+    std::fprintf(stderr, "cannot start %s\n", qxhost::kEngineLibraryName);
     return 2;
   }
-  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
-  FillHost(ctx);
-  std::string defs = talvex::DefaultDefinitionsText();
-  ctx->InterfaceNo = kTalvexInterfaceNo;
-  ctx->InstanceName = "QX 2.0";
-  ctx->Definitions = defs.c_str();
-  engine.NewThread(ctx);
+  TEngineContext* ctx = qxhost::EngineContext();
+  // Tables are looked for in the current folder; the program's work areas are those of the form MAIN.
+  std::strncpy(ctx->DefaultDatabase, ".", sizeof ctx->DefaultDatabase - 1);
+  auto* form = NewObject<qxforms::TQXSystemForm>(nullptr);
+  form->SetStoreName("MAIN");
   int status = 0;
   if (std::strcmp(argv[1], "-e") == 0) {
     void* out = nullptr;
@@ -211,7 +222,7 @@ int main(int argc, char** argv) {
       status = gRuntimeError ? 1 : 0;
     }
   }
-  engine.DelThread(ctx);
-  std::free(ctx);
+  form->Free();
+  qxhost::UnloadEngine();
   return status;
 }

@@ -150,7 +150,9 @@ class IQXDBSQL : public IQXDBDataSet {
   virtual TQXStatus SetSQL(const Variant& Lines) = 0;
   virtual TQXStatus GetRequestLive(TQXBool16& Live) = 0;
   virtual TQXStatus SetRequestLive(TQXBool16 Live) = 0;
-  virtual TQXStatus ExecSQL(const std::string& Text) = 0;
+  // Runs a statement that returns no rows; Params binds its :NAME parameters
+  // (name and value pairs as GetSQLParams gives them; empty for none).
+  virtual TQXStatus ExecSQL(const std::string& Text, const Variant& Params) = 0;
   virtual TQXStatus GetStoredProcName(std::string& Name) = 0;
   virtual TQXStatus SetStoredProcName(const std::string& Name) = 0;
   virtual TQXStatus GetProcParams(Variant& Params) = 0;

@@ -31,7 +31,8 @@ class TQXParams {
   void Add(std::unique_ptr<TQXParam> Param);
   void Clear() { FItems.clear(); }
   void Assign(const TQXParams& Source);
-  // Variant array [0..3][0..n-1] as a flat array of n rows of four: data type, name, type, value.
+  // The driver's parameter matrix: four row arrays [0..n-1] of data types, names,
+  // parameter types and values (variants have one dimension).
   Variant ToVariant() const;
   // The value as text: strings as they are, integers in decimal, "True"/"False", floats; else "".
   static std::string GetValueText(const TQXParam& Param);
@@ -42,6 +43,15 @@ class TQXParams {
 };
 
 class TQXSQL;
+class TReader;
+
+// A field-list window of the SQL designer, kept with the query.
+struct TQXSQLWizardListFormData {
+  std::string DatabaseName, TableName;
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Flag = false;
+  bool operator==(const TQXSQLWizardListFormData&) const = default;
+};
 
 // A master/detail link between two queries: the detail re-runs when the master moves.
 class TQXSQLRelation : public TComponent {
@@ -83,6 +93,29 @@ class TQXSQL : public TQXDataset {
   const std::string& DateCharacter() const { return FDateCharacter; }
   void SetDateCharacter(const std::string& Value);
   TQXParams& Params() { return FParams; }
+  void SetParams(const TQXParams& Value) { FParams.Assign(Value); }
+
+  // Opens the query on another text while SQLExpression keeps its own; false when it
+  // did not open (the error goes to the application's exception handler).
+  bool ExecSQLText(const std::string& Text);
+  // Runs a statement with its macro values bound; a statement that returns rows
+  // leaves the query as the driver leaves it. False on an error (handled as above).
+  bool ExecDirect(const std::string& Text);
+  const std::string& StoredProcName() const { return FStoredProcName; }
+  // Hands the name to the driver and, unless loading, reads its parameters afresh.
+  void SetStoredProcName(const std::string& Value);
+  // Runs the stored procedure with Params: Open makes its result rows the query's
+  // records; output values come back into Params. False on an error (handled as above).
+  bool ExecStoredProc(bool Open);
+  int GetParamCount();
+  TQXParam* GetParam(int Index) const { return Index < 0 ? nullptr : FParams.GetItem(static_cast<uint16_t>(Index)); }
+  TQXParam* ParamByName(const std::string& Name) const { return FParams.FindParam(Name); }
+
+  // The SQL designer's field-list windows (streamed as "SQLWizardData").
+  std::vector<TQXSQLWizardListFormData>& WizardList() { return FWizardList; }
+  void ClearWizardList() { FWizardList.clear(); }
+  int32_t WizardDataVersion() const { return FWizardVersion; }
+  void DefineProperties(TFiler* Filer) override;
 
   // Expands the macros with this query as the current data set.
   TQXExpandedSQL ExpandMacros(const std::string& Text);
@@ -127,6 +160,15 @@ class TQXSQL : public TQXDataset {
     bool Enabled;
   };
   void LinesChanged(TObject* Sender);
+  IQXDBSQL* SQLIntf();
+  void ReadParamsData(TReader* Reader);
+  void WriteParamsData(TWriter* Writer);
+  void ReadWizardData(TReader* Reader);
+  void WriteWizardData(TWriter* Writer);
+  std::string FStoredProcName;
+  int32_t FParamCount = 0;
+  std::vector<TQXSQLWizardListFormData> FWizardList;
+  int32_t FWizardVersion = 0;
   std::unique_ptr<TStringList> FSQLExpression;
   std::unique_ptr<TStringList> FUpdateSQL[3];
   std::string FStringCharacter = "'", FDateCharacter = "'";

@@ -111,6 +111,8 @@ class TQXTable : public TQXDataset {
   // Names beginning with "TEMP" lose the station suffix.
   void SetName(const std::string& Value) override;
   void DefineProperties(TFiler* Filer) override;
+  // A table whose name begins with "TEMP" is made at run time and never written with its form.
+  void WriteState(TWriter* Writer) override;
   void Loaded() override;
   // Home database, table and index (the second to fourth home values).
   std::string HomeValue(int I) const { return FHome[I]; }
@@ -159,6 +161,11 @@ class TQXTable : public TQXDataset {
   // table lock from the check until the record is posted or cancelled.
   TQXAutoNumber& QXAutoNumber();
   TQXRepeatCheck& QXRepeatCheck();
+  // Take over another table's settings: Start, Number, Gap, FixedExp and IndexName, then
+  // Active (an active auto number refuses the change, 105/32); IndexName and AllNonEmpty,
+  // then Active.
+  void SetQXAutoNumber(const TQXAutoNumber& Value);
+  void SetQXRepeatCheck(const TQXRepeatCheck& Value);
   bool IsAutoNumberActive() const override;
   bool IsRepeatCheckActive() const override;
   void ApplyAutoNumber() override;

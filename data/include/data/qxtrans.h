@@ -36,6 +36,8 @@ class IQXTransTarget {
   virtual std::string CurrentKey() = 0;
   // Moves to the next record; false at the end.
   virtual bool Next() = 0;
+  // Moves to the previous record; false at the beginning.
+  virtual bool Prior() = 0;
   virtual Variant FieldValue(const std::string& Field) = 0;
   // Edits the current record, writes the field and posts.
   virtual void WriteField(const std::string& Field, const Variant& Value) = 0;

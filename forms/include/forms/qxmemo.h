@@ -71,6 +71,11 @@ class TQXMemo : public TCustomMemo {
   bool Bound() const;
   TFieldDataLink* Link() const { return FBinding->Link(); }
 
+  // Drags from the calculator and the phrase box are accepted; a dropped label
+  // gives its caption, a dropped string grid the text of its current cell.
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+
  protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -48,6 +48,7 @@ struct TEventTextHooks {
   std::string (*get)(TComponent* component, const std::string& event) = nullptr;
   void (*set)(TComponent* component, const std::string& event, const std::string& text) = nullptr;
 };
-void SetEventTextHooks(const TEventTextHooks& hooks);
+// Answers the hooks installed before.
+TEventTextHooks SetEventTextHooks(const TEventTextHooks& hooks);
 
 } // namespace qxhost

@@ -23,4 +23,9 @@ std::string* SetOutputTarget(std::string* Target);
 // fallback into every other host and data-base slot.
 void FillHostSlots(TEngineContext* Ctx);
 
+// The default body of a slot without one: Slot's name followed by
+// " not implemented yet!" as a kernel error (the engine goes into abort
+// state); answers 0.
+intptr_t ReportNotImplemented(const char* Slot) noexcept;
+
 } // namespace qxhost

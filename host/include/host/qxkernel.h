@@ -35,6 +35,9 @@ bool LoadEngine();
 // Zeroes the context and writes every host slot, data-base slot and engine
 // slot default. Always true.
 bool InitEngineContext();
+// Units above the host (the table services) add the slots they serve; each
+// installer runs, in the order added, after the host's own slots are written.
+void AddHostSlotInstaller(void (*Installer)(TEngineContext*));
 // Ends the instance (when started) and frees the library; at program end.
 void UnloadEngine();
 bool EngineLoaded();

@@ -33,6 +33,15 @@ class TGadget : public TComponent {
   TGadget* FBuddy = nullptr;
   int32_t ReadOnlyCount() const { return 7; }
   TLook FLook;
+  TNotifyEvent OnPoke;
+};
+
+// A designed root that publishes two handlers.
+class TGadgetRoot : public TComponent {
+  QX_CLASS(TGadgetRoot, TComponent)
+  explicit TGadgetRoot(TComponent* AOwner) : TComponent(AOwner) {}
+  void PokeA(TObject*) {}
+  void PokeB(TObject*) {}
 };
 
 class TOtherGadget : public TComponent {
@@ -50,7 +59,13 @@ b.Property("Size", &TLook::FSize);
 b.Property("Marks", &TLook::FMarks);
 QX_END_CLASS(TLook)
 
+QX_BEGIN_CLASS(TGadgetRoot, "GadgetUnit")
+b.Method<&TGadgetRoot::PokeA>("PokeA");
+b.Method<&TGadgetRoot::PokeB>("PokeB");
+QX_END_CLASS(TGadgetRoot)
+
 QX_BEGIN_CLASS(TGadget, "GadgetUnit")
+b.Event("OnPoke", &TGadget::OnPoke);
 b.Property("Left", &TGadget::FLeft);
 b.Property("Ratio", &TGadget::FRatio);
 b.Property("Scale", &TGadget::FScale);
@@ -240,3 +255,79 @@ TEST_F(PropertyEditors, ValueLists) {
 }
 
 } // namespace
+
+TEST(MethodProperty, EventsAreSetByTheNamesOfTheRootsHandlers) {
+  TGadgetRoot Root(nullptr);
+  auto* A = new TGadget(&Root);
+  auto* B = new TGadget(&Root);
+  std::map<std::string, TPropertyEditorPtr> E;
+  GetComponentProperties({A, B}, tkMethods, [&](TPropertyEditorPtr P) { E[P->GetName()] = std::move(P); });
+  ASSERT_TRUE(E.count("OnPoke"));
+  TPropertyEditor& Poke = *E["OnPoke"];
+  EXPECT_TRUE(Poke.GetAttributes().Contains(paValueList));
+  std::vector<std::string> Names;
+  Poke.GetValues([&](const std::string& N) { Names.push_back(N); });
+  EXPECT_EQ(Names, (std::vector<std::string>{"PokeA", "PokeB"}));
+  EXPECT_EQ(Poke.GetValue(), "");
+  Poke.SetValue("pokeb");
+  EXPECT_EQ(A->OnPoke.Method.Code, MethodCode<&TGadgetRoot::PokeB>());
+  EXPECT_EQ(B->OnPoke.Method.Data, static_cast<void*>(static_cast<TObject*>(&Root)));
+  EXPECT_TRUE(Poke.AllEqual());
+  EXPECT_EQ(Poke.GetValue(), "PokeB");
+  EXPECT_THROW(Poke.SetValue("Missing"), EPropertyError);
+  EXPECT_EQ(Poke.GetValue(), "PokeB");
+  A->OnPoke = TNotifyEvent();
+  EXPECT_FALSE(Poke.AllEqual());
+  Poke.SetValue("");
+  EXPECT_FALSE(B->OnPoke.Assigned());
+}
+
+namespace {
+// A string editor that says which registration made it.
+class TTaggedProperty : public TStringProperty {
+ public:
+  TTaggedProperty(int Count, const TPropertyEditor* Parent, std::string Tag)
+      : TStringProperty(Count, Parent), Tag(std::move(Tag)) {}
+  std::string Tag;
+};
+TPropertyEditorFactory Tagged(const std::string& Tag) {
+  return
+      [Tag](int Count, const TPropertyEditor* Parent) { return std::make_unique<TTaggedProperty>(Count, Parent, Tag); };
+}
+std::string TagOf(TComponent* C, const std::string& Name) {
+  std::string Tag = "default";
+  GetComponentProperties({C}, tkAny, [&](TPropertyEditorPtr E) {
+    if (E->GetName() != Name) return;
+    if (auto* T = dynamic_cast<TTaggedProperty*>(E.get())) Tag = T->Tag;
+  });
+  return Tag;
+}
+} // namespace
+
+TEST(RegisteredEditors, TheMostSpecificMatchingRegistrationMakesTheEditor) {
+  TGadgetRoot Root(nullptr);
+  auto* G = new TGadget(&Root);
+  auto* O = new TOtherGadget(&Root);
+  PTypeInfo Str = TypeInfo<std::string>();
+  RegisterPropertyEditor(Str, "", "", Tagged("any string"));
+  EXPECT_EQ(TagOf(G, "Caption"), "any string");
+  RegisterPropertyEditor(Str, "", "caption", Tagged("any Caption"));
+  RegisterPropertyEditor(Str, "TComponent", "", Tagged("component strings"));
+  EXPECT_EQ(TagOf(G, "Caption"), "component strings"); // a class beats a name
+  RegisterPropertyEditor(Str, "TGadget", "Caption", Tagged("gadget Caption"));
+  EXPECT_EQ(TagOf(G, "Caption"), "gadget Caption");
+  EXPECT_EQ(TagOf(O, "Caption"), "component strings");
+  RegisterPropertyEditor(Str, "TOtherGadget", "Caption", Tagged("later"));
+  RegisterPropertyEditor(Str, "TOtherGadget", "Caption", Tagged("latest"));
+  EXPECT_EQ(TagOf(O, "Caption"), "latest");
+  // Class types match descendants; the nearer registered class wins.
+  RegisterPropertyEditor(&TPersistent::StaticClass()->TypeInfo, "", "", Tagged("persistent"));
+  EXPECT_EQ(TagOf(G, "Look"), "persistent"); // a TLook is a TPersistent
+  RegisterPropertyEditor(&TLook::StaticClass()->TypeInfo, "", "", Tagged("look"));
+  RegisterPropertyEditor(&TPersistent::StaticClass()->TypeInfo, "", "", Tagged("persistent again"));
+  EXPECT_EQ(TagOf(G, "Look"), "look"); // the exact type beats a later ancestor
+  RegisterPropertyEditor(TypeInfo<int32_t>(), "TNoSuchClass", "", Tagged("unknown class"));
+  EXPECT_EQ(TagOf(O, "Left"), "default");
+  ClearPropertyEditorRegistrations();
+  EXPECT_EQ(TagOf(G, "Caption"), "default");
+}

@@ -360,6 +360,24 @@ TEST(StringGrid, MouseSelectsRangesAndSizesAndMovesLines) {
   EXPECT_EQ(g->Cells(3, 3), "1");
 }
 
+// A click on a data cell is one OnClick, whether the grid edits or selects.
+TEST(StringGrid, OneClickOnACellIsOneClickEvent) {
+  struct Counter : TObject {
+    int clicks = 0;
+    void Clicked(TObject*) { ++clicks; }
+  };
+  for (bool editing : {false, true}) {
+    NavGrid n;
+    TStringGrid* g = n.g.get();
+    if (editing) g->SetOptions(g->Options() + TGridOptions{goEditing});
+    Counter c;
+    g->OnClick = TNotifyEvent::Bind<&Counter::Clicked>(&c);
+    TRect r = g->CellRect(2, 2);
+    Click(g, r.Left + 5, r.Top + 5);
+    EXPECT_EQ(c.clicks, 1) << (editing ? "editing" : "selecting");
+  }
+}
+
 TEST(StringGrid, ScrollBarsTakeRoomOnlyWhenLinesDoNotFitAndScroll) {
   NavGrid n;
   TStringGrid* g = n.g.get();

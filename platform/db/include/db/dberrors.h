@@ -56,3 +56,13 @@ extern const char* const SBlobNotSupported;         // "Field '%s' is not a blob
 // Raises EDatabaseError; when Component is given and has a name, the message is prefixed "Name: ".
 [[noreturn]] void DatabaseError(const std::string& Message, const TComponent* Component = nullptr);
 [[noreturn]] void DatabaseErrorFmt(const std::string& Fmt, TVarArgs Args, const TComponent* Component = nullptr);
+
+// Engine error codes (category in the high byte, code in the low byte) and their texts;
+// an unknown code answers "Database engine error <code>".
+namespace dbcodes {
+constexpr int BOF = 0x2201, EOF_ = 0x2202, KeyOrRecordDeleted = 0x2204, NoCurrentRecord = 0x2205,
+              RecordNotFound = 0x2206, KeyViolation = 0x2601, RequiredFieldMissing = 0x2604, RecordLocked = 0x2801,
+              TableLocked = 0x2802, CannotLock = 0x2803, TableReadOnly = 0x2A05, NoSuchTable = 0x2A04,
+              NoSuchIndex = 0x2710;
+} // namespace dbcodes
+std::string EngineErrorText(int Code);

@@ -25,6 +25,8 @@ QX_EVENT(TDatabaseNotifyEvent, void(TDatabaseEvent DBEvent, TObject* Param));
 struct TTableInfo {
   std::string Name, FileName, Extension, TypeText; // TypeText "DBASE"
   int Year = 0, Month = 0, Day = 0;                // last update, from the file
+  int Hour = 0, Minute = 0, Second = 0;            // the file's modification time, local
+  std::string StructName;                          // the file format, e.g. "dBASE IV"
   int64_t Size = 0;                                // bytes of the table file
   int RecordSize = 0, FieldCount = 0, IndexCount = 0;
   uint32_t RecordCount = 0;
@@ -147,6 +149,6 @@ class TDatabase : public TComponent {
   TSession* FSession = nullptr;
   std::unique_ptr<TSqlConnection> FSql;
   bool FInTransaction = false; // the local tables' transaction
-  std::string FCommitMark; // the file whose existence says the running transaction committed
+  std::string FCommitMark;     // the file whose existence says the running transaction committed
   std::vector<TDataSet*> FDataSets;
 };

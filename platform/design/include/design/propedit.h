@@ -166,9 +166,40 @@ class TComponentProperty : public TPropertyEditor {
   void GetValues(const std::function<void(const std::string&)>& Proc) const override;
 };
 
-// The editor class for a property kind (the class library's default choice);
-// null for kinds no editor is made for (methods, arrays, records, interfaces).
-TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent);
+// An event: shown and set by the name of the handler, a method published by
+// the designed root's class; the names offered are the root's methods.
+class TMethodProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  // "" clears the event; a name the root does not publish raises EPropertyError.
+  void SetValue(const std::string& Value) override;
+  void GetValues(const std::function<void(const std::string&)>& Proc) const override;
+  bool AllEqual() const override;
+};
+
+// ---- Registered editors ----
+using TPropertyEditorFactory = std::function<TPropertyEditorPtr(int PropCount, const TPropertyEditor* Parent)>;
+// An editor for properties of PropertyType (class types: also of descendant
+// classes) of components of ComponentClassName or a descendant ("": any
+// class) named PropertyName ("": any name, compared ignoring case). A class
+// is named rather than given so that a unit can register for classes another
+// unit defines. Among the registrations that match a property, one with a
+// class beats one without, one with a name beats one without, the exact type
+// beats an ancestor class, a nearer ancestor beats a farther one, and a later
+// registration beats an earlier one.
+void RegisterPropertyEditor(PTypeInfo PropertyType, const std::string& ComponentClassName,
+                            const std::string& PropertyName, TPropertyEditorFactory Factory);
+// Drops every registration (tests, shut-down).
+void ClearPropertyEditorRegistrations();
+
+// The editor for a property of an instance of ComponentClass (null: the
+// default choice): the registered one, else the default editor of the
+// property's kind; null for kinds no editor is made for (arrays, records,
+// interfaces).
+TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent,
+                                        TClass ComponentClass = nullptr);
 
 // Editors of the published properties of the kinds in Filter that all the
 // components have (matched by name and type), in the first component's order.

@@ -11,6 +11,7 @@
 #include "rtl/typinfo.h"
 
 class TFiler; // component streaming (filer.h)
+class TWriter;
 class TStream;
 
 QX_EXCEPTION(EListError, Exception);
@@ -147,6 +148,8 @@ class TComponent : public TPersistent {
   virtual void SetParentComponent(TComponent* Value) {}
   virtual TComponent* GetParentComponent() const { return nullptr; }
   virtual bool HasParent() const { return false; }
+  // Writes the component through the writer; a component that is never stored writes nothing.
+  virtual void WriteState(TWriter* Writer);
   virtual void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName);
   virtual void ValidateContainer(TComponent* AComponent) {}
   std::string GetNamePath() const override;

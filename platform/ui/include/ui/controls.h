@@ -68,6 +68,9 @@ QX_EVENT(TContextPopupEvent, void(TObject* Sender, TPoint MousePos, bool& Handle
 QX_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
 QX_EVENT(TDragOverEvent, void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept));
 QX_EVENT(TDragDropEvent, void(TObject* Sender, TObject* Source, int X, int Y));
+QX_EVENT(TEndDragEvent, void(TObject* Sender, TObject* Target, int X, int Y));
+// dmAutomatic: a left press starts dragging the control; dmManual: only BeginDrag does.
+QX_ENUM(TDragMode, dmManual, dmAutomatic);
 
 // A hook in front of a control's own message handling, in place of window
 // subclassing. Hooks run newest first; each decides whether the message goes on
@@ -223,7 +226,28 @@ class TControl : public TComponent {
   TMouseMoveEvent OnMouseMove;
   TContextPopupEvent OnContextPopup;
 
+  // Drag and drop between the program's own controls. The dragged control is the
+  // source; the control under the mouse is asked whether it accepts it (DragOver)
+  // and receives it on release (DragDrop); the source hears the end (OnEndDrag).
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode V) { FDragMode = V; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor V) { FDragCursor = V; }
+  // Starts dragging: at once, or once the mouse has moved Threshold pixels (negative: 5).
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag; with Drop the accepting target under the mouse receives it.
+  void EndDrag(bool Drop);
+  bool Dragging() const;
+  // The target's side. DragOver starts Accept as "OnDragOver is assigned" and calls it.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
  protected:
+  // The source's side: Target is nil when the drag was cancelled or dropped on nothing.
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseMove(TShiftState Shift, int X, int Y);
@@ -250,6 +274,8 @@ class TControl : public TComponent {
   TColor FColor = clWindow;
   TCursor FCursor = crDefault;
   TComponent* FPopupMenu = nullptr;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
   friend class TWinControl;
   friend struct TControlMessages;
 
@@ -420,6 +446,7 @@ enum : unsigned {
   pubMouse = 1u << 7,    // OnMouseDown, OnMouseMove, OnMouseUp
   pubKeys = 1u << 8,     // OnKeyDown, OnKeyPress, OnKeyUp (windowed controls only)
   pubFocus = 1u << 9,    // OnEnter, OnExit (windowed controls only)
+  pubDrag = 1u << 10,    // DragCursor, DragMode, OnDragDrop, OnDragOver, OnEndDrag
 };
 struct TPublishDefaults {
   TColor Color = clBtnFace;
@@ -437,6 +464,12 @@ void PublishControl(TClassBuilder<C>& b, unsigned What, TPublishDefaults D = {})
         .Default(D.Color)
         .Stored(&TControl::IsColorStored);
     PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(D.ParentColor);
+  }
+  if (What & pubDrag) {
+    PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+        .Type(&TypeInfo_TCursor)
+        .Default(crDrag);
+    PublishInherited(b, "DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
   }
   PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   if (What & pubFont) {
@@ -468,12 +501,22 @@ void PublishControl(TClassBuilder<C>& b, unsigned What, TPublishDefaults D = {})
       PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
     }
   }
+  if (What & pubDrag) {
+    PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
+    PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
+    PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+  }
   if (What & pubMouse) {
     PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
     PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
     PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
   }
 }
+
+// The control whose drag is running, nil when none.
+TControl* DragControl();
+// The deepest visible, enabled control under a screen point on the shown forms, topmost form first.
+TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled = false);
 
 // The control that has the mouse captured (mouse messages go to it first).
 TControl* GetCaptureControl();

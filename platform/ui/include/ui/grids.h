@@ -62,11 +62,6 @@ class TInplaceEdit : public TCustomEdit {
   void Hide();
   // Reads the text of the current cell again and selects all of it.
   void UpdateContents();
-  TDragOverEvent OnDragOver;
-  TDragDropEvent OnDragDrop;
-  // Drag notifications from the window system; they reach the handlers above.
-  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
-  void DragDrop(TObject* Source, int X, int Y);
 
  protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;

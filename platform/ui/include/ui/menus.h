@@ -157,7 +157,7 @@ class TMenu : public TComponent {
   // Clicks the item with this command id; false when none has it.
   bool DispatchCommand(UINT ACommand);
   // Tells the menu a sub-menu is about to open (WM_INITMENUPOPUP); false when not ours.
-  bool DispatchPopup(HMENU AHandle);
+  virtual bool DispatchPopup(HMENU AHandle);
   // Help context by command id (ByCommand) or by sub-menu handle; 0 when unknown.
   int GetHelpContext(uintptr_t Value, bool ByCommand) const;
   // A short cut that matches an enabled visible item clicks it.

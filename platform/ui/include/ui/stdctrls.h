@@ -241,12 +241,13 @@ class TCustomMemo : public TCustomEdit {
   };
   std::vector<TRow> Rows() const; // at the memo's current width and font
   int TopRow() const { return FTopRow; }
+  // The text position nearest a client point (where a press there puts the caret).
+  int PosAt(int X, int Y) const;
 
  private:
   int RowHeight() const;
   int VisibleRows() const;
   int RowOf(const std::vector<TRow>& Rows, int Pos) const;
-  int PosAt(int X, int Y) const;
   void ScrollRows(int Top);
   int FTopRow = 0;
   std::unique_ptr<TStrings> FLines;

@@ -1,0 +1,54 @@
+// The inspector's editor of event properties.
+#include "host/qxeventprop.h"
+
+#include "host/qxevents.h"
+#include "host/qxmacedt.h"
+#include "qxfw/qxnewform.h"
+
+namespace qxhost {
+
+using namespace qxfw;
+
+namespace {
+constexpr const char* kEditorValue = "*Editor*";
+}
+
+TPropertyAttributes TQXMethodProperty::GetAttributes() const { return {paValueList, paDialog}; }
+
+std::string TQXMethodProperty::GetValue() const {
+  auto* c = dynamic_cast<TComponent*>(GetComponent(0));
+  return c ? GetEventText(c, GetName()) : std::string();
+}
+
+void TQXMethodProperty::GetValues(const std::function<void(const std::string&)>& Proc) const { Proc(kEditorValue); }
+
+TNewRootForm* TQXMethodProperty::Form() const {
+  auto* c = dynamic_cast<TComponent*>(GetComponent(0));
+  if (!c) return nullptr;
+  if (auto* f = dynamic_cast<TNewRootForm*>(c)) return f;
+  return dynamic_cast<TNewRootForm*>(c->Owner());
+}
+
+void TQXMethodProperty::Bind(const std::string& Text) {
+  for (int i = 0; i < PropCount(); ++i)
+    if (auto* c = dynamic_cast<TComponent*>(GetComponent(i))) SetEventText(c, GetName(), Text);
+}
+
+void TQXMethodProperty::SetValue(const std::string& Value) {
+  if (Value != kEditorValue) {
+    Bind(Value);
+    return;
+  }
+  if (TNewRootForm* f = Form()) OpenCalledProcedure(f->StoreName(), f->Kind(), GetValue());
+}
+
+void TQXMethodProperty::Edit() {
+  TNewRootForm* f = Form();
+  if (!f) return;
+  std::string text = GetValue();
+  if (EditMacroText(f->StoreName(), f->Kind(), text) == meCancelled) return;
+  Bind(text);
+  if (f->Designer()) f->Designer()->Modified();
+}
+
+} // namespace qxhost

@@ -1,0 +1,57 @@
+// Event bindings stored with a designed form and read back when it opens.
+#include <gtest/gtest.h>
+
+#include "host/qxevents.h"
+#include "qx/testsupport.h"
+#include "qxfw/qxformkinds.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxstore.h"
+#include "ui/stdctrls.h"
+
+using namespace qxhost;
+
+namespace {
+
+class TStoredForm : public qxfw::TNewRootForm {
+  QX_CLASS(TStoredForm, qxfw::TNewRootForm)
+  using qxfw::TNewRootForm::TNewRootForm;
+};
+QX_IMPLEMENT_CLASS(TStoredForm, "QXTest")
+
+class EventDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+    qxfw::SetCurrentStoreFile(dir / "P.QXS");
+    qxfw::RegisterFormKind(TStoredForm::StaticClass(), 'V');
+    RegisterEventObjClass(TWinControl::StaticClass(), &MakeEventObj<TQXCompEventObj>);
+  }
+  void TearDown() override {
+    UnregisterEventObjClass(TWinControl::StaticClass());
+    qxfw::UnregisterFormKind(TStoredForm::StaticClass());
+    qxfw::SetCurrentStoreFile("");
+  }
+  qx::test::ScratchDir dir{"eventdata"};
+};
+
+TEST_F(EventDataTest, BindingsTravelWithTheFormRecord) {
+  qxfw::TNewRootForm* f = qxfw::OpenDesignedForm("Orders", 'V', false, "", false, false, -1024, -1024, false, "");
+  ASSERT_NE(f, nullptr);
+  auto* ok = new TButton(f);
+  ok->SetName("Ok");
+  ok->SetParent(f);
+  SetEventText(ok, "OnClick", "Pressed()");
+  SetEventText(f, "OnResize", " Resized() ");
+  ASSERT_TRUE(qxfw::SaveDesignedForm(f));
+  f->Free();
+
+  qxfw::TNewRootForm* g = qxfw::OpenDesignedForm("Orders", 'V', false, "", false, false, -1024, -1024, false, "");
+  ASSERT_NE(g, nullptr);
+  auto* again = dynamic_cast<TButton*>(g->FindComponent("Ok"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(GetEventText(again, "OnClick"), "Pressed()");
+  EXPECT_EQ(GetEventText(g, "OnResize"), "Resized()");
+  g->Free();
+}
+
+} // namespace

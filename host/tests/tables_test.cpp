@@ -1,0 +1,444 @@
+// The table services over real DBF files in a scratch folder: USE into a
+// form's work area, moving, field values by type both ways, field references,
+// seeks, the exclusive flag, and the engine reading and writing fields.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "data/qxbde.h"
+#include "data/qxdbcom.h"
+#include "data/qxtable.h"
+#include "db/dbf.h"
+#include "db/dbtables.h"
+#include "db/engineconfig.h"
+#include "db/fields.h"
+#include "forms/qxforms.h"
+#include "host/qxkernel.h"
+#include "host/qxkernelerror.h"
+#include "host/marshal.h"
+#include "host/qxmacobj.h"
+#include "host/qxtables.h"
+#include "hosttest.h"
+#include "qx/testsupport.h"
+#include "qxfw/qxmsgman.h"
+
+using namespace qxhost;
+
+namespace {
+
+// As the table services hand objects to the engine.
+QXObject Obj(TObject* O) { return const_cast<void*>(ObjectReference(O)); }
+
+class TableSlots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hosttest::RequireEngine();
+    FreeDatabaseManagers();
+    RegisterBDEServer();
+    TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
+    ::Session()->Config().Load();
+    Ctx = EngineContext();
+    Form = NewObject<qxforms::TQXForm>(nullptr);
+    Form->SetStoreName("TBLFORM");
+    MakeOrders("ORDERS");
+    SetExclusiveOpen(false);
+  }
+  void TearDown() override {
+    EngErrClear();
+    Form->Free();
+    FreeDatabaseManagers();
+    UnregisterDatabaseServerClass(QXBDEServerName);
+  }
+  // ORDERS: ID N, NAME C(10), PRICE N, DAY D, PAID L; three rows, the second without a day; tag NAME.
+  void MakeOrders(const std::string& Name) {
+    std::unique_ptr<TTable> T(new TTable(nullptr));
+    T->SetDatabaseName(Scratch.Path());
+    T->SetTableName(Name);
+    TFieldDefs* D = T->FieldDefs();
+    D->Add("ID", ftInteger);
+    D->Add("NAME", ftString, 10);
+    D->Add("PRICE", ftFloat);
+    D->Add("DAY", ftDate);
+    D->Add("PAID", ftBoolean);
+    T->CreateTable();
+    T->Open();
+    const char* names[] = {"ab", "bread", "cheese"};
+    for (int i = 0; i < 3; ++i) {
+      T->Append();
+      T->FieldByName("ID")->SetAsInteger(i + 1);
+      T->FieldByName("NAME")->SetAsString(names[i]);
+      T->FieldByName("PRICE")->SetAsFloat(1.5 * (i + 1));
+      if (i != 1) T->FieldByName("DAY")->SetAsDateTime(EncodeDate(2026, 12, 10 + i));
+      T->FieldByName("PAID")->SetAsBoolean(i == 0);
+      T->Post();
+    }
+    T->Close();
+    T->SetExclusive(true);
+    T->Open();
+    dbase::TDbfTagDef Tag;
+    Tag.Name = "NAME";
+    Tag.Expression = "NAME";
+    T->Dbf().AddIndex(Tag);
+    T->Close();
+  }
+  TQXTable* Use(const std::string& Table) {
+    Ctx->QX_UseTable(Ctx, Table.c_str(), "", Scratch.Path().c_str(), "TBLFORM");
+    return dynamic_cast<TQXTable*>(static_cast<TObject*>(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM")));
+  }
+  std::string Text(QXObject T, const char* Field, char* Letter = nullptr, int32_t* Length = nullptr) {
+    const void* data = nullptr;
+    char type = 0;
+    int32_t len = Ctx->QX_GetField(Ctx, T, Field, &data, &type);
+    if (Letter) *Letter = type;
+    if (Length) *Length = len;
+    return data && type != 'N' ? std::string(static_cast<const char*>(data)) : std::string();
+  }
+  double Number(QXObject T, const char* Field) {
+    const void* data = nullptr;
+    char type = 0;
+    Ctx->QX_GetField(Ctx, T, Field, &data, &type);
+    EXPECT_EQ(type, 'N');
+    double d = 0;
+    if (data) std::memcpy(&d, data, sizeof d);
+    return d;
+  }
+
+  qx::test::ScratchDir Scratch{"qxhosttables"};
+  TEngineContext* Ctx = nullptr;
+  qxforms::TQXForm* Form = nullptr;
+};
+
+TEST_F(TableSlots, UseOpensTheTableInTheCurrentAreaAndTheCursorMoves) {
+  TQXTable* T = Use("ORDERS");
+  ASSERT_NE(T, nullptr);
+  EXPECT_EQ(T->Name(), "ORDERS");
+  EXPECT_EQ(T->GetArea(), 1);
+  EXPECT_STREQ(Ctx->QX_GetCurrentTableName(Ctx, "TBLFORM"), "ORDERS");
+  EXPECT_EQ(Ctx->QX_GetTable(Ctx, "TBLFORM", "ORDERS"), Obj(T));
+  EXPECT_EQ(Ctx->QX_GetTableArea(Ctx, "TBLFORM", 1), Obj(T));
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 3);
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 1);
+  Ctx->QX_Skip(Ctx, Obj(T), 2);
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 3);
+  Ctx->QX_Skip(Ctx, Obj(T), 1);
+  EXPECT_TRUE(Ctx->QX_Eof(Ctx, Obj(T)));
+  Ctx->QX_GoTop(Ctx, Obj(T));
+  EXPECT_EQ(Number(Obj(T), "ID"), 1);
+  Ctx->QX_Go(Ctx, Obj(T), 2);
+  EXPECT_EQ(Number(Obj(T), "ID"), 2);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  EXPECT_EQ(Number(Obj(T), "ID"), 3);
+
+  // A second area, then back by alias.
+  EXPECT_FALSE(Ctx->QX_SetArea(Ctx, "TBLFORM", 2));
+  EXPECT_EQ(Ctx->QX_GetCurrentArea(Ctx, "TBLFORM"), 2);
+  EXPECT_EQ(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM"), nullptr);
+  EXPECT_TRUE(Ctx->QX_SetTable(Ctx, "TBLFORM", "ORDERS"));
+  EXPECT_EQ(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM"), Obj(T));
+  Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  EXPECT_EQ(Ctx->QX_GetTableArea(Ctx, "TBLFORM", 1), nullptr);
+}
+
+TEST_F(TableSlots, FieldValuesByType) {
+  TQXTable* T = Use("ORDERS");
+  char letter = 0;
+  int32_t length = 0;
+  EXPECT_EQ(Text(Obj(T), " NAME ", &letter, &length), "ab        ");
+  EXPECT_EQ(letter, 'C');
+  EXPECT_EQ(length, 10);
+  EXPECT_EQ(Number(Obj(T), "PRICE"), 1.5);
+  EXPECT_EQ(Text(Obj(T), "DAY", &letter), "20261210");
+  EXPECT_EQ(letter, 'D');
+  EXPECT_EQ(Text(Obj(T), "PAID", &letter), "T");
+  EXPECT_EQ(letter, 'L');
+  EXPECT_EQ(Text(Obj(T), "NOSUCH", &letter, &length), "");
+  EXPECT_EQ(letter, 'U');
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(Ctx->QX_GetFieldType(Ctx, Obj(T), "DAY"), 'D');
+  EXPECT_EQ(Ctx->QX_GetFieldLen(Ctx, Obj(T), "NAME"), 10);
+
+  Ctx->QX_Skip(Ctx, Obj(T), 1);
+  EXPECT_EQ(Text(Obj(T), "DAY", &letter), std::string(8, ' ')); // a null date
+  EXPECT_EQ(letter, 'D');
+  EXPECT_EQ(Text(Obj(T), "PAID"), "F");
+
+  // A closed data set answers each type's empty value.
+  T->Close();
+  struct Case {
+    const char* Field;
+    char Letter;
+    std::string Value;
+  };
+  for (const Case& c : {Case{"NAME", 'C', ""}, Case{"DAY", 'D', std::string(8, ' ')}, Case{"PAID", 'L', " "}}) {
+    EXPECT_EQ(Text(Obj(T), c.Field, &letter), c.Value) << c.Field;
+    EXPECT_EQ(letter, c.Letter) << c.Field;
+  }
+  EXPECT_EQ(Number(Obj(T), "PRICE"), 0.0);
+}
+
+TEST_F(TableSlots, FieldReferencesNameAnAreaOrADataSet) {
+  TQXTable* T = Use("ORDERS");
+  EXPECT_EQ(Text(nullptr, "a->NAME"), "ab        "); // the form of the last current-table call
+  EXPECT_EQ(Text(Obj(T), "ORDERS->NAME"), "ab        ");
+  EXPECT_EQ(Ctx->QX_GetFieldType(Ctx, nullptr, "A->PRICE"), 'N');
+
+  struct Case {
+    const char* Reference;
+    std::string Message;
+  };
+  const Case cases[] = {{"B->NAME", qxfw::MsgText(101, 110) + "2"},
+                        {"OTHER->NAME", qxfw::MsgText(101, 111) + "OTHER"},
+                        {"A->NOSUCH", qxfw::MsgText(101, 112) + "NOSUCH"}};
+  for (const Case& c : cases) {
+    hosttest::TDialogLog log;
+    char letter = 0;
+    Text(Obj(T), c.Reference, &letter);
+    EXPECT_EQ(letter, 'E') << c.Reference;
+    ASSERT_EQ(log.Requests.size(), 1u) << c.Reference;
+    EXPECT_NE(log.Requests[0].memoText.find(c.Message), std::string::npos)
+        << c.Reference << ": " << log.Requests[0].memoText << " | " << log.Requests[0].text;
+    EXPECT_TRUE(EngineInAbortState());
+    EngErrClear();
+  }
+}
+
+TEST_F(TableSlots, ReplacedValuesAreStoredAndReadBack) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_Append(Ctx, Obj(T));
+  Ctx->QX_Replace(Ctx, Obj(T), "NAME", "dates");
+  Ctx->ENG_dbreplacen(Ctx, Obj(T), "PRICE", 7.25);
+  Ctx->QX_Replace(Ctx, Obj(T), "DAY", "20270301");
+  Ctx->QX_Replace(Ctx, Obj(T), "PAID", "T");
+  EXPECT_TRUE(Ctx->QX_Post(Ctx, Obj(T)));
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 4);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  EXPECT_EQ(Text(Obj(T), "NAME"), "dates     ");
+  EXPECT_EQ(Number(Obj(T), "PRICE"), 7.25);
+  EXPECT_EQ(Text(Obj(T), "DAY"), "20270301");
+  EXPECT_EQ(Text(Obj(T), "PAID"), "T");
+  EXPECT_FALSE(EngineInAbortState());
+
+  // Refusals: a date that is none, a number into a text field, a missing field.
+  // Each is reported under the slot's code 2037 with its own text as the cause.
+  const std::pair<std::function<void()>, std::string> refusals[] = {
+      {[&] { Ctx->QX_Replace(Ctx, Obj(T), "DAY", "20271399"); }, GetKernelErrorText(116)},
+      {[&] { Ctx->ENG_dbreplacen(Ctx, Obj(T), "NAME", 1.0); }, qxfw::MsgText(101, 113)},
+      {[&] { Ctx->QX_Replace(Ctx, Obj(T), "NOSUCH", "x"); }, GetKernelErrorText(137).substr(0, 10)},
+  };
+  for (const auto& [call, cause] : refusals) {
+    hosttest::TDialogLog log;
+    EXPECT_TRUE(Ctx->QX_Edit(Ctx, Obj(T)));
+    call();
+    ASSERT_EQ(log.Requests.size(), 1u) << cause;
+    EXPECT_NE(log.Requests[0].codeText.find("2037"), std::string::npos) << log.Requests[0].codeText;
+    EXPECT_NE((log.Requests[0].text + log.Requests[0].memoText).find(cause), std::string::npos) << cause;
+    EngErrClear();
+    Ctx->QX_Cancel(Ctx, Obj(T));
+  }
+  EXPECT_EQ(Text(Obj(T), "DAY"), "20270301");
+}
+
+TEST_F(TableSlots, DateTimeTextsRoundTripInHundredths) {
+  struct Case {
+    double Value;
+    bool Date, Time;
+    const char* Text;
+  };
+  const double day = EncodeDate(2026, 12, 17);
+  const Case cases[] = {
+      {day, true, false, "20261217"},
+      {day, true, true, "20261217"}, // no time part: the date alone
+      {day + (13 * 3600 + 5 * 60 + 9 + 0.25) / 86400.0, true, true, "2026121713050925"},
+      {day + (23 * 3600 + 59 * 60 + 59 + 0.99) / 86400.0, true, true, "2026121723595999"},
+      {(8 * 3600 + 0.07) / 86400.0, false, true, "        08000007"},
+  };
+  for (const Case& c : cases) {
+    std::string text = DateTimeFieldText(c.Value, c.Date, c.Time);
+    EXPECT_EQ(text, c.Text);
+    double back = DateTimeOfFieldText(text, c.Date, c.Time);
+    EXPECT_EQ(DateTimeFieldText(back, c.Date, c.Time), text);
+    EXPECT_NEAR(back, c.Value, 0.5 / 8640000.0) << text;
+  }
+  EXPECT_THROW(DateTimeOfFieldText("2026121725000000", true, true), EQXKernelException);
+  EXPECT_THROW(DateTimeOfFieldText("2026x217", true, false), EQXKernelException);
+}
+
+TEST_F(TableSlots, UseReplacesTheTableOfTheAreaAndKeepsItWhenTheNewOneFails) {
+  TQXTable* first = Use("ORDERS");
+  TQXTable* second = Use("ORDERS");
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second->Name(), "ORDERS");
+  EXPECT_EQ(second->GetArea(), 1);
+  EXPECT_EQ(Form->FindComponent("qxtmpORDERS"), nullptr);
+
+  hosttest::TDialogLog log;
+  TQXTable* after = Use("MISSING");
+  EXPECT_EQ(after, second);
+  EXPECT_EQ(second->Name(), "ORDERS");
+  EXPECT_EQ(second->GetArea(), 1);
+  EXPECT_EQ(Form->FindComponent("MISSING"), nullptr);
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EngErrClear();
+
+  // No form of that name, the system area.
+  struct Case {
+    const char* Form;
+    int Area;
+    int Code;
+  };
+  for (const Case& c : {Case{"NOFORM", 1, 117}, Case{"TBLFORM", 0, 93}}) {
+    hosttest::TDialogLog l;
+    Form->SetCurrentArea(c.Area);
+    Ctx->QX_UseTable(Ctx, "ORDERS", "", Scratch.Path().c_str(), c.Form);
+    ASSERT_EQ(l.Requests.size(), 1u) << c.Code;
+    EXPECT_NE((l.Requests[0].text + l.Requests[0].memoText).find(GetKernelErrorText(c.Code)), std::string::npos)
+        << c.Code;
+    EngErrClear();
+  }
+}
+
+TEST_F(TableSlots, SeekAndIndexes) {
+  TQXTable* T = Use("ORDERS");
+  EXPECT_TRUE(Ctx->ENG_dbmtxexist(Ctx, Obj(T)));
+  EXPECT_EQ(Ctx->QX_GetIndexQty(Ctx, Obj(T)), 1);
+  Ctx->QX_SetIndexTag(Ctx, Obj(T), "NAME");
+  EXPECT_EQ(Ctx->QX_GetIndexOrder(Ctx, Obj(T)), 1);
+  Ctx->QX_Seek(Ctx, Obj(T), "ch");
+  EXPECT_EQ(Number(Obj(T), "ID"), 3);
+  Ctx->QX_Seek(Ctx, Obj(T), "zz");
+  EXPECT_TRUE(Ctx->QX_Eof(Ctx, Obj(T)));
+  Ctx->QX_SoftSeek(Ctx, Obj(T), "b");
+  EXPECT_EQ(Number(Obj(T), "ID"), 2);
+}
+
+TEST_F(TableSlots, SwitchesAndObjectChecks) {
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, -1), 0);
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, 1), 0);
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, -1), 1);
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, -1), 1); // asking leaves it
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, 0), 0);
+  EXPECT_EQ(Ctx->ENG_dbsetexcl(Ctx, -1), 0);
+
+  // A pointer that is no live data set is refused with 2001 and never touched.
+  int forged = 0;
+  hosttest::TDialogLog log;
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, &forged), 0);
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EXPECT_NE(log.Requests[0].codeText.find("2001"), std::string::npos);
+  EngErrClear();
+
+  // A data-base slot without a body says so and stops the run.
+  log.Requests.clear();
+  Ctx->ENG_dbdele(Ctx, 0);
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EXPECT_EQ(log.Requests[0].text, "ENG_dbdele" + qxfw::MsgText(101, 108));
+  EXPECT_TRUE(EngineInAbortState());
+}
+
+TEST_F(TableSlots, TheEngineReadsFieldsOfTheCurrentTable) {
+  TQXTable* T = Use("ORDERS");
+  std::string text;
+  uint8_t letter = 0;
+  ASSERT_TRUE(RunMacroText("TRIM(NAME) + '/' + STR(PRICE, 4, 1)", "TBLFORM", nullptr, letter, text));
+  EXPECT_EQ(letter, 'C');
+  EXPECT_EQ(text, "ab/ 1.5");
+  Ctx->QX_SetArea(Ctx, "TBLFORM", 2); // no table there: the field is no name the engine knows
+  hosttest::TDialogLog log;
+  EXPECT_FALSE(RunMacroText("NAME", "TBLFORM", nullptr, letter, text));
+}
+
+TEST_F(TableSlots, KeySearchesInACopyLeaveTheTableWhereItIs) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_SetIndexTag(Ctx, Obj(T), "NAME");
+  Ctx->QX_GoTop(Ctx, Obj(T));
+  struct Case {
+    const char* Key;
+    const char* Expression;
+    const char* ResultField;
+    char Letter;
+    std::string Value;
+  };
+  const Case cases[] = {{"bread", "", "", 'L', "T"}, {"zz", "", "", 'L', "F"}};
+  for (const Case& c : cases) {
+    const char* v = Ctx->QX_ToSeek(Ctx, Obj(T), c.Key, c.Expression, c.ResultField, 0);
+    ASSERT_NE(v, nullptr) << c.Key;
+    EXPECT_EQ(v[-1], c.Letter) << c.Key;
+    EXPECT_EQ(std::string(v), c.Value) << c.Key;
+  }
+  EXPECT_EQ(Text(Obj(T), "NAME"), "ab        ");
+}
+
+TEST_F(TableSlots, CopiesAndAliases) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_Copy(Ctx, Obj(T), reinterpret_cast<void*>(intptr_t(-1)), "COPY1", Scratch.Path().c_str());
+  Ctx->QX_CopyStructure(Ctx, Obj(T), "EMPTY1", Scratch.Path().c_str());
+  EXPECT_FALSE(EngineInAbortState());
+  for (auto [name, count] : {std::pair{"COPY1", 3}, std::pair{"EMPTY1", 0}}) {
+    std::unique_ptr<TTable> C(new TTable(nullptr));
+    C->SetDatabaseName(Scratch.Path());
+    C->SetTableName(name);
+    C->Open();
+    EXPECT_EQ(C->RecordCount(), count) << name;
+    EXPECT_NE(C->FindField("PRICE"), nullptr) << name;
+  }
+
+  qx::test::ScratchDir other("qxhostalias");
+  EXPECT_TRUE(Ctx->QX_AddAlias(Ctx, "QXHOSTDATA", Scratch.Path().c_str()));
+  EXPECT_NE(std::string(Ctx->QX_AliasPath(Ctx, "QXHOSTDATA")).find(Scratch.Path()), std::string::npos);
+  EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 1);
+  EXPECT_NE(std::string(Ctx->QX_AliasPath(Ctx, "QXHOSTDATA")).find(other.Path()), std::string::npos);
+  EXPECT_TRUE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
+  EXPECT_FALSE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
+  EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 0);
+}
+
+TEST_F(TableSlots, IndexesDeletesAndPacks) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_IndexOn(Ctx, Obj(T), "NAME", "BYNAME", 0, 0);
+  Ctx->ENG_dbindexall(Ctx, Obj(T), "BYPRICE\t  STR(PRICE,8,2)\t0\t0");
+  EXPECT_FALSE(EngineInAbortState());
+  EXPECT_EQ(Ctx->QX_GetIndexQty(Ctx, Obj(T)), 3);
+  Ctx->QX_SetIndexTag(Ctx, Obj(T), "BYNAME");
+  EXPECT_STREQ(Ctx->QX_GetIndexTag(Ctx, Obj(T), 0), "BYNAME");
+  Ctx->QX_Seek(Ctx, Obj(T), "bread");
+  EXPECT_EQ(Number(Obj(T), "ID"), 2);
+
+  Ctx->QX_Delete(Ctx, Obj(T));
+  Ctx->QX_Pack(Ctx, Obj(T));
+  EXPECT_FALSE(EngineInAbortState());
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 2);
+  Ctx->QX_Zap(Ctx, Obj(T));
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 0);
+}
+
+TEST_F(TableSlots, SavedEnvironmentsComeBack) {
+  TQXTable* T = Use("ORDERS");
+  Ctx->QX_SetField(Ctx, Obj(T), "NAME");
+  Ctx->QX_SetField(Ctx, Obj(T), "name"); // once only
+  Ctx->QX_SetField(Ctx, Obj(T), "NOSUCH");
+  EXPECT_EQ(T->CopyFieldList()->Count(), 1);
+  Ctx->QX_Go(Ctx, Obj(T), 2);
+  EXPECT_EQ(Ctx->ENG_dbsaveenv(Ctx, Obj(T)), Obj(T));
+  Ctx->QX_SetField(Ctx, Obj(T), nullptr);
+  EXPECT_EQ(T->CopyFieldList()->Count(), 0);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  Ctx->ENG_dbrestenv(Ctx, Obj(T));
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 2);
+  EXPECT_EQ(T->CopyFieldList()->Count(), 1);
+  Ctx->QX_GoBottom(Ctx, Obj(T));
+  Ctx->ENG_dbrestenv(Ctx, Obj(T)); // no longer saved: nothing moves
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, Obj(T)), 3);
+  int forged = 0;
+  EXPECT_EQ(Ctx->ENG_dbsaveenv(Ctx, &forged), nullptr);
+  EXPECT_TRUE(Ctx->ENG_dbused(Ctx, " ORDERS ", "tblform"));
+  EXPECT_FALSE(Ctx->ENG_dbused(Ctx, "OTHER", "TBLFORM"));
+  EXPECT_FALSE(Ctx->ENG_dblocked(Ctx, Obj(T)));
+  Ctx->QX_Edit(Ctx, Obj(T));
+  EXPECT_TRUE(Ctx->ENG_dblocked(Ctx, Obj(T)));
+  Ctx->QX_Cancel(Ctx, Obj(T));
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// The property list and its value box: which rows a selection gets, refresh of
+// an unchanged selection, expansion, the commit and its error return, cycling.
+#include "inspector/proplbox.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "inspectortest.h"
+#include "rtl/sysutils.h"
+#include "ui/forms.h"
+#include "ui/messages.h"
+
+using namespace qxinsp;
+using insptest::ListOf;
+
+namespace {
+
+// Two classes that share "Shared", while "Mixed" can only be read in the second.
+class TProbeA : public TComponent {
+  QX_CLASS(TProbeA, TComponent)
+  using TComponent::TComponent;
+  int Shared = 1, Mixed = 2, OnlyA = 3;
+};
+class TProbeB : public TComponent {
+  QX_CLASS(TProbeB, TComponent)
+  using TComponent::TComponent;
+  int Shared = 4;
+  int GetMixed() const { return 5; }
+};
+
+// Records the rows repainted one by one.
+class TRecordingList : public TPropListBox {
+ public:
+  using TPropListBox::TPropListBox;
+  std::vector<int> Repainted;
+
+ protected:
+  void InvalidateRow(int Index) override {
+    Repainted.push_back(Index);
+    TPropListBox::InvalidateRow(Index);
+  }
+};
+
+class PropListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host = new TForm(nullptr, 0);
+    host->SetBounds(0, 0, 260, 900);
+    list = new TRecordingList(host);
+    list->SetParent(host);
+    list->SetBounds(0, 0, 240, 880); // every row in view
+  }
+  void TearDown() override {
+    host->Free();
+    Application->ProcessMessages();
+  }
+  std::set<std::string> RowNames() const {
+    std::set<std::string> s;
+    for (int i = 0; i < list->RowCount(); ++i) s.insert(list->RowName(i));
+    return s;
+  }
+  int RowOf(const std::string& Name) const {
+    for (int i = 0; i < list->RowCount(); ++i)
+      if (list->RowName(i) == Name) return i;
+    return -1;
+  }
+  TEditComboBox* Box() const { return list->EditorPanel()->ValueBox(); }
+  TForm* host;
+  TRecordingList* list;
+  insptest::TDesignedForm designed;
+};
+
+} // namespace
+
+QX_BEGIN_CLASS(TProbeA, "InspectorTests")
+b.Property("Shared", &TProbeA::Shared);
+b.Property("Mixed", &TProbeA::Mixed);
+b.Property("OnlyA", &TProbeA::OnlyA);
+QX_END_CLASS(TProbeA)
+QX_BEGIN_CLASS(TProbeB, "InspectorTests")
+b.Property("Shared", &TProbeB::Shared);
+b.Property("Mixed", &TProbeB::GetMixed);
+QX_END_CLASS(TProbeB)
+
+TEST_F(PropListTest, SeveralComponentsListOnlyWhatEveryClassCanReadAndWrite) {
+  auto* a = new TProbeA(host);
+  auto* b = new TProbeB(host);
+  auto both = ListOf({a, b});
+  list->SetComponents(both.get());
+  EXPECT_EQ(RowNames(), (std::set<std::string>{"Name", "Shared", "Tag"}));
+
+  // A button and a label: their shared writable properties, nothing of one alone.
+  auto pair = ListOf({designed.Button, designed.Label});
+  list->SetComponents(pair.get());
+  std::set<std::string> rows = RowNames();
+  for (const char* shared : {"Caption", "Font", "Left", "Width", "Moveable", "Visible", "Name"})
+    EXPECT_TRUE(rows.count(shared)) << shared;
+  for (const char* own : {"Kind", "Warning", "QXShortCut", "DataField", "ShadowColor", "WordWrap"})
+    EXPECT_FALSE(rows.count(own)) << own;
+  for (const std::string& name : rows)
+    for (TComponent* c : {static_cast<TComponent*>(designed.Button), static_cast<TComponent*>(designed.Label)}) {
+      PPropInfo p = GetPropInfo(c, name);
+      ASSERT_TRUE(p) << name;
+      EXPECT_TRUE(p->HasGetter && p->HasSetter) << name;
+    }
+  // Different captions: the shared row shows no value.
+  EXPECT_EQ(list->RowValue(RowOf("Caption")), "");
+}
+
+TEST_F(PropListTest, TheSameSelectionAgainOnlyRereadsValuesAndRepaintsChangedRows) {
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  int font = RowOf("Font");
+  ASSERT_GE(font, 0);
+  list->SelectRow(font);
+  list->ToggleRow();
+  int rows = list->RowCount();
+  ASSERT_GT(rows, font + 1);
+  EXPECT_EQ(list->Row(font + 1)->Level, 1);
+  list->SelectRow(RowOf("Caption"));
+  const TPropertyEditor* before = list->Editors().front().get();
+
+  designed.Button->SetLeft(designed.Button->Left() + 7);
+  list->Repainted.clear();
+  list->SetComponents(one.get());
+  EXPECT_EQ(list->Editors().front().get(), before); // not collected again
+  EXPECT_EQ(list->RowCount(), rows);                // the expansion stays
+  EXPECT_EQ(list->RowName(list->ItemIndex()), "Caption");
+  EXPECT_EQ(list->Repainted, std::vector<int>{RowOf("Left")});
+  EXPECT_EQ(list->RowValue(RowOf("Left")), std::to_string(designed.Button->Left()));
+
+  // The selected row takes a new value into its box instead of a repaint.
+  designed.Button->SetCaption("Cancel");
+  list->Repainted.clear();
+  list->SetComponents(one.get());
+  EXPECT_TRUE(list->Repainted.empty());
+  EXPECT_EQ(Box()->Text(), "Cancel");
+  EXPECT_EQ(Box()->CommittedText(), "Cancel");
+}
+
+TEST_F(PropListTest, CollapsingRemovesEveryDescendantAndAMissingRowFallsBackToName) {
+  auto one = ListOf({designed.Label});
+  list->SetComponents(one.get());
+  int base = list->RowCount();
+  int font = RowOf("Font");
+  list->SelectRow(font);
+  list->SetRowExpanded(font, true);
+  int style = RowOf("Style");
+  ASSERT_GT(style, font);
+  list->SelectRow(style);
+  list->SetRowExpanded(style, true);
+  EXPECT_EQ(list->Row(style + 1)->Level, 2);
+  EXPECT_EQ(list->Row(style + 1)->Parent, list->Row(style));
+  list->SelectRow(font);
+  list->SetRowExpanded(font, false);
+  EXPECT_EQ(list->RowCount(), base);
+  EXPECT_EQ(list->Row(font)->State, rsCollapsed);
+  EXPECT_EQ(list->Row(font)->SubEditors, nullptr);
+
+  // "ShadowColor" has no counterpart on a button: the row "Name" is taken.
+  list->SelectRow(RowOf("ShadowColor"));
+  auto other = ListOf({designed.Button});
+  list->SetComponents(other.get());
+  EXPECT_EQ(list->RowName(list->ItemIndex()), "Name");
+}
+
+TEST_F(PropListTest, ARefusedValueKeepsTheOldTextAndTheNextPressReturnsToItsRow) {
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  std::vector<std::string> changes;
+  list->SetValueChangedHandler([&](TComponentList* C, const std::string& Name, const std::string& Value) {
+    changes.push_back(Name + "=" + Value + " on " + C->Items(0)->Name());
+  });
+  int width = RowOf("Width");
+  list->SelectRow(width);
+  std::string old = Box()->Text();
+  EXPECT_EQ(old, std::to_string(designed.Button->Width()));
+
+  Box()->SetComboText("wide");
+  EXPECT_THROW(Box()->Commit(), Exception);
+  EXPECT_EQ(Box()->Text(), old);
+  EXPECT_EQ(designed.Button->Width(), std::stoi(old));
+  EXPECT_TRUE(Box()->ErrorPending());
+  EXPECT_EQ(list->ErrorRow(), width);
+  EXPECT_TRUE(changes.empty());
+
+  // A press on another row comes back to the refused one, once.
+  TRect other = list->ItemRect(RowOf("Caption"));
+  list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(other.Left + 20, other.Top + 3));
+  list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(other.Left + 20, other.Top + 3));
+  EXPECT_EQ(list->ItemIndex(), width);
+  EXPECT_FALSE(Box()->ErrorPending());
+  other = list->ItemRect(RowOf("Caption")); // the list may have scrolled
+  list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(other.Left + 20, other.Top + 3));
+  list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(other.Left + 20, other.Top + 3));
+  EXPECT_EQ(list->ItemIndex(), RowOf("Caption"));
+
+  list->SelectRow(width);
+  Box()->SetComboText("97");
+  Box()->Commit();
+  EXPECT_EQ(designed.Button->Width(), 97);
+  EXPECT_EQ(changes, std::vector<std::string>{"Width=97 on OkButton"});
+  EXPECT_EQ(Box()->CommittedText(), "97");
+}
+
+TEST_F(PropListTest, DoubleClickCyclesThroughTheValuesAndWraps) {
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  list->SelectRow(RowOf("Visible"));
+  EXPECT_EQ(Box()->EditKind(), TEditComboBox::ekValueList);
+  bool start = designed.Button->Visible();
+  Box()->CycleValue();
+  EXPECT_EQ(designed.Button->Visible(), !start);
+  Box()->CycleValue();
+  EXPECT_EQ(designed.Button->Visible(), start);
+
+  list->SelectRow(RowOf("Kind"));
+  std::vector<std::string> values = Box()->ValueCache();
+  Box()->FillValueList();
+  values = Box()->ValueCache();
+  ASSERT_GT(values.size(), 2u);
+  Box()->SetComboText(values.back());
+  Box()->Commit();
+  Box()->CycleValue();
+  EXPECT_EQ(Box()->Text(), values.front());
+  EXPECT_EQ(GetEnumName(GetPropInfo(designed.Button, "Kind")->PropType(), int(designed.Button->Kind())),
+            values.front());
+}

@@ -1,0 +1,3 @@
+? "before"
+? A->NAME
+? "after"
