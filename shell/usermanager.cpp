@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/qxkernel.h"
+#include "host/qxsysinfo.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
@@ -813,6 +814,38 @@ void FreeUserManager() { TQXUserManager::FreeInstance(); }
 void StartUserManager() {
   ProjectHooks().LoadUsersFromProject = [] { LoadUsersFromProject(GetProjectFileName()); };
   ProjectHooks().FreeUserManager = [] { FreeUserManager(); };
+  // The language's user services. Rights always follow the manager's own
+  // logged-in user, never a user name a program passes or assigns.
+  auto& up = qxhost::UserProcedures();
+  up.GetUser = [] {
+    TQXUserManager* m = TQXUserManager::Instance();
+    return m && m->GetUser();
+  };
+  up.Login = [](const std::string& Account, const std::string& Password) {
+    TQXUserManager* m = TQXUserManager::Instance();
+    return m && m->LoginCheck(Account, Password);
+  };
+  up.Logout = [] {
+    if (TQXUserManager* m = TQXUserManager::Instance()) m->Logout();
+    return true;
+  };
+  up.AccGroup = [](const std::string& Group, char Level) {
+    TQXUserManager* m = TQXUserManager::Instance();
+    return m && m->AccGroup(Group, Level);
+  };
+  up.GetRight = [](const std::string&, const std::string& Table, const std::string& Database) -> int32_t {
+    TQXUserManager* m = TQXUserManager::Instance();
+    return m ? m->GetAccessLevel(m->CurrentUserCode(), {}, ' ', Table, Database) : 0;
+  };
+  SystemHooks().UserGroups = [](const std::string& User, std::string& Groups) {
+    Groups.clear();
+    TQXUserManager* m = TQXUserManager::Instance();
+    if (!m) return false;
+    std::vector<std::string> list;
+    m->GetUserGroups(Trim(User), list);
+    for (const std::string& g : list) Groups += (Groups.empty() ? "" : ",") + g;
+    return true;
+  };
   TQXUserManager::Instance();
 }
 

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "dialogdrive.h"
+#include "host/qxsysinfo.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/classes.h"
@@ -373,6 +375,36 @@ TEST_F(UserTree, WritingMethodsNeedALoggedInUserWithFullRights) {
   TQXUserManager Empty;
   EXPECT_TRUE(Empty.CallUserInfoMethod(12, {"NIL", "ADM", "admins", "", "", "0", "T", "F"}, Refused) == false);
   EXPECT_FALSE(Refused);
+}
+
+TEST_F(UserTree, TheLanguageAndTheDataLayerAskTheManagersOwnUser) {
+  VariableLog Vars;
+  qxshell::StartUserManager();
+  TQXUserManager* I = TQXUserManager::Instance();
+  ASSERT_NE(I, nullptr);
+  EXPECT_EQ(GetDataUserManager(), I);
+  Record().SetPosition(0);
+  I->ReadFrom(&Record());
+  I->FindCode("SAL")->DataBaseAccess = {{"SHOP", "", '3', "", ""}};
+  auto& Up = qxhost::UserProcedures();
+  EXPECT_FALSE(Up.Login("ann", "nope"));
+  ASSERT_TRUE(Up.Login("ann", "pw-ANN"));
+  EXPECT_EQ(GetDataUserManager()->CurrentUserCode(), "ANN");
+  // The user name a program hands over does not choose whose rights answer.
+  EXPECT_EQ(Up.GetRight("SOL", "ORDERS", "SHOP"), 3);
+  EXPECT_TRUE(Up.AccGroup("SAL", '3'));
+  EXPECT_FALSE(Up.AccGroup("SAL", '2'));
+  std::string Ann = "ANN";
+  EXPECT_EQ(qxfw::GetUserGroups(&Ann), "SAL");
+  EXPECT_TRUE(Up.Logout());
+  EXPECT_EQ(Up.GetRight("ANN", "ORDERS", "SHOP"), 0);
+  EXPECT_EQ(GetDataUserManager()->CurrentUserCode(), "");
+  // Closing the project drops the users.
+  qxshell::FreeUserManager();
+  EXPECT_EQ(GetDataUserManager(), nullptr);
+  EXPECT_EQ(TQXUserManager::Instance()->Count(), 0);
+  qxshell::FreeUserManager();
+  Up = {};
 }
 
 // Answers the login dialog try after try: each answer goes in once the
