@@ -54,7 +54,8 @@ void TQXProjectDesktop::Restore() {
       const std::string Name = Trim(qxfw::SplitAtFirstChar(Kind, ':'));
       if (Kind.size() != 1 || Name.empty()) continue;
       if (Application->FindComponent(Name)) continue;
-      if (!qxfw::StoreNameExists(qxfw::GetProjectFileName(), Name, Kind[0])) continue;
+      // Records are keyed by the upper-cased store name.
+      if (!qxfw::StoreNameExists(qxfw::GetProjectFileName(), UpperCase(Name), Kind[0])) continue;
       qxfw::OpenDesignedForm(Name, Kind[0], qxfw::GetSystemState() != qxfw::ssRun, "", false, true, -1, -1, false, "");
     } catch (const std::exception& E) { Application->ShowException(E); }
   }

@@ -18,6 +18,8 @@
 #include "shelltest.h"
 #include "ui/forms.h"
 
+QWidget* WidgetOf(TWinControl* Control); // the window system's widget of a control
+
 namespace {
 
 std::string Evaluate(const std::string& Text) {
@@ -30,10 +32,9 @@ std::string Evaluate(const std::string& Text) {
 // Leaves the shown form's picture under build/ for a person to look at.
 void SavePicture(TForm* Form, const std::string& Name) {
   QApplication::processEvents();
-  QImage Shot;
-  for (QWidget* W : QApplication::topLevelWidgets())
-    if (W->isVisible() && W->windowTitle() == QString::fromStdString(Form->Caption())) Shot = W->grab().toImage();
-  ASSERT_FALSE(Shot.isNull()) << Name;
+  QWidget* W = WidgetOf(Form);
+  ASSERT_TRUE(W && W->isVisible()) << Name;
+  QImage Shot = W->grab().toImage();
   EXPECT_TRUE(Shot.save(QString::fromStdString(qx::test::PicturePath(Name))));
 }
 
