@@ -15,6 +15,7 @@
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
 #include "shell/projectcmds.h"
+#include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
 
 namespace qxshell {
@@ -809,7 +810,11 @@ void LoadUsersFromProject(const std::string& ProjectFile) {
   } catch (const Exception& e) { ShowError(e.Message); }
 }
 
-void FreeUserManager() { TQXUserManager::FreeInstance(); }
+void FreeUserManager() {
+  // The user information window shows the tree's items: it goes first.
+  FreeUserInfoWindow();
+  TQXUserManager::FreeInstance();
+}
 
 void StartUserManager() {
   ProjectHooks().LoadUsersFromProject = [] { LoadUsersFromProject(GetProjectFileName()); };
@@ -821,6 +826,7 @@ void StartUserManager() {
     TQXUserManager* m = TQXUserManager::Instance();
     return m && m->GetUser();
   };
+  up.UserInfo = [] { ShowUserInfo(); };
   up.Login = [](const std::string& Account, const std::string& Password) {
     TQXUserManager* m = TQXUserManager::Instance();
     return m && m->LoginCheck(Account, Password);
