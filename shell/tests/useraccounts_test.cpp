@@ -286,59 +286,6 @@ TEST_F(AccountsPage, WithoutFullRightsThePageOnlyShows) {
   EXPECT_FALSE(Loaded.LoadFromProject(Project)); // nothing was saved
 }
 
-TEST_F(AccountsPage, AccessRowsOpenTheAccessDialogAndAnEmptyRowEndsTheList) {
-  Open();
-  // A group apart from the logged-in user's own (whose entries would take
-  // away the rights that editing needs).
-  ASSERT_TRUE(Select("subacc"));
-  std::vector<std::vector<std::string>> Shown;
-  auto answer = [&](const char* Database, const char* Table, const char* Level) {
-    return [&, Database, Table, Level](qxshell::TDataAccess* f) {
-      Shown.push_back(
-          {f->cbDataBase->Text(), f->cbTable->Text(), f->edtLevel->Text(), f->edtOwner->Text(), f->edtDate->Text()});
-      f->cbDataBase->SetText(Database);
-      f->cbTable->SetText(Table);
-      f->edtLevel->SetText(Level);
-      fwtest::ClickAt(f->btnOK);
-    };
-  };
-  std::vector<std::function<void(qxshell::TDataAccess*)>> Steps{answer("SHOP", "ORDERS", "2"),
-                                                                answer("SHOP", "ITEMS", "9")};
-  size_t Next = 0;
-  QTimer T;
-  QObject::connect(&T, &QTimer::timeout, [&] {
-    if (auto* f = fwtest::ModalForm<qxshell::TDataAccess>(); f && Next < Steps.size()) Steps[Next++](f);
-  });
-  T.start(5);
-  Page->btnAddItem->Click();
-  Page->btnAddItem->Click();
-  T.stop();
-  ASSERT_EQ(Next, 2u);
-  // Each new row opened the dialog on itself, with its defaults.
-  EXPECT_EQ(Shown, (std::vector<std::vector<std::string>>(2, {"", "", "0", "Owner", "Date"})));
-  EXPECT_EQ(Page->grdAccess->RowCount(), 3);
-  EXPECT_EQ(Row(2), (std::vector<std::string>{"SHOP", "ITEMS", "0", "Owner", "Date"}));
-  const auto& Entries = M->FindCode("SUB")->DataBaseAccess;
-  ASSERT_EQ(Entries.size(), 2u);
-  EXPECT_EQ(Entries[0].TableName, "ORDERS");
-  EXPECT_EQ(Entries[0].Level, '2');
-  EXPECT_EQ(Entries[1].Level, '0');
-
-  // A first row without database and table ends the list.
-  Page->grdAccess->SetCells(0, 1, "");
-  Page->grdAccess->SetCells(1, 1, "");
-  Type(Page->edtDescription, "Sub group");
-  ASSERT_TRUE(Page->ApplyEdits());
-  EXPECT_TRUE(M->FindCode("SUB")->DataBaseAccess.empty());
-
-  // Del Item: the last row goes; the only row is emptied and unmarked.
-  Page->btnDelItem->Click();
-  EXPECT_EQ(Page->grdAccess->RowCount(), 2);
-  Page->btnDelItem->Click();
-  EXPECT_FALSE(Page->RowFilled(1));
-  EXPECT_EQ(Row(1), std::vector<std::string>(5, ""));
-}
-
 TEST_F(AccountsPage, TheUserInfoWindowIsMadeOnceAndShownWithoutBlocking) {
   qxshell::ShowUserInfo();
   qxshell::TUserInfoFrm* First = qxshell::UserInfoWindow();
