@@ -132,7 +132,6 @@ void ResetProjectState() {
 bool OpenProjectFromCommandLine(const std::vector<std::string>& args) {
   std::string project;
   bool found = false;
-  State().hadArguments = !args.empty();
   for (const auto& raw : args) {
     std::string a = Trim(raw);
     if (!a.empty() && a[0] == '-') {
@@ -144,6 +143,8 @@ bool OpenProjectFromCommandLine(const std::vector<std::string>& args) {
       found = true;
     }
   }
+  // Only a named file is confirmed before it is made; switches alone open the default.
+  State().hadArguments = found;
   return OpenOrCreateProjectFile(project);
 }
 

@@ -84,3 +84,25 @@ TEST(StartUp, NewProjectIsCreatedAndTheButtonOfAnotherProjectsMainFormRuns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartUp, AMissingLibraryGivesOneMessageAndStopsTheLoad) {
+  qx::test::ScratchDir Scratch("qxshell");
+  shelltest::Prepare(Scratch);
+  shelltest::Dialogs().Texts.clear();
+  // Only the engine is there: the store library is missing.
+  std::filesystem::copy_file(std::string(QX_BIN_DIR) + "/libtalvex32.so", Scratch / "libtalvex32.so");
+  EXPECT_FALSE(qxshell::LoadSupportLibraries(Scratch.Path()));
+  EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"Load libholmird.so Failed!"});
+
+  // Now the engine is missing.
+  std::filesystem::remove(Scratch / "libtalvex32.so");
+  std::filesystem::copy_file(std::string(QX_BIN_DIR) + "/libholmird.so", Scratch / "libholmird.so");
+  shelltest::Dialogs().Texts.clear();
+  EXPECT_FALSE(qxshell::LoadSupportLibraries(Scratch.Path()));
+  EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"Load libtalvex32.so Failed!"});
+  qxshell::FreeSupportLibraries();
+}
+
+} // namespace
