@@ -16,6 +16,7 @@
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "rtl/dynlib.h"
+#include "shell/usermanager.h"
 #include "shell/mainwindow.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
@@ -118,6 +119,7 @@ bool RunStartUp(const std::vector<std::string>& Args) {
   InitApplication();
   qxhost::InstallExceptionHandler();
   qxfw::InstallDialogForms();
+  StartUserManager();
   Application->SetTitle(kApplicationTitle);
   TFont::DefaultName = "Times New Roman";
   TFont::DefaultSize = 9;
