@@ -22,15 +22,6 @@ long long argInt(const TEngineContext* ctx, int i) {
   return static_cast<long long>(std::trunc(v));
 }
 
-// The property name of line `index` (0-based) of a host string list: '['
-// followed by the index as four little-endian bytes.
-std::string lineProperty(long long index) {
-  uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(index));
-  std::string p = "[";
-  for (int k = 0; k < 4; ++k) p += static_cast<char>((v >> (8 * k)) & 0xFF);
-  return p;
-}
-
 // Stores the value of argument `arg` into cell `index` of `list`.
 void storeCell(TEngineContext* ctx, TTokenList* list, long long index, int arg) {
   if (index > TTokenList::kMaxIndex) {

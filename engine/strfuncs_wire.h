@@ -57,6 +57,32 @@ inline std::string argValueText(const TEngineContext* ctx, int i) {
   return {};
 }
 
+// The property name of line `index` (0-based) of a host string list: '['
+// followed by the index as four little-endian bytes.
+inline std::string lineProperty(long long index) {
+  uint32_t v = static_cast<uint32_t>(static_cast<int32_t>(index));
+  std::string p = "[";
+  for (int k = 0; k < 4; ++k) p += static_cast<char>((v >> (8 * k)) & 0xFF);
+  return p;
+}
+
+// A text answer of a host slot, copied before the host's buffer is reused.
+inline void resultHostText(TEngineContext* ctx, const char* text) {
+  SetResultText(ctx, text ? std::string_view(text) : std::string_view());
+}
+// An optional text argument: its text, or `fallback` when absent or not a text.
+inline std::string optionalText(const TEngineContext* ctx, int i, const char* fallback) {
+  return argPresent(ctx, i) && ArgType(ctx, i) == 'C' ? std::string(ArgText(ctx, i)) : std::string(fallback);
+}
+// The same, nil when absent.
+inline const char* textOrNil(const TEngineContext* ctx, int i) {
+  return argPresent(ctx, i) && ArgType(ctx, i) == 'C' ? ArgCText(ctx, i) : nullptr;
+}
+// An optional number argument cut to an integer, or `fallback` when absent.
+inline int32_t optionalInt(const TEngineContext* ctx, int i, int32_t fallback) {
+  return argPresent(ctx, i) ? int32_t(argInteger(ctx, i)) : fallback;
+}
+
 inline int contextPivot(const TEngineContext* ctx) { return ctx->Setting307; }
 inline int contextDateType(const TEngineContext* ctx) {
   return ctx->DateType >= 1 && ctx->DateType <= 8 ? ctx->DateType : 1;

@@ -280,16 +280,20 @@ TEST_F(Engine, ArrayParameterArrivesWithItsElements) {
   talvex::SetVariable(ctx, talvex::VariableCount(ctx), "ARR", &arr, 'A');
   // The callee sees a copy with the elements; changing it leaves the caller's.
   static std::string seen;
+  // PHRASE stands in for any built-in taking an array; its own handler comes back after.
+  const int phrase = talvex::BuiltinExactIndex("PHRASE");
+  const talvex::TBuiltinHandler saved = talvex::BuiltinTable()[phrase].handler;
   talvex::RegisterBuiltinAt(
       "PHRASE",
       [](TEngineContext* c) {
         TTokenList* a = talvex::ArgArray(c, 1);
         seen = a ? std::string(a->GetText(1)) + "," + std::to_string(a->Count()) : "none";
       },
-      0);
+      2);
   host.programs["F.TAKEARR"] = "2";
   host.programs["F.TAKEARR"] = ctx->ENG_qxintcompile(ctx, "PARAMETERS a\nPHRASE(a)\nRETURN 1", "F");
   Run("EXTERNAL arr\nx = TAKEARR(arr)");
+  talvex::RegisterBuiltinAt("PHRASE", saved, 2);
   EXPECT_EQ("first,3", seen);
   for (auto& e : host.errors) ADD_FAILURE() << e;
   for (auto& e : host.compileErrors) ADD_FAILURE() << e;
@@ -421,10 +425,10 @@ struct THandlerGuard {
   THandlerGuard(const char* n, talvex::TBuiltinHandler h) : name(n) {
     const talvex::TBuiltinEntry& e = talvex::BuiltinTable()[talvex::BuiltinExactIndex(n)];
     saved = e.handler;
-    talvex::RegisterBuiltinAt(n, h, 0);
+    talvex::RegisterBuiltinAt(n, h, 2);
     EXPECT_EQ(h, e.handler) << n;
   }
-  ~THandlerGuard() { talvex::RegisterBuiltinAt(name, saved, 0); }
+  ~THandlerGuard() { talvex::RegisterBuiltinAt(name, saved, 2); }
 };
 
 } // namespace
@@ -446,9 +450,8 @@ TEST_F(Engine, ProcedureCallsGiveTheSameResultsOnEveryPath) {
   };
   for (const auto& p : procedures) host.programs["F." + p.first] = "2";
   for (const auto& p : procedures) host.programs["F." + p.first] = Compile(p.second);
-  // CALCULATOR has no handler in the engine: here it redefines G and drops
-  // the cached copy, as compiling a form's procedures again does.
-  ASSERT_EQ(nullptr, talvex::BuiltinTable()[talvex::BuiltinExactIndex("CALCULATOR")].handler);
+  // CALCULATOR, taken over for the test, redefines G and drops the cached
+  // copy, as compiling a form's procedures again does.
   // Lists made right after the drop take the freed storage, so that a call
   // still holding the dropped procedure would run one of them ("RETURN 3").
   static TTestHost* redefineHost = nullptr;

@@ -23,14 +23,19 @@ class EventDataTest : public ::testing::Test {
   void SetUp() override {
     qxfw::SetSupportLibraryPath(HOLMIRD_SO);
     qxfw::SetCurrentStoreFile(dir / "P.QXS");
+    // The test's own form class stands for 'V' (the forms library may have registered its own).
+    previous = qxfw::GetFormKindClass('V');
+    if (previous) qxfw::UnregisterFormKind(previous);
     qxfw::RegisterFormKind(TStoredForm::StaticClass(), 'V');
     RegisterEventObjClass(TWinControl::StaticClass(), &MakeEventObj<TQXCompEventObj>);
   }
   void TearDown() override {
     UnregisterEventObjClass(TWinControl::StaticClass());
     qxfw::UnregisterFormKind(TStoredForm::StaticClass());
+    if (previous) qxfw::RegisterFormKind(previous, 'V');
     qxfw::SetCurrentStoreFile("");
   }
+  TClass previous = nullptr;
   qx::test::ScratchDir dir{"eventdata"};
 };
 

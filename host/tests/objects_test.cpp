@@ -335,6 +335,7 @@ TEST_F(ObjectsTest, ServicesCheckObjectsAndElementAddresses) {
   }
   // DelForm on a form answers success; on a component that is no form it closes nothing.
   ObjectReference(form);
+  dialogs.Requests.clear();
   EXPECT_EQ(ctx->QX_DelForm(ctx, form), 1);
   EXPECT_TRUE(dialogs.Requests.empty());
   dialogs.Requests.clear();

@@ -345,9 +345,11 @@ TEST_F(TableSlots, TheEngineReadsFieldsOfTheCurrentTable) {
   ASSERT_TRUE(RunMacroText("TRIM(NAME) + '/' + STR(PRICE, 4, 1)", "TBLFORM", nullptr, letter, text));
   EXPECT_EQ(letter, 'C');
   EXPECT_EQ(text, "ab/ 1.5");
-  Ctx->QX_SetArea(Ctx, "TBLFORM", 2); // no table there: the field is no name the engine knows
+  // No table there: the field is no name the engine knows (PRICE, since NAME would be the form's
+  // own Name property).
+  Ctx->QX_SetArea(Ctx, "TBLFORM", 2);
   hosttest::TDialogLog log;
-  EXPECT_FALSE(RunMacroText("NAME", "TBLFORM", nullptr, letter, text));
+  EXPECT_FALSE(RunMacroText("PRICE", "TBLFORM", nullptr, letter, text)) << letter << " " << text;
 }
 
 TEST_F(TableSlots, KeySearchesInACopyLeaveTheTableWhereItIs) {
