@@ -209,7 +209,8 @@ void TGMenuItem::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TGMenuItem::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Model) Model->FreeKept();
+  // The dragged entry itself may hear the release: it stays until the next drop then.
+  if (Model && Model->Kept() != this) Model->FreeKept();
 }
 
 void TGMenuItem::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {

@@ -139,6 +139,7 @@ class TIMenu {
   // hidden until the next drop or mouse release.
   void DropItem(TGMenuItem* Target, TGMenuItem* Dragged);
   void FreeKept();
+  TGMenuItem* Kept() const { return FKept; }
   // Unlinks every visual item; with RemovePlaceholders the empty last entries free their menu items.
   void Clear(bool RemovePlaceholders);
   // The visual item linked to Item, or nil.
