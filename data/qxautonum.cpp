@@ -47,6 +47,9 @@ QX_END_CLASS(TQXAutoNumber)
 
 QX_BEGIN_CLASS(TQXRepeatCheck, "QXAutoNum")
 b.Property("AllowSingleEmpty", &TQXRepeatCheck::AllNonEmpty, &TQXRepeatCheck::SetAllNonEmpty).Stored(false);
+// Write-only (older forms): never read back, so neither written nor shown.
+R->OwnProps.back()->HasGetter = false;
+R->OwnProps.back()->GetOrd = nullptr;
 b.Property("AllNonEmpty", &TQXRepeatCheck::AllNonEmpty, &TQXRepeatCheck::SetAllNonEmpty).Default(false);
 b.Property("Active", &TQXRepeatCheck::Active, &TQXRepeatCheck::SetActive).Default(false);
 b.Property("IndexName", &TQXRepeatCheck::IndexName, &TQXRepeatCheck::SetIndexName);
