@@ -158,13 +158,14 @@ bool ArgCheck(TEngineContext* ctx, int minCount, const char* signature, const ch
     return false;
   }
   if (!signature || !*signature) return true;
-  if (ctx->ArgCount >= 1 && ctx->ArgValues && ctx->ArgValues[1] == nullptr) {
-    RaiseError(ctx, kErrBuiltinFault, name);
-    return false;
-  }
   const int count = ctx->ArgCount;
   const char* types = ctx->ArgTypes;
   for (int i = 1; signature[i - 1] && i <= count; ++i) {
+    // Each position's own value is checked, not only the first one's.
+    if (!ctx->ArgValues || ctx->ArgValues[i] == nullptr) {
+      RaiseError(ctx, kErrBuiltinFault, name);
+      return false;
+    }
     char want = signature[i - 1];
     if (want != 'X' && types[i] != want) {
       RaiseError(ctx, kErrArgumentType, name);

@@ -10,6 +10,7 @@
 #include "compiler.h"
 #include "interp.h"
 #include "picture.h"
+#include "workareas.h"
 #include "strfuncs.h"
 #include "textfiles.h"
 #include "talvex/errorcodes.h"
@@ -431,7 +432,12 @@ void qxsetvar(TEngineContext* ctx, char* name, const void* value, int32_t type) 
   SetVariable(ctx, k, name, value, letter);
 }
 
-void qxerrclear(TEngineContext* ctx) { LeaveAbort(ctx); }
+// Status1 is also the running statement: a host that clears errors from inside
+// a running program (a data set's filter evaluated during COPY) must not send
+// the program back to its first statement.
+void qxerrclear(TEngineContext* ctx) {
+  if (ctx->Status1 >= kAbortStatus || ctx->Status2 >= kAbortStatus) LeaveAbort(ctx);
+}
 void qxerrraise(TEngineContext* ctx) { EnterAbort(ctx); }
 
 const char* qxintstack(TEngineContext* ctx) {
@@ -449,14 +455,7 @@ void qxintdebug(TEngineContext* ctx, int32_t flags) { ctx->DebugFlags = uint8_t(
 const char* qxintstatus(TEngineContext* ctx, char* name) {
   if (name)
     for (char* p = name; *p; ++p) *p = char(std::toupper(static_cast<unsigned char>(*p)));
-  std::string line;
-  char* saved = ctx->FormName;
-  if (name) ctx->FormName = name;
-  if (ctx->FormName && ctx->QX_GetCurrentTable && ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
-    const char* tn = ctx->QX_GetCurrentTableName ? ctx->QX_GetCurrentTableName(ctx, ctx->FormName) : "";
-    line = tn ? tn : "";
-  }
-  ctx->FormName = saved;
+  std::string line = AreaStatusLine(ctx, name ? name : ctx->FormName);
   return ResultOf(ctx, line);
 }
 

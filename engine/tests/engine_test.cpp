@@ -335,10 +335,13 @@ TEST_F(Engine, DotPromptCreatesGlobals) {
 TEST_F(Engine, CallStackText) {
   host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nSTACKNOTE()\nRETURN 1", "F");
   static std::string stack;
+  // LISTMEM stands in for any built-in; its own handler comes back afterwards.
+  talvex::TBuiltinHandler listmem = talvex::Builtin(talvex::BuiltinExactIndex("LISTMEM")).handler;
   talvex::RegisterBuiltinAt(
-      "LISTMEM", [](TEngineContext* c) { stack = c->ENG_qxintstack(c); }, 0);
+      "LISTMEM", [](TEngineContext* c) { stack = c->ENG_qxintstack(c); }, 2);
   host.programs["F.INNER"] = ctx->ENG_qxintcompile(ctx, "x = 1\nLISTMEM()\nRETURN 1", "F");
   Run("y = 0\ny = INNER()");
+  talvex::RegisterBuiltinAt("LISTMEM", listmem, 2);
   EXPECT_EQ("F.INNER  (2)\r\nP  (2)\r\n", stack);
 }
 

@@ -11,6 +11,7 @@
 #include "data/qxdbcom.h"
 #include "data/qxtable.h"
 #include "data/qxtextcopy.h"
+#include "dbtools/datadict.h"
 #include "db/fields.h"
 #include "forms/qxforms.h"
 #include "host/marshal.h"
@@ -176,16 +177,37 @@ int32_t PutFieldValue(TFieldType T, int Size, TField* F, const void** Data, char
   return 0;
 }
 
-int32_t GetFieldValue(QXObject Table, const char* FieldName, const void** Data, char* Type) {
-  TFieldRef ref = ResolveField(Table, FieldName);
-  if (TField* f = ref.DataSet->FindField(ref.Name)) return PutFieldValue(f->DataType(), f->Size(), f, Data, Type);
-  int def = ref.DataSet->Active() ? -1 : ref.DataSet->FieldDefs()->IndexOf(ref.Name);
+int32_t ReadFieldValue(const TFieldRef& Ref, const void** Data, char* Type) {
+  if (TField* f = Ref.DataSet->FindField(Ref.Name)) return PutFieldValue(f->DataType(), f->Size(), f, Data, Type);
+  int def = Ref.DataSet->Active() ? -1 : Ref.DataSet->FieldDefs()->IndexOf(Ref.Name);
   if (def < 0) {
     *Type = 'U';
     return 0;
   }
-  TFieldDef* d = ref.DataSet->FieldDefs()->Items(def);
+  TFieldDef* d = Ref.DataSet->FieldDefs()->Items(def);
   return PutFieldValue(d->DataType(), d->Size(), nullptr, Data, Type);
+}
+
+// An "X->NAME" reference marks its data set while the value is read; in the
+// data set's update event it reads the value from before the change (a plain
+// name reads the new one).
+int32_t GetFieldValue(QXObject Table, const char* FieldName, const void** Data, char* Type) {
+  TFieldRef ref = ResolveField(Table, FieldName);
+  if (!ref.Qualified) return ReadFieldValue(ref, Data, Type);
+  TQXDataset* ds = ref.DataSet;
+  int32_t length = 0;
+  ds->SetInFieldReference(true);
+  try {
+    if (ds->InUpdateSQL())
+      ds->RunWithOldValues([&] { length = ReadFieldValue(ref, Data, Type); });
+    else
+      length = ReadFieldValue(ref, Data, Type);
+  } catch (...) {
+    ds->SetInFieldReference(false);
+    throw;
+  }
+  ds->SetInFieldReference(false);
+  return length;
 }
 
 void ReplaceField(TQXDataset* DataSet, const char* FieldName, const void* Value, bool NumberOnly) {
@@ -375,7 +397,14 @@ bool Edit(TEngineContext*, QXObject T) {
 }
 bool Post(TEngineContext*, QXObject T) {
   return AskDataSet(2070, T, false, [](TQXDataset* d) {
-    d->PostForced();
+    d->SetInEnginePost(true);
+    try {
+      d->PostForced();
+    } catch (...) {
+      d->SetInEnginePost(false);
+      throw;
+    }
+    d->SetInEnginePost(false);
     return true;
   });
 }
@@ -495,13 +524,35 @@ void CopySdf(TEngineContext*, QXObject T, int32_t Mode, const char* File) {
   OnTable(2049, T, [&](TQXTable* t) { CopyToTextFile(t, Mode, Nz(File)); });
 }
 
+bool DatabaseIsSQLBased(const std::string& Database) {
+  TQXBool16 sql = 0;
+  if (TQXDBDatabaseManager* m = GetDefaultDatabaseManager())
+    if (TQXDBDatabaseServer* s = m->GetDefaultServer()) QXCheck(s->IsSQLBased(Database, sql));
+  return sql != 0;
+}
+
 bool TableServer(TEngineContext*, const char* Name, int32_t ByName) {
   return GuardHostService(2074, nullptr, false, [&] {
     if (!ByName) return TableArg(const_cast<char*>(Name))->IsSQLBased();
-    TQXBool16 sql = 0;
-    if (TQXDBDatabaseManager* m = GetDefaultDatabaseManager())
-      if (TQXDBDatabaseServer* s = m->GetDefaultServer()) QXCheck(s->IsSQLBased(Trim(Nz(Name)), sql));
-    return sql != 0;
+    return DatabaseIsSQLBased(Trim(Nz(Name)));
+  });
+}
+
+// A field's data dictionary entry, one item of it by the item's first letter
+// ("CE" the C/E flag as 'L'); no entry answers letter 0 and an empty text.
+const char* GetDict(TEngineContext*, const char* Database, const char* Table, const char* Field, const char* Item) {
+  return GuardHostService(2084, nullptr, static_cast<const char*>(nullptr), [&]() -> const char* {
+    std::string database = Trim(Nz(Database));
+    TParameterStore& store = ParameterStore();
+    TQXDictField* entry =
+        FindDictItemWithFallback(database, Trim(Nz(Table)), Trim(Nz(Field)), false, DatabaseIsSQLBased(database));
+    if (!entry) return store.PutText(0, "");
+    std::string item = UpperCase(Trim(Nz(Item)));
+    if (item.empty()) item = "CAPTION";
+    if (item == "CE") return store.PutText('L', IsDictCE(entry) ? "T" : "F");
+    static const std::map<char, int> kValues = {{'C', 0}, {'P', 1}, {'D', 2}, {'V', 3}, {'W', 4}, {'H', 5}, {'R', 7}};
+    auto value = kValues.find(item[0]);
+    return store.PutText('C', value == kValues.end() ? std::string() : GetDictValue(entry, value->second));
   });
 }
 
@@ -869,6 +920,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_AliasPath = AliasPath;
   Ctx->QX_LoginDB = LoginDB;
   Ctx->QX_LogoutDB = LogoutDB;
+  Ctx->QX_GetDict = GetDict;
   Ctx->ENG_dbsaveenv = DbSaveEnv;
   Ctx->ENG_dbrestenv = DbRestEnv;
   Ctx->ENG_dbsetdele = DbSetSwitch;

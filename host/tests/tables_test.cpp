@@ -14,6 +14,7 @@
 #include "db/dbtables.h"
 #include "db/engineconfig.h"
 #include "db/fields.h"
+#include "dbtools/datadict.h"
 #include "forms/qxforms.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
@@ -441,6 +442,132 @@ TEST_F(TableSlots, SavedEnvironmentsComeBack) {
   Ctx->QX_Edit(Ctx, Obj(T));
   EXPECT_TRUE(Ctx->ENG_dblocked(Ctx, Obj(T)));
   Ctx->QX_Cancel(Ctx, Obj(T));
+}
+
+// Records the host's flags while a value is read or a record posted; fails
+// a post on request and, in its update event, reads fields through the slot.
+class TProbeTable : public TQXTable {
+ public:
+  using TQXTable::TQXTable;
+  bool GetFieldData(TField* Field, void* Buffer) const override {
+    if (InFieldReference()) SawFieldReference = true;
+    return TQXTable::GetFieldData(Field, Buffer);
+  }
+  void DoPost(bool Force) override {
+    SawEnginePost = InEnginePost();
+    if (FailPost) throw Exception("refused");
+    TQXTable::DoPost(Force);
+  }
+  std::string GetUpdateSQL(int) override {
+    if (OnUpdate) OnUpdate();
+    return "";
+  }
+  mutable bool SawFieldReference = false;
+  bool SawEnginePost = false;
+  bool FailPost = false;
+  std::function<void()> OnUpdate;
+};
+
+class DataSetFlags : public TableSlots {
+ protected:
+  TProbeTable* Probe() {
+    auto* t = new TProbeTable(Form);
+    t->SetName("PROBE");
+    t->SetDatabaseName(Scratch.Path());
+    t->SetTableName("ORDERS");
+    t->Open();
+    return t;
+  }
+};
+
+TEST_F(DataSetFlags, AReferenceMarksItsDataSetOnlyWhileItReads) {
+  TProbeTable* T = Probe();
+  EXPECT_EQ(Text(Obj(T), "NAME"), "ab        ");
+  EXPECT_FALSE(T->SawFieldReference);
+  EXPECT_EQ(Text(Obj(T), "PROBE->NAME"), "ab        ");
+  EXPECT_TRUE(T->SawFieldReference);
+  EXPECT_FALSE(T->InFieldReference());
+  // A failed read clears it too.
+  hosttest::TDialogLog log;
+  Text(Obj(T), "PROBE->NOSUCH");
+  EXPECT_TRUE(EngineInAbortState());
+  EXPECT_FALSE(T->InFieldReference());
+}
+
+TEST_F(DataSetFlags, InTheUpdateEventAReferenceReadsTheOldValue) {
+  TProbeTable* T = Probe();
+  Ctx->QX_Edit(Ctx, Obj(T));
+  Ctx->QX_Replace(Ctx, Obj(T), "NAME", "changed");
+  std::string plain, referenced;
+  T->OnUpdate = [&] {
+    plain = Text(Obj(T), "NAME");
+    referenced = Text(Obj(T), "PROBE->NAME");
+  };
+  std::string sql;
+  TQXDatasetEvent(T).GetUpdateSQL(1, sql);
+  EXPECT_EQ(plain, "changed   ");
+  EXPECT_EQ(referenced, "ab        ");
+  // Outside the event a reference reads the record as it stands.
+  EXPECT_EQ(Text(Obj(T), "PROBE->NAME"), "changed   ");
+  Ctx->QX_Cancel(Ctx, Obj(T));
+}
+
+TEST_F(DataSetFlags, PostHoldsTheEnginePostFlagAndClearsItOnFailure) {
+  TProbeTable* T = Probe();
+  Ctx->QX_Edit(Ctx, Obj(T));
+  Ctx->QX_Replace(Ctx, Obj(T), "NAME", "posted");
+  EXPECT_TRUE(Ctx->QX_Post(Ctx, Obj(T)));
+  EXPECT_TRUE(T->SawEnginePost);
+  EXPECT_FALSE(T->InEnginePost());
+  EXPECT_EQ(Text(Obj(T), "NAME"), "posted    ");
+
+  T->SawEnginePost = false;
+  T->FailPost = true;
+  Ctx->QX_Edit(Ctx, Obj(T));
+  hosttest::TDialogLog log;
+  EXPECT_FALSE(Ctx->QX_Post(Ctx, Obj(T)));
+  EXPECT_TRUE(T->SawEnginePost);
+  EXPECT_FALSE(T->InEnginePost());
+  EXPECT_TRUE(EngineInAbortState());
+  Ctx->QX_Cancel(Ctx, Obj(T));
+}
+
+TEST_F(TableSlots, DictionaryItemsOfAField) {
+  FreeDataDictionary();
+  TQXDictField* E = GetOrAddDictItem("SHOP", "ORDERS", "NAME", false, false);
+  const char* values[] = {"Customer", "@!", "\"none\"", "!EMPTY(NAME)", "Name missing", "Who ordered", "", "kept"};
+  for (int i = 0; i < 8; ++i)
+    if (i != 6) SetDictValue(E, i, values[i]);
+  SetDictCE(E, true);
+  struct Case {
+    const char* Item;
+    char Letter;
+    std::string Value;
+  };
+  const Case cases[] = {{"", 'C', "Customer"},
+                        {" caption ", 'C', "Customer"},
+                        {"CE", 'L', "T"},
+                        {"PICTURE", 'C', "@!"},
+                        {"DEFAULT", 'C', "\"none\""},
+                        {"VALID", 'C', "!EMPTY(NAME)"},
+                        {"WARNING", 'C', "Name missing"},
+                        {"HINT", 'C', "Who ordered"},
+                        {"REMARK", 'C', "kept"},
+                        {"XYZ", 'C', ""}};
+  for (const Case& c : cases) {
+    const char* v = Ctx->QX_GetDict(Ctx, "SHOP", "ORDERS", "NAME", c.Item);
+    ASSERT_NE(v, nullptr) << c.Item;
+    EXPECT_EQ(v[-1], c.Letter) << c.Item;
+    EXPECT_EQ(std::string(v), c.Value) << c.Item;
+  }
+  SetDictCE(E, false);
+  EXPECT_STREQ(Ctx->QX_GetDict(Ctx, "SHOP", "ORDERS", "NAME", "ce"), "F");
+  const char* none = Ctx->QX_GetDict(Ctx, "SHOP", "ORDERS", "PRICE", "CAPTION");
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none[-1], 0);
+  EXPECT_STREQ(none, "");
+  EXPECT_FALSE(EngineInAbortState());
+  FreeDataDictionary();
 }
 
 } // namespace

@@ -185,6 +185,12 @@ class TQXDataset : public TDataSet {
   virtual void SyncDetails() {}
   virtual std::string GetUpdateSQL(int Kind) { return ""; }
   bool InUpdateSQL() const { return FInUpdateSQL; }
+  // Set by the command-language host while it reads a field through an
+  // "X->NAME" reference, and while it posts for a program.
+  bool InFieldReference() const { return FInFieldReference; }
+  void SetInFieldReference(bool Value) { FInFieldReference = Value; }
+  bool InEnginePost() const { return FInEnginePost; }
+  void SetInEnginePost(bool Value) { FInEnginePost = Value; }
   bool ReadOnly() const { return FReadOnly; }
   virtual void SetReadOnly(bool Value);
   bool AutoEdit() const { return FAutoEdit; }
@@ -483,6 +489,8 @@ class TQXDataset : public TDataSet {
   TQXCacheMode FCacheMode = CacheNone;
   bool FExtendedCacheManual = false;
   bool FInUpdateSQL = false;
+  bool FInFieldReference = false;
+  bool FInEnginePost = false;
   TQXOpenMode FOpenMode = omAllAuto;
   bool FAutoEdit = false;
   bool FLoadingFlag = false;

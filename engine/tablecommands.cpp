@@ -1,0 +1,450 @@
+// Work-area and table commands: USE, SELECT, moving, seeking, locks, REPLACE,
+// TOSEEK, STATIST and the queries on the current table.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "talvex/builtins.h"
+#include "talvex/errorcodes.h"
+#include "talvex/runtime.h"
+#include "textfiles.h"
+#include "workareas.h"
+
+namespace talvex {
+namespace {
+
+constexpr int kErrNotOpen = 135;
+constexpr int kErrSystemArea = 93;
+constexpr int kErrReplaceMismatch = 122;
+constexpr int kErrFieldNotFound = 137;
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+const char* Form(TEngineContext* ctx) { return ctx->FormName ? ctx->FormName : ""; }
+bool Present(TEngineContext* ctx, int i) { return ArgCount(ctx) >= i && ArgType(ctx, i) != 'U'; }
+std::string AreaText(int32_t area) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%2d", area);
+  return buf;
+}
+
+void Select(TEngineContext* ctx) {
+  if (ArgCount(ctx) < 1) {
+    SetResultNumber(ctx, AreaCurrentNumber(ctx));
+    return;
+  }
+  std::string name = Upper(ArgText(ctx, 1));
+  if (ArgType(ctx, 1) == 'N') name = std::to_string(int32_t(ArgNumber(ctx, 1)));
+  if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
+    AreaSelectNumber(ctx, std::atoi(name.c_str()));
+  else
+    AreaSelectAlias(ctx, name);
+}
+
+void Close(TEngineContext* ctx) {
+  int32_t area = AreaCurrentNumber(ctx);
+  if (area > 50) {
+    RaiseError(ctx, kErrSystemArea, AreaText(area).c_str());
+    return;
+  }
+  AreaCloseCurrent(ctx);
+}
+
+void Use(TEngineContext* ctx) {
+  int32_t area = AreaCurrentNumber(ctx);
+  if (area >= 51) {
+    RaiseError(ctx, kErrSystemArea, AreaText(area).c_str());
+    return;
+  }
+  if (ArgCount(ctx) < 1) {
+    AreaCloseCurrent(ctx);
+    return;
+  }
+  std::string file(ArgText(ctx, 1));
+  std::string index = Present(ctx, 2) ? Upper(ArgText(ctx, 2)) : std::string();
+  int32_t excl = ctx->ENG_dbsetexcl(ctx, -1);
+  if (Upper(file.substr(0, 4)) == "TEMP") ctx->ENG_dbsetexcl(ctx, 1);
+  std::string database = Present(ctx, 3) && !ArgText(ctx, 3).empty()
+                             ? std::string(ArgText(ctx, 3))
+                             : std::string(ctx->DefaultDatabase, strnlen(ctx->DefaultDatabase, 32));
+  std::string name = DataFileName(ctx, file, "DBF");
+  ctx->QX_UseTable(ctx, name.c_str(), index.c_str(), database.c_str(), Form(ctx));
+  ctx->ENG_dbsetexcl(ctx, excl);
+}
+
+void Alias(TEngineContext* ctx) {
+  int32_t n = ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 0;
+  if (n <= 0) {
+    SetResultText(ctx, AreaCurrentAlias(ctx));
+    return;
+  }
+  int32_t old = AreaCurrentNumber(ctx);
+  AreaSelectNumber(ctx, n);
+  std::string alias = AreaCurrentAlias(ctx);
+  AreaSelectNumber(ctx, old);
+  SetResultText(ctx, alias);
+}
+
+void Append(TEngineContext* ctx) {
+  if (ArgCount(ctx) < 1) {
+    AreaAppendBlank(ctx);
+    return;
+  }
+  QXObject t = AreaActionTable(ctx);
+  if (!t) return;
+  std::string file = DataFileName(ctx, ArgText(ctx, 1), "DBF");
+  std::string database = Present(ctx, 2) && !ArgText(ctx, 2).empty()
+                             ? std::string(ArgText(ctx, 2))
+                             : std::string(ctx->DefaultDatabase, strnlen(ctx->DefaultDatabase, 32));
+  std::string third = Present(ctx, 3) ? std::string(ArgText(ctx, 3)) : std::string();
+  ctx->QX_AppendFrom(ctx, t, file.c_str(), database.c_str(), third.c_str());
+}
+
+void Bof(TEngineContext* ctx) { SetResultLogical(ctx, AreaBof(ctx)); }
+void Eof(TEngineContext* ctx) { SetResultLogical(ctx, AreaEof(ctx)); }
+void Found(TEngineContext* ctx) { SetResultLogical(ctx, !AreaEof(ctx)); }
+void RecNo(TEngineContext* ctx) { SetResultNumber(ctx, AreaRecNo(ctx)); }
+
+void Goto(TEngineContext* ctx) {
+  AreaGo(ctx, int32_t(ArgNumber(ctx, 1)));
+  AfterMove(ctx);
+}
+void Skip(TEngineContext* ctx) {
+  AreaSkip(ctx, ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 1);
+  AfterMove(ctx);
+}
+
+void SeekBy(TEngineContext* ctx, bool soft) {
+  switch (ArgType(ctx, 1)) {
+    case 'C': {
+      const char* key = ArgCText(ctx, 1);
+      soft ? AreaSoftSeek(ctx, key) : AreaSeek(ctx, key);
+      break;
+    }
+    case 'D': {
+      std::string key(ArgDate(ctx, 1));
+      soft ? AreaSoftSeek(ctx, key.c_str()) : AreaSeek(ctx, key.c_str());
+      break;
+    }
+    case 'N': AreaSeekN(ctx, ArgNumber(ctx, 1), soft); break;
+    default: break;
+  }
+  AfterMove(ctx);
+}
+void Seek(TEngineContext* ctx) { SeekBy(ctx, false); }
+void SoftSeek(TEngineContext* ctx) { SeekBy(ctx, true); }
+
+void FLock(TEngineContext* ctx) {
+  SetResultLogical(ctx, AreaFLock(ctx, ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 18));
+}
+void RLock(TEngineContext* ctx) {
+  SetResultLogical(ctx, AreaRLock(ctx, ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 18));
+}
+void Unlock(TEngineContext* ctx) { AreaUnlock(ctx); }
+void Deleted(TEngineContext* ctx) { SetResultLogical(ctx, AreaDeleted(ctx)); }
+void DelReca(TEngineContext* ctx) { DeleteOrRecall(ctx, (int32_t(ArgNumber(ctx, 1)) & 0xFF) != 0); }
+
+// Writes one value into a field of the current record, checking its type.
+void ReplaceField(TEngineContext* ctx, const std::string& field, char letter, const void* value) {
+  char type = AreaFieldType(ctx, field.c_str());
+  if (type == 'M') type = 'C';
+  if (type == 'F') type = 'N';
+  if (type != letter) {
+    RaiseError(ctx, type == 'U' ? kErrFieldNotFound : kErrReplaceMismatch, field.c_str());
+    return;
+  }
+  AreaEdit(ctx);
+  if (letter == 'N') {
+    double d;
+    std::memcpy(&d, value, sizeof d);
+    AreaReplaceN(ctx, field.c_str(), d);
+  } else {
+    AreaReplace(ctx, field.c_str(), value);
+  }
+  AreaPost(ctx);
+}
+
+void Replace(TEngineContext* ctx) {
+  int top = ctx->VarStore->top;
+  int count = ArgCount(ctx);
+  for (int i = 1; i + 1 <= count && ctx->Status2 < kAbortStatus; i += 2) {
+    std::string field = Upper(ArgText(ctx, i));
+    if (i == 1) {
+      ReplaceField(ctx, field, ArgType(ctx, 2), ArgValue(ctx, 2));
+      continue;
+    }
+    // Later values arrive as expression texts.
+    std::string source(ArgText(ctx, i + 1));
+    char* types = ctx->ArgTypes;
+    void** values = ctx->ArgValues;
+    uint16_t n = ctx->ArgCount;
+    int32_t place = ExpRun(ctx, source.data(), '&');
+    ctx->ArgTypes = types;
+    ctx->ArgValues = values;
+    ctx->ArgCount = n;
+    if (!place || ctx->Status2 >= kAbortStatus) break;
+    ReplaceField(ctx, field, PlaceType(ctx, place), PlaceValue(ctx, place));
+  }
+  ctx->VarStore->top = top;
+}
+
+void Zap(TEngineContext* ctx) {
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Zap(ctx, t);
+}
+void IndexOrd(TEngineContext* ctx) {
+  QXObject t = AreaQueryTable(ctx);
+  SetResultNumber(ctx, t ? double(ctx->QX_GetIndexOrder(ctx, t)) : double(uint32_t(0xFFFFFFFFu)));
+}
+void SetOrder(TEngineContext* ctx) {
+  int32_t n = int32_t(ArgNumber(ctx, 1));
+  if (AreaIndexOrder(ctx) != n && !AreaGetWhile(ctx, 1).empty()) AreaSetWhile(ctx, "", "");
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SetIndexOrder(ctx, t, n);
+}
+void SetIndex(TEngineContext* ctx) {
+  std::string tag = Upper(ArgText(ctx, 1));
+  if (AreaIndexTag(ctx, 0) != tag && !AreaGetWhile(ctx, 1).empty()) AreaSetWhile(ctx, "", "");
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SetIndexTag(ctx, t, tag.c_str());
+}
+void IndexKey(TEngineContext* ctx) {
+  std::string key = AreaIndexKey(ctx, ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 0);
+  SetResultText(ctx, key.empty() ? std::string("\"\"") : key);
+}
+void IndexTag(TEngineContext* ctx) {
+  SetResultText(ctx, AreaIndexTag(ctx, ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 0));
+}
+void GetWhile(TEngineContext* ctx) {
+  int32_t part = ArgCount(ctx) >= 1 ? int32_t(ArgNumber(ctx, 1)) : 1;
+  SetResultText(ctx, AreaGetWhile(ctx, part == 1 ? 1 : 2));
+}
+void GetFilter(TEngineContext* ctx) { SetResultText(ctx, AreaGetFilter(ctx)); }
+void FieldLen(TEngineContext* ctx) { SetResultNumber(ctx, AreaFieldLen(ctx, Upper(ArgText(ctx, 1)).c_str())); }
+void FieldType(TEngineContext* ctx) {
+  char type = AreaFieldType(ctx, Upper(ArgText(ctx, 1)).c_str());
+  SetResultText(ctx, std::string(1, type ? type : 'U'));
+}
+void Edit(TEngineContext* ctx) { SetResultLogical(ctx, AreaEdit(ctx)); }
+void Post(TEngineContext* ctx) { SetResultLogical(ctx, AreaPost(ctx)); }
+void Cancel(TEngineContext* ctx) {
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Cancel(ctx, t);
+}
+void Disable(TEngineContext* ctx) {
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_DisableControls(ctx, t);
+}
+void Enable(TEngineContext* ctx) {
+  if (QXObject t = AreaActionTable(ctx)) ctx->QX_EnableControls(ctx, t);
+}
+void State(TEngineContext* ctx) {
+  QXObject t = AreaQueryTable(ctx);
+  SetResultNumber(ctx, t ? ctx->QX_GetState(ctx, t) : 0);
+}
+void Server(TEngineContext* ctx) {
+  if (ArgCount(ctx) >= 1 && !ArgText(ctx, 1).empty()) {
+    SetResultLogical(ctx, ctx->QX_TableServer(ctx, ArgCText(ctx, 1), 1));
+    return;
+  }
+  SetResultLogical(ctx, AreaIsServer(ctx));
+}
+void Browse(TEngineContext* ctx) {
+  if (QXObject t = AreaActionTable(ctx))
+    if (ctx->QX_Browse) ctx->QX_Browse(ctx, t);
+}
+void SetDbase(TEngineContext* ctx) {
+  if (ArgCount(ctx) < 1) {
+    SetResultText(ctx, std::string(ctx->DefaultDatabase, strnlen(ctx->DefaultDatabase, 32)));
+    return;
+  }
+  if (!ArgValue(ctx, 1)) return;
+  std::string_view v = ArgText(ctx, 1);
+  size_t n = std::min<size_t>(v.size(), 31);
+  std::memcpy(ctx->DefaultDatabase, v.data(), n);
+  ctx->DefaultDatabase[n] = 0;
+}
+
+// Looks a key up in another work area (optionally of another form) and
+// answers an expression on the found record, or whether it was found.
+void ToSeek(TEngineContext* ctx) {
+  if (!ArgCheck(ctx, 2, "CC", "TOSEEK") || !ctx->ReportErrors) {
+    SetResultLogical(ctx, false);
+    return;
+  }
+  std::string alias(ArgText(ctx, 1));
+  std::string key(ArgText(ctx, 2));
+  std::string expr = Present(ctx, 3) ? std::string(ArgText(ctx, 3)) : std::string();
+  bool append = Present(ctx, 4) && !ArgText(ctx, 4).empty() && std::toupper(ArgText(ctx, 4)[0]) == 'T';
+  bool restore = Present(ctx, 5) && !ArgText(ctx, 5).empty() && std::toupper(ArgText(ctx, 5)[0]) == 'T';
+  char* savedForm = ctx->FormName;
+  std::string form;
+  size_t dot = alias.find('.');
+  if (dot != std::string::npos) {
+    form = alias.substr(0, dot);
+    alias = alias.substr(dot + 1);
+    ctx->FormName = form.data();
+  }
+  int32_t oldArea = AreaCurrentNumber(ctx);
+  AreaSelectAlias(ctx, alias);
+  int32_t state = AreaState(ctx);
+  if (!append && (state == 2 || state == 3)) {
+    QXObject t = AreaActionTable(ctx);
+    const char* answer = t ? ctx->QX_ToSeek(ctx, t, key.c_str(), expr.c_str(), expr.c_str(), 0) : nullptr;
+    if (answer && *answer) {
+      char letter = answer[0];
+      if (letter == 'N') {
+        double d;
+        std::memcpy(&d, answer + 1, sizeof d);
+        SetResultNumber(ctx, d);
+      } else if (letter == 'L') {
+        SetResultLogical(ctx, answer[1] == 'T' || answer[1] == 'Y');
+      } else if (letter == 'D') {
+        SetResultDate(ctx, std::string_view(answer + 1, strnlen(answer + 1, 8)));
+      } else {
+        SetResultText(ctx, answer + 1);
+      }
+    } else {
+      SetResultLogical(ctx, false);
+    }
+    AreaSelectNumber(ctx, oldArea);
+    ctx->FormName = savedForm;
+    return;
+  }
+  int32_t record = AreaRecNo(ctx);
+  AreaSeek(ctx, key.c_str());
+  if (AreaEof(ctx) && append && !Blank(key)) AppendWithKey(ctx, key);
+  if (!restore) AfterMove(ctx);
+  bool set = false;
+  if (!expr.empty()) {
+    int top = ctx->VarStore->top;
+    int32_t place = ExpRun(ctx, expr.data(), '&');
+    if (place) {
+      char letter = PlaceType(ctx, place);
+      const void* v = PlaceValue(ctx, place);
+      if (letter == 'C')
+        SetResultText(ctx, static_cast<const char*>(v));
+      else
+        SetResult(ctx, v, letter);
+      set = true;
+    }
+    ctx->VarStore->top = top;
+  }
+  if (!set) SetResultLogical(ctx, !AreaEof(ctx) && !AreaBof(ctx));
+  if (restore) AreaGo(ctx, record);
+  AreaSelectNumber(ctx, oldArea);
+  ctx->FormName = savedForm;
+}
+
+// Cross-tabulates the source table into the target's FIELDnn columns.
+void Statist(TEngineContext* ctx) {
+  if (!ArgCheck(ctx, 5, "CCCCC", "STATIST")) return;
+  std::string source(ArgText(ctx, 1)), target(ArgText(ctx, 2));
+  std::string keyExpr(ArgText(ctx, 3)), colExpr(ArgText(ctx, 4)), valExpr(ArgText(ctx, 5));
+  bool amount = !Present(ctx, 6) || (!ArgText(ctx, 6).empty() && std::toupper(ArgText(ctx, 6)[0]) == 'T');
+  AreaSelectAlias(ctx, source);
+  QXObject src = AreaTable(ctx);
+  if (!src) {
+    RaiseError(ctx, kErrNotOpen, source.c_str());
+    return;
+  }
+  AreaSelectAlias(ctx, target);
+  QXObject dst = AreaTable(ctx);
+  if (!dst) {
+    RaiseError(ctx, kErrNotOpen, target.c_str());
+    return;
+  }
+  ctx->QX_DisableControls(ctx, src);
+  ctx->QX_DisableControls(ctx, dst);
+  ctx->QX_GoTop(ctx, src);
+  for (;;) {
+    AreaSelectAlias(ctx, source);
+    if (ctx->Status2 >= kAbortStatus || ctx->QX_Eof(ctx, src)) break;
+    std::string key = EvalText(ctx, keyExpr);
+    if (Blank(key)) {
+      ctx->QX_Skip(ctx, src, 1);
+      continue;
+    }
+    double value = EvalNumber(ctx, valExpr);
+    int32_t col = int32_t(EvalNumber(ctx, colExpr));
+    if (ctx->Status2 >= kAbortStatus) break;
+    AreaSelectAlias(ctx, target);
+    ctx->QX_Seek(ctx, dst, key.c_str());
+    if (ctx->QX_Eof(ctx, dst)) AppendWithKey(ctx, key);
+    std::string field = "FIELD";
+    int tens = col / 10;
+    field += tens <= 9 ? char('0' + tens) : char('A' + (tens - 10));
+    field += char('0' + col % 10);
+    auto number = [&](const std::string& name, double& out) {
+      const void* data = nullptr;
+      char type = 'U';
+      ctx->QX_GetField(ctx, dst, name.c_str(), &data, &type);
+      if (type != 'N' || !data) {
+        RaiseError(ctx, kErrNumberOperands, name.c_str());
+        return false;
+      }
+      std::memcpy(&out, data, sizeof out);
+      return true;
+    };
+    double old = 0;
+    if (!number(field, old)) break;
+    ctx->QX_Edit(ctx, dst);
+    ctx->ENG_dbreplacen(ctx, dst, field.c_str(), old + value);
+    if (amount) {
+      double total = 0;
+      if (!number("AMOUNT", total)) break;
+      ctx->ENG_dbreplacen(ctx, dst, "AMOUNT", total + value);
+    }
+    ctx->QX_Post(ctx, dst);
+    ctx->QX_Skip(ctx, src, 1);
+  }
+  ctx->QX_EnableControls(ctx, src);
+  ctx->QX_EnableControls(ctx, dst);
+  AreaSelectAlias(ctx, source);
+}
+
+} // namespace
+
+TALVEX_BUILTIN(SELECT, Select);
+TALVEX_BUILTIN(USE, Use);
+TALVEX_BUILTIN(CLOSE, Close);
+TALVEX_BUILTIN(ALIAS, Alias);
+TALVEX_BUILTIN(APPEND, Append);
+TALVEX_BUILTIN(BOF, Bof);
+TALVEX_BUILTIN_NAMED("EOF", Eof);
+TALVEX_BUILTIN(FOUND, Found);
+TALVEX_BUILTIN(RECNO, RecNo);
+TALVEX_BUILTIN(GOTO, Goto);
+TALVEX_BUILTIN(SKIP, Skip);
+TALVEX_BUILTIN(SEEK, Seek);
+TALVEX_BUILTIN(SOFTSEEK, SoftSeek);
+TALVEX_BUILTIN(TOSEEK, ToSeek);
+TALVEX_BUILTIN(FLOCK, FLock);
+TALVEX_BUILTIN(RLOCK, RLock);
+TALVEX_BUILTIN(UNLOCK, Unlock);
+TALVEX_BUILTIN(DELETED, Deleted);
+TALVEX_BUILTIN(DEL_RECA, DelReca);
+TALVEX_BUILTIN(REPLACE, Replace);
+TALVEX_BUILTIN(ZAP, Zap);
+TALVEX_BUILTIN(INDEXORD, IndexOrd);
+TALVEX_BUILTIN(SETORDER, SetOrder);
+TALVEX_BUILTIN(SETINDEX, SetIndex);
+TALVEX_BUILTIN(INDEXKEY, IndexKey);
+TALVEX_BUILTIN(INDEXTAG, IndexTag);
+TALVEX_BUILTIN(GETWHILE, GetWhile);
+TALVEX_BUILTIN(GETFILTER, GetFilter);
+TALVEX_BUILTIN(FIELDLEN, FieldLen);
+TALVEX_BUILTIN(FIELDTYPE, FieldType);
+TALVEX_BUILTIN(EDIT, Edit);
+TALVEX_BUILTIN(POST, Post);
+TALVEX_BUILTIN(CANCEL, Cancel);
+TALVEX_BUILTIN(DISABLE, Disable);
+TALVEX_BUILTIN(ENABLE, Enable);
+TALVEX_BUILTIN(STATE, State);
+TALVEX_BUILTIN(SERVER, Server);
+TALVEX_BUILTIN(BROWSE, Browse);
+TALVEX_BUILTIN(SETDBASE, SetDbase);
+TALVEX_BUILTIN(STATIST, Statist);
+
+} // namespace talvex

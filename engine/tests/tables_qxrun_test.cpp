@@ -1,0 +1,247 @@
+// Work-area and table commands end to end: programs run by qxrun inside the
+// program's host over real DBF files in a scratch folder; tables the engine
+// wrote are read back with dbfread.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "qx/testsupport.h"
+
+namespace {
+
+std::string Qxrun() { return std::string(QX_BIN_DIR) + "/qxrun"; }
+
+std::string Capture(const std::string& cmd) {
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return "<popen failed>";
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+struct TField {
+  std::string name;
+  char type;
+  int width;
+  int decimals;
+};
+
+// Writes a dBASE III table: rows hold the field texts as they are stored.
+void WriteDbf(const std::string& path, const std::vector<TField>& fields,
+              const std::vector<std::vector<std::string>>& rows) {
+  int recordLength = 1;
+  for (const auto& f : fields) recordLength += f.width;
+  std::string h(32, '\0');
+  h[0] = 0x03;
+  h[1] = 126;
+  h[2] = 12;
+  h[3] = 17;
+  uint32_t count = uint32_t(rows.size());
+  for (int i = 0; i < 4; ++i) h[4 + i] = char((count >> (8 * i)) & 0xFF);
+  uint16_t headerLength = uint16_t(32 + 32 * fields.size() + 1);
+  h[8] = char(headerLength & 0xFF);
+  h[9] = char(headerLength >> 8);
+  h[10] = char(recordLength & 0xFF);
+  h[11] = char(recordLength >> 8);
+  for (const auto& f : fields) {
+    std::string d(32, '\0');
+    d.replace(0, f.name.size(), f.name);
+    d[11] = f.type;
+    d[16] = char(f.width);
+    d[17] = char(f.decimals);
+    h += d;
+  }
+  h += '\x0D';
+  for (const auto& row : rows) {
+    h += ' ';
+    for (size_t i = 0; i < fields.size(); ++i) {
+      std::string v = row[i];
+      if (fields[i].type == 'N')
+        v.insert(0, size_t(std::max(0, fields[i].width - int(v.size()))), ' ');
+      else
+        v.resize(size_t(fields[i].width), ' ');
+      h += v.substr(0, size_t(fields[i].width));
+    }
+  }
+  h += '\x1A';
+  std::ofstream(path, std::ios::binary) << h;
+}
+
+class TableCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (access(Qxrun().c_str(), X_OK) != 0) GTEST_SKIP() << "qxrun not built";
+    Capture("rm -f '" + Scratch.Path() + "'/*");
+    // CUST: ID N(4), NAME C(10), CITY C(8), AMOUNT N(8,2), PAID L, OWNER C(6).
+    WriteDbf(Scratch.Path() + "/CUST.DBF",
+             {{"ID", 'N', 4, 0},
+              {"NAME", 'C', 10, 0},
+              {"CITY", 'C', 8, 0},
+              {"AMOUNT", 'N', 8, 2},
+              {"PAID", 'L', 1, 0},
+              {"OWNER", 'C', 6, 0}},
+             {{"1", "Adams", "Bern", "10.50", "T", "ann"},
+              {"2", "Brown", "Aarau", "20.00", "F", "bob"},
+              {"3", "Clark", "Bern", "5.25", "T", ""},
+              {"4", "Davis", "Chur", "100.00", "F", ""},
+              {"5", "Evans", "Aarau", "1.00", "F", ""}});
+  }
+  // Runs a program in the scratch folder; answers its output and errors.
+  std::string Run(const std::string& program) {
+    std::string file = Scratch.Path() + "/prog.prg";
+    std::ofstream(file, std::ios::binary) << program;
+    return Capture("cd '" + Scratch.Path() + "' && '" + Qxrun() + "' prog.prg");
+  }
+  // Reads a table back with dbfread: one line per live record, the field
+  // (or with "*" all fields joined by '|').
+  std::string Read(const std::string& table, const std::string& field) {
+    std::string script =
+        "import dbfread,sys\n"
+        "t=dbfread.DBF(sys.argv[1],load=True)\n"
+        "f=sys.argv[2]\n"
+        "for r in t.records:\n"
+        "  v=[r[f]] if f!='*' else list(r.values())\n"
+        "  print('|'.join(x.strip() if isinstance(x,str) else str(x) for x in v))\n";
+    return Python(script, table, field);
+  }
+  // A field (the ID) of the deleted records, in file order.
+  std::string Deleted(const std::string& table, const std::string& field = "ID") {
+    std::string script =
+        "import dbfread,sys\n"
+        "t=dbfread.DBF(sys.argv[1],load=True)\n"
+        "print(' '.join(str(r[sys.argv[2]]) for r in t.deleted),end='')\n";
+    return Python(script, table, field);
+  }
+  std::string Python(const std::string& script, const std::string& table, const std::string& arg) {
+    std::string py = Scratch.Path() + "/read.py";
+    std::ofstream(py) << script;
+    // The Debian package's interpreter, where python3-dbfread is installed.
+    return Capture("/usr/bin/python3 '" + py + "' '" + Scratch.Path() + "/" + table + "' '" + arg + "'");
+  }
+
+  qx::test::ScratchDir Scratch{"tablecmds"};
+};
+
+// Each program starts on a fresh CUST; stdout is compared whole.
+TEST_F(TableCommands, ProgramsOverOneTable) {
+  struct Case {
+    const char* name;
+    const char* program;
+    const char* output;
+  } cases[] = {
+      {"use and move", "USE CUST\n? ALIAS()\n? RECNO()\nSKIP\n? NAME\nGO 4\n? NAME\nSKIP -2\n? RECNO()\n? LASTREC()\n",
+       "CUST\n1\nBrown     \nDavis     \n2\n5\n"},
+      {"seek on an index",
+       "USE CUST\nINDEX ON NAME TO BYNAME\n? INDEXKEY()\nSEEK \"Clark\"\n? FOUND()\n? RECNO()\n"
+       "SEEK \"Zed\"\n? FOUND()\n? EOF()\n",
+       "NAME\nT\n3\nF\nT\n"},
+      {"no index", "USE CUST\n? INDEXKEY()\n? INDEXORD()\n", "\"\"\n0\n"},
+      {"sum and count",
+       "t = 0\nc = 0\nUSE CUST\nSUM AMOUNT TO t\n? t\nCOUNT TO c FOR CITY = \"Bern\"\n? c\n"
+       "GO 2\nCOUNT NEXT 2 TO c\n? c\n? RECNO()\nSUM NEXT 0 AMOUNT TO t\n? t\n",
+       "136.75\n2\n2\n2\n0\n"},
+      {"sum while a key range",
+       "t = 0\nUSE CUST\nINDEX ON CITY TO BYCITY\nSEEK \"Bern\"\nSUM AMOUNT TO t WHILE CITY = 'Bern'\n"
+       "? t\n",
+       "15.75\n"},
+      {"replace forms", "USE CUST\nGO 2\nREPLACE AMOUNT WITH 7, CITY WITH UPPER(CITY)\n? AMOUNT\n? CITY\n",
+       "7\nAARAU   \n"},
+      {"replace all keeps the position and order",
+       "t = 0\nUSE CUST\nINDEX ON NAME TO BYNAME\nGO 3\nREPLACE ALL AMOUNT WITH AMOUNT * 2\n? RECNO()\n? INDEXORD()\n"
+       "SUM AMOUNT TO t\n? t\n? RECNO()\n",
+       "3\n1\n273.5\n3\n"},
+      {"replace for", "t = 0\nUSE CUST\nREPLACE AMOUNT WITH 0 FOR PAID\nSUM AMOUNT TO t\n? t\n", "121\n"},
+      {"descending index", "USE CUST\nINDEX ON CITY TO BYCITY DESCEND\nGO TOP\n? CITY\nGO BOTTOM\n? CITY\n",
+       "Chur    \nAarau   \n"},
+      {"display", "USE CUST\nGO 4\nDISPLAY FIELD NAME, AMOUNT, PAID\n? RECNO()\nDISPLAY ALL FIELD ID, A->CITY\n",
+       " Davis      100 F\n5\n 1 Bern    \n 2 Aarau   \n 3 Bern    \n 4 Chur    \n 5 Aarau   \n"},
+      {"autono",
+       "USE CUST\nINDEX ON NAME TO BYNAME\n? AUTONO(\"K\", 3)\n? AUTONO(\"K\", 3)\n? AUTONO(\"K\", 3, .F.)\n"
+       "? LASTREC()\n? AUTONO(\"X\", 0, .F.)\n",
+       "K001\nK002\nK003\n7\nX\n"},
+      {"toseek",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? TOSEEK(\"CUST\", \"Brown\", \"CITY\", \"F\", \"T\")\n? RECNO()\n"
+       "? TOSEEK(\"CUST\", \"Nobody\")\n? TOSEEK(\"CUST\", \"Frank\", \"\", \"T\")\n? NAME\n? LASTREC()\n",
+       "Aarau   \n5\nF\nT\nFrank     \n6\n"},
+      {"areas",
+       "USE CUST\nSELECT 2\n? SELECT()\nUSE CUST\n? ALIAS()\nSELECT A\n? SELECT()\n? USED(\"CUST\")\n"
+       "? USED(\"NONE\")\n? FIELDLEN(\"NAME\")\n? FIELDTYPE(\"PAID\")\n? FIELDTYPE(\"NOPE\")\n",
+       "2\nCUST1\n1\nT\nF\n10\nL\nU\n"},
+      {"key range count",
+       "c = 0\nUSE CUST\nINDEX ON CITY TO BYCITY\nGO 4\nc = GETRECN(\"Bern\")\n? c\n? RECNO()\n"
+       "? GETRECN(\"Aarau\", \"Bern\")\n? RECNO()\n",
+       "2\n4\n4\n4\n"},
+      {"list memory", "x = \"abc\"\nLIST MEMORY\n",
+       "Varable Name  Type  Content\n-------------------------------------\nX             C     abc\n"},
+      {"list status", "USE CUST\nINDEX ON NAME TO BYNAME\nSEEK \"Brown\"\nLIST STATUS\n",
+       "Area  Alias           Currenct   Records   Key Valid\n"
+       "------------------------------------------------------------------------\n"
+       " 1    CUST                  2          5   Brown     \n"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run(c.program), c.output) << c.name;
+  }
+}
+
+TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
+  struct Case {
+    const char* program;
+    const char* error;
+  } cases[] = {
+      {"? RECNO()\nSKIP\n", "Error 135"},
+      {"USE CUST\nREPLACE AMOUNT WITH \"x\"\n", "Error 122: Type Mismatch At Replace. AMOUNT"},
+      {"USE CUST\nREPLACE NOPE WITH 1\n", "Error 137"},
+      {"USE CUST\nREPLACE ALL NOPE WITH 1\n", "Error 82: Variable Not Found: NOPE"},
+      {"t = 0\nUSE CUST\nSUM AMOUNT TO t WHILE ID = 1\n", "Error 155"},
+      {"SELECT 51\nUSE CUST\n", "Error 93"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    EXPECT_NE(Run(c.program).find(c.error), std::string::npos) << c.program << Run(c.program);
+  }
+}
+
+// Deletions with every scope, read back from the file.
+TEST_F(TableCommands, DeleteScopesAsStored) {
+  struct Case {
+    const char* program;
+    const char* deleted; // IDs of the deleted records
+  } cases[] = {
+      {"DELETE ALL", "1 2 3 4 5"},
+      {"GO 2\nDELETE NEXT 2", "2 3"},
+      {"GO 4\nDELETE NEXT 9", "4 5"},
+      {"DELETE FOR CITY = 'Bern'", "1 3"},
+      {"INDEX ON CITY TO BYCITY\nSEEK 'Bern'\nDELETE WHILE CITY = 'Bern'", "1 3"},
+      {"GO 3\nDELETE", "3"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run("USE CUST\n" + std::string(c.program) + "\n"), "") << c.program;
+    EXPECT_EQ(Deleted("CUST.DBF"), c.deleted) << c.program;
+  }
+  // The owner of a deleted record keeps its value: this system has no owner text.
+  SetUp();
+  Run("USE CUST\nDELETE\n");
+  EXPECT_EQ(Deleted("CUST.DBF", "OWNER"), "ann");
+}
+
+TEST_F(TableCommands, CopyAndTotalWriteTables) {
+  EXPECT_EQ(Run("USE CUST\nGO 3\nCOPY TO PART FOR AMOUNT > 6\n? RECNO()\nCOPY TO NAMES FIELD NAME, AMOUNT\n"
+                "COPY STRUCTURE TO EMPTY\nINDEX ON CITY TO BYCITY\nTOTAL ON CITY TO BYTOWN FIELD AMOUNT\n"),
+            "3\n");
+  EXPECT_EQ(Read("PART.DBF", "ID"), "1\n2\n4\n");
+  EXPECT_EQ(Read("NAMES.DBF", "*"), "Adams|10.5\nBrown|20.0\nClark|5.25\nDavis|100.0\nEvans|1.0\n");
+  EXPECT_EQ(Read("EMPTY.DBF", "*"), "");
+  EXPECT_EQ(Read("BYTOWN.DBF", "CITY"), "Aarau\nBern\nChur\n");
+}
+
+} // namespace
