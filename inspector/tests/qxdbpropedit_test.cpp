@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/qxautonum.h"
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
 #include "data/qxsql.h"
@@ -103,6 +104,17 @@ TEST_F(DataEditorTest, TablesOfOneDatabaseOfferItsAliasesTablesAndIndexes) {
   TQXTable* stock = Table("Stock", "STOCK", "stock");
   EXPECT_TRUE(Offered({orders, stock}, "TableName").empty());
   EXPECT_EQ(Offered({stock}, "TableName"), std::vector<std::string>{"STOCK"});
+}
+
+// The auto number's and the duplicate check's index names are those of the owning table.
+TEST_F(DataEditorTest, AutoNumberAndDuplicateCheckOfferTheIndexesOfTheirTable) {
+  TQXTable* orders = Table("Orders", "SALES", "orders");
+  TQXTable* items = Table("Items", "SALES", "items");
+  const std::vector<std::string> Tags{"CODE", "NAME"};
+  EXPECT_EQ(Offered({orders->GetQXAutoNumber()}, "IndexName"), Tags);
+  EXPECT_EQ(Offered({orders->GetQXRepeatCheck()}, "IndexName"), Tags);
+  EXPECT_TRUE(Offered({items->GetQXAutoNumber()}, "IndexName").empty());
+  EXPECT_TRUE(Offered({items->GetQXRepeatCheck()}, "IndexName").empty());
 }
 
 TEST_F(DataEditorTest, DataControlsOfferTheFieldsOfTheirDataSet) {
