@@ -7,6 +7,7 @@
 #include "data/qxtable.h"
 #include "db/dbtables.h"
 #include "db/fields.h"
+#include "host/qxmacobj.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/sysutils.h"
 
@@ -35,8 +36,39 @@ bool TableLoading(const TQXDataset* T) {
 
 } // namespace
 
-TQXAutoNumber::TQXAutoNumber(TQXDataset* Table) : FTable(Table) {
+QX_BEGIN_CLASS(TQXAutoNumber, "QXAutoNum")
+b.Property("IndexName", &TQXAutoNumber::IndexName, &TQXAutoNumber::SetIndexName);
+b.Property("Active", &TQXAutoNumber::Active, &TQXAutoNumber::SetActive).Default(false);
+b.Property("FixedExp", &TQXAutoNumber::FixedExpObject, &TQXAutoNumber::SetFixedExpObject);
+b.Property("Number", &TQXAutoNumber::Number, &TQXAutoNumber::SetNumber).Default(0);
+b.Property("Start", &TQXAutoNumber::Start, &TQXAutoNumber::SetStart).Default(1);
+b.Property("Gap", &TQXAutoNumber::Gap, &TQXAutoNumber::SetGap).Default(1);
+QX_END_CLASS(TQXAutoNumber)
+
+QX_BEGIN_CLASS(TQXRepeatCheck, "QXAutoNum")
+b.Property("AllowSingleEmpty", &TQXRepeatCheck::AllNonEmpty, &TQXRepeatCheck::SetAllNonEmpty).Stored(false);
+// Write-only (older forms): never read back, so neither written nor shown.
+R->OwnProps.back()->HasGetter = false;
+R->OwnProps.back()->GetOrd = nullptr;
+b.Property("AllNonEmpty", &TQXRepeatCheck::AllNonEmpty, &TQXRepeatCheck::SetAllNonEmpty).Default(false);
+b.Property("Active", &TQXRepeatCheck::Active, &TQXRepeatCheck::SetActive).Default(false);
+b.Property("IndexName", &TQXRepeatCheck::IndexName, &TQXRepeatCheck::SetIndexName);
+QX_END_CLASS(TQXRepeatCheck)
+
+TQXAutoNumber::TQXAutoNumber(TQXDataset* Table)
+    : FTable(Table), FFixedExpObj(new qxhost::TQXMacroObject(static_cast<TPersistent*>(Table))) {
   OnWarning = [](const std::string& Text) { qxfw::ShowInfo(Text); };
+}
+
+TQXAutoNumber::~TQXAutoNumber() { delete FFixedExpObj; }
+
+const TQXDataMacro& TQXAutoNumber::FixedExp() const {
+  FFixedExp.SetSource(FFixedExpObj->GetSource());
+  return FFixedExp;
+}
+
+void TQXAutoNumber::SetFixedExpObject(qxhost::TQXMacroObject* Value) {
+  if (Value) SetFixedExp(Value->GetSource());
 }
 
 bool TQXAutoNumber::Loading() const { return TableLoading(FTable); }
@@ -53,7 +85,8 @@ void TQXAutoNumber::SetActive(bool Value) {
 
 void TQXAutoNumber::SetFixedExp(const std::string& Text) {
   CheckSettable();
-  FFixedExp.SetSource(Text);
+  FFixedExpObj->SetSource(Text);
+  FFixedExp.SetSource(FFixedExpObj->GetSource());
 }
 
 void TQXAutoNumber::SetNumber(int Value) {
@@ -77,6 +110,7 @@ void TQXAutoNumber::SetIndexName(const std::string& Value) {
 }
 
 std::string TQXAutoNumber::GetFixedPart() {
+  FixedExp();
   FFixedExp.ExecuteWith(FTable);
   FFixedPart = FFixedExp.ResultText();
   return FFixedPart;
@@ -303,6 +337,17 @@ void TQXTable::SetQXRepeatCheck(const TQXRepeatCheck& Value) {
   R.SetIndexName(Value.IndexName());
   R.SetAllNonEmpty(Value.AllNonEmpty());
   R.SetActive(Value.Active());
+}
+
+TQXAutoNumber* TQXTable::GetQXAutoNumber() const { return &const_cast<TQXTable*>(this)->QXAutoNumber(); }
+TQXRepeatCheck* TQXTable::GetQXRepeatCheck() const { return &const_cast<TQXTable*>(this)->QXRepeatCheck(); }
+
+void TQXTable::SetQXAutoNumberObject(TQXAutoNumber* Value) {
+  if (Value) SetQXAutoNumber(*Value);
+}
+
+void TQXTable::SetQXRepeatCheckObject(TQXRepeatCheck* Value) {
+  if (Value) SetQXRepeatCheck(*Value);
 }
 
 bool TQXTable::IsAutoNumberActive() const { return FAutoNumber && FAutoNumber->Active(); }

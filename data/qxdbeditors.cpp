@@ -389,20 +389,6 @@ void TParamsEditor::Panel1Resize(TObject*) { btnClose->SetBounds(Panel1->ClientW
 
 // ---- TQXParamsProperty ------------------------------------------------------------
 
-namespace {
-
-// The procedure name the query's driver holds; empty when it has none, or when no
-// driver can be bound yet (no server or database chosen): there is no procedure then either.
-std::string StoredProcNameOf(TQXSQL* Query) {
-  std::string Name;
-  try {
-    if (auto* Driver = dynamic_cast<IQXDBSQL*>(Query->GetDriver())) QXCheck(Driver->GetStoredProcName(Name));
-  } catch (const Exception&) { return ""; }
-  return Trim(Name);
-}
-
-} // namespace
-
 TPropertyAttributes TQXParamsProperty::GetAttributes() const { return {paDialog}; }
 
 std::string TQXParamsProperty::GetValue() const { return "(TParams)"; }
@@ -410,7 +396,7 @@ std::string TQXParamsProperty::GetValue() const { return "(TParams)"; }
 void TQXParamsProperty::Edit() {
   auto* Query = dynamic_cast<TQXSQL*>(GetComponent(0));
   if (!Query) return;
-  if (StoredProcNameOf(Query).empty()) {
+  if (Trim(Query->StoredProcName()).empty()) {
     qxfw::ShowWarning(DBMsg(86));
     return;
   }
@@ -427,3 +413,15 @@ void TQXParamsProperty::Edit() {
   Editor->Free();
   NotifyFormDesigner(Query);
 }
+
+namespace {
+
+struct TEditorRegistrar {
+  TEditorRegistrar() {
+    RegisterPropertyEditor(
+        TypeInfo<std::string>(), "TQXDataset", "SystemDefault",
+        [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TSDPropertyEditor>(Count, Parent); });
+  }
+} const editorRegistrar;
+
+} // namespace

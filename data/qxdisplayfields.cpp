@@ -212,3 +212,20 @@ void TAutoLocateFieldsProperty::Edit() {
   for (const std::string& Name : Chosen) Current->Add(Name);
   NotifyFormDesigner(DataSet);
 }
+
+namespace {
+
+struct TEditorRegistrar {
+  TEditorRegistrar() {
+    RegisterPropertyEditor(TypeInfo<std::string>(), "TQXLookupList", "LookupDisplay",
+                           [](int Count, const TPropertyEditor* Parent) {
+                             return std::make_unique<TDisplayFieldsProperty>(Count, Parent);
+                           });
+    RegisterPropertyEditor(&TStrings::StaticClass()->TypeInfo, "TQXDataset", "AutoLocateFields",
+                           [](int Count, const TPropertyEditor* Parent) {
+                             return std::make_unique<TAutoLocateFieldsProperty>(Count, Parent);
+                           });
+  }
+} const editorRegistrar;
+
+} // namespace

@@ -15,6 +15,9 @@ b.Property("TableName", &TQXTable::GetTableName, &TQXTable::SetTableName);
 b.Property("IndexName", &TQXTable::IndexName, &TQXTable::SetIndexName);
 b.Property("WhileChar", &TQXTable::WhileChar, &TQXTable::SetWhileChar);
 b.Property("UseSysWhileChar", &TQXTable::UseSysWhileChar, &TQXTable::SetUseSysWhileChar).Default(true);
+b.Property("QXRepeatCheck", &TQXTable::GetQXRepeatCheck, &TQXTable::SetQXRepeatCheckObject).Stored(false);
+b.Property("QXDuplicateCheck", &TQXTable::GetQXRepeatCheck, &TQXTable::SetQXRepeatCheckObject);
+b.Property("QXAutoNumber", &TQXTable::GetQXAutoNumber, &TQXTable::SetQXAutoNumberObject);
 QX_END_CLASS(TQXTable)
 
 TQXTable::TQXTable(TComponent* AOwner) : TQXDataset(AOwner) {

@@ -6,6 +6,7 @@
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
 #include "dbtools/drivertable.h"
+#include "host/qxsysapi.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
@@ -56,6 +57,30 @@ TQXDictField* AliasSearch(TQXDictDatabase* Database, const std::string& Name, bo
 }
 
 std::unique_ptr<TQXDataDictionary> GlobalDictionary;
+
+// The system API object's captions and save, served by the global dictionary.
+class TDictionaryService : public qxhost::IQXDataDictionary {
+ public:
+  void SetTableAlias(const std::string& Db, const std::string& Table, const std::string& Alias, bool Flag) override {
+    SetDictTableAlias(Db, Table, Alias, Flag);
+  }
+  void SetFieldAlias(const std::string& Db, const std::string& Table, const std::string& Field, bool Flag,
+                     const std::string& Alias) override {
+    SetDictFieldAlias(Db, Table, Field, Alias, Flag);
+  }
+  void SetIndexAlias(const std::string& Db, const std::string& Table, const std::string& Index, bool Flag,
+                     const std::string& Alias) override {
+    SetDictIndexAlias(Db, Table, Index, Alias, Flag);
+  }
+  void Save() override { SaveDataDictionary(); }
+} DictionaryService;
+
+// A fresh global dictionary loaded from FileName, offered to the system API object.
+void LoadGlobalDictionary(const std::string& FileName) {
+  GlobalDictionary = std::make_unique<TQXDataDictionary>();
+  GlobalDictionary->LoadFromStore(FileName);
+  qxhost::SetDataDictionary(&DictionaryService);
+}
 
 } // namespace
 
@@ -327,26 +352,25 @@ TQXDictTable* TQXDataDictionary::SyncTable(const std::string& DatabaseName, cons
 // ---- The global instance ----
 
 TQXDataDictionary* GetDataDictionary() {
-  if (!GlobalDictionary) {
-    GlobalDictionary = std::make_unique<TQXDataDictionary>();
-    GlobalDictionary->LoadFromStore("");
-  }
+  if (!GlobalDictionary) LoadGlobalDictionary("");
   return GlobalDictionary.get();
 }
 
 void LoadDataDictionary(const std::string& FileName) {
-  if (!GlobalDictionary) GlobalDictionary = std::make_unique<TQXDataDictionary>();
+  if (!GlobalDictionary) return LoadGlobalDictionary(FileName);
   GlobalDictionary->LoadFromStore(FileName);
 }
 
 void ReloadDataDictionary(const std::string& FileName) {
   GlobalDictionary.reset();
-  GlobalDictionary = std::make_unique<TQXDataDictionary>();
-  GlobalDictionary->LoadFromStore(FileName);
+  LoadGlobalDictionary(FileName);
 }
 
 void SaveDataDictionary() { GetDataDictionary()->SaveToStore(""); }
-void FreeDataDictionary() { GlobalDictionary.reset(); }
+void FreeDataDictionary() {
+  qxhost::SetDataDictionary(nullptr);
+  GlobalDictionary.reset();
+}
 
 TQXDictTable* FindDictTable(const std::string& Db, const std::string& Table, bool IsSQLBased) {
   return GetDataDictionary()->FindTable(Db, Table, false, IsSQLBased);

@@ -8,6 +8,7 @@
 #include "forms/naddprop.h"
 #include "forms/nvirprop.h"
 #include "forms/qxhtkey.h"
+#include "forms/qxmenus.h"
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "qxfw/qxdialogs.h"
@@ -466,6 +467,11 @@ void TQXCustomForm::WndProc(TMessage& Message) {
     default: break;
   }
   TNewRootForm::WndProc(Message);
+}
+
+void TQXCustomForm::DoShow() {
+  TNewRootForm::DoShow();
+  if (auto* menu = dynamic_cast<TQXMainMenu*>(Menu())) menu->RefreshMainMenu();
 }
 
 void TQXCustomForm::StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewState) {

@@ -203,6 +203,47 @@ void TGMenuItem::DblClick() {
 void TGMenuItem::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TGraphicControl::MouseDown(Button, Shift, X, Y);
   if (Model) Model->ItemSelected(this);
+  // The trailing placeholder stays where it is.
+  if (Button == mbLeft && Model && FParentItem && !IsLast()) BeginDrag(false);
+}
+
+void TGMenuItem::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TGraphicControl::MouseUp(Button, Shift, X, Y);
+  // The dragged entry itself may hear the release: it stays until the next drop then.
+  if (Model && Model->Kept() != this) Model->FreeKept();
+}
+
+void TGMenuItem::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TGraphicControl::DragOver(Source, X, Y, State, Accept);
+  auto* dragged = dynamic_cast<TGMenuItem*>(Source);
+  Accept = Model && dragged && dragged->Model == Model && Model->CanDrop(this, dragged);
+  if (State == dsDragEnter && Model) Model->ItemSelected(this);
+}
+
+void TGMenuItem::DragDrop(TObject* Source, int X, int Y) {
+  TGraphicControl::DragDrop(Source, X, Y);
+  auto* dragged = dynamic_cast<TGMenuItem*>(Source);
+  if (Model && dragged && dragged->Model == Model && Model->CanDrop(this, dragged)) Model->DropItem(this, dragged);
+}
+
+void TGMenuItem::TakeOver(TGMenuItem* Item) {
+  Item->SetItemCaption(Caption());
+  const bool onlyPlaceholder = dynamic_cast<THMenuItem*>(this) && Count() == 1 && FChildren[0]->GetCaption().empty();
+  if (onlyPlaceholder) {
+    TGMenuItem* placeholder = FChildren[0];
+    FChildren.clear();
+    placeholder->FParentItem = nullptr;
+    placeholder->Free();
+  } else {
+    std::vector<TGMenuItem*> children;
+    children.swap(FChildren);
+    for (TGMenuItem* c : children) {
+      c->FParentItem = nullptr;
+      Item->AddMenuItem(c);
+    }
+  }
+  if (FMenuItem && FMenuItem != Item->FMenuItem) { Item->Link(FMenuItem); }
+  FMenuItem = nullptr;
 }
 
 QX_IMPLEMENT_CLASS(TGMenuItem, "QXMenuce")
@@ -282,6 +323,7 @@ TIMenu::TIMenu(TMenuBuilder* Builder, TMenu* Menu) : FBuilder(Builder), FMenu(Me
 
 TIMenu::~TIMenu() {
   FDestroying = true;
+  FreeKept();
   FRoot->Unlink();
   FRoot->Free();
 }
@@ -365,12 +407,39 @@ void TIMenu::ItemTextChanged(TGMenuItem* Item) {
   FCaptionChange = true;
   if (Item->IsLast() && !Item->GetCaption().empty()) Item->InsertMenuItemAfter(NewItem(Item->IsHorizontal(), nullptr));
   if (dynamic_cast<THMenuItem*>(Item) && Item->Count() == 0) CreateSubmenu(Item);
+  ArrangeChanged(Item);
+  ShowSelection();
+  FCaptionChange = false;
+}
+
+void TIMenu::ArrangeChanged(TGMenuItem* Item) {
   const bool widthChanged = Item->PreferredWidth() != Item->Width();
   const bool separator = Item->GetCaption() == "-";
   if (widthChanged) Item->SetItemWidth(Item->PreferredWidth());
   if ((widthChanged || separator == (Item->Height() == 20)) && Item->ParentItem()) Item->ParentItem()->Rearrange();
-  ShowSelection();
-  FCaptionChange = false;
+}
+
+void TIMenu::SyncFromMenu() {
+  if (FDestroying || FCaptionChange || !FMenu) return;
+  std::function<void(TMenuItem*)> walk = [&](TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+      TMenuItem* item = parent->Items(i);
+      if (TGMenuItem* v = FindLinked(item)) {
+        if (v->GetCaption() != item->Caption()) {
+          v->SetItemCaption(item->Caption());
+          ItemSelected(v);
+        }
+        if (v->FChecked != item->Checked() || v->FShortCut != item->ShortCut()) {
+          ArrangeChanged(v);
+          v->FChecked = item->Checked();
+          v->FShortCut = item->ShortCut();
+          v->Invalidate();
+        }
+      }
+      walk(item);
+    }
+  };
+  walk(FMenu->Items());
 }
 
 void TIMenu::InsertItemBefore(TGMenuItem* Item, TGMenuItem* New) {
@@ -416,6 +485,51 @@ TGMenuItem* TIMenu::CreateSubmenu(TGMenuItem* Item) {
   return sub;
 }
 
+bool TIMenu::CanDrop(const TGMenuItem* Target, const TGMenuItem* Dragged) const {
+  if (!Target || !Dragged || Target == Dragged || Target == FRoot) return false;
+  const TGMenuItem* parent = Target->ParentItem();
+  if (!parent) return false;
+  const int i = parent->IndexOf(Target);
+  if (i > 0 && parent->Child(i - 1) == Dragged) return false;
+  for (const TGMenuItem* p = parent; p; p = p->ParentItem())
+    if (p == Dragged) return false;
+  return true;
+}
+
+void TIMenu::FreeKept() {
+  if (!FKept) return;
+  TGMenuItem* kept = FKept;
+  FKept = nullptr;
+  kept->Free();
+}
+
+void TIMenu::DropItem(TGMenuItem* Target, TGMenuItem* Dragged) {
+  if (!FSelected || !CanDrop(Target, Dragged)) return;
+  TGMenuItem* parent = Dragged->ParentItem();
+  if (!parent || (Dragged->IsLast() && Dragged->GetCaption().empty())) return;
+  const int i = parent->IndexOf(Dragged);
+  const bool neighbour = i + 1 < parent->Count() || i > 0 || !parent->IsHorizontal();
+  if (!neighbour) return;
+  ++DeletionCounter;
+  FreeKept();
+  parent->Delete(i);
+  TMenuItem* item = Dragged->MenuItem();
+  if (item && item->Parent()) item->Parent()->Remove(item);
+  TGMenuItem* moved = NewItem(Target->IsHorizontal(), item);
+  moved->TextChangedDetached = true;
+  Dragged->TakeOver(moved);
+  moved->TextChangedDetached = false;
+  // A bar entry always has a sub-menu list.
+  if (dynamic_cast<THMenuItem*>(moved) && moved->Count() == 0) CreateSubmenu(moved);
+  InsertItemBefore(Target, moved);
+  Dragged->SetVisible(false);
+  FKept = Dragged;
+  parent->Rearrange();
+  ShowSelection();
+  if (auto* form = dynamic_cast<TCustomForm*>(FForm); form && form->Designer()) form->Designer()->Modified();
+  --DeletionCounter;
+}
+
 TGMenuItem* TIMenu::FindLinked(TMenuItem* Item) const {
   std::function<TGMenuItem*(TGMenuItem*)> find = [&](TGMenuItem* n) -> TGMenuItem* {
     if (n->MenuItem() == Item) return n;
@@ -453,21 +567,86 @@ TMenuBuilder::TMenuBuilder(TComponent* AOwner, TMenu* Menu) : TForm(AOwner, 0), 
   std::string title;
   qxfw::GetMessageText(kMenuDesignerSection, 1, title);
   SetCaption(title);
+  FCommands = new TPopupMenu(this);
+  const TNotifyEvent runs[] = {TNotifyEvent::Bind<&TMenuBuilder::InsertCommand>(this),
+                               TNotifyEvent::Bind<&TMenuBuilder::DeleteCommand>(this),
+                               TNotifyEvent::Bind<&TMenuBuilder::SubmenuCommand>(this)};
+  const char* keys[] = {"Ins", "Del", "Ctrl+Right"};
+  for (int i = 0; i < 3; ++i) {
+    auto* command = new TMenuItem(FCommands);
+    std::string text;
+    qxfw::GetMessageText(kMenuDesignerSection, 2 + i, text);
+    command->SetCaption(text);
+    command->SetShortCut(TextToShortCut(keys[i]));
+    command->OnClick = runs[i];
+    FCommands->Items()->Add(command);
+  }
+  // Ctrl+Right reaches the designer as a key; the entry only shows it.
+  FCommands->Items()->Items(2)->SetEnabled(false);
   FModel = new TIMenu(this, Menu);
   FModel->Load();
+  ListenToDesigner(true);
+}
+
+void TMenuBuilder::InsertCommand(TObject*) {
+  TGMenuItem* s = FModel ? FModel->SelectedItem() : nullptr;
+  if (!s) return;
+  EndEdit(false);
+  FModel->InsertItemBefore(s);
+}
+
+void TMenuBuilder::DeleteCommand(TObject*) {
+  TGMenuItem* s = FModel ? FModel->SelectedItem() : nullptr;
+  if (s && FNotEditing) FModel->DeleteEntry(s, true);
+}
+
+void TMenuBuilder::SubmenuCommand(TObject*) {
+  TGMenuItem* s = FModel ? FModel->SelectedItem() : nullptr;
+  if (!s) return;
+  if (TGMenuItem* sub = FModel->CreateSubmenu(s)) FModel->ItemSelected(sub);
 }
 
 TMenuBuilder::~TMenuBuilder() = default;
 
+void TMenuBuilder::SyncFromMenu() {
+  if (FModel && !FDestroying) FModel->SyncFromMenu();
+}
+
+void TMenuBuilder::ListenToDesigner(bool Listen) {
+  if (Listen) {
+    auto* form = dynamic_cast<TCustomForm*>(FMenu ? FMenu->Owner() : nullptr);
+    FFormDesigner = form ? dynamic_cast<qxfw::TRTIDesigner*>(form->Designer()) : nullptr;
+    if (!FFormDesigner) return;
+    FFormDesigner->AddModifiedNotify(qxfw::TDesignerModifiedEvent::Bind<&TMenuBuilder::SyncFromMenu>(this));
+    FFormDesigner->AddDestroyNotify(qxfw::TDesignerDestroyEvent::Bind<&TMenuBuilder::FormDesignerGone>(this));
+    return;
+  }
+  if (!FFormDesigner) return;
+  FFormDesigner->RemoveModifiedNotify(qxfw::TDesignerModifiedEvent::Bind<&TMenuBuilder::SyncFromMenu>(this));
+  FFormDesigner->RemoveDestroyNotify(qxfw::TDesignerDestroyEvent::Bind<&TMenuBuilder::FormDesignerGone>(this));
+  FFormDesigner = nullptr;
+}
+
+// The form's designer went first (the form left the design state): nothing to listen to.
+void TMenuBuilder::FormDesignerGone(qxfw::TRTIDesigner* Designer) {
+  if (Designer == FFormDesigner) FFormDesigner = nullptr;
+}
+
 void TMenuBuilder::BeforeDestruction() {
   if (FMenu) RefreshQuietly(FMenu);
   FDestroying = true;
+  ListenToDesigner(false);
   if (FModel) {
     FModel->Clear(true);
     delete FModel;
     FModel = nullptr;
   }
   if (gOpenDesigner == this) gOpenDesigner = nullptr;
+  if (FCommands) {
+    FCommands->Items()->Clear();
+    FCommands->Free();
+    FCommands = nullptr;
+  }
   TForm::BeforeDestruction();
 }
 
@@ -633,6 +812,7 @@ void TMenuBuilder::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove || FDestroying) return;
   if (AComponent == FMenu) {
     FMenu = nullptr;
+    ListenToDesigner(false);
     if (FModel) {
       FModel->Clear(false);
       delete FModel;

@@ -163,4 +163,17 @@ void TQXTabPageListProperty::Edit() {
   control->Invalidate();
 }
 
+namespace {
+
+struct TEditorRegistrar {
+  TEditorRegistrar() {
+    RegisterPropertyEditor(&TStrings::StaticClass()->TypeInfo, "TQXMultiPage", "Pages",
+                           [](int Count, const TPropertyEditor* Parent) {
+                             return std::make_unique<TQXTabPageListProperty>(Count, Parent);
+                           });
+  }
+} const editorRegistrar;
+
+} // namespace
+
 } // namespace qxforms

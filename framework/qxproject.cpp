@@ -132,7 +132,6 @@ void ResetProjectState() {
 bool OpenProjectFromCommandLine(const std::vector<std::string>& args) {
   std::string project;
   bool found = false;
-  State().hadArguments = !args.empty();
   for (const auto& raw : args) {
     std::string a = Trim(raw);
     if (!a.empty() && a[0] == '-') {
@@ -144,6 +143,8 @@ bool OpenProjectFromCommandLine(const std::vector<std::string>& args) {
       found = true;
     }
   }
+  // Only a named file is confirmed before it is made; switches alone open the default.
+  State().hadArguments = found;
   return OpenOrCreateProjectFile(project);
 }
 
@@ -272,12 +273,24 @@ bool WriteDesignPassword(const std::string& file, const std::string& password) {
   std::string f = Current(file);
   if (f.empty()) return false;
   if (password.empty()) return WriteStoreString(f, kPasswordRecord, rkSettings, "");
-  if (!SodiumReady()) return false;
+  std::string hash = HashPassword(password);
+  return !hash.empty() && WriteStoreString(f, kPasswordRecord, rkSettings, hash);
+}
+
+std::string HashPassword(const std::string& password) {
+  if (!SodiumReady()) return "";
   char hash[crypto_pwhash_STRBYTES];
   if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                         crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-    return false;
-  return WriteStoreString(f, kPasswordRecord, rkSettings, hash);
+    return "";
+  return hash;
+}
+
+bool VerifyPasswordHash(const std::string& hash, const std::string& typed) {
+  // A text that is no hash of ours matches nothing.
+  return SodiumReady() && !hash.empty() && hash.size() < crypto_pwhash_STRBYTES &&
+         hash.find('\0') == std::string::npos &&
+         crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
 }
 
 bool DeleteDesignPassword(const std::string& file) {
@@ -294,9 +307,7 @@ bool CheckDesignPassword(const std::string& file) {
   for (int attempt = 1; attempt <= 3; ++attempt) {
     std::string typed;
     if (!AskPassword(typed)) return false;
-    // A record that is no hash of ours matches nothing.
-    bool ok =
-        hash.size() < crypto_pwhash_STRBYTES && crypto_pwhash_str_verify(hash.c_str(), typed.data(), typed.size()) == 0;
+    bool ok = VerifyPasswordHash(hash, typed);
     sodium_memzero(typed.data(), typed.size());
     if (ok) return true;
     if (attempt < 3) ShowError(MsgText(101, 138));

@@ -211,6 +211,10 @@ bool TRTIController::RemoveStateNotify(TStateNotifyEvent H) { return RemovePair(
 TRTIDesigner::TRTIDesigner() : FLinkedForms(new TList) {}
 
 TRTIDesigner::~TRTIDesigner() {
+  // Listeners hear of the end first; one that unregisters itself meanwhile is fine.
+  CallPairs<TDesignerDestroyEvent>(FDestroyNotifiers, false, this);
+  delete FDestroyNotifiers;
+  delete FModifiedNotifiers;
   delete FLinkedForms;
   delete FSelectionList;
   if (FForm && FForm->Designer() == this) FForm->SetDesigner(nullptr);
@@ -218,7 +222,13 @@ TRTIDesigner::~TRTIDesigner() {
 
 void TRTIDesigner::Modified() {
   if (OnModified) OnModified(this);
+  CallPairs<TDesignerModifiedEvent>(FModifiedNotifiers, false);
 }
+
+bool TRTIDesigner::AddModifiedNotify(TDesignerModifiedEvent H) { return AddPair(FModifiedNotifiers, H); }
+bool TRTIDesigner::RemoveModifiedNotify(TDesignerModifiedEvent H) { return RemovePair(FModifiedNotifiers, H); }
+bool TRTIDesigner::AddDestroyNotify(TDesignerDestroyEvent H) { return AddPair(FDestroyNotifiers, H); }
+bool TRTIDesigner::RemoveDestroyNotify(TDesignerDestroyEvent H) { return RemovePair(FDestroyNotifiers, H); }
 
 void TRTIDesigner::UpdateDesign() {
   if (FForm) FForm->Invalidate();

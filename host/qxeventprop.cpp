@@ -13,14 +13,28 @@ namespace {
 constexpr const char* kEditorValue = "*Editor*";
 }
 
-TPropertyAttributes TQXMethodProperty::GetAttributes() const { return {paValueList, paDialog}; }
-
-std::string TQXMethodProperty::GetValue() const {
-  auto* c = dynamic_cast<TComponent*>(GetComponent(0));
-  return c ? GetEventText(c, GetName()) : std::string();
+TPropertyAttributes TQXMethodProperty::GetAttributes() const {
+  if (!Form()) return TMethodProperty::GetAttributes();
+  return {paValueList, paDialog};
 }
 
-void TQXMethodProperty::GetValues(const std::function<void(const std::string&)>& Proc) const { Proc(kEditorValue); }
+std::string TQXMethodProperty::GetValue() const {
+  if (!Form()) return TMethodProperty::GetValue();
+  return GetEventText(dynamic_cast<TComponent*>(GetComponent(0)), GetName());
+}
+
+void TQXMethodProperty::GetValues(const std::function<void(const std::string&)>& Proc) const {
+  if (!Form()) return TMethodProperty::GetValues(Proc);
+  Proc(kEditorValue);
+}
+
+bool TQXMethodProperty::AllEqual() const {
+  if (!Form()) return TMethodProperty::AllEqual();
+  const std::string first = GetValue();
+  for (int i = 1; i < PropCount(); ++i)
+    if (GetEventText(dynamic_cast<TComponent*>(GetComponent(i)), GetName()) != first) return false;
+  return true;
+}
 
 TNewRootForm* TQXMethodProperty::Form() const {
   auto* c = dynamic_cast<TComponent*>(GetComponent(0));
@@ -35,6 +49,7 @@ void TQXMethodProperty::Bind(const std::string& Text) {
 }
 
 void TQXMethodProperty::SetValue(const std::string& Value) {
+  if (!Form()) return TMethodProperty::SetValue(Value);
   if (Value != kEditorValue) {
     Bind(Value);
     return;
@@ -44,11 +59,23 @@ void TQXMethodProperty::SetValue(const std::string& Value) {
 
 void TQXMethodProperty::Edit() {
   TNewRootForm* f = Form();
-  if (!f) return;
+  if (!f) return TMethodProperty::Edit();
   std::string text = GetValue();
   if (EditMacroText(f->StoreName(), f->Kind(), text) == meCancelled) return;
   Bind(text);
   if (f->Designer()) f->Designer()->Modified();
 }
+
+namespace {
+
+struct TRegistrar {
+  TRegistrar() {
+    RegisterPropertyEditor(tkMethod, "", "", [](int Count, const TPropertyEditor* Parent) {
+      return std::make_unique<TQXMethodProperty>(Count, Parent);
+    });
+  }
+} registrar;
+
+} // namespace
 
 } // namespace qxhost

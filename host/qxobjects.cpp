@@ -64,14 +64,12 @@ bool QuotedField(TObject* Object, const std::string& Property, std::string& Fiel
   return true;
 }
 
-TEngineContext* gCtx = nullptr;
-
 // The field's value as the table service delivers it; false when it has none.
-bool ReadField(TObject* Table, const std::string& Field, TParameterStore& Buffer) {
-  if (!gCtx || !gCtx->QX_GetField) return false;
+bool ReadField(TEngineContext* Ctx, TObject* Table, const std::string& Field, TParameterStore& Buffer) {
+  if (!Ctx || !Ctx->QX_GetField) return false;
   const void* data = nullptr;
   char type = 'U';
-  const int32_t length = gCtx->QX_GetField(gCtx, Table, Field.c_str(), &data, &type);
+  const int32_t length = Ctx->QX_GetField(Ctx, Table, Field.c_str(), &data, &type);
   if (type == 'U' || type == 0 || !data) return false;
   switch (type) {
     case 'N': {
@@ -126,13 +124,13 @@ QXObject HostGetFormObject(TEngineContext*, QXObject Form, const char* Component
   });
 }
 
-bool HostHasProperty(TEngineContext*, QXObject Object, const char* Property) {
+bool HostHasProperty(TEngineContext* Ctx, QXObject Object, const char* Property) {
   TObject* o = nullptr;
   return GuardHostService(2004, nullptr, false, [&] {
     o = CheckedObject(Object);
     const std::string name = Nz(Property);
     std::string field;
-    if (QuotedField(o, name, field)) return ReadField(o, field, ParameterStore());
+    if (QuotedField(o, name, field)) return ReadField(Ctx, o, field, ParameterStore());
     if (GetPropInfo(o, name)) return true;
     return HasPlainProperty(o, name);
   });
@@ -196,7 +194,7 @@ void HostWritePropertyN(TEngineContext*, QXObject Object, const char* Property, 
   });
 }
 
-const char* HostReadProperty(TEngineContext*, QXObject Object, const char* Property) {
+const char* HostReadProperty(TEngineContext* Ctx, QXObject Object, const char* Property) {
   TParameterStore& buffer = ParameterStore();
   buffer.PutLetter('U');
   GuardHostService(2008, nullptr, [&] {
@@ -220,7 +218,7 @@ const char* HostReadProperty(TEngineContext*, QXObject Object, const char* Prope
     }
     const std::string name = Nz(Property);
     std::string field;
-    if (QuotedField(o, name, field) && ReadField(o, field, buffer)) return;
+    if (QuotedField(o, name, field) && ReadField(Ctx, o, field, buffer)) return;
     if (PPropInfo p = GetPropInfo(o, name)) {
       GetPropToStore(o, p, buffer);
       return;
@@ -363,7 +361,6 @@ bool HostSetEvent(TEngineContext*, int32_t Index, const void* Value, char Type) 
 } // namespace
 
 void FillObjectHostSlots(TEngineContext* Ctx) {
-  gCtx = Ctx;
   Ctx->QX_GetObject = HostGetObject;
   Ctx->QX_GetFormObject = HostGetFormObject;
   Ctx->QX_HasProperty = HostHasProperty;

@@ -28,12 +28,46 @@ TCollectionPropForm::TCollectionPropForm(TComponent* AOwner) : TForm(AOwner, 0) 
   MoveDwonBtn->OnClick = TNotifyEvent::Bind<&TCollectionPropForm::DownClick>(this);
 }
 
+TCollectionPropForm::~TCollectionPropForm() { Listen(false); }
+
+void TCollectionPropForm::Listen(bool On) {
+  if (!FDesigner) return;
+  const auto modified = qxfw::TDesignerModifiedEvent::Bind<&TCollectionPropForm::Refresh>(this);
+  const auto gone = qxfw::TDesignerDestroyEvent::Bind<&TCollectionPropForm::DesignerGone>(this);
+  if (On) {
+    FDesigner->AddModifiedNotify(modified);
+    FDesigner->AddDestroyNotify(gone);
+  } else {
+    FDesigner->RemoveModifiedNotify(modified);
+    FDesigner->RemoveDestroyNotify(gone);
+  }
+}
+
+// The designed form's designer went: its collection is no longer to be edited.
+void TCollectionPropForm::DesignerGone(qxfw::TRTIDesigner* Designer) {
+  if (Designer != FDesigner) return;
+  FDesigner = nullptr;
+  FCollection = nullptr;
+  FOwnerComponent = nullptr;
+  ListBox1->Items()->Clear();
+  Release();
+}
+
+void TCollectionPropForm::Refresh() {
+  const int row = ListBox1->ItemIndex();
+  Fill();
+  const int count = ListBox1->Items()->Count();
+  ListBox1->SetItemIndex(row < count ? row : count - 1);
+}
+
 void TCollectionPropForm::Open(TCollection* Collection, TComponent* OwnerComponent, const std::string& CaptionProp,
                                qxfw::TRTIDesigner* Designer) {
   FCollection = Collection;
   FOwnerComponent = OwnerComponent;
   FCaptionProp = CaptionProp;
+  Listen(false);
   FDesigner = Designer;
+  Listen(true);
   std::string cls = Collection ? Collection->ClassName() : std::string();
   SetCaption((cls.empty() ? cls : cls.substr(1)) + " Editor");
   Fill();

@@ -79,7 +79,32 @@ TObjInspFrm::TObjInspFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   Resize();
 }
 
-TObjInspFrm::~TObjInspFrm() = default;
+TObjInspFrm::~TObjInspFrm() { WatchDesigner(nullptr); }
+
+// The root form's designer tells when it goes; then nothing is inspected.
+void TObjInspFrm::WatchDesigner(qxfw::TRTIDesigner* Designer) {
+  if (Designer == FWatched) return;
+  const auto handler = qxfw::TDesignerDestroyEvent::Bind<&TObjInspFrm::DesignerGone>(this);
+  if (FWatched) FWatched->RemoveDestroyNotify(handler);
+  FWatched = Designer;
+  if (FWatched) FWatched->AddDestroyNotify(handler);
+}
+
+void TObjInspFrm::DesignerGone(qxfw::TRTIDesigner* Designer) {
+  if (Designer != FWatched) return;
+  FWatched = nullptr;
+  ForgetRoot();
+}
+
+void TObjInspFrm::ForgetRoot() {
+  FRootForm = nullptr;
+  WatchDesigner(nullptr);
+  if (FPropList) {
+    FPropList->SetComponents(nullptr);
+    FPropList->SetDesigner(nullptr);
+  }
+  if (FBox) FBox->Items()->Clear();
+}
 
 void TObjInspFrm::Resize() {
   TForm::Resize();
@@ -146,6 +171,8 @@ void TObjInspFrm::SetSelection(TComponentList* List) {
       IDesignerHook* d = FRootForm->Designer();
       if (!d) throw Exception(FRootForm->Name() + ".Designer = nil");
       FPropList->SetDesigner(d);
+      WatchDesigner(dynamic_cast<qxfw::TRTIDesigner*>(d));
+      // A form may go while its designer stays (a data module's surface).
       FRootForm->FreeNotification(this);
     }
   }
@@ -201,9 +228,7 @@ void TObjInspFrm::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
   if (Operation != opRemove || AComponent->Owner() == this || !FBox || !FPropList) return;
   if (AComponent == FRootForm) {
-    FRootForm = nullptr;
-    FBox->Items()->Clear();
-    FPropList->SetComponents(nullptr);
+    ForgetRoot();
     return;
   }
   int i = FBox->Items()->IndexOfObject(AComponent);

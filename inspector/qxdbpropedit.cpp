@@ -1,6 +1,7 @@
 // The family's data property editors and their registrations.
 #include "inspector/qxdbpropedit.h"
 
+#include "data/qxautonum.h"
 #include "data/qxdb.h"
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
@@ -23,6 +24,13 @@ void AddNames(const Variant& Names, std::vector<std::string>& List) {
   TStringList l;
   VarArrayToStrings(Names, &l);
   for (int i = 0; i < l.Count(); ++i) List.push_back(l.Strings(i));
+}
+
+void AddIndexNames(TQXDataset* Owner, std::vector<std::string>& List) {
+  auto* t = dynamic_cast<TQXTable*>(Owner);
+  if (!t) return;
+  t->UpdateIndexDefs();
+  for (int i = 0; i < t->IndexDefs()->Count(); ++i) List.push_back(t->IndexDefs()->Items(i)->Name());
 }
 
 bool SameDatabase(const std::vector<TQXDataset*>& Sets) {
@@ -92,9 +100,15 @@ void TQXIndexNameProperty::GetValueList(std::vector<std::string>& List) const {
   if (!SameDatabase(sets)) return;
   for (auto* d : sets)
     if (!SameText(d->GetTableName(), sets[0]->GetTableName())) return;
-  auto* t = dynamic_cast<TQXTable*>(sets[0]);
-  t->UpdateIndexDefs();
-  for (int i = 0; i < t->IndexDefs()->Count(); ++i) List.push_back(t->IndexDefs()->Items(i)->Name());
+  AddIndexNames(sets[0], List);
+}
+
+void TQXAutonumIndexNameProperty::GetValueList(std::vector<std::string>& List) const {
+  if (auto* a = dynamic_cast<TQXAutoNumber*>(GetComponent(0))) AddIndexNames(a->Table(), List);
+}
+
+void TQXRepeatCheckIndexNameProperty::GetValueList(std::vector<std::string>& List) const {
+  if (auto* r = dynamic_cast<TQXRepeatCheck*>(GetComponent(0))) AddIndexNames(r->Table(), List);
 }
 
 void TQXStoredProcNameProperty::GetValueList(std::vector<std::string>& List) const {
@@ -136,6 +150,8 @@ struct TRegistrar {
     RegisterPropertyEditor(str, "TQXTable", "TableName", Make<TQXTableNameProperty>());
     RegisterPropertyEditor(str, "TQXTable", "IndexName", Make<TQXIndexNameProperty>());
     RegisterPropertyEditor(str, "TQXTable", "QXIndexName", Make<TQXIndexNameProperty>());
+    RegisterPropertyEditor(str, "TQXAutoNumber", "IndexName", Make<TQXAutonumIndexNameProperty>());
+    RegisterPropertyEditor(str, "TQXRepeatCheck", "IndexName", Make<TQXRepeatCheckIndexNameProperty>());
     RegisterPropertyEditor(str, "TQXSQL", "StoredProcName", Make<TQXStoredProcNameProperty>());
     // The report system's controls register theirs with the report system.
     for (const char* cls : {"TQXLabel", "TQXImage", "TQXEdit", "TQXField", "TQXCheck", "TQXMemo", "TQXOption",

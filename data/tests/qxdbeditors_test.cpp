@@ -450,6 +450,34 @@ TEST_P(EditorCase, ParamsPropertyWithoutAProcedureOnlyWarns) {
   EXPECT_EQ(Designer.Changes, 0);
 }
 
+TEST_P(EditorCase, ParamsPropertyTakesTheProcedureNameFromTheQuery) {
+  // No server chosen, so no driver: the name the query keeps is what counts.
+  auto* Query = NewObject<TQXSQL>(Host);
+  Query->SetStoredProcName("proc");
+  Query->Params().Add(Param("A", 1, ftInteger, Variant(1)));
+  Query->Params().Add(Param("B", 1, ftInteger, Variant(2)));
+  TQXParamsProperty E(1);
+  E.SetPropEntry(0, Query, nullptr);
+  int Opened = 0;
+  WhenShown<TParamsEditor>([&](TParamsEditor* F) {
+    ++Opened;
+    F->btnClose->Click();
+  });
+  E.Edit();
+  EXPECT_EQ(Opened, 1);
+  EXPECT_TRUE(Shown.empty());
+  EXPECT_EQ(Designer.Changes, 1);
+}
+
+TEST_P(EditorCase, DataSetPropertiesGetTheirRegisteredEditors) {
+  auto EditorOf = [&](const char* Name) {
+    return CreatePropertyEditor(GetPropInfo(Table, Name), 1, nullptr, Table->ClassType());
+  };
+  EXPECT_TRUE(dynamic_cast<TSDPropertyEditor*>(EditorOf("SystemDefault").get()));
+  EXPECT_TRUE(dynamic_cast<TAutoLocateFieldsProperty*>(EditorOf("AutoLocateFields").get()));
+  EXPECT_FALSE(dynamic_cast<TSDPropertyEditor*>(EditorOf("DatabaseName").get()));
+}
+
 TEST_P(EditorCase, TableViewerIsTheInstalledOne) {
   auto* T = NewObject<TQXTable>(Host);
   EXPECT_FALSE(ShowTableViewForm(T));
@@ -521,9 +549,8 @@ TEST(QXParamsPropertyOnServer, OpensForAProcedureWithSeveralParametersOnly) {
   auto* Query = NewObject<TQXSQL>(Owner.get());
   Query->SetDataSetType(QXBDEServerName);
   Query->SetDatabaseName(Name);
-  auto* Driver = dynamic_cast<IQXDBSQL*>(Query->GetDriver());
-  ASSERT_NE(Driver, nullptr);
-  QXCheck(Driver->SetStoredProcName("split_name"));
+  Query->SetStoredProcName("split_name");
+  Query->Params().Clear();
   Query->Params().Add(Param("full_name", 1, ftString, Variant(std::string("Ada Lovelace"))));
   TQXParamsProperty E(1);
   E.SetPropEntry(0, Query, nullptr);

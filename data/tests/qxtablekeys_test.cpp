@@ -5,6 +5,7 @@
 #include "data/qxtable.h"
 #include "data/qxtrans.h"
 #include "db/dbf.h"
+#include "rtl/filer.h"
 #include "datatestutil.h"
 
 using namespace qxdatatest;
@@ -141,6 +142,65 @@ TEST_P(TableKeys, SettingsTakenOverFromAnotherTable) {
   EXPECT_EQ(Insert(T, 12, "bread"), DBMsg(30));
   EXPECT_EQ(Insert(T, 13, "N007"), DBMsg(30));
   EXPECT_EQ(Insert(T, 14, "rye"), "");
+}
+
+// Both travel with the table's form text: the duplicate check under QXDuplicateCheck only, and the
+// settings come back active although Active is read before the text it needs.
+TEST_P(TableKeys, AutoNumberAndDuplicateCheckTravelWithTheForm) {
+  Lang.On("'N'", [](TQXDataset*) { return TQXLangResult{'C', "N"}; });
+  auto* T = NewObject<TQXTable>(Form);
+  T->SetName("Orders");
+  TQXAutoNumber& A = T->QXAutoNumber();
+  A.SetFixedExp("'N'");
+  A.SetIndexName("NAME");
+  A.SetNumber(3);
+  A.SetStart(7);
+  A.SetGap(2);
+  A.SetActive(true);
+  TQXRepeatCheck& R = T->QXRepeatCheck();
+  R.SetIndexName("ID");
+  R.SetAllNonEmpty(true);
+  R.SetActive(true);
+
+  TMemoryStream S;
+  WriteComponentToStream(&S, T);
+  S.SetPosition(0);
+  TStringStream Text;
+  ObjectBinaryToText(&S, &Text);
+  const std::string& Out = Text.DataString();
+  EXPECT_NE(std::string::npos, Out.find("QXDuplicateCheck.Active")) << Out;
+  EXPECT_NE(std::string::npos, Out.find("QXAutoNumber.FixedExp.Source")) << Out;
+  EXPECT_EQ(std::string::npos, Out.find("QXRepeatCheck")) << Out;
+  EXPECT_EQ(std::string::npos, Out.find("AllowSingleEmpty")) << Out;
+
+  S.SetPosition(0);
+  auto* BT = NewObject<TQXTable>(nullptr);
+  ReadComponentFromStream(&S, BT);
+  const TQXAutoNumber& BA = BT->QXAutoNumber();
+  EXPECT_TRUE(BT->IsAutoNumberActive());
+  EXPECT_EQ(BA.FixedExp().Source(), "'N'");
+  EXPECT_EQ(BA.IndexName(), "NAME");
+  EXPECT_EQ(BA.Number(), 3);
+  EXPECT_EQ(BA.Start(), 7);
+  EXPECT_EQ(BA.Gap(), 2);
+  EXPECT_TRUE(BT->IsRepeatCheckActive());
+  EXPECT_EQ(BT->QXRepeatCheck().IndexName(), "ID");
+  EXPECT_TRUE(BT->QXRepeatCheck().AllNonEmpty());
+  // Loaded settings are guarded again: an active auto number refuses a change.
+  EXPECT_THROW(BT->QXAutoNumber().SetStart(1), Exception);
+  BT->Free();
+
+  // Defaults are not written; a write to AllowSingleEmpty sets the same flag as AllNonEmpty.
+  auto* Plain = NewObject<TQXTable>(Form);
+  TMemoryStream P;
+  WriteComponentToStream(&P, Plain);
+  P.SetPosition(0);
+  TStringStream PlainText;
+  ObjectBinaryToText(&P, &PlainText);
+  EXPECT_EQ(std::string::npos, PlainText.DataString().find("QXAutoNumber")) << PlainText.DataString();
+  EXPECT_EQ(std::string::npos, PlainText.DataString().find("QXDuplicateCheck")) << PlainText.DataString();
+  SetOrdProp(Plain->GetQXRepeatCheck(), GetPropInfo(Plain->GetQXRepeatCheck(), "AllowSingleEmpty"), 1);
+  EXPECT_TRUE(Plain->QXRepeatCheck().AllNonEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bde, TableKeys, ::testing::Values("bde"));

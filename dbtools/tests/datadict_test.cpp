@@ -4,6 +4,7 @@
 
 #include "dbtoolstest.h"
 #include "dbtools/datadict.h"
+#include "host/qxsysapi.h"
 #include "qxfw/qxstreams.h"
 
 using namespace dbtoolstest;
@@ -173,6 +174,23 @@ TEST_F(DictionaryCase, LookupsAndTheirFallbacks) {
   EXPECT_EQ("", GetDictFieldAliasOnly("SHOP", "ORDERS", "PRICE", false));
   EXPECT_EQ(" City ", GetDictValue(FindDictItem("SHOP", "NEWTAB", "CITY", false, false), 0));
   EXPECT_EQ("City", GetDictFieldAlias("SHOP", "NEWTAB", "CITY", false));
+}
+
+TEST_F(DictionaryCase, TheSystemApiObjectSetsCaptionsInTheLoadedDictionary) {
+  qxhost::TQX20Api* Api = qxhost::GetQX20Api();
+  Api->SetDictTableCaption(" SALES ", "C:\\DATA\\PARTS.DBF", "Parts list", false);
+  Api->SetDictFieldCaption("SALES", "PARTS", "PNO", "Part number", false);
+  Api->SetDictIndexCaption("SALES", "PARTS", "BYNO", "By number", false);
+  EXPECT_EQ(GetDictTableAlias("SALES", "PARTS", false), "Parts list");
+  EXPECT_EQ(GetDictFieldAliasOnly("SALES", "PARTS", "PNO", false), "Part number");
+  EXPECT_EQ(GetDictIndexAliasOnly("SALES", "PARTS", "BYNO", false), "By number");
+  // Saved through the API object, the caption is in the project's record.
+  Api->SaveDataDictToFile();
+  ReloadDataDictionary("");
+  EXPECT_EQ(GetDictFieldAliasOnly("SALES", "PARTS", "PNO", false), "Part number");
+  // Once the dictionary is gone the API object has none to write to.
+  FreeDataDictionary();
+  EXPECT_THROW(Api->SetDictTableCaption("SALES", "PARTS", "x", false), Exception);
 }
 
 TEST_F(DictionaryCase, StoredInTheProjectAndReloaded) {

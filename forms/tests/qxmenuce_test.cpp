@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "forms/qxmenus.h"
+#include "qxfw/rtintf.h"
 #include "ui/forms.h"
 
 using namespace qxforms;
@@ -120,6 +121,134 @@ TEST_F(MenuDesignerTest, OneDesignerAtATime) {
   second->Free();
   EXPECT_EQ(OpenedMenuDesigner(), nullptr);
   Application->ProcessMessages();
+}
+
+TEST_F(MenuDesignerTest, CommandMenuActsOnTheSelection) {
+  auto* menu = new TQXPopupMenu(form);
+  TQXMenuItem* cut = Item(menu->Items(), "Cut");
+  TQXMenuItem* paste = Item(menu->Items(), "Paste");
+  TMenuBuilder* d = OpenMenuDesigner(menu);
+  TMenuItem* commands = d->CommandMenu()->Items();
+  ASSERT_EQ(commands->Count(), 3);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3; ++i)
+    texts.push_back(commands->Items(i)->Caption() + " " + ShortCutToText(commands->Items(i)->ShortCut()));
+  EXPECT_EQ(texts, (std::vector<std::string>{"&Insert Ins", "&Delete Del", "Create Submenu Ctrl+Right"}));
+  EXPECT_FALSE(commands->Items(2)->Enabled());
+  TIMenu* m = d->Model();
+  m->ItemSelected(m->FindLinked(paste));
+  commands->Items(0)->Click();
+  EXPECT_EQ(Shape(menu->Items()), "'Cut','','Paste',''");
+  m->ItemSelected(m->FindLinked(cut));
+  commands->Items(1)->Click();
+  EXPECT_EQ(Shape(menu->Items()), "'','Paste',''");
+  m->ItemSelected(m->FindLinked(paste));
+  commands->Items(2)->Click();
+  EXPECT_EQ(Shape(menu->Items()), "'','Paste',''") << "the disabled entry only shows the key";
+}
+
+TEST_F(MenuDesignerTest, DraggingEntriesMovesTheirMenuItems) {
+  auto* menu = new TQXMainMenu(form);
+  TQXMenuItem* file = Item(menu->Items(), "File");
+  TQXMenuItem* open = Item(file, "Open");
+  TQXMenuItem* save = Item(file, "Save");
+  TQXMenuItem* edit = Item(menu->Items(), "Edit");
+  Item(edit, "Copy");
+  TMenuBuilder* d = OpenMenuDesigner(menu);
+  TIMenu* m = d->Model();
+  auto v = [&](TMenuItem* i) { return m->FindLinked(i); };
+  EXPECT_EQ(Shape(menu->Items()), "'File'['Open','Save',''],'Edit'['Copy',''],''");
+
+  struct Case {
+    TMenuItem *target, *dragged;
+    bool accepted;
+  } cases[] = {{open, open, false}, {save, open, false}, {open, file, false},
+               {edit, file, false}, {file, edit, true},  {edit->Items(0), save, true}};
+  for (const Case& c : cases) {
+    bool accept = true;
+    v(c.target)->DragOver(v(c.dragged), 1, 1, dsDragEnter, accept);
+    EXPECT_EQ(accept, c.accepted) << c.dragged->Caption() << " over " << c.target->Caption();
+    EXPECT_EQ(m->SelectedItem(), v(c.target)) << "entering a target selects it";
+  }
+
+  // Into another list: the same menu item moves.
+  v(edit->Items(0))->DragDrop(v(save), 1, 1);
+  EXPECT_EQ(Shape(menu->Items()), "'File'['Open',''],'Edit'['Save','Copy',''],''");
+  EXPECT_EQ(edit->Items(0), save);
+  EXPECT_EQ(m->SelectedItem(), v(save));
+  // A bar entry with its sub-menu, before the first.
+  m->DropItem(v(file), v(edit));
+  EXPECT_EQ(Shape(menu->Items()), "'Edit'['Save','Copy',''],'File'['Open',''],''");
+  // A sub-menu entry onto the bar gets a sub-menu of its own.
+  m->DropItem(m->Root()->Child(2), v(open));
+  EXPECT_EQ(Shape(menu->Items()), "'Edit'['Save','Copy',''],'File'[''],'Open'[''],''");
+  // A bar entry holding only its placeholder into a sub-menu leaves the placeholder behind.
+  m->DropItem(v(edit->Items(1)), v(file));
+  EXPECT_EQ(Shape(menu->Items()), "'Edit'['Save','File','Copy',''],'Open'[''],''");
+  // The trailing placeholder does not move.
+  m->DropItem(v(save), m->Root()->Child(2));
+  EXPECT_EQ(Shape(menu->Items()), "'Edit'['Save','File','Copy',''],'Open'[''],''");
+  CloseMenuDesigner();
+  EXPECT_EQ(Shape(menu->Items()), "'Edit'['Save','File','Copy'],'Open'");
+}
+
+// A designer that does nothing but keep its notification lists.
+class TListDesigner : public qxfw::TRTIDesigner {
+ public:
+  void GetSelections(TComponentList*) override {}
+  void SetForm(TCustomForm* Form) override { FForm = Form; }
+  void CopySelection() override {}
+  void DeleteSelection() override {}
+  void NotifyCreated() override {}
+  void PasteFromClipboard() override {}
+  bool IsSelected(TControl*) override { return false; }
+  void SetSelection(TComponentList*) override {}
+  void GetSelection(TStrings*) override {}
+  void SelectAll() override {}
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+};
+
+TEST_F(MenuDesignerTest, FollowsChangesMadeElsewhereWhileOpen) {
+  auto* designer = new TListDesigner;
+  form->SetDesigner(designer);
+  auto* menu = new TQXMainMenu(form);
+  TQXMenuItem* file = Item(menu->Items(), "File");
+  TQXMenuItem* open = Item(file, "Open");
+  TQXMenuItem* quit = Item(file, "Quit");
+  TMenuBuilder* d = OpenMenuDesigner(menu);
+  EXPECT_EQ(d->FormDesigner(), designer);
+  TIMenu* m = d->Model();
+  TGMenuItem* vOpen = m->FindLinked(open);
+  TGMenuItem* vQuit = m->FindLinked(quit);
+  ASSERT_TRUE(vOpen && vQuit);
+  const int width = vOpen->Width();
+
+  // A caption changed in the inspector: the entry follows and is selected.
+  quit->SetCaption("Exit");
+  EXPECT_EQ(vQuit->GetCaption(), "Quit") << "nothing until the designer says so";
+  designer->Modified();
+  EXPECT_EQ(vQuit->GetCaption(), "Exit");
+  EXPECT_EQ(m->SelectedItem(), vQuit);
+  // A long short cut widens the whole list.
+  open->SetShortCut(TextToShortCut("Ctrl+Shift+Alt+O"));
+  designer->Modified();
+  EXPECT_GT(vOpen->Width(), width);
+  EXPECT_EQ(vQuit->Width(), vOpen->Width());
+
+  // Closed, the designer no longer listens.
+  CloseMenuDesigner();
+  quit->SetCaption("Leave");
+  designer->Modified();
+  EXPECT_EQ(Shape(menu->Items()), "'File'['Open','Leave']");
+
+  // The form's designer going first leaves the open menu designer safe.
+  d = OpenMenuDesigner(menu);
+  EXPECT_EQ(d->FormDesigner(), designer);
+  form->SetDesigner(nullptr);
+  designer->Free();
+  EXPECT_EQ(d->FormDesigner(), nullptr);
+  CloseMenuDesigner();
+  EXPECT_EQ(Shape(menu->Items()), "'File'['Open','Leave']");
 }
 
 } // namespace

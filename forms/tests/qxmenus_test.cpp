@@ -124,6 +124,22 @@ TEST_F(MenusTest, MainMenuRefreshAndSettersThatDoNotEvaluate) {
   EXPECT_FALSE(open->Visible());
 }
 
+TEST_F(MenusTest, ShowingTheFormEvaluatesItsMainMenu) {
+  auto* menu = new TQXMainMenu(form);
+  TQXMenuItem* file = Item(menu->Items(), "File");
+  TQXMenuItem* help = Item(menu->Items(), "Help");
+  file->EnabledWhen()->SetSource("Note(3) .AND. .F.");
+  help->VisibleWhen()->SetSource(".F.");
+  form->SetMenu(menu);
+  Host().Printed.clear();
+  EXPECT_TRUE(help->Visible());
+  form->Show();
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"3"}));
+  EXPECT_FALSE(file->Enabled());
+  EXPECT_FALSE(help->Visible());
+  form->Hide();
+}
+
 TEST_F(MenusTest, RunTimeItemsGoUnderTheirParent) {
   auto* menu = new TQXMainMenu(form);
   menu->SetName("Main");

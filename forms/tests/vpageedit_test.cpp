@@ -90,3 +90,10 @@ TEST_F(PageEditTest, TypedTitlesAreWrittenBackOnExitOnly) {
 }
 
 } // namespace
+
+TEST_F(PageEditTest, ThePageListIsEditedByThePageEditor) {
+  TPropertyEditorPtr e = CreatePropertyEditor(GetPropInfo(mp, "Pages"), 1, nullptr, mp->ClassType());
+  ASSERT_TRUE(dynamic_cast<TQXTabPageListProperty*>(e.get()));
+  e->SetPropEntry(0, mp, GetPropInfo(mp, "Pages"));
+  EXPECT_EQ(e->GetValue(), "(Setup page title)");
+}

@@ -78,7 +78,14 @@ struct Notes : TObject {
   void Veto(TStateChangeType, TStateChangeType, bool& can) { can = false; }
   void Raise(TStateChangeType, TStateChangeType, bool&) { throw Exception("handler failed"); }
   void SaveQuery(TComponent*, TSaveOption& o) { o = option; }
+  void Modified() { Log().push_back(tag + " modified"); }
+  void ModifiedRaise() { throw Exception("handler failed"); }
+  void Destroyed(TRTIDesigner* d) {
+    Log().push_back(tag + " destroyed");
+    gone = d;
+  }
   TSaveOption option = 0;
+  TRTIDesigner* gone = nullptr;
 };
 
 class TTestBuilder : public TRTIBuilder {
@@ -174,6 +181,46 @@ TEST(KitInterfaces, GridSnapping) {
     d.AlignToGrid(q);
     EXPECT_EQ(q.X, want) << x;
   }
+}
+
+TEST(KitInterfaces, DesignerModifiedAndDestroyLists) {
+  Log().clear();
+  Notes a, b, raise;
+  a.tag = "A";
+  b.tag = "B";
+  auto* d = new TStandInDesigner;
+  int onModified = 0;
+  struct Counter : TObject {
+    int* n;
+    void Hit(TObject*) { ++*n; }
+  } counter;
+  counter.n = &onModified;
+  d->OnModified = TNotifyEvent::Bind<&Counter::Hit>(&counter);
+  using M = TDesignerModifiedEvent;
+  using D = TDesignerDestroyEvent;
+  EXPECT_TRUE(d->AddModifiedNotify(M::Bind<&Notes::ModifiedRaise>(&raise)));
+  EXPECT_TRUE(d->AddModifiedNotify(M::Bind<&Notes::Modified>(&a)));
+  EXPECT_TRUE(d->AddModifiedNotify(M::Bind<&Notes::Modified>(&b)));
+  EXPECT_FALSE(d->AddModifiedNotify(M::Bind<&Notes::Modified>(&a))) << "listed once";
+  EXPECT_FALSE(d->AddModifiedNotify(M{})) << "no handler";
+  d->Modified();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"A modified", "B modified"})) << "a raising handler skips only itself";
+  EXPECT_EQ(onModified, 1) << "the designer's own event still fires";
+  EXPECT_TRUE(d->RemoveModifiedNotify(M::Bind<&Notes::Modified>(&a)));
+  EXPECT_FALSE(d->RemoveModifiedNotify(M::Bind<&Notes::Modified>(&a)));
+  Log().clear();
+  d->Modified();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"B modified"}));
+
+  EXPECT_TRUE(d->AddDestroyNotify(D::Bind<&Notes::Destroyed>(&a)));
+  EXPECT_TRUE(d->AddDestroyNotify(D::Bind<&Notes::Destroyed>(&b)));
+  EXPECT_TRUE(d->RemoveDestroyNotify(D::Bind<&Notes::Destroyed>(&b)));
+  Log().clear();
+  TRTIDesigner* was = d;
+  d->Free();
+  EXPECT_EQ(Log(), (std::vector<std::string>{"A destroyed"}));
+  EXPECT_EQ(a.gone, was);
+  EXPECT_EQ(b.gone, nullptr);
 }
 
 class KitController : public ::testing::Test {

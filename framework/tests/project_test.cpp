@@ -71,6 +71,11 @@ TEST_F(ProjectTest, DefaultProjectBesideTheProgramIsCreatedSilently) {
   EXPECT_EQ(ReadProjectVersion(def), kProjectVersion);
   EXPECT_EQ(GetCurrentStoreFile(), def);
   fs::remove(def);
+  // Switches alone name no file: the default is still made without a question.
+  ASSERT_TRUE(OpenProjectFromCommandLine({"-PHello", "-e"}));
+  EXPECT_TRUE(script.seen.empty());
+  EXPECT_TRUE(fs::exists(def));
+  fs::remove(def);
 }
 
 TEST_F(ProjectTest, NamedFilesTheirExtensionAndConfirmation) {

@@ -12,6 +12,8 @@
 #include "data/qxtable.h"
 #include "data/qxtextcopy.h"
 #include "dbtools/datadict.h"
+#include "dbtools/packwin.h"
+#include "dbtools/qxstruini.h"
 #include "db/fields.h"
 #include "forms/qxforms.h"
 #include "host/marshal.h"
@@ -708,6 +710,25 @@ bool DbMtxExist(TEngineContext*, QXObject T) {
   });
 }
 
+// The database tools behind the pack window and the structure files.
+void PacksWin(TEngineContext*, const char* Database, const char* Table) {
+  GuardHostService(2089, nullptr, [&] { PackTables(Trim(Nz(Database)), Trim(Nz(Table))); });
+}
+
+bool SaveStru(TEngineContext*, const char* Database, const char* File, int32_t Flag) {
+  return GuardHostService(2114, nullptr, false, [&] {
+    ExportDatabaseStructure(Trim(Nz(Database)), Trim(Nz(File)), Flag != 0);
+    return true;
+  });
+}
+
+bool RestStru(TEngineContext*, const char* Database, const char* File, int32_t Flag) {
+  return GuardHostService(2115, nullptr, false, [&] {
+    ImportDatabaseStructure(Trim(Nz(Database)), Trim(Nz(File)), Flag != 0);
+    return true;
+  });
+}
+
 void DbNoop(TEngineContext*, intptr_t) {}
 
 bool DbUsed(TEngineContext*, const char* Table, const char* Form) {
@@ -921,6 +942,9 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_LoginDB = LoginDB;
   Ctx->QX_LogoutDB = LogoutDB;
   Ctx->QX_GetDict = GetDict;
+  Ctx->QX_PacksWin = PacksWin;
+  Ctx->QX_SaveStru = SaveStru;
+  Ctx->QX_RestStru = RestStru;
   Ctx->ENG_dbsaveenv = DbSaveEnv;
   Ctx->ENG_dbrestenv = DbRestEnv;
   Ctx->ENG_dbsetdele = DbSetSwitch;

@@ -464,6 +464,21 @@ TEST_F(ObjectsTest, InspectorEditsTheBoundTextOfEvents) {
   EXPECT_STREQ(v, "Pressed()");
 }
 
+TEST_F(ObjectsTest, TheRegistryGivesEventsTheBoundTextEditor) {
+  TPropertyEditorPtr e = CreatePropertyEditor(GetPropInfo(btn, "OnClick"), 1, nullptr, btn->ClassType());
+  ASSERT_TRUE(dynamic_cast<TQXMethodProperty*>(e.get()));
+  e->SetPropEntry(0, btn, GetPropInfo(btn, "OnClick"));
+  e->SetValue("Go()");
+  EXPECT_EQ(GetEventText(btn, "OnClick"), "Go()");
+  // Off a designed form the event keeps naming a handler of its root.
+  TButton loose(nullptr);
+  TPropertyEditorPtr l = CreatePropertyEditor(GetPropInfo(&loose, "OnClick"), 1, nullptr, loose.ClassType());
+  l->SetPropEntry(0, &loose, GetPropInfo(&loose, "OnClick"));
+  EXPECT_EQ(l->GetValue(), "");
+  EXPECT_THROW(l->SetValue("Go()"), EPropertyError);
+  EXPECT_TRUE(l->GetAttributes().Contains(paSortList));
+}
+
 TEST_F(ObjectsTest, ProgramsReachTheSystemApiObjectByItsName) {
   // The data layer answers for the named system objects.
   qxfw::TSystemHooks& hooks = qxfw::SystemHooks();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -351,6 +352,60 @@ TEST_F(TableSlots, TheEngineReadsFieldsOfTheCurrentTable) {
   Ctx->QX_SetArea(Ctx, "TBLFORM", 2);
   hosttest::TDialogLog log;
   EXPECT_FALSE(RunMacroText("PRICE", "TBLFORM", nullptr, letter, text)) << letter << " " << text;
+}
+
+TEST_F(TableSlots, ProgramsReadFieldsOfAFormsDataSetByQuotedName) {
+  auto* T = new TQXTable(Form);
+  T->SetName("ORD");
+  T->SetDataSetType(QXBDEServerName);
+  T->SetDatabaseName(Scratch.Path());
+  T->SetTableName("ORDERS");
+  T->Open();
+  T->Next();
+  std::string text;
+  uint8_t letter = 0;
+  ASSERT_TRUE(RunMacroText("TRIM(ORD.'NAME') + '/' + STR(ORD.\"PRICE\", 4, 1)", "TBLFORM", nullptr, letter, text));
+  EXPECT_EQ(letter, 'C');
+  EXPECT_EQ(text, "bread/ 3.0");
+  ASSERT_TRUE(RunMacroText("ORD.'PAID'", "TBLFORM", nullptr, letter, text));
+  EXPECT_EQ(letter, 'L');
+}
+
+TEST_F(TableSlots, PackWindowAndStructureFilesAreTheDatabaseTools) {
+  auto records = [&](const std::string& Folder) {
+    for (const auto& e : std::filesystem::directory_iterator(Folder))
+      if (SameText(e.path().filename().string(), "ORDERS.DBF")) {
+        dbase::TDbfTable t;
+        t.Open(e.path().string());
+        return int(t.RecordCount());
+      }
+    return -1;
+  };
+  {
+    TTable t(nullptr);
+    t.SetDatabaseName(Scratch.Path());
+    t.SetTableName("ORDERS");
+    t.Open();
+    t.Delete();
+  }
+  EXPECT_EQ(records(Scratch.Path()), 3);
+  const std::string db = Scratch.Path();
+  Ctx->QX_PacksWin(Ctx, db.c_str(), "ORDERS");
+  EXPECT_EQ(records(db), 2);
+
+  const std::string file = db + "/orders.ini", copy = db + "/copy";
+  std::filesystem::create_directories(copy);
+  EXPECT_TRUE(Ctx->QX_SaveStru(Ctx, db.c_str(), file.c_str(), 0));
+  EXPECT_TRUE(Ctx->QX_RestStru(Ctx, copy.c_str(), file.c_str(), 0));
+  EXPECT_EQ(records(copy), 0); // the structure only
+  EXPECT_FALSE(EngineInAbortState());
+
+  // A database the tools cannot open is reported under the slot's code and answers false.
+  hosttest::TDialogLog log;
+  EXPECT_FALSE(Ctx->QX_SaveStru(Ctx, "NOSUCHALIAS", file.c_str(), 0));
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EXPECT_NE(log.Requests[0].codeText.find("2114"), std::string::npos) << log.Requests[0].codeText;
+  EngErrClear();
 }
 
 TEST_F(TableSlots, KeySearchesInACopyLeaveTheTableWhereItIs) {

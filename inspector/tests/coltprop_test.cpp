@@ -44,3 +44,33 @@ TEST(CollectionEditor, ItemsAreAddedDeletedAndMovedWithTheDesignerFollowing) {
   EXPECT_EQ(designed.Designer.Selected, std::vector<TComponent*>{header});
   f->Free();
 }
+
+TEST(CollectionEditor, FollowsTheDesignerAndLetsGoWhenItGoes) {
+  insptest::TDesignedForm designed;
+  auto* header = new THeaderControl(designed.Form);
+  header->SetParent(designed.Form);
+  auto* designer = new insptest::TTestDesigner;
+  auto* f = NewObject<TCollectionPropForm>(nullptr);
+  f->Open(header->Sections(), header, "TEXT", designer);
+  f->AddItem();
+  f->AddItem();
+  f->ListBox1->SetItemIndex(1);
+  // A change made in the inspector shows once the designer reports it; the row stays.
+  static_cast<THeaderSection*>(header->Sections()->Items(1))->SetText("Qty");
+  designer->Modified();
+  EXPECT_EQ(f->ListBox1->Items()->Strings(1), "1-Qty");
+  EXPECT_EQ(f->ListBox1->ItemIndex(), 1);
+
+  // The designer destroyed: the window forgets the collection and goes.
+  struct TWatch : TObject {
+    bool Gone = false;
+    void Destroyed(TObject*) { Gone = true; }
+  } watch;
+  f->OnDestroy = TNotifyEvent::Bind<&TWatch::Destroyed>(&watch);
+  designer->Free();
+  EXPECT_EQ(f->ListBox1->Items()->Count(), 0);
+  f->AddItem();
+  EXPECT_EQ(header->Sections()->Count(), 2) << "nothing is edited any more";
+  Application->ProcessMessages();
+  EXPECT_TRUE(watch.Gone);
+}

@@ -32,7 +32,10 @@ class TTestDesigner : public qxfw::TRTIDesigner {
   void GetSelection(TStrings*) override {}
   void SelectAll() override {}
   bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-  void Modified() override { ++ModifiedCount; }
+  void Modified() override {
+    ++ModifiedCount;
+    qxfw::TRTIDesigner::Modified();
+  }
   std::vector<TComponent*> Selected;
   int ModifiedCount = 0;
 };

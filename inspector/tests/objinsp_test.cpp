@@ -194,3 +194,22 @@ TEST_F(InspectorTest, PictureOfAFormsProperties) {
   EXPECT_EQ(w->ComponentBox()->Text(), "Orders: TQXForm");
   insp->SetVisible(false);
 }
+
+TEST_F(InspectorTest, TheRootFormsDesignerGoingEmptiesTheInspector) {
+  auto* designer = new insptest::TTestDesigner;
+  designed.Form->SetDesigner(designer);
+  auto one = ListOf({designed.Button});
+  insp->SetSelection(one.get());
+  ASSERT_EQ(insp->GetInspectorForm()->RootForm(), designed.Form);
+  ASSERT_GT(List()->RowCount(), 0);
+  designed.Form->SetDesigner(&designed.Designer);
+  designer->Free();
+  EXPECT_EQ(insp->GetInspectorForm()->RootForm(), nullptr);
+  EXPECT_EQ(List()->RowCount(), 0);
+  EXPECT_EQ(Box()->Items()->Count(), 0);
+  EXPECT_EQ(List()->Designer(), nullptr);
+  // Inspecting again works through the form's new designer.
+  insp->SetSelection(one.get());
+  EXPECT_EQ(insp->GetInspectorForm()->RootForm(), designed.Form);
+  EXPECT_TRUE(HasRow("Caption"));
+}

@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <map>
 
+#include "data/qxautonum.h"
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
+#include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "db/dbf.h"
 #include "db/engineconfig.h"
 #include "db/session.h"
 #include "inspectortest.h"
 #include "qx/testsupport.h"
+#include "sqltestutil.h"
 #include "rtl/sysutils.h"
 
 using namespace qxinsp;
@@ -103,6 +106,17 @@ TEST_F(DataEditorTest, TablesOfOneDatabaseOfferItsAliasesTablesAndIndexes) {
   EXPECT_EQ(Offered({stock}, "TableName"), std::vector<std::string>{"STOCK"});
 }
 
+// The auto number's and the duplicate check's index names are those of the owning table.
+TEST_F(DataEditorTest, AutoNumberAndDuplicateCheckOfferTheIndexesOfTheirTable) {
+  TQXTable* orders = Table("Orders", "SALES", "orders");
+  TQXTable* items = Table("Items", "SALES", "items");
+  const std::vector<std::string> Tags{"CODE", "NAME"};
+  EXPECT_EQ(Offered({orders->GetQXAutoNumber()}, "IndexName"), Tags);
+  EXPECT_EQ(Offered({orders->GetQXRepeatCheck()}, "IndexName"), Tags);
+  EXPECT_TRUE(Offered({items->GetQXAutoNumber()}, "IndexName").empty());
+  EXPECT_TRUE(Offered({items->GetQXRepeatCheck()}, "IndexName").empty());
+}
+
 TEST_F(DataEditorTest, DataControlsOfferTheFieldsOfTheirDataSet) {
   TQXTable* orders = Table("Orders", "SALES", "orders");
   designed->Label->SetDataSet(orders);
@@ -113,4 +127,29 @@ TEST_F(DataEditorTest, DataControlsOfferTheFieldsOfTheirDataSet) {
   GetComponentProperties({designed->Label}, tkAny, [&](TPropertyEditorPtr E) {
     if (E->GetName() == "DataField") EXPECT_FALSE(E->GetAttributes().Contains(paSortList));
   });
+}
+
+// The procedure names offered for a query come from its database on the server.
+TEST_F(DataEditorTest, StoredProcNamesAreTheProceduresOfTheQuerysDatabase) {
+  auto owner = std::make_unique<TComponent>(nullptr);
+  TDatabase* pg = dbtest::MakeSqlDatabase(owner.get(), "PostgreSQL", "PROCS_PG", scratch.Path());
+  dbtest::Exec(owner.get(), "PROCS_PG",
+               "CREATE FUNCTION add_tax(IN net numeric, OUT gross numeric) LANGUAGE sql AS $$SELECT net * 1.2$$");
+  // The same schema under an alias of the engine's configuration.
+  TQXDBDatabaseServer* s = GetDefaultDatabaseManager()->GetServer(QXBDEServerName);
+  QXCheck(s->AddAlias("PROCS", "POSTGRESQL", pg->Params()[0]));
+  auto* query = new TQXSQL(owner.get());
+  query->SetDataSetType(QXBDEServerName);
+  query->SetDatabaseName("PROCS");
+  std::vector<std::string> offered;
+  bool found = false;
+  GetComponentProperties({query}, tkAny, [&](TPropertyEditorPtr E) {
+    if (E->GetName() != "StoredProcName") return;
+    found = true;
+    EXPECT_TRUE(dynamic_cast<TQXStoredProcNameProperty*>(E.get()));
+    E->GetValues([&](const std::string& V) { offered.push_back(LowerCase(V)); });
+  });
+  EXPECT_TRUE(found);
+  EXPECT_EQ(offered, (std::vector<std::string>{"add_tax"}));
+  query->Free();
 }

@@ -331,7 +331,8 @@ bool TMethodProperty::AllEqual() const {
 namespace {
 
 struct TEditorRegistration {
-  PTypeInfo Type;
+  PTypeInfo Type; // null: any type of Kind
+  TTypeKind Kind;
   std::string ClassName, PropName;
   TPropertyEditorFactory Factory;
 };
@@ -347,7 +348,9 @@ bool ClassNamed(TClass C, const std::string& Name) {
   return false;
 }
 
-bool TypeMatches(PTypeInfo Registered, PTypeInfo Type) {
+bool TypeMatches(const TEditorRegistration& R, PTypeInfo Type) {
+  PTypeInfo Registered = R.Type;
+  if (!Registered) return R.Kind == Type->Kind;
   if (Registered == Type) return true;
   return Registered->Kind == tkClass && Type->Kind == tkClass && Registered->ClassType && Type->ClassType &&
          Type->ClassType->InheritsFrom(Registered->ClassType);
@@ -359,7 +362,7 @@ bool Beats(const TEditorRegistration& P, const TEditorRegistration* C, PTypeInfo
   if (C->ClassName.empty() != P.ClassName.empty()) return !P.ClassName.empty();
   if (C->PropName.empty() != P.PropName.empty()) return !P.PropName.empty();
   if ((C->Type == Type) != (P.Type == Type)) return P.Type == Type;
-  if (C->Type != P.Type && P.Type->ClassType && C->Type->ClassType)
+  if (C->Type != P.Type && P.Type && C->Type && P.Type->ClassType && C->Type->ClassType)
     return P.Type->ClassType->InheritsFrom(C->Type->ClassType);
   return true; // the later registration
 }
@@ -369,7 +372,13 @@ bool Beats(const TEditorRegistration& P, const TEditorRegistration* C, PTypeInfo
 void RegisterPropertyEditor(PTypeInfo PropertyType, const std::string& ComponentClassName,
                             const std::string& PropertyName, TPropertyEditorFactory Factory) {
   if (!PropertyType || !Factory) return;
-  Registrations().push_back({PropertyType, ComponentClassName, PropertyName, std::move(Factory)});
+  Registrations().push_back({PropertyType, PropertyType->Kind, ComponentClassName, PropertyName, std::move(Factory)});
+}
+
+void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& ComponentClassName,
+                            const std::string& PropertyName, TPropertyEditorFactory Factory) {
+  if (!Factory) return;
+  Registrations().push_back({nullptr, PropertyKind, ComponentClassName, PropertyName, std::move(Factory)});
 }
 
 void ClearPropertyEditorRegistrations() { Registrations().clear(); }
@@ -379,7 +388,7 @@ TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const
   PTypeInfo Type = PropInfo->PropType();
   const TEditorRegistration* Best = nullptr;
   for (const TEditorRegistration& R : Registrations()) {
-    if (!TypeMatches(R.Type, Type)) continue;
+    if (!TypeMatches(R, Type)) continue;
     if (!R.ClassName.empty() && !ClassNamed(ComponentClass, R.ClassName)) continue;
     if (!R.PropName.empty() && !SameText(R.PropName, PropInfo->Name)) continue;
     if (Beats(R, Best, Type)) Best = &R;

@@ -9,6 +9,8 @@
 
 THelpOpener HelpOpener;
 
+bool OpenUrl(const std::string& Url) { return HelpOpener ? HelpOpener(Url) : PlatformOpenUrl(Url); }
+
 namespace {
 
 std::string Lower(std::string s) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "ui/forms.h"
 #include "ui/imglist.h"
 #include "rtl/filer.h"
 
@@ -461,6 +462,26 @@ struct TPopupListWindow {
     } else if (M.Msg == WM_INITMENUPOPUP) {
       for (TPopupMenu* m : std::vector<TPopupMenu*>(PopupList()))
         if (m->DispatchPopup(HMENU(M.WParam))) return;
+    } else if (M.Msg == WM_MENUSELECT) {
+      // The application's hint follows the item under the mouse.
+      const UINT id = LOWORD(M.WParam);
+      const bool entry = HIWORD(M.WParam) & MF_POPUP;
+      std::string hint;
+      for (TPopupMenu* m : PopupList()) {
+        TMenuItem* found = nullptr;
+        if (entry) {
+          const HMENU h = HMENU(M.LParam);
+          TMenuItem* parent = m->Items()->Handle() == h ? m->Items() : m->FindItem(h, fkHandle);
+          if (parent && int(id) < parent->Count()) found = parent->Items(int(id));
+        } else {
+          found = m->FindItem(id, fkCommand);
+        }
+        if (found) {
+          hint = found->Hint();
+          break;
+        }
+      }
+      if (Application) Application->SetHint(hint);
     }
   }
 };

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "data/qxdblang.h"
+#include "rtl/classes.h"
 
+namespace qxhost {
+class TQXMacroObject;
+}
 class TComponent;
 class TQXDataset;
 class TTable;
@@ -30,16 +34,23 @@ class IQXIndexKeys {
 // The counter alphabet: values 0 to 61.
 extern const char* const kAutoNumberAlphabet;
 
-class TQXAutoNumber {
- public:
+// Published and streamed with the owning table (property QXAutoNumber).
+class TQXAutoNumber : public TPersistent {
+  QX_CLASS(TQXAutoNumber, TPersistent)
   // Table: the owning table (its loading and design states, the context of FixedExp).
   explicit TQXAutoNumber(TQXDataset* Table);
+  ~TQXAutoNumber() override;
+  TQXDataset* Table() const { return FTable; }
 
   bool Active() const { return FActive; }
   // Computes the fixed part (outside loading and design time); an empty one raises 105/31.
   void SetActive(bool Value);
-  const TQXDataMacro& FixedExp() const { return FFixedExp; }
+  // The runner of the text FixedExpObject holds.
+  const TQXDataMacro& FixedExp() const;
   void SetFixedExp(const std::string& Text);
+  // The published macro object (streamed as FixedExp.Source); the setter copies the text.
+  qxhost::TQXMacroObject* FixedExpObject() const { return FFixedExpObj; }
+  void SetFixedExpObject(qxhost::TQXMacroObject* Value);
   int Number() const { return FNumber; }
   void SetNumber(int Value);
   int Start() const { return FStart; }
@@ -70,16 +81,19 @@ class TQXAutoNumber {
   std::string Counter(char Lead, long long Value, int Width);
   TQXDataset* FTable;
   bool FActive = false;
-  TQXDataMacro FFixedExp;
+  qxhost::TQXMacroObject* FFixedExpObj;
+  mutable TQXDataMacro FFixedExp;
   int FNumber = 0, FStart = 1, FGap = 1;
   std::string FIndexName;
   int FComputedWidth = 0;
   std::string FFixedPart;
 };
 
-class TQXRepeatCheck {
- public:
+// Published and streamed with the owning table (QXDuplicateCheck; QXRepeatCheck is not stored).
+class TQXRepeatCheck : public TPersistent {
+  QX_CLASS(TQXRepeatCheck, TPersistent)
   explicit TQXRepeatCheck(TQXDataset* Table);
+  TQXDataset* Table() const { return FTable; }
   bool Active() const { return FActive; }
   // Needs an index name unless the table is loading (105/37).
   void SetActive(bool Value);

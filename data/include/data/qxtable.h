@@ -166,6 +166,11 @@ class TQXTable : public TQXDataset {
   // then Active.
   void SetQXAutoNumber(const TQXAutoNumber& Value);
   void SetQXRepeatCheck(const TQXRepeatCheck& Value);
+  // The published forms of the two (a nil value changes nothing).
+  TQXAutoNumber* GetQXAutoNumber() const;
+  void SetQXAutoNumberObject(TQXAutoNumber* Value);
+  TQXRepeatCheck* GetQXRepeatCheck() const;
+  void SetQXRepeatCheckObject(TQXRepeatCheck* Value);
   bool IsAutoNumberActive() const override;
   bool IsRepeatCheckActive() const override;
   void ApplyAutoNumber() override;

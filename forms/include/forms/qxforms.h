@@ -130,6 +130,8 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   void SetWindowState(TWindowState V) override;
   void ValidateRename(TComponent* AComponent, const std::string& CurName, const std::string& NewName) override;
   void WndProc(TMessage& Message) override;
+  // Being shown also evaluates the main menu's item conditions.
+  void DoShow() override;
 
   // The form's visible state property (ignored while the constructor runs).
   void SetVisible(bool V) override;

@@ -14,6 +14,10 @@
 #include "ui/menus.h"
 #include "ui/stdctrls.h"
 
+namespace qxfw {
+class TRTIDesigner;
+}
+
 namespace qxforms {
 
 // Message section 123 "QXMenuce".
@@ -60,6 +64,11 @@ class TGMenuItem : public TGraphicControl {
   void Link(TMenuItem* Item);
   void Unlink() { FMenuItem = nullptr; }
   bool Selected() const { return FSelected; }
+  // Moves this item's caption and children to Item (a placeholder-only
+  // sub-menu of a bar entry is freed instead), then hands over the link.
+  void TakeOver(TGMenuItem* Item);
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
   TIMenu* Model = nullptr;
   bool TextChangedDetached = false;
 
@@ -67,6 +76,7 @@ class TGMenuItem : public TGraphicControl {
   void Paint() override;
   void DblClick() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   int CaptionLeft = 3;
 
  private:
@@ -122,14 +132,26 @@ class TIMenu {
   void InsertItemBefore(TGMenuItem* Item, TGMenuItem* NewItem = nullptr);
   void DeleteEntry(TGMenuItem* Item, bool FreeIt);
   TGMenuItem* CreateSubmenu(TGMenuItem* Item);
+  // Whether Dragged may be dropped before Target: not on itself, its next
+  // sibling or anything under it.
+  bool CanDrop(const TGMenuItem* Target, const TGMenuItem* Dragged) const;
+  // Moves Dragged (and its menu item) before Target; the old entry is kept
+  // hidden until the next drop or mouse release.
+  void DropItem(TGMenuItem* Target, TGMenuItem* Dragged);
+  void FreeKept();
+  TGMenuItem* Kept() const { return FKept; }
   // Unlinks every visual item; with RemovePlaceholders the empty last entries free their menu items.
   void Clear(bool RemovePlaceholders);
   // The visual item linked to Item, or nil.
   TGMenuItem* FindLinked(TMenuItem* Item) const;
+  // Follows changes made to the menu items elsewhere (captions, check marks, short cuts).
+  void SyncFromMenu();
   int DeletionCounter = 0;
 
  private:
   void LoadItems(TGMenuItem* Parent, bool Horizontal);
+  // Re-arranges the item's list when its width or its separator look changed.
+  void ArrangeChanged(TGMenuItem* Item);
   void ShowSelection();
   void FreeVisual(TGMenuItem* Item);
   TMenuBuilder* FBuilder;
@@ -137,6 +159,7 @@ class TIMenu {
   TComponent* FForm;
   TGMenuItem* FRoot;
   TGMenuItem* FSelected = nullptr;
+  TGMenuItem* FKept = nullptr;
   bool FDestroying = false;
   bool FCaptionChange = false;
 };
@@ -150,6 +173,8 @@ class TMenuBuilder : public TForm {
   TIMenu* Model() const { return FModel; }
   TMenu* DesignedMenu() const { return FMenu; }
   TEdit* Editor() const { return FEditor; }
+  // Insert, Delete and Create Submenu on the selection (not attached to the window).
+  TPopupMenu* CommandMenu() const { return FCommands; }
   bool Editing() const { return !FNotEditing; }
   void BeginEdit();
   void EndEdit(bool Cancel);
@@ -158,6 +183,10 @@ class TMenuBuilder : public TForm {
   void ItemSelected(TGMenuItem* Item);
   void DesignerKeyDown(uint16_t& Key, TShiftState Shift);
   void DesignerChar(char Key);
+  // Run by the designed form's designer on every modification while open.
+  void SyncFromMenu();
+  // The designed form's designer the designer listens to, or nil.
+  qxfw::TRTIDesigner* FormDesigner() const { return FFormDesigner; }
 
  protected:
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
@@ -170,6 +199,13 @@ class TMenuBuilder : public TForm {
   void SelectPrior();
   void SelectFirstChild();
   void SelectParent();
+  void ListenToDesigner(bool Listen);
+  void InsertCommand(TObject*);
+  void DeleteCommand(TObject*);
+  void SubmenuCommand(TObject*);
+  TPopupMenu* FCommands = nullptr;
+  void FormDesignerGone(qxfw::TRTIDesigner* Designer);
+  qxfw::TRTIDesigner* FFormDesigner = nullptr;
   TMenu* FMenu;
   TIMenu* FModel = nullptr;
   TEdit* FEditor;

@@ -37,6 +37,10 @@ bool DeleteDesignPassword(const std::string& file);
 // True when the file has no password or the user types it within three tries.
 bool CheckDesignPassword(const std::string& file);
 bool CheckCurrentDesignPassword();
+// The argon2id hash text of a password (empty when hashing failed), and its
+// check in constant time; a text that is no such hash matches nothing.
+std::string HashPassword(const std::string& password);
+bool VerifyPasswordHash(const std::string& hash, const std::string& typed);
 
 bool GetFormMultiUser(const std::string& name, char kind);
 void SetFormMultiUser(const std::string& name, char kind, bool flag);

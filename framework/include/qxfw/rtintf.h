@@ -50,6 +50,10 @@ class TRTISystem;
 class TRTIBuilder;
 class TRTIDataModuleForm;
 
+// Handlers of a designer's notification lists.
+QX_EVENT(TDesignerModifiedEvent, void());
+QX_EVENT(TDesignerDestroyEvent, void(TRTIDesigner* Designer));
+
 // ---- The run/design switch ----
 class TRTIController : public TComponent {
   QX_CLASS(TRTIController, TComponent)
@@ -129,6 +133,12 @@ class TRTIDesigner : public TObject, public IDesignerHook {
   int LinkedFormCount() const { return FLinkedForms->Count(); }
   void SetCurrentControlNotify(TControl* Control, bool Value);
   void DoControlNotify(TControl* Control);
+  // Handlers called on every Modified notification, and when the designer is
+  // destroyed. A handler already listed is refused.
+  virtual bool AddModifiedNotify(TDesignerModifiedEvent Handler);
+  virtual bool RemoveModifiedNotify(TDesignerModifiedEvent Handler);
+  virtual bool AddDestroyNotify(TDesignerDestroyEvent Handler);
+  virtual bool RemoveDestroyNotify(TDesignerDestroyEvent Handler);
 
   TDesignOperation DesignOperations{doAdd, doDelete, doPaste, doPopUpMenu};
   int32_t GridX = 8, GridY = 8;
@@ -148,6 +158,8 @@ class TRTIDesigner : public TObject, public IDesignerHook {
   TList* FLinkedForms;
   TControl* FCurrentControl = nullptr;
   TComponentList* FSelectionList = nullptr;
+  TList* FModifiedNotifiers = nullptr;
+  TList* FDestroyNotifiers = nullptr;
   friend void LinkDesignerForm(TRTIDesigner*, TCustomForm*, bool);
 };
 void LinkDesignerForm(TRTIDesigner* Designer, TCustomForm* Form, bool Link);

@@ -15,6 +15,7 @@ namespace qxinsp {
 class TCollectionPropForm : public TForm {
   QX_CLASS(TCollectionPropForm, TForm)
   explicit TCollectionPropForm(TComponent* AOwner);
+  ~TCollectionPropForm() override;
 
   TListBox* ListBox1 = nullptr;
   TButton *AddBtn = nullptr, *deleteBtn = nullptr, *MoveUpBtn = nullptr, *MoveDwonBtn = nullptr;
@@ -30,6 +31,8 @@ class TCollectionPropForm : public TForm {
   void ListClick();
   // Closing selects the owner in the designer.
   void Closing();
+  // The designer's modification: the list is read again, the row kept.
+  void Refresh();
 
  private:
   void SelectInDesigner(TPersistent* Item);
@@ -38,6 +41,8 @@ class TCollectionPropForm : public TForm {
   void UpClick(TObject*) { MoveItem(-1); }
   void DownClick(TObject*) { MoveItem(1); }
   void ListClicked(TObject*) { ListClick(); }
+  void Listen(bool On);
+  void DesignerGone(qxfw::TRTIDesigner* Designer);
   TCollection* FCollection = nullptr;
   qxfw::TRTIDesigner* FDesigner = nullptr;
   std::string FCaptionProp;

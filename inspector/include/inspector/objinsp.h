@@ -69,6 +69,10 @@ class TObjInspFrm : public TForm {
   void TabChanging(TObject* Sender, bool& Allow);
   void TabsChanged(TObject* Sender);
   bool IsHidden(TComponent* C) const;
+  void WatchDesigner(qxfw::TRTIDesigner* Designer);
+  void DesignerGone(qxfw::TRTIDesigner* Designer);
+  void ForgetRoot();
+  qxfw::TRTIDesigner* FWatched = nullptr;
   TPopupMenu* FPopup = nullptr;
   TMenuItem* FCopyItem = nullptr;
   TCustomForm* FRootForm = nullptr;

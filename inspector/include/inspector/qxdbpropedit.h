@@ -54,6 +54,19 @@ class TQXIndexNameProperty : public TQXDataSetStringProperty {
   void GetValueList(std::vector<std::string>& List) const override;
 };
 
+// The index names of the table that owns the edited auto number or duplicate check.
+class TQXAutonumIndexNameProperty : public TQXDataSetStringProperty {
+ public:
+  using TQXDataSetStringProperty::TQXDataSetStringProperty;
+  void GetValueList(std::vector<std::string>& List) const override;
+};
+
+class TQXRepeatCheckIndexNameProperty : public TQXDataSetStringProperty {
+ public:
+  using TQXDataSetStringProperty::TQXDataSetStringProperty;
+  void GetValueList(std::vector<std::string>& List) const override;
+};
+
 class TQXStoredProcNameProperty : public TQXDBStringProperty {
  public:
   using TQXDBStringProperty::TQXDBStringProperty;

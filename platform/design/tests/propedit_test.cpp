@@ -331,3 +331,18 @@ TEST(RegisteredEditors, TheMostSpecificMatchingRegistrationMakesTheEditor) {
   ClearPropertyEditorRegistrations();
   EXPECT_EQ(TagOf(G, "Caption"), "default");
 }
+
+TEST(RegisteredEditors, AKindRegistrationCoversEveryTypeOfThatKind) {
+  TGadgetRoot Root(nullptr);
+  auto* G = new TGadget(&Root);
+  EXPECT_EQ(TagOf(G, "OnPoke"), "default");
+  RegisterPropertyEditor(tkMethod, "", "", Tagged("any event"));
+  EXPECT_EQ(TagOf(G, "OnPoke"), "any event");
+  EXPECT_EQ(TagOf(G, "Caption"), "default"); // other kinds are untouched
+  RegisterPropertyEditor(TypeInfo<TNotifyEvent>(), "", "", Tagged("notify"));
+  RegisterPropertyEditor(tkMethod, "", "", Tagged("later kind"));
+  EXPECT_EQ(TagOf(G, "OnPoke"), "notify"); // the exact type beats a later kind
+  RegisterPropertyEditor(tkMethod, "TGadget", "", Tagged("gadget events"));
+  EXPECT_EQ(TagOf(G, "OnPoke"), "gadget events"); // a class beats no class
+  ClearPropertyEditorRegistrations();
+}

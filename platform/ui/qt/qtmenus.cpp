@@ -63,6 +63,14 @@ void SendCommand(TMenu* Menu, UINT Command) {
     Menu->DispatchCommand(Command);
 }
 
+// The item under the mouse, told to the menu's window; a pop-up menu without one is
+// tracked through the pop-up window.
+void SendMenuSelect(TMenu* Menu, UINT Id, uint16_t Flags, HMENU Parent) {
+  HWND to = Menu->WindowHandle;
+  if (!to && dynamic_cast<TPopupMenu*>(Menu)) to = PopupListWindow();
+  if (to) SendMessage(to, WM_MENUSELECT, MAKEWPARAM(Id, Flags), LPARAM(Parent));
+}
+
 } // namespace
 
 QKeySequence QtKeySequence(TShortCut ShortCut) {
@@ -119,11 +127,16 @@ void QtFillMenu(QWidget* Target, TMenu* Menu, const std::vector<TMenuItem*>& Ite
       });
       a = sub->menuAction();
       Target->addAction(a);
+      const HMENU parent = it->Parent() ? it->Parent()->Handle() : 0;
+      const UINT index = UINT(it->MenuIndex());
+      QObject::connect(a, &QAction::hovered, [Menu, parent, index] { SendMenuSelect(Menu, index, MF_POPUP, parent); });
     } else {
       a = new QAction(caption, Target);
       Target->addAction(a);
       UINT cmd = it->Command();
       QObject::connect(a, &QAction::triggered, [Menu, cmd] { SendCommand(Menu, cmd); });
+      const HMENU parent = it->Parent() ? it->Parent()->Handle() : 0;
+      QObject::connect(a, &QAction::hovered, [Menu, cmd, parent] { SendMenuSelect(Menu, cmd, 0, parent); });
     }
     a->setData(it->Command());
     a->setEnabled(it->Enabled());

@@ -1,6 +1,9 @@
 // Menus: short-cut values and texts, the item tree, commands, merging, Qt menus.
 #include <gtest/gtest.h>
 
+#include <QMenu>
+
+#include "ui/forms.h"
 #include "ui/imglist.h"
 #include "ui/menus.h"
 #include "qtmenus.h"
@@ -289,4 +292,45 @@ TEST(Menus, PublishedProperties) {
   EXPECT_EQ(it.Break(), mbBarBreak);
   EXPECT_NE(GetClass("TPopupMenu"), nullptr);
   EXPECT_EQ(GetPropInfo(TPopupMenu::StaticClass(), "AutoPopup")->Default, 1);
+}
+
+TEST(Menus, TheItemUnderTheMouseSetsTheApplicationsHint) {
+  InitApplication();
+  TComponent owner(nullptr);
+  TPopupMenu menu(&owner);
+  TMenuItem* edit = Item(&owner, "Edit");
+  edit->SetHint("Editing commands");
+  TMenuItem* copy = Item(&owner, "Copy");
+  copy->SetHint("Copies the selection");
+  TMenuItem* plain = Item(&owner, "Plain");
+  menu.Items()->Add(plain);
+  menu.Items()->Add(edit);
+  edit->Add(copy);
+
+  // Through the Qt menu: hovering an action reaches the pop-up window.
+  QMenu qmenu;
+  QtFillMenu(&qmenu, &menu, {plain, edit});
+  ASSERT_EQ(qmenu.actions().size(), 2);
+  emit qmenu.actions()[1]->hovered();
+  EXPECT_EQ(Application->Hint(), "Editing commands") << "a sub-menu entry by its position";
+  emit qmenu.actions()[1]->menu()->actions()[0]->hovered();
+  EXPECT_EQ(Application->Hint(), "Copies the selection") << "an item by its command";
+  emit qmenu.actions()[0]->hovered();
+  EXPECT_EQ(Application->Hint(), "");
+
+  struct Case {
+    UINT id;
+    uint16_t flags;
+    HMENU parent;
+    const char* hint;
+  } cases[] = {{copy->Command(), 0, 0, "Copies the selection"},
+               {1, MF_POPUP, menu.Items()->Handle(), "Editing commands"},
+               {0, MF_POPUP, edit->Handle(), "Copies the selection"},
+               {7, MF_POPUP, edit->Handle(), ""},
+               {0xFFFF, 0, 0, ""}};
+  for (const Case& c : cases) {
+    Application->SetHint("stale");
+    SendMessage(PopupListWindow(), WM_MENUSELECT, MAKEWPARAM(c.id, c.flags), LPARAM(c.parent));
+    EXPECT_EQ(Application->Hint(), c.hint) << c.id;
+  }
 }

@@ -191,6 +191,10 @@ using TPropertyEditorFactory = std::function<TPropertyEditorPtr(int PropCount, c
 // registration beats an earlier one.
 void RegisterPropertyEditor(PTypeInfo PropertyType, const std::string& ComponentClassName,
                             const std::string& PropertyName, TPropertyEditorFactory Factory);
+// The same for every property of a kind (tkMethod: every event, whatever its
+// type); a registration for the property's own type beats one for its kind.
+void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& ComponentClassName,
+                            const std::string& PropertyName, TPropertyEditorFactory Factory);
 // Drops every registration (tests, shut-down).
 void ClearPropertyEditorRegistrations();
 

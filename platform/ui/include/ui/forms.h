@@ -77,6 +77,8 @@ struct THelpInfo {
 // see the address; by default the desktop opens it.
 using THelpOpener = std::function<bool(const std::string& Url)>;
 extern THelpOpener HelpOpener;
+// Opens an address (a web link) with the desktop, through HelpOpener when one is set.
+bool OpenUrl(const std::string& Url);
 // The address a help request on HelpFile comes to: empty when the file does not exist or the
 // command opens nothing.
 std::string HelpUrl(const std::string& HelpFile, uint16_t Command, intptr_t Data);

@@ -20,6 +20,9 @@ QX_EXCEPTION(EMenuError, Exception);
 QX_ENUM(TMenuBreak, mbNone, mbBreak, mbBarBreak);
 QX_ENUM(TPopupAlignment, paLeft, paRight, paCenter);
 enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
+// WM_MENUSELECT: the low word of WParam is the item's command id, or with MF_POPUP in
+// the high word the position of a sub-menu entry in the menu whose handle LParam holds.
+constexpr uint16_t MF_POPUP = 0x0010;
 
 // A bitmap as a published property: the picture is its "Data" in form images (an int32
 // byte count, then the BMP file).

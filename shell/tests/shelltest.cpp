@@ -1,0 +1,51 @@
+#include "shelltest.h"
+
+#include <cstdlib>
+
+#include "forms/qxbutton.h"
+#include "forms/naddprop.h"
+#include "forms/qxforms.h"
+#include "qxfw/qxdialogs.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
+#include "shell/startup.h"
+
+namespace shelltest {
+
+TDialogLog& Dialogs() {
+  static TDialogLog Log;
+  return Log;
+}
+
+void Prepare(const qx::test::ScratchDir& Scratch) {
+  setenv("XDG_RUNTIME_DIR", Scratch.Path().c_str(), 1);
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  qxfw::SetDialogTestHook([](const qxfw::TDialogRequest& R) {
+    Dialogs().Texts.push_back(R.text);
+    qxfw::TDialogAnswer A;
+    A.modalResult = R.mode == qxfw::dmQuestion ? Dialogs().Answer : qxfw::mrOk;
+    return A;
+  });
+}
+
+void WriteProjectWithButton(const std::string& File, const std::string& FunText) {
+  ASSERT_TRUE(qxfw::CreateProjectFile(File));
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  qxfw::TNewRootForm* Form = qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, -1, -1, false, "");
+  ASSERT_NE(Form, nullptr);
+  auto* Button = new qxforms::TQXButton(Form);
+  Button->SetName("Button1");
+  Button->SetParent(Form);
+  Button->SetBounds(20, 20, 120, 30);
+  Button->SetCaption("Press");
+  Button->SetVisible(true);
+  Button->Fun()->SetSource(FunText);
+  qxforms::WriteAdditionalPropertyDef("Main", 'V', "Button1", "Visible", "", varBoolean, Variant(true), Variant(false));
+  qxforms::WriteAdditionalProperty("Main", 'V', qxforms::kSelfComponent, "Caption", "", varString,
+                                   Variant(std::string("Orders")));
+  ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
+  Form->Free();
+  qxfw::ResetProjectState();
+}
+
+} // namespace shelltest
