@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "db/dbexpr.h"
 #include "db/dberrors.h"
@@ -130,14 +131,53 @@ struct TTable::Impl {
     return It != Updates.end() && It->second.Overlay && It->second.Status == usDeleted;
   }
 
+  // Where each record stands in View, built on demand: a seek or a bookmark
+  // looks its record up here instead of walking the view. Whatever reorders or
+  // removes entries of View calls ViewChanged; ViewPush keeps the map current.
+  mutable std::vector<int> PosOf;                       // by real record number, -1 if absent
+  mutable std::unordered_map<uint32_t, int> VirtualPos; // inserted records not yet written
+  mutable bool PosStale = true;
+
+  void ViewChanged() { PosStale = true; }
+  void ViewPush(uint32_t R) {
+    View.push_back(R);
+    if (!PosStale) Place(R, (int)View.size() - 1);
+  }
+  void Place(uint32_t R, int P) const {
+    if (R >= kVirtual) {
+      VirtualPos[R] = P;
+      return;
+    }
+    if (R >= PosOf.size()) PosOf.resize(std::max<size_t>(R + 1, PosOf.size() * 2), -1);
+    PosOf[R] = P;
+  }
+  void IndexView() const {
+    PosOf.assign(View.size() + 1, -1);
+    VirtualPos.clear();
+    for (size_t I = 0; I < View.size(); ++I) Place(View[I], (int)I);
+    PosStale = false;
+  }
+  int Lookup(uint32_t R) const {
+    if (R >= kVirtual) {
+      auto It = VirtualPos.find(R);
+      return It == VirtualPos.end() ? -1 : It->second;
+    }
+    return R < PosOf.size() ? PosOf[R] : -1;
+  }
   int Find(uint32_t R) const {
-    for (size_t I = 0; I < View.size(); ++I)
-      if (View[I] == R) return (int)I;
-    return -1;
+    if (PosStale) IndexView();
+    int P = Lookup(R);
+    if (P >= 0 && (P >= (int)View.size() || View[P] != R)) {
+      // A change that did not say so: index the view again.
+      IndexView();
+      P = Lookup(R);
+    }
+    return P;
   }
 
   void Rebuild(const std::string& Tag, bool ShowDeleted) {
     View.clear();
+    ViewChanged();
     auto Visible = [&](uint32_t R) {
       if (ShowDeleted) return true;
       Table.ReadRecord(R, Raw);
@@ -370,6 +410,7 @@ void TTable::ApplyView() {
   if (I.Updates.empty()) return;
   // Cached updates: records show by their kind; inserted ones follow the rest.
   TUpdateRecordTypes Types = CachedUpdates() ? UpdateRecordTypes() : TUpdateRecordTypes{rtUnmodified};
+  I.ViewChanged();
   std::erase_if(I.View, [&](uint32_t R) { return I.Hidden(R) || !Types.Contains(I.TypeOf(R)); });
   for (auto& [R, U] : I.Updates)
     if (R >= Impl::kVirtual && U.Status == usInserted && Types.Contains(I.TypeOf(R))) I.View.push_back(R);
@@ -384,6 +425,7 @@ void TTable::ApplyTableView() {
   dbase::TDbfTable& T = I.Table;
   int G = T.TagIndex(FIndexName);
   I.View.clear();
+  I.ViewChanged();
   bool LowPartial, HighPartial;
   std::string Low = T.SearchKey(G, FLow, LowPartial), High = T.SearchKey(G, FHigh, HighPartial);
   size_t LowLen = LowPartial ? Low.size() : std::string::npos, HighLen = HighPartial ? High.size() : std::string::npos;
@@ -722,6 +764,7 @@ void TTable::InternalClose() {
   I.UpdateLog.clear();
   I.Selected = 0;
   I.View.clear();
+  I.ViewChanged();
   I.Open = false;
   std::string Failure;
   try {
@@ -994,9 +1037,9 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     if (!FIndexName.empty())
       ApplyView();
     else if (Before >= 0)
-      I.View.insert(I.View.begin() + Before, R);
+      I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
     else
-      I.View.push_back(R);
+      I.ViewPush(R);
     I.Cursor = I.Find(R);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
 }
@@ -1027,7 +1070,7 @@ void TTable::InternalDelete() {
       I.Table.Flush();
     } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
   }
-  if (!Keep && P >= 0) I.View.erase(I.View.begin() + P);
+  if (!Keep && P >= 0) I.View.erase(I.View.begin() + P), I.ViewChanged();
   I.Cursor = P >= 0 ? std::min(P, (int)I.View.size()) : (int)I.View.size();
 }
 
@@ -1056,9 +1099,9 @@ void TTable::CacheRecord(TRecordBuffer Buffer, bool Append) {
   I.UpdateLog.push_back(R);
   Hdr(Buffer)->RecNo = R;
   if (Before >= 0)
-    I.View.insert(I.View.begin() + Before, R);
+    I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
   else
-    I.View.push_back(R);
+    I.ViewPush(R);
   I.Cursor = I.Find(R);
 }
 
@@ -1135,6 +1178,7 @@ void TTable::InternalCommitUpdates() {
     I.Updates.erase(It);
     for (uint32_t& V : I.View)
       if (V == R) V = Real;
+    I.ViewChanged();
   }
   uint32_t R = IsEmpty() || I.Cursor < 0 || I.Cursor >= (int)I.View.size() ? 0 : I.View[I.Cursor];
   ApplyView();

@@ -256,3 +256,42 @@ TEST(DbTables, CachedUpdatesReachTheFileOnlyWhenApplied) {
   T.Refresh();
   EXPECT_EQ(T.RecordCount(), 3);
 }
+
+// Appends, deletes and edits move records in the view: every bookmark and record
+// number must still land on its own record, wherever it now stands.
+TEST(DbTables, BookmarksFollowRecordsAsTheViewChanges) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "moves");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 10, 0}}, false);
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("MOVES");
+  T.Open();
+  std::vector<std::pair<TBookmark, std::string>> Marks;
+  auto Add = [&](const std::string& Name) {
+    T.Append();
+    T.FieldByName("NAME")->SetAsString(Name);
+    T.Post();
+    Marks.push_back({T.GetBookmark(), Name});
+  };
+  for (const char* N : {"E", "C", "A", "D"}) Add(N);
+  // Drop the second record: those after it move up one place.
+  ASSERT_TRUE(T.BookmarkValid(Marks[1].first));
+  T.GotoBookmark(Marks[1].first);
+  T.Delete();
+  EXPECT_FALSE(T.BookmarkValid(Marks[1].first));
+  Marks.erase(Marks.begin() + 1);
+  Add("B");
+  T.SetRecNo(1);
+  T.Insert();
+  T.FieldByName("NAME")->SetAsString("F");
+  T.Post();
+  Marks.push_back({T.GetBookmark(), "F"});
+  for (auto& [Mark, Name] : Marks) {
+    ASSERT_TRUE(T.BookmarkValid(Mark)) << Name;
+    T.GotoBookmark(Mark);
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), Name);
+  }
+  T.SetRecNo(4);
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "D");
+}
