@@ -2,6 +2,8 @@
 // engine through the qxrun harness, which prints the type letter and text.
 #include <gtest/gtest.h>
 
+#include "commandoutput.h"
+
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -23,14 +25,7 @@ std::string shellQuote(const std::string& s) {
 
 std::string run(const std::string& args) {
   std::string cmd = qxrun() + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return "<popen failed>";
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
+  return CommandOutput(cmd);
 }
 
 std::string eval(const std::string& expr) { return run("-e " + shellQuote(expr)); }

@@ -2,6 +2,8 @@
 // qxrun in a temporary folder, their output compared line by line.
 #include <gtest/gtest.h>
 
+#include "commandoutput.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -54,14 +56,7 @@ class SysQxrun : public ::testing::Test {
   // Runs the program text; answers its output (standard error after it).
   std::string run(const std::string& program, const std::string& name = "t.prg") {
     write(name, program);
-    FILE* p = popen(command(name).c_str(), "r");
-    if (!p) return "<popen failed>";
-    std::string out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
+    return CommandOutput(command(name));
   }
 
   std::string dir_;

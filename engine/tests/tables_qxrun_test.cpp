@@ -3,6 +3,8 @@
 // wrote are read back with dbfread.
 #include <gtest/gtest.h>
 
+#include "commandoutput.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -16,16 +18,7 @@ namespace {
 
 std::string Qxrun() { return std::string(QX_BIN_DIR) + "/qxrun"; }
 
-std::string Capture(const std::string& cmd) {
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return "<popen failed>";
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+std::string Capture(const std::string& cmd) { return CommandOutput(cmd + " 2>&1"); }
 
 struct TField {
   std::string name;
