@@ -244,11 +244,7 @@ void TQXMultiPage::SetStyle(TTabSetPos V) {
   if (V == FStyle) return;
   FStyle = V;
   if (Reading()) return;
-  Layout();
-  for (TXPage* p : FPageList) {
-    const TRect r = PageBounds();
-    p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  }
+  LayoutPages();
   ComputeOutlines();
   DecideScroll();
   Invalidate();
@@ -258,11 +254,7 @@ void TQXMultiPage::SetTabSetSize(int V) {
   if (V == FTabSetSize) return;
   FTabSetSize = V;
   if (Reading()) return;
-  Layout();
-  for (TXPage* p : FPageList) {
-    const TRect r = PageBounds();
-    p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-  }
+  LayoutPages();
   ComputeOutlines();
   Invalidate();
 }
@@ -469,12 +461,17 @@ void TQXMultiPage::ScrollBy(int Delta) {
   Invalidate();
 }
 
-void TQXMultiPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
-  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (FCreating || !FPages) return;
+// The rectangles again, and every page over the page rectangle.
+void TQXMultiPage::LayoutPages() {
   Layout();
   const TRect r = PageBounds();
   for (TXPage* p : FPageList) p->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TQXMultiPage::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (FCreating || !FPages) return;
+  LayoutPages();
   PlaceButtons();
   RefreshTab();
 }

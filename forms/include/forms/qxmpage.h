@@ -116,6 +116,7 @@ class TQXMultiPage : public TCustomControl {
   friend class TXPage;
   friend class TTabSetString;
   void ComputeOutlines();
+  void LayoutPages();
   int TabWidth(int Index) const;
   void ComputeVisibleRange();
   void DecideScroll();
