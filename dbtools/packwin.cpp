@@ -86,20 +86,20 @@ TPackForm* CurrentPackForm() { return PackForm; }
 const std::string& CurrentPackDatabase() { return PackDatabase; }
 void SetCurrentPackDatabase(const std::string& Name) { PackDatabase = UpperCase(Trim(Name)); }
 
-void PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
+void PackTables(const std::string& DatabaseName, const std::string& TableMask) {
   if (Trim(DatabaseName).empty()) {
     ShowMessage(Msg(14));
     return;
   }
-  std::string Spec = Trim(TableSpec);
-  if (Spec.empty()) {
+  std::string Mask = Trim(TableMask);
+  if (Mask.empty()) {
     SetCurrentPackDatabase(DatabaseName);
     auto* F = new TPackForm(Application);
     F->ShowModal();
     if (PackForm == F) F->Free();
     return;
   }
-  bool Many = Spec.find_first_of("?*") != std::string::npos;
+  bool Many = Mask.find_first_of("?*") != std::string::npos;
   std::vector<std::string> Failed;
   if (Many) {
     SetCurrentPackDatabase(DatabaseName);
@@ -107,7 +107,7 @@ void PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
     auto* F = new TPackForm(Application);
     std::vector<std::string> Names;
     for (int I = 0; I < F->TableNames.Count(); ++I)
-      if (Spec == "*" || fnmatch(Spec.c_str(), F->TableNames[I].c_str(), FNM_CASEFOLD) == 0)
+      if (Mask == "*" || fnmatch(Mask.c_str(), F->TableNames[I].c_str(), FNM_CASEFOLD) == 0)
         Names.push_back(F->TableNames[I]);
     F->Free();
     auto* Progress = new TProgressForm(Application);
@@ -129,8 +129,8 @@ void PackTables(const std::string& DatabaseName, const std::string& TableSpec) {
     Progress->ProgressBar1->SetPosition(0);
     Progress->ProgressBar1->SetPosition(50);
     try {
-      PackOne(nullptr, Trim(DatabaseName), Spec);
-    } catch (...) { Failed.push_back(Spec); }
+      PackOne(nullptr, Trim(DatabaseName), Mask);
+    } catch (...) { Failed.push_back(Mask); }
     Progress->ProgressBar1->SetPosition(51);
     Progress->ProgressBar1->SetPosition(99);
     Progress->Free();

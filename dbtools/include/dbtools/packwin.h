@@ -22,14 +22,14 @@ class TNewStringGrid;
 
 constexpr int kPackWinSection = 186;
 
-// Packs TableSpec ("" opens the pack window, "*" every table, a mask with "?"
+// Packs TableMask ("" opens the pack window, "*" every table, a mask with "?"
 // or "*" the matching ones, else one table) of DatabaseName. Tables that
 // cannot be packed are skipped; afterwards "Pack %s failed." naming them is
 // raised, so that the caller (the language's pack command) sees the failure.
-void PackTables(const std::string& DatabaseName, const std::string& TableSpec);
+void PackTables(const std::string& DatabaseName, const std::string& TableMask);
 // The name the language host knows the service by.
-inline void ShowPackWindow(const std::string& DatabaseName, const std::string& TableSpec) {
-  PackTables(DatabaseName, TableSpec);
+inline void ShowPackWindow(const std::string& DatabaseName, const std::string& TableMask) {
+  PackTables(DatabaseName, TableMask);
 }
 
 class TPackForm : public TForm, public qxfw::IStateChangeListener {
