@@ -300,7 +300,7 @@ void GetRecN(TEngineContext* ctx) {
 void IndexOn(TEngineContext* ctx) {
   if (!ArgCheck(ctx, 2, "CC", "INDEXON")) return;
   if (!AreaGetWhile(ctx, 1).empty()) AreaSetWhile(ctx, "", "");
-  std::string spec;
+  std::string indexList;
   int count = ArgCount(ctx);
   int i = 1;
   while (i <= count) {
@@ -333,11 +333,11 @@ void IndexOn(TEngineContext* ctx) {
         break;
       ++i;
     }
-    spec += name + "\t" + expr + "\t" + (desc ? "1" : "0") + "\t" + (uniq ? "1" : "0") + "\n";
+    indexList += name + "\t" + expr + "\t" + (desc ? "1" : "0") + "\t" + (uniq ? "1" : "0") + "\n";
   }
   QXObject t = AreaActionTable(ctx);
   if (!t) return;
-  ctx->ENG_dbindexall(ctx, t, spec.c_str());
+  ctx->ENG_dbindexall(ctx, t, indexList.c_str());
   AreaGoTop(ctx);
 }
 

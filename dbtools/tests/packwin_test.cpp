@@ -1,5 +1,5 @@
 // The pack tool on DBF files: what packing keeps, which tables a
-// specification reaches, the failures it reports and the pack dates.
+// mask reaches, the failures it reports and the pack dates.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,7 +68,7 @@ TEST_F(PackCase, PackingOneTableKeepsDatesAndMemoTexts) {
   EXPECT_EQ("1 2024-02-29 first memo\n4 1999-12-31 " + std::string(700, 'x') + " end\n", DbfreadRows("ORDERS"));
 }
 
-TEST_F(PackCase, SpecificationsReachOneAllOrTheMatchingTables) {
+TEST_F(PackCase, MasksReachOneAllOrTheMatchingTables) {
   for (const char* T : {"CUST", "CITY", "ORDERS"}) MakeWithDeleted(T);
   PackTables(Db, "C*.dbf");
   EXPECT_EQ(2u, Records("CUST"));
@@ -152,7 +152,7 @@ TEST_F(PackCase, TheWindowListsTablesAndKeepsThePackDateInTheRemark) {
   EXPECT_EQ(Today, GetDictValue(FindDictTable(Key, "ITEMS", false)->TableSetting, 7));
 }
 
-TEST_F(PackCase, AnEmptySpecificationOpensTheWindowOnTheDatabase) {
+TEST_F(PackCase, AnEmptyMaskOpensTheWindowOnTheDatabase) {
   MakeWithDeleted("ORDERS");
   std::string Caption;
   int Rows = 0;

@@ -1,6 +1,6 @@
 // The work-area layer against a small in-memory test host: scope loops that
 // must end when the record pointer stays, the OWNER field of deletions, the
-// argument check per position and the index specification of INDEX ON.
+// argument check per position and the index list that INDEX ON hands the host.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ struct TFakeTable {
   std::vector<Row> rows;
   int pos = 1;
   int deleted = 0; // SET DELETED
-  std::string indexSpec;
+  std::string indexList;
   std::vector<std::string> errors;
   int calls = 0; // slot calls, to stop a run-away loop
 } gT;
@@ -54,7 +54,7 @@ void Replace(TEngineContext*, QXObject, const char* f, const void* v) {
   if (std::strcmp(f, "OWNER") == 0) gT.rows[size_t(gT.pos - 1)].owner = static_cast<const char*>(v);
 }
 const char* GetWhile(TEngineContext*, QXObject, int32_t) { return ""; }
-void IndexAll(TEngineContext*, QXObject, const char* spec) { gT.indexSpec = spec; }
+void IndexAll(TEngineContext*, QXObject, const char* list) { gT.indexList = list; }
 int32_t Area(TEngineContext*, const char*) { return 3; }
 const char* AliasName(TEngineContext*, const char*) { return "ORDERS"; }
 int32_t Order(TEngineContext*, QXObject) { return 1; }
@@ -155,10 +155,10 @@ TEST_F(WorkAreas, DeleteWritesTheOwnerOnlyWithAText) {
   EXPECT_EQ(gT.rows[1].owner, "sue");
 }
 
-TEST_F(WorkAreas, IndexOnBuildsTheSpecificationFromWordsAndNumericFlags) {
+TEST_F(WorkAreas, IndexOnBuildsTheIndexListFromWordsAndNumericFlags) {
   struct Case {
     const char* program;
-    const char* spec;
+    const char* indexList;
   } cases[] = {
       {"INDEX ON name TO byname", "BYNAME\tNAME\t0\t0\n"},
       {"INDEX ON name TO byname UNIQUE", "BYNAME\tNAME\t0\t1\n"},
@@ -170,9 +170,9 @@ TEST_F(WorkAreas, IndexOnBuildsTheSpecificationFromWordsAndNumericFlags) {
       {"INDEXON('a', 'ta', 'desc', 'b', 'tb', 'uniq')", "TA\tA\t1\t0\nTB\tB\t0\t1\n"},
   };
   for (const auto& c : cases) {
-    gT.indexSpec.clear();
+    gT.indexList.clear();
     Run(c.program);
-    EXPECT_EQ(gT.indexSpec, c.spec) << c.program;
+    EXPECT_EQ(gT.indexList, c.indexList) << c.program;
   }
   EXPECT_TRUE(gT.errors.empty()) << gT.errors[0];
 }
