@@ -139,10 +139,8 @@ void AppendSdf(TEngineContext* ctx) {
   if (!ArgCheck(ctx, 1, "C", "APPENDSDF")) return;
   std::string name(ArgText(ctx, 1));
   std::string ext = "TXT";
-  // The extension follows the first point of the file's own name: the points of a folder
-  // part ("..\DATA\ROWS") belong to the folder.
-  size_t base = name.find_last_of("\\/:");
-  size_t dot = name.find('.', base == std::string::npos ? 0 : base + 1);
+  // The points of a folder part ("..\DATA\ROWS") belong to the folder.
+  size_t dot = ExtensionPoint(name);
   if (dot != std::string::npos) {
     ext = name.substr(dot + 1);
     name = name.substr(0, dot);
