@@ -10,6 +10,7 @@
 #include "ui/forms.h"
 #include "ui/graphics.h"
 #include "ui/messages.h"
+#include "ui/splitter.h"
 
 namespace qxinsp {
 
@@ -300,6 +301,26 @@ void TSpliterPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   TCustomPanel::MouseDown(Button, Shift, X, Y);
   if (Button == mbLeft)
     if (auto* list = dynamic_cast<TCustomPropListBox*>(Owner())) list->StartSplitDrag();
+}
+
+// ---- TTransPrntWin ----
+
+TTransPrntWin::~TTransPrntWin() { HideLine(); }
+
+void TTransPrntWin::DrawLine(TWinControl* List, int X) {
+  TRect r(X, 0, X + 1, List->ClientHeight());
+  FX = X;
+  if (FLine) {
+    PlatformMoveDragLine(FLine, r);
+    return;
+  }
+  if (List->HandleAllocated()) FLine = PlatformShowDragLine(List, r, false);
+}
+
+void TTransPrntWin::HideLine() {
+  if (FLine) PlatformHideDragLine(FLine);
+  FLine = nullptr;
+  FX = -1;
 }
 
 // ---- TCustomPropListBox ----
@@ -653,6 +674,8 @@ void TCustomPropListBox::StartSplitDrag() {
   FDragX = FSplitter->Left();
   SetMouseCapture(true);
   SetCursor(crHSplit);
+  if (!FOverlay) FOverlay = new TTransPrntWin(this);
+  FOverlay->DrawLine(this, FDragX);
 }
 
 void TCustomPropListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -675,7 +698,10 @@ void TCustomPropListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X
 
 void TCustomPropListBox::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDragging) {
-    if (X > kSplitMinLeft && X < Width() - kSplitMinRight) FDragX = X;
+    if (X > kSplitMinLeft && X < Width() - kSplitMinRight) {
+      FDragX = X;
+      FOverlay->DrawLine(this, X);
+    }
     return;
   }
   bool below = RowCount() == 0 || Y >= ItemRect(RowCount() - 1).Bottom;
@@ -691,6 +717,7 @@ void TCustomPropListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
   FDragging = false;
   SetCursor(crDefault);
   SetMouseCapture(false);
+  FOverlay->HideLine();
   FSplitter->SetLeft(FDragX);
   LayoutEditor();
   if (FPanel->Visible() && FPanel->ValueBox()->CanFocus()) {
@@ -842,6 +869,7 @@ QX_IMPLEMENT_CLASS(TEditComboBox, "PropLBox")
 QX_IMPLEMENT_CLASS(TElipsisBtn, "PropLBox")
 QX_IMPLEMENT_CLASS(TEditPanel, "PropLBox")
 QX_IMPLEMENT_CLASS(TSpliterPanel, "PropLBox")
+QX_IMPLEMENT_CLASS(TTransPrntWin, "PropLBox")
 QX_IMPLEMENT_CLASS(TCustomPropListBox, "PropLBox")
 QX_IMPLEMENT_CLASS(TPropListBox, "PropLBox")
 

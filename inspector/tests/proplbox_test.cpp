@@ -1,12 +1,17 @@
 // The property list and its value box: which rows a selection gets, refresh of
-// an unchanged selection, expansion, the commit and its error return, cycling.
+// an unchanged selection, expansion, the commit and its error return, cycling,
+// the splitter drag.
 #include "inspector/proplbox.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <set>
 
 #include "inspectortest.h"
+#include "qx/testsupport.h"
 #include "rtl/sysutils.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
@@ -226,4 +231,61 @@ TEST_F(PropListTest, DoubleClickCyclesThroughTheValuesAndWraps) {
   EXPECT_EQ(Box()->Text(), values.front());
   EXPECT_EQ(GetEnumName(GetPropInfo(designed.Button, "Kind")->PropType(), int(designed.Button->Kind())),
             values.front());
+}
+
+namespace {
+QWidget* TopLevel(const std::string& Title) {
+  for (QWidget* q : QApplication::topLevelWidgets())
+    if (q->isVisible() && q->windowTitle() == QString::fromStdString(Title)) return q;
+  return nullptr;
+}
+} // namespace
+
+TEST_F(PropListTest, TheSplitterDragShowsAnInvertedLineWithinItsBoundsAndMovesOnRelease) {
+  host->SetCaption("Splitter drag");
+  host->Show();
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  list->SelectRow(RowOf("Caption"));
+  Application->ProcessMessages();
+  const int start = list->SplitterLeft();
+  ASSERT_EQ(start, 85);
+  QWidget* window = TopLevel("Splitter drag");
+  ASSERT_NE(window, nullptr);
+  const int y = list->ItemRect(0).Top + 3;
+  QImage before = window->grab().toImage();
+
+  list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start, y));
+  ASSERT_TRUE(list->SplitDragging());
+  EXPECT_EQ(list->Overlay()->LineX(), start);
+  // The width is 240: a line stays within 40 < x < 180.
+  struct {
+    int X, Line;
+  } moves[] = {{120, 120}, {45, 45}, {30, 45}, {40, 45}, {179, 179}, {180, 179}, {200, 179}, {60, 60}};
+  for (const auto& m : moves) {
+    list->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(m.X, y));
+    EXPECT_EQ(list->Overlay()->LineX(), m.Line) << "to " << m.X;
+    EXPECT_EQ(list->SplitterLeft(), start) << "nothing moves before the release";
+  }
+  Application->ProcessMessages();
+  QImage during = window->grab().toImage();
+  EXPECT_TRUE(during.save(QString::fromStdString(qx::test::PicturePath("inspector_splitter_drag.png"))));
+  // The line inverts what lies below it, over the rows and the editor panel alike.
+  const int rowY = list->ItemRect(RowOf("Caption")).Top + 4;
+  for (int py : {y, rowY}) {
+    QColor was = before.pixelColor(60, py), now = during.pixelColor(60, py);
+    EXPECT_EQ(now, QColor(255 - was.red(), 255 - was.green(), 255 - was.blue())) << "at y " << py;
+    EXPECT_EQ(during.pixelColor(62, py), before.pixelColor(62, py)) << "one pixel wide";
+  }
+
+  list->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y));
+  list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, y));
+  EXPECT_FALSE(list->SplitDragging());
+  EXPECT_EQ(list->Overlay()->LineX(), -1);
+  EXPECT_EQ(list->SplitterLeft(), 60);
+  // The value box follows the new value column.
+  EXPECT_EQ(Box()->Left(), 60 + 2 - 2);
+  Application->ProcessMessages();
+  QImage after = window->grab().toImage();
+  EXPECT_EQ(after.pixelColor(45, y), before.pixelColor(45, y)) << "the line is gone";
 }

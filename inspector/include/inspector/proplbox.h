@@ -134,6 +134,24 @@ class TSpliterPanel : public TCustomPanel {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 };
 
+// The overlay of a splitter drag: one vertical line of inverted pixels over
+// the list's client area, its rows and the editor panel alike; moving it
+// inverts the old line away. It takes no mouse input.
+class TTransPrntWin : public TComponent {
+  QX_CLASS(TTransPrntWin, TComponent)
+  explicit TTransPrntWin(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TTransPrntWin() override;
+  // Draws the line at X over the list's client height (nothing while the list has no window).
+  void DrawLine(TWinControl* List, int X);
+  void HideLine();
+  // Where the line stands; -1 when none is drawn.
+  int LineX() const { return FLine ? FX : -1; }
+
+ private:
+  void* FLine = nullptr;
+  int FX = -1;
+};
+
 class TCustomPropListBox : public TCustomListBox {
   QX_CLASS(TCustomPropListBox, TCustomListBox)
   explicit TCustomPropListBox(TComponent* AOwner);
@@ -165,6 +183,9 @@ class TCustomPropListBox : public TCustomListBox {
   void SetDesigner(IDesignerHook* D) { FDesigner = D; }
   TEditPanel* EditorPanel() const { return FPanel; }
   TSpliterPanel* Splitter() const { return FSplitter; }
+  // The splitter drag's overlay, made on the first drag.
+  TTransPrntWin* Overlay() const { return FOverlay; }
+  bool SplitDragging() const { return FDragging; }
   int SplitterLeft() const;
   // Moves the splitter (kept 40 pixels from the left and 60 from the right).
   void SetSplitterLeft(int X);
@@ -224,6 +245,7 @@ class TCustomPropListBox : public TCustomListBox {
   IDesignerHook* FDesigner = nullptr;
   TEditPanel* FPanel = nullptr;
   TSpliterPanel* FSplitter = nullptr;
+  TTransPrntWin* FOverlay = nullptr;
   int FLockCount = 0, FErrorRow = -1, FDragX = -1;
   bool FKeyMove = false, FDragging = false, FFocusing = false;
   friend class TSpliterPanel;
