@@ -6,9 +6,11 @@
 #include <typeinfo>
 
 #include "qxfw/qxdialogs.h"
+#include "rtl/codepage.h"
 #include "rtl/sysutils.h"
 #include "ui/forms.h"
 #include "ui/graphics.h"
+#include "ui/grids.h"
 #include "ui/messages.h"
 #include "ui/splitter.h"
 
@@ -179,8 +181,65 @@ void TEditComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomComboBox::KeyDown(Key, Shift);
 }
 
+bool TEditComboBox::TakesTyping() const {
+  return !(FRow && FRow->Editor && FRow->Editor->GetAttributes().Contains(paReadOnly));
+}
+
+int TEditComboBox::CharPosAt(int X) {
+  const std::string& t = Text();
+  TCanvas* c = Canvas();
+  c->Font().Assign(Font());
+  int x = X - TextLeft();
+  size_t pos = 0;
+  while (pos < t.size()) {
+    size_t next = Utf8CharEnd(t, pos + 1);
+    int before = c->TextWidth(t.substr(0, pos)), after = c->TextWidth(t.substr(0, next));
+    if (x < (before + after + 1) / 2) break;
+    pos = next;
+  }
+  return int(pos);
+}
+
+void TEditComboBox::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TCustomComboBox::DragOver(Source, X, Y, State, Accept);
+  Accept = dynamic_cast<TStringGrid*>(Source) && TakesTyping();
+  int caret = Accept && State != dsDragLeave ? CharPosAt(X) : -1;
+  if (caret >= 0 && !Focused() && CanFocus()) SetFocus();
+  if (caret != FDropCaret) {
+    FDropCaret = caret;
+    Invalidate();
+  }
+}
+
+void TEditComboBox::DragDrop(TObject* Source, int X, int Y) {
+  TCustomComboBox::DragDrop(Source, X, Y);
+  FDropCaret = -1;
+  Invalidate();
+  auto* grid = dynamic_cast<TStringGrid*>(Source);
+  if (!grid || !TakesTyping()) return;
+  // Inserted as typed text; the clipboard is not used, so it keeps whatever it holds.
+  std::string t = Text(), cell = grid->Cells(grid->Col(), grid->Row());
+  size_t at = size_t(CharPosAt(X));
+  if (MaxLength() > 0) cell.resize(Utf8SafeLength(cell, size_t(std::max(0, MaxLength() - int(t.size())))));
+  if (cell.empty()) return;
+  SetComboText(t.insert(at, cell));
+  Change();
+}
+
+void TEditComboBox::Paint() {
+  TCustomComboBox::Paint();
+  if (FDropCaret < 0) return;
+  TCanvas* c = Canvas();
+  c->Font().Assign(Font());
+  int x = TextLeft() + c->TextWidth(Text().substr(0, size_t(FDropCaret)));
+  c->Pen().SetColor(clWindowText);
+  c->Pen().SetMode(pmCopy);
+  c->MoveTo(x, 3);
+  c->LineTo(x, Height() - 3);
+}
+
 void TEditComboBox::KeyPress(char& Key) {
-  if (FRow && FRow->Editor && FRow->Editor->GetAttributes().Contains(paReadOnly)) {
+  if (!TakesTyping()) {
     Key = 0;
     return;
   }
@@ -330,8 +389,10 @@ TCustomPropListBox::TCustomPropListBox(TComponent* AOwner) : TCustomListBox(AOwn
   SetColor(clBtnFace);
   SetItemHeight(FontPixels(this) + 6);
   FSplitter = new TSpliterPanel(this);
+  FSplitter->SetParent(this);
   FSplitter->SetBounds(kSplitStart, 0, kSplitWidth, 0);
   FPanel = new TEditPanel(this);
+  FPanel->SetParent(this);
   FPanel->SetColor(clBtnFace);
   FPanel->ValueBox()->FCommitted.clear();
 }

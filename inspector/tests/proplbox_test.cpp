@@ -13,7 +13,9 @@
 #include "inspectortest.h"
 #include "qx/testsupport.h"
 #include "rtl/sysutils.h"
+#include "ui/clipbrd.h"
 #include "ui/forms.h"
+#include "ui/grids.h"
 #include "ui/messages.h"
 
 using namespace qxinsp;
@@ -288,4 +290,68 @@ TEST_F(PropListTest, TheSplitterDragShowsAnInvertedLineWithinItsBoundsAndMovesOn
   Application->ProcessMessages();
   QImage after = window->grab().toImage();
   EXPECT_EQ(after.pixelColor(45, y), before.pixelColor(45, y)) << "the line is gone";
+}
+
+TEST_F(PropListTest, AStringGridCellDroppedIntoTheValueBoxGoesInWhereTheMouseIs) {
+  host->SetBounds(0, 0, 520, 900);
+  auto* grid = new TStringGrid(host);
+  grid->SetParent(host);
+  grid->SetBounds(260, 0, 250, 200);
+  grid->SetCells(1, 1, "Total");
+  grid->SetCells(2, 1, "x");
+  grid->SetCol(1);
+  grid->SetRow(1);
+  host->Show();
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  list->SelectRow(RowOf("Caption"));
+  Application->ProcessMessages();
+  ASSERT_EQ(Box()->Text(), "OK");
+  Clipboard()->SetAsText("kept");
+
+  // Over the box, the caret follows the character boundary nearest the mouse.
+  TCanvas* c = Box()->Canvas();
+  c->Font().Assign(Box()->Font());
+  const int k = 3 + c->TextWidth("O"); // between "O" and "K"
+  const int y = Box()->Height() / 2;
+  struct {
+    int X, Caret;
+  } moves[] = {{0, 0}, {k - 2, 1}, {k + 2, 1}, {Box()->Width() - 5, 2}};
+  for (const auto& m : moves) {
+    bool accept = false;
+    Box()->DragOver(grid, m.X, y, dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    EXPECT_EQ(Box()->DropCaret(), m.Caret) << "at " << m.X;
+  }
+  EXPECT_TRUE(Box()->Focused());
+  bool accept = true;
+  Box()->DragOver(list, k, y, dsDragMove, accept);
+  EXPECT_FALSE(accept) << "only string grids";
+
+  // A real drag from the grid, dropped between "O" and "K".
+  auto mouse = [&](UINT msg, TPoint boxPoint) {
+    TPoint p = grid->ScreenToClient(Box()->ClientToScreen(boxPoint));
+    TMessage m{msg, msg == WM_LBUTTONUP ? 0u : WPARAM(MK_LBUTTON), MAKELPARAM(p.X, p.Y), 0};
+    grid->DeliverMessage(m);
+  };
+  grid->BeginDrag(true);
+  mouse(WM_MOUSEMOVE, TPoint(k + 1, y));
+  EXPECT_EQ(Box()->DropCaret(), 1);
+  mouse(WM_LBUTTONUP, TPoint(k + 1, y));
+  EXPECT_FALSE(grid->Dragging());
+  EXPECT_EQ(Box()->Text(), "OTotalK");
+  EXPECT_EQ(Box()->DropCaret(), -1);
+  EXPECT_EQ(Clipboard()->AsText(), "kept");
+  Box()->Commit();
+  EXPECT_EQ(designed.Button->Caption(), "OTotalK");
+
+  // A row that cannot be typed in takes no drop.
+  list->SelectRow(RowOf("Font"));
+  ASSERT_TRUE(list->Row(RowOf("Font"))->Editor->GetAttributes().Contains(paReadOnly));
+  std::string font = Box()->Text();
+  accept = true;
+  Box()->DragOver(grid, k, y, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  Box()->DragDrop(grid, k, y);
+  EXPECT_EQ(Box()->Text(), font);
 }

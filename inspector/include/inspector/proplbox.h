@@ -61,6 +61,15 @@ class TEditComboBox : public TCustomComboBox {
   int FocusLock() const { return FFocusLock; }
   void RaiseFocusLock() { ++FFocusLock; }
   const std::vector<std::string>& ValueCache() const { return FCache; }
+  // The byte position of the character boundary nearest to X in the shown text.
+  int CharPosAt(int X);
+  // Where a dragged cell would go; -1 outside a drag.
+  int DropCaret() const { return FDropCaret; }
+
+  // Drags from a string grid: the caret follows the mouse, the drop inserts
+  // the grid's current cell there (rows that cannot be typed in take none).
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
 
   TPropValueChangeEvent OnValueChanged;
   std::function<void()> DialogAction;
@@ -73,11 +82,15 @@ class TEditComboBox : public TCustomComboBox {
   void Change() override;
   void DblClick() override;
   void DefaultHandler(TMessage& Message) override;
+  void Paint() override;
 
  private:
   friend class TCustomPropListBox;
   friend class TEditPanel;
   TCustomPropListBox* List() const;
+  bool TakesTyping() const;
+  int TextLeft() const { return 3; } // where the box draws its text
+  int FDropCaret = -1;
   uint8_t FEditKind = ekPlain;
   PItemRec FRow = nullptr;
   bool FErrorPending = false, FGuard = false, FAutoUpdate = false;
