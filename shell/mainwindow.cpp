@@ -373,7 +373,7 @@ void TQX20SystemForm::TrayPopupMenuPopup(TObject*) {
       if (Form->TrayMode() == qxforms::trayWhenVisible && !Form->Visible()) continue;
       Text = Form->Caption();
     } else {
-      Text = Form->Caption();
+      Text = DesignedCaptionOf(Form);
     }
     if (Text.empty()) Text = Form->StoreName();
     auto* Item = new TTrayFormItem(this, Form);

@@ -450,6 +450,23 @@ TEST_F(DesignerLinkTest, ComponentListNamesCaptionsAndClassTitles) {
   Designed->SetDesigner(nullptr);
 }
 
+TEST_F(DesignerLinkTest, TrayListsADesignedFormByItsStoredCaption) {
+  qxforms::WriteAdditionalProperty("Orders", Designed->Kind(), qxforms::kSelfComponent, "Caption", "", varString,
+                                   Variant(std::string("Order entry")));
+  Designed->SetCaption("Shown while designing");
+  Designed->Show();
+  qxfw::SetSystemState(qxfw::ssDesign);
+  qxfw::SetFormState(Designed, qxfw::ssDesign);
+  ASSERT_EQ(qxfw::GetFormState(Designed), qxfw::ssDesign);
+  Window->TrayPopupMenu->OnPopup(Window->TrayPopupMenu);
+  EXPECT_EQ(Window->TrayPopupMenu->Items()->Items(0)->Caption(), "Order entry");
+  qxforms::WriteAdditionalProperty("Orders", Designed->Kind(), qxforms::kSelfComponent, "Caption", "", varString,
+                                   Variant(std::string()));
+  Window->TrayPopupMenu->OnPopup(Window->TrayPopupMenu);
+  EXPECT_EQ(Window->TrayPopupMenu->Items()->Items(0)->Caption(), "Orders") << "the store name when it has none";
+  qxfw::SetFormState(Designed, qxfw::ssRun);
+}
+
 TEST_F(DesignerLinkTest, PropertyManagerThenTheInspectorsListAgain) {
   Window->BindCommands();
   fwtest::WhenShown<qxinsp::TPropInfoManForm>([](qxinsp::TPropInfoManForm* F) {
