@@ -400,7 +400,7 @@ void TQX20SystemForm::QXBuilder1FormClose(TObject*, bool& CanClose) { CanClose =
 
 void TQX20SystemForm::QXBuilder1FormSaveQuery(TComponent*, qxfw::TSaveOption& Option) {
   const uint8_t State = qxfw::GetSystemState();
-  // Leaving run state: a form closed while it runs goes without saving and without a question.
+  // A form closed while forms run goes without saving and without a question.
   if (State != qxfw::ssDesign && State != qxfw::ssMove) Option = qxfw::soDiscard;
 }
 
