@@ -1,4 +1,4 @@
-// The user accounts page and the user information window.
+// The user accounts page.
 #include "shell/useraccounts.h"
 
 #include <algorithm>
@@ -16,8 +16,6 @@ namespace qxshell {
 
 QX_BEGIN_CLASS(TUserAccountPage, "UserAccountPage")
 QX_END_CLASS(TUserAccountPage)
-QX_BEGIN_CLASS(TUserInfoFrm, "UserInfoFrm")
-QX_END_CLASS(TUserInfoFrm)
 
 using namespace qxfw;
 
@@ -55,8 +53,6 @@ TLevelChild* LinkOf(TQXUserItem* Parent, TQXUserItem* Child) {
 }
 
 enum { colDataBase, colTable, colLevel, colOwner, colDate };
-
-TUserInfoFrm* gUserInfo = nullptr;
 
 } // namespace
 
@@ -533,48 +529,6 @@ void TUserAccountPage::PropertiesClick(TObject*) {
   MarkItemModified();
   if (row == 1) SetRowFilled(1, true);
   ApplyEdits();
-}
-
-// ---- The user information window ----
-
-TUserInfoFrm::TUserInfoFrm(TComponent* AOwner) : TForm(AOwner, 0) {
-  SetPosition(poScreenCenter);
-  SetCaption(MsgText(kProjectOptionsSection, 11));
-  Page = new TUserAccountPage(this);
-  Page->SetName("Page");
-  Page->SetParent(this);
-  SetClientWidth(600);
-  SetClientHeight(420);
-  Page->SetAlign(alClient);
-  OnCloseQuery = TCloseQueryEvent::Bind<&TUserInfoFrm::FormCloseQuery>(this);
-  Page->Fill();
-}
-
-// Closing applies the shown item's edits and offers to save what changed.
-void TUserInfoFrm::FormCloseQuery(TObject*, bool& CanClose) {
-  if (!Page->ApplyEdits()) {
-    CanClose = false;
-    return;
-  }
-  TQXUserManager* m = TQXUserManager::Instance();
-  if (!m || !m->Modified()) return;
-  if (ShowConfirm(Caption(), MsgText(kProjectOptionsSection, 56), ikQuestion))
-    Page->SaveClick(Page->btnSave);
-  else
-    Page->Reload();
-}
-
-void ShowUserInfo() {
-  InitApplication();
-  if (!gUserInfo) gUserInfo = new TUserInfoFrm(Application);
-  gUserInfo->Show();
-}
-
-TUserInfoFrm* UserInfoWindow() { return gUserInfo; }
-
-void FreeUserInfoWindow() {
-  if (gUserInfo) gUserInfo->Free();
-  gUserInfo = nullptr;
 }
 
 } // namespace qxshell

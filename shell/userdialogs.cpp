@@ -27,6 +27,8 @@ QX_BEGIN_CLASS(TLogInFrm, "QXLog")
 QX_END_CLASS(TLogInFrm)
 QX_BEGIN_CLASS(TDataAccess, "DataAccess")
 QX_END_CLASS(TDataAccess)
+QX_BEGIN_CLASS(TSysObjFrm, "SysObjFrm")
+QX_END_CLASS(TSysObjFrm)
 QX_BEGIN_CLASS(TChangePasswordFrm, "ChangePasswordFrm")
 QX_END_CLASS(TChangePasswordFrm)
 
@@ -76,6 +78,18 @@ void DataAccessRows(const TAddMessageRow& add) {
 const TMessageSectionRegistrar regDataAccess("DataBaseAccess", 171, DataAccessRows);
 const TMessageSectionRegistrar regInputUser("InputEndUser", 170, InputUserRows);
 const TMessageSectionRegistrar regLogin("QXLogInForm", 189, LoginRows);
+const TMessageRow kSysObjRows[] = {
+    {0, "capSysObjNameForm", "New System Object Name:"},
+    {1, "capOldName", "Old Name:"},
+    {2, "capNewName", "New Name:"},
+    {3, "capOK", "OK"},
+    {4, "capCancel", "Cancel"},
+    {5, "msgInvalidName", "Sorry, %s not a valid name!"},
+};
+void SysObjRows(const TAddMessageRow& add) {
+  for (const auto& r : kSysObjRows) add(r.id, r.tag, r.text);
+}
+const TMessageSectionRegistrar regSysObj("SysObjectNameForm", 190, SysObjRows);
 
 template <class T>
 T* Make(TForm* Owner, const char* Name) {
@@ -489,6 +503,67 @@ std::string EvaluateText(const std::string& Text) {
     if (!qxhost::RunMacroText(Text, "", nullptr, type, result)) return "";
   } catch (...) { return ""; }
   return type == 'C' || type == 'D' ? result : std::string();
+}
+
+// ---- System object names ----
+
+TSysObjFrm::TSysObjFrm(TComponent* AOwner, const std::string& OldName) : TForm(AOwner, 0) {
+  SetPosition(poScreenCenter);
+  SetCaption(MsgText(190, 0));
+  lblOldName = MakeLabel(this, "lblOldName", MsgText(190, 1));
+  lblNewName = MakeLabel(this, "lblNewName", MsgText(190, 2));
+  edtOldName = Make<TEdit>(this, "edtOldName");
+  edtOldName->SetText(OldName);
+  edtOldName->SetReadOnly(true);
+  edtOldName->SetTabStop(false);
+  edtNewName = Make<TEdit>(this, "edtNewName");
+  edtNewName->SetText("");
+  MakeButtons(this, btnOK, btnCancel, MsgText(190, 3), MsgText(190, 4));
+  btnOK->SetModalResult(::mrNone);
+  btnOK->OnClick = TNotifyEvent::Bind<&TSysObjFrm::OKClick>(this);
+  SetClientWidth(320);
+  Relayout();
+  HandleNeeded();
+  SetBorderStyle(bsDialog);
+  SetClientWidth(320);
+  Relayout();
+  SetActiveControl(edtNewName);
+}
+
+void TSysObjFrm::Resize() {
+  TForm::Resize();
+  if (btnCancel) Relayout();
+}
+
+void TSysObjFrm::Relayout() {
+  TControl* buttons[] = {btnOK, btnCancel};
+  SameSizeButtons(buttons);
+  int top = LayoutRows(this, {lblOldName, lblNewName}, {edtOldName, edtNewName});
+  const int bw = btnOK->Width(), bh = btnOK->Height();
+  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
+  btnOK->SetBounds(gap, top, bw, bh);
+  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
+  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+}
+
+void TSysObjFrm::OKClick(TObject*) {
+  const std::string name = Trim(edtNewName->Text());
+  if (!IsValidIdent(name)) {
+    ShowInfo(Format(MsgText(190, 5), {name}));
+    SetActiveControl(edtNewName);
+    return;
+  }
+  NewName = name;
+  SetModalResult(::mrOk);
+}
+
+bool RunSysObjNameDialog(const std::string& OldName, std::string& NewName) {
+  InitApplication();
+  auto* f = new TSysObjFrm(Application, OldName);
+  const bool ok = f->ShowModal() == ::mrOk;
+  if (ok) NewName = f->NewName;
+  f->Free();
+  return ok;
 }
 
 } // namespace qxshell

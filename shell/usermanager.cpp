@@ -15,7 +15,7 @@
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
 #include "shell/projectcmds.h"
-#include "shell/useraccounts.h"
+#include "shell/prjoptionsform.h"
 #include "shell/userdialogs.h"
 
 namespace qxshell {

@@ -10,6 +10,7 @@
 #include "dialogdrive.h"
 #include "qxfw/qxproject.h"
 #include "rtl/classes.h"
+#include "shell/prjoptionsform.h"
 #include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
 #include "shell/usermanager.h"
@@ -30,7 +31,7 @@ struct Fixture : ::testing::Test {
   qx::test::ScratchDir Scratch{"qxaccounts"};
   std::string Project;
   TQXUserManager* M = nullptr;
-  qxshell::TUserInfoFrm* Form = nullptr;
+  qxshell::TPrjOptionsFrm* Form = nullptr;
   TUserAccountPage* Page = nullptr;
 
   static TMemoryStream& Record() {
@@ -71,8 +72,8 @@ struct Fixture : ::testing::Test {
   }
   void Open() {
     InitApplication();
-    Form = new qxshell::TUserInfoFrm(Application);
-    Page = Form->Page;
+    Form = new qxshell::TPrjOptionsFrm(Application, false); // the user information window
+    Page = Form->UserAccounts;
     Form->Show();
   }
   void TearDown() override {
@@ -120,7 +121,7 @@ TEST_F(AccountsPage, ShowsEveryLinkAsANodeAndTheSelectedItemByItsKind) {
   Open();
   const std::string Root = M->Root().Account;
   EXPECT_EQ(NodeTexts(), (std::vector<std::string>{Root, "sales", "ann", "bob", "accounts", "bob", "subacc"}));
-  EXPECT_EQ(Form->Caption(), "User Account");
+  EXPECT_EQ(Form->Caption(), "User Info...");
 
   // The root: no attributes, no grid, no depart.
   EXPECT_FALSE(Page->edtCode->Enabled());
@@ -288,7 +289,7 @@ TEST_F(AccountsPage, WithoutFullRightsThePageOnlyShows) {
 
 TEST_F(AccountsPage, TheUserInfoWindowIsMadeOnceAndShownWithoutBlocking) {
   qxshell::ShowUserInfo();
-  qxshell::TUserInfoFrm* First = qxshell::UserInfoWindow();
+  qxshell::TPrjOptionsFrm* First = qxshell::UserInfoWindow();
   ASSERT_NE(First, nullptr);
   EXPECT_TRUE(First->Visible());
   EXPECT_FALSE(First->FormState().Contains(fsModal));

@@ -1,7 +1,7 @@
 // The "User Account" page: edits the user manager's tree of groups and users,
 // each item's attributes, the level of each link, the database access entries
-// and the login settings. The user information window that programs open
-// shows the same page on its own.
+// and the login settings. It is a page of the project options dialog, which
+// also shows it on its own as the user information window.
 #pragma once
 
 #include <vector>
@@ -79,17 +79,5 @@ class TUserAccountPage : public TPanel {
   std::vector<bool> FFilled;
   bool FFilling = false, FPasswordTyped = false;
 };
-
-// The user information window: the page alone, made once and shown without
-// blocking; later calls show the same window.
-class TUserInfoFrm : public TForm {
-  QX_CLASS(TUserInfoFrm, TForm)
-  explicit TUserInfoFrm(TComponent* AOwner);
-  TUserAccountPage* Page;
-  void FormCloseQuery(TObject* Sender, bool& CanClose);
-};
-void ShowUserInfo();
-TUserInfoFrm* UserInfoWindow();
-void FreeUserInfoWindow();
 
 } // namespace qxshell
