@@ -10,6 +10,7 @@
 #include "data/qxdbintf.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
+#include "qxfw/qxlayout.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxprjoptions.h"
 #include "qxfw/qxstrlist.h"
@@ -170,7 +171,7 @@ TLabel* AddLabel(TWinControl* Page, TComponent* Owner, const std::string& Text, 
   l->SetParent(Page);
   l->SetLeft(Left);
   l->SetTop(Top + 3);
-  l->SetCaption(Text);
+  qxfw::FitLabelToWidth(l, Text, 0);
   return l;
 }
 
@@ -506,7 +507,7 @@ void TPrjOptionsFrm::DatabaseChange(TObject* Sender) {
 }
 
 void TPrjOptionsFrm::ShowMsgFont() {
-  MsgFontLabel->SetCaption(Format("%s %d pt", {FMsgFont->GetName(), FMsgFont->GetSize()}));
+  qxfw::FitLabelToWidth(MsgFontLabel, Format("%s %d pt", {FMsgFont->GetName(), FMsgFont->GetSize()}), 0);
 }
 
 void TPrjOptionsFrm::Take(qxfw::TPrjOptionsMan* O) {
