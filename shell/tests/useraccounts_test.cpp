@@ -287,6 +287,113 @@ TEST_F(AccountsPage, WithoutFullRightsThePageOnlyShows) {
   EXPECT_FALSE(Loaded.LoadFromProject(Project)); // nothing was saved
 }
 
+// The access entries of an item as the project's saved record holds them.
+std::vector<qxshell::TDataBaseItem> SavedEntries(const std::string& Project, const char* Code) {
+  TQXUserManager Loaded;
+  if (!Loaded.LoadFromProject(Project) || !Loaded.FindCode(Code)) return {{"<no record>", "", 0, "", ""}};
+  return Loaded.FindCode(Code)->DataBaseAccess;
+}
+
+// Fills the access dialog and presses OK (or Cancel when Table is "<cancel>"),
+// noting the five values it showed first.
+std::function<void(qxshell::TDataAccess*)> Answer(std::vector<std::vector<std::string>>& Shown, const char* Database,
+                                                  const char* Table, const char* Level) {
+  return [&Shown, Database, Table, Level](qxshell::TDataAccess* f) {
+    Shown.push_back(
+        {f->cbDataBase->Text(), f->cbTable->Text(), f->edtLevel->Text(), f->edtOwner->Text(), f->edtDate->Text()});
+    if (std::string(Table) == "<cancel>") {
+      fwtest::ClickAt(f->btnCancel);
+      return;
+    }
+    f->cbDataBase->SetText(Database);
+    f->cbTable->SetText(Table);
+    f->edtLevel->SetText(Level);
+    fwtest::ClickAt(f->btnOK);
+  };
+}
+
+TEST_F(AccountsPage, AccessRowsAddedThroughTheDialogReachTheManagerAndTheSavedRecord) {
+  Open();
+  // A group apart from the logged-in user's own (whose entries would take
+  // away the rights that editing needs).
+  ASSERT_TRUE(Select("subacc"));
+  std::vector<std::vector<std::string>> Shown;
+  {
+    shelltest::StepDriver<qxshell::TDataAccess> D(
+        {Answer(Shown, "SHOP", "ORDERS", "2"), Answer(Shown, "SHOP", "ITEMS", "9")});
+    Page->btnAddItem->Click();
+    Page->btnAddItem->Click();
+    ASSERT_EQ(D.Used(), 2u);
+  }
+  // Each new row opened the dialog on itself, with its defaults.
+  EXPECT_EQ(Shown, (std::vector<std::vector<std::string>>(2, {"", "", "0", "Owner", "Date"})));
+  EXPECT_EQ(Page->grdAccess->RowCount(), 3);
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"SHOP", "ORDERS", "2", "Owner", "Date"}));
+  EXPECT_EQ(Row(2), (std::vector<std::string>{"SHOP", "ITEMS", "0", "Owner", "Date"})); // 9 is no level
+  const std::vector<qxshell::TDataBaseItem> Both{{"SHOP", "ORDERS", '2', "Owner", "Date"},
+                                                 {"SHOP", "ITEMS", '0', "Owner", "Date"}};
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess, Both);
+  EXPECT_TRUE(Page->btnSave->Enabled());
+  Page->btnSave->Click();
+  EXPECT_EQ(SavedEntries(Project, "SUB"), Both);
+
+  // Properties on the first row (a double click on the grid does the same);
+  // Cancel changes nothing, OK rewrites the row.
+  Page->grdAccess->SetRow(1);
+  {
+    shelltest::StepDriver<qxshell::TDataAccess> D(
+        {Answer(Shown, "", "<cancel>", ""), Answer(Shown, "STOCK", "ITEMS", "4")});
+    Page->btnProperties->Click();
+    Page->grdAccess->DblClick();
+    ASSERT_EQ(D.Used(), 2u);
+  }
+  EXPECT_EQ(Shown[2], (std::vector<std::string>{"SHOP", "ORDERS", "2", "Owner", "Date"}));
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess.front(),
+            (qxshell::TDataBaseItem{"STOCK", "ITEMS", '4', "Owner", "Date"}));
+
+  // Del Item: the last row goes, and the rest reaches the record on Save.
+  Page->btnDelItem->Click();
+  EXPECT_EQ(Page->grdAccess->RowCount(), 2);
+  Page->btnSave->Click();
+  EXPECT_EQ(SavedEntries(Project, "SUB"),
+            (std::vector<qxshell::TDataBaseItem>{{"STOCK", "ITEMS", '4', "Owner", "Date"}}));
+  // The only row is emptied and unmarked; a second press has nothing to take.
+  Page->btnDelItem->Click();
+  EXPECT_FALSE(Page->RowFilled(1));
+  EXPECT_EQ(Row(1), std::vector<std::string>(5, ""));
+  Page->btnDelItem->Click();
+  EXPECT_EQ(Page->grdAccess->RowCount(), 2);
+  Page->btnSave->Click();
+  EXPECT_TRUE(M->FindCode("SUB")->DataBaseAccess.empty());
+  EXPECT_TRUE(SavedEntries(Project, "SUB").empty());
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+}
+
+TEST_F(AccountsPage, ARowWithoutDatabaseAndTableEndsTheAccessList) {
+  Open();
+  ASSERT_TRUE(Select("subacc"));
+  std::vector<std::vector<std::string>> Shown;
+  {
+    // The second row's dialog is cancelled: the row keeps its defaults only.
+    shelltest::StepDriver<qxshell::TDataAccess> D({Answer(Shown, "SHOP", "ORDERS", "2"),
+                                                   Answer(Shown, "", "<cancel>", ""),
+                                                   Answer(Shown, "STOCK", "ITEMS", "3")});
+    for (int i = 0; i < 3; ++i) Page->btnAddItem->Click();
+    ASSERT_EQ(D.Used(), 3u);
+  }
+  EXPECT_EQ(Page->grdAccess->RowCount(), 4);
+  EXPECT_EQ(Row(2), (std::vector<std::string>{"", "", "0", "Owner", "Date"}));
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess,
+            (std::vector<qxshell::TDataBaseItem>{{"SHOP", "ORDERS", '2', "Owner", "Date"}}));
+
+  // An emptied first row ends the list before anything else.
+  Page->grdAccess->SetCells(0, 1, "");
+  Page->grdAccess->SetCells(1, 1, "");
+  Type(Page->edtDescription, "Sub group");
+  ASSERT_TRUE(Page->ApplyEdits());
+  EXPECT_TRUE(M->FindCode("SUB")->DataBaseAccess.empty());
+}
+
 TEST_F(AccountsPage, TheUserInfoWindowIsMadeOnceAndShownWithoutBlocking) {
   qxshell::ShowUserInfo();
   qxshell::TPrjOptionsFrm* First = qxshell::UserInfoWindow();
