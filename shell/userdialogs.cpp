@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
@@ -135,6 +136,31 @@ int LayoutRows(TForm* Form, const std::vector<TLabel*>& Labels, const std::vecto
   return top;
 }
 
+// OK and Cancel in one size on the row at Top, spread evenly across the
+// width; the client area ends 15 pixels below them.
+void PlaceButtons(TForm* Form, TButton* Ok, TButton* Cancel, int Top) {
+  TControl* buttons[] = {Ok, Cancel};
+  SameSizeButtons(buttons);
+  const int bw = Ok->Width(), bh = Ok->Height();
+  const int gap = std::max(0, (Form->ClientWidth() - 2 * bw) / 3);
+  Ok->SetBounds(gap, Top, bw, bh);
+  Cancel->SetBounds(2 * gap + bw, Top, bw, bh);
+  if (Form->ClientHeight() != Top + bh + 15) Form->SetClientHeight(Top + bh + 15);
+}
+
+// Lays the dialog out at Width, and again once it has its window and its
+// border (which change the client area); Focus starts with the focus.
+void FinishDialog(TForm* Form, int Width, TFormBorderStyle Border, TWinControl* Focus,
+                  const std::function<void()>& Relayout) {
+  Form->SetClientWidth(Width);
+  Relayout();
+  Form->HandleNeeded();
+  Form->SetBorderStyle(Border);
+  Form->SetClientWidth(Width);
+  Relayout();
+  Form->SetActiveControl(Focus);
+}
+
 TLogInFrm* gLogin = nullptr;
 
 } // namespace
@@ -168,13 +194,7 @@ TfrmInputUser::TfrmInputUser(TComponent* AOwner) : TForm(AOwner, 0) {
   chkGroup = Make<TCheckBox>(this, "chkGroup");
   chkGroup->SetCaption(MsgText(170, 6));
   MakeButtons(this, btnOK, btnCancel, MsgText(170, 7), MsgText(170, 8));
-  SetClientWidth(320);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(320);
-  Relayout();
-  SetActiveControl(edtCode);
+  FinishDialog(this, 320, bsDialog, edtCode, [this] { Relayout(); });
 }
 
 void TfrmInputUser::Resize() {
@@ -258,13 +278,7 @@ TDataAccess::TDataAccess(TComponent* AOwner, const std::string& DataBase, const 
   edtOwner->SetText(OwnerField);
   edtDate->SetText(DateField);
 
-  SetClientWidth(320);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsSizeable);
-  SetClientWidth(320);
-  Relayout();
-  SetActiveControl(cbDataBase);
+  FinishDialog(this, 320, bsSizeable, cbDataBase, [this] { Relayout(); });
 }
 
 void TDataAccess::Resize() {
@@ -273,15 +287,9 @@ void TDataAccess::Resize() {
 }
 
 void TDataAccess::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblDataBase, lblTable, lblLevel, lblOwner, lblDate},
-                       {cbDataBase, cbTable, edtLevel, edtOwner, edtDate});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel,
+               LayoutRows(this, {lblDataBase, lblTable, lblLevel, lblOwner, lblDate},
+                          {cbDataBase, cbTable, edtLevel, edtOwner, edtDate}));
 }
 
 void TDataAccess::DataBaseChange(TObject*) { FillTables(); }
@@ -346,13 +354,7 @@ TChangePasswordFrm::TChangePasswordFrm(TComponent* AOwner, const std::string& St
   MakeButtons(this, btnOK, btnCancel, MsgText(101, 86), MsgText(101, 122));
   btnOK->SetModalResult(::mrNone);
   btnOK->OnClick = TNotifyEvent::Bind<&TChangePasswordFrm::OKClick>(this);
-  SetClientWidth(360);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(360);
-  Relayout();
-  SetActiveControl(edtOld);
+  FinishDialog(this, 360, bsDialog, edtOld, [this] { Relayout(); });
 }
 
 void TChangePasswordFrm::Resize() {
@@ -361,14 +363,7 @@ void TChangePasswordFrm::Resize() {
 }
 
 void TChangePasswordFrm::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblOld, lblNew, lblNew2}, {edtOld, edtNew, edtNew2});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel, LayoutRows(this, {lblOld, lblNew, lblNew2}, {edtOld, edtNew, edtNew2}));
 }
 
 bool TChangePasswordFrm::IsCurrent(const std::string& Typed) const {
@@ -439,13 +434,7 @@ TLogInFrm::TLogInFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   edtSystemDate = Make<TEdit>(this, "edtSystemDate");
   edtSystemDate->SetText(EvaluateText("_Sys_Date"));
   MakeButtons(this, btnOK, btnCancel, MsgText(189, 4), MsgText(189, 5));
-  SetClientWidth(300);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(300);
-  Relayout();
-  SetActiveControl(edtAccount);
+  FinishDialog(this, 300, bsDialog, edtAccount, [this] { Relayout(); });
 }
 
 void TLogInFrm::Resize() {
@@ -454,14 +443,8 @@ void TLogInFrm::Resize() {
 }
 
 void TLogInFrm::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblAccount, lblPassword, lblSystemDate}, {edtAccount, edtPassword, edtSystemDate});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = (ClientWidth() - 2 * bw) / 3;
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel,
+               LayoutRows(this, {lblAccount, lblPassword, lblSystemDate}, {edtAccount, edtPassword, edtSystemDate}));
 }
 
 bool RunLoginDialog(TLoginAnswer& Answer, bool Again) {
@@ -521,13 +504,7 @@ TSysObjFrm::TSysObjFrm(TComponent* AOwner, const std::string& OldName) : TForm(A
   MakeButtons(this, btnOK, btnCancel, MsgText(190, 3), MsgText(190, 4));
   btnOK->SetModalResult(::mrNone);
   btnOK->OnClick = TNotifyEvent::Bind<&TSysObjFrm::OKClick>(this);
-  SetClientWidth(320);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(320);
-  Relayout();
-  SetActiveControl(edtNewName);
+  FinishDialog(this, 320, bsDialog, edtNewName, [this] { Relayout(); });
 }
 
 void TSysObjFrm::Resize() {
@@ -536,14 +513,7 @@ void TSysObjFrm::Resize() {
 }
 
 void TSysObjFrm::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblOldName, lblNewName}, {edtOldName, edtNewName});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel, LayoutRows(this, {lblOldName, lblNewName}, {edtOldName, edtNewName}));
 }
 
 void TSysObjFrm::OKClick(TObject*) {

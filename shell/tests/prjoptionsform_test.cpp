@@ -14,8 +14,6 @@
 
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
-#include "db/engineconfig.h"
-#include "db/session.h"
 #include "dialogdrive.h"
 #include "qxfw/qxprjoptions.h"
 #include "qxfw/qxproject.h"
@@ -430,11 +428,7 @@ class DatabaseListsTest : public OptionsTest {
   void SetUp() override {
     shelltest::Prepare(Scratch);
     InitApplication();
-    FreeDatabaseManagers();
-    RegisterBDEServer();
-    TEngineConfig::SetConfigFile(Scratch / "engine.cfg");
-    ::Session()->Config().Load();
-    auto* Server = GetDefaultDatabaseManager()->GetServer("");
+    auto* Server = shelltest::StartBDEServer(Scratch / "engine.cfg");
     for (const char* Name : {"STOCK", "SHOP"}) {
       std::filesystem::create_directories(Scratch / Name);
       QXCheck(Server->AddStandardAlias(Name, Scratch / Name));
@@ -443,8 +437,7 @@ class DatabaseListsTest : public OptionsTest {
   }
   void TearDown() override {
     OptionsTest::TearDown();
-    FreeDatabaseManagers();
-    UnregisterDatabaseServerClass(QXBDEServerName);
+    shelltest::StopBDEServer();
   }
 };
 

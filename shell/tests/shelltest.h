@@ -12,6 +12,8 @@
 #include "dialogdrive.h"
 #include "qx/testsupport.h"
 
+class TQXDBDatabaseServer;
+
 namespace shelltest {
 
 struct TDialogLog {
@@ -27,6 +29,11 @@ void Prepare(const qx::test::ScratchDir& Scratch);
 // Writes a project file holding a form "Main" with one button whose Fun text
 // is FunText.
 void WriteProjectWithButton(const std::string& File, const std::string& FunText);
+
+// The engine's database server alone, over an engine configuration in
+// ConfigFile; answers the default server of the local database manager.
+TQXDBDatabaseServer* StartBDEServer(const std::string& ConfigFile);
+void StopBDEServer();
 
 // Runs each step against the modal dialog of class F, one step a turn of the
 // loop. A step's clicks are posted messages, which the loop may deliver after

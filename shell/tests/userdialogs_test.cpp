@@ -126,14 +126,10 @@ struct DataAccess : ::testing::Test {
   void SetUp() override {
     shelltest::Prepare(Scratch);
     InitApplication();
-    FreeDatabaseManagers();
-    RegisterBDEServer();
-    TEngineConfig::SetConfigFile(Scratch / "engine.cfg");
-    ::Session()->Config().Load();
+    auto* Server = shelltest::StartBDEServer(Scratch / "engine.cfg");
     Shop = Scratch / "shop";
     Stock = Scratch / "stock";
     for (const std::string& Dir : {Shop, Stock}) std::filesystem::create_directories(Dir);
-    auto* Server = GetDefaultDatabaseManager()->GetServer("");
     MakeTable(Shop, "orders");
     MakeTable(Shop, "CUSTOMERS");
     MakeTable(Stock, "ITEMS");
@@ -142,10 +138,7 @@ struct DataAccess : ::testing::Test {
     QXCheck(Server->AddStandardAlias("SHOP", Shop));
     QXCheck(Server->AddStandardAlias("GONE", Scratch / "missing"));
   }
-  void TearDown() override {
-    FreeDatabaseManagers();
-    UnregisterDatabaseServerClass(QXBDEServerName);
-  }
+  void TearDown() override { shelltest::StopBDEServer(); }
   // A DBF table of one text field.
   static void MakeTable(const std::string& Database, const std::string& Table) {
     TQXDataSetDefs D;
