@@ -1,6 +1,7 @@
 // QX20's start-up in this process: a new project is created and opened, the
 // -P text arrives in _DOS_PARA as typed, and a project whose "Main" form
-// holds a button runs the button's text when it is clicked.
+// holds a button runs the button's text when it is clicked; the user
+// information window goes when the system leaves run state.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include "forms/qxforms.h"
 #include "host/qxmacobj.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
 #include "shell/mainwindow.h"
+#include "shell/prjoptionsform.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
 #include "shelltest.h"
@@ -78,6 +81,14 @@ TEST(StartUp, NewProjectIsCreatedAndTheButtonOfAnotherProjectsMainFormRuns) {
   SavePicture(Main, "qx20_main_with_button.png");
   Button->Click();
   EXPECT_EQ(Evaluate("_DOS_PARA"), "clicked:" + DosText);
+
+  // The user information window goes when the system leaves run state.
+  qxshell::ShowUserInfo();
+  ASSERT_NE(qxshell::UserInfoWindow(), nullptr);
+  qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  EXPECT_EQ(qxshell::UserInfoWindow(), nullptr);
+  qxfw::SetSystemState(qxfw::ssRun);
 
   qxshell::RunShutDown();
   EXPECT_EQ(qxshell::QX20SystemForm(), nullptr);
