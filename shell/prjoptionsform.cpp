@@ -3,7 +3,6 @@
 #include "shell/prjoptionsform.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
@@ -570,7 +569,7 @@ void TPrjOptionsFrm::BrowseHelpClick(TObject*) {
 void TPrjOptionsFrm::ClearLogClick(TObject*) {
   for (bool Log : {true, false}) {
     const std::string File = qxfw::GetFormLogFileName(Log);
-    if (FileExists(File)) std::remove(File.c_str());
+    if (FileExists(File)) DeleteFile(File);
   }
 }
 

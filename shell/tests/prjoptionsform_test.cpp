@@ -17,6 +17,7 @@
 #include "dialogdrive.h"
 #include "qxfw/qxprjoptions.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
 #include "shell/prjoptionsform.h"
 #include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
@@ -328,6 +329,21 @@ TEST_F(OptionsTest, ChangeNameRefusesWhatIsNoIdentifier) {
   Form->ChangeName->Click();
   EXPECT_EQ(Form->SysObjNames->Items()->Strings(0), "_Sys_Env_Obj");
   EXPECT_FALSE(Options()->Modified);
+}
+
+TEST_F(OptionsTest, ClearLogDeletesBothFormLogsWithoutAsking) {
+  std::vector<std::string> Logs;
+  for (bool Log : {true, false}) {
+    Logs.push_back(qxfw::GetFormLogFileName(Log));
+    ASSERT_FALSE(Logs.back().empty());
+    std::ofstream(Logs.back()) << "logged";
+  }
+  ASSERT_NE(Logs[0], Logs[1]);
+  Form->ClearLog->Click();
+  for (const std::string& File : Logs) EXPECT_FALSE(std::filesystem::exists(File)) << File;
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+  Form->ClearLog->Click(); // nothing left to delete: no error
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
 }
 
 TEST_F(OptionsTest, TheSecurityPageChangesTheDesignPassword) {
