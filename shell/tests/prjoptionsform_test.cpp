@@ -331,6 +331,36 @@ TEST_F(OptionsTest, ChangeNameRefusesWhatIsNoIdentifier) {
   EXPECT_FALSE(Options()->Modified);
 }
 
+TEST_F(OptionsTest, TheInputMethodListHoldsTheScreensMethodsAndKeepsAStoredOne) {
+  EXPECT_EQ(Listed(Form->DefaultIme->Items()), std::vector<std::string>{""}) << "no input methods: the empty default";
+  struct ImesScope {
+    ImesScope() {
+      Screen->Imes()->Add("Pinyin");
+      Screen->Imes()->Add("Anthy");
+    }
+    ~ImesScope() { Screen->Imes()->Clear(); }
+  } Imes;
+  Form->Free();
+  qxfw::ResetProjectOptions();
+  qxfw::LoadProjectOptions(false);
+  Form = new TPrjOptionsFrm(Application);
+  EXPECT_EQ(Listed(Form->DefaultIme->Items()), (std::vector<std::string>{"Pinyin", "Anthy"}));
+  EXPECT_EQ(Form->DefaultIme->Text(), "Pinyin") << "the screen's first method is the default";
+  Form->DefaultIme->Perform(WM_CHAR, 'A', 0);
+  ASSERT_EQ(Form->DefaultIme->Text(), "Anthy");
+  SaveAndReopen();
+  EXPECT_EQ(Stored()->DefaultIme, "Anthy");
+  EXPECT_EQ(Form->DefaultIme->Text(), "Anthy");
+
+  // A screen without that method still lists the stored one, so that saving
+  // other options does not lose it.
+  Screen->Imes()->Delete(1);
+  Form->Free();
+  Form = new TPrjOptionsFrm(Application);
+  EXPECT_EQ(Listed(Form->DefaultIme->Items()), (std::vector<std::string>{"Pinyin", "Anthy"}));
+  EXPECT_EQ(Form->DefaultIme->Text(), "Anthy");
+}
+
 TEST_F(OptionsTest, ClearLogDeletesBothFormLogsWithoutAsking) {
   std::vector<std::string> Logs;
   for (bool Log : {true, false}) {
