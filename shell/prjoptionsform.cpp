@@ -15,6 +15,7 @@
 #include "qxfw/qxstrlist.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
+#include "shell/startup.h"
 #include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
 #include "shell/usermanager.h"
@@ -689,12 +690,19 @@ void TPrjOptionsFrm::FormCloseQuery(TObject*, bool& CanClose) { CanClose = Leave
 
 void ShowProjectOptions(TObject*) {
   auto* Form = new TPrjOptionsFrm(Application);
+  // The designer's shortcut keys stay off while the dialog takes the keys.
+  auto ShortCuts = [](bool On) {
+    if (DesignerKit().EnableSystemShortCuts) DesignerKit().EnableSystemShortCuts(On);
+  };
+  ShortCuts(false);
   try {
     Form->ShowModal();
   } catch (...) {
+    ShortCuts(true);
     Form->Free();
     throw;
   }
+  ShortCuts(true);
   Form->Free();
 }
 

@@ -19,6 +19,7 @@
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"
 #include "shell/prjoptionsform.h"
+#include "shell/startup.h"
 #include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
 #include "shell/usermanager.h"
@@ -107,6 +108,23 @@ TEST_F(OptionsTest, ExitWithoutChangesAsksNothing) {
   Form->ExitClick(Form->ExitBtn);
   EXPECT_TRUE(shelltest::Dialogs().Texts.empty()) << ::testing::PrintToString(shelltest::Dialogs().Texts);
   EXPECT_EQ(Form->ModalResult(), 1);
+}
+
+TEST_F(OptionsTest, TheMenuCommandShowsTheDialogModallyWithTheDesignerShortCutsOff) {
+  Form->Free();
+  Form = nullptr;
+  std::vector<std::string> Log;
+  qxshell::DesignerKit().EnableSystemShortCuts = [&](bool On) { Log.push_back(On ? "on" : "off"); };
+  fwtest::WhenShown<TPrjOptionsFrm>([&](TPrjOptionsFrm* F) {
+    Log.push_back("shown " + F->Caption());
+    Type(F->AppTitle, "Shop");
+    F->ExitBtn->Click();
+  });
+  qxshell::ShowProjectOptions(nullptr);
+  qxshell::DesignerKit().EnableSystemShortCuts = nullptr;
+  EXPECT_EQ(Log, (std::vector<std::string>{"off", "shown Project options Setting...", "on"}));
+  EXPECT_EQ(Stored()->AppTitle, "Shop");
+  EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"The Project Options were modified. Save it?"});
 }
 
 TEST_F(OptionsTest, FullModeShowsTheFivePagesAndUserModeOnlyTheAccounts) {
