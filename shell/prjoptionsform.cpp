@@ -264,10 +264,8 @@ TPrjOptionsFrm::TPrjOptionsFrm(TComponent* AOwner, bool FullMode)
   OnCloseQuery = TCloseQueryEvent::Bind<&TPrjOptionsFrm::FormCloseQuery>(this);
 
   qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions();
-  FFilling = true;
   Fill(Options);
   UserAccounts->Fill();
-  FFilling = false;
   // Filling fired the change handlers.
   Options->SetModified(false);
   if (FullMode) {

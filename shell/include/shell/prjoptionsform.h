@@ -113,7 +113,6 @@ class TPrjOptionsFrm : public TForm {
   // keeps the page (or the dialog).
   bool LeaveUserPage(bool Closing);
   bool FFullMode = true;
-  bool FFilling = false;
   std::unique_ptr<TFont> FMsgFont;
   TQXDBDatabaseManager* FManager = nullptr;
   TQXDBDatabaseServer* FServer = nullptr;
