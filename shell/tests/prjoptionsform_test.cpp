@@ -24,6 +24,7 @@
 #include "shell/userdialogs.h"
 #include "shell/usermanager.h"
 #include "shelltest.h"
+#include "testdriver.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/graphics.h"
@@ -502,6 +503,7 @@ class DatabaseListsTest : public OptionsTest {
   void TearDown() override {
     OptionsTest::TearDown();
     shelltest::StopBDEServer();
+    for (const char* Name : {qxdatatest::kTestServer, "Other Server"}) UnregisterDatabaseServerClass(Name);
   }
 };
 
@@ -529,6 +531,29 @@ TEST_F(DatabaseListsTest, ListsComputerServerAndSortedDatabasesAndStoresTheChoic
   EXPECT_EQ(Stored()->ServerName, QXBDEServerName);
   EXPECT_EQ(Stored()->ComputerName, "Local Machine");
   EXPECT_EQ(Form->DatabaseName->Text(), "STOCK") << "the stored database is selected again";
+}
+
+TEST_F(DatabaseListsTest, AnotherServerBringsItsDefaultDatabase) {
+  Form->Free();
+  Form = nullptr;
+  // Two more servers, whose default database is empty; the engine's server
+  // has STOCK for its default.
+  qxdatatest::InstallTestServers();
+  std::string Current;
+  QXCheck(GetDefaultDatabaseManager()->GetServer(QXBDEServerName)->SetCurrentDatabase("STOCK", Current));
+  Form = new TPrjOptionsFrm(Application);
+  EXPECT_EQ(Listed(Form->ServerName->Items()),
+            (std::vector<std::string>{QXBDEServerName, qxdatatest::kTestServer, "Other Server"}));
+
+  Form->ServerName->Perform(WM_CHAR, 'O', 0); // the user picks "Other Server"
+  ASSERT_EQ(Form->ServerName->Text(), "Other Server");
+  EXPECT_EQ(Options()->DatabaseName, "");
+  EXPECT_EQ(Form->DatabaseName->Items()->Count(), 0);
+  Form->ServerName->Perform(WM_CHAR, 'B', 0);
+  ASSERT_EQ(Form->ServerName->Text(), QXBDEServerName);
+  EXPECT_EQ(Options()->DatabaseName, "STOCK");
+  EXPECT_EQ(Form->DatabaseName->Text(), "STOCK");
+  EXPECT_TRUE(Options()->Modified);
 }
 
 TEST_F(DatabaseListsTest, WithoutServersTheListsAreEmptyAndNothingIsAttached) {
