@@ -1,6 +1,9 @@
 // The tree view and its nodes.
 #include "ui/treeview.h"
 
+#include "ui/forms.h"
+#include "ui/messages.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -229,6 +232,62 @@ void TCustomTreeView::FullCollapse() {
   for (TTreeNode* n = FItems->GetFirstNode(); n; n = n->getNextSibling()) n->Collapse(true);
 }
 
+int TCustomTreeView::RowHeight() const {
+  Canvas()->Font().Assign(Font());
+  return Canvas()->TextHeight("Wg") + 2;
+}
+
+void TCustomTreeView::WalkRows(const std::function<bool(TTreeNode*, int)>& Visit) const {
+  int y = 3;
+  const int h = RowHeight();
+  std::function<bool(TTreeNode*)> walk = [&](TTreeNode* n) {
+    for (; n; n = n->getNextSibling()) {
+      if (Visit(n, y)) return true;
+      y += h;
+      if (n->Expanded() && walk(n->GetFirstChild())) return true;
+    }
+    return false;
+  };
+  walk(FItems->GetFirstNode());
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
+  if (X < 0 || X >= ClientWidth() || Y < 0 || Y >= ClientHeight()) return nullptr;
+  const int h = RowHeight();
+  TTreeNode* found = nullptr;
+  WalkRows([&](TTreeNode* n, int top) {
+    if (Y < top) return true;
+    if (Y < top + h) found = n;
+    return found != nullptr;
+  });
+  return found;
+}
+
+TRect TCustomTreeView::NodeRect(TTreeNode* Node) const {
+  TRect r{};
+  const int h = RowHeight();
+  WalkRows([&](TTreeNode* n, int top) {
+    if (n != Node) return false;
+    r = Rect(2, top, ClientWidth() - 2, top + h);
+    return true;
+  });
+  return r;
+}
+
+void TCustomTreeView::WndProc(TMessage& Message) {
+  const bool press = Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK;
+  const TCustomForm* form = press ? GetParentForm(this) : nullptr;
+  if (press && !DragControl() && !ComponentState().Contains(csDesigning) && !(form && form->Designer())) {
+    if (TTreeNode* n = GetNodeAt(Message.XPos(), Message.YPos())) {
+      const int box = 4 + n->Level() * 16;
+      const bool onBox = Message.XPos() >= box && Message.XPos() < box + 9;
+      if (n->HasChildren() && (onBox || Message.Msg == WM_LBUTTONDBLCLK)) n->SetExpanded(!n->Expanded());
+      if (!onBox) SetSelected(n);
+    }
+  }
+  TCustomControl::WndProc(Message);
+}
+
 void TCustomTreeView::Paint() {
   TCanvas* C = Canvas();
   TRect r = ClientRect();
@@ -238,7 +297,7 @@ void TCustomTreeView::Paint() {
   TRect e = r;
   DrawEdge(C, e, EDGE_SUNKEN, BF_RECT);
   C->Font().Assign(Font());
-  int y = 3, h = C->TextHeight("Wg") + 2;
+  int y = 3, h = RowHeight();
   std::function<void(TTreeNode*)> draw = [&](TTreeNode* n) {
     for (; n && y < r.Bottom; n = n->getNextSibling()) {
       int x = 4 + n->Level() * 16;

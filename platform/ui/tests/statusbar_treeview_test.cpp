@@ -4,6 +4,7 @@
 #include "ui/statusbar.h"
 #include "ui/treeview.h"
 #include "rtl/filer.h"
+#include "uitest.h"
 
 TEST(StatusBar, PanelsLayoutAndStreaming) {
   TStatusBar bar(nullptr);
@@ -102,3 +103,50 @@ TEST(TreeView, NodeOperations) {
   n->Clear();
   EXPECT_EQ(n->Count(), 0);
 }
+
+namespace {
+
+TEST(TreeView, RowsUnderTheMouseFollowExpansionAndAPressSelectsOrToggles) {
+  TFormFixture f;
+  auto* tv = new TTreeView(f.form);
+  tv->SetParent(f.form);
+  tv->SetBounds(10, 10, 200, 200);
+  TTreeNodes* n = tv->Items();
+  TTreeNode* a = n->Add(nullptr, "A");
+  TTreeNode* a1 = n->AddChild(a, "A1");
+  TTreeNode* b = n->Add(nullptr, "B");
+  f.form->Show();
+  auto rowOf = [&](TTreeNode* x) { return tv->NodeRect(x); };
+  auto press = [&](UINT msg, int x, int y) {
+    tv->Perform(msg, MK_LBUTTON, MAKELPARAM(x, y));
+    tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+  };
+
+  // Collapsed: A1 has no row and B follows A.
+  const TRect ra = rowOf(a), rb = rowOf(b);
+  EXPECT_TRUE(IsRectEmpty(rowOf(a1)));
+  EXPECT_EQ(rb.Top, ra.Bottom);
+  EXPECT_EQ(tv->GetNodeAt(40, ra.Top + 1), a);
+  EXPECT_EQ(tv->GetNodeAt(40, rb.Bottom - 1), b);
+  EXPECT_EQ(tv->GetNodeAt(40, rb.Bottom + 1), nullptr) << "below the last row";
+  EXPECT_EQ(tv->GetNodeAt(-1, ra.Top + 1), nullptr);
+
+  // A press on the expand box opens A without selecting it; A1 then takes B's row.
+  press(WM_LBUTTONDOWN, 6, (ra.Top + ra.Bottom) / 2);
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_EQ(tv->Selected(), nullptr);
+  EXPECT_EQ(rowOf(a1).Top, rb.Top);
+  EXPECT_EQ(tv->GetNodeAt(60, rb.Top + 1), a1);
+
+  // A press on the text selects; with automatic dragging as well.
+  tv->SetDragMode(dmAutomatic);
+  press(WM_LBUTTONDOWN, 60, rowOf(b).Top + 1);
+  EXPECT_EQ(tv->Selected(), b);
+  EXPECT_FALSE(tv->Dragging());
+  // A double click on a parent's text selects it and closes it.
+  press(WM_LBUTTONDBLCLK, 60, ra.Top + 1);
+  EXPECT_EQ(tv->Selected(), a);
+  EXPECT_FALSE(a->Expanded());
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // The tree view with its nodes.
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "ui/imglist.h"
@@ -98,16 +99,28 @@ class TCustomTreeView : public TCustomControl {
   TTreeNode* TopItem() const { return FItems->GetFirstNode(); }
   void FullExpand();
   void FullCollapse();
+  // Where the mouse meets the nodes: the shown node on the row at Y (client
+  // coordinates, nil below the last row), and the row of a shown node (empty
+  // when a collapsed parent hides it).
+  TTreeNode* GetNodeAt(int X, int Y) const;
+  TRect NodeRect(TTreeNode* Node) const;
   TCustomImageList* Images = nullptr;
   TTVChangedEvent OnChange, OnDeletion;
 
  protected:
   void Paint() override;
+  // A left press selects the node under it (its expand box opens or closes
+  // it, as a double click does), also when the press starts a drag.
+  void WndProc(TMessage& Message) override;
 
  private:
   friend class TTreeNodes;
   friend class TTreeNode;
   void NodeDeleting(TTreeNode* Node);
+  int RowHeight() const;
+  // Calls Visit(node, top of its row) for every shown node, in display order,
+  // until it answers true.
+  void WalkRows(const std::function<bool(TTreeNode*, int)>& Visit) const;
   std::unique_ptr<TTreeNodes> FItems;
   TTreeNode* FSelected = nullptr;
 };
