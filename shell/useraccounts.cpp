@@ -71,7 +71,6 @@ TUserAccountPage::TUserAccountPage(TComponent* AOwner) : TPanel(AOwner) {
   btnSave->SetEnabled(false);
   btnAbort->SetEnabled(false);
   tvUserAccount = Make<TTreeView>(this, "tvUserAccount");
-  tvUserAccount->SetDragMode(dmAutomatic);
   lblErrTimes = MakeLabel(this, "lblErrTimes", Msg(17));
   edtErrTimes = Make<TEdit>(this, "edtErrTimes");
   edtErrTimes->SetReadOnly(true);
@@ -122,6 +121,7 @@ TUserAccountPage::TUserAccountPage(TComponent* AOwner) : TPanel(AOwner) {
   btnProperties->OnClick = TNotifyEvent::Bind<&TUserAccountPage::PropertiesClick>(this);
   grdAccess->OnDblClick = TNotifyEvent::Bind<&TUserAccountPage::PropertiesClick>(this);
   tvUserAccount->OnChange = TTVChangedEvent::Bind<&TUserAccountPage::TreeChange>(this);
+  tvUserAccount->OnMouseDown = TMouseEvent::Bind<&TUserAccountPage::TreeMouseDown>(this);
   tvUserAccount->OnDragOver = TDragOverEvent::Bind<&TUserAccountPage::TreeDragOver>(this);
   tvUserAccount->OnDragDrop = TDragDropEvent::Bind<&TUserAccountPage::TreeDragDrop>(this);
   for (TEdit* e : {edtCode, edtAccount, edtPassword, edtDescription, edtCurLevel})
@@ -493,6 +493,13 @@ bool TUserAccountPage::CanDropNode(TTreeNode* Dragged, TTreeNode* Target) const 
   auto* target = static_cast<TQXUserItem*>(Target->Data);
   if (!item || !target || target->IsUser || target == item || Target == Dragged->Parent()) return false;
   return !m->IsDirectParentItem(target, item) && !m->IsAncestorItem(item, target);
+}
+
+// The press has selected the node under it (unless the shown item's edits
+// were refused); dragging it starts once the mouse moves on.
+void TUserAccountPage::TreeMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TTreeNode* n = tvUserAccount->GetNodeAt(X, Y);
+  if (Button == mbLeft && n && n->Parent() && n == tvUserAccount->Selected()) tvUserAccount->BeginDrag(false);
 }
 
 void TUserAccountPage::TreeDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {

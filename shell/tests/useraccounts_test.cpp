@@ -126,6 +126,18 @@ struct Fixture : ::testing::Test {
     }
     return nullptr;
   }
+  // The middle of the row that shows N (scanning the tree's rows).
+  TPoint RowPoint(TTreeNode* N) const {
+    TTreeView* Tv = Page->tvUserAccount;
+    const int X = 4 + N->Level() * 16 + 20;
+    int First = -1, Last = -1;
+    for (int Y = 0; Y < Tv->ClientHeight(); ++Y)
+      if (Tv->GetNodeAt(X, Y) == N) {
+        if (First < 0) First = Y;
+        Last = Y;
+      }
+    return First < 0 ? TPoint{-1, -1} : TPoint{X, (First + Last) / 2};
+  }
   // Drags with the mouse, through the drag manager, from the Nth node
   // showing From to the Mth showing To ("" for the empty space below the
   // rows); every group open, as a user would have them.
@@ -134,23 +146,22 @@ struct Fixture : ::testing::Test {
     Tv->FullExpand();
     TTreeNode* Source = Node(From, Nth);
     ASSERT_NE(Source, nullptr) << From;
-    const TRect S = Tv->NodeRect(Source);
-    const int Sx = 4 + Source->Level() * 16 + 20, Sy = (S.Top + S.Bottom) / 2;
-    int Tx = Sx + 30, Ty = Sy;
+    const TPoint S = RowPoint(Source);
+    ASSERT_GE(S.Y, 0) << From;
+    TPoint T{S.X + 30, S.Y};
     if (To.empty()) {
-      Ty = Tv->NodeRect(Tv->Items()->Item(Tv->Items()->Count() - 1)).Bottom + 10;
-      ASSERT_LT(Ty, Tv->ClientHeight());
+      T.Y = RowPoint(Tv->Items()->Item(Tv->Items()->Count() - 1)).Y + 20;
+      ASSERT_LT(T.Y, Tv->ClientHeight());
+      ASSERT_EQ(Tv->GetNodeAt(T.X, T.Y), nullptr);
     } else if (TTreeNode* Target = Node(To, Mth); Target != Source) {
       ASSERT_NE(Target, nullptr) << To;
-      const TRect T = Tv->NodeRect(Target);
-      Tx = 4 + Target->Level() * 16 + 20;
-      Ty = (T.Top + T.Bottom) / 2;
+      T = RowPoint(Target);
     }
-    Tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(Sx, Sy));
-    ASSERT_TRUE(Tv->Dragging());
-    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((Sx + Tx) / 2, (Sy + Ty) / 2 + 6));
-    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(Tx, Ty));
-    Tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(Tx, Ty));
+    Tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(S.X, S.Y));
+    ASSERT_EQ(Tv->Dragging(), Source->Parent() != nullptr) << "only linked nodes are picked up";
+    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((S.X + T.X) / 2, (S.Y + T.Y) / 2 + 6));
+    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(T.X, T.Y));
+    Tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(T.X, T.Y));
     ASSERT_FALSE(Tv->Dragging());
   }
   std::vector<std::string> Row(int R) const {
