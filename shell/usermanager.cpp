@@ -329,6 +329,15 @@ bool TQXUserManager::HaveParentRelation(const std::string& A, const std::string&
   return a && b && IsAncestor(a, b, 0);
 }
 
+bool TQXUserManager::IsDirectParentItem(const TQXUserItem* Parent, const TQXUserItem* Child) const {
+  if (!Parent || !Child) return false;
+  return Child->IndexOfParent(Parent->IsRoot ? std::string(kRootCode) : Parent->Code) >= 0;
+}
+
+bool TQXUserManager::IsAncestorItem(const TQXUserItem* A, const TQXUserItem* B) const {
+  return A && B && IsAncestor(A, B, 0);
+}
+
 bool TQXUserManager::IsDirectParentByAccount(const std::string& A, const std::string& B) const {
   std::string a = CodeOfAccount(A), b = CodeOfAccount(B);
   return !a.empty() && !b.empty() && IsDirectParent(a, b);

@@ -59,6 +59,13 @@ class TUserAccountPage : public TPanel {
   void DelItemClick(TObject* Sender);
   void PropertiesClick(TObject* Sender);
   void TreeChange(TObject* Sender, TTreeNode* Node);
+  // Dragging a node of the tree onto another: a user joins the target group
+  // and stays in its own, a group moves there.
+  void TreeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TreeDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  void TreeDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+  // Whether Dragged may be dropped on Target (both nodes of the tree).
+  bool CanDropNode(TTreeNode* Dragged, TTreeNode* Target) const;
   void EditChange(TObject* Sender);
   void LoginSettingChange(TObject* Sender);
   void Relayout();
