@@ -206,15 +206,17 @@ TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   // After a switch into move (0) or design (1) state.
   Hooks.MainFormState = [this](int Flag) { SetMenusForState(Flag != 0); };
 
-  // Creation: the registered start-up procedures, the wish for the
-  // state-switch form, the menu states, the tray icon, the commands.
+  // Creation: the registered start-up procedures, the commands (before the
+  // menu states, which set every caption from the messages and copy the View
+  // menu into the tray menu once), the wish for the state-switch form, the
+  // menu states, the tray icon.
   qxfw::RunStartUpProcs();
+  BindCommands();
   if (Hooks.LevelWindowToggle) Hooks.LevelWindowToggle(true);
   if (FBuilder) FBuilder->AddRootComponent(this);
   UpdateMenus();
   if (qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions()) { SetTrayTip(Options->AppTitle); }
   TrayComp->SetVisible(true);
-  BindCommands();
 }
 
 TQX20SystemForm::~TQX20SystemForm() {
