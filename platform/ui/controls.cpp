@@ -394,7 +394,11 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 void TControl::SetZOrder(bool TopMost) {
-  if (!FParent) return;
+  if (!FParent) {
+    // A top-level window (a form) is raised or lowered among the application's windows.
+    if (auto w = dynamic_cast<TWinControl*>(this); w && w->FBridge) w->FBridge->Raise(TopMost);
+    return;
+  }
   auto move = [&](auto& list, auto* self) {
     auto it = std::find(list.begin(), list.end(), self);
     if (it == list.end()) return;

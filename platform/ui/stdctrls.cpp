@@ -150,7 +150,8 @@ void TCustomLabel::AdjustSize() {
     left += Width() - r.Width();
   else if (!FWordWrap && FAlignment == taCenter)
     left += (Width() - r.Width()) / 2;
-  SetBounds(left, Top(), r.Width(), r.Height());
+  // A word-wrapped label keeps its width: only its height follows the wrapped text.
+  SetBounds(left, Top(), FWordWrap ? Width() : r.Width(), r.Height());
 }
 
 void TCustomLabel::SetAlignment(TAlignment V) {
@@ -199,11 +200,6 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
 void TCustomLabel::DefaultHandler(TMessage& Message) {
   TGraphicControl::DefaultHandler(Message);
   switch (Message.Msg) {
-    case CM_TEXTCHANGED:
-    case CM_FONTCHANGED:
-      AdjustSize();
-      Invalidate();
-      break;
     case CM_DIALOGCHAR:
       // Its accelerator focuses the focus control.
       if (FFocusControl && Enabled() && FShowAccelChar && FFocusControl->CanFocus()) {
@@ -227,6 +223,19 @@ void TCustomLabel::DefaultHandler(TMessage& Message) {
     default: break;
   }
 }
+
+// A new caption or font resizes an auto-sized label; the control's own handlers of these
+// messages (repaint, the parent's font) run first.
+struct TLabelMessages {
+  static void Register() {
+    for (UINT msg : {UINT(CM_TEXTCHANGED), UINT(CM_FONTCHANGED)})
+      TControl::RegisterMessageHandler(TCustomLabel::StaticClass(), msg, [](TControl* c, TMessage& m) {
+        c->DispatchInherited(TCustomLabel::StaticClass(), m);
+        static_cast<TCustomLabel*>(c)->AdjustSize();
+      });
+  }
+};
+static const bool kLabelMessages = (TLabelMessages::Register(), true);
 
 // ---- TCustomEdit -----------------------------------------------------------------------------
 

@@ -17,6 +17,9 @@ class QWidget;
 class TWinControl;
 // The Qt window of a windowed control (its handle is made when needed).
 QWidget* WidgetOf(TWinControl* Control);
+// The application's top-level windows in the order the window system was asked to stack
+// them, bottom first (the offscreen platform keeps no stacking of its own).
+std::vector<QWidget*> TopLevelStacking();
 
 #include <functional>
 #include <string>

@@ -278,6 +278,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
 
   ~TQtBridge() override {
     if (gPendingActivation == FWidget) gPendingActivation = nullptr;
+    gStacking.erase(std::remove(gStacking.begin(), gStacking.end(), Outer()), gStacking.end());
     if (FMdiArea) FMdiArea->removeEventFilter(this);
     if (!FWidget) return;
     FWidget->removeEventFilter(this);
@@ -372,8 +373,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   bool HasFocus() const override { return FWidget->hasFocus(); }
   void Raise(bool top) override {
-    // The offscreen platform has no stacking of top-level windows.
-    if (Outer()->isWindow() && QGuiApplication::platformName() == "offscreen") return;
+    if (Outer()->isWindow()) {
+      auto& order = gStacking;
+      order.erase(std::remove(order.begin(), order.end(), Outer()), order.end());
+      order.insert(top ? order.end() : order.begin(), Outer());
+      // The offscreen platform has no stacking of top-level windows (and warns when asked).
+      if (QGuiApplication::platformName() == "offscreen") return;
+    }
     if (top)
       Outer()->raise();
     else
@@ -438,6 +444,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
   // The window the forms asked to activate last: activations of other windows that the
   // window system still delivers from before are stale and ignored.
   static inline QWidget* gPendingActivation = nullptr;
+  // Top-level windows in the order they were last raised or lowered, bottom first.
+  static inline std::vector<QWidget*> gStacking;
 
   // MDI client: a window of its own for WM_MDI* messages.
   HWND MdiClientHandle() override { return FMdiHandle; }
@@ -776,6 +784,8 @@ QWidget* WidgetOf(TWinControl* Control) {
   Control->HandleNeeded();
   return static_cast<TQtBridge*>(Control->Bridge())->Widget();
 }
+
+std::vector<QWidget*> TopLevelStacking() { return TQtBridge::gStacking; }
 
 void PlatformWatchActivation(HWND ApplicationHandle) {
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());

@@ -441,3 +441,32 @@ TEST(Properties, FormPublishesWhatFormsStore) {
   EXPECT_EQ(TForm::StaticClass()->UnitName(), "Forms");
   form->Free();
 }
+
+TEST(ZOrder, FormsRaiseAndLowerAmongTopLevelWindows) {
+  TFormFixture a, b;
+  a.form->Show();
+  b.form->Show();
+  auto box = MakeBox(a.form, a.form, "Box", 10, 10);
+  // Position in the window system's stacking, bottom first; -1 when not stacked there.
+  auto pos = [](TWinControl* c) {
+    std::vector<QWidget*> s = TopLevelStacking();
+    auto it = std::find(s.begin(), s.end(), WidgetOf(c));
+    return it == s.end() ? -1 : int(it - s.begin());
+  };
+  ASSERT_TRUE(WidgetOf(a.form)->isWindow());
+  EXPECT_GT(pos(b.form), pos(a.form)); // shown last, on top
+  a.form->BringToFront();
+  EXPECT_GT(pos(a.form), pos(b.form));
+  EXPECT_EQ(TopLevelStacking().back(), WidgetOf(a.form));
+  a.form->SendToBack();
+  EXPECT_EQ(TopLevelStacking().front(), WidgetOf(a.form));
+  EXPECT_GT(pos(b.form), pos(a.form));
+  // A child window stacks among its siblings only; a freed form leaves the stacking.
+  box->BringToFront();
+  EXPECT_EQ(pos(box), -1);
+  QWidget* gone = WidgetOf(b.form);
+  b.form->Free();
+  b.form = nullptr;
+  std::vector<QWidget*> s = TopLevelStacking();
+  EXPECT_EQ(std::find(s.begin(), s.end(), gone), s.end());
+}

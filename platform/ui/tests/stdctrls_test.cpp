@@ -2,7 +2,10 @@
 // check and radio buttons, list box messages.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui/clipbrd.h"
+#include "ui/graphics.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -333,4 +336,75 @@ TEST(ComboBox, MessagesStylesAndKeys) {
   cb.Perform(CB_RESETCONTENT, 0, 0);
   EXPECT_EQ(cb.Items()->Count(), 0);
   EXPECT_EQ(GetPropInfo(TComboBox::StaticClass(), "DropDownCount")->Default, 8);
+}
+
+TEST(Label, AutoSizeFollowsCaptionAndFont) {
+  // Text sizes measured independently of the label, in its font.
+  auto extent = [](const TFont& f, const std::string& s) {
+    TBitmap b(1, 1);
+    b.Canvas()->Font().Assign(f);
+    return TSize{b.Canvas()->TextWidth(s), b.Canvas()->TextHeight(s)};
+  };
+  const std::string longText = "A caption much longer than the default width of a label";
+  struct Case {
+    const char* name;
+    std::function<void(TLabel&)> setup, change;
+    std::function<void(TLabel&, const TRect& before)> check;
+  } cases[] = {
+      {"short caption shrinks to its text", nullptr, [](TLabel& l) { l.SetCaption("Hi"); },
+       [&](TLabel& l, const TRect&) {
+         TSize s = extent(*l.Font(), "Hi");
+         EXPECT_EQ(l.Width(), s.cx);
+         EXPECT_EQ(l.Height(), s.cy);
+       }},
+      {"long caption grows past the default width", nullptr, [&](TLabel& l) { l.SetCaption(longText); },
+       [&](TLabel& l, const TRect&) {
+         EXPECT_GT(l.Width(), 65);
+         EXPECT_EQ(l.Width(), extent(*l.Font(), longText).cx);
+       }},
+      {"font change resizes", [](TLabel& l) { l.SetCaption("Total"); },
+       [](TLabel& l) { l.Font()->SetSize(20); },
+       [&](TLabel& l, const TRect& before) {
+         TSize s = extent(*l.Font(), "Total");
+         EXPECT_GT(l.Width(), before.Width());
+         EXPECT_GT(l.Height(), before.Height());
+         EXPECT_EQ(l.Width(), s.cx);
+         EXPECT_EQ(l.Height(), s.cy);
+       }},
+      {"word wrap keeps the width and grows in height",
+       [](TLabel& l) {
+         l.SetWordWrap(true);
+         l.SetWidth(80);
+       },
+       [&](TLabel& l) { l.SetCaption(longText); },
+       [&](TLabel& l, const TRect&) {
+         EXPECT_EQ(l.Width(), 80);
+         EXPECT_GE(l.Height(), 3 * extent(*l.Font(), "A").cy);
+       }},
+      {"auto size off keeps the bounds", [](TLabel& l) { l.SetAutoSize(false); },
+       [&](TLabel& l) {
+         l.SetCaption(longText);
+         l.Font()->SetSize(20);
+       },
+       [](TLabel& l, const TRect& before) { EXPECT_EQ(l.BoundsRect(), before); }},
+      {"right aligned keeps its right edge",
+       [](TLabel& l) {
+         l.SetAlignment(taRightJustify);
+         l.SetCaption("x");
+       },
+       [&](TLabel& l) { l.SetCaption(longText); },
+       [](TLabel& l, const TRect& before) {
+         EXPECT_EQ(l.Left() + l.Width(), before.Right);
+         EXPECT_GT(l.Width(), before.Width());
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLabel l(nullptr);
+    l.SetBounds(100, 10, 65, 17);
+    if (c.setup) c.setup(l);
+    TRect before = l.BoundsRect();
+    c.change(l);
+    c.check(l, before);
+  }
 }

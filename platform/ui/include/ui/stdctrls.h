@@ -104,6 +104,7 @@ class TCustomLabel : public TGraphicControl {
   bool FAutoSize = true, FWordWrap = false, FTransparent = false, FShowAccelChar = true;
   TTextLayout FLayout = tlTop;
   TWinControl* FFocusControl = nullptr;
+  friend struct TLabelMessages;
 };
 
 class TLabel : public TCustomLabel {
