@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -303,6 +305,56 @@ bool ReplaceFile(const std::string& path, std::string_view data) {
   return ReplaceFile(path, [data](File& f) { return data.empty() || Write(f, data.data(), data.size()); });
 }
 
+namespace {
+
+// A file cut short behind a mapping's back (another process truncating it)
+// turns reads of the lost pages into SIGBUS. A read in progress catches it and
+// fails like a short read; any other SIGBUS goes to the handler found before.
+thread_local sigjmp_buf* tBusJump = nullptr;
+struct sigaction gPreviousBus;
+
+void OnBus(int sig, siginfo_t* info, void* context) {
+  if (sigjmp_buf* jump = tBusJump) {
+    tBusJump = nullptr;
+    siglongjmp(*jump, 1);
+  }
+  if ((gPreviousBus.sa_flags & SA_SIGINFO) && gPreviousBus.sa_sigaction) {
+    gPreviousBus.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (!(gPreviousBus.sa_flags & SA_SIGINFO) && gPreviousBus.sa_handler != SIG_DFL &&
+      gPreviousBus.sa_handler != SIG_IGN) {
+    gPreviousBus.sa_handler(sig);
+    return;
+  }
+  // Returning retries the access, which now ends the process as it would have.
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void GuardBus() {
+  static const bool installed = [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBus;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGBUS, &sa, &gPreviousBus) == 0;
+  }();
+  (void)installed;
+}
+
+bool GuardedCopy(void* to, const char* from, size_t n) {
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0)) return false;
+  tBusJump = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tBusJump = nullptr;
+  return true;
+}
+
+} // namespace
+
 Mapping::~Mapping() { Release(); }
 
 Mapping::Mapping(Mapping&& other) noexcept : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
@@ -345,6 +397,7 @@ bool Mapping::Fit(int fd, int64_t size) {
   Release();
   void* p = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return false;
+  GuardBus();
   data_ = static_cast<char*>(p);
   mapped_ = want;
   size_ = size;
@@ -370,7 +423,7 @@ bool Mapping::Read(int64_t offset, void* buf, size_t n) const {
   Outcome o = Step();
   if (o != Outcome::Ok) return Injected();
   if (offset < 0 || offset > size_ || static_cast<int64_t>(n) > size_ - offset) return Injected();
-  std::memcpy(buf, data_ + offset, n);
+  if (!GuardedCopy(buf, data_ + offset, n)) return Injected();
   return true;
 }
 

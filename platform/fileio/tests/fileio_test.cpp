@@ -92,15 +92,19 @@ TEST_F(FileIo, MappingSeesOtherWritersAndStaysInsideTheFile) {
   EXPECT_EQ(m.Size(), 10 + (int64_t)more.size());
   ASSERT_TRUE(m.Read(8, buf, 4));
   EXPECT_EQ(std::string(buf, 4), "89xx");
-  EXPECT_EQ(m.Data()[m.Size() - 1], 'x');
+  ASSERT_TRUE(m.Read(m.Size() - 1, buf, 1));
+  EXPECT_EQ(buf[0], 'x');
 
   // Asking for more than the file holds fails and reads nothing.
   EXPECT_FALSE(m.Cover(reader, m.Size() + 1));
   EXPECT_FALSE(m.Read(m.Size() - 2, buf, 3));
   EXPECT_FALSE(m.Read(-1, buf, 1));
 
-  // Cut short: after Refresh the lost bytes are refused instead of faulting.
+  // Cut short behind the view's back: the lost pages fail the read, not the process.
   ASSERT_TRUE(Truncate(writer, 6));
+  EXPECT_FALSE(m.Read(1 << 20, buf, 4));
+  ASSERT_TRUE(m.Read(4, buf, 2));
+  // After Refresh the lost bytes are refused outright.
   ASSERT_TRUE(m.Refresh(reader));
   EXPECT_EQ(m.Size(), 6);
   EXPECT_FALSE(m.Read(4, buf, 4));

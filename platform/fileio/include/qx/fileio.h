@@ -94,8 +94,9 @@ bool ReplaceFile(const std::string& path, std::string_view data);
 // descriptor or process writes shows in the view through the page cache with
 // no system call. The view never reaches past the file's size as last seen;
 // Cover looks at the size again (and maps more) only when asked for bytes
-// beyond it, and Refresh when a caller must see the file shrink, so a read
-// never touches a page past the end of the file (which would raise SIGBUS).
+// beyond it, and Refresh when a caller must see the file shrink. A file cut
+// short behind the view's back (which would raise SIGBUS) makes Read fail
+// like a short read.
 class Mapping {
  public:
   Mapping() = default;
@@ -114,9 +115,8 @@ class Mapping {
   // Copies n bytes at offset out of the view: one counted operation, false
   // (errno EIO) when they lie past the size last seen.
   bool Read(int64_t offset, void* buf, size_t n) const;
-  // The size last seen (0 when nothing is mapped) and its bytes.
+  // The size last seen (0 when nothing is mapped).
   int64_t Size() const { return size_; }
-  const char* Data() const { return data_; }
   void Release();
 
  private:
