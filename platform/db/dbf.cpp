@@ -443,7 +443,8 @@ struct TDbfTable::TImpl {
       }
       try {
         T.ReadCount();
-        if (T.UseMdx) T.Mdx.Reload();
+        // Pages cached stay while no writer changed the index since.
+        if (T.UseMdx && !T.Mdx.Current()) T.Mdx.Reload();
       } catch (...) {
         // Headers half read must not be written back: reopening starts afresh.
         T.Broken = true;
@@ -1517,14 +1518,29 @@ std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial
 }
 
 bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
-  if (!D->Exclusive) {
-    TImpl::TUpdate U(*D); // picks up what other processes wrote
-  }
+  TImpl& T = *D;
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
-  size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
-  RecNo = D->Mdx.Seek(Tag, K, Len);
-  return RecNo && D->Mdx.CompareKeys(Tag, D->Mdx.CurrentKey(Tag), K, Len) == 0;
+  size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
+  auto Seek = [&] {
+    RecNo = T.Mdx.Seek(Tag, K, Len);
+    return RecNo && T.Mdx.CompareKeys(Tag, T.Mdx.CurrentKey(Tag), K, Len) == 0;
+  };
+  if (T.Exclusive || T.UpdateDepth > 0) return Seek();
+  // Shared use sees what other processes wrote. While no writer touched the
+  // index since our pages were read, nor does during the descent, the seek
+  // needs no lock; otherwise it runs again under the update lock.
+  if (T.Mdx.Current()) {
+    T.ReadCount();
+    try {
+      bool Found = Seek();
+      if (T.Mdx.Current()) return Found;
+    } catch (const EDbfError&) {
+      if (T.Mdx.Current()) throw;
+    }
+  }
+  TImpl::TUpdate U(T);
+  return Seek();
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {
