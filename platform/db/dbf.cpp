@@ -38,6 +38,7 @@ namespace {
 constexpr off_t kLockBase = 1000000000;
 constexpr off_t kOpenByte = kLockBase - 2;
 constexpr off_t kUpdateByte = kLockBase - 1;
+constexpr off_t kJournalByte = kLockBase - 3;
 constexpr off_t kTableLockLength = 1000000000;
 constexpr int kUpdateWaitMs = 30000;
 constexpr size_t kAppendBuffer = 1 << 20;
@@ -384,7 +385,7 @@ struct TDbfTable::TImpl {
     if ((int64_t)Stored >= Room) return (uint32_t)Room;
     int64_t End = H.HeaderSize + Room * H.RecordSize;
     char Eof = 0;
-    if (End == Size || (fio::Seek(F, End) && fio::ReadExact(F, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
+    if (End == Size || (fio::ReadAt(F, End, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
     return Stored;
   }
 
@@ -394,8 +395,7 @@ struct TDbfTable::TImpl {
       if (Map.Read(Pos, Buf, N)) return;
       throw EDbfError("Cannot read " + Path);
     }
-    if (errno == EIO) throw EDbfError("Cannot read " + Path);
-    if (!fio::Seek(F, Pos) || !fio::ReadExact(F, Buf, N)) throw EDbfError("Cannot read " + Path);
+    if (errno == EIO || !fio::ReadAt(F, Pos, Buf, N)) throw EDbfError("Cannot read " + Path);
   }
 
   // Another process's appends show in the stored count; the file is looked at
@@ -414,7 +414,7 @@ struct TDbfTable::TImpl {
     uint8_t B[7];
     StampDate(B);
     Put32(B + 3, H.RecordCount);
-    if (!fio::Seek(F, 1) || !fio::Write(F, B, 7)) throw EDbfError("Cannot write " + Path);
+    if (!fio::WriteAt(F, 1, B, 7)) throw EDbfError("Cannot write " + Path);
     StoredCount = H.RecordCount;
     HeaderDirty = false;
   }
@@ -423,7 +423,7 @@ struct TDbfTable::TImpl {
     if (Pending.empty() && !HeaderDirty) return;
     if (!Pending.empty()) {
       Pending += '\x1A';
-      bool Ok = fio::Seek(F, RecPos(PendingFirst)) && fio::Write(F, Pending.data(), Pending.size());
+      bool Ok = fio::WriteAt(F, RecPos(PendingFirst), Pending.data(), Pending.size());
       Pending.clear();
       if (!Ok) throw EDbfError("Cannot write " + Path);
     }
@@ -471,7 +471,7 @@ struct TDbfTable::TImpl {
 
   void WriteRaw(uint32_t R, const std::string& Buf) {
     FlushPending();
-    if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
+    if (!fio::WriteAt(F, RecPos(R), Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
   }
 
   std::string Key(int Tag, const char* Rec, uint32_t R) {
@@ -697,42 +697,89 @@ struct TDbfTable::TImpl {
   }
 
   // Before an edit overwrites a record, its old bytes go to a journal beside the
-  // table; a record torn by a failure is put back from it on the next open.
+  // table; a record torn by a failure is put back from it on the next open. The
+  // journal stays open while the table is, its one entry made void after each
+  // write by clearing its end mark, so an edit costs three writes and no file
+  // made or removed. Every process that holds it open keeps a read lock on the
+  // journal byte of the table; it is removed only when none does.
   std::string JournalPath() const { return Path + "-journal"; }
+  fio::File Journal;
 
-  void WriteJournal(uint32_t R, const std::string& Old) {
-    fio::File J;
+  static std::string JournalEntry(uint32_t R, const std::string& Old) {
     std::string Rec = "QXBI";
     Rec.append(reinterpret_cast<const char*>(&R), 4);
     uint32_t N = (uint32_t)Old.size();
     Rec.append(reinterpret_cast<const char*>(&N), 4);
     Rec += Old;
     Rec += "END!";
-    bool Ok = fio::Create(J, JournalPath(), false) && fio::Write(J, Rec.data(), Rec.size());
-    Ok = (!J.IsOpen() || fio::Close(J)) && Ok;
-    if (!Ok) throw EDbfError("Cannot write the journal of " + Path);
+    return Rec;
   }
 
-  void RollBackJournal() {
-    if (!Exists(JournalPath())) return;
-    fio::File J;
-    if (!fio::Open(J, JournalPath(), fio::Access::Read)) throw EDbfError("Cannot read the journal of " + Path);
+  // Puts back the record a complete entry holds and voids the entry. J is open
+  // for reading and writing; the caller holds the update lock.
+  void RestoreFromJournal(fio::File& J) {
     int64_t Size = fio::Size(J);
     std::string Rec(Size > 0 && Size < 70000 ? (size_t)Size : 0, '\0');
-    bool Read = !Rec.empty() && fio::ReadExact(J, Rec.data(), Rec.size());
-    fio::Close(J);
+    bool Read = !Rec.empty() && fio::ReadAt(J, 0, Rec.data(), Rec.size());
     uint32_t R = 0, N = 0;
     if (Read && Rec.size() >= 16 && Rec.compare(0, 4, "QXBI") == 0) {
       memcpy(&R, Rec.data() + 4, 4);
       memcpy(&N, Rec.data() + 8, 4);
     }
-    // An incomplete journal means the record was never touched.
-    if (N == RecSize() && Rec.size() == 12 + (size_t)N + 4 && Rec.compare(12 + N, 4, "END!") == 0 && R >= 1 &&
-        R <= H.RecordCount) {
-      if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Rec.data() + 12, N) || !fio::Flush(F))
-        throw EDbfError("Cannot restore a record of " + Path);
+    // An incomplete entry means the record was never touched.
+    if (N != RecSize() || Rec.size() < 12 + (size_t)N + 4 || Rec.compare(12 + N, 4, "END!") != 0) return;
+    if (R >= 1 && R <= H.RecordCount && (!fio::WriteAt(F, RecPos(R), Rec.data() + 12, N) || !fio::Flush(F)))
+      throw EDbfError("Cannot restore a record of " + Path);
+    static const char Void[4] = {};
+    if (!fio::WriteAt(J, 12 + N, Void, 4)) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // Opens the journal for this table's edits (under the update lock): a complete
+  // entry a process that died left there goes back first.
+  void OpenJournal() {
+    if (Journal.IsOpen()) return;
+    if (!Exclusive && !TryLock(Fd(), F_RDLCK, kJournalByte, 1)) throw EDbfLockError("Table is busy: " + Path);
+    fio::File J;
+    bool Ok =
+        fio::Open(J, JournalPath(), fio::Access::ReadWrite) || (errno == ENOENT && fio::Create(J, JournalPath(), true));
+    if (!Ok) {
+      if (!Exclusive) Unlock(Fd(), kJournalByte, 1);
+      throw EDbfError("Cannot write the journal of " + Path);
     }
-    if (!fio::Remove(JournalPath())) throw EDbfError("Cannot remove the journal of " + Path);
+    RestoreFromJournal(J);
+    Journal = std::move(J);
+  }
+
+  void WriteJournal(uint32_t R, const std::string& Old) {
+    OpenJournal();
+    std::string Rec = JournalEntry(R, Old);
+    if (!fio::WriteAt(Journal, 0, Rec.data(), Rec.size())) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // The record is whole on disk: the entry no longer counts.
+  void VoidJournal() {
+    static const char Void[4] = {};
+    if (!fio::WriteAt(Journal, 12 + (int64_t)RecSize(), Void, 4))
+      throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // At open and close (under the update lock): a complete entry goes back, and
+  // the file goes when no other process holds it open.
+  void RollBackJournal() {
+    if (!Journal.IsOpen() && !Exists(JournalPath())) return;
+    if (!Journal.IsOpen()) {
+      fio::File J;
+      if (!fio::Open(J, JournalPath(), fio::Access::ReadWrite)) throw EDbfError("Cannot read the journal of " + Path);
+      RestoreFromJournal(J);
+      fio::Close(J);
+    } else {
+      RestoreFromJournal(Journal);
+    }
+    bool Alone = Exclusive || TryLock(Fd(), F_WRLCK, kJournalByte, 1);
+    if (Alone && !fio::Remove(JournalPath()) && errno != ENOENT)
+      throw EDbfError("Cannot remove the journal of " + Path);
+    if (Journal.IsOpen()) fio::Close(Journal);
+    if (!Exclusive) Unlock(Fd(), kJournalByte, 1);
   }
 
   // ---- local transactions ---------------------------------------------------------------------
@@ -1067,6 +1114,20 @@ void TDbfTable::Close() {
       }
     }
   } catch (...) { Failure = std::current_exception(); }
+  if (T.Journal.IsOpen()) {
+    // After a failed write the entry stays for the next open to put back.
+    if (T.Broken) {
+      fio::Close(T.Journal);
+    } else {
+      try {
+        TImpl::TUpdate U(T);
+        T.RollBackJournal();
+      } catch (...) {
+        fio::Close(T.Journal);
+        if (!Failure) Failure = std::current_exception();
+      }
+    }
+  }
   T.RecordLocks.clear();
   T.TableLock = false;
   T.Broken = false;
@@ -1282,8 +1343,7 @@ uint32_t TDbfTable::Append(const std::string& Buf) {
       if (T.Pending.size() >= kAppendBuffer) T.FlushPending();
     } else {
       std::string Out = Buf + '\x1A';
-      if (!fio::Seek(T.F, T.RecPos(R)) || !fio::Write(T.F, Out.data(), Out.size()))
-        throw EDbfError("Cannot write " + T.Path);
+      if (!fio::WriteAt(T.F, T.RecPos(R), Out.data(), Out.size())) throw EDbfError("Cannot write " + T.Path);
       T.H.RecordCount = R;
       T.WriteHeaderCount();
     }
@@ -1313,7 +1373,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     T.TxBeforeUpdate(R, Old, Buf);
     T.WriteJournal(R, Old);
     T.WriteRaw(R, Buf);
-    if (!fio::Remove(T.JournalPath())) throw EDbfError("Cannot remove the journal of " + T.Path);
+    T.VoidJournal();
     for (size_t I = 0; I < Keys.size(); ++I) {
       if (Keys[I].first == Keys[I].second) continue;
       bool Held = T.Mdx.Remove((int)I, Keys[I].first, R);

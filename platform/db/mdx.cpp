@@ -338,8 +338,7 @@ void TMdxFile::ReadAt(int64_t Pos, void* Buf, size_t N, const char* What) {
     if (Map.Read(Pos, Buf, N)) return;
     Damaged(What);
   }
-  if (errno == EIO) Damaged(What);
-  if (!fio::Seek(F, Pos) || !fio::ReadExact(F, Buf, N)) Damaged(What);
+  if (errno == EIO || !fio::ReadAt(F, Pos, Buf, N)) Damaged(What);
 }
 
 // ---- pages -------------------------------------------------------------------------------------

@@ -92,6 +92,37 @@ bool WriteLoop(int fd, const char* buf, size_t n) {
   return true;
 }
 
+int64_t PReadLoop(int fd, char* buf, size_t n, int64_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool PWriteLoop(int fd, const char* buf, size_t n, int64_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(offset + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
 // Creates folder/prefix + six random characters exclusively with the given
 // permission bits (less the umask), trying new names while they exist.
 int OpenUnique(const std::string& folder, const std::string& prefix, mode_t mode, std::string& path) {
@@ -200,6 +231,29 @@ bool Write(File& f, const void* buf, size_t n) {
 bool Seek(File& f, int64_t offset) {
   if (Step() != Outcome::Ok) return Injected();
   return ::lseek(f.Handle(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool ReadAt(File& f, int64_t offset, void* buf, size_t n) {
+  Outcome o = Step();
+  if (o == Outcome::Fail) return Injected();
+  size_t want = o == Outcome::Short ? n / 2 : n;
+  int64_t got = PReadLoop(f.Handle(), static_cast<char*>(buf), want, offset);
+  if (got < 0) return false;
+  if (static_cast<size_t>(got) != n) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+bool WriteAt(File& f, int64_t offset, const void* buf, size_t n) {
+  Outcome o = Step();
+  if (o == Outcome::Fail) return Injected();
+  if (o == Outcome::Short) {
+    PWriteLoop(f.Handle(), static_cast<const char*>(buf), n / 2, offset);
+    return Injected();
+  }
+  return PWriteLoop(f.Handle(), static_cast<const char*>(buf), n, offset);
 }
 
 int64_t Size(File& f) {

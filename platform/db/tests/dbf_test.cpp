@@ -571,14 +571,92 @@ TEST(DbfCrashSafety, Append) {
 }
 
 TEST(DbfCrashSafety, Edit) {
-  ExpectCrashSafe("edit", [](TDbfTable& T) {
+  auto Edit = [](TDbfTable& T) {
     std::string Buf;
     T.ReadRecord(4, Buf);
     T.SetFieldText(Buf, 0, "edited");
     T.SetFieldText(Buf, 1, "-5");
     T.SetFieldText(Buf, 4, "edited memo");
     T.Update(4, Buf);
-  });
+  };
+  ExpectCrashSafe("edit", Edit);
+  ExpectCrashSafe("shared edit", Edit, {.Shared = true});
+  ExpectCrashSafe("shared edit, died", Edit, {.Shared = true, .Abandon = true});
+}
+
+// Edits keep one journal beside the table while it is open; it goes with the
+// last process that had it open, and what it holds from a writer that died
+// mid-edit is put back by the next one to open or edit the table.
+TEST(DbfTable, EditJournalLivesAsLongAsItsUsers) {
+  qx::test::ScratchDir S;
+  std::string Path = S / "j.dbf", Journal = Path + "-journal";
+  TDbfTable::Create(Path, 4, kPeople, false);
+  {
+    TDbfTable T;
+    T.Open(Path, true);
+    for (int I = 0; I < 5; ++I) AddRow(T, {"p" + std::to_string(I), std::to_string(I), "", "T", ""});
+  }
+  auto Edit = [](TDbfTable& T, uint32_t R, const std::string& Name) {
+    std::string Buf;
+    T.ReadRecord(R, Buf);
+    T.SetFieldText(Buf, 0, Name);
+    T.Update(R, Buf);
+  };
+  {
+    TDbfTable A, B;
+    A.Open(Path);
+    B.Open(Path);
+    Edit(A, 1, "a1");
+    EXPECT_TRUE(std::filesystem::exists(Journal));
+    Edit(B, 2, "b2");
+    Edit(A, 3, "a3");
+    A.Close();
+    EXPECT_TRUE(std::filesystem::exists(Journal)) << "B still writes through it";
+    Edit(B, 4, "b4");
+    B.Close();
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+  }
+  // A complete entry left by a writer that died holds record 2's old bytes.
+  std::string Old;
+  {
+    TDbfTable T;
+    T.Open(Path, false, true);
+    T.ReadRecord(2, Old);
+    EXPECT_EQ(T.GetFieldText(Old, 0), "b2");
+  }
+  auto Plant = [&](const std::string& Torn) {
+    std::string Entry = "QXBI";
+    uint32_t R = 2, N = (uint32_t)Old.size();
+    Entry.append(reinterpret_cast<const char*>(&R), 4);
+    Entry.append(reinterpret_cast<const char*>(&N), 4);
+    Entry += Old + "END!";
+    std::ofstream(Journal, std::ios::binary) << Entry.substr(0, Entry.size() - Torn.size()) << Torn;
+  };
+  for (bool Shared : {false, true}) {
+    SCOPED_TRACE(Shared ? "shared" : "exclusive");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      Edit(T, 2, "torn");
+    }
+    // A torn entry (no end mark) is ignored; a whole one puts the record back.
+    Plant("END?");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      EXPECT_EQ(Row(T, 2)[1], "torn");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+    Plant("");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      EXPECT_EQ(Row(T, 2)[1], "b2");
+      Edit(T, 5, "later");
+      EXPECT_EQ(Row(T, 2)[1], "b2");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+  }
 }
 
 TEST(DbfCrashSafety, Pack) {

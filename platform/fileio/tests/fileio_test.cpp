@@ -185,6 +185,35 @@ TEST_F(FileIo, ShortReadIsReportedAndCountsOperations) {
   EXPECT_FALSE(f.IsOpen()); // the handle is released all the same
 }
 
+TEST_F(FileIo, PositionedReadsAndWritesLeaveThePositionAndMeetFaults) {
+  File f;
+  ASSERT_TRUE(Create(f, P("p"), false));
+  ASSERT_TRUE(Write(f, "0123456789", 10));
+  ASSERT_TRUE(WriteAt(f, 2, "ab", 2));
+  ASSERT_TRUE(WriteAt(f, 12, "z", 1)); // past the end: the gap reads as zeros
+  char buf[13];
+  ASSERT_TRUE(ReadAt(f, 0, buf, 13));
+  EXPECT_EQ(std::string(buf, 13), std::string("01ab456789\0\0z", 13));
+  EXPECT_FALSE(ReadAt(f, 10, buf, 4)); // only three bytes there
+  // The position stayed after the sequential write.
+  ASSERT_TRUE(Write(f, "X", 1));
+  ASSERT_TRUE(ReadAt(f, 10, buf, 1));
+  EXPECT_EQ(buf[0], 'X');
+  ClearFault();
+  InjectFault(1, Fault::Short);
+  EXPECT_FALSE(WriteAt(f, 0, "wxyz", 4));
+  ASSERT_TRUE(ReadAt(f, 0, buf, 4));
+  EXPECT_EQ(std::string(buf, 4), "wxab"); // half went out, and the call said it failed
+  InjectFault(1, Fault::Short);
+  EXPECT_FALSE(ReadAt(f, 0, buf, 4));
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(WriteAt(f, 0, "....", 4));
+  EXPECT_EQ(Operations(), 1);
+  ClearFault();
+  ASSERT_TRUE(ReadAt(f, 0, buf, 4));
+  EXPECT_EQ(std::string(buf, 4), "wxab");
+}
+
 TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {
   { std::ofstream(P("orig")) << "old"; }
   ::chmod(P("orig").c_str(), 0640);

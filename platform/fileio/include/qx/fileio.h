@@ -58,6 +58,10 @@ bool ReadExact(File& f, void* buf, size_t n);
 bool Write(File& f, const void* buf, size_t n);
 // Moves to an absolute offset.
 bool Seek(File& f, int64_t offset);
+// Reads or writes exactly n bytes at an absolute offset in one operation,
+// leaving the position alone (the positioned forms of ReadExact and Write).
+bool ReadAt(File& f, int64_t offset, void* buf, size_t n);
+bool WriteAt(File& f, int64_t offset, const void* buf, size_t n);
 // Size in bytes, -1 on error.
 int64_t Size(File& f);
 // Cuts or extends the file to size bytes.
