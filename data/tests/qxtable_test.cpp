@@ -87,6 +87,21 @@ TEST_P(TableDbf, SeeksFindPrefixesAndFallOnTheEndOfFile) {
   EXPECT_EQ(Id(T), 3);
 }
 
+// Switching the order keeps the record window as wide as its users asked for;
+// a seek then fills no rows beyond it.
+TEST_P(TableDbf, ChangingTheOrderKeepsTheRecordWindow) {
+  MakeIndexedOrders();
+  TQXTable* T = Open("ORDERS");
+  int Window = T->BufferCount();
+  for (const char* Index : {"NAME", "OWNNAME", "NAME", ""}) {
+    T->SetIndexName(Index);
+    EXPECT_EQ(T->BufferCount(), Window) << Index;
+  }
+  T->SetIndexName("NAME");
+  EXPECT_TRUE(T->SeekKey("ch"));
+  EXPECT_EQ(Id(T), 3);
+}
+
 TEST_P(TableDbf, RangesCutTheKeyByFieldWidthAndPadTheHighEnd) {
   MakeIndexedOrders({{1, "apple", 1, 1, "AAA"},
                      {2, "bread", 1, 1, "AAB"},

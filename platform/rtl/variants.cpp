@@ -208,10 +208,11 @@ Variant VarArrayCreate(int Low, int High, uint16_t T) {
   V.FType = static_cast<uint16_t>(varArray | T);
   V.FArray = std::make_shared<Variant::ArrayData>();
   V.FArray->Low = Low;
-  V.FArray->Items.resize(static_cast<size_t>(High - Low + 1));
-  if (T != varVariant)
-    for (auto& E : V.FArray->Items)
-      E = (T == varString || T == varOleStr) ? Variant(std::string()) : Variant(0).AsType(T);
+  size_t Count = static_cast<size_t>(High - Low + 1);
+  if (T == varVariant)
+    V.FArray->Items.resize(Count);
+  else
+    V.FArray->Items.assign(Count, (T == varString || T == varOleStr) ? Variant(std::string()) : Variant(0).AsType(T));
   return V;
 }
 
@@ -246,7 +247,10 @@ void Variant::PutElement(int Index, const Variant& V) {
   int I = Index - FArray->Low;
   if (I < 0 || I >= static_cast<int>(FArray->Items.size())) throw EVariantError("Variant array index out of bounds");
   uint16_t ElemType = FType & varTypeMask;
-  FArray->Items[I] = ElemType == varVariant ? V : V.AsType(ElemType);
+  if (ElemType == varVariant || V.FType == ElemType)
+    FArray->Items[I] = V;
+  else
+    FArray->Items[I] = V.AsType(ElemType);
 }
 
 int VarArrayLowBound(const Variant& V, int Dim) {
