@@ -9,6 +9,7 @@
 
 #include "talvex/builtins.h"
 #include "talvex/errorcodes.h"
+#include "rtl/paths.h"
 #include "talvex/runtime.h"
 #include "textfiles.h"
 #include "workareas.h"
@@ -123,7 +124,8 @@ void CopyOrTotal(TEngineContext* ctx, bool total) {
     std::string file = DataFileName(ctx, target, "DBF");
     ctx->QX_Copy(ctx, t, reinterpret_cast<void*>(intptr_t(scope)), file.c_str(), database.c_str());
   } else if (format == 1) {
-    std::string file = DataFileName(ctx, target, "TXT");
+    // The text file is written as named, in folders matched without regard to case.
+    std::string file = ResolvePath(DataFileName(ctx, target, "TXT"));
     ctx->QX_CopySdf(ctx, t, scope, file.c_str());
   } else if (format == 2) {
     std::string file = DataFileName(ctx, target, "DBF");
@@ -137,12 +139,13 @@ void AppendSdf(TEngineContext* ctx) {
   if (!ArgCheck(ctx, 1, "C", "APPENDSDF")) return;
   std::string name(ArgText(ctx, 1));
   std::string ext = "TXT";
-  size_t dot = name.find('.');
+  // The points of a folder part ("..\DATA\ROWS") belong to the folder.
+  size_t dot = ExtensionPoint(name);
   if (dot != std::string::npos) {
     ext = name.substr(dot + 1);
     name = name.substr(0, dot);
   }
-  std::string file = DataFileName(ctx, name, ext);
+  std::string file = ResolvePath(DataFileName(ctx, name, ext));
   if (QXObject t = AreaActionTable(ctx)) ctx->QX_AppendSdf(ctx, t, file.c_str());
 }
 

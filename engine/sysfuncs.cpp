@@ -1,6 +1,7 @@
 // File, program and memory built-ins of the second library: the shared
 // counter file (AUTOID), folders, deletion by pattern, file size, free space
-// and drive readiness, starting programs, and single bytes of a value.
+// and drive readiness, starting programs, the help viewer, and single bytes
+// of a value.
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@
 #include "rtl/paths.h"
 #include "strfuncs_wire.h"
 #include "talvex/errorcodes.h"
+#include "textfiles.h"
 
 extern char** environ;
 
@@ -241,6 +243,19 @@ void Run(TEngineContext* ctx) {
   startProgram({"xdg-open", words[0]});
 }
 
+// WHLP: the help viewer on a help file (".HLP" added to a name without an
+// extension), at a keyword's search or at its contents. The file is only ever
+// opened as a document by the host; a viewer that cannot open it leaves the
+// program going.
+void Whlp(TEngineContext* ctx) {
+  if (!ArgCheck(ctx, 2, "CC", "WHLP")) return;
+  std::string file(ArgText(ctx, 1));
+  if (!file.empty() && ExtensionPoint(file) == std::string::npos) file += ".HLP";
+  if (!file.empty()) file = ResolvePath(file);
+  std::string keyword(ArgText(ctx, 2));
+  if (ctx->QX_WinHelp) ctx->QX_WinHelp(ctx, file.c_str(), keyword.empty() ? kHelpContents : kHelpKey, keyword.c_str());
+}
+
 // The bytes of argument i's value: a text with its zero, a number's eight
 // bytes, a date's nine; false for values without storage of their own.
 bool valueStorage(TEngineContext* ctx, int i, uint8_t*& bytes, size_t& size) {
@@ -303,6 +318,7 @@ void Memcpy(TEngineContext* ctx) {
 
 void Os(TEngineContext* ctx) { SetResultNumber(ctx, 1); }
 
+TALVEX_BUILTIN(WHLP, Whlp);
 TALVEX_BUILTIN(AUTOID, Autoid);
 TALVEX_BUILTIN(MAKEDIR, Makedir);
 TALVEX_BUILTIN(DELFILE, Delfile);

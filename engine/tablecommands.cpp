@@ -299,24 +299,28 @@ void ToSeek(TEngineContext* ctx) {
     ctx->FormName = form.data();
   }
   int32_t oldArea = AreaCurrentNumber(ctx);
-  AreaSelectAlias(ctx, alias);
+  // An alias that is not open finds nothing; the current table is never searched in its place.
+  if (!AreaSelectAlias(ctx, alias)) {
+    SetResultLogical(ctx, false);
+    ctx->FormName = savedForm;
+    return;
+  }
   int32_t state = AreaState(ctx);
   if (!append && (state == 2 || state == 3)) {
     QXObject t = AreaActionTable(ctx);
+    // A tagged answer: the type letter stands before the value.
     const char* answer = t ? ctx->QX_ToSeek(ctx, t, key.c_str(), expr.c_str(), expr.c_str(), 0) : nullptr;
-    if (answer && *answer) {
-      char letter = answer[0];
-      if (letter == 'N') {
-        double d;
-        std::memcpy(&d, answer + 1, sizeof d);
-        SetResultNumber(ctx, d);
-      } else if (letter == 'L') {
-        SetResultLogical(ctx, answer[1] == 'T' || answer[1] == 'Y');
-      } else if (letter == 'D') {
-        SetResultDate(ctx, std::string_view(answer + 1, strnlen(answer + 1, 8)));
-      } else {
-        SetResultText(ctx, answer + 1);
-      }
+    char letter = answer ? answer[-1] : 'U';
+    if (letter == 'N') {
+      double d;
+      std::memcpy(&d, answer, sizeof d);
+      SetResultNumber(ctx, d);
+    } else if (letter == 'L') {
+      SetResultLogical(ctx, answer[0] == 'T' || answer[0] == 'Y');
+    } else if (letter == 'D') {
+      SetResultDate(ctx, std::string_view(answer, strnlen(answer, 8)));
+    } else if (letter == 'C') {
+      SetResultText(ctx, answer);
     } else {
       SetResultLogical(ctx, false);
     }
@@ -355,14 +359,13 @@ void Statist(TEngineContext* ctx) {
   std::string source(ArgText(ctx, 1)), target(ArgText(ctx, 2));
   std::string keyExpr(ArgText(ctx, 3)), colExpr(ArgText(ctx, 4)), valExpr(ArgText(ctx, 5));
   bool amount = !Present(ctx, 6) || (!ArgText(ctx, 6).empty() && std::toupper(ArgText(ctx, 6)[0]) == 'T');
-  AreaSelectAlias(ctx, source);
-  QXObject src = AreaTable(ctx);
+  // A failed selection leaves another table current: that one is never taken for the one named.
+  QXObject src = AreaSelectAlias(ctx, source) ? AreaTable(ctx) : nullptr;
   if (!src) {
     RaiseError(ctx, kErrNotOpen, source.c_str());
     return;
   }
-  AreaSelectAlias(ctx, target);
-  QXObject dst = AreaTable(ctx);
+  QXObject dst = AreaSelectAlias(ctx, target) ? AreaTable(ctx) : nullptr;
   if (!dst) {
     RaiseError(ctx, kErrNotOpen, target.c_str());
     return;

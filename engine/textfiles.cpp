@@ -203,4 +203,9 @@ std::string DataFileName(const TEngineContext* ctx, std::string_view name, std::
   return dataPath + n.substr(0, 6) + station + (hasExtension ? "" : "." + std::string(extension));
 }
 
+size_t ExtensionPoint(std::string_view name) {
+  size_t base = name.find_last_of("\\/:");
+  return name.find('.', base == std::string_view::npos ? 0 : base + 1);
+}
+
 } // namespace talvex

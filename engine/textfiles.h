@@ -51,5 +51,8 @@ std::string FieldOf(std::string_view text, long long n, char separator, bool quo
 // bare name, the default extension added when the name has none, and names
 // beginning with TEMP made unique per station.
 std::string DataFileName(const TEngineContext* ctx, std::string_view name, std::string_view extension);
+// Where the extension of a file name begins: its first point after the last
+// folder separator ('\\', '/' or ':'), npos when the file's own name has none.
+size_t ExtensionPoint(std::string_view name);
 
 } // namespace talvex

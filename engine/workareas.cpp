@@ -45,7 +45,8 @@ QXObject AreaQueryTable(TEngineContext* ctx) {
 
 QXObject AreaActionTable(TEngineContext* ctx) {
   QXObject t = AreaTable(ctx);
-  if (!t) RaiseError(ctx, kErrNotOpen, "");
+  // In the abort state the error that caused it stands; no second one is reported.
+  if (!t && ctx->Status2 < kAbortStatus) RaiseError(ctx, kErrNotOpen, "");
   return t;
 }
 
@@ -191,17 +192,15 @@ std::string AreaCurrentAlias(TEngineContext* ctx) {
   if (!AreaQueryTable(ctx)) return std::string();
   return Text(ctx->QX_GetCurrentTableName(ctx, Form(ctx)));
 }
-void AreaSelectAlias(TEngineContext* ctx, std::string_view name) {
+bool AreaSelectAlias(TEngineContext* ctx, std::string_view name) {
   std::string n(name);
   if (n.find_first_not_of(' ') == std::string::npos) {
     RaiseError(ctx, kErrNotOpen, n.c_str());
-    return;
+    return false;
   }
   if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
-  if (n.size() == 1)
-    ctx->QX_SetArea(ctx, Form(ctx), std::toupper(static_cast<unsigned char>(n[0])) - 64);
-  else
-    ctx->QX_SetTable(ctx, Form(ctx), n.c_str());
+  if (n.size() == 1) return ctx->QX_SetArea(ctx, Form(ctx), std::toupper(static_cast<unsigned char>(n[0])) - 64);
+  return ctx->QX_SetTable(ctx, Form(ctx), n.c_str());
 }
 void AreaCloseCurrent(TEngineContext* ctx) { ctx->QX_UnUseTable(ctx, Form(ctx)); }
 

@@ -59,8 +59,8 @@ bool AreaSelectNumber(TEngineContext* ctx, int32_t area);
 int32_t AreaCurrentNumber(TEngineContext* ctx);
 std::string AreaCurrentAlias(TEngineContext* ctx);
 // Selects by a name: one letter selects that area, a longer name the alias;
-// a blank name raises error 135 naming it.
-void AreaSelectAlias(TEngineContext* ctx, std::string_view name);
+// a blank name raises error 135 naming it. False when nothing was selected.
+bool AreaSelectAlias(TEngineContext* ctx, std::string_view name);
 void AreaCloseCurrent(TEngineContext* ctx);
 
 // SET switches kept by the host: -1 asks.

@@ -1,4 +1,4 @@
-// Questions, key waits, compiled procedures, debug lines and the system state.
+// Questions, key waits, compiled procedures, debug lines, the system state and the help viewer.
 #include "host/qxmessages.h"
 
 #include <chrono>
@@ -190,6 +190,14 @@ void SetCursor(TEngineContext*, int32_t Flag) {
 
 intptr_t Handle(TEngineContext*) { return Application ? intptr_t(Application->Handle()) : 0; }
 
+// The help file's address goes to the platform's help opener: a document to show, never a program.
+bool WinHelp(TEngineContext*, const char* File, uint32_t Command, const char* Data) {
+  try {
+    std::string url = HelpUrl(Nz(File), uint16_t(Command), intptr_t(Nz(Data)));
+    return !url.empty() && OpenUrl(url);
+  } catch (...) { return false; }
+}
+
 } // namespace
 
 void SetDebugLineHook(TDebugLineHook Hook) { DebugLineHook() = std::move(Hook); }
@@ -204,6 +212,7 @@ void FillMessageSlots(TEngineContext* Ctx) {
   Ctx->QX_Quit = Quit;
   Ctx->QX_SetCursor = SetCursor;
   Ctx->QX_Handle = Handle;
+  Ctx->QX_WinHelp = WinHelp;
 }
 
 } // namespace qxhost

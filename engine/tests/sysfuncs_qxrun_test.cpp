@@ -294,4 +294,33 @@ TEST_F(SysQxrun, AutoidNeverRepeatsAcrossProcesses) {
   EXPECT_EQ(read("race.cfg"), "0080");
 }
 
+// WHLP hands the help viewer a file address; qxrun's viewer prints it.
+TEST_F(SysQxrun, HelpOpensTheFileAtAKeywordOrItsContents) {
+  mkdir(path("sub.d").c_str(), 0755);
+  for (const char* f : {"HELPFILE.HLP", "my guide.html", "sub.d/MAN.HLP", "manual.txt"}) write(f, "help");
+  const std::string url = "Help: file://" + dir_ + "/";
+  struct Case {
+    const char* call;
+    std::string output;
+  } cases[] = {
+      {"WHLP('HELPFILE', '')", url + "HELPFILE.HLP\n"},
+      {"WHLP('helpfile', 'Seek')", url + "HELPFILE.HLP\n"}, // a .HLP file has no keyword address
+      {"WHLP('My Guide.HTML', 'Seek & find')", url + "my%20guide.html?search=Seek%20%26%20find\n"},
+      {"WHLP('my guide.html', '')", url + "my%20guide.html\n"},
+      {"WHLP('SUB.D/man', '')", url + "sub.d/MAN.HLP\n"}, // a folder's point is no extension
+      {"WHLP('MANUAL.TXT', '')", url + "manual.txt\n"},   // a name with an extension keeps it
+      {"WHLP('NOFILE', 'x')", ""},                        // no file: nothing opens, the program goes on
+      {"WHLP('', '')", ""},
+      {"WHLP('HELPFILE')", "Error 121: Invalid Argument. WHLP\n"},
+      {"WHLP('HELPFILE', 1)", "Error 91"},
+  };
+  for (const auto& c : cases) {
+    std::string out = run(std::string(c.call) + "\n? 'next'\n");
+    if (c.output.rfind("Error", 0) == 0)
+      EXPECT_EQ(out.find(c.output), 0u) << c.call << "\n" << out;
+    else
+      EXPECT_EQ(out, c.output + "next\n") << c.call;
+  }
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -173,6 +175,20 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? TOSEEK(\"CUST\", \"Brown\", \"CITY\", \"F\", \"T\")\n? RECNO()\n"
        "? TOSEEK(\"CUST\", \"Nobody\")\n? TOSEEK(\"CUST\", \"Frank\", \"\", \"T\")\n? NAME\n? LASTREC()\n",
        "Aarau   \n5\nF\nT\nFrank     \n6\n"},
+      {"softseek lands on the key, the next key or the end",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nSOFTSEEK \"Clark\"\n? RECNO(), EOF()\nSOFTSEEK \"Bz\"\n? RECNO(), NAME\n"
+       "SOFTSEEK \"A\"\n? RECNO()\nSOFTSEEK \"Zed\"\n? EOF(), FOUND()\nSEEK \"Bz\"\n? FOUND()\n",
+       "3 F\n3 Clark     \n1\nT F\nF\n"},
+      {"toseek in edit state leaves the record where it is",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? EDIT()\n? TOSEEK(\"CUST\", \"Brown\")\n? TOSEEK(\"CUST\", "
+       "\"Nobody\")\n"
+       "? TOSEEK(\"CUST\", \"Brown\", \"1+2\") + 1\n? TOSEEK(\"CUST\", \"Brown\", \"'abc'\")\n? RECNO(), STATE()\n",
+       "T\nT\nF\n4\nabc\n5 2\n"},
+      {"toseek of another form's alias keeps the current area",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nSELECT 2\n? TOSEEK(\"MAIN.CUST\", \"Clark\", \"CITY\")\n? SELECT()\nSELECT "
+       "1\n"
+       "? RECNO()\n",
+       "Bern    \n2\n3\n"},
       {"areas",
        "USE CUST\nSELECT 2\n? SELECT()\nUSE CUST\n? ALIAS()\nSELECT A\n? SELECT()\n? USED(\"CUST\")\n"
        "? USED(\"NONE\")\n? FIELDLEN(\"NAME\")\n? FIELDTYPE(\"PAID\")\n? FIELDTYPE(\"NOPE\")\n",
@@ -279,6 +295,153 @@ TEST_F(TableCommands, CopyAndTotalWriteTables) {
   EXPECT_EQ(Read("NAMES.DBF", "*"), "Adams|10.5\nBrown|20.0\nClark|5.25\nDavis|100.0\nEvans|1.0\n");
   EXPECT_EQ(Read("EMPTY.DBF", "*"), "");
   EXPECT_EQ(Read("BYTOWN.DBF", "CITY"), "Aarau\nBern\nChur\n");
+}
+
+// A numeric key goes to the host's numeric seek; QX20's host has none and says so once.
+TEST_F(TableCommands, NumericSoftSeekReportsTheMissingSlotOnce) {
+  std::string out = Run("USE CUST\nINDEX ON ID TO BYID\nSOFTSEEK 3\n");
+  EXPECT_NE(out.find("ENG_dbseekn not implemented yet!"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error 135"), std::string::npos) << out;
+}
+
+// SALES is cross-tabulated into STAT: a row per region, a FIELDnn column per month.
+TEST_F(TableCommands, StatistCrossTabulatesIntoTheTarget) {
+  struct Case {
+    const char* call;
+    const char* rows; // STAT as stored: REGION|FIELD01|FIELD02|FIELD12|AMOUNT
+    const char* error;
+  } cases[] = {
+      {"STATIST(\"SALES\", \"STAT\", \"REGION\", \"MONTH\", \"QTY\")",
+       "S|None|3.0|None|7.0\nN|4.5|None|4.0|8.5\nE|None|0.25|None|0.25\n", ""},
+      {"STATIST(\"SALES\", \"STAT\", \"REGION\", \"MONTH\", \"QTY * 2\", \"F\")",
+       "S|None|5.0|None|5.0\nN|9.0|None|8.0|None\nE|None|0.5|None|None\n", ""},
+      // The second record's month has no column: the first record stays counted.
+      {"STATIST(\"SALES\", \"STAT\", \"REGION\", \"MONTH + 1\", \"QTY\")", "S|None|1.0|None|5.0\nN|None|1.5|None|1.5\n",
+       "Error 92: Mismatch:'N' Type Expected. FIELD03"},
+      {"STATIST(\"SALES\", \"STAT\", \"REGION\", \"100\", \"QTY\")", "S|None|1.0|None|5.0\nN|None|None|None|None\n",
+       "Error 92: Mismatch:'N' Type Expected. FIELDA0"},
+      {"STATIST(\"SALES\", \"STAT\", \"REGION\", \"MONTH\")", "S|None|1.0|None|5.0\n",
+       "Error 121: Invalid Argument. STATIST"},
+      // A source that is not open is never replaced by the current table.
+      {"STATIST(\"NOPE\", \"STAT\", \"REGION\", \"MONTH\", \"QTY\")", "S|None|1.0|None|5.0\n",
+       "Error 135: DBF Not Open. NOPE"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    WriteDbf(Scratch.Path() + "/SALES.DBF", {{"REGION", 'C', 4, 0}, {"MONTH", 'N', 3, 0}, {"QTY", 'N', 6, 2}},
+             {{"N", "1", "1.50"},
+              {"S", "2", "2.00"},
+              {"N", "1", "3.00"},
+              {"", "3", "9.00"},
+              {"N", "12", "4.00"},
+              {"E", "2", "0.25"}});
+    WriteDbf(Scratch.Path() + "/STAT.DBF",
+             {{"REGION", 'C', 4, 0},
+              {"FIELD01", 'N', 8, 2},
+              {"FIELD02", 'N', 8, 2},
+              {"FIELD12", 'N', 8, 2},
+              {"AMOUNT", 'N', 10, 2}},
+             {{"S", "", "1.00", "", "5.00"}});
+    std::string out = Run("SELECT 2\nUSE STAT\nINDEX ON REGION TO BYREG\nSELECT 1\nUSE SALES\n" + std::string(c.call) +
+                          "\n? SELECT()\n");
+    if (*c.error)
+      EXPECT_NE(out.find(c.error), std::string::npos) << c.call << "\n" << out;
+    else
+      EXPECT_EQ(out, "1\n") << c.call;
+    EXPECT_EQ(Read("STAT.DBF", "*"), c.rows) << c.call;
+    EXPECT_EQ(Read("SALES.DBF", "REGION"), "N\nS\nN\n\nN\nE\n") << c.call;
+  }
+}
+
+// ITEMS keyed on GRP+CODE: CHANGEKEY writes the new key over the key fields of
+// every record whose key starts with the old prefix, slice by slice.
+TEST_F(TableCommands, ChangeKeyRewritesARunOfKeys) {
+  struct Case {
+    const char* program;
+    const char* keys; // GRP+CODE of each record in file order
+  } cases[] = {
+      {"INDEX ON GRP+CODE TO BYGC\nCHANGEKEY(\"AA\", \"CC\")", "CC0001 BB0002 CC0003 AB0004 CC0005"},
+      // The last key of the index: the run ends at the end of the table.
+      {"INDEX ON GRP+CODE TO BYGC\nCHANGEKEY(\"BB\", \"AC\")", "AA0001 AC0002 AA0003 AB0004 AA0005"},
+      // A new key reaching into the second field: "AB" into GRP, "9" into CODE.
+      {"INDEX ON GRP+CODE TO BYGC\nCHANGEKEY(\"AA000\", \"AB9\")", "AB9 BB0002 AB9 AB0004 AB9"},
+      {"INDEX ON CODE TO BYC\nCHANGEKEY(\"000\", \"X\")", "AAX BBX AAX ABX AAX"},
+      {"INDEX ON GRP+CODE TO BYGC\nCHANGEKEY(\"ZZ\", \"CC\")", "AA0001 BB0002 AA0003 AB0004 AA0005"},
+      {"CHANGEKEY(\"AA\", \"CC\")", "AA0001 BB0002 AA0003 AB0004 AA0005"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    WriteDbf(Scratch.Path() + "/ITEMS.DBF", {{"GRP", 'C', 2, 0}, {"CODE", 'C', 4, 0}, {"QTY", 'N', 4, 0}},
+             {{"AA", "0001", "1"}, {"BB", "0002", "2"}, {"AA", "0003", "3"}, {"AB", "0004", "4"}, {"AA", "0005", "5"}});
+    EXPECT_EQ(Run("USE ITEMS\n" + std::string(c.program) + "\n"), "") << c.program;
+    std::string keys = Python(
+        "import dbfread,sys\n"
+        "print(' '.join(r['GRP']+r['CODE'].strip() for r in dbfread.DBF(sys.argv[1])),end='')\n",
+        "ITEMS.DBF", "");
+    EXPECT_EQ(keys, c.keys) << c.program;
+    EXPECT_EQ(Read("ITEMS.DBF", "QTY"), "1\n2\n3\n4\n5\n") << c.program;
+  }
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(TableCommands, CopyToSdfWritesFixedColumns) {
+  std::filesystem::create_directory(Scratch.Path() + "/Sub");
+  EXPECT_EQ(Run("USE CUST\nGO 3\nCOPY TO OUT SDF\n? RECNO()\nCOPY TO NAMES.DAT SDF FIELD NAME, AMOUNT\n"
+                "COPY TO sub/part SDF FIELD ID\n"),
+            "3\n");
+  EXPECT_EQ(FileText(Scratch.Path() + "/OUT.TXT"),
+            "   1Adams     Bern        10.5Tann   \r\n"
+            "   2Brown     Aarau         20Fbob   \r\n"
+            "   3Clark     Bern        5.25T      \r\n"
+            "   4Davis     Chur         100F      \r\n"
+            "   5Evans     Aarau          1F      \r\n");
+  EXPECT_EQ(
+      FileText(Scratch.Path() + "/NAMES.DAT"),
+      "Adams         10.5\r\nBrown           20\r\nClark         5.25\r\nDavis          100\r\nEvans            1\r\n");
+  // The folder is found without regard to case.
+  EXPECT_EQ(FileText(Scratch.Path() + "/Sub/PART.TXT"), "   1\r\n   2\r\n   3\r\n   4\r\n   5\r\n");
+}
+
+TEST_F(TableCommands, AppendFromSdfReadsFixedColumns) {
+  const std::string rows = "   6Frank     Zug         2.50T\r\n\r\n   7Gray      Sion     -1     Fzz\r\n";
+  std::filesystem::create_directory(Scratch.Path() + "/sub");
+  struct Case {
+    const char* file; // written in the scratch folder
+    const char* from; // as the program names it
+    const char* error;
+  } cases[] = {
+      {"ROWS.TXT", "ROWS", ""},
+      {"rows.dat", "Rows.Dat", ""},    // names match without regard to case
+      {"ROWS.TXT", "sub/../ROWS", ""}, // a point of a folder part is no extension
+      {"ROWS.TXT", "NOFILE", "Error 2046"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::ofstream(Scratch.Path() + "/" + c.file, std::ios::binary) << rows;
+    std::string out = Run("USE CUST\nAPPEND FROM " + std::string(c.from) + " SDF\n? LASTREC()\n");
+    if (*c.error) {
+      EXPECT_NE(out.find(c.error), std::string::npos) << c.from << "\n" << out;
+      EXPECT_EQ(Read("CUST.DBF", "ID"), "1\n2\n3\n4\n5\n") << c.from;
+      continue;
+    }
+    EXPECT_EQ(out, "7\n") << c.from;
+    EXPECT_EQ(Read("CUST.DBF", "*"),
+              "1|Adams|Bern|10.5|True|ann\n2|Brown|Aarau|20.0|False|bob\n3|Clark|Bern|5.25|True|\n"
+              "4|Davis|Chur|100.0|False|\n5|Evans|Aarau|1.0|False|\n6|Frank|Zug|2.5|True|\n"
+              "7|Gray|Sion|-1.0|False|zz\n")
+        << c.from;
+  }
+}
+
+// COPY TO ... SDF and APPEND FROM ... SDF carry a table's records over whole.
+TEST_F(TableCommands, SdfRoundTrip) {
+  EXPECT_EQ(Run("USE CUST\nCOPY TO ROWS SDF\nCOPY STRUCTURE TO TWIN\nUSE TWIN\nAPPEND FROM ROWS SDF\n? LASTREC()\n"),
+            "5\n");
+  EXPECT_EQ(Read("TWIN.DBF", "*"), Read("CUST.DBF", "*"));
 }
 
 } // namespace

@@ -42,8 +42,6 @@ constexpr off_t kJournalByte = kLockBase - 3;
 constexpr off_t kTableLockLength = 1000000000;
 constexpr int kUpdateWaitMs = 30000;
 constexpr size_t kAppendBuffer = 1 << 20;
-constexpr size_t kChunk = 1 << 14;
-constexpr size_t kCacheLimit = 64u << 20;
 
 std::function<void(int)>& Sleeper() {
   static std::function<void(int)> S = [](int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); };
@@ -342,13 +340,11 @@ struct TDbfTable::TImpl {
   // Appends not yet written (exclusive use) and a read-ahead window.
   std::string Pending;
   uint32_t PendingFirst = 0;
-  // Records cached in chunks (exclusive or read-only use), for passes in either order.
-  std::unordered_map<uint32_t, std::string> Chunks;
-  size_t ChunkBytes = 0;
-  void DropCache() {
-    Chunks.clear();
-    ChunkBytes = 0;
-  }
+  // The file as the page cache holds it: records read with no system call,
+  // other processes' writes included.
+  fio::Mapping Map;
+  // The record count as the header last stored it.
+  uint32_t StoredCount = 0;
   bool HeaderDirty = false;
   // A write failed part-way: nothing more is written until the table is reopened,
   // so the index keeps its busy mark and is rebuilt then.
@@ -393,12 +389,25 @@ struct TDbfTable::TImpl {
     return Stored;
   }
 
+  // Bytes [Pos, Pos + N) of the file, through the mapping where it can be had.
+  void ReadAt(int64_t Pos, void* Buf, size_t N) {
+    if (Map.Cover(F, Pos + (int64_t)N)) {
+      if (Map.Read(Pos, Buf, N)) return;
+      throw EDbfError("Cannot read " + Path);
+    }
+    if (errno == EIO || !fio::ReadAt(F, Pos, Buf, N)) throw EDbfError("Cannot read " + Path);
+  }
+
+  // Another process's appends show in the stored count; the file is looked at
+  // again only when that count changed.
   void ReadCount() {
     if (Exclusive) return;
     uint8_t B[4];
-    if (!fio::ReadAt(F, 4, B, 4)) throw EDbfError("Cannot read " + Path);
-    H.RecordCount = CheckedCount(Get32(B));
-    DropCache();
+    ReadAt(4, B, 4);
+    uint32_t Stored = Get32(B);
+    if (Stored == StoredCount) return;
+    H.RecordCount = CheckedCount(Stored);
+    StoredCount = Stored;
   }
 
   void WriteHeaderCount() {
@@ -406,6 +415,7 @@ struct TDbfTable::TImpl {
     StampDate(B);
     Put32(B + 3, H.RecordCount);
     if (!fio::WriteAt(F, 1, B, 7)) throw EDbfError("Cannot write " + Path);
+    StoredCount = H.RecordCount;
     HeaderDirty = false;
   }
 
@@ -436,7 +446,8 @@ struct TDbfTable::TImpl {
       if (!Fresh) return;
       try {
         T.ReadCount();
-        if (T.UseMdx) T.Mdx.Reload();
+        // Pages cached stay while no writer changed the index since.
+        if (T.UseMdx && !T.Mdx.Current()) T.Mdx.Reload();
       } catch (...) {
         // Headers half read must not be written back: reopening starts afresh.
         T.Broken = true;
@@ -458,30 +469,11 @@ struct TDbfTable::TImpl {
       memcpy(Buf.data(), Pending.data() + (size_t)(R - PendingFirst) * RecSize(), RecSize());
       return;
     }
-    if (Exclusive || ReadOnly) {
-      uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
-      uint32_t C = (R - 1) / PerChunk, First = C * PerChunk + 1;
-      auto It = Chunks.find(C);
-      if (It == Chunks.end() || (size_t)(R - First + 1) * RecSize() > It->second.size()) {
-        uint32_t OnDisk = Pending.empty() ? H.RecordCount : PendingFirst - 1;
-        uint32_t Last = std::min(First + PerChunk - 1, OnDisk);
-        if (Last < R) Last = R;
-        std::string Chunk((size_t)(Last - First + 1) * RecSize(), '\0');
-        if (!fio::ReadAt(F, RecPos(First), Chunk.data(), Chunk.size())) throw EDbfError("Cannot read " + Path);
-        if (ChunkBytes > kCacheLimit) DropCache();
-        ChunkBytes += Chunk.size();
-        It = Chunks.insert_or_assign(C, std::move(Chunk)).first;
-      }
-      memcpy(Buf.data(), It->second.data() + (size_t)(R - First) * RecSize(), RecSize());
-      return;
-    }
-    if (!fio::ReadAt(F, RecPos(R), Buf.data(), RecSize())) throw EDbfError("Cannot read " + Path);
+    ReadAt(RecPos(R), Buf.data(), RecSize());
   }
 
   void WriteRaw(uint32_t R, const std::string& Buf) {
     FlushPending();
-    uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
-    Chunks.erase((R - 1) / PerChunk);
     if (!fio::WriteAt(F, RecPos(R), Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
   }
 
@@ -954,7 +946,6 @@ struct TDbfTable::TImpl {
         for (uint32_t B : MemoBlocks(Cur)) Dbt.Release(B);
     }
     if (Cut < H.RecordCount) {
-      DropCache();
       H.RecordCount = Cut;
       // Cut first: until the end-of-file byte follows, the size alone tells the count.
       char Eof = 0x1A;
@@ -1063,6 +1054,7 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
     if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
       throw EDbfError("Not a dBASE table: " + T.Path);
     T.H = ParseDbfHeader(Head, Size);
+    T.StoredCount = T.H.RecordCount;
     uint32_t Checked = T.CheckedCount(T.H.RecordCount);
     T.H.Repaired = T.H.Repaired || Checked != T.H.RecordCount;
     T.H.RecordCount = Checked;
@@ -1148,7 +1140,8 @@ void TDbfTable::Close() {
   T.UseMdx = false;
   T.Exprs.clear();
   T.Pending.clear();
-  T.DropCache();
+  T.Map.Release();
+  T.StoredCount = 0;
   fio::Close(T.F); // drops this description's locks
   if (Failure) std::rethrow_exception(Failure);
 }
@@ -1189,8 +1182,8 @@ void TDbfTable::ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer)
   if (Last > T.H.RecordCount && T.Pending.empty()) T.ReadCount();
   if (!Count || First < 1 || Last > T.H.RecordCount) throw EDbfError("Record number out of range");
   Buffer.resize((size_t)Count * T.RecSize());
-  if (!T.Pending.empty() || T.Exclusive || T.ReadOnly) {
-    // Buffered appends and the record cache answer record by record.
+  if (!T.Pending.empty()) {
+    // Buffered appends answer record by record.
     std::string One;
     for (uint32_t I = 0; I < Count; ++I) {
       T.ReadRaw(First + I, One);
@@ -1198,8 +1191,7 @@ void TDbfTable::ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer)
     }
     return;
   }
-  if (!fio::Seek(T.F, T.RecPos(First)) || !fio::ReadExact(T.F, Buffer.data(), Buffer.size()))
-    throw EDbfError("Cannot read " + T.Path);
+  T.ReadAt(T.RecPos(First), Buffer.data(), Buffer.size());
 }
 
 void TDbfTable::Refresh() {
@@ -1589,14 +1581,29 @@ std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial
 }
 
 bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
-  if (!D->Exclusive) {
-    TImpl::TUpdate U(*D); // picks up what other processes wrote
-  }
+  TImpl& T = *D;
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
-  size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
-  RecNo = D->Mdx.Seek(Tag, K, Len);
-  return RecNo && D->Mdx.CompareKeys(Tag, D->Mdx.CurrentKey(Tag), K, Len) == 0;
+  size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
+  auto Seek = [&] {
+    RecNo = T.Mdx.Seek(Tag, K, Len);
+    return RecNo && T.Mdx.CompareKeys(Tag, T.Mdx.CurrentKey(Tag), K, Len) == 0;
+  };
+  if (T.Exclusive || T.UpdateDepth > 0) return Seek();
+  // Shared use sees what other processes wrote. While no writer touched the
+  // index since our pages were read, nor does during the descent, the seek
+  // needs no lock; otherwise it runs again under the update lock.
+  if (T.Mdx.Current()) {
+    T.ReadCount();
+    try {
+      bool Found = Seek();
+      if (T.Mdx.Current()) return Found;
+    } catch (const EDbfError&) {
+      if (T.Mdx.Current()) throw;
+    }
+  }
+  TImpl::TUpdate U(T);
+  return Seek();
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {

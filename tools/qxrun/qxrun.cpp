@@ -106,6 +106,13 @@ void FillConsoleHost(TEngineContext* ctx) {
   ctx->QX_InKey = [](TEngineContext*, int32_t) { return int32_t(0); };
 }
 
+// The help viewer of a console run: the address it would show, as an output line.
+bool ConsoleHelp(const std::string& url) {
+  std::printf("Help: %s\n", url.c_str());
+  std::fflush(stdout);
+  return true;
+}
+
 std::string Upper(std::string s) {
   for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -164,6 +171,7 @@ int main(int argc, char** argv) {
   });
   QApplication app(argc, argv);
   InitApplication();
+  HelpOpener = ConsoleHelp;
   RegisterBDEServer();
   qxhost::AddHostSlotInstaller(FillConsoleHost);
   if (!qxhost::LoadEngine()) {

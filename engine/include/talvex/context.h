@@ -107,6 +107,11 @@ typedef void (*QX_SetCursor_t)(TEngineContext*, int32_t flag);
 typedef intptr_t (*QX_Handle_t)(TEngineContext*);
 typedef const char* (*QX_ToSeek_t)(TEngineContext*, QXObject table, const char* text1, const char* text2,
                                    const char* resultField, int32_t ignored);
+// Opens a help file with the help viewer: the contents (command 3, HELP_CONTENTS) or a keyword
+// search (0x101, HELP_KEY, data the keyword); true when the viewer took it.
+typedef bool (*QX_WinHelp_t)(TEngineContext*, const char* file, uint32_t command, const char* data);
+constexpr uint32_t kHelpContents = 0x0003;
+constexpr uint32_t kHelpKey = 0x0101;
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);
 typedef void (*QX_ListDelete_t)(TEngineContext*, QXObject list, int32_t index, int32_t count);
 typedef int32_t (*QX_TextToInt_t)(TEngineContext*, const char* text);
@@ -496,6 +501,9 @@ struct TEngineContext {
 
   // Tail.
   char DataLockKey[10];
+
+  // Host service slots of this system after the historical record: nil when the host serves none.
+  QX_WinHelp_t QX_WinHelp;
 };
 
 // Status words at or above this value mean the abort state.
