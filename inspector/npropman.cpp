@@ -41,6 +41,10 @@ std::string T(int Id) { return qxfw::MsgText(kSection, Id); }
 
 constexpr const char* kUnknownPath = "###UnKnown###";
 
+// The window timer of the drag scrolling.
+constexpr uintptr_t kScrollTimerId = 39;
+constexpr UINT kScrollInterval = 50;
+
 template <class C>
 C* Make(TPropInfoManForm* F, TWinControl* Parent, int L, int Top, int W, int H) {
   auto* c = new C(F);
@@ -112,8 +116,14 @@ TPropInfoManForm::TPropInfoManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   VisibleSelect->OnClick = TNotifyEvent::Bind<&TPropInfoManForm::RadioClick>(this);
   UsedSelect->OnClick = TNotifyEvent::Bind<&TPropInfoManForm::RadioClick>(this);
   rgMoveVisible->OnClick = TNotifyEvent::Bind<&TPropInfoManForm::RadioClick>(this);
+  PropertyView->OnMouseDown = TMouseEvent::Bind<&TPropInfoManForm::PropertyMouseDown>(this);
+  PropertyView->OnDragOver = TDragOverEvent::Bind<&TPropInfoManForm::PropertyDragOver>(this);
+  PropertyView->OnDragDrop = TDragDropEvent::Bind<&TPropInfoManForm::PropertyDragDrop>(this);
+  PropertyView->OnEndDrag = TEndDragEvent::Bind<&TPropInfoManForm::PropertyEndDrag>(this);
   FillDialog();
 }
+
+TPropInfoManForm::~TPropInfoManForm() { StopScrollTimer(); }
 
 void TPropInfoManForm::EnableAll(bool Enabled) {
   for (TControl* c : std::initializer_list<TControl*>{ListBox1, ListBox2, ClassView, PropertyView, ClassAliasEdit,
@@ -292,10 +302,14 @@ void TPropInfoManForm::SetValueAlias(int Row, const std::string& Text) {
   ValuesGrid->SetCells(1, Row, Text);
 }
 
-bool TPropInfoManForm::DropProperty(TTreeNode* Dragged, TTreeNode* Target) {
+bool TPropInfoManForm::CanDropProperty(TTreeNode* Dragged, TTreeNode* Target) const {
   if (!Dragged || !Target || !Dragged->Parent() || Dragged == Target) return false;
+  return Target == Dragged->Parent() || Target->Parent() == Dragged->Parent();
+}
+
+bool TPropInfoManForm::DropProperty(TTreeNode* Dragged, TTreeNode* Target) {
+  if (!CanDropProperty(Dragged, Target)) return false;
   bool onParent = Target == Dragged->Parent();
-  if (!onParent && Target->Parent() != Dragged->Parent()) return false;
   std::string path;
   TClassSettingInfo* owner = OwnerOf(Dragged, path);
   auto* p = static_cast<TPropSettingInfo*>(Dragged->Data);
@@ -317,6 +331,61 @@ bool TPropInfoManForm::DropProperty(TTreeNode* Dragged, TTreeNode* Target) {
       Dragged->MoveTo(Target->Parent()->Item(Target->Index() + 1), naInsert);
   }
   return true;
+}
+
+void TPropInfoManForm::PropertyMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  // The press selected the node; a property node may now be dragged.
+  TTreeNode* n = PropertyView->GetNodeAt(X, Y);
+  if (Button == mbLeft && n && n->Parent() && n == PropertyView->Selected()) PropertyView->BeginDrag(false);
+}
+
+void TPropInfoManForm::PropertyDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+  StopScrollTimer();
+  Accept = false;
+  if (Source != PropertyView) return;
+  TTreeNode* target = PropertyView->GetNodeAt(X, Y);
+  if (!target) {
+    THitTests hit = PropertyView->GetHitTestInfoAt(X, Y);
+    FScrollDir = hit.Contains(htAbove) ? -1 : hit.Contains(htBelow) ? 1 : 0;
+    if (FScrollDir) StartScrollTimer();
+    return;
+  }
+  Accept = CanDropProperty(PropertyView->Selected(), target);
+}
+
+void TPropInfoManForm::PropertyDragDrop(TObject*, TObject* Source, int X, int Y) {
+  if (Source == PropertyView) DropProperty(PropertyView->Selected(), PropertyView->GetNodeAt(X, Y));
+}
+
+void TPropInfoManForm::PropertyEndDrag(TObject*, TObject*, int, int) { StopScrollTimer(); }
+
+void TPropInfoManForm::StartScrollTimer() {
+  if (FScrollTimer) return;
+  FScrollTimer = SetTimer(Handle(), kScrollTimerId, kScrollInterval) != 0;
+}
+
+void TPropInfoManForm::StopScrollTimer() {
+  if (!FScrollTimer) return;
+  if (HandleAllocated()) KillTimer(Handle(), kScrollTimerId);
+  FScrollTimer = false;
+}
+
+void TPropInfoManForm::ScrollTick() {
+  if (FInScrollTick) return;
+  FInScrollTick = true;
+  if (TTreeNode* top = PropertyView->TopItem()) {
+    TTreeNode* next = FScrollDir < 0 ? top->GetPrevVisible() : FScrollDir > 0 ? top->GetNextVisible() : nullptr;
+    if (next) PropertyView->SetTopItem(next);
+  }
+  FInScrollTick = false;
+}
+
+void TPropInfoManForm::DefaultHandler(TMessage& Message) {
+  if (Message.Msg == WM_TIMER && Message.WParam == kScrollTimerId) {
+    ScrollTick();
+    return;
+  }
+  TForm::DefaultHandler(Message);
 }
 
 void TPropInfoManForm::DeleteClass() {

@@ -6,10 +6,13 @@
 #include <typeinfo>
 
 #include "qxfw/qxdialogs.h"
+#include "rtl/codepage.h"
 #include "rtl/sysutils.h"
 #include "ui/forms.h"
 #include "ui/graphics.h"
+#include "ui/grids.h"
 #include "ui/messages.h"
+#include "ui/splitter.h"
 
 namespace qxinsp {
 
@@ -178,8 +181,65 @@ void TEditComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomComboBox::KeyDown(Key, Shift);
 }
 
+bool TEditComboBox::TakesTyping() const {
+  return !(FRow && FRow->Editor && FRow->Editor->GetAttributes().Contains(paReadOnly));
+}
+
+int TEditComboBox::CharPosAt(int X) {
+  const std::string& t = Text();
+  TCanvas* c = Canvas();
+  c->Font().Assign(Font());
+  int x = X - TextLeft();
+  size_t pos = 0;
+  while (pos < t.size()) {
+    size_t next = Utf8CharEnd(t, pos + 1);
+    int before = c->TextWidth(t.substr(0, pos)), after = c->TextWidth(t.substr(0, next));
+    if (x < (before + after + 1) / 2) break;
+    pos = next;
+  }
+  return int(pos);
+}
+
+void TEditComboBox::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TCustomComboBox::DragOver(Source, X, Y, State, Accept);
+  Accept = dynamic_cast<TStringGrid*>(Source) && TakesTyping();
+  int caret = Accept && State != dsDragLeave ? CharPosAt(X) : -1;
+  if (caret >= 0 && !Focused() && CanFocus()) SetFocus();
+  if (caret != FDropCaret) {
+    FDropCaret = caret;
+    Invalidate();
+  }
+}
+
+void TEditComboBox::DragDrop(TObject* Source, int X, int Y) {
+  TCustomComboBox::DragDrop(Source, X, Y);
+  FDropCaret = -1;
+  Invalidate();
+  auto* grid = dynamic_cast<TStringGrid*>(Source);
+  if (!grid || !TakesTyping()) return;
+  // Inserted as typed text; the clipboard is not used, so it keeps whatever it holds.
+  std::string t = Text(), cell = grid->Cells(grid->Col(), grid->Row());
+  size_t at = size_t(CharPosAt(X));
+  if (MaxLength() > 0) cell.resize(Utf8SafeLength(cell, size_t(std::max(0, MaxLength() - int(t.size())))));
+  if (cell.empty()) return;
+  SetComboText(t.insert(at, cell));
+  Change();
+}
+
+void TEditComboBox::Paint() {
+  TCustomComboBox::Paint();
+  if (FDropCaret < 0) return;
+  TCanvas* c = Canvas();
+  c->Font().Assign(Font());
+  int x = TextLeft() + c->TextWidth(Text().substr(0, size_t(FDropCaret)));
+  c->Pen().SetColor(clWindowText);
+  c->Pen().SetMode(pmCopy);
+  c->MoveTo(x, 3);
+  c->LineTo(x, Height() - 3);
+}
+
 void TEditComboBox::KeyPress(char& Key) {
-  if (FRow && FRow->Editor && FRow->Editor->GetAttributes().Contains(paReadOnly)) {
+  if (!TakesTyping()) {
     Key = 0;
     return;
   }
@@ -302,6 +362,26 @@ void TSpliterPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
     if (auto* list = dynamic_cast<TCustomPropListBox*>(Owner())) list->StartSplitDrag();
 }
 
+// ---- TTransPrntWin ----
+
+TTransPrntWin::~TTransPrntWin() { HideLine(); }
+
+void TTransPrntWin::DrawLine(TWinControl* List, int X) {
+  TRect r(X, 0, X + 1, List->ClientHeight());
+  FX = X;
+  if (FLine) {
+    PlatformMoveDragLine(FLine, r);
+    return;
+  }
+  if (List->HandleAllocated()) FLine = PlatformShowDragLine(List, r, false);
+}
+
+void TTransPrntWin::HideLine() {
+  if (FLine) PlatformHideDragLine(FLine);
+  FLine = nullptr;
+  FX = -1;
+}
+
 // ---- TCustomPropListBox ----
 
 TCustomPropListBox::TCustomPropListBox(TComponent* AOwner) : TCustomListBox(AOwner) {
@@ -309,8 +389,10 @@ TCustomPropListBox::TCustomPropListBox(TComponent* AOwner) : TCustomListBox(AOwn
   SetColor(clBtnFace);
   SetItemHeight(FontPixels(this) + 6);
   FSplitter = new TSpliterPanel(this);
+  FSplitter->SetParent(this);
   FSplitter->SetBounds(kSplitStart, 0, kSplitWidth, 0);
   FPanel = new TEditPanel(this);
+  FPanel->SetParent(this);
   FPanel->SetColor(clBtnFace);
   FPanel->ValueBox()->FCommitted.clear();
 }
@@ -653,6 +735,8 @@ void TCustomPropListBox::StartSplitDrag() {
   FDragX = FSplitter->Left();
   SetMouseCapture(true);
   SetCursor(crHSplit);
+  if (!FOverlay) FOverlay = new TTransPrntWin(this);
+  FOverlay->DrawLine(this, FDragX);
 }
 
 void TCustomPropListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
@@ -675,7 +759,10 @@ void TCustomPropListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X
 
 void TCustomPropListBox::MouseMove(TShiftState Shift, int X, int Y) {
   if (FDragging) {
-    if (X > kSplitMinLeft && X < Width() - kSplitMinRight) FDragX = X;
+    if (X > kSplitMinLeft && X < Width() - kSplitMinRight) {
+      FDragX = X;
+      FOverlay->DrawLine(this, X);
+    }
     return;
   }
   bool below = RowCount() == 0 || Y >= ItemRect(RowCount() - 1).Bottom;
@@ -691,6 +778,7 @@ void TCustomPropListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, 
   FDragging = false;
   SetCursor(crDefault);
   SetMouseCapture(false);
+  FOverlay->HideLine();
   FSplitter->SetLeft(FDragX);
   LayoutEditor();
   if (FPanel->Visible() && FPanel->ValueBox()->CanFocus()) {
@@ -842,6 +930,7 @@ QX_IMPLEMENT_CLASS(TEditComboBox, "PropLBox")
 QX_IMPLEMENT_CLASS(TElipsisBtn, "PropLBox")
 QX_IMPLEMENT_CLASS(TEditPanel, "PropLBox")
 QX_IMPLEMENT_CLASS(TSpliterPanel, "PropLBox")
+QX_IMPLEMENT_CLASS(TTransPrntWin, "PropLBox")
 QX_IMPLEMENT_CLASS(TCustomPropListBox, "PropLBox")
 QX_IMPLEMENT_CLASS(TPropListBox, "PropLBox")
 

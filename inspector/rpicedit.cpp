@@ -2,6 +2,7 @@
 #include "inspector/rpicedit.h"
 
 #include "rtl/sysutils.h"
+#include "ui/image.h"
 
 namespace qxinsp {
 
@@ -104,6 +105,75 @@ bool TPictureEditor::Execute() {
   Picture.Assign(FDialog->Pic);
   return true;
 }
+
+// ---- TPictureProperty ----
+
+TPropertyAttributes TPictureProperty::GetAttributes() const { return {paDialog}; }
+
+std::string TPictureProperty::GetValue() const {
+  auto* pic = dynamic_cast<TPicture*>(GetObjValueAt(0));
+  TGraphic* g = pic ? pic->GetGraphic() : nullptr;
+  return g ? "(" + std::string(g->ClassName()) + ")" : "(None)";
+}
+
+void TPictureProperty::SetValue(const std::string& Value) {
+  if (!Value.empty()) return;
+  TPicture none;
+  SetObjValue(&none);
+}
+
+void TPictureProperty::Edit() {
+  auto* pic = dynamic_cast<TPicture*>(GetObjValueAt(0));
+  auto* editor = new TPictureEditor(nullptr);
+  try {
+    if (pic) editor->SetPicture(*pic);
+    if (editor->Execute()) SetObjValue(&editor->Picture);
+  } catch (...) {
+    editor->Free();
+    throw;
+  }
+  editor->Free();
+}
+
+// ---- TGraphicEditor ----
+
+namespace {
+
+// What the property holds, to tell whether an edit changed it: a picture's
+// stored bytes, else the value text.
+std::string ValueImage(const TPropertyEditor& Prop) {
+  PPropInfo p = Prop.GetPropInfo();
+  if (p && p->Kind() == tkClass)
+    if (auto* pic = dynamic_cast<TPicture*>(GetObjectProp(Prop.GetComponent(0), p))) {
+      TBytes data;
+      pic->WriteData(data);
+      return std::string(data.begin(), data.end());
+    }
+  return Prop.GetValue();
+}
+
+} // namespace
+
+void TGraphicEditor::EditProperty(TPropertyEditorPtr& Prop, bool& Continue) {
+  if (!SameText(Prop->GetName(), "PICTURE") && !SameText(Prop->GetName(), "IMAGE")) {
+    TDefaultEditor::EditProperty(Prop, Continue);
+    return;
+  }
+  Continue = false;
+  std::string before = ValueImage(*Prop);
+  Prop->Edit();
+  if (Designer() && ValueImage(*Prop) != before) Designer()->Modified();
+}
+
+namespace {
+struct TRegistrar {
+  TRegistrar() {
+    RegisterPropertyEditor(&TPicture::StaticClass()->TypeInfo, "", "",
+                           [](int C, const TPropertyEditor* P) { return std::make_unique<TPictureProperty>(C, P); });
+    RegisterComponentEditor<TGraphicEditor>(TImage::StaticClass());
+  }
+} registrar;
+} // namespace
 
 QX_IMPLEMENT_CLASS(TRPictureEditorDlg, "RPicEdit")
 QX_IMPLEMENT_CLASS(TPictureEditor, "RPicEdit")

@@ -1,8 +1,12 @@
 // The property information manager: an empty information, aliases, moving
-// properties by dropping, and Cancel reading the stored state back.
+// properties by dropping (and scrolling while dragging), and Cancel reading
+// the stored state back.
 #include "inspector/npropman.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "inspector/npropinf.h"
 #include "inspectortest.h"
@@ -102,4 +106,86 @@ TEST_F(PropManagerTest, EditsReorderAndCancelRestoresTheStoredState) {
   EXPECT_EQ(s->FindProp("Caption")->Visible, 1);
   EXPECT_NE(s->Props.front()->Name, "Width");
   EXPECT_NE(FindValuesSetting("TBitBtnKind::", "TQXButton::QXButton.Kind")->Aliases[1], "OK button");
+}
+
+TEST_F(PropManagerTest, DraggingAPropertyScrollsOverTheTreesEdgesAndDropsOnItsParentOrSiblings) {
+  TClassSettingInfo* s = GetClassSetting(designed.Button);
+  auto* f = NewObject<TPropInfoManForm>(nullptr);
+  TTreeView* tv = f->PropertyView;
+  TTreeNode* props = tv->Items()->GetFirstNode();
+  ASSERT_TRUE(props);
+  props->Expand(false);
+  TTreeNode* events = props->getNextSibling();
+  TTreeNode* font = Child(props, "Font");
+  ASSERT_TRUE(events && font);
+  font->Expand(false);
+  auto yOf = [&](TTreeNode* n) {
+    for (int y = 3; y < tv->ClientHeight() - 2; ++y)
+      if (tv->GetNodeAt(5, y) == n) return y;
+    return -1;
+  };
+  auto over = [&](TObject* Source, int Y) {
+    bool accept = true;
+    tv->DragOver(Source, 20, Y, dsDragMove, accept);
+    return accept;
+  };
+  TTreeNode* caption = Child(props, "Caption");
+  TTreeNode* sibling = props->Item(0) == caption ? props->Item(1) : props->Item(0);
+  tv->SetSelected(caption);
+  ASSERT_GT(yOf(caption), 0);
+  struct {
+    TTreeNode* Dragged;
+    TTreeNode* Target;
+    bool Want;
+  } cases[] = {
+      {caption, props, true},          // its parent
+      {caption, sibling, true},        // a sibling
+      {caption, caption, false},       // itself
+      {caption, font->Item(0), false}, // a node of another branch
+      {props, sibling, false},         // a root is not dragged
+  };
+  for (const auto& c : cases) {
+    tv->SetSelected(c.Dragged);
+    ASSERT_GT(yOf(c.Target), 0) << c.Target->Text();
+    EXPECT_EQ(over(tv, yOf(c.Target)), c.Want) << c.Dragged->Text() << " over " << c.Target->Text();
+  }
+  tv->SetSelected(caption);
+  EXPECT_FALSE(over(f->ClassView, yOf(props))) << "only the tree's own drags";
+  props->Collapse(false);
+  EXPECT_FALSE(over(tv, yOf(events))) << "another root";
+  props->Expand(false);
+
+  // Below the items the tree scrolls down a node per tick; above, up.
+  EXPECT_FALSE(over(tv, tv->ClientHeight() - 1));
+  EXPECT_TRUE(f->ScrollTimerRunning());
+  EXPECT_EQ(f->ScrollDirection(), 1);
+  f->Perform(WM_TIMER, 39, 0);
+  EXPECT_EQ(tv->TopItem(), props->Item(0));
+  f->Perform(WM_TIMER, 39, 0);
+  EXPECT_EQ(tv->TopItem(), props->Item(1));
+  over(tv, yOf(props->Item(2))); // every drag-over stops the timer first
+  EXPECT_FALSE(f->ScrollTimerRunning());
+  EXPECT_TRUE(over(tv, yOf(props->Item(3)))); // rows follow the scrolling
+  over(tv, 0);
+  EXPECT_TRUE(f->ScrollTimerRunning());
+  EXPECT_EQ(f->ScrollDirection(), -1);
+  // The window timer runs on its own: two ticks reach the first node, and it stays there.
+  for (int i = 0; i < 200 && tv->TopItem() != props; ++i) {
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(tv->TopItem(), props);
+  f->Perform(WM_TIMER, 39, 0);
+  EXPECT_EQ(tv->TopItem(), props);
+  // The end of the drag stops it.
+  tv->BeginDrag(true);
+  tv->EndDrag(false);
+  EXPECT_FALSE(f->ScrollTimerRunning());
+
+  // Dropped on its parent, the property goes first.
+  tv->SetSelected(caption);
+  tv->DragDrop(tv, 20, yOf(props));
+  EXPECT_EQ(s->Props.front()->Name, "Caption");
+  EXPECT_EQ(props->Item(0), caption);
+  f->Free();
 }

@@ -1,14 +1,21 @@
 // The property list and its value box: which rows a selection gets, refresh of
-// an unchanged selection, expansion, the commit and its error return, cycling.
+// an unchanged selection, expansion, the commit and its error return, cycling,
+// the splitter drag.
 #include "inspector/proplbox.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <set>
 
 #include "inspectortest.h"
+#include "qx/testsupport.h"
 #include "rtl/sysutils.h"
+#include "ui/clipbrd.h"
 #include "ui/forms.h"
+#include "ui/grids.h"
 #include "ui/messages.h"
 
 using namespace qxinsp;
@@ -226,4 +233,125 @@ TEST_F(PropListTest, DoubleClickCyclesThroughTheValuesAndWraps) {
   EXPECT_EQ(Box()->Text(), values.front());
   EXPECT_EQ(GetEnumName(GetPropInfo(designed.Button, "Kind")->PropType(), int(designed.Button->Kind())),
             values.front());
+}
+
+namespace {
+QWidget* TopLevel(const std::string& Title) {
+  for (QWidget* q : QApplication::topLevelWidgets())
+    if (q->isVisible() && q->windowTitle() == QString::fromStdString(Title)) return q;
+  return nullptr;
+}
+} // namespace
+
+TEST_F(PropListTest, TheSplitterDragShowsAnInvertedLineWithinItsBoundsAndMovesOnRelease) {
+  host->SetCaption("Splitter drag");
+  host->Show();
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  list->SelectRow(RowOf("Caption"));
+  Application->ProcessMessages();
+  const int start = list->SplitterLeft();
+  ASSERT_EQ(start, 85);
+  QWidget* window = TopLevel("Splitter drag");
+  ASSERT_NE(window, nullptr);
+  const int y = list->ItemRect(0).Top + 3;
+  QImage before = window->grab().toImage();
+
+  list->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start, y));
+  ASSERT_TRUE(list->SplitDragging());
+  EXPECT_EQ(list->Overlay()->LineX(), start);
+  // The width is 240: a line stays within 40 < x < 180.
+  struct {
+    int X, Line;
+  } moves[] = {{120, 120}, {45, 45}, {30, 45}, {40, 45}, {179, 179}, {180, 179}, {200, 179}, {60, 60}};
+  for (const auto& m : moves) {
+    list->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(m.X, y));
+    EXPECT_EQ(list->Overlay()->LineX(), m.Line) << "to " << m.X;
+    EXPECT_EQ(list->SplitterLeft(), start) << "nothing moves before the release";
+  }
+  Application->ProcessMessages();
+  QImage during = window->grab().toImage();
+  EXPECT_TRUE(during.save(QString::fromStdString(qx::test::PicturePath("inspector_splitter_drag.png"))));
+  // The line inverts what lies below it, over the rows and the editor panel alike.
+  const int rowY = list->ItemRect(RowOf("Caption")).Top + 4;
+  for (int py : {y, rowY}) {
+    QColor was = before.pixelColor(60, py), now = during.pixelColor(60, py);
+    EXPECT_EQ(now, QColor(255 - was.red(), 255 - was.green(), 255 - was.blue())) << "at y " << py;
+    EXPECT_EQ(during.pixelColor(62, py), before.pixelColor(62, py)) << "one pixel wide";
+  }
+
+  list->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, y));
+  list->Perform(WM_LBUTTONUP, 0, MAKELPARAM(30, y));
+  EXPECT_FALSE(list->SplitDragging());
+  EXPECT_EQ(list->Overlay()->LineX(), -1);
+  EXPECT_EQ(list->SplitterLeft(), 60);
+  // The value box follows the new value column.
+  EXPECT_EQ(Box()->Left(), 60 + 2 - 2);
+  Application->ProcessMessages();
+  QImage after = window->grab().toImage();
+  EXPECT_EQ(after.pixelColor(45, y), before.pixelColor(45, y)) << "the line is gone";
+}
+
+TEST_F(PropListTest, AStringGridCellDroppedIntoTheValueBoxGoesInWhereTheMouseIs) {
+  host->SetBounds(0, 0, 520, 900);
+  auto* grid = new TStringGrid(host);
+  grid->SetParent(host);
+  grid->SetBounds(260, 0, 250, 200);
+  grid->SetCells(1, 1, "Total");
+  grid->SetCells(2, 1, "x");
+  grid->SetCol(1);
+  grid->SetRow(1);
+  host->Show();
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  list->SelectRow(RowOf("Caption"));
+  Application->ProcessMessages();
+  ASSERT_EQ(Box()->Text(), "OK");
+  Clipboard()->SetAsText("kept");
+
+  // Over the box, the caret follows the character boundary nearest the mouse.
+  TCanvas* c = Box()->Canvas();
+  c->Font().Assign(Box()->Font());
+  const int k = 3 + c->TextWidth("O"); // between "O" and "K"
+  const int y = Box()->Height() / 2;
+  struct {
+    int X, Caret;
+  } moves[] = {{0, 0}, {k - 2, 1}, {k + 2, 1}, {Box()->Width() - 5, 2}};
+  for (const auto& m : moves) {
+    bool accept = false;
+    Box()->DragOver(grid, m.X, y, dsDragMove, accept);
+    EXPECT_TRUE(accept);
+    EXPECT_EQ(Box()->DropCaret(), m.Caret) << "at " << m.X;
+  }
+  EXPECT_TRUE(Box()->Focused());
+  bool accept = true;
+  Box()->DragOver(list, k, y, dsDragMove, accept);
+  EXPECT_FALSE(accept) << "only string grids";
+
+  // A real drag from the grid, dropped between "O" and "K".
+  auto mouse = [&](UINT msg, TPoint boxPoint) {
+    TPoint p = grid->ScreenToClient(Box()->ClientToScreen(boxPoint));
+    TMessage m{msg, msg == WM_LBUTTONUP ? 0u : WPARAM(MK_LBUTTON), MAKELPARAM(p.X, p.Y), 0};
+    grid->DeliverMessage(m);
+  };
+  grid->BeginDrag(true);
+  mouse(WM_MOUSEMOVE, TPoint(k + 1, y));
+  EXPECT_EQ(Box()->DropCaret(), 1);
+  mouse(WM_LBUTTONUP, TPoint(k + 1, y));
+  EXPECT_FALSE(grid->Dragging());
+  EXPECT_EQ(Box()->Text(), "OTotalK");
+  EXPECT_EQ(Box()->DropCaret(), -1);
+  EXPECT_EQ(Clipboard()->AsText(), "kept");
+  Box()->Commit();
+  EXPECT_EQ(designed.Button->Caption(), "OTotalK");
+
+  // A row that cannot be typed in takes no drop.
+  list->SelectRow(RowOf("Font"));
+  ASSERT_TRUE(list->Row(RowOf("Font"))->Editor->GetAttributes().Contains(paReadOnly));
+  std::string font = Box()->Text();
+  accept = true;
+  Box()->DragOver(grid, k, y, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  Box()->DragDrop(grid, k, y);
+  EXPECT_EQ(Box()->Text(), font);
 }

@@ -5,11 +5,6 @@
 
 // ---- TSplitter ------------------------------------------------------------------------------
 
-// The inverted line of a drag over the parent window (qt/qtdragline.cpp).
-void* PlatformShowDragLine(TWinControl* Parent, const TRect& R, bool Pattern);
-void PlatformMoveDragLine(void* Line, const TRect& R);
-void PlatformHideDragLine(void* Line);
-
 TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner) {
   FAlign = alLeft;
   FWidth = 3;

@@ -51,6 +51,26 @@ TTreeNode* TTreeNode::GetNext() const {
   return nullptr;
 }
 
+bool TTreeNode::IsVisible() const {
+  for (TTreeNode* p = FParent; p; p = p->FParent)
+    if (!p->FExpanded) return false;
+  return true;
+}
+
+TTreeNode* TTreeNode::GetNextVisible() const {
+  if (FExpanded && !FChildren.empty()) return FChildren.front();
+  for (const TTreeNode* n = this; n; n = n->FParent)
+    if (TTreeNode* s = n->getNextSibling()) return s;
+  return nullptr;
+}
+
+TTreeNode* TTreeNode::GetPrevVisible() const {
+  TTreeNode* p = getPrevSibling();
+  if (!p) return FParent;
+  while (p->FExpanded && !p->FChildren.empty()) p = p->FChildren.back();
+  return p;
+}
+
 bool TTreeNode::HasAsParent(const TTreeNode* Value) const {
   for (TTreeNode* p = FParent; p; p = p->FParent)
     if (p == Value) return true;
@@ -214,11 +234,66 @@ void TCustomTreeView::SetSelected(TTreeNode* V) {
 }
 
 void TCustomTreeView::NodeDeleting(TTreeNode* Node) {
+  if (FTopItem == Node) FTopItem = nullptr;
   if (OnDeletion) OnDeletion(this, Node);
   if (FSelected == Node) {
     FSelected = nullptr;
     if (OnChange) OnChange(this, nullptr);
   }
+}
+
+namespace {
+// Rows start inside the sunken edge; the edge is where a point is above or below the items.
+constexpr int kEdge = 2, kFirstRowTop = 3;
+} // namespace
+
+TTreeNode* TCustomTreeView::TopItem() const {
+  return FTopItem && FTopItem->IsVisible() ? FTopItem : FItems->GetFirstNode();
+}
+
+void TCustomTreeView::SetTopItem(TTreeNode* V) {
+  if (!V || V->Owner() != FItems.get() || !V->IsVisible() || V == TopItem()) return;
+  FTopItem = V;
+  Invalidate();
+}
+
+int TCustomTreeView::RowHeight() {
+  Canvas()->Font().Assign(Font());
+  return Canvas()->TextHeight("Wg") + 2;
+}
+
+TTreeNode* TCustomTreeView::GetNodeAt(int, int Y) {
+  if (Y < kFirstRowTop || Y >= ClientHeight() - kEdge) return nullptr;
+  int row = (Y - kFirstRowTop) / RowHeight();
+  TTreeNode* n = TopItem();
+  for (int i = 0; n && i < row; ++i) n = n->GetNextVisible();
+  return n;
+}
+
+THitTests TCustomTreeView::GetHitTestInfoAt(int X, int Y) {
+  THitTests h;
+  if (Y < kEdge) h << htAbove;
+  if (Y >= ClientHeight() - kEdge) h << htBelow;
+  if (X < 0) h << htToLeft;
+  if (X >= ClientWidth()) h << htToRight;
+  if (!h.Empty()) return h;
+  TTreeNode* n = GetNodeAt(X, Y);
+  if (!n) return THitTests{htNowhere};
+  int x = 4 + n->Level() * 16;
+  if (X < x) return THitTests{htOnIndent};
+  if (X < x + 13) return n->HasChildren() ? THitTests{htOnButton} : THitTests{htOnIndent};
+  Canvas()->Font().Assign(Font());
+  if (X < x + 13 + Canvas()->TextWidth(n->Text()) + 4) return THitTests{htOnItem, htOnLabel};
+  return THitTests{htOnRight};
+}
+
+void TCustomTreeView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft)
+    if (TTreeNode* n = GetNodeAt(X, Y)) {
+      if (GetHitTestInfoAt(X, Y).Contains(htOnButton)) n->SetExpanded(!n->Expanded());
+      SetSelected(n);
+    }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomTreeView::FullExpand() {
@@ -238,42 +313,38 @@ void TCustomTreeView::Paint() {
   TRect e = r;
   DrawEdge(C, e, EDGE_SUNKEN, BF_RECT);
   C->Font().Assign(Font());
-  int y = 3, h = C->TextHeight("Wg") + 2;
-  std::function<void(TTreeNode*)> draw = [&](TTreeNode* n) {
-    for (; n && y < r.Bottom; n = n->getNextSibling()) {
-      int x = 4 + n->Level() * 16;
-      if (n->HasChildren()) {
-        C->Brush().SetColor(clWindow);
-        C->Pen().SetColor(clGray);
-        C->Rectangle(x, y + h / 2 - 4, x + 9, y + h / 2 + 5);
-        C->Pen().SetColor(clBlack);
-        C->MoveTo(x + 2, y + h / 2);
-        C->LineTo(x + 7, y + h / 2);
-        if (!n->Expanded()) {
-          C->MoveTo(x + 4, y + h / 2 - 2);
-          C->LineTo(x + 4, y + h / 2 + 3);
-        }
+  int y = kFirstRowTop, h = C->TextHeight("Wg") + 2;
+  for (TTreeNode* n = TopItem(); n && y < r.Bottom; n = n->GetNextVisible()) {
+    int x = 4 + n->Level() * 16;
+    if (n->HasChildren()) {
+      C->Brush().SetColor(clWindow);
+      C->Pen().SetColor(clGray);
+      C->Rectangle(x, y + h / 2 - 4, x + 9, y + h / 2 + 5);
+      C->Pen().SetColor(clBlack);
+      C->MoveTo(x + 2, y + h / 2);
+      C->LineTo(x + 7, y + h / 2);
+      if (!n->Expanded()) {
+        C->MoveTo(x + 4, y + h / 2 - 2);
+        C->LineTo(x + 4, y + h / 2 + 3);
       }
-      TRect t = Rect(x + 13, y, r.Right - 2, y + h);
-      if (n == FSelected) {
-        C->Brush().SetColor(clHighlight);
-        TRect sel = t;
-        C->DrawText(n->Text(), sel, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        sel.Right += 4;
-        sel.Bottom = t.Bottom;
-        C->FillRect(sel);
-        C->Font().SetColor(clHighlightText);
-      }
-      C->Brush().SetStyle(bsClear);
-      t.Left += 2;
-      C->DrawText(n->Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-      C->Font().SetColor(Font()->GetColor());
-      C->Brush().SetStyle(bsSolid);
-      y += h;
-      if (n->Expanded()) draw(n->GetFirstChild());
     }
-  };
-  draw(FItems->GetFirstNode());
+    TRect t = Rect(x + 13, y, r.Right - 2, y + h);
+    if (n == FSelected) {
+      C->Brush().SetColor(clHighlight);
+      TRect sel = t;
+      C->DrawText(n->Text(), sel, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+      sel.Right += 4;
+      sel.Bottom = t.Bottom;
+      C->FillRect(sel);
+      C->Font().SetColor(clHighlightText);
+    }
+    C->Brush().SetStyle(bsClear);
+    t.Left += 2;
+    C->DrawText(n->Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    C->Font().SetColor(Font()->GetColor());
+    C->Brush().SetStyle(bsSolid);
+    y += h;
+  }
 }
 
 QX_IMPLEMENT_CLASS(TTreeNode, "ComCtrls")

@@ -61,6 +61,15 @@ class TEditComboBox : public TCustomComboBox {
   int FocusLock() const { return FFocusLock; }
   void RaiseFocusLock() { ++FFocusLock; }
   const std::vector<std::string>& ValueCache() const { return FCache; }
+  // The byte position of the character boundary nearest to X in the shown text.
+  int CharPosAt(int X);
+  // Where a dragged cell would go; -1 outside a drag.
+  int DropCaret() const { return FDropCaret; }
+
+  // Drags from a string grid: the caret follows the mouse, the drop inserts
+  // the grid's current cell there (rows that cannot be typed in take none).
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
 
   TPropValueChangeEvent OnValueChanged;
   std::function<void()> DialogAction;
@@ -73,11 +82,15 @@ class TEditComboBox : public TCustomComboBox {
   void Change() override;
   void DblClick() override;
   void DefaultHandler(TMessage& Message) override;
+  void Paint() override;
 
  private:
   friend class TCustomPropListBox;
   friend class TEditPanel;
   TCustomPropListBox* List() const;
+  bool TakesTyping() const;
+  int TextLeft() const { return 3; } // where the box draws its text
+  int FDropCaret = -1;
   uint8_t FEditKind = ekPlain;
   PItemRec FRow = nullptr;
   bool FErrorPending = false, FGuard = false, FAutoUpdate = false;
@@ -134,6 +147,24 @@ class TSpliterPanel : public TCustomPanel {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 };
 
+// The overlay of a splitter drag: one vertical line of inverted pixels over
+// the list's client area, its rows and the editor panel alike; moving it
+// inverts the old line away. It takes no mouse input.
+class TTransPrntWin : public TComponent {
+  QX_CLASS(TTransPrntWin, TComponent)
+  explicit TTransPrntWin(TComponent* AOwner) : TComponent(AOwner) {}
+  ~TTransPrntWin() override;
+  // Draws the line at X over the list's client height (nothing while the list has no window).
+  void DrawLine(TWinControl* List, int X);
+  void HideLine();
+  // Where the line stands; -1 when none is drawn.
+  int LineX() const { return FLine ? FX : -1; }
+
+ private:
+  void* FLine = nullptr;
+  int FX = -1;
+};
+
 class TCustomPropListBox : public TCustomListBox {
   QX_CLASS(TCustomPropListBox, TCustomListBox)
   explicit TCustomPropListBox(TComponent* AOwner);
@@ -165,6 +196,9 @@ class TCustomPropListBox : public TCustomListBox {
   void SetDesigner(IDesignerHook* D) { FDesigner = D; }
   TEditPanel* EditorPanel() const { return FPanel; }
   TSpliterPanel* Splitter() const { return FSplitter; }
+  // The splitter drag's overlay, made on the first drag.
+  TTransPrntWin* Overlay() const { return FOverlay; }
+  bool SplitDragging() const { return FDragging; }
   int SplitterLeft() const;
   // Moves the splitter (kept 40 pixels from the left and 60 from the right).
   void SetSplitterLeft(int X);
@@ -224,6 +258,7 @@ class TCustomPropListBox : public TCustomListBox {
   IDesignerHook* FDesigner = nullptr;
   TEditPanel* FPanel = nullptr;
   TSpliterPanel* FSplitter = nullptr;
+  TTransPrntWin* FOverlay = nullptr;
   int FLockCount = 0, FErrorRow = -1, FDragX = -1;
   bool FKeyMove = false, FDragging = false, FFocusing = false;
   friend class TSpliterPanel;

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "design/compedit.h"
+#include "design/propedit.h"
 #include "ui/dialogs.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
@@ -57,6 +59,27 @@ class TPictureEditor : public TComponent {
 
  private:
   TRPictureEditorDlg* FDialog = nullptr;
+};
+
+// Picture properties: shown as "(None)" or "(" graphic class ")", edited in the
+// picture editor; an empty text clears the picture.
+class TPictureProperty : public TPropertyEditor {
+ public:
+  using TPropertyEditor::TPropertyEditor;
+  TPropertyAttributes GetAttributes() const override;
+  std::string GetValue() const override;
+  void SetValue(const std::string& Value) override;
+  void Edit() override;
+};
+
+// The component editor of images: its property named "Picture" or "Image"
+// (any case) is edited at once, and the designer hears of a change.
+class TGraphicEditor : public TDefaultEditor {
+ public:
+  using TDefaultEditor::TDefaultEditor;
+
+ protected:
+  void EditProperty(TPropertyEditorPtr& Prop, bool& Continue) override;
 };
 
 } // namespace qxinsp

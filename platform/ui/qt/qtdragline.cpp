@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "qtgraphics.h"
-#include "ui/controls.h"
+#include "ui/splitter.h"
 #include "qtevents.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/statusbar.h"
+#include "ui/messages.h"
 #include "ui/treeview.h"
 #include "rtl/filer.h"
 
@@ -101,4 +102,69 @@ TEST(TreeView, NodeOperations) {
   EXPECT_FALSE(a->Expanded()); // no children left to show
   n->Clear();
   EXPECT_EQ(n->Count(), 0);
+}
+
+TEST(TreeView, ScrollingByTheTopItemAndWhatLiesUnderAPoint) {
+  TTreeView tv(nullptr);
+  tv.SetBounds(0, 0, 150, 100);
+  TTreeNodes* n = tv.Items();
+  TTreeNode* a = n->Add(nullptr, "A");
+  TTreeNode* a0 = n->AddChild(a, "A0");
+  TTreeNode* a1 = n->AddChild(a, "A1");
+  TTreeNode* a1x = n->AddChild(a1, "A1x");
+  TTreeNode* b = n->Add(nullptr, "B");
+  // Collapsed nodes hide their children from the walk in view order.
+  EXPECT_EQ(a->GetNextVisible(), b);
+  EXPECT_FALSE(a0->IsVisible());
+  a->Expand(false);
+  EXPECT_EQ(a->GetNextVisible(), a0);
+  EXPECT_EQ(a1->GetNextVisible(), b);
+  EXPECT_EQ(b->GetPrevVisible(), a1);
+  a1->Expand(false);
+  EXPECT_EQ(b->GetPrevVisible(), a1x);
+  EXPECT_EQ(a1x->GetNextVisible(), b);
+  EXPECT_EQ(a0->GetPrevVisible(), a);
+  EXPECT_EQ(a->GetPrevVisible(), nullptr);
+  EXPECT_EQ(b->GetNextVisible(), nullptr);
+
+  EXPECT_EQ(tv.TopItem(), a);
+  const int h = tv.Canvas()->TextHeight("Wg") + 2;
+  EXPECT_EQ(tv.GetNodeAt(50, 3), a);
+  EXPECT_EQ(tv.GetNodeAt(50, 3 + h), a0);
+  tv.SetTopItem(a1);
+  EXPECT_EQ(tv.TopItem(), a1);
+  EXPECT_EQ(tv.GetNodeAt(50, 3), a1);
+  EXPECT_EQ(tv.GetNodeAt(50, 3 + 2 * h), b);
+  EXPECT_EQ(tv.GetNodeAt(50, 3 + 3 * h), nullptr);
+  struct {
+    int X, Y;
+    THitTests Want;
+  } hits[] = {
+      {50, 0, {htAbove}},
+      {50, 1, {htAbove}},
+      {50, 98, {htBelow}},
+      {-3, 50, {htToLeft}},
+      {50, 3 + 3 * h, {htNowhere}},
+      {1, 3, {htOnIndent}},          // A1 sits one level in
+      {20 + 4, 3, {htOnButton}},     // A1 has a child
+      {20 + 4, 3 + h, {htOnIndent}}, // A1x has none
+      {20 + 18, 3, {htOnItem, htOnLabel}},
+      {140, 3, {htOnRight}},
+  };
+  for (const auto& t : hits) EXPECT_EQ(tv.GetHitTestInfoAt(t.X, t.Y), t.Want) << t.X << "," << t.Y;
+  // A press on a row selects its node; on the button it also closes it.
+  tv.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20 + 4, 3));
+  tv.Perform(WM_LBUTTONUP, 0, MAKELPARAM(20 + 4, 3));
+  EXPECT_EQ(tv.Selected(), a1);
+  EXPECT_FALSE(a1->Expanded());
+  // A top item hidden by a collapse, or deleted, gives way to the first node.
+  a->Collapse(false);
+  EXPECT_EQ(tv.TopItem(), a);
+  a->Expand(false);
+  EXPECT_EQ(tv.TopItem(), a1);
+  a1->Delete();
+  EXPECT_EQ(tv.TopItem(), a);
+  TTreeView other(nullptr);
+  tv.SetTopItem(other.Items()->Add(nullptr, "X")); // another tree's node: nothing happens
+  EXPECT_EQ(tv.TopItem(), a);
 }

@@ -5,6 +5,13 @@
 QX_ENUM(TResizeStyle, rsNone, rsLine, rsUpdate, rsPattern);
 QX_EVENT(TCanResizeEvent, void(TObject* Sender, int& NewSize, bool& Accept));
 
+// The line a drag shows over a window and its children: the pixels of R
+// inverted (Pattern: every other one) until it is moved or hidden. Show
+// answers the line's handle (nil without a parent); Hide frees it.
+void* PlatformShowDragLine(TWinControl* Parent, const TRect& R, bool Pattern);
+void PlatformMoveDragLine(void* Line, const TRect& R);
+void PlatformHideDragLine(void* Line);
+
 // A bar between aligned controls that the user drags to size the control before it.
 class TSplitter : public TGraphicControl {
   QX_CLASS(TSplitter, TGraphicControl)

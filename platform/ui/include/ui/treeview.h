@@ -8,6 +8,11 @@
 class TTreeNodes;
 class TCustomTreeView;
 QX_ENUM(TNodeAttachMode, naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert);
+// Where a point lies: above or below the items (on or beyond the top or bottom edge),
+// left or right of the view, on a row (its indent, button, label or the space after it), nowhere.
+QX_ENUM(THitTest, htAbove, htBelow, htNowhere, htOnItem, htOnButton, htOnIcon, htOnIndent, htOnLabel, htOnRight,
+        htOnStateIcon, htToLeft, htToRight);
+QX_SET(THitTests, THitTest);
 
 class TTreeNode : public TPersistent {
   QX_CLASS(TTreeNode, TPersistent)
@@ -29,6 +34,10 @@ class TTreeNode : public TPersistent {
   TTreeNode* getNextSibling() const;
   TTreeNode* getPrevSibling() const;
   TTreeNode* GetNext() const; // depth-first successor
+  // Shown when every parent is expanded; the next and previous nodes in the order shown.
+  bool IsVisible() const;
+  TTreeNode* GetNextVisible() const;
+  TTreeNode* GetPrevVisible() const;
   bool HasAsParent(const TTreeNode* Value) const;
   bool Expanded() const { return FExpanded; }
   void SetExpanded(bool V);
@@ -95,7 +104,12 @@ class TCustomTreeView : public TCustomControl {
   TTreeNodes* Items() const { return FItems.get(); }
   TTreeNode* Selected() const { return FSelected; }
   void SetSelected(TTreeNode* V);
-  TTreeNode* TopItem() const { return FItems->GetFirstNode(); }
+  // The node on the first row shown; setting it scrolls (a node that is not visible is refused).
+  TTreeNode* TopItem() const;
+  void SetTopItem(TTreeNode* V);
+  // The node on the row at Y (client coordinates), nil when none.
+  TTreeNode* GetNodeAt(int X, int Y);
+  THitTests GetHitTestInfoAt(int X, int Y);
   void FullExpand();
   void FullCollapse();
   TCustomImageList* Images = nullptr;
@@ -103,13 +117,17 @@ class TCustomTreeView : public TCustomControl {
 
  protected:
   void Paint() override;
+  // A left press selects the row's node; on its button it also opens or closes it.
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   friend class TTreeNodes;
   friend class TTreeNode;
   void NodeDeleting(TTreeNode* Node);
+  int RowHeight();
   std::unique_ptr<TTreeNodes> FItems;
   TTreeNode* FSelected = nullptr;
+  TTreeNode* FTopItem = nullptr;
 };
 
 class TTreeView : public TCustomTreeView {
