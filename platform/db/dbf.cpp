@@ -434,13 +434,16 @@ struct TDbfTable::TImpl {
   // processes may have changed.
   struct TUpdate {
     TImpl& T;
-    explicit TUpdate(TImpl& Table) : T(Table) {
+    // Fresh: the record count and the index are read again (an edit of a known
+    // record in a table without tags needs neither).
+    explicit TUpdate(TImpl& Table, bool Fresh = true) : T(Table) {
       if (T.Exclusive || T.UpdateDepth++ > 0) return;
       // Readers wait for a writer's change to be whole; writers exclude each other.
       if (!WaitLock(T.Fd(), T.ReadOnly ? F_RDLCK : F_WRLCK, kUpdateByte, 1, kUpdateWaitMs)) {
         --T.UpdateDepth;
         throw EDbfLockError("Table is busy: " + T.Path);
       }
+      if (!Fresh) return;
       try {
         T.ReadCount();
         // Pages cached stay while no writer changed the index since.
@@ -1360,7 +1363,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     TImpl& T = *D;
     T.CheckWritable();
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
-    TImpl::TUpdate U(T);
+    TImpl::TUpdate U(T, T.UseMdx || R > T.H.RecordCount);
     std::string Old;
     T.ReadRaw(R, Old);
     std::vector<std::pair<std::string, std::string>> Keys;
