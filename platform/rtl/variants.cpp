@@ -223,6 +223,17 @@ Variant VarArrayOf(std::initializer_list<Variant> Values) {
   return V;
 }
 
+Variant VarArrayOfBytes(int Low, const void* Data, size_t Count) {
+  Variant V;
+  V.FType = static_cast<uint16_t>(varArray | varByte);
+  V.FArray = std::make_shared<Variant::ArrayData>();
+  V.FArray->Low = Low;
+  V.FArray->Items.reserve(Count);
+  const auto* B = static_cast<const uint8_t*>(Data);
+  for (size_t I = 0; I < Count; ++I) V.FArray->Items.emplace_back(B[I]);
+  return V;
+}
+
 void Variant::Unique() {
   if (FArray && FArray.use_count() > 1) FArray = std::make_shared<ArrayData>(*FArray);
 }
