@@ -421,6 +421,9 @@ struct TEditorRegistrar {
     RegisterPropertyEditor(
         TypeInfo<std::string>(), "TQXDataset", "SystemDefault",
         [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TSDPropertyEditor>(Count, Parent); });
+    RegisterPropertyEditor(
+        &TQXParams::StaticClass()->TypeInfo, "TQXSQL", "Params",
+        [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TQXParamsProperty>(Count, Parent); });
   }
 } const editorRegistrar;
 

@@ -11,7 +11,11 @@
 
 QX_BEGIN_CLASS(TQXSQL, "QXSQLs")
 b.Property("StoredProcName", &TQXSQL::StoredProcName, &TQXSQL::SetStoredProcName);
+// Streamed as "ParamsData"; published for the inspector's parameter editor.
+b.Property("Params", &TQXSQL::ParamsObject, &TQXSQL::SetParamsObject).Stored(false);
 QX_END_CLASS(TQXSQL)
+QX_BEGIN_CLASS(TQXParams, "QXSQLs")
+QX_END_CLASS(TQXParams)
 QX_BEGIN_CLASS(TQXSQLRelation, "QXSQLs")
 QX_END_CLASS(TQXSQLRelation)
 
@@ -69,6 +73,18 @@ void TQXParams::Assign(const TQXParams& Source) {
   if (&Source == this) return;
   FItems.clear();
   for (const auto& P : Source.FItems) FItems.push_back(std::make_unique<TQXParam>(*P));
+}
+
+void TQXParams::Assign(TPersistent* Source) {
+  if (auto* S = dynamic_cast<TQXParams*>(Source)) {
+    Assign(*S);
+    return;
+  }
+  if (!Source) {
+    FItems.clear();
+    return;
+  }
+  TPersistent::Assign(Source);
 }
 
 Variant TQXParams::ToVariant() const {

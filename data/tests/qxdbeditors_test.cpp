@@ -450,6 +450,23 @@ TEST_P(EditorCase, ParamsPropertyWithoutAProcedureOnlyWarns) {
   EXPECT_EQ(Designer.Changes, 0);
 }
 
+TEST_P(EditorCase, ParamsIsPublishedWithTheParameterEditor) {
+  auto* Query = NewObject<TQXSQL>(Host);
+  Query->SetStoredProcName("proc");
+  Query->Params().Add(Param("A", 1, ftInteger, Variant(1)));
+  PPropInfo P = GetPropInfo(Query, "Params");
+  ASSERT_NE(P, nullptr);
+  EXPECT_EQ(GetObjectProp(Query, P), &Query->Params());
+  // What the inspector makes for the line, and for the query's lines as a whole.
+  TPropertyEditorPtr E = CreatePropertyEditor(P, 1, nullptr, Query->ClassType());
+  EXPECT_NE(dynamic_cast<TQXParamsProperty*>(E.get()), nullptr);
+  std::string Shown;
+  GetComponentProperties({Query}, tkAny, [&](TPropertyEditorPtr Line) {
+    if (dynamic_cast<TQXParamsProperty*>(Line.get())) Shown += Line->GetName() + "=" + Line->GetValue();
+  });
+  EXPECT_EQ(Shown, "Params=(TParams)");
+}
+
 TEST_P(EditorCase, ParamsPropertyTakesTheProcedureNameFromTheQuery) {
   // No server chosen, so no driver: the name the query keeps is what counts.
   auto* Query = NewObject<TQXSQL>(Host);

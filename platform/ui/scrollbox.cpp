@@ -70,7 +70,8 @@ TScrollBox::TScrollBox(TComponent* AOwner)
   FTabStop = false;
 }
 
-TScrollBox::~TScrollBox() = default;
+// Deleted without Free, the box still lets go of its window while it is whole.
+TScrollBox::~TScrollBox() { DestroyHandle(); }
 
 void TScrollBox::ScrollBy(int DeltaX, int DeltaY) {
   const bool was = FCalculating;

@@ -23,14 +23,18 @@ class TQXParam {
   Variant Value;
 };
 
-class TQXParams {
- public:
+// The parameter list is a persistent object so that the query can publish it to the designer's
+// inspector; it streams through the query's "ParamsData", not as published properties.
+class TQXParams : public TPersistent {
+  QX_CLASS(TQXParams, TPersistent)
+  TQXParams() = default;
   TQXParam* GetItem(uint16_t Index) const;
   int GetCount() const { return static_cast<int>(FItems.size()); }
   TQXParam* FindParam(const std::string& Name) const;
   void Add(std::unique_ptr<TQXParam> Param);
   void Clear() { FItems.clear(); }
   void Assign(const TQXParams& Source);
+  void Assign(TPersistent* Source) override;
   // The driver's parameter matrix: four row arrays [0..n-1] of data types, names,
   // parameter types and values (variants have one dimension).
   Variant ToVariant() const;
@@ -94,6 +98,9 @@ class TQXSQL : public TQXDataset {
   void SetDateCharacter(const std::string& Value);
   TQXParams& Params() { return FParams; }
   void SetParams(const TQXParams& Value) { FParams.Assign(Value); }
+  // The published "Params" (the list itself; setting it copies the list given).
+  TQXParams* ParamsObject() const { return const_cast<TQXParams*>(&FParams); }
+  void SetParamsObject(TQXParams* Value) { FParams.Assign(Value); }
 
   // Opens the query on another text while SQLExpression keeps its own; false when it
   // did not open (the error goes to the application's exception handler).

@@ -25,6 +25,16 @@ QWidget* WidgetOf(TWinControl* Control);
 // edit box); a key or click the control used up never reaches it.
 using TWidgetFactory = std::function<QWidget*(TWinControl* Control, QWidget* Parent)>;
 void RegisterWidgetKind(const std::string& Kind, TWidgetFactory Factory, bool NativeInput);
+// A window of a registered kind that keeps a pointer to its control. The control lets go of its
+// window when it is freed or makes a new one, but the window goes only when the event loop is back:
+// ReleaseControl, called as the control lets go, is the last time the window may touch it.
+class IControlWindow {
+ public:
+  virtual void ReleaseControl() = 0;
+
+ protected:
+  ~IControlWindow() = default;
+};
 
 class QSystemTrayIcon;
 struct TTrayBridge;

@@ -9,7 +9,7 @@
 
 namespace {
 
-class TQtScrollBoxWindow : public QWidget {
+class TQtScrollBoxWindow : public QWidget, public IControlWindow {
  public:
   TQtScrollBoxWindow(TScrollBox* box, QWidget* parent) : QWidget(parent), FBox(box) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -19,10 +19,14 @@ class TQtScrollBoxWindow : public QWidget {
     FV = MakeBar(Qt::Vertical, "qx_vbar", WM_VSCROLL);
     box->OnBarsChanged = [this](TScrollBox*) { Sync(); };
   }
-  ~TQtScrollBoxWindow() override {
+  // The box lets go of this window when it is freed or makes a new one; the window is deleted later,
+  // so from here on it must not reach the box (nor the box it).
+  void ReleaseControl() override {
     if (FBox) FBox->OnBarsChanged = nullptr;
+    FBox = nullptr;
   }
   void Sync() {
+    if (!FBox) return;
     FSyncing = true;
     const int s = TScrollBox::BarSize;
     TRect cr = FBox->ClientRect();

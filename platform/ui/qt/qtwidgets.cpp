@@ -281,6 +281,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     if (FMdiArea) FMdiArea->removeEventFilter(this);
     if (!FWidget) return;
     FWidget->removeEventFilter(this);
+    if (auto* cw = dynamic_cast<IControlWindow*>(FWidget)) cw->ReleaseControl();
     QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget;
     w->hide();
     // The window may be inside its own event handler: it goes when the loop is back.

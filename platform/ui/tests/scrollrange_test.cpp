@@ -3,6 +3,8 @@
 
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "ui/scrollbox.h"
@@ -134,6 +136,68 @@ TEST(ScrollRange, BarsShowAndScroll) {
   box->HorzScrollBar()->SetVisible(false);
   EXPECT_FALSE(hbar->isVisible());
   EXPECT_EQ(box->HorzScrollBar()->Position(), 0);
+  form->Free();
+  Application->ProcessMessages();
+}
+
+// The window of a box goes only when the event loop is back, after the box let go of it: it must
+// neither reach a freed box nor take the bars from the box's next window.
+namespace {
+// Storage that outlives the box living in it, filled with a pattern when the box is freed: whatever
+// touches the freed box afterwards changes the pattern or trips over it.
+struct TKeptStorage {
+  void* p = nullptr;
+  size_t n = 0;
+} gKept;
+class TPoisonedBox : public TScrollBox {
+ public:
+  using TScrollBox::TScrollBox;
+  static void* operator new(size_t n) {
+    gKept = {::operator new(n), n};
+    return gKept.p;
+  }
+  static void operator delete(void* p, size_t n) { std::memset(p, 0xA5, n); }
+};
+} // namespace
+
+TEST(ScrollRange, TheWindowLetsGoOfItsBox) {
+  InitApplication();
+  auto* form = new TForm(Application, 0);
+  form->SetBounds(0, 0, 300, 300);
+  auto* box = new TScrollBox(form);
+  box->SetParent(form);
+  box->SetBounds(10, 10, 200, 150);
+  form->Show();
+  auto hbarOf = [](TScrollBox* b) { return WidgetOf(b)->findChild<QScrollBar*>("qx_hbar"); };
+
+  // A new window: the old one, deleted later, leaves the new one's bars alone.
+  box->RecreateWnd();
+  Application->ProcessMessages();
+  Child(box, 500, 0, 20, 20);
+  ASSERT_NE(hbarOf(box), nullptr);
+  EXPECT_TRUE(hbarOf(box)->isVisible());
+
+  // Off its parent the box has no window, and calls none.
+  box->SetParent(nullptr);
+  EXPECT_FALSE(box->HandleAllocated());
+  EXPECT_FALSE(box->OnBarsChanged);
+  Application->ProcessMessages();
+  Child(box, 0, 500, 20, 20);
+  box->SetParent(form);
+  EXPECT_TRUE(hbarOf(box)->isVisible());
+  EXPECT_TRUE(WidgetOf(box)->findChild<QScrollBar*>("qx_vbar")->isVisible());
+
+  // Freed while its window shows: the window's end does not reach the box.
+  auto* gone = new TPoisonedBox(form);
+  gone->SetParent(form);
+  gone->SetBounds(10, 10, 100, 100);
+  Child(gone, 500, 0, 20, 20);
+  ASSERT_TRUE(hbarOf(gone)->isVisible());
+  gone->Free();
+  Application->ProcessMessages();
+  const auto* bytes = static_cast<const unsigned char*>(gKept.p);
+  EXPECT_TRUE(std::all_of(bytes, bytes + gKept.n, [](unsigned char b) { return b == 0xA5; }));
+  ::operator delete(gKept.p);
   form->Free();
   Application->ProcessMessages();
 }
