@@ -125,6 +125,10 @@ int TQXFormDataSetList::LowestFreeArea(int Start) const {
 
 // ---- TQXActiveFormList ------------------------------------------------------------------------
 
+TQXActiveFormList::~TQXActiveFormList() {
+  if (TheActiveFormList() == this) TheActiveFormList() = nullptr;
+}
+
 void TQXActiveFormList::AddForm(TQXCustomForm* Form) {
   if (!Form || std::find(FForms.begin(), FForms.end(), Form) != FForms.end()) return;
   FForms.push_back(Form);

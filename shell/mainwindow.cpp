@@ -2,12 +2,20 @@
 // item name, and the notification-area icon with its pop-up menu.
 #include "shell/mainwindow.h"
 
+#include "forms/naddprop.h"
 #include "forms/qxforms.h"
+#include "forms/qxhtkey.h"
+#include "inspector/npropinf.h"
+#include "inspector/npropman.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxformkinds.h"
 #include "qxfw/qxhelp.h"
 #include "qxfw/qxmsgman.h"
+#include "qxfw/qxnewform.h"
 #include "qxfw/qxprjoptions.h"
 #include "qxfw/qxsystem.h"
+#include "qxfw/rtcontainer.h"
+#include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
 #include "shell/projectcmds.h"
 
@@ -131,6 +139,29 @@ TMenuItem* AddItem(TComponent* Owner, TMenuItem* Parent, const std::string& Name
 
 void HelpContents(TObject*) { qxfw::ShowHelpKeyword(""); }
 
+TDesignerLinkMaker& LinkMaker() {
+  static TDesignerLinkMaker Maker;
+  return Maker;
+}
+
+// The published "caption" of a component when it has a readable text one.
+std::string CaptionOf(TComponent* Component) {
+  PPropInfo P = GetPropInfo(Component, "caption");
+  if (!P || !P->HasGetter || !TTypeKinds{tkString, tkLString, tkWString}.Contains(P->Kind())) return "";
+  return GetStrProp(Component, P);
+}
+
+// The caption a designed form has in its additional properties.
+std::string DesignedCaptionOf(qxfw::TNewRootForm* Form) {
+  if (!qxforms::AdditionalPropertyExists(Form->StoreName(), Form->Kind(), qxforms::kSelfComponent, "Caption", "",
+                                         varString))
+    return "";
+  Variant Caption;
+  qxforms::ReadAdditionalProperty(Form->StoreName(), Form->Kind(), qxforms::kSelfComponent, "Caption", "", varString,
+                                  Caption);
+  return Caption.AsString();
+}
+
 // The forms the tray menu lists in front of its fixed items.
 class TTrayFormItem : public TMenuItem {
  public:
@@ -142,14 +173,29 @@ class TTrayFormItem : public TMenuItem {
 
 TQX20SystemForm* QX20SystemForm() { return gMainWindow; }
 
+void SetDesignerLinkMaker(TDesignerLinkMaker Maker) { LinkMaker() = std::move(Maker); }
+
 TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   SetName("QX20SystemForm");
   gMainWindow = this;
+  if (LinkMaker()) FBuilder = LinkMaker()();
+  if (FBuilder) {
+    FBuilder->OnFormClose = TCloseQueryEvent::Bind<&TQX20SystemForm::QXBuilder1FormClose>(this);
+    FBuilder->OnFormSaveQuery = qxfw::TSaveQueryEvent::Bind<&TQX20SystemForm::QXBuilder1FormSaveQuery>(this);
+    FBuilder->OnAssignQueryDesigner =
+        qxfw::TAssignQueryDesignerProc::Bind<&TQX20SystemForm::QXBuilder1AssignQueryDesigner>(this);
+    FBuilder->OnAssignDesigner = TNotifyEvent::Bind<&TQX20SystemForm::QXBuilder1AssignDesigner>(this);
+    FBuilder->OnSystemShortCut = TSystemShortCutQuery::Bind<&TQX20SystemForm::QXBuilder1SystemShortCut>(this);
+    FBuilder->OnShowComponentList = [this](TObject* Sender, TStrings* List) {
+      QXObjInspector1ShowComponentList(Sender, List);
+    };
+  }
   BuildMainMenu();
   BuildTrayMenu();
   TrayComp = new TTrayIcon(this);
   TrayComp->SetName("TrayComp");
   TrayComp->SetPopupMenu(TrayPopupMenu);
+  Application->HookMainWindow([this](TMessage& Message) { return HandleApplicationKey(Message); }, this);
 
   auto& Hooks = qxfw::SystemHooks();
   Hooks.FindMenuItem = [this](const std::string& Name) { return FindMenuItem(Name); };
@@ -160,17 +206,21 @@ TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   // After a switch into move (0) or design (1) state.
   Hooks.MainFormState = [this](int Flag) { SetMenusForState(Flag != 0); };
 
-  // Creation: the registered start-up procedures, the wish for the
-  // state-switch form, the menu states, the tray icon, the commands.
+  // Creation: the registered start-up procedures, the commands (before the
+  // menu states, which set every caption from the messages and copy the View
+  // menu into the tray menu once), the wish for the state-switch form, the
+  // menu states, the tray icon.
   qxfw::RunStartUpProcs();
+  BindCommands();
   if (Hooks.LevelWindowToggle) Hooks.LevelWindowToggle(true);
+  if (FBuilder) FBuilder->AddRootComponent(this);
   UpdateMenus();
   if (qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions()) { SetTrayTip(Options->AppTitle); }
   TrayComp->SetVisible(true);
-  BindCommands();
 }
 
 TQX20SystemForm::~TQX20SystemForm() {
+  if (Application) Application->UnhookMainWindow(this);
   auto& Hooks = qxfw::SystemHooks();
   Hooks.FindMenuItem = nullptr;
   Hooks.TrayCaption = nullptr;
@@ -325,7 +375,7 @@ void TQX20SystemForm::TrayPopupMenuPopup(TObject*) {
       if (Form->TrayMode() == qxforms::trayWhenVisible && !Form->Visible()) continue;
       Text = Form->Caption();
     } else {
-      Text = Form->Caption();
+      Text = DesignedCaptionOf(Form);
     }
     if (Text.empty()) Text = Form->StoreName();
     auto* Item = new TTrayFormItem(this, Form);
@@ -339,6 +389,106 @@ void TQX20SystemForm::TrayPopupMenuPopup(TObject*) {
   for (int i = 0; i < Root->Count(); ++i) Root->Items(i)->SetEnabled(!Modal);
 }
 
-void RegisterMainWindowCommands() { qxfw::RegisterMenuCommand("menuHelpContents", "", HelpContents); }
+bool TQX20SystemForm::HandleApplicationKey(TMessage& Message) {
+  if (Message.Msg != CM_APPKEYDOWN || !Screen) return false;
+  auto* Form = dynamic_cast<qxforms::TQXCustomForm*>(Screen->ActiveForm());
+  if (!Form || !Form->KeyPreview()) return false;
+  return qxforms::ControlShortCutKeyDown(Form, uint16_t(Message.WParam), KeyDataToShiftState(int32_t(Message.LParam)));
+}
+
+// ---- The designer's events ----
+
+void TQX20SystemForm::QXBuilder1FormClose(TObject*, bool& CanClose) { CanClose = true; }
+
+void TQX20SystemForm::QXBuilder1FormSaveQuery(TComponent*, qxfw::TSaveOption& Option) {
+  const uint8_t State = qxfw::GetSystemState();
+  // A form closed while forms run goes without saving and without a question.
+  if (State != qxfw::ssDesign && State != qxfw::ssMove) Option = qxfw::soDiscard;
+}
+
+void TQX20SystemForm::QXBuilder1AssignQueryDesigner(TComponent* Component, bool& CanAssign) {
+  CanAssign = qxfw::GetFormKind(Component) != qxfw::kNoFormKind;
+}
+
+void TQX20SystemForm::QXBuilder1AssignDesigner(TObject* Sender) {
+  auto* Form = dynamic_cast<TCustomForm*>(Sender);
+  if (Form && Form->Designer() && FBuilder) FBuilder->ApplyEnvironment(Form);
+}
+
+void TQX20SystemForm::QXBuilder1SystemShortCut(TObject*, TShortCut ShortCut, bool& IsSystemShortCut) {
+  if (ShortCut == VK_F10 && qxfw::GetSystemState() != qxfw::ssMove) {
+    IsSystemShortCut = false;
+    if (TCustomForm* SystemForm = FBuilder ? FBuilder->GetSystemForm() : nullptr) SystemForm->BringToFront();
+    return;
+  }
+  if (dynamic_cast<qxfw::TNewRootForm*>(Screen ? Screen->ActiveForm() : nullptr)) return;
+  // Clipboard keys stay with the edit boxes of tool windows.
+  const std::string Text = ShortCutToText(ShortCut);
+  IsSystemShortCut = Text != "Ctrl+C" && Text != "Ctrl+V" && Text != "Ctrl+X";
+}
+
+void TQX20SystemForm::QXObjInspector1ShowComponentList(TObject*, TStrings* ComponentList) {
+  std::vector<std::pair<std::string, TObject*>> Entries;
+  for (int i = 0; i < ComponentList->Count(); ++i) {
+    TObject* Object = ComponentList->Objects(i);
+    auto* Component = dynamic_cast<TComponent*>(Object);
+    if (!Component) {
+      Entries.emplace_back(ComponentList->Strings(i), Object);
+      continue;
+    }
+    if (dynamic_cast<qxfw::TRTContainer*>(Component) || qxfw::IsInspectorHiddenClass(Component->ClassType())) continue;
+    std::string Name, Text;
+    if (auto* Form = dynamic_cast<qxfw::TNewRootForm*>(Component)) {
+      Name = Form->StoreName();
+      Text = DesignedCaptionOf(Form);
+    } else {
+      Name = Component->Name();
+      Text = CaptionOf(Component);
+    }
+    Entries.emplace_back(Name + ": " + (Text.empty() ? "[" + qxinsp::GetClassTitle(Component) + "]" : "'" + Text + "'"),
+                         Object);
+  }
+  ComponentList->BeginUpdate();
+  ComponentList->Clear();
+  for (auto& [Text, Object] : Entries) ComponentList->AddObject(Text, Object);
+  ComponentList->EndUpdate();
+}
+
+// ---- Commands of the main window ----
+
+void PropertyManagerCommand(TObject*) {
+  qxinsp::ShowPropertyInfoManager();
+  if (TQX20SystemForm* Window = QX20SystemForm(); Window && Window->QXBuilder1())
+    Window->QXBuilder1()->RefreshInspector();
+}
+
+void TabOrderCommand(TObject*) {
+  TQX20SystemForm* Window = QX20SystemForm();
+  IQXDesignerLink* Builder = Window ? Window->QXBuilder1() : nullptr;
+  if (!Builder) return;
+  if (TWinControl* Edited = Builder->TabOrderControl()) {
+    PostMessage(Edited->Handle(), QXM_TABORDER, 0, 0);
+    return;
+  }
+  TForm* Form = qxfw::FindVisibleDesignedForm();
+  TComponentList Selection(false);
+  if (!Form || !Builder->GetSelection(Form, &Selection)) return;
+  if (Selection.Count() == 0) {
+    PostMessage(Form->Handle(), QXM_TABORDER, 1, 0);
+    return;
+  }
+  if (auto* Control = dynamic_cast<TWinControl*>(Selection.Items(0)))
+    PostMessage(Control->Handle(), QXM_TABORDER, 1, 0);
+}
+
+namespace {
+struct MainWindowInit {
+  MainWindowInit() {
+    qxfw::RegisterMenuCommand("menuViewPropertyManager", "", PropertyManagerCommand);
+    qxfw::RegisterMenuCommand("menuEditTabOrder", "", TabOrderCommand);
+    qxfw::RegisterMenuCommand("menuHelpContents", "", HelpContents);
+  }
+} mainWindowInit;
+} // namespace
 
 } // namespace qxshell

@@ -1,4 +1,4 @@
-// The user accounts page and the user information window.
+// The user accounts page.
 #include "shell/useraccounts.h"
 
 #include <algorithm>
@@ -16,8 +16,6 @@ namespace qxshell {
 
 QX_BEGIN_CLASS(TUserAccountPage, "UserAccountPage")
 QX_END_CLASS(TUserAccountPage)
-QX_BEGIN_CLASS(TUserInfoFrm, "UserInfoFrm")
-QX_END_CLASS(TUserInfoFrm)
 
 using namespace qxfw;
 
@@ -55,8 +53,6 @@ TLevelChild* LinkOf(TQXUserItem* Parent, TQXUserItem* Child) {
 }
 
 enum { colDataBase, colTable, colLevel, colOwner, colDate };
-
-TUserInfoFrm* gUserInfo = nullptr;
 
 } // namespace
 
@@ -121,6 +117,9 @@ TUserAccountPage::TUserAccountPage(TComponent* AOwner) : TPanel(AOwner) {
   btnProperties->OnClick = TNotifyEvent::Bind<&TUserAccountPage::PropertiesClick>(this);
   grdAccess->OnDblClick = TNotifyEvent::Bind<&TUserAccountPage::PropertiesClick>(this);
   tvUserAccount->OnChange = TTVChangedEvent::Bind<&TUserAccountPage::TreeChange>(this);
+  tvUserAccount->OnMouseDown = TMouseEvent::Bind<&TUserAccountPage::TreeMouseDown>(this);
+  tvUserAccount->OnDragOver = TDragOverEvent::Bind<&TUserAccountPage::TreeDragOver>(this);
+  tvUserAccount->OnDragDrop = TDragDropEvent::Bind<&TUserAccountPage::TreeDragDrop>(this);
   for (TEdit* e : {edtCode, edtAccount, edtPassword, edtDescription, edtCurLevel})
     e->OnChange = TNotifyEvent::Bind<&TUserAccountPage::EditChange>(this);
   chkQuitOnError->OnClick = TNotifyEvent::Bind<&TUserAccountPage::LoginSettingChange>(this);
@@ -481,6 +480,48 @@ void TUserAccountPage::Reload() {
   Fill();
 }
 
+// ---- Dragging in the tree ----
+
+bool TUserAccountPage::CanDropNode(TTreeNode* Dragged, TTreeNode* Target) const {
+  TQXUserManager* m = Manager();
+  if (!m || !Dragged || !Target || !Dragged->Parent() || !MayWrite()) return false;
+  auto* item = static_cast<TQXUserItem*>(Dragged->Data);
+  auto* target = static_cast<TQXUserItem*>(Target->Data);
+  if (!item || !target || target->IsUser || target == item || Target == Dragged->Parent()) return false;
+  return !m->IsDirectParentItem(target, item) && !m->IsAncestorItem(item, target);
+}
+
+// The press has selected the node under it (unless the shown item's edits
+// were refused); dragging it starts once the mouse moves on.
+void TUserAccountPage::TreeMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+  TTreeNode* n = tvUserAccount->GetNodeAt(X, Y);
+  if (Button == mbLeft && n && n->Parent() && n == tvUserAccount->Selected()) tvUserAccount->BeginDrag(false);
+}
+
+void TUserAccountPage::TreeDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+  Accept = Source == tvUserAccount && CanDropNode(tvUserAccount->Selected(), tvUserAccount->GetNodeAt(X, Y));
+}
+
+void TUserAccountPage::TreeDragDrop(TObject*, TObject* Source, int X, int Y) {
+  TQXUserManager* m = Manager();
+  TTreeNode* dragged = tvUserAccount->Selected();
+  TTreeNode* targetNode = tvUserAccount->GetNodeAt(X, Y);
+  if (Source != tvUserAccount || !CanDropNode(dragged, targetNode)) return;
+  // The shown item's typed edits first, as the tree is built anew.
+  if (!ApplyEdits()) return;
+  auto* item = static_cast<TQXUserItem*>(dragged->Data);
+  auto* target = static_cast<TQXUserItem*>(targetNode->Data);
+  auto* oldParent = static_cast<TQXUserItem*>(dragged->Parent()->Data);
+  // The item's level field is only set for items made in this session; a
+  // link without one takes "0", the level an empty Current Level gives.
+  m->LinkChild(target, item, item->Level ? item->Level : '0');
+  if (!item->IsUser) m->RemoveLink(oldParent, item);
+  m->SetModified(true);
+  const std::string account = target->Account;
+  BuildTree();
+  SelectAccount(account);
+}
+
 void TUserAccountPage::AddItemClick(TObject*) {
   if (!SelectedItem() || !FShown->Parent()) return;
   int row = 1;
@@ -533,48 +574,6 @@ void TUserAccountPage::PropertiesClick(TObject*) {
   MarkItemModified();
   if (row == 1) SetRowFilled(1, true);
   ApplyEdits();
-}
-
-// ---- The user information window ----
-
-TUserInfoFrm::TUserInfoFrm(TComponent* AOwner) : TForm(AOwner, 0) {
-  SetPosition(poScreenCenter);
-  SetCaption(MsgText(kProjectOptionsSection, 11));
-  Page = new TUserAccountPage(this);
-  Page->SetName("Page");
-  Page->SetParent(this);
-  SetClientWidth(600);
-  SetClientHeight(420);
-  Page->SetAlign(alClient);
-  OnCloseQuery = TCloseQueryEvent::Bind<&TUserInfoFrm::FormCloseQuery>(this);
-  Page->Fill();
-}
-
-// Closing applies the shown item's edits and offers to save what changed.
-void TUserInfoFrm::FormCloseQuery(TObject*, bool& CanClose) {
-  if (!Page->ApplyEdits()) {
-    CanClose = false;
-    return;
-  }
-  TQXUserManager* m = TQXUserManager::Instance();
-  if (!m || !m->Modified()) return;
-  if (ShowConfirm(Caption(), MsgText(kProjectOptionsSection, 56), ikQuestion))
-    Page->SaveClick(Page->btnSave);
-  else
-    Page->Reload();
-}
-
-void ShowUserInfo() {
-  InitApplication();
-  if (!gUserInfo) gUserInfo = new TUserInfoFrm(Application);
-  gUserInfo->Show();
-}
-
-TUserInfoFrm* UserInfoWindow() { return gUserInfo; }
-
-void FreeUserInfoWindow() {
-  if (gUserInfo) gUserInfo->Free();
-  gUserInfo = nullptr;
 }
 
 } // namespace qxshell

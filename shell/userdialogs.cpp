@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "data/qxdbcom.h"
 #include "data/qxdbdefs.h"
@@ -27,6 +28,8 @@ QX_BEGIN_CLASS(TLogInFrm, "QXLog")
 QX_END_CLASS(TLogInFrm)
 QX_BEGIN_CLASS(TDataAccess, "DataAccess")
 QX_END_CLASS(TDataAccess)
+QX_BEGIN_CLASS(TSysObjFrm, "SysObjFrm")
+QX_END_CLASS(TSysObjFrm)
 QX_BEGIN_CLASS(TChangePasswordFrm, "ChangePasswordFrm")
 QX_END_CLASS(TChangePasswordFrm)
 
@@ -76,6 +79,18 @@ void DataAccessRows(const TAddMessageRow& add) {
 const TMessageSectionRegistrar regDataAccess("DataBaseAccess", 171, DataAccessRows);
 const TMessageSectionRegistrar regInputUser("InputEndUser", 170, InputUserRows);
 const TMessageSectionRegistrar regLogin("QXLogInForm", 189, LoginRows);
+const TMessageRow kSysObjRows[] = {
+    {0, "capSysObjNameForm", "New System Object Name:"},
+    {1, "capOldName", "Old Name:"},
+    {2, "capNewName", "New Name:"},
+    {3, "capOK", "OK"},
+    {4, "capCancel", "Cancel"},
+    {5, "msgInvalidName", "Sorry, %s not a valid name!"},
+};
+void SysObjRows(const TAddMessageRow& add) {
+  for (const auto& r : kSysObjRows) add(r.id, r.tag, r.text);
+}
+const TMessageSectionRegistrar regSysObj("SysObjectNameForm", 190, SysObjRows);
 
 template <class T>
 T* Make(TForm* Owner, const char* Name) {
@@ -121,6 +136,31 @@ int LayoutRows(TForm* Form, const std::vector<TLabel*>& Labels, const std::vecto
   return top;
 }
 
+// OK and Cancel in one size on the row at Top, spread evenly across the
+// width; the client area ends 15 pixels below them.
+void PlaceButtons(TForm* Form, TButton* Ok, TButton* Cancel, int Top) {
+  TControl* buttons[] = {Ok, Cancel};
+  SameSizeButtons(buttons);
+  const int bw = Ok->Width(), bh = Ok->Height();
+  const int gap = std::max(0, (Form->ClientWidth() - 2 * bw) / 3);
+  Ok->SetBounds(gap, Top, bw, bh);
+  Cancel->SetBounds(2 * gap + bw, Top, bw, bh);
+  if (Form->ClientHeight() != Top + bh + 15) Form->SetClientHeight(Top + bh + 15);
+}
+
+// Lays the dialog out at Width, and again once it has its window and its
+// border (which change the client area); Focus starts with the focus.
+void FinishDialog(TForm* Form, int Width, TFormBorderStyle Border, TWinControl* Focus,
+                  const std::function<void()>& Relayout) {
+  Form->SetClientWidth(Width);
+  Relayout();
+  Form->HandleNeeded();
+  Form->SetBorderStyle(Border);
+  Form->SetClientWidth(Width);
+  Relayout();
+  Form->SetActiveControl(Focus);
+}
+
 TLogInFrm* gLogin = nullptr;
 
 } // namespace
@@ -154,13 +194,7 @@ TfrmInputUser::TfrmInputUser(TComponent* AOwner) : TForm(AOwner, 0) {
   chkGroup = Make<TCheckBox>(this, "chkGroup");
   chkGroup->SetCaption(MsgText(170, 6));
   MakeButtons(this, btnOK, btnCancel, MsgText(170, 7), MsgText(170, 8));
-  SetClientWidth(320);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(320);
-  Relayout();
-  SetActiveControl(edtCode);
+  FinishDialog(this, 320, bsDialog, edtCode, [this] { Relayout(); });
 }
 
 void TfrmInputUser::Resize() {
@@ -244,13 +278,7 @@ TDataAccess::TDataAccess(TComponent* AOwner, const std::string& DataBase, const 
   edtOwner->SetText(OwnerField);
   edtDate->SetText(DateField);
 
-  SetClientWidth(320);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsSizeable);
-  SetClientWidth(320);
-  Relayout();
-  SetActiveControl(cbDataBase);
+  FinishDialog(this, 320, bsSizeable, cbDataBase, [this] { Relayout(); });
 }
 
 void TDataAccess::Resize() {
@@ -259,15 +287,9 @@ void TDataAccess::Resize() {
 }
 
 void TDataAccess::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblDataBase, lblTable, lblLevel, lblOwner, lblDate},
-                       {cbDataBase, cbTable, edtLevel, edtOwner, edtDate});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel,
+               LayoutRows(this, {lblDataBase, lblTable, lblLevel, lblOwner, lblDate},
+                          {cbDataBase, cbTable, edtLevel, edtOwner, edtDate}));
 }
 
 void TDataAccess::DataBaseChange(TObject*) { FillTables(); }
@@ -332,13 +354,7 @@ TChangePasswordFrm::TChangePasswordFrm(TComponent* AOwner, const std::string& St
   MakeButtons(this, btnOK, btnCancel, MsgText(101, 86), MsgText(101, 122));
   btnOK->SetModalResult(::mrNone);
   btnOK->OnClick = TNotifyEvent::Bind<&TChangePasswordFrm::OKClick>(this);
-  SetClientWidth(360);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(360);
-  Relayout();
-  SetActiveControl(edtOld);
+  FinishDialog(this, 360, bsDialog, edtOld, [this] { Relayout(); });
 }
 
 void TChangePasswordFrm::Resize() {
@@ -347,14 +363,7 @@ void TChangePasswordFrm::Resize() {
 }
 
 void TChangePasswordFrm::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblOld, lblNew, lblNew2}, {edtOld, edtNew, edtNew2});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = std::max(0, (ClientWidth() - 2 * bw) / 3);
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  if (ClientHeight() != top + bh + 15) SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel, LayoutRows(this, {lblOld, lblNew, lblNew2}, {edtOld, edtNew, edtNew2}));
 }
 
 bool TChangePasswordFrm::IsCurrent(const std::string& Typed) const {
@@ -425,13 +434,7 @@ TLogInFrm::TLogInFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   edtSystemDate = Make<TEdit>(this, "edtSystemDate");
   edtSystemDate->SetText(EvaluateText("_Sys_Date"));
   MakeButtons(this, btnOK, btnCancel, MsgText(189, 4), MsgText(189, 5));
-  SetClientWidth(300);
-  Relayout();
-  HandleNeeded();
-  SetBorderStyle(bsDialog);
-  SetClientWidth(300);
-  Relayout();
-  SetActiveControl(edtAccount);
+  FinishDialog(this, 300, bsDialog, edtAccount, [this] { Relayout(); });
 }
 
 void TLogInFrm::Resize() {
@@ -440,14 +443,8 @@ void TLogInFrm::Resize() {
 }
 
 void TLogInFrm::Relayout() {
-  TControl* buttons[] = {btnOK, btnCancel};
-  SameSizeButtons(buttons);
-  int top = LayoutRows(this, {lblAccount, lblPassword, lblSystemDate}, {edtAccount, edtPassword, edtSystemDate});
-  const int bw = btnOK->Width(), bh = btnOK->Height();
-  const int gap = (ClientWidth() - 2 * bw) / 3;
-  btnOK->SetBounds(gap, top, bw, bh);
-  btnCancel->SetBounds(2 * gap + bw, top, bw, bh);
-  SetClientHeight(top + bh + 15);
+  PlaceButtons(this, btnOK, btnCancel,
+               LayoutRows(this, {lblAccount, lblPassword, lblSystemDate}, {edtAccount, edtPassword, edtSystemDate}));
 }
 
 bool RunLoginDialog(TLoginAnswer& Answer, bool Again) {
@@ -489,6 +486,54 @@ std::string EvaluateText(const std::string& Text) {
     if (!qxhost::RunMacroText(Text, "", nullptr, type, result)) return "";
   } catch (...) { return ""; }
   return type == 'C' || type == 'D' ? result : std::string();
+}
+
+// ---- System object names ----
+
+TSysObjFrm::TSysObjFrm(TComponent* AOwner, const std::string& OldName) : TForm(AOwner, 0) {
+  SetPosition(poScreenCenter);
+  SetCaption(MsgText(190, 0));
+  lblOldName = MakeLabel(this, "lblOldName", MsgText(190, 1));
+  lblNewName = MakeLabel(this, "lblNewName", MsgText(190, 2));
+  edtOldName = Make<TEdit>(this, "edtOldName");
+  edtOldName->SetText(OldName);
+  edtOldName->SetReadOnly(true);
+  edtOldName->SetTabStop(false);
+  edtNewName = Make<TEdit>(this, "edtNewName");
+  edtNewName->SetText("");
+  MakeButtons(this, btnOK, btnCancel, MsgText(190, 3), MsgText(190, 4));
+  btnOK->SetModalResult(::mrNone);
+  btnOK->OnClick = TNotifyEvent::Bind<&TSysObjFrm::OKClick>(this);
+  FinishDialog(this, 320, bsDialog, edtNewName, [this] { Relayout(); });
+}
+
+void TSysObjFrm::Resize() {
+  TForm::Resize();
+  if (btnCancel) Relayout();
+}
+
+void TSysObjFrm::Relayout() {
+  PlaceButtons(this, btnOK, btnCancel, LayoutRows(this, {lblOldName, lblNewName}, {edtOldName, edtNewName}));
+}
+
+void TSysObjFrm::OKClick(TObject*) {
+  const std::string name = Trim(edtNewName->Text());
+  if (!IsValidIdent(name)) {
+    ShowInfo(Format(MsgText(190, 5), {name}));
+    SetActiveControl(edtNewName);
+    return;
+  }
+  NewName = name;
+  SetModalResult(::mrOk);
+}
+
+bool RunSysObjNameDialog(const std::string& OldName, std::string& NewName) {
+  InitApplication();
+  auto* f = new TSysObjFrm(Application, OldName);
+  const bool ok = f->ShowModal() == ::mrOk;
+  if (ok) NewName = f->NewName;
+  f->Free();
+  return ok;
 }
 
 } // namespace qxshell

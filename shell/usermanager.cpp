@@ -15,7 +15,7 @@
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
 #include "shell/projectcmds.h"
-#include "shell/useraccounts.h"
+#include "shell/prjoptionsform.h"
 #include "shell/userdialogs.h"
 
 namespace qxshell {
@@ -327,6 +327,15 @@ bool TQXUserManager::IsAncestor(const TQXUserItem* A, const TQXUserItem* B, int 
 bool TQXUserManager::HaveParentRelation(const std::string& A, const std::string& B) const {
   TQXUserItem *a = FindCode(A), *b = FindCode(B);
   return a && b && IsAncestor(a, b, 0);
+}
+
+bool TQXUserManager::IsDirectParentItem(const TQXUserItem* Parent, const TQXUserItem* Child) const {
+  if (!Parent || !Child) return false;
+  return Child->IndexOfParent(Parent->IsRoot ? std::string(kRootCode) : Parent->Code) >= 0;
+}
+
+bool TQXUserManager::IsAncestorItem(const TQXUserItem* A, const TQXUserItem* B) const {
+  return A && B && IsAncestor(A, B, 0);
 }
 
 bool TQXUserManager::IsDirectParentByAccount(const std::string& A, const std::string& B) const {

@@ -467,6 +467,12 @@ TCustomForm* TControl::ParentForm() const { return GetParentForm(this); }
 
 // ---- Message handlers of the control classes ----------------------------------------
 
+// A key down is offered to the application's window first (CM_APPKEYDOWN, where its
+// hooks see it, designing or not); an answer other than 0 uses the key up.
+static bool AppKeyDown(const TMessage& m) {
+  return Application && SendMessage(Application->Handle(), CM_APPKEYDOWN, m.WParam, m.LParam) != 0;
+}
+
 struct TControlMessages {
   static void MouseDown(TControl* c, TMessage& m, TMouseButton b, bool dbl) {
     c->DefaultHandler(m); // the window's own handling first, as the default procedure
@@ -630,6 +636,7 @@ struct TControlMessages {
     reg(W, CN_KEYDOWN, [](TControl* c, TMessage& m) {
       // Dialog keys a control does not claim through WM_GETDLGCODE go to its form.
       m.Result = 1;
+      if (AppKeyDown(m)) return;
       if (GetParentForm(c) && !c->ComponentState().Contains(csDesigning)) {
         if (c->Perform(CM_CHILDKEY, m.WParam, LPARAM(c)) != 0) return;
         UINT mask = 0;
@@ -651,6 +658,7 @@ struct TControlMessages {
       }
       m.Result = 0;
     });
+    reg(W, CN_SYSKEYDOWN, [](TControl*, TMessage& m) { m.Result = AppKeyDown(m) ? 1 : 0; });
     reg(W, CM_CHILDKEY, [](TControl* c, TMessage& m) {
       if (c->Parent()) m.Result = c->Parent()->Perform(CM_CHILDKEY, m.WParam, m.LParam);
     });

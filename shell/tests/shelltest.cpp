@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "data/qxbde.h"
+#include "data/qxdbcom.h"
+#include "db/engineconfig.h"
+#include "db/session.h"
 #include "forms/qxbutton.h"
 #include "forms/naddprop.h"
 #include "forms/qxforms.h"
@@ -46,6 +50,19 @@ void WriteProjectWithButton(const std::string& File, const std::string& FunText)
   ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
   Form->Free();
   qxfw::ResetProjectState();
+}
+
+TQXDBDatabaseServer* StartBDEServer(const std::string& ConfigFile) {
+  FreeDatabaseManagers();
+  RegisterBDEServer();
+  TEngineConfig::SetConfigFile(ConfigFile);
+  ::Session()->Config().Load();
+  return GetDefaultDatabaseManager()->GetServer("");
+}
+
+void StopBDEServer() {
+  FreeDatabaseManagers();
+  UnregisterDatabaseServerClass(QXBDEServerName);
 }
 
 } // namespace shelltest

@@ -1,6 +1,7 @@
 // QX20's start-up in this process: a new project is created and opened, the
 // -P text arrives in _DOS_PARA as typed, and a project whose "Main" form
-// holds a button runs the button's text when it is clicked.
+// holds a button runs the button's text when it is clicked; the user
+// information window goes when the system leaves run state.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,8 +12,12 @@
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "host/qxmacobj.h"
+#include "inspector/npropinf.h"
+#include "qxfw/qxmsgman.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
 #include "shell/mainwindow.h"
+#include "shell/prjoptionsform.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
 #include "shelltest.h"
@@ -79,6 +84,14 @@ TEST(StartUp, NewProjectIsCreatedAndTheButtonOfAnotherProjectsMainFormRuns) {
   Button->Click();
   EXPECT_EQ(Evaluate("_DOS_PARA"), "clicked:" + DosText);
 
+  // The user information window goes when the system leaves run state.
+  qxshell::ShowUserInfo();
+  ASSERT_NE(qxshell::UserInfoWindow(), nullptr);
+  qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  EXPECT_EQ(qxshell::UserInfoWindow(), nullptr);
+  qxfw::SetSystemState(qxfw::ssRun);
+
   qxshell::RunShutDown();
   EXPECT_EQ(qxshell::QX20SystemForm(), nullptr);
 }
@@ -103,6 +116,41 @@ TEST(StartUp, AMissingLibraryGivesOneMessageAndStopsTheLoad) {
   EXPECT_FALSE(qxshell::LoadSupportLibraries(Scratch.Path()));
   EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"Load libtalvex32.so Failed!"});
   qxshell::FreeSupportLibraries();
+}
+
+} // namespace
+
+namespace {
+
+// The main window's creation runs the registered start-up procedures; among
+// them the inspector's, which reads the property setting information from
+// the system store.
+TEST(StartUp, ThePropertySettingInformationIsReadFromTheSystemStore) {
+  qx::test::ScratchDir Scratch("qxshell");
+  shelltest::Prepare(Scratch);
+  const std::string Store = Scratch / "SYSTEM.QXS";
+  qxfw::SetSystemStoreFile(Store);
+  InitApplication();
+  auto* Button = new qxforms::TQXButton(nullptr);
+  // The record as the property information manager leaves it: a class title.
+  qxinsp::FreePropertySettingInfo();
+  qxinsp::SetPropertySettingFile(Store, true);
+  ASSERT_NE(qxinsp::GetClassSetting(Button), nullptr);
+  qxinsp::GetClassSetting(Button)->Alias = "Push button";
+  const int Settings = qxinsp::GetClassSettingCount();
+  qxinsp::SavePropertySettingInfo("");
+  qxinsp::FreePropertySettingInfo();
+  ASSERT_FALSE(qxinsp::PropertySettingInfoLoaded());
+
+  ASSERT_TRUE(qxshell::RunStartUp({Scratch / "APP.QXS"}));
+  EXPECT_TRUE(qxinsp::PropertySettingInfoLoaded()) << "start-up did not read the information";
+  EXPECT_EQ(qxinsp::GetClassTitle(Button), "Push button");
+  EXPECT_EQ(qxinsp::GetClassSettingCount(), Settings);
+  qxshell::RunShutDown();
+
+  Button->Free();
+  qxinsp::FreePropertySettingInfo();
+  qxfw::SetSystemStoreFile("");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "dialogdrive.h"
 #include "qxfw/qxproject.h"
 #include "rtl/classes.h"
+#include "shell/prjoptionsform.h"
 #include "shell/useraccounts.h"
 #include "shell/userdialogs.h"
 #include "shell/usermanager.h"
@@ -30,7 +31,7 @@ struct Fixture : ::testing::Test {
   qx::test::ScratchDir Scratch{"qxaccounts"};
   std::string Project;
   TQXUserManager* M = nullptr;
-  qxshell::TUserInfoFrm* Form = nullptr;
+  qxshell::TPrjOptionsFrm* Form = nullptr;
   TUserAccountPage* Page = nullptr;
 
   static TMemoryStream& Record() {
@@ -71,8 +72,8 @@ struct Fixture : ::testing::Test {
   }
   void Open() {
     InitApplication();
-    Form = new qxshell::TUserInfoFrm(Application);
-    Page = Form->Page;
+    Form = new qxshell::TPrjOptionsFrm(Application, false); // the user information window
+    Page = Form->UserAccounts;
     Form->Show();
   }
   void TearDown() override {
@@ -107,6 +108,63 @@ struct Fixture : ::testing::Test {
     TTreeNode* n = Page->tvUserAccount->Selected();
     return n ? n->Text() : "<none>";
   }
+  // The tree as nested texts: "Root(a(b c) d)".
+  std::string Outline() const {
+    std::function<std::string(TTreeNode*)> one = [&](TTreeNode* N) {
+      std::string Out = N->Text();
+      if (N->Count() == 0) return Out;
+      Out += "(";
+      for (int i = 0; i < N->Count(); ++i) Out += (i ? " " : "") + one(N->Item(i));
+      return Out + ")";
+    };
+    TTreeNode* First = Page->tvUserAccount->Items()->GetFirstNode();
+    return First ? one(First) : "";
+  }
+  TTreeNode* Node(const std::string& Text, int Nth = 0) const {
+    for (int i = 0; i < Page->tvUserAccount->Items()->Count(); ++i) {
+      TTreeNode* n = Page->tvUserAccount->Items()->Item(i);
+      if (n->Text() == Text && Nth-- == 0) return n;
+    }
+    return nullptr;
+  }
+  // The middle of the row that shows N (scanning the tree's rows).
+  TPoint RowPoint(TTreeNode* N) const {
+    TTreeView* Tv = Page->tvUserAccount;
+    const int X = 4 + N->Level() * 16 + 20;
+    int First = -1, Last = -1;
+    for (int Y = 0; Y < Tv->ClientHeight(); ++Y)
+      if (Tv->GetNodeAt(X, Y) == N) {
+        if (First < 0) First = Y;
+        Last = Y;
+      }
+    return First < 0 ? TPoint{-1, -1} : TPoint{X, (First + Last) / 2};
+  }
+  // Drags with the mouse, through the drag manager, from the Nth node
+  // showing From to the Mth showing To ("" for the empty space below the
+  // rows); every group open, as a user would have them.
+  void DragNode(const std::string& From, int Nth, const std::string& To, int Mth) {
+    TTreeView* Tv = Page->tvUserAccount;
+    Tv->FullExpand();
+    TTreeNode* Source = Node(From, Nth);
+    ASSERT_NE(Source, nullptr) << From;
+    const TPoint S = RowPoint(Source);
+    ASSERT_GE(S.Y, 0) << From;
+    TPoint T{S.X + 30, S.Y};
+    if (To.empty()) {
+      T.Y = RowPoint(Tv->Items()->Item(Tv->Items()->Count() - 1)).Y + 20;
+      ASSERT_LT(T.Y, Tv->ClientHeight());
+      ASSERT_EQ(Tv->GetNodeAt(T.X, T.Y), nullptr);
+    } else if (TTreeNode* Target = Node(To, Mth); Target != Source) {
+      ASSERT_NE(Target, nullptr) << To;
+      T = RowPoint(Target);
+    }
+    Tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(S.X, S.Y));
+    ASSERT_EQ(Tv->Dragging(), Source->Parent() != nullptr) << "only linked nodes are picked up";
+    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM((S.X + T.X) / 2, (S.Y + T.Y) / 2 + 6));
+    Tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(T.X, T.Y));
+    Tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(T.X, T.Y));
+    ASSERT_FALSE(Tv->Dragging());
+  }
   std::vector<std::string> Row(int R) const {
     std::vector<std::string> out;
     for (int c = 0; c < 5; ++c) out.push_back(Page->grdAccess->Cells(c, R));
@@ -120,7 +178,7 @@ TEST_F(AccountsPage, ShowsEveryLinkAsANodeAndTheSelectedItemByItsKind) {
   Open();
   const std::string Root = M->Root().Account;
   EXPECT_EQ(NodeTexts(), (std::vector<std::string>{Root, "sales", "ann", "bob", "accounts", "bob", "subacc"}));
-  EXPECT_EQ(Form->Caption(), "User Account");
+  EXPECT_EQ(Form->Caption(), "User Info...");
 
   // The root: no attributes, no grid, no depart.
   EXPECT_FALSE(Page->edtCode->Enabled());
@@ -286,9 +344,209 @@ TEST_F(AccountsPage, WithoutFullRightsThePageOnlyShows) {
   EXPECT_FALSE(Loaded.LoadFromProject(Project)); // nothing was saved
 }
 
+// Drops in the tree: the target must be the root or a group that is not the
+// dragged item, not its parent already, and not below it; a user joins the
+// target and stays where it was, a group moves.
+TEST_F(AccountsPage, DroppingANodeLinksItUnderAnAcceptingTarget) {
+  const std::string Start = "RootItem(sales(ann bob) accounts(bob subacc))";
+  struct Case {
+    const char* Dragged;
+    int Nth;
+    const char* Target;
+    int Mth;
+    const char* After; // "" when refused
+  };
+  const Case Cases[] = {
+      {"ann", 0, "accounts", 0, "RootItem(sales(ann bob) accounts(bob subacc ann))"},
+      {"ann", 0, "subacc", 0, "RootItem(sales(ann bob) accounts(bob subacc(ann)))"},
+      {"subacc", 0, "sales", 0, "RootItem(sales(ann bob subacc) accounts(bob))"},
+      {"subacc", 0, "RootItem", 0, "RootItem(sales(ann bob) accounts(bob) subacc)"},
+      {"accounts", 0, "sales", 0, "RootItem(sales(ann bob accounts(bob subacc)))"},
+      {"bob", 0, "accounts", 0, ""},    // already in that group
+      {"bob", 1, "sales", 0, ""},       // the same from its other node
+      {"ann", 0, "sales", 0, ""},       // its own parent
+      {"ann", 0, "bob", 0, ""},         // a user takes no members
+      {"sales", 0, "sales", 0, ""},     // itself
+      {"accounts", 0, "subacc", 0, ""}, // below itself
+      {"sales", 0, "RootItem", 0, ""},  // already at the top
+      {"RootItem", 0, "sales", 0, ""},  // the root stays where it is
+      {"ann", 0, "", 0, ""},            // no node under the mouse
+  };
+  Open();
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Dragged) + " onto " + (*C.Target ? C.Target : "nothing"));
+    M->SetModified(false);
+    Page->BuildTree();
+    ASSERT_EQ(Outline(), Start);
+    DragNode(C.Dragged, C.Nth, C.Target, C.Mth);
+    if (!*C.After) {
+      EXPECT_EQ(Outline(), Start);
+      EXPECT_FALSE(M->Modified());
+    } else {
+      EXPECT_EQ(Outline(), C.After);
+      EXPECT_TRUE(M->Modified());
+      EXPECT_EQ(Selected(), C.Target);
+      EXPECT_TRUE(Page->tvUserAccount->Selected()->Expanded());
+    }
+    // Back to the fixture's tree for the next case.
+    M->Clear();
+    Record().SetPosition(0);
+    M->ReadFrom(&Record());
+  }
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+}
+
+TEST_F(AccountsPage, ADroppedUserGetsLevelZeroAndTheMovesAreSaved) {
+  Open();
+  DragNode("ann", 0, "accounts", 0);
+  DragNode("subacc", 0, "sales", 0);
+  ASSERT_EQ(Outline(), "RootItem(sales(ann bob subacc) accounts(bob ann))");
+  // The new link shows its level; the old one keeps its own.
+  ASSERT_TRUE(Select("ann", 1));
+  EXPECT_EQ(Page->edtCurParent->Text(), "accounts");
+  EXPECT_EQ(Page->edtCurLevel->Text(), "0");
+  Page->btnSave->Click();
+  TQXUserManager Loaded;
+  ASSERT_TRUE(Loaded.LoadFromProject(Project));
+  qxshell::TQXUserItem* Acc = Loaded.FindCode("ACC");
+  ASSERT_GE(Acc->IndexOfChild("ANN"), 0);
+  EXPECT_EQ(Acc->Children[static_cast<size_t>(Acc->IndexOfChild("ANN"))].second.Level, '0');
+  qxshell::TQXUserItem* Sal = Loaded.FindCode("SAL");
+  EXPECT_EQ(Sal->Children[static_cast<size_t>(Sal->IndexOfChild("ANN"))].second.Level, '3');
+  EXPECT_GE(Sal->IndexOfChild("SUB"), 0);
+  EXPECT_LT(Acc->IndexOfChild("SUB"), 0);
+  EXPECT_EQ(Loaded.FindCode("SUB")->Parents.size(), 1u);
+}
+
+TEST_F(AccountsPage, TypedEditsAreKeptWhenANodeIsDroppedAndAUserWithoutFullRightsCannotDrop) {
+  Open();
+  ASSERT_TRUE(Select("ann"));
+  Type(Page->edtDescription, "moved ann");
+  DragNode("ann", 0, "subacc", 0);
+  EXPECT_EQ(M->FindCode("ANN")->Description, "moved ann");
+  EXPECT_GE(M->FindCode("ANN")->IndexOfParent("SUB"), 0);
+
+  Form->Free();
+  Form = nullptr;
+  M->Logout();
+  ASSERT_TRUE(M->LoginCheck("bob", "pw-BOB"));
+  Open();
+  const std::string Before = Outline();
+  DragNode("subacc", 0, "sales", 0);
+  EXPECT_EQ(Outline(), Before);
+  EXPECT_LT(M->FindCode("SUB")->IndexOfParent("SAL"), 0);
+}
+
+// The access entries of an item as the project's saved record holds them.
+std::vector<qxshell::TDataBaseItem> SavedEntries(const std::string& Project, const char* Code) {
+  TQXUserManager Loaded;
+  if (!Loaded.LoadFromProject(Project) || !Loaded.FindCode(Code)) return {{"<no record>", "", 0, "", ""}};
+  return Loaded.FindCode(Code)->DataBaseAccess;
+}
+
+// Fills the access dialog and presses OK (or Cancel when Table is "<cancel>"),
+// noting the five values it showed first.
+std::function<void(qxshell::TDataAccess*)> Answer(std::vector<std::vector<std::string>>& Shown, const char* Database,
+                                                  const char* Table, const char* Level) {
+  return [&Shown, Database, Table, Level](qxshell::TDataAccess* f) {
+    Shown.push_back(
+        {f->cbDataBase->Text(), f->cbTable->Text(), f->edtLevel->Text(), f->edtOwner->Text(), f->edtDate->Text()});
+    if (std::string(Table) == "<cancel>") {
+      fwtest::ClickAt(f->btnCancel);
+      return;
+    }
+    f->cbDataBase->SetText(Database);
+    f->cbTable->SetText(Table);
+    f->edtLevel->SetText(Level);
+    fwtest::ClickAt(f->btnOK);
+  };
+}
+
+TEST_F(AccountsPage, AccessRowsAddedThroughTheDialogReachTheManagerAndTheSavedRecord) {
+  Open();
+  // A group apart from the logged-in user's own (whose entries would take
+  // away the rights that editing needs).
+  ASSERT_TRUE(Select("subacc"));
+  std::vector<std::vector<std::string>> Shown;
+  {
+    shelltest::StepDriver<qxshell::TDataAccess> D(
+        {Answer(Shown, "SHOP", "ORDERS", "2"), Answer(Shown, "SHOP", "ITEMS", "9")});
+    Page->btnAddItem->Click();
+    Page->btnAddItem->Click();
+    ASSERT_EQ(D.Used(), 2u);
+  }
+  // Each new row opened the dialog on itself, with its defaults.
+  EXPECT_EQ(Shown, (std::vector<std::vector<std::string>>(2, {"", "", "0", "Owner", "Date"})));
+  EXPECT_EQ(Page->grdAccess->RowCount(), 3);
+  EXPECT_EQ(Row(1), (std::vector<std::string>{"SHOP", "ORDERS", "2", "Owner", "Date"}));
+  EXPECT_EQ(Row(2), (std::vector<std::string>{"SHOP", "ITEMS", "0", "Owner", "Date"})); // 9 is no level
+  const std::vector<qxshell::TDataBaseItem> Both{{"SHOP", "ORDERS", '2', "Owner", "Date"},
+                                                 {"SHOP", "ITEMS", '0', "Owner", "Date"}};
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess, Both);
+  EXPECT_TRUE(Page->btnSave->Enabled());
+  Page->btnSave->Click();
+  EXPECT_EQ(SavedEntries(Project, "SUB"), Both);
+
+  // Properties on the first row (a double click on the grid does the same);
+  // Cancel changes nothing, OK rewrites the row.
+  Page->grdAccess->SetRow(1);
+  {
+    shelltest::StepDriver<qxshell::TDataAccess> D(
+        {Answer(Shown, "", "<cancel>", ""), Answer(Shown, "STOCK", "ITEMS", "4")});
+    Page->btnProperties->Click();
+    Page->grdAccess->DblClick();
+    ASSERT_EQ(D.Used(), 2u);
+  }
+  EXPECT_EQ(Shown[2], (std::vector<std::string>{"SHOP", "ORDERS", "2", "Owner", "Date"}));
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess.front(),
+            (qxshell::TDataBaseItem{"STOCK", "ITEMS", '4', "Owner", "Date"}));
+
+  // Del Item: the last row goes, and the rest reaches the record on Save.
+  Page->btnDelItem->Click();
+  EXPECT_EQ(Page->grdAccess->RowCount(), 2);
+  Page->btnSave->Click();
+  EXPECT_EQ(SavedEntries(Project, "SUB"),
+            (std::vector<qxshell::TDataBaseItem>{{"STOCK", "ITEMS", '4', "Owner", "Date"}}));
+  // The only row is emptied and unmarked; a second press has nothing to take.
+  Page->btnDelItem->Click();
+  EXPECT_FALSE(Page->RowFilled(1));
+  EXPECT_EQ(Row(1), std::vector<std::string>(5, ""));
+  Page->btnDelItem->Click();
+  EXPECT_EQ(Page->grdAccess->RowCount(), 2);
+  Page->btnSave->Click();
+  EXPECT_TRUE(M->FindCode("SUB")->DataBaseAccess.empty());
+  EXPECT_TRUE(SavedEntries(Project, "SUB").empty());
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+}
+
+TEST_F(AccountsPage, ARowWithoutDatabaseAndTableEndsTheAccessList) {
+  Open();
+  ASSERT_TRUE(Select("subacc"));
+  std::vector<std::vector<std::string>> Shown;
+  {
+    // The second row's dialog is cancelled: the row keeps its defaults only.
+    shelltest::StepDriver<qxshell::TDataAccess> D({Answer(Shown, "SHOP", "ORDERS", "2"),
+                                                   Answer(Shown, "", "<cancel>", ""),
+                                                   Answer(Shown, "STOCK", "ITEMS", "3")});
+    for (int i = 0; i < 3; ++i) Page->btnAddItem->Click();
+    ASSERT_EQ(D.Used(), 3u);
+  }
+  EXPECT_EQ(Page->grdAccess->RowCount(), 4);
+  EXPECT_EQ(Row(2), (std::vector<std::string>{"", "", "0", "Owner", "Date"}));
+  EXPECT_EQ(M->FindCode("SUB")->DataBaseAccess,
+            (std::vector<qxshell::TDataBaseItem>{{"SHOP", "ORDERS", '2', "Owner", "Date"}}));
+
+  // An emptied first row ends the list before anything else.
+  Page->grdAccess->SetCells(0, 1, "");
+  Page->grdAccess->SetCells(1, 1, "");
+  Type(Page->edtDescription, "Sub group");
+  ASSERT_TRUE(Page->ApplyEdits());
+  EXPECT_TRUE(M->FindCode("SUB")->DataBaseAccess.empty());
+}
+
 TEST_F(AccountsPage, TheUserInfoWindowIsMadeOnceAndShownWithoutBlocking) {
   qxshell::ShowUserInfo();
-  qxshell::TUserInfoFrm* First = qxshell::UserInfoWindow();
+  qxshell::TPrjOptionsFrm* First = qxshell::UserInfoWindow();
   ASSERT_NE(First, nullptr);
   EXPECT_TRUE(First->Visible());
   EXPECT_FALSE(First->FormState().Contains(fsModal));

@@ -21,28 +21,6 @@ namespace {
 using qxshell::TChangePasswordFrm;
 using qxshell::TDataAccess;
 
-// Runs each step against the modal dialog of class F on its own turn of the
-// loop, once the previous step's posted clicks were handled.
-template <class F>
-class StepDriver {
- public:
-  explicit StepDriver(std::vector<std::function<void(F*)>> Steps) : FSteps(std::move(Steps)) {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-    FTimer.start(5);
-  }
-  size_t Used() const { return FNext; }
-
- private:
-  void Tick() {
-    F* f = fwtest::ModalForm<F>();
-    if (!f || FNext >= FSteps.size()) return;
-    FSteps[FNext++](f);
-  }
-  std::vector<std::function<void(F*)>> FSteps;
-  size_t FNext = 0;
-  QTimer FTimer;
-};
-
 // Types the three entries and presses OK.
 std::function<void(TChangePasswordFrm*)> Enter(const std::string& Old, const std::string& New,
                                                const std::string& Again) {
@@ -76,13 +54,14 @@ struct ChangePassword : ::testing::Test {
 TEST_F(ChangePassword, WithoutAPasswordTheOldEntryIsEmptyAndTheNewOneIsStoredAsAHash) {
   bool FieldsEmpty = false, Masked = false;
   {
-    StepDriver<TChangePasswordFrm> D({[&](TChangePasswordFrm* f) {
-                                        FieldsEmpty = f->edtOld->Text().empty() && f->edtNew->Text().empty();
-                                        Masked = f->edtOld->PasswordChar() == '*' && f->edtNew->PasswordChar() == '*' &&
-                                                 f->edtNew2->PasswordChar() == '*';
-                                        EXPECT_EQ(f->Caption(), "Change Password...");
-                                      },
-                                      Enter("", "s3cret", "s3cret")});
+    shelltest::StepDriver<TChangePasswordFrm> D({[&](TChangePasswordFrm* f) {
+                                                   FieldsEmpty = f->edtOld->Text().empty() && f->edtNew->Text().empty();
+                                                   Masked = f->edtOld->PasswordChar() == '*' &&
+                                                            f->edtNew->PasswordChar() == '*' &&
+                                                            f->edtNew2->PasswordChar() == '*';
+                                                   EXPECT_EQ(f->Caption(), "Change Password...");
+                                                 },
+                                                 Enter("", "s3cret", "s3cret")});
     EXPECT_TRUE(qxshell::ChangeDesignPassword(Title));
   }
   EXPECT_TRUE(FieldsEmpty);
@@ -98,9 +77,9 @@ TEST_F(ChangePassword, TheOldPasswordIsCheckedAgainstTheHashAndTheThirdFailureCa
   const std::string Before = StoredHash();
   std::string OldFieldOnShow = "?";
   {
-    StepDriver<TChangePasswordFrm> D({[&](TChangePasswordFrm* f) { OldFieldOnShow = f->edtOld->Text(); },
-                                      Enter("Old-pw", "new", "new"), Enter("old-pw", "new", "New"),
-                                      Enter(Before, "new", "new"), Enter("old-pw", "new", "new")});
+    shelltest::StepDriver<TChangePasswordFrm> D({[&](TChangePasswordFrm* f) { OldFieldOnShow = f->edtOld->Text(); },
+                                                 Enter("Old-pw", "new", "new"), Enter("old-pw", "new", "New"),
+                                                 Enter(Before, "new", "new"), Enter("old-pw", "new", "new")});
     EXPECT_FALSE(qxshell::ChangeDesignPassword(Title));
     EXPECT_EQ(D.Used(), 4u); // closed after the third wrong press
   }
@@ -114,7 +93,7 @@ TEST_F(ChangePassword, TheOldPasswordIsCheckedAgainstTheHashAndTheThirdFailureCa
   // The count restarted: one wrong press, then the right one.
   shelltest::Dialogs().Texts.clear();
   {
-    StepDriver<TChangePasswordFrm> D({Enter("wrong", "new", "new"), Enter("old-pw", "new pw", "new pw")});
+    shelltest::StepDriver<TChangePasswordFrm> D({Enter("wrong", "new", "new"), Enter("old-pw", "new pw", "new pw")});
     EXPECT_TRUE(qxshell::ChangeDesignPassword(Title));
   }
   EXPECT_TRUE(qxfw::VerifyPasswordHash(StoredHash(), "new pw"));
@@ -125,7 +104,7 @@ TEST_F(ChangePassword, CancelAndTheSamePasswordChangeNothing) {
   ASSERT_TRUE(qxfw::WriteDesignPassword("", "same"));
   const std::string Before = StoredHash();
   {
-    StepDriver<TChangePasswordFrm> D({[](TChangePasswordFrm* f) {
+    shelltest::StepDriver<TChangePasswordFrm> D({[](TChangePasswordFrm* f) {
       f->edtOld->SetText("same");
       f->edtNew->SetText("other");
       f->edtNew2->SetText("other");
@@ -134,7 +113,7 @@ TEST_F(ChangePassword, CancelAndTheSamePasswordChangeNothing) {
     EXPECT_FALSE(qxshell::ChangeDesignPassword(Title));
   }
   {
-    StepDriver<TChangePasswordFrm> D({Enter("same", "same", "same")});
+    shelltest::StepDriver<TChangePasswordFrm> D({Enter("same", "same", "same")});
     EXPECT_FALSE(qxshell::ChangeDesignPassword(Title));
   }
   EXPECT_EQ(StoredHash(), Before); // not even hashed again
@@ -147,14 +126,10 @@ struct DataAccess : ::testing::Test {
   void SetUp() override {
     shelltest::Prepare(Scratch);
     InitApplication();
-    FreeDatabaseManagers();
-    RegisterBDEServer();
-    TEngineConfig::SetConfigFile(Scratch / "engine.cfg");
-    ::Session()->Config().Load();
+    auto* Server = shelltest::StartBDEServer(Scratch / "engine.cfg");
     Shop = Scratch / "shop";
     Stock = Scratch / "stock";
     for (const std::string& Dir : {Shop, Stock}) std::filesystem::create_directories(Dir);
-    auto* Server = GetDefaultDatabaseManager()->GetServer("");
     MakeTable(Shop, "orders");
     MakeTable(Shop, "CUSTOMERS");
     MakeTable(Stock, "ITEMS");
@@ -163,10 +138,7 @@ struct DataAccess : ::testing::Test {
     QXCheck(Server->AddStandardAlias("SHOP", Shop));
     QXCheck(Server->AddStandardAlias("GONE", Scratch / "missing"));
   }
-  void TearDown() override {
-    FreeDatabaseManagers();
-    UnregisterDatabaseServerClass(QXBDEServerName);
-  }
+  void TearDown() override { shelltest::StopBDEServer(); }
   // A DBF table of one text field.
   static void MakeTable(const std::string& Database, const std::string& Table) {
     TQXDataSetDefs D;
@@ -228,7 +200,7 @@ TEST_F(DataAccess, TheLevelReadBackIsZeroUnlessItIsZeroToFive) {
 TEST_F(DataAccess, OKWritesTheTrimmedEntryBackAndCancelLeavesIt) {
   qxshell::TDataAccessEntry Entry{"SHOP", "orders", "2", "Owner", "Date"};
   {
-    StepDriver<TDataAccess> D({[](TDataAccess* f) {
+    shelltest::StepDriver<TDataAccess> D({[](TDataAccess* f) {
       EXPECT_EQ(f->cbDataBase->Text(), "SHOP");
       EXPECT_EQ(f->edtLevel->Text(), "2");
       f->cbDataBase->SetText(" STOCK ");
@@ -243,7 +215,7 @@ TEST_F(DataAccess, OKWritesTheTrimmedEntryBackAndCancelLeavesIt) {
   EXPECT_EQ(Entry.DataBase, "SHOP");
   EXPECT_EQ(Entry.Level, "2");
   {
-    StepDriver<TDataAccess> D({[](TDataAccess* f) {
+    shelltest::StepDriver<TDataAccess> D({[](TDataAccess* f) {
       f->cbDataBase->SetText(" STOCK ");
       f->cbTable->SetText(" ITEMS ");
       f->edtLevel->SetText("4");

@@ -84,6 +84,8 @@ class TQXFormDataSetList : public TList {
 class TQXActiveFormList : public TComponent {
   QX_CLASS(TQXActiveFormList, TComponent)
   explicit TQXActiveFormList(TComponent* AOwner) : TComponent(AOwner) {}
+  // The list goes with the application object; the next one starts afresh.
+  ~TQXActiveFormList() override;
   void AddForm(TQXCustomForm* Form);
   void RemoveForm(TQXCustomForm* Form);
   // By store name, ignoring case.

@@ -781,6 +781,40 @@ TEST(Keys, PreviewAndSwallow) {
                                            "box:83", "formchar:\x13", "boxchar:\x13"}));
 }
 
+TEST(Keys, ApplicationWindowSeesKeyDownsFirstAndMayUseThemUp) {
+  TFormFixture f;
+  auto* box = MakeBox(f.form, f.form, "Box", 0, 0);
+  std::vector<std::string> log;
+  box->OnKeyDown = OnKeyDo([&](TObject*, uint16_t& k, TShiftState) { log.push_back("box:" + std::to_string(k)); });
+  LRESULT answer = 0;
+  int identity = 0;
+  Application->HookMainWindow(
+      [&](TMessage& m) {
+        if (m.Msg != CM_APPKEYDOWN) return false;
+        const bool alt = (m.LParam & 0x20000000) != 0;
+        log.push_back("app:" + std::to_string(m.WParam) + (alt ? "+alt" : ""));
+        m.Result = answer;
+        return true;
+      },
+      &identity);
+  f.form->Show();
+  QWidget* w = WidgetOf(box);
+  // Handled with a zero answer: the key goes on to the control.
+  SendKey(w, Qt::Key_K, Qt::ControlModifier, "\x0b");
+  SendKey(w, Qt::Key_F, Qt::AltModifier, "f");
+  EXPECT_EQ(log, (std::vector<std::string>{"app:75", "box:75", "app:70+alt", "box:70"}));
+  log.clear();
+  // A non-zero answer uses the key up.
+  answer = 1;
+  SendKey(w, Qt::Key_K, Qt::ControlModifier, "\x0b");
+  SendKey(w, Qt::Key_F, Qt::AltModifier, "f");
+  EXPECT_EQ(log, (std::vector<std::string>{"app:75", "app:70+alt"}));
+  Application->UnhookMainWindow(&identity);
+  log.clear();
+  SendKey(w, Qt::Key_K, Qt::ControlModifier, "\x0b");
+  EXPECT_EQ(log, std::vector<std::string>{"box:75"});
+}
+
 // ---- A wrapped native widget -------------------------------------------------------------------
 
 #include <QLineEdit>

@@ -51,6 +51,9 @@ void FreeSupportLibraries();
 struct TDesignerKit {
   std::function<void()> Start;
   std::function<void()> Stop;
+  // The builder's system shortcut keys on or off (off while a modal dialog of
+  // the environment takes the keys).
+  std::function<void(bool On)> EnableSystemShortCuts;
 };
 TDesignerKit& DesignerKit();
 void StartDesignerKit();

@@ -1,7 +1,7 @@
 // The "User Account" page: edits the user manager's tree of groups and users,
 // each item's attributes, the level of each link, the database access entries
-// and the login settings. The user information window that programs open
-// shows the same page on its own.
+// and the login settings. It is a page of the project options dialog, which
+// also shows it on its own as the user information window.
 #pragma once
 
 #include <vector>
@@ -59,6 +59,13 @@ class TUserAccountPage : public TPanel {
   void DelItemClick(TObject* Sender);
   void PropertiesClick(TObject* Sender);
   void TreeChange(TObject* Sender, TTreeNode* Node);
+  // Dragging a node of the tree onto another: a user joins the target group
+  // and stays in its own, a group moves there.
+  void TreeMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void TreeDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  void TreeDragDrop(TObject* Sender, TObject* Source, int X, int Y);
+  // Whether Dragged may be dropped on Target (both nodes of the tree).
+  bool CanDropNode(TTreeNode* Dragged, TTreeNode* Target) const;
   void EditChange(TObject* Sender);
   void LoginSettingChange(TObject* Sender);
   void Relayout();
@@ -79,17 +86,5 @@ class TUserAccountPage : public TPanel {
   std::vector<bool> FFilled;
   bool FFilling = false, FPasswordTyped = false;
 };
-
-// The user information window: the page alone, made once and shown without
-// blocking; later calls show the same window.
-class TUserInfoFrm : public TForm {
-  QX_CLASS(TUserInfoFrm, TForm)
-  explicit TUserInfoFrm(TComponent* AOwner);
-  TUserAccountPage* Page;
-  void FormCloseQuery(TObject* Sender, bool& CanClose);
-};
-void ShowUserInfo();
-TUserInfoFrm* UserInfoWindow();
-void FreeUserInfoWindow();
 
 } // namespace qxshell

@@ -1,5 +1,6 @@
 // The dialogs of the user manager: "User's information" (one new user or
-// group) and the login dialog.
+// group) and the login dialog; the small dialogs of the project options
+// (database access, password change, system object names).
 #pragma once
 
 #include <string>
@@ -130,5 +131,24 @@ std::string SystemUserName();
 // Runs a language expression and answers its text when it is of character or
 // date type, else an empty text (also when the engine does not run).
 std::string EvaluateText(const std::string& Text);
+
+// The "New System Object Name:" dialog (message section 190): OK accepts
+// the trimmed new name when it is an identifier (a letter or underscore, then
+// letters, digits and underscores), else says so and stays open.
+class TSysObjFrm : public TForm {
+  QX_CLASS(TSysObjFrm, TForm)
+  TSysObjFrm(TComponent* AOwner, const std::string& OldName);
+  TLabel *lblOldName, *lblNewName;
+  TEdit *edtOldName, *edtNewName;
+  TButton *btnOK, *btnCancel;
+  std::string NewName; // the accepted name
+  void Relayout();
+  void OKClick(TObject* Sender);
+
+ protected:
+  void Resize() override;
+};
+// Shows the dialog modally over OldName; true with the accepted name on OK.
+bool RunSysObjNameDialog(const std::string& OldName, std::string& NewName);
 
 } // namespace qxshell

@@ -111,6 +111,10 @@ class TQXUserManager : public IQXUserManager {
   bool DepartChildByAccount(const std::string& Parent, const std::string& Child, bool Report);
   bool IsDirectParent(const std::string& A, const std::string& B) const;
   bool HaveParentRelation(const std::string& A, const std::string& B) const;
+  // Item forms of the two above: Parent links to Child directly; A is above B
+  // in the tree (the root above every linked item).
+  bool IsDirectParentItem(const TQXUserItem* Parent, const TQXUserItem* Child) const;
+  bool IsAncestorItem(const TQXUserItem* A, const TQXUserItem* B) const;
   bool IsDirectParentByAccount(const std::string& A, const std::string& B) const;
   bool HaveParentRelationByAccount(const std::string& A, const std::string& B) const;
   bool DeleteUserItemByCode(const std::string& Code);
