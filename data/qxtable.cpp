@@ -280,7 +280,7 @@ void TQXTable::SetIndexName(const std::string& AValue) {
       SetBufListSize(0);
       try {
         InternalInitFieldDefs();
-        SetBufListSize(Count + 1);
+        SetBufListSize(Count);
       } catch (...) {
         SetState(dsInactive);
         CloseCursor();

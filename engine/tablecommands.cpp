@@ -150,47 +150,59 @@ void Unlock(TEngineContext* ctx) { AreaUnlock(ctx); }
 void Deleted(TEngineContext* ctx) { SetResultLogical(ctx, AreaDeleted(ctx)); }
 void DelReca(TEngineContext* ctx) { DeleteOrRecall(ctx, (int32_t(ArgNumber(ctx, 1)) & 0xFF) != 0); }
 
-// Writes one value into a field of the current record, checking its type.
-void ReplaceField(TEngineContext* ctx, const std::string& field, char letter, const void* value) {
+// The error a value of type letter meets going into the field (0: none).
+int32_t FieldRefuses(TEngineContext* ctx, const std::string& field, char letter) {
   char type = AreaFieldType(ctx, field.c_str());
   if (type == 'M') type = 'C';
   if (type == 'F') type = 'N';
-  if (type != letter) {
-    RaiseError(ctx, type == 'U' ? kErrFieldNotFound : kErrReplaceMismatch, field.c_str());
-    return;
-  }
-  AreaEdit(ctx);
-  if (letter == 'N') {
-    double d;
-    std::memcpy(&d, value, sizeof d);
-    AreaReplaceN(ctx, field.c_str(), d);
-  } else {
-    AreaReplace(ctx, field.c_str(), value);
-  }
-  AreaPost(ctx);
+  if (type == letter) return 0;
+  return type == 'U' ? kErrFieldNotFound : kErrReplaceMismatch;
 }
 
+// All pairs go into one edit of the record, posted once at the end (also when a
+// later pair is refused: what was replaced before it stays, as it always did).
 void Replace(TEngineContext* ctx) {
   int top = ctx->VarStore->top;
   int count = ArgCount(ctx);
+  bool editing = false;
   for (int i = 1; i + 1 <= count && ctx->Status2 < kAbortStatus; i += 2) {
     std::string field = Upper(ArgText(ctx, i));
+    const void* value;
+    char letter;
     if (i == 1) {
-      ReplaceField(ctx, field, ArgType(ctx, 2), ArgValue(ctx, 2));
-      continue;
+      letter = ArgType(ctx, 2);
+      value = ArgValue(ctx, 2);
+    } else {
+      // Later values arrive as expression texts.
+      std::string source(ArgText(ctx, i + 1));
+      char* types = ctx->ArgTypes;
+      void** values = ctx->ArgValues;
+      uint16_t n = ctx->ArgCount;
+      int32_t place = ExpRun(ctx, source.data(), '&');
+      ctx->ArgTypes = types;
+      ctx->ArgValues = values;
+      ctx->ArgCount = n;
+      if (!place || ctx->Status2 >= kAbortStatus) break;
+      letter = PlaceType(ctx, place);
+      value = PlaceValue(ctx, place);
     }
-    // Later values arrive as expression texts.
-    std::string source(ArgText(ctx, i + 1));
-    char* types = ctx->ArgTypes;
-    void** values = ctx->ArgValues;
-    uint16_t n = ctx->ArgCount;
-    int32_t place = ExpRun(ctx, source.data(), '&');
-    ctx->ArgTypes = types;
-    ctx->ArgValues = values;
-    ctx->ArgCount = n;
-    if (!place || ctx->Status2 >= kAbortStatus) break;
-    ReplaceField(ctx, field, PlaceType(ctx, place), PlaceValue(ctx, place));
+    if (int32_t error = FieldRefuses(ctx, field, letter)) {
+      if (editing) AreaPost(ctx);
+      RaiseError(ctx, error, field.c_str());
+      editing = false;
+      break;
+    }
+    if (!editing) AreaEdit(ctx);
+    editing = true;
+    if (letter == 'N') {
+      double d;
+      std::memcpy(&d, value, sizeof d);
+      AreaReplaceN(ctx, field.c_str(), d);
+    } else {
+      AreaReplace(ctx, field.c_str(), value);
+    }
   }
+  if (editing) AreaPost(ctx);
   ctx->VarStore->top = top;
 }
 

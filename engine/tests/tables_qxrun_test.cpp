@@ -184,6 +184,17 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "\"Nobody\")\n"
        "? TOSEEK(\"CUST\", \"Brown\", \"1+2\") + 1\n? TOSEEK(\"CUST\", \"Brown\", \"'abc'\")\n? RECNO(), STATE()\n",
        "T\nT\nF\n4\nabc\n5 2\n"},
+      {"toseek in edit state reads the copy's fields, by name and by alias",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? EDIT()\n? TOSEEK(\"CUST\", \"Clark\", \"CITY\")\n"
+       "? TOSEEK(\"CUST\", \"Clark\", \"NAME\")\n? TOSEEK(\"CUST\", \"Davis\", \"CUST->CITY\")\n"
+       "? TOSEEK(\"CUST\", \"Davis\", \"STR(A->ID, 2) + OWNER + CUST->NAME\")\n"
+       "? TOSEEK(\"CUST\", \"Nobody\", \"EOF() .AND. EMPTY(CUST->NAME)\")\n? RECNO(), STATE(), NAME, CITY\n",
+       "T\nBern    \nClark     \nChur    \n 4      Davis     \nT\n5 2 Evans      Aarau   \n"},
+      {"toseek in edit state from another area reads the copy and that area's own table",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? EDIT()\nSELECT 2\nUSE CUST\nGO 2\n"
+       "? TOSEEK(\"MAIN.CUST\", \"Davis\", \"CITY + CUST1->CITY\")\n? SELECT(), RECNO()\nSELECT 1\n"
+       "? RECNO(), STATE(), CITY\n",
+       "T\nChur    Aarau   \n2 2\n5 2 Aarau   \n"},
       {"toseek of another form's alias keeps the current area",
        "USE CUST\nINDEX ON NAME TO BYNAME\nSELECT 2\n? TOSEEK(\"MAIN.CUST\", \"Clark\", \"CITY\")\n? SELECT()\nSELECT "
        "1\n"
@@ -208,6 +219,41 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
     SetUp();
     EXPECT_EQ(Run(c.program), c.output) << c.name;
   }
+}
+
+// REPLACE ALL over a larger table changes every record exactly once, in natural
+// and in tag order; a REPLACE whose later pair is refused keeps the earlier ones.
+TEST_F(TableCommands, ReplaceChangesEachRecordOnce) {
+  const int n = 10000;
+  std::vector<std::vector<std::string>> rows;
+  std::string want;
+  for (int i = 1; i <= n; ++i) {
+    rows.push_back({std::to_string(i), std::to_string(i * 7919 % 1000003), std::to_string(i % 100)});
+    want += std::to_string(i) + "|" + std::to_string(i % 100 + 1) + "\n";
+  }
+  const char* programs[] = {
+      "USE BIG\nREPLACE ALL AMOUNT WITH AMOUNT + 1\n? LASTREC()\n",
+      "USE BIG\nINDEX ON NAME TO BYNAME\nREPLACE ALL AMOUNT WITH AMOUNT + 1\n? LASTREC()\n",
+  };
+  for (const char* program : programs) {
+    SCOPED_TRACE(program);
+    WriteDbf(Scratch.Path() + "/BIG.DBF", {{"ID", 'N', 8, 0}, {"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 10, 2}}, rows);
+    Capture("rm -f '" + Scratch.Path() + "/BIG.MDX'");
+    EXPECT_EQ(Run(program), std::to_string(n) + "\n");
+    std::string got = Read("BIG.DBF", "*");
+    std::string pairs;
+    for (size_t at = 0; at < got.size();) {
+      size_t end = got.find('\n', at);
+      std::string line = got.substr(at, end - at);
+      size_t bar = line.find('|'), last = line.rfind('|');
+      pairs += line.substr(0, bar) + "|" + line.substr(last + 1, line.find('.', last) - last - 1) + "\n";
+      at = end == std::string::npos ? got.size() : end + 1;
+    }
+    EXPECT_EQ(pairs, want);
+  }
+  SetUp();
+  EXPECT_NE(Run("USE CUST\nGO 2\nREPLACE AMOUNT WITH 7, CITY WITH 3\n").find("Error 122"), std::string::npos);
+  EXPECT_EQ(Read("CUST.DBF", "AMOUNT"), "10.5\n7.0\n5.25\n100.0\n1.0\n");
 }
 
 TEST_F(TableCommands, ErrorsNameWhatWentWrong) {

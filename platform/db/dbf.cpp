@@ -38,11 +38,10 @@ namespace {
 constexpr off_t kLockBase = 1000000000;
 constexpr off_t kOpenByte = kLockBase - 2;
 constexpr off_t kUpdateByte = kLockBase - 1;
+constexpr off_t kJournalByte = kLockBase - 3;
 constexpr off_t kTableLockLength = 1000000000;
 constexpr int kUpdateWaitMs = 30000;
 constexpr size_t kAppendBuffer = 1 << 20;
-constexpr size_t kChunk = 1 << 14;
-constexpr size_t kCacheLimit = 64u << 20;
 
 std::function<void(int)>& Sleeper() {
   static std::function<void(int)> S = [](int Ms) { std::this_thread::sleep_for(std::chrono::milliseconds(Ms)); };
@@ -341,13 +340,11 @@ struct TDbfTable::TImpl {
   // Appends not yet written (exclusive use) and a read-ahead window.
   std::string Pending;
   uint32_t PendingFirst = 0;
-  // Records cached in chunks (exclusive or read-only use), for passes in either order.
-  std::unordered_map<uint32_t, std::string> Chunks;
-  size_t ChunkBytes = 0;
-  void DropCache() {
-    Chunks.clear();
-    ChunkBytes = 0;
-  }
+  // The file as the page cache holds it: records read with no system call,
+  // other processes' writes included.
+  fio::Mapping Map;
+  // The record count as the header last stored it.
+  uint32_t StoredCount = 0;
   bool HeaderDirty = false;
   // A write failed part-way: nothing more is written until the table is reopened,
   // so the index keeps its busy mark and is rebuilt then.
@@ -388,23 +385,37 @@ struct TDbfTable::TImpl {
     if ((int64_t)Stored >= Room) return (uint32_t)Room;
     int64_t End = H.HeaderSize + Room * H.RecordSize;
     char Eof = 0;
-    if (End == Size || (fio::Seek(F, End) && fio::ReadExact(F, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
+    if (End == Size || (fio::ReadAt(F, End, &Eof, 1) && Eof == 0x1A)) return (uint32_t)Room;
     return Stored;
   }
 
+  // Bytes [Pos, Pos + N) of the file, through the mapping where it can be had.
+  void ReadAt(int64_t Pos, void* Buf, size_t N) {
+    if (Map.Cover(F, Pos + (int64_t)N)) {
+      if (Map.Read(Pos, Buf, N)) return;
+      throw EDbfError("Cannot read " + Path);
+    }
+    if (errno == EIO || !fio::ReadAt(F, Pos, Buf, N)) throw EDbfError("Cannot read " + Path);
+  }
+
+  // Another process's appends show in the stored count; the file is looked at
+  // again only when that count changed.
   void ReadCount() {
     if (Exclusive) return;
     uint8_t B[4];
-    if (!fio::Seek(F, 4) || !fio::ReadExact(F, B, 4)) throw EDbfError("Cannot read " + Path);
-    H.RecordCount = CheckedCount(Get32(B));
-    DropCache();
+    ReadAt(4, B, 4);
+    uint32_t Stored = Get32(B);
+    if (Stored == StoredCount) return;
+    H.RecordCount = CheckedCount(Stored);
+    StoredCount = Stored;
   }
 
   void WriteHeaderCount() {
     uint8_t B[7];
     StampDate(B);
     Put32(B + 3, H.RecordCount);
-    if (!fio::Seek(F, 1) || !fio::Write(F, B, 7)) throw EDbfError("Cannot write " + Path);
+    if (!fio::WriteAt(F, 1, B, 7)) throw EDbfError("Cannot write " + Path);
+    StoredCount = H.RecordCount;
     HeaderDirty = false;
   }
 
@@ -412,7 +423,7 @@ struct TDbfTable::TImpl {
     if (Pending.empty() && !HeaderDirty) return;
     if (!Pending.empty()) {
       Pending += '\x1A';
-      bool Ok = fio::Seek(F, RecPos(PendingFirst)) && fio::Write(F, Pending.data(), Pending.size());
+      bool Ok = fio::WriteAt(F, RecPos(PendingFirst), Pending.data(), Pending.size());
       Pending.clear();
       if (!Ok) throw EDbfError("Cannot write " + Path);
     }
@@ -423,16 +434,20 @@ struct TDbfTable::TImpl {
   // processes may have changed.
   struct TUpdate {
     TImpl& T;
-    explicit TUpdate(TImpl& Table) : T(Table) {
+    // Fresh: the record count and the index are read again (an edit of a known
+    // record in a table without tags needs neither).
+    explicit TUpdate(TImpl& Table, bool Fresh = true) : T(Table) {
       if (T.Exclusive || T.UpdateDepth++ > 0) return;
       // Readers wait for a writer's change to be whole; writers exclude each other.
       if (!WaitLock(T.Fd(), T.ReadOnly ? F_RDLCK : F_WRLCK, kUpdateByte, 1, kUpdateWaitMs)) {
         --T.UpdateDepth;
         throw EDbfLockError("Table is busy: " + T.Path);
       }
+      if (!Fresh) return;
       try {
         T.ReadCount();
-        if (T.UseMdx) T.Mdx.Reload();
+        // Pages cached stay while no writer changed the index since.
+        if (T.UseMdx && !T.Mdx.Current()) T.Mdx.Reload();
       } catch (...) {
         // Headers half read must not be written back: reopening starts afresh.
         T.Broken = true;
@@ -454,32 +469,12 @@ struct TDbfTable::TImpl {
       memcpy(Buf.data(), Pending.data() + (size_t)(R - PendingFirst) * RecSize(), RecSize());
       return;
     }
-    if (Exclusive || ReadOnly) {
-      uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
-      uint32_t C = (R - 1) / PerChunk, First = C * PerChunk + 1;
-      auto It = Chunks.find(C);
-      if (It == Chunks.end() || (size_t)(R - First + 1) * RecSize() > It->second.size()) {
-        uint32_t OnDisk = Pending.empty() ? H.RecordCount : PendingFirst - 1;
-        uint32_t Last = std::min(First + PerChunk - 1, OnDisk);
-        if (Last < R) Last = R;
-        std::string Chunk((size_t)(Last - First + 1) * RecSize(), '\0');
-        if (!fio::Seek(F, RecPos(First)) || !fio::ReadExact(F, Chunk.data(), Chunk.size()))
-          throw EDbfError("Cannot read " + Path);
-        if (ChunkBytes > kCacheLimit) DropCache();
-        ChunkBytes += Chunk.size();
-        It = Chunks.insert_or_assign(C, std::move(Chunk)).first;
-      }
-      memcpy(Buf.data(), It->second.data() + (size_t)(R - First) * RecSize(), RecSize());
-      return;
-    }
-    if (!fio::Seek(F, RecPos(R)) || !fio::ReadExact(F, Buf.data(), RecSize())) throw EDbfError("Cannot read " + Path);
+    ReadAt(RecPos(R), Buf.data(), RecSize());
   }
 
   void WriteRaw(uint32_t R, const std::string& Buf) {
     FlushPending();
-    uint32_t PerChunk = (uint32_t)std::max<size_t>(1, kChunk / RecSize());
-    Chunks.erase((R - 1) / PerChunk);
-    if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
+    if (!fio::WriteAt(F, RecPos(R), Buf.data(), RecSize())) throw EDbfError("Cannot write " + Path);
   }
 
   std::string Key(int Tag, const char* Rec, uint32_t R) {
@@ -705,42 +700,89 @@ struct TDbfTable::TImpl {
   }
 
   // Before an edit overwrites a record, its old bytes go to a journal beside the
-  // table; a record torn by a failure is put back from it on the next open.
+  // table; a record torn by a failure is put back from it on the next open. The
+  // journal stays open while the table is, its one entry made void after each
+  // write by clearing its end mark, so an edit costs three writes and no file
+  // made or removed. Every process that holds it open keeps a read lock on the
+  // journal byte of the table; it is removed only when none does.
   std::string JournalPath() const { return Path + "-journal"; }
+  fio::File Journal;
 
-  void WriteJournal(uint32_t R, const std::string& Old) {
-    fio::File J;
+  static std::string JournalEntry(uint32_t R, const std::string& Old) {
     std::string Rec = "QXBI";
     Rec.append(reinterpret_cast<const char*>(&R), 4);
     uint32_t N = (uint32_t)Old.size();
     Rec.append(reinterpret_cast<const char*>(&N), 4);
     Rec += Old;
     Rec += "END!";
-    bool Ok = fio::Create(J, JournalPath(), false) && fio::Write(J, Rec.data(), Rec.size());
-    Ok = (!J.IsOpen() || fio::Close(J)) && Ok;
-    if (!Ok) throw EDbfError("Cannot write the journal of " + Path);
+    return Rec;
   }
 
-  void RollBackJournal() {
-    if (!Exists(JournalPath())) return;
-    fio::File J;
-    if (!fio::Open(J, JournalPath(), fio::Access::Read)) throw EDbfError("Cannot read the journal of " + Path);
+  // Puts back the record a complete entry holds and voids the entry. J is open
+  // for reading and writing; the caller holds the update lock.
+  void RestoreFromJournal(fio::File& J) {
     int64_t Size = fio::Size(J);
     std::string Rec(Size > 0 && Size < 70000 ? (size_t)Size : 0, '\0');
-    bool Read = !Rec.empty() && fio::ReadExact(J, Rec.data(), Rec.size());
-    fio::Close(J);
+    bool Read = !Rec.empty() && fio::ReadAt(J, 0, Rec.data(), Rec.size());
     uint32_t R = 0, N = 0;
     if (Read && Rec.size() >= 16 && Rec.compare(0, 4, "QXBI") == 0) {
       memcpy(&R, Rec.data() + 4, 4);
       memcpy(&N, Rec.data() + 8, 4);
     }
-    // An incomplete journal means the record was never touched.
-    if (N == RecSize() && Rec.size() == 12 + (size_t)N + 4 && Rec.compare(12 + N, 4, "END!") == 0 && R >= 1 &&
-        R <= H.RecordCount) {
-      if (!fio::Seek(F, RecPos(R)) || !fio::Write(F, Rec.data() + 12, N) || !fio::Flush(F))
-        throw EDbfError("Cannot restore a record of " + Path);
+    // An incomplete entry means the record was never touched.
+    if (N != RecSize() || Rec.size() < 12 + (size_t)N + 4 || Rec.compare(12 + N, 4, "END!") != 0) return;
+    if (R >= 1 && R <= H.RecordCount && (!fio::WriteAt(F, RecPos(R), Rec.data() + 12, N) || !fio::Flush(F)))
+      throw EDbfError("Cannot restore a record of " + Path);
+    static const char Void[4] = {};
+    if (!fio::WriteAt(J, 12 + N, Void, 4)) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // Opens the journal for this table's edits (under the update lock): a complete
+  // entry a process that died left there goes back first.
+  void OpenJournal() {
+    if (Journal.IsOpen()) return;
+    if (!Exclusive && !TryLock(Fd(), F_RDLCK, kJournalByte, 1)) throw EDbfLockError("Table is busy: " + Path);
+    fio::File J;
+    bool Ok =
+        fio::Open(J, JournalPath(), fio::Access::ReadWrite) || (errno == ENOENT && fio::Create(J, JournalPath(), true));
+    if (!Ok) {
+      if (!Exclusive) Unlock(Fd(), kJournalByte, 1);
+      throw EDbfError("Cannot write the journal of " + Path);
     }
-    if (!fio::Remove(JournalPath())) throw EDbfError("Cannot remove the journal of " + Path);
+    RestoreFromJournal(J);
+    Journal = std::move(J);
+  }
+
+  void WriteJournal(uint32_t R, const std::string& Old) {
+    OpenJournal();
+    std::string Rec = JournalEntry(R, Old);
+    if (!fio::WriteAt(Journal, 0, Rec.data(), Rec.size())) throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // The record is whole on disk: the entry no longer counts.
+  void VoidJournal() {
+    static const char Void[4] = {};
+    if (!fio::WriteAt(Journal, 12 + (int64_t)RecSize(), Void, 4))
+      throw EDbfError("Cannot write the journal of " + Path);
+  }
+
+  // At open and close (under the update lock): a complete entry goes back, and
+  // the file goes when no other process holds it open.
+  void RollBackJournal() {
+    if (!Journal.IsOpen() && !Exists(JournalPath())) return;
+    if (!Journal.IsOpen()) {
+      fio::File J;
+      if (!fio::Open(J, JournalPath(), fio::Access::ReadWrite)) throw EDbfError("Cannot read the journal of " + Path);
+      RestoreFromJournal(J);
+      fio::Close(J);
+    } else {
+      RestoreFromJournal(Journal);
+    }
+    bool Alone = Exclusive || TryLock(Fd(), F_WRLCK, kJournalByte, 1);
+    if (Alone && !fio::Remove(JournalPath()) && errno != ENOENT)
+      throw EDbfError("Cannot remove the journal of " + Path);
+    if (Journal.IsOpen()) fio::Close(Journal);
+    if (!Exclusive) Unlock(Fd(), kJournalByte, 1);
   }
 
   // ---- local transactions ---------------------------------------------------------------------
@@ -904,7 +946,6 @@ struct TDbfTable::TImpl {
         for (uint32_t B : MemoBlocks(Cur)) Dbt.Release(B);
     }
     if (Cut < H.RecordCount) {
-      DropCache();
       H.RecordCount = Cut;
       // Cut first: until the end-of-file byte follows, the size alone tells the count.
       char Eof = 0x1A;
@@ -1013,6 +1054,7 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
     if (!fio::Seek(T.F, 0) || !fio::ReadExact(T.F, Head.data(), Head.size()))
       throw EDbfError("Not a dBASE table: " + T.Path);
     T.H = ParseDbfHeader(Head, Size);
+    T.StoredCount = T.H.RecordCount;
     uint32_t Checked = T.CheckedCount(T.H.RecordCount);
     T.H.Repaired = T.H.Repaired || Checked != T.H.RecordCount;
     T.H.RecordCount = Checked;
@@ -1075,6 +1117,20 @@ void TDbfTable::Close() {
       }
     }
   } catch (...) { Failure = std::current_exception(); }
+  if (T.Journal.IsOpen()) {
+    // After a failed write the entry stays for the next open to put back.
+    if (T.Broken) {
+      fio::Close(T.Journal);
+    } else {
+      try {
+        TImpl::TUpdate U(T);
+        T.RollBackJournal();
+      } catch (...) {
+        fio::Close(T.Journal);
+        if (!Failure) Failure = std::current_exception();
+      }
+    }
+  }
   T.RecordLocks.clear();
   T.TableLock = false;
   T.Broken = false;
@@ -1084,7 +1140,8 @@ void TDbfTable::Close() {
   T.UseMdx = false;
   T.Exprs.clear();
   T.Pending.clear();
-  T.DropCache();
+  T.Map.Release();
+  T.StoredCount = 0;
   fio::Close(T.F); // drops this description's locks
   if (Failure) std::rethrow_exception(Failure);
 }
@@ -1125,8 +1182,8 @@ void TDbfTable::ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer)
   if (Last > T.H.RecordCount && T.Pending.empty()) T.ReadCount();
   if (!Count || First < 1 || Last > T.H.RecordCount) throw EDbfError("Record number out of range");
   Buffer.resize((size_t)Count * T.RecSize());
-  if (!T.Pending.empty() || T.Exclusive || T.ReadOnly) {
-    // Buffered appends and the record cache answer record by record.
+  if (!T.Pending.empty()) {
+    // Buffered appends answer record by record.
     std::string One;
     for (uint32_t I = 0; I < Count; ++I) {
       T.ReadRaw(First + I, One);
@@ -1134,8 +1191,7 @@ void TDbfTable::ReadRecords(uint32_t First, uint32_t Count, std::string& Buffer)
     }
     return;
   }
-  if (!fio::Seek(T.F, T.RecPos(First)) || !fio::ReadExact(T.F, Buffer.data(), Buffer.size()))
-    throw EDbfError("Cannot read " + T.Path);
+  T.ReadAt(T.RecPos(First), Buffer.data(), Buffer.size());
 }
 
 void TDbfTable::Refresh() {
@@ -1290,8 +1346,7 @@ uint32_t TDbfTable::Append(const std::string& Buf) {
       if (T.Pending.size() >= kAppendBuffer) T.FlushPending();
     } else {
       std::string Out = Buf + '\x1A';
-      if (!fio::Seek(T.F, T.RecPos(R)) || !fio::Write(T.F, Out.data(), Out.size()))
-        throw EDbfError("Cannot write " + T.Path);
+      if (!fio::WriteAt(T.F, T.RecPos(R), Out.data(), Out.size())) throw EDbfError("Cannot write " + T.Path);
       T.H.RecordCount = R;
       T.WriteHeaderCount();
     }
@@ -1308,7 +1363,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     TImpl& T = *D;
     T.CheckWritable();
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
-    TImpl::TUpdate U(T);
+    TImpl::TUpdate U(T, T.UseMdx || R > T.H.RecordCount);
     std::string Old;
     T.ReadRaw(R, Old);
     std::vector<std::pair<std::string, std::string>> Keys;
@@ -1321,7 +1376,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     T.TxBeforeUpdate(R, Old, Buf);
     T.WriteJournal(R, Old);
     T.WriteRaw(R, Buf);
-    if (!fio::Remove(T.JournalPath())) throw EDbfError("Cannot remove the journal of " + T.Path);
+    T.VoidJournal();
     for (size_t I = 0; I < Keys.size(); ++I) {
       if (Keys[I].first == Keys[I].second) continue;
       bool Held = T.Mdx.Remove((int)I, Keys[I].first, R);
@@ -1526,14 +1581,29 @@ std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial
 }
 
 bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
-  if (!D->Exclusive) {
-    TImpl::TUpdate U(*D); // picks up what other processes wrote
-  }
+  TImpl& T = *D;
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
-  size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
-  RecNo = D->Mdx.Seek(Tag, K, Len);
-  return RecNo && D->Mdx.CompareKeys(Tag, D->Mdx.CurrentKey(Tag), K, Len) == 0;
+  size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
+  auto Seek = [&] {
+    RecNo = T.Mdx.Seek(Tag, K, Len);
+    return RecNo && T.Mdx.CompareKeys(Tag, T.Mdx.CurrentKey(Tag), K, Len) == 0;
+  };
+  if (T.Exclusive || T.UpdateDepth > 0) return Seek();
+  // Shared use sees what other processes wrote. While no writer touched the
+  // index since our pages were read, nor does during the descent, the seek
+  // needs no lock; otherwise it runs again under the update lock.
+  if (T.Mdx.Current()) {
+    T.ReadCount();
+    try {
+      bool Found = Seek();
+      if (T.Mdx.Current()) return Found;
+    } catch (const EDbfError&) {
+      if (T.Mdx.Current()) throw;
+    }
+  }
+  TImpl::TUpdate U(T);
+  return Seek();
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {

@@ -1020,9 +1020,17 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
       uint32_t R = Hdr(Buffer)->RecNo;
       std::string Raw;
       I.Table.ReadRecord(R, Raw);
+      std::string Was = Raw;
       I.Encode(Buffer, Raw);
       I.Table.Update(R, Raw);
-      if (!FIndexName.empty()) ApplyView();
+      // The view changes only when the record's place in the order may have:
+      // rebuilding it after every post made a pass over a tag quadratic.
+      if (!FIndexName.empty()) {
+        int G = I.Table.TagIndex(FIndexName);
+        if (G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) ||
+            I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R))
+          ApplyView();
+      }
       I.Cursor = I.Find(R);
       return;
     }

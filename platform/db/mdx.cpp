@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <ctime>
 
@@ -20,6 +21,9 @@ constexpr int kPageBlocks = TMdxFile::PageSize / kBlock;
 constexpr int kTagOffset = 544;
 constexpr int kTagSize = 32;
 constexpr int kBusyByte = 47; // reserved in the format; set while we change pages
+// Reserved too: counts the changes finished, so that a reader can tell that its
+// cached pages still hold without taking the update lock.
+constexpr int kChangeMark = 48;
 constexpr int kMaxDepth = 32;
 constexpr size_t kSlack = 2 * 112; // room for one entry past a full page before it splits
 
@@ -226,6 +230,9 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   FillFileHeader(H, TableName, LanguageDriver, Next);
   Put16(H + 28, (uint16_t)Tags.size());
   H[kBusyByte] = Busy ? 1 : 0;
+  // A rewrite in place counts as a change: readers of the old pages must drop them.
+  uint8_t Old[4];
+  if (Busy && fio::ReadAt(F, kChangeMark, Old, 4)) Put32(H + kChangeMark, Get32(Old) + 1);
   if (!fio::Seek(F, 0) || !fio::Write(F, Out.data(), Out.size())) throw EDbfError("Cannot write the index file");
   if (Image) *Image = std::move(Out);
 }
@@ -253,6 +260,7 @@ void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload, std::s
 
 void TMdxFile::Close() {
   if (F.IsOpen()) fio::Close(F);
+  Map.Release();
   Cache_.clear();
   Whole_.clear();
   Tags_.clear();
@@ -269,11 +277,13 @@ void TMdxFile::Reload() {
 void TMdxFile::ReadHeaders() {
   Cache_.clear();
   Tags_.clear();
-  FileSize_ = fio::Size(F);
   Header_.assign(kHeaderSize, '\0');
-  if (FileSize_ < kHeaderSize || !fio::Seek(F, 0) || !fio::ReadExact(F, Header_.data(), kHeaderSize))
-    Damaged("short header");
+  if (!Map.Refresh(F)) throw EDbfError("Cannot read the index file");
+  FileSize_ = Map.Size();
+  if (FileSize_ < kHeaderSize) Damaged("short header");
+  ReadAt(0, Header_.data(), kHeaderSize, "short header");
   const uint8_t* H = reinterpret_cast<const uint8_t*>(Header_.data());
+  Mark_ = Get32(H + kChangeMark);
   if (H[0] != 2 || Get16(H + 22) != PageSize || H[26] != kTagSize) Damaged("not a dBASE IV production index");
   int Used = Get16(H + 28);
   if (Used > MaxTags) Damaged("tag count");
@@ -288,7 +298,7 @@ void TMdxFile::ReadHeaders() {
     T.Name.assign(reinterpret_cast<const char*>(E + 4), strnlen(reinterpret_cast<const char*>(E + 4), 11));
     if (T.HeaderPage < 4 || T.HeaderPage + kPageBlocks > FilePages) Damaged("tag header page");
     uint8_t TH[PageSize];
-    if (!fio::Seek(F, (int64_t)T.HeaderPage * kBlock) || !fio::ReadExact(F, TH, PageSize)) Damaged("tag header");
+    ReadAt((int64_t)T.HeaderPage * kBlock, TH, PageSize, "tag header");
     T.RootPage = Get32(TH);
     T.KeyType = (char)TH[9];
     T.KeyLength = Get16(TH + 12);
@@ -308,10 +318,30 @@ void TMdxFile::ReadHeaders() {
 
 void TMdxFile::SetBusy(bool Busy) {
   if (ReadOnly_ || Busy == Busy_) return;
-  uint8_t B = Busy ? 1 : 0;
-  if (!fio::Seek(F, kBusyByte) || !fio::Write(F, &B, 1)) throw EDbfError("Cannot write the index file");
-  Header_[kBusyByte] = (char)B;
+  // Clearing the mark also counts the change, in the same write: a reader that
+  // saw neither move knows its pages are whole and current.
+  uint8_t B[5] = {uint8_t(Busy ? 1 : 0)};
+  uint32_t Mark = Busy ? Mark_ : Mark_ + 1;
+  Put32(B + 1, Mark);
+  if (!fio::Seek(F, kBusyByte) || !fio::Write(F, B, Busy ? 1 : 5)) throw EDbfError("Cannot write the index file");
+  memcpy(Header_.data() + kBusyByte, B, Busy ? 1 : 5);
   Busy_ = Busy;
+  Mark_ = Mark;
+}
+
+bool TMdxFile::Current() const {
+  uint8_t B[5];
+  if (!Map.Read(kBusyByte, B, 5)) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return B[0] == 0 && Get32(B + 1) == Mark_;
+}
+
+void TMdxFile::ReadAt(int64_t Pos, void* Buf, size_t N, const char* What) {
+  if (Map.Cover(F, Pos + (int64_t)N)) {
+    if (Map.Read(Pos, Buf, N)) return;
+    Damaged(What);
+  }
+  if (errno == EIO || !fio::ReadAt(F, Pos, Buf, N)) Damaged(What);
 }
 
 // ---- pages -------------------------------------------------------------------------------------
@@ -324,8 +354,8 @@ TMdxFile::TPage& TMdxFile::Page(uint32_t No) {
   P.B.assign(PageSize + kSlack, 0);
   if ((int64_t)(No + kPageBlocks) * kBlock <= (int64_t)Whole_.size())
     memcpy(P.B.data(), Whole_.data() + (size_t)No * kBlock, PageSize);
-  else if (!fio::Seek(F, (int64_t)No * kBlock) || !fio::ReadExact(F, P.B.data(), PageSize))
-    Damaged("short page");
+  else
+    ReadAt((int64_t)No * kBlock, P.B.data(), PageSize, "short page");
   int32_t N = (int32_t)Get32(P.B.data());
   if (N < 0 || N > 1000) Damaged("entry count");
   return Cache_.emplace(No, std::move(P)).first->second;

@@ -2,6 +2,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +12,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <utility>
 
 // The fault plan shared by every copy of this library in the process (see the
 // header). Plain C layout so that copies built apart agree on it.
@@ -74,6 +79,37 @@ bool WriteLoop(int fd, const char* buf, size_t n) {
   size_t done = 0;
   while (done < n) {
     ssize_t w = ::write(fd, buf + done, n - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+int64_t PReadLoop(int fd, char* buf, size_t n, int64_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(offset + done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    done += static_cast<size_t>(r);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool PWriteLoop(int fd, const char* buf, size_t n, int64_t offset) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(offset + done));
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -197,6 +233,29 @@ bool Seek(File& f, int64_t offset) {
   return ::lseek(f.Handle(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
+bool ReadAt(File& f, int64_t offset, void* buf, size_t n) {
+  Outcome o = Step();
+  if (o == Outcome::Fail) return Injected();
+  size_t want = o == Outcome::Short ? n / 2 : n;
+  int64_t got = PReadLoop(f.Handle(), static_cast<char*>(buf), want, offset);
+  if (got < 0) return false;
+  if (static_cast<size_t>(got) != n) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+bool WriteAt(File& f, int64_t offset, const void* buf, size_t n) {
+  Outcome o = Step();
+  if (o == Outcome::Fail) return Injected();
+  if (o == Outcome::Short) {
+    PWriteLoop(f.Handle(), static_cast<const char*>(buf), n / 2, offset);
+    return Injected();
+  }
+  return PWriteLoop(f.Handle(), static_cast<const char*>(buf), n, offset);
+}
+
 int64_t Size(File& f) {
   if (Step() != Outcome::Ok) {
     Injected();
@@ -298,6 +357,128 @@ bool ReplaceFile(const std::string& path, const std::function<bool(File&)>& writ
 
 bool ReplaceFile(const std::string& path, std::string_view data) {
   return ReplaceFile(path, [data](File& f) { return data.empty() || Write(f, data.data(), data.size()); });
+}
+
+namespace {
+
+// A file cut short behind a mapping's back (another process truncating it)
+// turns reads of the lost pages into SIGBUS. A read in progress catches it and
+// fails like a short read; any other SIGBUS goes to the handler found before.
+thread_local sigjmp_buf* tBusJump = nullptr;
+struct sigaction gPreviousBus;
+
+void OnBus(int sig, siginfo_t* info, void* context) {
+  if (sigjmp_buf* jump = tBusJump) {
+    tBusJump = nullptr;
+    siglongjmp(*jump, 1);
+  }
+  if ((gPreviousBus.sa_flags & SA_SIGINFO) && gPreviousBus.sa_sigaction) {
+    gPreviousBus.sa_sigaction(sig, info, context);
+    return;
+  }
+  if (!(gPreviousBus.sa_flags & SA_SIGINFO) && gPreviousBus.sa_handler != SIG_DFL &&
+      gPreviousBus.sa_handler != SIG_IGN) {
+    gPreviousBus.sa_handler(sig);
+    return;
+  }
+  // Returning retries the access, which now ends the process as it would have.
+  ::signal(SIGBUS, SIG_DFL);
+}
+
+void GuardBus() {
+  static const bool installed = [] {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnBus;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    return ::sigaction(SIGBUS, &sa, &gPreviousBus) == 0;
+  }();
+  (void)installed;
+}
+
+bool GuardedCopy(void* to, const char* from, size_t n) {
+  sigjmp_buf jump;
+  if (sigsetjmp(jump, 0)) return false;
+  tBusJump = &jump;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  std::memcpy(to, from, n);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  tBusJump = nullptr;
+  return true;
+}
+
+} // namespace
+
+Mapping::~Mapping() { Release(); }
+
+Mapping::Mapping(Mapping&& other) noexcept : data_(other.data_), size_(other.size_), mapped_(other.mapped_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+  other.mapped_ = 0;
+}
+
+Mapping& Mapping::operator=(Mapping&& other) noexcept {
+  if (this != &other) {
+    Release();
+    std::swap(data_, other.data_);
+    std::swap(size_, other.size_);
+    std::swap(mapped_, other.mapped_);
+  }
+  return *this;
+}
+
+void Mapping::Release() {
+  if (data_) ::munmap(data_, mapped_);
+  data_ = nullptr;
+  size_ = 0;
+  mapped_ = 0;
+}
+
+// Maps at least size bytes, with room to grow so that appends seldom remap;
+// pages past the end of the file are never read (size_ bounds every read).
+bool Mapping::Fit(int fd, int64_t size) {
+  if (size <= 0) {
+    Release();
+    return true;
+  }
+  if (data_ && static_cast<size_t>(size) <= mapped_) {
+    size_ = size;
+    return true;
+  }
+  size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  size_t want = static_cast<size_t>(size) + static_cast<size_t>(size) / 4 + (1u << 20);
+  want = (want + page - 1) / page * page;
+  Release();
+  void* p = ::mmap(nullptr, want, PROT_READ, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return false;
+  GuardBus();
+  data_ = static_cast<char*>(p);
+  mapped_ = want;
+  size_ = size;
+  return true;
+}
+
+bool Mapping::Refresh(File& f) {
+  if (Step() != Outcome::Ok) return Injected();
+  struct stat st;
+  if (::fstat(f.Handle(), &st) != 0) return false;
+  return Fit(f.Handle(), static_cast<int64_t>(st.st_size));
+}
+
+bool Mapping::Cover(File& f, int64_t end) {
+  if (end <= size_) return true;
+  if (!Refresh(f)) return false;
+  if (end <= size_) return true;
+  errno = EIO;
+  return false;
+}
+
+bool Mapping::Read(int64_t offset, void* buf, size_t n) const {
+  Outcome o = Step();
+  if (o != Outcome::Ok) return Injected();
+  if (offset < 0 || offset > size_ || static_cast<int64_t>(n) > size_ - offset) return Injected();
+  if (!GuardedCopy(buf, data_ + offset, n)) return Injected();
+  return true;
 }
 
 void InjectFault(long nth, Fault kind) {

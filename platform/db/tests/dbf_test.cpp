@@ -3,6 +3,8 @@
 // operations and crash safety through the file seam.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -569,14 +571,92 @@ TEST(DbfCrashSafety, Append) {
 }
 
 TEST(DbfCrashSafety, Edit) {
-  ExpectCrashSafe("edit", [](TDbfTable& T) {
+  auto Edit = [](TDbfTable& T) {
     std::string Buf;
     T.ReadRecord(4, Buf);
     T.SetFieldText(Buf, 0, "edited");
     T.SetFieldText(Buf, 1, "-5");
     T.SetFieldText(Buf, 4, "edited memo");
     T.Update(4, Buf);
-  });
+  };
+  ExpectCrashSafe("edit", Edit);
+  ExpectCrashSafe("shared edit", Edit, {.Shared = true});
+  ExpectCrashSafe("shared edit, died", Edit, {.Shared = true, .Abandon = true});
+}
+
+// Edits keep one journal beside the table while it is open; it goes with the
+// last process that had it open, and what it holds from a writer that died
+// mid-edit is put back by the next one to open or edit the table.
+TEST(DbfTable, EditJournalLivesAsLongAsItsUsers) {
+  qx::test::ScratchDir S;
+  std::string Path = S / "j.dbf", Journal = Path + "-journal";
+  TDbfTable::Create(Path, 4, kPeople, false);
+  {
+    TDbfTable T;
+    T.Open(Path, true);
+    for (int I = 0; I < 5; ++I) AddRow(T, {"p" + std::to_string(I), std::to_string(I), "", "T", ""});
+  }
+  auto Edit = [](TDbfTable& T, uint32_t R, const std::string& Name) {
+    std::string Buf;
+    T.ReadRecord(R, Buf);
+    T.SetFieldText(Buf, 0, Name);
+    T.Update(R, Buf);
+  };
+  {
+    TDbfTable A, B;
+    A.Open(Path);
+    B.Open(Path);
+    Edit(A, 1, "a1");
+    EXPECT_TRUE(std::filesystem::exists(Journal));
+    Edit(B, 2, "b2");
+    Edit(A, 3, "a3");
+    A.Close();
+    EXPECT_TRUE(std::filesystem::exists(Journal)) << "B still writes through it";
+    Edit(B, 4, "b4");
+    B.Close();
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+  }
+  // A complete entry left by a writer that died holds record 2's old bytes.
+  std::string Old;
+  {
+    TDbfTable T;
+    T.Open(Path, false, true);
+    T.ReadRecord(2, Old);
+    EXPECT_EQ(T.GetFieldText(Old, 0), "b2");
+  }
+  auto Plant = [&](const std::string& Torn) {
+    std::string Entry = "QXBI";
+    uint32_t R = 2, N = (uint32_t)Old.size();
+    Entry.append(reinterpret_cast<const char*>(&R), 4);
+    Entry.append(reinterpret_cast<const char*>(&N), 4);
+    Entry += Old + "END!";
+    std::ofstream(Journal, std::ios::binary) << Entry.substr(0, Entry.size() - Torn.size()) << Torn;
+  };
+  for (bool Shared : {false, true}) {
+    SCOPED_TRACE(Shared ? "shared" : "exclusive");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      Edit(T, 2, "torn");
+    }
+    // A torn entry (no end mark) is ignored; a whole one puts the record back.
+    Plant("END?");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      EXPECT_EQ(Row(T, 2)[1], "torn");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+    Plant("");
+    {
+      TDbfTable T;
+      T.Open(Path, !Shared);
+      EXPECT_EQ(Row(T, 2)[1], "b2");
+      Edit(T, 5, "later");
+      EXPECT_EQ(Row(T, 2)[1], "b2");
+    }
+    EXPECT_FALSE(std::filesystem::exists(Journal));
+  }
 }
 
 TEST(DbfCrashSafety, Pack) {
@@ -840,4 +920,118 @@ TEST(MdxIndex, BuildOrdersKeysThatDifferLate) {
   T.AddIndex({"ONCE", "CODE", false, true});
   T.AddIndex({"ONCEDOWN", "CODE", true, true});
   ExpectTagsConsistent(T);
+}
+
+namespace {
+
+// Runs Body in a child process with its own opening of the table; true when it
+// finished without an error.
+template <typename Fn>
+bool InChild(Fn&& Body) {
+  pid_t Child = fork();
+  if (Child == 0) {
+    int Status = 0;
+    try {
+      Body();
+    } catch (...) { Status = 1; }
+    _exit(Status);
+  }
+  int Status = -1;
+  if (Child < 0 || waitpid(Child, &Status, 0) != Child) return false;
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+std::string NameOf(TDbfTable& T, uint32_t R) {
+  std::string Buf;
+  T.ReadRecord(R, Buf);
+  return T.GetFieldText(Buf, 0);
+}
+
+} // namespace
+
+// A shared reader keeps its records and index pages cached between reads, yet
+// sees another opening's and another process's appends, changed records and
+// changed keys, also after the index pages split.
+TEST(DbfShared, ReaderSeesOtherWritersAfterItsCaches) {
+  qx::test::ScratchDir S;
+  std::string Path = S / "t";
+  TDbfTable::Create(Path, 4, {{"NAME", 'C', 10, 0}}, false);
+  {
+    TDbfTable T;
+    T.Open(Path, true);
+    AddRow(T, {"alpha"});
+    AddRow(T, {"bravo"});
+    T.AddIndex({"NAME", "NAME"});
+  }
+  TDbfTable W, R;
+  W.Open(Path, false);
+  R.Open(Path, false, true);
+  int G = R.TagIndex("NAME");
+  uint32_t Rec = 0;
+  ASSERT_TRUE(R.TagSeek(G, "bravo", Rec));
+  EXPECT_EQ(Rec, 2u);
+  EXPECT_EQ(NameOf(R, 1), "alpha");
+
+  // Another opening in this process.
+  std::string Buf = W.BlankRecord();
+  W.SetFieldText(Buf, 0, "zulu");
+  W.Update(1, Buf);
+  AddRow(W, {"charlie"});
+  EXPECT_EQ(R.RecordCount(), 3u);
+  EXPECT_EQ(NameOf(R, 1), "zulu");
+  EXPECT_EQ(NameOf(R, 3), "charlie");
+  EXPECT_FALSE(R.TagSeek(G, "alpha", Rec));
+  ASSERT_TRUE(R.TagSeek(G, "zulu", Rec));
+  EXPECT_EQ(Rec, 1u);
+  ASSERT_TRUE(R.TagSeek(G, "charlie", Rec));
+  EXPECT_EQ(Rec, 3u);
+
+  // Another process: enough appends to split the index pages, and a change.
+  ASSERT_TRUE(InChild([&] {
+    TDbfTable C;
+    C.Open(Path, false);
+    for (int I = 0; I < 500; ++I) AddRow(C, {"k" + std::to_string(100000 + I * 7 % 500)});
+    std::string B = C.BlankRecord();
+    C.SetFieldText(B, 0, "yankee");
+    C.Update(3, B);
+  }));
+  EXPECT_EQ(R.RecordCount(), 503u);
+  EXPECT_EQ(NameOf(R, 3), "yankee");
+  EXPECT_EQ(NameOf(R, 503), "k" + std::to_string(100000 + 499 * 7 % 500));
+  EXPECT_FALSE(R.TagSeek(G, "charlie", Rec));
+  ASSERT_TRUE(R.TagSeek(G, "yankee", Rec));
+  EXPECT_EQ(Rec, 3u);
+  for (int I : {0, 1, 250, 499}) {
+    ASSERT_TRUE(R.TagSeek(G, "k" + std::to_string(100000 + I), Rec)) << I;
+    EXPECT_EQ(NameOf(R, Rec), "k" + std::to_string(100000 + I));
+  }
+  ExpectTagsConsistent(R);
+}
+
+// A seek in shared use on a large table reads the few pages it descends through
+// and its record, with no look at the file otherwise.
+TEST(DbfShared, ASeekOnALargeTableReadsAHandful) {
+  qx::test::ScratchDir S;
+  std::string Path = S / "big";
+  TDbfTable::Create(Path, 4, {{"ID", 'N', 8, 0}, {"NAME", 'C', 10, 0}}, false);
+  auto Name = [](int I) { return std::to_string(1000000 + (int64_t)I * 7919 % 100000); };
+  {
+    TDbfTable T;
+    T.Open(Path, true);
+    for (int I = 1; I <= 100000; ++I) AddRow(T, {std::to_string(I), Name(I)});
+    T.AddIndex({"NAME", "NAME"});
+  }
+  TDbfTable T;
+  T.Open(Path, false, true);
+  int G = T.TagIndex("NAME");
+  uint32_t Rec = 0;
+  ASSERT_TRUE(T.TagSeek(G, Name(1), Rec));
+  std::string Buf;
+  for (int I : {2, 50000, 99999, 31337}) {
+    fio::ClearFault();
+    ASSERT_TRUE(T.TagSeek(G, Name(I), Rec));
+    T.ReadRecord(Rec, Buf);
+    EXPECT_LE(fio::Operations(), 6) << I;
+    EXPECT_EQ(T.GetFieldText(Buf, 0), std::to_string(I));
+  }
 }

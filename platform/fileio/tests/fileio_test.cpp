@@ -63,6 +63,82 @@ TEST_F(FileIo, WriteSeekReadRoundTrip) {
   EXPECT_FALSE(Open(f, dir.string(), Access::Read));
 }
 
+// A mapped view follows what another descriptor writes, grows on demand, and
+// never reads past the end of the file, also after the file was cut.
+TEST_F(FileIo, MappingSeesOtherWritersAndStaysInsideTheFile) {
+  File writer, reader;
+  ASSERT_TRUE(Create(writer, P("m"), true));
+  ASSERT_TRUE(Write(writer, "0123456789", 10));
+  ASSERT_TRUE(Open(reader, P("m"), Access::Read));
+  Mapping m;
+  ASSERT_TRUE(m.Cover(reader, 10));
+  EXPECT_EQ(m.Size(), 10);
+  char buf[8];
+  ASSERT_TRUE(m.Read(2, buf, 3));
+  EXPECT_EQ(std::string(buf, 3), "234");
+
+  // A change through the other descriptor shows with no new look at the file.
+  ASSERT_TRUE(Seek(writer, 3));
+  ASSERT_TRUE(Write(writer, "abc", 3));
+  ASSERT_TRUE(m.Read(2, buf, 5));
+  EXPECT_EQ(std::string(buf, 5), "2abc6");
+
+  // Bytes past the size last seen are refused until Cover looks again.
+  ASSERT_TRUE(Seek(writer, 10));
+  std::string more(3 << 20, 'x'); // past the mapping's room: a new mapping
+  ASSERT_TRUE(Write(writer, more.data(), more.size()));
+  EXPECT_FALSE(m.Read(8, buf, 4));
+  ASSERT_TRUE(m.Cover(reader, 14));
+  EXPECT_EQ(m.Size(), 10 + (int64_t)more.size());
+  ASSERT_TRUE(m.Read(8, buf, 4));
+  EXPECT_EQ(std::string(buf, 4), "89xx");
+  ASSERT_TRUE(m.Read(m.Size() - 1, buf, 1));
+  EXPECT_EQ(buf[0], 'x');
+
+  // Asking for more than the file holds fails and reads nothing.
+  EXPECT_FALSE(m.Cover(reader, m.Size() + 1));
+  EXPECT_FALSE(m.Read(m.Size() - 2, buf, 3));
+  EXPECT_FALSE(m.Read(-1, buf, 1));
+
+  // Cut short behind the view's back: the lost pages fail the read, not the process.
+  ASSERT_TRUE(Truncate(writer, 6));
+  EXPECT_FALSE(m.Read(1 << 20, buf, 4));
+  ASSERT_TRUE(m.Read(4, buf, 2));
+  // After Refresh the lost bytes are refused outright.
+  ASSERT_TRUE(m.Refresh(reader));
+  EXPECT_EQ(m.Size(), 6);
+  EXPECT_FALSE(m.Read(4, buf, 4));
+  ASSERT_TRUE(m.Read(4, buf, 2));
+  EXPECT_EQ(std::string(buf, 2), "bc");
+
+  // An empty file maps nothing; reads of it are refused.
+  ASSERT_TRUE(Truncate(writer, 0));
+  ASSERT_TRUE(m.Refresh(reader));
+  EXPECT_EQ(m.Size(), 0);
+  EXPECT_FALSE(m.Read(0, buf, 1));
+  ASSERT_TRUE(Write(writer, "zz", 2));
+}
+
+// Mapped reads are counted operations, so the fault plan reaches them.
+TEST_F(FileIo, MappingReadsCountAndObeyTheFaultPlan) {
+  File f;
+  ASSERT_TRUE(Create(f, P("c"), true));
+  ASSERT_TRUE(Write(f, "abcdef", 6));
+  Mapping m;
+  ASSERT_TRUE(m.Cover(f, 6));
+  ClearFault();
+  char buf[2];
+  ASSERT_TRUE(m.Read(0, buf, 2));
+  ASSERT_TRUE(m.Cover(f, 6)); // inside the size seen: no look at the file
+  EXPECT_EQ(Operations(), 1);
+  InjectFault(2, Fault::Fail);
+  EXPECT_TRUE(m.Read(0, buf, 2));
+  EXPECT_FALSE(m.Read(0, buf, 2));
+  EXPECT_TRUE(FaultFired());
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(m.Cover(f, 7));
+}
+
 TEST_F(FileIo, FaultKindsHitTheNthOperation) {
   struct Case {
     Fault kind;
@@ -107,6 +183,35 @@ TEST_F(FileIo, ShortReadIsReportedAndCountsOperations) {
   InjectFault(1, Fault::Fail);
   EXPECT_FALSE(Close(f));
   EXPECT_FALSE(f.IsOpen()); // the handle is released all the same
+}
+
+TEST_F(FileIo, PositionedReadsAndWritesLeaveThePositionAndMeetFaults) {
+  File f;
+  ASSERT_TRUE(Create(f, P("p"), false));
+  ASSERT_TRUE(Write(f, "0123456789", 10));
+  ASSERT_TRUE(WriteAt(f, 2, "ab", 2));
+  ASSERT_TRUE(WriteAt(f, 12, "z", 1)); // past the end: the gap reads as zeros
+  char buf[13];
+  ASSERT_TRUE(ReadAt(f, 0, buf, 13));
+  EXPECT_EQ(std::string(buf, 13), std::string("01ab456789\0\0z", 13));
+  EXPECT_FALSE(ReadAt(f, 10, buf, 4)); // only three bytes there
+  // The position stayed after the sequential write.
+  ASSERT_TRUE(Write(f, "X", 1));
+  ASSERT_TRUE(ReadAt(f, 10, buf, 1));
+  EXPECT_EQ(buf[0], 'X');
+  ClearFault();
+  InjectFault(1, Fault::Short);
+  EXPECT_FALSE(WriteAt(f, 0, "wxyz", 4));
+  ASSERT_TRUE(ReadAt(f, 0, buf, 4));
+  EXPECT_EQ(std::string(buf, 4), "wxab"); // half went out, and the call said it failed
+  InjectFault(1, Fault::Short);
+  EXPECT_FALSE(ReadAt(f, 0, buf, 4));
+  InjectFault(1, Fault::Fail);
+  EXPECT_FALSE(WriteAt(f, 0, "....", 4));
+  EXPECT_EQ(Operations(), 1);
+  ClearFault();
+  ASSERT_TRUE(ReadAt(f, 0, buf, 4));
+  EXPECT_EQ(std::string(buf, 4), "wxab");
 }
 
 TEST_F(FileIo, TempFilesAreUniqueInTheirFolderAndRenameReplaces) {

@@ -68,6 +68,10 @@ class TMdxFile {
   // by a failure is rebuilt on the next open.
   bool Busy() const { return Busy_; }
   void SetBusy(bool Busy);
+  // Whether no change is under way and none finished since the headers were
+  // read: the cached pages then stand for the file (checked with no lock and
+  // no system call; a check before and after a read makes the read whole).
+  bool Current() const;
   uint8_t LanguageDriver() const { return LanguageDriver_; }
 
   int TagCount() const { return (int)Tags_.size(); }
@@ -116,8 +120,11 @@ class TMdxFile {
   void SplitUpward(int Tag, std::vector<TPos>& Path);
   void RemoveAt(int Tag, std::vector<TPos>& Path);
   void ReadHeaders();
+  void ReadAt(int64_t Pos, void* Buf, size_t N, const char* What);
 
   qx::fileio::File F;
+  qx::fileio::Mapping Map;
+  uint32_t Mark_ = 0; // the change count the cached pages belong to
   bool ReadOnly_ = false;
   bool Busy_ = false;
   uint8_t LanguageDriver_ = 0;

@@ -58,6 +58,10 @@ bool ReadExact(File& f, void* buf, size_t n);
 bool Write(File& f, const void* buf, size_t n);
 // Moves to an absolute offset.
 bool Seek(File& f, int64_t offset);
+// Reads or writes exactly n bytes at an absolute offset in one operation,
+// leaving the position alone (the positioned forms of ReadExact and Write).
+bool ReadAt(File& f, int64_t offset, void* buf, size_t n);
+bool WriteAt(File& f, int64_t offset, const void* buf, size_t n);
 // Size in bytes, -1 on error.
 int64_t Size(File& f);
 // Cuts or extends the file to size bytes.
@@ -89,6 +93,42 @@ bool MakeTemp(const std::string& folder, const std::string& prefix, File& f, std
 // whole file in place: every other layer saves through it.
 bool ReplaceFile(const std::string& path, const std::function<bool(File&)>& write);
 bool ReplaceFile(const std::string& path, std::string_view data);
+
+// A read-only view of an open file, shared with every writer of it: what any
+// descriptor or process writes shows in the view through the page cache with
+// no system call. The view never reaches past the file's size as last seen;
+// Cover looks at the size again (and maps more) only when asked for bytes
+// beyond it, and Refresh when a caller must see the file shrink. A file cut
+// short behind the view's back (which would raise SIGBUS) makes Read fail
+// like a short read.
+class Mapping {
+ public:
+  Mapping() = default;
+  ~Mapping();
+  Mapping(Mapping&& other) noexcept;
+  Mapping& operator=(Mapping&& other) noexcept;
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  // Makes the first `end` bytes of f readable in the view; false (errno) when
+  // the file is shorter or cannot be mapped. Costs nothing while `end` lies
+  // within the size last seen.
+  bool Cover(File& f, int64_t end);
+  // Looks at the file's size again and fits the view to it.
+  bool Refresh(File& f);
+  // Copies n bytes at offset out of the view: one counted operation, false
+  // (errno EIO) when they lie past the size last seen.
+  bool Read(int64_t offset, void* buf, size_t n) const;
+  // The size last seen (0 when nothing is mapped).
+  int64_t Size() const { return size_; }
+  void Release();
+
+ private:
+  bool Fit(int fd, int64_t size);
+  char* data_ = nullptr;
+  int64_t size_ = 0;  // the file's size when last looked at
+  size_t mapped_ = 0; // length of the mapping, past size_ for growth
+};
 
 // Test hook.
 enum class Fault {
