@@ -362,8 +362,7 @@ TEST(Label, AutoSizeFollowsCaptionAndFont) {
          EXPECT_GT(l.Width(), 65);
          EXPECT_EQ(l.Width(), extent(*l.Font(), longText).cx);
        }},
-      {"font change resizes", [](TLabel& l) { l.SetCaption("Total"); },
-       [](TLabel& l) { l.Font()->SetSize(20); },
+      {"font change resizes", [](TLabel& l) { l.SetCaption("Total"); }, [](TLabel& l) { l.Font()->SetSize(20); },
        [&](TLabel& l, const TRect& before) {
          TSize s = extent(*l.Font(), "Total");
          EXPECT_GT(l.Width(), before.Width());
