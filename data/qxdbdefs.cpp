@@ -1,6 +1,7 @@
 // Field definitions, record buffers and their variant forms.
 #include "data/qxdbdefs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/qxdbmsg.h"
@@ -19,10 +20,7 @@ namespace {
 constexpr int kSystemSection = 101;
 
 Variant ByteArray(int Low, const void* P, int Count) {
-  Variant V = VarArrayCreate(Low, Low + Count - 1, varByte);
-  const auto* B = static_cast<const uint8_t*>(P);
-  for (int I = 0; I < Count; ++I) V.PutElement(Low + I, Variant(B[I]));
-  return V;
+  return VarArrayOfBytes(Low, P, static_cast<size_t>(std::max(Count, 0)));
 }
 
 std::string ClassNameOf(const TObject* O) { return O ? O->ClassName() : std::string("nil"); }

@@ -144,7 +144,11 @@ bool TQXTable::LocateInCopy(int, const std::string& Key, char& TypeLetter, std::
                             const std::string& Expression) {
   Text.clear();
   TypeLetter = 'U';
-  std::unique_ptr<TQXTable> Copy(new TQXTable(Owner()));
+  // Made whole before its form hears of it, so that the form takes it into its work areas and the
+  // expression's field names find it as the current data set; freed the same way, so the form lets go.
+  auto FreeCopy = [](TQXTable* T) { T->Free(); };
+  std::unique_ptr<TQXTable, decltype(FreeCopy)> Copy(NewObject<TQXTable>(Owner()), FreeCopy);
+  Copy->FCopyOf = this;
   Copy->SetAreaMode(true);
   Copy->SetDataSetType(DataSetType());
   Copy->SetDatabaseName(DatabaseName());

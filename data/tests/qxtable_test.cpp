@@ -1,5 +1,6 @@
 // The table data set on DBF files: indexes, ranges, seeks, locks, table-level
 // operations under rights, copies, appends and totals.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -84,6 +85,21 @@ TEST_P(TableDbf, SeeksFindPrefixesAndFallOnTheEndOfFile) {
   EXPECT_FALSE(T->FindKey("che"));
   EXPECT_TRUE(T->IsAtEnd());
   EXPECT_TRUE(T->FindKey("cheese"));
+  EXPECT_EQ(Id(T), 3);
+}
+
+// Switching the order keeps the record window as wide as its users asked for;
+// a seek then fills no rows beyond it.
+TEST_P(TableDbf, ChangingTheOrderKeepsTheRecordWindow) {
+  MakeIndexedOrders();
+  TQXTable* T = Open("ORDERS");
+  int Window = T->BufferCount();
+  for (const char* Index : {"NAME", "OWNNAME", "NAME", ""}) {
+    T->SetIndexName(Index);
+    EXPECT_EQ(T->BufferCount(), Window) << Index;
+  }
+  T->SetIndexName("NAME");
+  EXPECT_TRUE(T->SeekKey("ch"));
   EXPECT_EQ(Id(T), 3);
 }
 
@@ -287,6 +303,41 @@ TEST_P(TableDbf, LocateInCopyLeavesTheTableWhereItStands) {
   EXPECT_EQ(Letter, 'U');
   EXPECT_EQ(Text, "");
   EXPECT_EQ(Id(T), 5);
+}
+
+// The expression runs with the copy as its form's current data set, a data set the form has
+// heard of (so field names reach it) and that names the table it stands for; the table keeps
+// its position and its unposted edit.
+TEST_P(TableDbf, LocateInCopyRunsTheExpressionOnACopyTheFormKnows) {
+  MakeIndexedOrders();
+  TQXTable* T = Open("ORDERS", "NAME");
+  const std::vector<TQXDataset*> Before = Form->Announced;
+  TQXDataset* Current = nullptr;
+  bool Announced = false;
+  TQXTable* StandsFor = nullptr;
+  Lang.On("QTY", [&](TQXDataset* C) {
+    Current = Form->Current;
+    Announced = std::find(Form->Announced.begin(), Form->Announced.end(), C) != Form->Announced.end();
+    if (auto* Copy = dynamic_cast<TQXTable*>(C)) StandsFor = Copy->CopyOf();
+    return TQXLangResult{'N', IntToStr(C->FieldByName("QTY")->AsInteger())};
+  });
+  T->First();
+  T->Edit();
+  T->FieldByName("QTY")->SetAsInteger(99);
+  char Letter = 0;
+  std::string Text;
+  EXPECT_TRUE(T->LocateInCopy(0, "cheese", Letter, Text, "QTY"));
+  EXPECT_EQ(Text, "5");
+  ASSERT_NE(Current, nullptr);
+  EXPECT_NE(Current, T);
+  EXPECT_TRUE(Announced);
+  EXPECT_EQ(StandsFor, T);
+  EXPECT_EQ(T->CopyOf(), nullptr);
+  EXPECT_EQ(Form->Announced, Before); // the copy is gone from its form
+  EXPECT_EQ(T->State(), dsEdit);
+  EXPECT_EQ(T->FieldByName("QTY")->AsInteger(), 99);
+  EXPECT_EQ(Id(T), 1);
+  T->Cancel();
 }
 
 TEST_P(TableDbf, StructureTextListsEveryField) {

@@ -1,6 +1,7 @@
 // Test doubles: a driver over the data-set layer, a language, a user manager, a form.
 #include "testdriver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -860,6 +861,16 @@ TQXDataset* TTestForm::SwapCurrentDataSet(TQXDataset* DataSet) {
 int TTestForm::DataSetOrderIndex(TQXDataset* DataSet) {
   auto It = std::find(Order.begin(), Order.end(), DataSet);
   return It == Order.end() ? -1 : static_cast<int>(It - Order.begin());
+}
+
+void TTestForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  auto* D = dynamic_cast<TQXDataset*>(AComponent);
+  if (!D || D->Owner() != this) return;
+  if (Operation == opInsert)
+    Announced.push_back(D);
+  else
+    std::erase(Announced, D);
 }
 
 int TTestForm::DataSetOrderCount() { return static_cast<int>(Order.size()); }

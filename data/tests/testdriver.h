@@ -102,6 +102,11 @@ class TTestForm : public TComponent, public IQXWorkAreaOwner {
   void MoveDataSetOrder(TQXDataset* DataSet, int Index) override;
   TQXDataset* Current = nullptr;
   std::vector<TQXDataset*> Order;
+  // The data sets the form heard of as data sets (a designed form's work areas take these).
+  std::vector<TQXDataset*> Announced;
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 };
 
 } // namespace qxdatatest

@@ -184,6 +184,17 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "\"Nobody\")\n"
        "? TOSEEK(\"CUST\", \"Brown\", \"1+2\") + 1\n? TOSEEK(\"CUST\", \"Brown\", \"'abc'\")\n? RECNO(), STATE()\n",
        "T\nT\nF\n4\nabc\n5 2\n"},
+      {"toseek in edit state reads the copy's fields, by name and by alias",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? EDIT()\n? TOSEEK(\"CUST\", \"Clark\", \"CITY\")\n"
+       "? TOSEEK(\"CUST\", \"Clark\", \"NAME\")\n? TOSEEK(\"CUST\", \"Davis\", \"CUST->CITY\")\n"
+       "? TOSEEK(\"CUST\", \"Davis\", \"STR(A->ID, 2) + OWNER + CUST->NAME\")\n"
+       "? TOSEEK(\"CUST\", \"Nobody\", \"EOF() .AND. EMPTY(CUST->NAME)\")\n? RECNO(), STATE(), NAME, CITY\n",
+       "T\nBern    \nClark     \nChur    \n 4      Davis     \nT\n5 2 Evans      Aarau   \n"},
+      {"toseek in edit state from another area reads the copy and that area's own table",
+       "USE CUST\nINDEX ON NAME TO BYNAME\nGO 5\n? EDIT()\nSELECT 2\nUSE CUST\nGO 2\n"
+       "? TOSEEK(\"MAIN.CUST\", \"Davis\", \"CITY + CUST1->CITY\")\n? SELECT(), RECNO()\nSELECT 1\n"
+       "? RECNO(), STATE(), CITY\n",
+       "T\nChur    Aarau   \n2 2\n5 2 Aarau   \n"},
       {"toseek of another form's alias keeps the current area",
        "USE CUST\nINDEX ON NAME TO BYNAME\nSELECT 2\n? TOSEEK(\"MAIN.CUST\", \"Clark\", \"CITY\")\n? SELECT()\nSELECT "
        "1\n"

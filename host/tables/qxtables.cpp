@@ -91,18 +91,25 @@ bool IsNumberType(TFieldType T) {
 bool IsDateType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime; }
 bool IsTextType(TFieldType T) { return T == ftString || T == ftMemo || T == ftFmtMemo; }
 
+// A table searched through a private copy (a key search in edit state) is read
+// through that copy while the copy is the form's current data set.
+TQXDataset* SearchedThroughCopy(TQXCustomForm* Form, TQXDataset* DataSet) {
+  auto* current = dynamic_cast<TQXTable*>(Form->GetCurrentDataset());
+  return current && current->CopyOf() == DataSet ? current : DataSet;
+}
+
 // A field reference "X->NAME": the data set the prefix names in Form.
 TQXDataset* ReferencedDataSet(TQXCustomForm* Form, const std::string& Prefix) {
   if (Prefix.size() == 1 && std::isalpha(static_cast<unsigned char>(Prefix[0]))) {
     int area = std::toupper(static_cast<unsigned char>(Prefix[0])) - 'A' + 1;
     TQXDataset* ds = Form ? Form->GetAreaDataset(area) : nullptr;
     if (!ds) throw Exception(MsgText(101, 110) + std::to_string(area));
-    return ds;
+    return SearchedThroughCopy(Form, ds);
   }
   TComponent* c = Form ? Form->FindComponent(Prefix) : nullptr;
   auto* ds = dynamic_cast<TQXDataset*>(c);
   if (!ds) throw Exception(MsgText(101, 111) + Prefix);
-  return ds;
+  return SearchedThroughCopy(Form, ds);
 }
 
 struct TFieldRef {

@@ -230,6 +230,9 @@ void TMdxFile::Build(fio::File& F, const std::string& TableName, uint8_t Languag
   FillFileHeader(H, TableName, LanguageDriver, Next);
   Put16(H + 28, (uint16_t)Tags.size());
   H[kBusyByte] = Busy ? 1 : 0;
+  // A rewrite in place counts as a change: readers of the old pages must drop them.
+  uint8_t Old[4];
+  if (Busy && fio::ReadAt(F, kChangeMark, Old, 4)) Put32(H + kChangeMark, Get32(Old) + 1);
   if (!fio::Seek(F, 0) || !fio::Write(F, Out.data(), Out.size())) throw EDbfError("Cannot write the index file");
   if (Image) *Image = std::move(Out);
 }

@@ -208,10 +208,11 @@ Variant VarArrayCreate(int Low, int High, uint16_t T) {
   V.FType = static_cast<uint16_t>(varArray | T);
   V.FArray = std::make_shared<Variant::ArrayData>();
   V.FArray->Low = Low;
-  V.FArray->Items.resize(static_cast<size_t>(High - Low + 1));
-  if (T != varVariant)
-    for (auto& E : V.FArray->Items)
-      E = (T == varString || T == varOleStr) ? Variant(std::string()) : Variant(0).AsType(T);
+  size_t Count = static_cast<size_t>(High - Low + 1);
+  if (T == varVariant)
+    V.FArray->Items.resize(Count);
+  else
+    V.FArray->Items.assign(Count, (T == varString || T == varOleStr) ? Variant(std::string()) : Variant(0).AsType(T));
   return V;
 }
 
@@ -219,6 +220,17 @@ Variant VarArrayOf(std::initializer_list<Variant> Values) {
   Variant V = VarArrayCreate(0, static_cast<int>(Values.size()) - 1, varVariant);
   int I = 0;
   for (const auto& E : Values) V.PutElement(I++, E);
+  return V;
+}
+
+Variant VarArrayOfBytes(int Low, const void* Data, size_t Count) {
+  Variant V;
+  V.FType = static_cast<uint16_t>(varArray | varByte);
+  V.FArray = std::make_shared<Variant::ArrayData>();
+  V.FArray->Low = Low;
+  V.FArray->Items.reserve(Count);
+  const auto* B = static_cast<const uint8_t*>(Data);
+  for (size_t I = 0; I < Count; ++I) V.FArray->Items.emplace_back(B[I]);
   return V;
 }
 
@@ -246,7 +258,10 @@ void Variant::PutElement(int Index, const Variant& V) {
   int I = Index - FArray->Low;
   if (I < 0 || I >= static_cast<int>(FArray->Items.size())) throw EVariantError("Variant array index out of bounds");
   uint16_t ElemType = FType & varTypeMask;
-  FArray->Items[I] = ElemType == varVariant ? V : V.AsType(ElemType);
+  if (ElemType == varVariant || V.FType == ElemType)
+    FArray->Items[I] = V;
+  else
+    FArray->Items[I] = V.AsType(ElemType);
 }
 
 int VarArrayLowBound(const Variant& V, int Dim) {

@@ -200,6 +200,9 @@ class TQXTable : public TQXDataset {
   // A key search in a private copy of the table; this table does not move.
   bool LocateInCopy(int Reserved, const std::string& Key, char& TypeLetter, std::string& Text,
                     const std::string& Expression);
+  // The table a private copy made by LocateInCopy searches for (nil for any other table): while
+  // the copy is its form's current data set, that table's alias names the copy.
+  TQXTable* CopyOf() const { return FCopyOf; }
   TStringList* StructureLines() const { return FStructure; }
   void CopyAndReopenAsOfType(const std::string& DataSetType, const std::string& DatabaseName, bool KeepName,
                              const std::string& IndexName, const std::string& TableName);
@@ -277,6 +280,7 @@ class TQXTable : public TQXDataset {
   int FChangeDepth = 0;
   bool FSwitching = false;
   std::vector<std::pair<std::string, const TQXFieldDef*>> FIndexFields;
+  TQXTable* FCopyOf = nullptr;
 };
 
 // Work-area operations that take any table.

@@ -96,4 +96,15 @@ TEST(Variant, Arrays) {
   EXPECT_TRUE(V.GetElement(2).IsNull());
   EXPECT_TRUE(V == VarArrayOf({Variant(1), Variant("x"), Variant::Null()}));
   EXPECT_THROW(VarArrayCreate(5, 1, varVariant), EVariantError);
+  // A byte array made at once matches one filled element by element.
+  const char Bytes[] = {'\0', 'A', '\xFF'};
+  Variant Made = VarArrayOfBytes(1, Bytes, 3), Filled = VarArrayCreate(1, 3, varByte);
+  for (int I = 0; I < 3; ++I) Filled.PutElement(I + 1, Variant(static_cast<uint8_t>(Bytes[I])));
+  EXPECT_EQ(Made.VarType(), varArray | varByte);
+  EXPECT_EQ(VarArrayLowBound(Made), 1);
+  EXPECT_EQ(VarArrayHighBound(Made), 3);
+  EXPECT_EQ(Made.GetElement(3).AsInteger(), 255);
+  EXPECT_EQ(Made.GetElement(3).VarType(), varByte);
+  EXPECT_TRUE(Made == Filled);
+  EXPECT_EQ(VarArrayHighBound(VarArrayOfBytes(0, Bytes, 0)), -1);
 }

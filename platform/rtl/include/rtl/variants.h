@@ -1,6 +1,7 @@
 // Variant: a tagged value with the original variant type codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -91,6 +92,7 @@ class Variant {
 
  private:
   friend Variant VarArrayCreate(int Low, int High, uint16_t VarType);
+  friend Variant VarArrayOfBytes(int Low, const void* Data, size_t Count);
   uint16_t FType = varEmpty;
   int64_t FInt = 0;   // integers, boolean, currency (x10000), error code
   double FDouble = 0; // single, double, date
@@ -106,6 +108,8 @@ class Variant {
 const char* VarTypeName(uint16_t VarType);
 Variant VarArrayCreate(int Low, int High, uint16_t VarType);
 Variant VarArrayOf(std::initializer_list<Variant> Values);
+// A byte array (varByte elements from Low) holding Count bytes of Data.
+Variant VarArrayOfBytes(int Low, const void* Data, size_t Count);
 inline uint16_t VarType(const Variant& V) { return V.VarType(); }
 inline bool VarIsNull(const Variant& V) { return V.IsNull(); }
 inline bool VarIsEmpty(const Variant& V) { return V.IsEmpty(); }
