@@ -390,7 +390,10 @@ TQXStatus TQXBDEDataSet<Intf>::LockRecord(int32_t TimeOut, TQXBool16& Locked) {
 
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::UnlockRecord(TQXBool16 All) {
-  return Safe([&] { ReleaseLocks(All != 0); });
+  return Safe([&] {
+    ReleaseLocks(All != 0);
+    NotifyBDEUnlock();
+  });
 }
 
 template <class Intf>

@@ -119,5 +119,8 @@ class TQXBDEDataSet : public Intf {
 class TQuery;
 void BindSQLParams(TQuery* Query, const Variant& Values);
 
+// Runs the unlock observer, when one is set.
+void NotifyBDEUnlock();
+
 std::shared_ptr<IQXDBTable> NewBDETable();
 std::shared_ptr<IQXDBSQL> NewBDESql();

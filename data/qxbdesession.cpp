@@ -11,6 +11,7 @@
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
 #include "db/dbf.h"
+#include "qxbdedriver.h"
 #include "qx/fileio.h"
 #include "qxfw/qxutils.h"
 #include "rtl/sysutils.h"
@@ -324,6 +325,19 @@ void WaitKeepingEventsAlive(int Ms) {
 } // namespace
 
 void SetBDELockWaiter(std::function<void(int)> Waiter) { LockWaiter() = std::move(Waiter); }
+
+namespace {
+std::function<void()>& UnlockObserver() {
+  static std::function<void()> O;
+  return O;
+}
+} // namespace
+
+void SetBDEUnlockObserver(std::function<void()> Observer) { UnlockObserver() = std::move(Observer); }
+
+void NotifyBDEUnlock() {
+  if (UnlockObserver()) UnlockObserver()();
+}
 
 bool RetryLock(int32_t TimeOut, const std::function<bool()>& Try) {
   if (TimeOut < 0) TimeOut = 0;

@@ -307,16 +307,28 @@ void TQXDataset::InternalPost() {
   Variant V;
   RecordToVarArray(R, true, V);
   bool Editing = State() == dsEdit;
-  if (Editing) QXCheck(GetDriver()->UnlockRecord(QXFalse));
   std::unique_ptr<TQXRecordData> Old;
-  if (FTotals->IsSetUp() && Editing) {
-    Old = std::make_unique<TQXRecordData>();
-    Old->Setup(&FDefs);
-    FetchInto(Old.get(), 1, 0);
-    ComputeCalcFieldsOf(Old.get());
-  }
   int32_t Reserved = 0;
-  QXCheck(GetDriver()->PutRecord(Editing ? 0 : (FLastChangeKind == 2 ? 2 : 1), V, Reserved));
+  if (Editing) {
+    // The record is written while its lock is still held, and released after:
+    // released first, another process could change it in between and the write
+    // would undo that change. A failure releases it too, raising its own error.
+    try {
+      if (FTotals->IsSetUp()) {
+        Old = std::make_unique<TQXRecordData>();
+        Old->Setup(&FDefs);
+        FetchInto(Old.get(), 1, 0);
+        ComputeCalcFieldsOf(Old.get());
+      }
+      QXCheck(GetDriver()->PutRecord(0, V, Reserved));
+    } catch (...) {
+      if (GetDriver()->UnlockRecord(QXFalse) != 0) SetQXErrorInfo(nullptr);
+      throw;
+    }
+    QXCheck(GetDriver()->UnlockRecord(QXFalse));
+  } else {
+    QXCheck(GetDriver()->PutRecord(FLastChangeKind == 2 ? 2 : 1, V, Reserved));
+  }
   if (FTotals->IsSetUp()) {
     TQXRecordData New;
     New.Setup(&FDefs);

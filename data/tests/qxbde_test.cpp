@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -741,6 +742,70 @@ TEST_F(BDECase, EditingLocksTheRecordUntilPostOrCancel) {
   B->Next();
   B->Edit(); // another record stays free while A stands on the first
   B->Post();
+}
+
+// Another process waiting for the record's lock gets it only after the edit is
+// written: it sees the posted record, and its own change is not overwritten.
+TEST_F(BDECase, PostWritesTheRecordBeforeItsLockGoes) {
+  CreateCustomers();
+  TTestTable* A = Open("CUSTOMERS");
+  Fill(A, {{1, "a"}, {2, "b"}});
+  A->First();
+  A->Edit();
+  A->FieldByName("NAME")->SetAsString("posted");
+  pid_t Other = fork();
+  ASSERT_GE(Other, 0);
+  if (Other == 0) {
+    dbase::TDbfTable T;
+    T.Open(Db + "/CUSTOMERS.dbf");
+    if (!T.LockRecord(1, 10000)) _exit(3);
+    std::string R;
+    T.ReadRecord(1, R);
+    bool SawPost = T.GetFieldText(R, T.FieldIndex("NAME")) == "posted";
+    T.SetFieldText(R, T.FieldIndex("PRICE"), "99.5");
+    T.Update(1, R);
+    T.UnlockRecord(1);
+    _exit(SawPost ? 0 : 2);
+  }
+  // The moment our lock goes, the other process makes its change in full.
+  int Status = -1;
+  SetBDEUnlockObserver([&] {
+    if (Other > 0 && waitpid(Other, &Status, 0) == Other) Other = 0;
+  });
+  A->Post();
+  SetBDEUnlockObserver(nullptr);
+  if (Other > 0) ASSERT_EQ(Other, waitpid(Other, &Status, 0));
+  ASSERT_TRUE(WIFEXITED(Status)) << Status;
+  EXPECT_EQ(0, WEXITSTATUS(Status)) << "2: the other process read the record before the post";
+  dbase::TDbfTable T;
+  T.Open(Db + "/CUSTOMERS.dbf");
+  std::string R;
+  T.ReadRecord(1, R);
+  EXPECT_EQ("posted", T.GetFieldText(R, T.FieldIndex("NAME")));
+  EXPECT_EQ("99.50", T.GetFieldText(R, T.FieldIndex("PRICE"))) << "the other process's change was lost";
+}
+
+// A write that fails raises its own error and still leaves the record free.
+TEST_F(BDECase, FailedPostRaisesTheWriteErrorAndFreesTheRecord) {
+  CreateCustomers();
+  TTestTable* A = Open("CUSTOMERS");
+  Fill(A, {{1, "a"}});
+  A->First();
+  A->Edit();
+  A->FieldByName("ID")->SetAsInteger(1234567); // wider than N(5)
+  try {
+    A->Post();
+    ADD_FAILURE() << "the post passed";
+  } catch (const Exception& E) { EXPECT_NE(std::string(E.what()).find("does not fit"), std::string::npos) << E.what(); }
+  EXPECT_EQ(dsEdit, A->State());
+  dbase::TDbfTable Other;
+  Other.Open(Db + "/CUSTOMERS.dbf");
+  EXPECT_TRUE(Other.LockRecord(1, 0));
+  Other.UnlockRecord(1);
+  A->Cancel();
+  std::string R;
+  Other.ReadRecord(1, R);
+  EXPECT_EQ("1", Other.GetFieldText(R, Other.FieldIndex("ID")));
 }
 
 TEST_F(BDECase, BookmarksOfATableOpenedEmptyFindTheirRecords) {

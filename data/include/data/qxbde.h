@@ -148,6 +148,9 @@ bool ClearProductionIndex(const std::string& FileName);
 void SetBDELockWaiter(std::function<void(int Milliseconds)> Waiter);
 // Tries until Try succeeds or more whole seconds than TimeOut passed, about once a second.
 bool RetryLock(int32_t TimeOut, const std::function<bool()>& Try);
+// Called each time a data set of the driver has released its record locks on
+// request; tests use it to let another process act at that moment. Nil: none.
+void SetBDEUnlockObserver(std::function<void()> Observer);
 
 // Refuses a table-level write (pack, zap, index, restructure, delete) to a user
 // whose rights on the table are read only or none.
