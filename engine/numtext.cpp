@@ -75,7 +75,11 @@ std::string strNumber(double x, int w, int d, int ctxDecimals, bool* overflow) {
     d = ctxDecimals > 0 ? (ctxDecimals > 20 ? 20 : ctxDecimals) : 0;
     dropZeros = true;
   }
-  double v = x * kPow10[d] + (x < 0 ? -0.50000000001 : 0.50000000001);
+  // From 2^52 up a scaled value has no fraction left to round, and the half
+  // added for rounding would push it to the next integer (49500000 with eight
+  // decimals printed as 49500000.00000001).
+  double v = x * kPow10[d];
+  if (std::fabs(v) < 4503599627370496.0) v += x < 0 ? -0.50000000001 : 0.50000000001;
   double a = std::floor(std::fabs(v));
   bool neg = v < 0 && a >= 1; // a number that rounds to zero shows no sign
   if (!(a < 1e21)) {          // also NaN and infinities
