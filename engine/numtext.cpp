@@ -158,6 +158,7 @@ std::string strZero(double x, int w, int d, int ctxDecimals, bool* overflow) {
 double roundNumber(double x, double places) {
   double s = std::pow(10.0, std::trunc(places));
   if (!std::isfinite(x * s) || s == 0) return s == 0 ? 0 : x; // beyond double precision
+  if (std::fabs(x * s) >= 4503599627370496.0) return x;       // no fraction left to round
   if (x < 0) return std::ceil(x * s - 0.50000000001) / s;
   return std::floor(x * s + 0.50000000001) / s;
 }

@@ -65,6 +65,8 @@ TEST(NumText, StrZeroAndRound) {
   EXPECT_DOUBLE_EQ(roundNumber(1.005, 2), 1.01);
   EXPECT_EQ(roundNumber(1234, -2), 1200);
   EXPECT_EQ(roundNumber(-1250, -2), -1300);
+  EXPECT_EQ(roundNumber(49500000, 8), 49500000);
+  EXPECT_EQ(roundNumber(-49500000, 8), -49500000);
 }
 
 TEST(NumText, DayNumbersMatchPythonCalendar) {
