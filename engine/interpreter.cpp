@@ -11,6 +11,7 @@
 #include "compiler.h"
 #include "interp.h"
 #include "talvex/errorcodes.h"
+#include "workareas.h"
 
 namespace talvex {
 namespace {
@@ -1986,7 +1987,10 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
       char ft = ctx->QX_GetFieldType ? ctx->QX_GetFieldType(ctx, table, name) : 'U';
       if (ft == 'M') ft = 'C';
-      if (ft == vt) {
+      if (ft == vt && std::strstr(name, "->")) {
+        // "alias->field = value": the field of the named area, edited and posted there.
+        AreaFieldAssign(ctx, vt, name, vv);
+      } else if (ft == vt) {
         if (vt == 'N' && ctx->ENG_dbreplacen) {
           double d;
           std::memcpy(&d, vv, sizeof d);

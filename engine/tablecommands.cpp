@@ -192,6 +192,13 @@ void Replace(TEngineContext* ctx) {
       editing = false;
       break;
     }
+    if (field.find("->") != std::string::npos) {
+      // A field of a named area is edited and posted in that area.
+      if (editing) AreaPost(ctx);
+      editing = false;
+      AreaFieldAssign(ctx, letter, field, value);
+      continue;
+    }
     if (!editing) AreaEdit(ctx);
     editing = true;
     if (letter == 'N') {

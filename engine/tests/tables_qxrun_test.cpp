@@ -221,6 +221,18 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
   }
 }
 
+// "alias->field" as an assignment target and in REPLACE writes the named
+// area's record and posts it there; the current area and its record stay.
+TEST_F(TableCommands, AliasedFieldsAreWrittenInTheirArea) {
+  EXPECT_EQ(Run("USE CUST\nSELECT 2\nUSE CUST\nGO 2\nCUST->CITY = \"Sion\"\n"
+                "REPLACE A->ID WITH 7, NAME WITH \"Zed\"\nCUST1->AMOUNT = 3\n"
+                "? CUST->CITY, A->ID\n? SELECT(), RECNO(), NAME, AMOUNT\nSELECT 1\n? RECNO(), CITY\n"),
+            "Sion     7\n2 2 Zed        3\n1 Sion    \n");
+  EXPECT_EQ(Read("CUST.DBF", "*"),
+            "7|Adams|Sion|10.5|True|ann\n2|Zed|Aarau|3.0|False|bob\n"
+            "3|Clark|Bern|5.25|True|\n4|Davis|Chur|100.0|False|\n5|Evans|Aarau|1.0|False|\n");
+}
+
 // REPLACE ALL over a larger table changes every record exactly once, in natural
 // and in tag order; a REPLACE whose later pair is refused keeps the earlier ones.
 TEST_F(TableCommands, ReplaceChangesEachRecordOnce) {
