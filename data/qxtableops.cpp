@@ -272,7 +272,10 @@ void AppendFromTable(TQXDataset* Target, const std::string& DataSetType, const s
                      const std::string& ForExpression, const std::string& TableName) {
   std::string SourceName;
   Target->ResolveTargetName(DataSetType, DatabaseName, SourceName, KeepName, TableName);
-  std::unique_ptr<TQXTable> Source(new TQXTable(Target->Owner()));
+  // Made whole before its form hears of it, so that the form takes it into its work areas and the
+  // condition's field names find it as the current data set; freed the same way.
+  auto FreeSource = [](TQXTable* T) { T->Free(); };
+  std::unique_ptr<TQXTable, decltype(FreeSource)> Source(NewObject<TQXTable>(Target->Owner()), FreeSource);
   Source->SetOpenMode(omManual);
   Source->SetAreaMode(true);
   Source->SetDataSetType(DataSetType.empty() ? Target->DataSetType() : DataSetType);

@@ -233,6 +233,14 @@ TEST_F(TableCommands, AliasedFieldsAreWrittenInTheirArea) {
             "3|Clark|Bern|5.25|True|\n4|Davis|Chur|100.0|False|\n5|Evans|Aarau|1.0|False|\n");
 }
 
+// APPEND FROM ... FOR reads the source table's fields in its condition.
+TEST_F(TableCommands, AppendFromTakesTheRecordsItsConditionAccepts) {
+  EXPECT_EQ(Run("USE CUST\nCOPY STRUCTURE TO TWIN\nUSE TWIN\nAPPEND FROM CUST FOR CITY = \"Bern\" .AND. AMOUNT > 6\n"
+                "? LASTREC()\nGO TOP\n? NAME\n"),
+            "1\nAdams     \n");
+  EXPECT_EQ(Read("TWIN.DBF", "*"), "1|Adams|Bern|10.5|True|ann\n");
+}
+
 // REPLACE ALL over a larger table changes every record exactly once, in natural
 // and in tag order; a REPLACE whose later pair is refused keeps the earlier ones.
 TEST_F(TableCommands, ReplaceChangesEachRecordOnce) {
