@@ -30,6 +30,7 @@
 #include "ui/extctrls.h"
 #include "ui/menus.h"
 #include "ui/stdctrls.h"
+#include "nulldesigner.h"
 
 using namespace qxforms;
 using formstest::Host;
@@ -740,20 +741,7 @@ TEST_F(FormTest, RenamingAComponentRenamesItsAdditionalPropertiesAndAnEmptyNameI
 // ---- The hooks of the state switch -----------------------------------------------------------------------
 
 namespace {
-class TTestDesigner : public qxfw::TRTIDesigner {
- public:
-  void GetSelections(TComponentList*) override {}
-  void SetForm(TCustomForm* Form) override { FForm = Form; }
-  void CopySelection() override {}
-  void DeleteSelection() override {}
-  void NotifyCreated() override {}
-  void PasteFromClipboard() override {}
-  bool IsSelected(TControl*) override { return false; }
-  void SetSelection(TComponentList*) override {}
-  void GetSelection(TStrings*) override {}
-  void SelectAll() override {}
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-};
+using TTestDesigner = fwtest::TNullDesigner;
 } // namespace
 
 TEST_F(FormTest, ChangedFormsAreAskedAboutAndSavedOrDiscarded) {

@@ -7,6 +7,7 @@
 #include "forms/qxmenus.h"
 #include "qxfw/rtintf.h"
 #include "ui/forms.h"
+#include "nulldesigner.h"
 
 using namespace qxforms;
 
@@ -193,20 +194,7 @@ TEST_F(MenuDesignerTest, DraggingEntriesMovesTheirMenuItems) {
 }
 
 // A designer that does nothing but keep its notification lists.
-class TListDesigner : public qxfw::TRTIDesigner {
- public:
-  void GetSelections(TComponentList*) override {}
-  void SetForm(TCustomForm* Form) override { FForm = Form; }
-  void CopySelection() override {}
-  void DeleteSelection() override {}
-  void NotifyCreated() override {}
-  void PasteFromClipboard() override {}
-  bool IsSelected(TControl*) override { return false; }
-  void SetSelection(TComponentList*) override {}
-  void GetSelection(TStrings*) override {}
-  void SelectAll() override {}
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-};
+using TListDesigner = fwtest::TNullDesigner;
 
 TEST_F(MenuDesignerTest, FollowsChangesMadeElsewhereWhileOpen) {
   auto* designer = new TListDesigner;

@@ -21,6 +21,7 @@
 #include "shelltest.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "nulldesigner.h"
 
 namespace {
 
@@ -158,20 +159,7 @@ class TTestLink : public qxshell::IQXDesignerLink {
 };
 
 // A designer that only holds its form (the inspector asks a form for one).
-class TTestDesigner : public qxfw::TRTIDesigner {
- public:
-  void GetSelections(TComponentList*) override {}
-  void SetForm(TCustomForm* Form) override { FForm = Form; }
-  void CopySelection() override {}
-  void DeleteSelection() override {}
-  void NotifyCreated() override {}
-  void PasteFromClipboard() override {}
-  bool IsSelected(TControl*) override { return false; }
-  void SetSelection(TComponentList*) override {}
-  void GetSelection(TStrings*) override {}
-  void SelectAll() override {}
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-};
+using TTestDesigner = fwtest::TNullDesigner;
 
 // Records the tab-order message it gets.
 template <class Base>
