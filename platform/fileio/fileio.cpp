@@ -61,10 +61,13 @@ bool Injected() {
   return false;
 }
 
-int64_t ReadLoop(int fd, char* buf, size_t n) {
+// Reads until n bytes arrived or the file ended: Step(done) reads the rest
+// after the first done bytes and answers what the system call answers.
+template <class Step>
+int64_t ReadAll(size_t n, Step step) {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = ::read(fd, buf + done, n - done);
+    ssize_t r = step(done);
     if (r < 0) {
       if (errno == EINTR) continue;
       return -1;
@@ -73,54 +76,42 @@ int64_t ReadLoop(int fd, char* buf, size_t n) {
     done += static_cast<size_t>(r);
   }
   return static_cast<int64_t>(done);
+}
+
+// Writes all n bytes; a write that takes nothing fails with EIO.
+template <class Step>
+bool WriteAll(size_t n, Step step) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t w = step(done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (w == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+int64_t ReadLoop(int fd, char* buf, size_t n) {
+  return ReadAll(n, [&](size_t done) { return ::read(fd, buf + done, n - done); });
 }
 
 bool WriteLoop(int fd, const char* buf, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::write(fd, buf + done, n - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
+  return WriteAll(n, [&](size_t done) { return ::write(fd, buf + done, n - done); });
 }
 
 int64_t PReadLoop(int fd, char* buf, size_t n, int64_t offset) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t r = ::pread(fd, buf + done, n - done, static_cast<off_t>(offset + done));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (r == 0) break;
-    done += static_cast<size_t>(r);
-  }
-  return static_cast<int64_t>(done);
+  return ReadAll(n, [&](size_t done) { return ::pread(fd, buf + done, n - done, static_cast<off_t>(offset + done)); });
 }
 
 bool PWriteLoop(int fd, const char* buf, size_t n, int64_t offset) {
-  size_t done = 0;
-  while (done < n) {
-    ssize_t w = ::pwrite(fd, buf + done, n - done, static_cast<off_t>(offset + done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (w == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(w);
-  }
-  return true;
+  return WriteAll(n,
+                  [&](size_t done) { return ::pwrite(fd, buf + done, n - done, static_cast<off_t>(offset + done)); });
 }
 
 // Creates folder/prefix + six random characters exclusively with the given
