@@ -12,7 +12,7 @@
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "host/qxmacobj.h"
-#include "inspector/npropinf.h"
+#include "objinsp/npropinf.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"

@@ -1,12 +1,12 @@
 // The string list editor: the words and line count, hints of several lines,
 // string lists written back only on OK.
-#include "inspector/qxstredit.h"
+#include "objinsp/qxstredit.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "ui/forms.h"
 #include "ui/timer.h"
 

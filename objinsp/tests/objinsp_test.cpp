@@ -1,6 +1,6 @@
 // The inspector window: the component box, tabs in both styles, hidden
 // classes, the delete button, and a picture of a form's properties.
-#include "inspector/objinsp.h"
+#include "objinsp/objinsp.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "rtl/sysutils.h"
 #include "ui/forms.h"

@@ -1,6 +1,6 @@
 // Property setting information: building, finding, listing for the inspector,
 // the store record and the INI exchange.
-#include "inspector/npropinf.h"
+#include "objinsp/npropinf.h"
 
 #include <algorithm>
 

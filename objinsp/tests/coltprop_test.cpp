@@ -1,10 +1,10 @@
 // The collection editor: caption, item lines, deleting and moving, and what
 // the designer is told to select.
-#include "inspector/coltprop.h"
+#include "objinsp/coltprop.h"
 
 #include <gtest/gtest.h>
 
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "ui/headercontrol.h"
 
 using namespace qxinsp;

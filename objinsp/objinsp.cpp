@@ -1,5 +1,5 @@
 // The object inspector window and the inspector component.
-#include "inspector/objinsp.h"
+#include "objinsp/objinsp.h"
 
 #include <algorithm>
 

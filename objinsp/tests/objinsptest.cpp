@@ -1,4 +1,4 @@
-#include "inspectortest.h"
+#include "objinsptest.h"
 
 #include "ui/forms.h"
 

@@ -1,5 +1,5 @@
 // The family's data property editors and their registrations.
-#include "inspector/qxdbpropedit.h"
+#include "objinsp/qxdbpropedit.h"
 
 #include "data/qxautonum.h"
 #include "data/qxdb.h"

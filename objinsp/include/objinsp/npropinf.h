@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "inspector/itemrec.h"
+#include "objinsp/itemrec.h"
 #include "rtl/classes.h"
 
 namespace qxfw {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "inspector/proplbox.h"
+#include "objinsp/proplbox.h"
 #include "qxfw/rtintf.h" // framework
 #include "ui/forms.h"
 #include "ui/pagecontrol.h"

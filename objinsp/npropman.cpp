@@ -1,7 +1,7 @@
 // The property information manager dialog.
-#include "inspector/npropman.h"
+#include "objinsp/npropman.h"
 
-#include "inspector/npropinf.h"
+#include "objinsp/npropinf.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/sysutils.h"
 

@@ -1,5 +1,5 @@
 // The collection editor window and its property editor.
-#include "inspector/coltprop.h"
+#include "objinsp/coltprop.h"
 
 #include "qxfw/rtintf.h"
 #include "rtl/contnrs.h"

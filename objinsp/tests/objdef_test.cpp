@@ -1,13 +1,13 @@
 // Object defaults: recording a selection, applying through the providers, the
 // current group, and the "ObjectDefaultBlock" record.
-#include "inspector/objdef.h"
+#include "objinsp/objdef.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
 #include "forms/naddprop.h"
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstore.h"

@@ -1,7 +1,7 @@
 // The object default manager and the group selection dialog.
-#include "inspector/objdefdlgs.h"
+#include "objinsp/objdefdlgs.h"
 
-#include "inspector/objdef.h"
+#include "objinsp/objdef.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"

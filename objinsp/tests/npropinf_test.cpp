@@ -1,7 +1,7 @@
 // Property setting information: settings made on first use, what the
 // inspector is handed, value aliases, deletion, the store record (current and
 // old formats) and the INI exchange read back by crudini.
-#include "inspector/npropinf.h"
+#include "objinsp/npropinf.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "forms/naddprop.h"
 #include "forms/nvirprop.h"
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"

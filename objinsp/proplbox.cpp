@@ -1,5 +1,5 @@
 // The property list and its in-place value editor.
-#include "inspector/proplbox.h"
+#include "objinsp/proplbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The object default manager's tree and buttons, and the group selection dialog.
-#include "inspector/objdefdlgs.h"
+#include "objinsp/objdefdlgs.h"
 
 #include <gtest/gtest.h>
 
-#include "inspector/objdef.h"
-#include "inspectortest.h"
+#include "objinsp/objdef.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstore.h"

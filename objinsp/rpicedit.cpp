@@ -1,5 +1,5 @@
 // The picture editor and its dialog.
-#include "inspector/rpicedit.h"
+#include "objinsp/rpicedit.h"
 
 #include "rtl/sysutils.h"
 #include "ui/image.h"

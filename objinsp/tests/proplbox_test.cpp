@@ -1,7 +1,7 @@
 // The property list and its value box: which rows a selection gets, refresh of
 // an unchanged selection, expansion, the commit and its error return, cycling,
 // the splitter drag.
-#include "inspector/proplbox.h"
+#include "objinsp/proplbox.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <set>
 
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "rtl/sysutils.h"
 #include "ui/clipbrd.h"

@@ -1,15 +1,15 @@
 // The property information manager: an empty information, aliases, moving
 // properties by dropping (and scrolling while dragging), and Cancel reading
 // the stored state back.
-#include "inspector/npropman.h"
+#include "objinsp/npropman.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "inspector/npropinf.h"
-#include "inspectortest.h"
+#include "objinsp/npropinf.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxstore.h"
 

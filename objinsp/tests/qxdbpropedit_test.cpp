@@ -1,6 +1,6 @@
 // The family's data property editors over the engine's own driver: server
 // drivers, aliases, tables and indexes of real DBF folders, and field names.
-#include "inspector/qxdbpropedit.h"
+#include "objinsp/qxdbpropedit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "db/dbf.h"
 #include "db/engineconfig.h"
 #include "db/session.h"
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "sqltestutil.h"
 #include "rtl/sysutils.h"

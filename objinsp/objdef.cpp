@@ -1,6 +1,6 @@
 // Object defaults: recording, the store block, applying, and the providers of
 // the family's classes.
-#include "inspector/objdef.h"
+#include "objinsp/objdef.h"
 
 #include <algorithm>
 #include <cstdio>

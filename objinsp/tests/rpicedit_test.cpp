@@ -1,11 +1,11 @@
 // The picture editor: where a picture is drawn in the frame, and the buttons
 // that follow whether a picture is loaded.
-#include "inspector/rpicedit.h"
+#include "objinsp/rpicedit.h"
 
 #include <gtest/gtest.h>
 
 #include "dialogdrive.h"
-#include "inspectortest.h"
+#include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "ui/image.h"
 

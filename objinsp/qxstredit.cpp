@@ -1,5 +1,5 @@
 // The string list editor dialog and the two property editors that open it.
-#include "inspector/qxstredit.h"
+#include "objinsp/qxstredit.h"
 
 #include <vector>
 
