@@ -271,17 +271,25 @@ bool TQXUserManager::AddChildByCode(const std::string& P, const std::string& C, 
   return true;
 }
 
-bool TQXUserManager::AddChildByAccount(const std::string& P, const std::string& C, char Level, bool DoReport) {
-  std::string pc = CodeOfAccount(P), cc = CodeOfAccount(C);
-  if (pc.empty()) {
+// The codes of a parent and a child account; false (reported when asked) when one is unknown.
+bool TQXUserManager::CodesOfAccounts(const std::string& P, const std::string& C, bool DoReport, std::string& PC,
+                                     std::string& CC) const {
+  PC = CodeOfAccount(P);
+  CC = CodeOfAccount(C);
+  if (PC.empty()) {
     ReportNotFound(DoReport, "Can't find Parent %s", P);
     return false;
   }
-  if (cc.empty()) {
+  if (CC.empty()) {
     ReportNotFound(DoReport, "Can't find Child %s", C);
     return false;
   }
-  return AddChildByCode(pc, cc, Level, DoReport);
+  return true;
+}
+
+bool TQXUserManager::AddChildByAccount(const std::string& P, const std::string& C, char Level, bool DoReport) {
+  std::string pc, cc;
+  return CodesOfAccounts(P, C, DoReport, pc, cc) && AddChildByCode(pc, cc, Level, DoReport);
 }
 
 bool TQXUserManager::DepartChild(const std::string& P, const std::string& C, bool DoReport) {
@@ -297,16 +305,8 @@ bool TQXUserManager::DepartChild(const std::string& P, const std::string& C, boo
 }
 
 bool TQXUserManager::DepartChildByAccount(const std::string& P, const std::string& C, bool DoReport) {
-  std::string pc = CodeOfAccount(P), cc = CodeOfAccount(C);
-  if (pc.empty()) {
-    ReportNotFound(DoReport, "Can't find Parent %s", P);
-    return false;
-  }
-  if (cc.empty()) {
-    ReportNotFound(DoReport, "Can't find Child %s", C);
-    return false;
-  }
-  return DepartChild(pc, cc, DoReport);
+  std::string pc, cc;
+  return CodesOfAccounts(P, C, DoReport, pc, cc) && DepartChild(pc, cc, DoReport);
 }
 
 bool TQXUserManager::IsDirectParent(const std::string& A, const std::string& B) const {

@@ -140,6 +140,8 @@ class TQXUserManager : public IQXUserManager {
   bool AccountOfCode(const std::string& Code, std::string& Account) const;
   bool DescriptionOfCode(const std::string& Code, std::string& Description) const;
   std::string CodeOfAccount(const std::string& Account) const;
+  bool CodesOfAccounts(const std::string& Parent, const std::string& Child, bool DoReport, std::string& ParentCode,
+                       std::string& ChildCode) const;
 
   // ---- Login ----
   // Runs the login dialog up to the allowed number of tries.
