@@ -31,6 +31,7 @@
 #include "ui/menus.h"
 #include "ui/stdctrls.h"
 #include "nulldesigner.h"
+#include "dialoglog.h"
 
 using namespace qxforms;
 using formstest::Host;
@@ -57,19 +58,7 @@ class TProcedureLog : public IFormProcedures {
   std::map<std::string, std::set<std::string>> Lists;
 };
 
-class TDialogLog {
- public:
-  TDialogLog() {
-    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
-      Texts.push_back(r.text);
-      qxfw::TDialogAnswer a;
-      a.modalResult = qxfw::mrOk;
-      return a;
-    });
-  }
-  ~TDialogLog() { qxfw::SetDialogTestHook(nullptr); }
-  std::vector<std::string> Texts;
-};
+using TDialogLog = fwtest::TDialogLog;
 
 std::string ErrorOf(const std::function<void()>& f) {
   try {

@@ -11,6 +11,7 @@
 #include "qxfw/qxdialogs.h"
 #include "qxfw/rtintf.h"
 #include "rtl/contnrs.h"
+#include "dialoglog.h"
 
 namespace insptest {
 
@@ -41,19 +42,7 @@ class TTestDesigner : public qxfw::TRTIDesigner {
 };
 
 // Collects the texts of the message boxes shown, answering OK.
-class TDialogLog {
- public:
-  TDialogLog() {
-    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
-      Texts.push_back(r.text);
-      qxfw::TDialogAnswer a;
-      a.modalResult = qxfw::mrOk;
-      return a;
-    });
-  }
-  ~TDialogLog() { qxfw::SetDialogTestHook(nullptr); }
-  std::vector<std::string> Texts;
-};
+using TDialogLog = fwtest::TDialogLog;
 
 // A designed form "Orders" holding a button and a label, with a designer.
 struct TDesignedForm {
