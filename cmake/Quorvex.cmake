@@ -54,9 +54,14 @@ function(_qx_discover_tests name)
   get_target_property(label ${name} QX_TEST_LABEL)
   get_target_property(workdir ${name} QX_TEST_WORKDIR)
   get_target_property(pg ${name} QX_PGSERVER)
+  get_target_property(xs ${name} QX_XSERVER)
   set(extra)
-  if(pg)
+  if(pg AND xs)
+    message(FATAL_ERROR "${name}: a test binary takes one server fixture; split it")
+  elseif(pg)
     set(extra FIXTURES_REQUIRED pgserver ENVIRONMENT "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
+  elseif(xs)
+    set(extra FIXTURES_REQUIRED xserver RESOURCE_LOCK xdisplay)
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${workdir}
@@ -91,6 +96,35 @@ function(qx_requires_pgserver name)
   else()
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED pgserver ENVIRONMENT
                                             "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
+  endif()
+endfunction()
+
+# The tests' virtual display with a window manager (scripts/xserver): started by
+# a fixture's setup test, stopped by its cleanup test. The display's name is in
+# this file while it runs (every test binary knows it as QX_XTEST_DISPLAYFILE).
+set(QX_XTEST_DIR ${CMAKE_BINARY_DIR}/xtest)
+set(QX_XTEST_DISPLAYFILE ${QX_XTEST_DIR}/display)
+
+# qx_requires_xserver(<test binary of qx_add_test, or a ctest test name>)
+# The test's cases run with the display up and QX_XTEST_DISPLAYFILE naming the
+# file that holds it (qx/xsession.h reads it). Tests of real windows share one
+# display, so they run one at a time (RESOURCE_LOCK xdisplay).
+function(qx_requires_xserver name)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  get_property(have GLOBAL PROPERTY QX_XSERVER_FIXTURE)
+  if(NOT have)
+    set_property(GLOBAL PROPERTY QX_XSERVER_FIXTURE ON)
+    add_test(NAME xserver_start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/xserver start ${QX_XTEST_DIR})
+    add_test(NAME xserver_stop COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/xserver stop ${QX_XTEST_DIR})
+    set_tests_properties(xserver_start PROPERTIES FIXTURES_SETUP xserver LABELS xserver TIMEOUT 120)
+    set_tests_properties(xserver_stop PROPERTIES FIXTURES_CLEANUP xserver LABELS xserver TIMEOUT 60)
+  endif()
+  if(TARGET ${name})
+    set_target_properties(${name} PROPERTIES QX_XSERVER ON)
+  else()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED xserver RESOURCE_LOCK xdisplay)
   endif()
 endfunction()
 

@@ -1,0 +1,161 @@
+// What tests of real windows need: the virtual display that the xserver fixture
+// started (scripts/xserver, qx_requires_xserver), programs started on it, real
+// mouse and keys through xdotool, waits for windows and states (never for a
+// fixed time), and screenshots under the picture folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "qx/testsupport.h"
+
+extern char** environ;
+
+namespace qx::test {
+
+class XSession {
+ public:
+  // The display of the fixture; empty when it is not running.
+  static std::string Display() {
+    std::ifstream in(QX_XTEST_DISPLAYFILE);
+    std::string d;
+    in >> d;
+    return d;
+  }
+
+  explicit XSession(std::vector<std::string> extraEnv = {}) : display_(Display()), extraEnv_(std::move(extraEnv)) {}
+  ~XSession() {
+    for (pid_t p : started_) Stop(p);
+  }
+  bool Ok() const { return !display_.empty(); }
+  const std::string& DisplayName() const { return display_; }
+
+  // Starts a program on the display (QT_QPA_PLATFORM=xcb), not waiting for it.
+  pid_t Start(const std::vector<std::string>& argv, const std::string& dir = {}) {
+    pid_t pid = Spawn(argv, dir, nullptr);
+    if (pid > 0) started_.push_back(pid);
+    return pid;
+  }
+
+  // Runs a program on the display to its end; answers its exit code and, when asked, its output.
+  int Run(const std::vector<std::string>& argv, std::string* out = nullptr) {
+    std::string tmp = (std::filesystem::temp_directory_path() / "qxxout.XXXXXX").string();
+    int fd = ::mkstemp(tmp.data());
+    pid_t pid = Spawn(argv, {}, &fd);
+    ::close(fd);
+    int status = 0;
+    if (pid > 0) ::waitpid(pid, &status, 0);
+    if (out) *out = ReadBytes(tmp);
+    ::unlink(tmp.c_str());
+    return pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // xdotool with the given words; answers its output without the last line end.
+  std::string Xdo(const std::vector<std::string>& words) {
+    std::vector<std::string> argv{"xdotool"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    std::string out;
+    Run(argv, &out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+
+  // Polls until the condition holds or the time is up; answers whether it held.
+  static bool WaitFor(const std::function<bool()>& cond, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+      if (cond()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return cond();
+  }
+
+  // The first visible window whose title matches the regular expression, or "" when none shows in time.
+  std::string WaitForWindow(const std::string& titleRegex,
+                            std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    std::string id;
+    WaitFor(
+        [&] {
+          std::string out = Xdo({"search", "--onlyvisible", "--name", titleRegex});
+          id = out.substr(0, out.find('\n'));
+          return !id.empty();
+        },
+        limit);
+    return id;
+  }
+
+  // Waits until no visible window's title matches.
+  bool WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    return WaitFor([&] { return Xdo({"search", "--onlyvisible", "--name", titleRegex}).empty(); }, limit);
+  }
+
+  // A screenshot of the whole screen, build/test-pictures/<name>.
+  bool Screenshot(const std::string& name) {
+    return Run({"import", "-window", "root", PicturePath(name)}) == 0;
+  }
+
+  // Answers whether the process has ended, and its wait status when it has.
+  static bool Ended(pid_t pid, int* status = nullptr) {
+    int st = 0;
+    pid_t r = ::waitpid(pid, &st, WNOHANG);
+    if (r == pid && status) *status = st;
+    return r == pid || r < 0;
+  }
+
+  static void Stop(pid_t pid) {
+    if (::kill(pid, 0) != 0) return;
+    ::kill(pid, SIGTERM);
+    WaitFor([&] { return Ended(pid); }, std::chrono::seconds(10));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  pid_t Spawn(const std::vector<std::string>& argv, const std::string& dir, int* outFd) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string s(*e);
+      if (s.rfind("DISPLAY=", 0) == 0 || s.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+      env.push_back(s);
+    }
+    env.push_back("DISPLAY=" + display_);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    for (const auto& e : extraEnv_) env.push_back(e);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (outFd) {
+      posix_spawn_file_actions_adddup2(&fa, *outFd, 1);
+    }
+    if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+  }
+
+  std::string display_;
+  std::vector<std::string> extraEnv_;
+  std::vector<pid_t> started_;
+};
+
+// Skips nothing: a test that needs the display fails plainly when the fixture is missing.
+#define QX_REQUIRE_XSESSION(session) ASSERT_TRUE((session).Ok()) << "no virtual display: the test needs qx_requires_xserver"
+
+} // namespace qx::test
