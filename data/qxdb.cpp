@@ -899,23 +899,29 @@ void TQXDataset::RestoreFilterState() {
 void TQXDataset::BeginFilterState() {
   SaveFilterState();
   FFilterStateSaved = true;
+  FSavedAtBof = Active() && Bof();
+  FSavedAtEof = Active() && (Eof() || FAtEnd);
+  FSavedMark.clear();
+  if (Active() && !FSavedAtBof && !FSavedAtEof && !IsEmpty()) FSavedMark = GetBookmark();
 }
 
 void TQXDataset::EndFilterState() {
   if (!FFilterStateSaved) return;
   FFilterStateSaved = false;
-  bool AtBof = Active() && Bof(), AtEof = Active() && (Eof() || FAtEnd);
-  TBookmark B;
-  if (Active() && !AtBof && !AtEof && !IsEmpty()) B = GetBookmark();
+  TBookmark B = std::move(FSavedMark);
+  FSavedMark.clear();
+  // Back to where the state began: the saved record, else the first or the
+  // last one; a record that left the view leaves the data set where it is.
   auto Return = [&] {
     if (!Active()) return;
     try {
-      if (!B.empty())
-        GotoBookmark(B);
-      else if (AtBof)
+      if (!B.empty()) {
+        if (BookmarkValid(B)) GotoBookmark(B);
+      } else if (FSavedAtBof) {
         First();
-      else if (AtEof)
+      } else if (FSavedAtEof) {
         Last();
+      }
     } catch (const Exception&) {}
   };
   try {

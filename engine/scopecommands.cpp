@@ -271,17 +271,9 @@ void GetRecN(TEngineContext* ctx) {
       RaiseError(ctx, kErrNotOpen, "");
       return;
     }
+    // The range is the count's own: the guard puts the one in force back, so
+    // the record to return to lies inside it again.
     TAreaGuard guard(ctx);
-    // The range is the count's own: the one in force comes back afterwards, or
-    // the record to return to could lie outside it.
-    std::string oldLow = AreaGetWhile(ctx, 1), oldHigh = AreaGetWhile(ctx, 2);
-    struct TRange {
-      TEngineContext* ctx;
-      QXObject t;
-      std::string& low;
-      std::string& high;
-      ~TRange() { ctx->QX_SetWhile(ctx, t, low.c_str(), high.c_str()); }
-    } range{ctx, t, oldLow, oldHigh};
     std::string low(ArgText(ctx, 1));
     std::string high = ArgCount(ctx) >= 2 ? std::string(ArgText(ctx, 2)) : low;
     ctx->QX_SetWhile(ctx, t, low.c_str(), high.c_str());

@@ -45,8 +45,10 @@ QXObject AreaQueryTable(TEngineContext* ctx) {
 
 QXObject AreaActionTable(TEngineContext* ctx) {
   QXObject t = AreaTable(ctx);
-  // In the abort state the error that caused it stands; no second one is reported.
-  if (!t && ctx->Status2 < kAbortStatus) RaiseError(ctx, kErrNotOpen, "");
+  // In the abort state (an error caught or not) the error that caused it
+  // stands: a statement reports no second one (SKIP's move and its after-move
+  // notification).
+  if (!t && !InAbortState(ctx)) RaiseError(ctx, kErrNotOpen, "");
   return t;
 }
 

@@ -78,8 +78,9 @@ std::string AreaStatusLine(TEngineContext* ctx, const char* form);
 // when the command may go on.
 bool WhileToRange(TEngineContext* ctx, std::string_view condition);
 
-// Saves the current table's filter, field list and position; puts them back
-// when it goes out of scope.
+// Has the host save the current table's filter, copy condition, field list,
+// key range and position (ENG_dbsaveenv); puts them back when it goes out of
+// scope (ENG_dbrestenv).
 class TAreaGuard {
  public:
   explicit TAreaGuard(TEngineContext* ctx);

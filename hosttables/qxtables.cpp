@@ -643,30 +643,13 @@ bool LogoutDB(TEngineContext*, const char* Database) {
 
 // ---- Data-base slots with a body ----
 
-struct TSavedEnv {
-  std::string Filter;
-  std::vector<std::string> Fields;
-  bool AtBof = false, AtEof = false;
-  TBookmark Mark;
-};
-std::map<TQXDataset*, TSavedEnv>& SavedEnvs() {
-  static std::map<TQXDataset*, TSavedEnv> envs;
-  return envs;
-}
-
+// The guard of the engine's scope commands is the data set's own filter state:
+// filter, copy condition, field list, a table's key range and the position.
 QXObject DbSaveEnv(TEngineContext*, QXObject T) {
   try {
     TQXDataset* d = dynamic_cast<TQXDataset*>(AsObject(T));
     if (!d) return nullptr;
-    TSavedEnv env;
-    env.Filter = d->Filter();
-    for (int i = 0; i < d->CopyFieldList()->Count(); ++i) env.Fields.push_back(d->CopyFieldList()->Get(i));
-    if (d->Active()) {
-      env.AtBof = d->Bof();
-      env.AtEof = d->Eof();
-      env.Mark = d->GetBookmark();
-    }
-    SavedEnvs()[d] = env;
+    d->BeginFilterState();
     return Handle(d);
   } catch (...) {
     ReportHostError(2001, AsObject(T), std::current_exception());
@@ -676,27 +659,7 @@ QXObject DbSaveEnv(TEngineContext*, QXObject T) {
 
 void DbRestEnv(TEngineContext*, QXObject T) {
   GuardHostService(2001, AsObject(T), [&] {
-    TQXDataset* d = dynamic_cast<TQXDataset*>(AsObject(T));
-    if (!d) return;
-    auto it = SavedEnvs().find(d);
-    if (it == SavedEnvs().end()) return;
-    TSavedEnv env = std::move(it->second);
-    SavedEnvs().erase(it);
-    d->CopyFieldList()->Clear();
-    for (const std::string& f : env.Fields) d->CopyFieldList()->Add(f);
-    std::exception_ptr failure;
-    try {
-      if (d->Filter() != env.Filter) d->SetFilter(env.Filter);
-    } catch (...) { failure = std::current_exception(); }
-    if (d->Active()) {
-      if (env.AtBof)
-        d->First();
-      else if (env.AtEof)
-        d->Last();
-      else if (!env.Mark.empty() && d->BookmarkValid(env.Mark))
-        d->GotoBookmark(env.Mark);
-    }
-    if (failure) std::rethrow_exception(failure);
+    if (TQXDataset* d = dynamic_cast<TQXDataset*>(AsObject(T))) d->EndFilterState();
   });
 }
 

@@ -548,14 +548,12 @@ TEST_P(DataSetCase, FilterStateIsSavedAndRestoredWithThePosition) {
   T->SetFilter("");
   T->CopyFieldList()->Clear();
   T->SetFilter("@ QTY");
-  T->Last();
-  T->Prior();
-  T->Prior(); // cheese, which passes the saved filter too
+  T->Last(); // the command moved on
   T->EndFilterState();
   EXPECT_EQ("BIG", T->Filter());
   EXPECT_EQ("", T->CopyCondition());
   EXPECT_EQ(1, T->CopyFieldList()->Count());
-  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger()); // the record it stood on when the state ended
+  EXPECT_EQ(3, T->FieldByName("ID")->AsInteger()); // the record it stood on when the state began
   T->EndFilterState();                             // not saved: nothing happens
   EXPECT_EQ("BIG", T->Filter());
   // Work-area order on the form.

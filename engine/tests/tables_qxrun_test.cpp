@@ -5,7 +5,9 @@
 
 #include "commandoutput.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,11 @@ void WriteDbf(const std::string& path, const std::vector<TField>& fields,
   }
   h += '\x1A';
   std::ofstream(path, std::ios::binary) << h;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class TableCommands : public ::testing::Test {
@@ -294,6 +301,106 @@ TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
   }
 }
 
+// Every scope command puts back what its WHILE and FOR clauses and its field
+// list set on the table, and the record it started on: a plain COUNT and COPY
+// afterwards see the whole table, every field, from the same record.
+TEST_F(TableCommands, ScopeCommandsLeaveTheTableAsTheyFoundIt) {
+  struct Case {
+    const char* command;
+    const char* output; // RECNO() after it, then COUNT, FILTER() and RECNO() after the COPY
+    const char* ids;    // what the COPY wrote: field count and the IDs
+  } cases[] = {
+      {"SUM AMOUNT TO t WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"SUM AMOUNT TO t FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COUNT TO c WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COUNT TO c FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COPY TO PART WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COPY TO PART FIELD NAME, CITY FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COPY TO PART SDF WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"COPY TO PART SDF FIELD NAME FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"TOTAL ON CITY TO TOT WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"TOTAL ON CITY TO TOT FIELD AMOUNT FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"REPLACE OWNER WITH 'x' WHILE CITY = 'Bern'", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"REPLACE OWNER WITH 'x' FOR PAID", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      {"c = GETRECN('Bern')", "1\n5\n\n1\n", "6 [1, 2, 3, 4, 5]"},
+      // Deleted records leave the view, the rest is the whole table; the record
+      // the table stood on is gone, so it stays where the command left it.
+      {"DELETE WHILE CITY = 'Bern'", "2\n3\n\n2\n", "6 [2, 4, 5]"},
+      {"DELETE FOR PAID", "4\n3\n\n4\n", "6 [2, 4, 5]"},
+      {"GO 2\nDELETE NEXT 2 FOR .NOT. PAID\nSEEK 'Bern'", "1\n3\n\n1\n", "6 [1, 3, 4]"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    // BYCITY: Aarau 2, Aarau 5, Bern 1, Bern 3, Chur 4; the seek stands on record 1.
+    std::string out = Run("t = 0\nc = 0\nUSE CUST\nINDEX ON CITY TO BYCITY\nSEEK 'Bern'\n" + std::string(c.command) +
+                          "\n? RECNO()\nCOUNT TO c\n? c\n? FILTER()\nCOPY TO WHOLE\n? RECNO()\nCOPY TO WHOLE SDF\n");
+    EXPECT_EQ(out, c.output) << c.command;
+    // The copies: the records in view, every field.
+    std::string ids = Python(
+        "import dbfread,sys\n"
+        "t=dbfread.DBF(sys.argv[1],load=True)\n"
+        "print(len(t.field_names), sorted(r['ID'] for r in t.records),end='')\n",
+        "WHOLE.DBF", "");
+    EXPECT_EQ(ids, c.ids) << c.command;
+    std::string text = FileText(Scratch.Path() + "/WHOLE.TXT");
+    const size_t records = size_t(std::count(c.ids, c.ids + std::strlen(c.ids), ',') + 1);
+    EXPECT_EQ(text.size(), records * (4 + 10 + 8 + 8 + 1 + 6 + 2)) << c.command << "\n" << text;
+  }
+}
+
+// REPLACE ... WHILE after a SEEK changes the run of records of the key and
+// nothing else, and leaves the table on the record it was sought on.
+TEST_F(TableCommands, ReplaceWhileAfterSeekChangesTheRunOfTheKey) {
+  EXPECT_EQ(Run("USE CUST\nINDEX ON CITY TO BYCITY\nSEEK 'Bern'\nREPLACE AMOUNT WITH AMOUNT + 100 WHILE CITY = 'Bern'\n"
+                "? RECNO(), NAME\nSKIP\n? NAME\nSKIP\n? NAME\n"),
+            "1 Adams     \nClark     \nDavis     \n");
+  EXPECT_EQ(Read("CUST.DBF", "AMOUNT"), "110.5\n20.0\n105.25\n100.0\n1.0\n");
+}
+
+// Each failure with its code and text as the program sees it (the error line)
+// and what it leaves: an action without a table does nothing, a query answers
+// its default, a refused REPLACE or FILTER changes nothing.
+TEST_F(TableCommands, ErrorsWithTheirCodesAndTexts) {
+  struct Case {
+    const char* setup;   // runs first
+    const char* command; // fails
+    const char* error;   // the line it prints when it is not caught
+    const char* after;   // run after the caught failure; with its output
+    const char* output;
+  } cases[] = {
+      {"", "SKIP", "Error 135: DBF Not Open.", "? RECNO(), EOF(), BOF(), LASTREC(), ALIAS()", "0 F F 0 \n"},
+      // The order query's default has all 32 bits set; INDEXORD shows it unsigned.
+      {"", "GO TOP", "Error 135: DBF Not Open.", "? INDEXORD(), FILTER()", "4294967295 \n"},
+      // REPLACE asks the field's type first, which without a table is unknown.
+      {"", "REPLACE NAME WITH 'x'", "Error 137: Field Not Found. NAME", "? FIELDTYPE('NAME')", "U\n"},
+      {"USE CUST\nGO 2", "REPLACE NOPE WITH 1", "Error 137: Field Not Found. NOPE", "? RECNO(), NAME",
+       "2 Brown     \n"},
+      {"USE CUST\nGO 2", "REPLACE AMOUNT WITH 'x'", "Error 122: Type Mismatch At Replace. AMOUNT", "? AMOUNT", "20\n"},
+      {"USE CUST\nGO 2", "REPLACE PAID WITH 3", "Error 122: Type Mismatch At Replace. PAID", "? PAID", "F\n"},
+      {"USE CUST\nFILTER('PAID')", "FILTER('AMOUNT')", "Error 86: Mismatch:'L' Type Expected. AMOUNT",
+       "c = 0\nCOUNT TO c\n? FILTER(), c", "PAID 2\n"},
+      {"USE CUST\nGO 2\nc = 7", "COUNT TO c WHILE CITY = 'Bern'", "Error 155: Tag Not Open. CITY = 'Bern'", "? RECNO()",
+       "2\n"},
+      {"USE CUST\nGO 3", "REPLACE AMOUNT WITH 0 WHILE CITY = 'Bern'", "Error 155: Tag Not Open. CITY = 'Bern'",
+       "t = 0\nSUM AMOUNT TO t\n? t, RECNO()", "136.75 3\n"},
+      {"USE CUST", "WHILE('Bern')", "Error 155: Tag Not Open.", "? WHILE()", "\n"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::string setup = std::string(c.setup) + "\n";
+    std::string out = Run(setup + c.command + "\n? 'not reached'\n");
+    EXPECT_EQ(out.substr(out.find("Error")), std::string(c.error) + "\n") << c.command << "\n" << out;
+    SetUp();
+    out = Run(setup + "TRY\n" + c.command + "\n? 'not reached'\nERROR\n? _ERR_CODE\nENDTRY\n" + c.after + "\n");
+    std::string code = std::string(c.error).substr(6, std::string(c.error).find(':') - 6);
+    EXPECT_EQ(out, code + "\n" + c.output) << c.command;
+    EXPECT_EQ(Read("CUST.DBF", "*"),
+              "1|Adams|Bern|10.5|True|ann\n2|Brown|Aarau|20.0|False|bob\n"
+              "3|Clark|Bern|5.25|True|\n4|Davis|Chur|100.0|False|\n5|Evans|Aarau|1.0|False|\n")
+        << c.command;
+  }
+}
+
 // Deletions with every scope, read back from the file.
 TEST_F(TableCommands, DeleteScopesAsStored) {
   struct Case {
@@ -412,11 +519,6 @@ TEST_F(TableCommands, ChangeKeyRewritesARunOfKeys) {
     EXPECT_EQ(keys, c.keys) << c.program;
     EXPECT_EQ(Read("ITEMS.DBF", "QTY"), "1\n2\n3\n4\n5\n") << c.program;
   }
-}
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 TEST_F(TableCommands, CopyToSdfWritesFixedColumns) {

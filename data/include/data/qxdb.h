@@ -267,6 +267,9 @@ class TQXDataset : public TDataSet {
   TStringList* CopyFieldList() const { return FCopyFields; }
   virtual void SaveFilterState();
   virtual void RestoreFilterState();
+  // The command language's guard around a command over many records: Begin
+  // saves the filter state and the position; End (only after a Begin) puts
+  // both back, the position also when restoring the filter fails.
   void BeginFilterState();
   void EndFilterState();
 
@@ -468,6 +471,8 @@ class TQXDataset : public TDataSet {
   TQXRecordData* FSecond = nullptr;
   bool FOldAvailable = false;
   bool FFilterStateSaved = false;
+  bool FSavedAtBof = false, FSavedAtEof = false;
+  TBookmark FSavedMark;
   TStringList* FSavedCopyFields;
   std::string FSavedFilter;
   bool FReadOnly = false;
