@@ -7,6 +7,7 @@
 #include "data/qxdb.h"
 #include "data/qxdbmsg.h"
 #include "db/fields.h"
+#include "qx/fileio.h"
 
 namespace {
 
@@ -124,11 +125,6 @@ std::string TextFileColumn(TField* Field, int Width, int Decimals) {
 
 void CopyToTextFile(TQXDataset* DataSet, int Count, const std::string& FileName) {
   if (!DataSet || !DataSet->Active()) return;
-  std::unique_ptr<TFileStream> File;
-  try {
-    if (FileExists(FileName)) DeleteFile(FileName);
-    File = std::make_unique<TFileStream>(FileName, fmCreate);
-  } catch (const Exception&) { throw Exception(DBMsg(23) + FileName); }
   const TQXDataSetDefs& Defs = DataSet->Defs();
   std::vector<bool> Marked(static_cast<size_t>(Defs.GetCount()), true);
   TStringList* Only = DataSet->CopyFieldList();
@@ -140,34 +136,39 @@ void CopyToTextFile(TQXDataset* DataSet, int Count, const std::string& FileName)
     }
   DataSet->DisableControls();
   TBookmark Mark = DataSet->GetBookmark();
-  try {
-    if (Count < 0) DataSet->First();
-    std::string Line;
-    while (Count != 0 && !DataSet->Eof()) {
-      if (Count > 0) --Count;
-      Line.clear();
-      for (int I = 0; I < Defs.GetCount(); ++I) {
-        if (!Marked[static_cast<size_t>(I)]) continue;
-        const TQXFieldDef* D = Defs.GetItem(I);
-        if (TField* F = DataSet->FindField(D->Name)) Line += TextFileColumn(F, D->Width, D->Decimals);
-      }
-      Line += "\r\n";
-      File->WriteBuffer(Line.data(), static_cast<int32_t>(Line.size()));
-      DataSet->Next();
-    }
-  } catch (...) {
-    File.reset();
+  auto Return = [&] {
     try {
       if (!Mark.empty()) DataSet->GotoBookmark(Mark);
     } catch (const Exception&) {}
     DataSet->EnableControls();
+  };
+  // The new text goes to a temporary file renamed over the old one when it is
+  // complete: a full disk leaves the previous export as it was.
+  bool Written = false;
+  try {
+    Written = qx::fileio::ReplaceFile(FileName, [&](qx::fileio::File& Out) {
+      if (Count < 0) DataSet->First();
+      std::string Line;
+      while (Count != 0 && !DataSet->Eof()) {
+        if (Count > 0) --Count;
+        Line.clear();
+        for (int I = 0; I < Defs.GetCount(); ++I) {
+          if (!Marked[static_cast<size_t>(I)]) continue;
+          const TQXFieldDef* D = Defs.GetItem(I);
+          if (TField* F = DataSet->FindField(D->Name)) Line += TextFileColumn(F, D->Width, D->Decimals);
+        }
+        Line += "\r\n";
+        if (!qx::fileio::Write(Out, Line.data(), Line.size())) return false;
+        DataSet->Next();
+      }
+      return true;
+    });
+  } catch (...) {
+    Return();
     throw;
   }
-  File.reset();
-  try {
-    if (!Mark.empty()) DataSet->GotoBookmark(Mark);
-  } catch (const Exception&) {}
-  DataSet->EnableControls();
+  Return();
+  if (!Written) throw Exception(DBMsg(23) + FileName);
 }
 
 void AppendFromTextFile(TQXDataset* DataSet, const std::string& FileName) {

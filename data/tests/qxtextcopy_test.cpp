@@ -7,6 +7,7 @@
 #include "data/qxtextcopy.h"
 #include "datatestutil.h"
 #include "db/fields.h"
+#include "qx/testsupport.h"
 
 using namespace qxdatatest;
 
@@ -141,6 +142,28 @@ TEST_P(TextCopyCase, FilesThatCannotBeMadeOrReadRaise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, TextCopyCase, ::testing::Values("memory", "dbf", "bde"));
+
+// The sweep fails every file operation in turn; on a DBF table the table's own
+// reads would fail with them, so an in-memory table sources these exports.
+class TextExportCase : public TextCopyCase {};
+
+// An export over an earlier one is written whole or not at all: a write that
+// fails anywhere (a full disk) leaves the earlier file byte for byte.
+TEST_P(TextExportCase, AFailedExportLeavesThePreviousFileWhole) {
+  MakeMixed("SRC", {{Variant("ab"), Variant(1), Variant(true), Variant()},
+                    {Variant("cd"), Variant(2), Variant(false), Variant()},
+                    {Variant("ef"), Variant(3), Variant(true), Variant()}});
+  TQXTable* Src = Open("SRC");
+  Src->Next();
+  qx::test::ExpectSaveIsCrashSafe(File("old.txt"), "the previous export\r\n", [&] {
+    CopyToTextFile(Src, -1, File("old.txt"));
+    return true;
+  });
+  // The data set is back on its record after every attempt.
+  EXPECT_EQ(TrimRight(Src->FieldByName("NAME")->AsString()), "cd");
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, TextExportCase, ::testing::Values("memory"));
 
 // Column forms, on an in-memory data set's fields.
 TEST(TextFileColumn, FormsByTypeAndWidth) {

@@ -10,7 +10,8 @@ class TQXDataset;
 
 // Count below 0: every record from the first; above 0: at most Count records from
 // the current one; 0: none (the file is still made). The data set keeps its
-// position. Raises 105/23 when the file cannot be created.
+// position. The file is replaced whole or not at all: raises 105/23 when it
+// cannot be written, and a file of that name keeps its old content then.
 void CopyToTextFile(TQXDataset* DataSet, int Count, const std::string& FileName);
 // Appends one record per non-empty line. Raises 105/23 when the file cannot be opened.
 void AppendFromTextFile(TQXDataset* DataSet, const std::string& FileName);
