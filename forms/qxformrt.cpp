@@ -6,6 +6,7 @@
 
 #include "forms/naddprop.h"
 #include "forms/qxforms.h"
+#include "host/qxobjects.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxprjoptions.h"
@@ -151,6 +152,32 @@ bool FreeFormComponent(TQXCustomForm* Form, TComponent* Component) {
   DeleteComponent(Form, Component);
   return true;
 }
+
+namespace {
+
+// NEWOBJ and DELOBJ of the command language go through the form's own run-time
+// creation and freeing.
+TQXCustomForm* RunTimeForm(TNewRootForm* Form) {
+  auto* f = dynamic_cast<TQXCustomForm*>(Form);
+  if (!f) throw Exception("This form can't create components at run time!");
+  return f;
+}
+
+[[maybe_unused]] const bool kHostServices = [] {
+  qxhost::TFormComponentServices services;
+  services.Create = [](TNewRootForm* Form, const std::string& ClassName, const std::string& ComponentName,
+                       const std::string& ParentName, bool Visible, int Left, int Top) {
+    return CreateFormComponent(RunTimeForm(Form), ClassName, ComponentName, ParentName, Visible, Left, Top);
+  };
+  services.Free = [](TNewRootForm* Form, TComponent* Component) {
+    auto* f = dynamic_cast<TQXCustomForm*>(Form);
+    return f && FreeFormComponent(f, Component);
+  };
+  qxhost::SetFormComponentServices(services);
+  return true;
+}();
+
+} // namespace
 
 void TQXCustomForm::SaveToStore() {
   TPrjOptionsMan* options = GetProjectOptions();

@@ -79,17 +79,14 @@ bool FitsOrdinalType(PPropInfo prop, int64_t value) {
 } // namespace
 
 const void* ObjectReference(TObject* object) {
-  if (object) THandleTable::Instance().Add(object);
-  return object;
+  if (!object) return nullptr;
+  return reinterpret_cast<const void*>(intptr_t(THandleTable::Instance().Add(object)));
 }
 
 TObject* ReferencedObject(const void* reference) {
-  if (!reference) return nullptr;
-  try {
-    THandleTable& table = THandleTable::Instance();
-    int32_t id = table.IdOf(reference);
-    return id ? table.FindObject(id) : nullptr;
-  } catch (...) { return nullptr; }
+  const intptr_t id = reinterpret_cast<intptr_t>(reference);
+  if (id <= 0 || id > INT32_MAX) return nullptr;
+  return THandleTable::Instance().FindObject(int32_t(id));
 }
 
 TEventTextHooks SetEventTextHooks(const TEventTextHooks& hooks) {

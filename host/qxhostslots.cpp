@@ -8,6 +8,7 @@
 #include "host/keymap.h"
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
+#include "host/marshal.h"
 #include "host/qxkernelerror.h"
 #include "host/qxobjects.h"
 #include "host/qxmessages.h"
@@ -35,10 +36,7 @@ EQXKernelException* ExceptionOfId(QXObject Word) {
   return p ? dynamic_cast<EQXKernelException*>(static_cast<TObject*>(p)) : nullptr;
 }
 
-TComponent* ValidComponent(QXObject Object) {
-  if (!IsValidObject(Object, false)) return nullptr;
-  return dynamic_cast<TComponent*>(static_cast<TObject*>(Object));
-}
+TComponent* ValidComponent(QXObject Object) { return dynamic_cast<TComponent*>(ReferencedObject(Object)); }
 
 void HostShowError(TEngineContext*, int32_t Code, const char* Message, const char* Place, QXObject Owner,
                    QXObject ExceptionId, QXObject FailedId) {

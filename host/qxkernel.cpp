@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/enginelib.h"
+#include "host/marshal.h"
 #include "host/qxhostslots.h"
 #include "host/syntaxtable.h"
 #include "qxfw/qxdialogs.h"
@@ -151,8 +152,8 @@ char EngExpr(void* Code, char Mode, void** Out, const std::string& Form, TObject
     }
   } leave{s.exprNesting};
   TEngineContext* ctx = &Context();
-  CrossId(Owner);
-  return ctx->ENG_qxexpr(ctx, Code, static_cast<unsigned char>(Mode), Out, Form.c_str(), Owner);
+  return ctx->ENG_qxexpr(ctx, Code, static_cast<unsigned char>(Mode), Out, Form.c_str(),
+                         const_cast<void*>(ObjectReference(Owner)));
 }
 
 int32_t EngExprNesting() { return State().exprNesting; }

@@ -1,6 +1,7 @@
 // Kernel exception, host error reporting and the application exception handler.
 #include "host/qxkernelerror.h"
 
+#include "host/marshal.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
@@ -39,13 +40,13 @@ EQXKernelException EQXKernelException::CreateFrom(int32_t ACode, const std::exce
 
 bool IsValidObject(const void* Object, bool AllowNil) {
   if (!Object) return AllowNil;
-  THandleTable& table = THandleTable::Instance();
-  int32_t id = table.IdOf(Object);
-  return id != 0 && table.FindObject(id) != nullptr;
+  return ReferencedObject(Object) != nullptr;
 }
 
 std::string GetObjectDisplayName(const TObject* Object) {
-  if (!IsValidObject(Object, false))
+  THandleTable& table = THandleTable::Instance();
+  const int32_t id = Object ? table.IdOf(Object) : 0;
+  if (!id || table.FindObject(id) != Object)
     throw Exception(FormatMessage(101, 92, {int64_t(uint32_t(reinterpret_cast<uintptr_t>(Object)))}));
   if (auto* c = dynamic_cast<const TComponent*>(Object))
     if (!c->Name().empty()) return c->Name();

@@ -34,8 +34,9 @@ const char* Nz(const char* s) { return s ? s : ""; }
 // An object handed in by the engine: checked through the handle table before
 // anything touches it.
 TObject* CheckedObject(QXObject Object) {
-  if (!IsValidObject(Object, false)) throw EQXKernelException(2001);
-  return static_cast<TObject*>(Object);
+  TObject* o = ReferencedObject(Object);
+  if (!o) throw EQXKernelException(2001);
+  return o;
 }
 
 QXObject Answer(TObject* Object) { return const_cast<void*>(ObjectReference(Object)); }
@@ -69,7 +70,7 @@ bool ReadField(TEngineContext* Ctx, TObject* Table, const std::string& Field, TP
   if (!Ctx || !Ctx->QX_GetField) return false;
   const void* data = nullptr;
   char type = 'U';
-  const int32_t length = Ctx->QX_GetField(Ctx, Table, Field.c_str(), &data, &type);
+  const int32_t length = Ctx->QX_GetField(Ctx, const_cast<void*>(ObjectReference(Table)), Field.c_str(), &data, &type);
   if (type == 'U' || type == 0 || !data) return false;
   switch (type) {
     case 'N': {
@@ -268,36 +269,19 @@ QXObject HostNewForm(TEngineContext*, const char* Form, const char* Store, int32
   });
 }
 
+TFormComponentServices& ComponentServices() {
+  static TFormComponentServices services;
+  return services;
+}
+
 QXObject HostNewObject(TEngineContext*, const char* ClassName, const char* Component, const char* Form,
                        const char* Parent, int32_t Visible, int32_t Left, int32_t Top) {
   return GuardHostService(2085, nullptr, QXObject(nullptr), [&]() -> QXObject {
     TNewRootForm* f = FindDesignedForm(Nz(Form));
     if (!f) throw EQXKernelException(117, Nz(Form));
-    TClass cls = FindClass(Nz(ClassName));
-    if (!cls->InheritsFrom(TComponent::StaticClass()))
-      throw EConvertError(std::string("Invalid class: ") + Nz(ClassName));
-    std::string name = Nz(Component);
-    if (name.empty() || f->FindComponent(name)) {
-      std::string base = name.empty() ? cls->ClassName().substr(cls->ClassName().size() > 1 ? 1 : 0) : name;
-      UniqueComponentName(f, base, name);
-    }
-    auto* c = static_cast<TComponent*>(cls->Create(f));
-    try {
-      c->SetName(name);
-      if (auto* control = dynamic_cast<TControl*>(c)) {
-        TWinControl* parent = f;
-        if (Nz(Parent)[0]) {
-          if (auto* p = dynamic_cast<TWinControl*>(f->FindComponent(Parent))) parent = p;
-        }
-        control->SetBounds(Left, Top, control->Width(), control->Height());
-        control->SetParent(parent);
-        control->SetVisible(Visible != 0);
-        control->SetShowHint(true);
-      }
-    } catch (...) {
-      c->Free();
-      throw;
-    }
+    if (!ComponentServices().Create) throw Exception("This form can't create components at run time!");
+    TComponent* c = ComponentServices().Create(f, Nz(ClassName), Nz(Component), Nz(Parent), Visible != 0, Left, Top);
+    if (auto* control = dynamic_cast<TControl*>(c)) control->SetShowHint(true);
     return Answer(c);
   });
 }
@@ -315,8 +299,9 @@ int32_t HostDelForm(TEngineContext*, QXObject Form) {
 bool HostDelObject(TEngineContext*, QXObject Component) {
   return GuardHostService(2087, nullptr, false, [&] {
     auto* c = dynamic_cast<TComponent*>(CheckedObject(Component));
-    if (!c || !dynamic_cast<TNewRootForm*>(c->Owner())) throw Exception("This Object can't be deleted!");
-    c->Free();
+    auto* form = c ? dynamic_cast<TNewRootForm*>(c->Owner()) : nullptr;
+    if (!form || !ComponentServices().Free || !ComponentServices().Free(form, c))
+      throw Exception("This Object can't be deleted!");
     return true;
   });
 }
@@ -359,6 +344,8 @@ bool HostSetEvent(TEngineContext*, int32_t Index, const void* Value, char Type) 
 }
 
 } // namespace
+
+void SetFormComponentServices(const TFormComponentServices& Services) { ComponentServices() = Services; }
 
 void FillObjectHostSlots(TEngineContext* Ctx) {
   Ctx->QX_GetObject = HostGetObject;

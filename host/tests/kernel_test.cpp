@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "host/enginelib.h"
+#include "host/marshal.h"
 #include "host/qxhostslots.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
@@ -149,7 +151,8 @@ TEST_F(KernelTest, ShowErrorTakesOnlyTheExceptionHandedOverAsOne) {
   EQXKernelException other(2001);
   int32_t otherId = THandleTable::Instance().Add(&other);
   SetHostRunError(false);
-  ctx->QX_ShowError(ctx, 82, "NOSUCH", "MAIN.P(#   3)", owner, reinterpret_cast<QXObject>(intptr_t(otherId)), nullptr);
+  ctx->QX_ShowError(ctx, 82, "NOSUCH", "MAIN.P(#   3)", const_cast<void*>(ObjectReference(owner)),
+                    reinterpret_cast<QXObject>(intptr_t(otherId)), nullptr);
   ASSERT_EQ(dialogs.Requests.size(), 1u);
   EXPECT_EQ(dialogs.Requests[0].codeText, "82");
   EXPECT_EQ(dialogs.Requests[0].text, "Variable Not Found:");
@@ -167,15 +170,29 @@ TEST_F(KernelTest, ObjectsAreCheckedThroughTheHandleTable) {
   auto* named = new TComponent(nullptr);
   named->SetName("Grid1");
   auto* unnamed = new TComponent(nullptr);
-  EXPECT_FALSE(IsValidObject(named, false)); // never handed out
-  THandleTable::Instance().Add(named);
-  THandleTable::Instance().Add(unnamed);
-  EXPECT_TRUE(IsValidObject(named, false));
+  EXPECT_FALSE(IsValidObject(named, false)); // an address is no reference
+  const void* ref = ObjectReference(named);
+  ObjectReference(unnamed);
+  EXPECT_TRUE(IsValidObject(ref, false));
+  EXPECT_EQ(ObjectReference(named), ref); // the same object keeps its reference
+  EXPECT_EQ(ReferencedObject(ref), named);
   EXPECT_EQ(GetObjectDisplayName(named), "Grid1");
   EXPECT_EQ(GetObjectDisplayName(unnamed), "TComponent");
   const void* gone = named;
   named->Free();
-  EXPECT_FALSE(IsValidObject(gone, true));
+  EXPECT_FALSE(IsValidObject(ref, true));
+  // A new object at the freed address, handed out in its turn, does not bring
+  // the old reference back.
+  std::vector<TComponent*> made;
+  while (made.size() < 64 && (made.empty() || made.back() != gone)) made.push_back(new TComponent(nullptr));
+  ASSERT_EQ(made.back(), gone) << "the allocator gave the address to no new object";
+  const void* newRef = ObjectReference(made.back());
+  EXPECT_NE(newRef, ref);
+  EXPECT_EQ(ReferencedObject(ref), nullptr);
+  EXPECT_FALSE(IsValidObject(ref, false));
+  EXPECT_EQ(ReferencedObject(newRef), made.back());
+  for (TComponent* c : made) c->Free();
+  EXPECT_EQ(ReferencedObject(newRef), nullptr);
   try {
     GetObjectDisplayName(static_cast<const TObject*>(gone));
     ADD_FAILURE() << "no exception";

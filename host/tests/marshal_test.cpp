@@ -73,7 +73,7 @@ std::string Shown(const TParameterStore& b, const void* object = nullptr) {
     case 'P': {
       const void* p;
       std::memcpy(&p, b.Value(), sizeof p);
-      return out + (p == nullptr ? " nil" : p == object ? " =" : " other");
+      return out + (p == nullptr ? " nil" : ReferencedObject(p) == object ? " =" : " other");
     }
     default: return out;
   }
@@ -151,7 +151,10 @@ TEST_F(Marshal, ReadByKind) {
   obj->FLink = &other;
   GetPropToStore(obj.get(), Prop("Link"), buffer);
   EXPECT_EQ(Shown(buffer, &other), "p =");
-  EXPECT_EQ(ReferencedObject(&other), &other) << "an object read out can be handed back";
+  const void* handedOut;
+  std::memcpy(&handedOut, buffer.Value(), sizeof handedOut);
+  EXPECT_NE(handedOut, static_cast<const void*>(&other)) << "an object crosses as its reference, not its address";
+  EXPECT_EQ(ReferencedObject(handedOut), &other) << "an object read out can be handed back";
   obj->FLines = nullptr;
   EXPECT_EQ(Read("Lines"), "p nil") << "a nil string list is an object like any other";
 

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
@@ -87,7 +89,7 @@ class TableSlots : public ::testing::Test {
   }
   TQXTable* Use(const std::string& Table) {
     Ctx->QX_UseTable(Ctx, Table.c_str(), "", Scratch.Path().c_str(), "TBLFORM");
-    return dynamic_cast<TQXTable*>(static_cast<TObject*>(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM")));
+    return dynamic_cast<TQXTable*>(ReferencedObject(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM")));
   }
   std::string Text(QXObject T, const char* Field, char* Letter = nullptr, int32_t* Length = nullptr) {
     const void* data = nullptr;
@@ -623,6 +625,53 @@ TEST_F(TableSlots, DictionaryItemsOfAField) {
   EXPECT_STREQ(none, "");
   EXPECT_FALSE(EngineInAbortState());
   FreeDataDictionary();
+}
+
+} // namespace
+
+namespace {
+
+struct TRecordingDesigner : IDesignerHook {
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  void Modified() override {}
+};
+
+// NEWOBJ and DELOBJ reach the form's run-time creation and freeing, so a form
+// with a designer has its designer make and delete the component.
+TEST_F(TableSlots, ComponentsAreMadeAndFreedByTheDesignedForm) {
+  hosttest::TDialogLog log;
+  TRecordingDesigner designer;
+  Form->SetDesigner(&designer);
+  auto& switches = qxforms::FormSwitches();
+  auto savedCreate = switches.DesignerCreate;
+  auto savedDelete = switches.DesignerDelete;
+  std::vector<std::string> heard;
+  switches.DesignerCreate = [&](TCustomForm* F, TClass C, int Left, int Top) {
+    heard.push_back("create " + C->Name + " " + std::to_string(Left) + "," + std::to_string(Top));
+    return static_cast<TComponent*>(C->Create(F));
+  };
+  switches.DesignerDelete = [&](TCustomForm*, TComponent* C) {
+    heard.push_back("delete " + C->Name());
+    C->Free();
+  };
+  QXObject made = Ctx->QX_NewObject(Ctx, "TQXButton", "B1", "TBLFORM", "", 1, 3, 4);
+  auto* button = dynamic_cast<TControl*>(ReferencedObject(made));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->Name(), "B1");
+  EXPECT_EQ(button->Owner(), Form);
+  EXPECT_EQ(button->Parent(), Form);
+  EXPECT_EQ(button->Left(), 3);
+  EXPECT_TRUE(button->ShowHint());
+  EXPECT_TRUE(Ctx->QX_DelObject(Ctx, made));
+  EXPECT_EQ(Form->FindComponent("B1"), nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"create TQXButton 3,4", "delete B1"}));
+  EXPECT_FALSE(EngineInAbortState());
+  EXPECT_FALSE(Ctx->QX_DelObject(Ctx, made)); // dead: 2001
+  EXPECT_TRUE(EngineInAbortState());
+  EngErrClear();
+  switches.DesignerCreate = savedCreate;
+  switches.DesignerDelete = savedDelete;
+  Form->SetDesigner(nullptr);
 }
 
 } // namespace

@@ -34,11 +34,13 @@ bool SetPropFromTagged(TObject* component, PPropInfo prop, const char* tagged);
 // text as a number (EConvertError when it is none); any other letter 'U'.
 void TextToStore(char letter, const std::string& text, TParameterStore& buffer);
 
-// The reference under which an object crosses to the engine (it is entered
-// into the handle table, so that it can be checked when it comes back).
+// The reference under which an object crosses to the engine: its id in the
+// handle table (the same object keeps its id; ids are not given again), never
+// its address.
 const void* ObjectReference(TObject* object);
-// The live object a reference stands for; null for nil, a freed object or
-// anything that is no object handed out.
+// The live object a reference stands for; null for nil, a freed object (also
+// when another object now lives at its address) or anything that is no id
+// handed out.
 TObject* ReferencedObject(const void* reference);
 
 // The language texts bound to events of components; installed by the event

@@ -30,11 +30,12 @@ class EQXKernelException : public Exception {
   std::string CauseText;
 };
 
-// Nil answers AllowNil; any other pointer is valid while the handle table
-// holds it as a live object.
+// An object reference from the engine (ObjectReference): nil answers
+// AllowNil; any other is valid while its handle-table id names a live object.
 bool IsValidObject(const void* Object, bool AllowNil);
 // A component's Name (its class name when empty), another object's class name;
-// raises "Invalid Object Pointer: %.8x" for an object that is not valid.
+// raises "Invalid Object Pointer: %.8x" for an object that was never handed
+// to the engine or is no longer alive.
 std::string GetObjectDisplayName(const TObject* Object);
 
 // Shows Text as an error with the caption "QX 2.0 Kernel Error!", then puts
