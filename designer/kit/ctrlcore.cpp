@@ -17,7 +17,6 @@ namespace qxkit {
 using namespace qxfw;
 
 QX_BEGIN_CLASS(TDesignInfo, "CtrlCore")
-b.Property("ContainerList", &TDesignInfo::ContainerList, &TDesignInfo::SetContainerList);
 b.Property("LockList", &TDesignInfo::LockList, &TDesignInfo::SetLockList);
 b.Property("FolderList", &TDesignInfo::FolderList, &TDesignInfo::SetFolderList);
 b.Property("EnvironmentData", &TDesignInfo::EnvironmentData, &TDesignInfo::SetEnvironmentData);
@@ -64,8 +63,12 @@ TDesignInfo::~TDesignInfo() {
   FUseUnitList->Free();
 }
 
-void TDesignInfo::SetContainerList(TRTContainerList* V) {
-  if (V && V != FContainerList) FContainerList->Assign(V);
+void TDesignInfo::DefineProperties(TFiler* Filer) {
+  TComponent::DefineProperties(Filer);
+  // The positions with their per-form lists, written as the list's own filer data.
+  Filer->DefineProperty(
+      "ContainerList", [this](TReader* R) { FContainerList->ReadContainers(R); },
+      [this](TWriter* W) { FContainerList->WriteContainers(W); }, FContainerList->Count() > 0);
 }
 
 TDesignInfo* DesignInfo() {

@@ -24,8 +24,9 @@ TRect Normalised(TPoint A, TPoint B) {
   return TRect(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
 }
 
-void ShowError(TObject* Sender, const std::exception& E) {
-  if (Application) Application->ShowException(E);
+// Inside a handler: the exception goes to the application's exception display.
+void ShowError(TObject* Sender, const std::exception&) {
+  if (Application) Application->HandleException(Sender);
 }
 
 // CM_SHOWINGCHANGED straight to the handlers: windowed descendants first.

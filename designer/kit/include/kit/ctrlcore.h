@@ -27,7 +27,7 @@ class TDesignInfo : public TComponent {
   ~TDesignInfo() override;
 
   qxfw::TRTContainerList* ContainerList() const { return FContainerList; }
-  void SetContainerList(qxfw::TRTContainerList* V);
+  void DefineProperties(TFiler* Filer) override;
   TStrings* LockList() const { return FLockList; }
   void SetLockList(TStrings* V) { FLockList->Assign(V); }
   TStrings* FolderList() const { return FFolderList; }
