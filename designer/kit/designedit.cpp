@@ -61,7 +61,8 @@ TComponent* TRTCustomDesigner::InsertComponent(TClass Class, TControl* Parent, T
       AlignToGrid(a);
       AlignToGrid(b);
       try {
-        result = CreateDesignComponent(Class, name, root, a, b, parent);
+        // The framework routine places the control at its second point.
+        result = CreateDesignComponent(Class, name, root, b, a, parent);
       } catch (const std::exception& e) {
         if (TComponent* partly = root->FindComponent(name)) partly->Free();
         ShowError(root, e);

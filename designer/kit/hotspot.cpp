@@ -315,7 +315,9 @@ TRect THotspots::SnappedRect(THotspot* D) {
 
 void THotspots::HandleBegin(THotspot* H, TPoint P) {
   if (!FControl) return;
-  HideHandles();
+  // The dragged handle stays shown: the window system keeps the mouse only for a shown window.
+  for (THotspot* h : FHandles)
+    if (h && h != H) h->Hide();
   if (Frame) {
     Frame->Control = FControl;
     Frame->Begin();
