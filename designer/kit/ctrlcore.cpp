@@ -5,6 +5,7 @@
 #include "ui/forms.h" // platform/ui
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxstore.h"
@@ -305,6 +306,7 @@ void StartDesignerCore() {
     for (const std::string& n : names) Names->Add(n);
   };
   KitHooks().SaveForm = [](TCustomForm* Form) { SaveFromControl(Form); };
+  qxforms::FormSwitches().SaveForm = [](TCustomForm* Form) { SaveDesignedForm(Form, true); };
   if (!KitDesignerCreatedHook()) KitDesignerCreatedHook() = ApplyDesignInfo;
 }
 
