@@ -5,6 +5,7 @@
 #include "data/qxdb.h"
 #include "data/qxdbmsg.h"
 #include "data/qxtable.h"
+#include "db/dberrors.h"
 #include "db/dbtables.h"
 #include "db/fields.h"
 #include "host/qxmacobj.h"
@@ -356,7 +357,7 @@ bool TQXTable::IsRepeatCheckActive() const { return FRepeatCheck && FRepeatCheck
 void TQXTable::TakeKeyLock() {
   if (FKeyLockTaken) return;
   // Another user's key is only seen, and ours only given once, while the table is ours.
-  if (!LockTable(-1)) throw Exception(DBMsg(30));
+  if (!LockTable(-1)) throw Exception(EngineErrorText(int(dbcodes::TableLocked)));
   FKeyLockTaken = true;
 }
 

@@ -256,9 +256,16 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
         Session()->ModifyAlias(Target, Lines(Params));
         Session()->SaveConfig();
       } catch (...) {
+        // Back under its old name with the parameters it had before the change began.
         if (Renamed) {
-          std::string R;
-          RenameAlias(Target, Name, R);
+          try {
+            std::string Drv = AliasDriver(Target);
+            Session()->DeleteAlias(Target);
+            Session()->AddAlias(Name, Drv, Lines(Kept));
+            Session()->SaveConfig();
+          } catch (const Exception&) {
+            // The first failure is the one reported.
+          }
         }
         throw;
       }

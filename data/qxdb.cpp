@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
+#include "host/qxmacobj.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/filer.h"
 
@@ -25,8 +27,17 @@ QX_END_CLASS(TQXFieldDataLink)
 QX_BEGIN_CLASS(TQXDataset, "QXDB")
 b.Property("DataSetType", &TQXDataset::DataSetType, &TQXDataset::SetDataSetType);
 b.Property("DatabaseName", &TQXDataset::DatabaseName, &TQXDataset::SetDatabaseName);
+// The inspector edits the filter; a form never keeps it.
+b.Property("Filter", &TQXDataset::Filter, &TQXDataset::SetFilter).Stored(false);
 b.Property("ActiveOrder", &TQXDataset::GetActiveOrder, &TQXDataset::SetActiveOrder).Default(-1);
 b.Property("Default", &TQXDataset::DefaultFlag, &TQXDataset::SetDefaultFlag);
+// Older forms' flags: read into the data set, never written back nor shown.
+b.Property("RepeatCheck", &TQXDataset::LegacyRepeatCheck, &TQXDataset::SetLegacyRepeatCheck).Stored(false);
+R->OwnProps.back()->HasGetter = false;
+R->OwnProps.back()->GetOrd = nullptr;
+b.Property("AutoNum", &TQXDataset::LegacyAutoNum, &TQXDataset::SetLegacyAutoNum).Stored(false);
+R->OwnProps.back()->HasGetter = false;
+R->OwnProps.back()->GetOrd = nullptr;
 b.Property("Valid", &TQXDataset::Valid, &TQXDataset::SetValid);
 b.Property("SystemDefault", &TQXDataset::SystemDefault, &TQXDataset::SetSystemDefault);
 b.Property("AutoActive", &TQXDataset::AutoActive, &TQXDataset::SetAutoActive).Default(false);
@@ -43,6 +54,10 @@ std::vector<TQXDataset*>& LiveDataSets() {
 }
 
 IQXWorkAreaOwner* AreaOwnerOf(const TComponent* C) { return C ? dynamic_cast<IQXWorkAreaOwner*>(C->Owner()) : nullptr; }
+
+// Set by the run-time creation of a table on a designed form once a free work area was
+// found; the next data set made takes the lowest free area.
+bool gAreaRequest = false;
 
 Variant BookmarkVariant(const TBookmark& B) {
   Variant V;
@@ -106,6 +121,7 @@ TQXStatus TQXDatasetEvent::GetUpdateSQL(int32_t Kind, std::string& Text) {
 // ---- Construction ---------------------------------------------------------------------
 
 TQXDataset::TQXDataset(TComponent* AOwner) : TDataSet(AOwner) {
+  const bool AreaRequested = std::exchange(gAreaRequest, false);
   FDataSource = new TQXDataSource(nullptr);
   FDataSource->SetDataSet(this);
   FDataSource->OnDataChange = TDataChangeEvent::Bind<&TQXDataset::QXDataChange>(this);
@@ -119,7 +135,26 @@ TQXDataset::TQXDataset(TComponent* AOwner) : TDataSet(AOwner) {
   FCopyFields = new TStringList;
   FSavedCopyFields = new TStringList;
   FAutoLocateFields = new TStringList;
+  for (auto*& Obj : FEventObjs) {
+    Obj = new qxhost::TQXMacroObject(static_cast<TPersistent*>(this));
+    Obj->OnChange = TNotifyEvent::Bind<&TQXDataset::EventObjectChanged>(this);
+  }
+  if (AreaRequested) SetArea(0);
   LiveDataSets().push_back(this);
+}
+
+void DataSetCreateHandler(TComponent* Form, const std::string& ClassName, TComponent* Parent, uint8_t& Answer) {
+  gAreaRequest = false;
+  if (SameText(ClassName, "TQXTable")) {
+    // No free area fails the creation here, with the form's error.
+    if (auto* Owner = dynamic_cast<IQXWorkAreaOwner*>(Form); Owner && Parent) {
+      Owner->GetFreeArea(false);
+      gAreaRequest = true;
+    }
+    Answer = 2;
+  } else if (SameText(ClassName, "TQXSQL")) {
+    Answer = 2;
+  }
 }
 
 void TQXDataset::BeforeDestruction() {
@@ -154,6 +189,11 @@ TQXDataset::~TQXDataset() {
   delete FCopyFields;
   delete FSavedCopyFields;
   delete FAutoLocateFields;
+  for (auto*& Obj : FEventObjs) {
+    Obj->OnChange = nullptr;
+    delete Obj;
+    Obj = nullptr;
+  }
   FDriver.reset();
   FEventSink.reset();
 }

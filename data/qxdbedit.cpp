@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "data/qxdb.h"
+
+#include "host/qxmacobj.h"
 #include "data/qxdbmsg.h"
 #include "qxfw/qxdatestamp.h"
 #include "qxfw/qxdialogs.h"
@@ -25,7 +27,19 @@ TDateTime StampFor(TFieldType T, const std::string& Stamp) {
 // ---- Event texts -----------------------------------------------------------------------
 
 void TQXDataset::SetEventText(int Index, const std::string& Value) {
-  if (Index >= 0 && Index < qeEventCount) FEvents[Index].SetSource(Value);
+  if (Index < 0 || Index >= qeEventCount) return;
+  FEvents[Index].SetSource(Value);
+  if (FEventObjs[Index]) FEventObjs[Index]->SetSource(FEvents[Index].Source());
+}
+
+void TQXDataset::SetEventObject(int Index, qxhost::TQXMacroObject* Value) {
+  if (Value && Value != FEventObjs[Index] && Value->GetSource() != GetEventText(Index))
+    SetEventText(Index, Value->GetSource());
+}
+
+void TQXDataset::EventObjectChanged(TObject* Sender) {
+  for (int I = 0; I < qeEventCount; ++I)
+    if (Sender == FEventObjs[I]) FEvents[I].SetSource(FEventObjs[I]->GetSource());
 }
 
 void TQXDataset::RunEvent(int Index) {

@@ -6,9 +6,13 @@ QX_BEGIN_CLASS(TRelDataLink, "QXTables")
 QX_END_CLASS(TRelDataLink)
 
 QX_BEGIN_CLASS(TQXRelation, "QXTables")
+b.Property("SelfTable", &TQXRelation::SelfTable, &TQXRelation::SetSelfTable);
+b.Property("RelTable", &TQXRelation::RelTable, &TQXRelation::SetRelTable);
 b.Property("FieldExp", &TQXRelation::FieldExp, &TQXRelation::SetFieldExp);
+b.Property("Relmode", &TQXRelation::Relmode, &TQXRelation::SetRelmode);
 b.Property("IsDelRelRangeRecord", &TQXRelation::IsDelRelRangeRecord, &TQXRelation::SetIsDelRelRangeRecord)
     .Default(false);
+b.Event("OnSlaveInDexChange", &TQXRelation::OnSlaveInDexChange);
 QX_END_CLASS(TQXRelation)
 
 namespace {

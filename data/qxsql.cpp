@@ -6,17 +6,40 @@
 #include <cctype>
 
 #include "data/qxdbcom.h"
+#include "host/qxmacobj.h"
 #include "rtl/sysutils.h"
 #include "sqldesign/sqlmodel.h"
 
 QX_BEGIN_CLASS(TQXSQL, "QXSQLs")
-b.Property("StoredProcName", &TQXSQL::StoredProcName, &TQXSQL::SetStoredProcName);
 // Streamed as "ParamsData"; published for the inspector's parameter editor.
 b.Property("Params", &TQXSQL::ParamsObject, &TQXSQL::SetParamsObject).Stored(false);
+b.Property("StoredProcName", &TQXSQL::StoredProcName, &TQXSQL::SetStoredProcName);
+b.Property("RequestLive", &TQXSQL::RequestLive, &TQXSQL::SetRequestLive);
+b.Property("SQLExpression", &TQXSQL::SQLExpression, &TQXSQL::SetSQLExpressionLines);
+b.Property("Active", &TQXSQL::Active, &TQXSQL::SetActive).Stored(&TQXSQL::ActiveStored);
+b.Property("Wizard", &TQXSQL::Wizard, &TQXSQL::SetWizard);
+b.Property("Select", 0, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("From", 1, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("Where", 2, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("Group", 3, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("Order", 4, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("Another", 5, &TQXSQL::Clause, &TQXSQL::SetClause);
+b.Property("StringCharacter", &TQXSQL::StringCharacter, &TQXSQL::SetStringCharacter);
+b.Property("DateCharacter", &TQXSQL::DateCharacter, &TQXSQL::SetDateCharacter);
+PublishEventTexts(b);
+b.Property("CacheMode", &TQXSQL::CacheMode, &TQXSQL::SetCacheMode).Default(CacheNone);
+b.Property("ExtendedCacheManual", &TQXSQL::ExtendedCacheManual, &TQXSQL::SetExtendedCacheManual).Default(false);
+b.Property("ModifySQL", 0, &TQXSQL::UpdateSQLLines, &TQXSQL::SetUpdateSQLLines);
+b.Property("InsertSQL", 1, &TQXSQL::UpdateSQLLines, &TQXSQL::SetUpdateSQLLines);
+b.Property("DeleteSQL", 2, &TQXSQL::UpdateSQLLines, &TQXSQL::SetUpdateSQLLines);
+b.Property("OpenMode", &TQXSQL::OpenMode, &TQXSQL::SetOpenMode).Default(omManual);
 QX_END_CLASS(TQXSQL)
 QX_BEGIN_CLASS(TQXParams, "QXSQLs")
 QX_END_CLASS(TQXParams)
 QX_BEGIN_CLASS(TQXSQLRelation, "QXSQLs")
+b.Property("ActiveSQL", &TQXSQLRelation::ActiveSQL, &TQXSQLRelation::SetActiveSQL);
+b.Property("PassiveSQL", &TQXSQLRelation::PassiveSQL, &TQXSQLRelation::SetPassiveSQL);
+b.Property("Enabled", &TQXSQLRelation::Enabled, &TQXSQLRelation::SetEnabled).Default(true);
 QX_END_CLASS(TQXSQLRelation)
 
 namespace {
@@ -161,10 +184,12 @@ void TQXSQLRelation::Link() {
 }
 
 void TQXSQLRelation::SetEnabled(bool Value) {
-  if (!FActive || !FPassive) return;
-  int I = FActive->IndexOfDetail(FPassive);
-  if (I < 0) return;
-  FActive->FDetails[static_cast<size_t>(I)].Enabled = Value;
+  int I = FActive && FPassive ? FActive->IndexOfDetail(FPassive) : -1;
+  if (I >= 0) {
+    FActive->FDetails[static_cast<size_t>(I)].Enabled = Value;
+  } else if (!ComponentState().Contains(csLoading) && !ComponentState().Contains(csReading)) {
+    return;
+  }
   FEnabled = Value;
 }
 
@@ -174,6 +199,43 @@ TQXSQL::TQXSQL(TComponent* AOwner) : TQXDataset(AOwner), FSQLExpression(std::mak
   SetOpenMode(omManual);
   FSQLExpression->OnChange = TNotifyEvent::Bind<&TQXSQL::LinesChanged>(this);
   for (auto& L : FUpdateSQL) L = std::make_unique<TStringList>();
+  for (auto& L : FClauses) L = std::make_unique<TStringList>();
+}
+
+void TQXSQL::SetClause(int Index, TStringList* Value) {
+  if (Value)
+    FClauses[Index]->Assign(Value);
+  else
+    FClauses[Index]->Clear();
+}
+
+void TQXSQL::SetUpdateSQLLines(int Kind, TStringList* Value) {
+  if (Value)
+    FUpdateSQL[Kind]->Assign(Value);
+  else
+    FUpdateSQL[Kind]->Clear();
+}
+
+bool TQXSQL::RequestLive() const {
+  // Asking (as a form being written does) binds no driver.
+  auto* S = dynamic_cast<IQXDBSQL*>(BoundDriver());
+  TQXBool16 Live = 0;
+  if (S) QXCheck(S->GetRequestLive(Live));
+  return Live != 0;
+}
+
+void TQXSQL::SetRequestLive(bool Value) {
+  if (RequestLive() == Value) return;
+  if (IQXDBSQL* S = SQLIntf()) QXCheck(S->SetRequestLive(ToBool16(Value)));
+}
+
+void TQXSQL::DoAfterOpen() {
+  TQXDataset::DoAfterOpen();
+  IQXDBSQL* S = SQLIntf();
+  TQXBool16 UseProc = 0;
+  if (S) QXCheck(S->GetUseStoredProc(UseProc));
+  FActiveStored = Active() && UseProc == 0;
+  if (S) QXCheck(S->SetUseStoredProc(QXFalse));
 }
 
 TQXSQL::~TQXSQL() {

@@ -5,6 +5,8 @@
 
 #include "data/qxdbenv.h"
 #include "data/qxdbmsg.h"
+#include "data/qxtrans.h"
+#include "host/qxmacobj.h"
 #include "rtl/filer.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/codepage.h"
@@ -13,11 +15,20 @@
 QX_BEGIN_CLASS(TQXTable, "QXTables")
 b.Property("TableName", &TQXTable::GetTableName, &TQXTable::SetTableName);
 b.Property("IndexName", &TQXTable::IndexName, &TQXTable::SetIndexName);
-b.Property("WhileChar", &TQXTable::WhileChar, &TQXTable::SetWhileChar);
-b.Property("UseSysWhileChar", &TQXTable::UseSysWhileChar, &TQXTable::SetUseSysWhileChar).Default(true);
+b.Property("Exclusive", &TQXTable::ExclusiveValue, &TQXTable::SetExclusive);
+PublishEventTexts(b);
+b.Property("Area", &TQXTable::GetArea, &TQXTable::SetArea);
+b.Property("ReadOnly", &TQXTable::ReadOnly, &TQXTable::SetReadOnly).Default(false);
+b.Property("OpenMode", &TQXTable::OpenMode, &TQXTable::SetOpenMode).Default(omAllAuto);
 b.Property("QXRepeatCheck", &TQXTable::GetQXRepeatCheck, &TQXTable::SetQXRepeatCheckObject).Stored(false);
 b.Property("QXDuplicateCheck", &TQXTable::GetQXRepeatCheck, &TQXTable::SetQXRepeatCheckObject);
 b.Property("QXAutoNumber", &TQXTable::GetQXAutoNumber, &TQXTable::SetQXAutoNumberObject);
+// Older forms: sets the index name without SetIndexName's work; never written nor shown.
+b.Property("QXIndexName", &TQXTable::IndexName, &TQXTable::SetQXIndexName).Stored(false);
+R->OwnProps.back()->HasGetter = false;
+R->OwnProps.back()->GetStr = nullptr;
+b.Property("WhileChar", &TQXTable::WhileChar, &TQXTable::SetWhileChar);
+b.Property("UseSysWhileChar", &TQXTable::UseSysWhileChar, &TQXTable::SetUseSysWhileChar).Default(true);
 QX_END_CLASS(TQXTable)
 
 TQXTable::TQXTable(TComponent* AOwner) : TQXDataset(AOwner) {
@@ -134,6 +145,11 @@ bool TQXTable::GetExclusive() {
   QXCheck(T->GetExclusive(E));
   FExclusive = E != 0;
   return FExclusive;
+}
+
+bool TQXTable::ExclusiveValue() const {
+  if (!BoundDriver()) return FExclusive;
+  return const_cast<TQXTable*>(this)->GetExclusive();
 }
 
 void TQXTable::SetExclusive(bool Value) {
@@ -290,6 +306,12 @@ void TQXTable::SetIndexName(const std::string& AValue) {
       SetTableWhile("", "");
     }
   }
+  // Without an index the transactions that update this table can no longer seek it.
+  for (TQXTransAction* T : std::vector<TQXTransAction*>(FTargetTrans)) {
+    if (T->OnPassiveIndexChange) T->OnPassiveIndexChange(T);
+    if (FIndexName.empty()) std::erase(FTargetTrans, T);
+  }
+  if (FRelation && FRelation->OnSlaveInDexChange) FRelation->OnSlaveInDexChange(FRelation);
   if (OnIndexChange) OnIndexChange(this);
 }
 

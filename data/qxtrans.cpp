@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "data/qxdbmsg.h"
+#include "host/qxmacobj.h"
 #include "qxfw/qxdatestamp.h"
 #include "rtl/sysutils.h"
 
@@ -89,11 +90,45 @@ bool Resolve(TQXTransAction& T, const std::string& Key, std::vector<int>& Record
 } // namespace
 
 QX_BEGIN_CLASS(TQXTransAction, "QXTables")
+b.Property("AutoAppend", &TQXTransAction::AutoAppend, &TQXTransAction::SetAutoAppend).Stored(false);
+b.Property("seekMode", &TQXTransAction::SeekMode).Default(smOne);
+b.Property("TransActionMode", &TQXTransAction::TransActionMode).Default(tmInc);
+b.Property("SourceTable", &TQXTransAction::SourceTable, &TQXTransAction::SetSourceTable);
+b.Property("TargetTable", &TQXTransAction::TargetTableOf, &TQXTransAction::SetTargetTable);
+b.Property("SourceExp", &TQXTransAction::SourceExp);
+b.Property("SeekFields", &TQXTransAction::SeekFields, &TQXTransAction::SetSeekFields);
+b.Property("TargetField", &TQXTransAction::TargetField);
+b.Event("OnPassiveIndexChange", &TQXTransAction::OnPassiveIndexChange);
+b.Property("AppendMode", &TQXTransAction::AppendMode).Default(amException);
+b.Property("ReplaceMode", &TQXTransAction::ReplaceMode).Default(rmForce);
+b.Property("OnError", &TQXTransAction::OnError, &TQXTransAction::SetOnError);
 QX_END_CLASS(TQXTransAction)
 
-TQXTransAction::TQXTransAction(TComponent* AOwner) : TComponent(AOwner) {}
+TQXTransAction::TQXTransAction(TComponent* AOwner)
+    : TComponent(AOwner),
+      FSeekFields(std::make_unique<TStringList>()),
+      FOnError(std::make_unique<qxhost::TQXMacroObject>(static_cast<TPersistent*>(this))) {}
 
-void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind) {
+void TQXTransAction::SetSeekFieldNames(const std::vector<std::string>& Names) {
+  FSeekFields->Clear();
+  for (const std::string& N : Names) FSeekFields->Add(N);
+}
+
+std::vector<std::string> TQXTransAction::SeekFieldNames() const {
+  std::vector<std::string> Names;
+  for (int I = 0; I < FSeekFields->Count(); ++I) Names.push_back(FSeekFields->Get(I));
+  return Names;
+}
+
+void TQXTransAction::SetOnError(qxhost::TQXMacroObject* Value) {
+  if (Value && Value != FOnError.get()) SetOnErrorText(Value->GetSource());
+}
+
+void TQXTransAction::SetOnErrorText(const std::string& Text) { FOnError->SetSource(Text); }
+
+const std::string& TQXTransAction::OnErrorText() const { return FOnError->GetSource(); }
+
+bool RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind) {
   // 1. Every value, before anything is touched.
   std::vector<TStep> Steps;
   for (TQXTransAction* T : Transactions) {
@@ -102,10 +137,11 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
     if (T->TransActionMode == tmDisabled || !T->TargetTable || !T->TargetTable->HasField(T->TargetField)) continue;
     TQXLangResult New = Source.Evaluate(T->SourceExp, false);
     TQXLangResult Old = Source.Evaluate(T->SourceExp, true);
+    // Without a value there is nothing to add or write: no target is touched, nothing said.
     for (const TQXLangResult* R : {&New, &Old})
-      if (R->Letter == 'U' || R->Letter == 'E' || R->Letter == 0)
-        throw Exception("The transaction expression gives no value: " + T->SourceExp);
-    std::string NewKey = Source.KeyText(T->SeekFields, false), OldKey = Source.KeyText(T->SeekFields, true);
+      if (R->Letter == 'U' || R->Letter == 'E' || R->Letter == 0) return false;
+    const std::vector<std::string> SeekFields = T->SeekFieldNames();
+    std::string NewKey = Source.KeyText(SeekFields, false), OldKey = Source.KeyText(SeekFields, true);
     bool KeyChanged = Kind != 1 || TrimRight(NewKey) != TrimRight(OldKey);
     bool Replace = T->TransActionMode == tmReplace;
     double Sign = T->TransActionMode == tmDec ? -1 : 1;
@@ -129,7 +165,7 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
     if (Trim(S.Key).empty()) continue;
     if (!Resolve(*S.Trans, S.Key, S.Records, S.BothWays)) {
       TQXTransAction& T = *S.Trans;
-      if (T.AppendMode != amAuto && !Trim(T.OnError).empty()) T.TargetTable->RunText(T.OnError);
+      if (T.AppendMode != amAuto && !T.OnErrorText().empty()) T.TargetTable->RunText(T.OnErrorText());
       if (T.AppendMode == amIgnore) continue;
       if (T.AppendMode == amException) {
         if (S.Replace) continue;
@@ -183,6 +219,7 @@ void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransS
     }
     throw;
   }
+  return true;
 }
 
 // ---- The family's tables as source and target ----
@@ -294,15 +331,40 @@ void TQXTransAction::SetSourceTable(TQXTable* Value) {
   if (FSource) {
     auto& L = FSource->FSourceTrans;
     L.erase(std::remove(L.begin(), L.end(), this), L.end());
+    if (FSource != FTarget) FSource->RemoveFreeNotification(this);
   }
   FSource = Value;
-  if (FSource) FSource->FSourceTrans.push_back(this);
+  if (FSource) {
+    FSource->FSourceTrans.push_back(this);
+    FSource->FreeNotification(this);
+  }
 }
 
 void TQXTransAction::SetTargetTable(TQXTable* Value) {
+  if (FTarget == Value) return;
+  if (FTarget) {
+    auto& L = FTarget->FTargetTrans;
+    L.erase(std::remove(L.begin(), L.end(), this), L.end());
+    if (FSource != FTarget) FTarget->RemoveFreeNotification(this);
+  }
   FTarget = Value;
   FTargetAdapter = Value ? std::make_unique<TQXTableTransTarget>(Value) : nullptr;
   TargetTable = FTargetAdapter.get();
+  if (FTarget) {
+    FTarget->FTargetTrans.push_back(this);
+    FTarget->FreeNotification(this);
+  }
+}
+
+void TQXTransAction::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FSource) FSource = nullptr;
+  if (AComponent == FTarget) {
+    FTarget = nullptr;
+    FTargetAdapter.reset();
+    TargetTable = nullptr;
+  }
 }
 
 void TQXTable::SnapshotTransActions(bool OldValues) {
@@ -313,7 +375,7 @@ void TQXTable::SnapshotTransActions(bool OldValues) {
     TQXTableTransSource Now(this);
     for (TQXTransAction* T : FSourceTrans) {
       TransOldValues[T->SourceExp] = Now.Evaluate(T->SourceExp, false);
-      TransOldKeys[JoinFields(T->SeekFields)] = Now.KeyText(T->SeekFields, false);
+      TransOldKeys[JoinFields(T->SeekFieldNames())] = Now.KeyText(T->SeekFieldNames(), false);
     }
   };
   if (OldValues)
@@ -326,8 +388,9 @@ bool TQXTable::UpdateRelations(int Kind) {
   if (FSourceTrans.empty()) return true;
   TQXTableTransSource Source(this);
   std::vector<TQXTransAction*> List = FSourceTrans;
+  bool Done = false;
   try {
-    RunTransActions(List, Source, Kind);
+    Done = RunTransActions(List, Source, Kind);
   } catch (...) {
     TransOldValues.clear();
     TransOldKeys.clear();
@@ -335,5 +398,5 @@ bool TQXTable::UpdateRelations(int Kind) {
   }
   TransOldValues.clear();
   TransOldKeys.clear();
-  return true;
+  return Done;
 }

@@ -720,9 +720,15 @@ void RegisterFormVirtualProperties() {
 
 namespace {
 
+// The data sets' run-time creation (a table takes its work area), through the forms' registry.
+void DataSetCreate(TQXCustomForm* Form, const std::string& ClassName, TComponent* Parent, uint8_t& Answer, TPoint&) {
+  DataSetCreateHandler(Form, ClassName, Parent, Answer);
+}
+
 struct TRegistrar {
   TRegistrar() {
     RegisterFormKind(TQXForm::StaticClass(), 'V');
+    RegisterComponentCreateHandler(&DataSetCreate);
     RegisterFormVirtualProperties();
     SystemHooks().QueryDesignedForms = QueryChangedForms;
     SystemHooks().MarkFormsMultiUser = MarkFormsMultiUser;

@@ -49,11 +49,15 @@ class TQXEventObjForm : public TComponent {
   ~TQXEventObjForm() override {
     FreeObjects();
     FreePending();
+    FreeWaiting();
   }
   TComponent* Form() const { return FForm; }
   std::vector<TComponent*> Components;
   std::vector<TQXEventObj*> EventObjs;
   std::vector<TQXEventObj*> Pending;
+  // Bindings read with the form for components whose class has no event class yet: kept,
+  // saved with the form, and applied once such a class is registered.
+  std::vector<TQXEventObj*> Waiting;
 
   TQXEventObj* Find(TComponent* C) const {
     for (size_t i = 0; i < Components.size(); ++i)
@@ -79,6 +83,38 @@ class TQXEventObjForm : public TComponent {
   void FreePending() {
     for (TQXEventObj* o : Pending) delete o;
     Pending.clear();
+  }
+  void FreeWaiting() {
+    for (TQXEventObj* o : Waiting) delete o;
+    Waiting.clear();
+  }
+  // The component a stored binding names: the form under its store name, else by name.
+  TComponent* TargetOf(TQXEventObj* Binding) const {
+    auto* form = dynamic_cast<TNewRootForm*>(FForm);
+    if (form && SameText(Binding->ComponentName(), form->StoreName())) return FForm;
+    return FForm->FindComponent(Binding->ComponentName());
+  }
+  // Applies a stored binding to its component; false when the component's class has no
+  // event class (the binding must wait). A binding for no component is dropped (true).
+  bool Apply(TQXEventObj* Binding) {
+    if (Binding->EventNames()->Count() == 0) return true;
+    TComponent* target = TargetOf(Binding);
+    if (!target) return true;
+    if (!Find(target) && !HasEventObjClass(target->ClassType())) return false;
+    TQXEventObj* o = FindOrMake(target);
+    for (int i = 0; i < Binding->EventNames()->Count(); ++i)
+      o->SetEventBinding(Binding->EventNames()->Get(i), Binding->EventTexts()->Get(i), false);
+    return true;
+  }
+  void ApplyWaiting() {
+    std::vector<TQXEventObj*> still;
+    for (TQXEventObj* w : Waiting) {
+      if (Apply(w))
+        delete w;
+      else
+        still.push_back(w);
+    }
+    Waiting = std::move(still);
   }
 
  protected:
@@ -342,6 +378,15 @@ void RegisterEventObjClass(TClass ComponentClass, TEventObjFactory Factory) {
   for (const auto& [c, f] : EventRegistry())
     if (c == ComponentClass) throw Exception(Fmt("Duplicate register component class: %s", c->ClassName()));
   EventRegistry().emplace_back(ComponentClass, Factory);
+  if (gManager)
+    for (TQXEventObjForm* h : gManager->Holders) h->ApplyWaiting();
+}
+
+bool HasEventObjClass(TClass ComponentClass) {
+  for (TClass c = ComponentClass; c; c = c->ClassParent())
+    for (const auto& [k, f] : EventRegistry())
+      if (k == c) return true;
+  return false;
 }
 
 void UnregisterEventObjClass(TClass ComponentClass) {
@@ -400,16 +445,14 @@ void ApplyPendingBindings(TComponent* Form) {
     gManager->Unclaimed.erase(unclaimed);
   }
   if (!h) return;
-  for (TQXEventObj* p : h->Pending) {
-    if (p->EventNames()->Count() == 0) continue;
-    TComponent* target =
-        SameText(p->ComponentName(), form->StoreName()) ? form : form->FindComponent(p->ComponentName());
-    if (!target) continue;
-    TQXEventObj* o = h->FindOrMake(target);
-    for (int i = 0; i < p->EventNames()->Count(); ++i)
-      o->SetEventBinding(p->EventNames()->Get(i), p->EventTexts()->Get(i), false);
+  std::vector<TQXEventObj*> pending = std::move(h->Pending);
+  h->Pending.clear();
+  for (TQXEventObj* p : pending) {
+    if (h->Apply(p))
+      delete p;
+    else
+      h->Waiting.push_back(p);
   }
-  h->FreePending();
 }
 
 void SaveComponentEvents(TComponent* Component, TStream* Stream) {
@@ -433,7 +476,10 @@ void SaveEventSection(TComponent* Form, TStream* Stream) {
   Stream->SetPosition(0);
   TQXEventObjForm* h = gManager ? gManager->Find(Form) : nullptr;
   if (!h) return;
-  int32_t count = 0;
+  std::vector<TQXEventObj*> waiting;
+  for (TQXEventObj* w : h->Waiting)
+    if (h->TargetOf(w)) waiting.push_back(w);
+  int32_t count = int32_t(waiting.size());
   for (TComponent* c : h->Components)
     if (!c->Name().empty()) ++count;
   if (count == 0) return;
@@ -442,6 +488,10 @@ void SaveEventSection(TComponent* Form, TStream* Stream) {
     if (h->Components[i]->Name().empty()) continue;
     StreamWriteString(Stream, h->Components[i]->Name());
     WriteBindingBlock(h->EventObjs[i], Stream);
+  }
+  for (TQXEventObj* w : waiting) {
+    StreamWriteString(Stream, w->ComponentName());
+    WriteBindingBlock(w, Stream);
   }
 }
 
@@ -463,6 +513,7 @@ void LoadEventSection(const std::string& StoreName, char Kind, TStream* Stream) 
   if (h) {
     h->FreeObjects();
     h->FreePending();
+    h->FreeWaiting();
   }
   try {
     const int32_t count = Stream->Size() == 0 ? 0 : StreamReadInteger(Stream);

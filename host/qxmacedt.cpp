@@ -158,4 +158,19 @@ void TQXMacroObjectProperty::FormModified() {
   if (FForm && FForm->Designer()) FForm->Designer()->Modified();
 }
 
+namespace {
+
+// Every expression property of every class (event texts of data sets, transactions'
+// OnError, auto numbers' FixedExp, the controls' When and Fun ...) is edited here.
+struct TMacroPropertyRegistrar {
+  TMacroPropertyRegistrar() {
+    RegisterPropertyEditor(&TQXMacroObject::StaticClass()->TypeInfo, "", "",
+                           [](int Count, const TPropertyEditor* Parent) -> TPropertyEditorPtr {
+                             return std::make_unique<TQXMacroObjectProperty>(Count, Parent);
+                           });
+  }
+} gMacroPropertyRegistrar;
+
+} // namespace
+
 } // namespace qxhost

@@ -18,6 +18,7 @@
 #include "data/qxdbmsg.h"
 #include "db/dbf.h"
 #include "db/engineconfig.h"
+#include "qx/fileio.h"
 #include "qx/testsupport.h"
 #include "testdriver.h"
 
@@ -563,6 +564,31 @@ TEST_F(BDECase, AliasParametersNeverStoreOrListAPassword) {
   EXPECT_NE(std::string::npos, File.find("PGY"));
   EXPECT_EQ(std::string::npos, File.find("secret99"));
   EXPECT_EQ(std::string::npos, File.find("other77"));
+}
+
+// A change whose save fails after the alias was renamed puts the alias back under its old
+// name with the parameters it had.
+TEST_F(BDECase, AFailedAliasChangeRollsBackNameAndParameters) {
+  QXCheck(Server()->AddAlias("AX", "STANDARD", "PATH=" + Db + "\r\nUSER NAME=sam"));
+  QXCheck(Server()->AddAlias("BX", "STANDARD", "PATH=" + Db + "\r\nUSER NAME=sam"));
+  // The operations a whole change takes; its last one is the save of the new parameters.
+  qx::fileio::ClearFault();
+  QXCheck(Server()->ModifyAlias("AX", "AY", "USER NAME=tom"));
+  const long Operations = qx::fileio::Operations();
+  qx::fileio::InjectFault(Operations, qx::fileio::Fault::Fail);
+  TQXStatus Status = Server()->ModifyAlias("BX", "BY", "USER NAME=tom\r\nOPEN MODE=READ ONLY");
+  EXPECT_TRUE(qx::fileio::FaultFired());
+  qx::fileio::ClearFault();
+  EXPECT_NE(Status, 0);
+  std::string Params;
+  EXPECT_NE(Server()->GetAliasParams("BY", Params), 0);
+  QXCheck(Server()->GetAliasParams("BX", Params));
+  EXPECT_NE(std::string::npos, Params.find("USER NAME=sam")) << Params;
+  EXPECT_EQ(std::string::npos, Params.find("tom")) << Params;
+  EXPECT_EQ(std::string::npos, Params.find("OPEN MODE")) << Params;
+  std::string File = ReadFile(TEngineConfig::ConfigFile());
+  EXPECT_NE(std::string::npos, File.find("[DATABASES\\BX")) << File;
+  EXPECT_EQ(std::string::npos, File.find("[DATABASES\\BY")) << File;
 }
 
 TEST(BDESession, FieldTypeNamesAndDriverTypes) {

@@ -96,6 +96,22 @@ TEST_P(TableKeys, DuplicateKeysAreRefused) {
   EXPECT_TRUE(OthersMayLock());
 }
 
+// Another user holding the table: the check cannot see every key, and says why.
+TEST_P(TableKeys, AKeyLockThatCannotBeHadSaysSo) {
+  TQXTable* T = OpenOrders();
+  TQXRepeatCheck& R = T->QXRepeatCheck();
+  R.SetIndexName("NAME");
+  R.SetActive(true);
+  TTable Other(nullptr);
+  Other.SetDatabaseName(Db);
+  Other.SetTableName("ORDERS");
+  Other.Open();
+  ASSERT_TRUE(Other.Dbf().LockTable(0));
+  EXPECT_EQ(Insert(T, 12, "figs"), "The table is locked by another user.");
+  Other.Dbf().UnlockTable();
+  EXPECT_EQ(Insert(T, 12, "figs"), "");
+}
+
 // Settings taken over from another table: the auto number and the check act at the next post.
 TEST_P(TableKeys, SettingsTakenOverFromAnotherTable) {
   TQXTable* T = OpenOrders();
@@ -246,7 +262,7 @@ TEST_P(TableTrans, StockFollowsTheLines) {
   T->SetSourceTable(Lines);
   T->SetTargetTable(Stock);
   T->SourceExp = "QTY";
-  T->SeekFields = {"ITEM"};
+  T->SetSeekFieldNames({"ITEM"});
   T->TargetField = "QTY";
   T->TransActionMode = tmDec;
   Lines->Append();
@@ -272,8 +288,63 @@ TEST_P(TableTrans, StockFollowsTheLines) {
   EXPECT_THROW(Lines->Post(), Exception);
   EXPECT_EQ(QtyOf(Stock, "A"), 100);
   EXPECT_EQ(QtyOf(Stock, "Z"), -1);
+  if (Lines->State() != dsBrowse) Lines->Cancel();
+  // A source expression without a value updates nothing and says nothing.
+  T->SourceExp = "NOVALUE";
+  Lines->Append();
+  Lines->FieldByName("ITEM")->SetAsString("A");
+  Lines->FieldByName("QTY")->SetAsInteger(3);
+  EXPECT_NO_THROW(Lines->Post());
+  EXPECT_EQ(Lines->State(), dsBrowse);
+  EXPECT_EQ(QtyOf(Stock, "A"), 100);
   delete T;
   EXPECT_TRUE(Lines->SourceTransActions().empty());
+  EXPECT_TRUE(Stock->TargetTransActions().empty());
+}
+
+// Who hears of a table's index change, and in which order.
+struct TIndexHeard : TObject {
+  std::vector<std::string> Heard;
+  void Transaction(TObject* Sender) { Heard.push_back("trans " + static_cast<TComponent*>(Sender)->Name()); }
+  void Relation(TObject* Sender) { Heard.push_back("relation " + static_cast<TComponent*>(Sender)->Name()); }
+};
+
+TEST_P(TableTrans, IndexChangesAreAnnounced) {
+  TQXTable* Stock = Make("STOCK");
+  TQXTable* Lines = Make("LINES");
+  TIndexHeard Log;
+  auto* T = new TQXTransAction(Form);
+  T->SetName("Trans");
+  T->SetSourceTable(Lines);
+  T->SetTargetTable(Stock);
+  T->OnPassiveIndexChange = TNotifyEvent::Bind<&TIndexHeard::Transaction>(&Log);
+  Stock->OnIndexChange = [&](TObject* Sender) {
+    Log.Heard.push_back("table " + static_cast<TComponent*>(Sender)->Name());
+  };
+  auto* R = new TQXRelation(Form);
+  R->SetName("Link");
+  R->SetSelfTable(Lines);
+  R->SetRelTable(Stock);
+  R->OnSlaveInDexChange = TNotifyEvent::Bind<&TIndexHeard::Relation>(&Log);
+  Stock->SetName("Stock");
+  Lines->SetName("Lines");
+  Log.Heard.clear();
+  // The same index again is announced too; the source table's changes are not the target's.
+  Stock->SetIndexName("ITEM");
+  Lines->SetIndexName("");
+  EXPECT_EQ(Log.Heard, (std::vector<std::string>{"trans Trans", "relation Link", "table Stock"}));
+  // Without an index the transaction can no longer seek the target: it is told once more and let go.
+  Log.Heard.clear();
+  Stock->SetIndexName("");
+  Stock->SetIndexName("ITEM");
+  EXPECT_EQ(Log.Heard,
+            (std::vector<std::string>{"trans Trans", "relation Link", "table Stock", "relation Link", "table Stock"}));
+  EXPECT_TRUE(Stock->TargetTransActions().empty());
+  // A table freed before its transaction leaves no dangling reference behind.
+  delete Stock;
+  EXPECT_EQ(T->TargetTableOf(), nullptr);
+  EXPECT_EQ(T->TargetTable, nullptr);
+  EXPECT_EQ(R->RelTable(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bde, TableTrans, ::testing::Values("bde"));

@@ -107,7 +107,7 @@ struct TransFixture : ::testing::Test {
     auto* T = new TQXTransAction(&Owner);
     T->TargetTable = Target.get();
     T->SourceExp = Exp;
-    T->SeekFields = {"ITEM"};
+    T->SetSeekFieldNames({"ITEM"});
     T->TargetField = Field;
     T->TransActionMode = Mode;
     return T;
@@ -155,7 +155,7 @@ TEST_F(TransFixture, ReplaceAndMissingKeys) {
 
   TQXTransAction* Inc = Make(tmInc);
   Inc->AppendMode = amIgnore;
-  Inc->OnError = "? ErrorState";
+  Inc->SetOnErrorText("? ErrorState");
   Line New{"Z", "", "4", ""};
   RunTransActions({Inc}, New, 0);
   EXPECT_EQ(Target->Figures().count("Z"), 0u);
@@ -181,7 +181,7 @@ TEST_F(TransFixture, RefusedWhole) {
   TQXTransAction* Second = Make(tmInc);
   Line L{"A", "", "5", ""};
   // The second one's key is missing: the first one's target stays as it was.
-  Second->SeekFields = {"OTHER"};
+  Second->SetSeekFieldNames({"OTHER"});
   struct Keyed : Line {
     TQXLangResult Evaluate(const std::string& E, bool Old) override { return Line::Evaluate(E, Old); }
     std::string KeyText(const std::vector<std::string>& F, bool Old) override {
@@ -202,15 +202,15 @@ TEST_F(TransFixture, RefusedWhole) {
     RunTransActions({First}, Moved, 1);
     ADD_FAILURE() << "a missing old key was accepted";
   } catch (const Exception& E) { EXPECT_EQ(std::string(E.what()), DBMsg(25)); }
-  // An expression without a value refuses the change before any write.
+  // An expression without a value updates nothing and says nothing.
   TQXTransAction* Bad = Make(tmInc, "NOSUCH");
-  EXPECT_THROW(RunTransActions({First, Bad}, L, 0), Exception);
+  EXPECT_FALSE(RunTransActions({First, Bad}, L, 0));
   EXPECT_EQ(Target->Writes, 0);
   // A write that fails undoes the writes and the appended record before it.
-  Second->SeekFields = {"ITEM"};
+  Second->SetSeekFieldNames({"ITEM"});
   TQXTransAction* Third = Make(tmInc);
   Third->AppendMode = amAuto;
-  Third->SeekFields = {"OTHER"};
+  Third->SetSeekFieldNames({"OTHER"});
   Target->FailAtWrite = 2;
   EXPECT_THROW(RunTransActions({First, Third, Second}, K, 0), Exception);
   EXPECT_EQ(Target->Figures(), (std::map<std::string, double>{{"A", 0}, {"B", 0}, {"C", 0}}));

@@ -18,6 +18,16 @@ class TStoredForm : public qxfw::TNewRootForm {
 };
 QX_IMPLEMENT_CLASS(TStoredForm, "QXTest")
 
+// A component whose class the event classes of the family do not serve yet.
+class TCounterPart : public TComponent {
+  QX_CLASS(TCounterPart, TComponent)
+  using TComponent::TComponent;
+  TNotifyEvent OnCount;
+};
+QX_BEGIN_CLASS(TCounterPart, "QXTest")
+b.Event("OnCount", &TCounterPart::OnCount);
+QX_END_CLASS(TCounterPart)
+
 class EventDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +67,36 @@ TEST_F(EventDataTest, BindingsTravelWithTheFormRecord) {
   EXPECT_EQ(GetEventText(again, "OnClick"), "Pressed()");
   EXPECT_EQ(GetEventText(g, "OnResize"), "Resized()");
   g->Free();
+}
+
+// A record whose bindings name a component of a class without an event class opens; the
+// binding waits, is kept by the next save, and binds once such a class is registered.
+TEST_F(EventDataTest, BindingWaitsForItsEventClass) {
+  auto open = [] { return qxfw::OpenDesignedForm("Counts", 'V', false, "", false, false, -1024, -1024, false, ""); };
+  qxfw::TNewRootForm* f = open();
+  ASSERT_NE(f, nullptr);
+  RegisterEventObjClass(TCounterPart::StaticClass(), &MakeEventObj<TQXCompEventObj>);
+  auto* part = new TCounterPart(f);
+  part->SetName("Part");
+  SetEventText(part, "OnCount", "Counted()");
+  ASSERT_TRUE(qxfw::SaveDesignedForm(f));
+  f->Free();
+  UnregisterEventObjClass(TCounterPart::StaticClass());
+
+  qxfw::TNewRootForm* g = nullptr;
+  ASSERT_NO_THROW(g = open());
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(g->FindComponent("Part"), nullptr);
+  EXPECT_EQ(GetEventText(g->FindComponent("Part"), "OnCount"), "");
+  ASSERT_TRUE(qxfw::SaveDesignedForm(g));
+  g->Free();
+
+  qxfw::TNewRootForm* h = open();
+  ASSERT_NE(h, nullptr);
+  RegisterEventObjClass(TCounterPart::StaticClass(), &MakeEventObj<TQXCompEventObj>);
+  EXPECT_EQ(GetEventText(h->FindComponent("Part"), "OnCount"), "Counted()");
+  UnregisterEventObjClass(TCounterPart::StaticClass());
+  h->Free();
 }
 
 } // namespace

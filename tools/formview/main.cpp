@@ -1,4 +1,5 @@
-// formview FORM.dfm --png OUT.png: reads a form image, shows it offscreen, writes a PNG.
+// formview FORM.dfm [--png OUT.png] [--text OUT.dfm]: reads a form image, shows it
+// offscreen, writes a PNG of it and the form as it stands after loading as form text.
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -24,18 +25,55 @@ void Print(TControl* c, int depth) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: formview FORM.dfm --png OUT.png\n");
+  std::fprintf(stderr, "usage: formview FORM.dfm [--png OUT.png] [--text OUT.dfm]\n");
   return 2;
+}
+
+// A component that cannot do its work here (a table without its database) says why and
+// the form goes on loading.
+struct TReportErrors : TObject {
+  void Show(TObject*, Exception* E) { std::fprintf(stderr, "formview: %s\n", E->Message.c_str()); }
+};
+
+// The class named on the first line of a form text ("object Name: TClass").
+std::string RootClassOf(const std::string& Text) {
+  std::string Line = Text.substr(0, Text.find('\n'));
+  size_t Colon = Line.find(':');
+  if (Colon == std::string::npos) return "";
+  std::string Cls = Line.substr(Colon + 1);
+  Cls.erase(0, Cls.find_first_not_of(' '));
+  return Cls.substr(0, Cls.find_first_of(" \r["));
+}
+
+// The loaded form written back as form text, under the class its image named (a plain
+// form stood in for it).
+bool WriteFormText(TForm* Form, const std::string& RootClass, const std::string& Path) {
+  TMemoryStream Image;
+  WriteComponentToStream(&Image, Form);
+  Image.SetPosition(0);
+  TStringStream Text("");
+  ObjectBinaryToText(&Image, &Text);
+  std::string Out = Text.DataString();
+  std::string Written = RootClassOf(Out);
+  if (!RootClass.empty() && !Written.empty()) {
+    size_t At = Out.find(": " + Written);
+    if (At != std::string::npos && At < Out.find('\n')) Out.replace(At + 2, Written.size(), RootClass);
+  }
+  std::ofstream File(Path, std::ios::binary);
+  File << Out;
+  return static_cast<bool>(File.flush());
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string input, png;
+  std::string input, png, text;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc)
       png = argv[++i];
+    else if (a == "--text" && i + 1 < argc)
+      text = argv[++i];
     else if (!a.empty() && a[0] != '-' && input.empty())
       input = a;
     else
@@ -46,6 +84,8 @@ int main(int argc, char** argv) {
   setenv("QT_FONT_DPI", "96", 1);
   QApplication app(argc, argv);
   InitApplication();
+  TReportErrors errors;
+  Application->OnException = TExceptionEvent::Bind<&TReportErrors::Show>(&errors);
 
   std::ifstream in(input, std::ios::binary);
   if (!in) {
@@ -59,9 +99,16 @@ int main(int argc, char** argv) {
     // Form text is turned into the binary image first.
     bool binary = bytes.compare(0, 4, "TPF0") == 0 || (!bytes.empty() && uint8_t(bytes[0]) == 0xFF);
     if (!binary) {
-      TStringStream text(bytes), image;
-      ObjectTextToBinary(&text, &image);
+      TStringStream source(bytes), image;
+      ObjectTextToBinary(&source, &image);
       bytes = image.DataString();
+    }
+    std::string rootClass;
+    {
+      TStringStream image(bytes), source("");
+      SkipResourceHeader(&image);
+      ObjectBinaryToText(&image, &source);
+      rootClass = RootClassOf(source.DataString());
     }
     // The image's own form class need not exist: a plain form takes its contents.
     TForm* form = new TForm(Application, 0);
@@ -76,6 +123,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "formview: cannot write %s\n", png.c_str());
         return 1;
       }
+    }
+    if (!text.empty() && !WriteFormText(form, rootClass, text)) {
+      std::fprintf(stderr, "formview: cannot write %s\n", text.c_str());
+      return 1;
     }
     form->Free();
   } catch (const Exception& e) {

@@ -19,6 +19,10 @@
 #include "db/datasource.h"
 #include "ui/messages.h"
 
+namespace qxhost {
+class TQXMacroObject;
+}
+
 class TQXDataset;
 class TQXDataLink;
 class TQXCalcField;
@@ -131,6 +135,8 @@ class TQXDataset : public TDataSet {
   TQXDBDatabaseManager* GetDatabaseManager();
   TQXDBDatabaseServer* GetDatabaseServer();
   IQXDBDataSet* GetDriver();
+  // The driver when one is bound already (never binds one).
+  IQXDBDataSet* BoundDriver() const { return FDriver.get(); }
   const std::string& DataSetType() const { return FDataSetType; }
   virtual void SetDataSetType(const std::string& Value);
   const std::string& DatabaseName() const { return FDatabaseName; }
@@ -200,6 +206,19 @@ class TQXDataset : public TDataSet {
   // ---- Event texts and defaults ----
   const std::string& GetEventText(int Index) const { return FEvents[Index].Source(); }
   void SetEventText(int Index, const std::string& Value);
+  // The published form of an event text, the object the inspector edits: a change of
+  // its text is the data set's; the setter copies another object's text.
+  qxhost::TQXMacroObject* GetEventObjectAt(int Index) const { return FEventObjs[Index]; }
+  void SetEventObject(int Index, qxhost::TQXMacroObject* Value);
+  template <int I>
+  bool EventStored() const {
+    return !FEvents[I].IsEmpty();
+  }
+  // Older forms' RepeatCheck and AutoNum: read, kept, never written.
+  bool LegacyRepeatCheck() const { return FLegacyRepeatCheck; }
+  void SetLegacyRepeatCheck(bool Value) { FLegacyRepeatCheck = Value; }
+  bool LegacyAutoNum() const { return FLegacyAutoNum; }
+  void SetLegacyAutoNum(bool Value) { FLegacyAutoNum = Value; }
   // Conditions run in execute mode; nil means the filter. True when closed,
   // empty, undefined or failed; false only for a result whose text is "F".
   virtual bool EvaluateCondition(TQXDataMacro* Macro);
@@ -438,6 +457,10 @@ class TQXDataset : public TDataSet {
   bool FGoingToEnd = false;
   TQXDataSetDefs FDefs;
   TQXDataMacro FEvents[qeEventCount];
+  qxhost::TQXMacroObject* FEventObjs[qeEventCount] = {};
+  void EventObjectChanged(TObject* Sender);
+  bool FLegacyRepeatCheck = false;
+  bool FLegacyAutoNum = false;
   bool FBeforePostGuard = false;
   TQXTotalData* FTotals = nullptr;
   TQXRecordData* FFilterRecord = nullptr;
@@ -502,6 +525,34 @@ class TQXDataset : public TDataSet {
   TQXStatus FLastFetchStatus = 0;
   bool FDestroying = false;
 };
+
+// Publishes the eight event texts of a data set class, in the forms' order, as the
+// expression objects the inspector edits; each is stored only when it holds text.
+// (Instantiated where host/qxmacobj.h is included.)
+template <class TBuilder>
+void PublishEventTexts(TBuilder& b) {
+  static const struct {
+    const char* Name;
+    int Index;
+    bool (TQXDataset::*Stored)() const;
+  } Texts[] = {
+      {"QXBeforeAppend", qeBeforeAppend, &TQXDataset::EventStored<qeBeforeAppend>},
+      {"QXAfterAppend", qeAfterAppend, &TQXDataset::EventStored<qeAfterAppend>},
+      {"QXBeforeDelete", qeBeforeDelete, &TQXDataset::EventStored<qeBeforeDelete>},
+      {"QXAfterDelete", qeAfterDelete, &TQXDataset::EventStored<qeAfterDelete>},
+      {"QXBeforeUpdate", qeBeforeUpdate, &TQXDataset::EventStored<qeBeforeUpdate>},
+      {"QXAfterPost", qeAfterPost, &TQXDataset::EventStored<qeAfterPost>},
+      {"QXBeforePost", qeBeforePost, &TQXDataset::EventStored<qeBeforePost>},
+      {"QXDataChange", qeDataChange, &TQXDataset::EventStored<qeDataChange>},
+  };
+  for (const auto& T : Texts)
+    b.Property(T.Name, T.Index, &TQXDataset::GetEventObjectAt, &TQXDataset::SetEventObject).Stored(T.Stored);
+}
+
+// The data sets' run-time creation handler (registered by the designed forms): "TQXTable"
+// and "TQXSQL" are made without the parent check (Answer 2); a table made on a designed
+// form takes its lowest free work area, and with none free the creation fails.
+void DataSetCreateHandler(TComponent* Form, const std::string& ClassName, TComponent* Parent, uint8_t& Answer);
 
 // A calculated field: a command-language expression evaluated for every record (50 characters).
 class TQXCalcField : public TField {

@@ -69,6 +69,7 @@ class TQXSQLRelation : public TComponent {
   TQXSQL* PassiveSQL() const { return FPassive; }
   void SetPassiveSQL(TQXSQL* Value) { FPassive = Value; }
   bool Enabled() const { return FEnabled; }
+  // Before the link exists (a relation being read) the value waits for Link.
   void SetEnabled(bool Value);
 
  private:
@@ -92,6 +93,21 @@ class TQXSQL : public TQXDataset {
   TStringList* SQLExpression() const { return FSQLExpression.get(); }
   // Replaces the lines when they differ; closes the query (not while loading).
   void SetSQLExpression(const std::string& Text);
+  void SetSQLExpressionLines(TStringList* Value) { SetSQLExpression(Value ? Value->Text() : std::string()); }
+  // The SQL designer's clause texts (0 Select, 1 From, 2 Where, 3 Group, 4 Order,
+  // 5 Another) and its wizard mode: kept with the form; the query runs SQLExpression.
+  TStringList* Clause(int Index) const { return FClauses[Index].get(); }
+  void SetClause(int Index, TStringList* Value);
+  bool Wizard() const { return FWizard; }
+  void SetWizard(bool Value) { FWizard = Value; }
+  // The driver's live-result request (false without a driver); set only when it differs.
+  bool RequestLive() const;
+  void SetRequestLive(bool Value);
+  // Active is kept with the form only for a query last opened as a statement.
+  bool ActiveStored() const { return FActiveStored; }
+  // The cached-update statements as lines (0 modify, 1 insert, 2 delete); nil clears.
+  TStringList* UpdateSQLLines(int Kind) const { return FUpdateSQL[Kind].get(); }
+  void SetUpdateSQLLines(int Kind, TStringList* Value);
   const std::string& StringCharacter() const { return FStringCharacter; }
   void SetStringCharacter(const std::string& Value);
   const std::string& DateCharacter() const { return FDateCharacter; }
@@ -159,6 +175,7 @@ class TQXSQL : public TQXDataset {
 
  protected:
   std::shared_ptr<IQXDBDataSetEvent> CreateEventSink() override;
+  void DoAfterOpen() override;
 
  private:
   friend class TQXSQLRelation;
@@ -178,6 +195,9 @@ class TQXSQL : public TQXDataset {
   int32_t FWizardVersion = 0;
   std::unique_ptr<TStringList> FSQLExpression;
   std::unique_ptr<TStringList> FUpdateSQL[3];
+  std::unique_ptr<TStringList> FClauses[6];
+  bool FWizard = false;
+  bool FActiveStored = false;
   std::string FStringCharacter = "'", FDateCharacter = "'";
   bool FStringUnset = true, FDateUnset = true;
   TQXParams FParams;

@@ -106,6 +106,9 @@ class TQXTable : public TQXDataset {
   std::string GetFullTableName();
   bool GetExclusive();
   void SetExclusive(bool Value);
+  // The published Exclusive: GetExclusive without binding a driver (a form being written
+  // must not change the table it writes).
+  bool ExclusiveValue() const;
   int GetTableLevel();
   std::string GetTableTypeName();
   // Names beginning with "TEMP" lose the station suffix.
@@ -128,6 +131,8 @@ class TQXTable : public TQXDataset {
   void GetIndexFieldList(int Index, TStrings* List);
   const std::vector<std::pair<std::string, const TQXFieldDef*>>& IndexFieldMap() const { return FIndexFields; }
   bool GetIsIndexField(TField* Field) const;
+  // Called after every SetIndexName, changed or not, once the target transactions'
+  // OnPassiveIndexChange and the detail relation's OnSlaveInDexChange were called.
   std::function<void(TObject*)> OnIndexChange;
   int GetIndexOrder();
   void SetIndexOrder(int N);
@@ -178,6 +183,8 @@ class TQXTable : public TQXDataset {
   void ReleaseKeyLock();
   // Table transactions this table drives (qxtrans.cpp): run after each post and delete.
   const std::vector<TQXTransAction*>& SourceTransActions() const { return FSourceTrans; }
+  // The transactions that update this table; told of every index change.
+  const std::vector<TQXTransAction*>& TargetTransActions() const { return FTargetTrans; }
   bool UpdateRelations(int Kind) override;
   // The transactions' values of the record before the change (taken before a post or delete).
   void SnapshotTransActions(bool OldValues);
@@ -256,6 +263,7 @@ class TQXTable : public TQXDataset {
   bool FKeyLockTaken = false;
   friend class TQXTransAction;
   std::vector<TQXTransAction*> FSourceTrans;
+  std::vector<TQXTransAction*> FTargetTrans;
   void TakeKeyLock();
   IQXDBTable* FTableIntf = nullptr;
   IQXDBDataSet* FTableIntfOf = nullptr;

@@ -49,41 +49,66 @@ class IQXTransTarget {
   virtual void RunText(const std::string& Text) = 0;
 };
 
+namespace qxhost {
+class TQXMacroObject;
+}
+
 class TQXTransAction : public TComponent {
   QX_CLASS(TQXTransAction, TComponent)
   explicit TQXTransAction(TComponent* AOwner);
+  ~TQXTransAction() override;
 
+  // What the transaction updates (a family table through an adapter the transaction owns,
+  // or any other target); set by SetTargetTable.
   IQXTransTarget* TargetTable = nullptr;
   std::string SourceExp;
-  std::vector<std::string> SeekFields;
   std::string TargetField;
   TQXSeekMode SeekMode = smOne;
   TQXTransActionMode TransActionMode = tmInc;
   TQXAppendMode AppendMode = amException;
   TQXReplaceMode ReplaceMode = rmForce;
-  std::string OnError;
   // The kind of the change being processed: 0 insert, 1 edit, 2 delete.
   uint8_t ErrorState = 0;
+  // Called by the target table after each change of its index, with the transaction as Sender.
+  TNotifyEvent OnPassiveIndexChange;
+
+  // The source fields whose values, joined, form the key sought in the target's index.
+  TStringList* SeekFields() const { return FSeekFields.get(); }
+  void SetSeekFields(TStringList* Value) { FSeekFields->Assign(Value); }
+  void SetSeekFieldNames(const std::vector<std::string>& Names);
+  std::vector<std::string> SeekFieldNames() const;
+  // Run with the target as current data set when a key is missing (unless amAuto).
+  qxhost::TQXMacroObject* OnError() const { return FOnError.get(); }
+  // Copies the other object's text.
+  void SetOnError(qxhost::TQXMacroObject* Value);
+  void SetOnErrorText(const std::string& Text);
+  const std::string& OnErrorText() const;
   // The tables of the family the transaction joins: the source runs it after each
-  // post and delete; the target is updated through an adapter the transaction owns.
+  // post and delete; the target is updated through an adapter the transaction owns
+  // and announces its index changes to the transaction.
   TQXTable* SourceTable() const { return FSource; }
   void SetSourceTable(TQXTable* Value);
   TQXTable* TargetTableOf() const { return FTarget; }
   void SetTargetTable(TQXTable* Value);
-  ~TQXTransAction() override;
-  // Writing true sets amAuto, false amException; reads false.
+  // Older forms: writing true sets amAuto, false amException; reads false.
   void SetAutoAppend(bool Value) { AppendMode = Value ? amAuto : amException; }
   bool AutoAppend() const { return false; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  private:
   TQXTable* FSource = nullptr;
   TQXTable* FTarget = nullptr;
   std::unique_ptr<IQXTransTarget> FTargetAdapter;
+  std::unique_ptr<TStringList> FSeekFields;
+  std::unique_ptr<qxhost::TQXMacroObject> FOnError;
 };
 
 // Runs Transactions, in order, for a change of Kind (0 insert, 1 edit, 2 delete)
-// of Source's record (an edit moves the figure when it changed the seek key). Raises
-// when a source expression gives no value (U or E) and, with amException, when a
-// target key is missing; in both cases before any target is written. A write that
-// fails undoes the ones before it and raises.
-void RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind);
+// of Source's record (an edit moves the figure when it changed the seek key). A source
+// expression that gives no value (U or E) ends the run before any target is touched,
+// silently, and the answer is false. Raises, with amException, when a target key is
+// missing, before any target is written. A write that fails undoes the ones before it
+// and raises.
+bool RunTransActions(const std::vector<TQXTransAction*>& Transactions, IQXTransSource& Source, int Kind);

@@ -86,6 +86,8 @@ void RegisterEventObjClass(TClass ComponentClass, TEventObjFactory Factory);
 void UnregisterEventObjClass(TClass ComponentClass);
 // Walks the class and its parents; raises "No registed event class for class: %s".
 TEventObjFactory FindEventObjClass(TClass ComponentClass);
+// Whether the class or one of its parents has an event class.
+bool HasEventObjClass(TClass ComponentClass);
 
 // Bindings of the components of designed forms.
 std::string GetEventText(TComponent* Component, const std::string& Event);
