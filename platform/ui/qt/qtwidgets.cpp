@@ -20,6 +20,7 @@
 #include "ui/forms.h"
 #include "qtbridge.h"
 #include "qtevents.h"
+#include "ui/mousepos.h"
 #include "uiprivate.h"
 
 // ---- Event translation -------------------------------------------------------------------
@@ -734,6 +735,11 @@ void PlatformSetOverrideCursor(TCursor Cursor) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (Cursor != crDefault) QGuiApplication::setOverrideCursor(QtCursor(Cursor));
+}
+
+void SetCursorPos(TPoint ScreenPos) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QCursor::setPos(ScreenPos.X, ScreenPos.Y);
 }
 
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {
