@@ -12,14 +12,13 @@ namespace {
 
 using qx::test::XSession;
 
-// The state-switch window: the small one of the program's windows without a
-// title (its three buttons sit 2 pixels from its top, 50 wide, from x 44).
+// The state-switch window: the one small, flat window of the program (its
+// three buttons sit 2 pixels from its top, 50 wide, from x 44).
 std::string FindStateSwitchWindow(XSession& S) {
   std::string Found;
   XSession::WaitFor([&] {
     std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--classname", "qx20"}));
     for (std::string Id; std::getline(Ids, Id);) {
-      if (!S.Xdo({"getwindowname", Id}).empty()) continue;
       const std::string Geometry = S.Xdo({"getwindowgeometry", Id});
       const size_t At = Geometry.find("Geometry: ");
       if (At == std::string::npos) continue;
