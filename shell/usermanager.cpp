@@ -620,7 +620,8 @@ void TQXUserManager::Logout() {
 
 void SetLoginDate(const std::string& Typed) {
   auto& w = VariableWriter();
-  if (!w) return;
+  // Without the engine there is no working date to set.
+  if (!w || !qxhost::EngineStarted()) return;
   std::string Value = LoginDateValue(Typed);
   if (Value.empty()) {
     ShowError("Sys Date error. Reset to Computer' time.");

@@ -60,8 +60,13 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   ASSERT_FALSE(Switch.empty()) << "no state-switch window";
 
   // Design: the window says that forms cannot be designed yet; QX20 runs on.
-  ClickButton(S, Switch, 2);
-  const std::string Notice = S.WaitForWindow("^QX 2.0 Message$");
+  // A click that reaches the window before it takes input is given again.
+  std::string Notice;
+  XSession::WaitFor([&] {
+    ClickButton(S, Switch, 2);
+    Notice = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(3));
+    return !Notice.empty();
+  });
   ASSERT_FALSE(Notice.empty()) << "Design said nothing";
   EXPECT_TRUE(S.Screenshot("qx20_design_not_available.png"));
   S.Xdo({"windowactivate", "--sync", Notice});
