@@ -222,8 +222,8 @@ TNewRootForm* OpenDesignedForm(const std::string& NameIn, char Kind, bool Design
     form->FormOpened(isNew, Design);
     if (Design) form->StartDesign();
   }
-  if (Left != -1024) form->SetLeft(Left);
-  if (Top != -1024) form->SetTop(Top);
+  if (Left != kKeepPosition) form->SetLeft(Left);
+  if (Top != kKeepPosition) form->SetTop(Top);
   if (Show && !Application->Terminated()) {
     form->Show();
     if (form->WindowState() == wsMinimized) form->SetWindowState(wsNormal);

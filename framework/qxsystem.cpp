@@ -529,7 +529,8 @@ bool CopyFormFromStore(const std::string& StoreFile, const std::string& RecordNa
     }
   } restore{current};
   SetCurrentStoreFile(StoreFile);
-  TNewRootForm* form = OpenDesignedForm(FormName, Kind, true, RecordName, false, false, -1024, -1024, false, "");
+  TNewRootForm* form =
+      OpenDesignedForm(FormName, Kind, true, RecordName, false, false, kKeepPosition, kKeepPosition, false, "");
   bool saved = false;
   try {
     saved = SaveDesignedForm(form);

@@ -86,7 +86,7 @@ TForm* TQX20Api::NewSpecialForm(const std::string& Name, const std::string& Kind
   // The project layer has shown why the file could not be opened.
   if (!OpenOrCreateProjectFile(ProjectFile)) Abort();
   const char kind = Kind.empty() ? 'V' : Kind[0];
-  TNewRootForm* form = OpenDesignedForm(Name, kind, false, "", false, true, -1024, -1024, false, "");
+  TNewRootForm* form = OpenDesignedForm(Name, kind, false, "", false, true, kKeepPosition, kKeepPosition, false, "");
   if (form && std::find(FForms.begin(), FForms.end(), form) == FForms.end()) {
     FForms.push_back(form);
     form->FreeNotification(this);

@@ -859,8 +859,12 @@ void AliasValueList(PItemRec Node, std::vector<std::string>& Values, std::vector
 
 void ExportPropertySettingInfo(const std::string& IniFile) {
   if (!Unit().Loaded) return;
-  qx::fileio::Remove(IniFile);
+  // The old file's entries are dropped in memory and the file is replaced
+  // in one write: a failed export raises and leaves the old file whole.
   qxfw::TNewIniFile ini(IniFile);
+  std::vector<std::string> sections;
+  ini.ReadSections(sections);
+  for (const std::string& section : sections) ini.EraseSection(section);
   PropertySettingInfo().ClassSettings.ExportToIni(&ini);
   PropertySettingInfo().ValueSettings.ExportToIni(&ini);
   ini.UpdateFile();

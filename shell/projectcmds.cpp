@@ -3,10 +3,13 @@
 #include "shell/projectcmds.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
 #include "forms/qxforms.h"
+#include "qx/fileio.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxfiles.h"
 #include "qxfw/qxlayout.h"
@@ -31,6 +34,8 @@ constexpr const char* kProjectFilter = "QX Project(*.qxs)|*.qxs|All Files(*.*)|*
 
 void Rows(const qxfw::TAddMessageRow& add) {
   add(1, "msgClearProject", "This operation will clear all data in project file!! Sure to continue?");
+  add(2, "errSaveFailed", "Can't save %s to project file %s: %s");
+  add(3, "msgDesignNotAvailable", "Forms cannot be designed in this version: the forms keep running.");
 }
 const qxfw::TMessageSectionRegistrar regProjectManager("ProjectManager", kProjectManagerSection, Rows);
 
@@ -75,11 +80,23 @@ void ProjectOpenCommand(TObject*) {
   if (!Name.empty()) OpenProject(Name, false);
 }
 
+// A form the store refused keeps its changed mark; the user learns which
+// forms were not saved and why.
 void ProjectSaveCommand(TObject*) {
   std::vector<qxfw::TNewRootForm*> Forms;
   for (int i = 0; i < Screen->FormCount(); ++i)
     if (auto* F = dynamic_cast<qxfw::TNewRootForm*>(Screen->Forms(i))) Forms.push_back(F);
-  for (qxfw::TNewRootForm* F : Forms) qxfw::SaveDesignedForm(F);
+  std::string Failed;
+  int Error = 0;
+  for (qxfw::TNewRootForm* F : Forms) {
+    errno = 0;
+    if (qxfw::SaveDesignedForm(F)) continue;
+    if (!Error) Error = errno ? errno : EIO;
+    Failed += (Failed.empty() ? "" : ", ") + F->StoreName();
+  }
+  if (!Failed.empty())
+    qxfw::ShowError(qxfw::FormatMessage(kProjectManagerSection, 2,
+                                        {Failed, qxfw::GetProjectFileName(), std::string(std::strerror(Error))}));
 }
 
 void ProjectCloseCommand(TObject*) { CloseProject(true); }
@@ -140,7 +157,7 @@ void LoadGlobalForms(bool Design) {
             [](const std::string& A, const std::string& B) { return CompareText(A, B) < 0; });
   for (const std::string& Name : Names) {
     try {
-      qxfw::OpenDesignedForm(Name, 'G', Design, "", false, false, -1, -1, false, "");
+      qxfw::OpenDesignedForm(Name, 'G', Design, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
     } catch (const std::exception& E) { ShowOpenError(E); }
   }
 }
@@ -203,7 +220,8 @@ bool OpenProject(const std::string& FileName, bool RestoreDesktop) {
     try {
       LoadGlobalForms(Design);
     } catch (const std::exception& E) { ShowOpenError(E); }
-    qxfw::TNewRootForm* Main = qxfw::OpenDesignedForm("Main", 'V', Design, "", true, true, -1, -1, false, "");
+    qxfw::TNewRootForm* Main = qxfw::OpenDesignedForm("Main", 'V', Design, "", true, true, qxfw::kKeepPosition,
+                                                      qxfw::kKeepPosition, false, "");
     ChangeMainForm(Main);
     if (TQX20SystemForm* W = QX20SystemForm())
       if (qxfw::TPrjOptionsMan* Options = qxfw::GetProjectOptions()) W->SetTrayTip(Options->GetTrayCaption());
@@ -233,7 +251,7 @@ void ClearProject() {
   if (!qxfw::CheckCurrentDesignPassword()) return;
   CloseAllDesignedForms(true);
   const std::string File = qxfw::GetProjectFileName();
-  std::remove(File.c_str());
+  qx::fileio::Remove(File);
   TForm* Old = Application->MainForm();
   auto* Temporary = new TForm(Application);
   ChangeMainForm(Temporary);
@@ -241,8 +259,8 @@ void ClearProject() {
   RunHook(ProjectHooks().ResetProcedures);
   qxfw::ResetProjectOptions();
   UpdateMainMenus();
-  qxfw::TNewRootForm* Main =
-      qxfw::OpenDesignedForm("Main", 'V', qxfw::GetSystemState() != qxfw::ssRun, "", true, true, -1, -1, false, "");
+  qxfw::TNewRootForm* Main = qxfw::OpenDesignedForm("Main", 'V', qxfw::GetSystemState() != qxfw::ssRun, "", true, true,
+                                                    qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
   ChangeMainForm(Main);
   Temporary->Free();
   qxfw::CreateProjectFile(File);

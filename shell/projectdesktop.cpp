@@ -56,7 +56,8 @@ void TQXProjectDesktop::Restore() {
       if (Application->FindComponent(Name)) continue;
       // Records are keyed by the upper-cased store name.
       if (!qxfw::StoreNameExists(qxfw::GetProjectFileName(), UpperCase(Name), Kind[0])) continue;
-      qxfw::OpenDesignedForm(Name, Kind[0], qxfw::GetSystemState() != qxfw::ssRun, "", false, true, -1, -1, false, "");
+      qxfw::OpenDesignedForm(Name, Kind[0], qxfw::GetSystemState() != qxfw::ssRun, "", false, true, qxfw::kKeepPosition,
+                             qxfw::kKeepPosition, false, "");
     } catch (const std::exception& E) { Application->ShowException(E); }
   }
 }

@@ -15,9 +15,11 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
+#include "qxfw/qxsystem.h"
 #include "rtl/dynlib.h"
 #include "shell/usermanager.h"
 #include "shell/mainwindow.h"
+#include "shell/procmanager.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
 #include "ui/forms.h"
@@ -33,6 +35,8 @@ TDynLib* gSupportLibrary = nullptr;
 TDynLib* gEngineLibrary = nullptr;
 bool gDesignerKitStarted = false;
 int gInstanceFd = -1;
+std::function<bool()> gDesignRightBeforeKit;
+constexpr int kProjectManagerSection = 185;
 std::string gLibraryFolder;
 
 bool LoadOne(TDynLib*& Slot, const std::string& Folder, const std::string& Name) {
@@ -102,13 +106,27 @@ TDesignerKit& DesignerKit() {
 }
 
 void StartDesignerKit() {
-  if (DesignerKit().Start) DesignerKit().Start();
+  if (DesignerKit().Start) {
+    DesignerKit().Start();
+  } else {
+    // Without the form designer there is nothing to design with and no
+    // window to leave design state again: the switch says so and stays.
+    gDesignRightBeforeKit = qxfw::SystemHooks().CheckDesignRight;
+    qxfw::SystemHooks().CheckDesignRight = [] {
+      qxfw::ShowMessageKind("", qxfw::MsgText(kProjectManagerSection, 3), qxfw::ikNone);
+      return false;
+    };
+  }
   gDesignerKitStarted = true;
 }
 
 void StopDesignerKit() {
   if (!gDesignerKitStarted) return;
-  if (DesignerKit().Stop) DesignerKit().Stop();
+  if (DesignerKit().Stop)
+    DesignerKit().Stop();
+  else
+    qxfw::SystemHooks().CheckDesignRight = std::move(gDesignRightBeforeKit);
+  gDesignRightBeforeKit = nullptr;
   gDesignerKitStarted = false;
 }
 
@@ -120,6 +138,7 @@ bool RunStartUp(const std::vector<std::string>& Args) {
   qxhost::InstallExceptionHandler();
   qxfw::InstallDialogForms();
   StartUserManager();
+  InstallProcManager();
   Application->SetTitle(kApplicationTitle);
   TFont::DefaultName = "Times New Roman";
   TFont::DefaultSize = 9;

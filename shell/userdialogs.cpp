@@ -432,7 +432,7 @@ TLogInFrm::TLogInFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   edtPassword->SetPasswordChar('*');
   edtPassword->SetText("");
   edtSystemDate = Make<TEdit>(this, "edtSystemDate");
-  edtSystemDate->SetText(EvaluateText("_Sys_Date"));
+  edtSystemDate->SetText(LoginDateText());
   MakeButtons(this, btnOK, btnCancel, MsgText(189, 4), MsgText(189, 5));
   FinishDialog(this, 300, bsDialog, edtAccount, [this] { Relayout(); });
 }
@@ -486,6 +486,15 @@ std::string EvaluateText(const std::string& Text) {
     if (!qxhost::RunMacroText(Text, "", nullptr, type, result)) return "";
   } catch (...) { return ""; }
   return type == 'C' || type == 'D' ? result : std::string();
+}
+
+std::string LoginDateText() { return EvaluateText("IIF(TYPE(\"_Sys_Date\") = \"D\", DTOC(_Sys_Date), DTOC(DATE()))"); }
+
+std::string LoginDateValue(const std::string& Typed) {
+  if (!qxhost::EngineStarted() || Trim(Typed).empty()) return "";
+  // The typed text is data for the picture, never program text.
+  const std::string Value = Trim(qxhost::EngUnTransPict(Trim(Typed), "@D", 0));
+  return Value.size() == 8 ? Value : std::string();
 }
 
 // ---- System object names ----

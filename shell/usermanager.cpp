@@ -618,6 +618,18 @@ void TQXUserManager::Logout() {
   RunLogoutProcs(0);
 }
 
+void SetLoginDate(const std::string& Typed) {
+  auto& w = VariableWriter();
+  // Without the engine there is no working date to set.
+  if (!w || !qxhost::EngineStarted()) return;
+  std::string Value = LoginDateValue(Typed);
+  if (Value.empty()) {
+    ShowError("Sys Date error. Reset to Computer' time.");
+    Value = EvaluateText("DTOS(DATE())");
+  }
+  w("_Sys_Date", Value, 'D');
+}
+
 bool TQXUserManager::GetUser() {
   const int tries = ErrTimes == 0 ? 3 : ErrTimes < 0 ? 1000 : ErrTimes;
   TLoginAnswer answer;
@@ -627,7 +639,7 @@ bool TQXUserManager::GetUser() {
     done = LoginCheck(UpperCase(Trim(answer.Account)), answer.Password);
     std::fill(answer.Password.begin(), answer.Password.end(), '\0');
     if (done) {
-      if (auto& w = VariableWriter(); w && !answer.Date.empty()) w("_Sys_Date", answer.Date, 'D');
+      SetLoginDate(answer.Date);
     } else if (i < tries) {
       ShowError(LoginErrorText());
     }

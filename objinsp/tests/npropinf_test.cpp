@@ -13,7 +13,9 @@
 #include "forms/naddprop.h"
 #include "forms/nvirprop.h"
 #include "objinsptest.h"
+#include "qx/fileio.h"
 #include "qx/testsupport.h"
+#include "qxfw/qxfiles.h"
 #include "qxfw/qxstore.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/sysutils.h"
@@ -291,6 +293,29 @@ TEST_F(SettingInfoTest, SavedLoadedExportedAndImportedInformationIsTheSame) {
   ImportPropertySettingInfo(ini);
   EXPECT_TRUE(PropertySettingInfoLoaded());
   EXPECT_EQ(Bytes(), original);
+
+  // A new export replaces the file as a whole: an entry the old file held
+  // goes, and an export that fails at any file operation leaves either the
+  // old file or the new one, never none or a part.
+  std::string exported;
+  qxfw::ReadWholeFile(ini, exported);
+  const std::string old = exported + "[Stale]\nKey=1\n";
+  bool done = false;
+  for (long nth = 1; !done && nth < 100; ++nth) {
+    SCOPED_TRACE("failing operation " + std::to_string(nth));
+    qxfw::WriteFileReplacing(ini, old);
+    qx::fileio::InjectFault(nth, qx::fileio::Fault::Fail);
+    try {
+      ExportPropertySettingInfo(ini);
+      done = !qx::fileio::FaultFired();
+    } catch (const Exception&) { EXPECT_TRUE(qx::fileio::FaultFired()); }
+    qx::fileio::ClearFault();
+    std::string now;
+    ASSERT_NO_THROW(qxfw::ReadWholeFile(ini, now));
+    EXPECT_TRUE(now == old || now == exported) << now;
+    if (done) EXPECT_EQ(now, exported);
+  }
+  EXPECT_TRUE(done);
 }
 
 TEST_F(SettingInfoTest, AnOldRecordIsReadFieldByFieldAndTheUserIsToldToSaveItAgain) {

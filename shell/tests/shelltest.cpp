@@ -35,7 +35,8 @@ void Prepare(const qx::test::ScratchDir& Scratch) {
 void WriteProjectWithButton(const std::string& File, const std::string& FunText) {
   ASSERT_TRUE(qxfw::CreateProjectFile(File));
   ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
-  qxfw::TNewRootForm* Form = qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, -1, -1, false, "");
+  qxfw::TNewRootForm* Form =
+      qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
   ASSERT_NE(Form, nullptr);
   auto* Button = new qxforms::TQXButton(Form);
   Button->SetName("Button1");

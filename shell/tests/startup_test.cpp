@@ -87,8 +87,8 @@ TEST(StartUp, NewProjectIsCreatedAndTheButtonOfAnotherProjectsMainFormRuns) {
   // The user information window goes when the system leaves run state.
   qxshell::ShowUserInfo();
   ASSERT_NE(qxshell::UserInfoWindow(), nullptr);
-  qxfw::SetSystemState(qxfw::ssDesign);
-  EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  qxfw::SetSystemState(qxfw::ssMove);
+  EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssMove);
   EXPECT_EQ(qxshell::UserInfoWindow(), nullptr);
   qxfw::SetSystemState(qxfw::ssRun);
 

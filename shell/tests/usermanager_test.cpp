@@ -4,6 +4,7 @@
 #include <map>
 
 #include "dialogdrive.h"
+#include "host/qxkernel.h"
 #include "host/qxsysinfo.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"
@@ -480,6 +481,56 @@ TEST_F(UserTree, TheLoginDialogAllowsThreeTriesAndLogsTheRightPasswordIn) {
   EXPECT_EQ(Quits, 2);
   EXPECT_EQ(M.CurrentUserCode(), "ANN"); // a refused login keeps the user
   qxshell::SetLoginQuitProc(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The login's date field shows _Sys_Date in the set date format and takes a
+// date typed that way; any other text is refused and the computer's date set.
+TEST(LoginDate, TheFieldShowsAndTakesDatesInTheSetFormat) {
+  qx::test::ScratchDir Scratch("qxshell");
+  shelltest::Prepare(Scratch);
+  ASSERT_TRUE(qxhost::EngineStarted() || qxhost::LoadEngine());
+  std::vector<std::string> Set;
+  qxshell::SetUserVariableWriter([&](const std::string& N, const std::string& V, char T) {
+    Set.push_back(N + "=" + V);
+    qxhost::EngSetVar(N, V.c_str(), T);
+  });
+  const std::string Today = qxshell::EvaluateText("DTOS(DATE())");
+  ASSERT_EQ(Today.size(), 8u);
+  EXPECT_EQ(qxshell::LoginDateText(), qxshell::EvaluateText("DTOC(DATE())")) << "no working date yet";
+
+  std::string Leap = "20240229";
+  qxhost::EngSetVar("_Sys_Date", Leap.c_str(), 'D');
+  const std::string Shown = qxshell::LoginDateText();
+  EXPECT_EQ(Shown, qxshell::EvaluateText("DTOC(_Sys_Date)"));
+  EXPECT_EQ(Shown.find(Leap), std::string::npos) << "the field shows the date, not the engine's digits";
+  EXPECT_NE(Shown.find("29"), std::string::npos) << Shown;
+
+  struct TCase {
+    std::string Typed;
+    bool Taken;
+  } Cases[] = {{Shown, true},       {"  " + Shown + " ", true}, {"", false},
+               {"tomorrow", false}, {"99/99/99", false},        {"1/2", false}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE("typed '" + C.Typed + "'");
+    shelltest::Dialogs().Texts.clear();
+    Set.clear();
+    qxshell::SetLoginDate(C.Typed);
+    ASSERT_EQ(Set.size(), 1u);
+    if (C.Taken) {
+      EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+      EXPECT_EQ(Set[0], "_Sys_Date=" + Leap);
+      EXPECT_EQ(qxshell::LoginDateText(), Shown);
+    } else {
+      EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"Sys Date error. Reset to Computer' time."});
+      EXPECT_EQ(Set[0], "_Sys_Date=" + Today);
+      EXPECT_EQ(qxshell::EvaluateText("DTOS(_Sys_Date)"), Today);
+    }
+  }
+  qxshell::SetUserVariableWriter(nullptr);
 }
 
 } // namespace

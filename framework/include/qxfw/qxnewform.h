@@ -69,6 +69,10 @@ class TNewRootForm : public TForm {
   std::string FParameter;
 };
 
+// A Left or Top of kKeepPosition leaves the form where its stored image (or,
+// for a new form, its first show) put it.
+constexpr int kKeepPosition = -1024;
+
 // Opens the designed form of that name and kind, reusing an open one, or
 // makes it (from its stored record, a template, or empty).
 TNewRootForm* OpenDesignedForm(const std::string& Name, char Kind, bool Design, const std::string& TemplateName,

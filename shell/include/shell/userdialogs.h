@@ -131,6 +131,12 @@ std::string SystemUserName();
 // Runs a language expression and answers its text when it is of character or
 // date type, else an empty text (also when the engine does not run).
 std::string EvaluateText(const std::string& Text);
+// The working date _Sys_Date in the set date format (the "@D" picture), or
+// the computer's date while the variable has none.
+std::string LoginDateText();
+// The engine's date value of a text typed in the set date format; empty
+// for a text that is no date.
+std::string LoginDateValue(const std::string& Typed);
 
 // The "New System Object Name:" dialog (message section 190): OK accepts
 // the trimmed new name when it is an identifier (a letter or underscore, then

@@ -196,6 +196,9 @@ class TQXUserManager : public IQXUserManager {
 // put their own writer. Type is 'C' for text, 'D' for a date text.
 using TUserVariableWriter = std::function<void(const std::string& Name, const std::string& Value, char Type)>;
 void SetUserVariableWriter(TUserVariableWriter Writer);
+// Sets _Sys_Date from the date typed at login (the set date format); a text
+// that is no date is refused with a message and the computer's date is set.
+void SetLoginDate(const std::string& Typed);
 // Where a login that ends without success quits the program (the project
 // commands' quit by default).
 void SetLoginQuitProc(std::function<void()> Proc);
