@@ -108,8 +108,8 @@ TEST_F(DesignInfoTest, RecordRoundTripAndTheCreatedHook) {
   ASSERT_TRUE(qxfw::ReadStoreStream(qxfw::GetSetStoreFile(""), "_DESIGNINFO@", 'S', &body));
   if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
     std::string src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
-    std::string cmd = "fpc -v0 -O1 -FE" + dir.Path() + " -FU" + dir.Path() + " " + src + " >" + (dir / "fpc.log") +
-                      " 2>&1";
+    std::string cmd =
+        "fpc -v0 -O1 -FE" + dir.Path() + " -FU" + dir.Path() + " " + src + " >" + (dir / "fpc.log") + " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << fwtest::ReadFile(dir / "fpc.log");
     fwtest::WriteFile(dir / "info.bin", std::string(static_cast<const char*>(body.Memory()), size_t(body.Size())));
     std::string conv = (dir / "fpcconv") + " totext " + (dir / "info.bin") + " " + (dir / "info.txt");
