@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "host/enginelib.h"
+#include "kit/kitstart.h"
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
 #include "qxfw/qxdialogform.h"
@@ -101,7 +102,8 @@ void FreeSupportLibraries() {
 }
 
 TDesignerKit& DesignerKit() {
-  static TDesignerKit Kit;
+  // The designer kit: stored forms and store procedures, component registration, designer core.
+  static TDesignerKit Kit{qxkit::StartDesignerKit, qxkit::StopDesignerKit, nullptr};
   return Kit;
 }
 

@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
   image.CopyFrom(clip->Items[0], clip->Items[0]->Size());
   auto* empty = new TForm(Application, 0);
   empty->SetName("Empty");
+  empty->SetBounds(0, 0, 1208, 931);
+  empty->Show(); // the same window work as the paste into the shown form
   auto start = Clock::now();
   {
     image.SetPosition(0);

@@ -4,6 +4,7 @@
 
 #include "ui/forms.h" // platform/ui
 #include "rtl/typinfo.h"
+#include "kit/level.h"
 #include "kit/rtdesign.h"
 
 namespace qxkit {
@@ -100,8 +101,27 @@ TFramix::TFramix(TComponent* AOwner) : TRTIBuilder(AOwner) {
 }
 
 TFramix::~TFramix() {
+  if (FLevelBar) FLevelBar->Free();
   for (TFrozenForm* f : FFrozen) f->Free();
   FFrozen.clear();
+}
+
+void TFramix::MakeLevelBar() {
+  if (FLevelBar) return;
+  FLevelBar = new TLevelForm(nullptr);
+  AddRootComponent(FLevelBar);
+  FLevelBar->FreeNotification(this);
+}
+
+void TFramix::SetShowLevelForm(bool Value) {
+  FShowLevelForm = Value;
+  if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csReading)) return;
+  if (Value) {
+    MakeLevelBar();
+    FLevelBar->Show();
+  } else if (FLevelBar) {
+    FLevelBar->Free();
+  }
 }
 
 void TFramix::Loaded() {
@@ -120,6 +140,17 @@ void TFramix::SetKitActive(bool On) {
     FController->AddDesignPermission(TDesignPermissionEvent::Bind<&TFramix::QueryDesigner>(this));
     FController->AddStateNotify(TStateNotifyEvent::Bind<&TFramix::BuilderStateNotify>(this));
     FController->AddStateChanging(TStateChangingProc::Bind<&TRTIBuilder::DoStateChanging>(this));
+  }
+  if (On) {
+    MakeLevelBar();
+    if (!ComponentState().Contains(csReading)) {
+      if (FShowLevelForm)
+        FLevelBar->Show();
+      else
+        FLevelBar->Hide();
+    }
+  } else if (FLevelBar) {
+    FLevelBar->Free();
   }
   FKitActive = On;
 }
@@ -149,6 +180,7 @@ void TFramix::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   FRootComponents.erase(std::remove(FRootComponents.begin(), FRootComponents.end(), AComponent), FRootComponents.end());
   if (AComponent == FController) FController = nullptr;
+  if (AComponent == FLevelBar) FLevelBar = nullptr;
 }
 
 void TFramix::AssignDesigner(TCustomForm* Form) {

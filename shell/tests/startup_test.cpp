@@ -12,6 +12,9 @@
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "host/qxmacobj.h"
+#include "kit/kitstart.h"
+#include "rtl/compreg.h"
+#include "qxfw/rtcontroller.h"
 #include "objinsp/npropinf.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxproject.h"
@@ -151,6 +154,18 @@ TEST(StartUp, ThePropertySettingInformationIsReadFromTheSystemStore) {
   Button->Free();
   qxinsp::FreePropertySettingInfo();
   qxfw::SetSystemStoreFile("");
+}
+
+TEST(StartUp, TheDesignerKitStartsAndStopsWithTheProgram) {
+  InitApplication();
+  qxshell::StartDesignerKit();
+  EXPECT_TRUE(qxkit::FormResourceHookInstalled());
+  EXPECT_TRUE(RegisterComponentsProc);
+  EXPECT_TRUE(qxfw::ControllerHooks().DesignerFactory);
+  EXPECT_TRUE(qxforms::FormSwitches().SaveForm);
+  qxshell::StopDesignerKit();
+  EXPECT_FALSE(qxkit::FormResourceHookInstalled());
+  EXPECT_FALSE(RegisterComponentsProc);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "designedform.h"
 #include "kit/rtdesign.h"
 #include "kit/vclipbrd.h"
 
@@ -31,45 +32,19 @@ struct TExtraDesigner : TRTDesigner {
   std::vector<std::string> Extras;
 };
 
-class ComponentClipboardTest : public ::testing::Test {
+class ComponentClipboardTest : public kittest::DesignedForm {
  protected:
   void SetUp() override {
-    InitApplication();
-    form = new TForm(Application, 0);
-    form->SetName("Form1");
-    form->SetBounds(100, 100, 408, 331);
-    panel = Make<TPanel>("Panel1", form, 200, 40, 160, 120);
-    b1 = Make<TButton>("Button1", form, 17, 17, 75, 25);
-    b2 = Make<TButton>("Button2", form, 17, 65, 75, 25);
-    form->Show();
-    d = new TExtraDesigner;
-    d->SetForm(form);
-    d->DesignOperations.Include(qxfw::doGroup);
+    kittest::DesignedForm::SetUp();
+    extra = new TExtraDesigner;
+    Attach(extra);
     Application->OnException = TExceptionEvent::Bind<&TErrorLog::Record>(&errors);
   }
   void TearDown() override {
     Application->OnException = nullptr;
-    SetCurrentKeyboardState({});
-    d->Free();
-    form->Free();
+    kittest::DesignedForm::TearDown();
   }
-  template <class T>
-  T* Make(const std::string& name, TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-  }
-  void Click(TControl* c, int x = 3, int y = 3, UINT keys = MK_LBUTTON) {
-    c->Perform(WM_LBUTTONDOWN, keys, MAKELPARAM(x, y));
-    c->Perform(WM_LBUTTONUP, keys & ~UINT(MK_LBUTTON), MAKELPARAM(x, y));
-  }
-  void Ctrl(char key) {
-    SetCurrentKeyboardState({ssCtrl});
-    form->Perform(WM_KEYDOWN, WPARAM(key), 0);
-    SetCurrentKeyboardState({});
-  }
+  void Ctrl(char key) { Key(WPARAM(key), {ssCtrl}); }
   TControl* Find(const std::string& name) { return dynamic_cast<TControl*>(form->FindComponent(name)); }
   std::string Bounds(const std::string& name) {
     TControl* c = Find(name);
@@ -77,10 +52,7 @@ class ComponentClipboardTest : public ::testing::Test {
     return std::to_string(c->Left()) + "," + std::to_string(c->Top()) + " in " + c->Parent()->Name();
   }
 
-  TForm* form = nullptr;
-  TPanel* panel = nullptr;
-  TButton *b1 = nullptr, *b2 = nullptr;
-  TExtraDesigner* d = nullptr;
+  TExtraDesigner* extra = nullptr;
   TErrorLog errors;
 };
 
@@ -96,8 +68,8 @@ TEST_F(ComponentClipboardTest, CopyTwoPasteTwiceStepsTenPixelsWithFreshNamesAndT
   EXPECT_EQ(Bounds("Button3"), "27,75 in Form1");
   EXPECT_EQ(Bounds("Button4"), "37,37 in Form1");
   EXPECT_EQ(Bounds("Button5"), "37,85 in Form1");
-  EXPECT_EQ(d->Extras, (std::vector<std::string>{"Button0:extra of Button1", "Button3:extra of Button2",
-                                                 "Button4:extra of Button1", "Button5:extra of Button2"}));
+  EXPECT_EQ(extra->Extras, (std::vector<std::string>{"Button0:extra of Button1", "Button3:extra of Button2",
+                                                     "Button4:extra of Button1", "Button5:extra of Button2"}));
   // The last paste is selected.
   std::vector<TControl*> sel;
   d->Group()->GetControls(sel);

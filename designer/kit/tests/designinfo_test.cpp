@@ -103,6 +103,23 @@ TEST_F(DesignInfoTest, RecordRoundTripAndTheCreatedHook) {
   EXPECT_TRUE(DesignInfo()->ContainerList()->FindItem("Orders", "Table1", x, y));
   EXPECT_EQ(x, 24);
   EXPECT_EQ(y, -3);
+  // The record body as another program reads it: Free Pascal's converter.
+  TMemoryStream body;
+  ASSERT_TRUE(qxfw::ReadStoreStream(qxfw::GetSetStoreFile(""), "_DESIGNINFO@", 'S', &body));
+  if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
+    std::string src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
+    std::string cmd =
+        "fpc -v0 -O1 -FE" + dir.Path() + " -FU" + dir.Path() + " " + src + " >" + (dir / "fpc.log") + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << fwtest::ReadFile(dir / "fpc.log");
+    fwtest::WriteFile(dir / "info.bin", std::string(static_cast<const char*>(body.Memory()), size_t(body.Size())));
+    std::string conv = (dir / "fpcconv") + " totext " + (dir / "info.bin") + " " + (dir / "info.txt");
+    ASSERT_EQ(std::system(conv.c_str()), 0);
+    std::string text = fwtest::ReadFile(dir / "info.txt");
+    EXPECT_NE(text.find("object TDesignInfo"), std::string::npos) << text;
+    EXPECT_NE(text.find("LockList.Strings = ("), std::string::npos) << text;
+    EXPECT_NE(text.find("'Gone1'"), std::string::npos) << text;
+    EXPECT_NE(text.find("ContainerList = ("), std::string::npos) << text;
+  }
   // A designer made by the controller gets the locks that still exist and the environment.
   StartDesignerCore();
   qxfw::TRTIDesigner* made = qxfw::ControllerHooks().DesignerFactory(form);

@@ -6,6 +6,7 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "designedform.h"
 #include "kit/rtdesign.h"
 
 using namespace qxkit;
@@ -18,43 +19,13 @@ struct TRefuser : TObject {
   }
 };
 
-class DesignSurface : public ::testing::Test {
+class DesignSurface : public kittest::DesignedForm {
  protected:
   void SetUp() override {
-    InitApplication();
-    form = new TForm(Application, 0);
-    form->SetName("Form1");
-    form->SetBounds(100, 100, 408, 331);
-    panel = Make<TPanel>("Panel1", form, 200, 40, 160, 120);
-    b1 = Make<TButton>("Button1", form, 17, 17, 75, 25);
-    b2 = Make<TButton>("Button2", form, 17, 65, 75, 25);
+    kittest::DesignedForm::SetUp();
     inner = Make<TButton>("Inner1", panel, 9, 9, 60, 20);
     label = Make<TLabel>("Label1", form, 17, 120, 60, 16);
-    form->Show();
-    d = new TRTDesigner;
-    d->SetForm(form);
-    d->DesignOperations =
-        qxfw::TDesignOperation{qxfw::doAdd, qxfw::doDelete, qxfw::doPaste, qxfw::doPopUpMenu, qxfw::doGroup};
-    SetCurrentKeyboardState({});
-  }
-  void TearDown() override {
-    SetCurrentKeyboardState({});
-    d->Free();
-    form->Free();
-    SetPaletteClassHook(nullptr);
-  }
-  template <class T>
-  T* Make(const std::string& name, TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-  }
-  LRESULT Send(TControl* c, UINT msg, WPARAM w, int x, int y) { return c->Perform(msg, w, MAKELPARAM(x, y)); }
-  void Click(TControl* c, int x = 3, int y = 3, UINT keys = MK_LBUTTON) {
-    Send(c, WM_LBUTTONDOWN, keys, x, y);
-    Send(c, WM_LBUTTONUP, keys & ~UINT(MK_LBUTTON), x, y);
+    Attach(new TRTDesigner);
   }
   // A drag from (x0, y0) of the control to (x1, y1) of the same control's client area.
   void Drag(TControl* c, int x0, int y0, int x1, int y1) {
@@ -70,17 +41,9 @@ class DesignSurface : public ::testing::Test {
     for (TControl* c : cs) names.push_back(c->Name());
     return names;
   }
-  void Key(WPARAM key, TShiftState shift) {
-    SetCurrentKeyboardState(shift);
-    form->Perform(WM_KEYDOWN, key, 0);
-    SetCurrentKeyboardState({});
-  }
 
-  TForm* form = nullptr;
-  TPanel* panel = nullptr;
-  TButton *b1 = nullptr, *b2 = nullptr, *inner = nullptr;
+  TButton* inner = nullptr;
   TLabel* label = nullptr;
-  TRTDesigner* d = nullptr;
 };
 
 TEST_F(DesignSurface, FilterTakesDesignMessagesAndPassesTheRest) {

@@ -110,6 +110,18 @@ class DesignSurfaceX : public ::testing::Test {
     win = x.WaitForWindow("^Design Surface Test$");
     ASSERT_FALSE(win.empty()) << "the harness window did not show";
     x.Xdo({"windowactivate", "--sync", win});
+    // Keys go to the window only once the window manager has made it active, and the mouse lands
+    // where it should only once the window manager has placed it (the same geometry twice running).
+    ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == win; }, std::chrono::seconds(10)));
+    std::string last;
+    ASSERT_TRUE(XSession::WaitFor(
+        [&] {
+          std::string now = x.Xdo({"getwindowgeometry", win});
+          bool stable = now == last;
+          last = now;
+          return stable;
+        },
+        std::chrono::seconds(10)));
   }
   void Move(int X, int Y) { x.Xdo({"mousemove", "--window", win, std::to_string(X), std::to_string(Y)}); }
   void Click(int X, int Y) {

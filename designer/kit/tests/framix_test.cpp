@@ -6,6 +6,7 @@
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 #include "kit/rtdesign.h"
+#include "kit/level.h"
 #include "kit/rtmain.h"
 
 using namespace qxkit;
@@ -119,6 +120,58 @@ TEST_F(FramixTest, RootComponentsAreNeverDesignedNorFrozenAndDesignersGetTheDefa
   EXPECT_EQ(d->DesignOperations, qxfw::TDesignOperation{qxfw::doAdd});
   d->Free();
   button->RemoveHook(&probe);
+}
+
+} // namespace
+
+namespace {
+
+TEST(LevelBar, ComesWithTheKitHidesDuringDesignAndFreesWhenClosed) {
+  InitApplication();
+  auto* fx = new TFramix(nullptr);
+  ASSERT_EQ(qxfw::CurrentBuilder(), fx);
+  fx->SetKitActive(true);
+  TLevelForm* bar = fx->LevelBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->ClientWidth(), 121);
+  EXPECT_EQ(bar->ClientHeight(), 59);
+  // Never designed, never frozen.
+  bool accept = true;
+  fx->QueryDesigner(bar, accept);
+  EXPECT_FALSE(accept);
+  EXPECT_EQ(fx->FrozenCount(), 0);
+  // Hidden through design; a visible bar comes back, a hidden one stays hidden.
+  bar->StateNotify(0, 1, false);
+  EXPECT_FALSE(bar->Visible());
+  bar->StateNotify(1, 0, false);
+  EXPECT_TRUE(bar->Visible());
+  bar->Hide();
+  bar->StateNotify(0, 1, false);
+  bar->StateNotify(1, 0, false);
+  EXPECT_FALSE(bar->Visible());
+  // The name strip turns at the panel's edges.
+  bar->LabelWord->SetLeft(bar->Panel1->Width() - 2 - bar->LabelWord->Width() + 1);
+  bar->StripStep(nullptr);
+  EXPECT_EQ(bar->StripDirection, -1);
+  bar->LabelWord->SetLeft(2);
+  bar->StripStep(nullptr);
+  EXPECT_EQ(bar->StripDirection, 1);
+  EXPECT_EQ(bar->LabelWord->Left(), 3);
+  // A disabled bar enables itself again.
+  bar->Perform(WM_ENABLE, 0, 0);
+  EXPECT_TRUE(bar->Enabled());
+  // Closing frees it and the builder forgets it.
+  bar->Show();
+  bar->Close();
+  Application->ProcessMessages();
+  EXPECT_EQ(fx->LevelBar(), nullptr);
+  fx->SetShowLevelForm(true);
+  EXPECT_NE(fx->LevelBar(), nullptr);
+  fx->SetShowLevelForm(false);
+  EXPECT_EQ(fx->LevelBar(), nullptr);
+  fx->Free();
+  EXPECT_EQ(qxfw::CurrentBuilder(), nullptr);
 }
 
 } // namespace

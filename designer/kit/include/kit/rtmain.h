@@ -12,6 +12,8 @@
 
 namespace qxkit {
 
+class TLevelForm;
+
 // A hook on one window of a frozen form: keys and mouse buttons are swallowed.
 class THookProc : public TControlHook {
  public:
@@ -72,6 +74,10 @@ class TFramix : public qxfw::TRTIBuilder {
   TFrozenForm* FrozenRecord(TCustomForm* Form) const;
   int FrozenCount() const { return int(FFrozen.size()); }
   TNotifyEvent OnDefShowPopupMenu;
+  // The level bar exists (and shows) while the kit is on and this is set.
+  bool ShowLevelForm() const { return FShowLevelForm; }
+  void SetShowLevelForm(bool Value);
+  TLevelForm* LevelBar() const { return FLevelBar; }
 
   // The controller's notifications: a designer attached, whether a form is
   // designed (else frozen), the state switch (phase before and after).
@@ -84,7 +90,10 @@ class TFramix : public qxfw::TRTIBuilder {
 
  private:
   void FormCloseQuery(TCustomForm* Form, bool& CanClose);
+  void MakeLevelBar();
   qxfw::TRTController* FController = nullptr;
+  TLevelForm* FLevelBar = nullptr;
+  bool FShowLevelForm = true;
   bool FKitActive = false;
   std::vector<TComponent*> FRootComponents;
   std::vector<TFrozenForm*> FFrozen;
