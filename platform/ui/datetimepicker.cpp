@@ -22,10 +22,11 @@ void TDateTimeColors::SetColor(int Index, TColor V) {
   if (FOwner) FOwner->Invalidate();
 }
 
-TDateTimePicker::TDateTimePicker(TComponent* AOwner)
-    : TWinControl(AOwner),
-      FCanvas(std::make_unique<TControlCanvas>(this)),
-      FCalColors(std::make_unique<TDateTimeColors>(this)) {
+TCustomDateTimePicker::TCustomDateTimePicker(TComponent* AOwner)
+    : TCustomDateTimePicker(AOwner, new TDateTimeColors(this)) {}
+
+TCustomDateTimePicker::TCustomDateTimePicker(TComponent* AOwner, TDateTimeColors* Colors)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)), FCalColors(Colors) {
   ControlStyle = ControlStyle + TControlStyle{csClickEvents, csDoubleClicks, csOpaque};
   FColor = clWindow;
   FParentColor = false;
@@ -36,20 +37,20 @@ TDateTimePicker::TDateTimePicker(TComponent* AOwner)
   SetBounds(0, 0, 186, probe.Canvas()->TextHeight("Wg") + 8);
 }
 
-TDateTimePicker::~TDateTimePicker() {
+TCustomDateTimePicker::~TCustomDateTimePicker() {
   FDroppedDown = false;
   PlatformCloseCalendar(this);
 }
 
-TDateTime TDateTimePicker::Date() const { return std::trunc(FDateTime); }
-TDateTime TDateTimePicker::Time() const { return std::abs(FDateTime - std::trunc(FDateTime)); }
+TDateTime TCustomDateTimePicker::Date() const { return std::trunc(FDateTime); }
+TDateTime TCustomDateTimePicker::Time() const { return std::abs(FDateTime - std::trunc(FDateTime)); }
 
-bool TDateTimePicker::FieldAccepts(TDateTime V) const {
+bool TCustomDateTimePicker::FieldAccepts(TDateTime V) const {
   double day = std::trunc(V);
   return !(FMaxDate > 0 && day > FMaxDate) && !(FMinDate > 0 && day < FMinDate);
 }
 
-void TDateTimePicker::SetDate(TDateTime V) {
+void TCustomDateTimePicker::SetDate(TDateTime V) {
   if (std::trunc(V) == std::trunc(FDateTime)) return;
   TDateTime value = std::trunc(V) + (FDateTime - std::trunc(FDateTime));
   if (std::trunc(V) != 0) {
@@ -66,7 +67,7 @@ void TDateTimePicker::SetDate(TDateTime V) {
   Invalidate();
 }
 
-void TDateTimePicker::SetTime(TDateTime V) {
+void TCustomDateTimePicker::SetTime(TDateTime V) {
   TDateTime frac = std::abs(V - std::trunc(V));
   if (frac == Time()) return;
   TDateTime value = std::trunc(FDateTime) + (FDateTime < 0 ? -frac : frac);
@@ -80,44 +81,44 @@ void TDateTimePicker::SetTime(TDateTime V) {
   Invalidate();
 }
 
-void TDateTimePicker::SetDateTime(TDateTime V) {
+void TCustomDateTimePicker::SetDateTime(TDateTime V) {
   SetDate(V);
   SetTime(V);
 }
 
-void TDateTimePicker::SetChecked(bool V) {
+void TCustomDateTimePicker::SetChecked(bool V) {
   FChecked = V;
   if (FShowCheckbox) FEmpty = !V;
   Invalidate();
 }
 
-void TDateTimePicker::SetShowCheckbox(bool V) {
+void TCustomDateTimePicker::SetShowCheckbox(bool V) {
   FShowCheckbox = V;
   FEmpty = V && !FChecked;
   Invalidate();
 }
 
-void TDateTimePicker::SetMaxDate(TDateTime V) {
+void TCustomDateTimePicker::SetMaxDate(TDateTime V) {
   if (V != 0 && FMinDate > 0 && V < FMinDate)
     throw EDateTimeError("Date is less than minimum of %s", {DateToStr(FMinDate)});
   FMaxDate = V;
 }
 
-void TDateTimePicker::SetMinDate(TDateTime V) {
+void TCustomDateTimePicker::SetMinDate(TDateTime V) {
   if (V != 0 && FMaxDate > 0 && V > FMaxDate) throw EDateTimeError("Date exceeds maximum of %s", {DateToStr(FMaxDate)});
   FMinDate = V;
 }
 
-std::string TDateTimePicker::DisplayText() const {
+std::string TCustomDateTimePicker::DisplayText() const {
   if (FEmpty) return "";
   if (FKind == dtkTime) return TimeToStr(FDateTime);
   return FDateFormat == dfLong ? FormatDateTime(LongDateFormat, FDateTime) : DateToStr(FDateTime);
 }
 
 // The field's value changed (arrows, calendar, typed text): reported as the native field does.
-void TDateTimePicker::FieldChanged(TDateTime V) { Perform(CN_DTCHANGE, 0, LPARAM(&V)); }
+void TCustomDateTimePicker::FieldChanged(TDateTime V) { Perform(CN_DTCHANGE, 0, LPARAM(&V)); }
 
-void TDateTimePicker::StepField(int Delta) {
+void TCustomDateTimePicker::StepField(int Delta) {
   TDateTime v = FDateTime;
   if (FKind == dtkTime) {
     int h, m, s, ms;
@@ -153,7 +154,7 @@ void TDateTimePicker::StepField(int Delta) {
   FieldChanged(v);
 }
 
-void TDateTimePicker::DefaultHandler(TMessage& M) {
+void TCustomDateTimePicker::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
     case CN_DTCHANGE: {
       auto* v = reinterpret_cast<const TDateTime*>(M.LParam);
@@ -261,7 +262,7 @@ void TDateTimePicker::DefaultHandler(TMessage& M) {
   TWinControl::DefaultHandler(M);
 }
 
-void TDateTimePicker::PaintWindow(void* DC) {
+void TCustomDateTimePicker::PaintWindow(void* DC) {
   PaintFramed(this, FCanvas.get(), DC, [&](TCanvas* C, TRect r) {
     C->Brush().SetColor(Enabled() ? Color() : clBtnFace);
     C->Brush().SetStyle(bsSolid);
@@ -326,22 +327,32 @@ b.Property("TrailingTextColor", &TDateTimeColors::TrailingTextColor, &TDateTimeC
     .Default(clInactiveCaptionText);
 QX_END_CLASS(TDateTimeColors)
 
+QX_IMPLEMENT_CLASS(TCustomDateTimePicker, "ComCtrls")
+
 QX_BEGIN_CLASS(TDateTimePicker, "ComCtrls")
-b.Property("CalAlignment", &TDateTimePicker::CalAlignment, &TDateTimePicker::SetCalAlignment).NoDefault();
-b.Property("CalColors", &TDateTimePicker::CalColors, &TDateTimePicker::SetCalColors);
-b.Property("Date", &TDateTimePicker::Date, &TDateTimePicker::SetDate).Type(&TypeInfo_TDate);
-b.Property("Time", &TDateTimePicker::Time, &TDateTimePicker::SetTime).Type(&TypeInfo_TTime);
-b.Property("ShowCheckbox", &TDateTimePicker::ShowCheckbox, &TDateTimePicker::SetShowCheckbox).Default(false);
-b.Property("Checked", &TDateTimePicker::Checked, &TDateTimePicker::SetChecked).Default(true);
+PublishInherited(b, "CalAlignment", &TCustomDateTimePicker::CalAlignment, &TCustomDateTimePicker::SetCalAlignment)
+    .NoDefault();
+PublishInherited(b, "CalColors", &TCustomDateTimePicker::CalColors, &TCustomDateTimePicker::SetCalColors);
+PublishInherited(b, "Date", &TCustomDateTimePicker::Date, &TCustomDateTimePicker::SetDate).Type(&TypeInfo_TDate);
+PublishInherited(b, "Time", &TCustomDateTimePicker::Time, &TCustomDateTimePicker::SetTime).Type(&TypeInfo_TTime);
+PublishInherited(b, "ShowCheckbox", &TCustomDateTimePicker::ShowCheckbox, &TCustomDateTimePicker::SetShowCheckbox)
+    .Default(false);
+PublishInherited(b, "Checked", &TCustomDateTimePicker::Checked, &TCustomDateTimePicker::SetChecked).Default(true);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clWindow);
-b.Property("DateFormat", &TDateTimePicker::DateFormat, &TDateTimePicker::SetDateFormat).NoDefault();
-b.Property("DateMode", &TDateTimePicker::DateMode, &TDateTimePicker::SetDateMode).NoDefault();
+PublishInherited(b, "DateFormat", &TCustomDateTimePicker::DateFormat, &TCustomDateTimePicker::SetDateFormat)
+    .NoDefault();
+PublishInherited(b, "DateMode", &TCustomDateTimePicker::DateMode, &TCustomDateTimePicker::SetDateMode).NoDefault();
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-b.Property("Kind", &TDateTimePicker::Kind, &TDateTimePicker::SetKind).NoDefault();
-b.Property("MaxDate", &TDateTimePicker::MaxDate, &TDateTimePicker::SetMaxDate).Type(&TypeInfo_TDate).Default(0);
-b.Property("MinDate", &TDateTimePicker::MinDate, &TDateTimePicker::SetMinDate).Type(&TypeInfo_TDate).Default(0);
-b.Property("ParseInput", &TDateTimePicker::ParseInput, &TDateTimePicker::SetParseInput).NoDefault();
+PublishInherited(b, "Kind", &TCustomDateTimePicker::Kind, &TCustomDateTimePicker::SetKind).NoDefault();
+PublishInherited(b, "MaxDate", &TCustomDateTimePicker::MaxDate, &TCustomDateTimePicker::SetMaxDate)
+    .Type(&TypeInfo_TDate)
+    .Default(0);
+PublishInherited(b, "MinDate", &TCustomDateTimePicker::MinDate, &TCustomDateTimePicker::SetMinDate)
+    .Type(&TypeInfo_TDate)
+    .Default(0);
+PublishInherited(b, "ParseInput", &TCustomDateTimePicker::ParseInput, &TCustomDateTimePicker::SetParseInput)
+    .NoDefault();
 PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
 PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
@@ -352,15 +363,15 @@ PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrde
     .Default(-1);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnChange", &TDateTimePicker::OnChange);
+PublishEvent(b, "OnChange", &TCustomDateTimePicker::OnChange);
 PublishEvent(b, "OnClick", &TControl::OnClick);
-PublishEvent(b, "OnCloseUp", &TDateTimePicker::OnCloseUp);
+PublishEvent(b, "OnCloseUp", &TCustomDateTimePicker::OnCloseUp);
 PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
-PublishEvent(b, "OnDropDown", &TDateTimePicker::OnDropDown);
+PublishEvent(b, "OnDropDown", &TCustomDateTimePicker::OnDropDown);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);
 PublishEvent(b, "OnKeyPress", &TWinControl::OnKeyPress);
 PublishEvent(b, "OnKeyUp", &TWinControl::OnKeyUp);
-PublishEvent(b, "OnUserInput", &TDateTimePicker::OnUserInput);
+PublishEvent(b, "OnUserInput", &TCustomDateTimePicker::OnUserInput);
 QX_END_CLASS(TDateTimePicker)

@@ -108,4 +108,17 @@ object AllControls: TForm
     InvalidKeys = [hcNone, hcShift]
     Modifiers = [hkAlt]
   end
+  object Picker1: TQXDateTimePicker
+    Left = 460
+    Top = 320
+    Width = 160
+    Height = 24
+    CalAlignment = dtaLeft
+    Date = 46373.000000000000000000
+    Time = 0.395833333333333300
+    DateFormat = dfShort
+    DateMode = dmComboBox
+    Kind = dtkDate
+    ParseInput = False
+  end
 end

@@ -17,11 +17,11 @@ QX_ENUM(TDateTimeKind, dtkDate, dtkTime);
 QX_EVENT(TDTParseInputEvent,
          void(TObject* Sender, const std::string& UserString, TDateTime& DateAndTime, bool& AllowChange));
 
-class TDateTimePicker;
+class TCustomDateTimePicker;
 class TDateTimeColors : public TPersistent {
   QX_CLASS(TDateTimeColors, TPersistent)
   TDateTimeColors() = default;
-  explicit TDateTimeColors(TDateTimePicker* AOwner) : FOwner(AOwner) {}
+  explicit TDateTimeColors(TCustomDateTimePicker* AOwner) : FOwner(AOwner) {}
   void Assign(TPersistent* Source) override;
   TColor BackColor() const { return FColors[0]; }
   void SetBackColor(TColor V) { SetColor(0, V); }
@@ -38,7 +38,7 @@ class TDateTimeColors : public TPersistent {
 
  private:
   void SetColor(int Index, TColor V);
-  TDateTimePicker* FOwner = nullptr;
+  TCustomDateTimePicker* FOwner = nullptr;
   TColor FColors[6] = {clWindow, clWindowText, clActiveCaption, clWhite, clWhite, clInactiveCaptionText};
 };
 
@@ -53,10 +53,11 @@ enum : UINT {
   CN_DTCLOSEUP = 0xBC00 + 0x64,
 };
 
-class TDateTimePicker : public TWinControl {
-  QX_CLASS(TDateTimePicker, TWinControl)
-  explicit TDateTimePicker(TComponent* AOwner);
-  ~TDateTimePicker() override;
+// The picker without published properties; TDateTimePicker and the family's picker publish.
+class TCustomDateTimePicker : public TWinControl {
+  QX_CLASS(TCustomDateTimePicker, TWinControl)
+  explicit TCustomDateTimePicker(TComponent* AOwner);
+  ~TCustomDateTimePicker() override;
   TDTCalAlignment CalAlignment() const { return FCalAlignment; }
   void SetCalAlignment(TDTCalAlignment V) { FCalAlignment = V; }
   TDateTimeColors* CalColors() const { return FCalColors.get(); }
@@ -102,6 +103,8 @@ class TDateTimePicker : public TWinControl {
   TDTParseInputEvent OnUserInput;
 
  protected:
+  // A picker whose calendar colours are of a class of its own (owned).
+  TCustomDateTimePicker(TComponent* AOwner, TDateTimeColors* Colors);
   void DefaultHandler(TMessage& Message) override;
   void PaintWindow(void* DC) override;
 
@@ -121,4 +124,9 @@ class TDateTimePicker : public TWinControl {
   bool FChecked = true, FParseInput = false, FShowCheckbox = false, FEmpty = false, FDroppedDown = false;
   int FField = 0;     // the field the arrows step: day/month/year or hour/minute/second
   std::string FTyped; // text typed with ParseInput
+};
+
+class TDateTimePicker : public TCustomDateTimePicker {
+  QX_CLASS(TDateTimePicker, TCustomDateTimePicker)
+  explicit TDateTimePicker(TComponent* AOwner) : TCustomDateTimePicker(AOwner) {}
 };
