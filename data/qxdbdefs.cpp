@@ -394,6 +394,11 @@ std::string VarArrayBytes(const Variant& V) {
   if (!V.IsArray()) return R;
   int Lo = V.ArrayLowBound(), Hi = V.ArrayHighBound();
   if (Hi < Lo) return R;
+  if ((V.VarType() & varTypeMask) == varByte) {
+    R.assign(static_cast<const char*>(VarArrayLock(V)), static_cast<size_t>(Hi - Lo + 1));
+    VarArrayUnlock(V);
+    return R;
+  }
   R.resize(static_cast<size_t>(Hi - Lo + 1));
   for (int I = Lo; I <= Hi; ++I) R[static_cast<size_t>(I - Lo)] = static_cast<char>(V.GetElement(I).AsInteger());
   return R;

@@ -45,9 +45,30 @@ const char* Answer(const std::string& Text) {
   return gText.c_str();
 }
 
+// The engine names the same form at every field and array reference: the form
+// found last is tried first, while the name comes exactly as it came then and
+// the form is still in the list under the store name it had.
+struct TLastForm {
+  std::string Name, StoreName;
+  TQXCustomForm* Form = nullptr;
+} gLastForm;
+
 TQXCustomForm* FindForm(const char* Name) {
   TQXActiveFormList* list = ActiveFormList();
-  return list ? list->FindForm(Trim(Nz(Name))) : nullptr;
+  if (!list) return nullptr;
+  const char* name = Nz(Name);
+  if (gLastForm.Form && gLastForm.Name == name) {
+    for (int i = 0, n = list->GetCount(); i < n; ++i)
+      if (list->GetForm(i) == gLastForm.Form) {
+        if (gLastForm.Form->StoreName() == gLastForm.StoreName) return gLastForm.Form;
+        break;
+      }
+  }
+  TQXCustomForm* form = list->FindForm(Trim(name));
+  gLastForm.Form = form;
+  gLastForm.Name = name;
+  gLastForm.StoreName = form ? form->StoreName() : std::string();
+  return form;
 }
 TQXCustomForm* RequireForm(const char* Name) {
   TQXCustomForm* form = FindForm(Name);
@@ -286,8 +307,9 @@ QXObject GetCurrentTable(TEngineContext*, const char* Form) {
   return GuardHostService(2021, nullptr, QXObject(nullptr), [&]() -> QXObject {
     TQXCustomForm* form = FindForm(Form);
     if (!form) return nullptr;
-    gFieldForm = Nz(Form);
-    return Handle(form->GetCurrentDataset());
+    if (gFieldForm != Nz(Form)) gFieldForm = Nz(Form);
+    TQXDataset* ds = form->GetCurrentDataset();
+    return ds ? Handle(ds) : nullptr;
   });
 }
 

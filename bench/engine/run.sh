@@ -5,6 +5,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 qxrun=${QXRUN:-$here/../../build/bin/qxrun}
 for prg in "$here"/*.prg; do
+  case $(basename "$prg") in table_*) continue ;; esac
   start=$(date +%s.%N)
   out=$("$qxrun" "$prg" 2>&1 | tail -1)
   end=$(date +%s.%N)

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Times the table commands through qxrun on a table of RECORDS records
-# (default 1,000,000) in a temporary folder: appending from a program
-# (APPEND_RECORDS records, default 100,000), REPLACE ALL of a numeric field,
-# SUM, COUNT FOR, INDEX ON a character field and 100,000 SEEKs.
-# The big table itself is written directly (python) so that the other steps
-# do not wait for the program's appends. SKIP="replace ..." leaves steps out.
+# (default 1,000,000) in a temporary folder, in exclusive use: appending from
+# a program (APPEND_RECORDS records, default 100,000), REPLACE ALL of a
+# numeric field, SUM, COUNT FOR, INDEX ON a character field and 100,000
+# SEEKs; then the same appends in shared use. The big table itself is written
+# directly (make_tables.py) so that the other steps do not wait for the
+# program's appends. SKIP="replace ..." leaves steps out.
+# Each step prints its time and its ratio to the time the reference system
+# takes for it on this machine class (per 1,000,000 records, scaled to the
+# step's size; below 1 is faster).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 qxrun=${QXRUN:-$here/../../build/bin/qxrun}
@@ -13,43 +17,34 @@ appends=${APPEND_RECORDS:-100000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
-/usr/bin/python3 - "$records" <<'PY'
-import struct, sys
-n = int(sys.argv[1])
-fields = [('ID', 'N', 8, 0), ('NAME', 'C', 10, 0), ('AMOUNT', 'N', 10, 2)]
-rl = 1 + sum(f[2] for f in fields)
-def header(count):
-    h = struct.pack('<BBBBIHH20x', 3, 126, 12, 17, count, 32 + 32 * len(fields) + 1, rl)
-    for f in fields:
-        h += struct.pack('<11sc4xBB14x', f[0].encode(), f[1].encode(), f[2], f[3])
-    return h + b'\r'
-with open('EMPTY.DBF', 'wb') as out:
-    out.write(header(0) + b'\x1a')
-with open('BIG.DBF', 'wb') as out:
-    out.write(header(n))
-    rows = []
-    for i in range(1, n + 1):
-        rows.append(b' %8d%10d%10.2f' % (i, i * 7919 % 1000003, i % 100))
-        if len(rows) == 100000:
-            out.write(b''.join(rows))
-            rows = []
-    out.write(b''.join(rows) + b'\x1a')
-PY
+/usr/bin/python3 "$here/make_tables.py" "$records"
+cp EMPTY.DBF SHARED.DBF
+# step NAME REFERENCE-SECONDS PROGRAM
 step() {
-  local name=$1 program=$2
+  local name=$1 reference=$2 program=$3
   case " ${SKIP:-} " in *" $name "*) return ;; esac
   printf '%s\n' "$program" > step.prg
-  local start end out
+  local start end out took
   start=$(date +%s.%N)
   out=$("$qxrun" step.prg 2>&1 | tail -1)
   end=$(date +%s.%N)
-  printf '%-12s %8.2f s   %s\n' "$name" "$(echo "$end - $start" | bc)" "$out"
+  took=$(echo "$end - $start" | bc)
+  if [ "$reference" = - ]; then
+    printf '%-12s %8.2f s   %8s   %s\n' "$name" "$took" "" "$out"
+  else
+    printf '%-12s %8.2f s   %6.2f x   %s\n' "$name" "$took" "$(echo "$took / $reference" | bc -l)" "$out"
+  fi
 }
-step startup '? 1'
-step append "n = 0
+# The reference's seconds for a step of COUNT items, from its seconds per 1,000,000.
+per() { echo "$1 * $2 / 1000000" | bc -l; }
+printf '%-12s %10s   %8s   %s\n' step time reference output
+step startup - '? 1'
+# The appending program in exclusive use (ON) or shared (OFF), to TABLE.
+append_program() {
+  printf '%s\n' "SET EXCLUSIVE $1" "n = 0"
 k = ''
 a = 0
-USE EMPTY
+USE $2
 DO WHILE n < $appends
 n = n + 1
 k = STR(MOD(n * 7919, 1000003), 10)
@@ -60,21 +55,28 @@ REPLACE NAME WITH k
 REPLACE AMOUNT WITH a
 ENDDO
 ? LASTREC()"
-step replace 'USE BIG
+}
+step append "$(per 2.9 "$appends")" "$(append_program ON EMPTY)"
+step replace "$(per 5.4 "$records")" 'SET EXCLUSIVE ON
+USE BIG
 REPLACE ALL AMOUNT WITH AMOUNT + 1
 ? LASTREC()'
-step sum 't = 0
+step sum "$(per 1.5 "$records")" 'SET EXCLUSIVE ON
+t = 0
 USE BIG
 SUM AMOUNT TO t
 ? t'
-step count 'c = 0
+step count "$(per 1.5 "$records")" 'SET EXCLUSIVE ON
+c = 0
 USE BIG
 COUNT TO c FOR AMOUNT > 50
 ? c'
-step index 'USE BIG
+step index "$(per 0.36 "$records")" 'SET EXCLUSIVE ON
+USE BIG
 INDEX ON NAME TO BYNAME
 ? INDEXKEY()'
-step seek 'n = 0
+step seek 0.63 'SET EXCLUSIVE ON
+n = 0
 f = 0
 k = ''
 USE BIG TAG BYNAME
@@ -87,3 +89,4 @@ f = f + 1
 ENDIF
 ENDDO
 ? f'
+step shared "$(per 19 "$appends")" "$(append_program OFF SHARED)"

@@ -283,6 +283,55 @@ TEST_F(TableCommands, ReplaceChangesEachRecordOnce) {
   EXPECT_EQ(Read("CUST.DBF", "AMOUNT"), "10.5\n7.0\n5.25\n100.0\n1.0\n");
 }
 
+// In shared use every REPLACE is in the file when the next statement starts:
+// another program reading the table sees each one at once (the blank record
+// of APPEND BLANK is written with the first post). The program marks each step (RUN touch) and waits for the
+// reader's go-ahead, so each check sees exactly one more statement.
+TEST_F(TableCommands, SharedUseShowsEachPostedStatementToOtherPrograms) {
+  WriteDbf(Scratch.Path() + "/SHARED.DBF", {{"ID", 'N', 4, 0}, {"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}}, {});
+  const char* statements[] = {"APPEND BLANK", "REPLACE ID WITH 7", "REPLACE NAME WITH 'Kim'",
+                              "REPLACE AMOUNT WITH 12.5", "REPLACE ID WITH 8, AMOUNT WITH 1"};
+  // The record as the file holds it after each statement (deletion flag included).
+  const char* records[] = {nullptr, "    7                  ", "    7Kim               ", "    7Kim          12.50",
+                           "    8Kim           1.00"};
+  std::string program = "SET EXCLUSIVE OFF\nUSE SHARED\n";
+  for (size_t i = 0; i < std::size(statements); ++i) {
+    std::string n = std::to_string(i);
+    program += std::string(statements[i]) + "\nRUN('touch posted" + n + "')\nDO WHILE !FILE('go" + n + "')\nENDDO\n";
+  }
+  program += "? RECNO()\n";
+  std::ofstream(Scratch.Path() + "/prog.prg", std::ios::binary) << program;
+  std::string command = "cd '" + Scratch.Path() + "' && timeout 60 '" + Qxrun() + "' prog.prg 2>&1";
+  FILE* run = popen(command.c_str(), "r");
+  ASSERT_NE(run, nullptr);
+  const size_t headerLength = 32 + 32 * 3 + 1, recordLength = 23;
+  for (size_t i = 0; i < std::size(statements); ++i) {
+    SCOPED_TRACE(statements[i]);
+    std::string n = std::to_string(i);
+    bool posted = false;
+    for (int wait = 0; wait < 2000 && !posted; ++wait) {
+      posted = std::filesystem::exists(Scratch.Path() + "/posted" + n);
+      if (!posted) usleep(5000);
+    }
+    ASSERT_TRUE(posted);
+    if (!records[i]) {
+      std::ofstream(Scratch.Path() + "/go" + n) << "";
+      continue;
+    }
+    std::ifstream in(Scratch.Path() + "/SHARED.DBF", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), headerLength + recordLength);
+    EXPECT_EQ(uint8_t(bytes[4]), 1); // the header counts the appended record
+    EXPECT_EQ(bytes.substr(headerLength, recordLength), records[i]);
+    std::ofstream(Scratch.Path() + "/go" + n) << "";
+  }
+  std::string out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, run)) out += buffer;
+  EXPECT_EQ(pclose(run), 0);
+  EXPECT_EQ(out, "1\n");
+}
+
 TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
   struct Case {
     const char* program;

@@ -24,6 +24,7 @@
 #include "rtl/codepage.h"
 #include "rtl/paths.h"
 #include "rtl/typinfo.h"
+#include "storednumber.h"
 
 namespace dbase {
 namespace fio = qx::fileio;
@@ -1292,6 +1293,8 @@ void TDbfTable::SetFieldText(std::string& Buf, int Field, const std::string& Tex
       double V = strtod(T.c_str(), &End);
       if (End == T.c_str() || *End || !std::isfinite(V))
         throw EDbfError("\"" + T + "\" is not a number for field " + F.Name);
+      Out.assign(F.Size, ' ');
+      if (WriteStoredNumber(V, F.Size, F.Decimals, Out.data())) break;
       char Num[64];
       snprintf(Num, sizeof Num, "%*.*f", F.Size, F.Decimals, RoundHalfAway(V, F.Decimals));
       Out = Num;

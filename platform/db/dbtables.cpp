@@ -13,6 +13,7 @@
 #include "db/session.h"
 #include "rtl/codepage.h"
 #include "rtl/paths.h"
+#include "storednumber.h"
 
 using namespace dbconsts;
 
@@ -71,6 +72,7 @@ struct TTable::Impl {
   std::vector<int> Off, Size, Dbf;
   std::vector<int> BlobSlot; // per definition: its slot in the buffer's blob table, or -1
   std::vector<TFieldType> Types;
+  std::vector<char> IsNumber; // per definition: a stored N or F field
   int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
 
@@ -213,8 +215,26 @@ struct TTable::Impl {
         continue;
       }
       if (Dbf[J] < 0 || !Size[J]) continue;
-      std::string T = Table.GetFieldText(Raw, Dbf[J]);
       char* P = B + kHdr + Off[J];
+      if (IsNumber[J]) {
+        // Straight from the stored digits; anything unusual takes the text path below.
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        double V;
+        if (dbase::ReadStoredNumber(Raw.data() + 1 + F.Offset, F.Size, V)) {
+          if (Types[J] == ftFloat) {
+            P[0] = 1;
+            std::memcpy(P + 1, &V, 8);
+            continue;
+          }
+          if (Types[J] == ftInteger && std::fabs(V) < 2147483648.0) {
+            int32_t N = (int32_t)V;
+            P[0] = 1;
+            std::memcpy(P + 1, &N, 4);
+            continue;
+          }
+        }
+      }
+      std::string T = Table.GetFieldText(Raw, Dbf[J]);
       if (T.empty()) continue;
       P[0] = 1;
       switch (Types[J]) {
@@ -268,6 +288,20 @@ struct TTable::Impl {
       }
       if (Dbf[J] < 0 || !Size[J]) continue;
       const char* P = B + kHdr + Off[J];
+      if (P[0] && IsNumber[J] && (Types[J] == ftFloat || Types[J] == ftInteger)) {
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        double V;
+        if (Types[J] == ftFloat) {
+          std::memcpy(&V, P + 1, 8);
+        } else {
+          int32_t N;
+          std::memcpy(&N, P + 1, 4);
+          V = N;
+        }
+        if (1 + F.Offset + F.Size <= (int)Out.size() &&
+            dbase::WriteStoredNumber(V, F.Size, F.Decimals, &Out[1 + F.Offset]))
+          continue;
+      }
       std::string T;
       if (P[0]) {
         char Num[64];
@@ -716,6 +750,7 @@ void TTable::InternalOpen() {
   I.Size.assign(N, 0);
   I.Types.assign(N, ftUnknown);
   I.Dbf.assign(N, -1);
+  I.IsNumber.assign(N, 0);
   I.BlobSlot.assign(N, -1);
   I.Area = 0;
   I.BlobCount = 0;
@@ -725,6 +760,7 @@ void TTable::InternalOpen() {
     if (IsBlobType(D->DataType())) I.BlobSlot[J] = I.BlobCount++;
     I.Size[J] = NativeSize(D->DataType(), D->Size());
     I.Dbf[J] = I.Table.FieldIndex(D->Name());
+    if (I.Dbf[J] >= 0) I.IsNumber[J] = std::strchr("NF", I.Table.Fields()[I.Dbf[J]].Type) != nullptr;
     I.Off[J] = I.Area;
     I.Area += 1 + I.Size[J];
   }

@@ -209,7 +209,10 @@ Variant VarArrayCreate(int Low, int High, uint16_t T) {
   V.FArray = std::make_shared<Variant::ArrayData>();
   V.FArray->Low = Low;
   size_t Count = static_cast<size_t>(High - Low + 1);
-  if (T == varVariant)
+  if (T == varByte) {
+    V.FArray->IsBytes = true;
+    V.FArray->Bytes.assign(Count, '\0');
+  } else if (T == varVariant)
     V.FArray->Items.resize(Count);
   else
     V.FArray->Items.assign(Count, (T == varString || T == varOleStr) ? Variant(std::string()) : Variant(0).AsType(T));
@@ -228,10 +231,20 @@ Variant VarArrayOfBytes(int Low, const void* Data, size_t Count) {
   V.FType = static_cast<uint16_t>(varArray | varByte);
   V.FArray = std::make_shared<Variant::ArrayData>();
   V.FArray->Low = Low;
-  V.FArray->Items.reserve(Count);
-  const auto* B = static_cast<const uint8_t*>(Data);
-  for (size_t I = 0; I < Count; ++I) V.FArray->Items.emplace_back(B[I]);
+  V.FArray->IsBytes = true;
+  if (Count) V.FArray->Bytes.assign(static_cast<const char*>(Data), Count);
   return V;
+}
+
+void* VarArrayLock(Variant& V) {
+  if (!V.IsArray() || !V.FArray->IsBytes) throw EVariantError("Variant is not a byte array");
+  V.Unique();
+  V.FArray->Items.clear();
+  return V.FArray->Bytes.data();
+}
+const void* VarArrayLock(const Variant& V) {
+  if (!V.IsArray() || !V.FArray->IsBytes) throw EVariantError("Variant is not a byte array");
+  return V.FArray->Bytes.data();
 }
 
 void Variant::Unique() {
@@ -244,19 +257,29 @@ int Variant::ArrayLowBound() const {
 }
 int Variant::ArrayHighBound() const {
   if (!IsArray()) throw EVariantError("Variant is not an array");
-  return FArray->Low + static_cast<int>(FArray->Items.size()) - 1;
+  return FArray->Low + static_cast<int>(FArray->Count()) - 1;
 }
 const Variant& Variant::GetElement(int Index) const {
   if (!IsArray()) throw EVariantError("Variant is not an array");
   int I = Index - FArray->Low;
-  if (I < 0 || I >= static_cast<int>(FArray->Items.size())) throw EVariantError("Variant array index out of bounds");
+  if (I < 0 || I >= static_cast<int>(FArray->Count())) throw EVariantError("Variant array index out of bounds");
+  if (FArray->IsBytes && FArray->Items.size() != FArray->Bytes.size()) {
+    FArray->Items.clear();
+    FArray->Items.reserve(FArray->Bytes.size());
+    for (char C : FArray->Bytes) FArray->Items.emplace_back(static_cast<uint8_t>(C));
+  }
   return FArray->Items[I];
 }
 void Variant::PutElement(int Index, const Variant& V) {
   if (!IsArray()) throw EVariantError("Variant is not an array");
   Unique();
   int I = Index - FArray->Low;
-  if (I < 0 || I >= static_cast<int>(FArray->Items.size())) throw EVariantError("Variant array index out of bounds");
+  if (I < 0 || I >= static_cast<int>(FArray->Count())) throw EVariantError("Variant array index out of bounds");
+  if (FArray->IsBytes) {
+    FArray->Items.clear();
+    FArray->Bytes[static_cast<size_t>(I)] = static_cast<char>(V.FType == varByte ? V.FInt : V.AsType(varByte).FInt);
+    return;
+  }
   uint16_t ElemType = FType & varTypeMask;
   if (ElemType == varVariant || V.FType == ElemType)
     FArray->Items[I] = V;
@@ -302,6 +325,7 @@ bool operator==(const Variant& A, const Variant& B) {
   if (A.IsArray() || B.IsArray()) {
     if (!A.IsArray() || !B.IsArray()) return false;
     if (A.ArrayLowBound() != B.ArrayLowBound() || A.ArrayHighBound() != B.ArrayHighBound()) return false;
+    if (A.FArray->IsBytes && B.FArray->IsBytes) return A.FArray->Bytes == B.FArray->Bytes;
     for (int I = A.ArrayLowBound(); I <= A.ArrayHighBound(); ++I)
       if (!(A.GetElement(I) == B.GetElement(I))) return false;
     return true;

@@ -2,7 +2,11 @@
 // physical record numbers and hidden deleted records.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "db/db.h"
+#include "db/dbexpr.h"
 #include "db/dbtables.h"
 #include "dbtestutil.h"
 #include "qx/testsupport.h"
@@ -294,4 +298,69 @@ TEST(DbTables, BookmarksFollowRecordsAsTheViewChanges) {
   }
   T.SetRecNo(4);
   EXPECT_EQ(T.FieldByName("NAME")->AsString(), "D");
+}
+
+// Numbers posted through a TTable are stored as the field's text formatting
+// (width, decimals, half away from zero) writes them, and read back as that
+// text's value: the direct digit paths agree with the general conversion,
+// including what they leave to it.
+TEST(DbTables, NumbersStoreAndReadAsTheirFieldText) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "nums");
+  dbase::TDbfTable::Create(Path, 4, {{"AMOUNT", 'N', 10, 2}, {"QTY", 'N', 8, 0}, {"RATE", 'F', 20, 6}}, false);
+  struct Case {
+    double Amount, Qty, Rate;
+  };
+  const Case Cases[] = {
+      {0, 0, 0},
+      {2.675, 12345678, 0.1 + 0.2},
+      {1.005, -1234567, -1e-7},
+      {-0.001, 1, 12345678.0123455},
+      {-99.995, -7, 1e-6},
+      {1234567.8949, 99999999, -98765432109.5},
+      {0.125, 3, 123456.0000005},
+  };
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(S.Path());
+    T.SetTableName("NUMS");
+    T.Open();
+    for (const Case& C : Cases) {
+      T.Append();
+      T.FieldByName("AMOUNT")->SetAsFloat(C.Amount);
+      T.FieldByName("QTY")->SetAsFloat(C.Qty);
+      T.FieldByName("RATE")->SetAsFloat(C.Rate);
+      T.Post();
+    }
+  }
+  dbase::TDbfTable D;
+  D.Open(Path);
+  ASSERT_EQ(D.RecordCount(), std::size(Cases));
+  auto Stored = [](double V, int Size, int Decimals) {
+    char Text[64];
+    snprintf(Text, sizeof Text, "%*.*f", Size, Decimals, dbase::RoundHalfAway(V, Decimals));
+    return std::string(Text);
+  };
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("NUMS");
+  T.Open();
+  for (uint32_t R = 1; R <= D.RecordCount(); ++R) {
+    SCOPED_TRACE(R);
+    const Case& C = Cases[R - 1];
+    std::string Raw;
+    D.ReadRecord(R, Raw);
+    EXPECT_EQ(Raw.substr(1, 10), Stored(C.Amount, 10, 2));
+    EXPECT_EQ(Raw.substr(11, 8), Stored(C.Qty, 8, 0));
+    EXPECT_EQ(Raw.substr(19, 20), Stored(C.Rate, 20, 6));
+    T.SetRecNo(int(R));
+    EXPECT_EQ(T.FieldByName("AMOUNT")->AsFloat(), std::strtod(Raw.substr(1, 10).c_str(), nullptr));
+    EXPECT_EQ(T.FieldByName("QTY")->AsFloat(), std::strtod(Raw.substr(11, 8).c_str(), nullptr));
+    EXPECT_EQ(T.FieldByName("RATE")->AsFloat(), std::strtod(Raw.substr(19, 20).c_str(), nullptr));
+  }
+  // A value that does not fit is refused, as before.
+  T.Append();
+  T.FieldByName("AMOUNT")->SetAsFloat(123456789.5);
+  EXPECT_THROW(T.Post(), EDatabaseError);
+  T.Cancel();
 }

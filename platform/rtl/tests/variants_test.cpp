@@ -1,4 +1,5 @@
 // Variant type codes, conversions and arrays.
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include "rtl/sysutils.h"
@@ -107,4 +108,30 @@ TEST(Variant, Arrays) {
   EXPECT_EQ(Made.GetElement(3).VarType(), varByte);
   EXPECT_TRUE(Made == Filled);
   EXPECT_EQ(VarArrayHighBound(VarArrayOfBytes(0, Bytes, 0)), -1);
+}
+
+// A byte array is one block: the lock gives the bytes' address, writes through
+// it are seen element by element, and a copy is not changed by them.
+TEST(Variant, ByteArrayLockGivesTheBlock) {
+  const char Bytes[] = {'a', '\0', 'c', '\x80'};
+  Variant A = VarArrayOfBytes(0, Bytes, 4);
+  Variant Copy = A;
+  EXPECT_EQ(A.GetElement(3).AsInteger(), 0x80); // builds the element view
+  {
+    const Variant& Read = A;
+    EXPECT_EQ(std::memcmp(VarArrayLock(Read), Bytes, 4), 0);
+    VarArrayUnlock(Read);
+  }
+  auto* P = static_cast<char*>(VarArrayLock(A));
+  P[0] = 'z';
+  VarArrayUnlock(A);
+  EXPECT_EQ(A.GetElement(0).AsInteger(), 'z'); // the element view follows the block
+  EXPECT_EQ(Copy.GetElement(0).AsInteger(), 'a');
+  EXPECT_FALSE(A == Copy);
+  A.PutElement(2, Variant(300 - 256));
+  EXPECT_EQ(static_cast<const char*>(VarArrayLock(static_cast<const Variant&>(A)))[2], 44);
+  Variant Made = VarArrayCreate(1, 2, varByte);
+  EXPECT_EQ(std::memcmp(VarArrayLock(Made), "\0\0", 2), 0);
+  EXPECT_THROW(VarArrayLock(VarArrayCreate(0, 1, varInteger)), EVariantError);
+  EXPECT_THROW(VarArrayLock(Variant(1)), EVariantError);
 }

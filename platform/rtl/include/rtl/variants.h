@@ -75,7 +75,9 @@ class Variant {
   explicit operator bool() const { return AsBoolean(); }
   explicit operator std::string() const { return AsString(); }
 
-  // Variant arrays (one dimension).
+  // Variant arrays (one dimension). A byte array (varByte elements) keeps its
+  // bytes as one block: VarArrayLock gives their address, and reading it
+  // element by element builds the element view only when asked.
   int ArrayLowBound() const;
   int ArrayHighBound() const;
   const Variant& GetElement(int Index) const;
@@ -93,13 +95,24 @@ class Variant {
  private:
   friend Variant VarArrayCreate(int Low, int High, uint16_t VarType);
   friend Variant VarArrayOfBytes(int Low, const void* Data, size_t Count);
+  // The address of a byte array's bytes (the array is made unshared first when
+  // locked for writing); VarArrayUnlock ends the lock. Raises EVariantError for
+  // anything but a byte array.
+  void* VarArrayLock(Variant& V);
+  const void* VarArrayLock(const Variant& V);
+  inline void VarArrayUnlock(const Variant&) {}
+  friend void* VarArrayLock(Variant& V);
+  friend const void* VarArrayLock(const Variant& V);
   uint16_t FType = varEmpty;
   int64_t FInt = 0;   // integers, boolean, currency (x10000), error code
   double FDouble = 0; // single, double, date
   std::string FStr;   // string, olestr
   struct ArrayData {
     int Low = 0;
-    std::vector<Variant> Items;
+    std::vector<Variant> Items; // elements; for a byte array the element view, built when read
+    std::string Bytes;          // a byte array's bytes
+    bool IsBytes = false;
+    size_t Count() const { return IsBytes ? Bytes.size() : Items.size(); }
   };
   std::shared_ptr<ArrayData> FArray;
   void Unique();
@@ -110,6 +123,12 @@ Variant VarArrayCreate(int Low, int High, uint16_t VarType);
 Variant VarArrayOf(std::initializer_list<Variant> Values);
 // A byte array (varByte elements from Low) holding Count bytes of Data.
 Variant VarArrayOfBytes(int Low, const void* Data, size_t Count);
+// The address of a byte array's bytes (the array is made unshared first when
+// locked for writing); VarArrayUnlock ends the lock. Raises EVariantError for
+// anything but a byte array.
+void* VarArrayLock(Variant& V);
+const void* VarArrayLock(const Variant& V);
+inline void VarArrayUnlock(const Variant&) {}
 inline uint16_t VarType(const Variant& V) { return V.VarType(); }
 inline bool VarIsNull(const Variant& V) { return V.IsNull(); }
 inline bool VarIsEmpty(const Variant& V) { return V.IsEmpty(); }

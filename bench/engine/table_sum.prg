@@ -1,0 +1,5 @@
+SET EXCLUSIVE ON
+t = 0
+USE BIG
+SUM AMOUNT TO t
+? t

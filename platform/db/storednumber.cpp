@@ -1,0 +1,75 @@
+#include "storednumber.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace dbase {
+
+namespace {
+// Powers of ten a double holds exactly.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Up to 15 digits the integer is exact and one division by an exact power of
+// ten rounds correctly, as strtod does.
+constexpr int kMaxDigits = 15;
+} // namespace
+
+bool ReadStoredNumber(const char* P, int Size, double& Value) {
+  const char* E = P + Size;
+  while (P < E && *P == ' ') ++P;
+  while (E > P && (E[-1] == ' ' || E[-1] == '\0')) --E;
+  if (P == E) return false;
+  bool Negative = false;
+  if (*P == '-' || *P == '+') Negative = *P++ == '-';
+  uint64_t Digits = 0;
+  int Count = 0, Decimals = 0;
+  bool Point = false, Any = false;
+  for (; P < E; ++P) {
+    char C = *P;
+    if (C >= '0' && C <= '9') {
+      Any = true;
+      if (Count || C != '0') ++Count;
+      if (Count > kMaxDigits) return false;
+      Digits = Digits * 10 + uint64_t(C - '0');
+      if (Point && ++Decimals > kMaxDigits) return false;
+    } else if (C == '.' && !Point) {
+      Point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!Any) return false;
+  double V = Decimals ? double(Digits) / kPow10[Decimals] : double(Digits);
+  Value = Negative ? -V : V;
+  return true;
+}
+
+bool WriteStoredNumber(double Value, int Size, int Decimals, char* Out) {
+  if (Decimals < 0 || Decimals > kMaxDigits || Size <= 0 || Size > 40 || !std::isfinite(Value)) return false;
+  // As RoundHalfAway rounds: the magnitude scaled, a half and a hair added, cut.
+  double Scaled = std::floor(std::fabs(Value) * kPow10[Decimals] + 0.5 + 1e-9);
+  if (Scaled >= 1e15) return false;
+  uint64_t K = uint64_t(Scaled);
+  char Text[48];
+  char* End = Text + sizeof Text;
+  char* P = End;
+  for (int I = 0; I < Decimals; ++I) {
+    *--P = char('0' + K % 10);
+    K /= 10;
+  }
+  if (Decimals) *--P = '.';
+  do {
+    *--P = char('0' + K % 10);
+    K /= 10;
+  } while (K);
+  // A negative value keeps its sign also when it rounds to zero ("-0.00").
+  if (Value < 0) *--P = '-';
+  int Length = int(End - P);
+  if (Length > Size) return false;
+  std::memset(Out, ' ', size_t(Size - Length));
+  std::memcpy(Out + (Size - Length), P, size_t(Length));
+  return true;
+}
+
+} // namespace dbase
