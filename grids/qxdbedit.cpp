@@ -621,7 +621,9 @@ void TQXDBEdit::Paint(TCanvas* c) {
     return;
   }
   const bool hidden = TextHidden();
-  const bool own = hidden || (FAlignment != taLeftJustify && !FFocused) || !FMemVar->GetSource().empty();
+  // A number shown from an expression is painted here too, right-aligned and computed again.
+  const bool numberExp = !Bound() && !FExp->GetSource().empty() && FResultType == 'N';
+  const bool own = hidden || (FAlignment != taLeftJustify && !FFocused) || !FMemVar->GetSource().empty() || numberExp;
   if (!own) {
     if (!Bound() && !FExp->GetSource().empty()) ShowValue(EvalShown(FExp));
     TQxCustomMaskEdit::Paint(c);
@@ -652,6 +654,9 @@ void TQXDBEdit::Paint(TCanvas* c) {
       numberVar = FResultType == 'N';
     }
     if (!FPict.empty()) text = DisplayText(text);
+  } else if (numberExp) {
+    text = EvalShown(FExp);
+    FConvertedValue = text;
   } else if (!FPict.empty()) {
     text = DisplayText(text);
   }
