@@ -187,7 +187,9 @@ std::string TSQLJoinedList::GetSQLText() {
       out += " FROM " + j->GetSQLText() + " ";
       continue;
     }
-    std::string piece = TSQLJoinedTable::JoinTypeText(j->JoinType) + " " + j->RightTable->GetSQLText() + " ";
+    // From the join keyword on: the left table and the blank before the keyword are dropped.
+    std::string piece =
+        TrimLeftText(TSQLJoinedTable::JoinTypeText(j->JoinType)) + " " + j->RightTable->GetSQLText() + " ";
     if (j->Condition->OperandCount() > 0) piece += "ON " + StrippedText(j->Condition->GetSQLText()) + " ";
     out += piece + " ";
   }

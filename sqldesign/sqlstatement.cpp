@@ -17,6 +17,31 @@ bool HasWord(const std::string& word, const std::string& lower) {
   return false;
 }
 
+// The last block of a UNION written in brackets and followed by an ORDER BY,
+// "(B) ORDER BY x": the ORDER BY orders the whole result, so the block takes it
+// after its own text, where the rendering keeps it. Any other text stays.
+std::string LastBlockText(const std::string& part) {
+  std::string t = TrimText(part);
+  if (t.empty() || t[0] != '(') return part;
+  int depth = 0;
+  char quote = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char c = t[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      std::string rest = TrimText(t.substr(i + 1));
+      if (!StartsWithKeyword(rest, "order by,")) return part;
+      return t.substr(1, i - 1) + " " + rest;
+    }
+  }
+  return part;
+}
+
 } // namespace
 
 void TSQLStatement::Clear() {
@@ -56,7 +81,8 @@ int TSQLStatement::Parse(const std::string& source) {
       size_t at = size_t(p - 1);
       if (at < start) continue;
       parts.push_back(TrimText(StrippedText(text.substr(start, at - start))));
-      std::string after = TrimLeftText(text.substr(at + 7));
+      // A text that ends in " union" leaves nothing after it (an empty block).
+      std::string after = TrimLeftText(at + 7 < text.size() ? text.substr(at + 7) : std::string());
       size_t consumed = text.size() - after.size();
       auto u = std::make_unique<TSQLUnionObject>();
       u->SetParent(this);
@@ -65,7 +91,7 @@ int TSQLStatement::Parse(const std::string& source) {
       Unions.push_back(std::move(u));
       start = consumed;
     }
-    parts.push_back(TrimText(start < text.size() ? text.substr(start) : std::string()));
+    parts.push_back(LastBlockText(TrimText(start < text.size() ? text.substr(start) : std::string())));
     for (std::string& part : parts) {
       StripOuterBrackets(part);
       auto block = std::make_unique<TSQLStable>();
@@ -116,13 +142,16 @@ int TSQLStatement::AddBlock(const std::string& source) {
 }
 
 std::string TSQLStatement::GetSQLText() {
-  // Blocks are written side by side, "(B1) UNION (B2) UNION (B3)", a form
-  // that parses again.
+  // Blocks are written side by side, "B1 UNION B2 UNION ALL B3", the form every
+  // SQL engine takes: an ORDER BY of the last block stands after it and orders
+  // the whole result, as it did in the text parsed. An earlier block with an
+  // ORDER BY of its own keeps it inside brackets.
   std::string out;
   for (size_t i = 0; i < Blocks.size(); ++i) {
     if (i > 0) out += (i - 1 < Unions.size() && !Unions[i - 1]->Value) ? " UNION ALL " : " UNION ";
     std::string b = Blocks[i]->GetSQLText();
-    out += Blocks.size() > 1 ? " (" + b + ") " : b;
+    bool own = i + 1 < Blocks.size() && Blocks[i]->OrderBy->Count() > 0;
+    out += own ? " (" + b + ") " : b;
   }
   NormalizeSQLText(out);
   return TrimText(out);

@@ -643,7 +643,7 @@ TEST(SqlActions, QueryWizardAndSubqueryResult) {
   d.window.wizardText = "select b from u u";
   d.window.choices = {"Add SQL expression"};
   d.Block()->ShowPopupMenu();
-  EXPECT_EQ(d.st.GetSQLText(), "(SELECT a FROM t) UNION (SELECT b FROM u AS u)");
+  EXPECT_EQ(d.st.GetSQLText(), "SELECT a FROM t UNION SELECT b FROM u AS u");
   EXPECT_TRUE(d.st.TakeModified());
   EXPECT_NE(d.Tree().find("UNION [2]\n(Select statement) [0]\n"), std::string::npos);
 

@@ -377,7 +377,7 @@ TEST(SqlEditors, QueryWizardText) {
   d.window.wizardText = WizardSQLText("T", "A", "A.NAME");
   d.window.choices = {"Add SQL expression"};
   d.Block()->ShowPopupMenu();
-  EXPECT_EQ(d.st.GetSQLText(), "(SELECT a FROM t) UNION (SELECT A.NAME FROM T AS A)");
+  EXPECT_EQ(d.st.GetSQLText(), "SELECT a FROM t UNION SELECT A.NAME FROM T AS A");
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST(SqlJoins, ParseAndRender) {
   EXPECT_EQ(j.Get(0)->GetJoinType(), 0);
   EXPECT_EQ(j.Get(1)->GetLeftTableName(), "b");
   EXPECT_EQ(j.Get(1)->GetJoinType(), 1);
-  EXPECT_EQ(j.GetSQLText(), " FROM a  INNER JOIN  b ON  a.x = b.y    LEFT JOIN  c ON  b.z = c.z   ");
+  EXPECT_EQ(j.GetSQLText(), " FROM a  INNER JOIN  b ON  a.x = b.y   LEFT JOIN  c ON  b.z = c.z   ");
 
   TSQLJoinedList cross;
   ASSERT_EQ(cross.Parse("a cross join b", 0), 0);
@@ -321,24 +321,59 @@ TEST(SqlStatement, UnionsRenderFlat) {
   ASSERT_EQ(st.Blocks.size(), 2u);
   ASSERT_EQ(st.Unions.size(), 1u);
   EXPECT_FALSE(st.Unions[0]->GetValue());
-  EXPECT_EQ(st.GetSQLText(), "(SELECT a FROM t) UNION ALL (SELECT b FROM u)");
+  EXPECT_EQ(st.GetSQLText(), "SELECT a FROM t UNION ALL SELECT b FROM u");
 
   // Three or more blocks are written side by side and parse again.
   std::string three = Render("select a from t union select b from u union all select c from v");
-  EXPECT_EQ(three, "(SELECT a FROM t) UNION (SELECT b FROM u) UNION ALL (SELECT c FROM v)");
+  EXPECT_EQ(three, "SELECT a FROM t UNION SELECT b FROM u UNION ALL SELECT c FROM v");
   TSQLStatement again;
   ASSERT_EQ(again.Parse(three), 0);
   EXPECT_EQ(again.Blocks.size(), 3u);
   EXPECT_EQ(again.GetSQLText(), three);
 
   EXPECT_EQ(st.AddBlock("select c from v"), 0);
-  EXPECT_EQ(st.GetSQLText(), "(SELECT a FROM t) UNION ALL (SELECT b FROM u) UNION (SELECT c FROM v)");
+  EXPECT_EQ(st.GetSQLText(), "SELECT a FROM t UNION ALL SELECT b FROM u UNION SELECT c FROM v");
   EXPECT_LT(st.AddBlock("select c"), 0);
   st.DeleteBlock(0);
-  EXPECT_EQ(st.GetSQLText(), "(SELECT b FROM u) UNION (SELECT c FROM v)");
+  EXPECT_EQ(st.GetSQLText(), "SELECT b FROM u UNION SELECT c FROM v");
   st.RemoveBlock(st.Blocks[1].get());
   EXPECT_TRUE(st.IsSingleBlock());
   EXPECT_EQ(st.GetSQLText(), "SELECT b FROM u");
+}
+
+// An ORDER BY after the last block orders the whole result: it stays after the
+// last block. One inside an earlier block keeps its brackets.
+TEST(SqlStatement, UnionOrderByStaysLast) {
+  struct Case {
+    const char* text;
+    const char* rendered;
+  } cases[] = {
+      {"select a from t where x = 1 union select b from u where y = 2 order by 1",
+       "SELECT a FROM t WHERE x = 1 UNION SELECT b FROM u WHERE y = 2 ORDER BY 1"},
+      {"(select a from t) union all (select b from u) order by a desc",
+       "SELECT a FROM t UNION ALL SELECT b FROM u ORDER BY a DESC"},
+      {"(select a from t order by a) union select b from u", "(SELECT a FROM t ORDER BY a) UNION SELECT b FROM u"},
+  };
+  for (const Case& c : cases) {
+    std::string once = Render(c.text);
+    EXPECT_EQ(once, c.rendered) << c.text;
+    EXPECT_EQ(Render(once), once) << c.text;
+  }
+}
+
+// Every text answers a result code, however it ends or begins: no exception
+// leaves the model.
+TEST(SqlStatement, TruncatedUnionsAnswerACode) {
+  const char* texts[] = {"select a from t union",          "select a from t UNION",       "select a from t Union ",
+                         "select a from t union all",      "select a from t union union", "select a from t union (",
+                         "select a from t union ALL union"};
+  for (const char* text : texts) {
+    TSQLStatement st;
+    int r = 0;
+    EXPECT_NO_THROW(r = st.Parse(text)) << text;
+    EXPECT_LT(r, 0) << text;
+    EXPECT_FALSE(st.GetErrorText().empty()) << text;
+  }
 }
 
 TEST(SqlStatement, QueryComponentInterface) {

@@ -33,7 +33,7 @@ void Exec(TSqlConnection& conn, const std::string& sql) { conn.Prepare(sql)->Exe
 void CheckPortable(TSqlConnection& conn, const std::string& server) {
   for (const std::string& line : sqltest::ReadStatements("schema.sql")) Exec(conn, line);
   std::vector<std::string> portable = sqltest::ReadStatements("portable.sql");
-  ASSERT_EQ(portable.size(), 63u);
+  ASSERT_EQ(portable.size(), 68u);
   for (const std::string& sql : portable) {
     std::string rendered = sqltest::Render(sql);
     ASSERT_EQ(rendered.find("ERROR"), std::string::npos) << sql;

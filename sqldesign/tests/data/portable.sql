@@ -61,3 +61,8 @@ select min(amount), max(amount), avg(amount) from orders
 select customer_id from orders group by customer_id having count(*) > 1 and sum(amount) > 50
 select id from customers where id in (select customer_id from orders where product_id in (select id from products where price > 5))
 select id from customers where city = (select city from customers where id = 1)
+select id from customers where city = 'Oslo' union select id from customers where city = 'Bergen'
+select city from customers union all select title from products
+select id, name from customers where id < 3 union select id, title from products where price > 20 order by 1
+select name from customers where city = 'Oslo' union all select name from customers where id > 4 order by name desc
+select c.name from customers c inner join orders o on c.id = o.customer_id union select title from products p left join orders o on p.id = o.product_id where o.id is null order by 1
