@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <map>
 
 #include "host/qxkernel.h"
@@ -32,6 +33,21 @@ void RequireEngine() {
     return true;
   }();
   ASSERT_TRUE(loaded) << "libtalvex32.so did not start from " << QX_BIN_DIR;
+}
+
+std::string ReadWithDbfread(const std::string& Dbf, const std::string& Field) {
+  std::string cmd =
+      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1]))[0]; "
+      "print(repr(r[sys.argv[2]]))\" '" +
+      Dbf + "' " + Field;
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
 }
 
 } // namespace gridstest

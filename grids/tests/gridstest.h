@@ -14,6 +14,10 @@ namespace gridstest {
 // Loads the engine (once per test program); fails the test when it does not start.
 void RequireEngine();
 
+// The value of Field in the first record of a dBASE table as dbfread (another program) reads it:
+// its Python repr.
+std::string ReadWithDbfread(const std::string& Dbf, const std::string& Field);
+
 // A script of keys (qx/keyscript.h) played into one control.
 inline void Keys(TWinControl* C, const std::string& Script) {
   EXPECT_TRUE(qx::test::PlayKeys([C] { return C; }, Script)) << "unknown key in " << Script;

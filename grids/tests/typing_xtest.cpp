@@ -12,21 +12,6 @@
 
 namespace {
 
-std::string ReadRecord(const std::string& Dbf) {
-  std::string cmd =
-      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1]))[0]; "
-      "print(r['NAME'], r['DAY'], r['PAID'])\" '" +
-      Dbf + "'";
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 TEST(TypingInAWindow, KeysGoThroughThePicturesIntoTheTable) {
   qx::test::XSession x;
   QX_REQUIRE_XSESSION(x);
@@ -104,7 +89,10 @@ end
   EXPECT_NE(out.find("Edit1 Text=[20261225] EditText=[12/25/26]"), std::string::npos) << out;
   EXPECT_NE(out.find("Edit2 Text=[AB1]"), std::string::npos) << out;
   EXPECT_NE(out.find("Edit3 Text=[True] EditText=[Y]"), std::string::npos) << out;
-  EXPECT_EQ(ReadRecord(items.Dbf()), "AB1 2026-12-25 True");
+  const std::string dbf = items.Dbf();
+  EXPECT_EQ(gridstest::ReadWithDbfread(dbf, "NAME"), "'AB1'");
+  EXPECT_EQ(gridstest::ReadWithDbfread(dbf, "DAY"), "datetime.date(2026, 12, 25)");
+  EXPECT_EQ(gridstest::ReadWithDbfread(dbf, "PAID"), "True");
 }
 
 } // namespace
