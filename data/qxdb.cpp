@@ -265,6 +265,8 @@ IQXDBDataSet* TQXDataset::GetDriver() {
     QXCheck(S->CreateDataSet(static_cast<int16_t>(GetDriverKind()), D));
     if (!D) throw Exception("QX Dataset driver initialize error, maybe no Database Server install!");
     FDriver = D;
+    // A name set before the driver existed (a form image being read) reaches it now.
+    if (!FDatabaseName.empty()) QXCheck(FDriver->SetDatabaseName(FDatabaseName));
     if (!FEventSink) FEventSink = CreateEventSink();
     QXCheck(FDriver->SetEventSink(FEventSink));
   }

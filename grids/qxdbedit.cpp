@@ -9,6 +9,7 @@
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "grids/qxedits.h"
+#include "grids/qxlist.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdatestamp.h"
 #include "rtl/sysutils.h"
@@ -33,7 +34,6 @@ std::string TrimRightSpaces(std::string S) {
   while (!S.empty() && S.back() == ' ') S.pop_back();
   return S;
 }
-bool IsBlank(const std::string& S) { return S.find_first_not_of(' ') == std::string::npos; }
 
 // "HHMMSSCC": the time of a date-time as the digits of a time stamp.
 std::string TimeStamp(double DT) {
@@ -292,14 +292,14 @@ void TQXDBEdit::UpdateData(TObject* Sender) {
   auto writeTime = [&] {
     if (hasTimeSep || v.empty())
       f->SetAsString(v);
-    else if (IsBlank(v))
+    else if (IsBlankText(v))
       f->Clear();
     else
       f->SetAsDateTime(qxfw::StampToTime("        " + v));
   };
   auto writeDateTime = [&] {
     if (!hasDateSep && !hasTimeSep && !v.empty()) {
-      if (IsBlank(v))
+      if (IsBlankText(v))
         f->Clear();
       else
         f->SetAsDateTime(qxfw::StampToDateTime(v));
@@ -311,7 +311,7 @@ void TQXDBEdit::UpdateData(TObject* Sender) {
     if (t == ftDate) {
       if (hasDateSep || v.empty())
         f->SetAsString(v);
-      else if (IsBlank(v))
+      else if (IsBlankText(v))
         f->Clear();
       else
         f->SetAsDateTime(qxfw::StampToDate(v));
@@ -320,7 +320,7 @@ void TQXDBEdit::UpdateData(TObject* Sender) {
     } else if (t == ftDateTime) {
       writeDateTime();
     } else if (IsStringType(t) && (FPict.rfind("@D", 0) == 0 || FPict.rfind("@d", 0) == 0)) {
-      if (IsBlank(v) && !IsBlank(RemoveLiterals(EditText()))) RaiseMaskError();
+      if (IsBlankText(v) && !IsBlankText(RemoveLiterals(EditText()))) RaiseMaskError();
       f->SetText(NormalisedDateStamp(v));
     } else {
       f->SetText(v);
@@ -474,7 +474,7 @@ void TQXDBEdit::FocusNext(TWinControl* From, bool Forward) {
 
 void TQXDBEdit::CheckDatePicture() {
   if (!(FPict.rfind("@D", 0) == 0 || FPict.rfind("@d", 0) == 0)) return;
-  if (IsBlank(FConvertedValue) && !IsBlank(RemoveLiterals(EditText()))) RaiseMaskError();
+  if (IsBlankText(FConvertedValue) && !IsBlankText(RemoveLiterals(EditText()))) RaiseMaskError();
 }
 
 void TQXDBEdit::Enter() {
@@ -621,7 +621,9 @@ void TQXDBEdit::Paint(TCanvas* c) {
     return;
   }
   const bool hidden = TextHidden();
-  const bool own = hidden || (FAlignment != taLeftJustify && !FFocused) || !FMemVar->GetSource().empty();
+  // A number shown from an expression is painted here too, right-aligned and computed again.
+  const bool numberExp = !Bound() && !FExp->GetSource().empty() && FResultType == 'N';
+  const bool own = hidden || (FAlignment != taLeftJustify && !FFocused) || !FMemVar->GetSource().empty() || numberExp;
   if (!own) {
     if (!Bound() && !FExp->GetSource().empty()) ShowValue(EvalShown(FExp));
     TQxCustomMaskEdit::Paint(c);
@@ -652,6 +654,9 @@ void TQXDBEdit::Paint(TCanvas* c) {
       numberVar = FResultType == 'N';
     }
     if (!FPict.empty()) text = DisplayText(text);
+  } else if (numberExp) {
+    text = EvalShown(FExp);
+    FConvertedValue = text;
   } else if (!FPict.empty()) {
     text = DisplayText(text);
   }

@@ -9,6 +9,7 @@
 #include "db/datasource.h"
 #include "db/fields.h"
 #include "dbtools/datadict.h"
+#include "grids/qxlist.h"
 #include "forms/qxcontrol.h"
 #include "forms/qxforms.h"
 #include "forms/qxscreen.h"
@@ -38,14 +39,6 @@ bool IsNumericField(const TField* F) {
     case ftAutoInc: return true;
     default: return false;
   }
-}
-
-bool IsIntegerText(const std::string& S) {
-  if (S.empty()) return false;
-  size_t i = S[0] == '-' ? 1 : 0;
-  for (; i < S.size(); ++i)
-    if (S[i] < '0' || S[i] > '9') return false;
-  return true;
 }
 
 bool Failed(uint8_t Type) { return Type == 'U' || Type == 'E' || Type == 0; }
@@ -686,7 +679,7 @@ void TQXEdit::SetSpinButton(bool V) {
     throw EQxEditError(qxfw::MsgText(kEditSection, kErrMaskErrorMsg));
   FSpinButton = V;
   if (V) {
-    if (!IsIntegerText(FEdit->Value()) && FEdit->Value() != "-") FEdit->ShowValue("0");
+    if (!IsIntegerText(FEdit->Value())) FEdit->ShowValue("0");
     if (!FUpButton) {
       FUpButton = new TSpeedButton(this);
       FUpButton->SetParent(this);

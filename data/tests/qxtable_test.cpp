@@ -497,6 +497,21 @@ TEST_P(TableDbf, OpenModesDecideTheAutomaticOpen) {
   SetSQLDatabase(Db, false);
 }
 
+// Read from a form image, the folder named before the table reaches the driver
+// made for the table: the table opens there, not in the current folder.
+TEST_P(TableDbf, AFormImageOpensItsTableInItsNamedFolder) {
+  MakeOrders("ORDERS");
+  const std::string Text =
+      "object Orders: TQXTable\n  DatabaseName = '" + Db + "'\n  TableName = 'ORDERS'\n  Active = True\nend\n";
+  TStringStream In(Text), Image("");
+  ObjectTextToBinary(&In, &Image);
+  Image.SetPosition(0);
+  auto* T = NewObject<TQXTable>(Form);
+  ReadComponentFromStream(&Image, T);
+  EXPECT_TRUE(T->Active());
+  EXPECT_EQ(T->RecordCount(), int(DefaultOrders().size()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, TableDbf, ::testing::Values("dbf", "bde"));
 INSTANTIATE_TEST_SUITE_P(Dbf, TableBde, ::testing::Values("bde"));
 INSTANTIATE_TEST_SUITE_P(Dbf, TableTestServer, ::testing::Values("dbf"));

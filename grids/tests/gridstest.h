@@ -3,23 +3,24 @@
 // the keyboard sends them.
 #pragma once
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
 #include <string>
 
-#include "ui/controls.h"
-#include "ui/messages.h"
+#include "qx/keyscript.h"
 
 namespace gridstest {
 
 // Loads the engine (once per test program); fails the test when it does not start.
 void RequireEngine();
 
-// A key pressed and released: key down with the shift state held, then its character when it has one.
-void Press(TWinControl* C, uint16_t Key, TShiftState Shift = {});
-// Characters typed one message per byte, as the window system delivers UTF-8 text.
-void Type(TWinControl* C, const std::string& Text);
-// A script of keys: plain characters are typed; {Left} {Right} {Home} {End} {Del} {BS} {Up}
-// {Down} {Enter} {Esc} {Tab}, and {S-Left} {S-Right} {S-Ins} with Shift held.
-void Keys(TWinControl* C, const std::string& Script);
+// The value of Field in the first record of a dBASE table as dbfread (another program) reads it:
+// its Python repr.
+std::string ReadWithDbfread(const std::string& Dbf, const std::string& Field);
+
+// A script of keys (qx/keyscript.h) played into one control.
+inline void Keys(TWinControl* C, const std::string& Script) {
+  EXPECT_TRUE(qx::test::PlayKeys([C] { return C; }, Script)) << "unknown key in " << Script;
+}
 
 } // namespace gridstest

@@ -13,6 +13,17 @@ using gridstest::Keys;
 
 namespace {
 
+struct KeyCase {
+  const char* what;
+  const char* mask;
+  const char* text; // edit text at the start (empty: blank positions)
+  int caret;
+  const char* keys;
+  const char* want; // edit text afterwards
+  int wantCaret;
+  int wantSel; // length of the selection afterwards
+};
+
 class MaskEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,20 +44,24 @@ class MaskEditTest : public ::testing::Test {
     edit = new TQxCustomMaskEdit(form);
     edit->SetParent(form);
   }
+  template <size_t N>
+  void RunCases(const KeyCase (&cases)[N]);
   TForm* form = nullptr;
   TQxCustomMaskEdit* edit = nullptr;
 };
 
-struct KeyCase {
-  const char* what;
-  const char* mask;
-  const char* text; // edit text at the start (empty: blank positions)
-  int caret;
-  const char* keys;
-  const char* want; // edit text afterwards
-  int wantCaret;
-  int wantSel; // length of the selection afterwards
-};
+template <size_t N>
+void MaskEditTest::RunCases(const KeyCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.mask, c.text, c.caret);
+    Keys(edit, c.keys);
+    EXPECT_EQ(edit->EditText(), c.want);
+    EXPECT_EQ(edit->SelStart(), c.wantCaret);
+    EXPECT_EQ(edit->SelLength(), c.wantSel);
+    Fresh();
+  }
+}
 
 TEST_F(MaskEditTest, KeysUnderMasks) {
   const KeyCase cases[] = {
@@ -72,15 +87,7 @@ TEST_F(MaskEditTest, KeysUnderMasks) {
       {"typing over a selection blanks it first", "XXXX", "abcd", 0, "{S-Right}{S-Right}z", "z  d", 1, 1},
       {"a lower-case mask letter acts as the upper", "xx9", "", 0, "ab7", "ab7", 3, 0},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Start(c.mask, c.text, c.caret);
-    Keys(edit, c.keys);
-    EXPECT_EQ(edit->EditText(), c.want);
-    EXPECT_EQ(edit->SelStart(), c.wantCaret);
-    EXPECT_EQ(edit->SelLength(), c.wantSel);
-    Fresh();
-  }
+  RunCases(cases);
 }
 
 // A character of several bytes takes as many positions of one mask letter.
@@ -98,15 +105,7 @@ TEST_F(MaskEditTest, Utf8CharactersTakeTheirBytesOfOneLetter) {
       {"a one-byte character over it blanks the rest", "XXXX", "日z", 0, "q", "q  z", 1, 1},
       {"over the first byte of the next character", "XXXX", "a日", 0, "{Right}", "a日", 1, 3},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Start(c.mask, c.text, c.caret);
-    Keys(edit, c.keys);
-    EXPECT_EQ(edit->EditText(), c.want);
-    EXPECT_EQ(edit->SelStart(), c.wantCaret);
-    EXPECT_EQ(edit->SelLength(), c.wantSel);
-    Fresh();
-  }
+  RunCases(cases);
 }
 
 TEST_F(MaskEditTest, PasteLaysCharactersOntoThePositions) {

@@ -17,22 +17,6 @@ using gridstest::Keys;
 
 namespace {
 
-// The value of FIELD in the first record as dbfread reads it (its Python repr).
-std::string ReadWithDbfread(const std::string& Dbf, const std::string& Field) {
-  std::string cmd =
-      "/usr/bin/python3 -c \"import dbfread,sys; r=list(dbfread.DBF(sys.argv[1]))[0]; "
-      "print(repr(r[sys.argv[2]]))\" '" +
-      Dbf + "' " + Field;
-  std::string out;
-  if (FILE* p = popen(cmd.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  while (!out.empty() && out.back() == '\n') out.pop_back();
-  return out;
-}
-
 class DataEditTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +41,7 @@ class DataEditTest : public ::testing::Test {
   std::string PostAndRead(const std::string& field) {
     items->Table->Post();
     items->Table->Close();
-    return ReadWithDbfread(items->Dbf(), field);
+    return gridstest::ReadWithDbfread(items->Dbf(), field);
   }
   std::unique_ptr<gridstest::TItemsTable> items;
   TQXEdit* edit = nullptr;

@@ -1,5 +1,7 @@
-// formview FORM.dfm [--png OUT.png] [--text OUT.dfm]: reads a form image, shows it
-// offscreen, writes a PNG of it and the form as it stands after loading as form text.
+// formview FORM.dfm [--png OUT.png] [--text OUT.dfm] [--keys KEYS] [--show] [--focus] [--post]
+// [--texts]: reads a form image, shows it (offscreen unless a display is asked for), types keys
+// into the focused control, writes a PNG, posts edited data sets, prints the edits' texts and
+// writes the form as it stands after loading as form text.
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
@@ -12,6 +14,14 @@
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "rtl/filer.h"
+#include "qx/keyscript.h"
+#include "ui/stdctrls.h"
+#include "db/dataset.h"
+#ifdef FORMVIEW_FAMILY
+#include "data/qxbde.h"
+#include "grids/qxedits.h"
+#include "host/qxkernel.h"
+#endif
 
 QWidget* WidgetOf(TWinControl* Control);
 
@@ -25,8 +35,32 @@ void Print(TControl* c, int depth) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: formview FORM.dfm [--png OUT.png] [--text OUT.dfm]\n");
+  std::fprintf(stderr,
+               "usage: formview FORM.dfm [--png OUT.png] [--text OUT.dfm] [--keys KEYS] [--show] [--focus] [--post]\n"
+               "       [--texts]\n");
   return 2;
+}
+
+// Text and EditText of every edit of the form, by name.
+void PrintTexts(TComponent* Root) {
+  for (int i = 0; i < Root->ComponentCount(); ++i) {
+    TComponent* c = Root->Components(i);
+#ifdef FORMVIEW_FAMILY
+    if (auto* e = dynamic_cast<qxgrids::TQXEdit*>(c)) {
+      std::printf("%s Text=[%s] EditText=[%s]\n", e->Name().c_str(), e->GetText().c_str(), e->EditText().c_str());
+      continue;
+    }
+#endif
+    if (auto* e = dynamic_cast<TCustomEdit*>(c))
+      std::printf("%s Text=[%s] EditText=[%s]\n", e->Name().c_str(), e->Text().c_str(), e->Text().c_str());
+  }
+}
+
+// Data sets left in edit or insert state are posted.
+void PostDataSets(TComponent* Root) {
+  for (int i = 0; i < Root->ComponentCount(); ++i)
+    if (auto* d = dynamic_cast<TDataSet*>(Root->Components(i)))
+      if (d->State() == dsEdit || d->State() == dsInsert) d->Post();
 }
 
 // A component that cannot do its work here (a table without its database) says why and
@@ -67,23 +101,39 @@ bool WriteFormText(TForm* Form, const std::string& RootClass, const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string input, png, text;
+  std::string input, png, keys, text;
+  bool show = false, post = false, texts = false, focus = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--png" && i + 1 < argc)
       png = argv[++i];
     else if (a == "--text" && i + 1 < argc)
       text = argv[++i];
+    else if (a == "--keys" && i + 1 < argc)
+      keys = argv[++i];
+    else if (a == "--show")
+      show = true;
+    else if (a == "--post")
+      post = true;
+    else if (a == "--texts")
+      texts = true;
+    else if (a == "--focus")
+      focus = true;
     else if (!a.empty() && a[0] != '-' && input.empty())
       input = a;
     else
       return Usage();
   }
   if (input.empty()) return Usage();
-  if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!show && !getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QT_FONT_DPI", "96", 1);
   QApplication app(argc, argv);
   InitApplication();
+#ifdef FORMVIEW_FAMILY
+  // The family's data sets open their tables, and the edits' pictures go through the engine.
+  RegisterBDEServer();
+  qxhost::LoadEngine();
+#endif
   TReportErrors errors;
   Application->OnException = TExceptionEvent::Bind<&TReportErrors::Show>(&errors);
 
@@ -116,6 +166,17 @@ int main(int argc, char** argv) {
     ReadComponentRes(&image, form);
     form->Show();
     Application->ProcessMessages();
+    if (!keys.empty() || focus) {
+      TWinControl* first = form->FindNextControl(nullptr, true, true, false);
+      if (first && first->CanFocus()) first->SetFocus();
+      Application->ProcessMessages();
+    }
+    if (!keys.empty()) {
+      auto focused = [form]() -> TWinControl* { return form->FocusedControl() ? form->FocusedControl() : form; };
+      if (!qx::test::PlayKeys(focused, keys, [] { Application->ProcessMessages(); })) return Usage();
+    }
+    // Shown on a display: the window stays until it is closed.
+    while (show && form->Visible() && !Application->Terminated()) Application->HandleMessage();
     Print(form, 0);
     if (!png.empty()) {
       QImage shot = WidgetOf(form)->grab().toImage();
@@ -124,6 +185,8 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    if (post) PostDataSets(form);
+    if (texts) PrintTexts(form);
     if (!text.empty() && !WriteFormText(form, rootClass, text)) {
       std::fprintf(stderr, "formview: cannot write %s\n", text.c_str());
       return 1;
