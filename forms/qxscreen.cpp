@@ -139,9 +139,17 @@ void TQXScreenPanel::PrepareColumns() {
   }
 }
 
+namespace {
+TCaptionSettingsHook gCaptionSettings = nullptr;
+}
+
+void SetCaptionSettingsHook(TCaptionSettingsHook Hook) { gCaptionSettings = Hook; }
+
 void TQXScreenPanel::Arrange() {
   if (TabOrderEditing) return;
   PrepareColumns();
+  if (gCaptionSettings)
+    for (TControl* c : FSorted) gCaptionSettings(this, c);
   for (TControl* c : FSorted) Place(c, true);
   if (FAutoTabOrder) RenumberTabOrder();
   Invalidate();
@@ -152,6 +160,7 @@ void TQXScreenPanel::Arrange() {
 void TQXScreenPanel::ArrangeAdded(TControl* Added) {
   if (TabOrderEditing) return;
   PrepareColumns();
+  if (gCaptionSettings) gCaptionSettings(this, Added);
   for (TControl* c : FSorted)
     if (c != Added) Place(c, false);
   Place(Added, true);

@@ -120,7 +120,9 @@ void TSpeedButton::Click() {
 }
 
 void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TGraphicControl::MouseDown(Button, Shift, X, Y);
+  if (watch.Gone()) return;
   if (Button == mbLeft && Enabled()) {
     FPressed = true;
     Invalidate();
@@ -128,8 +130,9 @@ void TSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (!FPressed) return;
+  if (watch.Gone() || !FPressed) return;
   FPressed = false;
   Invalidate();
 }

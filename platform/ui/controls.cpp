@@ -117,9 +117,33 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   ControlStyle = {csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
 }
 
-TControl::~TControl() { delete FFont; }
+TControl::~TControl() {
+  ReleaseWatches();
+  delete FFont;
+}
+
+void TControl::ReleaseWatches() {
+  for (TControlWatch* w = FWatches; w; w = w->FNext) w->FControl = nullptr;
+  FWatches = nullptr;
+}
+
+TControlWatch::TControlWatch(TControl* Control) : FControl(Control) {
+  if (!FControl) return;
+  FNext = FControl->FWatches;
+  FControl->FWatches = this;
+}
+
+TControlWatch::~TControlWatch() {
+  if (!FControl) return;
+  for (TControlWatch** p = &FControl->FWatches; *p; p = &(*p)->FNext)
+    if (*p == this) {
+      *p = FNext;
+      break;
+    }
+}
 
 void TControl::BeforeDestruction() {
+  ReleaseWatches();
   Destroying();
   if (gCaptureControl == this) gCaptureControl = nullptr;
   DragControlGone(this);
@@ -477,21 +501,37 @@ static bool AppKeyDown(const TMessage& m) {
   return Application && SendMessage(Application->Handle(), CM_APPKEYDOWN, m.WParam, m.LParam) != 0;
 }
 
+// Every event handler may free the control (or its parent, or its form): the
+// handling stops as soon as it is gone.
 struct TControlMessages {
   static void MouseDown(TControl* c, TMessage& m, TMouseButton b, bool dbl) {
+    TControlWatch watch(c);
     c->DefaultHandler(m); // the window's own handling first, as the default procedure
+    if (watch.Gone()) return;
     TShiftState s = KeysToShiftState(UINT(m.WParam));
     if (dbl) s << ssDouble;
-    if (dbl && b == mbLeft && c->ControlStyle.Contains(csDoubleClicks)) c->DblClick();
+    if (dbl && b == mbLeft && c->ControlStyle.Contains(csDoubleClicks)) {
+      c->DblClick();
+      if (watch.Gone()) return;
+    }
     if (!c->ControlStyle.Contains(csNoStdEvents)) c->MouseDown(b, s, m.XPos(), m.YPos());
   }
-  static void MouseUp(TControl* c, TMessage& m, TMouseButton b) {
+  // False when the control went meanwhile.
+  static bool MouseUp(TControl* c, TMessage& m, TMouseButton b) {
+    TControlWatch watch(c);
     c->DefaultHandler(m);
+    if (watch.Gone()) return false;
     if (b == mbLeft && c->ControlState.Contains(csClicked)) {
       c->ControlState >> csClicked;
       if (PtInRect(c->ClientRect(), m.Pos())) c->Click();
+      if (watch.Gone()) return false;
     }
     if (!c->ControlStyle.Contains(csNoStdEvents)) c->MouseUp(b, KeysToShiftState(UINT(m.WParam)), m.XPos(), m.YPos());
+    return !watch.Gone();
+  }
+  static void Key(TControl* c, TMessage& m, bool (TWinControl::*handle)(TMessage&)) {
+    TControlWatch watch(c);
+    if (!(static_cast<TWinControl*>(c)->*handle)(m) && !watch.Gone()) c->DefaultHandler(m);
   }
   static void Register() {
     TClass C = TControl::StaticClass();
@@ -504,21 +544,24 @@ struct TControlMessages {
     reg(C, WM_MBUTTONDBLCLK, [](TControl* c, TMessage& m) { MouseDown(c, m, mbMiddle, true); });
     reg(C, WM_LBUTTONUP, [](TControl* c, TMessage& m) { MouseUp(c, m, mbLeft); });
     reg(C, WM_RBUTTONUP, [](TControl* c, TMessage& m) {
-      MouseUp(c, m, mbRight);
+      if (!MouseUp(c, m, mbRight)) return;
       // The context menu follows the right release.
       TPoint p = c->ClientToScreen(m.Pos());
       c->Perform(WM_CONTEXTMENU, 0, PointToLParam(p));
     });
     reg(C, WM_MBUTTONUP, [](TControl* c, TMessage& m) { MouseUp(c, m, mbMiddle); });
     reg(C, WM_MOUSEMOVE, [](TControl* c, TMessage& m) {
+      TControlWatch watch(c);
       c->DefaultHandler(m);
-      if (!c->ControlStyle.Contains(csNoStdEvents)) c->MouseMove(KeysToShiftState(UINT(m.WParam)), m.XPos(), m.YPos());
+      if (!watch.Gone() && !c->ControlStyle.Contains(csNoStdEvents))
+        c->MouseMove(KeysToShiftState(UINT(m.WParam)), m.XPos(), m.YPos());
     });
     reg(C, WM_CONTEXTMENU, [](TControl* c, TMessage& m) {
       bool handled = false;
       TPoint p = c->ScreenToClient(m.Pos());
+      TControlWatch watch(c);
       if (c->OnContextPopup) c->OnContextPopup(c, p, handled);
-      if (handled) {
+      if (handled || watch.Gone()) {
         m.Result = 1;
         return;
       }
@@ -622,27 +665,18 @@ struct TControlMessages {
     reg(W, WM_KILLFOCUS, [](TControl* c, TMessage& m) { c->Invalidate(); });
     reg(W, CM_ENTER, [](TControl* c, TMessage&) { static_cast<TWinControl*>(c)->DoEnter(); });
     reg(W, CM_EXIT, [](TControl* c, TMessage&) { static_cast<TWinControl*>(c)->DoExit(); });
-    reg(W, WM_KEYDOWN, [](TControl* c, TMessage& m) {
-      if (!static_cast<TWinControl*>(c)->DoKeyDown(m)) c->DefaultHandler(m);
-    });
-    reg(W, WM_SYSKEYDOWN, [](TControl* c, TMessage& m) {
-      if (!static_cast<TWinControl*>(c)->DoKeyDown(m)) c->DefaultHandler(m);
-    });
-    reg(W, WM_KEYUP, [](TControl* c, TMessage& m) {
-      if (!static_cast<TWinControl*>(c)->DoKeyUp(m)) c->DefaultHandler(m);
-    });
-    reg(W, WM_SYSKEYUP, [](TControl* c, TMessage& m) {
-      if (!static_cast<TWinControl*>(c)->DoKeyUp(m)) c->DefaultHandler(m);
-    });
-    reg(W, WM_CHAR, [](TControl* c, TMessage& m) {
-      if (!static_cast<TWinControl*>(c)->DoKeyPress(m)) c->DefaultHandler(m);
-    });
+    reg(W, WM_KEYDOWN, [](TControl* c, TMessage& m) { Key(c, m, &TWinControl::DoKeyDown); });
+    reg(W, WM_SYSKEYDOWN, [](TControl* c, TMessage& m) { Key(c, m, &TWinControl::DoKeyDown); });
+    reg(W, WM_KEYUP, [](TControl* c, TMessage& m) { Key(c, m, &TWinControl::DoKeyUp); });
+    reg(W, WM_SYSKEYUP, [](TControl* c, TMessage& m) { Key(c, m, &TWinControl::DoKeyUp); });
+    reg(W, WM_CHAR, [](TControl* c, TMessage& m) { Key(c, m, &TWinControl::DoKeyPress); });
     reg(W, CN_KEYDOWN, [](TControl* c, TMessage& m) {
       // Dialog keys a control does not claim through WM_GETDLGCODE go to its form.
       m.Result = 1;
-      if (AppKeyDown(m)) return;
+      TControlWatch watch(c);
+      if (AppKeyDown(m) || watch.Gone()) return;
       if (GetParentForm(c) && !c->ComponentState().Contains(csDesigning)) {
-        if (c->Perform(CM_CHILDKEY, m.WParam, LPARAM(c)) != 0) return;
+        if (c->Perform(CM_CHILDKEY, m.WParam, LPARAM(c)) != 0 || watch.Gone()) return;
         UINT mask = 0;
         switch (m.WParam) {
           case VK_TAB: mask = DLGC_WANTTAB; break;
@@ -1222,7 +1256,9 @@ void TWinControl::KeyPress(char& Key) {
 // The form sees keys first when it previews them; a key set to 0 is used up.
 bool TWinControl::DoKeyDown(TMessage& Message) {
   TCustomForm* f = GetParentForm(this);
+  TControlWatch watch(this);
   if (f && f != this && f->KeyPreview() && f->DoKeyDown(Message)) return true;
+  if (watch.Gone()) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   uint16_t key = uint16_t(Message.WParam);
   KeyDown(key, KeyDataToShiftState(int32_t(Message.LParam)));
@@ -1232,7 +1268,9 @@ bool TWinControl::DoKeyDown(TMessage& Message) {
 
 bool TWinControl::DoKeyUp(TMessage& Message) {
   TCustomForm* f = GetParentForm(this);
+  TControlWatch watch(this);
   if (f && f != this && f->KeyPreview() && f->DoKeyUp(Message)) return true;
+  if (watch.Gone()) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   uint16_t key = uint16_t(Message.WParam);
   KeyUp(key, KeyDataToShiftState(int32_t(Message.LParam)));
@@ -1242,7 +1280,9 @@ bool TWinControl::DoKeyUp(TMessage& Message) {
 
 bool TWinControl::DoKeyPress(TMessage& Message) {
   TCustomForm* f = GetParentForm(this);
+  TControlWatch watch(this);
   if (f && f != this && f->KeyPreview() && f->DoKeyPress(Message)) return true;
+  if (watch.Gone()) return true;
   if (ControlStyle.Contains(csNoStdEvents)) return false;
   char ch = char(Message.WParam);
   KeyPress(ch);

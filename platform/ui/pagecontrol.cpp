@@ -294,54 +294,261 @@ PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TPageControl)
 
-// ---- TTabControl ----------------------------------------------------------------------------
+// ---- TTabStrings / TCustomTabControl ------------------------------------------------------------
 
-TTabControl::TTabControl(TComponent* AOwner) : TCustomControl(AOwner), FTabs(new TStringList) {
-  ControlStyle << csAcceptsControls;
+static constexpr const char* kTabAccessError = "Tab control access error";
+
+void TTabStrings::Check(int Index, int Limit) const {
+  if (Index < 0 || Index > Limit) throw EListError(kTabAccessError);
+}
+
+std::string TTabStrings::Get(int Index) const {
+  Check(Index, GetCount() - 1);
+  return FItems[size_t(Index)].first;
+}
+
+TObject* TTabStrings::GetObject(int Index) const {
+  Check(Index, GetCount() - 1);
+  return FItems[size_t(Index)].second;
+}
+
+void TTabStrings::Put(int Index, const std::string& S) {
+  Check(Index, GetCount() - 1);
+  FItems[size_t(Index)].first = S;
+  FControl->TabsChanged();
+}
+
+void TTabStrings::PutObject(int Index, TObject* AObject) {
+  Check(Index, GetCount() - 1);
+  FItems[size_t(Index)].second = AObject;
+}
+
+void TTabStrings::Insert(int Index, const std::string& S) {
+  Check(Index, GetCount());
+  FItems.insert(FItems.begin() + Index, {S, nullptr});
+  // The first tab is selected; otherwise the selection stays on its tab.
+  if (FItems.size() == 1)
+    FControl->FTabIndex = 0;
+  else if (FControl->FTabIndex >= Index && FControl->FTabIndex >= 0)
+    ++FControl->FTabIndex;
+  FControl->TabsChanged();
+}
+
+void TTabStrings::Delete(int Index) {
+  Check(Index, GetCount() - 1);
+  FItems.erase(FItems.begin() + Index);
+  int& sel = FControl->FTabIndex;
+  if (sel == Index)
+    sel = -1;
+  else if (sel > Index)
+    --sel;
+  FControl->TabsChanged();
+}
+
+void TTabStrings::Clear() {
+  FItems.clear();
+  FControl->FTabIndex = -1;
+  FControl->TabsChanged();
+}
+
+void TTabStrings::SetUpdateState(bool Updating) {
+  FUpdating = Updating;
+  if (!Updating) FControl->TabsChanged();
+}
+
+// The mouse leaving puts out the lit tab.
+struct TTabControlMessages {
+  static void Ensure() {
+    static const bool done = (Register(), true);
+    (void)done;
+  }
+  static void Register() {
+    TControl::RegisterMessageHandler(TCustomTabControl::StaticClass(), CM_MOUSELEAVE, [](TControl* c, TMessage& m) {
+      c->DispatchInherited(TCustomTabControl::StaticClass(), m);
+      static_cast<TCustomTabControl*>(c)->SetHotIndex(-1);
+    });
+  }
+};
+
+TCustomTabControl::TCustomTabControl(TComponent* AOwner)
+    : TCustomControl(AOwner), FTabs(std::make_unique<TTabStrings>(this)) {
+  ControlStyle << csAcceptsControls << csDoubleClicks;
   FWidth = 289;
   FHeight = 193;
   FTabStop = true;
   FColor = clBtnFace;
   FParentColor = false;
-  FTabs->OnChange = TNotifyEvent::Bind<&TTabControl::TabsChanged>(this);
+  TTabControlMessages::Ensure();
 }
 
-// Tabs taken away may take the selection with them; the first tab added is selected.
-void TTabControl::TabsChanged(TObject*) {
+TCustomTabControl::~TCustomTabControl() = default;
+
+TStrings* TCustomTabControl::Tabs() const { return FTabs.get(); }
+void TCustomTabControl::SetTabs(TStrings* V) { FTabs->Assign(V); }
+
+void TCustomTabControl::TabsChanged() {
+  if (FTabs->Updating()) return;
   const int n = FTabs->Count();
   if (FTabIndex >= n) FTabIndex = n - 1;
-  if (FTabIndex < 0 && n > 0) FTabIndex = 0;
+  if (FHotIndex >= n) FHotIndex = -1;
+  LayoutChanged();
+}
+
+void TCustomTabControl::LayoutChanged() {
+  FLaidOut = false;
+  Realign();
   Invalidate();
 }
 
-TTabControl::~TTabControl() = default;
+void TCustomTabControl::BoundsChanged() {
+  TCustomControl::BoundsChanged();
+  FLaidOut = false;
+}
 
-TStrings* TTabControl::Tabs() const { return FTabs.get(); }
-void TTabControl::SetTabs(TStrings* V) { FTabs->Assign(V); }
-
-void TTabControl::SetTabIndex(int V) {
-  if (V < -1 || V >= FTabs->Count()) return;
+void TCustomTabControl::SetTabIndex(int V) {
+  if (V < -1 || V >= FTabs->Count() || V == FTabIndex) return;
   FTabIndex = V;
+  // Rows of tabs turn so that the selected one meets the body.
+  if (FMultiLine) LayoutChanged();
   Invalidate();
 }
 
-void TTabControl::Select(int Index) {
-  if (Index < 0 || Index >= FTabs->Count() || Index == FTabIndex) return;
+void TCustomTabControl::SetTabWidth(int16_t V) {
+  if (V < 0) throw EInvalidOperation(ClassName() + " property out of range");
+  if (V == FTabWidth) return;
+  FTabWidth = V;
+  LayoutChanged();
+}
+
+void TCustomTabControl::SetTabHeight(int16_t V) {
+  if (V < 0) throw EInvalidOperation(ClassName() + " property out of range");
+  if (V == FTabHeight) return;
+  FTabHeight = V;
+  LayoutChanged();
+}
+
+void TCustomTabControl::SetMultiLine(bool V) {
+  if (V == FMultiLine) return;
+  FMultiLine = V;
+  if (!V) FScrollOpposite = false;
+  LayoutChanged();
+}
+
+void TCustomTabControl::SetScrollOpposite(bool V) {
+  if (V == FScrollOpposite) return;
+  FScrollOpposite = V;
+  if (V) FMultiLine = true;
+  LayoutChanged();
+}
+
+void TCustomTabControl::SetHotTrack(bool V) {
+  if (V == FHotTrack) return;
+  FHotTrack = V;
+  SetHotIndex(-1);
+}
+
+void TCustomTabControl::SetTabPosition(TTabPosition V) {
+  if (V == FTabPosition) return;
+  FTabPosition = V;
+  LayoutChanged();
+}
+
+void TCustomTabControl::SetHotIndex(int V) {
+  if (!FHotTrack || ComponentState().Contains(csDesigning)) V = -1;
+  if (V == FHotIndex) return;
+  FHotIndex = V;
+  Invalidate();
+}
+
+// Tabs side by side from the left, each as wide as its caption plus 12 (or TabWidth) and
+// TabHeight (else 20) high; with MultiLine they wrap into rows, and the row of the selected tab
+// is the one that meets the body (ScrollOpposite puts the rows it passes on the other side).
+void TCustomTabControl::Layout() {
+  if (FLaidOut) return;
+  FLaidOut = true;
+  const int n = FTabs->Count();
+  FRects.assign(size_t(n), TRect{});
+  const int h = FTabHeight ? FTabHeight : kTabHeight;
+  TCanvas* C = Canvas();
+  C->Font().Assign(*FFont);
+  const int right = std::max(ClientWidth() - 2, 2);
+  std::vector<int> rowOf(static_cast<size_t>(n)), xOf(static_cast<size_t>(n)), widthOf(static_cast<size_t>(n));
+  int row = 0, x = 2;
+  for (int i = 0; i < n; ++i) {
+    const int w = FTabWidth ? FTabWidth : C->TextWidth(FTabs->Get(i)) + 12;
+    if (FMultiLine && x > 2 && x + w > right) {
+      ++row;
+      x = 2;
+    }
+    rowOf[size_t(i)] = row;
+    xOf[size_t(i)] = x;
+    widthOf[size_t(i)] = w;
+    x += w;
+  }
+  FRows = n ? row + 1 : 1;
+  const int sel = FTabIndex >= 0 && FTabIndex < n ? rowOf[size_t(FTabIndex)] : 0;
+  // Distance of each row from the body, 0 for the row that meets it.
+  auto distance = [&](int r) {
+    if (FScrollOpposite) return (r - sel + FRows) % FRows;
+    return (sel - r + FRows) % FRows;
+  };
+  const int body = FTabPosition == tpTop ? 2 + FRows * h : ClientHeight() - 2 - FRows * h;
+  for (int i = 0; i < n; ++i) {
+    const int d = distance(rowOf[size_t(i)]);
+    const int top = FTabPosition == tpTop ? body - (d + 1) * h : body + d * h;
+    FRects[size_t(i)] = Rect(xOf[size_t(i)], top, xOf[size_t(i)] + widthOf[size_t(i)], top + h);
+  }
+}
+
+int TCustomTabControl::RowCount() {
+  Layout();
+  return FRows;
+}
+
+TRect TCustomTabControl::TabRect(int Index) {
+  Layout();
+  if (Index < 0 || Index >= int(FRects.size())) return TRect{};
+  return FRects[size_t(Index)];
+}
+
+int TCustomTabControl::IndexOfTabAt(int X, int Y) {
+  Layout();
+  for (int i = 0; i < int(FRects.size()); ++i)
+    if (PtInRect(FRects[size_t(i)], Point(X, Y))) return i;
+  return -1;
+}
+
+void TCustomTabControl::AdjustClientRect(TRect& Rect) {
+  TCustomControl::AdjustClientRect(Rect);
+  Layout();
+  const int strip = FRows * (FTabHeight ? FTabHeight : kTabHeight) + 2;
+  if (FTabPosition == tpTop)
+    Rect.Top += strip;
+  else
+    Rect.Bottom -= strip;
+  InflateRect(Rect, -4, -4);
+  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
+  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
+}
+
+bool TCustomTabControl::CanChange() {
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
-  if (!allow) return;
-  SetTabIndex(Index);
+  return allow;
+}
+
+void TCustomTabControl::Change() {
   if (OnChange) OnChange(this);
 }
 
-TRect TTabControl::TabRect(int Index) { return TabStripRect(Canvas(), *FFont, TabCaptions(), Index); }
-
-void TTabControl::AdjustClientRect(TRect& Rect) {
-  TCustomControl::AdjustClientRect(Rect);
-  TabStripClientRect(Rect);
+void TCustomTabControl::Select(int Index) {
+  if (Index < 0 || Index >= FTabs->Count() || Index == FTabIndex) return;
+  if (!CanChange()) return;
+  SetTabIndex(Index);
+  Change();
 }
 
-void TTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+void TCustomTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   const int n = FTabs->Count();
   if (n == 0) return;
@@ -353,41 +560,72 @@ void TTabControl::KeyDown(uint16_t& Key, TShiftState Shift) {
     Select(FTabIndex - 1);
 }
 
-void TTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomTabControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  for (int i = 0; i < FTabs->Count(); ++i)
-    if (PtInRect(TabRect(i), Point(X, Y))) {
-      Select(i);
-      return;
-    }
+  if (Button == mbLeft) Select(IndexOfTabAt(X, Y));
 }
 
-void TTabControl::Paint() { PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FTabIndex); }
+void TCustomTabControl::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomControl::MouseMove(Shift, X, Y);
+  SetHotIndex(IndexOfTabAt(X, Y));
+}
 
-std::vector<std::string> TTabControl::TabCaptions() const {
+void TCustomTabControl::Paint() {
+  TCanvas* C = Canvas();
+  Layout();
+  TRect client = ClientRect();
+  C->Brush().SetColor(FColor);
+  C->FillRect(client);
+  const int strip = FRows * (FTabHeight ? FTabHeight : kTabHeight);
+  TRect body = FTabPosition == tpTop ? Rect(0, strip + 2, client.Right, client.Bottom)
+                                     : Rect(0, 0, client.Right, client.Bottom - strip - 2);
+  Frame3D(C, body, clBtnHighlight, clBtnShadow, 1);
+  C->Brush().SetStyle(bsClear);
+  C->Font().Assign(*FFont);
+  for (int i = 0; i < int(FRects.size()); ++i) {
+    TRect r = FRects[size_t(i)];
+    if (i == FTabIndex) InflateRect(r, 2, 2);
+    TRect f = r;
+    Frame3D(C, f, clBtnHighlight, clBtnShadow, 1);
+    C->Font().SetColor(i == FHotIndex ? clHighlight : FFont->GetColor());
+    C->DrawText(FTabs->Get(i), r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  C->Font().SetColor(FFont->GetColor());
+}
+
+std::vector<std::string> TCustomTabControl::TabCaptions() const {
   std::vector<std::string> R;
   for (int i = 0; i < FTabs->Count(); ++i) R.push_back(FTabs->Get(i));
   return R;
 }
 
+QX_IMPLEMENT_CLASS(TTabStrings, "ComCtrls")
+QX_IMPLEMENT_CLASS(TCustomTabControl, "ComCtrls")
+
 QX_BEGIN_CLASS(TTabControl, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
+PublishInherited(b, "HotTrack", &TCustomTabControl::HotTrack, &TCustomTabControl::SetHotTrack).Default(false);
+PublishInherited(b, "MultiLine", &TCustomTabControl::MultiLine, &TCustomTabControl::SetMultiLine).Default(false);
 PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
+PublishInherited(b, "ScrollOpposite", &TCustomTabControl::ScrollOpposite, &TCustomTabControl::SetScrollOpposite)
+    .Default(false);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
+PublishInherited(b, "TabHeight", &TCustomTabControl::TabHeight, &TCustomTabControl::SetTabHeight).Default(0);
 PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
     .Type(&TypeInfo_TTabOrder)
     .Default(-1);
+PublishInherited(b, "TabPosition", &TCustomTabControl::TabPosition, &TCustomTabControl::SetTabPosition).Default(tpTop);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-b.Property("Tabs", &TTabControl::Tabs, &TTabControl::SetTabs);
-b.Property("TabIndex", &TTabControl::TabIndex, &TTabControl::SetTabIndex).Default(-1);
+PublishInherited(b, "Tabs", &TCustomTabControl::Tabs, &TCustomTabControl::SetTabs);
+PublishInherited(b, "TabIndex", &TCustomTabControl::TabIndex, &TCustomTabControl::SetTabIndex).Default(-1);
+PublishInherited(b, "TabWidth", &TCustomTabControl::TabWidth, &TCustomTabControl::SetTabWidth).Default(0);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnChange", &TTabControl::OnChange);
-PublishEvent(b, "OnChanging", &TTabControl::OnChanging);
+PublishEvent(b, "OnChange", &TCustomTabControl::OnChange);
+PublishEvent(b, "OnChanging", &TCustomTabControl::OnChanging);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TTabControl)

@@ -8,30 +8,38 @@
 
 // ---- TProgressBar ----------------------------------------------------------------------------
 
-TProgressBar::TProgressBar(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomProgressBar::TCustomProgressBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FWidth = 150;
   FHeight = 16;
   FColor = clBtnFace;
   FParentColor = false;
 }
 
-void TProgressBar::SetParams(int AMin, int AMax) {
+void TCustomProgressBar::SetParams(int AMin, int AMax) {
   // A form may pass through an inverted range while its properties are read one by one.
-  if (AMax < AMin && !ComponentState().Contains(csLoading)) throw EInvalidOperation("Property value out of range");
+  if (AMax < AMin && !ComponentState().Contains(csLoading))
+    throw EInvalidOperation(ClassName() + " property out of range");
+  const bool lowered = AMin < FMin;
+  ApplyRange(AMin, AMax);
+  // A program that lowers the minimum takes the bar down to it.
+  if (lowered) SetPosition(AMin);
+}
+
+void TCustomProgressBar::ApplyRange(int AMin, int AMax) {
   FMin = AMin;
   FMax = AMax;
   FPosition = std::max(FMin, std::min(FPosition, std::max(FMin, FMax)));
   Invalidate();
 }
 
-void TProgressBar::SetPosition(int V) {
+void TCustomProgressBar::SetPosition(int V) {
   V = std::clamp(V, FMin, std::max(FMin, FMax));
   if (V == FPosition) return;
   FPosition = V;
   Invalidate();
 }
 
-void TProgressBar::SetOrientation(TProgressBarOrientation V) {
+void TCustomProgressBar::SetOrientation(TProgressBarOrientation V) {
   if (V == FOrientation) return;
   FOrientation = V;
   // Turning the bar turns its bounds, unless a form is being read.
@@ -39,25 +47,25 @@ void TProgressBar::SetOrientation(TProgressBarOrientation V) {
   Invalidate();
 }
 
-void TProgressBar::SetSmooth(bool V) {
+void TCustomProgressBar::SetSmooth(bool V) {
   if (V == FSmooth) return;
   FSmooth = V;
   Invalidate();
 }
 
-void TProgressBar::StepIt() { Perform(PBM_STEPIT, 0, 0); }
-void TProgressBar::StepBy(int Delta) { Perform(PBM_DELTAPOS, WPARAM(intptr_t(Delta)), 0); }
+void TCustomProgressBar::StepIt() { Perform(PBM_STEPIT, 0, 0); }
+void TCustomProgressBar::StepBy(int Delta) { Perform(PBM_DELTAPOS, WPARAM(intptr_t(Delta)), 0); }
 
-void TProgressBar::DefaultHandler(TMessage& M) {
+void TCustomProgressBar::DefaultHandler(TMessage& M) {
   const int old = FPosition;
   switch (M.Msg) {
     case PBM_SETRANGE:
       M.Result = MakeLong(FMin, FMax);
-      SetParams(LoWord(M.LParam), HiWord(M.LParam));
+      ApplyRange(LoWord(M.LParam), HiWord(M.LParam));
       return;
     case PBM_SETRANGE32:
       M.Result = MakeLong(FMin, FMax);
-      SetParams(int(intptr_t(M.WParam)), int(intptr_t(M.LParam)));
+      ApplyRange(int(intptr_t(M.WParam)), int(intptr_t(M.LParam)));
       return;
     case PBM_GETRANGE: M.Result = M.WParam ? FMin : FMax; return;
     case PBM_SETPOS:
@@ -89,7 +97,7 @@ void TProgressBar::DefaultHandler(TMessage& M) {
   }
 }
 
-TRect TProgressBar::BarRect() const {
+TRect TCustomProgressBar::BarRect() const {
   TRect r = ClientRect();
   InflateRect(r, -1, -1);
   const int span = FMax - FMin;
@@ -102,7 +110,7 @@ TRect TProgressBar::BarRect() const {
   return r;
 }
 
-void TProgressBar::Paint() {
+void TCustomProgressBar::Paint() {
   TCanvas* c = Canvas();
   TRect r = ClientRect();
   Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
@@ -120,18 +128,21 @@ void TProgressBar::Paint() {
     c->FillRect(Rect(x, bar.Top, std::min(x + bw, bar.Right), bar.Bottom));
 }
 
+QX_IMPLEMENT_CLASS(TCustomProgressBar, "ComCtrls")
+
 QX_BEGIN_CLASS(TProgressBar, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("Max", &TProgressBar::Max, &TProgressBar::SetMax).Default(100);
-b.Property("Min", &TProgressBar::Min, &TProgressBar::SetMin).Default(0);
-b.Property("Orientation", &TProgressBar::Orientation, &TProgressBar::SetOrientation).Default(pbHorizontal);
+PublishInherited(b, "Max", &TCustomProgressBar::Max, &TCustomProgressBar::SetMax).Default(100);
+PublishInherited(b, "Min", &TCustomProgressBar::Min, &TCustomProgressBar::SetMin).Default(0);
+PublishInherited(b, "Orientation", &TCustomProgressBar::Orientation, &TCustomProgressBar::SetOrientation)
+    .Default(pbHorizontal);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
+PublishInherited(b, "Position", &TCustomProgressBar::Position, &TCustomProgressBar::SetPosition).Default(0);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-b.Property("Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
-b.Property("Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
+PublishInherited(b, "Smooth", &TCustomProgressBar::Smooth, &TCustomProgressBar::SetSmooth).Default(false);
+PublishInherited(b, "Step", &TCustomProgressBar::Step, &TCustomProgressBar::SetStep).Default(10);
 PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
     .Type(&TypeInfo_TTabOrder)
     .Default(-1);

@@ -540,6 +540,7 @@ void TCustomEdit::Paint(TCanvas* C) {
       }
     }
   }
+  if (!FHasBorder) return;
   TRect edge = r;
   DrawEdge(C, edge, EDGE_SUNKEN, BF_RECT);
 }

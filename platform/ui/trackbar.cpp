@@ -1,4 +1,4 @@
-// TTrackBar: range, position and page kept by the control and reached through the TBM_*
+// TCustomTrackBar and TTrackBar: range, position and page kept by the control and reached through the TBM_*
 // messages as the native bar answers them; it draws itself.
 #include "ui/trackbar.h"
 
@@ -6,9 +6,9 @@
 
 #include "uiprivate.h"
 
-// ---- TTrackBar ------------------------------------------------------------------------------
+// ---- TCustomTrackBar ------------------------------------------------------------------------------
 
-TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomTrackBar::TCustomTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FWidth = 150;
   FHeight = 45;
   FTabStop = true;
@@ -16,33 +16,58 @@ TTrackBar::TTrackBar(TComponent* AOwner) : TCustomControl(AOwner) {
   FParentColor = false;
 }
 
-void TTrackBar::SetMin(int V) { Perform(TBM_SETRANGEMIN, 1, LPARAM(intptr_t(V))); }
-void TTrackBar::SetMax(int V) { Perform(TBM_SETRANGEMAX, 1, LPARAM(intptr_t(V))); }
-void TTrackBar::SetPosition(int V) { Perform(TBM_SETPOS, 1, LPARAM(intptr_t(V))); }
-void TTrackBar::SetFrequency(int V) { Perform(TBM_SETTICFREQ, WPARAM(intptr_t(V)), 0); }
+// A range with Max below Min is refused, except while a form is read property by property.
+void TCustomTrackBar::CheckRange(int AMin, int AMax) const {
+  if (AMax < AMin && !ComponentState().Contains(csLoading))
+    throw EInvalidOperation(ClassName() + " property out of range");
+}
 
-void TTrackBar::SetOrientation(TTrackBarOrientation V) {
+void TCustomTrackBar::SetMin(int V) {
+  CheckRange(V, FMax);
+  Perform(TBM_SETRANGEMIN, 1, LPARAM(intptr_t(V)));
+}
+void TCustomTrackBar::SetMax(int V) {
+  CheckRange(FMin, V);
+  Perform(TBM_SETRANGEMAX, 1, LPARAM(intptr_t(V)));
+}
+void TCustomTrackBar::SetSelStart(int V) {
+  if (V == FSelStart) return;
+  Perform(TBM_SETSELSTART, 1, LPARAM(intptr_t(V)));
+}
+void TCustomTrackBar::SetSelEnd(int V) {
+  if (V == FSelEnd) return;
+  Perform(TBM_SETSELEND, 1, LPARAM(intptr_t(V)));
+}
+void TCustomTrackBar::SetTick(int Value) { Perform(TBM_SETTIC, 0, LPARAM(intptr_t(Value))); }
+void TCustomTrackBar::SetPosition(int V) { Perform(TBM_SETPOS, 1, LPARAM(intptr_t(V))); }
+void TCustomTrackBar::SetFrequency(int V) { Perform(TBM_SETTICFREQ, WPARAM(intptr_t(V)), 0); }
+
+void TCustomTrackBar::SetOrientation(TTrackBarOrientation V) {
   if (V == FOrientation) return;
   FOrientation = V;
   if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
   Invalidate();
 }
 
-void TTrackBar::Changed() {
+void TCustomTrackBar::Changed() {
   if (OnChange) OnChange(this);
 }
 
-std::vector<int> TTrackBar::Ticks() const {
+std::vector<int> TCustomTrackBar::Ticks() const {
   std::vector<int> t;
-  if (FTickStyle != tsAuto) return t;
+  if (FTickStyle == tsNone) return t;
   t.push_back(FMin);
-  if (FFrequency > 0)
+  if (FTickStyle == tsAuto && FFrequency > 0)
     for (int p = FMin + FFrequency; p < FMax; p += FFrequency) t.push_back(p);
+  for (int p : FTicks)
+    if (p > FMin && p < FMax) t.push_back(p);
   if (FMax != FMin) t.push_back(FMax);
+  std::sort(t.begin(), t.end());
+  t.erase(std::unique(t.begin(), t.end()), t.end());
   return t;
 }
 
-void TTrackBar::DefaultHandler(TMessage& M) {
+void TCustomTrackBar::DefaultHandler(TMessage& M) {
   auto arg = [&] { return int(intptr_t(M.LParam)); };
   switch (M.Msg) {
     case TBM_GETPOS: M.Result = FPosition; return;
@@ -50,6 +75,37 @@ void TTrackBar::DefaultHandler(TMessage& M) {
     case TBM_GETRANGEMAX: M.Result = FMax; return;
     case TBM_GETPAGESIZE: M.Result = FPageSize; return;
     case TBM_GETLINESIZE: M.Result = FLineSize; return;
+    case TBM_GETSELSTART: M.Result = FSelStart; return;
+    case TBM_GETSELEND: M.Result = FSelEnd; return;
+    case TBM_SETSEL:
+      FSelStart = LoWord(M.LParam);
+      FSelEnd = HiWord(M.LParam);
+      Invalidate();
+      return;
+    case TBM_SETSELSTART:
+      FSelStart = arg();
+      Invalidate();
+      return;
+    case TBM_SETSELEND:
+      FSelEnd = arg();
+      Invalidate();
+      return;
+    case TBM_CLEARSEL:
+      FSelStart = FSelEnd = 0;
+      Invalidate();
+      return;
+    case TBM_SETTIC:
+      // Ticks outside the range are refused.
+      M.Result = arg() >= FMin && arg() <= FMax;
+      if (M.Result) {
+        FTicks.push_back(arg());
+        Invalidate();
+      }
+      return;
+    case TBM_CLEARTICS:
+      FTicks.clear();
+      Invalidate();
+      return;
     case TBM_SETPAGESIZE:
       M.Result = FPageSize;
       FPageSize = arg();
@@ -97,9 +153,9 @@ void TTrackBar::DefaultHandler(TMessage& M) {
   }
 }
 
-void TTrackBar::Move(int V) { SetPosition(std::clamp(V, FMin, std::max(FMin, FMax))); }
+void TCustomTrackBar::Move(int V) { SetPosition(std::clamp(V, FMin, std::max(FMin, FMax))); }
 
-void TTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
+void TCustomTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   // Right and down move towards Max, as do page down and End.
   switch (Key) {
@@ -118,14 +174,14 @@ void TTrackBar::KeyDown(uint16_t& Key, TShiftState Shift) {
 // The channel runs between two margins of half a thumb each.
 static constexpr int kThumbMargin = 12;
 
-int TTrackBar::PosFromPoint(int X, int Y) const {
+int TCustomTrackBar::PosFromPoint(int X, int Y) const {
   const int len = (FOrientation == trHorizontal ? FWidth : FHeight) - 2 * kThumbMargin;
   const int at = (FOrientation == trHorizontal ? X : Y) - kThumbMargin;
   if (len <= 0 || FMax <= FMin) return FMin;
   return FMin + int((int64_t(std::clamp(at, 0, len)) * (FMax - FMin) + len / 2) / len);
 }
 
-void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   if (CanFocus()) SetFocus();
@@ -137,7 +193,7 @@ void TTrackBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
     Move(std::max(target, FPosition - FPageSize));
 }
 
-void TTrackBar::Paint() {
+void TCustomTrackBar::Paint() {
   TCanvas* c = Canvas();
   const TRect cr = ClientRect();
   c->Brush().SetColor(FColor);
@@ -149,6 +205,23 @@ void TTrackBar::Paint() {
   TRect channel = horz ? Rect(kThumbMargin, mid - 2, kThumbMargin + len, mid + 2)
                        : Rect(mid - 2, kThumbMargin, mid + 2, kThumbMargin + len);
   Frame3D(c, channel, clBtnShadow, clBtnHighlight, 1);
+  // The selection: a highlighted stretch of the channel with a mark at each end.
+  if ((FSelStart || FSelEnd) && FSelEnd >= FSelStart) {
+    const int a = at(std::clamp(FSelStart, FMin, FMax)), e = at(std::clamp(FSelEnd, FMin, FMax));
+    TRect sel = horz ? Rect(a, mid - 1, e + 1, mid + 1) : Rect(mid - 1, a, mid + 1, e + 1);
+    c->Brush().SetColor(clHighlight);
+    c->FillRect(sel);
+    c->Pen().SetColor(clBlack);
+    for (int x : {a, e}) {
+      if (horz) {
+        c->MoveTo(x, mid - 13);
+        c->LineTo(x, mid - 10);
+      } else {
+        c->MoveTo(mid - 13, x);
+        c->LineTo(mid - 10, x);
+      }
+    }
+  }
   c->Pen().SetColor(clBlack);
   for (int p : Ticks()) {
     int x = at(p);
@@ -178,27 +251,32 @@ void TTrackBar::Paint() {
   c->FillRect(thumb);
 }
 
+QX_IMPLEMENT_CLASS(TCustomTrackBar, "ComCtrls")
+
 QX_BEGIN_CLASS(TTrackBar, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("Frequency", &TTrackBar::Frequency, &TTrackBar::SetFrequency).Default(1);
-b.Property("LineSize", &TTrackBar::LineSize, &TTrackBar::SetLineSize).Default(1);
-b.Property("Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
-b.Property("Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
-b.Property("Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation).Default(trHorizontal);
-b.Property("PageSize", &TTrackBar::PageSize, &TTrackBar::SetPageSize).Default(2);
+PublishInherited(b, "Frequency", &TCustomTrackBar::Frequency, &TCustomTrackBar::SetFrequency).Default(1);
+PublishInherited(b, "LineSize", &TCustomTrackBar::LineSize, &TCustomTrackBar::SetLineSize).Default(1);
+PublishInherited(b, "Max", &TCustomTrackBar::Max, &TCustomTrackBar::SetMax).Default(10);
+PublishInherited(b, "Min", &TCustomTrackBar::Min, &TCustomTrackBar::SetMin).Default(0);
+PublishInherited(b, "Orientation", &TCustomTrackBar::Orientation, &TCustomTrackBar::SetOrientation)
+    .Default(trHorizontal);
+PublishInherited(b, "PageSize", &TCustomTrackBar::PageSize, &TCustomTrackBar::SetPageSize).Default(2);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("Position", &TTrackBar::Position, &TTrackBar::SetPosition).Default(0);
+PublishInherited(b, "Position", &TCustomTrackBar::Position, &TCustomTrackBar::SetPosition).Default(0);
+PublishInherited(b, "SelEnd", &TCustomTrackBar::SelEnd, &TCustomTrackBar::SetSelEnd).Default(0);
+PublishInherited(b, "SelStart", &TCustomTrackBar::SelStart, &TCustomTrackBar::SetSelStart).Default(0);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
 PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
     .Type(&TypeInfo_TTabOrder)
     .Default(-1);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
-b.Property("TickMarks", &TTrackBar::TickMarks, &TTrackBar::SetTickMarks).Default(tmBottomRight);
-b.Property("TickStyle", &TTrackBar::TickStyle, &TTrackBar::SetTickStyle).Default(tsAuto);
+PublishInherited(b, "TickMarks", &TCustomTrackBar::TickMarks, &TCustomTrackBar::SetTickMarks).Default(tmBottomRight);
+PublishInherited(b, "TickStyle", &TCustomTrackBar::TickStyle, &TCustomTrackBar::SetTickStyle).Default(tsAuto);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnChange", &TTrackBar::OnChange);
+PublishEvent(b, "OnChange", &TCustomTrackBar::OnChange);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TTrackBar)

@@ -1,13 +1,13 @@
-// TUpDown: a pair of arrow buttons that steps a number.
+// TCustomUpDown and TUpDown: a pair of arrow buttons that steps a number.
 #include "ui/updown.h"
 
 #include <algorithm>
 
 #include "uiprivate.h"
 
-// ---- TUpDown --------------------------------------------------------------------------------
+// ---- TCustomUpDown --------------------------------------------------------------------------------
 
-TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
+TCustomUpDown::TCustomUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
   FWidth = 17;
   FHeight = 25;
   FColor = clBtnFace;
@@ -15,11 +15,11 @@ TUpDown::TUpDown(TComponent* AOwner) : TCustomControl(AOwner) {
   FArrowHook.Owner = this;
 }
 
-TUpDown::~TUpDown() {
+TCustomUpDown::~TCustomUpDown() {
   if (FAssociate) FAssociate->RemoveHook(&FArrowHook);
 }
 
-void TUpDown::TArrowHook::HookMessage(TControl*, TMessage& Message, const std::function<void(TMessage&)>& Next) {
+void TCustomUpDown::TArrowHook::HookMessage(TControl*, TMessage& Message, const std::function<void(TMessage&)>& Next) {
   if (Message.Msg == WM_KEYDOWN && Owner->FArrowKeys && (Message.WParam == VK_UP || Message.WParam == VK_DOWN)) {
     Owner->Press(Message.WParam == VK_UP ? btNext : btPrev);
     Message.Result = 0;
@@ -28,15 +28,21 @@ void TUpDown::TArrowHook::HookMessage(TControl*, TMessage& Message, const std::f
   Next(Message);
 }
 
-void TUpDown::SetAssociate(TWinControl* V) {
+void TCustomUpDown::SetAssociate(TWinControl* V) {
   if (V == FAssociate) return;
-  if (V == this) throw EInvalidOperation("An up-down control cannot be its own associate");
+  if (V && V->Parent())
+    for (int i = 0; i < V->Parent()->ControlCount(); ++i) {
+      auto* other = dynamic_cast<TCustomUpDown*>(V->Parent()->Controls(i));
+      if (other && other != this && other->FAssociate == V)
+        throw Exception(V->Name() + " is already associated with " + other->Name());
+    }
   if (FAssociate) {
     FAssociate->RemoveFreeNotification(this);
     FAssociate->RemoveHook(&FArrowHook);
   }
+  FAssociate = nullptr;
+  if (!V || !CanAssociate(V)) return;
   FAssociate = V;
-  if (!FAssociate) return;
   FAssociate->FreeNotification(this);
   FAssociate->AddHook(&FArrowHook);
   if (ComponentState().Contains(csLoading)) return;
@@ -53,24 +59,32 @@ void TUpDown::SetAssociate(TWinControl* V) {
   UpdateAssociate();
 }
 
-void TUpDown::Notification(TComponent* AComponent, TOperation Operation) {
+bool TCustomUpDown::CanAssociate(TWinControl* V) const {
+  if (V->Parent() != Parent() || dynamic_cast<TCustomUpDown*>(V)) return false;
+  // Data-aware edits keep their text to their field.
+  for (TClass c = V->ClassType(); c; c = c->Parent)
+    if (c->Name == "TDBEdit" || c->Name == "TDBMemo") return false;
+  return true;
+}
+
+void TCustomUpDown::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FAssociate) FAssociate = nullptr;
 }
 
-void TUpDown::Loaded() {
+void TCustomUpDown::Loaded() {
   TCustomControl::Loaded();
   UpdateAssociate();
 }
 
-void TUpDown::SetOrientation(TUDOrientation V) {
+void TCustomUpDown::SetOrientation(TUDOrientation V) {
   if (V == FOrientation) return;
   FOrientation = V;
   if (!ComponentState().Contains(csLoading)) SetBounds(FLeft, FTop, FHeight, FWidth);
   Invalidate();
 }
 
-void TUpDown::SetPosition(int V) {
+void TCustomUpDown::SetPosition(int V) {
   const int lo = std::min(FMin, FMax), hi = std::max(FMin, FMax);
   V = std::clamp(V, lo, hi);
   if (V != FPosition) {
@@ -80,7 +94,7 @@ void TUpDown::SetPosition(int V) {
   UpdateAssociate();
 }
 
-void TUpDown::UpdateAssociate() {
+void TCustomUpDown::UpdateAssociate() {
   if (!FAssociate || ComponentState().Contains(csLoading)) return;
   std::string s = std::to_string(FPosition < 0 ? -int64_t(FPosition) : int64_t(FPosition));
   if (FThousands)
@@ -89,7 +103,7 @@ void TUpDown::UpdateAssociate() {
   FAssociate->SetText(s);
 }
 
-void TUpDown::Press(TUDBtnType Button) {
+void TCustomUpDown::Press(TUDBtnType Button) {
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
   if (!allow) return;
@@ -105,7 +119,7 @@ void TUpDown::Press(TUDBtnType Button) {
   if (OnClick) OnClick(this, Button);
 }
 
-void TUpDown::DefaultHandler(TMessage& M) {
+void TCustomUpDown::DefaultHandler(TMessage& M) {
   auto lo16 = [](LPARAM v) { return int(int16_t(uint16_t(uintptr_t(v) & 0xFFFF))); };
   auto hi16 = [](LPARAM v) { return int(int16_t(uint16_t((uintptr_t(v) >> 16) & 0xFFFF))); };
   switch (M.Msg) {
@@ -134,7 +148,7 @@ void TUpDown::DefaultHandler(TMessage& M) {
   }
 }
 
-void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomControl::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   // Up (vertical) or right (horizontal) is the next value.
@@ -144,7 +158,7 @@ void TUpDown::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
     Press(X >= FWidth / 2 ? btNext : btPrev);
 }
 
-void TUpDown::Paint() {
+void TCustomUpDown::Paint() {
   TCanvas* c = Canvas();
   const bool vert = FOrientation == udVertical;
   TRect a = vert ? Rect(0, 0, FWidth, FHeight / 2) : Rect(0, 0, FWidth / 2, FHeight);
@@ -179,28 +193,30 @@ void TUpDown::Paint() {
   }
 }
 
+QX_IMPLEMENT_CLASS(TCustomUpDown, "ComCtrls")
+
 QX_BEGIN_CLASS(TUpDown, "ComCtrls")
-b.Property("AlignButton", &TUpDown::AlignButton, &TUpDown::SetAlignButton).Default(udRight);
-b.Property("ArrowKeys", &TUpDown::ArrowKeys, &TUpDown::SetArrowKeys).Default(true);
-b.Property("Associate", &TUpDown::Associate, &TUpDown::SetAssociate);
+PublishInherited(b, "AlignButton", &TCustomUpDown::AlignButton, &TCustomUpDown::SetAlignButton).Default(udRight);
+PublishInherited(b, "ArrowKeys", &TCustomUpDown::ArrowKeys, &TCustomUpDown::SetArrowKeys).Default(true);
+PublishInherited(b, "Associate", &TCustomUpDown::Associate, &TCustomUpDown::SetAssociate);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("Increment", &TUpDown::Increment, &TUpDown::SetIncrement).Default(1);
-b.Property("Max", &TUpDown::Max, &TUpDown::SetMax).Default(100);
-b.Property("Min", &TUpDown::Min, &TUpDown::SetMin).Default(0);
-b.Property("Orientation", &TUpDown::Orientation, &TUpDown::SetOrientation).Default(udVertical);
+PublishInherited(b, "Increment", &TCustomUpDown::Increment, &TCustomUpDown::SetIncrement).Default(1);
+PublishInherited(b, "Max", &TCustomUpDown::Max, &TCustomUpDown::SetMax).Default(100);
+PublishInherited(b, "Min", &TCustomUpDown::Min, &TCustomUpDown::SetMin).Default(0);
+PublishInherited(b, "Orientation", &TCustomUpDown::Orientation, &TCustomUpDown::SetOrientation).Default(udVertical);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("Position", &TUpDown::Position, &TUpDown::SetPosition).Default(0);
+PublishInherited(b, "Position", &TCustomUpDown::Position, &TCustomUpDown::SetPosition).Default(0);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
 PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
     .Type(&TypeInfo_TTabOrder)
     .Default(-1);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
-b.Property("Thousands", &TUpDown::Thousands, &TUpDown::SetThousands).Default(true);
+PublishInherited(b, "Thousands", &TCustomUpDown::Thousands, &TCustomUpDown::SetThousands).Default(true);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-b.Property("Wrap", &TUpDown::Wrap, &TUpDown::SetWrap).Default(false);
-PublishEvent(b, "OnChanging", &TUpDown::OnChanging);
-PublishEvent(b, "OnClick", &TUpDown::OnClick);
+PublishInherited(b, "Wrap", &TCustomUpDown::Wrap, &TCustomUpDown::SetWrap).Default(false);
+PublishEvent(b, "OnChanging", &TCustomUpDown::OnChanging);
+PublishEvent(b, "OnClick", &TCustomUpDown::OnClick);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TUpDown)

@@ -23,6 +23,12 @@ constexpr UINT QXM_REGISTERCONTROL = WM_USER + 208;
 // A control was added (lParam 1) or removed (lParam 0); wParam the control.
 constexpr UINT QXM_CONTROLADDED = 10053;
 
+class TQXScreenPanel;
+// The caption settings of a panel for one arranged control; the captioned edit's
+// unit installs it (the edit lives in a folder above this one).
+using TCaptionSettingsHook = void (*)(TQXScreenPanel* Panel, TControl* Control);
+void SetCaptionSettingsHook(TCaptionSettingsHook Hook);
+
 class TQXScreenPanel : public TQXPanel {
   QX_CLASS(TQXScreenPanel, TQXPanel)
   explicit TQXScreenPanel(TComponent* AOwner);

@@ -20,6 +20,7 @@
 #include "ui/forms.h"
 #include "qtbridge.h"
 #include "qtevents.h"
+#include "ui/mousepos.h"
 #include "uiprivate.h"
 
 // ---- Event translation -------------------------------------------------------------------
@@ -536,10 +537,12 @@ class TQtBridge : public QObject, public TWidgetBridge {
     HWND h = FControl->Handle();
     if (queued && gQueuedFilter && gQueuedFilter(h, m)) return true;
     PassToWidget = false;
+    TWinControl* control = FControl;
+    TControlWatch watch(control);
     try {
-      FControl->DeliverMessage(m);
+      control->DeliverMessage(m);
     } catch (...) {
-      if (Application) Application->HandleException(FControl);
+      if (Application) Application->HandleException(watch.Gone() ? nullptr : control);
       return true;
     }
     return false;
@@ -570,8 +573,11 @@ class TQtBridge : public QObject, public TWidgetBridge {
         if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && FControl->CanFocus() && FControl->TabStop())
           FControl->SetFocus();
         bool pass = true;
+        TControlWatch watch(FControl);
         for (TMessage& m : TranslateInputEvent(e)) {
-          if (Deliver(m, true)) {
+          const bool taken = Deliver(m, true);
+          if (watch.Gone()) return true; // this bridge went with its control
+          if (taken) {
             pass = false;
             break;
           }
@@ -602,6 +608,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
                     : m.Msg == WM_KEYUP      ? UINT(CN_KEYUP)
                                              : 0u;
           if (cn && c->Perform(cn, m.WParam, m.LParam) != 0) {
+            if (!IsWindow(h)) return true;
             pass = false;
             if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) break; // its characters go with it
             continue;
@@ -728,6 +735,11 @@ void PlatformSetOverrideCursor(TCursor Cursor) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
   if (Cursor != crDefault) QGuiApplication::setOverrideCursor(QtCursor(Cursor));
+}
+
+void SetCursorPos(TPoint ScreenPos) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+  QCursor::setPos(ScreenPos.X, ScreenPos.Y);
 }
 
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {

@@ -1,6 +1,7 @@
 // Progress and track bars: their window messages, ranges, keys and streaming.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "ui/progressbar.h"
@@ -82,7 +83,7 @@ TEST(ProgressBar, BarRectAndStreaming) {
   EXPECT_EQ(pb.Height(), 102);
   EXPECT_EQ(pb.BarRect(), Rect(1, 51, 15, 101));
   pb.SetParams(-20, -10);
-  EXPECT_EQ(pb.Position(), -10);
+  EXPECT_EQ(pb.Position(), -20); // a lower minimum takes the bar down to it
 
   pb.SetName("ProgressBar1");
   pb.SetStep(3);
@@ -92,7 +93,7 @@ TEST(ProgressBar, BarRectAndStreaming) {
   // Max is read before Min: an inverted range on the way must not stop the form.
   EXPECT_EQ(copy->Min(), -20);
   EXPECT_EQ(copy->Max(), -10);
-  EXPECT_EQ(copy->Position(), -10);
+  EXPECT_EQ(copy->Position(), -20);
   EXPECT_EQ(copy->Step(), 3);
   EXPECT_TRUE(copy->Smooth());
   EXPECT_EQ(copy->Orientation(), pbVertical);
@@ -387,5 +388,188 @@ TEST(TabControl, TabsSelectionEventsAndStreaming) {
   EXPECT_EQ(copy->TabIndex(), 1);
   tc.Tabs()->Delete(2);
   tc.Tabs()->Delete(1);
-  EXPECT_EQ(tc.TabIndex(), 0); // the selection goes with its tab
+  EXPECT_EQ(tc.TabIndex(), -1); // the selection goes with its tab
+}
+
+TEST(TabControl, TabSizeRowsAndPosition) {
+  std::unique_ptr<TTabControl, FreeComponent> holder(new TTabControl(nullptr));
+  TTabControl& tc = *holder;
+  tc.SetBounds(0, 0, 200, 120);
+  for (const char* s : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) tc.Tabs()->Add(s);
+
+  // Fixed sizes: every tab TabWidth wide and TabHeight high; negative sizes are refused.
+  tc.SetTabWidth(60);
+  tc.SetTabHeight(24);
+  EXPECT_EQ(tc.TabRect(0), Rect(2, 2, 62, 26));
+  EXPECT_EQ(tc.TabRect(1), Rect(62, 2, 122, 26));
+  for (auto set : {&TCustomTabControl::SetTabWidth, &TCustomTabControl::SetTabHeight}) {
+    try {
+      (tc.*set)(-1);
+      ADD_FAILURE() << "negative size taken";
+    } catch (const EInvalidOperation& e) { EXPECT_EQ(e.Message, "TTabControl property out of range"); }
+  }
+  EXPECT_EQ(tc.TabWidth(), 60);
+
+  // One line: the strip is one tab high and tabs run past the right edge.
+  EXPECT_EQ(tc.RowCount(), 1);
+  EXPECT_EQ(tc.TabRect(4).Left, 242);
+  EXPECT_EQ(tc.ClientRect().Top + 0, 0);
+  TRect area = tc.ClientRect();
+  tc.AdjustClientRect(area);
+  EXPECT_EQ(area.Top, 24 + 2 + 4);
+
+  // Several lines: three tabs a row (2 + 3 * 60 <= 198), the selected row meets the body.
+  tc.SetMultiLine(true);
+  EXPECT_EQ(tc.RowCount(), 2);
+  tc.SetTabIndex(0);
+  EXPECT_EQ(tc.TabRect(3).Top, 2);  // the other row, away from the body
+  EXPECT_EQ(tc.TabRect(0).Top, 26); // the selected row, next to it
+  tc.SetTabIndex(4);
+  EXPECT_EQ(tc.TabRect(3).Top, 26);
+  EXPECT_EQ(tc.TabRect(0).Top, 2);
+  area = tc.ClientRect();
+  tc.AdjustClientRect(area);
+  EXPECT_EQ(area.Top, 2 * 24 + 2 + 4);
+
+  // MultiLine and ScrollOpposite go together.
+  tc.SetMultiLine(false);
+  EXPECT_FALSE(tc.ScrollOpposite());
+  tc.SetScrollOpposite(true);
+  EXPECT_TRUE(tc.MultiLine());
+  tc.SetMultiLine(false);
+  EXPECT_FALSE(tc.ScrollOpposite());
+
+  // Tabs below: the strip sits at the bottom and the children's area ends above it.
+  tc.SetTabPosition(tpBottom);
+  EXPECT_EQ(tc.TabRect(0), Rect(2, 120 - 2 - 24, 62, 120 - 2));
+  area = tc.ClientRect();
+  tc.AdjustClientRect(area);
+  EXPECT_EQ(area.Top, 4);
+  EXPECT_EQ(area.Bottom, 120 - 24 - 2 - 4);
+  TRect r = tc.TabRect(2);
+  tc.Perform(WM_LBUTTONDOWN, MK_LBUTTON, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
+  tc.Perform(WM_LBUTTONUP, 0, LPARAM(((r.Top + 3) << 16) | (r.Left + 3)));
+  EXPECT_EQ(tc.TabIndex(), 2);
+
+  // Streamed with the class library's names; the defaults are left out.
+  std::unique_ptr<TTabControl, FreeComponent> copy(RoundTrip(&tc));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->TabWidth(), 60);
+  EXPECT_EQ(copy->TabHeight(), 24);
+  EXPECT_EQ(copy->TabPosition(), tpBottom);
+  EXPECT_FALSE(copy->MultiLine());
+}
+
+TEST(TabControl, HotTrackAccessErrorsAndCodeSelection) {
+  std::unique_ptr<TTabControl, FreeComponent> holder(new TTabControl(nullptr));
+  TTabControl& tc = *holder;
+  tc.Tabs()->Add("One");
+  tc.Tabs()->Add("Two");
+  TRect r = tc.TabRect(1);
+  auto move = [&](TPoint p) { tc.Perform(WM_MOUSEMOVE, 0, LPARAM((p.Y << 16) | p.X)); };
+
+  move(Point(r.Left + 2, r.Top + 2));
+  EXPECT_EQ(tc.HotIndex(), -1); // not tracking
+  tc.SetHotTrack(true);
+  move(Point(r.Left + 2, r.Top + 2));
+  EXPECT_EQ(tc.HotIndex(), 1);
+  tc.Perform(CM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(tc.HotIndex(), -1);
+  tc.SetDesigning(true);
+  move(Point(r.Left + 2, r.Top + 2));
+  EXPECT_EQ(tc.HotIndex(), -1); // never while designed
+  tc.SetDesigning(false);
+
+  // Items that do not exist: the access error, nothing changed.
+  const std::vector<std::function<void()>> bad = {
+      [&] { (void)tc.Tabs()->Get(2); },       [&] { tc.Tabs()->Put(-1, "x"); },
+      [&] { tc.Tabs()->Insert(3, "x"); },     [&] { tc.Tabs()->Delete(2); },
+      [&] { (void)tc.Tabs()->GetObject(5); }, [&] { tc.Tabs()->PutObject(2, nullptr); }};
+  for (size_t i = 0; i < bad.size(); ++i) {
+    SCOPED_TRACE(i);
+    try {
+      bad[i]();
+      ADD_FAILURE() << "no error";
+    } catch (const EListError& e) { EXPECT_EQ(e.Message, "Tab control access error"); }
+  }
+  EXPECT_EQ(tc.TabCaptions(), (std::vector<std::string>{"One", "Two"}));
+
+  // Objects ride with their tabs; an insertion before the selection keeps the selected tab.
+  TObject marker;
+  tc.Tabs()->PutObject(1, &marker);
+  tc.SetTabIndex(1);
+  tc.Tabs()->Insert(0, "Zero");
+  EXPECT_EQ(tc.TabIndex(), 2);
+  EXPECT_EQ(tc.Tabs()->GetObject(2), &marker);
+
+  // Code selects without events.
+  int events = 0;
+  struct Sink : TObject {
+    int* n;
+    void Change(TObject*) { ++*n; }
+    void Changing(TObject*, bool&) { ++*n; }
+  } sink;
+  sink.n = &events;
+  tc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
+  tc.OnChanging = TTabChangingEvent::Bind<&Sink::Changing>(&sink);
+  tc.SetTabIndex(0);
+  EXPECT_EQ(tc.TabIndex(), 0);
+  EXPECT_EQ(events, 0);
+}
+
+TEST(TrackBar, SelectionTicksAndRangeErrors) {
+  std::unique_ptr<TTrackBar, FreeComponent> holder(new TTrackBar(nullptr));
+  TTrackBar& tb = *holder;
+  tb.SetSelStart(2);
+  tb.SetSelEnd(6);
+  EXPECT_EQ(tb.Perform(TBM_GETSELSTART, 0, 0), 2);
+  EXPECT_EQ(tb.Perform(TBM_GETSELEND, 0, 0), 6);
+  tb.Perform(TBM_CLEARSEL, 1, 0);
+  EXPECT_EQ(tb.SelStart(), 0);
+  EXPECT_EQ(tb.SelEnd(), 0);
+  tb.Perform(TBM_SETSEL, 1, LPARAM((7 << 16) | 3));
+  EXPECT_EQ(tb.SelStart(), 3);
+  EXPECT_EQ(tb.SelEnd(), 7);
+
+  // Ticks of its own join the automatic ones; outside the range they are refused.
+  tb.SetFrequency(5);
+  tb.SetTick(3);
+  tb.SetTick(5);
+  tb.SetTick(12);
+  EXPECT_EQ(tb.Ticks(), (std::vector<int>{0, 3, 5, 10}));
+  tb.SetTickStyle(tsManual);
+  EXPECT_EQ(tb.Ticks(), (std::vector<int>{0, 3, 5, 10}));
+  tb.Perform(TBM_CLEARTICS, 1, 0);
+  EXPECT_EQ(tb.Ticks(), (std::vector<int>{0, 10}));
+  tb.SetTickStyle(tsNone);
+  EXPECT_TRUE(tb.Ticks().empty());
+
+  // A position past Max is kept at Max; Min above Max is refused with the class name.
+  tb.SetPosition(15);
+  EXPECT_EQ(tb.Position(), 10);
+  try {
+    tb.SetMin(20);
+    ADD_FAILURE() << "inverted range taken";
+  } catch (const EInvalidOperation& e) { EXPECT_EQ(e.Message, "TTrackBar property out of range"); }
+  EXPECT_EQ(tb.Min(), 0);
+
+  std::unique_ptr<TTrackBar, FreeComponent> copy(RoundTrip(&tb));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->SelStart(), 3);
+  EXPECT_EQ(copy->SelEnd(), 7);
+}
+
+TEST(ProgressBar, RangeErrorNamesTheClassAndALowerMinimumTakesTheBarDown) {
+  std::unique_ptr<TProgressBar, FreeComponent> holder(new TProgressBar(nullptr));
+  TProgressBar& pb = *holder;
+  pb.SetPosition(40);
+  pb.SetMin(10);
+  EXPECT_EQ(pb.Position(), 40); // raising the minimum keeps a position inside it
+  pb.SetMin(-5);
+  EXPECT_EQ(pb.Position(), -5);
+  try {
+    pb.SetMax(-10);
+    ADD_FAILURE() << "inverted range taken";
+  } catch (const EInvalidOperation& e) { EXPECT_EQ(e.Message, "TProgressBar property out of range"); }
+  EXPECT_EQ(pb.Max(), 100);
 }

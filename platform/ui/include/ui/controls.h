@@ -103,6 +103,23 @@ class TControlCanvas : public TCanvas {
   TControl* FControl;
 };
 
+// Learns whether a control was destroyed meanwhile: made on the stack before
+// a message's handling calls out to event handlers (which may free the
+// control, its parent or its form), asked before the control is touched again.
+class TControlWatch {
+ public:
+  explicit TControlWatch(TControl* Control);
+  ~TControlWatch();
+  TControlWatch(const TControlWatch&) = delete;
+  TControlWatch& operator=(const TControlWatch&) = delete;
+  bool Gone() const { return FControl == nullptr; }
+
+ private:
+  friend class TControl;
+  TControl* FControl;
+  TControlWatch* FNext = nullptr;
+};
+
 // Message handlers by number, as the class library's "message" methods.
 using TMessageHandler = void (*)(TControl* Self, TMessage& Message);
 
@@ -280,8 +297,12 @@ class TControl : public TComponent {
   friend struct TControlMessages;
 
  private:
+  friend class TControlWatch;
   void MainWndProc(TMessage& Message);
+  // Tells every watch of the control that it goes.
+  void ReleaseWatches();
   std::vector<TControlHook*> FHooks;
+  TControlWatch* FWatches = nullptr;
   bool FUpdatingFont = false;
 };
 

@@ -75,29 +75,105 @@ class TPageControl : public TCustomControl {
   TTabSheet* FActivePage = nullptr;
 };
 
-// A row of tabs without pages: the program shows what the selected tab stands for.
-class TTabControl : public TCustomControl {
-  QX_CLASS(TTabControl, TCustomControl)
-  explicit TTabControl(TComponent* AOwner);
-  ~TTabControl() override;
+QX_ENUM(TTabPosition, tpTop, tpBottom);
+
+class TCustomTabControl;
+
+// The tab captions of a tab control, each with an object. A request for an item that does not
+// exist raises EListError "Tab control access error" and changes nothing.
+class TTabStrings : public TStrings {
+  QX_CLASS(TTabStrings, TStrings)
+  explicit TTabStrings(TCustomTabControl* Control) : FControl(Control) {}
+  std::string Get(int Index) const override;
+  int GetCount() const override { return int(FItems.size()); }
+  TObject* GetObject(int Index) const override;
+  void Put(int Index, const std::string& S) override;
+  void PutObject(int Index, TObject* AObject) override;
+  void Insert(int Index, const std::string& S) override;
+  void Delete(int Index) override;
+  void Clear() override;
+  bool Updating() const { return FUpdating; }
+
+ protected:
+  void SetUpdateState(bool Updating) override;
+
+ private:
+  void Check(int Index, int Limit) const;
+  TCustomTabControl* FControl;
+  std::vector<std::pair<std::string, TObject*>> FItems;
+  bool FUpdating = false;
+};
+
+// A row (or rows) of tabs without pages: the program shows what the selected tab stands for.
+// Publishes nothing; TTabControl and the family's tab controls publish what they offer.
+class TCustomTabControl : public TCustomControl {
+  QX_CLASS(TCustomTabControl, TCustomControl)
+  explicit TCustomTabControl(TComponent* AOwner);
+  ~TCustomTabControl() override;
   TStrings* Tabs() const;
   void SetTabs(TStrings* V);
+  // Writing the selection from code runs neither OnChanging nor OnChange.
   int TabIndex() const { return FTabIndex; }
   void SetTabIndex(int V);
+  // A fixed tab size in pixels, 0 for the caption's; negative values raise EInvalidOperation.
+  int16_t TabWidth() const { return FTabWidth; }
+  void SetTabWidth(int16_t V);
+  int16_t TabHeight() const { return FTabHeight; }
+  void SetTabHeight(int16_t V);
+  // Rows of tabs; turning MultiLine off turns ScrollOpposite off, turning ScrollOpposite on
+  // turns MultiLine on.
+  bool MultiLine() const { return FMultiLine; }
+  void SetMultiLine(bool V);
+  bool ScrollOpposite() const { return FScrollOpposite; }
+  void SetScrollOpposite(bool V);
+  // Tabs light up under the mouse (not while the control is designed).
+  bool HotTrack() const { return FHotTrack; }
+  void SetHotTrack(bool V);
+  TTabPosition TabPosition() const { return FTabPosition; }
+  void SetTabPosition(TTabPosition V);
+  // The tab lit under the mouse, -1 for none.
+  int HotIndex() const { return FHotIndex; }
+  int RowCount();
+  // The tab of a tab index, in client coordinates; empty when there is none.
   TRect TabRect(int Index);
+  int IndexOfTabAt(int X, int Y);
   std::vector<std::string> TabCaptions() const;
   void AdjustClientRect(TRect& Rect) override;
   TNotifyEvent OnChange;
   TTabChangingEvent OnChanging;
 
  protected:
+  friend class TTabStrings;
+  friend struct TTabControlMessages;
+  // OnChanging's answer, AllowChange starting as true.
+  virtual bool CanChange();
+  virtual void Change();
+  // A tab chosen by the user: asks, then reports.
+  void Select(int Index);
+  // The captions changed: selection kept in range, tabs laid out again.
+  virtual void TabsChanged();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   void Paint() override;
+  void BoundsChanged() override;
+  void SetHotIndex(int V);
+  void LayoutChanged(); // tabs measured again, children realigned, repainted
 
  private:
-  void Select(int Index); // the user's choice: asks, then reports
-  void TabsChanged(TObject* Sender);
-  std::unique_ptr<TStringList> FTabs;
+  void Layout();
+  std::unique_ptr<TTabStrings> FTabs;
   int FTabIndex = -1;
+  int16_t FTabWidth = 0, FTabHeight = 0;
+  bool FMultiLine = false, FScrollOpposite = false, FHotTrack = false;
+  TTabPosition FTabPosition = tpTop;
+  int FHotIndex = -1;
+  bool FLaidOut = false;
+  int FRows = 1;
+  std::vector<TRect> FRects;
+};
+
+class TTabControl : public TCustomTabControl {
+  QX_CLASS(TTabControl, TCustomTabControl)
+  explicit TTabControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
 };

@@ -19,9 +19,10 @@ enum : UINT {
 };
 QX_ENUM(TProgressBarOrientation, pbHorizontal, pbVertical);
 
-class TProgressBar : public TCustomControl {
-  QX_CLASS(TProgressBar, TCustomControl)
-  explicit TProgressBar(TComponent* AOwner);
+// The progress bar without published properties; TProgressBar and the family's bar publish.
+class TCustomProgressBar : public TCustomControl {
+  QX_CLASS(TCustomProgressBar, TCustomControl)
+  explicit TCustomProgressBar(TComponent* AOwner);
   int Min() const { return FMin; }
   void SetMin(int V) { SetParams(V, FMax); }
   int Max() const { return FMax; }
@@ -45,7 +46,13 @@ class TProgressBar : public TCustomControl {
   void Paint() override;
 
  private:
+  void ApplyRange(int AMin, int AMax); // as the range messages set it
   int FMin = 0, FMax = 100, FPosition = 0, FStep = 10;
   TProgressBarOrientation FOrientation = pbHorizontal;
   bool FSmooth = false;
+};
+
+class TProgressBar : public TCustomProgressBar {
+  QX_CLASS(TProgressBar, TCustomProgressBar)
+  explicit TProgressBar(TComponent* AOwner) : TCustomProgressBar(AOwner) {}
 };

@@ -145,6 +145,12 @@ class TCustomEdit : public TWinControl {
   void SetReadOnly(bool V);
   TEditCharCase CharCase() const { return FCharCase; }
   void SetCharCase(TEditCharCase V);
+  // Without a border no sunken edge is drawn around the box (an edit inside a control that frames it).
+  bool HasBorder() const { return FHasBorder; }
+  void SetHasBorder(bool V) {
+    FHasBorder = V;
+    Invalidate();
+  }
   bool AutoSelect() const { return FAutoSelect; }
   void SetAutoSelect(bool V) { FAutoSelect = V; }
   bool HideSelection() const { return FHideSelection; }
@@ -158,7 +164,8 @@ class TCustomEdit : public TWinControl {
   virtual bool IsMultiLine() const { return false; }
   void DefaultHandler(TMessage& Message) override;
   void DoEnter() override;
-  void Paint(TCanvas* Canvas);
+  // The box, its text, selection and caret; a descendant may paint the box itself.
+  virtual void Paint(TCanvas* Canvas);
   void PaintWindow(void* DC) override;
   // Paints the text of a multi-line edit inside Rect (font and colours set).
   virtual void PaintLines(TCanvas* Canvas, const TRect& Rect);
@@ -187,6 +194,7 @@ class TCustomEdit : public TWinControl {
   char FPasswordChar = 0;
   bool FReadOnly = false, FModified = false, FAutoSelect = true, FHideSelection = true;
   TEditCharCase FCharCase = ecNormal;
+  bool FHasBorder = true;
   std::string FUndoText;
   bool FCanUndo = false;
 };

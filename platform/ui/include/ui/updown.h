@@ -24,12 +24,16 @@ QX_ENUM(TUDBtnType, btNext, btPrev);
 QX_EVENT(TUDClickEvent, void(TObject* Sender, TUDBtnType Button));
 QX_EVENT(TUDChangingEvent, void(TObject* Sender, bool& AllowChange));
 
-// A pair of arrow buttons that steps a number, shown in an associated control's text.
-class TUpDown : public TCustomControl {
-  QX_CLASS(TUpDown, TCustomControl)
-  explicit TUpDown(TComponent* AOwner);
-  ~TUpDown() override;
+// A pair of arrow buttons that steps a number, shown in an associated control's text; publishes
+// nothing (TUpDown and the family's up-down publish).
+class TCustomUpDown : public TCustomControl {
+  QX_CLASS(TCustomUpDown, TCustomControl)
+  explicit TCustomUpDown(TComponent* AOwner);
+  ~TCustomUpDown() override;
   TWinControl* Associate() const { return FAssociate; }
+  // A control that another up-down on its parent already has raises "%s is already associated
+  // with %s"; one on another parent, an up-down or a data-aware edit or memo (a class named
+  // "TDBEdit" or "TDBMemo" among its ancestors) is not attached, leaving none.
   void SetAssociate(TWinControl* V);
   TUDAlignButton AlignButton() const { return FAlignButton; }
   void SetAlignButton(TUDAlignButton V) { FAlignButton = V; }
@@ -71,10 +75,11 @@ class TUpDown : public TCustomControl {
   void Paint() override;
 
  private:
+  bool CanAssociate(TWinControl* V) const;
   void UpdateAssociate();
   // Up and Down in the associate step the position while ArrowKeys is set.
   struct TArrowHook : TControlHook {
-    TUpDown* Owner = nullptr;
+    TCustomUpDown* Owner = nullptr;
     void HookMessage(TControl* Control, TMessage& Message, const std::function<void(TMessage&)>& Next) override;
   } FArrowHook;
   TWinControl* FAssociate = nullptr;
@@ -82,4 +87,9 @@ class TUpDown : public TCustomControl {
   bool FArrowKeys = true, FThousands = true, FWrap = false;
   int FMin = 0, FMax = 100, FIncrement = 1, FPosition = 0;
   TUDOrientation FOrientation = udVertical;
+};
+
+class TUpDown : public TCustomUpDown {
+  QX_CLASS(TUpDown, TCustomUpDown)
+  explicit TUpDown(TComponent* AOwner) : TCustomUpDown(AOwner) {}
 };

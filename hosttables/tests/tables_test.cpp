@@ -21,7 +21,7 @@
 #include "host/qxkernelerror.h"
 #include "host/marshal.h"
 #include "host/qxmacobj.h"
-#include "host/qxtables.h"
+#include "hosttables/qxtables.h"
 #include "hosttest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"

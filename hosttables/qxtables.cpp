@@ -1,7 +1,7 @@
 // Host services for work areas and tables: every slot checks its data set
 // through the handle table, runs in GuardHostService under its error code and
 // answers its neutral value after a failure.
-#include "host/qxtables.h"
+#include "hosttables/qxtables.h"
 
 #include <cmath>
 #include <cstring>

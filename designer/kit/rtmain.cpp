@@ -1,0 +1,222 @@
+#include "kit/rtmain.h"
+
+#include <algorithm>
+
+#include "ui/forms.h" // platform/ui
+#include "rtl/typinfo.h"
+#include "kit/rtdesign.h"
+
+namespace qxkit {
+
+using namespace qxfw;
+
+QX_IMPLEMENT_CLASS(TFrozenForm, "RTMain")
+QX_IMPLEMENT_CLASS(TFramix, "RTMain")
+
+// ---- Frozen forms ----
+
+void THookProc::HookMessage(TControl*, TMessage& Message, const std::function<void(TMessage&)>& Next) {
+  if (Message.Msg == WM_KEYDOWN || (Message.Msg >= WM_LBUTTONDOWN && Message.Msg <= WM_MBUTTONDBLCLK)) {
+    Message.Result = 0;
+    return;
+  }
+  Next(Message);
+}
+
+TFrozenForm::TFrozenForm(TCustomForm* Form) : TComponent(nullptr), FForm(Form) {
+  Form->FreeNotification(this);
+  FreezeWindowTree(Form);
+  SaveEvents(Form);
+}
+
+TFrozenForm::~TFrozenForm() { Unfreeze(); }
+
+void TFrozenForm::FreezeWindowTree(TWinControl* Window) {
+  auto* hook = new THookProc(Window);
+  Window->AddHook(hook);
+  Window->FreeNotification(this);
+  FHooks.push_back(hook);
+  for (int i = 0; i < Window->ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(Window->Controls(i));
+    // A form inside this one keeps its own state.
+    if (!child || child->InheritsFrom(TCustomForm::StaticClass())) continue;
+    FreezeWindowTree(child);
+  }
+}
+
+void TFrozenForm::SaveEvents(TComponent* Instance) {
+  Instance->FreeNotification(this);
+  for (PPropInfo p : GetPropList(Instance->ClassType(), tkMethods)) {
+    TMethod m = GetMethodProp(Instance, p);
+    if (!m.Code) continue;
+    FEvents.push_back({Instance, p, m});
+    SetMethodProp(Instance, p, TMethod{});
+  }
+  for (int i = 0; i < Instance->ComponentCount(); ++i) SaveEvents(Instance->Components(i));
+}
+
+void TFrozenForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  // Freed while frozen: its hook and its events are dropped, the others stay.
+  for (auto it = FHooks.begin(); it != FHooks.end();) {
+    if ((*it)->Window == AComponent) {
+      delete *it;
+      it = FHooks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  FEvents.erase(
+      std::remove_if(FEvents.begin(), FEvents.end(), [&](const TSaveprop& s) { return s.Instance == AComponent; }),
+      FEvents.end());
+  if (AComponent == FForm) FForm = nullptr;
+}
+
+void TFrozenForm::Unfreeze() {
+  if (FUnfrozen) return;
+  FUnfrozen = true;
+  for (THookProc* h : FHooks) {
+    h->Window->RemoveHook(h);
+    h->Window->RemoveFreeNotification(this);
+    delete h;
+  }
+  FHooks.clear();
+  for (const TSaveprop& s : FEvents) SetMethodProp(s.Instance, s.Prop, s.Method);
+  FEvents.clear();
+}
+
+// ---- TFramix ----
+
+TFramix::TFramix(TComponent* AOwner) : TRTIBuilder(AOwner) {
+  DefGridX = 8;
+  DefGridY = 8;
+  DefSnap = true;
+  DefShowGrid = true;
+  DefShowComponentCaption = true;
+  DefDesignOperation = TDesignOperation{doAdd, doDelete, doPaste, doPopUpMenu, doGroup};
+  ShowWaitDialog = true;
+  ShowObjInspector = true;
+}
+
+TFramix::~TFramix() {
+  for (TFrozenForm* f : FFrozen) f->Free();
+  FFrozen.clear();
+}
+
+void TFramix::Loaded() {
+  TRTIBuilder::Loaded();
+  if (CurrentBuilder() == this) SetKitActive(true);
+}
+
+void TFramix::SetKitActive(bool On) {
+  if (On == FKitActive || ComponentState().Contains(csDesigning)) {
+    FKitActive = On;
+    return;
+  }
+  if (On && !FController) {
+    FController = new TRTController(this);
+    FController->AddFormDesignNotify(TFormDesignNotifyEvent::Bind<&TFramix::AssignDesigner>(this));
+    FController->AddDesignPermission(TDesignPermissionEvent::Bind<&TFramix::QueryDesigner>(this));
+    FController->AddStateNotify(TStateNotifyEvent::Bind<&TFramix::BuilderStateNotify>(this));
+    FController->AddStateChanging(TStateChangingProc::Bind<&TRTIBuilder::DoStateChanging>(this));
+  }
+  FKitActive = On;
+}
+
+void TFramix::SaveForm(TCustomForm* Form) {
+  if (KitHooks().SaveForm) KitHooks().SaveForm(Form);
+}
+
+TStateChangeType TFramix::GetState() { return FController ? FController->State() : 0; }
+
+void TFramix::SetState(TStateChangeType State) {
+  if (FController) FController->SetState(State);
+}
+
+void TFramix::AddRootComponent(TComponent* Component) {
+  if (!Component || IsRootComponent(Component)) return;
+  FRootComponents.push_back(Component);
+  Component->FreeNotification(this);
+}
+
+bool TFramix::IsRootComponent(TComponent* Component) const {
+  return std::find(FRootComponents.begin(), FRootComponents.end(), Component) != FRootComponents.end();
+}
+
+void TFramix::Notification(TComponent* AComponent, TOperation Operation) {
+  TRTIBuilder::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  FRootComponents.erase(std::remove(FRootComponents.begin(), FRootComponents.end(), AComponent), FRootComponents.end());
+  if (AComponent == FController) FController = nullptr;
+}
+
+void TFramix::AssignDesigner(TCustomForm* Form) {
+  TRTIDesigner* d = DesignerOf(Form);
+  if (d) {
+    d->DesignOperations = DefDesignOperation;
+    d->SetGridX(DefGridX);
+    d->SetGridY(DefGridY);
+    d->SetSnapToGrid(DefSnap);
+    d->SetShowGrid(DefShowGrid);
+    d->SetShowComponentCaption(DefShowComponentCaption);
+    if (auto* kit = dynamic_cast<TRTCustomDesigner*>(d))
+      kit->AddFormQuery(TDesignerCloseQuery::Bind<&TFramix::FormCloseQuery>(this));
+  }
+  if (OnAssignDesigner) OnAssignDesigner(Form);
+}
+
+void TFramix::FormCloseQuery(TCustomForm* Form, bool& CanClose) { DoFormClose(Form, CanClose); }
+
+void TFramix::QueryDesigner(TComponent* Root, bool& Accept) {
+  auto* form = dynamic_cast<TCustomForm*>(Root);
+  if (IsRootComponent(Root)) {
+    Accept = false;
+    return;
+  }
+  if (Accept && OnAssignQueryDesigner) OnAssignQueryDesigner(Root, Accept);
+  if (!Accept && form) FreezeForm(form);
+}
+
+TFrozenForm* TFramix::FrozenRecord(TCustomForm* Form) const {
+  for (TFrozenForm* f : FFrozen)
+    if (f->Form() == Form) return f;
+  return nullptr;
+}
+
+void TFramix::FreezeForm(TCustomForm* Form) {
+  if (!Form || IsRootComponent(Form) || FrozenRecord(Form)) return;
+  FFrozen.push_back(new TFrozenForm(Form));
+}
+
+void TFramix::UnfreezeForm(TCustomForm* Form) {
+  TFrozenForm* record = FrozenRecord(Form);
+  if (!record) return;
+  FFrozen.erase(std::find(FFrozen.begin(), FFrozen.end(), record));
+  record->Unfreeze();
+  record->Free();
+}
+
+void TFramix::BuilderStateNotify(TStateChangeType OldState, TStateChangeType NewState, bool After) {
+  if (OldState == 0 && NewState == 1) {
+    if (!After) {
+      // Records left from an earlier design period (forms freed while frozen).
+      for (TFrozenForm* f : FFrozen) f->Free();
+      FFrozen.clear();
+      if (OnEnteringDesign) OnEnteringDesign(this);
+    } else if (OnEnterDesign) {
+      OnEnterDesign(this);
+    }
+  } else if (OldState == 1 && NewState == 0) {
+    if (!After) {
+      if (OnEnteringRun) OnEnteringRun(this);
+    } else {
+      std::vector<TFrozenForm*> frozen;
+      frozen.swap(FFrozen);
+      for (TFrozenForm* f : frozen) f->Free();
+      if (OnEnterRun) OnEnterRun(this);
+    }
+  }
+}
+
+} // namespace qxkit

@@ -1,0 +1,256 @@
+// The design surface with a real mouse and keys: the formdesign harness on the
+// tests' virtual display, driven by xdotool; the saved form text tells what
+// the designer did.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "qx/xsession.h"
+
+namespace fs = std::filesystem;
+using qx::test::XSession;
+
+namespace {
+
+const char* kForm = R"(object SurfaceForm: TForm
+  Left = 40
+  Top = 40
+  Width = 408
+  Height = 331
+  Caption = 'Design Surface Test'
+  object Button1: TButton
+    Left = 17
+    Top = 17
+    Width = 75
+    Height = 25
+    Caption = 'One'
+  end
+  object Button2: TButton
+    Left = 17
+    Top = 65
+    Width = 75
+    Height = 25
+    Caption = 'Two'
+  end
+  object Panel1: TPanel
+    Left = 200
+    Top = 40
+    Width = 160
+    Height = 120
+    Caption = 'Panel'
+  end
+end
+)";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Component name -> property -> integer value, from form text.
+using TProps = std::map<std::string, std::map<std::string, long>>;
+TProps Parse(const std::string& text) {
+  TProps props;
+  std::vector<std::string> stack;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t b = line.find_first_not_of(' ');
+    if (b == std::string::npos) continue;
+    std::string t = line.substr(b);
+    if (t.rfind("object ", 0) == 0) {
+      stack.push_back(t.substr(7, t.find(':') - 7));
+      props[stack.back()];
+    } else if (t == "end") {
+      if (!stack.empty()) stack.pop_back();
+    } else if (!stack.empty()) {
+      size_t eq = t.find(" = ");
+      if (eq == std::string::npos) continue;
+      char* endp = nullptr;
+      std::string v = t.substr(eq + 3);
+      long n = std::strtol(v.c_str(), &endp, 10);
+      if (endp && *endp == 0 && !v.empty()) props[stack.back()][t.substr(0, eq)] = n;
+    }
+  }
+  return props;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(uint8_t(c)));
+  return s;
+}
+
+// The designer's snapping: the nearest multiple of the step (half a step down), plus one.
+int Snap(int v, int step = 8) {
+  int r = v % step;
+  return (r > step / 2 ? v + step - r : v - r) + 1;
+}
+
+class DesignSurfaceX : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QX_REQUIRE_XSESSION(x);
+    formFile = scratch / "surface.dfm";
+    outFile = scratch / "out.dfm";
+    std::ofstream(formFile) << kForm;
+  }
+  void Start(std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv{std::string(QX_BIN_DIR) + "/formdesign"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    argv.push_back(formFile);
+    argv.push_back(outFile);
+    pid = x.Start(argv);
+    win = x.WaitForWindow("^Design Surface Test$");
+    ASSERT_FALSE(win.empty()) << "the harness window did not show";
+    x.Xdo({"windowactivate", "--sync", win});
+  }
+  void Move(int X, int Y) { x.Xdo({"mousemove", "--window", win, std::to_string(X), std::to_string(Y)}); }
+  void Click(int X, int Y) {
+    Move(X, Y);
+    x.Xdo({"click", "1"});
+  }
+  void Drag(int X0, int Y0, int X1, int Y1) {
+    Move(X0, Y0);
+    x.Xdo({"mousedown", "1"});
+    Move(X0 + 1, Y0);
+    Move(X1, Y1);
+    x.Xdo({"mouseup", "1"});
+  }
+  // Waits until the saved form satisfies the check.
+  bool WaitOut(const std::function<bool(TProps&)>& check) {
+    return XSession::WaitFor(
+        [&] {
+          TProps p = Parse(ReadText(outFile));
+          return check(p);
+        },
+        std::chrono::seconds(20));
+  }
+  std::string Dump() { return ReadText(outFile); }
+  // The client size of the harness window.
+  std::pair<int, int> ClientSize() {
+    std::string geo = x.Xdo({"getwindowgeometry", win});
+    size_t g = geo.find("Geometry: ");
+    int w = 0, h = 0;
+    if (g != std::string::npos) std::sscanf(geo.c_str() + g + 10, "%dx%d", &w, &h);
+    return {w, h};
+  }
+
+  XSession x;
+  qx::test::ScratchDir scratch{"qxdesignx"};
+  std::string formFile, outFile, win;
+  pid_t pid = -1;
+};
+
+TEST_F(DesignSurfaceX, GroupMoveSnapsAndIsClampedToTheParent) {
+  Start();
+  Click(30, 30);
+  x.Xdo({"keydown", "shift"});
+  Click(30, 75);
+  x.Xdo({"keyup", "shift"});
+  // 21 right and 11 down from a press at (27, 27): the snapped points (25, 25) and (49, 41).
+  Drag(27, 27, 48, 38);
+  EXPECT_TRUE(WaitOut([](TProps& p) {
+    return p["Button1"]["Left"] == 41 && p["Button1"]["Top"] == 33 && p["Button2"]["Left"] == 41 &&
+           p["Button2"]["Top"] == 81;
+  })) << Dump();
+  // Two selected buttons with their corner marks, moved onto the grid.
+  EXPECT_TRUE(x.Screenshot("designer_surface.png"));
+  // Far past the window: the mouse is held at the client's edge.
+  auto [cw, ch] = ClientSize();
+  ASSERT_GT(cw, 0);
+  Drag(51, 43, cw + 300, ch + 300);
+  EXPECT_TRUE(WaitOut([&](TProps& p) {
+    return p["Button1"]["Left"] == 41 + cw - Snap(51) && p["Button1"]["Top"] == 33 + ch - Snap(43) &&
+           p["Button2"]["Top"] == 81 + ch - Snap(43);
+  })) << Dump()
+      << " client " << cw << "x" << ch;
+}
+
+TEST_F(DesignSurfaceX, SideAndCornerHandlesSizeTheControl) {
+  Start();
+  Click(30, 30);
+  // The right-middle handle (centre at the right edge, half height) changes only the width.
+  Drag(92, 29, 130, 60);
+  EXPECT_TRUE(WaitOut([](TProps& p) {
+    return p["Button1"]["Left"] == 17 && p["Button1"]["Top"] == 17 && p["Button1"]["Width"] == Snap(130) - 17 + 1 &&
+           p["Button1"]["Height"] == 25;
+  })) << Dump();
+  // The bottom-right corner dragged across the top-left one: the rectangle flips.
+  int right = 17 + Snap(130) - 17 + 1;
+  Drag(right, 42, 5, 3);
+  EXPECT_TRUE(WaitOut([](TProps& p) {
+    return p["Button1"]["Left"] == Snap(5) && p["Button1"]["Top"] == Snap(3) &&
+           p["Button1"]["Width"] == 17 - Snap(5) + 1 && p["Button1"]["Height"] == 17 - Snap(3) + 1;
+  })) << Dump();
+}
+
+TEST_F(DesignSurfaceX, PickBandThenDeleteRemovesThePickedControls) {
+  Start();
+  Drag(8, 8, 120, 110);
+  x.Xdo({"key", "Delete"});
+  EXPECT_TRUE(WaitOut([](TProps& p) { return p.count("SurfaceForm") && !p.count("Button1") && !p.count("Button2"); }))
+      << Dump();
+  EXPECT_TRUE(Parse(Dump()).count("Panel1"));
+}
+
+TEST_F(DesignSurfaceX, PaletteDragInsertsTheClassInTheBand) {
+  Start({"--palette", "TEdit"});
+  Drag(40, 200, 140, 230);
+  EXPECT_TRUE(WaitOut([](TProps& p) {
+    return p.count("Edit0") && p["Edit0"]["Left"] == Snap(40) && p["Edit0"]["Top"] == Snap(200) &&
+           p["Edit0"]["Width"] == Snap(140) - Snap(40) && p["Edit0"]["Height"] == Snap(230) - Snap(200);
+  })) << Dump();
+  // The palette answered once: the next press selects.
+  Click(30, 30);
+  x.Xdo({"key", "Delete"});
+  EXPECT_TRUE(WaitOut([](TProps& p) { return !p.count("Button1") && p.count("Edit0"); })) << Dump();
+}
+
+TEST_F(DesignSurfaceX, CopyAndTwoPastesThroughTheSystemClipboard) {
+  Start();
+  Click(30, 30);
+  x.Xdo({"key", "ctrl+c"});
+  std::string targets;
+  XSession::WaitFor([&] {
+    x.Run({"xclip", "-selection", "clipboard", "-t", "TARGETS", "-o"}, &targets);
+    return Lower(targets).find("application/x-qx-component") != std::string::npos;
+  });
+  // The window system keeps MIME types in lower case.
+  size_t at = Lower(targets).find("application/x-qx-component");
+  ASSERT_NE(at, std::string::npos) << targets;
+  std::string target = targets.substr(at, std::string("application/x-qx-component").size());
+  // The payload as another program sees it: Free Pascal's converter reads the carrier.
+  std::string payload;
+  x.Run({"xclip", "-selection", "clipboard", "-t", target, "-o"}, &payload);
+  ASSERT_GT(payload.size(), 4u);
+  EXPECT_EQ(payload.substr(0, 4), "TPF0");
+  if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
+    std::string src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
+    std::string cmd = "fpc -v0 -O1 -FE" + scratch.Path() + " -FU" + scratch.Path() + " " + src + " >" +
+                      (scratch / "fpc.log") + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadText(scratch / "fpc.log");
+    std::ofstream(scratch / "clip.bin", std::ios::binary) << payload;
+    std::string conv = scratch / "fpcconv";
+    ASSERT_EQ(std::system((conv + " totext " + (scratch / "clip.bin") + " " + (scratch / "clip.txt")).c_str()), 0);
+    std::string text = ReadText(scratch / "clip.txt");
+    EXPECT_NE(text.find("object TTmpClipComponent"), std::string::npos) << text;
+    EXPECT_NE(text.find("Tag = 1114129"), std::string::npos) << text; // origin (17, 17)
+    EXPECT_NE(text.find("Data = ("), std::string::npos) << text;
+    EXPECT_NE(text.find("'data'"), std::string::npos) << text;
+  }
+  x.Xdo({"key", "ctrl+v"});
+  EXPECT_TRUE(WaitOut([](TProps& p) { return p.count("Button0") && p["Button0"]["Left"] == 27; })) << Dump();
+  x.Xdo({"key", "ctrl+v"});
+  EXPECT_TRUE(WaitOut([](TProps& p) {
+    return p.count("Button3") && p["Button3"]["Left"] == 37 && p["Button3"]["Top"] == 37 && p["Button0"]["Top"] == 27;
+  })) << Dump();
+}
+
+} // namespace
