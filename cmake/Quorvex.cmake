@@ -36,21 +36,71 @@ function(qx_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} qxtestsupport GTest::gtest GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   qx_warnings(${T_NAME})
+  _qx_test_options(${T_NAME})
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  # Tests find the built programs and their own fixtures through these.
+  # Tests find the built programs and their own fixtures through these: paths
+  # below the build folder, found at run time from the binary's own place
+  # (qx/testpaths.h), so that the command line holds no absolute path.
+  file(RELATIVE_PATH to_bin ${CMAKE_BINARY_DIR} ${QX_BIN_DIR})
+  file(RELATIVE_PATH to_source ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  file(RELATIVE_PATH to_test_source ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${T_NAME} PRIVATE
-    QX_BIN_DIR="${QX_BIN_DIR}"
-    QX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    "QX_BIN_DIR=qx::test::TreePath(\"${to_bin}\")"
+    "QX_SOURCE_DIR=qx::test::TreePath(\"${to_source}\")"
+    "QX_TEST_SOURCE_DIR=qx::test::TreePath(\"${to_test_source}\")")
   # Discovered at the end of the folder, so that calls made after this one
   # (qx_requires_pgserver) still reach every case.
   set_target_properties(${T_NAME} PROPERTIES QX_TEST_LABEL ${T_LABEL} QX_TEST_WORKDIR ${T_WORKING_DIRECTORY})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _qx_discover_tests [[${T_NAME}]])")
 endfunction()
 
+# qx_test_file_definition(<test binary> <MACRO> <target>)
+# Defines MACRO in the test binary as the path of the target's file (a library
+# the test loads), found at run time like the paths of qx_add_test.
+function(qx_test_file_definition test macro target)
+  target_compile_definitions(${test} PRIVATE
+    "${macro}=qx::test::TreePath(\"$<PATH:RELATIVE_PATH,$<TARGET_FILE:${target}>,${CMAKE_BINARY_DIR}>\")")
+endfunction()
+
+# What the test binaries' own code compiles with: unoptimised in the Check
+# build (the code under test stays optimised), and position-independent as
+# Qt's users must be, so that every test unit takes the one precompiled header.
+function(_qx_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Check>:-O0> -fPIC)
+endfunction()
+
+# The headers every test unit starts with, precompiled once for all test
+# binaries: GoogleTest, the standard library's common headers and the test
+# paths. A test binary with precompiled headers of its own (the ui tests with
+# Qt's) gets these added to its own.
+set(QX_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>
+                        <functional> <map> <memory> <set> <sstream> <string> <vector> <qx/testpaths.h>)
+macro(_qx_test_pch)
+  add_executable(qx_test_pch ${PROJECT_SOURCE_DIR}/cmake/test_pch_main.cpp)
+  target_link_libraries(qx_test_pch PRIVATE GTest::gtest GTest::gtest_main)
+  target_include_directories(qx_test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tools/testsupport/include)
+  set_target_properties(qx_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  qx_warnings(qx_test_pch)
+  _qx_test_options(qx_test_pch)
+  target_precompile_headers(qx_test_pch PRIVATE ${QX_TEST_PCH_HEADERS})
+endmacro()
+
+function(_qx_test_headers name)
+  get_target_property(own ${name} PRECOMPILE_HEADERS)
+  # Only GCC takes one precompiled header in units whose other macros differ.
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -include qx/testpaths.h)
+  elseif(own)
+    target_precompile_headers(${name} PRIVATE ${QX_TEST_PCH_HEADERS})
+  else()
+    set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qx_test_pch)
+  endif()
+endfunction()
+
 function(_qx_discover_tests name)
+  _qx_test_headers(${name})
   get_target_property(label ${name} QX_TEST_LABEL)
   get_target_property(workdir ${name} QX_TEST_WORKDIR)
   get_target_property(pg ${name} QX_PGSERVER)
@@ -151,4 +201,60 @@ function(qx_add_fuzz)
     # fuzz/run.sh finds each target's seed corpus here.
     file(WRITE ${CMAKE_BINARY_DIR}/fuzzers/${F_NAME}.corpus "${F_CORPUS}\n")
   endif()
+endfunction()
+
+# The standard library's common headers, precompiled once for the libraries
+# (GCC only; a library with other visibility flags precompiles its own copy).
+# Called at the end of the top CMakeLists, when every target exists; a library
+# with precompiled headers of its own keeps them.
+set(QX_LIB_PCH_HEADERS <algorithm> <cstdint> <cstdio> <cstdlib> <cstring> <functional> <map> <memory> <set>
+                       <string> <string_view> <vector>)
+function(_qx_collect_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _qx_collect_targets(${sub} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(qx_library_pch)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  add_library(qx_lib_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/lib_pch.cpp)
+  qx_warnings(qx_lib_pch)
+  target_precompile_headers(qx_lib_pch PRIVATE ${QX_LIB_PCH_HEADERS})
+  _qx_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(t STREQUAL "qx_lib_pch" OR NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY)$")
+      continue()
+    endif()
+    get_target_property(own ${t} PRECOMPILE_HEADERS)
+    get_target_property(reuse ${t} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(own OR reuse)
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    set(cxx FALSE)
+    set(other FALSE)
+    foreach(src IN LISTS sources)
+      if(src MATCHES "\\.(cpp|cc|cxx)$")
+        set(cxx TRUE)
+      elseif(src MATCHES "\\.c$")
+        set(other TRUE)
+      endif()
+    endforeach()
+    if(other OR NOT cxx)
+      continue()
+    endif()
+    get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
+    if(visibility)
+      target_precompile_headers(${t} PRIVATE ${QX_LIB_PCH_HEADERS})
+    else()
+      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM qx_lib_pch)
+    endif()
+  endforeach()
 endfunction()

@@ -68,14 +68,19 @@ void Use(TEngineContext* ctx) {
   }
   std::string file(ArgText(ctx, 1));
   std::string index = Present(ctx, 2) ? Upper(ArgText(ctx, 2)) : std::string();
-  int32_t excl = ctx->ENG_dbsetexcl(ctx, -1);
-  if (Upper(file.substr(0, 4)) == "TEMP") ctx->ENG_dbsetexcl(ctx, 1);
+  // A host without table services opens nothing.
+  if (!ctx->QX_UseTable) {
+    RaiseError(ctx, kErrNotOpen, file.c_str());
+    return;
+  }
+  int32_t excl = ctx->ENG_dbsetexcl ? ctx->ENG_dbsetexcl(ctx, -1) : 0;
+  if (Upper(file.substr(0, 4)) == "TEMP" && ctx->ENG_dbsetexcl) ctx->ENG_dbsetexcl(ctx, 1);
   std::string database = Present(ctx, 3) && !ArgText(ctx, 3).empty()
                              ? std::string(ArgText(ctx, 3))
                              : std::string(ctx->DefaultDatabase, strnlen(ctx->DefaultDatabase, 32));
   std::string name = DataFileName(ctx, file, "DBF");
   ctx->QX_UseTable(ctx, name.c_str(), index.c_str(), database.c_str(), Form(ctx));
-  ctx->ENG_dbsetexcl(ctx, excl);
+  if (ctx->ENG_dbsetexcl) ctx->ENG_dbsetexcl(ctx, excl);
 }
 
 void Alias(TEngineContext* ctx) {
@@ -264,7 +269,7 @@ void State(TEngineContext* ctx) {
 }
 void Server(TEngineContext* ctx) {
   if (ArgCount(ctx) >= 1 && !ArgText(ctx, 1).empty()) {
-    SetResultLogical(ctx, ctx->QX_TableServer(ctx, ArgCText(ctx, 1), 1));
+    SetResultLogical(ctx, ctx->QX_TableServer && ctx->QX_TableServer(ctx, ArgCText(ctx, 1), 1));
     return;
   }
   SetResultLogical(ctx, AreaIsServer(ctx));

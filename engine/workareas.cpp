@@ -53,145 +53,148 @@ QXObject AreaActionTable(TEngineContext* ctx) {
 }
 
 void AreaSkip(TEngineContext* ctx, int32_t count) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Skip(ctx, t, count);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Skip) ctx->QX_Skip(ctx, t, count);
 }
 void AreaGo(TEngineContext* ctx, int32_t record) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Go(ctx, t, record);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Go) ctx->QX_Go(ctx, t, record);
 }
 void AreaGoTop(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_GoTop(ctx, t);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_GoTop) ctx->QX_GoTop(ctx, t);
 }
 void AreaGoBottom(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_GoBottom(ctx, t);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_GoBottom) ctx->QX_GoBottom(ctx, t);
 }
 int32_t AreaRecNo(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_RecNo(ctx, t) : 0;
+  return t && ctx->QX_RecNo ? ctx->QX_RecNo(ctx, t) : 0;
 }
 int32_t AreaLastRec(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_LastRec(ctx, t) : 0;
+  return t && ctx->QX_LastRec ? ctx->QX_LastRec(ctx, t) : 0;
 }
 bool AreaEof(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_Eof(ctx, t);
+  return t && ctx->QX_Eof && ctx->QX_Eof(ctx, t);
 }
 bool AreaBof(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_Bof(ctx, t);
+  return t && ctx->QX_Bof && ctx->QX_Bof(ctx, t);
 }
 void AreaSeek(TEngineContext* ctx, const char* key) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Seek(ctx, t, key);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Seek) ctx->QX_Seek(ctx, t, key);
 }
 void AreaSoftSeek(TEngineContext* ctx, const char* key) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SoftSeek(ctx, t, key);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_SoftSeek) ctx->QX_SoftSeek(ctx, t, key);
 }
 void AreaSeekN(TEngineContext* ctx, double key, bool soft) {
   QXObject t = AreaActionTable(ctx);
-  if (!t) return;
+  if (!t || !ctx->ENG_dbseekn) return;
   uint32_t w[2];
   std::memcpy(w, &key, sizeof key);
   ctx->ENG_dbseekn(ctx, Word(t), intptr_t(w[0]), intptr_t(w[1]));
-  if (soft && ctx->Status2 < kAbortStatus) ctx->ENG_dbsoftseekn(ctx, Word(t), intptr_t(w[0]), intptr_t(w[1]));
+  if (soft && ctx->Status2 < kAbortStatus && ctx->ENG_dbsoftseekn)
+    ctx->ENG_dbsoftseekn(ctx, Word(t), intptr_t(w[0]), intptr_t(w[1]));
 }
 bool AreaFLock(TEngineContext* ctx, int32_t seconds) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_FLock(ctx, t, seconds & 0xFF);
+  return t && ctx->QX_FLock && ctx->QX_FLock(ctx, t, seconds & 0xFF);
 }
 bool AreaRLock(TEngineContext* ctx, int32_t seconds) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_RLock(ctx, t, seconds & 0xFF);
+  return t && ctx->QX_RLock && ctx->QX_RLock(ctx, t, seconds & 0xFF);
 }
 void AreaUnlock(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_UnLock(ctx, t);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_UnLock) ctx->QX_UnLock(ctx, t);
 }
 void AreaReplace(TEngineContext* ctx, const char* field, const void* value) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Replace(ctx, t, field, value);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Replace) ctx->QX_Replace(ctx, t, field, value);
 }
 void AreaReplaceN(TEngineContext* ctx, const char* field, double value) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->ENG_dbreplacen(ctx, t, field, value);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->ENG_dbreplacen) ctx->ENG_dbreplacen(ctx, t, field, value);
 }
 void AreaDelete(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Delete(ctx, t);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Delete) ctx->QX_Delete(ctx, t);
 }
 void AreaRecall(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->ENG_dbrecall(ctx, Word(t));
+  if (QXObject t = AreaActionTable(ctx); t && ctx->ENG_dbrecall) ctx->ENG_dbrecall(ctx, Word(t));
 }
 bool AreaDeleted(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && (ctx->ENG_dbdele(ctx, Word(t)) & 0xFF) != 0;
+  return t && ctx->ENG_dbdele && (ctx->ENG_dbdele(ctx, Word(t)) & 0xFF) != 0;
 }
 void AreaAppendBlank(TEngineContext* ctx) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_Append(ctx, t);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_Append) ctx->QX_Append(ctx, t);
 }
 void AreaSetFilter(TEngineContext* ctx, const char* filter) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SetFilter(ctx, t, filter);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_SetFilter) ctx->QX_SetFilter(ctx, t, filter);
 }
 std::string AreaGetFilter(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? Text(ctx->ENG_dbgetfilter(ctx, t)) : std::string();
+  return t && ctx->ENG_dbgetfilter ? Text(ctx->ENG_dbgetfilter(ctx, t)) : std::string();
 }
 void AreaSetField(TEngineContext* ctx, const char* field) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SetField(ctx, t, field);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_SetField) ctx->QX_SetField(ctx, t, field);
 }
 void AreaSetWhile(TEngineContext* ctx, const char* low, const char* high) {
-  if (QXObject t = AreaActionTable(ctx)) ctx->QX_SetWhile(ctx, t, low, high);
+  if (QXObject t = AreaActionTable(ctx); t && ctx->QX_SetWhile) ctx->QX_SetWhile(ctx, t, low, high);
 }
 std::string AreaGetWhile(TEngineContext* ctx, int32_t which) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? Text(ctx->QX_GetWhile(ctx, t, which)) : std::string();
+  return t && ctx->QX_GetWhile ? Text(ctx->QX_GetWhile(ctx, t, which)) : std::string();
 }
 int32_t AreaIndexOrder(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_GetIndexOrder(ctx, t) : -1;
+  return t && ctx->QX_GetIndexOrder ? ctx->QX_GetIndexOrder(ctx, t) : -1;
 }
 std::string AreaIndexKey(TEngineContext* ctx, int32_t n) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? Text(ctx->QX_GetIndexKey(ctx, t, n)) : std::string();
+  return t && ctx->QX_GetIndexKey ? Text(ctx->QX_GetIndexKey(ctx, t, n)) : std::string();
 }
 std::string AreaIndexTag(TEngineContext* ctx, int32_t n) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? Text(ctx->QX_GetIndexTag(ctx, t, n)) : std::string();
+  return t && ctx->QX_GetIndexTag ? Text(ctx->QX_GetIndexTag(ctx, t, n)) : std::string();
 }
 bool AreaEdit(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_Edit(ctx, t);
+  return t && ctx->QX_Edit && ctx->QX_Edit(ctx, t);
 }
 bool AreaPost(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_Post(ctx, t);
+  return t && ctx->QX_Post && ctx->QX_Post(ctx, t);
 }
 int32_t AreaState(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_GetState(ctx, t) : -1;
+  return t && ctx->QX_GetState ? ctx->QX_GetState(ctx, t) : -1;
 }
 int32_t AreaFieldLen(TEngineContext* ctx, const char* field) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_GetFieldLen(ctx, t, field) : 0;
+  return t && ctx->QX_GetFieldLen ? ctx->QX_GetFieldLen(ctx, t, field) : 0;
 }
 char AreaFieldType(TEngineContext* ctx, const char* field) {
   QXObject t = AreaQueryTable(ctx);
-  return t ? ctx->QX_GetFieldType(ctx, t, field) : 'U';
+  return t && ctx->QX_GetFieldType ? ctx->QX_GetFieldType(ctx, t, field) : 'U';
 }
 bool AreaIsServer(TEngineContext* ctx) {
   QXObject t = AreaQueryTable(ctx);
-  return t && ctx->QX_TableServer(ctx, static_cast<const char*>(t), 0);
+  return t && ctx->QX_TableServer && ctx->QX_TableServer(ctx, static_cast<const char*>(t), 0);
 }
 void AfterMove(TEngineContext* ctx) {
   if (QXObject t = AreaActionTable(ctx))
     if (ctx->ENG_dbnoop) ctx->ENG_dbnoop(ctx, Word(t));
 }
 
+// A host without table services (no slot installed) has no work areas: no
+// area is selected and the current one is 0.
 bool AreaSelectNumber(TEngineContext* ctx, int32_t area) {
   if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
-  return ctx->QX_SetArea(ctx, Form(ctx), area);
+  return ctx->QX_SetArea && ctx->QX_SetArea(ctx, Form(ctx), area);
 }
 int32_t AreaCurrentNumber(TEngineContext* ctx) {
   if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
-  return ctx->QX_GetCurrentArea(ctx, Form(ctx));
+  return ctx->QX_GetCurrentArea ? ctx->QX_GetCurrentArea(ctx, Form(ctx)) : 0;
 }
 std::string AreaCurrentAlias(TEngineContext* ctx) {
-  if (!AreaQueryTable(ctx)) return std::string();
+  if (!AreaQueryTable(ctx) || !ctx->QX_GetCurrentTableName) return std::string();
   return Text(ctx->QX_GetCurrentTableName(ctx, Form(ctx)));
 }
 bool AreaSelectAlias(TEngineContext* ctx, std::string_view name) {
@@ -201,10 +204,13 @@ bool AreaSelectAlias(TEngineContext* ctx, std::string_view name) {
     return false;
   }
   if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
-  if (n.size() == 1) return ctx->QX_SetArea(ctx, Form(ctx), std::toupper(static_cast<unsigned char>(n[0])) - 64);
-  return ctx->QX_SetTable(ctx, Form(ctx), n.c_str());
+  if (n.size() == 1)
+    return ctx->QX_SetArea && ctx->QX_SetArea(ctx, Form(ctx), std::toupper(static_cast<unsigned char>(n[0])) - 64);
+  return ctx->QX_SetTable && ctx->QX_SetTable(ctx, Form(ctx), n.c_str());
 }
-void AreaCloseCurrent(TEngineContext* ctx) { ctx->QX_UnUseTable(ctx, Form(ctx)); }
+void AreaCloseCurrent(TEngineContext* ctx) {
+  if (ctx->QX_UnUseTable) ctx->QX_UnUseTable(ctx, Form(ctx));
+}
 
 bool TalkQuery(TEngineContext* ctx) { return ctx->ENG_dbsettalk && (ctx->ENG_dbsettalk(ctx, -1) & 0xFF) != 0; }
 bool DeletedQuery(TEngineContext* ctx) { return ctx->ENG_dbsetdele && (ctx->ENG_dbsetdele(ctx, -1) & 0xFF) != 0; }
@@ -413,7 +419,8 @@ void WriteKey(TEngineContext* ctx, std::string_view key) {
         p.field = term;
         const void* data = nullptr;
         char type = 'U';
-        p.width = size_t(std::max<int32_t>(0, ctx->QX_GetField(ctx, t, term.c_str(), &data, &type)));
+        if (ctx->QX_GetField)
+          p.width = size_t(std::max<int32_t>(0, ctx->QX_GetField(ctx, t, term.c_str(), &data, &type)));
       }
       parts.push_back(p);
     }

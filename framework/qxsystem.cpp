@@ -4,6 +4,7 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "qxfw/qxfiles.h"
@@ -67,7 +68,7 @@ struct Hub {
   TClass rootFormClass = nullptr;
   bool copying = false;
   std::vector<TStartUpProc> startUp, designer;
-  std::vector<TRegMenuItemObj*> menus;
+  std::vector<std::unique_ptr<TRegMenuItemObj>> menus; // owned: freed also when the program ends
   std::vector<TStateChangeProc> stateProcs;
   TQXStateChangeRootComp* stateRoot = nullptr;
   std::vector<std::pair<TClass, TClass>> designerClasses;
@@ -280,16 +281,17 @@ void RunDesignerProcs() {
 }
 
 void RegisterMenuCommand(const std::string& ItemName, const std::string& Caption, TMenuCommandProc Handler) {
-  auto* r = new TRegMenuItemObj;
+  auto r = std::make_unique<TRegMenuItemObj>();
   r->itemName = Trim(ItemName);
   r->caption = Trim(Caption);
   r->handler = Handler;
-  H().menus.push_back(r);
+  H().menus.push_back(std::move(r));
 }
 
 void BindMenuCommands() {
   if (!H().hooks.FindMenuItem) return;
-  for (TRegMenuItemObj* r : H().menus) {
+  for (const auto& owned : H().menus) {
+    TRegMenuItemObj* r = owned.get();
     TMenuItem* item = H().hooks.FindMenuItem(r->itemName);
     if (!item) continue;
     if (!r->caption.empty()) item->SetCaption(r->caption);
@@ -544,7 +546,6 @@ bool CopyFormFromStore(const std::string& StoreFile, const std::string& RecordNa
 
 void FinalizeSystemHub() {
   Hub& h = H();
-  for (TRegMenuItemObj* r : h.menus) delete r;
   h.menus.clear();
   if (h.stateRoot) {
     for (TComponent* c : h.stateRoot->controls) c->RemoveFreeNotification(h.stateRoot);

@@ -90,7 +90,7 @@ void TRTCompContainer::SetComponent(TComponent* C) {
 void TRTCompContainer::Paint() {
   if (Width() != kContainerSize || Height() != kContainerSize) SetBounds(Left(), Top(), kContainerSize, kContainerSize);
   TCanvas* c = Canvas();
-  TRect r(0, 0, kContainerSize, kContainerSize);
+  TRect r{0, 0, kContainerSize, kContainerSize};
   c->Brush().SetColor(clBtnFace);
   c->FillRect(r);
   Frame3D(c, r, clBtnHighlight, clBtnShadow, 2);
@@ -134,7 +134,7 @@ void TContainerLabel::AdjustBounds() {
   c->Font().Assign(*Font());
   std::string text = Caption();
   if (text.empty() || text == "&") text += " ";
-  TRect r(0, 0, 0, 0);
+  TRect r{0, 0, 0, 0};
   c->DrawText(text, r, DT_EXPANDTABS | DT_CALCRECT);
   SetBounds(Left(), Top(), r.Width(), r.Height());
 }

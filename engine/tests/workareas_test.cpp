@@ -206,4 +206,53 @@ TEST_F(WorkAreas, ArgCheckLooksAtEveryPosition) {
   EXPECT_EQ(gT.errors[2].substr(0, 3), "91 ");
 }
 
+// A host that installs no table services at all (a bare engine, a tool): the
+// work-area commands answer as without a table, they never call a slot that
+// is not there.
+TEST(WorkAreasWithoutHost, CommandsAnswerWithoutTableServices) {
+  struct Case {
+    const char* program;
+    const char* errors; // the first code raised, if any
+  } cases[] = {
+      {"SELECT 2", ""},
+      {"SELECT B", ""},
+      {"SELECT orders", ""},
+      {"CLOSE ALL", ""},
+      {"x = SELECT()", ""},
+      {"USE customers", "135 "},
+      {"USE", ""},
+      {"CLOSE", ""},
+      {"SKIP", "135 "},
+      {"GO TOP", "135 "},
+      {"x = RECNO() + RECCOUNT()", ""},
+      {"x = EOF() .OR. BOF() .OR. DELETED()", ""},
+      {"x = SERVER('t')", ""},
+      {"DELETE ALL", "135 "},
+      {"REPLACE name WITH 'a'", "137 "}, // no such field without a table
+      {"APPEND BLANK", "135 "},
+  };
+  static const std::string definitions = talvex::DefaultDefinitionsText();
+  for (const Case& c : cases) {
+    std::vector<std::string> errors;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &errors;
+    auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+    ctx->QX_ShowError = [](TEngineContext*, int32_t code, const char*, const char*, QXObject, QXObject, QXObject) {
+      sink->push_back(std::to_string(code));
+    };
+    ctx->InterfaceNo = kTalvexInterfaceNo;
+    ctx->InstanceName = "BARE";
+    ctx->Definitions = definitions.c_str();
+    char form[] = "MAIN";
+    ctx->FormName = form;
+    newthread(ctx);
+    std::string code = ctx->ENG_qxintcompile(ctx, c.program, "F");
+    ctx->ENG_qxintrun(ctx, "P", code.c_str(), "F", nullptr);
+    delthread(ctx);
+    std::free(ctx);
+    std::string got = errors.empty() ? std::string() : errors[0] + " ";
+    EXPECT_EQ(got, c.errors) << c.program;
+  }
+}
+
 } // namespace

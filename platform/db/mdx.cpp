@@ -374,7 +374,12 @@ uint32_t TMdxFile::NewPage() {
 
 int TMdxFile::Count(const TPage& P) const { return (int)Get32(P.B.data()); }
 
-uint8_t* TMdxFile::Entry(const TMdxTagInfo& T, TPage& P, int I) { return P.B.data() + 8 + I * T.KeyRecLength; }
+// A damaged count or pointer never reads or writes outside the page (and the
+// room for the one entry past a full page).
+uint8_t* TMdxFile::Entry(const TMdxTagInfo& T, TPage& P, int I) {
+  if (I < 0 || 8 + size_t(I + 1) * size_t(T.KeyRecLength) > P.B.size()) Damaged("entry number");
+  return P.B.data() + 8 + I * T.KeyRecLength;
+}
 
 uint32_t TMdxFile::Ptr(const TMdxTagInfo& T, TPage& P, int I) { return Get32(Entry(T, P, I)); }
 

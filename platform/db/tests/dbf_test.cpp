@@ -369,6 +369,19 @@ TEST(MdxIndex, EmptiedTreeStaysUsable) {
   ExpectTagsConsistent(T);
 }
 
+// A page whose entry count runs past the page: every walk reports the damage
+// instead of reading keys and record numbers from beyond the page.
+TEST(MdxIndex, EntryCountPastThePageIsDamage) {
+  qx::test::ScratchDir S;
+  std::string Bytes = qx::test::ReadBytes(std::string(QX_SOURCE_DIR) + "/fuzz/dbase/corpus/mdx-page-count-past-page");
+  ASSERT_GT(Bytes.size(), 1u);
+  qx::test::WriteBytes(S / "t.mdx", Bytes.substr(1)); // the first byte picks the fuzz target's reader
+  TMdxFile X;
+  X.Open(S / "t.mdx", true);
+  ASSERT_GT(X.TagCount(), 0);
+  EXPECT_THROW(X.Last(0), EDbfError); // the last entry the count names lies far past the page
+}
+
 TEST(MdxIndex, SeeksPartialKeysAndSoftly) {
   qx::test::ScratchDir S;
   TDbfTable::Create((S / "s"), 4, {{"NAME", 'C', 10, 0}, {"N", 'N', 5, 0}}, false);

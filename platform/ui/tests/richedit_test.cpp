@@ -327,7 +327,8 @@ TEST(RichEdit, PlainTextAndBrokenRichText) {
       {false, "{\\rtf1 {\\b x}}", "x"},
       {false, "{\\rtf1\\ansi unclosed {\\b group", "unclosed group"}, // ends where the input ends
       {false, "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}", "caf\xC3\xA9 \xE2\x82\xAC"},
-      {false, "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xD0\x90\xD0\xB1"}, // the document's code page
+      {false, "{\\rtf1\\ansi\\ansicpg1251 \\'c0\\'e1}", "\xD0\x90\xD0\xB1"},  // the document's code page
+      {false, "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4\\'a4}", "\xE4\xB8\xAD?"}, // double-byte, a lone lead byte
       {false, "{\\rtf1\\uc2 \\u1046\\'3f\\'3fz\\u-10179??\\u-8704??}", "\xD0\x96z\xF0\x9F\x98\x80"},
       {false, "{\\rtf1 a\\bin3 {}xc}", "ac"}, // binary bytes are skipped
       {false, "", ""},

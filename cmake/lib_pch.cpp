@@ -1,0 +1,2 @@
+// The target that builds the libraries' shared precompiled headers; it holds
+// no code of its own.

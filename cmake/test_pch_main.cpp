@@ -1,0 +1,3 @@
+// The target that builds the test binaries' shared precompiled headers; it
+// holds no test of its own.
+#include <gtest/gtest.h>

@@ -1,0 +1,9 @@
+SELECT 2
+SELECT B
+x = SELECT()
+SELECT orders
+CLOSE ALL
+USE customers
+USE
+CLOSE
+? SERVER("t")
