@@ -174,6 +174,7 @@ class TTrayFormItem : public TMenuItem {
 TQX20SystemForm* QX20SystemForm() { return gMainWindow; }
 
 void SetDesignerLinkMaker(TDesignerLinkMaker Maker) { LinkMaker() = std::move(Maker); }
+bool DesignerLinkInstalled() { return static_cast<bool>(LinkMaker()); }
 
 TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   SetName("QX20SystemForm");

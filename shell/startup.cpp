@@ -37,6 +37,7 @@ TDynLib* gEngineLibrary = nullptr;
 bool gDesignerKitStarted = false;
 int gInstanceFd = -1;
 std::function<bool()> gDesignRightBeforeKit;
+bool gDesignRefused = false;
 constexpr int kProjectManagerSection = 185;
 std::string gLibraryFolder;
 
@@ -108,12 +109,13 @@ TDesignerKit& DesignerKit() {
 }
 
 void StartDesignerKit() {
-  if (DesignerKit().Start) {
-    DesignerKit().Start();
-  } else {
-    // Without the form designer there is nothing to design with and no
-    // window to leave design state again: the switch says so and stays.
+  if (DesignerKit().Start) DesignerKit().Start();
+  if (!DesignerLinkInstalled()) {
+    // Without QX20's own form designer there is nothing to design forms with
+    // and no system window to leave design state again: the switch says so
+    // and stays.
     gDesignRightBeforeKit = qxfw::SystemHooks().CheckDesignRight;
+    gDesignRefused = true;
     qxfw::SystemHooks().CheckDesignRight = [] {
       qxfw::ShowMessageKind("", qxfw::MsgText(kProjectManagerSection, 3), qxfw::ikNone);
       return false;
@@ -124,11 +126,10 @@ void StartDesignerKit() {
 
 void StopDesignerKit() {
   if (!gDesignerKitStarted) return;
-  if (DesignerKit().Stop)
-    DesignerKit().Stop();
-  else
-    qxfw::SystemHooks().CheckDesignRight = std::move(gDesignRightBeforeKit);
+  if (DesignerKit().Stop) DesignerKit().Stop();
+  if (gDesignRefused) qxfw::SystemHooks().CheckDesignRight = std::move(gDesignRightBeforeKit);
   gDesignRightBeforeKit = nullptr;
+  gDesignRefused = false;
   gDesignerKitStarted = false;
 }
 

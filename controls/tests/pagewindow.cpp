@@ -40,7 +40,7 @@ TEST(PageControlWindow, ClickAndCtrlTabSwitchPagesRunningTheirTexts) {
   Host().Sources["ORDERS.NOTE"] = "PARAMETERS c\n? c\nRETURN .T.";
   auto* form = NewObject<qxforms::TQXForm>(nullptr);
   form->SetStoreName("Orders");
-  controlstest::ReadFormText(ReadFile(QX_TEST_SOURCE_DIR "/tests/data/pagecontrol.dfm"), form);
+  controlstest::ReadFormText(ReadFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/pagecontrol.dfm"), form);
   auto* pc = dynamic_cast<TQXPageControl*>(form->FindComponent("Pages1"));
   ASSERT_TRUE(pc);
   ASSERT_EQ(pc->PageCount(), 3);

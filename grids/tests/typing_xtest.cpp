@@ -69,7 +69,7 @@ end
   std::string out;
   int status = -1;
   std::thread viewer([&] {
-    status = x.Run({QX_BIN_DIR "/formview", form, "--show", "--focus", "--post", "--texts"}, &out);
+    status = x.Run({std::string(QX_BIN_DIR) + "/formview", form, "--show", "--focus", "--post", "--texts"}, &out);
   });
   const std::string win = x.WaitForWindow("^GridsTyping$");
   EXPECT_FALSE(win.empty()) << out;

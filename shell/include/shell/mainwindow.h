@@ -55,6 +55,8 @@ class IQXDesignerLink {
 using TDesignerLinkMaker = std::function<std::unique_ptr<IQXDesignerLink>()>;
 // The main window asks the maker for its link when it is made.
 void SetDesignerLinkMaker(TDesignerLinkMaker Maker);
+// Whether QX20's own form designer has given the main window its link.
+bool DesignerLinkInstalled();
 
 // The message that starts (wParam 1) or ends (wParam 0) tab-order editing.
 constexpr unsigned QXM_TABORDER = 0x0400 + 206; // WM_USER + 206
