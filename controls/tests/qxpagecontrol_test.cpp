@@ -14,14 +14,9 @@
 
 using namespace qxcontrols;
 using formstest::Host;
+using formstest::TCountingDesigner;
 
 namespace {
-
-struct TCountingDesigner : IDesignerHook {
-  int modified = 0;
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-  void Modified() override { ++modified; }
-};
 
 class PageControlTest : public ::testing::Test {
  protected:

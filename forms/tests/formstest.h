@@ -1,11 +1,13 @@
 // Shared pieces of the forms tests: the engine loaded once from the build's
 // bin folder, serving form procedures from a table and recording what the
-// procedures print.
+// procedures print; a designer double that counts the changes it hears of.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
+
+#include "ui/controls.h"
 
 namespace formstest {
 
@@ -20,5 +22,12 @@ TProgramHost& Host();
 
 // Loads the engine (once per test program); fails the test when it does not start.
 void RequireEngine();
+
+// A designer that takes no message and counts the Modified calls it gets.
+struct TCountingDesigner : IDesignerHook {
+  int modified = 0;
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  void Modified() override { ++modified; }
+};
 
 } // namespace formstest

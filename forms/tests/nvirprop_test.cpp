@@ -7,11 +7,13 @@
 #include <map>
 
 #include "forms/naddprop.h"
+#include "formstest.h"
 #include "qxfw/qxnewform.h"
 #include "rtl/sysutils.h"
 #include "ui/stdctrls.h"
 
 using namespace qxforms;
+using formstest::TCountingDesigner;
 
 namespace {
 
@@ -24,12 +26,6 @@ void SetLayer(const std::vector<TComponent*>& s, const std::string&, const std::
   for (TComponent* c : s) gLayers[c->Name()] = v.AsInteger();
 }
 void GetOther(const std::vector<TComponent*>&, const std::string&, const std::string&, Variant& v) { v = Variant(7); }
-
-struct TCountingDesigner : IDesignerHook {
-  int modified = 0;
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-  void Modified() override { ++modified; }
-};
 
 class VirPropTest : public ::testing::Test {
  protected:

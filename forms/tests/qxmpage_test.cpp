@@ -11,14 +11,9 @@
 
 using namespace qxforms;
 using formstest::Host;
+using formstest::TCountingDesigner;
 
 namespace {
-
-struct TCountingDesigner : IDesignerHook {
-  int modified = 0;
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
-  void Modified() override { ++modified; }
-};
 
 class MultiPageTest : public ::testing::Test {
  protected:
