@@ -64,6 +64,7 @@ void UnRegisterDesignerCopyHook(TDesignerCopyHook Hook) {
 }
 const std::vector<TDesignerCopyHook>& DesignerCopyHooks() { return CopyHooks(); }
 void SetPaletteClassHook(TPaletteClassHook Hook) { PaletteHook() = std::move(Hook); }
+bool PaletteClassHookSet() { return bool(PaletteHook()); }
 TClass PaletteClass() { return PaletteHook() ? PaletteHook()() : nullptr; }
 const std::vector<TRTCustomDesigner*>& LiveDesigners() { return Live(); }
 void AddPaletteClass(TClass Class) {
