@@ -133,6 +133,7 @@ void TRTLoadForm::LoadFromFile(const std::string& FileName, TRTIController* Cont
   }
   if (Hidden) return;
   if (Controller) DesignForm(Controller, this);
+  Show();
   // Only non-visual components (each behind its container) and no caption make a data-module view.
   DataModuleView = Caption().empty();
   for (int i = 0; i < ControlCount() && DataModuleView; ++i)

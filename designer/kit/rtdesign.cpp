@@ -362,6 +362,9 @@ void TRTCustomDesigner::MouseMoveMsg(TControl* Control, TMessage& Message) {
   if (keys == MK_LBUTTON && !(State & dsAdding) && LeftPending) {
     FGroup->StartDrag(Message, Control);
     LeftPending = false;
+    // The move that starts the drag counts too: a busy program may see press, one move and
+    // release together, and the control must still arrive where the mouse let go.
+    if (FGroup->Tracking()) FGroup->Overlay->MouseMove(Control->ClientToScreen(p));
   }
 }
 

@@ -54,8 +54,9 @@ int Usage() {
   return 2;
 }
 
-// Where the palette's class buttons are on the screen, one "CLASS X Y" line
-// each, for the tests that click them (DIR/palette.txt).
+// Where the palette's class buttons and the splitter are in the system
+// window's client area, one "NAME X Y" line each, for the tests that click
+// them (DIR/palette.txt).
 void WritePalettePlaces(qxkit::TRTSystem* System) {
   qxkit::TRTComponentPalette* palette = System ? System->GetPalette() : nullptr;
   if (!palette) return;
@@ -63,11 +64,11 @@ void WritePalettePlaces(qxkit::TRTSystem* System) {
   std::vector<std::string> names = palette->PageClassNames(palette->TabIndex());
   for (int i = 0; i < palette->MaxBtnNum() && i < int(names.size()); ++i) {
     TControl* b = palette->ClassButton(i);
-    TPoint p = b->ClientToScreen({b->Width() / 2, b->Height() / 2});
+    TPoint p = System->Window()->ScreenToClient(b->ClientToScreen({b->Width() / 2, b->Height() / 2}));
     text += names[size_t(i)] + " " + std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
   }
   TControl* bar = System->Window()->PanelBar;
-  TPoint s = bar->ClientToScreen({bar->Width() / 2, bar->Height() / 2});
+  TPoint s = System->Window()->ScreenToClient(bar->ClientToScreen({bar->Width() / 2, bar->Height() / 2}));
   text += "splitter " + std::to_string(s.X) + " " + std::to_string(s.Y) + "\n";
   std::string file = qxkit::KitWorkFolder() + "palette.txt";
   std::ofstream(file + ".tmp", std::ios::binary | std::ios::trunc) << text;

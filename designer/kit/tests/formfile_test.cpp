@@ -161,6 +161,7 @@ end
   TRTLoadForm* form = ImportDfm(file, controller);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Caption(), "Loaded");
+  EXPECT_TRUE(form->Visible());
   EXPECT_FALSE(form->DataModuleView);
   auto* button = dynamic_cast<TButton*>(form->FindComponent("Button1"));
   ASSERT_NE(button, nullptr);
