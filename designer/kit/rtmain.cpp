@@ -6,6 +6,7 @@
 #include "rtl/typinfo.h"
 #include "ui/dialogs.h" // platform/ui
 #include "ui/menus.h"   // platform/ui
+#include "qxfw/qxdialogform.h"
 #include "kit/kitstart.h"
 #include "kit/level.h"
 #include "kit/rtdesign.h"
@@ -105,6 +106,8 @@ TFramix::TFramix(TComponent* AOwner) : TRTIBuilder(AOwner) {
   // A second builder is still made; the first stays the current one.
   if (BuilderInstanceCount() > 0) ShowMessage("Only one FramixSupport in all system.");
   ++BuilderInstanceCount();
+  // The program's dialog forms are the kit's own windows: never designed, never frozen.
+  if (CurrentBuilder() == this) SetDialogMadeProc([this](TComponent* Dialog) { AddRootComponent(Dialog); });
   DefGridX = 8;
   DefGridY = 8;
   DefSnap = true;
@@ -119,6 +122,7 @@ TFramix::~TFramix() { --BuilderInstanceCount(); }
 
 // Before the owned controller goes: the windows that follow it are freed first.
 void TFramix::BeforeDestruction() {
+  if (CurrentBuilder() == this) SetDialogMadeProc(nullptr);
   UnhookApplication();
   TNotifyEvent activeFormChange = Screen ? Screen->OnActiveFormChange : TNotifyEvent();
   if (Screen) Screen->OnActiveFormChange = nullptr;

@@ -11,6 +11,7 @@
 #include "ui/stdctrls.h"
 #include "rtl/filer.h"
 #include "qx/testsupport.h"
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "kit/compal.h"
 #include "kit/kitstart.h"
@@ -508,7 +509,7 @@ TEST(FramixSystem, PendingClassesReachThePaletteOnTheFirstEntryIntoDesign) {
   SetKitWorkFolder("");
 }
 
-TEST(FramixSystem, ASecondBuilderIsToldOffAndTheFirstStaysCurrent) {
+TEST(FramixSystem, ASecondBuilderIsToldOffAndDialogsJoinTheFirstOnesWindows) {
   InitApplication();
   TDialogAnswers answers;
   auto* first = new TFramix(nullptr);
@@ -517,6 +518,11 @@ TEST(FramixSystem, ASecondBuilderIsToldOffAndTheFirstStaysCurrent) {
   EXPECT_EQ(answers.Asked, std::vector<std::string>{"Only one FramixSupport in all system."});
   EXPECT_EQ(qxfw::CurrentBuilder(), first);
   second->Free();
+  // Dialog forms join the builder's own windows when they are made.
+  auto* dialog = new qxfw::TQXDialogForm(Application);
+  EXPECT_TRUE(first->IsRootComponent(dialog));
+  dialog->Free();
+  EXPECT_FALSE(first->IsRootComponent(dialog));
   first->Free();
   auto* again = new TFramix(nullptr);
   EXPECT_EQ(answers.Asked.size(), 1u);
