@@ -127,16 +127,49 @@ TQXStatus TQXBDEDataSet<Intf>::Last() {
 }
 
 template <class Intf>
+TField* TQXBDEDataSet<Intf>::DefField(int I) {
+  TFields* Fields = GetDataSet()->Fields();
+  const std::string& Name = FDefs.GetItem(I)->Name;
+  if (FFieldPlace.size() != static_cast<size_t>(FDefs.GetCount()))
+    FFieldPlace.assign(static_cast<size_t>(FDefs.GetCount()), -1);
+  int& Place = FFieldPlace[static_cast<size_t>(I)];
+  if (Place >= 0 && Place < Fields->Count()) {
+    TField* F = Fields->Fields(Place);
+    if (F->FieldName() == Name) return F;
+  }
+  TField* F = Fields->FindField(Name);
+  Place = F ? F->Index() : -1;
+  return F;
+}
+
+template <class Intf>
+TQXRecordData& TQXBDEDataSet<Intf>::RecordLayout() {
+  bool Same = FRecord.IsSetUp() && FRecord.Defs() == &FDefs && FRecord.FieldCount() == FDefs.GetCount() &&
+              FRecord.CalcCount() == FDefs.GetCalcCount() && FRecordBookmarkSize == FDefs.BookmarkSize;
+  int Pos = 0;
+  for (int I = 0; Same && I < FDefs.GetCount(); ++I) {
+    Same = FRecord.GetFieldSlot(I) - FRecord.Data() == Pos;
+    const TQXFieldDef* D = FDefs.GetItem(I);
+    Pos += QXFieldDataSize(D->DataType(), D->Size);
+  }
+  if (!Same || FRecord.DataSize() != Pos + FDefs.GetCount()) {
+    FRecord.Setup(&FDefs);
+    FRecordBookmarkSize = FDefs.BookmarkSize;
+  }
+  return FRecord;
+}
+
+template <class Intf>
 void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
   TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
   TBookmark B = DS->GetBookmark();
   FBookmarkLength = B.size();
   if (static_cast<int32_t>(B.size()) > FDefs.BookmarkSize) FDefs.BookmarkSize = static_cast<int32_t>(B.size());
-  TQXRecordData R;
-  R.Setup(&FDefs);
+  TQXRecordData& R = RecordLayout();
+  R.Clear();
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DS->FindField(FDefs.GetItem(I)->Name);
+    TField* F = DefField(I);
     if (!F || F->IsNull()) continue;
     R.SetNullFlag(I, true);
     if (!F->IsBlob()) F->GetData(R.GetFieldSlot(I));
@@ -170,11 +203,12 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
       if (FAfterLast) Status = QXStatusEOF;
     }
     if (Status == 0 && DS->IsEmpty()) Status = Direction == 0 ? QXStatusBOF : QXStatusEOF;
-    if (Status != 0 || NoData) return;
-    MakeRecord(Record);
+    if (Status != 0) return;
+    // Mode 3 locks the record, also when only the lock is asked for (no data).
     if (Mode == 3 && !CurrentLocked()) {
       if (!TryLockCurrent()) throw EDatabaseError("Record locked by another user");
     }
+    if (!NoData) MakeRecord(Record);
   });
 }
 
@@ -182,10 +216,8 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
 // nested stream per blob whose slot is marked.
 template <class Intf>
 void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
-  TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
-  TQXRecordData Layout;
-  Layout.Setup(&FDefs);
+  const TQXRecordData& Layout = RecordLayout();
   TStringStream S(VarArrayBytes(Record));
   qxfw::StreamReadBoolean(&S);
   int32_t Len = qxfw::StreamReadInteger(&S);
@@ -195,7 +227,7 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
   const int NullBase = Layout.DataSize() - Layout.FieldCount();
   if (Len < Layout.DataSize()) throw EDatabaseError("Invalid record data");
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DS->FindField(FDefs.GetItem(I)->Name);
+    TField* F = DefField(I);
     const char* Slot = Image.data() + (Layout.GetFieldSlot(I) - Layout.Data());
     bool HasValue = Image[static_cast<size_t>(NullBase + I)] != 0;
     if (Layout.IsBlobField(I)) {

@@ -417,8 +417,25 @@ int32_t GetFieldLen(TEngineContext*, QXObject T, const char* Field) {
 void Delete(TEngineContext*, QXObject T) {
   OnDataSet(2043, T, [](TQXDataset* d) { d->DeleteForced(); });
 }
+// The posting of a statement of the engine, marked on the data set while it runs.
+void EnginePost(TQXDataset* d) {
+  d->SetInEnginePost(true);
+  try {
+    d->PostForced();
+  } catch (...) {
+    d->SetInEnginePost(false);
+    throw;
+  }
+  d->SetInEnginePost(false);
+}
+
+// APPEND BLANK writes the blank record at once: other programs see it in
+// shared use, and a move before the first REPLACE does not drop it.
 void Append(TEngineContext*, QXObject T) {
-  OnDataSet(2044, T, [](TQXDataset* d) { d->AppendForced(); });
+  OnDataSet(2044, T, [](TQXDataset* d) {
+    d->AppendForced();
+    if (d->State() == dsInsert) EnginePost(d);
+  });
 }
 bool Edit(TEngineContext*, QXObject T) {
   return AskDataSet(2069, T, false, [](TQXDataset* d) {
@@ -428,14 +445,7 @@ bool Edit(TEngineContext*, QXObject T) {
 }
 bool Post(TEngineContext*, QXObject T) {
   return AskDataSet(2070, T, false, [](TQXDataset* d) {
-    d->SetInEnginePost(true);
-    try {
-      d->PostForced();
-    } catch (...) {
-      d->SetInEnginePost(false);
-      throw;
-    }
-    d->SetInEnginePost(false);
+    EnginePost(d);
     return true;
   });
 }
