@@ -170,9 +170,17 @@ void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
   R.Clear();
   for (int I = 0; I < FDefs.GetCount(); ++I) {
     TField* F = DefField(I);
-    if (!F || F->IsNull()) continue;
-    R.SetNullFlag(I, true);
-    if (!F->IsBlob()) F->GetData(R.GetFieldSlot(I));
+    if (!F) continue;
+    if (F->IsBlob()) {
+      if (!F->IsNull()) R.SetNullFlag(I, true);
+      continue;
+    }
+    // One read gives the value and whether there is one.
+    char* Slot = R.GetFieldSlot(I);
+    if (F->GetData(Slot))
+      R.SetNullFlag(I, true);
+    else
+      std::memset(Slot, 0, static_cast<size_t>(QXFieldDataSize(FDefs.GetItem(I)->DataType(), FDefs.GetItem(I)->Size)));
   }
   R.SetRecordNumber(DS->RecNo());
   std::memcpy(R.GetBookmark(), B.data(), std::min<size_t>(B.size(), static_cast<size_t>(R.BookmarkSize())));
