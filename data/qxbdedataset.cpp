@@ -226,6 +226,39 @@ template <class Intf>
 void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
   if (FDefs.GetCount() == 0) ReadFieldDefs();
   const TQXRecordData& Layout = RecordLayout();
+  bool AnyBlob = false;
+  for (int I = 0; I < FDefs.GetCount() && !AnyBlob; ++I) AnyBlob = Layout.IsBlobField(I);
+  if (!AnyBlob && Record.IsArray() && (Record.VarType() & varTypeMask) == varByte) {
+    // Without blobs the image is read in place from the locked bytes.
+    const size_t N = Record.ArrayHighBound() >= Record.ArrayLowBound()
+                         ? static_cast<size_t>(Record.ArrayHighBound() - Record.ArrayLowBound() + 1)
+                         : 0;
+    const auto* P = static_cast<const uint8_t*>(VarArrayLock(Record));
+    int32_t Len = -1;
+    if (N >= 5)
+      Len = static_cast<int32_t>(uint32_t(P[1]) | uint32_t(P[2]) << 8 | uint32_t(P[3]) << 16 | uint32_t(P[4]) << 24);
+    if (Len < Layout.DataSize() || static_cast<size_t>(Len) > N - 5) {
+      VarArrayUnlock(Record);
+      throw EDatabaseError("Invalid record data");
+    }
+    const char* Image = reinterpret_cast<const char*>(P) + 5;
+    const int NullBase = Layout.DataSize() - Layout.FieldCount();
+    try {
+      for (int I = 0; I < FDefs.GetCount(); ++I) {
+        TField* F = DefField(I);
+        if (!F) continue;
+        if (Image[NullBase + I] != 0)
+          F->SetData(Image + (Layout.GetFieldSlot(I) - Layout.Data()));
+        else
+          F->Clear();
+      }
+    } catch (...) {
+      VarArrayUnlock(Record);
+      throw;
+    }
+    VarArrayUnlock(Record);
+    return;
+  }
   TStringStream S(VarArrayBytes(Record));
   qxfw::StreamReadBoolean(&S);
   int32_t Len = qxfw::StreamReadInteger(&S);
