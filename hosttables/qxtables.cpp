@@ -81,9 +81,21 @@ TObject* ObjectArg(QXObject Object) {
   if (!o) throw EQXKernelException(2001);
   return o;
 }
+// The data set of the reference asked for last, kept with the object it
+// referred to: the handle table gives no id twice, so the same live id on the
+// same object is the same data set (every slot call of a statement names it).
+struct TLastDataSet {
+  QXObject Reference = nullptr;
+  TObject* Object = nullptr;
+  TQXDataset* DataSet = nullptr;
+} gLastDataSet;
+
 TQXDataset* DataSetArg(QXObject Object) {
-  auto* ds = dynamic_cast<TQXDataset*>(ObjectArg(Object));
+  TObject* o = ObjectArg(Object);
+  if (Object == gLastDataSet.Reference && o == gLastDataSet.Object) return gLastDataSet.DataSet;
+  auto* ds = dynamic_cast<TQXDataset*>(o);
   if (!ds) throw EQXKernelException(2001);
+  gLastDataSet = {Object, o, ds};
   return ds;
 }
 TQXTable* TableArg(QXObject Object) {
