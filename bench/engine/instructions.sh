@@ -47,7 +47,7 @@ fi
 # The two loop counts (table programs: table sizes) of a program.
 counts() {
   case $1 in
-    table_*) echo "200 1200" ;;
+    table_*) echo "100 600" ;;
     *) echo "1000 6000" ;;
   esac
 }
