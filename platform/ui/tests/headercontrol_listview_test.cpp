@@ -34,14 +34,14 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 struct HeaderLog : TObject {
   std::vector<std::string> log;
   bool allowDrag = true;
-  void Track(THeaderControl*, THeaderSection* s, int& w, TSectionTrackState st) {
+  void Track(TCustomHeaderControl*, TCustomHeaderSection* s, int& w, TSectionTrackState st) {
     log.push_back("track" + std::to_string(int(st)) + ":" + s->Text() + "=" + std::to_string(w));
   }
-  void Resize(THeaderControl*, THeaderSection* s) {
+  void Resize(TCustomHeaderControl*, TCustomHeaderSection* s) {
     log.push_back("resize:" + s->Text() + "=" + std::to_string(s->Width()));
   }
-  void Click(THeaderControl*, THeaderSection* s) { log.push_back("click:" + s->Text()); }
-  void Drag(TObject*, THeaderSection* f, THeaderSection* t, bool& allow) {
+  void Click(TCustomHeaderControl*, TCustomHeaderSection* s) { log.push_back("click:" + s->Text()); }
+  void Drag(TObject*, TCustomHeaderSection* f, TCustomHeaderSection* t, bool& allow) {
     log.push_back("drag:" + f->Text() + ">" + t->Text());
     allow = allowDrag;
   }
@@ -51,7 +51,7 @@ std::unique_ptr<THeaderControl, FreeComponent> MakeHeader(HeaderLog& log) {
   std::unique_ptr<THeaderControl, FreeComponent> h(new THeaderControl(nullptr));
   h->SetBounds(0, 0, 300, 17);
   for (auto [t, w] : {std::pair{"A", 50}, {"B", 60}, {"C", 40}}) {
-    THeaderSection* s = h->Sections()->Add();
+    TCustomHeaderSection* s = h->Sections()->Add();
     s->SetText(t);
     s->SetWidth(w);
   }
@@ -68,7 +68,7 @@ std::unique_ptr<THeaderControl, FreeComponent> MakeHeader(HeaderLog& log) {
 TEST(HeaderControl, SectionWidthLimitsAndEdges) {
   HeaderLog log;
   auto h = MakeHeader(log);
-  THeaderSection* b = h->Sections()->Items(1);
+  TCustomHeaderSection* b = h->Sections()->Items(1);
   EXPECT_EQ(b->Left(), 50);
   EXPECT_EQ(b->Right(), 110);
   EXPECT_EQ(h->Sections()->Items(2)->Left(), 110);
@@ -183,7 +183,7 @@ TEST(HeaderControl, HotTrackAndOwnerDrawing) {
   EXPECT_EQ(h->HotSection(), -1);
   struct Drawer : TObject {
     std::vector<std::string> drawn;
-    void Draw(THeaderControl*, THeaderSection* s, const TRect& r, bool pressed) {
+    void Draw(TCustomHeaderControl*, TCustomHeaderSection* s, const TRect& r, bool pressed) {
       drawn.push_back(s->Text() + "@" + std::to_string(r.Left) + (pressed ? " pressed" : ""));
     }
   } drawer;
