@@ -641,9 +641,11 @@ void TCustomListView::ItemInserted(TListItem* Item) {
 void TCustomListView::ItemDeleting(TListItem* Item) {
   if (FDestroying) return;
   if (FEditItem == Item) EndEdit(false);
-  if (OnDeletion) OnDeletion(this, Item);
   if (FFocused == Item) FFocused = nullptr;
   if (FAnchor == Item) FAnchor = nullptr;
+  if (FLastDropTarget == Item) FLastDropTarget = nullptr;
+  // Last: the handler may free the view.
+  if (OnDeletion) OnDeletion(this, Item);
 }
 
 void TCustomListView::ItemCaptionChanged() {
@@ -682,7 +684,35 @@ int TCustomListView::SelCount() const {
 TListItem* TCustomListView::DropTarget() const {
   for (TListItem* i : FItems->FItems)
     if (i->FDropTarget) return i;
-  return nullptr;
+  return FLastDropTarget;
+}
+
+void TCustomListView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TControlWatch watch(this);
+  TCustomControl::DragOver(Source, X, Y, State, Accept);
+  if (watch.Gone()) return;
+  TListItem* lit = nullptr;
+  for (TListItem* i : FItems->FItems)
+    if (i->FDropTarget) lit = i;
+  if (State == dsDragLeave) {
+    FLastDropTarget = lit;
+    if (lit) lit->SetDropTarget(false);
+    return;
+  }
+  FLastDropTarget = nullptr;
+  TListItem* under = Accept ? GetItemAt(X, Y) : nullptr;
+  if (under == lit) return;
+  if (lit) lit->SetDropTarget(false);
+  if (!watch.Gone() && under) under->SetDropTarget(true);
+}
+
+void TCustomListView::DragDrop(TObject* Source, int X, int Y) {
+  TControlWatch watch(this);
+  TCustomControl::DragDrop(Source, X, Y);
+  if (watch.Gone()) return;
+  FLastDropTarget = nullptr;
+  for (TListItem* i : std::vector<TListItem*>(FItems->FItems))
+    if (i->FDropTarget) i->SetDropTarget(false);
 }
 
 void TCustomListView::SetDropTarget(TListItem* V) {

@@ -745,3 +745,62 @@ TEST(ListView, StreamsItemsAndColumnsThroughFormText) {
   ASSERT_EQ(one.Items()->Count(), 1); // the items stay as they were
   EXPECT_EQ(one.Items()->Item(0)->Caption(), "ab");
 }
+
+TEST(ListView, DragHighlightFollowsAcceptedDragsAndIsRememberedWhenItLeaves) {
+  struct Target : TObject {
+    bool accept = true;
+    void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = accept; }
+  } target;
+  auto lv = MakeList({"a", "b", "c"});
+  lv->OnDragOver = TDragOverEvent::Bind<&Target::Over>(&target);
+  TObject source;
+  auto over = [&](int Row, TDragState State) {
+    TPoint p = RowPoint(lv.get(), Row);
+    bool accept = false;
+    lv->DragOver(&source, p.X, p.Y, State, accept);
+    return accept;
+  };
+  EXPECT_TRUE(over(1, dsDragEnter));
+  EXPECT_EQ(lv->DropTarget(), lv->Items()->Item(1));
+  over(2, dsDragMove);
+  EXPECT_TRUE(lv->Items()->Item(2)->DropTarget());
+  EXPECT_FALSE(lv->Items()->Item(1)->DropTarget()); // one highlight at a time
+  target.accept = false;
+  over(0, dsDragMove);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // a refused drag lights nothing
+  target.accept = true;
+  over(0, dsDragMove);
+  over(0, dsDragLeave);
+  EXPECT_FALSE(lv->Items()->Item(0)->DropTarget());
+  EXPECT_EQ(lv->DropTarget(), lv->Items()->Item(0)); // remembered after leaving
+  over(1, dsDragEnter);
+  TPoint p = RowPoint(lv.get(), 1);
+  lv->DragDrop(&source, p.X, p.Y);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // a drop forgets it
+  over(2, dsDragMove);
+  over(2, dsDragLeave);
+  lv->Items()->Delete(2);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // nor is a deleted item remembered
+}
+
+TEST(ListView, AViewFreedByItsDeletionEventIsLeftAlone) {
+  struct Closer : TObject {
+    TListView* view = nullptr;
+    int calls = 0;
+    void Deletion(TObject*, TListItem*) {
+      ++calls;
+      if (view) {
+        TListView* v = view;
+        view = nullptr;
+        v->Free();
+      }
+    }
+  } closer;
+  auto lv = MakeList({"a", "b", "c"});
+  TListView* v = lv.release();
+  closer.view = v;
+  v->OnDeletion = TLVDeletedEvent::Bind<&Closer::Deletion>(&closer);
+  v->Items()->Delete(1);
+  EXPECT_EQ(closer.view, nullptr);
+  EXPECT_GE(closer.calls, 1);
+}

@@ -276,8 +276,13 @@ class TCustomListView : public TCustomControl {
   TListItem* ItemFocused() const { return FFocused; }
   void SetItemFocused(TListItem* V);
   int SelCount() const;
+  // The item with the drop highlight, else the one remembered when a drag left the view.
   TListItem* DropTarget() const;
   void SetDropTarget(TListItem* V);
+  // While an accepted drag moves over the view the item under it is highlighted; when the
+  // drag leaves, that item is remembered and its highlight removed; a drop forgets it.
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
   TListItem* GetNextItem(TListItem* StartItem, TSearchDirection Direction, TItemStates States) const;
 
   // Geometry.
@@ -380,6 +385,7 @@ class TCustomListView : public TCustomControl {
   int FSizingColumn = -1, FSizingStart = 0, FSizingWidth = 0;
   TCustomEdit* FEdit = nullptr;
   TListItem* FEditItem = nullptr;
+  TListItem* FLastDropTarget = nullptr;
   bool FDestroying = false;
   std::string FSearch;     // the incremental search's text
   int64_t FSearchTime = 0; // when its last character came (ms, steady clock)
