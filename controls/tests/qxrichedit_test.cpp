@@ -3,7 +3,7 @@
 // kept when its window is made again, and rich text that other programs read.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "controls/qxrichedit.h"
 #include "controlstest.h"
@@ -12,17 +12,6 @@
 using namespace qxcontrols;
 
 namespace {
-
-std::string Capture(const std::string& Cmd) {
-  std::string out;
-  FILE* f = popen(Cmd.c_str(), "r");
-  if (!f) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  pclose(f);
-  return out;
-}
 
 void Select(TCustomRichEdit* R, int From, int To) {
   CHARRANGE cr{From, To};
@@ -163,15 +152,16 @@ TEST(QXRichEdit, SavedRichTextReadsInOtherPrograms) {
   r.Lines()->SaveToFile(rtf);
   ASSERT_EQ(qx::test::ReadBytes(rtf).rfind("{\\rtf1", 0), 0u);
 
-  const std::string viaUnrtf = Capture("unrtf --text '" + rtf + "' 2>/dev/null");
-  if (viaUnrtf.empty()) {
-    ADD_FAILURE() << "unrtf gave nothing (is it installed?)";
-  } else {
-    for (const char* word : {"Invoice 42", "Total", "due", "Thanks"})
-      EXPECT_NE(viaUnrtf.find(word), std::string::npos) << word << "\n" << viaUnrtf;
-  }
-  Capture("cd '" + dir.Path() + "' && HOME='" + dir.Path() +
-          "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' doc.rtf >/dev/null 2>&1");
+  ASSERT_EQ(std::system(("unrtf --text '" + rtf + "' > '" + (dir / "unrtf.txt") + "' 2>/dev/null").c_str()), 0)
+      << "unrtf failed (is it installed?)";
+  const std::string viaUnrtf = qx::test::ReadBytes(dir / "unrtf.txt");
+  for (const char* word : {"Invoice 42", "Total", "due", "Thanks"})
+    EXPECT_NE(viaUnrtf.find(word), std::string::npos) << word << "\n" << viaUnrtf;
+  ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && HOME='" + dir.Path() +
+                         "' soffice --headless --convert-to 'txt:Text (encoded):UTF8' doc.rtf >/dev/null 2>&1")
+                            .c_str()),
+            0)
+      << "LibreOffice failed (is libreoffice-writer-nogui installed?)";
   const std::string viaOffice = qx::test::ReadBytes(dir / "doc.txt");
   EXPECT_NE(viaOffice.find("Invoice 42"), std::string::npos) << viaOffice;
   EXPECT_NE(viaOffice.find("Total caf\xC3\xA9 due"), std::string::npos) << viaOffice << qx::test::ReadBytes(rtf);
