@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controlstest.h"
+#include "formstest.h"
 #include "ui/stdctrls.h"
 
 using namespace qxcontrols;
@@ -62,6 +63,41 @@ TEST(CoolBar, BandsFollowTheirControlsAndTheirRules) {
   bar->SetAlign(alTop);
   EXPECT_FALSE(bar->Vertical());
   EXPECT_TRUE(band->Visible());
+  form->Free();
+}
+
+TEST(CoolBar, ABandDraggedInTheDesignerTellsTheDesignerFirst) {
+  auto* form = new TForm(nullptr, 0);
+  form->SetBounds(0, 0, 420, 200);
+  formstest::TCountingDesigner designer;
+  form->SetDesigner(&designer);
+  auto* bar = new TQXCoolBar(form);
+  bar->SetParent(form);
+  TCoolBand* a = bar->Bands()->Add();
+  a->SetWidth(100);
+  TCoolBand* b = bar->Bands()->Add();
+  b->SetWidth(100);
+  b->SetBreak(false);
+  form->SetDesigning(true);
+  std::vector<int> seen;
+  struct TSink : TObject {
+    formstest::TCountingDesigner* designer;
+    std::vector<int>* seen;
+    void Changed(TObject*) { seen->push_back(designer->modified); }
+  } sink;
+  sink.designer = &designer;
+  sink.seen = &seen;
+  bar->OnChange = TNotifyEvent::Bind<&TSink::Changed>(&sink);
+  const int before = designer.modified;
+  const TRect g = b->BandRect();
+  bar->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(g.Left + 3, g.Top + 5));
+  bar->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(g.Left + 43, g.Top + 5));
+  bar->Perform(WM_LBUTTONUP, 0, MAKELPARAM(g.Left + 43, g.Top + 5));
+  EXPECT_EQ(a->Width(), 140);
+  ASSERT_EQ(seen.size(), 1u) << "OnChange once";
+  EXPECT_GT(seen[0], before) << "the designer heard of it before OnChange ran";
+  form->SetDesigning(false);
+  form->SetDesigner(nullptr);
   form->Free();
 }
 

@@ -63,6 +63,8 @@ TEST(ToolBarWindow, ClicksAndTheShortCutRunTheButtonsTexts) {
     TPoint p = b->ClientToScreen(Point(b->Width() / 2, b->Height() / 2));
     TPoint origin = form->ClientToScreen(Point(0, 0));
     x.Xdo({"mousemove", "--window", win, std::to_string(p.X - origin.X), std::to_string(p.Y - origin.Y)});
+    // The pointer has arrived when the bar lights the button under it.
+    EXPECT_TRUE(Until([&] { return bar->HotButton() == b; })) << Name << " is not under the pointer";
     x.Xdo({"click", "1"});
   };
   clickOn("New1");

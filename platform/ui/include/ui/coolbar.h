@@ -151,7 +151,10 @@ class TCustomCoolBar : public TToolWindow {
   int CaptionHeight() const;
   void ControlListChange(TControl* C, bool Inserting);
   void ControlBoundsChanged(TWinControl* C);
+  // At design time the form's designer hears of the change first.
   void DoChange() {
+    if (ComponentState().Contains(csDesigning))
+      if (TCustomForm* form = GetParentForm(this); form && form->Designer()) form->Designer()->Modified();
     if (OnChange) OnChange(this);
   }
   std::unique_ptr<TBitmap> FBitmap;
