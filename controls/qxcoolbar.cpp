@@ -23,37 +23,26 @@ struct TCoolBarUnitInit {
   TCoolBarUnitInit() { qxhost::RegisterMethodObjClass(TQXCoolBar::StaticClass(), &gCoolBarMethods); }
 } coolBarUnitInit;
 
-// Readers and writers of base classes as the bar's own (the frame writers come from two bases).
-template <class B, class G>
-auto Getter(G (B::*Get)() const) {
-  return static_cast<G (TQXCoolBar::*)() const>(Get);
-}
-template <class B, class S>
-auto Setter(void (B::*Set)(S)) {
-  return static_cast<void (TQXCoolBar::*)(S)>(Set);
-}
-
 } // namespace
 
 QX_IMPLEMENT_CLASS(TQXCoolBand, "QXCoolBar")
 QX_IMPLEMENT_CLASS(TQXCoolBands, "QXCoolBar")
 
 QX_BEGIN_CLASS(TQXCoolBar, "QXCoolBar")
-b.Property("Align", Getter(&TControl::Align), Setter(&TCustomCoolBar::SetAlign)).Default(alTop);
+PublishToolWinFrame(b, TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
+// The cool bar's own Align writer: the alignment turns the bar.
+b.Property("Align", static_cast<TAlign (TQXCoolBar::*)() const>(&TControl::Align),
+           static_cast<void (TQXCoolBar::*)(TAlign)>(&TCustomCoolBar::SetAlign))
+    .Default(alTop);
 PublishInherited(b, "AutoSize", &TCustomCoolBar::AutoSize, &TCustomCoolBar::SetAutoSize).Default(false);
 PublishInherited(b, "BandBorderStyle", &TCustomCoolBar::BandBorderStyle, &TCustomCoolBar::SetBandBorderStyle)
     .Default(bsSingle);
 b.Property("Bands", &TQXCoolBar::Bands, &TQXCoolBar::SetBands);
-b.Property("BorderWidth", Getter(&TWinControl::BorderWidth), Setter(&TQXCoolBar::SetBorderWidth)).Default(0);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
 PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
     .Type(&TypeInfo_TCursor)
     .Default(crDrag);
 PublishInherited(b, "DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-b.Property("EdgeBorders", Getter(&TToolWindow::EdgeBorders), Setter(&TQXCoolBar::SetEdgeBorders))
-    .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
-b.Property("EdgeInner", Getter(&TToolWindow::EdgeInner), Setter(&TQXCoolBar::SetEdgeInner)).Default(esRaised);
-b.Property("EdgeOuter", Getter(&TToolWindow::EdgeOuter), Setter(&TQXCoolBar::SetEdgeOuter)).Default(esLowered);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "FixedOrder", &TCustomCoolBar::FixedOrder, &TCustomCoolBar::SetFixedOrder).Default(false);
 PublishInherited(b, "FixedSize", &TCustomCoolBar::FixedSize, &TCustomCoolBar::SetFixedSize).Default(false);

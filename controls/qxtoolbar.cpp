@@ -162,20 +162,10 @@ void TQXToolBarEditor::Edit() {
   dialog->Free();
 }
 
-// Readers and writers of base classes as the bar's own (the frame writers come from two bases).
-template <class B, class G>
-auto Getter(G (B::*Get)() const) {
-  return static_cast<G (TQXToolBar::*)() const>(Get);
-}
-template <class B, class S>
-auto Setter(void (B::*Set)(S)) {
-  return static_cast<void (TQXToolBar::*)(S)>(Set);
-}
-
 QX_BEGIN_CLASS(TQXToolBar, "QXTB")
+PublishToolWinFrame(b, TEdgeBorders{ebTop});
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
 PublishInherited(b, "AutoSize", &TCustomToolBar::AutoSize, &TCustomToolBar::SetAutoSize).Default(false);
-b.Property("BorderWidth", Getter(&TWinControl::BorderWidth), Setter(&TQXToolBar::SetBorderWidth)).Default(0);
 PublishInherited(b, "ButtonHeight", &TCustomToolBar::ButtonHeight, &TCustomToolBar::SetButtonHeight).Default(22);
 PublishInherited(b, "ButtonWidth", &TCustomToolBar::ButtonWidth, &TCustomToolBar::SetButtonWidth).Default(23);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
@@ -184,10 +174,6 @@ PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCurso
     .Type(&TypeInfo_TCursor)
     .Default(crDrag);
 PublishInherited(b, "DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
-b.Property("EdgeBorders", Getter(&TToolWindow::EdgeBorders), Setter(&TQXToolBar::SetEdgeBorders))
-    .Default(TEdgeBorders{ebTop});
-b.Property("EdgeInner", Getter(&TToolWindow::EdgeInner), Setter(&TQXToolBar::SetEdgeInner)).Default(esRaised);
-b.Property("EdgeOuter", Getter(&TToolWindow::EdgeOuter), Setter(&TQXToolBar::SetEdgeOuter)).Default(esLowered);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "Flat", &TCustomToolBar::Flat, &TCustomToolBar::SetFlat).Default(false);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont).Stored(&TControl::IsFontStored);

@@ -10,6 +10,7 @@
 #include "forms/qxhtkey.h"
 #include "formstest.h"
 #include "host/qxmethods.h"
+#include "nulldesigner.h"
 #include "qxfw/qxdialogs.h"
 #include "ui/timer.h"
 
@@ -323,27 +324,16 @@ TEST_F(ToolBarTest, FormTextKeepsTheBarTheButtonOrderAndTheirTexts) {
 
 // A form designer that makes components on the designed form with numbered
 // names and records what it selects.
-class TButtonDesigner : public qxfw::TRTIDesigner {
+class TButtonDesigner : public fwtest::TNullDesigner {
  public:
   explicit TButtonDesigner(TCustomForm* Form) { FForm = Form; }
   TComponent* CreateComponent(TClass Class, TComponent* Parent, int X1, int Y1, int X2, int Y2) override {
     EXPECT_EQ(X1 & Y1 & X2 & Y2, -1) << "the default place and size";
-    auto* c = static_cast<TControl*>(Class->Create(FForm));
+    auto* c = dynamic_cast<TControl*>(Class->Create(FForm));
     c->SetName("ToolButton" + std::to_string(++made));
     return c;
   }
   void SelectComponent(TObject* Instance) override { selected = Instance; }
-  void GetSelections(TComponentList*) override {}
-  void SetForm(TCustomForm* Form) override { FForm = Form; }
-  void CopySelection() override {}
-  void DeleteSelection() override {}
-  void NotifyCreated() override {}
-  void PasteFromClipboard() override {}
-  bool IsSelected(TControl*) override { return false; }
-  void SetSelection(TComponentList*) override {}
-  void GetSelection(TStrings*) override {}
-  void SelectAll() override {}
-  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
   int made = 0;
   TObject* selected = nullptr;
 };

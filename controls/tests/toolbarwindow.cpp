@@ -4,35 +4,20 @@
 // clicks it while the focus is in an edit.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "controls/qxtoolbar.h"
 #include "controlstest.h"
 #include "formstest.h"
 #include "qx/xsession.h"
+#include "windowtest.h"
 #include "qxfw/qxdialogs.h"
 #include "ui/stdctrls.h"
 
 using namespace qxcontrols;
 using formstest::Host;
 using qx::test::XSession;
+using windowtest::Until;
 
 namespace {
-
-std::string ReadText(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool Until(const std::function<bool()>& Cond) {
-  return XSession::WaitFor([&] {
-    Application->ProcessMessages();
-    return Cond();
-  });
-}
 
 TEST(ToolBarWindow, ClicksAndTheShortCutRunTheButtonsTexts) {
   XSession x;
@@ -48,7 +33,7 @@ TEST(ToolBarWindow, ClicksAndTheShortCutRunTheButtonsTexts) {
   });
   auto* form = NewObject<qxforms::TQXForm>(nullptr);
   form->SetStoreName("Orders");
-  controlstest::ReadFormText(ReadText(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/toolbar.dfm"), form);
+  controlstest::ReadFormText(windowtest::ReadFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/toolbar.dfm"), form);
   auto* bar = dynamic_cast<TQXToolBar*>(form->FindComponent("ToolBar1"));
   ASSERT_TRUE(bar);
   ASSERT_EQ(bar->ButtonCount(), 4);

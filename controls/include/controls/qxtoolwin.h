@@ -49,6 +49,24 @@ class TQXToolWinOf : public TBase {
   }
 };
 
+// Publishes the frame of a tool window class C of the family (BorderWidth,
+// EdgeBorders, EdgeInner, EdgeOuter) with the family's writers.
+template <class C>
+void PublishToolWinFrame(TClassBuilder<C>& b, TEdgeBorders DefaultBorders) {
+  b.Property("BorderWidth", static_cast<int (C::*)() const>(&TWinControl::BorderWidth),
+             static_cast<void (C::*)(int)>(&C::SetBorderWidth))
+      .Default(0);
+  b.Property("EdgeBorders", static_cast<TEdgeBorders (C::*)() const>(&TToolWindow::EdgeBorders),
+             static_cast<void (C::*)(TEdgeBorders)>(&C::SetEdgeBorders))
+      .Default(DefaultBorders);
+  b.Property("EdgeInner", static_cast<TEdgeStyle (C::*)() const>(&TToolWindow::EdgeInner),
+             static_cast<void (C::*)(TEdgeStyle)>(&C::SetEdgeInner))
+      .Default(esRaised);
+  b.Property("EdgeOuter", static_cast<TEdgeStyle (C::*)() const>(&TToolWindow::EdgeOuter),
+             static_cast<void (C::*)(TEdgeStyle)>(&C::SetEdgeOuter))
+      .Default(esLowered);
+}
+
 class TQXToolWin : public TQXToolWinOf<TToolWindow> {
   QX_CLASS(TQXToolWin, TQXToolWinOf<TToolWindow>)
   explicit TQXToolWin(TComponent* AOwner);
