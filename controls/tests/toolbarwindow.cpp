@@ -43,6 +43,8 @@ TEST(ToolBarWindow, ClicksAndTheShortCutRunTheButtonsTexts) {
   ASSERT_FALSE(win.empty());
   ASSERT_TRUE(Until([&] { return form->Active(); })) << "the window did not become active";
 
+  // On top of whatever else the display shows, so that the pointer's events come here.
+  x.Xdo({"windowraise", win});
   auto clickOn = [&](const char* Name) {
     auto* b = static_cast<TControl*>(form->FindComponent(Name));
     TPoint p = b->ClientToScreen(Point(b->Width() / 2, b->Height() / 2));
