@@ -1,0 +1,279 @@
+// The report run over a DBF table: group, page and report totals on the pages drawn in every
+// buffer mode, page breaks by detail limits and groups, page files, the detail band that
+// never fits, and golden dumps of the pages.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "reportcase.h"
+#include "reports/rptmsg.h"
+#include "rtl/sysutils.h"
+
+namespace qxreporttest {
+namespace {
+
+std::string Money(double V) { return FormatFloat("0.00", V); }
+
+// What one page shows: detail amounts, group totals, page total.
+struct TPageTexts {
+  std::vector<std::string> Cities;
+  std::vector<double> Amounts;
+  std::vector<std::string> GroupTotals;
+  std::string PageTotal, GrandTotal;
+};
+
+TPageTexts Read(const TDisplayList& L) {
+  TPageTexts P;
+  auto T = TextsOf(L);
+  for (size_t i = 0; i < T.size(); ++i) {
+    const std::string& S = T[i].Text;
+    bool HasNext = i + 1 < T.size();
+    if (S.size() > 1 && S[0] == 'C' && std::isdigit(uint8_t(S[1])) && HasNext) {
+      P.Cities.push_back(S);
+      P.Amounts.push_back(StrToFloat(Trim(T[i + 1].Text)));
+    } else if (S == "Group total" && HasNext) {
+      P.GroupTotals.push_back(T[i + 1].Text);
+    } else if (S == "Page total" && HasNext) {
+      P.PageTotal = T[i + 1].Text;
+    } else if (S == "Grand total" && HasNext) {
+      P.GrandTotal = T[i + 1].Text;
+    }
+  }
+  return P;
+}
+
+using ReportRun = ReportCase;
+
+// 120 sales in three regions: groups break across pages; every total drawn equals the sum of
+// what it stands for, whichever way pages are buffered and in whatever order they are shown.
+TEST_P(ReportRun, TotalsEqualTheirDetailsInEveryBufferMode) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 120; ++i)
+    Sales.push_back({i < 50 ? "EAST" : i < 75 ? "NORTH" : "WEST", "C" + std::to_string(i), 1.25 * (i % 17) + i});
+  MakeSales(Sales);
+  std::map<std::string, double> ByRegion;
+  double Grand = 0;
+  for (const TSale& S : Sales) ByRegion[S.Region] += S.Amount, Grand += S.Amount;
+
+  for (TBufferType Mode : {bfNone, bfAll, bfAuto}) {
+    SCOPED_TRACE(int(Mode));
+    TQXTable* T = OpenSales();
+    TVisualReport* R = SalesReport(T);
+    R->SetBufferOption(Mode);
+    R->Preview();
+    ASSERT_GT(R->TotalPages(), 2);
+    std::vector<int> Order;
+    for (int p = R->TotalPages(); p >= 1; --p) Order.push_back(p); // last page first, then back
+    std::map<int, TPageTexts> Pages;
+    for (int p : Order) Pages[p] = Read(R->Page(p));
+    std::vector<std::string> Groups;
+    int Seen = 0;
+    for (auto& [No, P] : Pages) {
+      double Sum = 0;
+      for (double A : P.Amounts) Sum += A;
+      EXPECT_EQ(P.PageTotal, Money(Sum)) << "page " << No;
+      for (const std::string& G : P.GroupTotals) Groups.push_back(G);
+      for (const std::string& C : P.Cities) EXPECT_EQ(C, "C" + std::to_string(Seen++)) << "page " << No;
+      if (No == R->TotalPages())
+        EXPECT_EQ(P.GrandTotal, Money(Grand));
+      else
+        EXPECT_EQ(P.GrandTotal, "");
+    }
+    EXPECT_EQ(Seen, 120);
+    EXPECT_EQ(Groups,
+              (std::vector<std::string>{Money(ByRegion["EAST"]), Money(ByRegion["NORTH"]), Money(ByRegion["WEST"])}));
+    NewHost();
+  }
+}
+
+// bfNone keeps no page files; bfAuto keeps the pages up to the one shown; bfAll every page.
+// Files live in the report's private folder and go with the report.
+TEST_P(ReportRun, PageFilesFollowTheBufferMode) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 400; ++i) Sales.push_back({"R" + std::to_string(i / 40), "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  std::string Folder;
+  for (TBufferType Mode : {bfNone, bfAuto, bfAll}) {
+    SCOPED_TRACE(int(Mode));
+    TQXTable* T = OpenSales();
+    TVisualReport* R = SalesReport(T);
+    R->SetBufferOption(Mode);
+    R->Preview();
+    int Total = R->TotalPages();
+    ASSERT_GE(Total, 7);
+    R->Page(5);
+    R->Page(3);
+    size_t Files = R->PageFiles().size();
+    if (Mode == bfNone) EXPECT_EQ(Files, 0u);
+    if (Mode == bfAuto) EXPECT_EQ(Files, 5u);
+    if (Mode == bfAll) EXPECT_EQ(Files, size_t(Total));
+    if (Mode == bfAuto) {
+      R->Page(7);
+      EXPECT_EQ(R->PageFiles().size(), 7u);
+    }
+    Folder = R->TempFolder();
+    struct stat St;
+    ASSERT_EQ(stat(Folder.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0700u);
+    for (const std::string& F : R->PageFiles()) EXPECT_EQ(F.rfind(Folder + "/VR", 0), 0u) << F;
+    // A file someone else put into the folder is not the report's to delete.
+    std::ofstream(Folder + "/other.txt") << "x";
+    NewHost();
+    EXPECT_TRUE(std::filesystem::exists(Folder + "/other.txt"));
+    std::filesystem::remove_all(Folder);
+  }
+}
+
+// FixedDetails 10 over 25 records: 10, 10 and 5 details; the page footer of the short last
+// page is pushed down as if the missing rows were there.
+TEST_P(ReportRun, FixedDetailsFillPagesAndPushTheFooterDown) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 25; ++i) Sales.push_back({"ALL", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  R->SetFixedDetails(10);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  std::vector<int> FooterY;
+  for (int p = 1; p <= 3; ++p) {
+    auto P = Read(R->Page(p));
+    EXPECT_EQ(P.Cities.size(), p < 3 ? 10u : 5u);
+    for (const auto& X : TextsOf(R->Page(p)))
+      if (X.Text == "Page total") FooterY.push_back(X.Y);
+  }
+  ASSERT_EQ(FooterY.size(), 3u);
+  EXPECT_EQ(FooterY[0], FooterY[1]);
+  EXPECT_EQ(FooterY[2], FooterY[0]);
+}
+
+// MaxDetails 5: a break after every fifth detail.
+TEST_P(ReportRun, MaxDetailsBreaksPages) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 12; ++i) Sales.push_back({"ALL", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  R->SetMaxDetails(5);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  EXPECT_EQ(Read(R->Page(1)).Cities.size(), 5u);
+  EXPECT_EQ(Read(R->Page(2)).Cities.size(), 5u);
+  EXPECT_EQ(Read(R->Page(3)).Cities.size(), 2u);
+}
+
+// A group with NewPage starts every value on a page of its own.
+TEST_P(ReportRun, NewPageGroupsStartOnTheirOwnPage) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  GroupHeader->SetNewPage(true);
+  R->SetBufferOption(bfAll);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  const char* Firsts[] = {"C0", "C9", "C16"};
+  for (int p = 1; p <= 3; ++p) {
+    auto P = Read(R->Page(p));
+    ASSERT_FALSE(P.Cities.empty());
+    EXPECT_EQ(P.Cities.front(), Firsts[p - 1]);
+    EXPECT_EQ(P.GroupTotals.size(), 1u);
+  }
+}
+
+// A detail band taller than the page body stops the run; preview and print say so instead of
+// answering with a report that lost its records.
+TEST_P(ReportRun, ADetailTallerThanTheBodyIsAnError) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  Detail->SetHeight(R->PageHeight() + 10);
+  try {
+    R->Preview();
+    FAIL() << "no error";
+  } catch (const EReportError& E) { EXPECT_EQ(E.Message, ReportMsg(msgDetailNeverFits)); }
+  EXPECT_TRUE(R->DetailNeverFits());
+  EXPECT_THROW(R->Print(), EReportError);
+}
+
+// A data set marked 692 with ROW and COL: each change of the pair starts a page, the first
+// record does not.
+TEST_P(ReportRun, RowAndColumnFieldsBreakPages) {
+  MakeTable("POS",
+            [](TFieldDefs* D) {
+              D->Clear();
+              D->Add("ROW", ftInteger);
+              D->Add("COL", ftInteger);
+              D->Add("CITY", ftString, 10);
+              D->Add("AMOUNT", ftFloat);
+              D->Add("REGION", ftString, 8);
+            },
+            {{Variant(1), Variant(1), Variant("C0"), Variant(1.0), Variant("A")},
+             {Variant(1), Variant(1), Variant("C1"), Variant(2.0), Variant("A")},
+             {Variant(1), Variant(2), Variant("C2"), Variant(3.0), Variant("A")},
+             {Variant(2), Variant(2), Variant("C3"), Variant(4.0), Variant("A")}});
+  TQXTable* T = OpenSales("POS");
+  T->SetTag(692);
+  TVisualReport* R = SalesReport(T);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  EXPECT_EQ(Read(R->Page(1)).Cities, (std::vector<std::string>{"C0", "C1"}));
+  EXPECT_EQ(Read(R->Page(2)).Cities, (std::vector<std::string>{"C2"}));
+  EXPECT_EQ(Read(R->Page(3)).Cities, (std::vector<std::string>{"C3"}));
+}
+
+// Golden dumps of the grouped report's pages: a change in what a page draws shows up here.
+// QX_UPDATE_GOLDEN=1 writes them anew.
+TEST_P(ReportRun, GroupedPagesMatchTheirGoldenDumps) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  GroupHeader->SetPaintnewPage(true);
+  R->SetMaxDetails(10);
+  R->SetBufferOption(bfAll);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  for (int p = 1; p <= 3; ++p) {
+    std::string Dump = R->Page(p).Dump();
+    std::string Golden = std::string(QXREPORT_SOURCE_DIR) + "/tests/data/grouped-page" + std::to_string(p) + ".txt";
+    if (getenv("QX_UPDATE_GOLDEN")) std::ofstream(Golden, std::ios::binary) << Dump;
+    std::ifstream In(Golden, std::ios::binary);
+    std::stringstream Want;
+    Want << In.rdbuf();
+    EXPECT_EQ(Dump, Want.str()) << "page " << p;
+  }
+}
+
+// Totals over a field by mode; a total with an expression-free field sum; an empty total.
+TEST_P(ReportRun, TotalsFollowTheirCalculationMode) {
+  struct {
+    TCalMode Mode;
+    std::vector<double> Values;
+    std::string Text;
+  } Cases[] = {{cmMin, {5, 3, 8}, "3.00"},  {cmMax, {-5, -3, -8}, "-3.00"}, {cmSum, {1.5, 2.25}, "3.75"},
+               {cmAverage, {}, "0.00"},     {cmAverage, {1, 2, 6}, "3.00"}, {cmMin, {}, "10000000000000000.00"},
+               {cmCount, {4, 4, 4}, "3.00"}};
+  int n = 0;
+  for (auto& C : Cases) {
+    std::vector<TSale> Rows;
+    for (double V : C.Values) Rows.push_back({"R", "C", V});
+    std::string Table = "T" + std::to_string(n++);
+    MakeSales(Rows, Table);
+    TQXTable* T = OpenSales(Table);
+    auto* R = new TVisualReport(Host);
+    auto* S = new TQXRptSum(Host);
+    S->SetDataSet(T);
+    S->SetDataField("AMOUNT");
+    S->SetPrintMask("0.00");
+    S->SetCalMode(C.Mode);
+    R->ResetSum(S);
+    for (T->First(); !T->Eof(); T->Next()) R->AccumulateSum(S);
+    EXPECT_EQ(S->GetPrintText(), C.Text) << int(C.Mode);
+    NewHost();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
+
+} // namespace
+} // namespace qxreporttest
