@@ -273,6 +273,95 @@ TEST_P(ReportRun, TotalsFollowTheirCalculationMode) {
   }
 }
 
+// A memo of 100 lines printing all of them in the detail band continues over pages: every
+// line once, in order, each continuation below the page header, a frame on every page.
+TEST_P(ReportRun, AMemoOfAHundredLinesFlowsOverPagesWithItsFrame) {
+  MakeSales({{"A", "C0", 1}});
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  auto* M = new TQXRptMemo(Host);
+  M->SetParent(Detail);
+  M->SetBounds(400, 2, 300, 16);
+  for (int i = 0; i < 100; ++i) M->Lines()->Add("Line " + std::to_string(i));
+  R->SetBufferOption(bfAll);
+  R->Preview();
+  ASSERT_GE(R->TotalPages(), 2);
+  std::vector<std::string> Lines;
+  for (int p = 1; p <= R->TotalPages(); ++p) {
+    const TDisplayList& L = R->Page(p);
+    int Frames = 0, FirstLineY = -1;
+    for (const TDisplayItem& I : L.Items()) {
+      if (I.Kind == TDisplayItem::dkFigure && I.Fig.Kind == TFigureKind::Rectangle && I.Brush.Style == bsClear)
+        ++Frames;
+      if (I.Kind == TDisplayItem::dkGlyphs && I.Text.rfind("Line ", 0) == 0) {
+        if (FirstLineY < 0) FirstLineY = I.Points[0].Y;
+        Lines.push_back(I.Text);
+      }
+    }
+    if (FirstLineY < 0) continue;
+    EXPECT_EQ(Frames, 1) << "page " << p;
+    if (p > 1) EXPECT_GT(FirstLineY, 30) << "page " << p; // below the 30-pixel page header
+  }
+  ASSERT_EQ(Lines.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Lines[i], "Line " + std::to_string(i));
+  std::string Golden = std::string(QXREPORT_SOURCE_DIR) + "/tests/data/memo-page2.txt";
+  std::string Dump = R->Page(2).Dump();
+  if (getenv("QX_UPDATE_GOLDEN")) std::ofstream(Golden, std::ios::binary) << Dump;
+  std::ifstream In(Golden, std::ios::binary);
+  std::stringstream Want;
+  Want << In.rdbuf();
+  EXPECT_EQ(Dump, Want.str());
+}
+
+// Three columns filled across: columns 1 and 2 leave y alone, the third moves on; records run
+// left to right, row after row.
+TEST_P(ReportRun, ColumnsAcrossFillRowsLeftToRight) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 7; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  Detail->SetColumns(3);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 1);
+  std::map<std::string, std::pair<int, int>> At;
+  for (const auto& X : TextsOf(R->Page(1)))
+    if (X.Text.size() > 1 && X.Text[0] == 'C' && std::isdigit(uint8_t(X.Text[1]))) At[X.Text] = {X.X, X.Y};
+  ASSERT_EQ(At.size(), 7u);
+  int W = R->ColumnWidth();
+  EXPECT_EQ(At["C1"].first - At["C0"].first, W);
+  EXPECT_EQ(At["C2"].first - At["C0"].first, 2 * W);
+  EXPECT_EQ(At["C1"].second, At["C0"].second);
+  EXPECT_EQ(At["C3"].first, At["C0"].first);
+  EXPECT_EQ(At["C3"].second - At["C0"].second, Detail->Height());
+  EXPECT_EQ(At["C6"].second - At["C0"].second, 2 * Detail->Height());
+}
+
+// BlankSpace with a page footer fixed at the bottom fills the last page with empty rows.
+TEST_P(ReportRun, BlankSpaceFillsTheLastPageWithEmptyRows) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  PageFooterBand->SetAligns(AlpNone);
+  PageFooterBand->SetTop(R->PageHeight() - 30);
+  R->SetBlankSpace(true);
+  R->Preview();
+  // The filled page leaves no room for the report footer: it goes to a page of its own.
+  ASSERT_EQ(R->TotalPages(), 2);
+  EXPECT_FALSE(Read(R->Page(2)).GrandTotal.empty());
+  const TDisplayList& L = R->Page(1);
+  // Every row of the body is filled: the empty detail rows paint their fields' backgrounds.
+  int LastFieldTop = 0, Rows = 0;
+  for (const TDisplayItem& I : L.Items())
+    if (I.Kind == TDisplayItem::dkFillRect && I.Rect.Left == 40 && I.Rect.Width() == 100) {
+      LastFieldTop = std::max(LastFieldTop, I.Rect.Top);
+      ++Rows;
+    }
+  EXPECT_GT(Rows, 25);
+  EXPECT_GT(LastFieldTop, R->PageHeight() - 30 - 2 * Detail->Height());
+  EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
 
 } // namespace
