@@ -4,6 +4,7 @@
 
 #include "data/qxdb.h"
 #include "db/fields.h"
+#include "reports/qxbarcode.h"
 #include "reports/qxcomps.h"
 #include "rtl/sysutils.h"
 
@@ -380,6 +381,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         C->Draw(X, Y, G);
         C->RestoreDC(Saved);
       }
+      continue;
+    }
+    if (auto* Bar = dynamic_cast<TQXBarCode*>(K)) {
+      if (AtDataEnd) continue;
+      if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
+      Bar->DrawReport(C, R, FDispPercent * 0.01, 1.0);
       continue;
     }
     if (auto* K2 = dynamic_cast<TQXRptCheck*>(K)) {

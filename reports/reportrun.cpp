@@ -6,6 +6,7 @@
 #include "data/qxdb.h"
 #include "data/qxtable.h"
 #include "db/fields.h"
+#include "reports/qxbarcode.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
 #include "rtl/sysutils.h"
@@ -74,6 +75,8 @@ void TVisualReport::ResetRunMarks() {
       H->ResetRunFlags();
     else if (auto* P = dynamic_cast<TQXRptPanel*>(C))
       P->ResetRunFlags();
+    else if (auto* B = dynamic_cast<TQXBarCode*>(C))
+      B->ResetRunFlags();
     else if (auto* I = dynamic_cast<TQXRptImage*>(C))
       I->ResetRunFlags();
     else if (auto* M = dynamic_cast<TQXRptMemo*>(C))
