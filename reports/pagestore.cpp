@@ -7,6 +7,7 @@
 
 #include "qx/fileio.h"
 #include "qxfw/qxdialogs.h"
+#include "reports/pageform.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
 
@@ -143,7 +144,7 @@ void TVisualReport::ProducePage() {
       if (FBufferOption != bfNone || R != 1) {
         ProgressStage = FPrinting && FBufferOption == bfNone ? 1 : 2;
         ProgressText = "1";
-        if (ProgressHook) ProgressHook();
+        ShowProgressWindow();
       }
       BeginPageCanvas();
       GeneratePages();
@@ -227,10 +228,13 @@ void TVisualReport::PreviousPage() {
 
 void TVisualReport::Preview() {
   FNeedsPreparation = true;
-  if (FBufferOption == bfNone || PageFiles().empty()) PrepareReport();
+  if (FPageForm) FPageForm->ClearInterrupted();
+  // A run stopped by [Esc] is prepared again.
+  if (FBufferOption == bfNone || PageFiles().empty() || FAborted) PrepareReport();
   if (FDetailNeverFits) throw EReportError(ReportMsg(msgDetailNeverFits));
   FRequestedPage = 1;
   FHeldPage = 0;
+  if (FAborted) return; // [Esc]: the next preview prepares again
   ProducePage();
 }
 
@@ -308,7 +312,7 @@ void TVisualReport::Print() {
   if (FDetailNeverFits) throw EReportError(ReportMsg(msgDetailNeverFits));
   ProgressStage = 1;
   ProgressText = std::to_string(FFromPage);
-  if (ProgressHook) ProgressHook();
+  ShowProgressWindow();
   TPrinter* P = Printer();
   if (FFromPage <= 0 || FToPage < FFromPage) return;
   TBufferType Mode = FBufferOption;
@@ -328,7 +332,7 @@ void TVisualReport::Print() {
   auto Produce = [&](int Page) {
     FRequestedPage = Page;
     ProgressText = std::to_string(Page);
-    if (ProgressHook) ProgressHook();
+    ShowProgressWindow();
     FSinglePage = true;
     FHeldPage = 0;
     ProducePage();

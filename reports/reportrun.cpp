@@ -195,7 +195,10 @@ void TVisualReport::PrepareReport() {
   if (!FNeedsPreparation) return;
   struct TEnd {
     TVisualReport* R;
-    ~TEnd() { R->ProgressStage = 4; }
+    ~TEnd() {
+      R->ProgressStage = 4;
+      R->HideProgressWindow();
+    }
   } End{this};
   ResetRunMarks();
   if (auto* D = dynamic_cast<TQXPageDetail*>(FDetail)) D->Moved = false;
@@ -224,7 +227,7 @@ void TVisualReport::PrepareReport() {
   FRequestedPage = -1;
   ProgressText = "1";
   ProgressStage = FDisplayProgress ? 0 : 4;
-  if (ProgressHook) ProgressHook();
+  ShowProgressWindow();
   FAborted = false;
   if (HasSource(FBeforeCal)) FBeforeCal->Execute();
   GeneratePages();
@@ -269,7 +272,10 @@ void TVisualReport::GeneratePages() {
     uint8_t Entry;
     ~TEnd() {
       R->FGenerating = false;
-      if (Entry == 5) R->ProgressStage = 5;
+      if (Entry == 5)
+        R->ProgressStage = 5;
+      else
+        R->HideProgressWindow();
     }
   } End{this, ProgressStage};
   if (ProgressStage != 5) ProgressStage = 0;
@@ -401,7 +407,7 @@ void TVisualReport::OneColumnWalk(bool& EndPass) {
     if (FDisplayProgress) {
       ProgressText = std::to_string(FCurrentPage);
       if (FDispRecordProgress) ProgressText += " , " + std::to_string(FDetailCount);
-      if (ProgressHook) ProgressHook();
+      ShowProgressWindow();
     } else {
       ProgressStage = 4;
     }
@@ -836,7 +842,7 @@ bool TVisualReport::BreakPage() {
   TStart Start{this};
   if (!IsPrintingPass() || (FDisplayProgress && IsPageRendered(0))) {
     ProgressText = std::to_string(FCurrentPage);
-    if (ProgressHook) ProgressHook();
+    ShowProgressWindow();
   } else if (ProgressStage != 5) {
     ProgressStage = 4;
   }

@@ -9,7 +9,9 @@
 #include "data/qxdb.h"
 #include "qx/fileio.h"
 #include "qxfw/qxdialogs.h"
+#include "reports/pageform.h"
 #include "reports/qxcomps.h"
+#include "ui/forms.h"
 #include "reports/rptmsg.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
@@ -53,8 +55,30 @@ TVisualReport::TVisualReport(TComponent* AOwner)
   std::vector<char> Buf(Pattern.begin(), Pattern.end());
   Buf.push_back(0);
   if (mkdtemp(Buf.data()) && qx::fileio::MakePrivateFolder(Buf.data())) FTempFolder = Buf.data();
+  FPageForm = new TPageForm(this);
+  FPageForm->FreeNotification(this);
   QueryPrinter();
 }
+
+void TVisualReport::ShowProgressWindow() {
+  if (!FPageForm || ComponentState().Contains(csDesigning)) return;
+  FPageForm->ShowProgress(ProgressStage, ProgressText);
+  if (Application) Application->ProcessMessages();
+  if (!FAborted && !FPageForm->Interrupted()) FPageForm->Show();
+}
+
+void TVisualReport::HideProgressWindow() {
+  if (FPageForm && FPageForm->Visible()) FPageForm->Hide();
+}
+
+namespace {
+// [Esc] in the progress window (message 1239) aborts the run.
+const bool AbortRegistered = [] {
+  TControl::RegisterMessageHandler(TVisualReport::StaticClass(), WM_REPORTABORT,
+                                   [](TControl* C, TMessage&) { static_cast<TVisualReport*>(C)->AbortRun(); });
+  return true;
+}();
+} // namespace
 
 TVisualReport::~TVisualReport() {
   DeleteTempFiles();
@@ -233,6 +257,7 @@ void TVisualReport::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FDataSet) FDataSet = nullptr;
+  if (FPageForm && AComponent == static_cast<TComponent*>(FPageForm)) FPageForm = nullptr;
   if (AComponent == FDetail) FDetail = nullptr;
   if (AComponent == FDetailBreak) FDetailBreak = nullptr;
   if (AComponent == FPageHeader) FPageHeader = nullptr;

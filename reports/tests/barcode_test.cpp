@@ -26,8 +26,9 @@ std::string RunCommand(const std::string& Command) {
 
 // The symbol drawn by the control at 3 pixels a module, as a PGM picture, read by zbarimg.
 std::string ZbarReads(TQXBarCodeType Type, const std::string& Text, const std::string& Dir) {
-  TForm Host(nullptr, 0);
-  auto* B = new TQXBarCode(&Host);
+  // Forms are freed, never destroyed on the stack: the screen keeps a list of them.
+  std::unique_ptr<TForm, void (*)(TForm*)> Host(new TForm(nullptr, 0), [](TForm* F) { F->Free(); });
+  auto* B = new TQXBarCode(Host.get());
   B->SetBarCodeType(Type);
   B->SetBarStr(Text);
   B->SetShowBarStr(false);
@@ -103,8 +104,8 @@ TEST(BarCode, TextsOfTheSymbologies) {
   EXPECT_TRUE(EncodeBarCode(btCODE128, "X 33", true).Modules.empty());
   EXPECT_EQ(EncodeBarCode(btCODE128, "B 33 x9 34", false).Modules, EncodeBarCode(btCODE128, "B 33", false).Modules);
   // The type's default text follows the type; a text of the user's stays.
-  TForm Host(nullptr, 0);
-  auto* B = new TQXBarCode(&Host);
+  std::unique_ptr<TForm, void (*)(TForm*)> Host(new TForm(nullptr, 0), [](TForm* F) { F->Free(); });
+  auto* B = new TQXBarCode(Host.get());
   B->SetBarCodeType(btCODE128);
   EXPECT_EQ(B->BarStr(), "A");
   B->SetBarStr("B 40");

@@ -7,7 +7,10 @@
 #include <fstream>
 
 #include "reportcase.h"
+#include "reports/pageform.h"
 #include "reports/rptmsg.h"
+#include "ui/buttons.h"
+#include "ui/stdctrls.h"
 #include "rtl/sysutils.h"
 
 namespace qxreporttest {
@@ -360,6 +363,44 @@ TEST_P(ReportRun, BlankSpaceFillsTheLastPageWithEmptyRows) {
   EXPECT_GT(Rows, 25);
   EXPECT_GT(LastFieldTop, R->PageHeight() - 30 - 2 * Detail->Height());
   EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
+}
+
+// The progress window shows the stage and the page while the run walks; its [Esc] button
+// stops the run, and the next preview prepares the report again.
+TEST_P(ReportRun, TheProgressWindowsEscStopsTheRun) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 300; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  R->SetDisplayProgress(true);
+  auto* Probe = new TQXRptVariable(Host);
+  Probe->SetParent(Detail);
+  Probe->SetBounds(500, 2, 60, 16);
+  Probe->SetVariable(vOther);
+  int Calls = 0;
+  std::string CaptionSeen, PageSeen;
+  bool Interrupt = true;
+  Probe->OnGetText = [&](std::string& Text) {
+    Text = "x";
+    if (++Calls == 60 && Interrupt) {
+      CaptionSeen = R->PageForm()->Caption();
+      PageSeen = R->PageForm()->PageLabel()->Caption();
+      EXPECT_TRUE(R->PageForm()->Visible());
+      R->PageForm()->EscButton()->Click(); // the user stops the run
+    }
+  };
+  R->SetBufferOption(bfAll);
+  R->Preview();
+  EXPECT_TRUE(R->Aborted());
+  EXPECT_EQ(CaptionSeen, "Please Wait For the Calculation of Total Page Numbers!");
+  EXPECT_EQ(PageSeen, "2");
+  EXPECT_FALSE(R->PageForm()->Visible());
+  EXPECT_LT(Calls, 70); // the run stopped at its next test
+  Interrupt = false;
+  R->Preview();
+  EXPECT_FALSE(R->Aborted());
+  EXPECT_GE(R->TotalPages(), 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));

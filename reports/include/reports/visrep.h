@@ -437,7 +437,13 @@ class TVisualReport : public TCustomControl {
   // Progress stage (4 idle) and text (Part of the run state).
   uint8_t ProgressStage = 4;
   std::string ProgressText;
-  std::function<void()> ProgressHook; // message 1238: show and refresh the progress window
+  // The progress window: message 1238 shows and refreshes it (events are processed there, so
+  // its [Esc] reaches the run), 1240 hides it.
+  class TPageForm* PageForm() const {
+    return FPageForm;
+  }
+  void ShowProgressWindow();
+  void HideProgressWindow();
 
   // ---- Run state used by band placement and rendering ----
   int CurrentY = 0, BodyBottom = 0, PageFooterReserve = 0, ReportFooterReserve = 0;
@@ -545,6 +551,7 @@ class TVisualReport : public TCustomControl {
   std::vector<std::string> FPageFileList, FContinuation, FTempFiles;
   std::vector<int> FPatchedPages;
   std::string FTempFolder;
+  class TPageForm* FPageForm = nullptr;
 };
 
 // The report control a component belongs to (through its bands), or nil.
