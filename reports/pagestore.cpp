@@ -98,7 +98,12 @@ void TVisualReport::EndPageCanvas() {
   bool Saved = false;
   if (!Name.empty()) {
     try {
-      Saved = qx::fileio::ReplaceFile(Name, FPageList.SaveToBytes());
+      // A page file lives for this run only: written in place, not flushed to the disk.
+      namespace io = qx::fileio;
+      io::File F;
+      std::string Bytes = FPageList.SaveToBytes();
+      Saved = io::Create(F, Name, false) && io::Write(F, Bytes.data(), Bytes.size());
+      Saved = io::Close(F) && Saved;
     } catch (const std::exception&) {}
   }
   if (!Saved) {

@@ -144,7 +144,7 @@ class ReportCase : public qxdatatest::DataSetCase {
     R->SetParent(Host);
     R->SetDataSet(T);
     R->SetDisplayProgress(false);
-    auto* PH = AddBand<TQXPageHeader>(R, 0, 30, "PageHeader0");
+    auto* PH = PageHeaderBand = AddBand<TQXPageHeader>(R, 0, 30, "PageHeader0");
     AddLabel(PH, "Sales", 10, "Title");
     auto* PN = new TQXRptVariable(Host);
     PN->SetName("PageNo");
@@ -180,6 +180,7 @@ class ReportCase : public qxdatatest::DataSetCase {
   TQXGroupHeader* GroupHeader = nullptr;
   TQXGroupFooter* GroupFooter = nullptr;
   TQXPageDetail* Detail = nullptr;
+  TQXPageHeader* PageHeaderBand = nullptr;
   TQXPageFooter* PageFooterBand = nullptr;
   TQXReportFooter* ReportFooterBand = nullptr;
   TQXRptSum *GroupSum = nullptr, *PageSum = nullptr, *GrandSum = nullptr;

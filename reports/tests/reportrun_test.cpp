@@ -403,6 +403,37 @@ TEST_P(ReportRun, TheProgressWindowsEscStopsTheRun) {
   EXPECT_GE(R->TotalPages(), 6);
 }
 
+// The total pages: under bfAll the text waits for the count and is patched into each page
+// when it is first shown; unbuffered pages know the count from the layout pass.
+TEST_P(ReportRun, TotalPagesPrintOnEveryPage) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 150; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  for (TBufferType Mode : {bfAll, bfNone}) {
+    SCOPED_TRACE(int(Mode));
+    TQXTable* T = OpenSales();
+    TVisualReport* R = SalesReport(T, false);
+    auto* Total = new TQXRptVariable(Host);
+    Total->SetParent(PageHeaderBand);
+    Total->SetBounds(700, 2, 60, 16);
+    Total->SetVariable(vTotalPages);
+    R->SetBufferOption(Mode);
+    R->Preview();
+    int Pages = R->TotalPages();
+    ASSERT_GE(Pages, 3);
+    for (int p : {2, 1, Pages}) {
+      int Seen = 0;
+      for (const auto& X : TextsOf(R->Page(p)))
+        if (X.X >= 700 && X.Y < 30) {
+          EXPECT_EQ(X.Text, std::to_string(Pages)) << "page " << p;
+          ++Seen;
+        }
+      EXPECT_EQ(Seen, 1) << "page " << p;
+    }
+    NewHost();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
 
 } // namespace
