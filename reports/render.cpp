@@ -71,6 +71,39 @@ std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
   }
   return Out;
 }
+
+// A field of the detail band for detail titles and lines.
+struct TDetailObject {
+  qxreports::TQXRptField* Field;
+  int Left, Right, Top, Bottom, Level;
+  std::string Caption;
+  TAlignment Alignment;
+};
+
+// The detail band's fields with their title rows: a field under an earlier one that overlaps
+// it horizontally takes the row below that one's.
+std::vector<TDetailObject> CollectDetailObjects(TWinControl* Band) {
+  std::vector<TDetailObject> List;
+  if (!Band) return List;
+  std::vector<TControl*> Kids;
+  for (int i = 0; i < Band->ControlCount(); ++i) Kids.push_back(Band->Controls(i));
+  std::stable_sort(Kids.begin(), Kids.end(), CompareTopLeft);
+  for (TControl* K : Kids)
+    if (auto* F = dynamic_cast<qxreports::TQXRptField*>(K))
+      List.push_back(
+          {F, F->Left(), F->Left() + F->Width(), F->Top(), F->Top() + F->Height(), 0, F->Captions(), F->Alignment()});
+  auto Overlap = [](const TDetailObject& A, const TDetailObject& B) {
+    return (A.Left >= B.Left && A.Left <= B.Right) || (A.Right >= B.Left && A.Right <= B.Right) ||
+           (B.Left >= A.Left && B.Right <= A.Right);
+  };
+  for (size_t i = 1; i < List.size(); ++i)
+    for (size_t j = i; j-- > 0;)
+      if (Overlap(List[i], List[j])) {
+        List[i].Level = List[j].Level + 1;
+        break;
+      }
+  return List;
+}
 } // namespace
 
 bool TVisualReport::IsPrintable(TComponent* Obj) {
@@ -285,6 +318,70 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       continue;
     }
     if (!Drawing) continue;
+    if (auto* Title = dynamic_cast<TQXRptDetailTitle*>(K); Title && FDetail && FDataSet) {
+      // Column titles of the detail band's fields, once per detail column.
+      auto Objects = CollectDetailObjects(FDetail);
+      int H = ScreenFontHeight(*Title->Font()) + 6;
+      for (int k = 1; k <= FColumns; ++k) {
+        int Origin = FDetail->Left() + LeftMargin + (k - 1) * FColumnWidth;
+        C->Font().Assign(*Title->Font());
+        C->Brush().SetColor(Title->Color());
+        C->Brush().SetStyle(bsSolid);
+        C->Pen().SetColor(clBlack);
+        C->Pen().SetStyle(psSolid);
+        C->Pen().SetWidth(1);
+        std::vector<TRect> Cells;
+        for (const TDetailObject& O : Objects) {
+          bool Wide = ScreenTextWidth(*Title->Font(), O.Caption) > O.Right - O.Left;
+          int B = std::min(R.Top + H * (O.Level + (Wide ? 2 : 1)) - (Wide ? 11 : 5), R.Bottom);
+          Cells.push_back(TRect{Origin + O.Left, R.Top + H * O.Level, Origin + O.Right, B});
+        }
+        if (Title->Seperated()) {
+          for (const TRect& Cell : Cells) {
+            if (Cell.Top >= R.Bottom) continue;
+            if (Title->Border())
+              C->Rectangle(Cell.Left - 1, Cell.Top - 1, Cell.Right + 1, Cell.Bottom + 1);
+            else
+              C->FillRect(Cell);
+          }
+        } else if (!Cells.empty()) {
+          int L = Cells[0].Left, Rt = Cells[0].Right;
+          for (const TRect& Cell : Cells) L = std::min(L, Cell.Left), Rt = std::max(Rt, Cell.Right);
+          TRect All{L - 1, R.Top - 1, Rt + 1, R.Bottom + 1};
+          if (Title->Border())
+            C->Rectangle(All);
+          else
+            C->FillRect(All);
+        }
+        C->Brush().SetStyle(bsClear);
+        for (size_t i = 0; i < Objects.size(); ++i) {
+          if (Cells[i].Top >= R.Bottom) continue;
+          TRect Cell = Cells[i];
+          C->DrawText(Objects[i].Caption, Cell,
+                      AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+        }
+        C->Brush().SetStyle(bsSolid);
+      }
+      continue;
+    }
+    if (auto* Lines = dynamic_cast<TQXRptDetailLine*>(K); Lines && FDetail && FDataSet) {
+      // A line under each detail field, as long as the field or its caption.
+      auto Objects = CollectDetailObjects(FDetail);
+      C->Pen().SetColor(Lines->Color());
+      C->Pen().SetStyle(Lines->PenStyle());
+      C->Pen().SetWidth(Lines->PenSize());
+      int Y = R.Top + R.Height() / 2;
+      for (int k = 1; k <= FColumns; ++k) {
+        int Origin = FDetail->Left() + LeftMargin + (k - 1) * FColumnWidth;
+        for (const TDetailObject& O : Objects) {
+          int End = std::min(BandRect.Right,
+                             std::max(Origin + O.Right, Origin + O.Left + ScreenTextWidth(*Lines->Font(), O.Caption)));
+          C->MoveTo(Origin + O.Left, Y);
+          C->LineTo(End, Y);
+        }
+      }
+      continue;
+    }
     if (auto* Ctl = dynamic_cast<TQXRptControl*>(K)) {
       bool Print = true;
       if (Ctl->BeforePrintHook) Ctl->BeforePrintHook(Canvas(), TRect{0, 0, Ctl->Width(), Ctl->Height()}, 1.0, Print);

@@ -434,6 +434,45 @@ TEST_P(ReportRun, TotalPagesPrintOnEveryPage) {
   }
 }
 
+// Detail titles: one cell per detail field, a field under another in the next title row; detail
+// lines: one line under each field.
+TEST_P(ReportRun, DetailTitlesAndLinesFollowTheDetailFields) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  for (int i = 0; i < Detail->ControlCount(); ++i)
+    if (auto* F = dynamic_cast<TQXRptField*>(Detail->Controls(i)))
+      F->SetCaptions(F->Datafield() == "CITY" ? "City" : "Amount");
+  auto* Under = AddField(Detail, T, "REGION", 200, 100, "UnderAmount"); // below the amount: row 2
+  Under->SetTop(18);
+  Under->SetCaptions("Region");
+  Detail->SetHeight(36);
+  auto* Title = new TQXRptDetailTitle(Host);
+  Title->SetParent(PageHeaderBand);
+  PageHeaderBand->SetHeight(80);
+  Title->SetBounds(0, 30, 400, 48);
+  Title->SetBorder(true);
+  auto* Lines = new TQXRptDetailLine(Host);
+  Lines->SetParent(PageFooterBand);
+  Lines->SetBounds(0, 0, 400, 4);
+  R->Preview();
+  std::map<std::string, std::pair<int, int>> At;
+  for (const auto& X : TextsOf(R->Page(1))) At[X.Text] = {X.X, X.Y};
+  ASSERT_TRUE(At.count("City") && At.count("Amount") && At.count("Region"));
+  EXPECT_EQ(At["City"].first, 40);
+  EXPECT_GT(At["Amount"].first, 200); // right-aligned like its field
+  EXPECT_LT(At["Amount"].first, 300);
+  EXPECT_EQ(At["Amount"].second, At["City"].second);
+  EXPECT_GT(At["Region"].second, At["Amount"].second); // the second title row
+  int Frames = 0, Rules = 0;
+  for (const TDisplayItem& I : R->Page(1).Items()) {
+    if (I.Kind == TDisplayItem::dkFigure && I.Fig.Frame.Top >= 29 && I.Fig.Frame.Top < 80) ++Frames;
+    if (I.Kind == TDisplayItem::dkPolyline && I.Points.size() == 2 && I.Points[0].Y == I.Points[1].Y) ++Rules;
+  }
+  EXPECT_EQ(Frames, 3);
+  EXPECT_EQ(Rules, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
 
 } // namespace
