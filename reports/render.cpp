@@ -434,6 +434,19 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         Inset = 2;
       }
       T = TRect{T.Left + Inset, T.Top + Inset, T.Right - Inset, T.Bottom - Inset};
+      if (V->Direction() == ldVertical) {
+        // One character a line from the top, each in the label's alignment.
+        C->Font().Assign(*V->Font());
+        C->Brush().SetStyle(bsClear);
+        int LineHeight = C->GetTextMetrics().tmHeight, Y = T.Top;
+        for (const std::string& Piece : qxforms::TQXLabel::VerticalPieces(Text)) {
+          TRect Line{T.Left, Y, T.Right, T.Bottom};
+          C->DrawText(Piece, Line, AlignFlag(V->Alignment()) | DT_NOPREFIX | DT_SINGLELINE);
+          Y += LineHeight;
+        }
+        C->Brush().SetStyle(bsSolid);
+        continue;
+      }
       UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
       if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
       DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);

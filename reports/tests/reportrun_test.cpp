@@ -473,6 +473,37 @@ TEST_P(ReportRun, DetailTitlesAndLinesFollowTheDetailFields) {
   EXPECT_EQ(Rules, 3);
 }
 
+// A label's shadow narrows its text box by the shadow's size; vertical text stacks its characters.
+TEST_P(ReportRun, LabelsShadowAndVerticalText) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  auto* Shadowed = AddLabel(PageHeaderBand, "Shade", 300, "Shadowed");
+  Shadowed->SetShadow(true);
+  Shadowed->SetShadowSize(3);
+  Shadowed->SetShadowColor(clGray);
+  auto* Down = AddLabel(PageHeaderBand, "A B", 450, "Down");
+  Down->SetDirection(ldVertical);
+  Down->SetHeight(28);
+  R->Preview();
+  const TDisplayList& L = R->Page(1);
+  bool RightStrip = false, NarrowBox = false;
+  for (const TDisplayItem& I : L.Items()) {
+    if (I.Kind != TDisplayItem::dkFillRect) continue;
+    if (I.Rect.Left == 417 && I.Rect.Right == 420 && I.Brush.Color == clGray) RightStrip = true;
+    if (I.Rect.Left == 300 && I.Rect.Right == 417 && I.Rect.Bottom == 2 + 16 - 3) NarrowBox = true;
+  }
+  EXPECT_TRUE(RightStrip);
+  EXPECT_TRUE(NarrowBox);
+  std::vector<TDrawnText> Vertical;
+  for (const auto& X : TextsOf(L))
+    if (X.X >= 450 && X.X < 570 && X.Y < 40) Vertical.push_back(X);
+  ASSERT_EQ(Vertical.size(), 2u);
+  EXPECT_EQ(Vertical[0].Text, "A");
+  EXPECT_EQ(Vertical[1].Text, "B");
+  EXPECT_GT(Vertical[1].Y, Vertical[0].Y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
 
 } // namespace
