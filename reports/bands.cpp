@@ -6,16 +6,10 @@
 #include "qxfw/qxdialogs.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
+#include "rptmacro.h"
 #include "reports/visrep.h"
 
 namespace qxreports {
-
-namespace {
-// A macro property's setter: copies the source when it differs, ignores nil.
-void CopyMacro(TQXMacroObject* Own, TQXMacroObject* Given) {
-  if (Given && Own && Given->GetSource() != Own->GetSource()) Own->Assign(Given);
-}
-} // namespace
 
 TVisualReport* ReportOf(TControl* C) {
   for (TControl* P = C ? C->Parent() : nullptr; P; P = P->Parent())
@@ -69,9 +63,9 @@ TQXRptPanel::TQXRptPanel(TComponent* AOwner)
       FInit(new TQXMacroObject(this)),
       FOut(new TQXMacroObject(this)) {}
 
-void TQXRptPanel::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
-void TQXRptPanel::SetInit(TQXMacroObject* V) { CopyMacro(FInit, V); }
-void TQXRptPanel::SetOut(TQXMacroObject* V) { CopyMacro(FOut, V); }
+void TQXRptPanel::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
+void TQXRptPanel::SetInit(TQXMacroObject* V) { AssignMacro(FInit, V); }
+void TQXRptPanel::SetOut(TQXMacroObject* V) { AssignMacro(FOut, V); }
 bool TQXRptPanel::WhenStored() const { return !FWhen->GetSource().empty(); }
 bool TQXRptPanel::InitStored() const { return !FInit->GetSource().empty(); }
 bool TQXRptPanel::OutStored() const { return !FOut->GetSource().empty(); }
@@ -209,7 +203,7 @@ void TQXGroup::SetDataSet(TQXDataset* V) {
     SetDataField("");
 }
 
-void TQXGroup::SetGroupby(TQXMacroObject* V) { CopyMacro(FGroupby, V); }
+void TQXGroup::SetGroupby(TQXMacroObject* V) { AssignMacro(FGroupby, V); }
 
 void TQXGroup::Notification(TComponent* AComponent, TOperation Operation) {
   TRptGroup::Notification(AComponent, Operation);

@@ -6,6 +6,7 @@
 
 #include "data/qxdb.h"
 #include "db/fields.h"
+#include "rptmacro.h"
 #include "rtl/sysutils.h"
 
 namespace qxreports {
@@ -220,9 +221,7 @@ void TQXBarCode::SetBarStr(const std::string& V) {
   FBarStr = V;
   Invalidate();
 }
-void TQXBarCode::SetExp(qxhost::TQXMacroObject* V) {
-  if (V && V->GetSource() != FExp->GetSource()) FExp->Assign(V);
-}
+void TQXBarCode::SetExp(qxhost::TQXMacroObject* V) { AssignMacro(FExp, V); }
 void TQXBarCode::SetDataSet(TQXDataset* V) {
   FDataSet = V;
   if (V)

@@ -8,15 +8,12 @@
 #include "db/fields.h"
 #include "host/qxkernel.h"
 #include "reports/rptmsg.h"
+#include "rptmacro.h"
 #include "rtl/sysutils.h"
 
 namespace qxreports {
 
 namespace {
-void CopyMacro(TQXMacroObject* Own, TQXMacroObject* Given) {
-  if (Given && Own && Given->GetSource() != Own->GetSource()) Own->Assign(Given);
-}
-bool HasSource(const TQXMacroObject* M) { return M && !M->GetSource().empty(); }
 bool IsNumeric(TField* F) {
   switch (F->DataType()) {
     case ftSmallint:
@@ -68,7 +65,7 @@ TQXRptVControl::TQXRptVControl(TComponent* AOwner) : qxforms::TQXLabel(AOwner), 
 }
 TQXRptVControl::~TQXRptVControl() = default;
 
-void TQXRptVControl::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptVControl::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptVControl::WhenStored() const { return HasSource(FWhen); }
 void TQXRptVControl::SetLinkGroup(TQXGroupHeader* V) {
   FLinkGroup = V;
@@ -157,7 +154,7 @@ void TQXRptMemo::SetVertAlign(TVertAlign V) {
   FVertAlign = V;
   Invalidate();
 }
-void TQXRptMemo::SetRptWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptMemo::SetRptWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptMemo::RptWhenStored() const { return HasSource(FWhen); }
 
 // ---- Image ----
@@ -167,7 +164,7 @@ TQXRptImage::TQXRptImage(TComponent* AOwner) : qxforms::TQXImage(AOwner), FWhen(
   SetBorder(qxforms::bdNormal);
 }
 TQXRptImage::~TQXRptImage() = default;
-void TQXRptImage::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptImage::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptImage::WhenStored() const { return HasSource(FWhen); }
 
 // ---- Check box ----
@@ -180,8 +177,8 @@ void TQXRptCheck::SetDataSet(TQXDataset* V) {
   FDataSet = V;
   if (V) V->FreeNotification(this);
 }
-void TQXRptCheck::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
-void TQXRptCheck::SetExp(TQXMacroObject* V) { CopyMacro(FExp, V); }
+void TQXRptCheck::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
+void TQXRptCheck::SetExp(TQXMacroObject* V) { AssignMacro(FExp, V); }
 bool TQXRptCheck::WhenStored() const { return HasSource(FWhen); }
 bool TQXRptCheck::ExpStored() const { return HasSource(FExp); }
 
@@ -235,7 +232,7 @@ void TQXRptCheck::UpdateChecked() {
 
 TQXRptShape::TQXRptShape(TComponent* AOwner) : qxforms::TQXShape(AOwner), FWhen(new TQXMacroObject(this)) {}
 TQXRptShape::~TQXRptShape() = default;
-void TQXRptShape::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptShape::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptShape::WhenStored() const { return HasSource(FWhen); }
 
 // ---- Line ----
@@ -260,7 +257,7 @@ void TQXRptLine::SetPenStyle(TPenStyle V) {
   FPenStyle = V;
   Invalidate();
 }
-void TQXRptLine::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptLine::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptLine::WhenStored() const { return HasSource(FWhen); }
 void TQXRptLine::SetAlignment(TLineAlign V) {
   if (V == FAlignment) return;
@@ -375,8 +372,8 @@ void TQXRptControl::SetDisplayWidth(int V) {
   Invalidate();
   AdjustSize();
 }
-void TQXRptControl::SetExp(TQXMacroObject* V) { CopyMacro(FExp, V); }
-void TQXRptControl::SetWhen(TQXMacroObject* V) { CopyMacro(FWhen, V); }
+void TQXRptControl::SetExp(TQXMacroObject* V) { AssignMacro(FExp, V); }
+void TQXRptControl::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
 bool TQXRptControl::ExpStored() const { return HasSource(FExp); }
 bool TQXRptControl::WhenStored() const { return HasSource(FWhen); }
 void TQXRptControl::SetLinkGroup(TQXGroupHeader* V) {

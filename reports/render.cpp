@@ -6,12 +6,12 @@
 #include "db/fields.h"
 #include "reports/qxbarcode.h"
 #include "reports/qxcomps.h"
+#include "rptmacro.h"
 #include "rtl/sysutils.h"
 
 namespace qxreports {
 
 namespace {
-bool HasSource(const TQXMacroObject* M) { return M && !M->GetSource().empty(); }
 
 // Runs a print condition with its failure mark.
 bool WhenHolds(TQXMacroObject* When, bool& Failed) {

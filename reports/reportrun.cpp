@@ -9,12 +9,12 @@
 #include "reports/qxbarcode.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
+#include "rptmacro.h"
 #include "rtl/sysutils.h"
 
 namespace qxreports {
 
 namespace {
-bool HasSource(const TQXMacroObject* M) { return M && !M->GetSource().empty(); }
 
 template <class T>
 void ForEachOwned(TComponent* Root, const std::function<void(T*)>& F) {

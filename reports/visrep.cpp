@@ -13,15 +13,13 @@
 #include "reports/qxcomps.h"
 #include "ui/forms.h"
 #include "reports/rptmsg.h"
+#include "rptmacro.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
 
 namespace qxreports {
 
 namespace {
-void CopyMacro(TQXMacroObject* Own, TQXMacroObject* Given) {
-  if (Given && Own && Given->GetSource() != Own->GetSource()) Own->Assign(Given);
-}
 constexpr double kMmTenthToInch = 0.39370078740157480316;
 
 // The built-in papers (1/10 mm), used without a printer.
@@ -248,10 +246,10 @@ void TVisualReport::SetDataSet(TQXDataset* V) {
   if (V) V->FreeNotification(this);
 }
 
-void TVisualReport::SetRangeFrom(TQXMacroObject* V) { CopyMacro(FRangeFrom, V); }
-void TVisualReport::SetRangeTo(TQXMacroObject* V) { CopyMacro(FRangeTo, V); }
-void TVisualReport::SetAfterCal(TQXMacroObject* V) { CopyMacro(FAfterCal, V); }
-void TVisualReport::SetBeforeCal(TQXMacroObject* V) { CopyMacro(FBeforeCal, V); }
+void TVisualReport::SetRangeFrom(TQXMacroObject* V) { AssignMacro(FRangeFrom, V); }
+void TVisualReport::SetRangeTo(TQXMacroObject* V) { AssignMacro(FRangeTo, V); }
+void TVisualReport::SetAfterCal(TQXMacroObject* V) { AssignMacro(FAfterCal, V); }
+void TVisualReport::SetBeforeCal(TQXMacroObject* V) { AssignMacro(FBeforeCal, V); }
 
 void TVisualReport::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
