@@ -504,6 +504,73 @@ TEST_P(ReportRun, LabelsShadowAndVerticalText) {
   EXPECT_GT(Vertical[1].Y, Vertical[0].Y);
 }
 
+// Two columns filled down: the first column runs to the body bottom, the second takes the rest;
+// no record is lost or printed twice.
+TEST_P(ReportRun, ColumnsDownFillTheFirstColumnFirst) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 70; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  Detail->SetColumns(2);
+  Detail->SetColumnOrientation(oVertical);
+  R->Preview();
+  // The first column runs to the body bottom: the report footer goes to the next page.
+  ASSERT_EQ(R->TotalPages(), 2);
+  EXPECT_FALSE(Read(R->Page(2)).GrandTotal.empty());
+  std::vector<TDrawnText> Col1, Col2;
+  for (const auto& X : TextsOf(R->Page(1)))
+    if (X.Text.size() > 1 && X.Text[0] == 'C' && std::isdigit(uint8_t(X.Text[1])))
+      (X.X < R->ColumnWidth() ? Col1 : Col2).push_back(X);
+  ASSERT_FALSE(Col2.empty());
+  EXPECT_EQ(Col1.size() + Col2.size(), 70u);
+  for (size_t i = 0; i < Col1.size(); ++i) EXPECT_EQ(Col1[i].Text, "C" + std::to_string(i));
+  for (size_t i = 0; i < Col2.size(); ++i) EXPECT_EQ(Col2[i].Text, "C" + std::to_string(Col1.size() + i));
+  EXPECT_EQ(Col2.front().Y, Col1.front().Y); // the second column starts at the column top
+  EXPECT_GT(Col1.size(), Col2.size());
+}
+
+// A group with NewPage and PaintNewPage: each value on its own page, its header once at the
+// top of the page (through the page break), not again below it.
+TEST_P(ReportRun, NewPageAndPaintNewPagePrintTheHeaderOnce) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  GroupHeader->SetNewPage(true);
+  GroupHeader->SetPaintnewPage(true);
+  R->SetBufferOption(bfAll);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 3);
+  const char* Regions[] = {"EAST", "NORTH", "WEST"};
+  for (int p = 1; p <= 3; ++p) {
+    int Headers = 0;
+    for (const auto& X : TextsOf(R->Page(p)))
+      if (X.Text == "EAST" || X.Text == "NORTH" || X.Text == "WEST") {
+        EXPECT_EQ(X.Text, Regions[p - 1]) << "page " << p;
+        ++Headers;
+      }
+    EXPECT_EQ(Headers, 1) << "page " << p;
+  }
+}
+
+// ReportHeaderPrior: the report header comes first and the page header below it on page 1.
+TEST_P(ReportRun, TheReportHeaderComesBeforeThePageHeader) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  auto* RH = AddBand<TQXReportHeader>(R, 0, 40, "ReportHeader0");
+  AddLabel(RH, "Annual sales", 10, "ReportTitle");
+  R->Preview();
+  int TitleY = -1, PageY = -1;
+  for (const auto& X : TextsOf(R->Page(1))) {
+    if (X.Text == "Annual sales") TitleY = X.Y;
+    if (X.Text == "Sales") PageY = X.Y;
+  }
+  ASSERT_GE(TitleY, 0);
+  ASSERT_GE(PageY, 0);
+  EXPECT_EQ(PageY - TitleY, 40); // the page header right below the 40-pixel report header
+}
+
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportRun, ::testing::Values(std::string("bde")));
 
 } // namespace
