@@ -74,6 +74,9 @@ namespace {
 const bool AbortRegistered = [] {
   TControl::RegisterMessageHandler(TVisualReport::StaticClass(), WM_REPORTABORT,
                                    [](TControl* C, TMessage&) { static_cast<TVisualReport*>(C)->AbortRun(); });
+  // WM_USER+213: the paper is checked again against the printer in use.
+  TControl::RegisterMessageHandler(TVisualReport::StaticClass(), 1024 + 213,
+                                   [](TControl* C, TMessage&) { static_cast<TVisualReport*>(C)->RevalidatePaper(); });
   return true;
 }();
 } // namespace
@@ -145,6 +148,16 @@ void TVisualReport::SetDefaultPrinter(const std::string& Value) {
     FPaperCodeInUse = FDefaultPaperSize;
     ApplyPaper(FDefaultPaperSize);
   }
+}
+
+void TVisualReport::RevalidatePaper() {
+  if (FDefaultPrinter == "None") {
+    if (!KnownCode(FDefaultPaperSize)) SetDefaultPaperSize(9);
+    return;
+  }
+  bool Known = FDefaultPaperSize == 256;
+  for (const TPaperRec& R : FPrinter.Papers) Known |= R.Code == FDefaultPaperSize;
+  if (!Known) SetDefaultPaperSize(9);
 }
 
 void TVisualReport::SetDefaultPaperSize(int V) {

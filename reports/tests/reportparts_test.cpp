@@ -38,6 +38,11 @@ TEST_F(Parts, WithoutAPrinterTheBuiltInPapersServe) {
     EXPECT_EQ(R->PageHeight(), int(C.H / 6.25)) << C.Code;
   }
   EXPECT_EQ(R->DefaultPaperSize(), 9); // an unknown code became A4
+  // WM_USER+213 keeps a paper of the built-in list.
+  R->SetDefaultPaperSize(11);
+  R->Perform(1024 + 213, 0, 0);
+  EXPECT_EQ(R->DefaultPaperSize(), 11);
+  EXPECT_EQ(R->PrinterPageWidth(), 3496);
 }
 
 // Every stream the control writes carries "Version" 65536; an older stream's AfterCal moves

@@ -408,6 +408,8 @@ class TVisualReport : public TCustomControl {
   void Print();
   void PrintPage(int N);
   void ApplyPrinterSettings();
+  // WM_USER+213: a paper the printer in use lacks becomes A4.
+  void RevalidatePaper();
   // The preview bitmap of the requested page at DispPercent.
   void RenderPreview(TCanvas* Target, const TRect& R);
 
