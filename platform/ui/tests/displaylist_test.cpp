@@ -2,6 +2,12 @@
 // a bitmap, scaled on request; the dump names every call; the byte form reads back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "qx/testsupport.h"
+
 #include "ui/displaylist.h"
 #include "ui/graphics.h"
 
@@ -116,6 +122,66 @@ TEST(DisplayList, AppendContinuesAPage) {
   TBitmap bmp(10, 10);
   a.Draw(bmp.Canvas(), Rect(0, 0, 10, 10));
   EXPECT_EQ(bmp.Canvas()->GetPixel(7, 7), clWhite);
+}
+
+} // namespace
+
+namespace {
+
+uint32_t U32At(const std::string& B, size_t At) {
+  uint32_t V = 0;
+  for (int i = 0; i < 4; ++i) V |= uint32_t(uint8_t(B[At + i])) << (8 * i);
+  return V;
+}
+
+// A page as an enhanced metafile: a header with the signature, records whose sizes add up to
+// the file, the text as EXTTEXTOUTW, an EOF record last; LibreOffice reads the text back.
+TEST(DisplayList, EnhancedMetafileOfAPage) {
+  TDisplayList list(200, 100);
+  TCanvas rec;
+  rec.SetBackend(list.Recorder());
+  rec.Brush().SetColor(clWhite);
+  rec.FillRect(Rect(0, 0, 200, 100));
+  rec.Pen().SetColor(clBlack);
+  rec.Brush().SetStyle(bsClear);
+  rec.Rectangle(5, 5, 195, 95);
+  rec.Font().SetName("Liberation Sans");
+  rec.Font().SetHeight(-16);
+  rec.TextOut(20, 30, "Total 1234.50");
+  std::string emf = list.SaveToEmf();
+  ASSERT_GE(emf.size(), 108u);
+  EXPECT_EQ(U32At(emf, 0), 1u);           // EMR_HEADER
+  EXPECT_EQ(U32At(emf, 40), 0x464D4520u); // " EMF"
+  EXPECT_EQ(U32At(emf, 48), emf.size());  // nBytes
+  size_t at = 0, records = 0;
+  std::vector<uint32_t> types;
+  while (at < emf.size()) {
+    uint32_t type = U32At(emf, at), size = U32At(emf, at + 4);
+    ASSERT_GT(size, 0u);
+    ASSERT_EQ(size % 4, 0u);
+    types.push_back(type);
+    at += size;
+    ++records;
+  }
+  EXPECT_EQ(at, emf.size());
+  EXPECT_EQ(U32At(emf, 52), records);
+  EXPECT_EQ(types.back(), 14u);                                       // EMR_EOF
+  EXPECT_NE(std::find(types.begin(), types.end(), 84u), types.end()); // EMR_EXTTEXTOUTW
+  EXPECT_NE(std::find(types.begin(), types.end(), 43u), types.end()); // EMR_RECTANGLE
+
+  // Read back by LibreOffice: the metafile converted to PDF holds the text.
+  qx::test::ScratchDir dir("emf");
+  std::string path = dir.Path() + "/page.emf";
+  std::ofstream(path, std::ios::binary) << emf;
+  std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
+                    "/lo --headless --convert-to pdf page.emf >/dev/null 2>&1 && pdftotext page.pdf - 2>/dev/null";
+  std::string text;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) text += buf;
+    pclose(p);
+  }
+  EXPECT_NE(text.find("Total 1234.50"), std::string::npos) << text;
 }
 
 } // namespace

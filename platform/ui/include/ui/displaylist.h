@@ -89,6 +89,9 @@ class TDisplayList : public TCanvasBackend {
   std::string SaveToBytes() const;
   void LoadFromBytes(const std::string& Bytes);
   static bool IsDisplayListBytes(const std::string& Bytes);
+  // The page as an enhanced metafile (EMF records, the list's pixels at the screen resolution);
+  // pictures and single pixels are left out.
+  std::string SaveToEmf();
 
   // TCanvasBackend: recording.
   bool Ready() const override { return true; }
