@@ -185,3 +185,62 @@ TEST(DisplayList, EnhancedMetafileOfAPage) {
 }
 
 } // namespace
+
+namespace {
+
+int DarkPixels(TCanvas* c, const TRect& r) {
+  int n = 0;
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) {
+      uint32_t p = ColorToPixel(c->GetPixel(x, y));
+      n += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300;
+    }
+  return n;
+}
+
+// A metafile picture draws: our own metafile comes back as it was drawn, stretched to the
+// rectangle asked for; LibreOffice's metafile of a drawing shows its text and figure.
+TEST(DisplayList, MetafilePicturesDraw) {
+  TDisplayList list(100, 60);
+  TCanvas rec;
+  rec.SetBackend(list.Recorder());
+  rec.Brush().SetColor(clWhite);
+  rec.FillRect(Rect(0, 0, 100, 60));
+  rec.Pen().SetColor(clBlack);
+  rec.Brush().SetColor(clRed);
+  rec.Rectangle(10, 10, 50, 40);
+  rec.Brush().SetStyle(bsClear);
+  rec.Font().SetHeight(-14);
+  rec.TextOut(55, 20, "Hi");
+  TMetafile m;
+  m.LoadFromBytes(list.SaveToEmf());
+  TBitmap bmp(200, 120);
+  bmp.Canvas()->Brush().SetColor(clYellow);
+  bmp.Canvas()->FillRect(Rect(0, 0, 200, 120));
+  m.Draw(bmp.Canvas(), Rect(0, 0, 200, 120));
+  EXPECT_EQ(bmp.Canvas()->GetPixel(60, 50), clRed);   // the rectangle's inside at twice the size
+  EXPECT_EQ(bmp.Canvas()->GetPixel(20, 40), clBlack); // its frame
+  EXPECT_EQ(bmp.Canvas()->GetPixel(150, 100), clWhite);
+  EXPECT_GT(DarkPixels(bmp.Canvas(), Rect(110, 30, 160, 80)), 20); // "Hi"
+
+  // LibreOffice Draw's metafile of an SVG drawing: a black square and a word.
+  qx::test::ScratchDir dir("emfin");
+  std::ofstream(dir.Path() + "/pic.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+         "<rect x='10' y='10' width='60' height='60' fill='black'/>"
+         "<text x='100' y='50' font-family='Liberation Sans' font-size='24' fill='black'>Word</text></svg>";
+  std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
+                    "/lo --headless --convert-to emf pic.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TMetafile lo;
+  lo.LoadFromFile(dir.Path() + "/pic.emf");
+  TBitmap pic(200, 100);
+  pic.Canvas()->Brush().SetColor(clWhite);
+  pic.Canvas()->FillRect(Rect(0, 0, 200, 100));
+  lo.Draw(pic.Canvas(), Rect(0, 0, 200, 100));
+  int all = DarkPixels(pic.Canvas(), Rect(0, 0, 200, 100));
+  EXPECT_GT(all, 500) << "nothing drawn";
+  pic.SaveToFile(qx::test::PicturePath("metafile-libreoffice.bmp"));
+}
+
+} // namespace

@@ -126,3 +126,8 @@ TFontRecord FontRecord(const TFont& Font);
 void ApplyPenRecord(const TPenRecord& R, TPen& Pen);
 void ApplyBrushRecord(const TBrushRecord& R, TBrush& Brush);
 void ApplyFontRecord(const TFontRecord& R, TFont& Font);
+
+// Enhanced metafiles: whether bytes are one, and their records played onto a canvas, stretched
+// from the file's bounds into R (the player of TMetafile).
+bool IsEnhancedMetafile(const std::string& Bytes);
+void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);
