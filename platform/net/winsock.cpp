@@ -236,7 +236,15 @@ SOCKET accept(SOCKET S, sockaddr_in* From) {
 int send(SOCKET S, const void* Data, int Len, int Flags) {
   if (!Started()) return SOCKET_ERROR;
   ssize_t r = ::send(S, Data, size_t(std::max(Len, 0)), Flags | MSG_NOSIGNAL);
-  if (r >= 0) return int(r);
+  if (r >= 0) {
+    // Part of the data taken: the rest waits for FD_WRITE, as after a send that would block.
+    if (r < Len)
+      if (Entry* e = Find(S)) {
+        e->writeWanted = true;
+        Arm(S);
+      }
+    return int(r);
+  }
   int err = errno;
   if (err == EAGAIN)
     if (Entry* e = Find(S)) {
