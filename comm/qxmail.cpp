@@ -1,9 +1,12 @@
 // TQXMail: the mail component.
 #include "comm/qxmail.h"
 
+#include "comm/qxmime.h"
+#include "comm/qxpop3.h"
 #include "comm/qxsmtp.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
+#include "qx/fileio.h"
 #include "rtl/sysutils.h"
 
 namespace {
@@ -73,7 +76,9 @@ TQXMail::TQXMail(TComponent* AOwner)
     : TComponent(AOwner),
       FToAddress(std::make_unique<TStringList>()),
       FAttachFiles(std::make_unique<TStringList>()),
-      FLines(std::make_unique<TStringList>()) {}
+      FLines(std::make_unique<TStringList>()),
+      FTitles(std::make_unique<TStringList>()),
+      FEmpty(std::make_unique<TStringList>()) {}
 
 TQXMail::~TQXMail() = default;
 
@@ -202,6 +207,314 @@ bool TQXMail::SendMail() {
   result = true;
   if (OnAfterSend) OnAfterSend(this);
   return result;
+}
+
+// ---- receiving ------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> SplitCRLF(const std::string& Text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < Text.size()) {
+    size_t e = Text.find('\n', start);
+    if (e == std::string::npos) e = Text.size();
+    std::string l = Text.substr(start, e - start);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+    start = e + 1;
+  }
+  return out;
+}
+} // namespace
+
+void TQXMail::ClearAttachmentLists() {
+  FAttachNames.clear();
+  FAttachPaths.clear();
+}
+
+void TQXMail::ResetReceived() {
+  FMessageIndex = FMessageCount = -1;
+  FSavedFiles.clear();
+  FMsgNumbers.clear();
+  FLines->Clear();
+  FTitles->Clear();
+  FMailToAddr.clear();
+  FMailDate.clear();
+  ClearAttachmentLists();
+}
+
+void TQXMail::CollectMessageNumber(TObject*) {
+  const std::string& s = FPop3->LastResponse();
+  size_t i = s.find_first_of("0123456789");
+  if (i == std::string::npos || !FCollect) return;
+  int32_t n = ParseDecimal(s.substr(i));
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (Trim(s.substr(i)).empty()) return;
+  FCollect->push_back(n);
+}
+
+void TQXMail::CollectMessageLine(TObject*) { FLines->Add(FPop3->LastResponse()); }
+
+TQXSyncPop3Cli* TQXMail::StartPop3(bool& Flag) {
+  FPop3 = new TQXSyncPop3Cli(this);
+  Flag = true;
+  size_t at = FPop3Account.find('@');
+  if (at != std::string::npos && at > 0 && at + 1 < FPop3Account.size()) {
+    FPop3->UserName = FPop3Account.substr(0, at);
+    FPop3->Host = FPop3Account.substr(at + 1);
+  }
+  FPop3->Port = std::to_string(Pop3Port);
+  FPop3->SetPassWord(FPassword);
+  FCancel = false;
+  return FPop3;
+}
+
+void TQXMail::EndPop3(bool& Flag) {
+  FPop3->SyncAbort();
+  SetStatus(1);
+  SetStatus(0);
+  FPop3->OnListLine = nullptr;
+  FPop3->OnMessageLine = nullptr;
+  Flag = false;
+  FPop3->Free();
+  FPop3 = nullptr;
+  FCollect = nullptr;
+}
+
+bool TQXMail::RecvAllMails(int32_t Index) { return Receive(Index, false); }
+bool TQXMail::GetHeader(int32_t Index) { return Receive(Index, true); }
+
+bool TQXMail::Receive(int32_t Index, bool Headers) {
+  BusyCheck(Headers ? "GetHeader" : "RecvAllMails");
+  ResetReceived();
+  bool& flag = Headers ? FHeader : FReceiving;
+  TQXSyncPop3Cli& c = *StartPop3(flag);
+  struct Cleanup {
+    TQXMail* m;
+    bool& flag;
+    ~Cleanup() { m->EndPop3(flag); }
+  } cleanup{this, flag};
+  c.Timeout = 600;
+  auto failed = [&](int Status) {
+    ResetReceived();
+    SetStatus(Status);
+    ShowError(c.SyncErrorText);
+    return false;
+  };
+  SetStatus(8);
+  if (!c.SyncConnect()) return failed(10);
+  if (FCancel) return ResetReceived(), false;
+  SetStatus(11);
+  if (!c.SyncUser() || (!FCancel && !c.SyncPass())) return failed(13);
+  if (FCancel) return ResetReceived(), false;
+  SetStatus(14);
+  if (!c.SyncStat()) return failed(16);
+  FMessageCount = c.MsgCount();
+  std::string folder = MailFolder(FSaveDir);
+  if (FMessageCount == 0) {
+    if (Headers) SetStatus(17);
+    if (OnAfterRecv) OnAfterRecv(this);
+    return true;
+  }
+  if (FCancel) return ResetReceived(), false;
+  FCollect = &FMsgNumbers;
+  c.OnListLine = TNotifyEvent::Bind<&TQXMail::CollectMessageNumber>(this);
+  c.MsgNum = 0;
+  if (Headers) c.MsgLines = 0;
+  if (!c.SyncList()) return failed(16);
+  if (FCancel) return ResetReceived(), false;
+  SetStatus(17);
+  c.OnMessageLine = TNotifyEvent::Bind<&TQXMail::CollectMessageLine>(this);
+  auto fetch = [&](int32_t Position, int32_t Number, bool AllParts) {
+    FMessageIndex = Position;
+    c.MsgNum = Number;
+    FLines->Clear();
+    bool ok = Headers ? c.SyncTop() : c.SyncRetr();
+    if (!ok) return false;
+    std::vector<std::string> lines;
+    for (int i = 0; i < FLines->Count(); ++i) lines.push_back(FLines->Strings(i));
+    std::string text;
+    for (auto& l : lines) text += l + "\r\n";
+    FSavedFiles.push_back(StoreNewFile(folder, Headers ? "Hdr" : "MSG", Position, "", text));
+    if (Headers) {
+      FLines->Clear();
+      return true;
+    }
+    TMailParts parts;
+    ParseMessage(lines, parts);
+    if (!AllParts)
+      parts.erase(std::remove_if(parts.begin(), parts.end(), [](auto& P) { return !P->IsAttachment; }), parts.end());
+    auto names = std::make_unique<TStringList>(), paths = std::make_unique<TStringList>();
+    for (size_t k = 0; k < parts.size(); ++k) {
+      char att[16];
+      std::snprintf(att, sizeof att, "ATT%04d", int(k + 1) % 10000);
+      std::string bytes;
+      DecodePart(*parts[k], bytes, "");
+      parts[k]->SavedPath = StoreNewFile(folder, "MSG", Position, att, bytes);
+      if (parts[k]->IsAttachment) {
+        names->Add(parts[k]->FileName);
+        paths->Add(parts[k]->SavedPath);
+      }
+    }
+    FAttachNames.push_back(std::move(names));
+    FAttachPaths.push_back(std::move(paths));
+    return true;
+  };
+  if (Index > 0) {
+    if (int32_t(FMsgNumbers.size()) < Index) throw Exception(Text(109));
+    if (!fetch(1, FMsgNumbers[size_t(Index - 1)], true)) return failed(19);
+    FMessageIndex = -1;
+    FMessageCount = 1;
+  } else {
+    int32_t count = FMessageCount;
+    for (int32_t k = 1; k <= count; ++k) {
+      if (!fetch(k, Headers ? FMsgNumbers[size_t(k - 1)] : k, false)) return failed(19);
+      if (FCancel) {
+        if (Headers) FMessageCount = k;
+        return false;
+      }
+    }
+    FMessageIndex = -1;
+  }
+  // Every message is stored: a failing QUIT changes nothing.
+  c.SyncQuit();
+  if (OnAfterRecv) OnAfterRecv(this);
+  return true;
+}
+
+int32_t TQXMail::GetMailCount() {
+  BusyCheck("GetMailCount");
+  TQXSyncPop3Cli& c = *StartPop3(FCount);
+  struct Cleanup {
+    TQXMail* m;
+    ~Cleanup() { m->EndPop3(m->FCount); }
+  } cleanup{this};
+  c.Timeout = 600;
+  SetStatus(8);
+  if (!c.SyncConnect()) {
+    SetStatus(10);
+    throw Exception(c.SyncErrorText);
+  }
+  SetStatus(11);
+  if (!c.SyncUser() || !c.SyncPass()) {
+    SetStatus(13);
+    throw Exception(c.SyncErrorText);
+  }
+  SetStatus(14);
+  if (!c.SyncStat()) {
+    SetStatus(16);
+    throw Exception(c.SyncErrorText);
+  }
+  int32_t result = c.MsgCount();
+  c.SyncQuit();
+  return result;
+}
+
+bool TQXMail::DeleteAllMails(int32_t Index) {
+  BusyCheck("DeleteAllMails");
+  TQXSyncPop3Cli& c = *StartPop3(FDelete);
+  std::vector<int32_t> list;
+  struct Cleanup {
+    TQXMail* m;
+    ~Cleanup() { m->EndPop3(m->FDelete); }
+  } cleanup{this};
+  c.Timeout = 600;
+  SetStatus(8);
+  if (!c.SyncConnect()) {
+    SetStatus(10);
+    ShowError(c.SyncErrorText);
+    return false;
+  }
+  SetStatus(11);
+  if (!c.SyncUser() || !c.SyncPass()) {
+    SetStatus(13);
+    ShowError(c.SyncErrorText);
+    return false;
+  }
+  SetStatus(14);
+  SetStatus(20);
+  FCollect = &list;
+  c.OnListLine = TNotifyEvent::Bind<&TQXMail::CollectMessageNumber>(this);
+  c.MsgNum = 0;
+  if (!c.SyncList()) {
+    ShowError(c.SyncErrorText);
+    return false;
+  }
+  std::vector<int32_t> targets;
+  if (Index > 0) {
+    if (Index > int32_t(list.size())) {
+      // Nothing was deleted: the call fails (the session still ends with QUIT).
+      ShowError("Index of out Bound");
+      c.SyncQuit();
+      return false;
+    }
+    targets.push_back(list[size_t(Index - 1)]);
+  } else {
+    targets = list;
+  }
+  for (int32_t n : targets) {
+    c.MsgNum = n;
+    if (!c.SyncDele()) {
+      SetStatus(22);
+      ShowError(c.SyncErrorText);
+      return false;
+    }
+  }
+  return c.SyncQuit(); // the server removes the marked messages on QUIT
+}
+
+void TQXMail::SetMessageIndex(int32_t Index) {
+  if (FMessageCount == -1 || FMessageCount == 0) throw Exception(Text(108));
+  if (Index < 1 || Index > FMessageCount) throw Exception(Text(109));
+  FLines->Clear();
+  FTitles->Clear();
+  FMailToAddr.clear();
+  FMailDate.clear();
+  FMessageIndex = Index;
+  if (size_t(Index) > FSavedFiles.size()) throw Exception(Text(109));
+  qx::fileio::File f;
+  const std::string& name = FSavedFiles[size_t(Index - 1)];
+  if (!qx::fileio::Open(f, name, qx::fileio::Access::Read)) throw Exception("Cannot open '" + name + "'");
+  int64_t size = qx::fileio::Size(f);
+  std::string bytes(size_t(std::max<int64_t>(size, 0)), '\0');
+  if (size < 0 || !qx::fileio::ReadExact(f, bytes.data(), bytes.size())) throw Exception("Cannot read '" + name + "'");
+  std::vector<std::string> lines = SplitCRLF(bytes);
+  size_t i = 0;
+  for (; i < lines.size() && !Trim(lines[i]).empty(); ++i) FTitles->Add(lines[i]);
+  size_t bodyStart = i + 1;
+  for (int k = 0; k < FTitles->Count(); ++k) {
+    const std::string& l = FTitles->Strings(k);
+    size_t colon = l.find(':');
+    std::string field = UpperCase(Trim(l.substr(0, colon)));
+    std::string value = colon == std::string::npos ? std::string() : Trim(l.substr(colon + 1));
+    if (field == "SUBJECT") FSubject = value;
+    if (field == "FROM") FFromAddress = value;
+    if (field == "TO") FMailToAddr = value;
+    if (field == "CC") FCC = value;
+    if (field == "DATE") FMailDate = value;
+  }
+  TMailParts parts;
+  ParseMessage(lines, parts);
+  for (auto& p : parts)
+    if (UpperCase(Trim(p->ContentType)) == "TEXT/PLAIN") {
+      std::string text;
+      DecodePart(*p, text, "");
+      for (auto& l : SplitCRLF(text)) FLines->Add(l);
+      return;
+    }
+  for (size_t k = bodyStart; k < lines.size(); ++k) FLines->Add(lines[k]);
+}
+
+TStrings* TQXMail::AttachmentNames() {
+  FEmpty->Clear();
+  if (FMessageIndex < 1 || size_t(FMessageIndex) > FAttachNames.size()) return FEmpty.get();
+  return FAttachNames[size_t(FMessageIndex - 1)].get();
+}
+
+TStrings* TQXMail::AttachmentPaths() {
+  FEmpty->Clear();
+  if (FMessageIndex < 1 || size_t(FMessageIndex) > FAttachPaths.size()) return FEmpty.get();
+  return FAttachPaths[size_t(FMessageIndex - 1)].get();
 }
 
 QX_BEGIN_CLASS(TQXMail, "QXMail")

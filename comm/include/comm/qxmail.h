@@ -55,7 +55,18 @@ class TQXMail : public TComponent {
   bool Sending() const { return FSending; }
 
   bool SendMail();
+  bool RecvAllMails(int32_t Index);
+  bool GetHeader(int32_t Index);
+  int32_t GetMailCount();
+  bool DeleteAllMails(int32_t Index);
   void Cancel();
+  void SetMessageIndex(int32_t Index);
+  TStrings* AttachmentNames();
+  TStrings* AttachmentPaths();
+  TStrings* Titles() const { return FTitles.get(); }
+  const std::string& MailToAddr() const { return FMailToAddr; }
+  const std::string& MailDate() const { return FMailDate; }
+  const std::vector<std::string>& SavedFiles() const { return FSavedFiles; }
 
   // Texts of section 129 (read again at the start of every operation).
   static std::string Text(int Id);
@@ -71,6 +82,20 @@ class TQXMail : public TComponent {
 
  private:
   void SupplyBodyLine(TObject* Sender, int32_t LineNum, std::string& MsgLine, bool& More);
+  void CollectMessageNumber(TObject* Sender);
+  void CollectMessageLine(TObject* Sender);
+  void ResetReceived();
+  void ClearAttachmentLists();
+  TQXSyncPop3Cli* StartPop3(bool& Flag);
+  void EndPop3(bool& Flag);
+  bool Receive(int32_t Index, bool Headers);
+
+  std::unique_ptr<TStringList> FTitles, FEmpty;
+  std::string FMailToAddr, FMailDate;
+  std::vector<std::string> FSavedFiles;
+  std::vector<std::unique_ptr<TStringList>> FAttachNames, FAttachPaths;
+  std::vector<int32_t> FMsgNumbers;
+  std::vector<int32_t>* FCollect = nullptr;
 
   std::string FFromAddress, FCC, FBCC, FSubject, FSmtpServer, FPassword, FPop3Account, FSaveDir;
   std::unique_ptr<TStringList> FToAddress, FAttachFiles, FLines;
