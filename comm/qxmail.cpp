@@ -4,6 +4,8 @@
 #include "comm/qxmime.h"
 #include "comm/qxpop3.h"
 #include "comm/qxsmtp.h"
+#include "comm/secret.h"
+#include "rtl/filer.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qx/fileio.h"
@@ -81,6 +83,17 @@ TQXMail::TQXMail(TComponent* AOwner)
       FEmpty(std::make_unique<TStringList>()) {}
 
 TQXMail::~TQXMail() = default;
+
+void TQXMail::DefineProperties(TFiler* Filer) {
+  inherited::DefineProperties(Filer);
+  Filer->DefineProperty(
+      "Password",
+      [this](TReader* R) {
+        std::string stored = R->ReadString(), clear;
+        if (qx::comm::RevealSecret(stored, clear)) FPassword = clear;
+      },
+      [this](TWriter* W) { W->WriteString(qx::comm::ProtectSecret(FPassword)); }, !FPassword.empty());
+}
 
 void TQXMail::ShowError(const std::string& Text) {
   if (!Text.empty()) qxfw::ShowError(Text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rtl/classes.h"
+#include "rtl/filer.h"
 
 class TQXSyncSmtpCli;
 class TQXSyncPop3Cli;
@@ -37,6 +38,7 @@ class TQXMail : public TComponent {
   // Written by programs and the inspector, never read back.
   std::string Password() const { return std::string(); }
   void SetPassword(const std::string& V) { FPassword = V; }
+  const std::string& PasswordValue() const { return FPassword; }
   const std::string& Pop3Account() const { return FPop3Account; }
   void SetPop3Account(const std::string& V) { FPop3Account = V; }
   const std::string& SaveDir() const { return FSaveDir; }
@@ -74,6 +76,8 @@ class TQXMail : public TComponent {
   static std::vector<std::string> AddressList(const std::string& Text);
 
  protected:
+  // The password is stored protected ("Password"); a clear value of an older form is still read.
+  void DefineProperties(TFiler* Filer) override;
   virtual void DisplayMessage(const std::string& Text) {}
   virtual void ShowError(const std::string& Text);
   virtual void StatusChanged(int Code) {}
