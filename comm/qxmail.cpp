@@ -1,6 +1,7 @@
 // TQXMail: the mail component.
 #include "comm/qxmail.h"
 
+#include "comm/qxmailstatus.h"
 #include "comm/qxmime.h"
 #include "comm/qxpop3.h"
 #include "comm/qxsmtp.h"
@@ -101,6 +102,7 @@ void TQXMail::ShowError(const std::string& Text) {
 
 void TQXMail::SetStatus(int Code) {
   if (Code == FStatus) return;
+  if (MessageForm && MessageForm->Mail == this) MessageForm->P5->SetCaption(Code ? Text(113 + Code) : std::string());
   FStatus = Code;
   StatusChanged(Code);
 }
@@ -114,6 +116,32 @@ void TQXMail::BusyCheck(const char* Requested) {
   if (FDelete) running = "DeleteAllMails";
   if (running)
     throw Exception(qxfw::FormatMessage(kQXMailSection, 136, {std::string(running), std::string(Requested)}));
+}
+
+void TQXMail::RequestStop() {
+  FCancel = true;
+  if (FSending && FSmtp)
+    FSmtp->AbortRequested = true;
+  else if (FPop3)
+    FPop3->AbortRequested = true;
+}
+
+void TQXMail::OpenStatusWindow(bool Compact) {
+  if (!FDisplayStatus || MessageForm) return;
+  MessageForm = new TMessageForm(Application);
+  MessageForm->Mail = this;
+  if (Compact) MessageForm->CompactLayout();
+  MessageForm->Show();
+  MessageForm->BringToFront();
+  if (auto* f = dynamic_cast<TCustomForm*>(Owner())) f->SetEnabled(false);
+}
+
+void TQXMail::CloseStatusWindow() {
+  if (!MessageForm || MessageForm->Mail != this) return;
+  if (auto* f = dynamic_cast<TCustomForm*>(Owner())) f->SetEnabled(true);
+  TMessageForm* w = MessageForm;
+  MessageForm = nullptr;
+  w->Free();
 }
 
 void TQXMail::Cancel() {
@@ -140,6 +168,13 @@ bool TQXMail::SendMail() {
     }
   bool result = false;
   FSmtp = new TQXSyncSmtpCli(this);
+  OpenStatusWindow(false);
+  if (MessageForm) {
+    MessageForm->P1->SetCaption(Text(118));
+    MessageForm->P2->SetCaption("1");
+    MessageForm->P3->SetCaption(FSubject);
+    MessageForm->P4->SetCaption("0%");
+  }
   FSending = true;
   struct Cleanup {
     TQXMail* m;
@@ -148,6 +183,7 @@ bool TQXMail::SendMail() {
       m->FSmtp->SyncAbort();
       m->SetStatus(1);
       m->SetStatus(0);
+      m->CloseStatusWindow();
       m->FSending = false;
       m->FSmtp->Free();
       m->FSmtp = nullptr;
@@ -270,6 +306,7 @@ void TQXMail::CollectMessageLine(TObject*) { FLines->Add(FPop3->LastResponse());
 
 TQXSyncPop3Cli* TQXMail::StartPop3(bool& Flag) {
   FPop3 = new TQXSyncPop3Cli(this);
+  OpenStatusWindow(&Flag == &FCount);
   Flag = true;
   size_t at = FPop3Account.find('@');
   if (at != std::string::npos && at > 0 && at + 1 < FPop3Account.size()) {
@@ -286,6 +323,7 @@ void TQXMail::EndPop3(bool& Flag) {
   FPop3->SyncAbort();
   SetStatus(1);
   SetStatus(0);
+  CloseStatusWindow();
   FPop3->OnListLine = nullptr;
   FPop3->OnMessageLine = nullptr;
   Flag = false;

@@ -62,6 +62,8 @@ class TQXMail : public TComponent {
   int32_t GetMailCount();
   bool DeleteAllMails(int32_t Index);
   void Cancel();
+  // The status window's stop button: the running step ends at once, without an error dialog.
+  void RequestStop();
   void SetMessageIndex(int32_t Index);
   TStrings* AttachmentNames();
   TStrings* AttachmentPaths();
@@ -89,6 +91,8 @@ class TQXMail : public TComponent {
   void CollectMessageNumber(TObject* Sender);
   void CollectMessageLine(TObject* Sender);
   void ResetReceived();
+  void OpenStatusWindow(bool Compact);
+  void CloseStatusWindow();
   void ClearAttachmentLists();
   TQXSyncPop3Cli* StartPop3(bool& Flag);
   void EndPop3(bool& Flag);
