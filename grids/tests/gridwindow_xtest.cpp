@@ -20,7 +20,7 @@ namespace {
 
 // What the worker thread may read of the grid: copied by the main thread after each pump.
 struct TSnapshot {
-  int Col = 0, Row = 0, Width1 = 0;
+  int Col = 0, Row = 0, Width1 = 0, Moves = 0;
   bool EditorShown = false;
   std::string EditorText, Cell21, Cell22, Cell32;
 };
@@ -41,7 +41,7 @@ TEST(GridWindow, ClickTypeEnterMoveAndSizeAColumn) {
     Height = 180
     ColCount = 5
     RowCount = 6
-    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goEditing, goTabs]
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goColSizing, goColMoving, goEditing, goTabs]
     ScrollBars = ssNone
     TabOrder = 0
   end
@@ -114,6 +114,14 @@ end
     x.Xdo({"mouseup", "1"});
     if (!x.WaitFor([&] { return read().Width1 == 94; }))
       fail("column 1 is " + std::to_string(read().Width1) + " wide after the drag");
+    // The title of column 2 (now from x 160 to 224) dragged onto column 4 moves the column there.
+    const int tx = gx + 190, ty = gy + 10;
+    x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(tx), std::to_string(ty)});
+    x.Xdo({"mousedown", "1"});
+    for (int step = 1; step <= 4; ++step)
+      x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(tx + 32 * step), std::to_string(ty)});
+    x.Xdo({"mouseup", "1"});
+    if (!x.WaitFor([&] { return read().Moves == 1; })) fail("no column was moved by the drag");
     x.Screenshot("grids_grid.png");
     done = true;
   });
@@ -124,6 +132,7 @@ end
       shot.Col = grid->Col();
       shot.Row = grid->Row();
       shot.Width1 = grid->ColWidths(1);
+      shot.Moves = int(grid->Moves.size());
       shot.EditorShown = grid->InplaceEditor() && grid->InplaceEditor()->Visible();
       shot.EditorText = grid->InplaceEditor() ? grid->InplaceEditor()->EditText() : "";
       shot.Cell21 = grid->Cell(2, 1);
@@ -134,10 +143,13 @@ end
   }
   person.join();
   EXPECT_EQ(failure, "");
-  EXPECT_EQ(grid->Cell(2, 1), "hello");
-  EXPECT_EQ(grid->Cell(2, 2), "older");
-  EXPECT_EQ(grid->Cell(3, 2), "42");
+  // Column 2 went to 4 and column 3 to 2, each with its texts.
+  EXPECT_EQ(grid->Cell(4, 1), "hello");
+  EXPECT_EQ(grid->Cell(4, 2), "older");
+  EXPECT_EQ(grid->Cell(2, 2), "42");
   EXPECT_EQ(grid->ColWidths(1), 94);
+  ASSERT_EQ(grid->Moves.size(), 1u);
+  EXPECT_EQ(grid->Moves[0], (std::pair<int, int>{2, 4}));
   // The form written again still holds the grid's stored settings.
   TStringStream out("");
   WriteComponentToStream(&out, form);

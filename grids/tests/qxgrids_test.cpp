@@ -326,6 +326,25 @@ TEST_F(GridTest, MouseSizesMovesAndSelects) {
   EXPECT_EQ(grid->SelectionRect(), (TGridRect{1, 1, 2, 3}));
 }
 
+TEST_F(GridTest, HeldSelectionScrollsOnEachTimerTick) {
+  grid->SetRowCount(10);
+  Focus();
+  Click(WM_LBUTTONDOWN, 80, 35);
+  EXPECT_EQ(grid->GridState(), gsSelecting);
+  // Below the last whole row (the band under it): the anchor goes one row on per tick.
+  grid->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 108));
+  const int first = grid->Anchor().Y;
+  grid->Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(grid->Anchor().Y, first + 1);
+  grid->Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(grid->Anchor().Y, first + 2);
+  EXPECT_GT(grid->TopRow(), 1); // the anchor was scrolled into view
+  Click(WM_LBUTTONUP, 80, 108);
+  EXPECT_EQ(grid->GridState(), gsNormal);
+  EXPECT_EQ(grid->Row(), 1);
+  EXPECT_EQ(grid->SelectionRect().Bottom, grid->Anchor().Y);
+}
+
 TEST_F(GridTest, MoveColumnCarriesWidthAndTabStop) {
   grid->SetColWidths(1, 90);
   grid->SetTabStops(1, false);

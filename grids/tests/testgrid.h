@@ -43,7 +43,22 @@ class TTextGrid : public qxgrids::TQxCustomGrid {
   }
   std::string GetCellEditText(int ACol, int ARow) override { return Cell(ACol, ARow); }
   void PutCellEditText(int ACol, int ARow, const std::string& Value) override { Cells[{ACol, ARow}] = Value; }
-  void ColumnWasMoved(int From, int To) override { Moves.push_back({From, To}); }
+  // The texts go with their column.
+  void ColumnWasMoved(int From, int To) override {
+    Moves.push_back({From, To});
+    std::map<std::pair<int, int>, std::string> moved;
+    for (const auto& [at, text] : Cells) {
+      int c = at.first;
+      if (c == From)
+        c = To;
+      else if (From < To && c > From && c <= To)
+        --c;
+      else if (From > To && c >= To && c < From)
+        ++c;
+      moved[{c, at.second}] = text;
+    }
+    Cells = std::move(moved);
+  }
   void GridSizeChanged(int OldCols, int OldRows) override { SizeChanges.push_back({OldCols, OldRows}); }
 };
 
