@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "grids/qxedits.h"
+#include "forms/qxforms.h"
 #include "grids/qxgrids.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/codepage.h"
@@ -55,6 +56,11 @@ void TInplaceEdit::SaveDesignPlace() {
   FSavedHeight = Height();
 }
 
+void TInplaceEdit::RestoreDesignPlace() {
+  SetParent(FSavedParent);
+  SetBounds(FSavedLeft, FSavedTop, FSavedWidth, FSavedHeight);
+}
+
 void TInplaceEdit::Loaded() {
   TQXDBEdit::Loaded();
   // An editor placed on a designed form keeps that place for the switches back to design.
@@ -69,9 +75,8 @@ void TInplaceEdit::StateChanging(int OldState, int NewState) {
   } else if (OldState == 0 && (NewState == 1 || NewState == 2)) {
     OnEnter = {};
     OnKeyPress = {};
-    SetParent(FSavedParent);
     SetVisible(false);
-    SetBounds(FSavedLeft, FSavedTop, FSavedWidth, FSavedHeight);
+    RestoreDesignPlace();
     if (Parent()) Invalidate();
     FHost = nullptr;
     SetDesigning(true);
@@ -539,6 +544,16 @@ void TQXCheckBox::KeyPress(char& Key) {
 
 void TQXCheckBox::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case qxforms::WM_QXFORMFREE: {
+      // The form that goes holds the check box (in one of its grids): it returns to its own place first.
+      auto* form = reinterpret_cast<TWinControl*>(Message.LParam);
+      if (form && form->ContainsControl(this) && SavedParent() && !form->ContainsControl(SavedParent()) &&
+          SavedParent() != form) {
+        RestoreDesignPlace();
+        SetHost(nullptr);
+      }
+      return;
+    }
     case WM_GETDLGCODE: Message.Result = DLGC_WANTARROWS; return;
     case WM_SETFOCUS:
       if (FBox->CanFocus()) FBox->SetFocus();

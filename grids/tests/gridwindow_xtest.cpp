@@ -21,7 +21,7 @@ namespace {
 // What the worker thread may read of the grid: copied by the main thread after each pump.
 struct TSnapshot {
   int Col = 0, Row = 0, Width1 = 0, Moves = 0;
-  bool EditorShown = false;
+  bool EditorShown = false, GridFocused = false;
   std::string EditorText, Cell21, Cell22, Cell32;
 };
 
@@ -56,8 +56,7 @@ end
   EXPECT_TRUE(grid->Options().Contains(goEditing));
   EXPECT_EQ(grid->RowCount(), 6);
   grid->Cells[{2, 2}] = "old";
-  form->Show();
-  grid->SetFocus();
+  form->Show(); // the person's click gives the grid the focus
 
   std::mutex lock;
   TSnapshot shot;
@@ -81,6 +80,9 @@ end
       done = true;
       return;
     }
+    // A button or modifier an earlier program left held would change every click and key.
+    x.Xdo({"mouseup", "1"});
+    x.Xdo({"keyup", "shift", "ctrl", "alt"});
     x.Xdo({"windowactivate", "--sync", win});
     auto click = [&](int X, int Y) {
       x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(X), std::to_string(Y)});
@@ -88,8 +90,21 @@ end
     };
     // Click cell (2,1), type: the first character opens the editor, the rest goes into it.
     auto [c21x, c21y] = cellAt(2, 1);
-    click(c21x, c21y);
-    if (!x.WaitFor([&] { return read().Col == 2 && read().Row == 1; })) fail("the click did not reach cell 2,1");
+    // The window manager may take the first click for itself while it activates the window: click again then.
+    bool reached = false;
+    for (int attempt = 0; attempt < 5 && !reached; ++attempt) {
+      click(c21x, c21y);
+      reached =
+          x.WaitFor([&] { return read().Col == 2 && read().Row == 1 && read().GridFocused; }, std::chrono::seconds(3));
+    }
+    if (!reached) fail("the click did not reach cell 2,1");
+    // Keys go to the window that has the keyboard: wait until that is this one and the grid holds the focus.
+    if (!x.WaitFor([&] {
+          if (x.Xdo({"getactivewindow"}) != win) x.Xdo({"windowactivate", "--sync", win});
+          if (x.Xdo({"getwindowfocus", "-f"}) != win) x.Xdo({"windowfocus", "--sync", win});
+          return x.Xdo({"getactivewindow"}) == win && x.Xdo({"getwindowfocus", "-f"}) == win && read().GridFocused;
+        }))
+      fail("the window did not get the keyboard");
     x.Xdo({"type", "--delay", "60", "hello"});
     if (!x.WaitFor([&] { return read().Cell21 == "hello"; })) fail("typed text not in cell 2,1: " + read().Cell21);
     x.Xdo({"key", "--delay", "60", "Return"});
@@ -132,6 +147,7 @@ end
       shot.Col = grid->Col();
       shot.Row = grid->Row();
       shot.Width1 = grid->ColWidths(1);
+      shot.GridFocused = grid->Focused();
       shot.Moves = int(grid->Moves.size());
       shot.EditorShown = grid->InplaceEditor() && grid->InplaceEditor()->Visible();
       shot.EditorText = grid->InplaceEditor() ? grid->InplaceEditor()->EditText() : "";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "qx/keyscript.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxsystem.h"
 #include "testgrid.h"
 #include "ui/forms.h"
@@ -135,6 +136,31 @@ TEST(EditorStates, DesignPlaceComesBackAfterRun) {
   EXPECT_EQ(ed->Host(), nullptr);
   EXPECT_TRUE(ed->ComponentState().Contains(csDesigning));
   form->Free();
+}
+
+TEST(EditorStates, CheckBoxLeavesAFormThatIsFreed) {
+  TForm* design = NewObject<TForm>(nullptr);
+  auto* box = new TQXCheckBox(design);
+  box->SetParent(design);
+  box->SetBounds(3, 4, 30, 20);
+  box->StateChanging(1, 0); // into run: the place on the designed form is kept
+  TForm* running = NewObject<TForm>(nullptr);
+  auto* grid = new gridstest::TTextGrid(running);
+  grid->SetParent(running);
+  box->SetHost(grid);
+  box->SetParent(grid);
+  // Another form going does not concern it; its own grid's form going sends it home.
+  TForm* other = NewObject<TForm>(nullptr);
+  box->Perform(qxforms::WM_QXFORMFREE, 0, LPARAM(other));
+  EXPECT_EQ(box->Parent(), grid);
+  box->Perform(qxforms::WM_QXFORMFREE, 0, LPARAM(running));
+  EXPECT_EQ(box->Parent(), design);
+  EXPECT_EQ(box->BoundsRect(), (TRect{3, 4, 33, 24}));
+  EXPECT_EQ(box->Host(), nullptr);
+  running->Free();
+  EXPECT_EQ(box->Parent(), design); // still alive on its own form
+  other->Free();
+  design->Free();
 }
 
 } // namespace

@@ -90,6 +90,8 @@ class TInplaceEdit : public TQXDBEdit {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
   void SaveDesignPlace();
+  // Back to the remembered design parent and bounds.
+  void RestoreDesignPlace();
 
  private:
   void HostKeyDown(uint16_t& Key, TShiftState Shift);
