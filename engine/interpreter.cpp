@@ -1941,7 +1941,11 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         }
       }
     }
-    // copy the value at the place
+    // copy the value at the place; a place past the value stack is no value
+    if (place <= -kValueStackSize) {
+      failed = true;
+      break;
+    }
     if (place < 0) {
       TValueSlot& s = ctx->VarStore->stack[-place];
       ctx->ArgCellTypes[c] = s.type;

@@ -127,8 +127,9 @@ int THeaderControl::DividerAt(int X) const {
 }
 
 void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  if (watch.Gone() || Button != mbLeft) return;
   int d = DividerAt(X);
   if (d >= 0) {
     THeaderSection* s = FSections->Items(d);
@@ -148,11 +149,14 @@ void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 }
 
 void THeaderControl::MouseMove(TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseMove(Shift, X, Y);
+  if (watch.Gone()) return;
   if (FTracking >= 0) {
     THeaderSection* s = FSections->Items(FTracking);
     int w = std::max(s->MinWidth(), std::min(s->MaxWidth(), X - FTrackOffset - s->Left()));
     if (OnSectionTrack) OnSectionTrack(this, s, w, tsTrackMove);
+    if (watch.Gone()) return;
     int before = s->Width();
     s->SetWidth(w);
     if (s->Width() != before && OnSectionResize) OnSectionResize(this, s);
@@ -167,13 +171,15 @@ void THeaderControl::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
+  if (watch.Gone() || Button != mbLeft) return;
   if (FTracking >= 0) {
     THeaderSection* s = FSections->Items(FTracking);
     FTracking = -1;
     int w = std::max(s->MinWidth(), std::min(s->MaxWidth(), X - FTrackOffset - s->Left()));
     if (OnSectionTrack) OnSectionTrack(this, s, w, tsTrackEnd);
+    if (watch.Gone()) return;
     int before = s->Width();
     s->SetWidth(w);
     if (s->Width() != before && OnSectionResize) OnSectionResize(this, s);
@@ -190,7 +196,7 @@ void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (to == from) return;
     bool allow = true;
     if (OnSectionDrag) OnSectionDrag(this, FSections->Items(from), FSections->Items(to), allow);
-    if (allow) FSections->Items(from)->SetIndex(to);
+    if (allow && !watch.Gone()) FSections->Items(from)->SetIndex(to);
     return;
   }
   if (SectionAt(X) == from && Y >= 0 && Y < Height() && OnSectionClick) OnSectionClick(this, FSections->Items(from));
