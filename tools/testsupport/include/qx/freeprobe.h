@@ -57,6 +57,7 @@ inline void ReleaseFreedProbes() {
 template <class T>
 struct TFreeProbe : T {
   using T::T;
+  static void* operator new(size_t n) { return ::operator new(n); }
   static void operator delete(void* p, size_t n) {
     ++FreedStore().freed;
 #ifdef QX_FREEPROBE_ADDRESS_SANITIZER
