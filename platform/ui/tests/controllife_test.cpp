@@ -178,7 +178,7 @@ struct TFreeing : TObject {
   TObject* target = nullptr;
   void Mouse(TObject*, TMouseButton, TShiftState, int, int) { target->Free(); }
   void Key(TObject*, uint16_t&, TShiftState) { target->Free(); }
-  void Section(THeaderControl*, THeaderSection*) { target->Free(); }
+  void Section(TCustomHeaderControl*, TCustomHeaderSection*) { target->Free(); }
   void Column(TObject*, TListColumn*) { target->Free(); }
   void Change(TObject*, TListItem*, TItemChange) { target->Free(); }
 };
