@@ -188,7 +188,8 @@ endfunction()
 set(QX_XTEST_DIR ${CMAKE_BINARY_DIR}/xtest)
 set(QX_XTEST_DISPLAYFILE ${QX_XTEST_DIR}/display)
 
-# A suite of real windows (QX20's state switch) does not yet hold steady on a
+# A suite of real windows that does not yet hold steady on a loaded machine runs by
+# hand with -DQX_UNSTEADY_WINDOW_TESTS=ON until it does (none at present).
 # loaded machine: it runs by hand with -DQX_UNSTEADY_WINDOW_TESTS=ON until it does.
 option(QX_UNSTEADY_WINDOW_TESTS "Run the window tests that are not yet steady under load" OFF)
 

@@ -752,8 +752,9 @@ int TQXEdit::ZoneAt(int X, int Y) const {
 }
 
 void TQXEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (!ComponentState().Contains(csDesigning) || Button != mbLeft) return;
+  if (watch.Gone() || !ComponentState().Contains(csDesigning) || Button != mbLeft) return;
   FDragZone = ZoneAt(X, Y);
   FDragging = FDragZone != 0;
 }
@@ -770,7 +771,9 @@ void TQXEdit::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TQXEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (watch.Gone()) return;
   FDragging = false;
   FDragZone = 0;
 }
