@@ -82,7 +82,7 @@ end
     x.Xdo({"key", "--delay", "40", "Tab"});
     x.Xdo({"type", "--delay", "40", "qy"});
     x.Screenshot("grids_typing.png");
-    x.Xdo({"key", "--window", win, "alt+F4"});
+    EXPECT_TRUE(x.PressKey(win, "alt+F4"));
   }
   viewer.join();
   EXPECT_EQ(status, 0) << out;

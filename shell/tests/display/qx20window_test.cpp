@@ -39,25 +39,9 @@ void ClickButton(XSession& S, const std::string& Window, int Index) {
   S.Xdo({"click", "1"});
 }
 
-// Gives a window the keyboard as a person does: the window manager is asked to
-// activate it, and a window that still does not hold the input focus is
-// clicked near its top left corner (its frame's inside, away from buttons).
-// Answers whether the window holds the focus.
-bool Focus(XSession& S, const std::string& Window) {
-  return XSession::WaitFor([&] {
-    if (S.Xdo({"getwindowfocus"}) == Window) return true;
-    S.Xdo({"windowactivate", "--sync", Window});
-    if (S.Xdo({"getwindowfocus"}) == Window) return true;
-    S.Xdo({"mousemove", "--sync", "--window", Window, "6", "6"});
-    S.Xdo({"click", "1"});
-    return S.Xdo({"getwindowfocus"}) == Window;
-  });
-}
-
 // A key pressed and released on the keyboard, reaching the window with the focus.
 void PressKey(XSession& S, const std::string& Window, const std::string& Key) {
-  ASSERT_TRUE(Focus(S, Window)) << "window " << Window << " never took the focus";
-  S.Xdo({"key", "--clearmodifiers", Key});
+  ASSERT_TRUE(S.PressKey(Window, Key)) << "window " << Window << " never took the focus";
 }
 
 TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAnError) {

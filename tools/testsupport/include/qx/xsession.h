@@ -35,9 +35,15 @@ class XSession {
     return d;
   }
 
-  explicit XSession(std::vector<std::string> extraEnv = {}) : display_(Display()), extraEnv_(std::move(extraEnv)) {}
+  // A session begins and ends with no key or mouse button held on the display
+  // (a test that ended between a press and its release would leave the window
+  // manager holding the keyboard for the next one).
+  explicit XSession(std::vector<std::string> extraEnv = {}) : display_(Display()), extraEnv_(std::move(extraEnv)) {
+    ReleaseInput();
+  }
   ~XSession() {
     for (pid_t p : started_) Stop(p);
+    ReleaseInput();
   }
   bool Ok() const { return !display_.empty(); }
   const std::string& DisplayName() const { return display_; }
@@ -83,8 +89,7 @@ class XSession {
   }
 
   // The first visible window whose title matches the regular expression, or "" when none shows in time.
-  std::string WaitForWindow(const std::string& titleRegex,
-                            std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  std::string WaitForWindow(const std::string& titleRegex, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     std::string id;
     WaitFor(
         [&] {
@@ -101,10 +106,38 @@ class XSession {
     return WaitFor([&] { return Xdo({"search", "--onlyvisible", "--name", titleRegex}).empty(); }, limit);
   }
 
-  // A screenshot of the whole screen, build/test-pictures/<name>.
-  bool Screenshot(const std::string& name) {
-    return Run({"import", "-window", "root", PicturePath(name)}) == 0;
+  // Gives a window the keyboard as a person does: the window manager is asked to
+  // activate it, and a window that still does not hold the input focus is
+  // clicked near its top left corner (its frame's inside, away from buttons).
+  // Answers whether the window holds the focus.
+  bool Focus(const std::string& window) {
+    return WaitFor([&] {
+      if (Xdo({"getwindowfocus"}) == window) return true;
+      Xdo({"windowactivate", "--sync", window});
+      if (Xdo({"getwindowfocus"}) == window) return true;
+      Xdo({"mousemove", "--sync", "--window", window, "6", "6"});
+      Xdo({"click", "1"});
+      return Xdo({"getwindowfocus"}) == window;
+    });
   }
+
+  // A key (or combination) pressed and released on the keyboard once the window
+  // holds the focus; answers whether it did. Keys are never sent to a window
+  // directly: the toolkit reads only the focused window's keys, and a window
+  // closed by a combination sent that way leaves the keys held.
+  bool PressKey(const std::string& window, const std::string& key) {
+    if (!Focus(window)) return false;
+    Xdo({"key", "--clearmodifiers", key});
+    return true;
+  }
+
+  // Lets go of every key and mouse button still held on the display.
+  void ReleaseInput() {
+    if (Ok()) Run({std::string(QX_BIN_DIR) + "/qxxrelease"});
+  }
+
+  // A screenshot of the whole screen, build/test-pictures/<name>.
+  bool Screenshot(const std::string& name) { return Run({"import", "-window", "root", PicturePath(name)}) == 0; }
 
   // Answers whether the process has ended, and its wait status when it has.
   static bool Ended(pid_t pid, int* status = nullptr) {
@@ -140,9 +173,7 @@ class XSession {
     envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    if (outFd) {
-      posix_spawn_file_actions_adddup2(&fa, *outFd, 1);
-    }
+    if (outFd) { posix_spawn_file_actions_adddup2(&fa, *outFd, 1); }
     if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid = -1;
@@ -156,6 +187,7 @@ class XSession {
 };
 
 // Skips nothing: a test that needs the display fails plainly when the fixture is missing.
-#define QX_REQUIRE_XSESSION(session) ASSERT_TRUE((session).Ok()) << "no virtual display: the test needs qx_requires_xserver"
+#define QX_REQUIRE_XSESSION(session) \
+  ASSERT_TRUE((session).Ok()) << "no virtual display: the test needs qx_requires_xserver"
 
 } // namespace qx::test
