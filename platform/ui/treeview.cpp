@@ -426,12 +426,17 @@ TTreeNode* TTreeNodes::InsertObject(TTreeNode* Sibling, const std::string& S, vo
 void TTreeNodes::Delete(TTreeNode* Node) {
   if (!Node || Node->FDeleting) return;
   Node->FDeleting = true;
+  // A deletion event may free the view, and with it this collection and its nodes.
+  TCustomTreeView* view = FOwner;
+  TControlWatch watch(view);
   // Children first, so each deletion is announced with its node whole.
-  while (!Node->FChildren.empty()) Delete(Node->FChildren.back());
-  if (FOwner) {
-    TControlWatch watch(FOwner);
-    FOwner->NodeDeleting(Node);
-    if (watch.Gone()) return; // the view went with its nodes
+  while (!Node->FChildren.empty()) {
+    Delete(Node->FChildren.back());
+    if (view && watch.Gone()) return;
+  }
+  if (view) {
+    view->NodeDeleting(Node);
+    if (watch.Gone()) return;
   }
   TTreeNode* parent = Node->FParent;
   auto& s = Node->Siblings();

@@ -222,6 +222,11 @@ class TCustomTreeView : public TCustomControl {
   TTVEditedEvent OnEdited;
   TTVCompareEvent OnCompare;
 
+  // An accepted drag lights the node under it; leaving remembers it, a drop forgets it.
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
+  void DoEndDrag(TObject* Target, int X, int Y) override;
+
  protected:
   // Makes the nodes; a family's view makes its own kind.
   virtual TTreeNode* CreateNode();
@@ -233,9 +238,6 @@ class TCustomTreeView : public TCustomControl {
   void DblClick() override;
   // Up and Down move the selection, Right and Left open and close, F2 edits the label.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
-  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
-  void DragDrop(TObject* Source, int X, int Y) override;
-  void DoEndDrag(TObject* Target, int X, int Y) override;
   // For a family's view that makes its own collection.
   TCustomTreeView(TComponent* AOwner, TTreeNodes* (*MakeItems)(TCustomTreeView*));
 
