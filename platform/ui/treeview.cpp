@@ -607,7 +607,16 @@ TCustomTreeView::TCustomTreeView(TComponent* AOwner, TTreeNodes* (*MakeItems)(TC
 
 TCustomTreeView::~TCustomTreeView() {
   FItems->FOwner = nullptr; // no events while the nodes go
-  delete FEdit;
+}
+
+void TCustomTreeView::BeforeDestruction() {
+  if (FEdit) {
+    TCustomEdit* e = std::exchange(FEdit, nullptr);
+    FEditNode = nullptr;
+    e->OnExit = TNotifyEvent();
+    e->Free();
+  }
+  TCustomControl::BeforeDestruction();
 }
 
 TTreeNode* TCustomTreeView::CreateNode() { return new TTreeNode(FItems.get()); }
@@ -825,6 +834,14 @@ void TCustomTreeView::DblClick() {
   TCustomControl::DblClick();
   if (watch.Gone() || !FSelected) return;
   FSelected->SetExpanded(!FSelected->Expanded());
+}
+
+void TCustomTreeView::DefaultHandler(TMessage& M) {
+  if (M.Msg == WM_GETDLGCODE) {
+    M.Result = DLGC_WANTARROWS;
+    return;
+  }
+  TCustomControl::DefaultHandler(M);
 }
 
 void TCustomTreeView::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -164,6 +164,8 @@ class TCustomTreeView : public TCustomControl {
   QX_CLASS(TCustomTreeView, TCustomControl)
   explicit TCustomTreeView(TComponent* AOwner);
   ~TCustomTreeView() override;
+  // The label edit box goes first, without ending an edit.
+  void BeforeDestruction() override;
   TTreeNodes* Items() const { return FItems.get(); }
   void SetItems(TTreeNodes* V) { FItems->Assign(V); }
   // The selected node; while a right click is handled with RightClickSelect, the node under it.
@@ -236,6 +238,8 @@ class TCustomTreeView : public TCustomControl {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DblClick() override;
+  // The arrow keys are the view's, not the form's focus moves.
+  void DefaultHandler(TMessage& M) override;
   // Up and Down move the selection, Right and Left open and close, F2 edits the label.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   // For a family's view that makes its own collection.
