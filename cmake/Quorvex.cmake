@@ -105,8 +105,13 @@ function(_qx_discover_tests name)
   get_target_property(workdir ${name} QX_TEST_WORKDIR)
   get_target_property(pg ${name} QX_PGSERVER)
   get_target_property(xs ${name} QX_XSERVER)
+  get_target_property(cp ${name} QX_COMMPEERS)
   set(extra)
-  if(pg AND xs)
+  if(cp AND (pg OR xs))
+    message(FATAL_ERROR "${name}: a test binary takes one server fixture; split it")
+  elseif(cp)
+    set(extra FIXTURES_REQUIRED commpeers ENVIRONMENT "QX_COMMTEST_PEERSFILE=${QX_COMMTEST_PEERSFILE}")
+  elseif(pg AND xs)
     message(FATAL_ERROR "${name}: a test binary takes one server fixture; split it")
   elseif(pg)
     set(extra FIXTURES_REQUIRED pgserver ENVIRONMENT "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
@@ -156,15 +161,35 @@ function(qx_requires_pgserver name)
   endif()
 endfunction()
 
+# The peers of the communication tests (scripts/commpeers): an SMTP server, SOCKS
+# proxies and an echo on free loopback ports, named with their ports in this file
+# while they run.
+set(QX_COMMTEST_DIR ${CMAKE_BINARY_DIR}/commtest)
+set(QX_COMMTEST_PEERSFILE ${QX_COMMTEST_DIR}/peers)
+
+# qx_requires_commpeers(<test binary of qx_add_test, or a ctest test name>)
+# The test's cases run with the peers up and QX_COMMTEST_PEERSFILE naming their file.
+function(qx_requires_commpeers name)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  _qx_server_fixture(commpeers ${QX_COMMTEST_DIR} 120 60)
+  if(TARGET ${name})
+    set_target_properties(${name} PROPERTIES QX_COMMPEERS ON)
+  else()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED commpeers ENVIRONMENT
+                                            "QX_COMMTEST_PEERSFILE=${QX_COMMTEST_PEERSFILE}")
+  endif()
+endfunction()
+
 # The tests' virtual display with a window manager (scripts/xserver): started by
 # a fixture's setup test, stopped by its cleanup test. The display's name is in
 # this file while it runs (every test binary knows it as QX_XTEST_DISPLAYFILE).
 set(QX_XTEST_DIR ${CMAKE_BINARY_DIR}/xtest)
 set(QX_XTEST_DISPLAYFILE ${QX_XTEST_DIR}/display)
 
-# Two suites of real windows (the design surface under the mouse, QX20's state
-# switch) do not yet hold steady on a loaded machine: they run by hand with
-# -DQX_UNSTEADY_WINDOW_TESTS=ON until they do.
+# A suite of real windows (QX20's state switch) does not yet hold steady on a
+# loaded machine: it runs by hand with -DQX_UNSTEADY_WINDOW_TESTS=ON until it does.
 option(QX_UNSTEADY_WINDOW_TESTS "Run the window tests that are not yet steady under load" OFF)
 
 # qx_requires_xserver(<test binary of qx_add_test, or a ctest test name>)
