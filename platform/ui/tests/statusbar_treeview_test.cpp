@@ -139,11 +139,12 @@ TEST(TreeView, NodeOperations) {
   EXPECT_TRUE(a1x->HasAsParent(a));
   EXPECT_THROW(n->Item(6), EListError);
 
-  // Moving carries the children along; a node never goes under itself.
+  // Moving carries the children along; a node moved into its own subtree stays.
   a1->MoveTo(c, naAddChild);
   EXPECT_EQ(order(), "A A0 B C A1 A1x ");
   EXPECT_EQ(a1x->Level(), 2);
-  EXPECT_THROW(c->MoveTo(a1x, naAdd), EInvalidOperation);
+  c->MoveTo(a1x, naAdd);
+  EXPECT_EQ(order(), "A A0 B C A1 A1x ");
   b->MoveTo(a, naInsert);
   EXPECT_EQ(order(), "B A A0 C A1 A1x ");
 

@@ -1,0 +1,270 @@
+// The tree view's events around expanding, selecting, editing and deleting;
+// the attach modes of a move; sorting; right-click selection; the drop highlight;
+// a view freed by its own event handler.
+#include <gtest/gtest.h>
+
+#include "ui/forms.h"
+#include "ui/messages.h"
+#include "ui/treeview.h"
+#include "uitest.h"
+
+namespace {
+
+struct Log : TObject {
+  std::vector<std::string> L;
+  bool allow = true;
+  TCustomTreeView* freeIn = nullptr;
+  static std::string T(TTreeNode* N) { return N ? N->Text() : std::string("nil"); }
+  void Changing(TObject*, TTreeNode* N, bool& A) {
+    L.push_back("changing:" + T(N));
+    A = allow;
+  }
+  void Change(TObject*, TTreeNode* N) { L.push_back("change:" + T(N)); }
+  void Expanding(TObject*, TTreeNode* N, bool& A) {
+    L.push_back("expanding:" + T(N));
+    A = allow;
+  }
+  void Expanded(TObject*, TTreeNode* N) { L.push_back("expanded:" + T(N)); }
+  void Collapsing(TObject*, TTreeNode* N, bool& A) {
+    L.push_back("collapsing:" + T(N));
+    A = allow;
+  }
+  void Collapsed(TObject*, TTreeNode* N) { L.push_back("collapsed:" + T(N)); }
+  void Editing(TObject*, TTreeNode* N, bool& A) {
+    L.push_back("editing:" + T(N));
+    A = allow;
+  }
+  void Edited(TObject*, TTreeNode* N, std::string& S) {
+    L.push_back("edited:" + T(N) + ">" + S);
+    S += "!";
+  }
+  void Deletion(TObject* Sender, TTreeNode* N) {
+    L.push_back("delete:" + T(N) + (dynamic_cast<TTreeNodes*>(Sender) ? "" : "(sender?)"));
+    if (freeIn) { delete std::exchange(freeIn, nullptr); }
+  }
+  void Mouse(TObject* Sender, TMouseButton B, TShiftState, int, int) {
+    L.push_back(std::string(B == mbRight ? "right:" : "left:") + T(static_cast<TCustomTreeView*>(Sender)->Selected()));
+  }
+  void Wire(TCustomTreeView& tv) {
+    tv.OnChanging = TTVChangingEvent::Bind<&Log::Changing>(this);
+    tv.OnChange = TTVChangedEvent::Bind<&Log::Change>(this);
+    tv.OnExpanding = TTVExpandingEvent::Bind<&Log::Expanding>(this);
+    tv.OnExpanded = TTVExpandedEvent::Bind<&Log::Expanded>(this);
+    tv.OnCollapsing = TTVCollapsingEvent::Bind<&Log::Collapsing>(this);
+    tv.OnCollapsed = TTVExpandedEvent::Bind<&Log::Collapsed>(this);
+    tv.OnEditing = TTVEditingEvent::Bind<&Log::Editing>(this);
+    tv.OnEdited = TTVEditedEvent::Bind<&Log::Edited>(this);
+    tv.OnDeletion = TTVChangedEvent::Bind<&Log::Deletion>(this);
+  }
+  std::vector<std::string> Take() { return std::exchange(L, {}); }
+};
+
+std::string Order(TCustomTreeView& tv) {
+  std::string s;
+  for (TTreeNode* t = tv.Items()->GetFirstNode(); t; t = t->GetNext())
+    s += std::to_string(t->Level()) + t->Text() + " ";
+  return s;
+}
+
+using V = std::vector<std::string>;
+
+TEST(TreeViewEvents, ExpandingCollapsingSelectingAndRefusals) {
+  TTreeView tv(nullptr);
+  Log log;
+  log.Wire(tv);
+  TTreeNodes* n = tv.Items();
+  TTreeNode* a = n->Add(nullptr, "A");
+  TTreeNode* a1 = n->AddChild(a, "A1");
+  n->AddChild(a1, "A1x");
+  TTreeNode* b = n->Add(nullptr, "B");
+  EXPECT_TRUE(a->HasChildren());
+  b->Expand(false); // no children: no events
+  a->Expand(true);
+  EXPECT_EQ(log.Take(), (V{"expanding:A", "expanded:A", "expanding:A1", "expanded:A1"}));
+  a->Collapse(false);
+  EXPECT_EQ(log.Take(), (V{"collapsing:A", "collapsed:A"}));
+  EXPECT_TRUE(a1->Expanded()); // not recursive
+  log.allow = false;
+  a->Expand(false);
+  EXPECT_FALSE(a->Expanded());
+  b->SetSelected(true);
+  EXPECT_EQ(tv.Selected(), nullptr);
+  EXPECT_EQ(log.Take(), (V{"expanding:A", "changing:B"}));
+  log.allow = true;
+  b->SetSelected(true);
+  a->SetSelected(false); // not the selected one: nothing
+  EXPECT_EQ(log.Take(), (V{"changing:B", "change:B"}));
+  // HasChildren is a flag of its own: set, it shows a button on a node without children.
+  b->SetHasChildren(true);
+  b->Expand(false);
+  EXPECT_TRUE(b->Expanded());
+  a->DeleteChildren();
+  EXPECT_FALSE(a->HasChildren());
+  // Clear announces every node, children included, with the collection as the sender.
+  log.Take();
+  n->Clear();
+  EXPECT_EQ(log.Take(), (V{"delete:B", "change:nil", "delete:A"}));
+}
+
+TEST(TreeViewEvents, MovesKeepTheSelectionAndFireNoChangeEvents) {
+  TTreeView tv(nullptr);
+  Log log;
+  TTreeNodes* n = tv.Items();
+  TTreeNode* a = n->Add(nullptr, "A");
+  TTreeNode* b = n->Add(nullptr, "B");
+  TTreeNode* c = n->Add(nullptr, "C");
+  TTreeNode* c1 = n->AddChild(c, "C1");
+  c->SetSelected(true);
+  log.Wire(tv);
+  struct {
+    TTreeNode *Node, *Dest;
+    TNodeAttachMode Mode;
+    const char* Want;
+  } moves[] = {
+      {c, a, naAddChild, "0A 1C 2C1 0B "},      {c, b, naAdd, "0A 0B 0C 1C1 "},     {c, b, naAddFirst, "0C 1C1 0A 0B "},
+      {a, c, naAddChildFirst, "0C 1A 1C1 0B "}, {b, c1, naInsert, "0C 1A 1B 1C1 "}, {c, a, naAdd, "0C 1A 1B 1C1 "},
+      {a, nullptr, naAdd, "0C 1B 1C1 0A "},
+  };
+  for (const auto& m : moves) {
+    m.Node->MoveTo(m.Dest, m.Mode);
+    EXPECT_EQ(Order(tv), m.Want) << m.Node->Text() << " " << int(m.Mode);
+  }
+  EXPECT_TRUE(c->Selected());
+  EXPECT_TRUE(c->Expanded()); // a parent that gets a node opens
+  EXPECT_EQ(log.Take(), V{});
+  EXPECT_TRUE(tv.OnChange); // the handlers are back
+  EXPECT_EQ(c1->GetPrev(), b);
+  EXPECT_EQ(a->GetPrev(), c1);
+  EXPECT_EQ(c->GetNextChild(b), c1);
+  EXPECT_EQ(c->GetPrevChild(nullptr), nullptr);
+  EXPECT_EQ(c->IndexOf(c1), 1);
+  EXPECT_TRUE(c->CompareCount(2));
+  EXPECT_FALSE(c->CompareCount(1));
+  EXPECT_TRUE(c1->HasAsParent(nullptr));
+  EXPECT_EQ(c->GetItem(-1), b);
+  EXPECT_THROW(c->GetItem(2), EListError);
+}
+
+TEST(TreeViewEvents, SortingByTextDataAndTheCompareEvent) {
+  TTreeView tv(nullptr);
+  TTreeNodes* n = tv.Items();
+  TTreeNode* b = n->AddObject(nullptr, "b", reinterpret_cast<void*>(1));
+  n->AddObject(nullptr, "C", reinterpret_cast<void*>(3));
+  n->AddObject(nullptr, "a", reinterpret_cast<void*>(2));
+  n->AddChild(b, "z");
+  n->AddChild(b, "y");
+  EXPECT_TRUE(tv.AlphaSort());
+  EXPECT_EQ(Order(tv), "0a 0b 1y 1z 0C ");
+  struct ByData : TObject {
+    void Compare(TObject*, TTreeNode* A, TTreeNode* B, int, int& R) {
+      R = int(reinterpret_cast<intptr_t>(B->Data) - reinterpret_cast<intptr_t>(A->Data));
+    }
+  } byData;
+  tv.OnCompare = TTVCompareEvent::Bind<&ByData::Compare>(&byData);
+  tv.SetSortType(stData);
+  EXPECT_EQ(Order(tv), "0C 0a 0b 1y 1z "); // descending data; equal data keep their order
+  b->SetData(reinterpret_cast<void*>(9));
+  EXPECT_EQ(Order(tv), "0b 1y 1z 0C 0a ");
+  tv.OnCompare = TTVCompareEvent();
+  tv.SetSortType(stText);
+  EXPECT_EQ(Order(tv), "0a 0b 1y 1z 0C ");
+  b->SetText("d");
+  n->Add(nullptr, "c");
+  EXPECT_EQ(Order(tv), "0a 0c 0C 0d 1y 1z ");
+}
+
+TEST(TreeViewEvents, LabelEditingThroughTheEvents) {
+  InitApplication();
+  TForm form(nullptr, 0);
+  form.SetBounds(0, 0, 300, 200);
+  TTreeView tv(&form);
+  tv.SetParent(&form);
+  Log log;
+  log.Wire(tv);
+  TTreeNode* a = tv.Items()->Add(nullptr, "A");
+  log.allow = false;
+  EXPECT_FALSE(a->EditText());
+  log.allow = true;
+  ASSERT_TRUE(a->EditText());
+  EXPECT_TRUE(tv.IsEditing());
+  tv.EditBox()->SetText("Alpha");
+  uint16_t key = VK_RETURN;
+  tv.EditBox()->OnKeyDown(tv.EditBox(), key, {});
+  EXPECT_FALSE(tv.IsEditing());
+  EXPECT_EQ(a->Text(), "Alpha!"); // the handler's text
+  a->EditText();
+  tv.EditBox()->SetText("lost");
+  key = VK_ESCAPE;
+  tv.EditBox()->OnKeyDown(tv.EditBox(), key, {});
+  EXPECT_EQ(a->Text(), "Alpha!");
+  EXPECT_EQ(log.Take(), (V{"editing:A", "editing:A", "edited:A>Alpha", "editing:Alpha!"}));
+  tv.SetReadOnly(true);
+  EXPECT_FALSE(a->EditText());
+  // Deleting the node being edited closes the box.
+  tv.SetReadOnly(false);
+  a->EditText();
+  a->Delete();
+  EXPECT_FALSE(tv.IsEditing());
+}
+
+TEST(TreeViewEvents, RightClickSelectAndTheDropHighlight) {
+  TTreeView tv(nullptr);
+  tv.SetBounds(0, 0, 150, 100);
+  Log log;
+  tv.OnMouseDown = TMouseEvent::Bind<&Log::Mouse>(&log);
+  tv.OnMouseUp = TMouseEvent::Bind<&Log::Mouse>(&log);
+  TTreeNode* a = tv.Items()->Add(nullptr, "A");
+  TTreeNode* b = tv.Items()->Add(nullptr, "B");
+  const int h = tv.Canvas()->TextHeight("Wg") + 2;
+  a->SetSelected(true);
+  auto rightClick = [&](int Y) {
+    tv.Perform(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, Y));
+    tv.Perform(WM_RBUTTONUP, 0, MAKELPARAM(30, Y));
+  };
+  rightClick(3 + h);
+  EXPECT_EQ(log.Take(), (V{"right:A", "right:A"})); // without RightClickSelect: the selection
+  tv.SetRightClickSelect(true);
+  rightClick(3 + h);
+  EXPECT_EQ(log.Take(), (V{"right:B", "right:B"})); // the clicked node while the click is handled
+  EXPECT_EQ(tv.Selected(), a);                      // then the selection again
+  rightClick(90);
+  EXPECT_EQ(log.Take(), (V{"right:A", "right:A"})); // empty space: the selection
+
+  struct Target : TObject {
+    bool accept = true;
+    void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = accept; }
+  } target;
+  tv.OnDragOver = TDragOverEvent::Bind<&Target::Over>(&target);
+  TObject source;
+  bool accept = false;
+  tv.DragOver(&source, 30, 3 + h, dsDragEnter, accept);
+  EXPECT_TRUE(b->DropTarget());
+  EXPECT_EQ(tv.DropTarget(), b);
+  target.accept = false;
+  tv.DragOver(&source, 30, 3, dsDragMove, accept);
+  EXPECT_EQ(tv.DropTarget(), nullptr);
+  target.accept = true;
+  tv.DragOver(&source, 30, 3, dsDragMove, accept);
+  tv.DragOver(&source, 30, 3, dsDragLeave, accept);
+  EXPECT_FALSE(a->DropTarget());
+  EXPECT_EQ(tv.DropTarget(), a); // remembered after leaving
+  a->Delete();
+  EXPECT_EQ(tv.DropTarget(), nullptr);
+  b->SetDropTarget(true);
+  tv.DragDrop(&source, 30, 3);
+  EXPECT_EQ(tv.DropTarget(), nullptr);
+}
+
+TEST(TreeViewEvents, AViewFreedByItsDeletionEventIsLeftAlone) {
+  auto* tv = new TTreeView(nullptr);
+  Log log;
+  log.Wire(*tv);
+  TTreeNode* a = tv->Items()->Add(nullptr, "A");
+  tv->Items()->AddChild(a, "A1");
+  tv->Items()->Add(nullptr, "B");
+  log.freeIn = tv;
+  a->Delete(); // the first deletion frees the view and its nodes
+  EXPECT_EQ(log.Take(), V{"delete:A1"});
+}
+
+} // namespace
