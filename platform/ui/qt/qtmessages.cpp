@@ -42,7 +42,13 @@ class Dispatcher : public QObject {
 };
 
 Dispatcher& TheDispatcher() {
-  static Dispatcher* d = new Dispatcher; // lives as long as the program
+  // Lives as long as the program, on the main thread also when a worker
+  // thread posts first (its events are then delivered by the main loop).
+  static Dispatcher* d = [] {
+    auto* x = new Dispatcher;
+    if (auto* app = QCoreApplication::instance()) x->moveToThread(app->thread());
+    return x;
+  }();
   return *d;
 }
 
