@@ -5,36 +5,7 @@ namespace qxcontrols {
 
 bool EnsureCommonControlClass(int) { return true; }
 
-TQXToolWin::TQXToolWin(TComponent* AOwner) : TToolWindow(AOwner) {}
-
-void TQXToolWin::FrameChanged() {
-  EdgesChanged();
-  RecreateWnd();
-}
-
-void TQXToolWin::SetBorderWidth(int V) {
-  if (V == BorderWidth()) return;
-  TWinControl::SetBorderWidth(V);
-  FrameChanged();
-}
-
-void TQXToolWin::SetEdgeBorders(TEdgeBorders V) {
-  if (V == FEdgeBorders) return;
-  FEdgeBorders = V;
-  FrameChanged();
-}
-
-void TQXToolWin::SetEdgeInner(TEdgeStyle V) {
-  if (V == FEdgeInner) return;
-  FEdgeInner = V;
-  FrameChanged();
-}
-
-void TQXToolWin::SetEdgeOuter(TEdgeStyle V) {
-  if (V == FEdgeOuter) return;
-  FEdgeOuter = V;
-  FrameChanged();
-}
+TQXToolWin::TQXToolWin(TComponent* AOwner) : TQXToolWinOf<TToolWindow>(AOwner) {}
 
 void TQXToolWin::Paint() {
   TCanvas* C = Canvas();

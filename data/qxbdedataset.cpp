@@ -127,19 +127,60 @@ TQXStatus TQXBDEDataSet<Intf>::Last() {
 }
 
 template <class Intf>
+TField* TQXBDEDataSet<Intf>::DefField(int I) {
+  TFields* Fields = GetDataSet()->Fields();
+  const std::string& Name = FDefs.GetItem(I)->Name;
+  if (FFieldPlace.size() != static_cast<size_t>(FDefs.GetCount()))
+    FFieldPlace.assign(static_cast<size_t>(FDefs.GetCount()), -1);
+  int& Place = FFieldPlace[static_cast<size_t>(I)];
+  if (Place >= 0 && Place < Fields->Count()) {
+    TField* F = Fields->Fields(Place);
+    if (F->FieldName() == Name) return F;
+  }
+  TField* F = Fields->FindField(Name);
+  Place = F ? F->Index() : -1;
+  return F;
+}
+
+template <class Intf>
+TQXRecordData& TQXBDEDataSet<Intf>::RecordLayout() {
+  bool Same = FRecord.IsSetUp() && FRecord.Defs() == &FDefs && FRecord.FieldCount() == FDefs.GetCount() &&
+              FRecord.CalcCount() == FDefs.GetCalcCount() && FRecordBookmarkSize == FDefs.BookmarkSize;
+  int Pos = 0;
+  for (int I = 0; Same && I < FDefs.GetCount(); ++I) {
+    Same = FRecord.GetFieldSlot(I) - FRecord.Data() == Pos;
+    const TQXFieldDef* D = FDefs.GetItem(I);
+    Pos += QXFieldDataSize(D->DataType(), D->Size);
+  }
+  if (!Same || FRecord.DataSize() != Pos + FDefs.GetCount()) {
+    FRecord.Setup(&FDefs);
+    FRecordBookmarkSize = FDefs.BookmarkSize;
+  }
+  return FRecord;
+}
+
+template <class Intf>
 void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
   TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
   TBookmark B = DS->GetBookmark();
   FBookmarkLength = B.size();
   if (static_cast<int32_t>(B.size()) > FDefs.BookmarkSize) FDefs.BookmarkSize = static_cast<int32_t>(B.size());
-  TQXRecordData R;
-  R.Setup(&FDefs);
+  TQXRecordData& R = RecordLayout();
+  R.Clear();
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DS->FindField(FDefs.GetItem(I)->Name);
-    if (!F || F->IsNull()) continue;
-    R.SetNullFlag(I, true);
-    if (!F->IsBlob()) F->GetData(R.GetFieldSlot(I));
+    TField* F = DefField(I);
+    if (!F) continue;
+    if (F->IsBlob()) {
+      if (!F->IsNull()) R.SetNullFlag(I, true);
+      continue;
+    }
+    // One read gives the value and whether there is one.
+    char* Slot = R.GetFieldSlot(I);
+    if (F->GetData(Slot))
+      R.SetNullFlag(I, true);
+    else
+      std::memset(Slot, 0, static_cast<size_t>(QXFieldDataSize(FDefs.GetItem(I)->DataType(), FDefs.GetItem(I)->Size)));
   }
   R.SetRecordNumber(DS->RecNo());
   std::memcpy(R.GetBookmark(), B.data(), std::min<size_t>(B.size(), static_cast<size_t>(R.BookmarkSize())));
@@ -170,11 +211,12 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
       if (FAfterLast) Status = QXStatusEOF;
     }
     if (Status == 0 && DS->IsEmpty()) Status = Direction == 0 ? QXStatusBOF : QXStatusEOF;
-    if (Status != 0 || NoData) return;
-    MakeRecord(Record);
+    if (Status != 0) return;
+    // Mode 3 locks the record, also when only the lock is asked for (no data).
     if (Mode == 3 && !CurrentLocked()) {
       if (!TryLockCurrent()) throw EDatabaseError("Record locked by another user");
     }
+    if (!NoData) MakeRecord(Record);
   });
 }
 
@@ -182,10 +224,41 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
 // nested stream per blob whose slot is marked.
 template <class Intf>
 void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
-  TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
-  TQXRecordData Layout;
-  Layout.Setup(&FDefs);
+  const TQXRecordData& Layout = RecordLayout();
+  bool AnyBlob = false;
+  for (int I = 0; I < FDefs.GetCount() && !AnyBlob; ++I) AnyBlob = Layout.IsBlobField(I);
+  if (!AnyBlob && Record.IsArray() && (Record.VarType() & varTypeMask) == varByte) {
+    // Without blobs the image is read in place from the locked bytes.
+    const size_t N = Record.ArrayHighBound() >= Record.ArrayLowBound()
+                         ? static_cast<size_t>(Record.ArrayHighBound() - Record.ArrayLowBound() + 1)
+                         : 0;
+    const auto* P = static_cast<const uint8_t*>(VarArrayLock(Record));
+    int32_t Len = -1;
+    if (N >= 5)
+      Len = static_cast<int32_t>(uint32_t(P[1]) | uint32_t(P[2]) << 8 | uint32_t(P[3]) << 16 | uint32_t(P[4]) << 24);
+    if (Len < Layout.DataSize() || static_cast<size_t>(Len) > N - 5) {
+      VarArrayUnlock(Record);
+      throw EDatabaseError("Invalid record data");
+    }
+    const char* Image = reinterpret_cast<const char*>(P) + 5;
+    const int NullBase = Layout.DataSize() - Layout.FieldCount();
+    try {
+      for (int I = 0; I < FDefs.GetCount(); ++I) {
+        TField* F = DefField(I);
+        if (!F) continue;
+        if (Image[NullBase + I] != 0)
+          F->SetData(Image + (Layout.GetFieldSlot(I) - Layout.Data()));
+        else
+          F->Clear();
+      }
+    } catch (...) {
+      VarArrayUnlock(Record);
+      throw;
+    }
+    VarArrayUnlock(Record);
+    return;
+  }
   TStringStream S(VarArrayBytes(Record));
   qxfw::StreamReadBoolean(&S);
   int32_t Len = qxfw::StreamReadInteger(&S);
@@ -195,7 +268,7 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
   const int NullBase = Layout.DataSize() - Layout.FieldCount();
   if (Len < Layout.DataSize()) throw EDatabaseError("Invalid record data");
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DS->FindField(FDefs.GetItem(I)->Name);
+    TField* F = DefField(I);
     const char* Slot = Image.data() + (Layout.GetFieldSlot(I) - Layout.Data());
     bool HasValue = Image[static_cast<size_t>(NullBase + I)] != 0;
     if (Layout.IsBlobField(I)) {

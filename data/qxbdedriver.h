@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/qxbde.h"
 #include "db/dataset.h"
@@ -111,6 +112,16 @@ class TQXBDEDataSet : public Intf {
  private:
   void MakeRecord(Variant& Record);
   void WriteRecord(const Variant& Record);
+  // The wrapped data set's field of definition I: looked up by name once, then
+  // kept by its place while the data set holds that name there.
+  TField* DefField(int I);
+  // A record laid out for the definitions as they are now, kept between calls
+  // (MakeRecord fills it; WriteRecord reads its layout).
+  TQXRecordData& RecordLayout();
+
+  std::vector<int> FFieldPlace;
+  TQXRecordData FRecord;
+  int FRecordBookmarkSize = -1;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

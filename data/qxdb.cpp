@@ -407,6 +407,7 @@ void TQXDataset::InternalClose() {
   FDefs.ClearCalcDefs();
   if (FDriver) QXCheck(FDriver->SetActive(QXFalse));
   FFilterRecord->Release();
+  FSecondPending = false;
   FSecond->Release();
 }
 
@@ -642,13 +643,33 @@ void TQXDataset::InternalRefresh() {
 }
 
 void TQXDataset::InternalCancel() {
+  FSecondPending = false;
   QXCheck(GetDriver()->UnlockRecord(QXFalse));
   if (FTotals->IsSetUp()) FTotals->Restore();
 }
 
-void TQXDataset::InternalEdit() { FetchInto(FSecond, 1, 3); }
+// Edit locks the record; its values before the change (old values, totals,
+// update texts) are read from the driver only when something asks for them
+// (SecondRecord), while the lock still holds them as they were.
+void TQXDataset::InternalEdit() {
+  Variant V;
+  TQXStatus Status = 0;
+  QXCheck(GetDriver()->GetRecord(1, V, 3, QXTrue, Status));
+  FSecondPending = Status == 0;
+}
+
+TQXRecordData* TQXDataset::SecondRecord() const {
+  if (FSecondPending) {
+    FSecondPending = false;
+    auto* Self = const_cast<TQXDataset*>(this);
+    if (State() == dsEdit) Self->UpdateCursorPos();
+    Self->FetchInto(FSecond, 1, 0);
+  }
+  return FSecond;
+}
 
 void TQXDataset::InternalDelete() {
+  FSecondPending = false;
   FetchInto(FSecond, 1, 0);
   QXCheck(GetDriver()->DeleteRecord());
   if (FTotals->IsSetUp()) {
@@ -667,8 +688,9 @@ Variant TQXDataset::GetStateFieldValue(TDataSetState State, TField* Field) {
 }
 
 TRecordBuffer TQXDataset::GetOldValueBuffer() const {
-  return FSecond->IsSetUp() && (State() == dsEdit || State() == dsOldValue) ? reinterpret_cast<TRecordBuffer>(FSecond)
-                                                                            : nullptr;
+  return FSecond->IsSetUp() && (State() == dsEdit || State() == dsOldValue)
+             ? reinterpret_cast<TRecordBuffer>(SecondRecord())
+             : nullptr;
 }
 
 // ---- Field data ----------------------------------------------------------------------------
@@ -676,9 +698,9 @@ TRecordBuffer TQXDataset::GetOldValueBuffer() const {
 TQXRecordData* TQXDataset::CurrentRecordData() const {
   if (FCalcActive && FCalcRecord) return FCalcRecord;
   if (FFilterInUse) return FFilterRecord;
-  if (State() == dsOldValue) return FSecond->IsSetUp() ? FSecond : nullptr;
-  if (FOldForDates && (State() == dsEdit || State() == dsInsert)) return FSecond;
-  if (FOldValues && FOldAvailable) return FSecond;
+  if (State() == dsOldValue) return FSecond->IsSetUp() ? SecondRecord() : nullptr;
+  if (FOldForDates && (State() == dsEdit || State() == dsInsert)) return SecondRecord();
+  if (FOldValues && FOldAvailable) return SecondRecord();
   if (State() == dsInactive || !ActiveBuffer()) return nullptr;
   if (State() == dsBrowse && IsEmpty()) return nullptr;
   return Rec(ActiveBuffer());

@@ -375,14 +375,43 @@ void TQXRecordData::LoadFromStream(TStream* S) {
   }
 }
 
+namespace {
+// The head of a record's stream form: the with-blobs flag and the image size
+// (little-endian), as SaveWholeToStream and SaveToStream write them.
+constexpr int kRecordHead = 5;
+} // namespace
+
+// The bytes of SaveWholeToStream, written straight into the byte array.
 void TQXRecordData::SaveToVariant(Variant& V) const {
-  TStringStream S;
-  SaveWholeToStream(&S);
-  V = ByteArray(0, S.DataString().data(), static_cast<int>(S.DataString().size()));
+  const int32_t Size = BufferSize();
+  V = VarArrayCreate(0, kRecordHead + Size - 1, varByte);
+  auto* P = static_cast<uint8_t*>(VarArrayLock(V));
+  P[0] = 0;
+  for (int I = 0; I < 4; ++I) P[1 + I] = static_cast<uint8_t>(static_cast<uint32_t>(Size) >> (8 * I));
+  if (Size > 0) std::memcpy(P + kRecordHead, FBuffer.data(), static_cast<size_t>(Size));
+  VarArrayUnlock(V);
 }
 
+// A record without blob data is read from the locked bytes in place; any
+// other form goes through LoadFromStream.
 void TQXRecordData::LoadFromVariant(const Variant& V) {
   if (V.IsEmpty()) return;
+  if (V.IsArray() && (V.VarType() & varTypeMask) == varByte && V.ArrayHighBound() >= V.ArrayLowBound()) {
+    const size_t N = static_cast<size_t>(V.ArrayHighBound() - V.ArrayLowBound() + 1);
+    const auto* P = static_cast<const uint8_t*>(VarArrayLock(V));
+    int32_t Len = -1;
+    if (N >= kRecordHead && P[0] == 0)
+      Len = static_cast<int32_t>(uint32_t(P[1]) | uint32_t(P[2]) << 8 | uint32_t(P[3]) << 16 | uint32_t(P[4]) << 24);
+    if (Len >= 0 && Len <= BufferSize() && static_cast<size_t>(Len) <= N - kRecordHead) {
+      FTail.clear();
+      FreeBlobStreams();
+      if (Len > 0) std::memcpy(FBuffer.data(), P + kRecordHead, static_cast<size_t>(Len));
+      VarArrayUnlock(V);
+      ClearBlobSlots();
+      return;
+    }
+    VarArrayUnlock(V);
+  }
   TStringStream S(VarArrayBytes(V));
   LoadFromStream(&S);
 }

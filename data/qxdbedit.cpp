@@ -80,6 +80,7 @@ bool TQXDataset::HasPostActions() const {
 // ---- Guarded changes ---------------------------------------------------------------------
 
 bool TQXDataset::BeforeAppendCheck() {
+  FSecondPending = false;
   FSecond->Clear();
   if (!FUserCode.empty() && FAccessLevel != 0 && FAccessLevel != 1 && FAccessLevel != 3) return false;
   return EventPasses(qeBeforeAppend);
@@ -323,6 +324,10 @@ void TQXDataset::InternalPost() {
   bool Editing = State() == dsEdit;
   std::unique_ptr<TQXRecordData> Old;
   int32_t Reserved = 0;
+  // Cached updates and their update texts read the values from before this
+  // change while the driver writes it or later: they are read first.
+  if (Editing && (FCacheMode != CacheNone || CachedUpdates())) SecondRecord();
+  FSecondPending = false;
   if (Editing) {
     // The record is written while its lock is still held, and released after:
     // released first, another process could change it in between and the write

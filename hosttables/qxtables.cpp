@@ -81,9 +81,21 @@ TObject* ObjectArg(QXObject Object) {
   if (!o) throw EQXKernelException(2001);
   return o;
 }
+// The data set of the reference asked for last, kept with the object it
+// referred to: the handle table gives no id twice, so the same live id on the
+// same object is the same data set (every slot call of a statement names it).
+struct TLastDataSet {
+  QXObject Reference = nullptr;
+  TObject* Object = nullptr;
+  TQXDataset* DataSet = nullptr;
+} gLastDataSet;
+
 TQXDataset* DataSetArg(QXObject Object) {
-  auto* ds = dynamic_cast<TQXDataset*>(ObjectArg(Object));
+  TObject* o = ObjectArg(Object);
+  if (Object == gLastDataSet.Reference && o == gLastDataSet.Object) return gLastDataSet.DataSet;
+  auto* ds = dynamic_cast<TQXDataset*>(o);
   if (!ds) throw EQXKernelException(2001);
+  gLastDataSet = {Object, o, ds};
   return ds;
 }
 TQXTable* TableArg(QXObject Object) {
@@ -417,8 +429,25 @@ int32_t GetFieldLen(TEngineContext*, QXObject T, const char* Field) {
 void Delete(TEngineContext*, QXObject T) {
   OnDataSet(2043, T, [](TQXDataset* d) { d->DeleteForced(); });
 }
+// The posting of a statement of the engine, marked on the data set while it runs.
+void EnginePost(TQXDataset* d) {
+  d->SetInEnginePost(true);
+  try {
+    d->PostForced();
+  } catch (...) {
+    d->SetInEnginePost(false);
+    throw;
+  }
+  d->SetInEnginePost(false);
+}
+
+// APPEND BLANK writes the blank record at once: other programs see it in
+// shared use, and a move before the first REPLACE does not drop it.
 void Append(TEngineContext*, QXObject T) {
-  OnDataSet(2044, T, [](TQXDataset* d) { d->AppendForced(); });
+  OnDataSet(2044, T, [](TQXDataset* d) {
+    d->AppendForced();
+    if (d->State() == dsInsert) EnginePost(d);
+  });
 }
 bool Edit(TEngineContext*, QXObject T) {
   return AskDataSet(2069, T, false, [](TQXDataset* d) {
@@ -428,14 +457,7 @@ bool Edit(TEngineContext*, QXObject T) {
 }
 bool Post(TEngineContext*, QXObject T) {
   return AskDataSet(2070, T, false, [](TQXDataset* d) {
-    d->SetInEnginePost(true);
-    try {
-      d->PostForced();
-    } catch (...) {
-      d->SetInEnginePost(false);
-      throw;
-    }
-    d->SetInEnginePost(false);
+    EnginePost(d);
     return true;
   });
 }

@@ -41,7 +41,7 @@ printf '%-12s %10s   %8s   %s\n' step time reference output
 step startup - '? 1'
 # The appending program in exclusive use (ON) or shared (OFF), to TABLE.
 append_program() {
-  printf '%s\n' "SET EXCLUSIVE $1" "n = 0"
+  printf '%s\n' "SET EXCLUSIVE $1" "n = 0
 k = ''
 a = 0
 USE $2

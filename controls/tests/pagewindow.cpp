@@ -3,35 +3,19 @@
 // command-language texts run around each switch.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "controls/qxpagecontrol.h"
 #include "controlstest.h"
 #include "formstest.h"
 #include "qx/xsession.h"
+#include "windowtest.h"
 #include "ui/stdctrls.h"
 
 using namespace qxcontrols;
 using formstest::Host;
 using qx::test::XSession;
+using windowtest::Until;
 
 namespace {
-
-std::string ReadFile(const std::string& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Waits for Cond while the application handles what the display sends.
-bool Until(const std::function<bool()>& Cond) {
-  return XSession::WaitFor([&] {
-    Application->ProcessMessages();
-    return Cond();
-  });
-}
 
 TEST(PageControlWindow, ClickAndCtrlTabSwitchPagesRunningTheirTexts) {
   XSession x;
@@ -40,7 +24,8 @@ TEST(PageControlWindow, ClickAndCtrlTabSwitchPagesRunningTheirTexts) {
   Host().Sources["ORDERS.NOTE"] = "PARAMETERS c\n? c\nRETURN .T.";
   auto* form = NewObject<qxforms::TQXForm>(nullptr);
   form->SetStoreName("Orders");
-  controlstest::ReadFormText(ReadFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/pagecontrol.dfm"), form);
+  controlstest::ReadFormText(windowtest::ReadFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/pagecontrol.dfm"),
+                             form);
   auto* pc = dynamic_cast<TQXPageControl*>(form->FindComponent("Pages1"));
   ASSERT_TRUE(pc);
   ASSERT_EQ(pc->PageCount(), 3);

@@ -165,6 +165,10 @@ TEST_F(TableCommands, ProgramsOverOneTable) {
        "t = 0\nUSE CUST\nINDEX ON NAME TO BYNAME\nGO 3\nREPLACE ALL AMOUNT WITH AMOUNT * 2\n? RECNO()\n? INDEXORD()\n"
        "SUM AMOUNT TO t\n? t\n? RECNO()\n",
        "3\n1\n273.5\n3\n"},
+      {"append blank writes the record before any replace",
+       "USE CUST\nAPPEND BLANK\n? LASTREC(), RECNO()\nGO TOP\nAPPEND BLANK\nSKIP -1\n? LASTREC(), RECNO()\n"
+       "GO BOTTOM\n? RECNO(), EMPTY(NAME)\n",
+       "6 6\n7 6\n7 T\n"},
       {"replace for", "t = 0\nUSE CUST\nREPLACE AMOUNT WITH 0 FOR PAID\nSUM AMOUNT TO t\n? t\n", "121\n"},
       {"unique index keeps one record per key",
        "c = 0\nUSE CUST\nINDEX ON CITY TO BYCITY UNIQUE\nCOUNT TO c\n? c\nGO TOP\n? CITY\nSKIP\n? CITY\nSKIP\n? CITY\n"
@@ -284,16 +288,16 @@ TEST_F(TableCommands, ReplaceChangesEachRecordOnce) {
 }
 
 // In shared use every REPLACE is in the file when the next statement starts:
-// another program reading the table sees each one at once (the blank record
-// of APPEND BLANK is written with the first post). The program marks each step (RUN touch) and waits for the
+// another program reading the table sees each one at once, the blank record
+// of APPEND BLANK too. The program marks each step (RUN touch) and waits for the
 // reader's go-ahead, so each check sees exactly one more statement.
 TEST_F(TableCommands, SharedUseShowsEachPostedStatementToOtherPrograms) {
   WriteDbf(Scratch.Path() + "/SHARED.DBF", {{"ID", 'N', 4, 0}, {"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}}, {});
   const char* statements[] = {"APPEND BLANK", "REPLACE ID WITH 7", "REPLACE NAME WITH 'Kim'",
                               "REPLACE AMOUNT WITH 12.5", "REPLACE ID WITH 8, AMOUNT WITH 1"};
   // The record as the file holds it after each statement (deletion flag included).
-  const char* records[] = {nullptr, "    7                  ", "    7Kim               ", "    7Kim          12.50",
-                           "    8Kim           1.00"};
+  const char* records[] = {"                       ", "    7                  ", "    7Kim               ",
+                           "    7Kim          12.50", "    8Kim           1.00"};
   std::string program = "SET EXCLUSIVE OFF\nUSE SHARED\n";
   for (size_t i = 0; i < std::size(statements); ++i) {
     std::string n = std::to_string(i);
@@ -314,10 +318,6 @@ TEST_F(TableCommands, SharedUseShowsEachPostedStatementToOtherPrograms) {
       if (!posted) usleep(5000);
     }
     ASSERT_TRUE(posted);
-    if (!records[i]) {
-      std::ofstream(Scratch.Path() + "/go" + n) << "";
-      continue;
-    }
     std::ifstream in(Scratch.Path() + "/SHARED.DBF", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(bytes.size(), headerLength + recordLength);

@@ -210,7 +210,10 @@ TEST_F(TableSlots, FieldReferencesNameAnAreaOrADataSet) {
 
 TEST_F(TableSlots, ReplacedValuesAreStoredAndReadBack) {
   TQXTable* T = Use("ORDERS");
+  // APPEND BLANK writes the blank record; the REPLACEs edit it.
   Ctx->QX_Append(Ctx, Obj(T));
+  EXPECT_EQ(Ctx->QX_LastRec(Ctx, Obj(T)), 4);
+  EXPECT_TRUE(Ctx->QX_Edit(Ctx, Obj(T)));
   Ctx->QX_Replace(Ctx, Obj(T), "NAME", "dates");
   Ctx->ENG_dbreplacen(Ctx, Obj(T), "PRICE", 7.25);
   Ctx->QX_Replace(Ctx, Obj(T), "DAY", "20270301");

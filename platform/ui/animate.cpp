@@ -1,9 +1,175 @@
 // The animation control with its drawn common clips.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "qx/fileio.h"
 #include "ui/animate.h"
 #include "uiprivate.h"
+
+// ---- AVI clips ---------------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t U32(const uint8_t* P) {
+  return uint32_t(P[0]) | uint32_t(P[1]) << 8 | uint32_t(P[2]) << 16 | uint32_t(P[3]) << 24;
+}
+uint16_t U16(const uint8_t* P) { return uint16_t(P[0] | P[1] << 8); }
+bool Is(const uint8_t* P, const char* Id) { return std::memcmp(P, Id, 4) == 0; }
+
+struct TAviReader {
+  TAviReader(const uint8_t* Data, size_t Size, TAviClip& Clip) : data(Data), size(Size), clip(Clip) {}
+  const uint8_t* data;
+  size_t size;
+  TAviClip& clip;
+  int bits = 0;
+  uint32_t compression = 0;
+  std::vector<uint32_t> palette;
+  bool topDown = false;
+  bool haveFormat = false;
+
+  // Walks the chunks of [Begin, End); false on a chunk that does not fit.
+  bool Walk(size_t Begin, size_t End) {
+    size_t p = Begin;
+    while (p + 8 <= End) {
+      const uint8_t* id = data + p;
+      const size_t len = U32(data + p + 4);
+      if (len > End - p - 8) return false;
+      const size_t body = p + 8;
+      if (Is(id, "LIST")) {
+        if (len < 4) return false;
+        if (!Walk(body + 4, body + len)) return false;
+      } else if (Is(id, "strf") && !haveFormat) {
+        if (!Format(body, len)) return false;
+      } else if (id[2] == 'd' && (id[3] == 'b' || id[3] == 'c') && id[0] == '0' && id[1] == '0') {
+        if (!haveFormat || !Frame(body, len)) return false;
+      }
+      p = body + len + (len & 1);
+    }
+    return true;
+  }
+
+  bool Format(size_t At, size_t Len) {
+    if (Len < 40) return false;
+    const uint8_t* h = data + At;
+    const int32_t w = int32_t(U32(h + 4)), ht = int32_t(U32(h + 8));
+    bits = U16(h + 14);
+    compression = U32(h + 16);
+    uint32_t used = U32(h + 32);
+    const uint32_t headerSize = U32(h);
+    if (w <= 0 || ht == 0 || w > 8192 || std::abs(ht) > 8192) return false;
+    if (!((compression == 0 && (bits == 8 || bits == 24 || bits == 32)) || (compression == 1 && bits == 8)))
+      return false;
+    topDown = ht < 0;
+    if (clip.Width != w || clip.Height != std::abs(ht)) {
+      clip.Width = w;
+      clip.Height = std::abs(ht);
+    }
+    if (bits == 8) {
+      if (used == 0 || used > 256) used = 256;
+      if (headerSize < 40 || headerSize > Len || (Len - headerSize) / 4 < used) return false;
+      palette.resize(256, 0xFF000000u);
+      for (uint32_t i = 0; i < used; ++i) {
+        const uint8_t* q = h + headerSize + 4 * i;
+        palette[i] = 0xFF000000u | uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+      }
+    }
+    haveFormat = true;
+    return true;
+  }
+
+  uint32_t& Pixel(std::vector<uint32_t>& F, int X, int Row) {
+    const int y = topDown ? Row : clip.Height - 1 - Row;
+    return F[size_t(y) * size_t(clip.Width) + size_t(X)];
+  }
+
+  bool Frame(size_t At, size_t Len) {
+    std::vector<uint32_t> f = clip.Frames.empty()
+                                  ? std::vector<uint32_t>(size_t(clip.Width) * size_t(clip.Height), 0xFF000000u)
+                                  : clip.Frames.back();
+    // An empty chunk repeats the frame before.
+    if (Len == 0) {
+      clip.Frames.push_back(std::move(f));
+      return true;
+    }
+    const uint8_t* d = data + At;
+    if (compression == 0) {
+      const size_t stride = ((size_t(clip.Width) * size_t(bits) + 31) / 32) * 4;
+      if (Len / stride < size_t(clip.Height)) return false;
+      for (int row = 0; row < clip.Height; ++row) {
+        const uint8_t* line = d + size_t(row) * stride;
+        for (int x = 0; x < clip.Width; ++x) {
+          uint32_t v;
+          if (bits == 8)
+            v = palette[line[x]];
+          else {
+            const uint8_t* q = line + size_t(x) * size_t(bits / 8);
+            v = 0xFF000000u | uint32_t(q[2]) << 16 | uint32_t(q[1]) << 8 | q[0];
+          }
+          Pixel(f, x, row) = v;
+        }
+      }
+    } else {
+      // RLE8: runs, end of line, end of picture, jumps and literal runs.
+      size_t p = 0;
+      int x = 0, row = 0;
+      auto put = [&](uint8_t Index) {
+        if (x < clip.Width && row < clip.Height) Pixel(f, x, row) = palette[Index];
+        ++x;
+      };
+      while (p + 2 <= Len) {
+        const uint8_t n = d[p], v = d[p + 1];
+        p += 2;
+        if (n > 0) {
+          for (int k = 0; k < n; ++k) put(v);
+        } else if (v == 0) {
+          x = 0;
+          ++row;
+        } else if (v == 1) {
+          break;
+        } else if (v == 2) {
+          if (p + 2 > Len) return false;
+          x += d[p];
+          row += d[p + 1];
+          p += 2;
+        } else {
+          if (v > Len - p) return false;
+          for (int k = 0; k < v; ++k) put(d[p + size_t(k)]);
+          p += size_t(v) + (v & 1);
+        }
+      }
+    }
+    clip.Frames.push_back(std::move(f));
+    return true;
+  }
+};
+
+} // namespace
+
+bool ParseAvi(const uint8_t* Data, size_t Size, TAviClip& Clip) {
+  TAviClip c;
+  if (!Data || Size < 72 || !Is(Data, "RIFF") || !Is(Data + 8, "AVI ")) return false;
+  const size_t riff = std::min<size_t>(Size, size_t(U32(Data + 4)) + 8);
+  TAviReader r(Data, Size, c);
+  if (!r.Walk(12, riff) || !r.haveFormat || c.Frames.empty()) return false;
+  // The frame facts as the main header gives them.
+  c.FrameCount = int(std::min<uint32_t>(U32(Data + 48), 1u << 20));
+  const int w = int(std::min<uint32_t>(U32(Data + 64), 8192)), h = int(std::min<uint32_t>(U32(Data + 68), 8192));
+  if (c.FrameCount <= 0 || w != c.Width || h != c.Height) return false;
+  Clip = std::move(c);
+  return true;
+}
+
+bool ReadAviFile(const std::string& Path, TAviClip& Clip) {
+  qx::fileio::File f;
+  if (!qx::fileio::Open(f, Path, qx::fileio::Access::Read)) return false;
+  const int64_t n = qx::fileio::Size(f);
+  if (n < 72 || n > (int64_t(256) << 20)) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(n));
+  const bool ok = qx::fileio::ReadExact(f, bytes.data(), bytes.size());
+  qx::fileio::Close(f);
+  return ok && ParseAvi(bytes.data(), bytes.size(), Clip);
+}
 
 // ---- the common clips --------------------------------------------------------------------------------
 
@@ -120,43 +286,53 @@ void DrawCommonAVIFrame(TCanvas* C, TCommonAVI Clip, int Frame, int X, int Y, TC
   }
 }
 
-// ---- TAnimate ---------------------------------------------------------------------------------------
+// ---- TCustomAnimate ---------------------------------------------------------------------------------------
 
-TAnimate::TAnimate(TComponent* AOwner) : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
+TCustomAnimate::TCustomAnimate(TComponent* AOwner)
+    : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {
   FParentColor = true;
   SetBounds(0, 0, 100, 80);
 }
 
-TAnimate::~TAnimate() {
+TCustomAnimate::~TCustomAnimate() {
   if (FTimerOn && HandleAllocated()) KillTimer(Handle(), 1);
 }
 
-void TAnimate::SetAutoSize(bool V) {
+void TCustomAnimate::SetAutoSize(bool V) {
   FAutoSize = V;
   if (V && FOpen) SetBounds(Left(), Top(), FFrameWidth, FFrameHeight);
 }
 
-void TAnimate::DoOpen() {
+void TCustomAnimate::DoOpen() {
   if (OnOpen) OnOpen(this);
 }
-void TAnimate::DoClose() {
+void TCustomAnimate::DoClose() {
   if (OnClose) OnClose(this);
 }
-void TAnimate::DoStart() {
+void TCustomAnimate::DoStart() {
   if (OnStart) OnStart(this);
 }
-void TAnimate::DoStop() {
+void TCustomAnimate::DoStop() {
   if (OnStop) OnStop(this);
   FActive = false;
 }
 
-void TAnimate::OpenClip() {
+void TCustomAnimate::OpenClip() {
   FOpen = false;
+  if (FRecreateNeeded && HandleAllocated()) RecreateWnd();
+  FRecreateNeeded = false;
   int frames = 0, w = 0, h = 0;
+  FClip.reset();
   if (FCommonAVI != aviNone) {
     CommonAVIInfo(FCommonAVI, frames, w, h);
+  } else if (!FFileName.empty()) {
+    auto clip = std::make_unique<TAviClip>();
+    if (!ReadAviFile(FFileName, *clip)) return;
+    frames = clip->FrameCount;
+    w = clip->Width;
+    h = clip->Height;
+    FClip = std::move(clip);
   } else {
-    // Clips from files need a video decoder this platform does not have: they do not open.
     return;
   }
   FFrameCount = frames;
@@ -171,7 +347,7 @@ void TAnimate::OpenClip() {
   Invalidate();
 }
 
-void TAnimate::CloseClip() {
+void TCustomAnimate::CloseClip() {
   if (FActive) Stop();
   FOpen = false;
   FCurrent = -1;
@@ -179,7 +355,7 @@ void TAnimate::CloseClip() {
   Invalidate();
 }
 
-void TAnimate::SetOpen(bool V) {
+void TCustomAnimate::SetOpen(bool V) {
   if (V == FOpen) return;
   if (V)
     OpenClip();
@@ -187,54 +363,111 @@ void TAnimate::SetOpen(bool V) {
     CloseClip();
 }
 
-void TAnimate::CheckOpen() {
+void TCustomAnimate::CheckOpen() {
   if (!FOpen) OpenClip();
   if (!FOpen) throw Exception("Cannot open AVI");
 }
 
-void TAnimate::Reset() {
+void TCustomAnimate::Reset() {
   if (FOpen) CloseClip();
   OpenClip();
   Seek(1);
 }
 
-void TAnimate::SetCommonAVI(TCommonAVI V) {
-  if (V == FCommonAVI) return;
-  FCommonAVI = V;
-  FFileName.clear();
-  if (V != aviNone)
+void TCustomAnimate::SourceChanged(bool HasSource) {
+  if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) return;
+  if (HasSource)
     Reset();
   else if (FOpen)
     CloseClip();
 }
 
-void TAnimate::SetFileName(const std::string& V) {
+void TCustomAnimate::SetCommonAVI(TCommonAVI V) {
+  if (V == FCommonAVI) return;
+  if (FCommonAVI == aviNone) FRecreateNeeded = true;
+  FCommonAVI = V;
+  FFileName.clear();
+  FResHandle = 0;
+  FResName.clear();
+  FResId = 0;
+  SourceChanged(V != aviNone);
+}
+
+void TCustomAnimate::SetFileName(const std::string& V) {
   if (V == FFileName) return;
-  std::string oldName = FFileName;
-  TCommonAVI oldCommon = FCommonAVI;
+  const std::string oldName = FFileName, oldResName = FResName;
+  const TCommonAVI oldCommon = FCommonAVI;
+  const intptr_t oldHandle = FResHandle;
+  const int oldId = FResId;
   FFileName = V;
   FCommonAVI = aviNone;
-  if (V.empty()) {
-    if (FOpen) CloseClip();
-    return;
-  }
+  FResHandle = 0;
+  FResName.clear();
+  FResId = 0;
   try {
-    Reset();
+    SourceChanged(!V.empty());
   } catch (...) {
     // The previous source comes back.
     FFileName = oldName;
     FCommonAVI = oldCommon;
-    if (FCommonAVI != aviNone && !FOpen) OpenClip();
+    FResHandle = oldHandle;
+    FResName = oldResName;
+    FResId = oldId;
+    if (!FOpen && (FCommonAVI != aviNone || !FFileName.empty())) OpenClip();
     throw;
   }
 }
 
-void TAnimate::StopTimer() {
+void TCustomAnimate::SetResHandle(intptr_t V) {
+  if (V == FResHandle) return;
+  FResHandle = V;
+  FCommonAVI = aviNone;
+  FFileName.clear();
+  FRecreateNeeded = true;
+  SourceChanged(V != 0);
+}
+
+void TCustomAnimate::SetResId(int V) {
+  if (V == FResId) return;
+  if (FCommonAVI != aviNone || !FFileName.empty()) FRecreateNeeded = true;
+  FResId = V;
+  FCommonAVI = aviNone;
+  FFileName.clear();
+  FResName.clear();
+  SourceChanged(V != 0);
+}
+
+void TCustomAnimate::SetResName(const std::string& V) {
+  if (V == FResName) return;
+  if (FCommonAVI != aviNone || !FFileName.empty()) FRecreateNeeded = true;
+  FResName = V;
+  FCommonAVI = aviNone;
+  FFileName.clear();
+  FResId = 0;
+  SourceChanged(!V.empty());
+}
+
+void TCustomAnimate::CreateWnd() {
+  TWinControl::CreateWnd();
+  FRecreateNeeded = false;
+  // The clip stays open with the control; a playing one goes on in the new window.
+  if (FActive && !FTimerOn) {
+    SetTimer(Handle(), 1, FrameInterval);
+    FTimerOn = true;
+  }
+}
+
+void TCustomAnimate::DestroyWnd() {
+  StopTimer();
+  TWinControl::DestroyWnd();
+}
+
+void TCustomAnimate::StopTimer() {
   if (FTimerOn && HandleAllocated()) KillTimer(Handle(), 1);
   FTimerOn = false;
 }
 
-void TAnimate::Play(int FromFrame, int ToFrame, int Count) {
+void TCustomAnimate::Play(int FromFrame, int ToFrame, int Count) {
   CheckOpen();
   FromFrame = std::clamp(FromFrame, 1, FFrameCount);
   ToFrame = std::clamp(ToFrame, FromFrame, FFrameCount);
@@ -251,7 +484,7 @@ void TAnimate::Play(int FromFrame, int ToFrame, int Count) {
   Invalidate();
 }
 
-void TAnimate::Seek(int Frame) {
+void TCustomAnimate::Seek(int Frame) {
   CheckOpen();
   if (FActive) {
     StopTimer();
@@ -261,7 +494,7 @@ void TAnimate::Seek(int Frame) {
   Invalidate();
 }
 
-void TAnimate::Stop() {
+void TCustomAnimate::Stop() {
   StopTimer();
   if (FOpen) FCurrent = std::clamp(FStartFrame, 1, std::max(1, FFrameCount)) - 1;
   FActive = false;
@@ -270,7 +503,7 @@ void TAnimate::Stop() {
 }
 
 // One timer tick: the next frame, or the next play of the range, or the end.
-void TAnimate::Advance() {
+void TCustomAnimate::Advance() {
   if (!FActive || !FOpen) return;
   if (FCurrent < FPlayTo) {
     ++FCurrent;
@@ -283,7 +516,7 @@ void TAnimate::Advance() {
   Invalidate();
 }
 
-void TAnimate::SetActive(bool V) {
+void TCustomAnimate::SetActive(bool V) {
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csReading)) {
     FActivateAfterLoad = V;
     return;
@@ -294,31 +527,33 @@ void TAnimate::SetActive(bool V) {
     Stop();
 }
 
-void TAnimate::Loaded() {
+void TCustomAnimate::Loaded() {
   TWinControl::Loaded();
+  // The source read with the form opens now (a clip that does not open stays closed).
+  if (!FOpen && (FCommonAVI != aviNone || !FFileName.empty())) OpenClip();
   if (FActivateAfterLoad) {
     FActivateAfterLoad = false;
     SetActive(true);
   }
 }
 
-void TAnimate::SetRepetitions(int V) {
+void TCustomAnimate::SetRepetitions(int V) {
   FRepetitions = V;
   if (FActive) Stop();
 }
 
-void TAnimate::SetStartFrame(int V) {
+void TCustomAnimate::SetStartFrame(int V) {
   FStartFrame = V;
   if (FActive) Stop();
   if (FOpen && V >= 1) Seek(V);
 }
 
-void TAnimate::SetStopFrame(int V) {
+void TCustomAnimate::SetStopFrame(int V) {
   FStopFrame = V;
   if (FActive) Stop();
 }
 
-void TAnimate::DefaultHandler(TMessage& M) {
+void TCustomAnimate::DefaultHandler(TMessage& M) {
   if (M.Msg == WM_TIMER && M.WParam == 1) {
     Advance();
     return;
@@ -326,36 +561,46 @@ void TAnimate::DefaultHandler(TMessage& M) {
   TWinControl::DefaultHandler(M);
 }
 
-void TAnimate::PaintWindow(void* DC) {
+void TCustomAnimate::PaintWindow(void* DC) {
   PaintFramed(this, FCanvas.get(), DC, [&](TCanvas* C, TRect r) {
     C->Brush().SetColor(Color());
     C->Brush().SetStyle(bsSolid);
     C->FillRect(r);
     if (!FOpen || FCurrent < 0) return;
     int x = FCenter ? (r.Width() - FFrameWidth) / 2 : 0, y = FCenter ? (r.Height() - FFrameHeight) / 2 : 0;
-    DrawCommonAVIFrame(C, FCommonAVI, FCurrent, x, y, Color());
+    if (FClip) {
+      // Frames past the ones the file holds show its last one.
+      const auto& pixels = FClip->Frames[size_t(std::min<int>(FCurrent, int(FClip->Frames.size()) - 1))];
+      TBitmap frame(FFrameWidth, FFrameHeight);
+      frame.Image().Pixels = pixels;
+      C->Draw(x, y, &frame);
+    } else {
+      DrawCommonAVIFrame(C, FCommonAVI, FCurrent, x, y, Color());
+    }
   });
 }
 
+QX_IMPLEMENT_CLASS(TCustomAnimate, "ComCtrls")
+
 QX_BEGIN_CLASS(TAnimate, "ComCtrls")
-b.Property("Active", &TAnimate::Active, &TAnimate::SetActive).NoDefault();
+PublishInherited(b, "Active", &TCustomAnimate::Active, &TCustomAnimate::SetActive).NoDefault();
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alNone);
-b.Property("AutoSize", &TAnimate::AutoSize, &TAnimate::SetAutoSize).Default(true);
-b.Property("Center", &TAnimate::Center, &TAnimate::SetCenter).Default(true);
+PublishInherited(b, "AutoSize", &TCustomAnimate::AutoSize, &TCustomAnimate::SetAutoSize).Default(true);
+PublishInherited(b, "Center", &TCustomAnimate::Center, &TCustomAnimate::SetCenter).Default(true);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
-b.Property("CommonAVI", &TAnimate::CommonAVI, &TAnimate::SetCommonAVI).Default(aviNone);
-b.Property("FileName", &TAnimate::FileName, &TAnimate::SetFileName);
+PublishInherited(b, "CommonAVI", &TCustomAnimate::CommonAVI, &TCustomAnimate::SetCommonAVI).Default(aviNone);
+PublishInherited(b, "FileName", &TCustomAnimate::FileName, &TCustomAnimate::SetFileName);
 PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
-b.Property("Repetitions", &TAnimate::Repetitions, &TAnimate::SetRepetitions).Default(0);
+PublishInherited(b, "Repetitions", &TCustomAnimate::Repetitions, &TCustomAnimate::SetRepetitions).Default(0);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-b.Property("StartFrame", &TAnimate::StartFrame, &TAnimate::SetStartFrame).Default(1);
-b.Property("StopFrame", &TAnimate::StopFrame, &TAnimate::SetStopFrame).Default(0);
-b.Property("Timers", &TAnimate::Timers, &TAnimate::SetTimers).Default(false);
-b.Property("Transparent", &TAnimate::Transparent, &TAnimate::SetTransparent).Default(true);
+PublishInherited(b, "StartFrame", &TCustomAnimate::StartFrame, &TCustomAnimate::SetStartFrame).Default(1);
+PublishInherited(b, "StopFrame", &TCustomAnimate::StopFrame, &TCustomAnimate::SetStopFrame).Default(0);
+PublishInherited(b, "Timers", &TCustomAnimate::Timers, &TCustomAnimate::SetTimers).Default(false);
+PublishInherited(b, "Transparent", &TCustomAnimate::Transparent, &TCustomAnimate::SetTransparent).Default(true);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnClose", &TAnimate::OnClose);
-PublishEvent(b, "OnOpen", &TAnimate::OnOpen);
-PublishEvent(b, "OnStart", &TAnimate::OnStart);
-PublishEvent(b, "OnStop", &TAnimate::OnStop);
+PublishEvent(b, "OnClose", &TCustomAnimate::OnClose);
+PublishEvent(b, "OnOpen", &TCustomAnimate::OnOpen);
+PublishEvent(b, "OnStart", &TCustomAnimate::OnStart);
+PublishEvent(b, "OnStop", &TCustomAnimate::OnStop);
 QX_END_CLASS(TAnimate)

@@ -15,11 +15,11 @@ TCoolBand::TCoolBand(TCollection* Collection) : TCollectionItem(Collection), FBi
 
 TCoolBand::~TCoolBand() {
   if (FControl && Collection()) {
-    if (TCoolBar* bar = CoolBar()) FControl->RemoveFreeNotification(bar);
+    if (TCustomCoolBar* bar = CoolBar()) FControl->RemoveFreeNotification(bar);
   }
 }
 
-TCoolBar* TCoolBand::CoolBar() const {
+TCustomCoolBar* TCoolBand::CoolBar() const {
   auto* c = dynamic_cast<TCoolBands*>(Collection());
   return c ? c->CoolBar() : nullptr;
 }
@@ -41,7 +41,7 @@ void TCoolBand::Assign(TPersistent* Source) {
     FVisible = s->FVisible;
     FWidth = s->FWidth;
     // The control of the same name among the components of this bar's owner.
-    TCoolBar* bar = CoolBar();
+    TCustomCoolBar* bar = CoolBar();
     if (s->FControl && bar && bar->Owner())
       SetControl(dynamic_cast<TWinControl*>(bar->Owner()->FindComponent(s->FControl->Name())));
     Changed(true);
@@ -54,7 +54,7 @@ std::string TCoolBand::DisplayName() const { return FText.empty() ? TCollectionI
 
 void TCoolBand::SetControl(TWinControl* V) {
   if (V == FControl) return;
-  TCoolBar* bar = CoolBar();
+  TCustomCoolBar* bar = CoolBar();
   if (V && bar) {
     if (TCoolBand* other = bar->FBands->FindBand(V); other && other != this) { other->FControl = nullptr; }
   }
@@ -104,7 +104,7 @@ void TCoolBand::SetFixedSize(bool V) {
   Changed(true);
 }
 bool TCoolBand::Visible() const {
-  TCoolBar* bar = CoolBar();
+  TCustomCoolBar* bar = CoolBar();
   return FVisible && !(FHorizontalOnly && bar && bar->FVertical);
 }
 void TCoolBand::SetVisible(bool V) {
@@ -125,7 +125,7 @@ void TCoolBand::SetImageIndex(int V) {
   Changed(true);
 }
 TColor TCoolBand::Color() const {
-  TCoolBar* bar = CoolBar();
+  TCustomCoolBar* bar = CoolBar();
   return FParentColor && bar ? bar->Color() : FColor;
 }
 void TCoolBand::SetColor(TColor V) {
@@ -148,12 +148,12 @@ void TCoolBand::SetParentBitmap(bool V) {
 }
 
 bool TCoolBand::Movable() const {
-  TCoolBar* bar = CoolBar();
+  TCustomCoolBar* bar = CoolBar();
   return !FFixedSize && !(bar && bar->FFixedOrder && Index() == 0);
 }
 
 int TCoolBand::HeaderSize() const {
-  TCoolBar* bar = CoolBar();
+  TCustomCoolBar* bar = CoolBar();
   if (!bar || (!Visible() && !bar->ComponentState().Contains(csDesigning))) return 0;
   int size = 0;
   bool text = bar->FShowText && !FText.empty();
@@ -168,7 +168,7 @@ int TCoolBand::HeaderSize() const {
   return size;
 }
 
-TCoolBands::TCoolBands(TCoolBar* CoolBar) : TCollection(TCoolBand::StaticClass()), FCoolBar(CoolBar) {}
+TCoolBands::TCoolBands(TCustomCoolBar* CoolBar, TClass ItemClass) : TCollection(ItemClass), FCoolBar(CoolBar) {}
 TPersistent* TCoolBands::GetOwner() const { return FCoolBar; }
 void TCoolBands::Update(TCollectionItem*) {
   if (!FConstructing) FCoolBar->UpdateBands();
@@ -187,9 +187,9 @@ TCoolBand* TCoolBands::FindBand(TControl* AControl) const {
   return nullptr;
 }
 
-// ---- TCoolBar ------------------------------------------------------------------------------------
+// ---- TCustomCoolBar ------------------------------------------------------------------------------------
 
-TCoolBar::TCoolBar(TComponent* AOwner)
+TCustomCoolBar::TCustomCoolBar(TComponent* AOwner)
     : TToolWindow(AOwner), FBands(std::make_unique<TCoolBands>(this)), FBitmap(std::make_unique<TBitmap>()) {
   FBands->SetPropName("Bands");
   ControlStyle << csAcceptsControls;
@@ -198,25 +198,25 @@ TCoolBar::TCoolBar(TComponent* AOwner)
   SetAlign(alTop);
 }
 
-TCoolBar::~TCoolBar() = default;
+TCustomCoolBar::~TCustomCoolBar() = default;
 
-void TCoolBar::BeforeDestruction() {
+void TCustomCoolBar::BeforeDestruction() {
   ++FUpdating;
   TToolWindow::BeforeDestruction();
 }
 
-void TCoolBar::SetBandBorderStyle(TFormBorderStyle V) {
+void TCustomCoolBar::SetBandBorderStyle(TFormBorderStyle V) {
   FBandBorderStyle = V;
   UpdateBands();
 }
 
-void TCoolBar::SetVertical(bool V) {
+void TCustomCoolBar::SetVertical(bool V) {
   if (V == FVertical) return;
   FVertical = V;
   UpdateBands();
 }
 
-void TCoolBar::SetAlign(TAlign V) {
+void TCustomCoolBar::SetAlign(TAlign V) {
   TControl::SetAlign(V);
   if (V == alTop || V == alBottom)
     SetVertical(false);
@@ -224,19 +224,19 @@ void TCoolBar::SetAlign(TAlign V) {
     SetVertical(true);
 }
 
-void TCoolBar::SetImages(TCustomImageList* V) {
+void TCustomCoolBar::SetImages(TCustomImageList* V) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = V;
   if (V) V->FreeNotification(this);
   UpdateBands();
 }
 
-void TCoolBar::SetBitmap(TBitmap* V) {
+void TCustomCoolBar::SetBitmap(TBitmap* V) {
   FBitmap->Assign(V);
   Invalidate();
 }
 
-void TCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
+void TCustomCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TToolWindow::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FImages) FImages = nullptr;
@@ -244,12 +244,12 @@ void TCoolBar::Notification(TComponent* AComponent, TOperation Operation) {
     if (FBands->Items(i)->FControl == AComponent) FBands->Items(i)->FControl = nullptr;
 }
 
-int TCoolBar::CaptionHeight() const {
+int TCustomCoolBar::CaptionHeight() const {
   Canvas()->Font().Assign(Font());
   return Canvas()->TextHeight("Wg");
 }
 
-void TCoolBar::UpdateBands() {
+void TCustomCoolBar::UpdateBands() {
   if (FUpdating || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   ++FUpdating;
   TRect area = ClientRect();
@@ -330,7 +330,7 @@ void TCoolBar::UpdateBands() {
   Invalidate();
 }
 
-TCoolBand* TCoolBar::BandAtGripper(TPoint P) const {
+TCoolBand* TCustomCoolBar::BandAtGripper(TPoint P) const {
   for (int i = 0; i < FBands->Count(); ++i) {
     TCoolBand* b = FBands->Items(i);
     if (!b->Movable() || IsRectEmpty(b->FRect)) continue;
@@ -344,7 +344,7 @@ TCoolBand* TCoolBar::BandAtGripper(TPoint P) const {
   return nullptr;
 }
 
-void TCoolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomCoolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TToolWindow::MouseDown(Button, Shift, X, Y);
   if (Button != mbLeft) return;
   FDragBand = BandAtGripper({X, Y});
@@ -360,7 +360,7 @@ void TCoolBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   }
 }
 
-void TCoolBar::MouseMove(TShiftState Shift, int X, int Y) {
+void TCustomCoolBar::MouseMove(TShiftState Shift, int X, int Y) {
   TToolWindow::MouseMove(Shift, X, Y);
   if (!FDragBand) return;
   TCoolBand* prev = FBands->Items(FDragBand->Index() - 1);
@@ -371,12 +371,12 @@ void TCoolBar::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void TCoolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomCoolBar::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TToolWindow::MouseUp(Button, Shift, X, Y);
   FDragBand = nullptr;
 }
 
-void TCoolBar::ControlListChange(TControl* C, bool Inserting) {
+void TCustomCoolBar::ControlListChange(TControl* C, bool Inserting) {
   auto* w = dynamic_cast<TWinControl*>(C);
   if (!w || FUpdating || ComponentState().Contains(csLoading) || C->ComponentState().Contains(csLoading)) return;
   if (Inserting) {
@@ -388,7 +388,7 @@ void TCoolBar::ControlListChange(TControl* C, bool Inserting) {
   }
 }
 
-void TCoolBar::DefaultHandler(TMessage& M) {
+void TCustomCoolBar::DefaultHandler(TMessage& M) {
   if (M.Msg == CM_CONTROLLISTCHANGE) {
     if (!ComponentState().Contains(csDestroying))
       ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
@@ -398,22 +398,22 @@ void TCoolBar::DefaultHandler(TMessage& M) {
   TToolWindow::DefaultHandler(M);
 }
 
-void TCoolBar::EdgesChanged() {
+void TCustomCoolBar::EdgesChanged() {
   TToolWindow::EdgesChanged();
   UpdateBands();
 }
 
-void TCoolBar::Resize() {
+void TCustomCoolBar::Resize() {
   UpdateBands();
   TToolWindow::Resize();
 }
 
-void TCoolBar::Loaded() {
+void TCustomCoolBar::Loaded() {
   TToolWindow::Loaded();
   UpdateBands();
 }
 
-void TCoolBar::Paint() {
+void TCustomCoolBar::Paint() {
   TCanvas* C = Canvas();
   C->Brush().SetColor(Color());
   C->Brush().SetStyle(bsSolid);
@@ -479,31 +479,35 @@ b.Property("Width", &TCoolBand::Width, &TCoolBand::SetWidth).NoDefault();
 QX_END_CLASS(TCoolBand)
 
 QX_IMPLEMENT_CLASS(TCoolBands, "ComCtrls")
+QX_IMPLEMENT_CLASS(TCustomCoolBar, "ComCtrls")
 
 QX_BEGIN_CLASS(TCoolBar, "ComCtrls")
-b.Property("Align", static_cast<TAlign (TCoolBar::*)() const>(&TControl::Align), &TCoolBar::SetAlign).Default(alTop);
-b.Property("AutoSize", &TCoolBar::AutoSize, &TCoolBar::SetAutoSize).Default(false);
-b.Property("BandBorderStyle", &TCoolBar::BandBorderStyle, &TCoolBar::SetBandBorderStyle).Default(bsSingle);
-b.Property("Bands", &TCoolBar::Bands, &TCoolBar::SetBands);
+b.Property("Align", static_cast<TAlign (TCoolBar::*)() const>(&TControl::Align),
+           static_cast<void (TCoolBar::*)(TAlign)>(&TCustomCoolBar::SetAlign))
+    .Default(alTop);
+PublishInherited(b, "AutoSize", &TCustomCoolBar::AutoSize, &TCustomCoolBar::SetAutoSize).Default(false);
+PublishInherited(b, "BandBorderStyle", &TCustomCoolBar::BandBorderStyle, &TCustomCoolBar::SetBandBorderStyle)
+    .Default(bsSingle);
+PublishInherited(b, "Bands", &TCustomCoolBar::Bands, &TCustomCoolBar::SetBands);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
 PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
     .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});
 PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
 PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("FixedOrder", &TCoolBar::FixedOrder, &TCoolBar::SetFixedOrder).Default(false);
-b.Property("FixedSize", &TCoolBar::FixedSize, &TCoolBar::SetFixedSize).Default(false);
+PublishInherited(b, "FixedOrder", &TCustomCoolBar::FixedOrder, &TCustomCoolBar::SetFixedOrder).Default(false);
+PublishInherited(b, "FixedSize", &TCustomCoolBar::FixedSize, &TCustomCoolBar::SetFixedSize).Default(false);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-b.Property("Images", &TCoolBar::Images, &TCoolBar::SetImages);
+PublishInherited(b, "Images", &TCustomCoolBar::Images, &TCustomCoolBar::SetImages);
 PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
 PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("ShowText", &TCoolBar::ShowText, &TCoolBar::SetShowText).Default(true);
+PublishInherited(b, "ShowText", &TCustomCoolBar::ShowText, &TCustomCoolBar::SetShowText).Default(true);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-b.Property("Vertical", &TCoolBar::Vertical, &TCoolBar::SetVertical).Default(false);
+PublishInherited(b, "Vertical", &TCustomCoolBar::Vertical, &TCustomCoolBar::SetVertical).Default(false);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnChange", &TCoolBar::OnChange);
+PublishEvent(b, "OnChange", &TCustomCoolBar::OnChange);
 PublishEvent(b, "OnClick", &TControl::OnClick);
 PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);

@@ -1,5 +1,6 @@
 // Colours, colour names, geometry helpers and the picture format registry.
 #include "ui/graphics.h"
+#include "ui/displaylist.h"
 
 #include "qx/fileio.h"
 #include "rtl/filer.h"
@@ -407,7 +408,11 @@ void TMetafile::Assign(const TGraphic* src) {
 std::function<void(const TBytes&, TCanvas*, const TRect&)> TMetafile::Player;
 
 void TMetafile::Draw(TCanvas* canvas, const TRect& r) {
-  if (Player && !FData.empty()) Player(FData, canvas, r);
+  if (FData.empty()) return;
+  if (Player)
+    Player(FData, canvas, r);
+  else if (FEnhanced)
+    PlayEnhancedMetafile(FData, canvas, r);
 }
 
 // Picture format registry.

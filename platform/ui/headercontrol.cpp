@@ -6,12 +6,12 @@
 
 #include "rtl/filer.h"
 
-// ---- THeaderSection ----------------------------------------------------------------------------
+// ---- TCustomHeaderSection ----------------------------------------------------------------------------
 
-THeaderSection::THeaderSection(TCollection* Collection) : TCollectionItem(Collection) {}
+TCustomHeaderSection::TCustomHeaderSection(TCollection* Collection) : TCollectionItem(Collection) {}
 
-void THeaderSection::Assign(TPersistent* Source) {
-  if (auto* s = dynamic_cast<THeaderSection*>(Source)) {
+void TCustomHeaderSection::Assign(TPersistent* Source) {
+  if (auto* s = dynamic_cast<TCustomHeaderSection*>(Source)) {
     FText = s->FText;
     FMinWidth = s->FMinWidth;
     FMaxWidth = s->FMaxWidth;
@@ -26,62 +26,62 @@ void THeaderSection::Assign(TPersistent* Source) {
   TCollectionItem::Assign(Source);
 }
 
-std::string THeaderSection::DisplayName() const { return FText.empty() ? TCollectionItem::DisplayName() : FText; }
+std::string TCustomHeaderSection::DisplayName() const { return FText.empty() ? TCollectionItem::DisplayName() : FText; }
 
-void THeaderSection::SetText(const std::string& V) {
+void TCustomHeaderSection::SetText(const std::string& V) {
   if (V == FText) return;
   FText = V;
   Changed(false);
 }
 
-void THeaderSection::SetWidth(int V) {
+void TCustomHeaderSection::SetWidth(int V) {
   V = std::max(FMinWidth, std::min(FMaxWidth, V));
   if (V == FWidth) return;
   FWidth = V;
   Changed(true); // the sections to the right move
 }
 
-void THeaderSection::SetMinWidth(int V) {
+void TCustomHeaderSection::SetMinWidth(int V) {
   FMinWidth = std::min(std::max(V, 0), FMaxWidth);
   SetWidth(FWidth);
 }
 
-void THeaderSection::SetMaxWidth(int V) {
+void TCustomHeaderSection::SetMaxWidth(int V) {
   FMaxWidth = std::max(FMinWidth, std::min(V, 10000));
   SetWidth(FWidth);
 }
 
-void THeaderSection::SetAlignment(TAlignment V) {
+void TCustomHeaderSection::SetAlignment(TAlignment V) {
   FAlignment = V;
   Changed(false);
 }
 
-void THeaderSection::SetStyle(THeaderSectionStyle V) {
+void TCustomHeaderSection::SetStyle(THeaderSectionStyle V) {
   FStyle = V;
   Changed(false);
 }
 
-void THeaderSection::SetImageIndex(int V) {
+void TCustomHeaderSection::SetImageIndex(int V) {
   FImageIndex = V;
   Changed(false);
 }
 
-int THeaderSection::Left() const {
+int TCustomHeaderSection::Left() const {
   int x = 0;
   if (!Collection()) return 0;
-  for (int i = 0; i < Index(); ++i) x += static_cast<THeaderSection*>(Collection()->Items(i))->Width();
+  for (int i = 0; i < Index(); ++i) x += static_cast<TCustomHeaderSection*>(Collection()->Items(i))->Width();
   return x;
 }
 
-THeaderSections::THeaderSections(THeaderControl* HeaderControl)
-    : TCollection(THeaderSection::StaticClass()), FHeaderControl(HeaderControl) {}
+THeaderSections::THeaderSections(TCustomHeaderControl* HeaderControl, TClass ItemClass)
+    : TCollection(ItemClass ? ItemClass : THeaderSection::StaticClass()), FHeaderControl(HeaderControl) {}
 TPersistent* THeaderSections::GetOwner() const { return FHeaderControl; }
 void THeaderSections::Update(TCollectionItem*) { FHeaderControl->Invalidate(); }
 
-// ---- THeaderControl ----------------------------------------------------------------------------
+// ---- TCustomHeaderControl ----------------------------------------------------------------------
 
-THeaderControl::THeaderControl(TComponent* AOwner)
-    : TCustomControl(AOwner), FSections(std::make_unique<THeaderSections>(this)) {
+TCustomHeaderControl::TCustomHeaderControl(TComponent* AOwner, TClass SectionClass)
+    : TCustomControl(AOwner), FSections(std::make_unique<THeaderSections>(this, SectionClass)) {
   FSections->SetPropName("Sections");
   FParentColor = false;
   FColor = clBtnFace;
@@ -89,35 +89,46 @@ THeaderControl::THeaderControl(TComponent* AOwner)
   SetAlign(alTop);
 }
 
-THeaderControl::~THeaderControl() = default;
+TCustomHeaderControl::~TCustomHeaderControl() = default;
 
-void THeaderControl::SetImages(TCustomImageList* V) {
+void TCustomHeaderControl::SetHotTrack(bool V) {
+  if (V == FHotTrack) return;
+  FHotTrack = V;
+  FHot = -1;
+  RecreateWnd();
+}
+
+void TCustomHeaderControl::Resize() {
+  if (!ComponentState().Contains(csLoading)) TCustomControl::Resize();
+}
+
+void TCustomHeaderControl::SetImages(TCustomImageList* V) {
   if (FImages) FImages->RemoveFreeNotification(this);
   FImages = V;
   if (V) V->FreeNotification(this);
   Invalidate();
 }
 
-void THeaderControl::Notification(TComponent* AComponent, TOperation Operation) {
+void TCustomHeaderControl::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
   if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
-TRect THeaderControl::SectionRect(int Index) const {
+TRect TCustomHeaderControl::SectionRect(int Index) const {
   if (Index < 0 || Index >= FSections->Count()) return TRect{};
-  THeaderSection* s = FSections->Items(Index);
+  TCustomHeaderSection* s = FSections->Items(Index);
   return Rect(s->Left(), 0, s->Right(), ClientHeight());
 }
 
-int THeaderControl::SectionAt(int X) const {
+int TCustomHeaderControl::SectionAt(int X) const {
   for (int i = 0; i < FSections->Count(); ++i) {
-    THeaderSection* s = FSections->Items(i);
+    TCustomHeaderSection* s = FSections->Items(i);
     if (X >= s->Left() && X < s->Right()) return i;
   }
   return -1;
 }
 
-int THeaderControl::DividerAt(int X) const {
+int TCustomHeaderControl::DividerAt(int X) const {
   // From the right, so that a section sized down to nothing can still be pulled open.
   for (int i = FSections->Count() - 1; i >= 0; --i) {
     int r = FSections->Items(i)->Right();
@@ -126,12 +137,21 @@ int THeaderControl::DividerAt(int X) const {
   return -1;
 }
 
-void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
+void TCustomHeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && DividerAt(X) < 0) {
+    // A press on a section that takes no clicks is swallowed whole.
+    int i = SectionAt(X);
+    if (i >= 0 && !FSections->Items(i)->AllowClick()) return;
+  }
+  {
+    TControlWatch watch(this);
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (watch.Gone()) return;
+  }
   if (Button != mbLeft) return;
   int d = DividerAt(X);
   if (d >= 0) {
-    THeaderSection* s = FSections->Items(d);
+    TCustomHeaderSection* s = FSections->Items(d);
     FTracking = d;
     FTrackOffset = X - s->Right();
     int w = s->Width();
@@ -147,12 +167,21 @@ void THeaderControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
   Invalidate();
 }
 
-void THeaderControl::MouseMove(TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseMove(Shift, X, Y);
+void TCustomHeaderControl::MouseMove(TShiftState Shift, int X, int Y) {
+  {
+    TControlWatch watch(this);
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (watch.Gone()) return;
+  }
   if (FTracking >= 0) {
-    THeaderSection* s = FSections->Items(FTracking);
+    TCustomHeaderSection* s = FSections->Items(FTracking);
     int w = std::max(s->MinWidth(), std::min(s->MaxWidth(), X - FTrackOffset - s->Left()));
-    if (OnSectionTrack) OnSectionTrack(this, s, w, tsTrackMove);
+    if (OnSectionTrack) {
+      // The handler may free the header.
+      TControlWatch watch(this);
+      OnSectionTrack(this, s, w, tsTrackMove);
+      if (watch.Gone() || FTracking < 0) return;
+    }
     int before = s->Width();
     s->SetWidth(w);
     if (s->Width() != before && OnSectionResize) OnSectionResize(this, s);
@@ -166,14 +195,22 @@ void THeaderControl::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseUp(Button, Shift, X, Y);
+void TCustomHeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  {
+    TControlWatch watch(this);
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (watch.Gone()) return;
+  }
   if (Button != mbLeft) return;
   if (FTracking >= 0) {
-    THeaderSection* s = FSections->Items(FTracking);
+    TCustomHeaderSection* s = FSections->Items(FTracking);
     FTracking = -1;
     int w = std::max(s->MinWidth(), std::min(s->MaxWidth(), X - FTrackOffset - s->Left()));
-    if (OnSectionTrack) OnSectionTrack(this, s, w, tsTrackEnd);
+    if (OnSectionTrack) {
+      TControlWatch watch(this);
+      OnSectionTrack(this, s, w, tsTrackEnd);
+      if (watch.Gone()) return;
+    }
     int before = s->Width();
     s->SetWidth(w);
     if (s->Width() != before && OnSectionResize) OnSectionResize(this, s);
@@ -189,21 +226,25 @@ void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     if (to < 0) to = X < 0 ? 0 : FSections->Count() - 1;
     if (to == from) return;
     bool allow = true;
-    if (OnSectionDrag) OnSectionDrag(this, FSections->Items(from), FSections->Items(to), allow);
+    if (OnSectionDrag) {
+      TControlWatch watch(this);
+      OnSectionDrag(this, FSections->Items(from), FSections->Items(to), allow);
+      if (watch.Gone() || from >= FSections->Count() || to >= FSections->Count()) return;
+    }
     if (allow) FSections->Items(from)->SetIndex(to);
     return;
   }
   if (SectionAt(X) == from && Y >= 0 && Y < Height() && OnSectionClick) OnSectionClick(this, FSections->Items(from));
 }
 
-void THeaderControl::DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed) {
+void TCustomHeaderControl::DrawSection(TCustomHeaderSection* Section, const TRect& Rect, bool Pressed) {
   if (OnDrawSection)
     OnDrawSection(this, Section, Rect, Pressed);
   else
     Canvas()->FillRect(Rect);
 }
 
-void THeaderControl::Paint() {
+void TCustomHeaderControl::Paint() {
   TCanvas* C = Canvas();
   TRect cr = ClientRect();
   C->Brush().SetColor(clBtnFace);
@@ -212,7 +253,7 @@ void THeaderControl::Paint() {
   C->Font().Assign(Font());
   int right = 0;
   for (int i = 0; i < FSections->Count(); ++i) {
-    THeaderSection* s = FSections->Items(i);
+    TCustomHeaderSection* s = FSections->Items(i);
     TRect r = SectionRect(i);
     right = r.Right;
     bool pressed = i == FPressed && !FDragging;
@@ -242,39 +283,43 @@ void THeaderControl::Paint() {
   }
 }
 
+QX_IMPLEMENT_CLASS(TCustomHeaderSection, "ComCtrls")
+
 QX_BEGIN_CLASS(THeaderSection, "ComCtrls")
-b.Property("AllowClick", &THeaderSection::AllowClick, &THeaderSection::SetAllowClick).Default(true);
-b.Property("Alignment", &THeaderSection::Alignment, &THeaderSection::SetAlignment).Default(taLeftJustify);
-b.Property("ImageIndex", &THeaderSection::ImageIndex, &THeaderSection::SetImageIndex).Default(-1);
-b.Property("MaxWidth", &THeaderSection::MaxWidth, &THeaderSection::SetMaxWidth).Default(10000);
-b.Property("MinWidth", &THeaderSection::MinWidth, &THeaderSection::SetMinWidth).Default(0);
-b.Property("Style", &THeaderSection::Style, &THeaderSection::SetStyle).Default(hsText);
-b.Property("Text", &THeaderSection::Text, &THeaderSection::SetText);
-b.Property("Width", &THeaderSection::Width, &THeaderSection::SetWidth).NoDefault();
+b.Property("AllowClick", &TCustomHeaderSection::AllowClick, &TCustomHeaderSection::SetAllowClick).Default(true);
+b.Property("Alignment", &TCustomHeaderSection::Alignment, &TCustomHeaderSection::SetAlignment).Default(taLeftJustify);
+b.Property("ImageIndex", &TCustomHeaderSection::ImageIndex, &TCustomHeaderSection::SetImageIndex).Default(-1);
+b.Property("MaxWidth", &TCustomHeaderSection::MaxWidth, &TCustomHeaderSection::SetMaxWidth).Default(10000);
+b.Property("MinWidth", &TCustomHeaderSection::MinWidth, &TCustomHeaderSection::SetMinWidth).Default(0);
+b.Property("Style", &TCustomHeaderSection::Style, &TCustomHeaderSection::SetStyle).Default(hsText);
+b.Property("Text", &TCustomHeaderSection::Text, &TCustomHeaderSection::SetText);
+b.Property("Width", &TCustomHeaderSection::Width, &TCustomHeaderSection::SetWidth).NoDefault();
 QX_END_CLASS(THeaderSection)
 
 QX_IMPLEMENT_CLASS(THeaderSections, "ComCtrls")
 
+QX_IMPLEMENT_CLASS(TCustomHeaderControl, "ComCtrls")
+
 QX_BEGIN_CLASS(THeaderControl, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
-b.Property("DragReorder", &THeaderControl::DragReorder, &THeaderControl::SetDragReorder).Default(false);
+b.Property("DragReorder", &TCustomHeaderControl::DragReorder, &TCustomHeaderControl::SetDragReorder).Default(false);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-b.Property("HotTrack", &THeaderControl::HotTrack, &THeaderControl::SetHotTrack).Default(false);
-b.Property("Images", &THeaderControl::Images, &THeaderControl::SetImages);
+b.Property("HotTrack", &TCustomHeaderControl::HotTrack, &TCustomHeaderControl::SetHotTrack).Default(false);
+b.Property("Images", &TCustomHeaderControl::Images, &TCustomHeaderControl::SetImages);
 PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("Sections", &THeaderControl::Sections, &THeaderControl::SetSections);
+b.Property("Sections", &TCustomHeaderControl::Sections, &TCustomHeaderControl::SetSections);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnDrawSection", &THeaderControl::OnDrawSection);
+PublishEvent(b, "OnDrawSection", &TCustomHeaderControl::OnDrawSection);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
 PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
 PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 PublishEvent(b, "OnResize", &TControl::OnResize);
-PublishEvent(b, "OnSectionClick", &THeaderControl::OnSectionClick);
-PublishEvent(b, "OnSectionDrag", &THeaderControl::OnSectionDrag);
-PublishEvent(b, "OnSectionResize", &THeaderControl::OnSectionResize);
-PublishEvent(b, "OnSectionTrack", &THeaderControl::OnSectionTrack);
+PublishEvent(b, "OnSectionClick", &TCustomHeaderControl::OnSectionClick);
+PublishEvent(b, "OnSectionDrag", &TCustomHeaderControl::OnSectionDrag);
+PublishEvent(b, "OnSectionResize", &TCustomHeaderControl::OnSectionResize);
+PublishEvent(b, "OnSectionTrack", &TCustomHeaderControl::OnSectionTrack);
 QX_END_CLASS(THeaderControl)

@@ -3,6 +3,7 @@
 #include "ui/listview.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "rtl/codepage.h"
@@ -101,7 +102,8 @@ void TListColumn::SetMaxWidth(int V) {
   Changed(true);
 }
 
-TListColumns::TListColumns(TCustomListView* AOwner) : TCollection(TListColumn::StaticClass()), FOwner(AOwner) {}
+TListColumns::TListColumns(TCustomListView* AOwner, TClass ItemClass)
+    : TCollection(ItemClass ? ItemClass : TListColumn::StaticClass()), FOwner(AOwner) {}
 TPersistent* TListColumns::GetOwner() const { return FOwner; }
 void TListColumns::Update(TCollectionItem*) {
   if (FOwner) FOwner->Invalidate();
@@ -344,7 +346,7 @@ TListItem* TListItems::Add() { return Insert(Count()); }
 
 TListItem* TListItems::Insert(int Index) {
   if (Index < 0 || Index > Count()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
-  auto* item = new TListItem(this);
+  TListItem* item = FOwner ? FOwner->CreateListItem() : new TListItem(this);
   FItems.insert(FItems.begin() + Index, item);
   if (FOwner) FOwner->ItemInserted(item);
   return item;
@@ -358,8 +360,14 @@ TListItem* TListItems::AddItem(TListItem* Item, int Index) {
 
 void TListItems::Remove(TListItem* Item) {
   auto it = std::find(FItems.begin(), FItems.end(), Item);
-  if (it == FItems.end()) return;
-  if (FOwner) FOwner->ItemDeleting(Item);
+  if (it == FItems.end() || Item->FDeleting) return;
+  Item->FDeleting = true;
+  if (FOwner) {
+    // OnDeletion may free the view, and with it every item.
+    TControlWatch watch(FOwner);
+    FOwner->ItemDeleting(Item);
+    if (watch.Gone()) return;
+  }
   it = std::find(FItems.begin(), FItems.end(), Item); // the event may have changed the list
   if (it != FItems.end()) FItems.erase(it);
   delete Item;
@@ -535,11 +543,11 @@ void TIconOptions::SetWrapText(bool V) {
 
 // ---- TCustomListView ---------------------------------------------------------------------------
 
-TCustomListView::TCustomListView(TComponent* AOwner)
+TCustomListView::TCustomListView(TComponent* AOwner, const TParts& Parts)
     : TCustomControl(AOwner),
-      FColumns(std::make_unique<TListColumns>(this)),
-      FItems(std::make_unique<TListItems>(this)),
-      FIconOptions(std::make_unique<TIconOptions>(this)) {
+      FColumns(std::make_unique<TListColumns>(this, Parts.ColumnClass)),
+      FItems(Parts.MakeItems ? Parts.MakeItems(this) : new TListItems(this)),
+      FIconOptions(Parts.MakeIconOptions ? Parts.MakeIconOptions(this) : new TIconOptions(this)) {
   FColumns->SetPropName("Columns");
   SetBounds(0, 0, 250, 150);
   SetTabStop(true);
@@ -633,9 +641,11 @@ void TCustomListView::ItemInserted(TListItem* Item) {
 void TCustomListView::ItemDeleting(TListItem* Item) {
   if (FDestroying) return;
   if (FEditItem == Item) EndEdit(false);
-  if (OnDeletion) OnDeletion(this, Item);
   if (FFocused == Item) FFocused = nullptr;
   if (FAnchor == Item) FAnchor = nullptr;
+  if (FLastDropTarget == Item) FLastDropTarget = nullptr;
+  // Last: the handler may free the view.
+  if (OnDeletion) OnDeletion(this, Item);
 }
 
 void TCustomListView::ItemCaptionChanged() {
@@ -674,7 +684,35 @@ int TCustomListView::SelCount() const {
 TListItem* TCustomListView::DropTarget() const {
   for (TListItem* i : FItems->FItems)
     if (i->FDropTarget) return i;
-  return nullptr;
+  return FLastDropTarget;
+}
+
+void TCustomListView::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+  TControlWatch watch(this);
+  TCustomControl::DragOver(Source, X, Y, State, Accept);
+  if (watch.Gone()) return;
+  TListItem* lit = nullptr;
+  for (TListItem* i : FItems->FItems)
+    if (i->FDropTarget) lit = i;
+  if (State == dsDragLeave) {
+    FLastDropTarget = lit;
+    if (lit) lit->SetDropTarget(false);
+    return;
+  }
+  FLastDropTarget = nullptr;
+  TListItem* under = Accept ? GetItemAt(X, Y) : nullptr;
+  if (under == lit) return;
+  if (lit) lit->SetDropTarget(false);
+  if (!watch.Gone() && under) under->SetDropTarget(true);
+}
+
+void TCustomListView::DragDrop(TObject* Source, int X, int Y) {
+  TControlWatch watch(this);
+  TCustomControl::DragDrop(Source, X, Y);
+  if (watch.Gone()) return;
+  FLastDropTarget = nullptr;
+  for (TListItem* i : std::vector<TListItem*>(FItems->FItems))
+    if (i->FDropTarget) i->SetDropTarget(false);
 }
 
 void TCustomListView::SetDropTarget(TListItem* V) {
@@ -1172,6 +1210,40 @@ void TCustomListView::DefaultHandler(TMessage& M) {
     return;
   }
   TCustomControl::DefaultHandler(M);
+}
+
+TListItem* TCustomListView::CreateListItem() { return new TListItem(FItems.get()); }
+
+namespace {
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+// Characters typed within this time of each other make one search text.
+constexpr int64_t SearchPause = 1000;
+} // namespace
+
+std::string TCustomListView::GetSearchString() const {
+  return SteadyMs() - FSearchTime > SearchPause ? std::string() : FSearch;
+}
+
+void TCustomListView::KeyPress(char& Key) {
+  TControlWatch watch(this);
+  TCustomControl::KeyPress(Key);
+  if (watch.Gone() || uint8_t(Key) < ' ' || FItems->Count() == 0) return;
+  const int64_t now = SteadyMs();
+  const bool fresh = now - FSearchTime > SearchPause;
+  FSearch = fresh ? std::string(1, Key) : FSearch + Key;
+  FSearchTime = now;
+  // A new search starts after the focused item; a longer text may stay on it.
+  const int start = FFocused ? FFocused->Index() : -1;
+  TListItem* found = FindCaption(start, FSearch, true, !fresh && start >= 0, true);
+  if (!found) return;
+  SelectOnly(found); // the change events may free the view
+  if (watch.Gone()) return;
+  found->SetFocused(true);
+  if (watch.Gone()) return;
+  found->MakeVisible(false);
 }
 
 void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {

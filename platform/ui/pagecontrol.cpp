@@ -9,44 +9,22 @@
 
 static constexpr int kTabHeight = 20;
 
-// The tab strip that page controls and tab controls draw alike: tabs side by side from
-// the left, each as wide as its caption plus 12, above a raised body.
-static TRect TabStripRect(TCanvas* C, const TFont& Font, const std::vector<std::string>& Captions, int Index) {
-  int x = 2;
-  for (int i = 0; i < int(Captions.size()); ++i) {
-    C->Font().Assign(Font);
-    const int w = C->TextWidth(Captions[size_t(i)]) + 12;
-    if (i == Index) return Rect(x, 2, x + w, 2 + kTabHeight);
-    x += w;
+// A sheet's caption is its tab's.
+struct TPageControlMessages {
+  static void Ensure() {
+    static const bool done = (Register(), true);
+    (void)done;
   }
-  return TRect{};
-}
-
-static void PaintTabStrip(TCanvas* C, const TFont& Font, TColor Color, TRect Client,
-                          const std::vector<std::string>& Captions, int Active) {
-  C->Brush().SetColor(Color);
-  C->FillRect(Client);
-  TRect body = Rect(0, kTabHeight + 2, Client.Right, Client.Bottom);
-  Frame3D(C, body, clBtnHighlight, clBtnShadow, 1);
-  C->Brush().SetStyle(bsClear);
-  for (int i = 0; i < int(Captions.size()); ++i) {
-    TRect r = TabStripRect(C, Font, Captions, i);
-    if (i == Active) InflateRect(r, 2, 2);
-    TRect f = r;
-    Frame3D(C, f, clBtnHighlight, clBtnShadow, 1);
-    C->DrawText(Captions[size_t(i)], r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  static void Register() {
+    TControl::RegisterMessageHandler(TTabSheet::StaticClass(), CM_TEXTCHANGED, [](TControl* c, TMessage& m) {
+      c->DispatchInherited(TTabSheet::StaticClass(), m);
+      if (auto* pc = static_cast<TTabSheet*>(c)->FPageControl) pc->SyncTabs();
+    });
   }
-}
-
-// The room left for the pages below the strip.
-static void TabStripClientRect(TRect& Rect) {
-  Rect.Top += kTabHeight + 2;
-  InflateRect(Rect, -4, -4);
-  if (Rect.Bottom < Rect.Top) Rect.Bottom = Rect.Top;
-  if (Rect.Right < Rect.Left) Rect.Right = Rect.Left;
-}
+};
 
 TTabSheet::TTabSheet(TComponent* AOwner) : TCustomControl(AOwner) {
+  TPageControlMessages::Ensure();
   ControlStyle << csAcceptsControls;
   FAlign = alClient;
   FVisible = false;
@@ -86,7 +64,7 @@ void TTabSheet::SetPageIndex(int V) {
   V = std::clamp(V, 0, int(p.size()) - 1);
   p.erase(p.begin() + PageIndex());
   p.insert(p.begin() + V, this);
-  FPageControl->Invalidate();
+  FPageControl->SyncTabs();
 }
 
 int TTabSheet::TabIndex() const {
@@ -102,17 +80,10 @@ int TTabSheet::TabIndex() const {
 void TTabSheet::SetTabVisible(bool V) {
   if (V == FTabVisible) return;
   FTabVisible = V;
-  if (FPageControl) FPageControl->Invalidate();
+  if (FPageControl) FPageControl->SyncTabs();
 }
 
-TPageControl::TPageControl(TComponent* AOwner) : TCustomControl(AOwner) {
-  ControlStyle << csAcceptsControls;
-  FWidth = 289;
-  FHeight = 193;
-  FTabStop = true;
-  FColor = clBtnFace;
-  FParentColor = false;
-}
+TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) { TPageControlMessages::Ensure(); }
 
 TPageControl::~TPageControl() = default;
 
@@ -128,6 +99,17 @@ TTabSheet* TPageControl::Pages(int Index) const {
   return FPages[size_t(Index)];
 }
 
+void TPageControl::SyncTabs() {
+  if (ComponentState().Contains(csDestroying)) return;
+  TStrings* tabs = Tabs();
+  tabs->BeginUpdate();
+  tabs->Clear();
+  for (TTabSheet* s : FPages)
+    if (s->FTabVisible) tabs->AddObject(s->Caption(), s);
+  tabs->EndUpdate();
+  TCustomTabControl::SetTabIndex(FActivePage ? FActivePage->TabIndex() : -1);
+}
+
 void TPageControl::InsertPage(TTabSheet* Page) {
   FPages.push_back(Page);
   Page->FPageControl = this;
@@ -136,7 +118,7 @@ void TPageControl::InsertPage(TTabSheet* Page) {
     SetActivePage(Page);
   else
     Page->SetVisible(Page == FActivePage);
-  Invalidate();
+  SyncTabs();
 }
 
 void TPageControl::RemovePage(TTabSheet* Page) {
@@ -153,13 +135,14 @@ void TPageControl::RemovePage(TTabSheet* Page) {
     FPages.erase(it);
     Page->FPageControl = nullptr;
   }
-  Invalidate();
+  SyncTabs();
 }
 
 void TPageControl::Loaded() {
   inherited::Loaded();
   if (!FActivePage && !FPages.empty()) FActivePage = FPages.front();
   ShowActive();
+  SyncTabs();
 }
 
 void TPageControl::ShowActive() {
@@ -171,23 +154,20 @@ void TPageControl::SetActivePage(TTabSheet* V) {
   if (V == FActivePage) return;
   FActivePage = V;
   if (!ComponentState().Contains(csLoading)) ShowActive();
+  TCustomTabControl::SetTabIndex(V ? V->TabIndex() : -1);
   Invalidate();
 }
 
 void TPageControl::SetActivePageIndex(int V) { SetActivePage(V >= 0 && V < PageCount() ? FPages[size_t(V)] : nullptr); }
 
 void TPageControl::SetTabIndex(int V) {
-  for (TTabSheet* s : FPages)
-    if (s->TabIndex() == V && V >= 0) {
-      SetActivePage(s);
-      return;
-    }
+  if (V >= 0 && V < Tabs()->Count()) SetActivePage(static_cast<TTabSheet*>(Tabs()->Objects(V)));
 }
 
-bool TPageControl::CanChange() {
-  bool allow = true;
-  if (OnChanging) OnChanging(this, allow);
-  return allow;
+void TPageControl::Change() {
+  const int t = TabIndex();
+  if (t >= 0 && t < Tabs()->Count()) SetActivePage(static_cast<TTabSheet*>(Tabs()->Objects(t)));
+  TCustomTabControl::Change();
 }
 
 TTabSheet* TPageControl::FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const {
@@ -212,51 +192,6 @@ void TPageControl::SelectNextPage(bool GoForward) {
   if (!p || p == FActivePage || !CanChange()) return;
   SetActivePage(p);
   Change();
-}
-
-TRect TPageControl::TabRect(int TabIdx) { return TabStripRect(Canvas(), *FFont, TabCaptions(), TabIdx); }
-
-void TPageControl::AdjustClientRect(TRect& Rect) {
-  TCustomControl::AdjustClientRect(Rect);
-  TabStripClientRect(Rect);
-}
-
-void TPageControl::KeyDown(uint16_t& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
-  if (Key == VK_TAB && Shift.Contains(ssCtrl))
-    SelectNextPage(!Shift.Contains(ssShift));
-  else if (Key == VK_RIGHT || Key == VK_LEFT)
-    SelectNextPage(Key == VK_RIGHT);
-}
-
-void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (Button != mbLeft) return;
-  for (int i = 0;; ++i) {
-    TRect r = TabRect(i);
-    if (IsRectEmpty(r)) return;
-    if (PtInRect(r, Point(X, Y))) {
-      TTabSheet* p = nullptr;
-      for (TTabSheet* s : FPages)
-        if (s->TabIndex() == i) p = s;
-      if (p && p != FActivePage && CanChange()) {
-        SetActivePage(p);
-        Change();
-      }
-      return;
-    }
-  }
-}
-
-void TPageControl::Paint() {
-  PaintTabStrip(Canvas(), *FFont, FColor, ClientRect(), TabCaptions(), FActivePage ? FActivePage->TabIndex() : -1);
-}
-
-std::vector<std::string> TPageControl::TabCaptions() const {
-  std::vector<std::string> R;
-  for (TTabSheet* s : FPages)
-    if (s->TabVisible()) R.push_back(s->Caption());
-  return R;
 }
 
 QX_BEGIN_CLASS(TTabSheet, "ComCtrls")
@@ -288,8 +223,8 @@ PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrde
     .Default(-1);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(true);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-PublishEvent(b, "OnChange", &TPageControl::OnChange);
-PublishEvent(b, "OnChanging", &TPageControl::OnChanging);
+PublishEvent(b, "OnChange", &TCustomTabControl::OnChange);
+PublishEvent(b, "OnChanging", &TCustomTabControl::OnChanging);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 QX_END_CLASS(TPageControl)

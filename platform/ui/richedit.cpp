@@ -99,29 +99,30 @@ class TRichEditStrings : public TStrings {
     FEdit->TControl::SetText(V);
     FEdit->FResetFormats = false;
   }
+  // The stream is read through the current converter (a default one when there is none), as
+  // rich text unless PlainText; text that is not rich text is read again as plain text from
+  // the same position. A converter that fails both times: "Failed to Load Stream".
   void LoadFromStream(TStream* Stream) override {
-    std::string bytes(size_t(std::max<int64_t>(0, Stream->Size() - Stream->Position())), '\0');
-    if (!bytes.empty()) Stream->ReadBuffer(bytes.data(), int32_t(bytes.size()));
-    TRichDocument doc;
-    if (!FEdit->PlainText() && ReadRichText(bytes, FEdit->DefaultFormat(), doc)) {
-      FEdit->SetDocument(doc.Text, doc.Formats, doc.Paras);
+    std::unique_ptr<TConversion> own;
+    TConversion* conv = FConverter ? FConverter.get() : (own = MakeConverter(FEdit->DefaultConverter())).get();
+    const int64_t start = Stream->Position();
+    bool plain = FEdit->PlainText();
+    for (int attempt = 0; attempt < 2; ++attempt, plain = !plain) {
+      std::string bytes;
+      try {
+        Stream->SetPosition(start);
+        bytes = ReadAll(conv, Stream);
+      } catch (const Exception&) { continue; }
+      TRichDocument doc;
+      if (!plain) {
+        if (!ReadRichText(bytes, FEdit->DefaultFormat(), doc)) continue;
+        FEdit->SetDocument(doc.Text, doc.Formats, doc.Paras);
+        return;
+      }
+      SetText(PlainLines(bytes));
       return;
     }
-    // Plain text (also the second try for rich text that is not): line breaks become CR LF.
-    std::string t;
-    t.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '\r') {
-        t += "\r\n";
-        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      } else if (bytes[i] == '\n') {
-        t += "\r\n";
-      } else {
-        t += bytes[i];
-      }
-    }
-    if (!IsValidUtf8(t)) t = ToUtf8(t);
-    SetText(t);
+    throw EOutOfResources("Failed to Load Stream");
   }
   void SaveToStream(TStream* Stream) const override {
     std::string out;
@@ -136,15 +137,118 @@ class TRichEditStrings : public TStrings {
       for (int i = 0; i < lines; ++i) doc.Paras.push_back(FEdit->ParaFormat(i));
       out = WriteRichText(doc);
     }
-    if (!out.empty()) Stream->WriteBuffer(out.data(), int32_t(out.size()));
+    std::unique_ptr<TConversion> own;
+    TConversion* conv = FConverter ? FConverter.get() : (own = MakeConverter(FEdit->DefaultConverter())).get();
+    try {
+      for (size_t at = 0; at < out.size();) {
+        const int n = int(std::min<size_t>(out.size() - at, 4096));
+        if (conv->ConvertWriteStream(Stream, out.data() + at, n) != n) throw EOutOfResources("Failed to Save Stream");
+        at += size_t(n);
+      }
+    } catch (const EOutOfResources&) { throw; } catch (const Exception&) {
+      throw EOutOfResources("Failed to Save Stream");
+    }
   }
+  // The extension's converter serves this and the later stream operations; when the file
+  // cannot be read or written it is dropped and the error goes on.
+  void LoadFromFile(const std::string& FileName) override {
+    FConverter = MakeConverter(FEdit->ConversionClassFor(ExtensionOf(FileName)));
+    try {
+      TStrings::LoadFromFile(FileName);
+    } catch (...) {
+      FConverter.reset();
+      throw;
+    }
+  }
+  void SaveToFile(const std::string& FileName) const override {
+    FConverter = MakeConverter(FEdit->ConversionClassFor(ExtensionOf(FileName)));
+    try {
+      TStrings::SaveToFile(FileName);
+    } catch (...) {
+      FConverter.reset();
+      throw;
+    }
+  }
+  TConversion* Converter() const { return FConverter.get(); }
 
  protected:
   void SetUpdateState(bool) override {}
 
  private:
+  static std::unique_ptr<TConversion> MakeConverter(TClass C) {
+    if (C && C->InheritsFrom(TConversion::StaticClass()))
+      return std::unique_ptr<TConversion>(static_cast<TConversion*>(C->Create()));
+    return std::make_unique<TConversion>();
+  }
+  static std::string ExtensionOf(const std::string& FileName) {
+    std::string ext = ExtractFileExt(FileName);
+    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+    return Lower(ext);
+  }
+  static std::string ReadAll(TConversion* Conv, TStream* Stream) {
+    std::string bytes;
+    char buf[4096];
+    for (;;) {
+      const int n = Conv->ConvertReadStream(Stream, buf, int(sizeof buf));
+      if (n <= 0) break;
+      bytes.append(buf, size_t(n));
+    }
+    return bytes;
+  }
+  // Line breaks of plain text become CR LF; text that is not UTF-8 is taken as the system's code page.
+  static std::string PlainLines(const std::string& bytes) {
+    std::string t;
+    t.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes[i] == '\r') {
+        t += "\r\n";
+        if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      } else if (bytes[i] == '\n') {
+        t += "\r\n";
+      } else {
+        t += bytes[i];
+      }
+    }
+    if (!IsValidUtf8(t)) t = ToUtf8(t);
+    return t;
+  }
   TCustomRichEdit* FEdit;
+  mutable std::unique_ptr<TConversion> FConverter;
 };
+
+// ---- TConversion ----------------------------------------------------------------------------------
+
+int TConversion::ConvertReadStream(TStream* Stream, char* Buffer, int BufSize) {
+  return int(Stream->Read(Buffer, BufSize));
+}
+int TConversion::ConvertWriteStream(TStream* Stream, const char* Buffer, int BufSize) {
+  return int(Stream->Write(Buffer, BufSize));
+}
+
+namespace {
+std::vector<std::pair<std::string, TClass>>& ConversionFormats() {
+  static std::vector<std::pair<std::string, TClass>> formats = {{"txt", TConversion::StaticClass()},
+                                                                {"rtf", TConversion::StaticClass()}};
+  return formats;
+}
+} // namespace
+
+void TCustomRichEdit::RegisterConversionFormat(const std::string& Extension, TClass ConversionClass) {
+  auto& formats = ConversionFormats();
+  const std::string ext = Lower(Extension);
+  for (auto& [e, c] : formats)
+    if (e == ext) {
+      c = ConversionClass;
+      return;
+    }
+  formats.emplace_back(ext, ConversionClass);
+}
+
+TClass TCustomRichEdit::ConversionClassFor(const std::string& Extension) const {
+  for (const auto& [e, c] : ConversionFormats())
+    if (e == Extension) return c;
+  return FDefaultConverter;
+}
 
 // ---- TTextAttributes / TParaAttributes ---------------------------------------------------------
 
@@ -503,6 +607,13 @@ void TCustomRichEdit::Clear() {
   FResetFormats = false;
   SetSel(0, 0);
   SetModified(false);
+}
+
+void TCustomRichEdit::ReplaceAttributes(std::unique_ptr<TTextAttributes> Sel, std::unique_ptr<TTextAttributes> Def,
+                                        std::unique_ptr<TParaAttributes> Para) {
+  FSelAttributes = std::move(Sel);
+  FDefAttributes = std::move(Def);
+  FParagraph = std::move(Para);
 }
 
 void TCustomRichEdit::RequestSize(const TRect& Rect) {
@@ -1201,6 +1312,8 @@ void TCustomRichEdit::Print(const std::string& Caption) {
   }
   p->EndDoc();
 }
+
+QX_IMPLEMENT_CLASS(TConversion, "ComCtrls")
 
 QX_BEGIN_CLASS(TTextAttributes, "ComCtrls")
 QX_END_CLASS(TTextAttributes)

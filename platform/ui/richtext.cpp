@@ -235,7 +235,9 @@ class TRtfReader {
         FontName.clear();
         FontText.clear();
       } else if (w == "fcharset")
-        Fonts[st.Font].Charset = int(num);
+        // The ANSI character set is what the writer gives the default one: both mean the
+        // document's code page.
+        Fonts[st.Font].Charset = num == 0 ? DEFAULT_CHARSET : int(num);
       else if (w == "fprq")
         Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
       else if (w == "u") {
@@ -573,7 +575,10 @@ std::string WriteRichText(const TRichDocument& Doc) {
     return r;
   };
   for (size_t i = 0; i < fonts.size(); ++i)
-    out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(fonts[i].Charset) +
+    // The default character set is written as the ANSI one (0): other readers (LibreOffice)
+    // do not decode the escaped bytes of a font whose character set is 1.
+    out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" +
+           std::to_string(fonts[i].Charset == DEFAULT_CHARSET ? 0 : fonts[i].Charset) +
            (fonts[i].Pitch == fpFixed      ? "\\fprq1"
             : fonts[i].Pitch == fpVariable ? "\\fprq2"
                                            : "") +

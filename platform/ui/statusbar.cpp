@@ -44,51 +44,89 @@ void TStatusPanel::SetStyle(TStatusPanelStyle V) {
   Changed(false);
 }
 
-TStatusPanels::TStatusPanels(TStatusBar* StatusBar) : TCollection(TStatusPanel::StaticClass()), FStatusBar(StatusBar) {}
+TStatusPanels::TStatusPanels(TCustomStatusBar* StatusBar, TClass ItemClass)
+    : TCollection(ItemClass ? ItemClass : TStatusPanel::StaticClass()), FStatusBar(StatusBar) {}
 TPersistent* TStatusPanels::GetOwner() const { return FStatusBar; }
 void TStatusPanels::Update(TCollectionItem*) { FStatusBar->Invalidate(); }
 
-TStatusBar::TStatusBar(TComponent* AOwner) : TCustomControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this)) {
+// The size message realigns nothing: the bar only runs OnResize and repaints.
+struct TStatusBarMessages {
+  static void Ensure() {
+    static const bool done = (Register(), true);
+    (void)done;
+  }
+  static void Register() {
+    TControl::RegisterMessageHandler(TCustomStatusBar::StaticClass(), WM_SIZE, [](TControl* c, TMessage&) {
+      auto* bar = static_cast<TCustomStatusBar*>(c);
+      bar->Resize();
+      bar->Invalidate();
+    });
+  }
+};
+
+TCustomStatusBar::TCustomStatusBar(TComponent* AOwner, TPanelsMaker MakePanels)
+    : TCustomControl(AOwner), FPanels(MakePanels ? MakePanels(this) : new TStatusPanels(this)) {
+  TStatusBarMessages::Ensure();
   FPanels->SetPropName("Panels");
+  ControlStyle = TControlStyle{csCaptureMouse, csClickEvents, csDoubleClicks, csOpaque};
   FParentColor = false;
   FColor = clBtnFace;
   SetBounds(0, 0, 150, 19);
   SetAlign(alBottom);
 }
 
-TStatusBar::~TStatusBar() = default;
+TCustomStatusBar::~TCustomStatusBar() = default;
 
-void TStatusBar::SetSimplePanel(bool V) {
+void TCustomStatusBar::Resize() {
+  if (!ComponentState().Contains(csLoading)) TCustomControl::Resize();
+}
+
+void TCustomStatusBar::SetSimplePanel(bool V) {
   FSimplePanel = V;
   Invalidate();
 }
 
-void TStatusBar::SetSimpleText(const std::string& V) {
+void TCustomStatusBar::SetSimpleText(const std::string& V) {
   FSimpleText = V;
   if (FSimplePanel) Invalidate();
 }
 
-TRect TStatusBar::PanelRect(int Index) const {
-  TRect r = ClientRect();
-  if (Index < 0 || Index >= FPanels->Count()) return TRect{};
-  int x = 0;
-  for (int i = 0; i < Index; ++i) x += FPanels->Items(i)->Width() + 2;
-  int right = Index == FPanels->Count() - 1 ? r.Right : x + FPanels->Items(Index)->Width();
-  return Rect(x, r.Top + 2, std::max(x, right), r.Bottom);
+void TCustomStatusBar::SetSizeGrip(bool V) {
+  if (V == FSizeGrip) return;
+  FSizeGrip = V;
+  RecreateWnd();
 }
 
-int TStatusBar::PanelAt(TPoint P) const {
+int TCustomStatusBar::PartCount() const { return std::max(1, std::min(FPanels->Count(), MaxPanels)); }
+
+int TCustomStatusBar::PartRight(int Index) const {
+  const int parts = PartCount();
+  if (Index < 0 || Index >= parts) return 0;
+  if (Index == parts - 1) return ClientWidth();
+  int right = 0;
+  for (int i = 0; i <= Index; ++i) right += FPanels->Items(i)->Width();
+  return right;
+}
+
+TRect TCustomStatusBar::PanelRect(int Index) const {
+  if (Index < 0 || Index >= std::min(FPanels->Count(), MaxPanels)) return TRect{};
+  const int left = Index == 0 ? 0 : PartRight(Index - 1) + 2;
+  TRect r = ClientRect();
+  return Rect(left, r.Top + 2, std::max(left, PartRight(Index)), r.Bottom);
+}
+
+int TCustomStatusBar::PanelAt(TPoint P) const {
   if (FSimplePanel) return -1;
-  for (int i = 0; i < FPanels->Count(); ++i)
+  for (int i = 0; i < std::min(FPanels->Count(), MaxPanels); ++i)
     if (PtInRect(PanelRect(i), P)) return i;
   return -1;
 }
 
-void TStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
+void TCustomStatusBar::DrawPanel(TStatusPanel* Panel, const TRect& Rect) {
   if (OnDrawPanel) OnDrawPanel(this, Panel, Rect);
 }
 
-void TStatusBar::Paint() {
+void TCustomStatusBar::Paint() {
   TCanvas* C = Canvas();
   TRect r = ClientRect();
   C->Brush().SetColor(Color());
@@ -100,22 +138,38 @@ void TStatusBar::Paint() {
     InflateRect(pr, -2, -1);
     C->Brush().SetStyle(bsClear);
     C->DrawText(s, pr, Align[a] | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    C->Brush().SetStyle(bsSolid);
   };
   if (FSimplePanel) {
     text(FSimpleText, Rect(0, 2, r.Right, r.Bottom), taLeftJustify);
-    return;
-  }
-  for (int i = 0; i < FPanels->Count(); ++i) {
-    TStatusPanel* p = FPanels->Items(i);
-    TRect pr = PanelRect(i);
-    if (p->Bevel() != pbNone) {
-      TRect e = pr;
-      DrawEdge(C, e, p->Bevel() == pbLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+  } else if (FPanels->Count() == 0) {
+    TRect e = Rect(0, r.Top + 2, r.Right, r.Bottom);
+    DrawEdge(C, e, BDR_SUNKENOUTER, BF_RECT);
+  } else {
+    for (int i = 0; i < std::min(FPanels->Count(), MaxPanels); ++i) {
+      TStatusPanel* p = FPanels->Items(i);
+      TRect pr = PanelRect(i);
+      if (p->Bevel() != pbNone) {
+        TRect e = pr;
+        DrawEdge(C, e, p->Bevel() == pbLowered ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
+      }
+      if (p->Style() == psOwnerDraw)
+        DrawPanel(p, pr);
+      else
+        text(p->Text(), pr, p->Alignment());
     }
-    if (p->Style() == psOwnerDraw)
-      DrawPanel(p, pr);
-    else
-      text(p->Text(), pr, p->Alignment());
+  }
+  if (FSizeGrip) {
+    // Three pairs of diagonal lines in the bottom right corner.
+    for (int k = 0; k < 3; ++k) {
+      const int d = 4 + 4 * k;
+      C->Pen().SetColor(clBtnHighlight);
+      C->MoveTo(r.Right - d - 1, r.Bottom - 1);
+      C->LineTo(r.Right - 1, r.Bottom - d - 1);
+      C->Pen().SetColor(clBtnShadow);
+      C->MoveTo(r.Right - d, r.Bottom - 1);
+      C->LineTo(r.Right - 1, r.Bottom - d);
+    }
   }
 }
 
@@ -129,12 +183,14 @@ QX_END_CLASS(TStatusPanel)
 
 QX_IMPLEMENT_CLASS(TStatusPanels, "ComCtrls")
 
+QX_IMPLEMENT_CLASS(TCustomStatusBar, "ComCtrls")
+
 QX_BEGIN_CLASS(TStatusBar, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alBottom);
 PublishControl(b, pubColor | pubFont | pubClick | pubDblClick | pubMouse, {clBtnFace, false, false});
-b.Property("Panels", &TStatusBar::Panels, &TStatusBar::SetPanels);
-b.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel).Default(false);
-b.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
-b.Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip).Default(true);
-b.Event("OnDrawPanel", &TStatusBar::OnDrawPanel);
+b.Property("Panels", &TCustomStatusBar::Panels, &TCustomStatusBar::SetPanels);
+b.Property("SimplePanel", &TCustomStatusBar::SimplePanel, &TCustomStatusBar::SetSimplePanel).Default(false);
+b.Property("SimpleText", &TCustomStatusBar::SimpleText, &TCustomStatusBar::SetSimpleText);
+b.Property("SizeGrip", &TCustomStatusBar::SizeGrip, &TCustomStatusBar::SetSizeGrip).Default(true);
+b.Event("OnDrawPanel", &TCustomStatusBar::OnDrawPanel);
 QX_END_CLASS(TStatusBar)

@@ -50,7 +50,7 @@ void TToolWindow::PaintEdges() {
   DrawEdge(C, r, edge, flags);
 }
 
-// ---- TToolButton ---------------------------------------------------------------------------------
+// ---- TCustomToolButton ---------------------------------------------------------------------------------
 
 // The button's own messages pass the standard handling first, then tell the bar.
 struct TToolButtonMessages {
@@ -60,69 +60,74 @@ struct TToolButtonMessages {
   }
   static void Register() {
     for (UINT msg : {UINT(CM_TEXTCHANGED), UINT(CM_VISIBLECHANGED), UINT(CM_MOUSEENTER), UINT(CM_MOUSELEAVE)})
-      TControl::RegisterMessageHandler(TToolButton::StaticClass(), msg, [](TControl* c, TMessage& m) {
-        c->DispatchInherited(TToolButton::StaticClass(), m);
-        static_cast<TToolButton*>(c)->BarMessage(m);
+      TControl::RegisterMessageHandler(TCustomToolButton::StaticClass(), msg, [](TControl* c, TMessage& m) {
+        c->DispatchInherited(TCustomToolButton::StaticClass(), m);
+        static_cast<TCustomToolButton*>(c)->BarMessage(m);
       });
+    // The bar's Enabled reaches every control on it: their look follows the bar.
+    TControl::RegisterMessageHandler(TCustomToolBar::StaticClass(), CM_ENABLEDCHANGED, [](TControl* c, TMessage& m) {
+      c->DispatchInherited(TCustomToolBar::StaticClass(), m);
+      for (TControl* k : static_cast<TCustomToolBar*>(c)->FButtons) k->Invalidate();
+    });
     // An accelerator of a caption clicks the first enabled button that has it.
-    TControl::RegisterMessageHandler(TToolBar::StaticClass(), CM_DIALOGCHAR, [](TControl* c, TMessage& m) {
-      auto* bar = static_cast<TToolBar*>(c);
+    TControl::RegisterMessageHandler(TCustomToolBar::StaticClass(), CM_DIALOGCHAR, [](TControl* c, TMessage& m) {
+      auto* bar = static_cast<TCustomToolBar*>(c);
       for (TControl* k : std::vector<TControl*>(bar->FButtons)) {
-        auto* b = dynamic_cast<TToolButton*>(k);
+        auto* b = dynamic_cast<TCustomToolButton*>(k);
         if (b && b->Enabled() && b->Visible() && IsAccel(uint16_t(m.WParam), b->Caption())) {
           b->Click();
           m.Result = 1;
           return;
         }
       }
-      c->DispatchInherited(TToolBar::StaticClass(), m);
+      c->DispatchInherited(TCustomToolBar::StaticClass(), m);
     });
   }
 };
 
-TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
+TCustomToolButton::TCustomToolButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   TToolButtonMessages::Ensure();
   SetBounds(0, 0, 23, 22);
   // Clicks are the button's own: a release on the bottom edge still counts.
   ControlStyle >> csClickEvents;
 }
 
-TToolButton::~TToolButton() = default;
+TCustomToolButton::~TCustomToolButton() = default;
 
-int TToolButton::Index() const {
+int TCustomToolButton::Index() const {
   if (!FToolBar) return -1;
   auto& v = FToolBar->FButtons;
   auto it = std::find(v.begin(), v.end(), this);
   return it == v.end() ? -1 : int(it - v.begin());
 }
 
-void TToolButton::SetParent(TWinControl* AParent) { TGraphicControl::SetParent(AParent); }
+void TCustomToolButton::SetParent(TWinControl* AParent) { TGraphicControl::SetParent(AParent); }
 
-void TToolButton::SetStyle(TToolButtonStyle V) {
+void TCustomToolButton::SetStyle(TToolButtonStyle V) {
   if (V == FStyle) return;
   FStyle = V;
   Invalidate();
   if (FToolBar) FToolBar->UpdateLayout();
 }
 
-void TToolButton::RaiseGroupSiblings() {
+void TCustomToolButton::RaiseGroupSiblings() {
   if (!FToolBar) return;
   auto& v = FToolBar->FButtons;
   int i = Index();
   auto inGroup = [](TControl* c) {
-    auto* b = dynamic_cast<TToolButton*>(c);
+    auto* b = dynamic_cast<TCustomToolButton*>(c);
     return b && b->FGrouped && b->FStyle == tbsCheck;
   };
   // The group is the run of neighbouring grouped check buttons around this one.
   for (int k = i - 1; k >= 0 && inGroup(v[size_t(k)]); --k) {
-    auto* b = static_cast<TToolButton*>(v[size_t(k)]);
+    auto* b = static_cast<TCustomToolButton*>(v[size_t(k)]);
     if (b->FDown) {
       b->FDown = false;
       b->Invalidate();
     }
   }
   for (int k = i + 1; k < int(v.size()) && inGroup(v[size_t(k)]); ++k) {
-    auto* b = static_cast<TToolButton*>(v[size_t(k)]);
+    auto* b = static_cast<TCustomToolButton*>(v[size_t(k)]);
     if (b->FDown) {
       b->FDown = false;
       b->Invalidate();
@@ -130,7 +135,7 @@ void TToolButton::RaiseGroupSiblings() {
   }
 }
 
-void TToolButton::SetDown(bool V) {
+void TCustomToolButton::SetDown(bool V) {
   if (V == FDown) return;
   FDown = V;
   if (V && FGrouped && FStyle == tbsCheck) RaiseGroupSiblings();
@@ -138,40 +143,40 @@ void TToolButton::SetDown(bool V) {
   Invalidate();
 }
 
-void TToolButton::SetGrouped(bool V) {
+void TCustomToolButton::SetGrouped(bool V) {
   FGrouped = V;
   if (V && FDown && FStyle == tbsCheck) RaiseGroupSiblings();
 }
 
-void TToolButton::SetImageIndex(int V) {
+void TCustomToolButton::SetImageIndex(int V) {
   FImageIndex = V;
   Invalidate();
 }
 
-void TToolButton::SetIndeterminate(bool V) {
+void TCustomToolButton::SetIndeterminate(bool V) {
   if (V) FDown = false;
   FIndeterminate = V;
   Invalidate();
 }
 
-void TToolButton::SetMarked(bool V) {
+void TCustomToolButton::SetMarked(bool V) {
   FMarked = V;
   Invalidate();
 }
 
-void TToolButton::SetWrap(bool V) {
+void TCustomToolButton::SetWrap(bool V) {
   if (V == FWrap) return;
   FWrap = V;
   if (FToolBar && !FToolBar->FWrapable) FToolBar->UpdateLayout();
 }
 
-void TToolButton::SetDropdownMenu(TPopupMenu* V) {
+void TCustomToolButton::SetDropdownMenu(TPopupMenu* V) {
   if (FDropdownMenu) FDropdownMenu->RemoveFreeNotification(this);
   FDropdownMenu = V;
   if (V) V->FreeNotification(this);
 }
 
-void TToolButton::SetMenuItem(TMenuItem* V) {
+void TCustomToolButton::SetMenuItem(TMenuItem* V) {
   if (FMenuItem) FMenuItem->RemoveFreeNotification(this);
   FMenuItem = V;
   if (V) {
@@ -180,14 +185,14 @@ void TToolButton::SetMenuItem(TMenuItem* V) {
   }
 }
 
-void TToolButton::Notification(TComponent* AComponent, TOperation Operation) {
+void TCustomToolButton::Notification(TComponent* AComponent, TOperation Operation) {
   TGraphicControl::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FDropdownMenu) FDropdownMenu = nullptr;
   if (AComponent == FMenuItem) FMenuItem = nullptr;
 }
 
-bool TToolButton::CheckMenuDropdown() {
+bool TCustomToolButton::CheckMenuDropdown() {
   if (!FDropdownMenu || ComponentState().Contains(csDesigning)) return false;
   FDropdownMenu->PopupComponent = this;
   TPoint p = ClientToScreen({0, Height()});
@@ -195,12 +200,12 @@ bool TToolButton::CheckMenuDropdown() {
   return true;
 }
 
-void TToolButton::Click() {
+void TCustomToolButton::Click() {
   TGraphicControl::Click();
   if (FMenuItem) FMenuItem->Click();
 }
 
-void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+void TCustomToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   bool loading = ComponentState().Contains(csLoading) || (FToolBar && FToolBar->ComponentState().Contains(csLoading));
   if (!FToolBar || FUpdateCount > 0 || loading) {
     TGraphicControl::SetBounds(ALeft, ATop, AWidth, AHeight);
@@ -209,8 +214,10 @@ void TToolButton::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   FToolBar->ButtonBoundsChanging(this, ALeft, ATop, AWidth, AHeight);
 }
 
-void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TGraphicControl::MouseDown(Button, Shift, X, Y);
+void TCustomToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
+  TGraphicControl::MouseDown(Button, Shift, X, Y); // OnMouseDown may free the button
+  if (watch.Gone()) return;
   if (Button != mbLeft || !Enabled() || IsSeparator()) return;
   // The arrow part of a drop-down button shows its menu instead of pressing it.
   if (FStyle == tbsDropDown && X >= Width() - 14 && CheckMenuDropdown()) return;
@@ -219,9 +226,10 @@ void TToolButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
   Invalidate();
 }
 
-void TToolButton::MouseMove(TShiftState Shift, int X, int Y) {
+void TCustomToolButton::MouseMove(TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TGraphicControl::MouseMove(Shift, X, Y);
-  if (!FPressed) return;
+  if (watch.Gone() || !FPressed) return;
   bool in = X >= 0 && X < Width() && Y >= 0 && Y <= Height();
   if (in != FInside) {
     FInside = in;
@@ -229,9 +237,10 @@ void TToolButton::MouseMove(TShiftState Shift, int X, int Y) {
   }
 }
 
-void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+void TCustomToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TGraphicControl::MouseUp(Button, Shift, X, Y);
-  if (Button != mbLeft || !FPressed) return;
+  if (watch.Gone() || Button != mbLeft || !FPressed) return;
   FPressed = false;
   Invalidate();
   if (!(X >= 0 && X < Width() && Y >= 0 && Y <= Height())) return;
@@ -246,7 +255,7 @@ void TToolButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   Click();
 }
 
-void TToolButton::BarMessage(TMessage& M) {
+void TCustomToolButton::BarMessage(TMessage& M) {
   switch (M.Msg) {
     case CM_TEXTCHANGED:
       if (FToolBar && FToolBar->FShowCaptions) {
@@ -274,7 +283,7 @@ void TToolButton::BarMessage(TMessage& M) {
   }
 }
 
-void TToolButton::Paint() {
+void TCustomToolButton::Paint() {
   TCanvas* C = Canvas();
   bool designing = ComponentState().Contains(csDesigning);
   if (FStyle == tbsDivider) {
@@ -292,7 +301,8 @@ void TToolButton::Paint() {
     }
     return;
   }
-  TToolBar* bar = FToolBar;
+  TCustomToolBar* bar = FToolBar;
+  const bool enabled = Enabled() && (!bar || bar->Enabled());
   bool flat = bar && bar->Flat();
   bool hot = bar && bar->FHot == this;
   bool down = FDown || (FPressed && FInside);
@@ -319,7 +329,7 @@ void TToolButton::Paint() {
       DrawEdge(C, ae, EDGE_RAISED, BF_RECT);
     }
     int cx = a.Left + a.Width() / 2, cy = Height() / 2;
-    C->Pen().SetColor(Enabled() ? clBtnText : clGrayText);
+    C->Pen().SetColor(enabled ? clBtnText : clGrayText);
     for (int k = 0; k < 3; ++k) {
       C->MoveTo(cx - 2 + k, cy - 1 + k);
       C->LineTo(cx + 3 - k, cy - 1 + k);
@@ -329,7 +339,7 @@ void TToolButton::Paint() {
   TCustomImageList* il = nullptr;
   if (bar) {
     il = bar->Images();
-    if (!Enabled() && bar->DisabledImages())
+    if (!enabled && bar->DisabledImages())
       il = bar->DisabledImages();
     else if (hot && bar->HotImages())
       il = bar->HotImages();
@@ -346,21 +356,21 @@ void TToolButton::Paint() {
   else
     ip = {(face.Width() - iw) / 2, (Height() - ih) / 2};
   if (il && FImageIndex >= 0 && FImageIndex < il->Count())
-    il->Draw(C, ip.X + shift, ip.Y + shift, FImageIndex, Enabled() || (bar && bar->DisabledImages()));
+    il->Draw(C, ip.X + shift, ip.Y + shift, FImageIndex, enabled || (bar && bar->DisabledImages()));
   if (caps) {
     TRect t =
         list ? Rect(ip.X + iw + 4, 0, face.Right - 2, Height()) : Rect(2, ip.Y + ih + 2, face.Right - 2, Height() - 2);
     OffsetRect(t, shift, shift);
     C->Brush().SetStyle(bsClear);
-    C->Font().SetColor(Enabled() ? Font()->GetColor() : clGrayText);
+    C->Font().SetColor(enabled ? Font()->GetColor() : clGrayText);
     C->DrawText(Caption(), t, (list ? DT_LEFT | DT_VCENTER : DT_CENTER | DT_TOP) | DT_SINGLELINE | DT_END_ELLIPSIS);
     C->Brush().SetStyle(bsSolid);
   }
 }
 
-// ---- TToolBar ------------------------------------------------------------------------------------
+// ---- TCustomToolBar ------------------------------------------------------------------------------------
 
-TToolBar::TToolBar(TComponent* AOwner) : TToolWindow(AOwner) {
+TCustomToolBar::TCustomToolBar(TComponent* AOwner) : TToolWindow(AOwner) {
   TToolButtonMessages::Ensure();
   ControlStyle << csAcceptsControls;
   FEdgeBorders = TEdgeBorders{ebTop};
@@ -370,19 +380,19 @@ TToolBar::TToolBar(TComponent* AOwner) : TToolWindow(AOwner) {
   SetAlign(alTop);
 }
 
-TToolBar::~TToolBar() = default;
+TCustomToolBar::~TCustomToolBar() = default;
 
-void TToolBar::BeforeDestruction() {
+void TCustomToolBar::BeforeDestruction() {
   ++FUpdating;
   for (TControl* c : FButtons)
-    if (auto* b = dynamic_cast<TToolButton*>(c)) b->FToolBar = nullptr;
+    if (auto* b = dynamic_cast<TCustomToolButton*>(c)) b->FToolBar = nullptr;
   FButtons.clear();
   FSlots.clear();
   FHot = nullptr;
   TToolWindow::BeforeDestruction();
 }
 
-void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* V) {
+void TCustomToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* V) {
   if (Field == V) return;
   if (Field) Field->RemoveFreeNotification(this);
   Field = V;
@@ -391,7 +401,7 @@ void TToolBar::SetImageList(TCustomImageList*& Field, TCustomImageList* V) {
   Invalidate();
 }
 
-void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
+void TCustomToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   TToolWindow::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
   if (AComponent == FImages) FImages = nullptr;
@@ -399,56 +409,58 @@ void TToolBar::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FHotImages) FHotImages = nullptr;
 }
 
-void TToolBar::SetButtonWidth(int V) {
+void TCustomToolBar::SetButtonWidth(int V) {
   FButtonWidth = std::max(V, 1);
   UpdateLayout();
 }
-void TToolBar::SetButtonHeight(int V) {
+void TCustomToolBar::SetButtonHeight(int V) {
   FButtonHeight = std::max(V, 1);
   UpdateLayout();
 }
-void TToolBar::SetFlat(bool V) {
+void TCustomToolBar::SetFlat(bool V) {
   FFlat = V;
   UpdateLayout();
   Invalidate();
 }
-void TToolBar::SetShowCaptions(bool V) {
+void TCustomToolBar::SetShowCaptions(bool V) {
   FShowCaptions = V;
   UpdateLayout();
   Invalidate();
 }
-void TToolBar::SetList(bool V) {
+void TCustomToolBar::SetList(bool V) {
   FList = V;
   UpdateLayout();
   Invalidate();
 }
-void TToolBar::SetWrapable(bool V) {
+void TCustomToolBar::SetWrapable(bool V) {
   FWrapable = V;
   UpdateLayout();
 }
-void TToolBar::SetIndent(int V) {
+void TCustomToolBar::SetIndent(int V) {
   FIndent = std::max(V, 0);
   UpdateLayout();
 }
-void TToolBar::SetAutoSize(bool V) {
+void TCustomToolBar::SetAutoSize(bool V) {
   FAutoSize = V;
   UpdateLayout();
 }
 
-TControl* TToolBar::Buttons(int Index) const {
+TControl* TCustomToolBar::Buttons(int Index) const {
   if (Index < 0 || Index >= ButtonCount()) throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
   return FButtons[size_t(Index)];
 }
 
-bool TToolBar::IsVisibleButton(TControl* C) const { return C->Visible() || ComponentState().Contains(csDesigning); }
+bool TCustomToolBar::IsVisibleButton(TControl* C) const {
+  return C->Visible() || ComponentState().Contains(csDesigning);
+}
 
-int TToolBar::SlotWidth(TControl* C) const {
-  auto* b = dynamic_cast<TToolButton*>(C);
+int TCustomToolBar::SlotWidth(TControl* C) const {
+  auto* b = dynamic_cast<TCustomToolButton*>(C);
   if (!b || b->IsSeparator()) return C->Width();
   return FButtonWidth + (b->Style() == tbsDropDown ? 14 : 0);
 }
 
-void TToolBar::RecalcButtonSize() {
+void TCustomToolBar::RecalcButtonSize() {
   if (!FShowCaptions) return;
   TCustomImageList* il = FImages ? FImages : FDisabledImages ? FDisabledImages : FHotImages;
   int iw = il ? il->Width() : 0, ih = il ? il->Height() : 0;
@@ -456,7 +468,7 @@ void TToolBar::RecalcButtonSize() {
   int th = Canvas()->TextHeight("Wg"), tw = 0;
   bool any = false;
   for (TControl* c : FButtons) {
-    auto* b = dynamic_cast<TToolButton*>(c);
+    auto* b = dynamic_cast<TCustomToolButton*>(c);
     if (!b || b->IsSeparator() || !IsVisibleButton(b)) continue;
     any = true;
     tw = std::max(tw, Canvas()->TextWidth(b->Caption()));
@@ -471,11 +483,11 @@ void TToolBar::RecalcButtonSize() {
   }
 }
 
-TSize TToolBar::Arrange(int RowWidth, bool Place) {
+TSize TCustomToolBar::Arrange(int RowWidth, bool Place) {
   std::vector<TControl*> vis;
   for (TControl* c : FButtons)
     if (IsVisibleButton(c)) vis.push_back(c);
-  auto tb = [](TControl* c) { return dynamic_cast<TToolButton*>(c); };
+  auto tb = [](TControl* c) { return dynamic_cast<TCustomToolButton*>(c); };
   std::vector<bool> wrap(vis.size(), false);
   if (FWrapable) {
     int x = FIndent;
@@ -488,7 +500,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
       // Too wide: the row ends at the nearest separator before, else at the button before.
       int found = -1;
       for (int j = int(i); j >= 0 && !wrap[size_t(j)]; --j)
-        if (TToolButton* b = tb(vis[size_t(j)]); b && b->IsSeparator()) {
+        if (TCustomToolButton* b = tb(vis[size_t(j)]); b && b->IsSeparator()) {
           found = j;
           break;
         }
@@ -508,7 +520,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
     }
   } else {
     for (size_t i = 0; i < vis.size(); ++i)
-      if (TToolButton* b = tb(vis[i])) wrap[i] = b->FWrap;
+      if (TCustomToolButton* b = tb(vis[i])) wrap[i] = b->FWrap;
   }
   // Positions: rows of ButtonHeight; a separator ending a row adds its width as space between rows.
   TRect area = ClientRect();
@@ -520,7 +532,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
     TControl* c = vis[i];
     int w = SlotWidth(c);
     cells[i] = Rect(x, y, x + w, y + FButtonHeight);
-    TToolButton* b = tb(c);
+    TCustomToolButton* b = tb(c);
     bool sepWrap = wrap[i] && b && b->IsSeparator();
     bool last = i + 1 == vis.size();
     if (!sepWrap && !(last && b && b->IsSeparator())) extW = std::max(extW, x + w);
@@ -542,7 +554,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
       TRect s = cells[i];
       OffsetRect(s, area.Left, area.Top);
       FSlots[k] = s;
-      if (TToolButton* b = tb(c)) {
+      if (TCustomToolButton* b = tb(c)) {
         b->FWrap = wrap[i];
         ++b->FUpdateCount;
         b->SetBounds(s.Left, s.Top, s.Width(), s.Height());
@@ -557,7 +569,7 @@ TSize TToolBar::Arrange(int RowWidth, bool Place) {
   return {extW, extH};
 }
 
-void TToolBar::UpdateLayout() {
+void TCustomToolBar::UpdateLayout() {
   if (FUpdating || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying)) return;
   ++FUpdating;
   if (FShowCaptions) RecalcButtonSize();
@@ -600,23 +612,23 @@ void TToolBar::UpdateLayout() {
   Invalidate();
 }
 
-void TToolBar::EdgesChanged() {
+void TCustomToolBar::EdgesChanged() {
   TToolWindow::EdgesChanged();
   UpdateLayout();
 }
 
-void TToolBar::Resize() {
+void TCustomToolBar::Resize() {
   UpdateLayout();
   TToolWindow::Resize();
 }
 
-void TToolBar::Loaded() {
+void TCustomToolBar::Loaded() {
   TToolWindow::Loaded();
   UpdateLayout();
 }
 
-void TToolBar::ControlListChange(TControl* C, bool Inserting) {
-  auto* b = dynamic_cast<TToolButton*>(C);
+void TCustomToolBar::ControlListChange(TControl* C, bool Inserting) {
+  auto* b = dynamic_cast<TCustomToolButton*>(C);
   if (Inserting) {
     if (std::find(FButtons.begin(), FButtons.end(), C) == FButtons.end()) FButtons.push_back(C);
     if (b) b->FToolBar = this;
@@ -628,7 +640,7 @@ void TToolBar::ControlListChange(TControl* C, bool Inserting) {
   UpdateLayout();
 }
 
-void TToolBar::ButtonBoundsChanging(TToolButton* B, int& ALeft, int& ATop, int& AWidth, int& AHeight) {
+void TCustomToolBar::ButtonBoundsChanging(TCustomToolButton* B, int& ALeft, int& ATop, int& AWidth, int& AHeight) {
   int old = B->Index();
   if (ALeft != B->Left() || ATop != B->Top()) ReorderButton(old, ALeft, ATop);
   bool designing = ComponentState().Contains(csDesigning);
@@ -643,7 +655,7 @@ void TToolBar::ButtonBoundsChanging(TToolButton* B, int& ALeft, int& ATop, int& 
   UpdateLayout();
 }
 
-bool TToolBar::ReorderButton(int OldIndex, int ALeft, int ATop) {
+bool TCustomToolBar::ReorderButton(int OldIndex, int ALeft, int ATop) {
   int n = ButtonCount();
   if (n <= 1 || OldIndex < 0 || OldIndex >= n) return false;
   TControl* moved = FButtons[size_t(OldIndex)];
@@ -651,7 +663,7 @@ bool TToolBar::ReorderButton(int OldIndex, int ALeft, int ATop) {
   std::vector<std::pair<int, int>> rows;
   int start = 0;
   for (int i = 0; i < n; ++i) {
-    auto* b = dynamic_cast<TToolButton*>(FButtons[size_t(i)]);
+    auto* b = dynamic_cast<TCustomToolButton*>(FButtons[size_t(i)]);
     if ((b && b->Wrap()) || i == n - 1) {
       rows.push_back({start, i});
       start = i + 1;
@@ -672,10 +684,11 @@ bool TToolBar::ReorderButton(int OldIndex, int ALeft, int ATop) {
   if (idx > OldIndex) --idx;
   FButtons.erase(FButtons.begin() + OldIndex);
   FButtons.insert(FButtons.begin() + idx, moved);
+  UpdateLayout();
   return true;
 }
 
-void TToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
+void TCustomToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   // The buttons in bar order, then the other children.
   for (TControl* c : FButtons)
     if (c->Owner() == Root) Proc(c);
@@ -685,7 +698,7 @@ void TToolBar::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   }
 }
 
-void TToolBar::DefaultHandler(TMessage& M) {
+void TCustomToolBar::DefaultHandler(TMessage& M) {
   if (M.Msg == CM_CONTROLLISTCHANGE) {
     if (!ComponentState().Contains(csDestroying))
       ControlListChange(reinterpret_cast<TControl*>(M.WParam), M.LParam != 0);
@@ -694,7 +707,7 @@ void TToolBar::DefaultHandler(TMessage& M) {
   TToolWindow::DefaultHandler(M);
 }
 
-void TToolBar::Paint() {
+void TCustomToolBar::Paint() {
   TCanvas* C = Canvas();
   C->Brush().SetColor(Color());
   C->Brush().SetStyle(bsSolid);
@@ -705,25 +718,28 @@ void TToolBar::Paint() {
 // ---- Registration ----------------------------------------------------------------------------------
 
 QX_IMPLEMENT_CLASS(TToolWindow, "ComCtrls")
+QX_IMPLEMENT_CLASS(TCustomToolButton, "ComCtrls")
+QX_IMPLEMENT_CLASS(TCustomToolBar, "ComCtrls")
 
 QX_BEGIN_CLASS(TToolButton, "ComCtrls")
-b.Property("AllowAllUp", &TToolButton::AllowAllUp, &TToolButton::SetAllowAllUp).Default(false);
+PublishInherited(b, "AllowAllUp", &TCustomToolButton::AllowAllUp, &TCustomToolButton::SetAllowAllUp).Default(false);
 PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
-b.Property("Down", &TToolButton::Down, &TToolButton::SetDown).Default(false);
-b.Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu);
+PublishInherited(b, "Down", &TCustomToolButton::Down, &TCustomToolButton::SetDown).Default(false);
+PublishInherited(b, "DropdownMenu", &TCustomToolButton::DropdownMenu, &TCustomToolButton::SetDropdownMenu);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("Grouped", &TToolButton::Grouped, &TToolButton::SetGrouped).Default(false);
+PublishInherited(b, "Grouped", &TCustomToolButton::Grouped, &TCustomToolButton::SetGrouped).Default(false);
 PublishInherited(b, "Hint", &TControl::Hint, &TControl::SetHint);
-b.Property("ImageIndex", &TToolButton::ImageIndex, &TToolButton::SetImageIndex).NoDefault();
-b.Property("Indeterminate", &TToolButton::Indeterminate, &TToolButton::SetIndeterminate).Default(false);
-b.Property("Marked", &TToolButton::Marked, &TToolButton::SetMarked).Default(false);
-b.Property("MenuItem", &TToolButton::MenuItem, &TToolButton::SetMenuItem);
+PublishInherited(b, "ImageIndex", &TCustomToolButton::ImageIndex, &TCustomToolButton::SetImageIndex).NoDefault();
+PublishInherited(b, "Indeterminate", &TCustomToolButton::Indeterminate, &TCustomToolButton::SetIndeterminate)
+    .Default(false);
+PublishInherited(b, "Marked", &TCustomToolButton::Marked, &TCustomToolButton::SetMarked).Default(false);
+PublishInherited(b, "MenuItem", &TCustomToolButton::MenuItem, &TCustomToolButton::SetMenuItem);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
-b.Property("Style", &TToolButton::Style, &TToolButton::SetStyle).Default(tbsButton);
+PublishInherited(b, "Style", &TCustomToolButton::Style, &TCustomToolButton::SetStyle).Default(tbsButton);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-b.Property("Wrap", &TToolButton::Wrap, &TToolButton::SetWrap).Default(false);
+PublishInherited(b, "Wrap", &TCustomToolButton::Wrap, &TCustomToolButton::SetWrap).Default(false);
 PublishEvent(b, "OnClick", &TControl::OnClick);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
 PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
@@ -732,34 +748,34 @@ QX_END_CLASS(TToolButton)
 
 QX_BEGIN_CLASS(TToolBar, "ComCtrls")
 PublishInherited(b, "Align", &TControl::Align, &TControl::SetAlign).Default(alTop);
-b.Property("AutoSize", &TToolBar::AutoSize, &TToolBar::SetAutoSize).Default(false);
-b.Property("ButtonHeight", &TToolBar::ButtonHeight, &TToolBar::SetButtonHeight).Default(22);
-b.Property("ButtonWidth", &TToolBar::ButtonWidth, &TToolBar::SetButtonWidth).Default(23);
+PublishInherited(b, "AutoSize", &TCustomToolBar::AutoSize, &TCustomToolBar::SetAutoSize).Default(false);
+PublishInherited(b, "ButtonHeight", &TCustomToolBar::ButtonHeight, &TCustomToolBar::SetButtonHeight).Default(22);
+PublishInherited(b, "ButtonWidth", &TCustomToolBar::ButtonWidth, &TCustomToolBar::SetButtonWidth).Default(23);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Default(clBtnFace);
-b.Property("DisabledImages", &TToolBar::DisabledImages, &TToolBar::SetDisabledImages);
+PublishInherited(b, "DisabledImages", &TCustomToolBar::DisabledImages, &TCustomToolBar::SetDisabledImages);
 PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
     .Default(TEdgeBorders{ebTop});
 PublishInherited(b, "EdgeInner", &TToolWindow::EdgeInner, &TToolWindow::SetEdgeInner).Default(esRaised);
 PublishInherited(b, "EdgeOuter", &TToolWindow::EdgeOuter, &TToolWindow::SetEdgeOuter).Default(esLowered);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
-b.Property("Flat", &TToolBar::Flat, &TToolBar::SetFlat).Default(false);
+PublishInherited(b, "Flat", &TCustomToolBar::Flat, &TCustomToolBar::SetFlat).Default(false);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
-b.Property("HotImages", &TToolBar::HotImages, &TToolBar::SetHotImages);
-b.Property("Images", &TToolBar::Images, &TToolBar::SetImages);
-b.Property("Indent", &TToolBar::Indent, &TToolBar::SetIndent).Default(0);
-b.Property("List", &TToolBar::List, &TToolBar::SetList).Default(false);
+PublishInherited(b, "HotImages", &TCustomToolBar::HotImages, &TCustomToolBar::SetHotImages);
+PublishInherited(b, "Images", &TCustomToolBar::Images, &TCustomToolBar::SetImages);
+PublishInherited(b, "Indent", &TCustomToolBar::Indent, &TCustomToolBar::SetIndent).Default(0);
+PublishInherited(b, "List", &TCustomToolBar::List, &TCustomToolBar::SetList).Default(false);
 PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(true);
 PublishInherited(b, "ParentFont", &TControl::ParentFont, &TControl::SetParentFont).Default(true);
 PublishInherited(b, "ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint).Default(true);
 PublishInherited(b, "PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
-b.Property("ShowCaptions", &TToolBar::ShowCaptions, &TToolBar::SetShowCaptions).Default(false);
+PublishInherited(b, "ShowCaptions", &TCustomToolBar::ShowCaptions, &TCustomToolBar::SetShowCaptions).Default(false);
 PublishInherited(b, "ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Stored(&TControl::IsShowHintStored);
 PublishInherited(b, "TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
     .Type(&TypeInfo_TTabOrder)
     .Default(-1);
 PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(false);
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
-b.Property("Wrapable", &TToolBar::Wrapable, &TToolBar::SetWrapable).Default(true);
+PublishInherited(b, "Wrapable", &TCustomToolBar::Wrapable, &TCustomToolBar::SetWrapable).Default(true);
 PublishEvent(b, "OnClick", &TControl::OnClick);
 PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);

@@ -28,6 +28,18 @@
 #include "host/qxkernel.h"
 #include "host/qxkernelerror.h"
 #include "rtl/handles.h"
+
+// Under callgrind started with --instr-atstart=no (bench/engine/instructions.sh)
+// only the program's compile and run are instrumented: start-up and shut-down
+// run at full speed. Outside valgrind the requests do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QXRUN_MEASURE_START() CALLGRIND_START_INSTRUMENTATION
+#define QXRUN_MEASURE_STOP() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define QXRUN_MEASURE_START()
+#define QXRUN_MEASURE_STOP()
+#endif
 #include "talvex/context.h"
 #include "ui/forms.h"
 
@@ -217,6 +229,7 @@ int main(int argc, char** argv) {
         }
       }
     }
+    QXRUN_MEASURE_START();
     std::string compiled = ctx->ENG_qxintcompile(ctx, source.c_str(), "MAIN");
     if (std::getenv("QXRUN_SHOW")) std::fprintf(stderr, "%s\n", compiled.c_str());
     if (!gCompileErrors.empty()) {
@@ -227,6 +240,7 @@ int main(int argc, char** argv) {
       SplitPrograms(compiled, stem);
       ctx->ENG_qxintrun(ctx, stem.c_str(), gPrograms[stem].c_str(), "MAIN", nullptr);
       std::fflush(stdout);
+      QXRUN_MEASURE_STOP();
       status = gRuntimeError ? 1 : 0;
     }
   }

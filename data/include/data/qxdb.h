@@ -418,6 +418,7 @@ class TQXDataset : public TDataSet {
 
   static TQXRecordData* Rec(TRecordBuffer B) { return reinterpret_cast<TQXRecordData*>(B); }
   TQXRecordData* CurrentRecordData() const;
+  TQXRecordData* SecondRecord() const;
   bool BeforeAppendCheck();
   bool BeforePostRules();
   void ApplyDefaultValues();
@@ -492,6 +493,9 @@ class TQXDataset : public TDataSet {
   bool FOldValues = false;
   bool FOldForDates = false;
   TQXRecordData* FSecond = nullptr;
+  // Edit locked the record but has not read its values before the change yet:
+  // SecondRecord reads them when something first asks.
+  mutable bool FSecondPending = false;
   bool FOldAvailable = false;
   bool FFilterStateSaved = false;
   bool FSavedAtBof = false, FSavedAtEof = false;

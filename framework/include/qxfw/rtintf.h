@@ -121,6 +121,14 @@ class TRTIDesigner : public TObject, public IDesignerHook {
   virtual void SetSelection(TComponentList* List) = 0;
   virtual void GetSelection(TStrings* Names) = 0;
   virtual void SelectAll() = 0;
+  // Makes a component of Class on the designed form under Parent, with the
+  // given corners (all -1: the class's default place and size) and a name of
+  // the designer's; nil when the designer makes none.
+  virtual TComponent* CreateComponent(TClass Class, TComponent* Parent, int X1, int Y1, int X2, int Y2) {
+    return nullptr;
+  }
+  // Makes Instance the single selected component (nil: none).
+  virtual void SelectComponent(TObject* Instance) {}
 
   void SetGridX(int32_t V);
   void SetGridY(int32_t V);

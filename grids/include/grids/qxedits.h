@@ -9,6 +9,7 @@
 
 #include "forms/qxborder.h"
 #include "grids/qxdbedit.h"
+#include "grids/qxvertalign.h"
 #include "ui/controls.h"
 #include "ui/panel.h"
 
@@ -16,7 +17,6 @@ class TSpeedButton;
 class TQXDataset;
 
 QX_ENUM(Tcaptionstyle, csLeft, csupper);
-QX_ENUM(TVertAlign, cvaTop, cvaCenter, cvaBottom);
 
 namespace qxgrids {
 

@@ -322,6 +322,45 @@ TEST(PageControl, PagesActivePageTabsAndEvents) {
   b->Free();
 }
 
+TEST(PageControl, IsATabControlWhoseTabsAreThePages) {
+  std::unique_ptr<TPageControl, FreeComponent> holder(new TPageControl(nullptr));
+  TPageControl& pc = *holder;
+  pc.SetBounds(0, 0, 300, 200);
+  TCustomTabControl& tabs = pc;
+  std::vector<TTabSheet*> sheets;
+  for (const char* caption : {"Orders", "Items", "Stock"}) {
+    auto* s = new TTabSheet(&pc);
+    s->SetCaption(caption);
+    s->SetPageControl(&pc);
+    sheets.push_back(s);
+  }
+  EXPECT_EQ(tabs.TabCaptions(), (std::vector<std::string>{"Orders", "Items", "Stock"}));
+  EXPECT_EQ(tabs.Tabs()->Objects(2), sheets[2]);
+  EXPECT_EQ(tabs.TabIndex(), 0);
+  // Captions, hidden tabs and page order reach the tabs; the selection follows the active page.
+  sheets[1]->SetCaption("Lines");
+  sheets[0]->SetTabVisible(false);
+  EXPECT_EQ(tabs.TabCaptions(), (std::vector<std::string>{"Lines", "Stock"}));
+  pc.SetActivePage(sheets[2]);
+  EXPECT_EQ(tabs.TabIndex(), 1);
+  sheets[2]->SetPageIndex(0);
+  EXPECT_EQ(tabs.TabCaptions(), (std::vector<std::string>{"Stock", "Lines"}));
+  EXPECT_EQ(tabs.TabIndex(), 0);
+  // The tab control's own settings serve the pages: tabs below put the pages above them.
+  pc.SetTabPosition(tpBottom);
+  EXPECT_EQ(sheets[2]->BoundsRect(), Rect(4, 4, 296, 174));
+  // A key on the tabs is the user's choice: the page follows and OnChange reports it.
+  struct Sink : TObject {
+    int changes = 0;
+    void Change(TObject*) { ++changes; }
+  } sink;
+  pc.OnChange = TNotifyEvent::Bind<&Sink::Change>(&sink);
+  pc.Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(pc.ActivePage(), sheets[1]);
+  EXPECT_TRUE(sheets[1]->Visible());
+  EXPECT_EQ(sink.changes, 1);
+}
+
 TEST(PageControl, StreamsPagesAndActivePage) {
   std::unique_ptr<TPageControl, FreeComponent> pc(new TPageControl(nullptr));
   pc->SetName("PageControl1");

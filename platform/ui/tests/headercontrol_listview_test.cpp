@@ -34,14 +34,14 @@ LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
 struct HeaderLog : TObject {
   std::vector<std::string> log;
   bool allowDrag = true;
-  void Track(THeaderControl*, THeaderSection* s, int& w, TSectionTrackState st) {
+  void Track(TCustomHeaderControl*, TCustomHeaderSection* s, int& w, TSectionTrackState st) {
     log.push_back("track" + std::to_string(int(st)) + ":" + s->Text() + "=" + std::to_string(w));
   }
-  void Resize(THeaderControl*, THeaderSection* s) {
+  void Resize(TCustomHeaderControl*, TCustomHeaderSection* s) {
     log.push_back("resize:" + s->Text() + "=" + std::to_string(s->Width()));
   }
-  void Click(THeaderControl*, THeaderSection* s) { log.push_back("click:" + s->Text()); }
-  void Drag(TObject*, THeaderSection* f, THeaderSection* t, bool& allow) {
+  void Click(TCustomHeaderControl*, TCustomHeaderSection* s) { log.push_back("click:" + s->Text()); }
+  void Drag(TObject*, TCustomHeaderSection* f, TCustomHeaderSection* t, bool& allow) {
     log.push_back("drag:" + f->Text() + ">" + t->Text());
     allow = allowDrag;
   }
@@ -51,7 +51,7 @@ std::unique_ptr<THeaderControl, FreeComponent> MakeHeader(HeaderLog& log) {
   std::unique_ptr<THeaderControl, FreeComponent> h(new THeaderControl(nullptr));
   h->SetBounds(0, 0, 300, 17);
   for (auto [t, w] : {std::pair{"A", 50}, {"B", 60}, {"C", 40}}) {
-    THeaderSection* s = h->Sections()->Add();
+    TCustomHeaderSection* s = h->Sections()->Add();
     s->SetText(t);
     s->SetWidth(w);
   }
@@ -68,7 +68,7 @@ std::unique_ptr<THeaderControl, FreeComponent> MakeHeader(HeaderLog& log) {
 TEST(HeaderControl, SectionWidthLimitsAndEdges) {
   HeaderLog log;
   auto h = MakeHeader(log);
-  THeaderSection* b = h->Sections()->Items(1);
+  TCustomHeaderSection* b = h->Sections()->Items(1);
   EXPECT_EQ(b->Left(), 50);
   EXPECT_EQ(b->Right(), 110);
   EXPECT_EQ(h->Sections()->Items(2)->Left(), 110);
@@ -183,7 +183,7 @@ TEST(HeaderControl, HotTrackAndOwnerDrawing) {
   EXPECT_EQ(h->HotSection(), -1);
   struct Drawer : TObject {
     std::vector<std::string> drawn;
-    void Draw(THeaderControl*, THeaderSection* s, const TRect& r, bool pressed) {
+    void Draw(TCustomHeaderControl*, TCustomHeaderSection* s, const TRect& r, bool pressed) {
       drawn.push_back(s->Text() + "@" + std::to_string(r.Left) + (pressed ? " pressed" : ""));
     }
   } drawer;
@@ -744,4 +744,63 @@ TEST(ListView, StreamsItemsAndColumnsThroughFormText) {
   EXPECT_THROW(one.Items()->ReadData(&in), EReadError);
   ASSERT_EQ(one.Items()->Count(), 1); // the items stay as they were
   EXPECT_EQ(one.Items()->Item(0)->Caption(), "ab");
+}
+
+TEST(ListView, DragHighlightFollowsAcceptedDragsAndIsRememberedWhenItLeaves) {
+  struct Target : TObject {
+    bool accept = true;
+    void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = accept; }
+  } target;
+  auto lv = MakeList({"a", "b", "c"});
+  lv->OnDragOver = TDragOverEvent::Bind<&Target::Over>(&target);
+  TObject source;
+  auto over = [&](int Row, TDragState State) {
+    TPoint p = RowPoint(lv.get(), Row);
+    bool accept = false;
+    lv->DragOver(&source, p.X, p.Y, State, accept);
+    return accept;
+  };
+  EXPECT_TRUE(over(1, dsDragEnter));
+  EXPECT_EQ(lv->DropTarget(), lv->Items()->Item(1));
+  over(2, dsDragMove);
+  EXPECT_TRUE(lv->Items()->Item(2)->DropTarget());
+  EXPECT_FALSE(lv->Items()->Item(1)->DropTarget()); // one highlight at a time
+  target.accept = false;
+  over(0, dsDragMove);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // a refused drag lights nothing
+  target.accept = true;
+  over(0, dsDragMove);
+  over(0, dsDragLeave);
+  EXPECT_FALSE(lv->Items()->Item(0)->DropTarget());
+  EXPECT_EQ(lv->DropTarget(), lv->Items()->Item(0)); // remembered after leaving
+  over(1, dsDragEnter);
+  TPoint p = RowPoint(lv.get(), 1);
+  lv->DragDrop(&source, p.X, p.Y);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // a drop forgets it
+  over(2, dsDragMove);
+  over(2, dsDragLeave);
+  lv->Items()->Delete(2);
+  EXPECT_EQ(lv->DropTarget(), nullptr); // nor is a deleted item remembered
+}
+
+TEST(ListView, AViewFreedByItsDeletionEventIsLeftAlone) {
+  struct Closer : TObject {
+    TListView* view = nullptr;
+    int calls = 0;
+    void Deletion(TObject*, TListItem*) {
+      ++calls;
+      if (view) {
+        TListView* v = view;
+        view = nullptr;
+        v->Free();
+      }
+    }
+  } closer;
+  auto lv = MakeList({"a", "b", "c"});
+  TListView* v = lv.release();
+  closer.view = v;
+  v->OnDeletion = TLVDeletedEvent::Bind<&Closer::Deletion>(&closer);
+  v->Items()->Delete(1);
+  EXPECT_EQ(closer.view, nullptr);
+  EXPECT_GE(closer.calls, 1);
 }

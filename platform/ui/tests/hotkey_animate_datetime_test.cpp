@@ -1,6 +1,10 @@
 // Hot key box, animation control and date-time picker: typing, frames and events, limits,
 // streaming, and a picture of all four controls of the unit on one form.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <QImage>
 #include <QWidget>
@@ -462,3 +466,147 @@ TEST(Showcase, RichEditAndFriends) {
     for (int x = 14; x < 200; ++x) dark += shot.pixelColor(x, y).lightness() < 100;
   EXPECT_GT(dark, 50);
 }
+
+namespace {
+
+// A silent AVI as another program writes it: RIFF "AVI ", the main header
+// (frames at byte 48, width 64, height 68), one video stream with its format
+// (and palette for 8 bits), and the frames as "00db" or "00dc" chunks.
+struct TAviBuilder {
+  int Width = 4, Height = 2, Bits = 24, Compression = 0;
+  std::vector<uint32_t> Palette; // 0x00RRGGBB
+  std::vector<std::string> Frames;
+  static void Put32(std::string& S, uint32_t V) {
+    for (int i = 0; i < 4; ++i) S.push_back(char((V >> (8 * i)) & 0xFF));
+  }
+  static void Put16(std::string& S, uint16_t V) {
+    S.push_back(char(V & 0xFF));
+    S.push_back(char(V >> 8));
+  }
+  static std::string Chunk(const char* Id, const std::string& Body) {
+    std::string s(Id, 4);
+    Put32(s, uint32_t(Body.size()));
+    s += Body;
+    if (Body.size() & 1) s.push_back('\0');
+    return s;
+  }
+  static std::string List(const char* Type, const std::string& Body) {
+    return Chunk("LIST", std::string(Type, 4) + Body);
+  }
+  std::string Bytes() const {
+    std::string avih;
+    for (uint32_t v : {66666u, 0u, 0u, 0x10u, uint32_t(Frames.size()), 0u, 1u, 0u, uint32_t(Width), uint32_t(Height),
+                       0u, 0u, 0u, 0u})
+      Put32(avih, v);
+    std::string strh = "vids";
+    strh += Compression ? "mrle" : "DIB ";
+    strh.resize(56, '\0');
+    std::string strf;
+    Put32(strf, 40);
+    Put32(strf, uint32_t(Width));
+    Put32(strf, uint32_t(Height));
+    Put16(strf, 1);
+    Put16(strf, uint16_t(Bits));
+    Put32(strf, uint32_t(Compression));
+    for (int i = 0; i < 3; ++i) Put32(strf, 0);
+    Put32(strf, uint32_t(Palette.size()));
+    Put32(strf, 0);
+    for (uint32_t c : Palette) Put32(strf, c);
+    std::string movi;
+    for (const std::string& f : Frames) movi += Chunk(Compression ? "00dc" : "00db", f);
+    std::string body = "AVI " +
+                       List("hdrl", Chunk("avih", avih) + List("strl", Chunk("strh", strh) + Chunk("strf", strf))) +
+                       List("movi", movi);
+    std::string riff = "RIFF";
+    Put32(riff, uint32_t(body.size()));
+    return riff + body;
+  }
+};
+
+bool Parse(const std::string& Bytes, TAviClip& Clip) {
+  return ParseAvi(reinterpret_cast<const uint8_t*>(Bytes.data()), Bytes.size(), Clip);
+}
+
+TEST(Animate, AviFilesUncompressedAndRle8) {
+  // 24 bits, bottom row first, rows padded to four bytes: 3 x 2 pixels.
+  TAviBuilder raw;
+  raw.Width = 3;
+  std::string f;
+  for (uint32_t px : {0x0000FFu, 0x00FF00u, 0xFF0000u}) TAviBuilder::Put32(f, px), f.pop_back(); // bottom row
+  f += std::string(3, '\0');
+  for (uint32_t px : {0xFFFFFFu, 0x000000u, 0x808080u}) TAviBuilder::Put32(f, px), f.pop_back(); // top row
+  f += std::string(3, '\0');
+  raw.Frames = {f, ""}; // an empty chunk repeats the frame before
+  TAviClip clip;
+  ASSERT_TRUE(Parse(raw.Bytes(), clip));
+  EXPECT_EQ(clip.FrameCount, 2);
+  EXPECT_EQ(clip.Width, 3);
+  EXPECT_EQ(clip.Height, 2);
+  ASSERT_EQ(clip.Frames.size(), 2u);
+  EXPECT_EQ(clip.Frames[0],
+            (std::vector<uint32_t>{0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000}));
+  EXPECT_EQ(clip.Frames[1], clip.Frames[0]);
+
+  // RLE8 with a palette: a run, a literal, a jump; the next frame paints over the first.
+  TAviBuilder rle;
+  rle.Bits = 8;
+  rle.Compression = 1;
+  rle.Palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+  rle.Frames = {std::string("\x04\x01\x00\x00\x00\x03\x02\x03\x02\x00\x00\x01", 12),
+                std::string("\x00\x02\x03\x01\x01\x03\x00\x01", 8)};
+  ASSERT_TRUE(Parse(rle.Bytes(), clip));
+  const uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, K = 0xFF000000;
+  // Bottom row (row 0 of the picture) is the last row shown.
+  EXPECT_EQ(clip.Frames[0], (std::vector<uint32_t>{G, B, G, K, R, R, R, R}));
+  EXPECT_EQ(clip.Frames[1], (std::vector<uint32_t>{G, B, G, B, R, R, R, R}));
+
+  // Damaged or foreign bytes are refused, never read past their end.
+  std::string good = raw.Bytes();
+  std::string longChunk = good;
+  longChunk[good.find("movi") - 8 + 4] = '\x7F';
+  TAviBuilder noFrames = raw;
+  noFrames.Frames.clear();
+  TAviBuilder sixteen = raw;
+  sixteen.Bits = 16;
+  for (const std::string& bad : {good.substr(0, 60), good.substr(0, good.size() - 4),
+                                 std::string("RIFX") + good.substr(4), longChunk, noFrames.Bytes(), sixteen.Bytes()}) {
+    TAviClip c;
+    EXPECT_FALSE(Parse(bad, c)) << bad.size();
+  }
+}
+
+TEST(Animate, FileClipsOpenAndSourcesAreExclusive) {
+  InitApplication();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("qxanim_" + std::to_string(getpid()) + ".avi")).string();
+  TAviBuilder raw;
+  raw.Width = 4;
+  raw.Frames.assign(3, std::string(4 * 3 * 2, '\x40'));
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << raw.Bytes();
+  }
+  TAnimate a(nullptr);
+  a.SetFileName(path);
+  EXPECT_TRUE(a.Open());
+  EXPECT_EQ(a.FrameCount(), 3);
+  EXPECT_EQ(a.FrameWidth(), 4);
+  EXPECT_EQ(a.StopFrame(), 3);
+  EXPECT_EQ(a.Width(), 4);
+  // A resource clip: there are no program resources, so it does not open; the other sources are gone.
+  EXPECT_EQ(ErrorOf<Exception>([&] { a.SetResName("SEARCH"); }), "Cannot open AVI");
+  EXPECT_EQ(a.FileName(), "");
+  EXPECT_EQ(a.ResName(), "SEARCH");
+  EXPECT_FALSE(a.Open());
+  EXPECT_EQ(ErrorOf<Exception>([&] { a.SetResId(7); }), "Cannot open AVI");
+  EXPECT_EQ(a.ResName(), "");
+  a.SetCommonAVI(aviFindFile);
+  EXPECT_EQ(a.ResId(), 0);
+  EXPECT_TRUE(a.Open());
+  a.SetFileName(path);
+  EXPECT_EQ(a.CommonAVI(), aviNone);
+  EXPECT_EQ(a.FrameCount(), 3);
+  std::filesystem::remove(path);
+}
+
+} // namespace

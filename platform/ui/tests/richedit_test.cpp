@@ -655,3 +655,75 @@ TEST(RichEdit, SaveClipboardOnDestruction) {
   }
   EXPECT_EQ(sink.chars, -1);
 }
+
+// Upper-cases what it reads and lower-cases what it writes; its next FailNext calls fail.
+struct TCaseConversion : TConversion {
+  QX_CLASS(TCaseConversion, TConversion)
+  static inline int FailNext = 0;
+  static inline int Made = 0;
+  TCaseConversion() { ++Made; }
+  int ConvertReadStream(TStream* Stream, char* Buffer, int BufSize) override {
+    Spend();
+    int n = TConversion::ConvertReadStream(Stream, Buffer, BufSize);
+    for (int i = 0; i < n; ++i) Buffer[i] = char(std::toupper(uint8_t(Buffer[i])));
+    return n;
+  }
+  int ConvertWriteStream(TStream* Stream, const char* Buffer, int BufSize) override {
+    Spend();
+    std::string low(Buffer, size_t(BufSize));
+    for (char& c : low) c = char(std::tolower(uint8_t(c)));
+    return TConversion::ConvertWriteStream(Stream, low.data(), BufSize);
+  }
+  void Spend() {
+    if (FailNext > 0 && FailNext--) throw EReadError("converter failed");
+  }
+};
+QX_IMPLEMENT_CLASS(TCaseConversion, "RichEditTest")
+
+TEST(RichEdit, ConvertersChosenByExtensionAndTheirFailures) {
+  const TClass cls = TCaseConversion::StaticClass();
+  TCustomRichEdit::RegisterConversionFormat("UPC", cls);
+  QTemporaryDir dir;
+  const std::string upc = dir.path().toStdString() + "/note.upc", txt = dir.path().toStdString() + "/note.txt";
+  {
+    std::ofstream(upc, std::ios::binary) << "first line\nsecond";
+    std::ofstream(txt, std::ios::binary) << "first line\nsecond";
+  }
+  auto r = NewRich();
+  r->SetPlainText(true);
+  TCaseConversion::Made = 0;
+  r->Lines()->LoadFromFile(upc); // the registered extension, in any case
+  EXPECT_EQ(r->Text(), "FIRST LINE\r\nSECOND");
+  EXPECT_EQ(TCaseConversion::Made, 1);
+  EXPECT_EQ(Saved(r.get()), "first line\r\nsecond"); // the file's converter serves later streams too
+  r->Lines()->LoadFromFile(txt);
+  EXPECT_EQ(r->Text(), "first line\r\nsecond");
+  EXPECT_EQ(Saved(r.get()), "first line\r\nsecond");
+
+  // Rich text that does not read as rich text (here: upper-cased) or whose reading fails is
+  // read again as plain text from the same position; failing again raises.
+  r->SetPlainText(false);
+  r->SetDefaultConverter(cls);
+  auto fresh = NewRich();
+  fresh->SetDefaultConverter(cls);
+  Load(fresh.get(), "{\\rtf1 abc}");
+  EXPECT_EQ(fresh->Text(), "{\\RTF1 ABC}");
+  TCaseConversion::FailNext = 1;
+  Load(fresh.get(), "plain words");
+  EXPECT_EQ(fresh->Text(), "PLAIN WORDS");
+  TCaseConversion::FailNext = 2;
+  try {
+    Load(fresh.get(), "anything");
+    ADD_FAILURE() << "no error";
+  } catch (const EOutOfResources& e) { EXPECT_STREQ(e.what(), "Failed to Load Stream"); }
+  EXPECT_EQ(fresh->Text(), "PLAIN WORDS"); // unchanged
+  TCaseConversion::FailNext = 1;
+  try {
+    Saved(fresh.get());
+    ADD_FAILURE() << "no error";
+  } catch (const EOutOfResources& e) { EXPECT_STREQ(e.what(), "Failed to Save Stream"); }
+  TCaseConversion::FailNext = 0;
+  // A file that cannot be read drops the converter and the error goes on.
+  EXPECT_THROW(r->Lines()->LoadFromFile(dir.path().toStdString() + "/missing.upc"), Exception);
+  TCustomRichEdit::RegisterConversionFormat("upc", TConversion::StaticClass());
+}

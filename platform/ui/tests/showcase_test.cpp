@@ -89,7 +89,7 @@ TEST(Showcase, FormWithEachControl) {
   drawn->SetStyle(psOwnerDraw);
   struct Drawer : TObject {
     std::vector<std::string> Drawn;
-    void Draw(TStatusBar*, TStatusPanel* P, const TRect& R) {
+    void Draw(TCustomStatusBar*, TStatusPanel* P, const TRect& R) {
       Drawn.push_back(P->Text());
       (void)R;
     }

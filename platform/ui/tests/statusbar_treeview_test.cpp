@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/statusbar.h"
+#include "ui/headercontrol.h"
+#include "ui/panel.h"
+#include "uitest.h"
 #include "ui/messages.h"
 #include "ui/treeview.h"
 #include "rtl/filer.h"
@@ -20,8 +23,8 @@ TEST(StatusBar, PanelsLayoutAndStreaming) {
   c->SetText("Last");
   EXPECT_EQ(bar.Panels()->Count(), 3);
   EXPECT_EQ(bar.PanelRect(0), Rect(0, 2, 100, 20));
-  EXPECT_EQ(bar.PanelRect(1), Rect(102, 2, 162, 20));
-  EXPECT_EQ(bar.PanelRect(2), Rect(164, 2, 300, 20)); // the last reaches the edge
+  EXPECT_EQ(bar.PanelRect(1), Rect(102, 2, 160, 20)); // parts end at the running sums
+  EXPECT_EQ(bar.PanelRect(2), Rect(162, 2, 300, 20)); // the last reaches the edge
   EXPECT_EQ(bar.PanelRect(3), TRect{});
   EXPECT_EQ(bar.PanelAt(Point(150, 10)), 1);
   EXPECT_EQ(bar.PanelAt(Point(101, 10)), -1); // the gap between panels
@@ -48,6 +51,67 @@ TEST(StatusBar, PanelsLayoutAndStreaming) {
 
   bar.Panels()->Delete(0);
   EXPECT_EQ(bar.PanelRect(0).Left, 0);
+}
+
+TEST(StatusBar, PartsEndAtTheRunningSumsAndAtMost128AreShown) {
+  struct Case {
+    int panels;
+    std::vector<int> rights; // right edges of the parts
+  };
+  const Case cases[] = {{0, {300}}, {1, {300}}, {3, {50, 100, 300}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panels);
+    TStatusBar bar(nullptr);
+    bar.SetBounds(0, 0, 300, 19);
+    for (int i = 0; i < c.panels; ++i) bar.Panels()->Add()->SetWidth(50);
+    ASSERT_EQ(bar.PartCount(), int(c.rights.size()));
+    for (int i = 0; i < bar.PartCount(); ++i) EXPECT_EQ(bar.PartRight(i), c.rights[i]) << i;
+    if (c.panels == 0) EXPECT_EQ(bar.PanelRect(0), TRect{}); // the one part is no panel's
+  }
+  TStatusBar bar(nullptr);
+  bar.SetBounds(0, 0, 300, 19);
+  for (int i = 0; i < 129; ++i) bar.Panels()->Add()->SetWidth(2);
+  EXPECT_EQ(bar.PartCount(), 128);
+  EXPECT_EQ(bar.PartRight(127), 300);
+  EXPECT_NE(bar.PanelRect(127), TRect{});
+  EXPECT_EQ(bar.PanelRect(128), TRect{}); // the 129th panel is not shown
+}
+
+TEST(StatusBar, SizeChangesRunOnResizeButRealignNothing) {
+  TFormFixture f;
+  struct Counter : TObject {
+    int n = 0;
+    void Resized(TObject*) { ++n; }
+  } counter;
+  auto* bar = new TStatusBar(f.form);
+  bar->SetParent(f.form);
+  bar->OnResize = TNotifyEvent::Bind<&Counter::Resized>(&counter);
+  auto* inner = new TPanel(f.form);
+  inner->SetParent(bar);
+  inner->SetBounds(0, 0, 10, 10);
+  inner->SetAlign(alClient);
+  const TRect before = inner->BoundsRect();
+  bar->SetAlign(alNone);
+  bar->SetBounds(0, 0, 200, 40);
+  EXPECT_EQ(counter.n, 1);
+  EXPECT_EQ(inner->BoundsRect(), before); // the bar does not realign its children
+  bar->IncludeState(csLoading);
+  bar->SetBounds(0, 0, 220, 40);
+  EXPECT_EQ(counter.n, 1); // not while it is being loaded
+  bar->ExcludeState(csLoading);
+  EXPECT_EQ(bar->Color(), clBtnFace);
+  EXPECT_TRUE(bar->ControlStyle.Contains(csOpaque) && bar->ControlStyle.Contains(csDoubleClicks));
+
+  auto* header = new THeaderControl(f.form);
+  header->SetParent(f.form);
+  header->SetAlign(alNone);
+  header->OnResize = TNotifyEvent::Bind<&Counter::Resized>(&counter);
+  header->SetBounds(0, 0, 200, 30);
+  EXPECT_EQ(counter.n, 2);
+  header->IncludeState(csLoading);
+  header->SetBounds(0, 0, 210, 30);
+  EXPECT_EQ(counter.n, 2);
+  header->ExcludeState(csLoading);
 }
 
 TEST(TreeView, NodeOperations) {

@@ -598,7 +598,7 @@ TEST(ListControlsShowcase, FormPaints) {
 
   auto* header = new THeaderControl(form);
   for (auto [t, w] : {std::pair{"Name", 150}, {"Amount", 90}, {"Date", 120}}) {
-    THeaderSection* s = header->Sections()->Add();
+    TCustomHeaderSection* s = header->Sections()->Add();
     s->SetText(t);
     s->SetWidth(w);
   }

@@ -65,14 +65,14 @@ class TRTCustomDesigner : public TRTIDesigner {
   virtual std::string GetPrivateDirectory();
   void GetSelections(TComponentList* List) override;
   virtual bool MethodExists(const std::string& Name);
-  virtual void SelectComponent(TObject* Instance);
+  void SelectComponent(TObject* Instance) override;
   virtual void SetSelections(TComponentList* List);
   virtual std::string UniqueName(const std::string& BaseName);
   virtual void GetComponentNames(TClass Class, const std::function<void(const std::string&)>& Proc);
   virtual TComponent* GetComponent(const std::string& Name);
   virtual std::string GetComponentName(TComponent* Component);
   virtual std::string GetObjectName(TObject* Instance);
-  virtual TComponent* CreateComponent(TClass Class, TComponent* Parent, int X1, int Y1, int X2, int Y2);
+  TComponent* CreateComponent(TClass Class, TComponent* Parent, int X1, int Y1, int X2, int Y2) override;
   virtual TComponent* GetRoot();
 
   // ---- The kit's operations ----

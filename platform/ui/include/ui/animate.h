@@ -8,13 +8,27 @@
 #include "rtl/sysutils.h"
 #include "ui/stdctrls.h"
 
+// A silent AVI clip read whole: the frame facts of its main header (the 32-bit
+// values at bytes 48, 64 and 68 of the file) and its video frames, uncompressed
+// (8 bits with a palette, 24 or 32 bits) or RLE8, each decoded to 0xFFRRGGBB
+// pixels, top row first. An RLE8 frame paints over the frame before it.
+struct TAviClip {
+  int FrameCount = 0, Width = 0, Height = 0;
+  std::vector<std::vector<uint32_t>> Frames; // Width * Height pixels each
+};
+// Reads a clip from its bytes; false when they are no AVI this reader can show
+// (every length and count is checked against the bytes there are).
+bool ParseAvi(const uint8_t* Data, size_t Size, TAviClip& Clip);
+// Reads the file at Path (through platform/fileio); false when it cannot be read or parsed.
+bool ReadAviFile(const std::string& Path, TAviClip& Clip);
+
 QX_ENUM(TCommonAVI, aviNone, aviFindFolder, aviFindFile, aviFindComputer, aviCopyFiles, aviCopyFile, aviRecycleFile,
         aviEmptyRecycle, aviDeleteFile);
 
-class TAnimate : public TWinControl {
-  QX_CLASS(TAnimate, TWinControl)
-  explicit TAnimate(TComponent* AOwner);
-  ~TAnimate() override;
+class TCustomAnimate : public TWinControl {
+  QX_CLASS(TCustomAnimate, TWinControl)
+  explicit TCustomAnimate(TComponent* AOwner);
+  ~TCustomAnimate() override;
   bool Active() const { return FActive; }
   void SetActive(bool V);
   bool AutoSize() const { return FAutoSize; }
@@ -46,6 +60,14 @@ class TAnimate : public TWinControl {
     FTransparent = V;
     Invalidate();
   }
+  // Resource sources: the module handle is kept as a number and never used as
+  // a module; no program resources exist here, so a resource clip does not open.
+  intptr_t ResHandle() const { return FResHandle; }
+  void SetResHandle(intptr_t V);
+  int ResId() const { return FResId; }
+  void SetResId(int V);
+  const std::string& ResName() const { return FResName; }
+  void SetResName(const std::string& V);
   // Plays frames FromFrame..ToFrame (from 1) Count times, 0 endlessly.
   void Play(int FromFrame, int ToFrame, int Count);
   void Reset();
@@ -65,20 +87,33 @@ class TAnimate : public TWinControl {
   void DefaultHandler(TMessage& Message) override;
   void PaintWindow(void* DC) override;
   void Loaded() override;
+  void CreateWnd() override;
+  void DestroyWnd() override;
+  bool FRecreateNeeded = false;
 
  private:
+  // After a source was written: the clip opened again from it, or closed when there is none.
+  void SourceChanged(bool HasSource);
   void OpenClip();
   void CloseClip();
   void CheckOpen();
   void Advance();
   void StopTimer();
   std::unique_ptr<TControlCanvas> FCanvas;
+  std::unique_ptr<TAviClip> FClip; // the open file clip
   bool FActive = false, FAutoSize = true, FCenter = true, FOpen = false, FTimers = false, FTransparent = true;
   bool FActivateAfterLoad = false, FTimerOn = false;
   TCommonAVI FCommonAVI = aviNone;
-  std::string FFileName;
+  std::string FFileName, FResName;
+  intptr_t FResHandle = 0;
+  int FResId = 0;
   int FFrameCount = 0, FFrameHeight = 0, FFrameWidth = 0, FRepetitions = 0, FStartFrame = 1, FStopFrame = 0;
   int FCurrent = -1, FPlayFrom = 0, FPlayTo = 0, FPlaysLeft = 0;
+};
+
+class TAnimate : public TCustomAnimate {
+  QX_CLASS(TAnimate, TCustomAnimate)
+  explicit TAnimate(TComponent* AOwner) : TCustomAnimate(AOwner) {}
 };
 
 // Draws frame Frame (0-based) of a common clip into Canvas at (X, Y); the size of its frames and

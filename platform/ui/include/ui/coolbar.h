@@ -10,7 +10,7 @@
 #include "ui/stdctrls.h"
 #include "ui/toolbar.h"
 
-class TCoolBar;
+class TCustomCoolBar;
 
 class TCoolBand : public TCollectionItem {
   QX_CLASS(TCoolBand, TCollectionItem)
@@ -48,14 +48,14 @@ class TCoolBand : public TCollectionItem {
   void SetBitmap(TBitmap* V);
   bool ParentBitmap() const { return FParentBitmap; }
   void SetParentBitmap(bool V);
-  TCoolBar* CoolBar() const;
+  TCustomCoolBar* CoolBar() const;
   // Where the band lies on the bar now (client coordinates); empty when hidden.
   TRect BandRect() const { return FRect; }
   int HeaderSize() const; // gripper, image and text before the child area
   bool Movable() const;
 
  private:
-  friend class TCoolBar;
+  friend class TCustomCoolBar;
   friend class TCoolBands;
   bool ColorStored() const { return !FParentColor; }
   bool BitmapStored() const { return !FParentBitmap; }
@@ -71,11 +71,12 @@ class TCoolBand : public TCollectionItem {
 
 class TCoolBands : public TCollection {
   QX_CLASS(TCoolBands, TCollection)
-  explicit TCoolBands(TCoolBar* CoolBar);
+  // ItemClass: TCoolBand or a class of its own derived from it.
+  explicit TCoolBands(TCustomCoolBar* CoolBar, TClass ItemClass = TCoolBand::StaticClass());
   TCoolBand* Add() { return static_cast<TCoolBand*>(TCollection::Add()); }
   TCoolBand* Items(int Index) const { return static_cast<TCoolBand*>(GetItem(Index)); }
   TCoolBand* FindBand(TControl* AControl) const;
-  TCoolBar* CoolBar() const { return FCoolBar; }
+  TCustomCoolBar* CoolBar() const { return FCoolBar; }
 
  protected:
   TPersistent* GetOwner() const override;
@@ -84,14 +85,14 @@ class TCoolBands : public TCollection {
 
  private:
   friend class TCoolBand;
-  TCoolBar* FCoolBar;
+  TCustomCoolBar* FCoolBar;
   TCollectionItem* FConstructing = nullptr; // added, its own constructor still running
 };
 
-class TCoolBar : public TToolWindow {
-  QX_CLASS(TCoolBar, TToolWindow)
-  explicit TCoolBar(TComponent* AOwner);
-  ~TCoolBar() override;
+class TCustomCoolBar : public TToolWindow {
+  QX_CLASS(TCustomCoolBar, TToolWindow)
+  explicit TCustomCoolBar(TComponent* AOwner);
+  ~TCustomCoolBar() override;
   void BeforeDestruction() override;
   TCoolBands* Bands() const { return FBands.get(); }
   void SetBands(TCoolBands* V) { FBands->Assign(V); }
@@ -141,6 +142,8 @@ class TCoolBar : public TToolWindow {
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // A derived bar may put a band collection of its own here before any band exists.
+  std::unique_ptr<TCoolBands> FBands;
 
  private:
   friend class TCoolBand;
@@ -148,10 +151,12 @@ class TCoolBar : public TToolWindow {
   int CaptionHeight() const;
   void ControlListChange(TControl* C, bool Inserting);
   void ControlBoundsChanged(TWinControl* C);
+  // At design time the form's designer hears of the change first.
   void DoChange() {
+    if (ComponentState().Contains(csDesigning))
+      if (TCustomForm* form = GetParentForm(this); form && form->Designer()) form->Designer()->Modified();
     if (OnChange) OnChange(this);
   }
-  std::unique_ptr<TCoolBands> FBands;
   std::unique_ptr<TBitmap> FBitmap;
   TCustomImageList* FImages = nullptr;
   TFormBorderStyle FBandBorderStyle = bsSingle;
@@ -159,4 +164,10 @@ class TCoolBar : public TToolWindow {
   int FUpdating = 0, FRowCount = 0;
   TCoolBand* FDragBand = nullptr;
   int FDragStart = 0, FDragWidth = 0;
+};
+
+// The published cool bar of the class library.
+class TCoolBar : public TCustomCoolBar {
+  QX_CLASS(TCoolBar, TCustomCoolBar)
+  explicit TCoolBar(TComponent* AOwner) : TCustomCoolBar(AOwner) {}
 };

@@ -9,13 +9,14 @@
 #include "ui/menus.h"
 #include "ui/stdctrls.h"
 
-class THeaderControl;
+class TCustomHeaderControl;
 QX_ENUM(THeaderSectionStyle, hsText, hsOwnerDraw);
 QX_ENUM(TSectionTrackState, tsTrackBegin, tsTrackMove, tsTrackEnd);
 
-class THeaderSection : public TCollectionItem {
-  QX_CLASS(THeaderSection, TCollectionItem)
-  explicit THeaderSection(TCollection* Collection);
+// A section without published properties; THeaderSection publishes the class library's list.
+class TCustomHeaderSection : public TCollectionItem {
+  QX_CLASS(TCustomHeaderSection, TCollectionItem)
+  explicit TCustomHeaderSection(TCollection* Collection);
   void Assign(TPersistent* Source) override;
   std::string DisplayName() const override;
   const std::string& Text() const { return FText; }
@@ -46,39 +47,45 @@ class THeaderSection : public TCollectionItem {
   THeaderSectionStyle FStyle = hsText;
 };
 
+class THeaderSection : public TCustomHeaderSection {
+  QX_CLASS(THeaderSection, TCustomHeaderSection)
+  explicit THeaderSection(TCollection* Collection) : TCustomHeaderSection(Collection) {}
+};
+
 class THeaderSections : public TCollection {
   QX_CLASS(THeaderSections, TCollection)
-  explicit THeaderSections(THeaderControl* HeaderControl);
-  THeaderSection* Add() { return static_cast<THeaderSection*>(TCollection::Add()); }
-  THeaderSection* Items(int Index) const { return static_cast<THeaderSection*>(GetItem(Index)); }
+  // ItemClass: THeaderSection or a class derived from TCustomHeaderSection.
+  explicit THeaderSections(TCustomHeaderControl* HeaderControl, TClass ItemClass = nullptr);
+  TCustomHeaderSection* Add() { return static_cast<TCustomHeaderSection*>(TCollection::Add()); }
+  TCustomHeaderSection* Items(int Index) const { return static_cast<TCustomHeaderSection*>(GetItem(Index)); }
 
  protected:
   TPersistent* GetOwner() const override;
   void Update(TCollectionItem* Item) override;
 
  private:
-  THeaderControl* FHeaderControl;
+  TCustomHeaderControl* FHeaderControl;
 };
 
-QX_EVENT(TSectionNotifyEvent, void(THeaderControl* HeaderControl, THeaderSection* Section));
-QX_EVENT(TSectionTrackEvent,
-         void(THeaderControl* HeaderControl, THeaderSection* Section, int& Width, TSectionTrackState State));
+QX_EVENT(TSectionNotifyEvent, void(TCustomHeaderControl* HeaderControl, TCustomHeaderSection* Section));
+QX_EVENT(TSectionTrackEvent, void(TCustomHeaderControl* HeaderControl, TCustomHeaderSection* Section, int& Width,
+                                  TSectionTrackState State));
 QX_EVENT(TSectionDragEvent,
-         void(TObject* Sender, THeaderSection* FromSection, THeaderSection* ToSection, bool& AllowDrag));
+         void(TObject* Sender, TCustomHeaderSection* FromSection, TCustomHeaderSection* ToSection, bool& AllowDrag));
 QX_EVENT(TDrawSectionEvent,
-         void(THeaderControl* HeaderControl, THeaderSection* Section, const TRect& Rect, bool Pressed));
+         void(TCustomHeaderControl* HeaderControl, TCustomHeaderSection* Section, const TRect& Rect, bool Pressed));
 
-class THeaderControl : public TCustomControl {
-  QX_CLASS(THeaderControl, TCustomControl)
-  explicit THeaderControl(TComponent* AOwner);
-  ~THeaderControl() override;
+// The header without published properties (THeaderControl publishes them). Its size changes
+// run OnResize except while it is being loaded.
+class TCustomHeaderControl : public TCustomControl {
+  QX_CLASS(TCustomHeaderControl, TCustomControl)
+  explicit TCustomHeaderControl(TComponent* AOwner) : TCustomHeaderControl(AOwner, nullptr) {}
+  ~TCustomHeaderControl() override;
   THeaderSections* Sections() const { return FSections.get(); }
   void SetSections(THeaderSections* V) { FSections->Assign(V); }
   bool HotTrack() const { return FHotTrack; }
-  void SetHotTrack(bool V) {
-    FHotTrack = V;
-    Invalidate();
-  }
+  // The window is made again for the new setting.
+  void SetHotTrack(bool V);
   bool DragReorder() const { return FDragReorder; }
   void SetDragReorder(bool V) { FDragReorder = V; }
   TCustomImageList* Images() const { return FImages; }
@@ -96,12 +103,15 @@ class THeaderControl : public TCustomControl {
   TDrawSectionEvent OnDrawSection;
 
  protected:
+  // SectionClass: the class of the sections (THeaderSection when null).
+  TCustomHeaderControl(TComponent* AOwner, TClass SectionClass);
+  void Resize() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
-  virtual void DrawSection(THeaderSection* Section, const TRect& Rect, bool Pressed);
+  virtual void DrawSection(TCustomHeaderSection* Section, const TRect& Rect, bool Pressed);
 
  private:
   std::unique_ptr<THeaderSections> FSections;
@@ -109,4 +119,9 @@ class THeaderControl : public TCustomControl {
   bool FHotTrack = false, FDragReorder = false;
   int FPressed = -1, FHot = -1, FTracking = -1, FTrackOffset = 0, FDragFrom = -1, FDownX = 0;
   bool FDragging = false;
+};
+
+class THeaderControl : public TCustomHeaderControl {
+  QX_CLASS(THeaderControl, TCustomHeaderControl)
+  explicit THeaderControl(TComponent* AOwner) : TCustomHeaderControl(AOwner) {}
 };

@@ -53,10 +53,11 @@ class TListColumn : public TCollectionItem {
     Changed(false);
   }
   TCustomListView* ListView() const;
+  // A negative width is stored as "WidthType" instead.
+  bool WidthStored() const { return FWidth >= 0; }
 
  private:
   friend class TCustomListView;
-  bool WidthStored() const { return FWidth >= 0; }
   std::string FCaption;
   int FWidth = 50, FMinWidth = 0, FMaxWidth = 0, FImageIndex = -1;
   TAlignment FAlignment = taLeftJustify;
@@ -65,7 +66,8 @@ class TListColumn : public TCollectionItem {
 
 class TListColumns : public TCollection {
   QX_CLASS(TListColumns, TCollection)
-  explicit TListColumns(TCustomListView* AOwner);
+  // ItemClass: TListColumn (when null) or a class derived from it.
+  explicit TListColumns(TCustomListView* AOwner, TClass ItemClass = nullptr);
   TListColumn* Add() { return static_cast<TListColumn*>(TCollection::Add()); }
   TListColumn* Items(int Index) const { return static_cast<TListColumn*>(GetItem(Index)); }
   TCustomListView* Owner() const { return FOwner; }
@@ -117,6 +119,8 @@ class TListItem : public TPersistent {
   void Update();
   TListItems* Owner() const { return FOwner; }
   TCustomListView* ListView() const;
+  // Set when the item's removal has begun: a second Delete (from OnDeletion) does nothing.
+  bool Deleting() const { return FDeleting; }
 
  private:
   friend class TListItems;
@@ -130,7 +134,7 @@ class TListItem : public TPersistent {
   int FImageIndex = -1, FStateIndex = -1, FOverlayIndex = -1;
   void* FData = nullptr;
   bool FSelected = false, FFocused = false, FChecked = false, FCut = false, FDropTarget = false;
-  bool FHasPos = false;
+  bool FHasPos = false, FDeleting = false;
   TPoint FPos{0, 0};
 };
 
@@ -203,7 +207,7 @@ class TCustomEdit;
 
 class TCustomListView : public TCustomControl {
   QX_CLASS(TCustomListView, TCustomControl)
-  explicit TCustomListView(TComponent* AOwner);
+  explicit TCustomListView(TComponent* AOwner) : TCustomListView(AOwner, TParts{}) {}
   ~TCustomListView() override;
   void BeforeDestruction() override;
 
@@ -272,8 +276,13 @@ class TCustomListView : public TCustomControl {
   TListItem* ItemFocused() const { return FFocused; }
   void SetItemFocused(TListItem* V);
   int SelCount() const;
+  // The item with the drop highlight, else the one remembered when a drag left the view.
   TListItem* DropTarget() const;
   void SetDropTarget(TListItem* V);
+  // While an accepted drag moves over the view the item under it is highlighted; when the
+  // drag leaves, that item is remembered and its highlight removed; a drop forgets it.
+  void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+  void DragDrop(TObject* Source, int X, int Y) override;
   TListItem* GetNextItem(TListItem* StartItem, TSearchDirection Direction, TItemStates States) const;
 
   // Geometry.
@@ -299,6 +308,9 @@ class TCustomListView : public TCustomControl {
   bool AlphaSort();
   bool CustomSort(TLVCompare SortProc, intptr_t lParam);
 
+  // The text typed so far by the incremental search (empty once it has timed out).
+  std::string GetSearchString() const;
+
   // Label editing.
   bool IsEditing() const;
   TCustomEdit* EditBox() const { return FEdit; }
@@ -313,7 +325,17 @@ class TCustomListView : public TCustomControl {
   TLVEditingEvent OnEditing;
 
  protected:
+  // What a descendant puts in place of the class library's columns, items and icon options.
+  struct TParts {
+    TClass ColumnClass = nullptr;
+    TListItems* (*MakeItems)(TCustomListView* View) = nullptr;
+    TIconOptions* (*MakeIconOptions)(TCustomListView* View) = nullptr;
+  };
+  TCustomListView(TComponent* AOwner, const TParts& Parts);
+  // Makes the object of a new item (a TListItem of Items()).
+  virtual TListItem* CreateListItem();
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -363,7 +385,10 @@ class TCustomListView : public TCustomControl {
   int FSizingColumn = -1, FSizingStart = 0, FSizingWidth = 0;
   TCustomEdit* FEdit = nullptr;
   TListItem* FEditItem = nullptr;
+  TListItem* FLastDropTarget = nullptr;
   bool FDestroying = false;
+  std::string FSearch;     // the incremental search's text
+  int64_t FSearchTime = 0; // when its last character came (ms, steady clock)
 };
 
 class TListView : public TCustomListView {

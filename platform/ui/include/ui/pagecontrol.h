@@ -29,50 +29,9 @@ class TTabSheet : public TCustomControl {
 
  private:
   friend class TPageControl;
+  friend struct TPageControlMessages;
   TPageControl* FPageControl = nullptr;
   bool FTabVisible = true;
-};
-
-class TPageControl : public TCustomControl {
-  QX_CLASS(TPageControl, TCustomControl)
-  explicit TPageControl(TComponent* AOwner);
-  ~TPageControl() override;
-  void BeforeDestruction() override;
-  int PageCount() const { return int(FPages.size()); }
-  TTabSheet* Pages(int Index) const;
-  TTabSheet* ActivePage() const { return FActivePage; }
-  void SetActivePage(TTabSheet* V);
-  int ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
-  void SetActivePageIndex(int V);
-  // The index of the active page's tab among the visible tabs.
-  int TabIndex() const { return FActivePage ? FActivePage->TabIndex() : -1; }
-  void SetTabIndex(int V);
-  TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
-  void SelectNextPage(bool GoForward);
-  // The tab of a visible tab index, in client coordinates; empty when there is none.
-  TRect TabRect(int TabIdx);
-  std::vector<std::string> TabCaptions() const; // captions of the shown tabs, in order
-  void AdjustClientRect(TRect& Rect) override;
-  TNotifyEvent OnChange;
-  TTabChangingEvent OnChanging;
-
- protected:
-  void Loaded() override;
-  void KeyDown(uint16_t& Key, TShiftState Shift) override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void Paint() override;
-
- private:
-  friend class TTabSheet;
-  bool CanChange();
-  void Change() {
-    if (OnChange) OnChange(this);
-  }
-  void InsertPage(TTabSheet* Page);
-  void RemovePage(TTabSheet* Page);
-  void ShowActive();
-  std::vector<TTabSheet*> FPages;
-  TTabSheet* FActivePage = nullptr;
 };
 
 QX_ENUM(TTabPosition, tpTop, tpBottom);
@@ -171,6 +130,43 @@ class TCustomTabControl : public TCustomControl {
   bool FLaidOut = false;
   int FRows = 1;
   std::vector<TRect> FRects;
+};
+
+// A tab control whose tabs select one of its pages: every sheet with a visible
+// tab has one tab (its caption, the sheet as the tab's object). A tab chosen
+// by the user asks OnChanging and reports with OnChange; pages chosen by the
+// program raise no events.
+class TPageControl : public TCustomTabControl {
+  QX_CLASS(TPageControl, TCustomTabControl)
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+  void BeforeDestruction() override;
+  int PageCount() const { return int(FPages.size()); }
+  TTabSheet* Pages(int Index) const;
+  TTabSheet* ActivePage() const { return FActivePage; }
+  void SetActivePage(TTabSheet* V);
+  int ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
+  void SetActivePageIndex(int V);
+  // The page of a visible tab index becomes the active one (no events).
+  void SetTabIndex(int V);
+  TTabSheet* FindNextPage(TTabSheet* CurPage, bool GoForward, bool CheckTabVisible) const;
+  void SelectNextPage(bool GoForward);
+
+ protected:
+  void Loaded() override;
+  // The tab the user chose: its page becomes the active one, then OnChange.
+  void Change() override;
+
+ private:
+  friend class TTabSheet;
+  friend struct TPageControlMessages;
+  void InsertPage(TTabSheet* Page);
+  void RemovePage(TTabSheet* Page);
+  void ShowActive();
+  // The tabs made again from the pages, the active page's tab selected.
+  void SyncTabs();
+  std::vector<TTabSheet*> FPages;
+  TTabSheet* FActivePage = nullptr;
 };
 
 class TTabControl : public TCustomTabControl {

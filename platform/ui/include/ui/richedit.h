@@ -193,6 +193,17 @@ QX_EVENT(TRichEditResizeEvent, void(TObject* Sender, TRect Rect));
 QX_EVENT(TRichEditProtectChange, void(TObject* Sender, int StartPos, int EndPos, bool& AllowChange));
 QX_EVENT(TRichEditSaveClipboard, void(TObject* Sender, int NumObjects, int NumChars, bool& SaveClipboard));
 
+// Reads and writes the bytes of a rich edit's streams; a descendant may convert them. The
+// plain and the rich text readers of the edit work on what it hands over.
+class TConversion : public TObject {
+  QX_CLASS(TConversion, TObject)
+  TConversion() = default;
+  // Reads up to BufSize bytes into Buffer; answers how many were read.
+  virtual int ConvertReadStream(TStream* Stream, char* Buffer, int BufSize);
+  // Writes BufSize bytes of Buffer; answers how many were written.
+  virtual int ConvertWriteStream(TStream* Stream, const char* Buffer, int BufSize);
+};
+
 class TCustomRichEdit : public TCustomMemo {
   QX_CLASS(TCustomRichEdit, TCustomMemo)
   explicit TCustomRichEdit(TComponent* AOwner);
@@ -220,6 +231,15 @@ class TCustomRichEdit : public TCustomMemo {
   void Print(const std::string& Caption);
   virtual void RequestSize(const TRect& Rect);
 
+  // The conversion class of a file extension (lower case, without the dot) for every rich
+  // edit; "txt" and "rtf" are TConversion.
+  static void RegisterConversionFormat(const std::string& Extension, TClass ConversionClass);
+  // The class that converts a file of this extension for this edit: the registered one, else
+  // DefaultConverter.
+  virtual TClass ConversionClassFor(const std::string& Extension) const;
+  TClass DefaultConverter() const { return FDefaultConverter; }
+  void SetDefaultConverter(TClass V) { FDefaultConverter = V; }
+
   TNotifyEvent OnSelectionChange;
   TRichEditResizeEvent OnResizeRequest;
   TRichEditProtectChange OnProtectChange;
@@ -237,6 +257,9 @@ class TCustomRichEdit : public TCustomMemo {
   int DrawRange(TCanvas* Canvas, int PixelsPerInch, const TRect& Area, int From, bool Render);
 
  protected:
+  // A descendant's own attribute objects (made over this edit) in place of the class library's.
+  void ReplaceAttributes(std::unique_ptr<TTextAttributes> Sel, std::unique_ptr<TTextAttributes> Def,
+                         std::unique_ptr<TParaAttributes> Para);
   void DefaultHandler(TMessage& Message) override;
   void PaintWindow(void* DC) override;
 
@@ -261,6 +284,7 @@ class TCustomRichEdit : public TCustomMemo {
   bool FHavePending = false; // formats chosen for the next typed text
   TRichCharFormat FPending;
   bool FPlainText = false, FHideScrollBars = true, FResetFormats = false;
+  TClass FDefaultConverter = nullptr;
   uint32_t FEventMask = 0;
   int FLastSelStart = 0, FLastSelEnd = 0, FTopLine = 0;
   uint16_t Intern(const TRichCharFormat& F);

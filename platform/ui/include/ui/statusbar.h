@@ -8,7 +8,7 @@
 QX_ENUM(TStatusPanelStyle, psText, psOwnerDraw);
 QX_ENUM(TStatusPanelBevel, pbNone, pbLowered, pbRaised);
 
-class TStatusBar;
+class TCustomStatusBar;
 
 class TStatusPanel : public TCollectionItem {
   QX_CLASS(TStatusPanel, TCollectionItem)
@@ -36,7 +36,8 @@ class TStatusPanel : public TCollectionItem {
 
 class TStatusPanels : public TCollection {
   QX_CLASS(TStatusPanels, TCollection)
-  explicit TStatusPanels(TStatusBar* StatusBar);
+  // ItemClass: TStatusPanel (when null) or a class derived from it.
+  explicit TStatusPanels(TCustomStatusBar* StatusBar, TClass ItemClass = nullptr);
   TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
   TStatusPanel* Items(int Index) const { return static_cast<TStatusPanel*>(GetItem(Index)); }
 
@@ -45,15 +46,21 @@ class TStatusPanels : public TCollection {
   void Update(TCollectionItem* Item) override;
 
  private:
-  TStatusBar* FStatusBar;
+  TCustomStatusBar* FStatusBar;
 };
 
-QX_EVENT(TDrawPanelEvent, void(TStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect));
+QX_EVENT(TDrawPanelEvent, void(TCustomStatusBar* StatusBar, TStatusPanel* Panel, const TRect& Rect));
 
-class TStatusBar : public TCustomControl {
-  QX_CLASS(TStatusBar, TCustomControl)
-  explicit TStatusBar(TComponent* AOwner);
-  ~TStatusBar() override;
+// The status bar without published properties (TStatusBar publishes them). Each panel's part
+// ends at the running sum of the panel widths, the last one at the right edge; at most
+// MaxPanels panels are shown, and a bar without panels shows one empty part. A size change
+// does not realign the bar's children; it runs OnResize unless the bar is being loaded.
+class TCustomStatusBar : public TCustomControl {
+  QX_CLASS(TCustomStatusBar, TCustomControl)
+  explicit TCustomStatusBar(TComponent* AOwner) : TCustomStatusBar(AOwner, nullptr) {}
+  using TPanelsMaker = TStatusPanels* (*)(TCustomStatusBar* StatusBar);
+  ~TCustomStatusBar() override;
+  static constexpr int MaxPanels = 128;
   TStatusPanels* Panels() const { return FPanels.get(); }
   void SetPanels(TStatusPanels* V) { FPanels->Assign(V); }
   bool SimplePanel() const { return FSimplePanel; }
@@ -61,23 +68,35 @@ class TStatusBar : public TCustomControl {
   const std::string& SimpleText() const { return FSimpleText; }
   void SetSimpleText(const std::string& V);
   bool SizeGrip() const { return FSizeGrip; }
-  void SetSizeGrip(bool V) {
-    FSizeGrip = V;
-    Invalidate();
-  }
-  // Where panel Index is drawn; the last panel reaches the right edge.
+  // The window is made again for the new setting.
+  void SetSizeGrip(bool V);
+  // The parts shown: the panels up to MaxPanels, one part without panels.
+  int PartCount() const;
+  // Right edge of part Index.
+  int PartRight(int Index) const;
+  // Where panel Index is drawn (inside its part, past the 2-pixel gap after the part before
+  // it); an empty rectangle for a panel that is not shown.
   TRect PanelRect(int Index) const;
   // The panel at a client point, -1 when none.
   int PanelAt(TPoint P) const;
   TDrawPanelEvent OnDrawPanel;
 
  protected:
+  // MakePanels: makes the panel collection (TStatusPanels of TStatusPanel items when null).
+  TCustomStatusBar(TComponent* AOwner, TPanelsMaker MakePanels);
   void Paint() override;
+  void Resize() override;
   virtual void DrawPanel(TStatusPanel* Panel, const TRect& Rect);
 
  private:
+  friend struct TStatusBarMessages;
   friend class TStatusPanels;
   std::unique_ptr<TStatusPanels> FPanels;
   bool FSimplePanel = false, FSizeGrip = true;
   std::string FSimpleText;
+};
+
+class TStatusBar : public TCustomStatusBar {
+  QX_CLASS(TStatusBar, TCustomStatusBar)
+  explicit TStatusBar(TComponent* AOwner) : TCustomStatusBar(AOwner) {}
 };

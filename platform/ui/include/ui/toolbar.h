@@ -37,14 +37,14 @@ class TToolWindow : public TCustomControl {
 };
 
 // ---- Tool bar ----------------------------------------------------------------------------------
-class TToolBar;
+class TCustomToolBar;
 QX_ENUM(TToolButtonStyle, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider);
 
-class TToolButton : public TGraphicControl {
-  QX_CLASS(TToolButton, TGraphicControl)
-  explicit TToolButton(TComponent* AOwner);
-  ~TToolButton() override;
-  TToolBar* ToolBar() const { return FToolBar; }
+class TCustomToolButton : public TGraphicControl {
+  QX_CLASS(TCustomToolButton, TGraphicControl)
+  explicit TCustomToolButton(TComponent* AOwner);
+  ~TCustomToolButton() override;
+  TCustomToolBar* ToolBar() const { return FToolBar; }
   TToolButtonStyle Style() const { return FStyle; }
   void SetStyle(TToolButtonStyle V);
   bool Down() const { return FDown; }
@@ -82,11 +82,11 @@ class TToolButton : public TGraphicControl {
   void Paint() override;
 
  private:
-  friend class TToolBar;
+  friend class TCustomToolBar;
   friend struct TToolButtonMessages;
   void BarMessage(TMessage& M); // what the bar needs to know of the button's own messages
   void RaiseGroupSiblings();
-  TToolBar* FToolBar = nullptr;
+  TCustomToolBar* FToolBar = nullptr;
   TToolButtonStyle FStyle = tbsButton;
   bool FDown = false, FGrouped = false, FAllowAllUp = false, FIndeterminate = false, FMarked = false;
   bool FWrap = false, FPressed = false, FInside = false;
@@ -95,10 +95,10 @@ class TToolButton : public TGraphicControl {
   TMenuItem* FMenuItem = nullptr;
 };
 
-class TToolBar : public TToolWindow {
-  QX_CLASS(TToolBar, TToolWindow)
-  explicit TToolBar(TComponent* AOwner);
-  ~TToolBar() override;
+class TCustomToolBar : public TToolWindow {
+  QX_CLASS(TCustomToolBar, TToolWindow)
+  explicit TCustomToolBar(TComponent* AOwner);
+  ~TCustomToolBar() override;
   void BeforeDestruction() override;
   int ButtonWidth() const { return FButtonWidth; }
   void SetButtonWidth(int V);
@@ -133,7 +133,7 @@ class TToolBar : public TToolWindow {
   int SlotWidth(TControl* C) const;
   TRect SlotRect(int Index) const { return FSlots.at(size_t(Index)); }
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
-  TToolButton* HotButton() const { return FHot; }
+  TCustomToolButton* HotButton() const { return FHot; }
 
  protected:
   void Loaded() override;
@@ -144,11 +144,11 @@ class TToolBar : public TToolWindow {
   void EdgesChanged() override;
 
  private:
-  friend class TToolButton;
+  friend class TCustomToolButton;
   friend struct TToolButtonMessages;
   void SetImageList(TCustomImageList*& Field, TCustomImageList* V);
   void ControlListChange(TControl* C, bool Inserting);
-  void ButtonBoundsChanging(TToolButton* B, int& ALeft, int& ATop, int& AWidth, int& AHeight);
+  void ButtonBoundsChanging(TCustomToolButton* B, int& ALeft, int& ATop, int& AWidth, int& AHeight);
   void RecalcButtonSize();
   // Wrap points and positions for a row width; answers the extent of the buttons.
   TSize Arrange(int RowWidth, bool Place);
@@ -158,5 +158,16 @@ class TToolBar : public TToolWindow {
   TCustomImageList *FImages = nullptr, *FDisabledImages = nullptr, *FHotImages = nullptr;
   int FButtonWidth = 23, FButtonHeight = 22, FIndent = 0, FRowCount = 1, FUpdating = 0;
   bool FFlat = false, FShowCaptions = false, FList = false, FWrapable = true, FAutoSize = false;
-  TToolButton* FHot = nullptr;
+  TCustomToolButton* FHot = nullptr;
+};
+
+// The published tool button and tool bar of the class library.
+class TToolButton : public TCustomToolButton {
+  QX_CLASS(TToolButton, TCustomToolButton)
+  explicit TToolButton(TComponent* AOwner) : TCustomToolButton(AOwner) {}
+};
+
+class TToolBar : public TCustomToolBar {
+  QX_CLASS(TToolBar, TCustomToolBar)
+  explicit TToolBar(TComponent* AOwner) : TCustomToolBar(AOwner) {}
 };

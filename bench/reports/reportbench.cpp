@@ -1,0 +1,122 @@
+// reportbench FORM.dfm: times the report run of a form (see README.md).
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "data/qxbde.h"
+#include "db/fields.h"
+#include "host/qxkernel.h"
+#include "reports/qxcomps.h"
+#include "reports/visrep.h"
+#include "rtl/filer.h"
+#include "ui/forms.h"
+
+using namespace qxreports;
+
+namespace {
+double Ms(std::chrono::steady_clock::time_point From) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - From).count();
+}
+
+TForm* Load(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream SS;
+  SS << In.rdbuf();
+  TStringStream Source(SS.str()), Image;
+  ObjectTextToBinary(&Source, &Image);
+  Image.SetPosition(0);
+  TForm* Form = new TForm(Application, 0);
+  ReadComponentRes(&Image, Form);
+  return Form;
+}
+
+TVisualReport* ReportOfForm(TForm* F) {
+  for (int i = 0; i < F->ComponentCount(); ++i)
+    if (auto* R = dynamic_cast<TVisualReport*>(F->Components(i))) return R;
+  return nullptr;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: reportbench FORM.dfm OUT.pdf\n");
+    return 2;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_FONT_DPI", "96", 1);
+  QApplication App(argc, argv);
+  InitApplication();
+  RegisterBDEServer();
+  qxhost::LoadEngine();
+  std::string Form = argv[1], Pdf = argv[2];
+
+  // Floor: every record walked, each printed text drawn once into a display list.
+  {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    TDataSet* D = reinterpret_cast<TDataSet*>(R->DataSet());
+    auto T0 = std::chrono::steady_clock::now();
+    TDisplayList List(793, 1122);
+    TCanvas C;
+    C.SetBackend(List.Recorder());
+    TRect Box{0, 0, 100, 16};
+    int n = 0;
+    for (D->First(); !D->Eof(); D->Next(), ++n) {
+      for (int i = 0; i < D->FieldCount(); ++i) {
+        TRect B = Box;
+        C.DrawText(D->Fields()->Fields(i)->DisplayText(), B, DT_SINGLELINE | DT_NOPREFIX);
+      }
+      if (n % 30 == 0) List.Clear();
+    }
+    std::printf("floor F: %.1f ms (%d records)\n", Ms(T0), n);
+    F->Free();
+  }
+  double Prep = 0;
+  {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    R->SetBufferOption(bfAll);
+    auto T0 = std::chrono::steady_clock::now();
+    R->Preview(); // preparation and page 1 under bfAll (every page)
+    std::printf("bfAll preparation + all pages: %.1f ms (%d pages)\n", Ms(T0), R->TotalPages());
+    auto T1 = std::chrono::steady_clock::now();
+    for (int p = 1; p <= R->TotalPages(); ++p) R->Page(p);
+    std::printf("bfAll showing every page again: %.1f ms\n", Ms(T1));
+    // Qt's PDF writer replaying the same pages alone.
+    Printer()->OutputFileName = Pdf + ".replay.pdf";
+    Printer()->SetPaperSize(9);
+    auto T2 = std::chrono::steady_clock::now();
+    Printer()->BeginDoc();
+    for (int p = 1; p <= R->TotalPages(); ++p) {
+      if (p > 1) Printer()->NewPage();
+      R->Page(p).Draw(Printer()->Canvas(), TRect{0, 0, Printer()->PageWidth(), Printer()->PageHeight()});
+    }
+    Printer()->EndDoc();
+    double Replay = Ms(T2);
+    std::printf("Qt PDF writer replaying the pages alone: %.1f ms\n", Replay);
+    Printer()->OutputFileName = Pdf;
+    auto T3 = std::chrono::steady_clock::now();
+    R->SetFromPage(1);
+    R->SetToPage(R->TotalPages());
+    R->ApplyPrinterSettings();
+    R->Print();
+    std::printf("printing to PDF (pages stored): %.1f ms\n", Ms(T3));
+    F->Free();
+  }
+  {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    R->SetBufferOption(bfNone);
+    auto T0 = std::chrono::steady_clock::now();
+    R->Preview();
+    Prep = Ms(T0);
+    std::printf("bfNone preparation + page 1: %.1f ms\n", Prep);
+    auto T1 = std::chrono::steady_clock::now();
+    R->Page(std::min(100, R->TotalPages()));
+    std::printf("bfNone page %d: %.1f ms\n", std::min(100, R->TotalPages()), Ms(T1));
+    F->Free();
+  }
+  return 0;
+}

@@ -1,0 +1,141 @@
+// The family's animation control: what it publishes, a file clip, the window
+// made again after state switches with the clip playing on, what the language
+// calls, the FileName editor, and form text.
+#include "controls/qxanimate.h"
+
+#include <gtest/gtest.h>
+
+#include "controlstest.h"
+#include "host/qxmethods.h"
+#include "ui/dialogs.h"
+
+using namespace qxcontrols;
+
+namespace {
+
+const std::string kClip = std::string(QX_TEST_SOURCE_DIR) + "/tests/data/three_frames.avi";
+
+class TCountingAnimate : public TQXAnimate {
+ public:
+  using TQXAnimate::TQXAnimate;
+  int created = 0;
+
+ protected:
+  void CreateWnd() override {
+    ++created;
+    TQXAnimate::CreateWnd();
+  }
+};
+
+TEST(Animate, PublishedListAndAFileClip) {
+  EXPECT_EQ(controlstest::PublishedNames(TQXAnimate::StaticClass()),
+            controlstest::WithBase({"Active",    "AutoSize",   "Align",       "Center",         "Color",
+                                    "CommonAVI", "FileName",   "ParentColor", "ParentShowHint", "Repetitions",
+                                    "ShowHint",  "StartFrame", "StopFrame",   "Timers",         "Transparent",
+                                    "Visible",   "OnOpen",     "OnClose",     "OnStart",        "OnStop"}));
+  TQXAnimate a(nullptr);
+  EXPECT_EQ(a.Width(), 100);
+  a.SetFileName(kClip);
+  EXPECT_TRUE(a.Open());
+  EXPECT_EQ(a.FrameCount(), 3);
+  EXPECT_EQ(a.FrameWidth(), 8);
+  EXPECT_EQ(a.FrameHeight(), 6);
+  EXPECT_EQ(a.StopFrame(), 3);
+  EXPECT_EQ(a.Width(), 8);
+}
+
+TEST(Animate, StateSwitchesMakeTheWindowAgainAndThePlayGoesOn) {
+  controlstest::TStateSwitch state;
+  auto* form = new TForm(nullptr, 0);
+  auto* a = new TCountingAnimate(form);
+  a->SetParent(form);
+  a->SetCommonAVI(aviFindFile);
+  form->HandleNeeded();
+  a->SetActive(true);
+  const int before = a->created;
+  state.To(qxfw::ssDesign);
+  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  state.To(qxfw::ssRun);
+  EXPECT_EQ(a->StateRecreations(), 2);
+  EXPECT_EQ(a->created, before + 2) << "one new window after each switch";
+  EXPECT_TRUE(a->Open());
+  EXPECT_TRUE(a->Active());
+  const int frame = a->CurrentFrame();
+  a->Perform(WM_TIMER, 1, 0);
+  EXPECT_NE(a->CurrentFrame(), frame) << "the clip plays on in the new window";
+  form->Free();
+}
+
+TEST(Animate, TheLanguageCallsAndReadsIt) {
+  TQXAnimate a(nullptr);
+  auto call = [&](const char* Name, uint8_t Kind, std::vector<Variant> Args, bool Setting = false) {
+    qxhost::TQXParamList list;
+    qxhost::TQXFoundMember m = qxhost::FindMember(&a, Name, Kind, false, &list);
+    EXPECT_TRUE(m.MethodObj) << Name;
+    if (!m.MethodObj) return Variant();
+    if (Setting) {
+      list.SetValue(qxhost::kAssignIndex, Args.front());
+    } else {
+      list.SetCount(int(Args.size()));
+      for (size_t i = 0; i < Args.size(); ++i) list.SetValue(int(i), Args[i]);
+    }
+    m.MethodObj->CallMethod(&a, m.Id, list, Setting);
+    return Setting ? Variant() : list.GetValue(qxhost::kResultIndex);
+  };
+  EXPECT_THROW(call("Seek", qxhost::mkMethod, {Variant(1)}), Exception) << "nothing open";
+  a.SetFileName(kClip);
+  EXPECT_EQ(call("FrameCount", qxhost::mkProperty, {}).AsInteger(), 3);
+  EXPECT_EQ(call("FrameWidth", qxhost::mkProperty, {}).AsInteger(), 8);
+  call("Play", qxhost::mkMethod, {Variant(2), Variant(3), Variant(1)});
+  EXPECT_TRUE(a.Active());
+  EXPECT_EQ(a.CurrentFrame(), 1);
+  call("Stop", qxhost::mkMethod, {});
+  EXPECT_FALSE(a.Active());
+  call("Open", qxhost::mkProperty, {Variant(false)}, true);
+  EXPECT_FALSE(a.Open());
+  EXPECT_TRUE(call("ResName", qxhost::mkProperty, {}).AsString().empty());
+  EXPECT_THROW(call("ResName", qxhost::mkProperty, {Variant(std::string("SEARCH"))}, true), Exception);
+  EXPECT_EQ(a.ResName(), "SEARCH");
+  EXPECT_EQ(a.FileName(), "");
+}
+
+TEST(Animate, FileNameEditorAndFormText) {
+  TQXAnimate* a = nullptr;
+  auto* form = new TForm(nullptr, 0);
+  a = new TQXAnimate(form);
+  a->SetName("Animate1");
+  a->SetParent(form);
+  TPropertyEditorPtr prop = CreatePropertyEditor(GetPropInfo(a, "FileName"), 1, nullptr, a->ClassType());
+  ASSERT_TRUE(dynamic_cast<TFileNameProperty*>(prop.get()));
+  prop->SetPropEntry(0, a, GetPropInfo(a, "FileName"));
+  EXPECT_TRUE(prop->GetAttributes().Contains(paDialog));
+  std::string filter;
+  DialogHook = [&](TDialogRequest& r) {
+    if (r.Kind != "open") return 0;
+    filter = static_cast<TOpenDialog*>(r.Dialog)->Filter;
+    r.Value = kClip;
+    return int(mrOk);
+  };
+  prop->Edit();
+  DialogHook = nullptr;
+  EXPECT_EQ(filter, "Video for Windows (*.AVI)|*.AVI|All files (*.*)|*.*|");
+  EXPECT_EQ(a->FileName(), kClip);
+  EXPECT_TRUE(a->Open());
+  a->SetRepetitions(2);
+  a->SetActive(true);
+  const std::string text = controlstest::FormText(form);
+  for (const char* line : {"object Animate1: TQXAnimate", "Active = True", "Repetitions = 2", "FileName = '"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  form->Free();
+
+  auto* copy = new TForm(nullptr, 0);
+  controlstest::ReadFormText(text, copy);
+  auto* back = dynamic_cast<TQXAnimate*>(copy->FindComponent("Animate1"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->FileName(), kClip);
+  EXPECT_TRUE(back->Active()) << "a stored active clip plays once the form is read";
+  EXPECT_EQ(back->FrameCount(), 3);
+  copy->Free();
+}
+
+} // namespace

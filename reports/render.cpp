@@ -1,0 +1,614 @@
+// Band rendering: the print test, one band with its components at the current y of the page
+// canvas, memos flowing over pages, frames over the pages a growing band covers.
+#include <algorithm>
+
+#include "data/qxdb.h"
+#include "db/fields.h"
+#include "reports/qxbarcode.h"
+#include "reports/qxcomps.h"
+#include "rptmacro.h"
+#include "rtl/sysutils.h"
+
+namespace qxreports {
+
+namespace {
+
+// Runs a print condition with its failure mark.
+bool WhenHolds(TQXMacroObject* When, bool& Failed) {
+  if (!HasSource(When)) return true;
+  if (Failed) return false;
+  if (!When->Execute()) {
+    Failed = true;
+    return false;
+  }
+  return !(When->ResultType == 'U' || When->ResultText == "F");
+}
+
+UINT AlignFlag(TAlignment A) { return A == taRightJustify ? DT_RIGHT : A == taCenter ? DT_CENTER : DT_LEFT; }
+
+// The text drawn into R with a font and background (cleared when transparent).
+void DrawTextIn(TFont& Font, TColor Color, TCanvas* C, const std::string& Text, TRect R, UINT Flags, bool Transparent) {
+  C->Font().Assign(Font);
+  C->Brush().SetColor(Color);
+  if (Transparent) {
+    C->Brush().SetStyle(bsClear);
+  } else {
+    C->Brush().SetStyle(bsSolid);
+    C->FillRect(R);
+  }
+  C->DrawText(Text, R, Flags | DT_NOPREFIX | DT_EXPANDTABS);
+  C->Brush().SetStyle(bsSolid);
+}
+
+bool CompareTopLeft(TControl* A, TControl* B) {
+  if (A->Top() != B->Top()) return A->Top() < B->Top();
+  return A->Left() < B->Left();
+}
+
+// The memo's lines, broken at its width in its font.
+std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
+  std::vector<std::string> Out;
+  TStrings* L = M->Lines();
+  for (int i = 0; i < L->Count(); ++i) {
+    std::string Line = L->Strings(i);
+    while (true) {
+      if (Line.empty() || C->TextWidth(Line) <= Width) {
+        Out.push_back(Line);
+        break;
+      }
+      size_t Cut = Line.size();
+      while (Cut > 1 && C->TextWidth(Line.substr(0, Cut)) > Width) {
+        size_t Space = Line.rfind(' ', Cut - 1);
+        Cut = (Space != std::string::npos && Space > 0) ? Space : Cut - 1;
+      }
+      // Never split inside a UTF-8 sequence.
+      while (Cut > 1 && (uint8_t(Line[Cut]) & 0xC0) == 0x80) --Cut;
+      Out.push_back(Line.substr(0, Cut));
+      size_t Next = Cut;
+      while (Next < Line.size() && Line[Next] == ' ') ++Next;
+      Line = Line.substr(Next);
+    }
+  }
+  return Out;
+}
+
+// A field of the detail band for detail titles and lines.
+struct TDetailObject {
+  qxreports::TQXRptField* Field;
+  int Left, Right, Top, Bottom, Level;
+  std::string Caption;
+  TAlignment Alignment;
+};
+
+// The detail band's fields with their title rows: a field under an earlier one that overlaps
+// it horizontally takes the row below that one's.
+std::vector<TDetailObject> CollectDetailObjects(TWinControl* Band) {
+  std::vector<TDetailObject> List;
+  if (!Band) return List;
+  std::vector<TControl*> Kids;
+  for (int i = 0; i < Band->ControlCount(); ++i) Kids.push_back(Band->Controls(i));
+  std::stable_sort(Kids.begin(), Kids.end(), CompareTopLeft);
+  for (TControl* K : Kids)
+    if (auto* F = dynamic_cast<qxreports::TQXRptField*>(K))
+      List.push_back(
+          {F, F->Left(), F->Left() + F->Width(), F->Top(), F->Top() + F->Height(), 0, F->Captions(), F->Alignment()});
+  auto Overlap = [](const TDetailObject& A, const TDetailObject& B) {
+    return (A.Left >= B.Left && A.Left <= B.Right) || (A.Right >= B.Left && A.Right <= B.Right) ||
+           (B.Left >= A.Left && B.Right <= A.Right);
+  };
+  for (size_t i = 1; i < List.size(); ++i)
+    for (size_t j = i; j-- > 0;)
+      if (Overlap(List[i], List[j])) {
+        List[i].Level = List[j].Level + 1;
+        break;
+      }
+  return List;
+}
+} // namespace
+
+bool TVisualReport::IsPrintable(TComponent* Obj) {
+  if (!Obj) return false;
+  bool Result = true;
+  if (auto* P = dynamic_cast<TQXRptPanel*>(Obj))
+    Result = WhenHolds(P->When(), P->WhenFailed);
+  else if (auto* V = dynamic_cast<TQXRptVControl*>(Obj))
+    Result = WhenHolds(V->When(), V->WhenFailed);
+  else if (auto* C = dynamic_cast<TQXRptControl*>(Obj))
+    Result = WhenHolds(C->When(), C->WhenFailed);
+  else if (auto* M = dynamic_cast<TQXRptMemo*>(Obj))
+    Result = WhenHolds(M->RptWhen(), M->WhenFailed);
+  else if (auto* I = dynamic_cast<TQXRptImage*>(Obj))
+    Result = WhenHolds(I->When(), I->WhenFailed);
+  else if (auto* K = dynamic_cast<TQXRptCheck*>(Obj))
+    Result = WhenHolds(K->When(), K->WhenFailed);
+  else if (auto* S = dynamic_cast<TQXRptShape*>(Obj))
+    Result = WhenHolds(S->When(), S->WhenFailed);
+  else if (auto* L = dynamic_cast<TQXRptLine*>(Obj))
+    Result = WhenHolds(L->When(), L->WhenFailed);
+  if (!Result) return false;
+  // Bands are invisible windows at run time; components answer by Visible.
+  if (auto* Ctl = dynamic_cast<TControl*>(Obj); Ctl && !dynamic_cast<TRptPanel*>(Obj)) return Ctl->Visible();
+  return true;
+}
+
+void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
+  if (!Band || FAborted || !IsPrintable(Band)) return;
+  auto* QBand = dynamic_cast<TQXRptPanel*>(Band);
+  if (QBand && QBand->Aligns() == AlpNone) {
+    if (dynamic_cast<TQXPageDetail*>(Band) && Band->Top() < CurrentY) {
+      // A detail band fixed above the current y moves to a new page once.
+      auto* D = static_cast<TQXPageDetail*>(Band);
+      if (D->Moved) return;
+      D->Moved = true;
+      PrintPageFooter(FPageCanvas.get());
+      EndPageCanvas();
+      Page = ++FCurrentPage;
+      LoadPage(Page);
+      PrintPageHeader(FPageCanvas.get());
+      RenderBand(Band, Page, Column);
+      D->Moved = false;
+      return;
+    }
+    if (!dynamic_cast<TQXPageFooter*>(Band)) CurrentY = Band->Top();
+  }
+  int Bottom = FCurrentPage == FTotalPages ? BodyBottom + ReportFooterReserve + PageFooterReserve : BodyBottom;
+  if (dynamic_cast<TQXReportFooter*>(Band)) Bottom = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
+  int ColumnOffset = (Column - 1) * FColumnWidth;
+  int XOrigin = Band->Left() + LeftMargin + ColumnOffset;
+  TRect BandRect;
+  bool Detail = Band == FDetail || dynamic_cast<TQXPageDetail*>(Band);
+  BandRect.Left = XOrigin;
+  BandRect.Top = CurrentY;
+  BandRect.Right = Detail ? FColumnWidth + ColumnOffset - RightMargin : FColumnWidth * FColumns - RightMargin;
+  BandRect.Bottom = CurrentY + Band->Height();
+  if (Band->BeforePrintHook) {
+    bool Print = true;
+    Band->BeforePrintHook(FPageCanvas.get(), BandRect, 1.0, Print);
+    if (!Print) return;
+  }
+  int StartPage = Page, StartY = CurrentY;
+  int FurthestPage = Page, FurthestY = CurrentY;
+  bool Drawing = FPageCanvas && ((Page == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
+  if (QBand && HasSource(QBand->Init())) QBand->Init()->Execute();
+  TCanvas* C = FPageCanvas.get();
+  if (Drawing) {
+    if (Band->OnDrawHook) Band->OnDrawHook(C, BandRect, 1.0, 1.0);
+    if (!Band->Growing && (Band->BorderStyle() != psClear || Band->Color() != clWhite)) {
+      C->Pen().SetStyle(Band->BorderStyle());
+      C->Pen().SetWidth(Band->PenSize());
+      C->Pen().SetColor(clBlack);
+      C->Brush().SetStyle(bsSolid);
+      C->Brush().SetColor(Band->Color());
+      if (dynamic_cast<TQXPageFooter*>(Band) && FBufferOption == bfAll)
+        C->Rectangle(BandRect.Left, BandRect.Top - 2, BandRect.Right - 1, BandRect.Bottom);
+      else
+        C->Rectangle(BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom);
+    }
+  }
+  bool AtDataEnd = BlankBand || (Detail && FDataSet && FDataSet->Active() && FDataSet->Eof());
+  std::vector<TControl*> Children;
+  for (int i = 0; i < Band->ControlCount(); ++i) Children.push_back(Band->Controls(i));
+  std::stable_sort(Children.begin(), Children.end(), CompareTopLeft);
+  std::vector<TQXRptLine*> DeferredLines;
+  std::vector<TQXRptShape*> DeferredShapes;
+  for (TControl* K : Children) {
+    if (dynamic_cast<TRptGroup*>(K)) continue;
+    if (!IsPrintable(K)) continue;
+    TRect R{XOrigin + K->Left(), CurrentY + K->Top(), XOrigin + K->Left() + K->Width(),
+            CurrentY + K->Top() + K->Height()};
+    // A page that is only counted still walks the memos so that page and y advance.
+    if (auto* M = dynamic_cast<TQXRptMemo*>(K)) {
+      bool InHeaderFooter = dynamic_cast<TQXPageHeader*>(Band) || dynamic_cast<TQXPageFooter*>(Band);
+      TCanvas Measure;
+      TCanvas* MC = C ? C : &Measure;
+      MC->Font().Assign(*M->Font());
+      if (MC->Font().GetHeight() == 0) MC->Font().SetSize(8);
+      int L = MC->GetTextMetrics().tmHeight + M->VertSpace() + (InHeaderFooter ? 1 : 2);
+      bool Framed = M->HasBorder();
+      TRect LR = R;
+      if (Framed) LR = TRect{R.Left + 3, R.Top + 4, R.Right - 3, R.Bottom - 4};
+      std::vector<std::string> Lines = AtDataEnd ? std::vector<std::string>() : WrappedLines(M, MC, LR.Width());
+      size_t Count = Lines.size();
+      if (!M->PrintAll() || InHeaderFooter) Count = std::min(Count, size_t(std::max(0, (R.Height() - 8) / L)));
+      if (InHeaderFooter || !M->PrintAll()) {
+        if (!Drawing) continue;
+        for (size_t i = 0; i < Count; ++i) {
+          TRect Line{LR.Left, LR.Top + int(i) * L, LR.Right, LR.Top + int(i + 1) * L};
+          DrawTextIn(*M->Font(), M->Color(), C, Lines[i], Line, AlignFlag(M->Alignment()), false);
+        }
+        if (Framed) {
+          C->Pen().SetColor(clBlack);
+          C->Pen().SetStyle(psSolid);
+          C->Pen().SetWidth(1);
+          C->Brush().SetStyle(bsClear);
+          C->Rectangle(R);
+          C->Brush().SetStyle(bsSolid);
+        }
+        continue;
+      }
+      // Flowing memo: every line, continuing on the following pages.
+      int b = FCurrentPage == FTotalPages ? FPageHeight - BottomMargin : BodyBottom;
+      if (dynamic_cast<TQXReportFooter*>(Band)) b = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
+      int y = CurrentY + K->Top() + (Framed ? 4 : 0);
+      int s = 0, k = 0, FirstTop = y;
+      bool Stopped = false;
+      auto Frame = [&](int Top, int Last) {
+        if (!Framed || !FPageCanvas || Last <= Top) return;
+        bool Draw = (FCurrentPage == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0);
+        if (!Draw) return;
+        TCanvas* FC = FPageCanvas.get();
+        FC->Pen().SetColor(clBlack);
+        FC->Pen().SetStyle(psSolid);
+        FC->Pen().SetWidth(1);
+        FC->Brush().SetStyle(bsClear);
+        FC->Rectangle(LR.Left - 3, Top, LR.Right + 4, Last + 1);
+        FC->Brush().SetStyle(bsSolid);
+      };
+      for (size_t i = 0; i < Count && !Stopped; ++i) {
+        bool Fits = !((i > 0 && b < y + s + L + 8) || (i == 0 && b < y + L));
+        if (!Fits) {
+          int Keep = CurrentY;
+          CurrentY = y + s;
+          RecordPageEnd();
+          CurrentY = Keep;
+          if (!(FCurrentPage < FRequestedPage || FRequestedPage == -1 || IsPageRendered(1))) {
+            Stopped = true;
+            break;
+          }
+          Frame(FirstTop, y + s);
+          CurrentY = y + s;
+          if (IsPageRendered(1)) {
+            PrintPageFooter(FPageCanvas.get());
+            EndPageCanvas();
+            FCurrentPage++;
+            LoadPage(FCurrentPage);
+          } else {
+            FCurrentPage++;
+          }
+          DetailsOnPage = 1;
+          PrintPageHeader(FPageCanvas.get());
+          for (TQXGroup* G : Groups) G->SetPageNumber(G->PageNumber() + 1);
+          b = FCurrentPage == FTotalPages ? FPageHeight - BottomMargin : BodyBottom;
+          Page = FCurrentPage;
+          y = CurrentY + (Framed ? 4 : 0);
+          FirstTop = y;
+          s = 0;
+          k = 0;
+        }
+        TRect Line{LR.Left, y + k * L, LR.Right, y + (k + 1) * L};
+        bool DrawNow = FPageCanvas && ((FCurrentPage == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
+        if (DrawNow)
+          DrawTextIn(*M->Font(), M->Color(), FPageCanvas.get(), Lines[i], Line, AlignFlag(M->Alignment()), false);
+        s += L;
+        ++k;
+      }
+      Frame(FirstTop, y + s);
+      CurrentY = y + s + (Framed ? 4 : 0);
+      int Below = Band->Height() - K->Top() - K->Height();
+      if (Below > 0 && CurrentY + Below < Bottom) CurrentY += Below;
+      M->EndPage = FCurrentPage;
+      M->EndY = CurrentY;
+      if (FCurrentPage > FurthestPage || (FCurrentPage == FurthestPage && CurrentY > FurthestY)) {
+        FurthestPage = FCurrentPage;
+        FurthestY = CurrentY;
+      }
+      C = FPageCanvas.get();
+      // Back to the band's start for its other components.
+      if (FCurrentPage != StartPage) {
+        if (FurthestPage > StartPage) {
+          // Later components of the band land on the start page.
+          EndPageCanvas();
+          FCurrentPage = StartPage;
+          LoadPage(StartPage);
+          C = FPageCanvas.get();
+        }
+      }
+      CurrentY = StartY;
+      continue;
+    }
+    if (auto* Line = dynamic_cast<TQXRptLine*>(K)) {
+      if (Line->Full()) {
+        DeferredLines.push_back(Line);
+        continue;
+      }
+      if (!Drawing) continue;
+      bool Print = true;
+      if (Line->BeforePrintHook) Line->BeforePrintHook(Canvas(), R, 1.0, Print);
+      if (Print) Line->DrawInto(C, R);
+      continue;
+    }
+    if (!Drawing) continue;
+    if (auto* Title = dynamic_cast<TQXRptDetailTitle*>(K); Title && FDetail && FDataSet) {
+      // Column titles of the detail band's fields, once per detail column.
+      auto Objects = CollectDetailObjects(FDetail);
+      int H = ScreenFontHeight(*Title->Font()) + 6;
+      for (int k = 1; k <= FColumns; ++k) {
+        int Origin = FDetail->Left() + LeftMargin + (k - 1) * FColumnWidth;
+        C->Font().Assign(*Title->Font());
+        C->Brush().SetColor(Title->Color());
+        C->Brush().SetStyle(bsSolid);
+        C->Pen().SetColor(clBlack);
+        C->Pen().SetStyle(psSolid);
+        C->Pen().SetWidth(1);
+        std::vector<TRect> Cells;
+        for (const TDetailObject& O : Objects) {
+          bool Wide = ScreenTextWidth(*Title->Font(), O.Caption) > O.Right - O.Left;
+          int B = std::min(R.Top + H * (O.Level + (Wide ? 2 : 1)) - (Wide ? 11 : 5), R.Bottom);
+          Cells.push_back(TRect{Origin + O.Left, R.Top + H * O.Level, Origin + O.Right, B});
+        }
+        if (Title->Seperated()) {
+          for (const TRect& Cell : Cells) {
+            if (Cell.Top >= R.Bottom) continue;
+            if (Title->Border())
+              C->Rectangle(Cell.Left - 1, Cell.Top - 1, Cell.Right + 1, Cell.Bottom + 1);
+            else
+              C->FillRect(Cell);
+          }
+        } else if (!Cells.empty()) {
+          int L = Cells[0].Left, Rt = Cells[0].Right;
+          for (const TRect& Cell : Cells) L = std::min(L, Cell.Left), Rt = std::max(Rt, Cell.Right);
+          TRect All{L - 1, R.Top - 1, Rt + 1, R.Bottom + 1};
+          if (Title->Border())
+            C->Rectangle(All);
+          else
+            C->FillRect(All);
+        }
+        C->Brush().SetStyle(bsClear);
+        for (size_t i = 0; i < Objects.size(); ++i) {
+          if (Cells[i].Top >= R.Bottom) continue;
+          TRect Cell = Cells[i];
+          C->DrawText(Objects[i].Caption, Cell,
+                      AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
+        }
+        C->Brush().SetStyle(bsSolid);
+      }
+      continue;
+    }
+    if (auto* Lines = dynamic_cast<TQXRptDetailLine*>(K); Lines && FDetail && FDataSet) {
+      // A line under each detail field, as long as the field or its caption.
+      auto Objects = CollectDetailObjects(FDetail);
+      C->Pen().SetColor(Lines->Color());
+      C->Pen().SetStyle(Lines->PenStyle());
+      C->Pen().SetWidth(Lines->PenSize());
+      int Y = R.Top + R.Height() / 2;
+      for (int k = 1; k <= FColumns; ++k) {
+        int Origin = FDetail->Left() + LeftMargin + (k - 1) * FColumnWidth;
+        for (const TDetailObject& O : Objects) {
+          int End = std::min(BandRect.Right,
+                             std::max(Origin + O.Right, Origin + O.Left + ScreenTextWidth(*Lines->Font(), O.Caption)));
+          C->MoveTo(Origin + O.Left, Y);
+          C->LineTo(End, Y);
+        }
+      }
+      continue;
+    }
+    if (auto* Ctl = dynamic_cast<TQXRptControl*>(K)) {
+      bool Print = true;
+      if (Ctl->BeforePrintHook) Ctl->BeforePrintHook(Canvas(), TRect{0, 0, Ctl->Width(), Ctl->Height()}, 1.0, Print);
+      if (!Print) continue;
+      auto* Var = dynamic_cast<TQXRptVariable*>(Ctl);
+      TQXGroupHeader* LG = Ctl->LinkGroup();
+      if (LG && !LG->Group()->JustStarted && !(PageHeaderPrinting && Var && Var->Variable() == vPageNumber)) continue;
+      if (FBufferOption == bfAll && Var && Var->Variable() == vTotalPages && !HasSource(Var->Exp())) {
+        TotalPageEntries.push_back({FCurrentPage, TTotalPageObject{R, Var}});
+        std::stable_sort(TotalPageEntries.begin(), TotalPageEntries.end(),
+                         [](const auto& A, const auto& B) { return A.first < B.first; });
+        continue;
+      }
+      std::string Text = AtDataEnd ? "" : Ctl->GetPrintText();
+      DrawTextIn(*Ctl->Font(), Ctl->Color(), C, Text, R,
+                 AlignFlag(Ctl->Alignment()) | DT_WORDBREAK | DT_VCENTER | DT_SINGLELINE, Ctl->Transparent());
+      continue;
+    }
+    if (auto* V = dynamic_cast<TQXRptVControl*>(K)) {
+      TQXGroupHeader* LG = V->LinkGroup();
+      if (LG && !LG->Group()->JustStarted) continue;
+      std::string Text = AtDataEnd ? "" : V->PagePrintText();
+      TRect T = R;
+      if (V->Shadow()) {
+        int S = V->ShadowSize();
+        C->Brush().SetColor(V->ShadowColor());
+        C->Brush().SetStyle(bsSolid);
+        C->FillRect(TRect{R.Right - S, R.Top + 5, R.Right, R.Bottom});
+        C->FillRect(TRect{R.Left + 5, R.Bottom - S, R.Right, R.Bottom});
+        T.Right -= S;
+        T.Bottom -= S;
+      }
+      if (!V->Transparent()) {
+        C->Brush().SetColor(V->Color());
+        C->Brush().SetStyle(bsSolid);
+        C->FillRect(T);
+      }
+      int Inset = 0;
+      if (V->Border() == qxforms::bdFrame) {
+        C->Pen().SetColor(clBlack);
+        C->Pen().SetWidth(1);
+        C->Pen().SetStyle(psSolid);
+        C->Brush().SetStyle(bsClear);
+        C->Rectangle(T);
+        Inset = 1;
+      } else if (V->Border() == qxforms::bdLowered || V->Border() == qxforms::bdRaised) {
+        TRect F = T;
+        bool Low = V->Border() == qxforms::bdLowered;
+        Frame3D(C, F, Low ? TColor(0x808080) : clWhite, Low ? clWhite : TColor(0x808080), 2);
+        Inset = 2;
+      }
+      T = TRect{T.Left + Inset, T.Top + Inset, T.Right - Inset, T.Bottom - Inset};
+      if (V->Direction() == ldVertical) {
+        // One character a line from the top, each in the label's alignment.
+        C->Font().Assign(*V->Font());
+        C->Brush().SetStyle(bsClear);
+        int LineHeight = C->GetTextMetrics().tmHeight, Y = T.Top;
+        for (const std::string& Piece : qxforms::TQXLabel::VerticalPieces(Text)) {
+          TRect Line{T.Left, Y, T.Right, T.Bottom};
+          C->DrawText(Piece, Line, AlignFlag(V->Alignment()) | DT_NOPREFIX | DT_SINGLELINE);
+          Y += LineHeight;
+        }
+        C->Brush().SetStyle(bsSolid);
+        continue;
+      }
+      UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
+      if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
+      DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);
+      continue;
+    }
+    if (auto* S = dynamic_cast<TQXRptShape*>(K)) {
+      if (S->FullHeight() && Band->Growing) {
+        DeferredShapes.push_back(S);
+        continue;
+      }
+      TRect SR = R;
+      if (S->FullHeight()) SR.Top = BandRect.Top, SR.Bottom = BandRect.Bottom;
+      if (S->FullWidth()) SR.Left = BandRect.Left, SR.Right = BandRect.Right;
+      C->Pen().SetColor(S->FrameColor());
+      C->Pen().SetStyle(S->FrameStyle());
+      C->Pen().SetWidth(1);
+      C->Brush().SetColor(S->FillColor());
+      C->Brush().SetStyle(S->Style());
+      int W = SR.Width(), H = SR.Height(), Mn = std::min(W, H);
+      TRect Sq{SR.Left + (W - Mn) / 2, SR.Top + (H - Mn) / 2, SR.Left + (W - Mn) / 2 + Mn, SR.Top + (H - Mn) / 2 + Mn};
+      switch (S->Shape()) {
+        case stRectangle: C->Rectangle(SR); break;
+        case stSquare: C->Rectangle(Sq); break;
+        case stRoundRect: C->RoundRect(SR.Left, SR.Top, SR.Right, SR.Bottom, Mn / 4, Mn / 4); break;
+        case stRoundSquare: C->RoundRect(Sq.Left, Sq.Top, Sq.Right, Sq.Bottom, Mn / 4, Mn / 4); break;
+        case stEllipse: C->Ellipse(SR); break;
+        case stCircle: C->Ellipse(Sq); break;
+      }
+      C->Brush().SetStyle(bsSolid);
+      continue;
+    }
+    if (auto* I = dynamic_cast<TQXRptImage*>(K)) {
+      if (AtDataEnd || !I->Picture() || !I->Picture()->GetGraphic() || I->Picture()->GetGraphic()->GetEmpty()) continue;
+      TGraphic* G = I->Picture()->GetGraphic();
+      if (I->Stretch()) {
+        C->StretchDraw(R, G);
+      } else {
+        int X = R.Left, Y = R.Top;
+        if (I->Center()) X += (I->Width() - G->GetWidth()) / 2, Y += (I->Height() - G->GetHeight()) / 2;
+        int Saved = C->SaveDC();
+        C->IntersectClipRect(R);
+        C->Draw(X, Y, G);
+        C->RestoreDC(Saved);
+      }
+      continue;
+    }
+    if (auto* Bar = dynamic_cast<TQXBarCode*>(K)) {
+      if (AtDataEnd) continue;
+      if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
+      Bar->DrawReport(C, R, FDispPercent * 0.01, 1.0);
+      continue;
+    }
+    if (auto* K2 = dynamic_cast<TQXRptCheck*>(K)) {
+      if (AtDataEnd) continue;
+      K2->UpdateChecked();
+      C->Font().Assign(*K2->Font());
+      C->Brush().SetColor(K2->Color());
+      C->Brush().SetStyle(bsSolid);
+      C->FillRect(R);
+      C->Pen().SetColor(K2->Font()->GetColor());
+      C->Pen().SetStyle(psSolid);
+      C->Pen().SetWidth(1);
+      int Mid = (R.Top + R.Bottom + 1) / 2;
+      bool BoxLeft = K2->Alignment() == taRightJustify;
+      int BL = BoxLeft ? R.Left + 1 : R.Right - 13;
+      TRect Box{BL, Mid - 6, BL + 12, Mid + 6};
+      C->Rectangle(Box);
+      if (K2->Checked()) {
+        if (K2->CheckStyle() == csOk) {
+          C->Polyline({{Box.Left + 2, Box.Top + 5}, {Box.Left + 4, Box.Top + 9}, {Box.Left + 11, Box.Top + 2}});
+        } else {
+          C->MoveTo(Box.Left, Box.Top);
+          C->LineTo(Box.Right - 1, Box.Bottom - 1);
+          C->MoveTo(Box.Right - 1, Box.Top);
+          C->LineTo(Box.Left, Box.Bottom - 1);
+        }
+      }
+      TRect T = R;
+      if (BoxLeft)
+        T.Left += 16;
+      else
+        T.Right -= 16;
+      C->Brush().SetStyle(bsClear);
+      C->DrawText(K2->Caption(), T, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+      C->Brush().SetStyle(bsSolid);
+      continue;
+    }
+  }
+  if (FurthestPage == Page && FCurrentPage == FurthestPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
+  if (FurthestPage == StartPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
+  // Frames and full-height items of a growing band, over every page it covers.
+  if (Band->Growing && FRequestedPage != -1) {
+    int EndPage = FurthestPage;
+    int First = StartPage;
+    for (int P = First; P <= EndPage; ++P) {
+      bool Draw = FPageCanvas && ((P == FRequestedPage) || IsPageRendered(0) || FBufferOption == bfAll);
+      if (!Draw) continue;
+      if (P != FCurrentPage) {
+        EndPageCanvas();
+        FCurrentPage = P;
+        LoadPage(P);
+      }
+      if (!FPageCanvas) continue;
+      TCanvas* PC = FPageCanvas.get();
+      int Top =
+          P == StartPage ? BandRect.Top : (P - 1 < int(PageStarts.size()) ? StrToIntDef(PageStarts[P - 1], 0) : 0);
+      if (Top == 0 && P != StartPage) Top = TopMargin + PageHeaderHeight;
+      int Bot =
+          P == EndPage ? FurthestY : (P - 1 < int(PageEnds.size()) && PageEnds[P - 1] ? PageEnds[P - 1] : BodyBottom);
+      if (Band->BorderStyle() != psClear || Band->Color() != clWhite) {
+        PC->Pen().SetStyle(Band->BorderStyle());
+        PC->Pen().SetWidth(Band->PenSize());
+        PC->Pen().SetColor(clBlack);
+        PC->Brush().SetStyle(bsClear);
+        PC->Rectangle(BandRect.Left, Top - 1, BandRect.Right, Bot);
+        PC->Brush().SetStyle(bsSolid);
+      }
+      for (TQXRptLine* L : DeferredLines) {
+        TRect LR{XOrigin + L->Left(), Top, XOrigin + L->Left() + L->Width(), Bot};
+        if (L->LineStyle() == lsHorizon)
+          LR = TRect{BandRect.Left, StartY + L->Top(), BandRect.Right, StartY + L->Top() + L->Height()};
+        L->DrawInto(PC, LR);
+      }
+      for (TQXRptShape* S : DeferredShapes) {
+        PC->Pen().SetColor(S->FrameColor());
+        PC->Pen().SetStyle(S->FrameStyle());
+        PC->Brush().SetColor(S->FillColor());
+        PC->Brush().SetStyle(S->Style());
+        PC->Rectangle(XOrigin + S->Left(), Top, XOrigin + S->Left() + S->Width(), Bot);
+        PC->Brush().SetStyle(bsSolid);
+      }
+    }
+    if (FCurrentPage != StartPage) {
+      EndPageCanvas();
+      FCurrentPage = StartPage;
+      LoadPage(StartPage);
+    }
+  } else if (Drawing) {
+    for (TQXRptLine* L : DeferredLines) {
+      TRect LR{XOrigin + L->Left(), BandRect.Top, XOrigin + L->Left() + L->Width(), BandRect.Bottom};
+      if (L->LineStyle() == lsHorizon)
+        LR = TRect{BandRect.Left, StartY + L->Top(), BandRect.Right, StartY + L->Top() + L->Height()};
+      FPageCanvas ? L->DrawInto(FPageCanvas.get(), LR) : void();
+    }
+  }
+  if (Band->AfterPrintHook) Band->AfterPrintHook(FPageCanvas.get(), BandRect, 1.0);
+  // Advance.
+  if (FColumnOrientation != oVertical) LowestColumnY = std::max(LowestColumnY, CurrentY + Band->Height());
+  if (Column == FColumns || FColumnOrientation == oVertical || !dynamic_cast<TQXPageDetail*>(Band)) {
+    CurrentY += Band->Height();
+    if (FurthestPage > FCurrentPage) {
+      EndPageCanvas();
+      FCurrentPage = FurthestPage;
+      LoadPage(FCurrentPage);
+      CurrentY = FurthestY;
+      PageMoved = true;
+    } else if (FurthestY > CurrentY) {
+      CurrentY = FurthestY;
+    }
+  }
+  Page = FCurrentPage;
+  if (QBand && HasSource(QBand->Out())) QBand->Out()->Execute();
+}
+
+} // namespace qxreports

@@ -1,0 +1,150 @@
+// The report control's settings, streaming and paper, and the components' own rules: totals,
+// variables, check marks, lines, sizes.
+#include <cmath>
+
+#include "reportcase.h"
+#include "reports/rptmsg.h"
+#include "rtl/filer.h"
+#include "rtl/sysutils.h"
+#include "ui/printers.h"
+
+namespace qxreporttest {
+namespace {
+
+struct Parts : ::testing::Test {
+  void SetUp() override { Host = new TForm(nullptr, 0); }
+  void TearDown() override { Host->Free(); }
+  TForm* Host = nullptr;
+};
+
+// Without a printer the report lays out on the built-in papers at 600 dpi.
+TEST_F(Parts, WithoutAPrinterTheBuiltInPapersServe) {
+  if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "a printer is installed";
+  auto* R = new TVisualReport(Host);
+  EXPECT_EQ(R->DefaultPrinter(), "None");
+  EXPECT_EQ(R->DefaultPaperSize(), 9);
+  struct {
+    int Code;
+    TPrinterOrientation Orientation;
+    int W, H;
+  } Cases[] = {{9, poPortrait, 4961, 7016},  {1, poPortrait, 5100, 6600},  {9, poLandscape, 7016, 4961},
+               {1, poLandscape, 6600, 5100}, {11, poPortrait, 3496, 4961}, {77, poPortrait, 4961, 7016}};
+  for (auto& C : Cases) {
+    R->SetOrientation(C.Orientation);
+    R->SetDefaultPaperSize(C.Code);
+    EXPECT_EQ(R->PrinterPageWidth(), C.W) << C.Code;
+    EXPECT_EQ(R->PrinterPageHeight(), C.H) << C.Code;
+    EXPECT_EQ(R->PageWidth(), int(C.W / 6.25)) << C.Code;
+    EXPECT_EQ(R->PageHeight(), int(C.H / 6.25)) << C.Code;
+  }
+  EXPECT_EQ(R->DefaultPaperSize(), 9); // an unknown code became A4
+  // WM_USER+213 keeps a paper of the built-in list.
+  R->SetDefaultPaperSize(11);
+  R->Perform(1024 + 213, 0, 0);
+  EXPECT_EQ(R->DefaultPaperSize(), 11);
+  EXPECT_EQ(R->PrinterPageWidth(), 3496);
+}
+
+// Every stream the control writes carries "Version" 65536; an older stream's AfterCal moves
+// into an empty BeforeCal; the print range is not kept.
+TEST_F(Parts, VersionAndTheOldAfterCal) {
+  RegisterClasses({TForm::StaticClass(), TVisualReport::StaticClass()});
+  auto Load = [&](const std::string& Text) {
+    TStringStream Source(Text), Image;
+    ObjectTextToBinary(&Source, &Image);
+    auto* F = new TForm(nullptr, 0);
+    Image.SetPosition(0);
+    ReadComponentRes(&Image, F);
+    return F;
+  };
+  struct {
+    std::string Props;
+    std::string Before, After;
+  } Cases[] = {
+      {"    AfterCal.Source = 'x=1'\n", "x=1", ""},
+      {"    AfterCal.Source = 'x=1'\n    BeforeCal.Source = 'y=2'\n", "y=2", ""},
+      {"    AfterCal.Source = 'x=1'\n    BeforeCal.Source = 'y=2'\n    Version = 65536\n", "y=2", "x=1"},
+  };
+  for (auto& C : Cases) {
+    TForm* F = Load("object F: TForm\n  object Rep: TVisualReport\n    FromPage = 3\n    ToPage = 5\n" + C.Props +
+                    "  end\nend\n");
+    auto* R = dynamic_cast<TVisualReport*>(F->FindComponent("Rep"));
+    ASSERT_TRUE(R);
+    EXPECT_EQ(R->BeforeCal()->GetSource(), C.Before) << C.Props;
+    EXPECT_EQ(R->AfterCal()->GetSource(), C.After) << C.Props;
+    EXPECT_EQ(R->FromPage(), 1);
+    EXPECT_EQ(R->ToPage(), 9999);
+    TMemoryStream Out;
+    WriteComponentToStream(&Out, F);
+    Out.SetPosition(0);
+    TStringStream Text("");
+    ObjectBinaryToText(&Out, &Text);
+    EXPECT_NE(Text.DataString().find("Version = 65536"), std::string::npos);
+    F->Free();
+  }
+}
+
+TEST_F(Parts, DatesAndTimesOfTheVariables) {
+  EXPECT_EQ(ChineseDateText(EncodeDate(2024, 1, 15)), "113.01.15");
+  EXPECT_EQ(ChineseDateText(EncodeDate(1999, 1, 15)), "88.01.15");
+  EXPECT_EQ(CompactDateText(EncodeDate(2024, 6, 15)), "1130615");
+  EXPECT_EQ(CompactDateText(EncodeDate(1999, 1, 2)), "880102");
+  EXPECT_EQ(TimeText(EncodeTime(9, 5, 0, 0)), "09:05");
+  // A variable outside a report's band prints the error text.
+  auto* V = new TQXRptVariable(Host);
+  V->SetParent(Host);
+  EXPECT_EQ(V->GetPrintText(), "Error!");
+}
+
+TEST_F(Parts, LinesFullAndAutoSize) {
+  auto* R = new TVisualReport(Host);
+  R->SetParent(Host);
+  auto* Band = new TQXPageDetail(Host);
+  Band->SetParent(R);
+  Band->SetAlign(alNone);
+  Band->SetBounds(0, 0, 600, 40);
+  auto* L = new TQXRptLine(Host);
+  L->SetParent(Band);
+  L->SetBounds(30, 10, 50, 5);
+  L->SetFull(true); // horizontal: the band's width
+  EXPECT_EQ(L->Left(), 0);
+  EXPECT_EQ(L->Width(), 600);
+  L->SetBounds(30, 10, 50, 5);
+  L->SetLineStyle(lsVertical); // vertical: the band's height, left and width kept
+  EXPECT_EQ(L->Top(), 0);
+  EXPECT_EQ(L->Height(), 40);
+  EXPECT_EQ(L->Left(), 30);
+  EXPECT_EQ(L->Width(), 50);
+
+  auto* C = new TQXRptVariable(Host);
+  C->SetParent(Band);
+  C->Font()->SetSize(10);
+  C->SetDisplayWidth(10);
+  C->SetAutoSize(true);
+  EXPECT_EQ(C->Width(), 100);
+}
+
+// A column count below 1 counts as 1.
+TEST_F(Parts, ColumnsBelowOneCountAsOne) {
+  auto* R = new TVisualReport(Host);
+  R->SetParent(Host);
+  auto* D = new TQXPageDetail(Host);
+  D->SetParent(R);
+  D->SetColumns(0);
+  EXPECT_EQ(D->Columns(), 1);
+  R->SetColumns(-3);
+  EXPECT_EQ(R->Columns(), 1);
+  D->SetColumns(3);
+  EXPECT_EQ(R->Columns(), 3);
+  EXPECT_EQ(R->ColumnWidth(), R->Width() / 3);
+}
+
+TEST_F(Parts, TheMessageSectionHoldsItsRows) {
+  EXPECT_EQ(ReportMsg(27), "File Operation Error or Not enough Disk Space! Please Exit Report Application!");
+  EXPECT_EQ(ReportMsg(-1), "SaveToRtf");
+  EXPECT_EQ(ReportMsg(30), " Field not Found ");
+  EXPECT_ANY_THROW(ReportMsg(16));
+}
+
+} // namespace
+} // namespace qxreporttest
