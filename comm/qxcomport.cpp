@@ -122,38 +122,36 @@ void TComThread::WndProc(TMessage& Message) {
     qx::serial::Waiter* W;
     ~Ack() { W->Handled(); }
   } ack{FWaiter.get()};
-  if (Message.Msg == kArriveMsg)
-    DataArrive();
-  else
-    OutQueEmpty();
+  // A handler's exception is the application's to show; it never leaves into the event loop.
+  try {
+    if (Message.Msg == kArriveMsg)
+      DataArrive();
+    else
+      OutQueEmpty();
+  } catch (...) {
+    if (Application) Application->HandleException(FPort);
+  }
+}
+
+// Runs a port's handler unless its direction is busy or it already runs; the
+// running flag is cleared also when the handler raises.
+static void HandOver(TComPort* Port, bool Busy, const TNotifyEvent& Handler, bool& Running) {
+  if (Busy || !Handler || Running) return;
+  Running = true;
+  struct Clear {
+    bool& R;
+    ~Clear() { R = false; }
+  } clear{Running};
+  Handler(Port);
 }
 
 void TComThread::DataArrive() {
-  TComPort* p = FPort;
   // Bytes that a receive operation already read are no arrival any more.
-  if (p->FRecBusy || !p->OnDataArrive || p->FArriveRunning || p->InQueueCount() == 0) return;
-  p->FArriveRunning = true;
-  try {
-    p->OnDataArrive(p);
-  } catch (...) {
-    p->FArriveRunning = false;
-    throw;
-  }
-  p->FArriveRunning = false;
+  TComPort* p = FPort;
+  HandOver(p, p->FRecBusy || p->InQueueCount() == 0, p->OnDataArrive, p->FArriveRunning);
 }
 
-void TComThread::OutQueEmpty() {
-  TComPort* p = FPort;
-  if (p->FSendBusy || !p->OnOutQueEmpty || p->FEmptyRunning) return;
-  p->FEmptyRunning = true;
-  try {
-    p->OnOutQueEmpty(p);
-  } catch (...) {
-    p->FEmptyRunning = false;
-    throw;
-  }
-  p->FEmptyRunning = false;
-}
+void TComThread::OutQueEmpty() { HandOver(FPort, FPort->FSendBusy, FPort->OnOutQueEmpty, FPort->FEmptyRunning); }
 
 // ---- TComPort: settings ---------------------------------------------------
 
@@ -177,12 +175,14 @@ void TComPort::CheckClosed() {
   FLastCode = 0;
 }
 
-void TComPort::SetComPort(int32_t V) {
+void TComPort::SetInRange(int32_t& Field, int32_t V, int32_t Lo, int32_t Hi, int32_t Code) {
   CheckClosed();
-  if (V == FComPort) return;
-  if (V < 1 || V > 4) Refuse(-2);
-  FComPort = V;
+  if (V == Field) return;
+  if (V < Lo || V > Hi) Refuse(Code);
+  Field = V;
 }
+
+void TComPort::SetComPort(int32_t V) { SetInRange(FComPort, V, 1, 4, -2); }
 
 int32_t TComPort::BaudRate() const {
   FLastCode = 0;
@@ -197,26 +197,11 @@ void TComPort::SetBaudRate(int32_t V) {
   FBaudIndex = int32_t(it - std::begin(kComBaudRates));
 }
 
-void TComPort::SetParity(int32_t V) {
-  CheckClosed();
-  if (V == FParity) return;
-  if (V < 0 || V > 4) Refuse(-11);
-  FParity = V;
-}
+void TComPort::SetParity(int32_t V) { SetInRange(FParity, V, 0, 4, -11); }
 
-void TComPort::SetDataLen(int32_t V) {
-  CheckClosed();
-  if (V == FDataLen) return;
-  if (V < 4 || V > 8) Refuse(-12);
-  FDataLen = V;
-}
+void TComPort::SetDataLen(int32_t V) { SetInRange(FDataLen, V, 4, 8, -12); }
 
-void TComPort::SetStopBits(int32_t V) {
-  CheckClosed();
-  if (V == FStopBits) return;
-  if (V < 0 || V > 2) Refuse(-13);
-  FStopBits = V;
-}
+void TComPort::SetStopBits(int32_t V) { SetInRange(FStopBits, V, 0, 2, -13); }
 
 void TComPort::SetInQueueSize(int32_t V) {
   CheckClosed();

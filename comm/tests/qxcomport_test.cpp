@@ -296,6 +296,28 @@ TEST_F(ComPortTest, TheWatcherHandsArrivalsToTheMainThreadButNotDuringAReceive) 
   EXPECT_EQ(arrivals, 0);
 }
 
+TEST_F(ComPortTest, AHandlerThatRaisesIsShownAndRunsAgainOnTheNextArrival) {
+  struct Raise : TObject {
+    int N = 0;
+    std::vector<std::string> Shown;
+    void Arrive(TObject* Sender) {
+      auto* p = static_cast<TComPort*>(Sender);
+      p->ClearInQueue();
+      if (++N == 1) throw Exception("handler failed");
+    }
+    void Failed(TObject*, Exception* E) { Shown.push_back(E->Message); }
+  } raise;
+  Application->OnException = TExceptionEvent::Bind<&Raise::Failed>(&raise);
+  port.OnDataArrive = TNotifyEvent::Bind<&Raise::Arrive>(&raise);
+  port.Open();
+  StartPeer(pty.B(), 115200, {"write", Hex("1")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return raise.N == 1 && !raise.Shown.empty(); }));
+  StartPeer(pty.B(), 115200, {"write", Hex("2")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return raise.N == 2; }));
+  Application->OnException = TExceptionEvent();
+  EXPECT_EQ(raise.Shown, std::vector<std::string>{"handler failed"});
+}
+
 TEST_F(ComPortTest, CloseJoinsTheWatcherWhileAHandOverIsPending) {
   int arrivals = 0;
   struct Count : TObject {

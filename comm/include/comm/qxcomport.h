@@ -123,6 +123,7 @@ class TComPort : public TPersistent {
   template <class F>
   auto Guarded(TDirection D, F&& Body);
   void CheckClosed();
+  void SetInRange(int32_t& Field, int32_t V, int32_t Lo, int32_t Hi, int32_t Code);
   [[noreturn]] void Refuse(int32_t Code);
   void StartTimer(int32_t Time);
   void StopTimer();
