@@ -296,6 +296,25 @@ TEST_F(ComPortTest, TheWatcherHandsArrivalsToTheMainThreadButNotDuringAReceive) 
   EXPECT_EQ(arrivals, 0);
 }
 
+TEST_F(ComPortTest, TheEmptiedOutputQueueIsHandedOverAfterASend) {
+  struct Empty : TObject {
+    int N = 0;
+    void Done(TObject*) { ++N; }
+  } empty;
+  port.OnOutQueEmpty = TNotifyEvent::Bind<&Empty::Done>(&empty);
+  port.Open();
+  WaitUntil([] { return false; }, 100);
+  EXPECT_EQ(empty.N, 0); // nothing was written yet
+  auto reader = StartPeer(pty.B(), 115200, {"read", "3"});
+  EXPECT_EQ(port.SendStr("abc"), 3);
+  EXPECT_TRUE(WaitUntil([&] { return empty.N == 1; }));
+  std::string out;
+  reader->Finish(&out);
+  EXPECT_EQ(out, Hex("abc") + "\n");
+  WaitUntil([] { return false; }, 100);
+  EXPECT_EQ(empty.N, 1); // once per send
+}
+
 TEST_F(ComPortTest, AHandlerThatRaisesIsShownAndRunsAgainOnTheNextArrival) {
   struct Raise : TObject {
     int N = 0;
