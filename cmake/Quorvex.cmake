@@ -188,9 +188,9 @@ endfunction()
 set(QX_XTEST_DIR ${CMAKE_BINARY_DIR}/xtest)
 set(QX_XTEST_DISPLAYFILE ${QX_XTEST_DIR}/display)
 
-# Two suites of real windows (the design surface under the mouse, QX20's state
-# switch) do not yet hold steady on a loaded machine: they run by hand with
-# -DQX_UNSTEADY_WINDOW_TESTS=ON until they do.
+# A suite of real windows that does not yet hold steady on a loaded machine runs by
+# hand with -DQX_UNSTEADY_WINDOW_TESTS=ON until it does (none at present).
+# loaded machine: it runs by hand with -DQX_UNSTEADY_WINDOW_TESTS=ON until it does.
 option(QX_UNSTEADY_WINDOW_TESTS "Run the window tests that are not yet steady under load" OFF)
 
 # qx_requires_xserver(<test binary of qx_add_test, or a ctest test name>)

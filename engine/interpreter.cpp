@@ -775,7 +775,11 @@ bool Operate(TEngineContext* ctx, int op, int target, const char* ltext, const c
       if (lt == 'D') {
         if (rt == 'N') {
           int32_t days = DayNumber(ctx->LeftText);
-          int32_t delta = int32_t(std::trunc(ctx->RightNumber));
+          // A number of days past any date (or not a number) is held within
+          // what the day arithmetic can add without overflow.
+          double r = std::trunc(ctx->RightNumber);
+          if (!(std::fabs(r) < 1e9)) r = std::signbit(r) ? -1e9 : 1e9;
+          int32_t delta = int32_t(r);
           char out[9];
           DateOf(op == 12 ? days + delta : days - delta, out);
           StackStore(ctx, out, 'D', target);
@@ -1941,7 +1945,11 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
         }
       }
     }
-    // copy the value at the place
+    // copy the value at the place; a place past the value stack is no value
+    if (place <= -kValueStackSize) {
+      failed = true;
+      break;
+    }
     if (place < 0) {
       TValueSlot& s = ctx->VarStore->stack[-place];
       ctx->ArgCellTypes[c] = s.type;

@@ -115,7 +115,9 @@ void TQXBitBtn::DrawButton(TCanvas* C, bool Down, bool HasFocus) {
 void TQXBitBtn::Paint() { DrawButton(Canvas(), FPressed, Focused()); }
 
 void TQXBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TBitBtn::MouseDown(Button, Shift, X, Y);
+  if (watch.Gone()) return;
   if (Button == mbLeft && Enabled()) {
     FPressed = true;
     Invalidate();
@@ -123,8 +125,9 @@ void TQXBitBtn::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TQXBitBtn::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TBitBtn::MouseUp(Button, Shift, X, Y);
-  if (!FPressed) return;
+  if (watch.Gone() || !FPressed) return;
   FPressed = false;
   Invalidate();
 }

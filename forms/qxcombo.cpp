@@ -168,13 +168,14 @@ void TQXCombo::WndProc(TMessage& Message) {
 
 void TQXCombo::KeyDown(uint16_t& Key, TShiftState Shift) {
   bool moveOn = FEnterExit && Key == VK_RETURN;
+  TControlWatch watch(this);
   if ((Key == VK_UP || Key == VK_DOWN) && Bound() && !Link()->Edit()) {
     TWinControl::KeyDown(Key, Shift); // the user's OnKeyDown only: the choice stays
     Key = 0;
   } else {
     TCustomComboBox::KeyDown(Key, Shift);
   }
-  if (moveOn) HandleEnterExitKey(this, Key, Shift);
+  if (moveOn && !watch.Gone()) HandleEnterExitKey(this, Key, Shift);
 }
 
 void TQXCombo::KeyPress(char& Key) {

@@ -175,7 +175,12 @@ void TQXMemo::KeyPress(char& Key) {
     Key = 0;
     return;
   }
+  TControlWatch watch(this);
   TCustomMemo::KeyPress(Key);
+  if (watch.Gone()) {
+    Key = 0;
+    return;
+  }
   if (!Key) return;
   const uint8_t ch = uint8_t(Key);
   if (!FInsertMode) {
@@ -222,7 +227,12 @@ void TQXMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
     Key = 0; // a form short cut takes it
     return;
   }
+  TControlWatch watch(this);
   TCustomMemo::KeyDown(Key, Shift);
+  if (watch.Gone()) {
+    Key = 0;
+    return;
+  }
   ClearHighLight();
   if (!Key) return;
   const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
@@ -272,8 +282,9 @@ void TQXMemo::KeyUp(uint16_t& Key, TShiftState Shift) {
 }
 
 void TQXMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomMemo::MouseDown(Button, Shift, X, Y);
-  ClearHighLight();
+  if (!watch.Gone()) ClearHighLight();
 }
 
 // ---- Drops -------------------------------------------------------------------------------------------

@@ -68,8 +68,8 @@ void TNewStringGrid::CreateWnd() {
   SetBounds(Left(), Top(), Width(), Height());
 }
 
-TInplaceEdit* TNewStringGrid::CreateEditor() {
-  TInplaceEdit* e = TStringGrid::CreateEditor();
+TInplaceGridEdit* TNewStringGrid::CreateEditor() {
+  TInplaceGridEdit* e = TStringGrid::CreateEditor();
   e->OnDragOver = TDragOverEvent::Bind<&TNewStringGrid::EditorDragOver>(this);
   e->OnDragDrop = TDragDropEvent::Bind<&TNewStringGrid::EditorDragDrop>(this);
   return e;

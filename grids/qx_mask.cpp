@@ -283,7 +283,12 @@ void TQxCustomMaskEdit::ClearFrom(int Pos) {
 // ---- Keys ----------------------------------------------------------------------------------
 
 void TQxCustomMaskEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TControlWatch watch(this);
   TCustomEdit::KeyDown(Key, Shift);
+  if (watch.Gone()) {
+    Key = 0;
+    return;
+  }
   if (!Key || !IsMasked() || Shift.Contains(ssAlt)) return;
   const bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
   const int selStart = SelStart(), selEnd = SelStart() + SelLength();
@@ -424,7 +429,12 @@ void TQxCustomMaskEdit::DeleteKeys(uint16_t Key) {
 }
 
 void TQxCustomMaskEdit::KeyPress(char& Key) {
+  TControlWatch watch(this);
   TCustomEdit::KeyPress(Key);
+  if (watch.Gone()) {
+    Key = 0;
+    return;
+  }
   if (!Key || !IsMasked()) return;
   const uint8_t ch = uint8_t(Key);
   if (ch == 22 || ch == 3 || ch == 24) return; // Ctrl+V, Ctrl+C, Ctrl+X: the clipboard messages
@@ -595,14 +605,16 @@ void TQxCustomMaskEdit::WndProc(TMessage& Message) {
       }
       break;
     case WM_LBUTTONDOWN: FPressX = int16_t(LOWORD(Message.LParam)); break;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+      TControlWatch watch(this);
       TCustomEdit::WndProc(Message);
-      if (IsMasked()) {
+      if (!watch.Gone() && IsMasked()) {
         const int x = int16_t(LOWORD(Message.LParam));
         FCaretPos = (SelLength() && x > FPressX) ? SelStart() + SelLength() : SelStart();
         CheckCursor();
       }
       return;
+    }
     case WM_RBUTTONUP:
       if (PopupMenu()) return; // the edit's own menu shows; the system's edit menu does not
       break;

@@ -533,8 +533,9 @@ void TQXDBEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
     default: break;
   }
   const uint16_t key = Key;
+  TControlWatch watch(this);
   TQxCustomMaskEdit::KeyDown(Key, Shift);
-  if (Bound() && (key == VK_DELETE || (key == VK_INSERT && shift)) && !FLink->Edit()) Key = 0;
+  if (!watch.Gone() && Bound() && (key == VK_DELETE || (key == VK_INSERT && shift)) && !FLink->Edit()) Key = 0;
 }
 
 void TQXDBEdit::KeyPress(char& Key) {

@@ -111,6 +111,7 @@ b.Property("Exp", &TQXEdit::Exp, &TQXEdit::SetExp).Stored([](const TQXEdit* e) {
 b.Property("Painting", &TQXEdit::Painting, &TQXEdit::SetPainting);
 b.Property("DataSet", &TQXEdit::DataSet, &TQXEdit::SetDataSet);
 b.Property("DataField", &TQXEdit::DataField, &TQXEdit::SetDataField);
+b.Property("Editor", &TQXEdit::Editor, &TQXEdit::SetEditor);
 b.Property("CE", &TQXEdit::CE, &TQXEdit::SetCE).Default(false);
 b.Property("MemVar", &TQXEdit::MemVar, &TQXEdit::SetMemVar).Stored([](const TQXEdit* e) {
   return qxforms::ExpressionStored(e->MemVar());
@@ -489,8 +490,16 @@ void TQXEdit::Loaded() {
   AdjustParts();
 }
 
+void TQXEdit::SetEditor(TControl* V) {
+  if (V == FEditor) return;
+  if (FEditor) FEditor->RemoveFreeNotification(this);
+  FEditor = V;
+  if (V) V->FreeNotification(this);
+}
+
 void TQXEdit::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == FEditor) FEditor = nullptr;
   if (Operation != opRemove || AComponent != FDataSet) return;
   FDataSet = nullptr;
   FEdit->ControlLink()->SetDataSet(nullptr);
@@ -743,8 +752,9 @@ int TQXEdit::ZoneAt(int X, int Y) const {
 }
 
 void TQXEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseDown(Button, Shift, X, Y);
-  if (!ComponentState().Contains(csDesigning) || Button != mbLeft) return;
+  if (watch.Gone() || !ComponentState().Contains(csDesigning) || Button != mbLeft) return;
   FDragZone = ZoneAt(X, Y);
   FDragging = FDragZone != 0;
 }
@@ -761,7 +771,9 @@ void TQXEdit::MouseMove(TShiftState Shift, int X, int Y) {
 }
 
 void TQXEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
+  if (watch.Gone()) return;
   FDragging = false;
   FDragZone = 0;
 }

@@ -202,16 +202,18 @@ void TQXList::Click() {
     for (int i = 0; i < Items()->Count(); ++i) states.push_back(Selected(i));
     if (FLink->Edit()) {
       for (int i = 0; i < int(states.size()); ++i) SetSelected(i, states[size_t(i)]);
+      TControlWatch watch(this);
       TCustomListBox::Click();
-      FLink->Modified();
+      if (!watch.Gone()) FLink->Modified();
       return;
     }
   } else {
     const int index = ItemIndex();
     if (FLink->Edit()) {
       SetItemIndex(index);
+      TControlWatch watch(this);
       TCustomListBox::Click();
-      FLink->Modified();
+      if (!watch.Gone()) FLink->Modified();
       return;
     }
   }
@@ -234,7 +236,9 @@ void TQXList::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TQXList::KeyPress(char& Key) {
   if (Key == '\r') Key = 0;
+  TControlWatch watch(this);
   TCustomListBox::KeyPress(Key);
+  if (watch.Gone()) return;
   if (Key == 27) {
     FLink->Reset();
   } else if (uint8_t(Key) >= 32 && FLink->Field() && !FLink->Edit()) {

@@ -160,8 +160,11 @@ int TSQLStable::ParseInto(std::string& text) {
 
 int TSQLStable::ParseSelectList(std::string& text) {
   StripOuterBrackets(text);
-  int p = PosInSQL("select ", LowerText(text) + " ");
-  text = Cut(text, size_t(p - 1) + 7);
+  text = TrimLeftText(text);
+  // The block begins with its SELECT: text before it (a mistyped word, a
+  // SELECT found only inside brackets) is refused, never dropped.
+  if (!StartsWithKeyword(text, "select")) return Fail(60, kSQLErrRefused);
+  text = Cut(text, 7);
   if (SameText(LeftText(text, 4), "all ")) {
     SelectAll->Value = true;
     text = Cut(text, 4);

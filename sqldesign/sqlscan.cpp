@@ -104,8 +104,10 @@ bool SameText(const std::string& a, const std::string& b) { return a.size() == b
 
 void NormalizeSQLText(std::string& text) {
   std::string s = text;
+  // Line ends, tabs and every other control character are blanks: the
+  // rendering trims them, so a word beside one must read as a word already.
   for (char& c : s)
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    if (uint8_t(c) < 32) c = ' ';
   std::string out;
   char quote = 0;
   char last = 0;
@@ -253,7 +255,7 @@ bool IsBalanced(const std::string& text) {
       --depth;
     }
   }
-  return depth == 0;
+  return depth == 0 && quote == 0;
 }
 
 void StripOuterBrackets(std::string& text) {
@@ -556,6 +558,14 @@ bool ParseTableReference(const std::string& text, std::vector<std::string>* part
   return false;
 }
 
+// A word the model cuts a statement at: a name or alias spelt so would not
+// read back as one.
+bool IsClauseWord(const std::string& word) {
+  for (const std::string& kw : KeywordList("select,from,where,group,having,order,union,into,as,on,join,and,or,not,"))
+    if (SameText(word, kw)) return true;
+  return false;
+}
+
 bool ParseFieldExpression(const std::string& text, std::vector<std::string>* parts) {
   std::string t = TrimText(text);
   std::string expression = t, alias;
@@ -620,6 +630,7 @@ bool ParseFieldExpression(const std::string& text, std::vector<std::string>* par
     if (expression.empty()) return true;
     if (HasBlankOutsideQuotes(expression) && IsInvalidName(expression) && HasAliasWord(expression)) return true;
     if (HasBlankOutsideQuotes(alias) && IsInvalidName(alias)) return true;
+    if (IsClauseWord(alias)) return true;
   }
   if (parts) {
     parts->push_back(expression);

@@ -50,6 +50,25 @@ void TSQLStatement::Clear() {
 }
 
 int TSQLStatement::Parse(const std::string& source) {
+  int result = ParseText(source);
+  if (result < 0 || IsEmpty()) return result;
+  // The model cuts text, it runs no grammar: a malformed text can be cut in a
+  // way its own rendering is not. What the model takes it must hold
+  // faithfully, so the rendering must read back to itself; a text whose
+  // rendering does not is refused rather than changed. (Rendering settles
+  // the nodes' spelling, so it runs on copies, never on this statement.)
+  TSQLStatement first, check;
+  first.ParseText(source);
+  const std::string once = first.GetSQLText();
+  if (check.ParseText(once) < 0 || check.GetSQLText() != once) {
+    Clear();
+    ErrorText = SQLMsg(45);
+    return kSQLErrRefused;
+  }
+  return result;
+}
+
+int TSQLStatement::ParseText(const std::string& source) {
   ErrorText.clear();
   std::string text = source;
   NormalizeSQLText(text);

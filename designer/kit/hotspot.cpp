@@ -119,12 +119,20 @@ void THotspot::WndProc(TMessage& Message) {
       DragStep(p);
       return;
     }
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
       if (!Dragging) return;
+      // The release point is where the size ends, whether or not a move reported it.
+      TPoint p = LParamToPoint(Message.LParam);
+      TPoint s = ClientToScreen(p);
+      if (s.X != gLastHandlePoint.X || s.Y != gLastHandlePoint.Y) {
+        gLastHandlePoint = s;
+        DragStep(p);
+      }
       SetMouseCapture(false);
       Dragging = false;
       if (OnEnd) OnEnd(this, LParamToPoint(Message.LParam));
       return;
+    }
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: return;

@@ -6,10 +6,12 @@
 #include "rtl/compreg.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
+#include "qxfw/qxfiles.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxstore.h"
 #include "kit/ctrlcore.h"
 #include "kit/rtdesign.h"
+#include "kit/sysmenus.h"
 
 namespace qxkit {
 
@@ -128,6 +130,7 @@ void KitRegisterComponents(const std::string& Page, const std::vector<TClass>& C
 }
 
 void InstallComponentRegistration() {
+  InstallClassProvider();
   RegisterComponentsProc = KitRegisterComponents;
   RegisterNoIconProc = [](const std::vector<TClass>& Classes) {
     for (TClass c : Classes) {
@@ -138,6 +141,7 @@ void InstallComponentRegistration() {
 }
 
 void StopComponentRegistration() {
+  FreeMainFormHook();
   RegisterComponentsProc = nullptr;
   RegisterNoIconProc = nullptr;
   Pending().clear();
@@ -167,6 +171,21 @@ void FillPalette(TRTISystem* System, const std::vector<TPendingPage>& Pending) {
   TClass fieldClass = field->second;
   for (auto it = scanned.rbegin(); it != scanned.rend(); ++it)
     if (it->second->InheritsFrom(fieldClass)) RegisterDesignClasses({it->second});
+}
+
+// ---- The kit's work folder ----
+
+namespace {
+std::string& WorkFolder() {
+  static std::string folder;
+  return folder;
+}
+} // namespace
+
+std::string KitWorkFolder() { return WorkFolder().empty() ? ProgramFolder() : WorkFolder(); }
+
+void SetKitWorkFolder(const std::string& Folder) {
+  WorkFolder() = Folder.empty() || Folder.back() == '/' ? Folder : Folder + "/";
 }
 
 // ---- The whole kit ----

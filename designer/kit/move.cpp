@@ -64,6 +64,8 @@ void TtransParentwin::MouseMove(TPoint ScreenPoint) {
 
 void TtransParentwin::MouseUp(TPoint ScreenPoint) {
   if (!FVisible) return;
+  // The release point is where the move ends, whether or not a move reported it.
+  MouseMove(ScreenPoint);
   TMoveHookEvent end = OnEnd;
   OnMove = nullptr;
   OnEnd = nullptr;

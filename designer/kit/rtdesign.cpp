@@ -64,6 +64,7 @@ void UnRegisterDesignerCopyHook(TDesignerCopyHook Hook) {
 }
 const std::vector<TDesignerCopyHook>& DesignerCopyHooks() { return CopyHooks(); }
 void SetPaletteClassHook(TPaletteClassHook Hook) { PaletteHook() = std::move(Hook); }
+bool PaletteClassHookSet() { return bool(PaletteHook()); }
 TClass PaletteClass() { return PaletteHook() ? PaletteHook()() : nullptr; }
 const std::vector<TRTCustomDesigner*>& LiveDesigners() { return Live(); }
 void AddPaletteClass(TClass Class) {
@@ -361,6 +362,9 @@ void TRTCustomDesigner::MouseMoveMsg(TControl* Control, TMessage& Message) {
   if (keys == MK_LBUTTON && !(State & dsAdding) && LeftPending) {
     FGroup->StartDrag(Message, Control);
     LeftPending = false;
+    // The move that starts the drag counts too: a busy program may see press, one move and
+    // release together, and the control must still arrive where the mouse let go.
+    if (FGroup->Tracking()) FGroup->Overlay->MouseMove(Control->ClientToScreen(p));
   }
 }
 

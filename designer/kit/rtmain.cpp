@@ -4,8 +4,14 @@
 
 #include "ui/forms.h" // platform/ui
 #include "rtl/typinfo.h"
+#include "ui/dialogs.h" // platform/ui
+#include "ui/menus.h"   // platform/ui
+#include "qxfw/qxdialogform.h"
+#include "kit/kitstart.h"
 #include "kit/level.h"
 #include "kit/rtdesign.h"
+#include "kit/rtsystem.h"
+#include "kit/sysmenus.h"
 
 namespace qxkit {
 
@@ -89,7 +95,19 @@ void TFrozenForm::Unfreeze() {
 
 // ---- TFramix ----
 
+namespace {
+int& BuilderInstanceCount() {
+  static int count = 0;
+  return count;
+}
+} // namespace
+
 TFramix::TFramix(TComponent* AOwner) : TRTIBuilder(AOwner) {
+  // A second builder is still made; the first stays the current one.
+  if (BuilderInstanceCount() > 0) ShowMessage("Only one FramixSupport in all system.");
+  ++BuilderInstanceCount();
+  // The program's dialog forms are the kit's own windows: never designed, never frozen.
+  if (CurrentBuilder() == this) SetDialogMadeProc([this](TComponent* Dialog) { AddRootComponent(Dialog); });
   DefGridX = 8;
   DefGridY = 8;
   DefSnap = true;
@@ -100,10 +118,25 @@ TFramix::TFramix(TComponent* AOwner) : TRTIBuilder(AOwner) {
   ShowObjInspector = true;
 }
 
-TFramix::~TFramix() {
+TFramix::~TFramix() { --BuilderInstanceCount(); }
+
+// Before the owned controller goes: the windows that follow it are freed first.
+void TFramix::BeforeDestruction() {
+  if (CurrentBuilder() == this) SetDialogMadeProc(nullptr);
+  UnhookApplication();
+  TNotifyEvent activeFormChange = Screen ? Screen->OnActiveFormChange : TNotifyEvent();
+  if (Screen) Screen->OnActiveFormChange = nullptr;
+  if (FSystem) {
+    TRTSystem* system = FSystem;
+    FSystem = nullptr;
+    system->Free();
+  }
+  if (Screen) Screen->OnActiveFormChange = activeFormChange;
   if (FLevelBar) FLevelBar->Free();
+  FLevelBar = nullptr;
   for (TFrozenForm* f : FFrozen) f->Free();
   FFrozen.clear();
+  TRTIBuilder::BeforeDestruction();
 }
 
 void TFramix::MakeLevelBar() {
@@ -141,6 +174,7 @@ void TFramix::SetKitActive(bool On) {
     FController->AddStateNotify(TStateNotifyEvent::Bind<&TFramix::BuilderStateNotify>(this));
     FController->AddStateChanging(TStateChangingProc::Bind<&TRTIBuilder::DoStateChanging>(this));
   }
+  if (On) CreatePackMenuItems();
   if (On) {
     MakeLevelBar();
     if (!ComponentState().Contains(csReading)) {
@@ -181,6 +215,59 @@ void TFramix::Notification(TComponent* AComponent, TOperation Operation) {
   FRootComponents.erase(std::remove(FRootComponents.begin(), FRootComponents.end(), AComponent), FRootComponents.end());
   if (AComponent == FController) FController = nullptr;
   if (AComponent == FLevelBar) FLevelBar = nullptr;
+  if (AComponent == FSystem) FSystem = nullptr;
+}
+
+TRTISystem* TFramix::GetSystem() { return FSystem; }
+
+void TFramix::SetShowSystemForm(bool Value) {
+  FShowSystemForm = Value;
+  if (FSystem && GetState() == 1) FSystem->SetShowForm(Value);
+}
+
+void TFramix::EnsureSystem() {
+  if (!FSystem) {
+    FSystem = new TRTSystem(nullptr);
+    FSystem->FreeNotification(this);
+    FSystem->OnActivate = TNotifyEvent::Bind<&TFramix::ShareInspector>(this);
+    BindSystemCommands();
+    if (OnRTSystemCreate) OnRTSystemCreate(FSystem);
+    FillPalette(FSystem, PendingRegistrations());
+  }
+  FSystem->SetShowForm(FShowSystemForm);
+  if (FSystem->Window()) AddRootComponent(FSystem->Window());
+}
+
+void TFramix::ShareInspector(TObject*) {
+  TRTIObjInspector* inspector = GetObjInspector();
+  ForEachForm([&](TCustomForm* Form, bool&) {
+    if (TRTIDesigner* d = DesignerOf(Form)) d->ObjInspector = inspector;
+    return false;
+  });
+}
+
+bool TFramix::AppWndProc(TMessage& Message) {
+  if (Message.Msg != CM_APPKEYDOWN || !FSystem || !CanHandleSystemShortCut(Message)) return false;
+  TMainMenu* menu = FSystem->GetMenu();
+  if (!menu) return false;
+  TShortCut key = ShortCut(uint16_t(Message.WParam), KeyDataToShiftState(int32_t(Message.LParam)));
+  TMenuItem* item = menu->FindItem(key, fkShortCut);
+  if (!item || !item->Enabled()) return false;
+  Message.Result = 1;
+  item->Click();
+  return true;
+}
+
+void TFramix::HookApplication() {
+  if (FAppHooked || !Application) return;
+  Application->HookMainWindow([this](TMessage& Message) { return AppWndProc(Message); }, this);
+  FAppHooked = true;
+}
+
+void TFramix::UnhookApplication() {
+  if (!FAppHooked) return;
+  if (Application) Application->UnhookMainWindow(this);
+  FAppHooked = false;
 }
 
 void TFramix::AssignDesigner(TCustomForm* Form) {
@@ -235,9 +322,12 @@ void TFramix::BuilderStateNotify(TStateChangeType OldState, TStateChangeType New
       // Records left from an earlier design period (forms freed while frozen).
       for (TFrozenForm* f : FFrozen) f->Free();
       FFrozen.clear();
+      EnsureSystem();
+      HookApplication();
       if (OnEnteringDesign) OnEnteringDesign(this);
-    } else if (OnEnterDesign) {
-      OnEnterDesign(this);
+    } else {
+      if (FFirstDesign && FSystem) FSystem->SetUpToolBar();
+      if (OnEnterDesign) OnEnterDesign(this);
     }
   } else if (OldState == 1 && NewState == 0) {
     if (!After) {
@@ -246,6 +336,9 @@ void TFramix::BuilderStateNotify(TStateChangeType OldState, TStateChangeType New
       std::vector<TFrozenForm*> frozen;
       frozen.swap(FFrozen);
       for (TFrozenForm* f : frozen) f->Free();
+      UnhookApplication();
+      if (FSystem && FSystem->Window()) FSystem->Window()->Hide();
+      FFirstDesign = false;
       if (OnEnterRun) OnEnterRun(this);
     }
   }

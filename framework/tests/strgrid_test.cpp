@@ -117,7 +117,7 @@ TEST(NewStringGrid, EditorDragsReachTheGridsEvents) {
   g->SetParent(form.get());
   g->SetOptions(g->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
   g->ShowEditor();
-  TInplaceEdit* e = g->InplaceEditor();
+  TInplaceGridEdit* e = g->InplaceEditor();
   ASSERT_NE(e, nullptr);
   bool accept = true;
   e->DragOver(g, 3, 4, dsDragMove, accept); // nothing assigned: not accepted, no failure
@@ -129,5 +129,5 @@ TEST(NewStringGrid, EditorDragsReachTheGridsEvents) {
   e->DragOver(g, 7, 8, dsDragEnter, accept);
   EXPECT_TRUE(accept);
   e->DragDrop(g, 9, 1);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"over TInplaceEdit 7,8 0", "drop TInplaceEdit 9,1"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"over TInplaceGridEdit 7,8 0", "drop TInplaceGridEdit 9,1"}));
 }

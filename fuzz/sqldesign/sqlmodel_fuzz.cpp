@@ -1,7 +1,6 @@
 // The statement model on any text: Parse answers 0 or a result code of the
-// model and raises nothing; what it takes renders, and the rendering parses
-// again with a result code. (The model cuts text, it runs no grammar: a
-// malformed text it takes need not render to the same statement twice.)
+// model and raises nothing; what it takes renders, the rendering is taken
+// again and renders to the same text (the rendering is stable).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,8 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int r = st.Parse(text);
   Check(st, r, text);
   if (r < 0 || st.IsEmpty()) return 0;
-  std::string once = st.GetSQLText();
+  const std::string once = st.GetSQLText();
   qxsd::TSQLStatement again;
-  Check(again, again.Parse(once), once);
+  const int r2 = again.Parse(once);
+  Check(again, r2, once);
+  if (r2 < 0) {
+    std::fprintf(stderr, "the rendering is refused: %s\n  text:      %s\n  rendering: %s\n", again.ErrorText.c_str(),
+                 text.c_str(), once.c_str());
+    std::abort();
+  }
+  const std::string twice = again.GetSQLText();
+  if (twice != once) {
+    std::fprintf(stderr, "the rendering is not stable\n  text:  %s\n  once:  %s\n  twice: %s\n", text.c_str(),
+                 once.c_str(), twice.c_str());
+    std::abort();
+  }
   return 0;
 }

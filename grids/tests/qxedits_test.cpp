@@ -8,11 +8,15 @@
 #include "editsdata.h"
 #include "forms/qxscreen.h"
 #include "gridstest.h"
+#include "grids/qxdbedit.h"
+#include "grids/qxlist.h"
 #include "host/qxkernel.h"
+#include "qx/freeprobe.h"
 #include "rtl/classes.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
 #include "ui/forms.h"
+#include "ui/panel.h"
 
 using namespace qxgrids;
 using gridstest::Keys;
@@ -239,6 +243,91 @@ end
   EXPECT_NE(written.find("Pict = '!!!'"), std::string::npos) << written;
   EXPECT_EQ(written.find("Valid"), std::string::npos) << written;
   form->Free();
+}
+
+// The data-entry controls call the user's events in the middle of their own
+// key and mouse handling; a handler that frees the control, its parent or its
+// form ends the handling there (nothing of the freed control is touched).
+struct TFreeingHandlers : TObject {
+  TObject* target = nullptr;
+  void Notify(TObject*) { target->Free(); }
+  void Key(TObject*, uint16_t&, TShiftState) { target->Free(); }
+  void KeyPress(TObject*, char&) { target->Free(); }
+  void Mouse(TObject*, TMouseButton, TShiftState, int, int) { target->Free(); }
+};
+
+TEST(ControlLifetime, EntryControlHandlersFreeControlParentOrForm) {
+  gridstest::RequireEngine();
+  enum class TKind { MaskedKeyDown, MaskedKeyPress, MaskedClick, CaptionedMouseDown, CaptionedMouseUp, ListKeyPress };
+  static const char* const names[] = {"masked edit key down",      "masked edit key press",   "masked edit click",
+                                      "captioned edit mouse down", "captioned edit mouse up", "list key press"};
+  TFreeingHandlers handlers;
+  for (int victim = 0; victim < 3; ++victim)
+    for (TKind kind : {TKind::MaskedKeyDown, TKind::MaskedKeyPress, TKind::MaskedClick, TKind::CaptionedMouseDown,
+                       TKind::CaptionedMouseUp, TKind::ListKeyPress}) {
+      SCOPED_TRACE(std::string(names[int(kind)]) + " frees the " +
+                   (victim == 0   ? "control"
+                    : victim == 1 ? "panel"
+                                  : "form"));
+      auto* form = new qx::test::TFreeProbe<TForm>(nullptr);
+      form->SetBounds(10, 10, 400, 300);
+      auto* panel = new qx::test::TFreeProbe<TPanel>(form);
+      panel->SetParent(form);
+      panel->SetBounds(5, 5, 380, 280);
+      TWinControl* control = nullptr;
+      switch (kind) {
+        case TKind::MaskedKeyDown:
+        case TKind::MaskedKeyPress:
+        case TKind::MaskedClick: {
+          auto* e = new qx::test::TFreeProbe<TQXDBEdit>(form);
+          e->SetEditMask("99/99/9999;1;_");
+          if (kind == TKind::MaskedKeyDown) e->OnKeyDown = TKeyEvent::Bind<&TFreeingHandlers::Key>(&handlers);
+          if (kind == TKind::MaskedKeyPress)
+            e->OnKeyPress = TKeyPressEvent::Bind<&TFreeingHandlers::KeyPress>(&handlers);
+          if (kind == TKind::MaskedClick) e->OnClick = TNotifyEvent::Bind<&TFreeingHandlers::Notify>(&handlers);
+          control = e;
+          break;
+        }
+        case TKind::CaptionedMouseDown:
+        case TKind::CaptionedMouseUp: {
+          auto* e = new qx::test::TFreeProbe<TQXEdit>(form);
+          if (kind == TKind::CaptionedMouseDown)
+            e->OnMouseDown = TMouseEvent::Bind<&TFreeingHandlers::Mouse>(&handlers);
+          else
+            e->OnMouseUp = TMouseEvent::Bind<&TFreeingHandlers::Mouse>(&handlers);
+          control = e;
+          break;
+        }
+        case TKind::ListKeyPress: {
+          auto* l = new qx::test::TFreeProbe<TQXList>(form);
+          l->OnKeyPress = TKeyPressEvent::Bind<&TFreeingHandlers::KeyPress>(&handlers);
+          control = l;
+          break;
+        }
+      }
+      control->SetParent(panel);
+      control->SetBounds(5, 5, 200, 25);
+      handlers.target = victim == 0   ? static_cast<TObject*>(control)
+                        : victim == 1 ? static_cast<TObject*>(panel)
+                                      : static_cast<TObject*>(form);
+      form->Show();
+      const LPARAM at = MAKELPARAM(3, 5); // on the captioned edit's caption
+      switch (kind) {
+        case TKind::MaskedKeyDown: control->Perform(WM_KEYDOWN, VK_RIGHT, 0); break;
+        case TKind::MaskedKeyPress:
+        case TKind::ListKeyPress: control->Perform(WM_CHAR, '1', 0); break;
+        case TKind::CaptionedMouseDown: control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at); break;
+        case TKind::MaskedClick:
+        case TKind::CaptionedMouseUp:
+          control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+          control->Perform(WM_LBUTTONUP, 0, at);
+          break;
+      }
+      EXPECT_EQ(qx::test::FreedProbes(), victim + 1);
+      if (victim < 2) form->Free();
+      Application->ProcessMessages();
+      qx::test::ReleaseFreedProbes();
+    }
 }
 
 } // namespace

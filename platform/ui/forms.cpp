@@ -610,6 +610,11 @@ TDataModule::TDataModule(TComponent* AOwner) : TComponent(AOwner) {
 
 TDataModule::TDataModule(TComponent* AOwner, int) : TComponent(AOwner) { Init(); }
 
+void TDataModule::GetChildren(const TGetChildProc& Proc, TComponent*) {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (TComponent* c = Components(i); !c->HasParent()) Proc(c);
+}
+
 void TDataModule::Init() {
   InitApplication();
   Screen->AddDataModule(this);

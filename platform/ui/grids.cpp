@@ -15,27 +15,27 @@ constexpr const char* kIndexOutOfRange = "Grid index out of range";
 constexpr int kMaxLines = 134217725;
 } // namespace
 
-// ---- TInplaceEdit --------------------------------------------------------------------------
+// ---- TInplaceGridEdit --------------------------------------------------------------------------
 
-TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
+TInplaceGridEdit::TInplaceGridEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
   FVisible = false;
   FTabStop = false;
 }
 
-void TInplaceEdit::Move(const TRect& Loc) {
+void TInplaceGridEdit::Move(const TRect& Loc) {
   SetBounds(Loc.Left, Loc.Top, Loc.Width(), Loc.Height());
   if (!Visible()) SetVisible(true);
   if (FGrid && FGrid->Focused() && CanFocus()) SetFocus();
 }
 
-void TInplaceEdit::Hide() {
+void TInplaceGridEdit::Hide() {
   if (!Visible()) return;
   const bool hadFocus = Focused();
   SetVisible(false);
   if (hadFocus && FGrid && FGrid->CanFocus()) FGrid->SetFocus();
 }
 
-void TInplaceEdit::UpdateContents() {
+void TInplaceGridEdit::UpdateContents() {
   if (!FGrid) return;
   FUpdating = true;
   SetMaxLength(FGrid->GetEditLimit());
@@ -47,13 +47,13 @@ void TInplaceEdit::UpdateContents() {
 }
 
 // Every change the user makes reaches the grid's cell at once.
-void TInplaceEdit::Change() {
+void TInplaceGridEdit::Change() {
   TCustomEdit::Change();
   if (FUpdating || !FGrid || FGrid->FInplaceCol < 0 || FGrid->FInplaceRow < 0) return;
   FGrid->SetEditText(FGrid->FInplaceCol, FGrid->FInplaceRow, Text());
 }
 
-void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+void TInplaceGridEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (!FGrid) {
     TCustomEdit::KeyDown(Key, Shift);
     return;
@@ -101,7 +101,7 @@ void TInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
 }
 
-void TInplaceEdit::KeyPress(char& Key) {
+void TInplaceGridEdit::KeyPress(char& Key) {
   if (FGrid) {
     const uint8_t ch = uint8_t(Key);
     if (ch >= 32 && !FGrid->CanEditAcceptKey(Key)) Key = 0;
@@ -131,7 +131,7 @@ void TInplaceEdit::KeyPress(char& Key) {
   if (Key != 0) TCustomEdit::KeyPress(Key);
 }
 
-void TInplaceEdit::DefaultHandler(TMessage& Message) {
+void TInplaceGridEdit::DefaultHandler(TMessage& Message) {
   if (Message.Msg == WM_GETDLGCODE) {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS;
     if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
@@ -140,10 +140,10 @@ void TInplaceEdit::DefaultHandler(TMessage& Message) {
   TCustomEdit::DefaultHandler(Message);
 }
 
-void TInplaceEdit::DoExit() { TCustomEdit::DoExit(); }
+void TInplaceGridEdit::DoExit() { TCustomEdit::DoExit(); }
 
-QX_BEGIN_CLASS(TInplaceEdit, "Grids")
-QX_END_CLASS(TInplaceEdit)
+QX_BEGIN_CLASS(TInplaceGridEdit, "Grids")
+QX_END_CLASS(TInplaceGridEdit)
 
 // ---- TCustomGrid: construction and dimensions ----------------------------------------------
 
@@ -876,7 +876,7 @@ void TCustomGrid::DeleteRow(int ARow) {
 
 // ---- Editor --------------------------------------------------------------------------------
 
-TInplaceEdit* TCustomGrid::CreateEditor() { return new TInplaceEdit(this); }
+TInplaceGridEdit* TCustomGrid::CreateEditor() { return new TInplaceGridEdit(this); }
 
 bool TCustomGrid::IsActiveControl() {
   if (Focused()) return true;
@@ -1760,7 +1760,7 @@ void TStringGrid::SetCells(int ACol, int ARow, const std::string& V) {
   c->Text = V;
   InvalidateCell(ACol, ARow);
   // An open editor on the cell shows the new text.
-  if (TInplaceEdit* e = InplaceEditor(); e && e->Visible() && ACol == Col() && ARow == Row() && e->Text() != V)
+  if (TInplaceGridEdit* e = InplaceEditor(); e && e->Visible() && ACol == Col() && ARow == Row() && e->Text() != V)
     e->UpdateContents();
 }
 

@@ -184,11 +184,16 @@ bool TListItem::SetState(bool& Field, bool V) {
 void TListItem::SetSelected(bool V) {
   if (V == FSelected) return;
   TCustomListView* lv = ListView();
-  if (!Ask(ctState)) return;
+  // The change events may free the list view (and this item with it).
+  TControlWatch watch(lv);
+  if (!Ask(ctState) || (lv && watch.Gone())) return;
   if (V && lv && !lv->MultiSelect()) {
     // One selected item at most: the others go first.
     for (TListItem* o : FOwner->FItems)
-      if (o != this && o->FSelected) o->SetSelected(false);
+      if (o != this && o->FSelected) {
+        o->SetSelected(false);
+        if (watch.Gone()) return;
+      }
   }
   FSelected = V;
   Tell(ctState);
@@ -1127,14 +1132,19 @@ void TCustomListView::EditExit(TObject*) { EndEdit(true); }
 // ---- Input -----------------------------------------------------------------------------------------
 
 void TCustomListView::SelectOnly(TListItem* Item) {
+  TControlWatch watch(this);
   for (TListItem* i : std::vector<TListItem*>(FItems->FItems))
-    if (i != Item && i->FSelected) i->SetSelected(false);
+    if (i != Item && i->FSelected) {
+      i->SetSelected(false);
+      if (watch.Gone()) return;
+    }
   if (Item) Item->SetSelected(true);
 }
 
 void TCustomListView::SelectRange(int From, int To) {
   if (From > To) std::swap(From, To);
-  for (int k = 0; k < FItems->Count(); ++k) {
+  TControlWatch watch(this);
+  for (int k = 0; !watch.Gone() && k < FItems->Count(); ++k) {
     TListItem* i = FItems->Item(k);
     i->SetSelected(k >= From && k <= To);
   }
@@ -1156,8 +1166,9 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       }
     }
     int col = ColumnAt(X);
+    TControlWatch watch(this);
     if (col >= 0 && FColumnClick && OnColumnClick) OnColumnClick(this, FColumns->Items(col));
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (!watch.Gone()) TCustomControl::MouseDown(Button, Shift, X, Y);
     return;
   }
   if (Button == mbLeft || Button == mbRight) {
@@ -1171,20 +1182,26 @@ void TCustomListView::MouseDown(TMouseButton Button, TShiftState Shift, int X, i
       }
     }
     bool ctrl = Shift.Contains(ssCtrl) && FMultiSelect, shift = Shift.Contains(ssShift) && FMultiSelect;
+    // The selection's change events may free the list.
+    TControlWatch watch(this);
     if (!item) {
       if (!ctrl && !shift) SetSelected(nullptr);
     } else if (ctrl && Button == mbLeft) {
       item->SetSelected(!item->Selected());
+      if (watch.Gone()) return;
       item->SetFocused(true);
       FAnchor = item;
     } else if (shift && Button == mbLeft) {
       SelectRange(FAnchor ? FAnchor->Index() : 0, item->Index());
+      if (watch.Gone()) return;
       item->SetFocused(true);
     } else if (!(Button == mbRight && item->Selected())) {
       SelectOnly(item);
+      if (watch.Gone()) return;
       item->SetFocused(true);
       FAnchor = item;
     }
+    if (watch.Gone()) return;
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -1247,7 +1264,9 @@ void TCustomListView::KeyPress(char& Key) {
 }
 
 void TCustomListView::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TControlWatch watch(this);
   TCustomControl::KeyDown(Key, Shift);
+  if (watch.Gone()) return;
   int n = FItems->Count();
   if (Key == 0 || n == 0) return;
   if (Key == VK_F2 && FFocused) {

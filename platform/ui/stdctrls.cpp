@@ -1818,7 +1818,12 @@ void TCustomComboBox::SetSorted(bool V) {
 void TCustomComboBox::SetDroppedDown(bool V) { Perform(CB_SHOWDROPDOWN, V, 0); }
 
 void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
-  TCustomControl::KeyDown(Key, Shift);
+  TControlWatch watch(this);
+  TCustomControl::KeyDown(Key, Shift); // the OnKeyDown may free the box
+  if (watch.Gone()) {
+    Key = 0;
+    return;
+  }
   int n = FItems->Count();
   if (!n) return;
   int i = FItemIndex;
@@ -1846,7 +1851,9 @@ void TCustomComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomComboBox::KeyPress(char& Key) {
-  TCustomControl::KeyPress(Key);
+  TControlWatch watch(this);
+  TCustomControl::KeyPress(Key); // the OnKeyPress may free the box
+  if (watch.Gone()) Key = 0;
   if (!Key) return;
   if (Key == '\r' || Key == 27) {
     if (FDroppedDown) SetDroppedDown(false);

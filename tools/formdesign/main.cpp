@@ -1,5 +1,8 @@
 // formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT: a form on the
 // kit's design surface, written back as form text after every change.
+// formdesign --kit [--workdir DIR] (FORM OUT | --load FILE): the same inside a
+// kit builder in design state, with its system window and a palette page
+// "Standard"; --load opens a form file as the load command does.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -8,8 +11,14 @@
 #include <string>
 
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
 #include "rtl/filer.h"
+#include "qxfw/rtcontroller.h"
+#include "kit/fixdfm.h"
+#include "kit/kitstart.h"
 #include "kit/rtdesign.h"
+#include "kit/rtmain.h"
+#include "kit/rtsystem.h"
 
 namespace {
 
@@ -34,21 +43,97 @@ class THarnessDesigner : public qxkit::TRTDesigner {
  public:
   void SetModified(bool Value) override {
     qxkit::TRTDesigner::SetModified(Value);
-    if (Value && Form()) WriteOut(Form());
+    if (Value && Form() && !gOut.empty()) WriteOut(Form());
   }
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT\n");
+  std::fprintf(stderr,
+               "usage: formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT\n"
+               "       formdesign --kit [--workdir DIR] (FORM OUT | --load FILE)\n");
   return 2;
+}
+
+// Where the palette's class buttons and the splitter are in the system
+// window's client area, one "NAME X Y" line each, for the tests that click
+// them (DIR/palette.txt).
+void WritePalettePlaces(qxkit::TRTSystem* System) {
+  qxkit::TRTComponentPalette* palette = System ? System->GetPalette() : nullptr;
+  if (!palette) return;
+  std::string text;
+  std::vector<std::string> names = palette->PageClassNames(palette->TabIndex());
+  for (int i = 0; i < palette->MaxBtnNum() && i < int(names.size()); ++i) {
+    TControl* b = palette->ClassButton(i);
+    TPoint p = System->Window()->ScreenToClient(b->ClientToScreen({b->Width() / 2, b->Height() / 2}));
+    text += names[size_t(i)] + " " + std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
+  }
+  TControl* bar = System->Window()->PanelBar;
+  TPoint s = System->Window()->ScreenToClient(bar->ClientToScreen({bar->Width() / 2, bar->Height() / 2}));
+  text += "splitter " + std::to_string(s.X) + " " + std::to_string(s.Y) + "\n";
+  std::string file = qxkit::KitWorkFolder() + "palette.txt";
+  std::ofstream(file + ".tmp", std::ios::binary | std::ios::trunc) << text;
+  std::rename((file + ".tmp").c_str(), file.c_str());
+}
+
+// The kit: a builder in design state with its system window; the designers it
+// makes write OUT after every change.
+int RunKit(const std::string& Input, const std::string& Load, const std::string& WorkDir, int Grid, bool Snap) {
+  using namespace qxkit;
+  if (!WorkDir.empty()) SetKitWorkFolder(WorkDir);
+  qxfw::ControllerHooks().DesignerFactory = [](TCustomForm* Form) -> qxfw::TRTIDesigner* {
+    auto* d = new THarnessDesigner;
+    d->SetForm(Form);
+    return d;
+  };
+  InstallComponentRegistration();
+  KitRegisterComponents("Standard", {TButton::StaticClass(), TEdit::StaticClass(), TLabel::StaticClass(),
+                                     TCheckBox::StaticClass(), TMemo::StaticClass()});
+  TFramix* builder = nullptr;
+  try {
+    builder = new TFramix(nullptr);
+    builder->DefGridX = builder->DefGridY = Grid;
+    builder->DefSnap = Snap;
+    builder->SetShowLevelForm(false);
+    builder->SetKitActive(true);
+    builder->SetShowLevelForm(false);
+    if (!Input.empty()) {
+      std::ifstream in(Input, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      std::string bytes = ss.str();
+      if (bytes.compare(0, 4, "TPF0") != 0 && !(!bytes.empty() && uint8_t(bytes[0]) == 0xFF)) {
+        TStringStream text(bytes), image;
+        ObjectTextToBinary(&text, &image);
+        bytes = image.DataString();
+      }
+      auto* form = new TForm(Application, 0);
+      TStringStream image(bytes);
+      ReadComponentRes(&image, form);
+      form->Show();
+    }
+    builder->SetState(1);
+    if (!Load.empty()) ImportDfm(Load, builder->GetController());
+    if (auto* system = dynamic_cast<TRTSystem*>(builder->GetSystem())) {
+      system->Window()->Show();
+      WritePalettePlaces(system);
+    }
+    Application->Run();
+  } catch (const Exception& e) {
+    std::fprintf(stderr, "formdesign: %s\n", e.Message.c_str());
+    return 1;
+  }
+  if (builder) builder->Free();
+  StopComponentRegistration();
+  DoneApplication();
+  return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string input, palette;
+  std::string input, palette, load, workdir;
   int grid = 8;
-  bool snap = true;
+  bool snap = true, kit = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--grid" && i + 1 < argc)
@@ -57,6 +142,12 @@ int main(int argc, char** argv) {
       snap = false;
     else if (a == "--palette" && i + 1 < argc)
       palette = argv[++i];
+    else if (a == "--kit")
+      kit = true;
+    else if (a == "--load" && i + 1 < argc)
+      load = argv[++i];
+    else if (a == "--workdir" && i + 1 < argc)
+      workdir = argv[++i];
     else if (!a.empty() && a[0] != '-' && input.empty())
       input = a;
     else if (!a.empty() && a[0] != '-' && gOut.empty())
@@ -64,10 +155,12 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (input.empty() || gOut.empty() || grid <= 0) return Usage();
+  if (!load.empty() && !kit) return Usage();
+  if ((load.empty() && (input.empty() || gOut.empty())) || grid <= 0) return Usage();
   setenv("QT_FONT_DPI", "96", 1);
   QApplication app(argc, argv);
   InitApplication();
+  if (kit) return RunKit(input, load, workdir, grid, snap);
 
   std::ifstream in(input, std::ios::binary);
   if (!in) {

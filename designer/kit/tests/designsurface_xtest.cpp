@@ -3,6 +3,7 @@
 // the designer did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <sstream>
 
 #include "qx/xsession.h"
+#include "rtl/classes.h"
+#include "rtl/filer.h"
 
 namespace fs = std::filesystem;
 using qx::test::XSession;
@@ -107,12 +110,30 @@ class DesignSurfaceX : public ::testing::Test {
     argv.push_back(formFile);
     argv.push_back(outFile);
     pid = x.Start(argv);
+    ShowUp(std::find(extra.begin(), extra.end(), "--kit") != extra.end());
+  }
+  // Waits for the harness's windows; with the kit the system window first, so that it
+  // cannot come up over the form (and take the focus) after the form was made active.
+  void ShowUp(bool Kit) {
+    if (Kit) {
+      system = x.WaitForWindow("^Framix - formdesign$");
+      ASSERT_FALSE(system.empty()) << "the system window did not show";
+    }
     win = x.WaitForWindow("^Design Surface Test$");
     ASSERT_FALSE(win.empty()) << "the harness window did not show";
-    x.Xdo({"windowactivate", "--sync", win});
-    // Keys go to the window only once the window manager has made it active, and the mouse lands
-    // where it should only once the window manager has placed it (the same geometry twice running).
-    ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == win; }, std::chrono::seconds(10)));
+    Settle();
+  }
+  void Settle() {
+    // Keys go to the window only once the window manager has made it active (asked again while
+    // it is not: a window mapped meanwhile may have taken the focus), and the mouse lands where
+    // it should only once the window manager has placed it (the same geometry twice running).
+    ASSERT_TRUE(XSession::WaitFor(
+        [&] {
+          if (x.Xdo({"getactivewindow"}) == win) return true;
+          x.Xdo({"windowactivate", win});
+          return false;
+        },
+        std::chrono::seconds(30)));
     std::string last;
     ASSERT_TRUE(XSession::WaitFor(
         [&] {
@@ -156,7 +177,7 @@ class DesignSurfaceX : public ::testing::Test {
 
   XSession x;
   qx::test::ScratchDir scratch{"qxdesignx"};
-  std::string formFile, outFile, win;
+  std::string formFile, outFile, win, system;
   pid_t pid = -1;
 };
 
@@ -263,6 +284,89 @@ TEST_F(DesignSurfaceX, CopyAndTwoPastesThroughTheSystemClipboard) {
   EXPECT_TRUE(WaitOut([](TProps& p) {
     return p.count("Button3") && p["Button3"]["Left"] == 37 && p["Button3"]["Top"] == 37 && p["Button0"]["Top"] == 27;
   })) << Dump();
+}
+
+// ---- The kit's system window ----
+
+// "NAME X Y" lines of the harness: where the palette's buttons are in the system window.
+std::map<std::string, std::pair<int, int>> Places(const std::string& file) {
+  std::map<std::string, std::pair<int, int>> places;
+  std::istringstream in(ReadText(file));
+  std::string name;
+  int x, y;
+  while (in >> name >> x >> y) places[name] = {x, y};
+  return places;
+}
+
+// The text of a form file.
+std::string DfmText(const std::string& path) {
+  try {
+    TFileStream in(path, fmOpenRead | fmShareDenyNone);
+    TStringStream text("");
+    ObjectResourceToText(&in, &text);
+    return text.DataString();
+  } catch (const std::exception&) { return {}; }
+}
+
+TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
+  Start({"--kit", "--workdir", scratch.Path()});
+  std::map<std::string, std::pair<int, int>> places;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    places = Places(scratch / "palette.txt");
+    return places.count("TEdit") > 0;
+  }));
+  // The system window in front (the form may lie over the palette), then its button.
+  x.Xdo({"windowactivate", "--sync", system});
+  ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
+  auto [px, py] = places["TEdit"];
+  x.Xdo({"mousemove", "--window", system, std::to_string(px), std::to_string(py)});
+  x.Xdo({"click", "1"});
+  // The system window took the click; the form gets the next one.
+  Click(100, 150);
+  // The name of the placed edit, from its object line.
+  auto editName = [&] {
+    std::string text = Dump();
+    size_t at = text.find(": TEdit");
+    if (at == std::string::npos) return std::string();
+    size_t begin = text.rfind("object ", at);
+    return begin == std::string::npos ? std::string() : text.substr(begin + 7, at - begin - 7);
+  };
+  EXPECT_TRUE(WaitOut([&](TProps& p) {
+    std::string name = editName();
+    return !name.empty() && p[name]["Left"] == Snap(100) && p[name]["Top"] == Snap(150);
+  })) << Dump();
+  // The palette answered once: the next click selects.
+  Click(30, 30);
+  x.Xdo({"key", "Delete"});
+  EXPECT_TRUE(WaitOut([&](TProps& p) { return !p.count("Button1") && !editName().empty(); })) << Dump();
+  // The system window in front: menu, tool bar, splitter, the palette page "Standard".
+  x.Xdo({"windowactivate", "--sync", system});
+  XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20));
+  EXPECT_TRUE(x.Screenshot("designer_system.png"));
+}
+
+TEST_F(DesignSurfaceX, CtrlSWritesALoadedFormFileBack) {
+  std::string file = scratch / "loaded.dfm";
+  {
+    TStringStream text(kForm);
+    TFileStream out(file, fmCreate);
+    ObjectTextToResource(&text, &out);
+  }
+  std::vector<std::string> argv{
+      std::string(QX_BIN_DIR) + "/formdesign", "--kit", "--workdir", scratch.Path(), "--load", file};
+  pid = x.Start(argv);
+  ShowUp(true);
+  // A press on a control selects it and the drag moves it (a click first, this close and this
+  // soon, would make the press a double click).
+  Drag(27, 27, 48, 38);
+  x.Xdo({"key", "ctrl+s"});
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] {
+        std::string text = DfmText(file);
+        return text.rfind("object Form: TForm", 0) == 0 && text.find("Left = 41") != std::string::npos;
+      },
+      std::chrono::seconds(60)))
+      << DfmText(file);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ class TNewStringGrid : public TStringGrid {
  protected:
   void Loaded() override;
   void CreateWnd() override;
-  TInplaceEdit* CreateEditor() override;
+  TInplaceGridEdit* CreateEditor() override;
   void SizeChanged(int OldColCount, int OldRowCount) override;
   void ColWidthsChanged() override;
   void RowHeightsChanged() override;

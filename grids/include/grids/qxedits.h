@@ -80,6 +80,9 @@ class TQXEdit : public TCustomControl {
   // Binding
   TQXDataset* DataSet() const { return FDataSet; }
   void SetDataSet(TQXDataset* V);
+  // The control a trigger shows in its pop-up (list, memo, lookup list, editor panel, file chooser, check box).
+  TControl* Editor() const { return FEditor; }
+  void SetEditor(TControl* V);
   std::string DataField() const { return FDataField; }
   void SetDataField(const std::string& V);
   bool ReadOnly() const { return FReadOnly; }
@@ -191,6 +194,7 @@ class TQXEdit : public TCustomControl {
   TVertAlign FCapVertAlign = cvaCenter;
   std::unique_ptr<TFont> FCapFont;
   TQXDataset* FDataSet = nullptr;
+  TControl* FEditor = nullptr;
   qxhost::TQXMacroObject *FInit, *FWhen, *FGetting, *FValid, *FDefault, *FOut, *FUpBtnFun, *FDownBtnFun;
   bool FReadOnly = false, FForcevalidate = false, FCE = false, FMoveable = true, FAutoEdit = false;
   bool FSpinButton = false;

@@ -742,6 +742,12 @@ void SetCursorPos(TPoint ScreenPos) {
   QCursor::setPos(ScreenPos.X, ScreenPos.Y);
 }
 
+TPoint GetCursorPos() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {0, 0};
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot) {
   if (Shape.GetEmpty()) {
     DefinedCursors().erase(Cursor);

@@ -7,48 +7,19 @@
 #include <cstring>
 
 #include "qtevents.h"
+#include "qx/freeprobe.h"
 #include "ui/buttons.h"
+#include "ui/headercontrol.h"
+#include "ui/listview.h"
 #include "ui/stdctrls.h"
 #include "uitest.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QX_UI_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QX_UI_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 namespace {
 
-// Without AddressSanitizer the storage of a freed probe is zeroed and kept
-// until the test ends, so a virtual call on it after the free crashes at once
-// instead of reaching whatever the allocator put there; with the sanitizer it
-// is freed for real and any touch is reported.
-std::vector<std::pair<void*, size_t>>& Quarantine() {
-  static std::vector<std::pair<void*, size_t>> q;
-  return q;
-}
-int gFreed = 0;
-
-void EmptyQuarantine() {
-  for (auto [p, n] : Quarantine()) ::operator delete(p, n);
-  Quarantine().clear();
-}
-
+using qx::test::FreedProbes;
+using qx::test::ReleaseFreedProbes;
 template <class T>
-struct TProbe : T {
-  using T::T;
-  static void operator delete(void* p, size_t n) {
-    ++gFreed;
-#ifdef QX_UI_ADDRESS_SANITIZER
-    ::operator delete(p, n);
-#else
-    std::memset(p, 0, n);
-    Quarantine().emplace_back(p, n);
-#endif
-  }
-};
+using TProbe = qx::test::TFreeProbe<T>;
 
 enum class TVictim { Button, Panel, Form };
 enum class TInput { Click, DoubleClick, SpaceKey, KeyDown, LeftUp, RightUp, SpeedClick };
@@ -101,7 +72,6 @@ TEST(ControlLifetime, HandlerFreesControlParentOrForm) {
     for (TInput input : {TInput::Click, TInput::DoubleClick, TInput::SpaceKey, TInput::KeyDown, TInput::LeftUp,
                          TInput::RightUp, TInput::SpeedClick}) {
       SCOPED_TRACE(std::string(Name(input)) + " frees the " + Name(victim));
-      gFreed = 0;
       auto* form = new TProbe<TForm>(Application, 0);
       form->SetBounds(10, 10, 300, 200);
       auto* panel = new TProbe<TPanel>(form);
@@ -165,11 +135,11 @@ TEST(ControlLifetime, HandlerFreesControlParentOrForm) {
         case TInput::SpaceKey: SendKey(w, Qt::Key_Space, " "); break;
         case TInput::KeyDown: SendKey(w, Qt::Key_A, "a"); break;
       }
-      EXPECT_EQ(gFreed, expected);
+      EXPECT_EQ(FreedProbes(), expected);
       // What is left of the form goes; the deferred deletes of the widgets run.
       if (victim != TVictim::Form) form->Free();
       TFormFixture::PlatformSettle();
-      EmptyQuarantine();
+      ReleaseFreedProbes();
     }
 }
 
@@ -199,4 +169,105 @@ TEST(ControlLifetime, WatchSeesTheFree) {
   outer.reset();
   TControlWatch none(nullptr);
   EXPECT_TRUE(none.Gone());
+}
+
+namespace {
+
+// Handlers of the header's and the list view's own events that free a target.
+struct TFreeing : TObject {
+  TObject* target = nullptr;
+  void Mouse(TObject*, TMouseButton, TShiftState, int, int) { target->Free(); }
+  void Key(TObject*, uint16_t&, TShiftState) { target->Free(); }
+  void Section(TCustomHeaderControl*, TCustomHeaderSection*) { target->Free(); }
+  void Column(TObject*, TListColumn*) { target->Free(); }
+  void Change(TObject*, TListItem*, TItemChange) { target->Free(); }
+};
+
+enum class TListInput { HeaderDown, HeaderUp, HeaderSectionClick, ColumnClick, ItemClickChange, ListKeyDown };
+
+const char* Name(TListInput i) {
+  switch (i) {
+    case TListInput::HeaderDown: return "header mouse down";
+    case TListInput::HeaderUp: return "header mouse up";
+    case TListInput::HeaderSectionClick: return "header section click";
+    case TListInput::ColumnClick: return "list view column click";
+    case TListInput::ItemClickChange: return "list view item click that changes the selection";
+    default: return "list view key down";
+  }
+}
+
+void SendMouseAt(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+// The header control and the list view call their own events in the middle of
+// their mouse and key handling; a handler that frees the control, its parent
+// or its form ends the handling there.
+TEST(ControlLifetime, HeaderAndListViewHandlersFreeControlParentOrForm) {
+  InitApplication();
+  TFreeing freeing;
+  for (TVictim victim : {TVictim::Button, TVictim::Panel, TVictim::Form})
+    for (TListInput input : {TListInput::HeaderDown, TListInput::HeaderUp, TListInput::HeaderSectionClick,
+                             TListInput::ColumnClick, TListInput::ItemClickChange, TListInput::ListKeyDown}) {
+      SCOPED_TRACE(std::string(Name(input)) + " frees the " + (victim == TVictim::Button ? "control" : Name(victim)));
+      auto* form = new TProbe<TForm>(Application, 0);
+      form->SetBounds(10, 10, 400, 300);
+      auto* panel = new TProbe<TPanel>(form);
+      panel->SetParent(form);
+      panel->SetBounds(10, 10, 350, 250);
+      const bool header =
+          input == TListInput::HeaderDown || input == TListInput::HeaderUp || input == TListInput::HeaderSectionClick;
+      TWinControl* control;
+      if (header) {
+        auto* h = new TProbe<THeaderControl>(form);
+        for (int i = 0; i < 2; ++i) h->Sections()->Add()->SetWidth(100);
+        control = h;
+      } else {
+        auto* l = new TProbe<TListView>(form);
+        l->SetViewStyle(vsReport);
+        l->Columns()->Add()->SetWidth(120);
+        for (const char* c : {"one", "two"}) l->Items()->Add()->SetCaption(c);
+        control = l;
+      }
+      control->SetParent(panel);
+      control->SetBounds(5, 5, 300, 200);
+      freeing.target = victim == TVictim::Button  ? static_cast<TObject*>(control)
+                       : victim == TVictim::Panel ? static_cast<TObject*>(panel)
+                                                  : static_cast<TObject*>(form);
+      const int expected = victim == TVictim::Button ? 1 : victim == TVictim::Panel ? 2 : 3;
+      auto* h = dynamic_cast<THeaderControl*>(control);
+      auto* l = dynamic_cast<TListView*>(control);
+      switch (input) {
+        case TListInput::HeaderDown: h->OnMouseDown = TMouseEvent::Bind<&TFreeing::Mouse>(&freeing); break;
+        case TListInput::HeaderUp: h->OnMouseUp = TMouseEvent::Bind<&TFreeing::Mouse>(&freeing); break;
+        case TListInput::HeaderSectionClick:
+          h->OnSectionClick = TSectionNotifyEvent::Bind<&TFreeing::Section>(&freeing);
+          break;
+        case TListInput::ColumnClick: l->OnColumnClick = TLVColumnClickEvent::Bind<&TFreeing::Column>(&freeing); break;
+        case TListInput::ItemClickChange: l->OnChange = TLVChangeEvent::Bind<&TFreeing::Change>(&freeing); break;
+        case TListInput::ListKeyDown: l->OnKeyDown = TKeyEvent::Bind<&TFreeing::Key>(&freeing); break;
+      }
+      form->Show();
+      control->SetFocus();
+      QWidget* w = WidgetOf(control);
+      QPointF at(20, 8); // the first section, or the list's column header
+      if (input == TListInput::ItemClickChange) {
+        const TRect r = l->Items()->Item(1)->DisplayRect(drBounds);
+        at = QPointF(r.Left + 10, (r.Top + r.Bottom) / 2);
+      }
+      if (input == TListInput::ListKeyDown) {
+        SendKey(w, Qt::Key_Down, "");
+      } else {
+        SendMouseAt(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        // The release goes where a person's would, to the window still there.
+        if (FreedProbes() == 0) SendMouseAt(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      }
+      EXPECT_EQ(FreedProbes(), expected);
+      if (victim != TVictim::Form) form->Free();
+      TFormFixture::PlatformSettle();
+      ReleaseFreedProbes();
+    }
 }

@@ -486,9 +486,9 @@ TEST(StringGrid, SizingCursorOverBoundaries) {
 }
 
 // An editor of the grid's own making, as a descendant would substitute it.
-class TMarkedEdit : public TInplaceEdit {
+class TMarkedEdit : public TInplaceGridEdit {
  public:
-  explicit TMarkedEdit(TComponent* o) : TInplaceEdit(o) {}
+  explicit TMarkedEdit(TComponent* o) : TInplaceGridEdit(o) {}
 };
 class TEditGrid : public TStringGrid {
  public:
@@ -496,7 +496,7 @@ class TEditGrid : public TStringGrid {
   int Created = 0;
 
  protected:
-  TInplaceEdit* CreateEditor() override {
+  TInplaceGridEdit* CreateEditor() override {
     ++Created;
     return new TMarkedEdit(this);
   }
@@ -519,7 +519,7 @@ TEST(StringGrid, EditorShowsEditsAndWritesBack) {
   EXPECT_TRUE(g->Perform(WM_GETDLGCODE, 0, 0) & DLGC_WANTCHARS);
   Key(g, VK_F2);
   EXPECT_TRUE(g->EditorMode());
-  TInplaceEdit* e = g->InplaceEditor();
+  TInplaceGridEdit* e = g->InplaceEditor();
   ASSERT_NE(e, nullptr);
   EXPECT_NE(dynamic_cast<TMarkedEdit*>(e), nullptr);
   EXPECT_EQ(g->Created, 1);
@@ -593,7 +593,7 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   f.form->Show();
   g->SetFocus();
   g->ShowEditor();
-  TInplaceEdit* e = g->InplaceEditor();
+  TInplaceGridEdit* e = g->InplaceEditor();
   ASSERT_NE(e, nullptr);
   EXPECT_TRUE(e->Visible());
   // With goAlwaysShowEditor the editor stays up while the current cell moves.
@@ -620,7 +620,7 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   locked->SetCells(1, 1, "keep");
   locked->SetFocus();
   Key(locked, VK_F2);
-  TInplaceEdit* le = locked->InplaceEditor();
+  TInplaceGridEdit* le = locked->InplaceEditor();
   ASSERT_NE(le, nullptr);
   ASSERT_TRUE(le->Visible());
   for (char ch : {'z', char(8), char(24)}) le->Perform(WM_CHAR, uint8_t(ch), 0);

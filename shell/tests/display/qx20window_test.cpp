@@ -39,6 +39,27 @@ void ClickButton(XSession& S, const std::string& Window, int Index) {
   S.Xdo({"click", "1"});
 }
 
+// Gives a window the keyboard as a person does: the window manager is asked to
+// activate it, and a window that still does not hold the input focus is
+// clicked near its top left corner (its frame's inside, away from buttons).
+// Answers whether the window holds the focus.
+bool Focus(XSession& S, const std::string& Window) {
+  return XSession::WaitFor([&] {
+    if (S.Xdo({"getwindowfocus"}) == Window) return true;
+    S.Xdo({"windowactivate", "--sync", Window});
+    if (S.Xdo({"getwindowfocus"}) == Window) return true;
+    S.Xdo({"mousemove", "--sync", "--window", Window, "6", "6"});
+    S.Xdo({"click", "1"});
+    return S.Xdo({"getwindowfocus"}) == Window;
+  });
+}
+
+// A key pressed and released on the keyboard, reaching the window with the focus.
+void PressKey(XSession& S, const std::string& Window, const std::string& Key) {
+  ASSERT_TRUE(Focus(S, Window)) << "window " << Window << " never took the focus";
+  S.Xdo({"key", "--clearmodifiers", Key});
+}
+
 TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAnError) {
   XSession Probe;
   QX_REQUIRE_XSESSION(Probe);
@@ -50,8 +71,7 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   // The question whether to create the project: Yes is its default button.
   const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
   ASSERT_FALSE(Question.empty()) << "no question about the new project";
-  S.Xdo({"windowactivate", "--sync", Question});
-  S.Xdo({"key", "--window", Question, "Return"});
+  PressKey(S, Question, "Return");
   ASSERT_TRUE(S.WaitForNoWindow("^QX 2.0 Message$"));
   const std::string Main = S.WaitForWindow("^Main$");
   ASSERT_FALSE(Main.empty());
@@ -69,8 +89,7 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   });
   ASSERT_FALSE(Notice.empty()) << "Design said nothing";
   EXPECT_TRUE(S.Screenshot("qx20_design_not_available.png"));
-  S.Xdo({"windowactivate", "--sync", Notice});
-  S.Xdo({"key", "--window", Notice, "Return"});
+  PressKey(S, Notice, "Return");
   ASSERT_TRUE(S.WaitForNoWindow("^QX 2.0 Message$"));
   ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended on Design";
 
@@ -82,8 +101,7 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "an error dialog";
 
   // Closing "Main" ends QX20 cleanly: no dialog on the way out.
-  S.Xdo({"windowactivate", "--sync", Main});
-  S.Xdo({"key", "--window", Main, "alt+F4"});
+  PressKey(S, Main, "alt+F4");
   int Status = -1;
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid, &Status); }))
       << "QX20 did not end; windows: " << S.Xdo({"search", "--onlyvisible", "--name", "."});

@@ -539,6 +539,9 @@ class TSQLStatement : public TSQLObject {
   int AddBlock(const std::string& text);
   void DeleteBlock(int index);
   void RemoveBlock(TSQLStable* block);
+
+ private:
+  int ParseText(const std::string& text);
 };
 
 // A select-list item as the block's parse makes it: a subquery, a CASE field

@@ -43,6 +43,12 @@ void ScanComponentClasses(std::vector<std::pair<std::string, TClass>>& List);
 // the data-set field classes design classes.
 void FillPalette(qxfw::TRTISystem* System, const std::vector<TPendingPage>& Pending);
 
+// ---- The kit's work folder ----
+// Where form files, units and the tool bar layout go: the program's folder
+// (with a trailing separator) until set.
+std::string KitWorkFolder();
+void SetKitWorkFolder(const std::string& Folder);
+
 // ---- The whole kit ----
 void StartDesignerKit();
 void StopDesignerKit();

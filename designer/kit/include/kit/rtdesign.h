@@ -47,6 +47,7 @@ const std::vector<TDesignerCopyHook>& DesignerCopyHooks();
 // system window's menu unit; the harness sets its own.
 using TPaletteClassHook = std::function<TClass()>;
 void SetPaletteClassHook(TPaletteClassHook Hook);
+bool PaletteClassHookSet();
 TClass PaletteClass();
 
 class TRTCustomDesigner : public TRTIDesigner {

@@ -13,6 +13,7 @@
 namespace qxkit {
 
 class TLevelForm;
+class TRTSystem;
 
 // A hook on one window of a frozen form: keys and mouse buttons are swallowed.
 class THookProc : public TControlHook {
@@ -57,10 +58,11 @@ class TFramix : public qxfw::TRTIBuilder {
   QX_CLASS(TFramix, qxfw::TRTIBuilder)
   explicit TFramix(TComponent* AOwner);
   ~TFramix() override;
+  void BeforeDestruction() override;
   void Loaded() override;
 
   qxfw::TRTIController* GetController() override { return FController; }
-  qxfw::TRTISystem* GetSystem() override { return nullptr; }
+  qxfw::TRTISystem* GetSystem() override;
   void SaveForm(TCustomForm* Form) override;
   qxfw::TStateChangeType GetState() override;
   void SetState(qxfw::TStateChangeType State) override;
@@ -85,6 +87,22 @@ class TFramix : public qxfw::TRTIBuilder {
   void QueryDesigner(TComponent* Root, bool& Accept);
   void BuilderStateNotify(qxfw::TStateChangeType OldState, qxfw::TStateChangeType NewState, bool After);
 
+  // The system window: made on the first entry into design with the pending
+  // palette registrations; shown while design lasts when ShowSystemForm is set.
+  bool ShowSystemForm() const { return FShowSystemForm; }
+  void SetShowSystemForm(bool Value);
+  TRTSystem* SystemComponent() const { return FSystem; }
+  void EnsureSystem();
+  // The system component's OnActivate: every kit designer shows in the inspector.
+  void ShareInspector(TObject* Sender);
+  // The application window's key messages while design lasts: a short cut of the
+  // system window's menu runs its item.
+  bool AppWndProc(TMessage& Message);
+  virtual bool CanHandleSystemShortCut(TMessage& Message) { return true; }
+  bool AppHooked() const { return FAppHooked; }
+  bool FirstDesign() const { return FFirstDesign; }
+  TNotifyEvent OnRTSystemCreate;
+
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
@@ -92,7 +110,11 @@ class TFramix : public qxfw::TRTIBuilder {
   void FormCloseQuery(TCustomForm* Form, bool& CanClose);
   void MakeLevelBar();
   qxfw::TRTController* FController = nullptr;
+  void HookApplication();
+  void UnhookApplication();
   TLevelForm* FLevelBar = nullptr;
+  TRTSystem* FSystem = nullptr;
+  bool FShowSystemForm = true, FFirstDesign = true, FAppHooked = false;
   bool FShowLevelForm = true;
   bool FKitActive = false;
   std::vector<TComponent*> FRootComponents;

@@ -239,6 +239,8 @@ class TDataModule : public TComponent {
   ~TDataModule() override;
   void BeforeDestruction() override;
   void Loaded() override;
+  // Its image holds the components it owns that have no parent.
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
   TNotifyEvent OnCreate, OnDestroy;
   TPoint DesignOffset, DesignSize;
   bool OldCreateOrder = false;

@@ -49,9 +49,9 @@ class TReader;
 class TWriter;
 
 // The editor a grid shows over its current cell. Navigation keys go on to the grid.
-class TInplaceEdit : public TCustomEdit {
-  QX_CLASS(TInplaceEdit, TCustomEdit)
-  explicit TInplaceEdit(TComponent* AOwner);
+class TInplaceGridEdit : public TCustomEdit {
+  QX_CLASS(TInplaceGridEdit, TCustomEdit)
+  explicit TInplaceGridEdit(TComponent* AOwner);
   TCustomGrid* Grid() const { return FGrid; }
   const std::string& EditMask() const { return FEditMask; }
   void SetEditMask(const std::string& V) { FEditMask = V; }
@@ -148,7 +148,7 @@ class TCustomGrid : public TCustomControl {
   // Editor
   bool EditorMode() const { return FEditorMode; }
   void SetEditorMode(bool V);
-  TInplaceEdit* InplaceEditor() const { return FInplaceEdit; }
+  TInplaceGridEdit* InplaceEditor() const { return FInplaceEdit; }
   void ShowEditor();
   void HideEditor();
 
@@ -175,7 +175,7 @@ class TCustomGrid : public TCustomControl {
   virtual int GetEditLimit() { return 0; }
 
  protected:
-  virtual TInplaceEdit* CreateEditor();
+  virtual TInplaceGridEdit* CreateEditor();
   virtual bool SelectCell(int ACol, int ARow) { return true; }
   virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) = 0;
   virtual bool CanEditAcceptKey(char Key) { return true; }
@@ -213,7 +213,7 @@ class TCustomGrid : public TCustomControl {
   void PaintWindow(void* DC) override;
 
  private:
-  friend class TInplaceEdit;
+  friend class TInplaceGridEdit;
   struct TAxis {
     int LineWidth = 0, FixedBoundary = 0, GridBoundary = 0, GridExtent = 0;
     int LastFullVisibleCell = 0, FullVisBoundary = 0, FixedCellCount = 0, FirstGridCell = 0, GridCellCount = 0;
@@ -273,7 +273,7 @@ class TCustomGrid : public TCustomControl {
   TPoint FLastMouse{0, 0}; // where the mouse was last seen while selecting or moving
   bool FTimerOn = false;
   int FBarGrab = 0, FBarPos = 0;
-  TInplaceEdit* FInplaceEdit = nullptr;
+  TInplaceGridEdit* FInplaceEdit = nullptr;
   int FInplaceCol = -1, FInplaceRow = -1;
 };
 

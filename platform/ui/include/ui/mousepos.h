@@ -6,3 +6,5 @@
 // Moves the mouse pointer to a screen point (the designer keeps a drag inside
 // its parent this way).
 void SetCursorPos(TPoint ScreenPos);
+// Where the mouse pointer is on the screen.
+TPoint GetCursorPos();
