@@ -2,15 +2,19 @@
 //   qxcomm send --smtp HOST:PORT --from A --to B[,C] [--cc X] [--bcc Y] [--subject S] [--attach FILE]...
 //   qxcomm recv|headers --pop3 USER@HOST:PORT [--index N] [--dir D]   (prints the stored file names)
 //   qxcomm count|delete --pop3 USER@HOST:PORT [--index N]
+//   qxcomm serial send|get COMn --device PATH [--baud B]   (line transfer: lines on standard input or output)
 // The body comes from standard input; the POP3 password from QXCOMM_PASSWORD;
 // errors go to standard error with exit status 1.
 #include <QApplication>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <iostream>
 #include <string>
 
+#include "comm/qxcomport.h"
 #include "comm/qxmail.h"
+#include "rtl/sysutils.h"
 #include "qxfw/qxdialogs.h"
 #include "ui/forms.h"
 
@@ -20,7 +24,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qxcomm send --smtp HOST:PORT --from A --to B[,C] [--cc X] [--bcc Y] [--subject S] "
                "[--attach FILE]...\n"
-               "       qxcomm recv|headers|count|delete --pop3 USER@HOST:PORT [--index N] [--dir D]\n");
+               "       qxcomm recv|headers|count|delete --pop3 USER@HOST:PORT [--index N] [--dir D]\n"
+               "       qxcomm serial send|get COMn --device PATH [--baud B]\n");
   return 2;
 }
 
@@ -118,6 +123,53 @@ int Pop3(const std::string& Command, int argc, char** argv) {
   }
 }
 
+// The line transfer between two serial ports: 8 data bits, no parity, one stop bit.
+int Serial(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  std::string mode = argv[2], com = argv[3], device;
+  int32_t baud = 9600;
+  if ((mode != "send" && mode != "get") || com.size() < 4 || strncasecmp(com.c_str(), "COM", 3) != 0) return Usage();
+  int number = std::atoi(com.c_str() + 3);
+  for (int i = 4; i < argc; ++i) {
+    std::string opt = argv[i];
+    if (i + 1 >= argc) return Usage();
+    if (opt == "--device")
+      device = argv[++i];
+    else if (opt == "--baud")
+      baud = std::atoi(argv[++i]);
+    else
+      return Usage();
+  }
+  if (device.empty()) return Usage();
+  setenv(("QX_COM" + std::to_string(number)).c_str(), device.c_str(), 1);
+  try {
+    TQXComPort port(nullptr);
+    TComPort* c = port.Configuration();
+    c->SetComPort(number);
+    c->SetBaudRate(baud);
+    c->SetDataLen(8);
+    port.SetActive(true);
+    TStringList lines;
+    if (mode == "send") {
+      std::string line;
+      while (std::getline(std::cin, line)) lines.Add(line);
+      int32_t sent = port.SendStrings(&lines);
+      if (sent != lines.Count()) {
+        std::fprintf(stderr, "%d of %d lines acknowledged\n", sent, lines.Count());
+        return 1;
+      }
+    } else {
+      port.GetStrings(&lines);
+      for (int i = 0; i < lines.Count(); ++i) std::printf("%s\n", lines.Get(i).c_str());
+    }
+    port.SetActive(false);
+  } catch (Exception& E) {
+    std::fprintf(stderr, "%s\n", E.Message.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,5 +189,6 @@ int main(int argc, char** argv) {
   if (command == "send") return Send(argc, argv);
   if (command == "recv" || command == "headers" || command == "count" || command == "delete")
     return Pop3(command, argc, argv);
+  if (command == "serial") return Serial(argc, argv);
   return Usage();
 }

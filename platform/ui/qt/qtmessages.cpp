@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "ui/messages.h"
@@ -21,6 +22,13 @@ std::unordered_map<HWND, WindowEntry>& Table() {
   return table;
 }
 HWND gNextHandle = 0x10000;
+// The table changes on the main thread only; PostMessage may ask IsWindow from
+// a worker thread (lookups, the serial port watcher), so changes and that
+// question take this lock.
+std::mutex& TableLock() {
+  static std::mutex m;
+  return m;
+}
 
 const QEvent::Type kPostedType = QEvent::Type(QEvent::registerEventType());
 
@@ -42,7 +50,13 @@ class Dispatcher : public QObject {
 };
 
 Dispatcher& TheDispatcher() {
-  static Dispatcher* d = new Dispatcher; // lives as long as the program
+  // Lives as long as the program, on the main thread also when a worker
+  // thread posts first (its events are then delivered by the main loop).
+  static Dispatcher* d = [] {
+    auto* x = new Dispatcher;
+    if (auto* app = QCoreApplication::instance()) x->moveToThread(app->thread());
+    return x;
+  }();
   return *d;
 }
 
@@ -64,12 +78,16 @@ void DeliverQueued(HWND h, TMessage& m) {
 
 HWND AllocateWindowHandle(void* self, TWndMethod proc) {
   HWND h = gNextHandle++;
+  std::lock_guard<std::mutex> lock(TableLock());
   Table()[h] = {self, proc};
   return h;
 }
 
 void ReleaseWindowHandle(HWND h) {
-  Table().erase(h);
+  {
+    std::lock_guard<std::mutex> lock(TableLock());
+    Table().erase(h);
+  }
   KillHandleTimers(h);
 }
 
@@ -121,7 +139,11 @@ void KillHandleTimers(HWND h) {
   }
 }
 
-bool IsWindow(HWND h) { return h && Table().count(h) != 0; }
+bool IsWindow(HWND h) {
+  if (!h) return false;
+  std::lock_guard<std::mutex> lock(TableLock());
+  return Table().count(h) != 0;
+}
 
 LRESULT SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
   auto it = Table().find(h);
