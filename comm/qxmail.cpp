@@ -260,22 +260,6 @@ bool TQXMail::SendMail() {
 
 // ---- receiving ------------------------------------------------------------------
 
-namespace {
-std::vector<std::string> SplitCRLF(const std::string& Text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < Text.size()) {
-    size_t e = Text.find('\n', start);
-    if (e == std::string::npos) e = Text.size();
-    std::string l = Text.substr(start, e - start);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-    start = e + 1;
-  }
-  return out;
-}
-} // namespace
-
 void TQXMail::ClearAttachmentLists() {
   FAttachNames.clear();
   FAttachPaths.clear();
@@ -529,7 +513,7 @@ void TQXMail::SetMessageIndex(int32_t Index) {
   int64_t size = qx::fileio::Size(f);
   std::string bytes(size_t(std::max<int64_t>(size, 0)), '\0');
   if (size < 0 || !qx::fileio::ReadExact(f, bytes.data(), bytes.size())) throw Exception("Cannot read '" + name + "'");
-  std::vector<std::string> lines = SplitCRLF(bytes);
+  std::vector<std::string> lines = SplitMailLines(bytes);
   size_t i = 0;
   for (; i < lines.size() && !Trim(lines[i]).empty(); ++i) FTitles->Add(lines[i]);
   size_t bodyStart = i + 1;
@@ -550,7 +534,7 @@ void TQXMail::SetMessageIndex(int32_t Index) {
     if (UpperCase(Trim(p->ContentType)) == "TEXT/PLAIN") {
       std::string text;
       DecodePart(*p, text, "");
-      for (auto& l : SplitCRLF(text)) FLines->Add(l);
+      for (auto& l : SplitMailLines(text)) FLines->Add(l);
       return;
     }
   for (size_t k = bodyStart; k < lines.size(); ++k) FLines->Add(lines[k]);

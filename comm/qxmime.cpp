@@ -195,6 +195,20 @@ bool DecodePart(TMailPiece& Part, std::string& Out, const std::string& Path) {
   return ok;
 }
 
+std::vector<std::string> SplitMailLines(const std::string& Text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < Text.size()) {
+    size_t e = Text.find('\n', start);
+    if (e == std::string::npos) e = Text.size();
+    std::string l = Text.substr(start, e - start);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    out.push_back(l);
+    start = e + 1;
+  }
+  return out;
+}
+
 std::string MailFolder(const std::string& SaveDir) {
   std::string d = Trim(SaveDir);
   if (!d.empty() && DirectoryExists(d)) return d;

@@ -507,19 +507,10 @@ void TQXCustomPop3Cli::Abort() {
 }
 
 bool TQXSyncPop3Cli::WaitForRequest() {
-  uint64_t deadline = TickCount() + uint64_t(std::max(Timeout, 0)) * 1000;
   AbortRequested = false;
-  {
-    TMessageWait wait(FWindowHandle, 20);
-    for (;;) {
-      if (FState == pcsReady) {
-        if (FRequestResult != 0) SyncErrorText = FErrorMessage;
-        return FRequestResult == 0;
-      }
-      if (AbortRequested || (Application && Application->Terminated()) || (Timeout > 0 && TickCount() > deadline))
-        break;
-      wait.Once();
-    }
+  if (WaitInEventLoop(FWindowHandle, Timeout, AbortRequested, [this] { return FState == pcsReady; })) {
+    if (FRequestResult != 0) SyncErrorText = FErrorMessage;
+    return FRequestResult == 0;
   }
   Abort();
   FErrorMessage = "426 Timeout";

@@ -677,19 +677,10 @@ void TQXSmtpCli::DoGetData(int32_t, std::string& MsgLine, bool& More) {
 TQXSyncSmtpCli::TQXSyncSmtpCli(TComponent* AOwner) : TQXSmtpCli(AOwner) {}
 
 bool TQXSyncSmtpCli::WaitForRequest() {
-  uint64_t deadline = TickCount() + uint64_t(std::max(Timeout, 0)) * 1000;
   AbortRequested = false;
-  {
-    TMessageWait wait(FWindowHandle, 20);
-    for (;;) {
-      if (FState == scReady) {
-        if (FRequestResult != 0) SyncErrorText = FErrorMessage;
-        return FRequestResult == 0;
-      }
-      if (AbortRequested || (Application && Application->Terminated()) || (Timeout > 0 && TickCount() > deadline))
-        break;
-      wait.Once();
-    }
+  if (WaitInEventLoop(FWindowHandle, Timeout, AbortRequested, [this] { return FState == scReady; })) {
+    if (FRequestResult != 0) SyncErrorText = FErrorMessage;
+    return FRequestResult == 0;
   }
   Abort();
   FErrorMessage = "426 Timeout";

@@ -20,6 +20,17 @@ void TMessageWait::Once() {
   if (Application) Application->HandleMessage();
 }
 
+bool WaitInEventLoop(HWND Window, int32_t TimeoutSeconds, const bool& Abort, const std::function<bool()>& Ready) {
+  const uint64_t deadline = TickCount() + uint64_t(std::max<int32_t>(TimeoutSeconds, 0)) * 1000;
+  TMessageWait wait(Window, 20);
+  for (;;) {
+    if (Ready()) return true;
+    if (Abort || (Application && Application->Terminated()) || (TimeoutSeconds > 0 && TickCount() > deadline))
+      return false;
+    wait.Once();
+  }
+}
+
 // ---- TCustomQXSocksWSocket ---------------------------------------------------
 
 TCustomQXSocksWSocket::TCustomQXSocksWSocket(TComponent* AOwner) : TCustomQXSocket(AOwner) {

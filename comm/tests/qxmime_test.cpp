@@ -14,20 +14,6 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& Text) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < Text.size()) {
-    size_t e = Text.find('\n', start);
-    if (e == std::string::npos) e = Text.size();
-    std::string l = Text.substr(start, e - start);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    out.push_back(l);
-    start = e + 1;
-  }
-  return out;
-}
-
 std::string Sha(const std::string& B) {
   unsigned char d[32];
   SHA256(reinterpret_cast<const unsigned char*>(B.data()), B.size(), d);
@@ -48,7 +34,7 @@ TEST(MimeReader, PartsOfAMessageBuiltByPython) {
   while (std::fscanf(p, "%63s %zu %79s", name, &size, sum) == 3) expected[name] = {size, sum};
   pclose(p);
   ASSERT_EQ(expected.size(), 9u);
-  std::vector<std::string> lines = SplitLines(qx::test::ReadBytes(dir / "m.eml"));
+  std::vector<std::string> lines = SplitMailLines(qx::test::ReadBytes(dir / "m.eml"));
   TMailParts parts;
   ParseMessage(lines, parts);
   // The alternative container, its two parts, then the nine files.

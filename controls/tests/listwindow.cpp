@@ -6,18 +6,14 @@
 #include "controls/qxlistview.h"
 #include "forms/qxforms.h"
 #include "qx/xsession.h"
+#include "windowtest.h"
 
 using namespace qxcontrols;
 using qx::test::XSession;
 
 namespace {
 
-bool Until(const std::function<bool()>& Cond) {
-  return XSession::WaitFor([&] {
-    Application->ProcessMessages();
-    return Cond();
-  });
-}
+using windowtest::Until;
 
 struct Events : TObject {
   std::vector<std::string> log;

@@ -7,18 +7,14 @@
 #include "controlstest.h"
 #include "forms/qxforms.h"
 #include "qx/xsession.h"
+#include "windowtest.h"
 
 using namespace qxcontrols;
 using qx::test::XSession;
 
 namespace {
 
-bool Until(const std::function<bool()>& Cond) {
-  return XSession::WaitFor([&] {
-    Application->ProcessMessages();
-    return Cond();
-  });
-}
+using windowtest::Until;
 
 struct TreeEvents : TObject {
   std::vector<std::string> log;

@@ -154,6 +154,7 @@ TEST_F(PropManagerTest, DraggingAPropertyScrollsOverTheTreesEdgesAndDropsOnItsPa
   props->Collapse(false);
   EXPECT_FALSE(over(tv, yOf(events))) << "another root";
   props->Expand(false);
+  tv->SetSelected(caption); // collapsing its parent moved the selection there
 
   // Below the items the tree scrolls down a node per tick; above, up.
   EXPECT_FALSE(over(tv, tv->ClientHeight() - 1));

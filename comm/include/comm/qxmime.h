@@ -30,6 +30,9 @@ uint8_t EncodingIndex(const std::string& Value);
 // The boundary parameter of a Content-Type value ("" when it has none).
 std::string BoundaryParameter(const std::string& Value);
 
+// The lines of a received text, each without its LF or CR LF.
+std::vector<std::string> SplitMailLines(const std::string& Text);
+
 // Where received mail is stored: SaveDir when it names a folder, else a
 // private folder of the user's (made with mode 0700 when missing).
 std::string MailFolder(const std::string& SaveDir);

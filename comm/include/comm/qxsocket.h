@@ -328,3 +328,8 @@ class TMessageWait {
  private:
   HWND FWindow;
 };
+
+// Waits in the event loop (TMessageWait on Window, every 20 ms) until Ready()
+// holds; answers false when Abort becomes true, the application ends or, with
+// TimeoutSeconds above 0, that many seconds pass first.
+bool WaitInEventLoop(HWND Window, int32_t TimeoutSeconds, const bool& Abort, const std::function<bool()>& Ready);
