@@ -45,7 +45,9 @@ void TActiveItem::SetItemCaption(const std::string& V) {
 }
 
 void TActiveItem::Click() {
+  TControlWatch watch(this);
   TQXSpeedButton::Click();
+  if (watch.Gone()) return;
   if (FBar) PostMessage(FBar->Handle(), QXM_ITEMCLICK, WPARAM(FButtonID), LPARAM(FID));
 }
 

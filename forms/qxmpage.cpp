@@ -328,7 +328,10 @@ void TQXMultiPage::SetPageIndex(int V) {
   }
   const bool designing = ComponentState().Contains(csDesigning);
   if (V == FPageIndex || V < 0 || V >= PageCount()) return;
+  // The page texts and OnChange may free the control, its parent or its form.
+  TControlWatch watch(this);
   if (!designing && !FPageChanging->GetSource().empty()) FPageChanging->Execute();
+  if (watch.Gone()) return;
   TCustomForm* form = GetParentForm(this);
   if (form && form->ActiveControl() && ContainsControl(form->ActiveControl())) form->SetActiveControl(this);
   const int previous = FPageIndex;
@@ -340,7 +343,9 @@ void TQXMultiPage::SetPageIndex(int V) {
   if (previous >= 0 && previous < PageCount() && previous != V) FPageList[size_t(previous)]->SetVisible(false);
   FPageIndex = V;
   if (!designing && !FPageChanged->GetSource().empty()) FPageChanged->Execute();
+  if (watch.Gone()) return;
   if (OnChange) OnChange(this);
+  if (watch.Gone()) return;
   Invalidate();
 }
 
@@ -662,7 +667,9 @@ void TQXMultiPage::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     if (!FTabsHidden)
       for (int i = FFirstTab; i <= FLastTab && i < PageCount(); ++i)
         if (InsideOutline(DrawnOutline(i), X, Y)) {
+          TControlWatch watch(this);
           SetPageIndex(i);
+          if (watch.Gone()) return;
           EnableButtons();
           DesignModified();
           return;

@@ -83,8 +83,13 @@ bool TQXSpeedButton::ShortCutHandler(TComponent* Control, TShortCut ShortCut, in
 }
 
 void TQXSpeedButton::Click() {
-  if (FExpressions.Run(FExpressions.When())) {
+  // Each text and OnClick may free the button, its parent or its form.
+  TControlWatch watch(this);
+  const bool allowed = FExpressions.Run(FExpressions.When());
+  if (watch.Gone()) return;
+  if (allowed) {
     TSpeedButton::Click();
+    if (watch.Gone()) return;
     FExpressions.Run(FExpressions.Fun());
   } else if (!FWarning.empty()) {
     qxfw::ShowMessageKind("", FWarning, qxfw::ikNone);

@@ -3,9 +3,11 @@
 // control, its parent or its form ends the handling there.
 #include <gtest/gtest.h>
 
+#include "forms/qxactivebar.h"
 #include "forms/qxbutton.h"
 #include "forms/qxcombo.h"
 #include "forms/qxmemo.h"
+#include "forms/qxmpage.h"
 #include "formstest.h"
 #include "qx/freeprobe.h"
 #include "ui/forms.h"
@@ -20,18 +22,20 @@ struct TFreeingHandlers : TObject {
   void Key(TObject*, uint16_t&, TShiftState) { target->Free(); }
   void KeyPress(TObject*, char&) { target->Free(); }
   void Mouse(TObject*, TMouseButton, TShiftState, int, int) { target->Free(); }
+  void Notify(TObject*) { target->Free(); }
 };
 
-enum class TKind { ButtonDown, ButtonUp, MemoDown, MemoKeyDown, MemoKeyPress, ComboEnterKey };
-const char* const kNames[] = {"button mouse down", "button mouse up", "memo mouse down",
-                              "memo key down",     "memo key press",  "combo box Enter key"};
+enum class TKind { ButtonDown, ButtonUp, MemoDown, MemoKeyDown, MemoKeyPress, ComboEnterKey, PageTabClick, ItemClick };
+const char* const kNames[] = {"button mouse down",    "button mouse up",      "memo mouse down",
+                              "memo key down",        "memo key press",       "combo box Enter key",
+                              "multi-page tab click", "active bar item click"};
 
 TEST(ControlLifetime, FamilyHandlersFreeControlParentOrForm) {
   formstest::Host();
   TFreeingHandlers handlers;
   for (int victim = 0; victim < 3; ++victim)
     for (TKind kind : {TKind::ButtonDown, TKind::ButtonUp, TKind::MemoDown, TKind::MemoKeyDown, TKind::MemoKeyPress,
-                       TKind::ComboEnterKey}) {
+                       TKind::ComboEnterKey, TKind::PageTabClick, TKind::ItemClick}) {
       SCOPED_TRACE(std::string(kNames[int(kind)]) + " frees the " +
                    (victim == 0   ? "control"
                     : victim == 1 ? "panel"
@@ -41,7 +45,7 @@ TEST(ControlLifetime, FamilyHandlersFreeControlParentOrForm) {
       auto* panel = new qx::test::TFreeProbe<TPanel>(form);
       panel->SetParent(form);
       panel->SetBounds(5, 5, 380, 280);
-      TWinControl* control = nullptr;
+      TControl* control = nullptr;
       const TKeyEvent key = TKeyEvent::Bind<&TFreeingHandlers::Key>(&handlers);
       const TMouseEvent mouse = TMouseEvent::Bind<&TFreeingHandlers::Mouse>(&handlers);
       switch (kind) {
@@ -69,6 +73,21 @@ TEST(ControlLifetime, FamilyHandlersFreeControlParentOrForm) {
           control = c;
           break;
         }
+        case TKind::PageTabClick: {
+          auto* m = new qx::test::TFreeProbe<TQXMultiPage>(form);
+          m->SetParent(panel);
+          m->Pages()->Add("Two");
+          m->SetPageIndex(0);
+          m->OnChange = TNotifyEvent::Bind<&TFreeingHandlers::Notify>(&handlers);
+          control = m;
+          break;
+        }
+        case TKind::ItemClick: {
+          auto* i = new qx::test::TFreeProbe<TActiveItem>(form);
+          i->OnClick = TNotifyEvent::Bind<&TFreeingHandlers::Notify>(&handlers);
+          control = i;
+          break;
+        }
       }
       control->SetParent(panel);
       control->SetBounds(5, 5, 150, 60);
@@ -76,11 +95,19 @@ TEST(ControlLifetime, FamilyHandlersFreeControlParentOrForm) {
                         : victim == 1 ? static_cast<TObject*>(panel)
                                       : static_cast<TObject*>(form);
       form->Show();
-      const LPARAM at = MAKELPARAM(10, 10);
+      LPARAM at = MAKELPARAM(10, 10);
+      if (kind == TKind::PageTabClick) {
+        auto* m = static_cast<TQXMultiPage*>(control);
+        m->RefreshTab();
+        const TTabOutline second = m->Outlines()[1];
+        at = MAKELPARAM((second[1].X + second[2].X) / 2, m->TabSetRect().Top + 10);
+      }
       switch (kind) {
         case TKind::ButtonDown:
         case TKind::MemoDown: control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at); break;
+        case TKind::PageTabClick: control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at); break;
         case TKind::ButtonUp:
+        case TKind::ItemClick:
           control->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
           control->Perform(WM_LBUTTONUP, 0, at);
           break;
