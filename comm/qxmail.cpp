@@ -3,7 +3,7 @@
 
 #include "comm/qxmailstatus.h"
 #include "comm/qxmime.h"
-#include "comm/qxpop3.h"
+#include "comm/qxpopclient.h"
 #include "comm/qxsmtp.h"
 #include "comm/secret.h"
 #include "rtl/filer.h"

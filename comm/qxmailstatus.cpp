@@ -2,7 +2,7 @@
 #include "comm/qxmailstatus.h"
 
 #include "comm/qxmail.h"
-#include "comm/qxpop3.h"
+#include "comm/qxpopclient.h"
 #include "comm/qxsmtp.h"
 
 TMessageForm* MessageForm = nullptr;

@@ -234,29 +234,20 @@ void TCustomQXSmtpClient::SocketSessionClosed(TObject*, uint16_t Error) {
 }
 
 void TCustomQXSmtpClient::SocketDataAvailable(TObject*, uint16_t Error) {
-  char buf[4096];
-  int32_t room = 4095 - int32_t(FReceiveBuffer.size());
-  if (room <= 0) return;
-  int32_t r = FWSocket->Receive(buf, room);
-  if (r <= 0) return;
-  FReceiveBuffer.append(buf, size_t(r));
+  if (!ReceiveReplyBytes(*FWSocket, FReceiveBuffer)) return;
   for (;;) {
-    size_t end = FReceiveBuffer.find(kCRLF);
-    if (end == std::string::npos) {
-      if (FReceiveBuffer.size() >= 4095) {
-        // A reply line the buffer cannot hold fails the request and the connection.
-        FReceiveBuffer.clear();
-        FLastResponse = "500 Reply line too long";
-        FStatusCode = 500;
-        FRequestResult = 500;
-        KeepErrorMessage();
-        DoRequestDone(500);
-        FWSocket->Abort();
-      }
+    const TReplyLine got = NextReplyLine(FReceiveBuffer, FLastResponse);
+    if (got == TReplyLine::Incomplete) return;
+    if (got == TReplyLine::TooLong) {
+      // A reply line the buffer cannot hold fails the request and the connection.
+      FLastResponse = "500 Reply line too long";
+      FStatusCode = 500;
+      FRequestResult = 500;
+      KeepErrorMessage();
+      DoRequestDone(500);
+      FWSocket->Abort();
       return;
     }
-    FLastResponse = FReceiveBuffer.substr(0, end);
-    FReceiveBuffer.erase(0, end + 2);
     DoResponse(FLastResponse);
     if (FState == scWaitingGreeting) {
       DisplayReply();

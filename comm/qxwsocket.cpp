@@ -20,6 +20,32 @@ void TMessageWait::Once() {
   if (Application) Application->HandleMessage();
 }
 
+namespace {
+constexpr size_t kReplyBufferSize = 4095;
+} // namespace
+
+bool ReceiveReplyBytes(TCustomQXSocket& Socket, std::string& Buffer) {
+  char buf[kReplyBufferSize + 1];
+  const int32_t room = int32_t(kReplyBufferSize) - int32_t(Buffer.size());
+  if (room <= 0) return false;
+  const int32_t r = Socket.Receive(buf, room);
+  if (r <= 0) return false;
+  Buffer.append(buf, size_t(r));
+  return true;
+}
+
+TReplyLine NextReplyLine(std::string& Buffer, std::string& Line) {
+  const size_t end = Buffer.find("\r\n");
+  if (end == std::string::npos) {
+    if (Buffer.size() < kReplyBufferSize) return TReplyLine::Incomplete;
+    Buffer.clear();
+    return TReplyLine::TooLong;
+  }
+  Line = Buffer.substr(0, end);
+  Buffer.erase(0, end + 2);
+  return TReplyLine::Complete;
+}
+
 bool WaitInEventLoop(HWND Window, int32_t TimeoutSeconds, const bool& Abort, const std::function<bool()>& Ready) {
   const uint64_t deadline = TickCount() + uint64_t(std::max<int32_t>(TimeoutSeconds, 0)) * 1000;
   TMessageWait wait(Window, 20);

@@ -329,6 +329,16 @@ class TMessageWait {
   HWND FWindow;
 };
 
+// The reply lines of a text protocol (POP3, SMTP): what the socket has is
+// read into Buffer, which holds at most 4,095 bytes; each complete line is
+// taken out without its CR LF.
+enum class TReplyLine { Complete, Incomplete, TooLong };
+// Reads what the socket has into Buffer; false when nothing came.
+bool ReceiveReplyBytes(TCustomQXSocket& Socket, std::string& Buffer);
+// The next line of Buffer into Line; TooLong when no line end came within
+// the 4,095 bytes (Buffer is then emptied).
+TReplyLine NextReplyLine(std::string& Buffer, std::string& Line);
+
 // Waits in the event loop (TMessageWait on Window, every 20 ms) until Ready()
 // holds; answers false when Abort becomes true, the application ends or, with
 // TimeoutSeconds above 0, that many seconds pass first.

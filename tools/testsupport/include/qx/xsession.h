@@ -35,15 +35,14 @@ class XSession {
     return d;
   }
 
-  // A session begins and ends with no key or mouse button held on the display
-  // (a test that ended between a press and its release would leave the window
-  // manager holding the keyboard for the next one).
+  // A session begins with no key or mouse button held on the display (a test
+  // that ended between a press and its release would otherwise leave the
+  // window manager holding the keyboard for the next one).
   explicit XSession(std::vector<std::string> extraEnv = {}) : display_(Display()), extraEnv_(std::move(extraEnv)) {
     ReleaseInput();
   }
   ~XSession() {
     for (pid_t p : started_) Stop(p);
-    ReleaseInput();
   }
   bool Ok() const { return !display_.empty(); }
   const std::string& DisplayName() const { return display_; }

@@ -1,7 +1,7 @@
 // The POP3 client against scripted servers: APOP with the digest of RFC 1939's
 // example, replies of one and many lines, dot-unstuffing, the command rules
 // and the failures.
-#include "comm/qxpop3.h"
+#include "comm/qxpopclient.h"
 
 #include <gtest/gtest.h>
 

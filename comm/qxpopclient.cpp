@@ -1,5 +1,5 @@
 // The POP3 client.
-#include "comm/qxpop3.h"
+#include "comm/qxpopclient.h"
 
 #include <openssl/evp.h>
 
@@ -171,27 +171,18 @@ void TQXCustomPop3Cli::SocketSessionClosed(TObject*, uint16_t Error) {
 }
 
 void TQXCustomPop3Cli::SocketDataAvailable(TObject*, uint16_t Error) {
-  char buf[4096];
-  int32_t room = 4095 - int32_t(FReceiveBuffer.size());
-  if (room <= 0) return;
-  int32_t r = FWSocket->Receive(buf, room);
-  if (r <= 0) return;
-  FReceiveBuffer.append(buf, size_t(r));
+  if (!ReceiveReplyBytes(*FWSocket, FReceiveBuffer)) return;
   for (;;) {
-    size_t end = FReceiveBuffer.find("\r\n");
-    if (end == std::string::npos) {
-      if (FReceiveBuffer.size() >= 4095) {
-        // A line the buffer cannot hold fails the request and the connection.
-        FReceiveBuffer.clear();
-        Fail(500, "-ERR Reply line too long");
-        FNext = nullptr;
-        DoRequestDone(500);
-        FWSocket->Abort();
-      }
+    const TReplyLine got = NextReplyLine(FReceiveBuffer, FLastResponse);
+    if (got == TReplyLine::Incomplete) return;
+    if (got == TReplyLine::TooLong) {
+      // A line the buffer cannot hold fails the request and the connection.
+      Fail(500, "-ERR Reply line too long");
+      FNext = nullptr;
+      DoRequestDone(500);
+      FWSocket->Abort();
       return;
     }
-    FLastResponse = FReceiveBuffer.substr(0, end);
-    FReceiveBuffer.erase(0, end + 2);
     if (OnResponse) OnResponse(this, FLastResponse);
     if (FState == pcsWaitingBanner) {
       if (OnDisplay) OnDisplay(this, "< " + FLastResponse);

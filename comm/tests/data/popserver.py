@@ -1,6 +1,6 @@
 # A small POP3 server for the harness tests (RFC 1939: USER, PASS, STAT, LIST,
 # RETR, TOP, DELE, QUIT) over the messages of a folder, one file each, sorted
-# by name; deletions happen at QUIT. Usage: pop3peer.py PORT FOLDER USER PASSWORD
+# by name; deletions happen at QUIT. Usage: popserver.py PORT FOLDER USER PASSWORD
 import os
 import socketserver
 import sys
