@@ -205,9 +205,16 @@ void TCustomDBGrid::Scroll(int) { Invalidate(); }
 void TCustomDBGrid::LinkActiveChanged() {
   FEditChanged = false;
   // A descendant hears of the end while the old layout still stands, of the start once the new one does.
-  if (!FDataLink->Active()) LinkActive(false);
+  const bool active = FDataLink->Active();
+  if (!active && FLinkWasActive) {
+    FLinkWasActive = false;
+    LinkActive(false);
+  }
   LayoutGrid();
-  if (FDataLink->Active()) LinkActive(true);
+  if (active && !FLinkWasActive) {
+    FLinkWasActive = true;
+    LinkActive(true);
+  }
 }
 
 void TCustomDBGrid::LinkDataChanged() {
