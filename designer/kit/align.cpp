@@ -36,7 +36,7 @@ TWinControl* FirstParent(const std::vector<TComponent*>& List) {
 } // namespace
 
 TFrmAlignment::TFrmAlignment(TComponent* AOwner) : TRTForm(AOwner) {
-  SetName("FrmAlignment");
+  // No name: the window frees itself after its close message, so the next one may meet it.
   SetCaption("Alignment");
   SetBorderStyle(bsDialog);
   SetPosition(poScreenCenter);

@@ -32,7 +32,7 @@ TRTIDataModuleForm* SurfaceOf(TComponent* Component) {
 } // namespace
 
 TFrmViewForm::TFrmViewForm(TComponent* AOwner) : TRTForm(AOwner) {
-  SetName("FrmViewForm");
+  // No name: the window frees itself after its close message, so the next one may meet it.
   SetCaption("View Form");
   SetBorderStyle(bsDialog);
   SetClientWidth(206);
