@@ -1034,10 +1034,11 @@ struct TWaitWatch : public TObject {
 
 TEST(WaitFormTest, TheBuilderShowsItWhileTheSystemWindowIsSetUp) {
   InitApplication();
-  TRTWaitform wait(nullptr);
-  EXPECT_EQ(wait.Caption(), "Please wait moment...");
-  EXPECT_EQ(wait.ClientWidth(), 337);
-  EXPECT_EQ(wait.ClientHeight(), 54);
+  auto* wait = new TRTWaitform(nullptr);
+  EXPECT_EQ(wait->Caption(), "Please wait moment...");
+  EXPECT_EQ(wait->ClientWidth(), 337);
+  EXPECT_EQ(wait->ClientHeight(), 54);
+  wait->Free();
   for (bool showWait : {true, false}) {
     auto* fx = new TFramix(nullptr);
     fx->SetKitActive(true);
@@ -1050,7 +1051,7 @@ TEST(WaitFormTest, TheBuilderShowsItWhileTheSystemWindowIsSetUp) {
     EXPECT_EQ(watch.Ticked, showWait) << showWait;
     bool gone = true;
     for (int i = 0; i < Screen->CustomFormCount(); ++i)
-      if (dynamic_cast<TRTWaitform*>(Screen->CustomForms(i)) && Screen->CustomForms(i) != &wait) gone = false;
+      if (dynamic_cast<TRTWaitform*>(Screen->CustomForms(i))) gone = false;
     EXPECT_TRUE(gone);
     fx->Free();
   }
