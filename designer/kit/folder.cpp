@@ -101,6 +101,8 @@ TFrmFolder::TFrmFolder(TComponent* AOwner) : TRTForm(AOwner) {
   SaveDlg->DefaultExt = "DAT";
   SaveDlg->Filter = "Framix File  (*.dat)|*.DAT";
   SaveDlg->Options = TOpenOptions{ofHideReadOnly, ofPathMustExist};
+  OnMouseDown = TMouseEvent::Bind<&TFrmFolder::FormMouseDown>(this);
+  OnMouseUp = TMouseEvent::Bind<&TFrmFolder::FormMouseUp>(this);
   // FormCreate
   LeftCopyList = new TStringList;
   RightCopyList = new TStringList;
