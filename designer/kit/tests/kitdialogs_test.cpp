@@ -491,6 +491,31 @@ TEST_F(CopyToolTest, AStoreWithADesignPasswordTakesFormsOnlyPastIt) {
   EXPECT_EQ(Get(target, "Orders", 'F'), "orders image");
 }
 
+TEST_F(CopyToolTest, ASourceOtherThanTheCurrentStoreIsReadOnlyPastItsPassword) {
+  CreatePackMenuItems();
+  const std::string other = Path("Other.DAT");
+  Put(other, "Invoices", 'F', "invoices image");
+  ASSERT_TRUE(qxfw::WriteDesignPassword(other, "theirs"));
+  DialogHook = [&](TDialogRequest& R) {
+    R.Value = R.Kind == "open" ? other : target;
+    return 1;
+  };
+  typed = "wrong";
+  TNames otherForms;
+  TWhenModal<TFrmFolder> act([&](TFrmFolder* f) {
+    f->RTLabel3Click(f->RTLabel3);
+    otherForms = Lines(f->ListBoxSource->Items());
+    f->RTLabel4Click(f->RTLabel4);
+    f->SpeedButtonARClick(nullptr);
+    f->BtnOK->Click();
+  });
+  PackMenuItems()->MSYSTEMFILEClick(nullptr);
+  ASSERT_TRUE(act.Ran);
+  EXPECT_EQ(otherForms, TNames{"Invoices"});
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(Get(target, "Invoices", 'F'), "<none>");
+}
+
 // ---- Alignment ----
 
 class AlignTest : public kittest::DesignedForm {
@@ -1005,6 +1030,15 @@ TEST_F(ViewFormTest, AFileLineOpensItsClassOrTheTClassForDesign) {
   auto* probe = dynamic_cast<TViewProbeForm*>(opened);
   ASSERT_NE(probe, nullptr);
   EXPECT_NE(qxfw::DesignerOf(probe), nullptr);
+  // A data module is designed on a surface once; the second opening brings that surface up.
+  auto* module = new TDataModule(Application);
+  module->SetName("ViewModule");
+  auto* surface = dynamic_cast<qxfw::TRTIDataModuleForm*>(OpenEntry(module, "TDataModule"));
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->DesignedRoot(), module);
+  surface->Hide();
+  EXPECT_EQ(OpenEntry(module, "TDataModule"), surface);
+  EXPECT_TRUE(surface->Visible());
   // Open again through its object: the same form comes to the front.
   probe->Hide();
   EXPECT_EQ(OpenEntry(probe, "TViewProbeForm"), probe);
