@@ -94,8 +94,9 @@ void WritePalettePlaces(qxkit::TRTSystem* System) {
 }
 
 // Where the entries and the OK button of an open two-list dialog or tab order
-// editor are in its client area, one "KIND NAME X Y" line each (DIR/dialog.txt):
-// L and R for the two lists' entries, N for the tree's nodes, OK and RIGHTLIST.
+// editor are in its client area, one "NAME X Y" line each (DIR/dialog.txt):
+// L:NAME and R:NAME for the two lists' entries, N:NAME for the tree's nodes, OK
+// and RIGHTLIST.
 class TDialogPlaces : public TObject {
  public:
   TDialogPlaces() : FTimer(new TTimer(nullptr)) {
@@ -113,25 +114,25 @@ class TDialogPlaces : public TObject {
     std::string text;
     auto place = [&](const std::string& Kind, const std::string& Name, TControl* C, TPoint P) {
       TPoint at = active->ScreenToClient(C->ClientToScreen(P));
-      text += Kind + " " + Name + " " + std::to_string(at.X) + " " + std::to_string(at.Y) + "\n";
+      text += Kind + Name + " " + std::to_string(at.X) + " " + std::to_string(at.Y) + "\n";
     };
     auto center = [](TControl* C) { return TPoint{C->Width() / 2, C->Height() / 2}; };
     if (auto* folder = dynamic_cast<qxkit::TFrmFolder*>(active)) {
       for (auto [kind, list] :
-           {std::pair<std::string, TListBox*>{"L", folder->ListBoxSource}, {"R", folder->ListBoxSelected}})
+           {std::pair<std::string, TListBox*>{"L:", folder->ListBoxSource}, {"R:", folder->ListBoxSelected}})
         for (int i = 0; i < list->Items()->Count(); ++i) {
           TRect r = list->ItemRect(i);
           place(kind, list->Items()->Strings(i), list, {r.Left + 10, (r.Top + r.Bottom) / 2});
         }
-      place("RIGHTLIST", "-", folder->ListBoxSelected, center(folder->ListBoxSelected));
-      place("OK", "-", folder->BtnOK, center(folder->BtnOK));
+      place("RIGHTLIST", "", folder->ListBoxSelected, center(folder->ListBoxSelected));
+      place("OK", "", folder->BtnOK, center(folder->BtnOK));
     } else if (auto* tabs = dynamic_cast<qxkit::TFrmTabOrder*>(active)) {
       for (TTreeNode* n = tabs->TreeViewTabOrder->Items()->GetFirstNode(); n; n = n->GetNext()) {
         TRect r = n->DisplayRect(true);
-        place("N", qxkit::TFrmTabOrder::NameOfNode(n->Text()), tabs->TreeViewTabOrder,
+        place("N:", qxkit::TFrmTabOrder::NameOfNode(n->Text()), tabs->TreeViewTabOrder,
               {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
       }
-      place("OK", "-", tabs->BtnOK, center(tabs->BtnOK));
+      place("OK", "", tabs->BtnOK, center(tabs->BtnOK));
     }
     if (text != FLast) WriteWhole(qxkit::KitWorkFolder() + "dialog.txt", text);
     FLast = text;

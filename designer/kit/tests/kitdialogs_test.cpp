@@ -842,9 +842,15 @@ TEST_F(DeleteDataTest, DeleteAllThroughTheCommandAndAStoreWithoutForms) {
   fx->SetKitActive(true);
   fx->ShowWaitDialog = false;
   fx->EnsureSystem();
+  // Every dialog command is bound and can be chosen.
+  for (const char* name : {"MSYSTEMFILE", "MDELETEPROJECT", "MALIGN", "MTABORDER", "MFOLDER", "MLOCK", "MVIEWFORM",
+                           "MENVSYSTEM", "MUSEUNIT"}) {
+    TMenuItem* dialogItem = qxfw::FindSystemMenuItem(fx->SystemComponent(), name);
+    ASSERT_NE(dialogItem, nullptr) << name;
+    EXPECT_TRUE(dialogItem->Enabled()) << name;
+    EXPECT_TRUE(dialogItem->OnClick) << name;
+  }
   TMenuItem* item = qxfw::FindSystemMenuItem(fx->SystemComponent(), "MDELETEPROJECT");
-  ASSERT_NE(item, nullptr);
-  EXPECT_TRUE(item->Enabled());
   // No forms: both buttons off from the start.
   bool offAtStart = false;
   TWhenModal<TDelDataFrm> empty([&](TDelDataFrm* f) {

@@ -6,63 +6,15 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "qx/xsession.h"
+#include "harnessfiles.h"
 
+using kittest::Places;
+using kittest::ReadText;
 using qx::test::XSession;
 
 namespace {
-
-const char* kForm = R"(object SurfaceForm: TForm
-  Left = 40
-  Top = 120
-  Width = 408
-  Height = 331
-  Caption = 'Design Surface Test'
-  object Button1: TButton
-    Left = 17
-    Top = 17
-    Width = 75
-    Height = 25
-    Caption = 'One'
-    TabOrder = 0
-  end
-  object Button2: TButton
-    Left = 17
-    Top = 65
-    Width = 75
-    Height = 25
-    Caption = 'Two'
-    TabOrder = 1
-  end
-  object Panel1: TPanel
-    Left = 200
-    Top = 40
-    Width = 160
-    Height = 120
-    Caption = 'Panel'
-    TabOrder = 2
-  end
-end
-)";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-// "KIND NAME X Y" lines of the harness: where a dialog's entries are.
-std::map<std::string, std::pair<int, int>> Places(const std::string& file) {
-  std::map<std::string, std::pair<int, int>> places;
-  std::istringstream in(ReadText(file));
-  std::string kind, name;
-  int x, y;
-  while (in >> kind >> name >> x >> y) places[kind + " " + name] = {x, y};
-  return places;
-}
 
 // The integer value of a property of a component in form text; -1 when missing.
 long Property(const std::string& text, const std::string& component, const std::string& property) {
@@ -80,7 +32,7 @@ class KitDialogsX : public ::testing::Test {
     QX_REQUIRE_XSESSION(x);
     formFile = scratch / "surface.dfm";
     outFile = scratch / "out.dfm";
-    std::ofstream(formFile) << kForm;
+    std::ofstream(formFile) << kittest::kSurfaceForm;
   }
   // Starts the harness with the system menu item that opens the dialog; answers its window.
   std::string Start(const std::string& Item, const std::string& Title) {
@@ -103,18 +55,6 @@ class KitDialogsX : public ::testing::Test {
     });
     return places;
   }
-  // Waits until the dialog's window geometry holds still (the window manager placed it).
-  void Settle(const std::string& Window) {
-    std::string last;
-    XSession::WaitFor(
-        [&] {
-          std::string now = x.Xdo({"getwindowgeometry", Window});
-          bool stable = now == last;
-          last = now;
-          return stable;
-        },
-        std::chrono::seconds(10));
-  }
   void Move(const std::string& Window, std::pair<int, int> P, int Dx = 0) {
     x.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(P.first + Dx), std::to_string(P.second)});
   }
@@ -127,29 +67,29 @@ class KitDialogsX : public ::testing::Test {
 TEST_F(KitDialogsX, ThreeEntriesDraggedToTheLockedListArriveLastFirst) {
   std::string dialog = Start("MLOCK", "^Lock$");
   ASSERT_FALSE(dialog.empty());
-  Settle(dialog);
-  auto places = WaitPlaces({"L Button1", "L Button2", "L Panel1", "RIGHTLIST -", "OK -"});
+  ASSERT_TRUE(kittest::WaitPlaced(x, dialog));
+  auto places = WaitPlaces({"L:Button1", "L:Button2", "L:Panel1", "RIGHTLIST", "OK"});
   ASSERT_EQ(places.size(), 5u) << ReadText(scratch / "dialog.txt");
   // A, then B and C with Ctrl; the press on C starts the drag, the release over the right list moves.
-  Move(dialog, places["L Button1"]);
+  Move(dialog, places["L:Button1"]);
   x.Xdo({"click", "1"});
   x.Xdo({"keydown", "ctrl"});
-  Move(dialog, places["L Button2"]);
+  Move(dialog, places["L:Button2"]);
   x.Xdo({"click", "1"});
-  Move(dialog, places["L Panel1"]);
+  Move(dialog, places["L:Panel1"]);
   x.Xdo({"mousedown", "1"});
   x.Xdo({"keyup", "ctrl"});
-  Move(dialog, places["L Panel1"], 8);
-  Move(dialog, places["RIGHTLIST -"]);
+  Move(dialog, places["L:Panel1"], 8);
+  Move(dialog, places["RIGHTLIST"]);
   x.Xdo({"mouseup", "1"});
-  places = WaitPlaces({"R Panel1", "R Button2", "R Button1"});
-  ASSERT_TRUE(places.count("R Button1")) << ReadText(scratch / "dialog.txt");
-  EXPECT_LT(places["R Panel1"].second, places["R Button2"].second);
-  EXPECT_LT(places["R Button2"].second, places["R Button1"].second);
-  EXPECT_FALSE(places.count("L Button1"));
+  places = WaitPlaces({"R:Panel1", "R:Button2", "R:Button1"});
+  ASSERT_TRUE(places.count("R:Button1")) << ReadText(scratch / "dialog.txt");
+  EXPECT_LT(places["R:Panel1"].second, places["R:Button2"].second);
+  EXPECT_LT(places["R:Button2"].second, places["R:Button1"].second);
+  EXPECT_FALSE(places.count("L:Button1"));
   // Left empty, the three locked names on the right, last first.
   EXPECT_TRUE(x.Screenshot("designer_twolist.png"));
-  Move(dialog, places["OK -"]);
+  Move(dialog, places["OK"]);
   x.Xdo({"click", "1"});
   EXPECT_TRUE(XSession::WaitFor([&] {
     return ReadText(outFile + ".info").find("locks SurfaceForm,3,Panel1,Button2,Button1\n") != std::string::npos;
@@ -160,26 +100,26 @@ TEST_F(KitDialogsX, ThreeEntriesDraggedToTheLockedListArriveLastFirst) {
 TEST_F(KitDialogsX, ANodeDraggedOntoASiblingSwapsTheirTabOrders) {
   std::string dialog = Start("MTABORDER", "^Tab Order Editor$");
   ASSERT_FALSE(dialog.empty());
-  Settle(dialog);
-  auto places = WaitPlaces({"N Button1", "N Button2", "N Panel1", "OK -"});
+  ASSERT_TRUE(kittest::WaitPlaced(x, dialog));
+  auto places = WaitPlaces({"N:Button1", "N:Button2", "N:Panel1", "OK"});
   ASSERT_EQ(places.size(), 4u) << ReadText(scratch / "dialog.txt");
-  EXPECT_LT(places["N Button1"].second, places["N Panel1"].second);
+  EXPECT_LT(places["N:Button1"].second, places["N:Panel1"].second);
   // Press on the first node's text, drag it onto the last node and let go.
-  Move(dialog, places["N Button1"]);
+  Move(dialog, places["N:Button1"]);
   x.Xdo({"mousedown", "1"});
-  Move(dialog, places["N Button1"], 6);
-  Move(dialog, places["N Panel1"]);
+  Move(dialog, places["N:Button1"], 6);
+  Move(dialog, places["N:Panel1"]);
   EXPECT_TRUE(x.Screenshot("designer_taborder_drag.png"));
   x.Xdo({"mouseup", "1"});
   // The swapped nodes change places: Panel1 is number 0 now, Button1 number 2.
   EXPECT_TRUE(XSession::WaitFor([&] {
     places = Places(scratch / "dialog.txt");
-    return places.count("N Panel1") && places.count("N Button1") &&
-           places["N Panel1"].second < places["N Button2"].second &&
-           places["N Button2"].second < places["N Button1"].second;
+    return places.count("N:Panel1") && places.count("N:Button1") &&
+           places["N:Panel1"].second < places["N:Button2"].second &&
+           places["N:Button2"].second < places["N:Button1"].second;
   })) << ReadText(scratch / "dialog.txt");
   EXPECT_TRUE(x.Screenshot("designer_taborder.png"));
-  Move(dialog, places["OK -"]);
+  Move(dialog, places["OK"]);
   x.Xdo({"click", "1"});
   EXPECT_TRUE(XSession::WaitFor([&] {
     std::string text = ReadText(outFile);
