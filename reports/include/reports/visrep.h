@@ -189,6 +189,80 @@ class TQXReportFooter : public TQXReportBand {
   explicit TQXReportFooter(TComponent* AOwner);
 };
 
+class TQXMoveablePanel;
+
+// Base of the sub-bands: a band inside a band, printed once or once per record of a data set.
+class TRptSubPanel : public TRptPanel {
+  QX_CLASS(TRptSubPanel, TRptPanel)
+  explicit TRptSubPanel(TComponent* AOwner);
+  int DetailCount() const { return FDetailCount; }
+  void SetDetailCount(int V) { FDetailCount = V; }
+  bool Moveable() const { return FMoveable; }
+  void SetMoveable(bool V) { FMoveable = V; }
+
+ private:
+  int FDetailCount = 0;
+  bool FMoveable = false;
+};
+
+class TQXRptSubPanel : public TRptSubPanel {
+  QX_CLASS(TQXRptSubPanel, TRptSubPanel)
+  explicit TQXRptSubPanel(TComponent* AOwner);
+  TQXDataset* DataSet() const { return FDataSet; }
+  void SetDataSet(TQXDataset* V);
+  TQXMacroObject* Groupby() const { return FGroupby; }
+  void SetGroupby(TQXMacroObject* V);
+  TQXMacroObject* Init() const { return FInit; }
+  void SetInit(TQXMacroObject* V);
+  TQXMacroObject* Out() const { return FOut; }
+  void SetOut(TQXMacroObject* V);
+  TQXMacroObject* When() const { return FWhen; }
+  void SetWhen(TQXMacroObject* V);
+  bool MoveDown() const { return FMoveDown; }
+  void SetMoveDown(bool V) { FMoveDown = V; }
+  TQXMoveablePanel* MoveablePanel() const { return FMoveablePanel; }
+  void SetMoveablePanel(TQXMoveablePanel* V);
+  bool GroupbyStored() const;
+  bool InitStored() const;
+  bool OutStored() const;
+  bool WhenStored() const;
+
+  // Run marks: totals of the movable panels wait for this sub-band's records; expression
+  // failures; the first record of a pass; where the sub-band last ended.
+  bool SumsPending = false, WhenFailed = false, GroupbyFailed = false, FirstRecord = false;
+  int EndPage = 0, EndY = 0;
+  void ResetRunFlags() { WhenFailed = GroupbyFailed = false; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TQXDataset* FDataSet = nullptr;
+  TQXMacroObject *FGroupby, *FInit, *FOut, *FWhen;
+  bool FMoveDown = false;
+  TQXMoveablePanel* FMoveablePanel = nullptr;
+};
+
+// An area inside a sub-band that moves down with the growing items above it.
+class TQXMoveablePanel : public TCustomControl {
+  QX_CLASS(TQXMoveablePanel, TCustomControl)
+  explicit TQXMoveablePanel(TComponent* AOwner);
+  TQXMacroObject* When() const { return FWhen; }
+  void SetWhen(TQXMacroObject* V);
+  bool WhenStored() const;
+
+  bool WhenFailed = false;
+  bool SkipMark = true; // clear: the next print test answers False once
+  int EndPage = 0, EndY = 0;
+  void ResetRunFlags() { WhenFailed = false; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  TQXMacroObject* FWhen;
+};
+
 // The group object: decides group breaks by its key.
 class TRptGroup : public TCustomControl {
   QX_CLASS(TRptGroup, TCustomControl)
@@ -248,6 +322,13 @@ class TQXGroup : public TRptGroup {
   TQXMacroObject* Groupby() const { return FGroupby; }
   void SetGroupby(TQXMacroObject* V);
   void GetKey(std::string& Value) override;
+
+  // Nesting of groups over data sets of their own (group mode 2), built by each run.
+  std::vector<TQXGroup*> ChildGroups;
+  TQXGroup* ParentGroup = nullptr;
+  bool SameDataSetChild = false; // a child walks this group's own data set
+  bool OutsideBody = false;      // the group prints its header or footer, not its body
+  std::string CurrentKey;        // the key of the group value being printed
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -475,6 +556,15 @@ class TVisualReport : public TCustomControl {
   bool IsPrintable(TComponent* Obj);
   bool IsPageRendered(int N) const;
   bool IsPrintingPass() const { return FRequestedPage >= 0; }
+  // 1: the groups break on the report's data set; 2: they walk data sets of their own.
+  int GroupMode() const { return FGroupMode; }
+  // Group mode 2: the walk of one nesting level, the detail records, the group headers
+  // repeated on a new page and the totals of a record.
+  bool PrintGroupsNested(const std::vector<TQXGroup*>& List);
+  bool PrintDetailsNested();
+  void RepeatGroupHeaders(const std::vector<TQXGroup*>& List);
+  void AccumulateGroupSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode);
+  void AccumulateRecordSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode);
   void ResetSum(TQXRptSum* Sum);
   void AccumulateSum(TQXRptSum* Sum);
   void RecordPageEnd();
@@ -486,6 +576,14 @@ class TVisualReport : public TCustomControl {
   std::vector<B*> CollectBands() const;
   // Totals held by a band (directly or in its sub-bands and panels).
   static std::vector<TQXRptSum*> SumsOf(TControl* Band);
+
+  // Vertical gaps of band growth: the free space below and above a control inside its band,
+  // and the order of growing items by where they last ended.
+  static int SpaceBelowControl(TControl* Parent, TControl* C);
+  static int SpaceAboveControl(TControl* Parent, TControl* C);
+  static bool CompareByPrintedExtent(TControl* A, TControl* B);
+  // Prints a sub-band once, or once per record of its own data set.
+  void PrintSubPanel(const TRect& R, TQXRptSubPanel* Sub, int e, int Column, int& Page);
 
   // Measuring helpers on the screen.
   static int ScreenFontHeight(TFont& Font);
@@ -503,6 +601,20 @@ class TVisualReport : public TCustomControl {
   void RecalcPageGeometry();
   void QueryPrinter();
   void BuildGroupList();
+  void BuildGroupNesting();
+  bool MarkGrowingBands(TRptPanel* Band);
+  void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
+  // Page-footer totals of the current record: before the detail prints (the record goes to the
+  // next page when the detail does not fit) and after it.
+  void PageTotalsBeforeDetail();
+  void PageTotalsAfterDetail(TDataSet* Source);
+  void FillBlankRows();
+  // A movable panel below the growing item before it (left out when it would go to a page
+  // that is not needed).
+  void PrintMoveablePanel(TQXMoveablePanel* Panel, const std::vector<TControl*>& Siblings, int XOrigin, int StartY,
+                          int Bottom);
+  // The sub-band's gaps below (e) and above (g) and the growing sibling before it.
+  void SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Previous);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
   bool GroupBreak(bool& Stopped, int Column);
