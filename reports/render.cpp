@@ -202,7 +202,8 @@ int TVisualReport::SpaceAboveControl(TControl*, TControl* C) {
   if (!Band) return 0;
   auto Before = GrowingNeighbours(C, SortedChildren(Band), true);
   TControl* Found = nullptr;
-  if (!Before.empty()) Found = Before.back() != C ? Before.back() : (Before.size() > 1 ? Before[Before.size() - 2] : nullptr);
+  if (!Before.empty())
+    Found = Before.back() != C ? Before.back() : (Before.size() > 1 ? Before[Before.size() - 2] : nullptr);
   auto* Sub = dynamic_cast<TQXRptSubPanel*>(Band);
   int Above = Found ? C->Top() - (Found->Top() + Found->Height()) : C->Top();
   return Above + (Sub ? SpaceAboveControl(Sub->Parent(), Sub) : 0);
@@ -793,7 +794,8 @@ void TVisualReport::SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Prev
   Previous = nullptr;
   if (!dynamic_cast<TQXRptSubPanel*>(Band)) return;
   ItemGaps(Band, e, g);
-  if (!dynamic_cast<TQXRptSubPanel*>(Band->Parent())) Previous = PreviousGrowingSibling(Band, SortedChildren(Band->Parent()));
+  if (!dynamic_cast<TQXRptSubPanel*>(Band->Parent()))
+    Previous = PreviousGrowingSibling(Band, SortedChildren(Band->Parent()));
 }
 
 void TVisualReport::PrintSubPanel(const TRect&, TQXRptSubPanel* Sub, int, int Column, int& Page) {
@@ -808,7 +810,7 @@ void TVisualReport::PrintSubPanel(const TRect&, TQXRptSubPanel* Sub, int, int Co
     bool SameAsOuter = false;
     for (TControl* P = Sub->Parent(); P; P = P->Parent())
       if (auto* Outer = dynamic_cast<TQXRptSubPanel*>(P)) SameAsOuter |= Outer->DataSet() == D;
-    TBookmark Mark = nullptr;
+    TBookmark Mark;
     bool Marked = Measuring && !SameAsOuter;
     if (Marked) Mark = D->GetBookmark();
     bool Grouped = D == FDataSet && HasSource(Sub->Groupby());

@@ -423,7 +423,8 @@ void TVisualReport::GeneratePages() {
     ReportFooterReserve += F->Height();
   }
   // Record range: of the outermost group's data set in group mode 2.
-  TQXDataset* RangeSet = FGroupMode == 2 ? (Groups.empty() ? nullptr : Groups[0]->DataSet()) : (FDetail ? FDataSet : nullptr);
+  TQXDataset* RangeSet =
+      FGroupMode == 2 ? (Groups.empty() ? nullptr : Groups[0]->DataSet()) : (FDetail ? FDataSet : nullptr);
   if (RangeSet && RangeSet->Active()) {
     auto Bound = [](TQXMacroObject* M) -> std::string {
       if (!HasSource(M) || !M->Execute()) return "";
@@ -540,38 +541,42 @@ void TVisualReport::OneColumnWalk(bool& EndPass) {
   if (FBlankSpace && AtEnd(FDataSet)) FillBlankRows();
 }
 
-// Page-footer totals before the detail prints (bfAll): a record whose detail goes to the next
-// page counts there.
+// Page-footer totals of a record: counted before its detail prints when the detail fits on the
+// page, else marked to count on the next page once the detail printed there. So a record whose
+// band grows over a page break counts on the page where it starts, in every buffer mode.
+bool TVisualReport::PageTotalCounts(TQXRptSum* S, TDataSet* Source) const {
+  return S->DataSet() == Source && (!S->ReInit() || FCurrentPage >= FRequestedPage || FBufferOption != bfNone);
+}
+
 void TVisualReport::PageTotalsBeforeDetail() {
-  if (!(FPageFooter && FPageCanvas && IsPrintingPass() && FBufferOption == bfAll)) return;
+  if (!IsPrintingPass() || (FBufferOption == bfAll && !FPageCanvas)) return;
   int Limit = BodyBottom;
   if (FCurrentPage == FTotalPages) Limit += PageFooterReserve + ReportFooterReserve;
-  auto It = std::find(PageFooters.begin(), PageFooters.end(), FPageFooter);
-  size_t Idx = It == PageFooters.end() ? 0 : size_t(It - PageFooters.begin());
-  if (Limit < CurrentY + FDetail->Height()) {
-    if (Idx < DeferredTotals.size()) DeferredTotals[Idx] = true;
-  } else {
-    for (TQXRptSum* S : SumsOf(FPageFooter))
-      if (S->DataSet() == FDataSet) AccumulateSum(S);
+  bool Fits = CurrentY + FDetail->Height() <= Limit;
+  if (DeferredTotals.size() != PageFooters.size()) DeferredTotals.assign(PageFooters.size(), false);
+  for (size_t i = 0; i < PageFooters.size(); ++i) {
+    if (!Fits) {
+      DeferredTotals[i] = true;
+      continue;
+    }
+    for (TQXRptSum* S : SumsOf(PageFooters[i]))
+      if (PageTotalCounts(S, FDataSet)) AccumulateSum(S);
   }
 }
 
-// Page-footer totals bound to Source after the detail printed.
+// Page-footer totals bound to Source after the detail printed: those of a record that went to
+// a new page.
 void TVisualReport::PageTotalsAfterDetail(TDataSet* Source) {
-  for (size_t i = 0; i < PageFooters.size(); ++i) {
-    bool Deferred = i < DeferredTotals.size() && DeferredTotals[i];
-    if ((FPageCanvas || FBufferOption != bfAll) && (FBufferOption != bfAll || Deferred)) {
-      FPageFooter = PageFooters[i];
-      if (!IsPrintingPass()) continue;
-      if (i < DeferredTotals.size()) DeferredTotals[i] = false;
-      if (SkipOnce) {
-        SkipOnce = false;
-        continue;
-      }
-      for (TQXRptSum* S : SumsOf(PageFooters[i]))
-        if (S->DataSet() == Source && (!S->ReInit() || FCurrentPage >= FRequestedPage || FBufferOption == bfAuto))
-          AccumulateSum(S);
+  if (!IsPrintingPass()) return;
+  for (size_t i = 0; i < PageFooters.size() && i < DeferredTotals.size(); ++i) {
+    if (!DeferredTotals[i]) continue;
+    DeferredTotals[i] = false;
+    if (SkipOnce) {
+      SkipOnce = false;
+      continue;
     }
+    for (TQXRptSum* S : SumsOf(PageFooters[i]))
+      if (PageTotalCounts(S, Source)) AccumulateSum(S);
   }
 }
 
@@ -1067,7 +1072,7 @@ bool TVisualReport::PrintDetailsNested() {
     }
   }
   if (FBlankSpace && AtEnd(FDataSet)) FillBlankRows();
-  CurrentY = std::max(CurrentY, LowestColumnY);
+  if (FColumns > 1) CurrentY = std::max(CurrentY, LowestColumnY);
   return true;
 }
 

@@ -608,6 +608,7 @@ class TVisualReport : public TCustomControl {
   // next page when the detail does not fit) and after it.
   void PageTotalsBeforeDetail();
   void PageTotalsAfterDetail(TDataSet* Source);
+  bool PageTotalCounts(TQXRptSum* S, TDataSet* Source) const;
   void FillBlankRows();
   // A movable panel below the growing item before it (left out when it would go to a page
   // that is not needed).
