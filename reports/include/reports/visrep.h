@@ -18,6 +18,8 @@ class TQXDataset;
 class TDataSource;
 class TDataSet;
 class TPicture;
+class TScrollBox;
+class TShape;
 
 namespace qxreports {
 
@@ -489,10 +491,27 @@ class TVisualReport : public TCustomControl {
   void Print();
   void PrintPage(int N);
   void ApplyPrinterSettings();
+  // The print dialog: printer, paper, orientation, page range, copies and collation; a new
+  // paper or orientation lays the report out again. False when cancelled.
+  bool ShowPrintDialog();
   // WM_USER+213: a paper the printer in use lacks becomes A4.
   void RevalidatePaper();
   // The preview bitmap of the requested page at DispPercent.
   void RenderPreview(TCanvas* Target, const TRect& R);
+  // Zoom to the whole page or the page width of the preview scroll box; the fit stays while
+  // the box is resized (RefitPreview).
+  void FullPage();
+  void FullWidth();
+  void RefitPreview();
+  // Size and place the report in its preview scroll box at the zoom, with the shadow behind it.
+  void LayoutPreview();
+  bool FitPageMode() const { return FFitPage; }
+  bool FitWidthMode() const { return FFitWidth; }
+  // The page as the preview shows it (the report's size), and the shadow shape behind it.
+  TBitmap* PreviewBitmap() const { return FPreviewBitmap.get(); }
+  TShape* PreviewShadow() const { return FShadow; }
+  void RefreshPageImage();
+  void ResizePreviewBitmap();
 
   int TotalPages() const { return FTotalPages; }
   int CurrentPage() const { return FCurrentPage; }
@@ -598,6 +617,7 @@ class TVisualReport : public TCustomControl {
  private:
   friend struct TReportRun;
   void ApplyPaper(int Code);
+  void HandPaperToPrinter();
   void RecalcPageGeometry();
   void QueryPrinter();
   void BuildGroupList();
@@ -667,6 +687,11 @@ class TVisualReport : public TCustomControl {
   std::vector<int> FPatchedPages;
   std::string FTempFolder;
   class TPageForm* FPageForm = nullptr;
+  // Preview geometry.
+  bool FFitPage = false, FFitWidth = false, FFitting = false, FZoomChanged = false, FResized = false;
+  TShape* FShadow = nullptr;
+  std::unique_ptr<TBitmap> FPreviewBitmap;
+  TScrollBox* PreviewBox() const;
 };
 
 // The report control a component belongs to (through its bands), or nil.
