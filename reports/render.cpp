@@ -669,6 +669,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       }
       continue;
     }
+    if (auto* DbImage = dynamic_cast<TRptDbImage*>(K)) {
+      // The picture of the field for the current record (also at data end).
+      DbImage->LoadPicture();
+      DbImage->DrawPicture(C, R);
+      continue;
+    }
     if (auto* Bar = dynamic_cast<TQXBarCode*>(K)) {
       if (AtDataEnd) continue;
       if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 #include "reportcase.h"
 #include "ui/dialogs.h"
@@ -195,6 +196,79 @@ TEST_P(Preview, ThePrintDialogChoicesReachThePrintout) {
   std::string Text = RunCommand("pdftotext -layout '" + Pdf + "' - 2>/dev/null");
   // Both sheets show page 2's page number.
   EXPECT_EQ(std::count(Text.begin(), Text.end(), '\f'), 2) << Text;
+}
+
+// Pictures of a blob field print per record: each record's own picture, at its place in the
+// detail band, in the PDF (pdfimages lists them with their sizes).
+TEST_P(Preview, FieldPicturesPrintPerRecord) {
+  std::vector<std::vector<Variant>> Rows;
+  for (int i = 0; i < 6; ++i) {
+    TBitmap B(12 + 4 * i, 10 + 2 * i);
+    B.Canvas()->Brush().SetColor(i % 2 ? clRed : clBlue);
+    B.Canvas()->FillRect(TRect{0, 0, B.GetWidth(), B.GetHeight()});
+    TBytes Bytes;
+    B.SaveToBytes(Bytes);
+    // Record 4 has no picture.
+    Rows.push_back({Variant("P" + std::to_string(i)), i == 3 ? Variant() : Variant(Bytes)});
+  }
+  MakeTable(
+      "PICS",
+      [](TFieldDefs* D) {
+        D->Clear();
+        D->Add("NAME", ftString, 8);
+        D->Add("PIC", ftBlob);
+      },
+      Rows);
+  TQXTable* T = OpenSales("PICS");
+  auto* R = new TVisualReport(Host);
+  R->SetName("PictureReport");
+  R->SetParent(Host);
+  R->SetDataSet(T);
+  R->SetDisplayProgress(false);
+  auto* D = AddBand<TQXPageDetail>(R, 0, 40, "PageDetail0");
+  R->SetDetail(D);
+  AddField(D, T, "NAME", 10, 60, "NameField");
+  auto* Source = new TDataSource(Host);
+  Source->SetDataSet(T);
+  auto* Img = new TRptDbImage(Host);
+  Img->SetName("Picture");
+  Img->SetParent(D);
+  Img->SetBounds(100, 2, 36, 36);
+  Img->SetCenter(false);
+  Img->SetDataSource(Source);
+  Img->SetDataField("PIC");
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 1);
+  // On the page: one picture per record with one, at the image's place in each detail row.
+  std::vector<TRect> Placed;
+  for (const TDisplayItem& I : R->Page(1).Items())
+    if (I.Kind == TDisplayItem::dkBlit) Placed.push_back(I.Rect);
+  ASSERT_EQ(Placed.size(), 5u);
+  int k = 0;
+  for (int i = 0; i < 6; ++i) {
+    if (i == 3) continue;
+    SCOPED_TRACE(i);
+    EXPECT_EQ(Placed[k].Left, 100);
+    EXPECT_EQ(Placed[k].Top, 40 * i + 2);
+    EXPECT_EQ(Placed[k].Width(), 12 + 4 * i);
+    EXPECT_EQ(Placed[k].Height(), 10 + 2 * i);
+    ++k;
+  }
+
+  std::string Pdf = Scratch.Path() + "/pictures.pdf";
+  Printer()->OutputFileName = Pdf;
+  R->PrintPage(0);
+  Printer()->OutputFileName.clear();
+  std::string List = RunCommand("pdfimages -list '" + Pdf + "' 2>/dev/null");
+  std::vector<std::pair<int, int>> Sizes;
+  std::regex Row(R"(^\s*\d+\s+\d+\s+\w+\s+(\d+)\s+(\d+)\s)");
+  std::istringstream In(List);
+  for (std::string Line; std::getline(In, Line);) {
+    std::smatch M;
+    if (std::regex_search(Line, M, Row)) Sizes.push_back({std::stoi(M[1]), std::stoi(M[2])});
+  }
+  std::vector<std::pair<int, int>> Want{{12, 10}, {16, 12}, {20, 14}, {28, 18}, {32, 20}};
+  EXPECT_EQ(Sizes, Want) << List;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, Preview, ::testing::Values(std::string("bde")));
