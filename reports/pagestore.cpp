@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "qx/fileio.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxsystem.h"
 #include "ui/dialogs.h"
 #include "reports/pageform.h"
 #include "reports/qxcomps.h"
@@ -15,6 +17,12 @@
 namespace qxreports {
 
 namespace {
+// The forms ask whether a print job runs before the main form closes.
+const bool ReportIdleRegistered = [] {
+  qxforms::FormSwitches().ReportIdle = [] { return qxfw::MainFormCloseAllowed(); };
+  return true;
+}();
+
 // The whole page file; raises EInvalidGraphic through the list when it cannot be read.
 std::string ReadPageFile(const std::string& Name) {
   namespace io = qx::fileio;
@@ -301,14 +309,20 @@ void TVisualReport::Print() {
   int SavedR = FRequestedPage;
   FPrinting = true;
   FAborted = false;
+  // The system state stays and the main form stays open while the job runs.
+  qxfw::LockStateChange();
+  qxfw::LockMainFormClose();
   struct TEnd {
     TVisualReport* R;
     int Saved;
     ~TEnd() {
       R->ProgressStage = 4;
+      R->HideProgressWindow();
       R->FRequestedPage = Saved;
       R->FPrinting = false;
       R->FSinglePage = false;
+      qxfw::UnlockMainFormClose();
+      qxfw::UnlockStateChange();
     }
   } End{this, SavedR};
   if (FBufferOption == bfAuto) {

@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 
+#include "forms/qxforms.h"
+#include "qxfw/qxsystem.h"
 #include "reportcase.h"
 #include "ui/dialogs.h"
 #include "ui/scrollbox.h"
@@ -269,6 +271,25 @@ TEST_P(Preview, FieldPicturesPrintPerRecord) {
   }
   std::vector<std::pair<int, int>> Want{{12, 10}, {16, 12}, {20, 14}, {28, 18}, {32, 20}};
   EXPECT_EQ(Sizes, Want) << List;
+}
+
+// While a print job runs the main form may not close (the forms' report-idle test answers
+// False); before and after it may.
+TEST_P(Preview, ThePrintJobKeepsTheMainFormOpen) {
+  TVisualReport* R = InBox(900, 700);
+  ASSERT_TRUE(qxforms::FormSwitches().ReportIdle);
+  EXPECT_TRUE(qxforms::FormSwitches().ReportIdle());
+  std::vector<bool> IdleWhilePrinting;
+  Detail->OnDrawHook = [&](TCanvas*, const TRect&, double, double) {
+    if (R->Printing()) IdleWhilePrinting.push_back(qxforms::FormSwitches().ReportIdle());
+  };
+  Printer()->OutputFileName = Scratch.Path() + "/idle.pdf";
+  R->PrintPage(1);
+  Printer()->OutputFileName.clear();
+  ASSERT_FALSE(IdleWhilePrinting.empty());
+  EXPECT_EQ(std::count(IdleWhilePrinting.begin(), IdleWhilePrinting.end(), true), 0);
+  EXPECT_TRUE(qxforms::FormSwitches().ReportIdle());
+  EXPECT_TRUE(qxfw::StateChangeAllowed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, Preview, ::testing::Values(std::string("bde")));
