@@ -383,7 +383,7 @@ void TCustomChart::AddSeries(TChartSeries* S) {
 void TCustomChart::RemoveSeries(TChartSeries* S) {
   auto& items = FSeriesList->FItems;
   items.erase(std::remove(items.begin(), items.end(), S), items.end());
-  Invalidate();
+  if (!ComponentState().Contains(csDestroying)) Invalidate();
 }
 
 void TCustomChart::ExchangeSeries(int A, int B) {
@@ -1002,7 +1002,8 @@ QX_BEGIN_CLASS(TSeriesPointer, "ChartEngine")
 b.Property("HorizSize", &TSeriesPointer::HorizSize, &TSeriesPointer::SetHorizSize).Default(4);
 b.Property("Style", &TSeriesPointer::Style, &TSeriesPointer::SetStyle).Default(psRectangle);
 b.Property("VertSize", &TSeriesPointer::VertSize, &TSeriesPointer::SetVertSize).Default(4);
-b.Property("Visible", &TSeriesPointer::Visible, &TSeriesPointer::SetVisible).Default(true);
+// Always written: the series classes start with their pointers shown or hidden.
+b.Property("Visible", &TSeriesPointer::Visible, &TSeriesPointer::SetVisible).NoDefault();
 QX_END_CLASS(TSeriesPointer)
 
 QX_BEGIN_CLASS(TChartTitle, "Chart")

@@ -33,7 +33,7 @@ void TChartSeries::SetParentChart(TCustomChart* V) {
 }
 
 void TChartSeries::Repaint() {
-  if (FParentChart) FParentChart->Invalidate();
+  if (FParentChart && !FParentChart->ComponentState().Contains(csDestroying)) FParentChart->Invalidate();
 }
 
 void TChartSeries::SetTitle(const std::string& V) {
