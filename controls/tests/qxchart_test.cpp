@@ -14,6 +14,7 @@
 #include "db/dbtables.h"
 #include "db/engineconfig.h"
 #include "db/session.h"
+#include "rtl/formtext.h"
 #include "forms/qxforms.h"
 #include "qx/testsupport.h"
 #include "ui/displaylist.h"
@@ -240,6 +241,11 @@ TEST(QXChart, SeriesListsTravelWithTheFormByteForByte) {
     EXPECT_EQ(series, c->SeriesCount()) << c->Name();
   }
   EXPECT_TRUE(Image(copy) == first);
+  // As form text each series stands as an object block inside its list, and the text reads
+  // back to the same bytes.
+  const std::string text = qx::rtl::ObjectBinaryToText(first);
+  EXPECT_NE(text.find("FVertList = (\r\n      '0'\r\n      object TQXBarSeries\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(qx::rtl::ObjectTextToBinary(text) == first);
   copy->Free();
   form->Free();
 }
