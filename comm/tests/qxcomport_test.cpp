@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "formstest.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
@@ -379,6 +382,52 @@ class LineTransferTest : public ComPortTest {
   }
   TQXComPort* comp = nullptr;
 };
+
+// The component's code objects: a text runs in place of the matching event;
+// without text the event is called, with the component as Sender.
+TEST_F(LineTransferTest, CodeObjectsRunInPlaceOfTheEvents) {
+  formstest::RequireEngine();
+  formstest::Host().Sources["SER.NOTE"] = "PARAMETERS c\n? c\nRETURN .T.";
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetStoreName("Ser");
+  auto* owned = new TQXComPort(form);
+  owned->Configuration()->Assign(&port);
+  struct Events : TObject {
+    std::vector<std::string> Got;
+    TObject* Sender = nullptr;
+    void Arrive(TObject* S) {
+      Got.push_back("arrive");
+      Sender = S;
+      static_cast<TQXComPort*>(S)->Configuration()->ClearInQueue();
+    }
+    void Empty(TObject*) { Got.push_back("empty"); }
+  } events;
+  owned->OnDataArrive = TNotifyEvent::Bind<&Events::Arrive>(&events);
+  owned->OnOutQueEmpty = TNotifyEvent::Bind<&Events::Empty>(&events);
+  owned->ArriveObj()->SetSource("Note('arrived')");
+  owned->EmptyObj()->SetSource("Note('emptied')");
+  auto& printed = formstest::Host().Printed;
+  printed.clear();
+  owned->SetActive(true);
+  ASSERT_TRUE(owned->Active());
+  StartPeer(pty.B(), 115200, {"write", Hex("a")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return std::count(printed.begin(), printed.end(), "arrived") > 0; }));
+  owned->Configuration()->ClearInQueue();
+  auto reader = StartPeer(pty.B(), 115200, {"read", "2"});
+  EXPECT_EQ(owned->Configuration()->SendStr("xy"), 2);
+  EXPECT_TRUE(WaitUntil([&] { return std::count(printed.begin(), printed.end(), "emptied") > 0; }));
+  reader->Finish();
+  EXPECT_TRUE(events.Got.empty());
+
+  // Without text the events come back.
+  owned->ArriveObj()->SetSource("");
+  owned->EmptyObj()->SetSource("");
+  StartPeer(pty.B(), 115200, {"write", Hex("b")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return !events.Got.empty(); }));
+  EXPECT_EQ(events.Got[0], "arrive");
+  EXPECT_EQ(events.Sender, owned);
+  form->Free();
+}
 
 TEST_F(LineTransferTest, GetStringsKeepsLongLinesAndDropsTwoEscapes) {
   comp->Configuration()->SetBaudRate(9600);

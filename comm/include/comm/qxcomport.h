@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/qxmacobj.h"
 #include "rtl/classes.h"
 #include "ui/messages.h"
 
@@ -168,6 +169,17 @@ class TQXComPort : public TComponent {
   int32_t MaxRecTime() const { return FConfig->MaxRecTime; }
   void SetMaxRecTime(int32_t V) { FConfig->MaxRecTime = V; }
   void SetConfiguration(TComPort* V) { FConfig->Assign(V); }
+  // Command-language texts run on arrival, on the emptied send queue and on a
+  // time-out; a text takes the place of the matching event.
+  qxhost::TQXMacroObject* ArriveObj() const { return FArriveObj; }
+  void SetArriveObj(qxhost::TQXMacroObject* V) { FArriveObj->Assign(V); }
+  qxhost::TQXMacroObject* EmptyObj() const { return FEmptyObj; }
+  void SetEmptyObj(qxhost::TQXMacroObject* V) { FEmptyObj->Assign(V); }
+  qxhost::TQXMacroObject* TimeOutObj() const { return FTimeOutObj; }
+  void SetTimeOutObj(qxhost::TQXMacroObject* V) { FTimeOutObj->Assign(V); }
+  bool IsArriveObjStored() const;
+  bool IsEmptyObjStored() const;
+  bool IsTimeOutObjStored() const;
   TNotifyEvent OnDataArrive, OnOutQueEmpty, OnTimeOut;
 
   // Line transfer between two ports.
@@ -182,7 +194,9 @@ class TQXComPort : public TComponent {
   void DoDataArrive(TObject* Sender);
   void DoOutQueEmpty(TObject* Sender);
   void DoTimeOut(TObject* Sender);
+  void HandOver(qxhost::TQXMacroObject* Code, TNotifyEvent& Event);
   std::unique_ptr<TComPort> FConfig;
+  qxhost::TQXMacroObject *FArriveObj = nullptr, *FEmptyObj = nullptr, *FTimeOutObj = nullptr;
 };
 
 // The frames of the line transfer.
