@@ -1,5 +1,6 @@
 // The serial port over socat pty pairs, with pyserial at the far end.
 #include "comm/qxcomport.h"
+#include "comm/commedit.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -427,6 +428,23 @@ TEST_F(LineTransferTest, CodeObjectsRunInPlaceOfTheEvents) {
   EXPECT_EQ(events.Got[0], "arrive");
   EXPECT_EQ(events.Sender, owned);
   form->Free();
+}
+
+// The settings of an open port are not edited: the designer's double click
+// raises "Com Port Already Opened" (code -3) and shows no dialog.
+TEST_F(LineTransferTest, TheEditorsRefuseAnOpenPort) {
+  comp->SetActive(true);
+  ASSERT_TRUE(comp->Active());
+  TComponentEditorPtr editor = GetComponentEditor(comp, nullptr);
+  try {
+    editor->Edit();
+    FAIL() << "no refusal";
+  } catch (const Exception& E) { EXPECT_EQ(E.Message, "Com Port Already Opened"); }
+  EXPECT_EQ(comp->Configuration()->LastCode(), -3);
+  TPropertyEditorPtr prop = CreatePropertyEditor(GetPropInfo(comp, "Configuration"), 1, nullptr, comp->ClassType());
+  prop->SetPropEntry(0, comp, GetPropInfo(comp, "Configuration"));
+  EXPECT_THROW(prop->Edit(), Exception);
+  for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_FALSE(dynamic_cast<TComPortEditor*>(Screen->Forms(i)));
 }
 
 TEST_F(LineTransferTest, GetStringsKeepsLongLinesAndDropsTwoEscapes) {

@@ -118,12 +118,13 @@ class TComPort : public TPersistent {
   bool IsStopped() const;
   bool RecBusy() const { return FRecBusy; }
   bool SendBusy() const { return FSendBusy; }
+  // Raises "Com Port Already Opened" (code -3) for an open port; else clears the last code.
+  void CheckClosed();
 
  private:
   friend class TComThread;
   template <class F>
   auto Guarded(TDirection D, F&& Body);
-  void CheckClosed();
   void SetInRange(int32_t& Field, int32_t V, int32_t Lo, int32_t Hi, int32_t Code);
   [[noreturn]] void Refuse(int32_t Code);
   void StartTimer(int32_t Time);
