@@ -11,6 +11,7 @@ build=$(cd "${1:-$top/build}" && pwd)
 py=/usr/bin/python3
 export QT_QPA_PLATFORM=offscreen
 work=$build/benchcomm
+[[ -d "$work/peers" ]] && "$top/scripts/commpeers" stop "$work/peers"
 rm -rf "$work"
 mkdir -p "$work"
 "$top/scripts/commpeers" start "$work/peers" >/dev/null
