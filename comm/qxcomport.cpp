@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "comm/commedit.h"
 #include "comm/qxsocket.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
@@ -501,6 +502,27 @@ TQXComPort::~TQXComPort() {
   delete FArriveObj;
   delete FEmptyObj;
   delete FTimeOutObj;
+}
+
+void TQXComPort::SetActive(bool V) {
+  if (ComponentState().Contains(csLoading)) {
+    FStreamedActive = V;
+    return;
+  }
+  FConfig->SetActive(V);
+}
+
+void TQXComPort::Loaded() {
+  inherited::Loaded();
+  if (FStreamedActive) {
+    FStreamedActive = false;
+    FConfig->SetActive(true);
+  }
+}
+
+void TQXComPort::SetParams() {
+  FConfig->CheckClosed();
+  ShowComPortDialog(FConfig.get());
 }
 
 bool TQXComPort::IsArriveObjStored() const { return !FArriveObj->GetSource().empty(); }

@@ -13,6 +13,8 @@
 #include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/classes.h"
+#include "rtl/filer.h"
+#include "rtl/formtext.h"
 #include "rtl/sysutils.h"
 #include "serial/serialport.h"
 #include "serialtest.h"
@@ -445,6 +447,24 @@ TEST_F(LineTransferTest, TheEditorsRefuseAnOpenPort) {
   prop->SetPropEntry(0, comp, GetPropInfo(comp, "Configuration"));
   EXPECT_THROW(prop->Edit(), Exception);
   for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_FALSE(dynamic_cast<TComPortEditor*>(Screen->Forms(i)));
+}
+
+// A stored form that holds an open port: the settings written after Active
+// are taken, and the port opens once the form is read.
+TEST_F(LineTransferTest, AStoredOpenPortOpensWithTheSettingsAfterIt) {
+  const std::string text =
+      "object Com1: TQXComPort\n  Active = True\n  ComPort = 2\n  BaudRate = 19200\n"
+      "  DataLen = 8\n  ArriveObj.Source = 'Note(1)'\nend\n";
+  TStringStream image(qx::rtl::ObjectTextToBinary(text));
+  auto* read = new TQXComPort(nullptr);
+  ReadComponentFromStream(&image, read);
+  EXPECT_TRUE(read->Active());
+  EXPECT_EQ(read->BaudRate(), 19200);
+  EXPECT_EQ(read->DataLen(), 8);
+  EXPECT_EQ(read->ArriveObj()->GetSource(), "Note(1)");
+  EXPECT_THROW(read->SetParams(), Exception);
+  EXPECT_EQ(read->Configuration()->LastCode(), -3);
+  read->Free();
 }
 
 TEST_F(LineTransferTest, GetStringsKeepsLongLinesAndDropsTwoEscapes) {

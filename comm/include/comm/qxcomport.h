@@ -149,7 +149,12 @@ class TQXComPort : public TComponent {
   ~TQXComPort() override;
 
   bool Active() const { return FConfig->Active(); }
-  void SetActive(bool V) { FConfig->SetActive(V); }
+  // Read from a stored form, true opens the port once the form is read (Loaded),
+  // so that the settings stored after it are not refused.
+  void SetActive(bool V);
+  void Loaded() override;
+  // Shows the settings dialog; refused with "Com Port Already Opened" while open.
+  void SetParams();
   TComPort* Configuration() const { return FConfig.get(); }
   int32_t ComPort() const { return FConfig->ComPort(); }
   void SetComPort(int32_t V) { FConfig->SetComPort(V); }
@@ -197,6 +202,7 @@ class TQXComPort : public TComponent {
   void DoTimeOut(TObject* Sender);
   void HandOver(qxhost::TQXMacroObject* Code, TNotifyEvent& Event);
   std::unique_ptr<TComPort> FConfig;
+  bool FStreamedActive = false;
   qxhost::TQXMacroObject *FArriveObj = nullptr, *FEmptyObj = nullptr, *FTimeOutObj = nullptr;
 };
 
