@@ -243,7 +243,6 @@ void TQXLookupList::LinkActive(bool Value) {
   } else if (ColCount() == int(FLastWidths.size())) {
     apply(FLastWidths);
   }
-  StretchLastColumn();
 }
 
 void TQXLookupList::TableChangeCheck(TObject*) {
@@ -630,7 +629,9 @@ PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubDrag | pubDblClic
                {clWindow, false, true});
 b.Property("BorderStyle", &TQXLookupList::BorderStyle, &TQXLookupList::SetBorderStyle).Default(bsSingle);
 b.Property("ExitOnlyMatch", &TQXLookupList::ExitOnlyMatch).Default(false);
-b.Property("TitleColor", &TQXLookupList::TitleColor, &TQXLookupList::SetTitleColor).Default(clSilver);
+b.Property("TitleColor", &TQXLookupList::TitleColor, &TQXLookupList::SetTitleColor)
+    .Type(&TypeInfo_TColor)
+    .Default(clSilver);
 b.Property("KeyConvert", &TQXLookupList::KeyConvert, &TQXLookupList::SetKeyConvert).Default(qxgrids::kcsNoChange);
 b.Property("Dataset", &TQXLookupList::Dataset, &TQXLookupList::SetDataset);
 b.Property("LookupField", &TQXLookupList::LookupField, &TQXLookupList::SetLookupField);
@@ -646,6 +647,8 @@ b.Property("Init", &TQXLookupList::Init, &TQXLookupList::SetInit);
 b.Property("Out", &TQXLookupList::Out, &TQXLookupList::SetOut);
 b.Property("Range", &TQXLookupList::Range, &TQXLookupList::SetRange);
 b.Event("OnClick", &TQXLookupList::OnClick);
+// Made hidden (a trigger shows it): a list placed on a form to be seen stores that it is visible.
+PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible);
 QX_END_CLASS(TQXLookupList)
 
 } // namespace qxgrids

@@ -69,7 +69,9 @@ struct TCodesTable {
     Table->Open();
     qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
       Shown.push_back(r.text);
-      return qxfw::TDialogAnswer{mrOk};
+      qxfw::TDialogAnswer answer;
+      answer.modalResult = mrOk;
+      return answer;
     });
   }
   ~TCodesTable() {

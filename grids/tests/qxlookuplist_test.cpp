@@ -12,6 +12,7 @@
 #include "grids/qxtrigger.h"
 #include "codestable.h"
 #include "gridstest.h"
+#include "host/qxmethods.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -53,7 +54,9 @@ TEST(LookupList, LocatesByIndexOrByFieldSearch) {
       EXPECT_TRUE(l->LocateMode());
       EXPECT_EQ(l->Foundvalue(), c.found) << c.value << (indexed ? " indexed" : " by field");
       const std::string at = indexed ? c.atIndexed : c.atByField;
-      if (!at.empty()) EXPECT_EQ(t.Code(), at) << c.value;
+      if (!at.empty()) {
+        EXPECT_EQ(t.Code(), at) << c.value;
+      }
       EXPECT_EQ(l->Value(), c.value);
     }
     // A value not found without Exact goes to the first record.
@@ -280,8 +283,124 @@ TEST(LookupList, TriggerChecksTypedTextAgainstTheList) {
     l->ExitOnlyMatch = c.exitOnlyMatch;
     EXPECT_EQ(trigger->LookupCheck(), c.answer) << c.typed;
     EXPECT_EQ(!t.Shown.empty(), c.warned) << c.typed;
-    if (c.warned) EXPECT_EQ(t.Shown[0], "Not Matching");
+    if (c.warned) {
+      EXPECT_EQ(t.Shown[0], "Not Matching");
+    }
     EXPECT_EQ(trigger->GetText(), c.text);
     EXPECT_FALSE(l->Exact); // switched on for the check only
   }
+}
+
+TEST(LookupList, StoredFormWithTriggersAndListsDrawnByFormview) {
+  TCodesTable t;
+  t.Table->Close();
+  const std::string form = t.Scratch / "lookups.dfm";
+  qx::test::WriteBytes(form, R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 420
+  Height = 220
+  Caption = 'Lookups'
+  object CODES: TQXTable
+    DatabaseName = ')" + t.Scratch.Path() +
+                                 R"('
+    TableName = 'CODES'
+    IndexName = 'CODE'
+    Active = True
+  end
+  object Trigger1: Ttrigger
+    Left = 10
+    Top = 10
+    Width = 150
+    Height = 24
+  end
+  object List1: TQXList
+    Left = 10
+    Top = 44
+    Width = 150
+    Height = 80
+    Items.Strings = (
+      'Apple'
+      'Pear')
+  end
+  object Lookup1: TQXLookupList
+    Left = 180
+    Top = 10
+    Width = 220
+    Height = 150
+    Dataset = CODES
+    LookupField = 'CODE'
+    LookupDisplay = 'CODE;NAME'
+    TitleColor = clInfoBk
+    KeyConvert = kcsUppercase
+    Visible = True
+    ColWidths = (
+      2
+      60
+      140)
+  end
+  object Check1: TQXCheckBox
+    Left = 10
+    Top = 140
+    Width = 40
+    Height = 22
+  end
+end
+)");
+  const std::string png = std::string(QX_TEST_PICTURE_DIR) + "/grids_lookups.png";
+  const std::string again = t.Scratch / "again.dfm";
+  std::string out;
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + std::string(QX_BIN_DIR) + "/formview' '" + form +
+                          "' --png '" + png + "' --text '" + again + "' 2>&1";
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << out;
+  }
+  for (const char* cls : {"Ttrigger Trigger1", "TQXList List1", "TQXLookupList Lookup1", "TQXCheckBox Check1"})
+    EXPECT_NE(out.find(cls), std::string::npos) << cls << " in\n" << out;
+  // Written back: the list's settings, its widths (the streamed ones, applied once the table opened) and visibility.
+  std::string text = qx::test::ReadBytes(again);
+  std::string packed;
+  for (char ch : text)
+    if (!std::isspace(uint8_t(ch))) packed += ch;
+  for (const char* line : {"LookupDisplay='CODE;NAME'", "TitleColor=clInfoBk", "KeyConvert=kcsUppercase",
+                           "ColWidths=(260140)", "Visible=True", "Dataset=CODES"})
+    EXPECT_NE(packed.find(line), std::string::npos) << line << " in\n" << text;
+}
+
+TEST(LookupList, LanguageFacesOfTheListAndTheEditors) {
+  TCodesTable t;
+  TQXLookupList* l = t.List();
+  auto* trigger = new Ttrigger(t.Form);
+  trigger->SetParent(t.Form);
+  trigger->SetHost(t.Form);
+  trigger->SetVisible(true);
+  auto call = [&](TObject* O, const char* Name, uint8_t Kind, const Variant* Assign = nullptr) {
+    qxhost::TQXParamList list;
+    qxhost::TQXFoundMember m = qxhost::FindMember(O, Name, Kind, false, &list);
+    EXPECT_TRUE(m.MethodObj) << Name;
+    if (!m.MethodObj) return Variant();
+    if (Assign) list.SetValue(qxhost::kAssignIndex, *Assign);
+    m.MethodObj->CallMethod(O, m.Id, list, Assign != nullptr);
+    return Assign ? Variant() : list.GetValue(qxhost::kResultIndex);
+  };
+  const Variant code("0124"), yes(true);
+  call(l, "Exact", qxhost::mkProperty, &yes);
+  EXPECT_TRUE(l->Exact);
+  call(l, "Value", qxhost::mkProperty, &code);
+  EXPECT_EQ(t.Code(), "0124");
+  EXPECT_TRUE(call(l, "Foundvalue", qxhost::mkProperty).AsBoolean());
+  EXPECT_EQ(call(l, "DataField", qxhost::mkProperty).AsString(), "CODE");
+  l->ConnectObj = trigger;
+  EXPECT_EQ(call(l, "ConnectObj", qxhost::mkProperty), qxhost::ObjectVariant(trigger));
+  // The editors: a trigger answers as an in-place editor.
+  const Variant text("typed"), limit(4);
+  call(trigger, "Text", qxhost::mkProperty, &text);
+  EXPECT_EQ(trigger->GetText(), "typed");
+  call(trigger, "MaxLength", qxhost::mkProperty, &limit);
+  EXPECT_EQ(call(trigger, "MaxLength", qxhost::mkProperty).AsInteger(), 4);
+  EXPECT_TRUE(call(trigger, "CanVisible", qxhost::mkMethod).AsBoolean());
+  call(trigger, "Hide", qxhost::mkMethod);
+  EXPECT_FALSE(trigger->Visible());
 }

@@ -281,6 +281,11 @@ void TCustomDBGrid::SetEditText(int ACol, int, const std::string& Value) {
   FEditChanged = true;
 }
 
+std::string TCustomDBGrid::GetEditMask(int ACol, int) {
+  TField* f = Fields(RawToDataColumn(ACol));
+  return f ? f->EditMask() : std::string();
+}
+
 int TCustomDBGrid::GetEditLimit() {
   TField* f = SelectedField();
   return f && f->DataType() == ftString ? f->Size() : 0;

@@ -84,6 +84,8 @@ class TCustomDBGrid : public TCustomGrid {
   std::string GetEditText(int ACol, int ARow) override;
   void SetEditText(int ACol, int ARow, const std::string& Value) override;
   int GetEditLimit() override;
+  // The field's edit mask (kept by the ui grid's editor, as every ui grid keeps its masks).
+  std::string GetEditMask(int ACol, int ARow) override;
 
   TDrawDataCellEvent OnDrawDataCell;
   TNotifyEvent OnColEnter, OnColExit;
