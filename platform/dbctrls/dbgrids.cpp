@@ -178,7 +178,7 @@ void TCustomDBGrid::UpdateActive() {
     }
     FLayoutLock = false;
   }
-  InvalidateEditor();
+  if (EditorMode()) InvalidateEditor();
 }
 
 void TCustomDBGrid::Resize() {
