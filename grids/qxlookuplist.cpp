@@ -586,14 +586,6 @@ void TQXLookupList::DoExit() {
   TCustomDBGrid::DoExit();
 }
 
-void TQXLookupList::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_SETCURSOR && !ComponentState().Contains(csDesigning)) {
-    TCustomDBGrid::WndProc(Message);
-    return;
-  }
-  TCustomDBGrid::WndProc(Message);
-}
-
 // ---- Streaming ----
 
 bool TQXLookupList::ColWidthsStored() const { return FDataset != nullptr; }

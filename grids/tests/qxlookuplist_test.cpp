@@ -12,6 +12,7 @@
 #include "grids/qxtrigger.h"
 #include "codestable.h"
 #include "gridstest.h"
+#include "db/memds.h"
 #include "host/qxmethods.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/filer.h"
@@ -54,9 +55,7 @@ TEST(LookupList, LocatesByIndexOrByFieldSearch) {
       EXPECT_TRUE(l->LocateMode());
       EXPECT_EQ(l->Foundvalue(), c.found) << c.value << (indexed ? " indexed" : " by field");
       const std::string at = indexed ? c.atIndexed : c.atByField;
-      if (!at.empty()) {
-        EXPECT_EQ(t.Code(), at) << c.value;
-      }
+      if (!at.empty()) { EXPECT_EQ(t.Code(), at) << c.value; }
       EXPECT_EQ(l->Value(), c.value);
     }
     // A value not found without Exact goes to the first record.
@@ -283,9 +282,7 @@ TEST(LookupList, TriggerChecksTypedTextAgainstTheList) {
     l->ExitOnlyMatch = c.exitOnlyMatch;
     EXPECT_EQ(trigger->LookupCheck(), c.answer) << c.typed;
     EXPECT_EQ(!t.Shown.empty(), c.warned) << c.typed;
-    if (c.warned) {
-      EXPECT_EQ(t.Shown[0], "Not Matching");
-    }
+    if (c.warned) { EXPECT_EQ(t.Shown[0], "Not Matching"); }
     EXPECT_EQ(trigger->GetText(), c.text);
     EXPECT_FALSE(l->Exact); // switched on for the check only
   }
@@ -403,4 +400,16 @@ TEST(LookupList, LanguageFacesOfTheListAndTheEditors) {
   EXPECT_TRUE(call(trigger, "CanVisible", qxhost::mkMethod).AsBoolean());
   call(trigger, "Hide", qxhost::mkMethod);
   EXPECT_FALSE(trigger->Visible());
+}
+
+TEST(LookupList, RefusesADataSetOfAnotherKind) {
+  TCodesTable t;
+  auto* l = new TQXLookupList(t.Form);
+  l->SetParent(t.Form);
+  auto* mem = new TMemDataSet(t.Form);
+  mem->FieldDefs()->Add("CODE", ftString, 6);
+  mem->CreateDataSet();
+  auto* source = new TDataSource(t.Form);
+  source->SetDataSet(mem);
+  EXPECT_THROW(l->SetDataSource(source), EInvalidOperation);
 }

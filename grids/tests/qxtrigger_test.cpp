@@ -166,3 +166,24 @@ TEST(Trigger, EditorKindSwitchesModeAndGlyph) {
   list->Free();
   EXPECT_EQ(f.Trigger->Editor(), nullptr);
 }
+
+TEST(Trigger, AutoEditOpensThePopupAsTheTriggerShows) {
+  TTriggerForm f;
+  auto* list = new TQXList(f.Form);
+  list->SetParent(f.Form);
+  list->Items()->Add("Apple");
+  list->SetVisible(false);
+  f.Trigger->SetEditor(list);
+  f.Trigger->AutoEdit = true;
+  f.Trigger->SetVisible(false);
+  f.Trigger->SetVisible(true);
+  EXPECT_EQ(f.Trigger->Popup(), nullptr); // posted: it opens once the program is idle again
+  Application->ProcessMessages();
+  ASSERT_NE(f.Trigger->Popup(), nullptr);
+  EXPECT_TRUE(f.Trigger->Popup()->Visible());
+  // Hidden while its pop-up shows: the pop-up is cancelled and hidden.
+  TinplaceFrmDlg* popup = f.Trigger->Popup();
+  f.Trigger->SetVisible(false);
+  EXPECT_FALSE(popup->Visible());
+  EXPECT_EQ(popup->ModalResult(), mrCancel);
+}

@@ -103,7 +103,6 @@ class TQXLookupList : public TCustomDBGrid {
 
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
-  void WndProc(TMessage& Message) override;
 
  protected:
   void DefineFieldMap() override;

@@ -142,7 +142,6 @@ class TCustomDBGrid : public TCustomGrid {
   TFont* FTitleFont;
   bool FReadOnly = false;
   bool FLayoutLock = false;
-  bool FInColExit = false;
   bool FLinkWasActive = false; // what LinkActive last told the descendant
   // Text typed into the current cell, written into its field on leaving it.
   bool FEditChanged = false;
