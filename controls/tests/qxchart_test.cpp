@@ -18,6 +18,7 @@
 #include "forms/qxforms.h"
 #include "qx/testsupport.h"
 #include "ui/displaylist.h"
+#include "ui/printers.h"
 
 using namespace qxcontrols;
 
@@ -377,6 +378,32 @@ TEST(QXChart, DrawChartAndPicturesOfTheChart) {
   const std::string cmd = "identify -format '%m %w %h' " + (dir / "a.jpeg") + " > " + (dir / "id.txt");
   if (std::system(cmd.c_str()) == 0) EXPECT_EQ(qx::test::ReadBytes(dir / "id.txt"), "JPEG 320 200");
   SaveChartToFile(bar, qx::test::PicturePath("controls_chart_bar.jpg"));
+
+  // As a report prints it: drawn on a page display list, the page replayed onto the printer
+  // (a PDF file here); read back by poppler's tools.
+  bar->TitleText()->SetText("Printed chart");
+  bar->CurrentSeriesObject()->SetTitle("Revenue");
+  bar->SetLegendStyle(ltsRightValue);
+  TDisplayList printed(320, 200);
+  TCanvas onPage;
+  onPage.SetBackend(printed.Recorder());
+  DrawChart(bar, &onPage, Rect(0, 0, 320, 200));
+  TPrinter printer;
+  printer.OutputFileName = dir / "chart.pdf";
+  printer.BeginDoc();
+  printed.Draw(printer.Canvas(), Rect(0, 0, printer.PageWidth(), printer.PageWidth() * 200 / 320));
+  printer.EndDoc();
+  const std::string text = dir / "chart.txt";
+  ASSERT_EQ(std::system(("pdftotext " + (dir / "chart.pdf") + " " + text).c_str()), 0);
+  const std::string words = qx::test::ReadBytes(text);
+  EXPECT_NE(words.find("Printed chart"), std::string::npos) << words;
+  EXPECT_NE(words.find("Jan " + TCustomChart::FormatValue(bar->CurrentSeriesObject()->YValues()->Value(0), false)),
+            std::string::npos)
+      << words;
+  EXPECT_EQ(std::system(("pdftoppm -png -r 50 -singlefile " + (dir / "chart.pdf") + " " +
+                         qx::test::PicturePath("controls_chart_printed"))
+                            .c_str()),
+            0);
   EXPECT_ANY_THROW(SaveChartToFile(bar, dir / "no/such/folder/x.bmp"));
   form->Free();
 }
