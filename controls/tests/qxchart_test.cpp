@@ -251,6 +251,47 @@ TEST(QXChart, SeriesListsTravelWithTheFormByteForByte) {
   form->Free();
 }
 
+TEST(QXChart, AnOlderFormsChartPropertiesTheChartLacksAreSkipped) {
+  const std::string text =
+      "object Old: TForm\r\n"
+      "  object Sales: TQXBarChart\r\n"
+      "    View3D = False\r\n"
+      "    Chart3DPercent = 15\r\n"
+      "    BackWall.Brush.Color = clWhite\r\n"
+      "    XLabelText = 'Month'\r\n"
+      "    Gradient.Visible = True\r\n"
+      "    FVertList = (\r\n"
+      "      '0'\r\n"
+      "      object TQXBarSeries\r\n"
+      "        Title = 'Revenue'\r\n"
+      "        SeriesColor = clRed\r\n"
+      "        Marks.Frame.Visible = False\r\n"
+      "      end)\r\n"
+      "  end\r\n"
+      "end\r\n";
+  const std::string image = qx::rtl::ObjectTextToBinary(text);
+  TMemoryStream in;
+  in.WriteBuffer(image.data(), image.size());
+  in.SetPosition(0);
+  auto* form = new TForm(nullptr, 0);
+  std::vector<std::string> skipped;
+  TReader reader(&in);
+  reader.OnError = [&](TReader*, const std::string& Message, bool& Handled) {
+    skipped.push_back(Message);
+    Handled = true;
+  };
+  reader.ReadRootComponent(form);
+  EXPECT_EQ(skipped.size(), 5u);
+  auto* bar = dynamic_cast<TQXBarChart*>(form->FindComponent("Sales"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->XLabelText(), "Month");
+  ASSERT_EQ(bar->SeriesCount(), 1);
+  EXPECT_EQ(bar->Series(0)->Title(), "Revenue");
+  EXPECT_EQ(bar->Series(0)->SeriesColor(), clRed);
+  EXPECT_EQ(bar->SeriesTitle(), "Revenue");
+  form->Free();
+}
+
 // A DBF table of parts opened as the family's table on a designed form.
 struct TPartsTable {
   qx::test::ScratchDir Scratch{"qxchart"};
