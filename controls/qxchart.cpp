@@ -280,6 +280,16 @@ void TQXChart::Loaded() {
   FSeriesRead = false;
 }
 
+void TQXChart::DefineSeriesList(TFiler* Filer, const char* Name, TSeriesList* List) {
+  Filer->DefineProperty(
+      Name,
+      [this, List](TReader* R) {
+        BeginSeriesRead();
+        List->ReadSeries(R);
+      },
+      [List](TWriter* W) { List->WriteSeries(W); }, true);
+}
+
 void TQXChart::WriteState(TWriter* Writer) {
   FreePlaceholder();
   if (Writer->Root() != this) return TDBChart::WriteState(Writer);
@@ -389,13 +399,7 @@ void TQXPieChart::Loaded() {
 
 void TQXPieChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FPieList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FPieList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FPieList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FPieList", FPieList.get());
 }
 
 void TQXPieChart::Notification(TComponent* AComponent, TOperation Operation) {
@@ -478,16 +482,8 @@ void TQXLineChart::Loaded() {
 
 void TQXLineChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FLineList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FLineList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FLineList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FLineList", FLineList.get());
 }
-
-void TQXLineChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXLineChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
@@ -582,23 +578,9 @@ void TQXBarChart::Loaded() {
 
 void TQXBarChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FHorizList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FHorizList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FHorizList->WriteSeries(W); }, true);
-  Filer->DefineProperty(
-      "FVertList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FVertList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FVertList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FHorizList", FHorizList.get());
+  DefineSeriesList(Filer, "FVertList", FVertList.get());
 }
-
-void TQXBarChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXBarChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
@@ -753,23 +735,9 @@ void TQXYYChart::Loaded() {
 
 void TQXYYChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FBarList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FBarList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FBarList->WriteSeries(W); }, true);
-  Filer->DefineProperty(
-      "FLineList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FLineList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FLineList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FBarList", FBarList.get());
+  DefineSeriesList(Filer, "FLineList", FLineList.get());
 }
-
-void TQXYYChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXYYChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
