@@ -399,6 +399,7 @@ TEST(QXChart, DrawChartAndPicturesOfTheChart) {
   EXPECT_NE(page.Dump().find("\"Picture\""), std::string::npos);
   EXPECT_NE(page.Dump().find("\"Jan\""), std::string::npos);
 
+  bar->CurrentSeriesObject()->YValues()->Values()[0] = 50; // a bar tall enough to hold its colour
   struct Case {
     std::string name, written;
     bool jpeg;
@@ -415,9 +416,24 @@ TEST(QXChart, DrawChartAndPicturesOfTheChart) {
     else
       EXPECT_EQ(bytes.substr(0, 2), "BM") << c.name;
   }
-  // Read by a program nobody here wrote.
-  const std::string cmd = "identify -format '%m %w %h' " + (dir / "a.jpeg") + " > " + (dir / "id.txt");
-  if (std::system(cmd.c_str()) == 0) EXPECT_EQ(qx::test::ReadBytes(dir / "id.txt"), "JPEG 320 200");
+  // Read by programs nobody here wrote: ImageMagick and libjpeg's djpeg take the JPEG; Python's
+  // imaging library finds the first bar's colour where the chart drew it in the bitmap.
+  const std::string id = "identify -format '%m %w %h' " + (dir / "a.jpeg") + " > " + (dir / "id.txt");
+  ASSERT_EQ(std::system(id.c_str()), 0);
+  EXPECT_EQ(qx::test::ReadBytes(dir / "id.txt"), "JPEG 320 200");
+  ASSERT_EQ(std::system(("djpeg -pnm " + (dir / "b.jpg") + " > " + (dir / "b.pnm")).c_str()), 0);
+  EXPECT_EQ(qx::test::ReadBytes(dir / "b.pnm").substr(0, 11), "P6\n320 200\n");
+  TChartSeries* first = bar->CurrentSeriesObject();
+  const int px = bar->BottomAxis()->CalcPosValue(0);
+  const int py = bar->LeftAxis()->CalcPosValue(first->YValues()->Value(0) / 2);
+  const std::string pil = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + (dir / "d.bmp") +
+                          "'); print(im.format, im.size[0], im.size[1], '%d %d %d' % im.convert('RGB').getpixel((" +
+                          std::to_string(px) + ", " + std::to_string(py) + ")))\" > " + (dir / "pil.txt");
+  ASSERT_EQ(std::system(pil.c_str()), 0);
+  const TColor c = ColorToRGB(first->ValueColor(0));
+  EXPECT_EQ(qx::test::ReadBytes(dir / "pil.txt"), "BMP 320 200 " + std::to_string(GetRValue(c)) + " " +
+                                                      std::to_string(GetGValue(c)) + " " +
+                                                      std::to_string(GetBValue(c)) + "\n");
   SaveChartToFile(bar, qx::test::PicturePath("controls_chart_bar.jpg"));
 
   // As a report prints it: drawn on a page display list, the page replayed onto the printer
