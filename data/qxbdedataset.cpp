@@ -322,7 +322,11 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
   return Safe([&] {
     if (Bookmark.IsEmpty()) return;
-    GetDataSet()->GotoBookmark(NativeBookmark(Bookmark));
+    TBookmark B = NativeBookmark(Bookmark);
+    // A table already on that record, which nobody else can change, keeps it
+    // as it is instead of reading it again.
+    auto* Table = dynamic_cast<TTable*>(GetDataSet());
+    if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
     FBeforeFirst = FAfterLast = false;
   });
 }
