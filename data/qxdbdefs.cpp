@@ -233,6 +233,12 @@ int TQXDataSetDefs::IndexOf(const std::string& Name) const {
   return -1;
 }
 
+int TQXDataSetDefs::IndexOfField(const std::string& Name, int FieldNo) const {
+  if (FieldNo >= 1 && FieldNo <= GetCount() && FItems[static_cast<size_t>(FieldNo - 1)]->Name == Name)
+    return FieldNo - 1;
+  return IndexOf(Name);
+}
+
 void TQXDataSetDefs::AddCalcDef(const std::string& Name) {
   auto D = std::make_unique<TQXFieldDef>();
   D->Name = Name;
@@ -383,7 +389,10 @@ constexpr int kRecordHead = 5;
 // A byte array of the stream form of a record without blob data: the head
 // (with-blobs flag, image size) and the image, written straight into it.
 void RecordImageToVariant(const char* Image, int32_t Size, bool WithBlobs, Variant& V) {
-  V = VarArrayCreate(0, kRecordHead + Size - 1, varByte);
+  // A byte array of that size already there is written over (unshared first).
+  const int High = kRecordHead + Size - 1;
+  if (!V.IsArray() || (V.VarType() & varTypeMask) != varByte || V.ArrayLowBound() != 0 || V.ArrayHighBound() != High)
+    V = VarArrayCreate(0, High, varByte);
   auto* P = static_cast<uint8_t*>(VarArrayLock(V));
   P[0] = WithBlobs ? 1 : 0;
   for (int I = 0; I < 4; ++I) P[1 + I] = static_cast<uint8_t>(static_cast<uint32_t>(Size) >> (8 * I));
