@@ -123,18 +123,6 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 2000; ++i) keys.push_back(Code(codes[pick(rng)]));
 
   Clock::duration typed{}, sought{};
-  long strokes = 0, mismatches = 0;
-  for (const std::string& key : keys) {
-    list->SetValue(""); // each code typed from the start
-    for (char ch : key) {
-      const auto s = Clock::now();
-      list->Perform(WM_CHAR, uint8_t(ch), 0);
-      typed += Clock::now() - s;
-      ++strokes;
-    }
-    if (list->Value() != key) ++mismatches;
-    app.processEvents(); // the grid repaints as it would between keystrokes
-  }
   auto seekAll = [&] {
     Clock::duration total{};
     for (const std::string& key : keys) {
@@ -148,6 +136,21 @@ int main(int argc, char** argv) {
     }
     return total;
   };
+  // Every measurement runs over index pages already read once (the first touch of a page costs
+  // the same whoever searches).
+  seekAll();
+  long strokes = 0, mismatches = 0;
+  for (const std::string& key : keys) {
+    list->SetValue(""); // each code typed from the start
+    for (char ch : key) {
+      const auto s = Clock::now();
+      list->Perform(WM_CHAR, uint8_t(ch), 0);
+      typed += Clock::now() - s;
+      ++strokes;
+    }
+    if (list->Value() != key) ++mismatches;
+    app.processEvents(); // the grid repaints as it would between keystrokes
+  }
   // The table's seek while the list is linked to it (the data set fills the list's window of
   // rows after each seek), then the bare table with no list (one record read).
   const Clock::duration linked = seekAll();
