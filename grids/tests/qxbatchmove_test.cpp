@@ -71,14 +71,14 @@ struct TMoveTables {
     }
   }
 
-  explicit TMoveTables(std::vector<std::tuple<std::string, double, std::string>> SalesRows = {{"A", 3, "new"},
-                                                                                              {"B", 7, "bee"}}) {
+  using TRows = std::vector<std::tuple<std::string, double, std::string>>;
+  explicit TMoveTables(TRows SalesRows = {{"A", 3, "new"}, {"B", 7, "bee"}}, bool SalesTag = false) {
     gridstest::RequireEngine();
     FreeDatabaseManagers();
     RegisterBDEServer();
     TEngineConfig::SetConfigFile(Scratch.Path() + "/engine.cfg");
     ::Session()->Config().Load();
-    Make(Scratch.Path(), "SALES", SalesRows, false);
+    Make(Scratch.Path(), "SALES", SalesRows, SalesTag);
     Make(Scratch.Path(), "TOTALS", {{"A", 5, "old"}}, true);
     Form = NewObject<qxforms::TQXForm>(nullptr);
     Form->SetStoreName("BATCH");
@@ -182,6 +182,29 @@ TEST(BatchMove, ConditionsKeysAndMacrosAroundEachPost) {
   EXPECT_EQ(t.Read("TOTALS.dbf"), "A 3.0 old\nA 3.0 new\nB 7.0 bee\nC 1.0 sea\n");
 }
 
+// With a source index the run takes the key range of RangeFrom and RangeTo, and gives the
+// source its own range back afterwards, also when the run fails.
+TEST(BatchMove, KeyRangeOfTheSourceDuringTheRun) {
+  TMoveTables t({{"A", 3, "new"}, {"B", 7, "bee"}, {"C", 1, "sea"}, {"D", 2, "dee"}}, true);
+  t.Sales->Open();
+  t.Mover->SetSrcIndexName("CODE");
+  t.Sales->SetTableWhile("A", "C");
+  t.Mover->RangeFrom()->SetSource("'B'");
+  t.Mover->RangeTo()->SetSource("'C'");
+  t.Mover->Execute();
+  EXPECT_EQ(t.Mover->ProgressLabel()->Caption(), "Record:2");
+  EXPECT_EQ(t.Sales->GetWhile(1), "A");
+  EXPECT_EQ(t.Sales->GetWhile(2), "C");
+  t.Mover->KeyMacro()->SetSource("UNDEFINED_NAME");
+  EXPECT_EQ(ErrorOf(t.Mover), "Key Error");
+  EXPECT_EQ(t.Sales->GetWhile(1), "A");
+  EXPECT_EQ(t.Sales->GetWhile(2), "C");
+  EXPECT_FALSE(t.Sales->ControlsDisabled());
+  EXPECT_FALSE(t.Totals->ControlsDisabled());
+  t.CloseAll();
+  EXPECT_EQ(t.Read("TOTALS.dbf"), "A 5.0 old\nB 7.0 bee\nC 1.0 sea\n");
+}
+
 // Lines missing from any of the three lists are found before the first record: the run raises
 // the list's index error and posts nothing, also in Inc mode where a partial merge would count
 // twice on a rerun.
@@ -223,7 +246,7 @@ TEST(BatchMove, RunErrors) {
 }
 
 TEST(BatchMove, EmptySourceShowsFullAndPostsNothing) {
-  TMoveTables t(std::vector<std::tuple<std::string, double, std::string>>{});
+  TMoveTables t(TMoveTables::TRows{});
   t.Mover->Execute();
   EXPECT_EQ(t.Mover->MaxValue(), 1);
   EXPECT_EQ(t.Mover->Progress(), 1);
