@@ -21,6 +21,8 @@
 #include "host/qxkernel.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"
+#include "rtl/filer.h"
+#include "rtl/formtext.h"
 
 namespace {
 
@@ -363,6 +365,56 @@ TEST(BatchMove, SettingsLayoutAndSection) {
 
   EXPECT_EQ(qxfw::MsgText(qxgrids::kBatchMoveSection, 2), "Desitination Table not Assigned!");
   EXPECT_EQ(qxfw::MsgText(qxgrids::kBatchMoveSection, 34), "Inc");
+}
+
+// The settings travel with a stored form: tables by name, macro texts and the three lists; the
+// index names reach their tables when the form is loaded.
+TEST(BatchMove, SettingsTravelWithAStoredForm) {
+  TMoveTables t;
+  t.Mover->SetName("BM");
+  t.Mover->When()->SetSource("QTY > 1");
+  t.Mover->CreateNewTable = true;
+  t.Mover->SetDstTableName("temp");
+  t.Mover->DstIndexName = "CODE";
+  TStringStream out("");
+  WriteComponentToStream(&out, t.Form);
+  std::string text = qx::rtl::ObjectBinaryToText(out.DataString());
+  std::erase(text, '\r');
+  EXPECT_NE(text.find("DestinationTable = TOTALS"), std::string::npos) << text;
+  EXPECT_NE(text.find("KeyMacro.Source = 'CODE'"), std::string::npos) << text;
+
+  // The mover's block read into a plain form with the two tables.
+  const size_t from = text.find("  object BM: TQXBatchMove");
+  ASSERT_NE(from, std::string::npos) << text;
+  const size_t to = text.find("\n  end\n", from);
+  ASSERT_NE(to, std::string::npos) << text;
+  const std::string block = text.substr(from, to + 7 - from);
+  const std::string stored =
+      "object F: TForm\n"
+      "  object SALES: TQXTable\n    TableName = 'SALES'\n  end\n"
+      "  object TOTALS: TQXTable\n    TableName = 'TOTALS'\n  end\n" +
+      block + "end\n";
+  auto* form = new TForm(nullptr);
+  TStringStream in(qx::rtl::ObjectTextToBinary(stored));
+  ReadComponentRes(&in, form);
+  auto* bm = dynamic_cast<TQXBatchMove*>(form->FindComponent("BM"));
+  ASSERT_NE(bm, nullptr);
+  auto* totals = dynamic_cast<TQXTable*>(form->FindComponent("TOTALS"));
+  EXPECT_EQ(bm->DestinationTable(), totals);
+  EXPECT_EQ(bm->SourceTable(), form->FindComponent("SALES"));
+  EXPECT_EQ(bm->When()->GetSource(), "QTY > 1");
+  EXPECT_EQ(bm->KeyMacro()->GetSource(), "CODE");
+  EXPECT_EQ(bm->ReplaceMacros()->CommaText(), "CODE,QTY,NAME");
+  EXPECT_EQ(bm->ModeMacros()->CommaText(), "0,0,0");
+  EXPECT_EQ(bm->WhenMacros()->Count(), 3);
+  EXPECT_TRUE(bm->CreateNewTable);
+  EXPECT_EQ(bm->DstTableName(), "temp");
+  EXPECT_EQ(bm->DstIndexName, "CODE");
+  EXPECT_EQ(bm->DestIndexName(), "CODE");
+  ASSERT_NE(totals, nullptr);
+  EXPECT_EQ(totals->IndexName(), "CODE");
+  EXPECT_EQ(bm->Color(), clBtnFace);
+  form->Free();
 }
 
 } // namespace
