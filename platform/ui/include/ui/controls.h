@@ -374,6 +374,10 @@ class TWinControl : public TControl {
   void DefaultHandler(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   bool Showing() const override;
+  // Folded away: the window is hidden whatever Visible says, and Visible stays as it is
+  // (a designer folds controls away without changing what is saved of them).
+  bool Folded() const { return FFolded; }
+  void SetFolded(bool V);
   TPoint GetClientOrigin() const override;
   void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) { InflateRect(Rect, -FBorderWidth, -FBorderWidth); }
@@ -421,6 +425,7 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   int FTabOrder = -1; // as read, until the parent fixes its list
   bool FTabStop = false;
+  bool FFolded = false;
   int FAlignLevel = 0;
   int FBorderWidth = 0;
   int FHelpContext = 0;
