@@ -402,6 +402,19 @@ end.
   timer->Free();
 }
 
+TEST_F(UnitWriterTest, AClassWithoutSectionsKeepsItsEndAndWhatFollows) {
+  std::string file = dir / "OrderEntry.pas";
+  std::ofstream(file) << "unit OrderEntry;\ninterface\nuses Forms, StdCtrls, LookupCtrls;\ntype\n"
+                         "  TOrderForm = class(TForm)\n    Button1: TButton;\n    Old1: TButton;\n  end;\n\n"
+                         "var\n  OrderForm: TOrderForm;\n\nimplementation\n\nend.\n";
+  TFormToPas::WriteUnit(form, designer);
+  EXPECT_EQ(Body(ReadLines(file)),
+            (std::vector<std::string>{"unit OrderEntry;", "interface", "uses Forms, StdCtrls, LookupCtrls;", "type",
+                                      "  TOrderForm = class(TForm)", "    Button1: TButton;",
+                                      "    Probe1: TLookupProbe;", "    Edit1: TEdit;", "  end;", "", "var",
+                                      "  OrderForm: TOrderForm;", "", "implementation", "", "end."}));
+}
+
 TEST_F(UnitWriterTest, AUnitOfAnotherClassIsReplacedAndKeptAsTheBackup) {
   std::string file = dir / "OrderEntry.pas";
   std::string other = "unit OrderEntry;\ninterface\ntype\n  TSomethingElse = class\n  end;\nimplementation\nend.\n";
