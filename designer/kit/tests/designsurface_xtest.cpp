@@ -460,8 +460,19 @@ TEST_F(DesignSurfaceX, TheCaptionBoardSitsInTheTitleBarFollowsTheFormAndTakesCli
       << ReadText(scratch / "board.txt");
   // The board in the form's title bar, red and blue, left of the manager's buttons.
   EXPECT_TRUE(x.Screenshot("designer_caption_board.png"));
-  // The form moved by the window manager: the board comes along, at the same place in the frame.
+  // The title bar left of the board still moves the form as usual.
   int dx = p.L - p.FL, dy = p.T - p.FT;
+  x.Xdo({"mousemove", std::to_string(p.FL + 60), std::to_string(y)});
+  x.Xdo({"mousedown", "1"});
+  x.Xdo({"mousemove", std::to_string(p.FL + 70), std::to_string(y + 5)});
+  x.Xdo({"mousemove", std::to_string(p.FL + 100), std::to_string(y + 40)});
+  x.Xdo({"mouseup", "1"});
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    TBoardPlace now = ReadBoardPlace(placeFile);
+    return now.Shown && now.FL == p.FL + 40 && now.FT == p.FT + 40 && now.L - now.FL == dx && now.T - now.FT == dy;
+  })) << ReadText(placeFile);
+  p = ReadBoardPlace(placeFile);
+  // The form moved by the window manager: the board comes along, at the same place in the frame.
   x.Xdo({"windowmove", win, "150", "200"});
   EXPECT_TRUE(XSession::WaitFor([&] {
     TBoardPlace now = ReadBoardPlace(placeFile);
