@@ -342,6 +342,7 @@ void TReader::SkipValue() {
   TDepthGuard Depth(this);
   TValueType T = ReadValue();
   switch (T) {
+    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaNull:
     case vaFalse:
     case vaTrue:
