@@ -342,11 +342,11 @@ void TReader::SkipValue() {
   TDepthGuard Depth(this);
   TValueType T = ReadValue();
   switch (T) {
-    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaNull:
     case vaFalse:
     case vaTrue:
     case vaNil: break;
+    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaList:
       while (!EndOfList()) SkipValue();
       ReadListEnd();
