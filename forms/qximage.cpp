@@ -28,19 +28,6 @@ void Rows(const TAddMessageRow& add) {
 }
 const TMessageSectionRegistrar regImage("QXImage", kImageSection, Rows);
 
-// A picture held in a blob: the graphic class chosen by the bytes' signature.
-TGraphic* GraphicForBytes(const TBytes& b) {
-  auto starts = [&](std::initializer_list<uint8_t> sig) {
-    return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
-  };
-  if (starts({'G', 'I', 'F', '8'})) return new TGifGraphic;
-  if (starts({'B', 'M'})) return new TBitmap;
-  if (starts({0xFF, 0xD8})) return new TJPEGImage;
-  if (starts({0, 0, 1, 0})) return new TIcon;
-  if (starts({1, 0, 0, 0}) || starts({0xD7, 0xCD, 0xC6, 0x9A})) return new TMetafile;
-  return nullptr;
-}
-
 bool IsStringField(const TField* F) {
   const TFieldType t = F->DataType();
   return t == ftString;

@@ -64,6 +64,7 @@ struct Hub {
   uint8_t entering = ssRun;
   bool testRun = false;
   int stateLock = 0;
+  int mainFormCloseLock = 0; // a print job keeps the main form open
   int refreshLock = 0;
   TClass rootFormClass = nullptr;
   bool copying = false;
@@ -247,6 +248,11 @@ void UnlockRefresh() {
   if (H().refreshLock > 0) --H().refreshLock;
 }
 bool RefreshAllowed() { return H().refreshLock <= 0; }
+void LockMainFormClose() { ++H().mainFormCloseLock; }
+void UnlockMainFormClose() {
+  if (H().mainFormCloseLock > 0) --H().mainFormCloseLock;
+}
+bool MainFormCloseAllowed() { return H().mainFormCloseLock <= 0; }
 
 uint8_t GetFormState(TComponent* Form) {
   if (!IsRootForm(Form)) return ssRun;

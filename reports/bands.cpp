@@ -155,6 +155,65 @@ void TQXReportBand::Notification(TComponent* AComponent, TOperation Operation) {
 TQXReportHeader::TQXReportHeader(TComponent* AOwner) : TQXReportBand(AOwner) { BandKind = 6; }
 TQXReportFooter::TQXReportFooter(TComponent* AOwner) : TQXReportBand(AOwner) { BandKind = 7; }
 
+// ---- Sub-bands and movable panels ----
+
+TRptSubPanel::TRptSubPanel(TComponent* AOwner) : TRptPanel(AOwner) {
+  SetAlign(alNone);
+  SetWidth(60);
+}
+
+TQXRptSubPanel::TQXRptSubPanel(TComponent* AOwner)
+    : TRptSubPanel(AOwner),
+      FGroupby(new TQXMacroObject(this)),
+      FInit(new TQXMacroObject(this)),
+      FOut(new TQXMacroObject(this)),
+      FWhen(new TQXMacroObject(this)) {
+  SetVisible(true);
+}
+
+void TQXRptSubPanel::SetDataSet(TQXDataset* V) {
+  FDataSet = V;
+  if (V) V->FreeNotification(this);
+}
+void TQXRptSubPanel::SetGroupby(TQXMacroObject* V) { AssignMacro(FGroupby, V); }
+void TQXRptSubPanel::SetInit(TQXMacroObject* V) { AssignMacro(FInit, V); }
+void TQXRptSubPanel::SetOut(TQXMacroObject* V) { AssignMacro(FOut, V); }
+void TQXRptSubPanel::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
+bool TQXRptSubPanel::GroupbyStored() const { return HasSource(FGroupby); }
+bool TQXRptSubPanel::InitStored() const { return HasSource(FInit); }
+bool TQXRptSubPanel::OutStored() const { return HasSource(FOut); }
+bool TQXRptSubPanel::WhenStored() const { return HasSource(FWhen); }
+
+void TQXRptSubPanel::SetMoveablePanel(TQXMoveablePanel* V) {
+  FMoveablePanel = V;
+  if (V) V->FreeNotification(this);
+}
+
+void TQXRptSubPanel::Notification(TComponent* AComponent, TOperation Operation) {
+  TRptSubPanel::Notification(AComponent, Operation);
+  if (Operation != opRemove) return;
+  if (AComponent == FDataSet) FDataSet = nullptr;
+  if (AComponent == static_cast<TComponent*>(FMoveablePanel)) FMoveablePanel = nullptr;
+}
+
+TQXMoveablePanel::TQXMoveablePanel(TComponent* AOwner) : TCustomControl(AOwner), FWhen(new TQXMacroObject(this)) {
+  ControlStyle = TControlStyle{csAcceptsControls};
+  SetHeight(30);
+  SetWidth(100);
+}
+
+void TQXMoveablePanel::SetWhen(TQXMacroObject* V) { AssignMacro(FWhen, V); }
+bool TQXMoveablePanel::WhenStored() const { return HasSource(FWhen); }
+
+void TQXMoveablePanel::Paint() {
+  TCanvas* C = Canvas();
+  C->Pen().SetColor(clBlack);
+  C->Pen().SetStyle(psSolid);
+  C->Pen().SetWidth(1);
+  C->Brush().SetStyle(bsClear);
+  C->Rectangle(ClientRect());
+}
+
 // ---- Groups ----
 
 TRptGroup::TRptGroup(TComponent* AOwner) : TCustomControl(AOwner) {
@@ -281,6 +340,26 @@ QX_END_CLASS(TQXReportBand)
 
 QX_IMPLEMENT_CLASS(TQXReportHeader, "visrep")
 QX_IMPLEMENT_CLASS(TQXReportFooter, "visrep")
+
+QX_BEGIN_CLASS(TRptSubPanel, "visrep")
+b.Property("DetailCount", &TRptSubPanel::DetailCount, &TRptSubPanel::SetDetailCount).Default(0);
+b.Property("Moveable", &TRptSubPanel::Moveable, &TRptSubPanel::SetMoveable).Default(false);
+QX_END_CLASS(TRptSubPanel)
+
+QX_BEGIN_CLASS(TQXRptSubPanel, "visrep")
+b.Property("DataSet", &TQXRptSubPanel::DataSet, &TQXRptSubPanel::SetDataSet);
+b.Property("Groupby", &TQXRptSubPanel::Groupby, &TQXRptSubPanel::SetGroupby).Stored(&TQXRptSubPanel::GroupbyStored);
+b.Property("Init", &TQXRptSubPanel::Init, &TQXRptSubPanel::SetInit).Stored(&TQXRptSubPanel::InitStored);
+b.Property("Out", &TQXRptSubPanel::Out, &TQXRptSubPanel::SetOut).Stored(&TQXRptSubPanel::OutStored);
+b.Property("When", &TQXRptSubPanel::When, &TQXRptSubPanel::SetWhen).Stored(&TQXRptSubPanel::WhenStored);
+b.Property("MoveDown", &TQXRptSubPanel::MoveDown, &TQXRptSubPanel::SetMoveDown).Default(false);
+b.Property("MoveablePanel", &TQXRptSubPanel::MoveablePanel, &TQXRptSubPanel::SetMoveablePanel);
+QX_END_CLASS(TQXRptSubPanel)
+
+QX_BEGIN_CLASS(TQXMoveablePanel, "visrep")
+PublishControl(b, pubColor | pubFont, {clBtnFace, false, false});
+b.Property("When", &TQXMoveablePanel::When, &TQXMoveablePanel::SetWhen).Stored(&TQXMoveablePanel::WhenStored);
+QX_END_CLASS(TQXMoveablePanel)
 
 QX_BEGIN_CLASS(TRptGroup, "visrep")
 b.Property("DetailCount", &TRptGroup::DetailCount, &TRptGroup::SetDetailCount).Default(0);

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "qx/fileio.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxsystem.h"
+#include "ui/dialogs.h"
 #include "reports/pageform.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
@@ -14,6 +17,12 @@
 namespace qxreports {
 
 namespace {
+// The forms ask whether a print job runs before the main form closes.
+const bool ReportIdleRegistered = [] {
+  qxforms::FormSwitches().ReportIdle = [] { return qxfw::MainFormCloseAllowed(); };
+  return true;
+}();
+
 // The whole page file; raises EInvalidGraphic through the list when it cannot be read.
 std::string ReadPageFile(const std::string& Name) {
   namespace io = qx::fileio;
@@ -214,6 +223,7 @@ void TVisualReport::SetPageNumber(int V) {
   FRequestedPage = V;
   if (ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
   if (!FNeedsPreparation) ProducePage();
+  if (FPreviewBitmap) RefreshPageImage();
   Invalidate();
 }
 
@@ -241,6 +251,9 @@ void TVisualReport::Preview() {
   FHeldPage = 0;
   if (FAborted) return; // [Esc]: the next preview prepares again
   ProducePage();
+  if (FPreviewBitmap) RefreshPageImage();
+  LayoutPreview();
+  Invalidate();
 }
 
 void TVisualReport::RenderPreview(TCanvas* Target, const TRect& R) {
@@ -251,7 +264,9 @@ void TVisualReport::RenderPreview(TCanvas* Target, const TRect& R) {
   if (FHeldPage > 0) FPageList.Draw(Target, R);
 }
 
-void TVisualReport::ApplyPrinterSettings() {
+// The report's paper and orientation handed to the printer, with the report's title as the
+// job's title.
+void TVisualReport::HandPaperToPrinter() {
   TPrinter* P = Printer();
   try {
     if (FPaperCodeInUse == 256)
@@ -261,6 +276,10 @@ void TVisualReport::ApplyPrinterSettings() {
   } catch (const Exception&) { P->SetPaperSize(9); }
   P->SetOrientation(FOrientation);
   P->Title = ReportTitle().empty() && Owner() ? Owner()->Name() : ReportTitle();
+}
+
+void TVisualReport::ApplyPrinterSettings() {
+  HandPaperToPrinter();
   FPrinterConfigured = true;
   if (FToPage < FFromPage || FFromPage <= 0 || FFromPage > FTotalPages || FToPage <= 0 || FToPage > FTotalPages) {
     FFromPage = FTotalPages == 0 ? 0 : 1;
@@ -290,14 +309,20 @@ void TVisualReport::Print() {
   int SavedR = FRequestedPage;
   FPrinting = true;
   FAborted = false;
+  // The system state stays and the main form stays open while the job runs.
+  qxfw::LockStateChange();
+  qxfw::LockMainFormClose();
   struct TEnd {
     TVisualReport* R;
     int Saved;
     ~TEnd() {
       R->ProgressStage = 4;
+      R->HideProgressWindow();
       R->FRequestedPage = Saved;
       R->FPrinting = false;
       R->FSinglePage = false;
+      qxfw::UnlockMainFormClose();
+      qxfw::UnlockStateChange();
     }
   } End{this, SavedR};
   if (FBufferOption == bfAuto) {
@@ -361,6 +386,67 @@ void TVisualReport::Print() {
   }
   if (P->Printing()) P->EndDoc();
   if (AfterPrint) AfterPrint(this);
+}
+
+bool TVisualReport::ShowPrintDialog() {
+  if (FNeedsPreparation) PrepareReport();
+  HandPaperToPrinter();
+  TPrintDialog D(nullptr);
+  bool Range = 1 <= FFromPage && FFromPage <= FToPage && FToPage <= FTotalPages;
+  if (Range) D.Options.Include(poPageNums);
+  if (Range) D.PrintRange = prPageNums;
+  D.Collate = FCollate;
+  D.FromPage = FTotalPages == 0 ? 0 : Range ? FFromPage : 1;
+  D.ToPage = FTotalPages == 0 ? 0 : Range ? FToPage : FTotalPages;
+  D.MinPage = FTotalPages == 0 ? 0 : 1;
+  D.MaxPage = FTotalPages;
+  D.Copies = FCopies;
+  bool SentUserSize = FPaperCodeInUse == 256;
+  if (!D.Execute()) return false;
+  FPrinterConfigured = true;
+  FFromPage = D.FromPage;
+  FToPage = D.ToPage;
+  FCollate = D.Collate;
+  bool PaperChange = false;
+  if (D.PaperCode == 256) {
+    int OwnW = int(std::nearbyint(FWidthInch * 2.54)), OwnH = int(std::nearbyint(FHeightInch * 2.54));
+    if (D.PaperWidth != OwnW || D.PaperHeight != OwnH) {
+      bool Take = !(FWarningOnPaperSize && SentUserSize) || qxfw::ShowConfirm("", ReportMsg(warnPaperSizeChanged), 0);
+      if (Take) {
+        PaperChange = true;
+        FWidthInch = int(std::nearbyint(D.PaperWidth * 0.3937));
+        FHeightInch = int(std::nearbyint(D.PaperHeight * 0.3937));
+      }
+    }
+  }
+  if (D.PaperCode != FDefaultPaperSize) PaperChange = true;
+  TPrinterOrientation Chosen = D.Landscape ? poLandscape : poPortrait;
+  if (Chosen != FOrientation) {
+    PaperChange = true;
+    SetOrientation(Chosen);
+  }
+  // The report prints its copies itself.
+  FCopies = D.Copies >= 1 ? D.Copies : 1;
+  Printer()->SetCopies(1);
+  Printer()->Title = ReportTitle().empty() && Owner() ? Owner()->Name() : ReportTitle();
+  if (!Printer()->PrinterName().empty()) FDefaultPrinter = FPrinterNameInUse = Printer()->PrinterName();
+  if (PaperChange && D.PaperCode > 0) {
+    FDefaultPaperSize = D.PaperCode;
+    ApplyPaper(D.PaperCode);
+  }
+  if (D.PaperCode > 0) FPaperCodeInUse = D.PaperCode;
+  if (PaperChange) {
+    // Laid out again for the new paper.
+    FNeedsPreparation = true;
+    FHeldPage = 0;
+    PrepareReport();
+  }
+  if (D.PrintRange != prPageNums) {
+    FFromPage = FTotalPages == 0 ? 0 : 1;
+    FToPage = FTotalPages;
+  }
+  LayoutPreview();
+  return true;
 }
 
 void TVisualReport::PrintPage(int N) {

@@ -560,6 +560,8 @@ b.Property("MarginSpace", &TQXRptMemo::MarginSpace, &TQXRptMemo::SetMarginSpace)
 b.Property("When", &TQXRptMemo::RptWhen, &TQXRptMemo::SetRptWhen).Stored(&TQXRptMemo::RptWhenStored);
 QX_END_CLASS(TQXRptMemo)
 
+QX_IMPLEMENT_CLASS(TRptDbImage, "QXComps")
+
 QX_BEGIN_CLASS(TQXRptImage, "QXComps")
 b.Property("When", &TQXRptImage::When, &TQXRptImage::SetWhen).Stored(&TQXRptImage::WhenStored);
 QX_END_CLASS(TQXRptImage)

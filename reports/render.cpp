@@ -104,12 +104,124 @@ std::vector<TDetailObject> CollectDetailObjects(TWinControl* Band) {
       }
   return List;
 }
+bool IsGrowingItem(TControl* C) {
+  return dynamic_cast<TQXRptMemo*>(C) || dynamic_cast<TQXRptSubPanel*>(C) || dynamic_cast<TQXMoveablePanel*>(C);
+}
+
+// Where a growing item last ended (page, y).
+void PrintedExtent(TControl* C, int& Page, int& Y) {
+  Page = Y = 0;
+  if (auto* M = dynamic_cast<TQXRptMemo*>(C))
+    Page = M->EndPage, Y = M->EndY;
+  else if (auto* S = dynamic_cast<TQXRptSubPanel*>(C))
+    Page = S->EndPage, Y = S->EndY;
+  else if (auto* P = dynamic_cast<TQXMoveablePanel*>(C))
+    Page = P->EndPage, Y = P->EndY;
+}
+
+// Whether I overlaps C horizontally: an edge of C inside I's extent, or I inside C's.
+bool OverlapsAcross(TControl* C, TControl* I) {
+  int L = C->Left(), R = L + C->Width(), IL = I->Left(), IR = IL + I->Width();
+  return (L >= IL && L <= IR) || (R >= IL && R <= IR) || (IL >= L && IR <= R);
+}
+
+std::vector<TControl*> SortedChildren(TControl* Parent) {
+  std::vector<TControl*> Kids;
+  if (auto* W = dynamic_cast<TWinControl*>(Parent))
+    for (int i = 0; i < W->ControlCount(); ++i) Kids.push_back(W->Controls(i));
+  std::stable_sort(Kids.begin(), Kids.end(), CompareTopLeft);
+  return Kids;
+}
+
+// The growing items before (Before) or after C in Sorted that overlap it, in printed-extent order.
+std::vector<TControl*> GrowingNeighbours(TControl* C, const std::vector<TControl*>& Sorted, bool Before) {
+  std::vector<TControl*> Out;
+  auto It = std::find(Sorted.begin(), Sorted.end(), C);
+  if (It == Sorted.end()) return Out;
+  if (Before) {
+    for (auto J = Sorted.begin(); J != It; ++J)
+      if (IsGrowingItem(*J) && OverlapsAcross(C, *J)) Out.push_back(*J);
+  } else {
+    for (auto J = It + 1; J != Sorted.end(); ++J)
+      if (IsGrowingItem(*J) && OverlapsAcross(C, *J)) Out.push_back(*J);
+  }
+  std::stable_sort(Out.begin(), Out.end(), TVisualReport::CompareByPrintedExtent);
+  return Out;
+}
+
+TControl* PreviousGrowingSibling(TControl* C, const std::vector<TControl*>& Sorted) {
+  auto L = GrowingNeighbours(C, Sorted, true);
+  return L.empty() ? nullptr : L.back();
+}
+
+TControl* NextGrowingSibling(TControl* C, const std::vector<TControl*>& Sorted) {
+  auto L = GrowingNeighbours(C, Sorted, false);
+  return L.empty() ? nullptr : L.front();
+}
+
+// Space below (e) and above (g) a growing item of a band: inside a sub-band from the gaps of
+// the sub-band, otherwise from the growing siblings (the band's room below when none follows).
+void ItemGaps(TControl* C, int& e, int& g) {
+  TControl* Parent = C->Parent();
+  if (dynamic_cast<TQXRptSubPanel*>(Parent)) {
+    e = TVisualReport::SpaceBelowControl(Parent, C);
+    g = TVisualReport::SpaceAboveControl(Parent, C);
+  } else {
+    auto Sorted = SortedChildren(Parent);
+    TControl* N = NextGrowingSibling(C, Sorted);
+    TControl* P = PreviousGrowingSibling(C, Sorted);
+    e = N ? N->Top() - (C->Top() + C->Height()) : std::max(0, (Parent ? Parent->Height() : 0) - C->Top() - C->Height());
+    g = P ? C->Top() - (P->Top() + P->Height()) : C->Top();
+  }
+  if (e < 0) e = 0;
+}
 } // namespace
+
+bool TVisualReport::CompareByPrintedExtent(TControl* A, TControl* B) {
+  int PA, YA, PB, YB;
+  PrintedExtent(A, PA, YA);
+  PrintedExtent(B, PB, YB);
+  if (PA != PB) return PA < PB;
+  return YA < YB;
+}
+
+int TVisualReport::SpaceBelowControl(TControl*, TControl* C) {
+  TControl* Band = C->Parent();
+  if (!Band) return 0;
+  auto After = GrowingNeighbours(C, SortedChildren(Band), false);
+  TControl* Found = After.empty() ? nullptr : (After[0] != C ? After[0] : (After.size() > 1 ? After[1] : nullptr));
+  auto* Sub = dynamic_cast<TQXRptSubPanel*>(Band);
+  int Bottom = C->Top() + C->Height();
+  if (Found) return Found->Top() - Bottom + (Sub ? SpaceBelowControl(Sub->Parent(), Sub) : 0);
+  if (Sub) return SpaceBelowControl(Sub->Parent(), Sub) + (Bottom < Sub->Height() ? Sub->Height() - Bottom : 0);
+  return std::max(0, Band->Height() - Bottom);
+}
+
+int TVisualReport::SpaceAboveControl(TControl*, TControl* C) {
+  TControl* Band = C->Parent();
+  if (!Band) return 0;
+  auto Before = GrowingNeighbours(C, SortedChildren(Band), true);
+  TControl* Found = nullptr;
+  if (!Before.empty())
+    Found = Before.back() != C ? Before.back() : (Before.size() > 1 ? Before[Before.size() - 2] : nullptr);
+  auto* Sub = dynamic_cast<TQXRptSubPanel*>(Band);
+  int Above = Found ? C->Top() - (Found->Top() + Found->Height()) : C->Top();
+  return Above + (Sub ? SpaceAboveControl(Sub->Parent(), Sub) : 0);
+}
 
 bool TVisualReport::IsPrintable(TComponent* Obj) {
   if (!Obj) return false;
   bool Result = true;
-  if (auto* P = dynamic_cast<TQXRptPanel*>(Obj))
+  if (auto* MP = dynamic_cast<TQXMoveablePanel*>(Obj)) {
+    // Refused once after its sub-band was refused.
+    if (!MP->SkipMark) {
+      MP->SkipMark = true;
+      return false;
+    }
+    Result = WhenHolds(MP->When(), MP->WhenFailed);
+  } else if (auto* SP = dynamic_cast<TQXRptSubPanel*>(Obj)) {
+    Result = WhenHolds(SP->When(), SP->WhenFailed);
+  } else if (auto* P = dynamic_cast<TQXRptPanel*>(Obj))
     Result = WhenHolds(P->When(), P->WhenFailed);
   else if (auto* V = dynamic_cast<TQXRptVControl*>(Obj))
     Result = WhenHolds(V->When(), V->WhenFailed);
@@ -154,12 +266,19 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   int Bottom = FCurrentPage == FTotalPages ? BodyBottom + ReportFooterReserve + PageFooterReserve : BodyBottom;
   if (dynamic_cast<TQXReportFooter*>(Band)) Bottom = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
   int ColumnOffset = (Column - 1) * FColumnWidth;
-  int XOrigin = Band->Left() + LeftMargin + ColumnOffset;
+  // A sub-band sits at the Left of every sub-band around it.
+  auto* SubBand = dynamic_cast<TQXRptSubPanel*>(Band);
+  int SubOffset = 0;
+  for (TControl* P = Band->Parent(); P && dynamic_cast<TRptSubPanel*>(P); P = P->Parent()) SubOffset += P->Left();
+  int XOrigin = Band->Left() + LeftMargin + ColumnOffset + SubOffset;
   TRect BandRect;
   bool Detail = Band == FDetail || dynamic_cast<TQXPageDetail*>(Band);
   BandRect.Left = XOrigin;
   BandRect.Top = CurrentY;
-  BandRect.Right = Detail ? FColumnWidth + ColumnOffset - RightMargin : FColumnWidth * FColumns - RightMargin;
+  if (SubBand)
+    BandRect.Right = Band->Left() + Band->Width() + LeftMargin - 1 + ColumnOffset + SubOffset - RightMargin;
+  else
+    BandRect.Right = Detail ? FColumnWidth + ColumnOffset - RightMargin : FColumnWidth * FColumns - RightMargin;
   BandRect.Bottom = CurrentY + Band->Height();
   if (Band->BeforePrintHook) {
     bool Print = true;
@@ -169,7 +288,9 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   int StartPage = Page, StartY = CurrentY;
   int FurthestPage = Page, FurthestY = CurrentY;
   bool Drawing = FPageCanvas && ((Page == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
-  if (QBand && HasSource(QBand->Init())) QBand->Init()->Execute();
+  TQXMacroObject* InitMacro = QBand ? QBand->Init() : SubBand ? SubBand->Init() : nullptr;
+  TQXMacroObject* OutMacro = QBand ? QBand->Out() : SubBand ? SubBand->Out() : nullptr;
+  if (HasSource(InitMacro)) InitMacro->Execute();
   TCanvas* C = FPageCanvas.get();
   if (Drawing) {
     if (Band->OnDrawHook) Band->OnDrawHook(C, BandRect, 1.0, 1.0);
@@ -196,6 +317,49 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
     if (!IsPrintable(K)) continue;
     TRect R{XOrigin + K->Left(), CurrentY + K->Top(), XOrigin + K->Left() + K->Width(),
             CurrentY + K->Top() + K->Height()};
+    // Back to the band's start after a growing item, for the band's other components.
+    auto BackToStart = [&]() {
+      if (FCurrentPage > FurthestPage || (FCurrentPage == FurthestPage && CurrentY > FurthestY)) {
+        FurthestPage = FCurrentPage;
+        FurthestY = CurrentY;
+      }
+      if (FCurrentPage != StartPage) {
+        EndPageCanvas();
+        FCurrentPage = StartPage;
+        LoadPage(StartPage);
+      }
+      C = FPageCanvas.get();
+      CurrentY = StartY;
+    };
+    if (auto* Sub = dynamic_cast<TQXRptSubPanel*>(K)) {
+      if (TControl* P = Sub->MoveDown() ? PreviousGrowingSibling(Sub, Children) : nullptr) {
+        int PPage, PY;
+        PrintedExtent(P, PPage, PY);
+        CurrentY = PY + Sub->Top() - (P->Top() + P->Height());
+        if (PPage > FCurrentPage) {
+          EndPageCanvas();
+          FCurrentPage = PPage;
+          LoadPage(PPage);
+        }
+      } else {
+        CurrentY += Sub->Top();
+      }
+      int e, g;
+      ItemGaps(Sub, e, g);
+      TRect SR{XOrigin + Sub->Left(), CurrentY, XOrigin + Sub->Left() + Sub->Width(), CurrentY + Sub->Height()};
+      PrintSubPanel(SR, Sub, e, Column, Page);
+      if (!NextGrowingSibling(Sub, Children)) {
+        int Below = Band->Height() - Sub->Top() - Sub->Height();
+        if (Below > 0) CurrentY += Below;
+      }
+      BackToStart();
+      continue;
+    }
+    if (auto* MP = dynamic_cast<TQXMoveablePanel*>(K)) {
+      PrintMoveablePanel(MP, Children, XOrigin, StartY, Bottom);
+      BackToStart();
+      continue;
+    }
     // A page that is only counted still walks the memos so that page and y advance.
     if (auto* M = dynamic_cast<TQXRptMemo*>(K)) {
       bool InHeaderFooter = dynamic_cast<TQXPageHeader*>(Band) || dynamic_cast<TQXPageFooter*>(Band);
@@ -226,7 +390,19 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         }
         continue;
       }
-      // Flowing memo: every line, continuing on the following pages.
+      // Flowing memo: every line, continuing on the following pages. With MoveDown it starts
+      // below where the growing item above it ended.
+      if (TControl* P = M->MoveDown() ? PreviousGrowingSibling(M, Children) : nullptr) {
+        int PPage, PY;
+        PrintedExtent(P, PPage, PY);
+        CurrentY = PY - (P->Top() + P->Height());
+        if (PPage > FCurrentPage) {
+          EndPageCanvas();
+          FCurrentPage = PPage;
+          LoadPage(PPage);
+        }
+        C = FPageCanvas.get();
+      }
       int b = FCurrentPage == FTotalPages ? FPageHeight - BottomMargin : BodyBottom;
       if (dynamic_cast<TQXReportFooter*>(Band)) b = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
       int y = CurrentY + K->Top() + (Framed ? 4 : 0);
@@ -284,10 +460,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       }
       Frame(FirstTop, y + s);
       CurrentY = y + s + (Framed ? 4 : 0);
-      int Below = Band->Height() - K->Top() - K->Height();
-      if (Below > 0 && CurrentY + Below < Bottom) CurrentY += Below;
       M->EndPage = FCurrentPage;
       M->EndY = CurrentY;
+      int Below = Band->Height() - K->Top() - K->Height();
+      if (Below > 0 && CurrentY + Below < Bottom && !NextGrowingSibling(M, Children)) CurrentY += Below;
       if (FCurrentPage > FurthestPage || (FCurrentPage == FurthestPage && CurrentY > FurthestY)) {
         FurthestPage = FCurrentPage;
         FurthestY = CurrentY;
@@ -493,6 +669,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       }
       continue;
     }
+    if (auto* DbImage = dynamic_cast<TRptDbImage*>(K)) {
+      // The picture of the field for the current record (also at data end).
+      DbImage->LoadPicture();
+      DbImage->DrawPicture(C, R);
+      continue;
+    }
     if (auto* Bar = dynamic_cast<TQXBarCode*>(K)) {
       if (AtDataEnd) continue;
       if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
@@ -608,7 +790,176 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
     }
   }
   Page = FCurrentPage;
-  if (QBand && HasSource(QBand->Out())) QBand->Out()->Execute();
+  if (HasSource(OutMacro)) OutMacro->Execute();
+}
+
+// ---- Sub-bands and movable panels ----
+
+void TVisualReport::SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Previous) {
+  e = g = 0;
+  Previous = nullptr;
+  if (!dynamic_cast<TQXRptSubPanel*>(Band)) return;
+  ItemGaps(Band, e, g);
+  if (!dynamic_cast<TQXRptSubPanel*>(Band->Parent()))
+    Previous = PreviousGrowingSibling(Band, SortedChildren(Band->Parent()));
+}
+
+void TVisualReport::PrintSubPanel(const TRect&, TQXRptSubPanel* Sub, int, int Column, int& Page) {
+  TQXDataset* D = Sub->DataSet();
+  if (!D || !D->Active()) {
+    PrintBand(Sub, Column);
+  } else {
+    TQXMoveablePanel* Panel = Sub->MoveablePanel();
+    if (Panel && IsPrintingPass())
+      for (TQXRptSum* S : SumsOf(Panel)) ResetSum(S);
+    // A measuring walk leaves the data set where it was.
+    bool SameAsOuter = false;
+    for (TControl* P = Sub->Parent(); P; P = P->Parent())
+      if (auto* Outer = dynamic_cast<TQXRptSubPanel*>(P)) SameAsOuter |= Outer->DataSet() == D;
+    TBookmark Mark;
+    bool Marked = Measuring && !SameAsOuter;
+    if (Marked) Mark = D->GetBookmark();
+    bool Grouped = D == FDataSet && HasSource(Sub->Groupby());
+    if (!Grouped) D->First();
+    Sub->FirstRecord = true;
+    Sub->SetDetailCount(0);
+    DetailsOnPage = 1;
+    auto KeyOf = [&]() -> std::string {
+      TQXMacroObject* G = Sub->Groupby();
+      if (!HasSource(G) || Sub->GroupbyFailed) return "";
+      if (!G->ExecuteWith(D)) {
+        Sub->GroupbyFailed = true;
+        return "";
+      }
+      return G->ResultType == 'U' ? "" : G->ResultText;
+    };
+    while (!D->Eof() && !FAborted) {
+      Sub->SetDetailCount(Sub->DetailCount() + 1);
+      if (!PrintBand(Sub, Column)) break;
+      if (Sub->SumsPending) {
+        if (Panel)
+          for (TQXRptSum* S : SumsOf(Panel))
+            if (S->DataSet() == D && IsPrintingPass()) AccumulateSum(S);
+        for (TControl* P = Sub->Parent(); P; P = P->Parent())
+          if (auto* Outer = dynamic_cast<TQXRptSubPanel*>(P); Outer && Outer->SumsPending && Outer->DataSet() == D) {
+            if (Outer->MoveablePanel() && IsPrintingPass())
+              for (TQXRptSum* S : SumsOf(Outer->MoveablePanel()))
+                if (S->DataSet() == D) AccumulateSum(S);
+            Outer->SumsPending = false;
+          }
+      }
+      if (IsPrintingPass()) {
+        std::vector<TControl*> Bands;
+        if (FPageCanvas)
+          for (TQXPageFooter* F : PageFooters) Bands.push_back(F);
+        for (TQXReportFooter* F : CollectBands<TQXReportFooter>()) Bands.push_back(F);
+        for (TQXGroup* G : Groups)
+          if (G->FooterPanel()) Bands.push_back(G->FooterPanel());
+        for (TControl* B : Bands)
+          for (TQXRptSum* S : SumsOf(B))
+            if (S->DataSet() == D) AccumulateSum(S);
+      }
+      std::string Before = KeyOf();
+      D->Next();
+      if (Grouped && (D->Eof() || !SameText(Before, KeyOf()))) {
+        // The next record belongs to the next group value of the report's data set.
+        if (D->Eof()) {
+          D->Prior();
+          D->Next();
+        }
+        D->Prior();
+        Sub->FirstRecord = true;
+        break;
+      }
+      Sub->FirstRecord = false;
+    }
+    if (Marked) {
+      D->GotoBookmark(Mark);
+      D->FreeBookmark(Mark);
+    }
+  }
+  Sub->EndY = CurrentY;
+  Sub->EndPage = FCurrentPage;
+  Page = FCurrentPage;
+}
+
+void TVisualReport::PrintMoveablePanel(TQXMoveablePanel* MP, const std::vector<TControl*>& Siblings, int XOrigin,
+                                       int StartY, int Bottom) {
+  TControl* Parent = MP->Parent();
+  int e = 0, g = 0;
+  TControl* Next = NextGrowingSibling(MP, Siblings);
+  CurrentY = StartY + MP->Top();
+  if (dynamic_cast<TQXRptSubPanel*>(Parent)) {
+    e = SpaceBelowControl(Parent, MP);
+    g = SpaceAboveControl(Parent, MP);
+  } else {
+    e = Next ? Next->Top() - (MP->Top() + MP->Height()) : Parent->Height() - MP->Top() - MP->Height();
+    TControl* P = PreviousGrowingSibling(MP, Siblings);
+    if (P && (dynamic_cast<TQXRptMemo*>(P) || dynamic_cast<TQXRptSubPanel*>(P))) {
+      // Below where the growing item above it ended, on its page.
+      int PPage, PY;
+      PrintedExtent(P, PPage, PY);
+      CurrentY = MP->Top() + PY - P->Top() - P->Height();
+      if (PPage != FCurrentPage && PPage > 0) {
+        EndPageCanvas();
+        FCurrentPage = PPage;
+        LoadPage(PPage);
+      }
+    }
+    g = P ? MP->Top() - P->Top() - P->Height() : MP->Top();
+  }
+  if (e < 0) e = 0;
+  if (CurrentY + MP->Height() >= Bottom - e) {
+    if (!(FCurrentPage < FRequestedPage || FRequestedPage == -1 || IsPageRendered(1))) return;
+    RecordPageEnd();
+    PrintPageFooter(FPageCanvas.get());
+    EndPageCanvas();
+    FCurrentPage++;
+    LoadPage(FCurrentPage);
+    PrintPageHeader(FPageCanvas.get());
+    DetailsOnPage = 1;
+    CurrentY += g;
+  }
+  bool Draw = FPageCanvas && ((FCurrentPage == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
+  if (Draw) {
+    TCanvas* C = FPageCanvas.get();
+    int X = XOrigin + MP->Left();
+    for (TControl* K : SortedChildren(MP)) {
+      if (!IsPrintable(K)) continue;
+      TRect R{X + K->Left(), CurrentY + K->Top(), X + K->Left() + K->Width(), CurrentY + K->Top() + K->Height()};
+      if (auto* V = dynamic_cast<TQXRptVControl*>(K)) {
+        std::string Text = V->IsDataField ? V->PagePrintText() : V->Caption();
+        if (Text.empty()) Text = V->Caption();
+        UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
+        if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
+        DrawTextIn(*V->Font(), V->Color(), C, Text, R, Flags, V->Transparent());
+      } else if (auto* Ctl = dynamic_cast<TQXRptControl*>(K)) {
+        DrawTextIn(*Ctl->Font(), Ctl->Color(), C, Ctl->GetPrintText(), R, AlignFlag(Ctl->Alignment()) | DT_WORDBREAK,
+                   Ctl->Transparent());
+      } else if (auto* L = dynamic_cast<TQXRptLine*>(K)) {
+        if (L->Full()) R.Left = X, R.Right = X + MP->Width();
+        bool Print = true;
+        if (L->BeforePrintHook) L->BeforePrintHook(Canvas(), R, 1.0, Print);
+        if (Print) L->DrawInto(C, R);
+      } else if (auto* S = dynamic_cast<TQXRptShape*>(K)) {
+        if (S->FullHeight() && !S->FullWidth()) R.Top = CurrentY, R.Bottom = CurrentY + MP->Height();
+        if (S->FullWidth() && !S->FullHeight()) R.Left = X, R.Right = X + MP->Width();
+        C->Pen().SetColor(S->FrameColor());
+        C->Pen().SetStyle(S->FrameStyle());
+        C->Brush().SetColor(S->FillColor());
+        C->Brush().SetStyle(S->Style());
+        C->Rectangle(R);
+        C->Brush().SetStyle(bsSolid);
+      } else if (auto* I = dynamic_cast<TQXRptImage*>(K)) {
+        if (I->Picture() && I->Picture()->GetGraphic() && !I->Picture()->GetGraphic()->GetEmpty())
+          C->StretchDraw(R, I->Picture()->GetGraphic());
+      }
+    }
+  }
+  MP->EndY = CurrentY + MP->Height();
+  MP->EndPage = FCurrentPage;
+  if (!Next) MP->EndY += std::max(0, Parent->Height() - MP->Top() - MP->Height());
+  CurrentY = MP->EndY;
 }
 
 } // namespace qxreports

@@ -75,6 +75,10 @@ void TVisualReport::ResetRunMarks() {
       H->ResetRunFlags();
     else if (auto* P = dynamic_cast<TQXRptPanel*>(C))
       P->ResetRunFlags();
+    else if (auto* Sub = dynamic_cast<TQXRptSubPanel*>(C))
+      Sub->ResetRunFlags();
+    else if (auto* MP = dynamic_cast<TQXMoveablePanel*>(C))
+      MP->ResetRunFlags();
     else if (auto* B = dynamic_cast<TQXBarCode*>(C))
       B->ResetRunFlags();
     else if (auto* I = dynamic_cast<TQXRptImage*>(C))
@@ -234,27 +238,105 @@ void TVisualReport::PrepareReport() {
   FRequestedPage = 1;
 }
 
+// A band holding a memo that prints all its lines, or a sub-band, grows; sub-bands are marked
+// the same way. Growing content needs the pages kept (bfNone becomes bfAuto).
+bool TVisualReport::MarkGrowingBands(TRptPanel* Band) {
+  Band->Growing = false;
+  auto* W = static_cast<TWinControl*>(Band);
+  for (int i = 0; i < W->ControlCount(); ++i) {
+    TControl* K = W->Controls(i);
+    if (auto* M = dynamic_cast<TQXRptMemo*>(K)) {
+      M->SetAutoDisplay(false);
+      if (M->PrintAll()) Band->Growing = true;
+    } else if (auto* Sub = dynamic_cast<TQXRptSubPanel*>(K)) {
+      Band->Growing = true;
+      Sub->SumsPending = true;
+      MarkGrowingBands(Sub);
+    } else if (auto* P = dynamic_cast<TQXMoveablePanel*>(K)) {
+      std::vector<TQXRptMemo*> Memos;
+      CollectChildren<TQXRptMemo>(P, Memos);
+      for (TQXRptMemo* M : Memos) M->SetAutoDisplay(false);
+    }
+  }
+  if (Band->Growing && FBufferOption == bfNone) FBufferOption = bfAuto;
+  return Band->Growing;
+}
+
 // Groups of the report (group headers' group objects) sorted by Level; growing bands marked.
 void TVisualReport::BuildGroupList() {
   Groups.clear();
   for (int i = 0; i < ControlCount(); ++i) {
     auto* Band = dynamic_cast<TRptPanel*>(Controls(i));
     if (!Band || dynamic_cast<TQXPageHeader*>(Band) || dynamic_cast<TQXPageFooter*>(Band)) continue;
-    Band->Growing = false;
-    std::vector<TQXRptMemo*> Memos;
-    CollectChildren<TQXRptMemo>(Band, Memos);
-    for (TQXRptMemo* M : Memos) {
-      M->SetAutoDisplay(false);
-      if (M->PrintAll()) Band->Growing = true;
-    }
-    if (Band->Growing && FBufferOption == bfNone) FBufferOption = bfAuto;
+    MarkGrowingBands(Band);
     if (auto* H = dynamic_cast<TQXGroupHeader*>(Band)) Groups.push_back(H->Group());
   }
   for (size_t i = 0; i + 1 < Groups.size(); ++i)
     for (size_t j = i + 1; j < Groups.size(); ++j)
       if (Groups[j]->Level() < Groups[i]->Level()) std::swap(Groups[i], Groups[j]);
-  // The groups break on the report's own data set.
+  BuildGroupNesting();
+}
+
+// Group mode 2 holds when every group walks a data set other than the report's; its groups
+// then form a tree: a group on a detail table of an earlier group's table, or on an earlier
+// group's data set, nests inside that group.
+void TVisualReport::BuildGroupNesting() {
   FGroupMode = 1;
+  for (TQXGroup* G : Groups) {
+    G->ChildGroups.clear();
+    G->ParentGroup = nullptr;
+    G->SameDataSetChild = false;
+    G->OutsideBody = false;
+  }
+  for (TQXGroup* G : Groups) {
+    if (G->DataSet() && G->DataSet() != FDataSet) {
+      FGroupMode = 2;
+      continue;
+    }
+    FGroupMode = 1;
+    break;
+  }
+  if (FGroupMode != 2) return;
+  std::vector<TQXGroup*> Top, Candidates;
+  for (size_t i = 0; i < Groups.size(); ++i) {
+    TQXGroup* G = Groups[i];
+    auto* T = dynamic_cast<TQXTable*>(G->DataSet());
+    bool Linked = T && T->RelLink() && T->RelLink()->GetDataSource();
+    bool SameAsEarlier = false;
+    for (size_t j = 0; j < i; ++j) SameAsEarlier |= Groups[j]->DataSet() == G->DataSet();
+    if (!G->DataSet() || Linked || SameAsEarlier)
+      Candidates.push_back(G);
+    else
+      Top.push_back(G);
+  }
+  AttachChildGroups(Top, Candidates);
+  Groups = Top;
+}
+
+void TVisualReport::AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates) {
+  for (TQXGroup* P : Parents) {
+    P->ChildGroups.clear();
+    for (size_t i = 0; i < Candidates.size();) {
+      TQXGroup* C = Candidates[i];
+      bool Attach = false;
+      if (C->DataSet() == P->DataSet()) {
+        Attach = true;
+        P->SameDataSetChild = true;
+      } else if (!P->SameDataSetChild && C->DataSet()) {
+        auto* T = dynamic_cast<TQXTable*>(C->DataSet());
+        Attach = T && T->RelLink() && P->DataSet() && T->RelLink()->GetDataSource() == P->DataSet()->RelDataSource();
+      }
+      if (!Attach) {
+        ++i;
+        continue;
+      }
+      P->ChildGroups.push_back(C);
+      C->ParentGroup = P;
+      Candidates.erase(Candidates.begin() + long(i));
+      if (!Candidates.empty()) AttachChildGroups(P->ChildGroups, Candidates);
+      i = 0;
+    }
+  }
 }
 
 // ---- Generation ----
@@ -340,22 +422,28 @@ void TVisualReport::GeneratePages() {
     }
     ReportFooterReserve += F->Height();
   }
-  // Record range.
-  if (FDataSet && FDetail && FDataSet->Active()) {
+  // Record range: of the outermost group's data set in group mode 2.
+  TQXDataset* RangeSet =
+      FGroupMode == 2 ? (Groups.empty() ? nullptr : Groups[0]->DataSet()) : (FDetail ? FDataSet : nullptr);
+  if (RangeSet && RangeSet->Active()) {
     auto Bound = [](TQXMacroObject* M) -> std::string {
       if (!HasSource(M) || !M->Execute()) return "";
       if (M->ResultType == 'U' || M->ResultText == "F") return "";
       return M->ResultText;
     };
     std::string From = Bound(FRangeFrom), To = Bound(FRangeTo);
-    if (auto* T = dynamic_cast<TQXTable*>(FDataSet); T && !From.empty() && !To.empty()) T->SetTableWhile(From, To);
-    FDataSet->First();
+    if (auto* T = dynamic_cast<TQXTable*>(RangeSet); T && !From.empty() && !To.empty()) T->SetTableWhile(From, To);
+    RangeSet->First();
   }
   FDetailCount = 0;
   DetailsOnPage = 0;
   InnermostDetails = 0;
   bool EndPass = true;
-  if (FDataSet && FDataSet->Active() && FDetail) {
+  if (FGroupMode == 2) {
+    ColumnTop = CurrentY;
+    LowestColumnY = CurrentY;
+    PrintGroupsNested(Groups);
+  } else if (FDataSet && FDataSet->Active() && FDetail) {
     Keys.assign(Groups.size(), "");
     for (size_t i = 0; i < Groups.size(); ++i) Groups[i]->GetKey(Keys[i]);
     for (TQXGroup* G : Groups) {
@@ -426,38 +514,11 @@ void TVisualReport::OneColumnWalk(bool& EndPass) {
         for (TQXRptSum* S : SumsOf(G->FooterPanel()))
           if (S->DataSet() == FDataSet) AccumulateSum(S);
     }
-    // Page-footer totals before printing (bfAll).
-    if (FPageFooter && FPageCanvas && IsPrintingPass() && FBufferOption == bfAll) {
-      int Limit = BodyBottom;
-      if (FCurrentPage == FTotalPages) Limit += PageFooterReserve + ReportFooterReserve;
-      auto It = std::find(PageFooters.begin(), PageFooters.end(), FPageFooter);
-      size_t Idx = It == PageFooters.end() ? 0 : size_t(It - PageFooters.begin());
-      if (Limit < CurrentY + FDetail->Height()) {
-        if (Idx < DeferredTotals.size()) DeferredTotals[Idx] = true;
-      } else {
-        for (TQXRptSum* S : SumsOf(FPageFooter))
-          if (S->DataSet() == FDataSet) AccumulateSum(S);
-      }
-    }
+    PageTotalsBeforeDetail();
     if (!PrintBand(FDetail, 1)) break;
     if (FDetailBreak) PrintBand(FDetailBreak, 1);
     for (TQXGroup* G : Groups) G->JustStarted = false;
-    // Page-footer totals after printing.
-    for (size_t i = 0; i < PageFooters.size(); ++i) {
-      bool Deferred = i < DeferredTotals.size() && DeferredTotals[i];
-      if ((FPageCanvas || FBufferOption != bfAll) && (FBufferOption != bfAll || Deferred)) {
-        FPageFooter = PageFooters[i];
-        if (!IsPrintingPass()) continue;
-        if (i < DeferredTotals.size()) DeferredTotals[i] = false;
-        if (SkipOnce) {
-          SkipOnce = false;
-          continue;
-        }
-        for (TQXRptSum* S : SumsOf(PageFooters[i]))
-          if (S->DataSet() == FDataSet && (!S->ReInit() || FCurrentPage >= FRequestedPage || FBufferOption == bfAuto))
-            AccumulateSum(S);
-      }
-    }
+    PageTotalsAfterDetail(FDataSet);
     if (FAborted) {
       EndPass = false;
       return;
@@ -477,12 +538,59 @@ void TVisualReport::OneColumnWalk(bool& EndPass) {
       }
     }
   }
-  if (FBlankSpace && AtEnd(FDataSet) && FillDecision(this)) {
-    BlankBand = true;
-    while (CurrentY + FDetail->Height() < BodyBottom && !FAborted)
-      if (!PrintBand(FDetail, 1)) break;
-    BlankBand = false;
+  if (FBlankSpace && AtEnd(FDataSet)) FillBlankRows();
+}
+
+// Page-footer totals of a record: counted before its detail prints when the detail fits on the
+// page, else marked to count on the next page once the detail printed there. So a record whose
+// band grows over a page break counts on the page where it starts, in every buffer mode.
+bool TVisualReport::PageTotalCounts(TQXRptSum* S, TDataSet* Source) const {
+  return S->DataSet() == Source && (!S->ReInit() || FCurrentPage >= FRequestedPage || FBufferOption != bfNone);
+}
+
+void TVisualReport::PageTotalsBeforeDetail() {
+  if (!IsPrintingPass() || (FBufferOption == bfAll && !FPageCanvas)) return;
+  int Limit = BodyBottom;
+  if (FCurrentPage == FTotalPages) Limit += PageFooterReserve + ReportFooterReserve;
+  bool Fits = CurrentY + FDetail->Height() <= Limit;
+  if (DeferredTotals.size() != PageFooters.size()) DeferredTotals.assign(PageFooters.size(), false);
+  for (size_t i = 0; i < PageFooters.size(); ++i) {
+    if (!Fits) {
+      DeferredTotals[i] = true;
+      continue;
+    }
+    for (TQXRptSum* S : SumsOf(PageFooters[i]))
+      if (PageTotalCounts(S, FDataSet)) AccumulateSum(S);
   }
+}
+
+// Page-footer totals bound to Source after the detail printed: those of a record that went to
+// a new page.
+void TVisualReport::PageTotalsAfterDetail(TDataSet* Source) {
+  if (!IsPrintingPass()) return;
+  for (size_t i = 0; i < PageFooters.size() && i < DeferredTotals.size(); ++i) {
+    if (!DeferredTotals[i]) continue;
+    DeferredTotals[i] = false;
+    if (SkipOnce) {
+      SkipOnce = false;
+      continue;
+    }
+    for (TQXRptSum* S : SumsOf(PageFooters[i]))
+      if (PageTotalCounts(S, Source)) AccumulateSum(S);
+  }
+}
+
+// Blank detail bands down to the body bottom when the innermost group's footer (or the page
+// footer) sits at a fixed place.
+void TVisualReport::FillBlankRows() {
+  if (!FillDecision(this)) return;
+  BlankBand = true;
+  while (CurrentY + FDetail->Height() < BodyBottom && !FAborted) {
+    bool Ok = true;
+    for (int k = 1; k <= FColumns && Ok; ++k) Ok = PrintBand(FDetail, k);
+    if (!Ok) break;
+  }
+  BlankBand = false;
 }
 
 // The group break after moving to the next record: footers of the changed groups, innermost
@@ -728,7 +836,11 @@ void TVisualReport::EndOfPass() {
 
 bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
   if (!Band || !IsPrintable(Band) || FAborted) return true;
-  int e = 0;
+  // A sub-band keeps the gaps to the growing items around it.
+  int e = 0, g = 0;
+  TControl* Previous = nullptr;
+  SubBandGaps(Band, e, g, Previous);
+  auto* Sub = dynamic_cast<TQXRptSubPanel*>(Band);
   int D;
   bool InReportFooter = false;
   for (TControl* P = Band; P && P != this; P = P->Parent())
@@ -771,7 +883,7 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
     }
     Detail->Moved = true;
   }
-  int OverflowPoint = CurrentY + e;
+  int OverflowPoint = Sub && Sub->FirstRecord && Previous ? CurrentY : CurrentY + e;
   if (Overflow) {
     int Keep = CurrentY;
     CurrentY = OverflowPoint;
@@ -781,12 +893,13 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
   bool Result = true;
   bool Down = FColumns > 1 && FColumnOrientation == oVertical;
   if ((Overflow && !Exempt) || Forced) {
-    if (Band->Growing && !dynamic_cast<TQXGroupFooter*>(Band)) RecordPageBottom();
+    if (Band->Growing && !Sub && !dynamic_cast<TQXGroupFooter*>(Band)) RecordPageBottom();
     if (Band == FDetail) DetailsOnPage--;
     if (FCurrentPage < FRequestedPage || FRequestedPage == -1 || IsPageRendered(1)) {
       if (!(Down && Column < FColumns)) {
         CurrentY = OverflowPoint;
         Result = BreakPage();
+        if (Sub) CurrentY += g;
         if (Band != FDetail) DetailsOnPage = 0;
       }
     } else {
@@ -805,6 +918,8 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
   } else if (Detail) {
     Detail->Moved = false;
   }
+  // A refused sub-band's movable panel is left out once.
+  if (!Result && Sub && Sub->MoveablePanel()) Sub->MoveablePanel()->SkipMark = false;
   return Result;
 }
 
@@ -846,6 +961,10 @@ bool TVisualReport::BreakPage() {
   } else if (ProgressStage != 5) {
     ProgressStage = 4;
   }
+  if (FGroupMode == 2) {
+    RepeatGroupHeaders(Groups);
+    return true;
+  }
   for (TQXGroup* G : Groups) {
     if (!G->PaintNewPage()) continue;
     G->SetPageNumber(G->PageNumber() + 1);
@@ -856,6 +975,146 @@ bool TVisualReport::BreakPage() {
     }
   }
   return true;
+}
+
+// ---- Group mode 2 ----
+
+bool TVisualReport::PrintGroupsNested(const std::vector<TQXGroup*>& List) {
+  for (TQXGroup* G : List) {
+    G->GroupCount = 0;
+    G->SetPageNumber(1);
+    if (auto* H = dynamic_cast<TQXGroupHeader*>(G->HeaderPanel())) H->NewPagePage = 0;
+    G->SetDetailCount(0);
+    TQXDataset* D = G->DataSet();
+    if (!D || !D->Active()) continue;
+    TQXGroup* Parent = G->ParentGroup;
+    bool SharesParent = Parent && Parent->DataSet() == D;
+    if (!SharesParent) D->First();
+    if (IsPrintingPass() && G->AfterPanel())
+      for (TQXRptSum* S : SumsOf(G->AfterPanel())) ResetSum(S);
+    if (G->BeforePanel() && !PrintBand(G->BeforePanel(), 1)) return false;
+    bool Keyed = !G->DataField().empty() || HasSource(G->Groupby());
+    while (!D->Eof() && !FAborted) {
+      G->GroupCount++;
+      if (Keyed) G->GetKey(G->CurrentKey);
+      G->JustStarted = true;
+      G->SetDetailCount(1);
+      if (IsPrintingPass() && G->FooterPanel())
+        for (TQXRptSum* S : SumsOf(G->FooterPanel())) ResetSum(S);
+      G->OutsideBody = true;
+      if (G->HeaderPanel() && !PrintBand(G->HeaderPanel(), 1)) return false;
+      G->OutsideBody = false;
+      if (!(G->ChildGroups.empty() ? PrintDetailsNested() : PrintGroupsNested(G->ChildGroups))) return false;
+      G->OutsideBody = true;
+      AccumulateRecordSums(G->ChildGroups, D, 1);
+      if (G->FooterPanel() && !PrintBand(G->FooterPanel(), 1)) return false;
+      if (FAborted) break;
+      // The next group value.
+      if (Keyed) {
+        std::string Key;
+        do {
+          D->Next();
+          if (D->Eof()) break;
+          G->GetKey(Key);
+        } while (Key == G->CurrentKey);
+      } else {
+        D->Next();
+      }
+      if (SharesParent && !D->Eof()) {
+        std::string ParentKey;
+        Parent->GetKey(ParentKey);
+        if (ParentKey != Parent->CurrentKey) {
+          D->Prior();
+          break;
+        }
+      }
+      if (!D->Eof() && G->NewPage()) {
+        if (!(IsPageRendered(1) || FRequestedPage >= FCurrentPage || FRequestedPage == -1)) return false;
+        if (auto* H = dynamic_cast<TQXGroupHeader*>(G->HeaderPanel()); H && FTotalPages > 0)
+          H->NewPagePage = FCurrentPage;
+        if (!BreakPage()) return false;
+        DetailsOnPage--;
+      }
+    }
+    if (G->AfterPanel() && !PrintBand(G->AfterPanel(), 1)) return false;
+  }
+  return true;
+}
+
+// The records of the report's data set inside the innermost group value.
+bool TVisualReport::PrintDetailsNested() {
+  if (!FDetail) return true;
+  if (!FDataSet || !FDataSet->Active()) return true;
+  FDataSet->First();
+  bool Ended = false;
+  while (!AtEnd(FDataSet) && !FAborted && !Ended) {
+    for (int k = 1; k <= FColumns && !AtEnd(FDataSet); ++k) {
+      CurrentColumn = k;
+      FDetailCount++;
+      DetailsOnPage++;
+      PageTotalsBeforeDetail();
+      if (!PrintBand(FDetail, k)) return false;
+      if (FDetailBreak) PrintBand(FDetailBreak, k);
+      // The first group and its first descendants are no longer just started.
+      for (TQXGroup* G = Groups.empty() ? nullptr : Groups[0]; G;
+           G = G->ChildGroups.empty() ? nullptr : G->ChildGroups[0])
+        G->JustStarted = false;
+      AccumulateRecordSums(Groups, FDataSet, 2);
+      FDataSet->Next();
+    }
+    if ((FFixedDetails > 0 && DetailsOnPage >= FFixedDetails) || (FMaxDetails > 0 && DetailsOnPage >= FMaxDetails)) {
+      if (IsPageRendered(1) || FCurrentPage < FRequestedPage || (!AtEnd(FDataSet) && FRequestedPage == -1)) {
+        if (!BreakPage()) Ended = true;
+        DetailsOnPage--;
+      } else {
+        Ended = true;
+      }
+    }
+  }
+  if (FBlankSpace && AtEnd(FDataSet)) FillBlankRows();
+  if (FColumns > 1) CurrentY = std::max(CurrentY, LowestColumnY);
+  return true;
+}
+
+void TVisualReport::RepeatGroupHeaders(const std::vector<TQXGroup*>& List) {
+  for (TQXGroup* G : List) {
+    if (G->PaintNewPage() && !G->OutsideBody) {
+      G->SetPageNumber(G->PageNumber() + 1);
+      G->JustStarted = true;
+      if (G->HeaderPanel()) {
+        int Page = FCurrentPage;
+        RenderBand(G->HeaderPanel(), Page, 1);
+      }
+    }
+    RepeatGroupHeaders(G->ChildGroups);
+  }
+}
+
+void TVisualReport::AccumulateGroupSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode) {
+  for (TQXGroup* G : List) {
+    if (Mode == 2) G->SetDetailCount(G->DetailCount() + 1);
+    if (IsPrintingPass())
+      for (TRptPanel* Band : {G->AfterPanel(), G->FooterPanel()})
+        if (Band)
+          for (TQXRptSum* S : SumsOf(Band))
+            if (S->DataSet() == Source) AccumulateSum(S);
+    AccumulateGroupSums(G->ChildGroups, Source, Mode);
+  }
+}
+
+void TVisualReport::AccumulateRecordSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode) {
+  AccumulateGroupSums(List, Source, Mode);
+  if (Source == FDataSet) {
+    PageTotalsAfterDetail(Source);
+  } else if (IsPrintingPass() && FPageCanvas) {
+    for (TQXPageFooter* F : PageFooters)
+      for (TQXRptSum* S : SumsOf(F))
+        if (S->DataSet() == Source) AccumulateSum(S);
+  }
+  if (IsPrintingPass())
+    for (TQXReportFooter* F : CollectBands<TQXReportFooter>())
+      for (TQXRptSum* S : SumsOf(F))
+        if (S->DataSet() == Source) AccumulateSum(S);
 }
 
 void TVisualReport::PrintPageHeader(TCanvas* Canvas) {

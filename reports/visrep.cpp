@@ -12,6 +12,8 @@
 #include "reports/pageform.h"
 #include "reports/qxcomps.h"
 #include "ui/forms.h"
+#include "ui/scrollbox.h"
+#include "ui/shape.h"
 #include "reports/rptmsg.h"
 #include "rptmacro.h"
 #include "rtl/filer.h"
@@ -269,6 +271,7 @@ void TVisualReport::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation != opRemove) return;
   if (AComponent == FDataSet) FDataSet = nullptr;
   if (FPageForm && AComponent == static_cast<TComponent*>(FPageForm)) FPageForm = nullptr;
+  if (FShadow && AComponent == static_cast<TComponent*>(FShadow)) FShadow = nullptr;
   if (AComponent == FDetail) FDetail = nullptr;
   if (AComponent == FDetailBreak) FDetailBreak = nullptr;
   if (AComponent == FPageHeader) FPageHeader = nullptr;
@@ -298,6 +301,10 @@ void TVisualReport::Loaded() {
 void TVisualReport::SetDispPercent(int V) {
   if (V == FDispPercent || V <= 0) return;
   FDispPercent = V;
+  FZoomChanged = true;
+  if (!FFitting) FFitPage = FFitWidth = false;
+  LayoutPreview();
+  if (!FFitting) FFitPage = FFitWidth = false;
 }
 
 int TVisualReport::ScreenFontHeight(TFont& Font) {
@@ -312,6 +319,151 @@ int TVisualReport::ScreenTextWidth(TFont& Font, const std::string& Text) {
   return C.TextWidth(Text);
 }
 
+// ---- Preview geometry ----
+
+TScrollBox* TVisualReport::PreviewBox() const { return dynamic_cast<TScrollBox*>(Parent()); }
+
+void TVisualReport::FullPage() {
+  TScrollBox* Box = PreviewBox();
+  if (!Box || FPageHeight <= 0) return;
+  int Percent = int((Box->Height() - TScrollBox::BarSize) * 100.0 / FPageHeight);
+  FFitPage = true;
+  FFitWidth = false;
+  FFitting = true;
+  if (Percent == FDispPercent) {
+    FZoomChanged = true;
+    LayoutPreview();
+  } else if (Percent > 0) {
+    SetDispPercent(Percent);
+  }
+  FFitting = false;
+}
+
+void TVisualReport::FullWidth() {
+  TScrollBox* Box = PreviewBox();
+  if (!Box || FColumnWidth <= 0) return;
+  int Percent = int((Box->Width() - TScrollBox::BarSize) * 100.0 / (FColumnWidth * FColumns));
+  FFitWidth = true;
+  FFitPage = false;
+  FFitting = true;
+  if (Percent == FDispPercent) {
+    FZoomChanged = true;
+    LayoutPreview();
+  } else if (Percent > 0) {
+    SetDispPercent(Percent);
+  }
+  FFitting = false;
+}
+
+void TVisualReport::RefitPreview() {
+  FResized = true;
+  if (FFitPage)
+    FullPage();
+  else if (FFitWidth)
+    FullWidth();
+  else
+    LayoutPreview();
+}
+
+void TVisualReport::LayoutPreview() {
+  TScrollBox* Box = PreviewBox();
+  if (!Box || ComponentState().Contains(csDesigning) || FPageHeight <= 0) return;
+  const int CW = Box->Width(), CH = Box->Height(), VS = TScrollBox::BarSize, HS = TScrollBox::BarSize;
+  const int PageW = FColumnWidth * FColumns;
+  TControlScrollBar *H = Box->HorzScrollBar(), *V = Box->VertScrollBar();
+  Box->SetAutoScroll(false);
+  H->SetPosition(0);
+  V->SetPosition(0);
+  int Percent = FDispPercent;
+  if (FFitPage) Percent = int((CH - 24) * 100.0 / FPageHeight);
+  if (FFitWidth) Percent = int((CW - 24) * 100.0 / PageW);
+  int Hgt = int(FPageHeight * Percent * 0.01), Wid = int(PageW * Percent * 0.01);
+  int L = 10, T = 10, HRange = 0, VRange = 0;
+  if (FFitPage) {
+    Hgt = CH - 24;
+    T = 10;
+    if (CW - 4 < Wid + 20) {
+      Percent = int((CH - VS - 24) * 100.0 / FPageHeight);
+      Hgt -= VS;
+      Wid = int(PageW * Percent * 0.01);
+      if (CW - 4 < Wid + 20) {
+        HRange = Wid + 20;
+        L = 10;
+      } else {
+        T = VS / 2 + T;
+        L = (CW - Wid - 4) / 2;
+      }
+    } else {
+      L = (CW - 4 - Wid) / 2;
+    }
+  } else if (FFitWidth) {
+    Wid = CW - 24;
+    L = 10;
+    if (CH - 4 < Hgt + 20) {
+      Percent = int((CW - HS - 24) * 100.0 / PageW);
+      Wid -= HS;
+      Hgt = int(FPageHeight * Percent * 0.01);
+      if (CH - 4 < Hgt + 20) {
+        VRange = Hgt + 20;
+        T = 10;
+      } else {
+        L = HS / 2 + L;
+        T = (CH - Hgt - 4) / 2;
+      }
+    } else {
+      T = (CH - 4 - Hgt) / 2;
+    }
+  } else {
+    bool FitsH = Wid + 20 < CW - 4, Tall = Hgt + 20 >= CH - 4;
+    if (!FitsH && Tall) {
+      T = L = 10;
+      VRange = Hgt + 20;
+      HRange = Wid + 20;
+    } else if (FitsH && Tall) {
+      T = 10;
+      VRange = Hgt + 20;
+      L = (CW - Wid - HS - 4) / 2;
+    } else if (FitsH) {
+      T = (CH - Hgt - VS - 4) / 2;
+      L = (CW - Wid - HS - 4) / 2;
+    } else {
+      L = 10;
+      HRange = Wid + 20;
+      T = (CH - Hgt - VS - 4) / 2;
+    }
+  }
+  SetBounds(L, T, Wid, Hgt);
+  H->SetRange(HRange);
+  V->SetRange(VRange);
+  // The shadow: one shape of the form behind the page.
+  if (!FShadow) {
+    FShadow = new TShape(Owner() ? Owner() : this);
+    FShadow->FreeNotification(this);
+    FShadow->SetParent(Box);
+  }
+  FShadow->SetBounds(L + 5, T + 5, Wid, Hgt);
+  FShadow->Brush()->SetColor(clBlack);
+  FShadow->Brush()->SetStyle(bsSolid);
+  FShadow->SendToBack();
+  if ((!PageFiles().empty() || FHeldPage > 0) && (FZoomChanged || FResized)) {
+    ResizePreviewBitmap();
+    RefreshPageImage();
+    FZoomChanged = FResized = false;
+  }
+}
+
+void TVisualReport::ResizePreviewBitmap() {
+  if (!FPreviewBitmap) FPreviewBitmap = std::make_unique<TBitmap>();
+  FPreviewBitmap->SetSize(std::max(1, Width()), std::max(1, Height()));
+}
+
+void TVisualReport::RefreshPageImage() {
+  if (!FPreviewBitmap) return;
+  if (!FNeedsPreparation && FRequestedPage > 0) ProducePage();
+  TCanvas* C = FPreviewBitmap->Canvas();
+  RenderPreview(C, TRect{0, 0, FPreviewBitmap->GetWidth(), FPreviewBitmap->GetHeight()});
+}
+
 void TVisualReport::Paint() {
   TCanvas* C = Canvas();
   if (ComponentState().Contains(csDesigning)) {
@@ -319,7 +471,11 @@ void TVisualReport::Paint() {
     C->FillRect(ClientRect());
     return;
   }
-  RenderPreview(C, ClientRect());
+  if (!FPreviewBitmap || FPreviewBitmap->GetWidth() != Width() || FPreviewBitmap->GetHeight() != Height()) {
+    ResizePreviewBitmap();
+    RefreshPageImage();
+  }
+  C->Draw(0, 0, FPreviewBitmap.get());
 }
 
 // ---- Published properties ----

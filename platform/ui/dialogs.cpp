@@ -262,7 +262,23 @@ bool TPrintDialog::Execute() {
     MessageDlg("There is no default printer currently selected", mtError, TMsgDlgButtons{mbOK}, 0);
     return false;
   }
+  TPrinter* P = Printer();
+  PrinterName = P->PrinterName();
+  PaperCode = P->PaperSize();
+  PaperWidth = P->Paper().Width;
+  PaperHeight = P->Paper().Height;
+  Landscape = P->Orientation() == poLandscape;
   if (!Run(r)) return false;
+  // The chosen printer, paper and orientation become the printer's.
+  if (!PrinterName.empty() && PrinterName != P->PrinterName()) {
+    int Index = P->Printers()->IndexOf(PrinterName);
+    if (Index >= 0) P->SetPrinterIndex(Index);
+  }
+  if (PaperCode == 256 && PaperWidth > 0 && PaperHeight > 0)
+    P->SetCustomPaper(PaperWidth, PaperHeight);
+  else if (PaperCode > 0 && PaperCode != 256)
+    P->SetPaperSize(PaperCode);
+  P->SetOrientation(Landscape ? poLandscape : poPortrait);
   if (PrintRange == prPageNums) {
     if (MinPage || MaxPage) {
       FromPage = std::clamp(FromPage, MinPage, MaxPage);

@@ -436,6 +436,21 @@ std::string Lower(std::string s) {
 }
 } // namespace
 
+TGraphic* GraphicForBytes(const TBytes& b) {
+  auto starts = [&](std::initializer_list<uint8_t> sig) {
+    return b.size() >= sig.size() &&
+           std::equal(sig.begin(), sig.end(), b.begin(), [](uint8_t x, char y) { return x == uint8_t(y); });
+  };
+  const char* ext = starts({'G', 'I', 'F', '8'})                               ? "gif"
+                    : starts({'B', 'M'})                                       ? "bmp"
+                    : starts({0xFF, 0xD8})                                     ? "jpg"
+                    : starts({0, 0, 1, 0})                                     ? "ico"
+                    : starts({1, 0, 0, 0}) || starts({0xD7, 0xCD, 0xC6, 0x9A}) ? "emf"
+                                                                               : nullptr;
+  const TFileFormat* f = ext ? FindFileFormat(ext) : nullptr;
+  return f && f->Create ? f->Create() : nullptr;
+}
+
 void RegisterFileFormat(const std::string& ext, const std::string& description, const std::string& className,
                         TGraphicFactory create) {
   auto& f = Formats();

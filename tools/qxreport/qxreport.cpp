@@ -1,5 +1,7 @@
-// qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE [--from N --to M --copies N --collate]]
-// [--png DIR --zoom P] [--dump DIR]: runs the report of a form and writes its pages.
+// qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M --copies N
+// --collate] [--width-inch N] [--png DIR --zoom P] [--dump DIR]: runs the report of a form and writes
+// its pages, to a PDF file or a printer queue. --width-inch sets the user-defined paper width at
+// run time, answering the report's question with Yes, and prints the width it kept.
 #include <QApplication>
 #include <QImage>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "data/qxbde.h"
 #include "host/qxkernel.h"
+#include "qxfw/qxdialogs.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -20,8 +23,8 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE [--from N --to M --copies N "
-               "--collate]]\n                [--png DIR --zoom P] [--dump DIR]\n");
+               "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M "
+               "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n");
   return 2;
 }
 
@@ -54,8 +57,8 @@ bool WritePng(TVisualReport* R, const TDisplayList& List, int Zoom, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string Input, Pdf, Png, Dump, Buffer;
-  int From = 0, To = 0, Copies = 1, Zoom = 100;
+  std::string Input, Pdf, Png, Dump, Buffer, PrinterName;
+  int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0;
   bool Collate = false;
   for (int i = 1; i < argc; ++i) {
     std::string A = argv[i];
@@ -64,6 +67,10 @@ int main(int argc, char** argv) {
       Buffer = Next();
     else if (A == "--pdf")
       Pdf = Next();
+    else if (A == "--printer")
+      PrinterName = Next();
+    else if (A == "--width-inch")
+      WidthInch = std::atoi(Next().c_str());
     else if (A == "--png")
       Png = Next();
     else if (A == "--dump")
@@ -83,7 +90,7 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (Input.empty() || Zoom <= 0) return Usage();
+  if (Input.empty() || Zoom <= 0 || (!Pdf.empty() && !PrinterName.empty())) return Usage();
   if (!Buffer.empty() && Buffer != "none" && Buffer != "all" && Buffer != "auto") return Usage();
   if (!getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   setenv("QT_FONT_DPI", "96", 1);
@@ -117,6 +124,18 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qxreport: the form holds no report\n");
       return 1;
     }
+    if (WidthInch > 0) {
+      // The report asks before it adjusts a width the printer cannot take: Yes.
+      qxfw::SetDialogTestHook([](const qxfw::TDialogRequest& Q) {
+        std::fprintf(stderr, "qxreport: %s (Yes)\n", Q.text.c_str());
+        qxfw::TDialogAnswer A;
+        A.modalResult = mrYes;
+        return A;
+      });
+      R->SetWidthInch(WidthInch);
+      qxfw::SetDialogTestHook(nullptr);
+      std::printf("WidthInch %d\n", R->WidthInch());
+    }
     if (Buffer == "none") R->SetBufferOption(qxreports::bfNone);
     if (Buffer == "all") R->SetBufferOption(qxreports::bfAll);
     if (Buffer == "auto") R->SetBufferOption(qxreports::bfAuto);
@@ -139,7 +158,14 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
-    if (!Pdf.empty()) {
+    if (!Pdf.empty() || !PrinterName.empty()) {
+      if (!PrinterName.empty()) {
+        R->SetDefaultPrinter(PrinterName);
+        if (R->PrinterNameInUse() != PrinterName) {
+          std::fprintf(stderr, "qxreport: no printer %s\n", PrinterName.c_str());
+          return 1;
+        }
+      }
       Printer()->OutputFileName = Pdf;
       R->SetFromPage(From > 0 ? From : 1);
       R->SetToPage(To > 0 ? To : Total);

@@ -39,6 +39,10 @@ bool StateChangeAllowed();
 void LockRefresh();
 void UnlockRefresh();
 bool RefreshAllowed();
+// While held (a print job), the application's main designed form refuses to close.
+void LockMainFormClose();
+void UnlockMainFormClose(); // never below 0
+bool MainFormCloseAllowed();
 
 // Designed forms answer QXM_GETFORMSTATE; other objects are in run state.
 uint8_t GetFormState(TComponent* Form);

@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -111,10 +112,25 @@ int RunPrint(TDialogRequest& R) {
     return dlg.exec() == QDialog::Accepted ? mrOk : mrCancel;
   }
   auto* d = static_cast<TPrintDialog*>(R.Dialog);
+  if (!d->PrinterName.empty()) printer.setPrinterName(Q(d->PrinterName));
+  if (d->PaperCode == 256 && d->PaperWidth > 0 && d->PaperHeight > 0)
+    printer.setPageSize(QPageSize(QSizeF(d->PaperWidth / 10.0, d->PaperHeight / 10.0), QPageSize::Millimeter));
+  else if (d->PaperCode > 0)
+    printer.setPageSize(QPageSize(QPageSize::id(d->PaperCode)));
+  printer.setPageOrientation(d->Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setCollateCopies(d->Collate);
+  if (d->Copies > 0) printer.setCopyCount(d->Copies);
   QPrintDialog dlg(&printer);
   dlg.setMinMax(d->MinPage, d->MaxPage);
   if (d->FromPage || d->ToPage) printer.setFromTo(d->FromPage, d->ToPage);
   if (dlg.exec() != QDialog::Accepted) return mrCancel;
+  d->PrinterName = printer.printerName().toStdString();
+  QPageSize size = printer.pageLayout().pageSize();
+  d->PaperCode = size.id() == QPageSize::Custom ? 256 : size.windowsId();
+  QSizeF mm = size.size(QPageSize::Millimeter);
+  d->PaperWidth = int(mm.width() * 10 + 0.5);
+  d->PaperHeight = int(mm.height() * 10 + 0.5);
+  d->Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
   d->Copies = printer.copyCount();
   d->Collate = printer.collateCopies();
   d->FromPage = printer.fromPage();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "ui/dialogs.h"
+#include "ui/printers.h"
 
 namespace {
 // Installs a hook for one test and removes it afterwards.
@@ -205,4 +206,34 @@ TEST(Dialogs, CommonDialogsAndFindReplace) {
   EXPECT_FALSE(rep.Options.Contains(frFindNext));
   EXPECT_EQ(rep.ReplaceText, "new");
   EXPECT_EQ(ev.Log, (std::vector<std::string>{"find", "replace"}));
+}
+
+TEST(Dialogs, ThePrintDialogHandsPaperAndOrientationToThePrinter) {
+  TPrinter* P = Printer();
+  P->SetPaperSize(9);
+  P->SetOrientation(poPortrait);
+  int Seen = 0;
+  bool Cancel = true;
+  HookScope hook([&](TDialogRequest& R) -> int {
+    auto* D = static_cast<TPrintDialog*>(R.Dialog);
+    Seen = D->PaperCode;
+    D->PaperCode = 256;
+    D->PaperWidth = 1000;
+    D->PaperHeight = 1500;
+    D->Landscape = true;
+    return Cancel ? mrCancel : mrOk;
+  });
+  TPrintDialog D(nullptr);
+  EXPECT_FALSE(D.Execute()); // cancelled: the printer keeps its paper
+  EXPECT_EQ(Seen, 9);
+  EXPECT_EQ(P->PaperSize(), 9);
+  EXPECT_EQ(P->Orientation(), poPortrait);
+  Cancel = false;
+  EXPECT_TRUE(D.Execute());
+  EXPECT_EQ(P->PaperSize(), 256);
+  EXPECT_EQ(P->Paper().Width, 1000);
+  EXPECT_EQ(P->Paper().Height, 1500);
+  EXPECT_EQ(P->Orientation(), poLandscape);
+  P->SetPaperSize(9);
+  P->SetOrientation(poPortrait);
 }

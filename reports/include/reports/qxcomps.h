@@ -11,6 +11,7 @@
 #include "forms/qxshape.h"
 #include "grids/qxvertalign.h"
 #include "reports/visrep.h"
+#include "dbctrls/dbimage.h"
 #include "ui/stdctrls.h"
 
 class TFieldDataLink;
@@ -119,6 +120,12 @@ class TQXRptImage : public qxforms::TQXImage {
 
  private:
   TQXMacroObject* FWhen;
+};
+
+// A data-aware picture on a report: the picture of its field for the current record.
+class TRptDbImage : public TDBImage {
+  QX_CLASS(TRptDbImage, TDBImage)
+  explicit TRptDbImage(TComponent* AOwner) : TDBImage(AOwner) {}
 };
 
 class TQXRptCheck : public TCheckBox {

@@ -18,6 +18,8 @@ class TQXDataset;
 class TDataSource;
 class TDataSet;
 class TPicture;
+class TScrollBox;
+class TShape;
 
 namespace qxreports {
 
@@ -189,6 +191,80 @@ class TQXReportFooter : public TQXReportBand {
   explicit TQXReportFooter(TComponent* AOwner);
 };
 
+class TQXMoveablePanel;
+
+// Base of the sub-bands: a band inside a band, printed once or once per record of a data set.
+class TRptSubPanel : public TRptPanel {
+  QX_CLASS(TRptSubPanel, TRptPanel)
+  explicit TRptSubPanel(TComponent* AOwner);
+  int DetailCount() const { return FDetailCount; }
+  void SetDetailCount(int V) { FDetailCount = V; }
+  bool Moveable() const { return FMoveable; }
+  void SetMoveable(bool V) { FMoveable = V; }
+
+ private:
+  int FDetailCount = 0;
+  bool FMoveable = false;
+};
+
+class TQXRptSubPanel : public TRptSubPanel {
+  QX_CLASS(TQXRptSubPanel, TRptSubPanel)
+  explicit TQXRptSubPanel(TComponent* AOwner);
+  TQXDataset* DataSet() const { return FDataSet; }
+  void SetDataSet(TQXDataset* V);
+  TQXMacroObject* Groupby() const { return FGroupby; }
+  void SetGroupby(TQXMacroObject* V);
+  TQXMacroObject* Init() const { return FInit; }
+  void SetInit(TQXMacroObject* V);
+  TQXMacroObject* Out() const { return FOut; }
+  void SetOut(TQXMacroObject* V);
+  TQXMacroObject* When() const { return FWhen; }
+  void SetWhen(TQXMacroObject* V);
+  bool MoveDown() const { return FMoveDown; }
+  void SetMoveDown(bool V) { FMoveDown = V; }
+  TQXMoveablePanel* MoveablePanel() const { return FMoveablePanel; }
+  void SetMoveablePanel(TQXMoveablePanel* V);
+  bool GroupbyStored() const;
+  bool InitStored() const;
+  bool OutStored() const;
+  bool WhenStored() const;
+
+  // Run marks: totals of the movable panels wait for this sub-band's records; expression
+  // failures; the first record of a pass; where the sub-band last ended.
+  bool SumsPending = false, WhenFailed = false, GroupbyFailed = false, FirstRecord = false;
+  int EndPage = 0, EndY = 0;
+  void ResetRunFlags() { WhenFailed = GroupbyFailed = false; }
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ private:
+  TQXDataset* FDataSet = nullptr;
+  TQXMacroObject *FGroupby, *FInit, *FOut, *FWhen;
+  bool FMoveDown = false;
+  TQXMoveablePanel* FMoveablePanel = nullptr;
+};
+
+// An area inside a sub-band that moves down with the growing items above it.
+class TQXMoveablePanel : public TCustomControl {
+  QX_CLASS(TQXMoveablePanel, TCustomControl)
+  explicit TQXMoveablePanel(TComponent* AOwner);
+  TQXMacroObject* When() const { return FWhen; }
+  void SetWhen(TQXMacroObject* V);
+  bool WhenStored() const;
+
+  bool WhenFailed = false;
+  bool SkipMark = true; // clear: the next print test answers False once
+  int EndPage = 0, EndY = 0;
+  void ResetRunFlags() { WhenFailed = false; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  TQXMacroObject* FWhen;
+};
+
 // The group object: decides group breaks by its key.
 class TRptGroup : public TCustomControl {
   QX_CLASS(TRptGroup, TCustomControl)
@@ -248,6 +324,13 @@ class TQXGroup : public TRptGroup {
   TQXMacroObject* Groupby() const { return FGroupby; }
   void SetGroupby(TQXMacroObject* V);
   void GetKey(std::string& Value) override;
+
+  // Nesting of groups over data sets of their own (group mode 2), built by each run.
+  std::vector<TQXGroup*> ChildGroups;
+  TQXGroup* ParentGroup = nullptr;
+  bool SameDataSetChild = false; // a child walks this group's own data set
+  bool OutsideBody = false;      // the group prints its header or footer, not its body
+  std::string CurrentKey;        // the key of the group value being printed
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -408,10 +491,27 @@ class TVisualReport : public TCustomControl {
   void Print();
   void PrintPage(int N);
   void ApplyPrinterSettings();
+  // The print dialog: printer, paper, orientation, page range, copies and collation; a new
+  // paper or orientation lays the report out again. False when cancelled.
+  bool ShowPrintDialog();
   // WM_USER+213: a paper the printer in use lacks becomes A4.
   void RevalidatePaper();
   // The preview bitmap of the requested page at DispPercent.
   void RenderPreview(TCanvas* Target, const TRect& R);
+  // Zoom to the whole page or the page width of the preview scroll box; the fit stays while
+  // the box is resized (RefitPreview).
+  void FullPage();
+  void FullWidth();
+  void RefitPreview();
+  // Size and place the report in its preview scroll box at the zoom, with the shadow behind it.
+  void LayoutPreview();
+  bool FitPageMode() const { return FFitPage; }
+  bool FitWidthMode() const { return FFitWidth; }
+  // The page as the preview shows it (the report's size), and the shadow shape behind it.
+  TBitmap* PreviewBitmap() const { return FPreviewBitmap.get(); }
+  TShape* PreviewShadow() const { return FShadow; }
+  void RefreshPageImage();
+  void ResizePreviewBitmap();
 
   int TotalPages() const { return FTotalPages; }
   int CurrentPage() const { return FCurrentPage; }
@@ -475,6 +575,15 @@ class TVisualReport : public TCustomControl {
   bool IsPrintable(TComponent* Obj);
   bool IsPageRendered(int N) const;
   bool IsPrintingPass() const { return FRequestedPage >= 0; }
+  // 1: the groups break on the report's data set; 2: they walk data sets of their own.
+  int GroupMode() const { return FGroupMode; }
+  // Group mode 2: the walk of one nesting level, the detail records, the group headers
+  // repeated on a new page and the totals of a record.
+  bool PrintGroupsNested(const std::vector<TQXGroup*>& List);
+  bool PrintDetailsNested();
+  void RepeatGroupHeaders(const std::vector<TQXGroup*>& List);
+  void AccumulateGroupSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode);
+  void AccumulateRecordSums(const std::vector<TQXGroup*>& List, TDataSet* Source, int Mode);
   void ResetSum(TQXRptSum* Sum);
   void AccumulateSum(TQXRptSum* Sum);
   void RecordPageEnd();
@@ -486,6 +595,14 @@ class TVisualReport : public TCustomControl {
   std::vector<B*> CollectBands() const;
   // Totals held by a band (directly or in its sub-bands and panels).
   static std::vector<TQXRptSum*> SumsOf(TControl* Band);
+
+  // Vertical gaps of band growth: the free space below and above a control inside its band,
+  // and the order of growing items by where they last ended.
+  static int SpaceBelowControl(TControl* Parent, TControl* C);
+  static int SpaceAboveControl(TControl* Parent, TControl* C);
+  static bool CompareByPrintedExtent(TControl* A, TControl* B);
+  // Prints a sub-band once, or once per record of its own data set.
+  void PrintSubPanel(const TRect& R, TQXRptSubPanel* Sub, int e, int Column, int& Page);
 
   // Measuring helpers on the screen.
   static int ScreenFontHeight(TFont& Font);
@@ -500,9 +617,25 @@ class TVisualReport : public TCustomControl {
  private:
   friend struct TReportRun;
   void ApplyPaper(int Code);
+  void HandPaperToPrinter();
   void RecalcPageGeometry();
   void QueryPrinter();
   void BuildGroupList();
+  void BuildGroupNesting();
+  bool MarkGrowingBands(TRptPanel* Band);
+  void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
+  // Page-footer totals of the current record: before the detail prints (the record goes to the
+  // next page when the detail does not fit) and after it.
+  void PageTotalsBeforeDetail();
+  void PageTotalsAfterDetail(TDataSet* Source);
+  bool PageTotalCounts(TQXRptSum* S, TDataSet* Source) const;
+  void FillBlankRows();
+  // A movable panel below the growing item before it (left out when it would go to a page
+  // that is not needed).
+  void PrintMoveablePanel(TQXMoveablePanel* Panel, const std::vector<TControl*>& Siblings, int XOrigin, int StartY,
+                          int Bottom);
+  // The sub-band's gaps below (e) and above (g) and the growing sibling before it.
+  void SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Previous);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
   bool GroupBreak(bool& Stopped, int Column);
@@ -554,6 +687,11 @@ class TVisualReport : public TCustomControl {
   std::vector<int> FPatchedPages;
   std::string FTempFolder;
   class TPageForm* FPageForm = nullptr;
+  // Preview geometry.
+  bool FFitPage = false, FFitWidth = false, FFitting = false, FZoomChanged = false, FResized = false;
+  TShape* FShadow = nullptr;
+  std::unique_ptr<TBitmap> FPreviewBitmap;
+  TScrollBox* PreviewBox() const;
 };
 
 // The report control a component belongs to (through its bands), or nil.

@@ -172,6 +172,8 @@ QX_ENUM(TPrintRange, prAllPages, prSelection, prPageNums);
 QX_ENUM(TPrintDialogOption, poPrintToFile, poPageNums, poSelection, poWarning, poHelp, poDisablePrintToFile);
 QX_SET(TPrintDialogOptions, TPrintDialogOption);
 
+// The print dialog starts from Printer()'s printer, paper and orientation; on OK the chosen
+// ones go back to Printer().
 class TPrintDialog : public TCommonDialog {
   QX_CLASS(TPrintDialog, TCommonDialog)
   explicit TPrintDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
@@ -180,6 +182,9 @@ class TPrintDialog : public TCommonDialog {
   int Copies = 0, FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0;
   TPrintRange PrintRange = prAllPages;
   TPrintDialogOptions Options;
+  std::string PrinterName;
+  int PaperCode = 0, PaperWidth = 0, PaperHeight = 0; // Windows paper code; size in 1/10 mm
+  bool Landscape = false;
 };
 
 class TPrinterSetupDialog : public TCommonDialog {

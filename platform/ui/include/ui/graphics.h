@@ -599,6 +599,9 @@ const TFileFormat* FindFileFormat(const std::string& ext);
 const TFileFormat* FindGraphicClass(const std::string& className);
 std::vector<TFileFormat> FileFormats();
 std::string GraphicFilter(); // "All (*.bmp;*.jpg;...)|*.bmp;...|Bitmaps (*.bmp)|*.bmp|..."
+// A new graphic of the class registered for the picture file whose bytes these are, chosen by
+// their signature (GIF, BMP, JPEG, icon, enhanced or placeable metafile); nil when none fits.
+TGraphic* GraphicForBytes(const TBytes& Bytes);
 
 class TPicture : public TPersistent {
   QX_CLASS(TPicture, TPersistent)
