@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QLabel>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
@@ -787,6 +788,34 @@ void PlatformShowHint(const std::string& Text, TPoint ScreenPos) {
 }
 
 void PlatformHideHint() { QToolTip::hideText(); }
+
+namespace {
+QLabel*& DragImageLabel() {
+  static QLabel* label = nullptr;
+  return label;
+}
+} // namespace
+
+void PlatformShowDragImage(const TBitmap* Image, TPoint ScreenPos) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !Image) return;
+  QLabel*& label = DragImageLabel();
+  if (!label) {
+    label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setWindowOpacity(0.7);
+  }
+  if (label->property("qxImage").value<const void*>() != Image) {
+    label->setPixmap(QPixmap::fromImage(ToQImage(Image->Image())));
+    label->setProperty("qxImage", QVariant::fromValue(static_cast<const void*>(Image)));
+    label->adjustSize();
+  }
+  label->move(ScreenPos.X, ScreenPos.Y);
+  label->show();
+}
+
+void PlatformHideDragImage() {
+  if (QLabel* label = std::exchange(DragImageLabel(), nullptr)) label->deleteLater();
+}
 
 void PlatformSetOverrideCursor(TCursor Cursor) {
   // A console program (a core application, no windows) has no cursor to change.
