@@ -498,7 +498,7 @@ void OpenCalculator() {
 namespace {
 struct TCalculatorRegistrar {
   TCalculatorRegistrar() {
-    qxfw::RegisterMenuCommand("menuToolsCalculator", "&Calculator", [](TObject*) { OpenCalculator(); });
+    qxfw::RegisterMenuCommand("menuToolsCalculator", "", [](TObject*) { OpenCalculator(); });
   }
 } calculatorRegistrar;
 } // namespace

@@ -377,11 +377,11 @@ void TQXCalendar::FillYearList() {
 }
 
 QX_BEGIN_CLASS(TQXCalendar, "QXCalendar")
-b.Property("TitleColor", &TQXCalendar::TitleColor, &TQXCalendar::SetTitleColor).NoDefault();
+b.Property("TitleColor", &TQXCalendar::TitleColor, &TQXCalendar::SetTitleColor).Type(&TypeInfo_TColor).NoDefault();
 b.Property("Gap", &TQXCalendar::Gap, &TQXCalendar::SetGap).Default(15);
 b.Property("StartOfWeek", &TQXCalendar::StartOfWeek, &TQXCalendar::SetStartOfWeek).NoDefault();
 b.Property("Font", &TQXCalendar::CalendarFont, &TQXCalendar::SetCalendarFont);
-b.Property("Color", &TQXCalendar::GridColor, &TQXCalendar::SetGridColor).NoDefault();
+b.Property("Color", &TQXCalendar::GridColor, &TQXCalendar::SetGridColor).Type(&TypeInfo_TColor).NoDefault();
 b.Property("Mode", &TQXCalendar::Mode, &TQXCalendar::SetMode).NoDefault();
 b.Property("Day", &TQXCalendar::Day, &TQXCalendar::SetDay).Stored(false);
 b.Property("Month", &TQXCalendar::Month, &TQXCalendar::SetMonth).Stored(false);

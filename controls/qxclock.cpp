@@ -283,7 +283,7 @@ void TQXClock::FitDigitalText(TCanvas* C) {
 
 QX_BEGIN_CLASS(TQXClock, "QXClock")
 b.Property("Bitmap", &TQXClock::Bitmap, &TQXClock::SetBitmap);
-PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).NoDefault();
+PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).NoDefault();
 b.Property("Style", &TQXClock::Style, &TQXClock::SetStyle).NoDefault();
 b.Property("Mode", &TQXClock::Mode, &TQXClock::SetMode).NoDefault();
 b.Property("NumVisible", &TQXClock::NumVisible, &TQXClock::SetNumVisible).NoDefault();

@@ -395,6 +395,28 @@ TEST(CalculatorTest, ErrorsMemoryAndBeeps) {
   EXPECT_TRUE(s.Error());
 }
 
+TEST(ToolWindowsTest, TheLanguageOpensClockCalendarAndCalculator) {
+  formstest::RequireEngine();
+  InitApplication();
+  for (const char* text : {"CLOCK()", "CALENDAR()", "CALCULATOR()"}) {
+    uint8_t type = 0;
+    std::string result;
+    EXPECT_TRUE(qxhost::RunMacroText(text, "Tm", nullptr, type, result)) << text;
+  }
+  ASSERT_NE(ClockWindow(), nullptr);
+  ASSERT_NE(CalendarWindow(), nullptr);
+  ASSERT_NE(CalculatorWindow(), nullptr);
+  EXPECT_TRUE(ClockWindow()->Visible());
+  EXPECT_TRUE(CalendarWindow()->Visible());
+  EXPECT_TRUE(CalculatorWindow()->Visible());
+  ClockWindow()->Close();
+  CalendarWindow()->Close();
+  CalculatorWindow()->Close();
+  ProcessMessages();
+  EXPECT_EQ(ClockWindow(), nullptr);
+  EXPECT_EQ(CalculatorWindow(), nullptr);
+}
+
 TEST(CalculatorTest, TheWindowIsOneAndItsButtonsAndKeysWork) {
   InitApplication();
   OpenCalculator();

@@ -65,6 +65,9 @@ void TCalendar::UpdateCurrentCell() {
   FUpdating = true;
   SetCol(index % 7);
   SetRow(index / 7 + 1);
+  // The whole month always shows: moving the current cell never scrolls it.
+  SetLeftCol(0);
+  SetTopRow(1);
   FUpdating = false;
 }
 
@@ -85,6 +88,8 @@ void TCalendar::Resize() {
   TCustomGrid::Resize();
   SetDefaultColWidth((Width() - GridLineWidth() * 6) / 7);
   SetDefaultRowHeight(Height() / 7);
+  SetLeftCol(0);
+  SetTopRow(1);
 }
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) {
