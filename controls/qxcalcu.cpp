@@ -374,8 +374,10 @@ TQXCalcuForm::TQXCalcuForm(TComponent* AOwner) : TForm(AOwner, 0) {
   BB->SetCaption("");
   BB->SetBounds(0, 0, 1, 1);
   BB->SetParent(this);
-  BB->OnKeyPress = TKeyPressEvent::Bind<&TQXCalcuForm::BBKeyPress>(this);
-  BB->OnKeyDown = TKeyEvent::Bind<&TQXCalcuForm::BBKeyDown>(this);
+  // The form sees every key first, so that typing reaches the calculator whatever holds the focus.
+  SetKeyPreview(true);
+  OnKeyPress = TKeyPressEvent::Bind<&TQXCalcuForm::BBKeyPress>(this);
+  OnKeyDown = TKeyEvent::Bind<&TQXCalcuForm::BBKeyDown>(this);
   BB->OnClick = TNotifyEvent::Bind<&TQXCalcuForm::BBClick>(this);
   for (size_t i = 0; i < std::size(kKeys); ++i) {
     if (!kKeys[i].Name) continue;

@@ -429,11 +429,11 @@ TEST(CalculatorTest, TheWindowIsOneAndItsButtonsAndKeysWork) {
   for (const char* b : {"2", "0", "0", "BPLUS", "1", "0", "%"}) calc->ButtonOf(b)->Click();
   EXPECT_EQ(calc->Label1->Caption(), "200.1");
   char key = '*';
-  calc->BB->OnKeyPress(calc->BB, key);
+  calc->OnKeyPress(calc, key);
   key = '2';
-  calc->BB->OnKeyPress(calc->BB, key);
+  calc->OnKeyPress(calc, key);
   uint16_t enter = 13;
-  calc->BB->OnKeyDown(calc->BB, enter, {});
+  calc->OnKeyDown(calc, enter, {});
   EXPECT_EQ(calc->Label1->Caption(), "400.2");
   calc->ButtonOf("M+")->Click();
   EXPECT_TRUE(calc->MEMMAP->Visible());
