@@ -78,6 +78,15 @@ object Tools: TForm
     Kind = gkText
     Progress = 55
   end
+  object Ole1: TQXOleControl
+    Left = 420
+    Top = 310
+    Width = 120
+    Height = 60
+    CLSID = '{0ECD9B64-23AA-11D0-B351-00A0C9055D8E}'
+    ControlData = {
+      00A0C9055D8E0102030405FF}
+  end
   object Timer1: TQXTimer
     Interval = 500
     Fun.Source = 'Note(1)'

@@ -24,3 +24,11 @@ CALENDAR()
 CALCULATOR()
 ? 'opened'
 ? DELOBJ(t), DELOBJ(g), DELOBJ(d), DELOBJ(k)
+o = NEWOBJ('TQXOleControl', 'OLE1', 'MAIN')
+? o.Configuration, o.Width, o.Height
+TRY
+  x = o.ExecFunc('Refresh')
+ERROR
+  ? 'refused'
+ENDTRY
+? DELOBJ(o)
