@@ -13,6 +13,7 @@
 #include "controlstest.h"
 #include "formstest.h"
 #include "forms/qxforms.h"
+#include "forms/qxmemo.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxsystem.h"
 
@@ -445,6 +446,35 @@ TEST(CalculatorTest, TheWindowIsOneAndItsButtonsAndKeysWork) {
   EXPECT_EQ(double(CalculatorWindow()->State().Memory()), 0.0);
   CalculatorWindow()->Close();
   ProcessMessages();
+}
+
+TEST(CalculatorTest, TheDisplayIsDraggedOntoAMemo) {
+  InitApplication();
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetBounds(0, 0, 300, 200);
+  auto* memo = new qxforms::TQXMemo(form);
+  memo->SetParent(form);
+  memo->SetBounds(10, 10, 200, 100);
+  memo->SetText("Total: ");
+  form->Show();
+  OpenCalculator();
+  TQXCalcuForm* calc = CalculatorWindow();
+  calc->SetBounds(400, 0, calc->Width(), calc->Height());
+  for (const char* b : {"2", "0", "0", "BPLUS", "1", "0", "%"}) calc->ButtonOf(b)->Click();
+  ProcessMessages();
+  // The left button pressed on the display and the mouse carried to the end of the memo's line.
+  TControl* receiver = calc->Panel5;
+  auto send = [&](UINT msg, TPoint screen) {
+    const TPoint p = receiver->ScreenToClient(screen);
+    TMessage m{msg, msg == WM_LBUTTONUP ? 0u : WPARAM(MK_LBUTTON), MAKELPARAM(p.X, p.Y), 0};
+    receiver->DeliverMessage(m);
+  };
+  send(WM_LBUTTONDOWN, calc->Label1->ClientToScreen(Point(calc->Label1->Width() - 5, 5)));
+  send(WM_MOUSEMOVE, memo->ClientToScreen(Point(190, 3)));
+  send(WM_LBUTTONUP, memo->ClientToScreen(Point(190, 3)));
+  EXPECT_EQ(memo->Text(), "Total: 200.1");
+  calc->Free();
+  form->Free();
 }
 
 // ---- Timer and gauge ---------------------------------------------------------------------------------
