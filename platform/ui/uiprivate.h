@@ -45,6 +45,9 @@ struct TWidgetBridge {
   virtual void SetWindowState(int State) {}
   virtual void Activate() {}
   virtual void SetTitle(const std::string& Title) { SetText(Title); }
+  // The window's shape: the ellipse in the bounding box given (client coordinates), or nil for
+  // the whole rectangle.
+  virtual void SetEllipticRegion(const TRect* Box) {}
   // MDI client of an MDI parent form, and the children's frames in it.
   virtual HWND MdiClientHandle() { return 0; }
   virtual void MdiArrange(UINT How) {}

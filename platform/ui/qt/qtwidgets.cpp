@@ -351,6 +351,12 @@ class TQtBridge : public QObject, public TWidgetBridge {
     p.setColor(QPalette::Window, ToQColor(c));
     FWidget->setPalette(p);
   }
+  void SetEllipticRegion(const TRect* box) override {
+    if (box)
+      FWidget->setMask(QRegion(box->Left, box->Top, box->Width(), box->Height(), QRegion::Ellipse));
+    else
+      FWidget->clearMask();
+  }
   void SetCursor(TCursor c) override {
     if (c == crDefault)
       FWidget->unsetCursor();
