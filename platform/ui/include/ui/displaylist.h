@@ -131,3 +131,7 @@ void ApplyFontRecord(const TFontRecord& R, TFont& Font);
 // from the file's bounds into R (the player of TMetafile).
 bool IsEnhancedMetafile(const std::string& Bytes);
 void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);
+// Windows metafiles (with or without the placeable header): whether bytes are one, and their
+// records played onto a canvas, stretched from the file's window into R.
+bool IsWindowsMetafile(const std::string& Bytes);
+void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);
