@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "comm/commedit.h"
 #include "comm/qxsocket.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
@@ -491,19 +492,53 @@ TQXComPort::TQXComPort(TComponent* AOwner) : TComponent(AOwner), FConfig(std::ma
   FConfig->OnDataArrive = TNotifyEvent::Bind<&TQXComPort::DoDataArrive>(this);
   FConfig->OnOutQueEmpty = TNotifyEvent::Bind<&TQXComPort::DoOutQueEmpty>(this);
   FConfig->OnTimeOut = TNotifyEvent::Bind<&TQXComPort::DoTimeOut>(this);
+  FArriveObj = new qxhost::TQXMacroObject(this);
+  FEmptyObj = new qxhost::TQXMacroObject(this);
+  FTimeOutObj = new qxhost::TQXMacroObject(this);
 }
 
-TQXComPort::~TQXComPort() { FConfig.reset(); }
+TQXComPort::~TQXComPort() {
+  FConfig.reset(); // closes an open port: no hand-over runs after this
+  delete FArriveObj;
+  delete FEmptyObj;
+  delete FTimeOutObj;
+}
 
-void TQXComPort::DoDataArrive(TObject*) {
-  if (OnDataArrive) OnDataArrive(this);
+void TQXComPort::SetActive(bool V) {
+  if (ComponentState().Contains(csLoading)) {
+    FStreamedActive = V;
+    return;
+  }
+  FConfig->SetActive(V);
 }
-void TQXComPort::DoOutQueEmpty(TObject*) {
-  if (OnOutQueEmpty) OnOutQueEmpty(this);
+
+void TQXComPort::Loaded() {
+  inherited::Loaded();
+  if (FStreamedActive) {
+    FStreamedActive = false;
+    FConfig->SetActive(true);
+  }
 }
-void TQXComPort::DoTimeOut(TObject*) {
-  if (OnTimeOut) OnTimeOut(this);
+
+void TQXComPort::SetParams() {
+  FConfig->CheckClosed();
+  ShowComPortDialog(FConfig.get());
 }
+
+bool TQXComPort::IsArriveObjStored() const { return !FArriveObj->GetSource().empty(); }
+bool TQXComPort::IsEmptyObjStored() const { return !FEmptyObj->GetSource().empty(); }
+bool TQXComPort::IsTimeOutObjStored() const { return !FTimeOutObj->GetSource().empty(); }
+
+void TQXComPort::HandOver(qxhost::TQXMacroObject* Code, TNotifyEvent& Event) {
+  if (!Code->GetSource().empty())
+    Code->Execute();
+  else if (Event)
+    Event(this);
+}
+
+void TQXComPort::DoDataArrive(TObject*) { HandOver(FArriveObj, OnDataArrive); }
+void TQXComPort::DoOutQueEmpty(TObject*) { HandOver(FEmptyObj, OnOutQueEmpty); }
+void TQXComPort::DoTimeOut(TObject*) { HandOver(FTimeOutObj, OnTimeOut); }
 
 int32_t TQXComPort::GapTime() {
   // A byte is start, data, parity and stop bits; 20 of them at the port's rate.
@@ -620,6 +655,9 @@ b.Property("OutQueueSize", &TQXComPort::OutQueueSize, &TQXComPort::SetOutQueueSi
 b.Property("Configuration", &TQXComPort::Configuration, &TQXComPort::SetConfiguration);
 b.Property("MaxSendTime", &TQXComPort::MaxSendTime, &TQXComPort::SetMaxSendTime).Default(5000);
 b.Property("MaxRecTime", &TQXComPort::MaxRecTime, &TQXComPort::SetMaxRecTime).Default(1);
+b.Property("ArriveObj", &TQXComPort::ArriveObj, &TQXComPort::SetArriveObj).Stored(&TQXComPort::IsArriveObjStored);
+b.Property("EmptyObj", &TQXComPort::EmptyObj, &TQXComPort::SetEmptyObj).Stored(&TQXComPort::IsEmptyObjStored);
+b.Property("TimeOutObj", &TQXComPort::TimeOutObj, &TQXComPort::SetTimeOutObj).Stored(&TQXComPort::IsTimeOutObjStored);
 b.Property("OnDataArrive", &TQXComPort::OnDataArrive);
 b.Property("OnOutQueEmpty", &TQXComPort::OnOutQueEmpty);
 b.Property("OnTimeOut", &TQXComPort::OnTimeOut);

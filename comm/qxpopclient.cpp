@@ -119,6 +119,7 @@ void TQXCustomPop3Cli::Connect() {
   FRequestDoneFlag = false;
   FReceiveBuffer.clear();
   FRequestResult = 0;
+  FTlsStarting = FImplicitTls = FCapaStls = false;
   SetState(pcsDnsLookup);
   FWSocket->OnDataSent = nullptr;
   FWSocket->OnDnsLookupDone = TDnsLookupDone::Bind<&TQXCustomPop3Cli::SocketDnsLookupDone>(this);
@@ -151,8 +152,13 @@ void TQXCustomPop3Cli::SocketDnsLookupDone(TObject*, uint16_t Error) {
 }
 
 void TQXCustomPop3Cli::SocketSessionConnected(TObject*, uint16_t Error) {
+  const bool tls = FTlsStarting;
+  FTlsStarting = false;
   if (Error) {
-    Fail(Error, "-ERR " + WinsockErrorText(Error) + " (Winsock error #" + std::to_string(Error) + ")");
+    if (tls)
+      Fail(Error, "-ERR TLS: " + FWSocket->TlsFailureText() + " (error #" + std::to_string(Error) + ")");
+    else
+      Fail(Error, "-ERR " + WinsockErrorText(Error) + " (Winsock error #" + std::to_string(Error) + ")");
     FConnected = false;
     DoRequestDone(Error);
     FWSocket->Close();
@@ -160,7 +166,80 @@ void TQXCustomPop3Cli::SocketSessionConnected(TObject*, uint16_t Error) {
     return;
   }
   FConnected = true;
+  if (tls) {
+    if (OnDisplay) OnDisplay(this, "TLS session with " + Host);
+    if (FImplicitTls)
+      SetState(pcsWaitingBanner);
+    else
+      FinishConnect();
+    return;
+  }
+  // The POP3S port speaks TLS before the greeting.
+  const std::string port = LowerCase(Trim(Port));
+  if (port == Trim(TlsPort) || (port == "pop3s" && Trim(TlsPort) == "995")) {
+    FImplicitTls = true;
+    BeginTls();
+    return;
+  }
   SetState(pcsWaitingBanner);
+}
+
+void TQXCustomPop3Cli::BeginTls() {
+  FTlsStarting = true;
+  FReceiveBuffer.clear(); // nothing said in the clear before the handshake counts after it
+  try {
+    FWSocket->StartTls(Trim(Host));
+  } catch (const Exception& E) {
+    FTlsStarting = false;
+    Fail(500, "-ERR TLS: " + E.Message);
+    DoRequestDone(500);
+    FWSocket->Abort();
+  }
+}
+
+void TQXCustomPop3Cli::CapaReplyHandler() {
+  if (OnDisplay) OnDisplay(this, "< " + FLastResponse);
+  FCapaStls = false;
+  if (!FLastResponse.empty() && FLastResponse[0] == '+') {
+    FNext = &TQXCustomPop3Cli::CapaLineHandler;
+    return;
+  }
+  FinishConnect(); // a server without CAPA offers no TLS either
+}
+
+void TQXCustomPop3Cli::CapaLineHandler() {
+  if (FLastResponse == ".") {
+    FNext = nullptr;
+    if (!FCapaStls) {
+      FinishConnect();
+      return;
+    }
+    FNext = &TQXCustomPop3Cli::StlsReplyHandler;
+    SendCommandLine("STLS");
+    return;
+  }
+  if (UpperCase(Trim(FLastResponse)) == "STLS") FCapaStls = true;
+}
+
+void TQXCustomPop3Cli::StlsReplyHandler() {
+  if (OnDisplay) OnDisplay(this, "< " + FLastResponse);
+  FNext = nullptr;
+  if (!FLastResponse.empty() && FLastResponse[0] == '+') {
+    BeginTls();
+    return;
+  }
+  // The server offered TLS and then refused it: no password goes out in the clear.
+  Fail(500, FLastResponse);
+  DoRequestDone(500);
+  FWSocket->Close();
+}
+
+void TQXCustomPop3Cli::FinishConnect() {
+  FNext = nullptr;
+  FProtocolState = pop3WaitingUser;
+  SetState(pcsConnected);
+  if (OnSessionConnected) OnSessionConnected(this, 0);
+  DoRequestDone(0);
 }
 
 void TQXCustomPop3Cli::SocketSessionClosed(TObject*, uint16_t Error) {
@@ -197,12 +276,18 @@ void TQXCustomPop3Cli::SocketDataAvailable(TObject*, uint16_t Error) {
       size_t gt = lt == std::string::npos ? lt : FLastResponse.find('>', lt);
       FTimestamp = gt == std::string::npos ? std::string() : FLastResponse.substr(lt, gt - lt + 1);
       FProtocolState = pop3WaitingUser;
-      SetState(pcsConnected);
-      if (OnSessionConnected) OnSessionConnected(this, Error);
-      DoRequestDone(0);
+      if (FWSocket->TlsStarted()) {
+        FinishConnect();
+      } else {
+        // Asks whether the server can take the session to TLS before anything secret is sent.
+        FNext = &TQXCustomPop3Cli::CapaReplyHandler;
+        SetState(pcsWaitingResponse);
+        SendCommandLine("CAPA");
+      }
     } else if (FState == pcsWaitingResponse) {
       if (!FNext) throw Pop3Exception("Program error: FNext is nil");
       (this->*FNext)();
+      if (FTlsStarting) return; // what follows is the handshake
     } else if (OnDisplay) {
       OnDisplay(this, "< " + FLastResponse);
     }

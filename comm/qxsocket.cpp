@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "net/tls.h"
 #include "ui/forms.h"
 
 namespace ws = qx::net;
@@ -724,6 +725,15 @@ void TCustomQXSocket::WaitUntilClosed() {
     PumpMessages();
   }
 }
+
+void TCustomQXSocket::StartTls(const std::string& HostName) {
+  if (FState != wsConnected) throw ESocketException("socket not connected");
+  if (ws::StartTls(FHSocket, HostName) != 0) ReportWinsockError("StartTls");
+}
+
+bool TCustomQXSocket::TlsStarted() const { return FHSocket != ws::INVALID_SOCKET && ws::TlsStarted(FHSocket); }
+
+std::string TCustomQXSocket::TlsFailureText() const { return ws::TlsFailureText(FHSocket); }
 
 int32_t TCustomQXSocket::Receive(void* Buffer, int32_t BufferSize) {
   int32_t r = RawReceive(Buffer, BufferSize, 0);

@@ -1,14 +1,20 @@
 // The serial port over socat pty pairs, with pyserial at the far end.
 #include "comm/qxcomport.h"
+#include "comm/commedit.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include "formstest.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/classes.h"
+#include "rtl/filer.h"
+#include "rtl/formtext.h"
 #include "rtl/sysutils.h"
 #include "serial/serialport.h"
 #include "serialtest.h"
@@ -379,6 +385,87 @@ class LineTransferTest : public ComPortTest {
   }
   TQXComPort* comp = nullptr;
 };
+
+// The component's code objects: a text runs in place of the matching event;
+// without text the event is called, with the component as Sender.
+TEST_F(LineTransferTest, CodeObjectsRunInPlaceOfTheEvents) {
+  formstest::RequireEngine();
+  formstest::Host().Sources["SER.NOTE"] = "PARAMETERS c\n? c\nRETURN .T.";
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetStoreName("Ser");
+  auto* owned = new TQXComPort(form);
+  owned->Configuration()->Assign(&port);
+  struct Events : TObject {
+    std::vector<std::string> Got;
+    TObject* Sender = nullptr;
+    void Arrive(TObject* S) {
+      Got.push_back("arrive");
+      Sender = S;
+      static_cast<TQXComPort*>(S)->Configuration()->ClearInQueue();
+    }
+    void Empty(TObject*) { Got.push_back("empty"); }
+  } events;
+  owned->OnDataArrive = TNotifyEvent::Bind<&Events::Arrive>(&events);
+  owned->OnOutQueEmpty = TNotifyEvent::Bind<&Events::Empty>(&events);
+  owned->ArriveObj()->SetSource("Note('arrived')");
+  owned->EmptyObj()->SetSource("Note('emptied')");
+  auto& printed = formstest::Host().Printed;
+  printed.clear();
+  owned->SetActive(true);
+  ASSERT_TRUE(owned->Active());
+  StartPeer(pty.B(), 115200, {"write", Hex("a")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return std::count(printed.begin(), printed.end(), "arrived") > 0; }));
+  owned->Configuration()->ClearInQueue();
+  auto reader = StartPeer(pty.B(), 115200, {"read", "2"});
+  EXPECT_EQ(owned->Configuration()->SendStr("xy"), 2);
+  EXPECT_TRUE(WaitUntil([&] { return std::count(printed.begin(), printed.end(), "emptied") > 0; }));
+  reader->Finish();
+  EXPECT_TRUE(events.Got.empty());
+
+  // Without text the events come back.
+  owned->ArriveObj()->SetSource("");
+  owned->EmptyObj()->SetSource("");
+  StartPeer(pty.B(), 115200, {"write", Hex("b")})->Finish();
+  EXPECT_TRUE(WaitUntil([&] { return !events.Got.empty(); }));
+  EXPECT_EQ(events.Got[0], "arrive");
+  EXPECT_EQ(events.Sender, owned);
+  form->Free();
+}
+
+// The settings of an open port are not edited: the designer's double click
+// raises "Com Port Already Opened" (code -3) and shows no dialog.
+TEST_F(LineTransferTest, TheEditorsRefuseAnOpenPort) {
+  comp->SetActive(true);
+  ASSERT_TRUE(comp->Active());
+  TComponentEditorPtr editor = GetComponentEditor(comp, nullptr);
+  try {
+    editor->Edit();
+    FAIL() << "no refusal";
+  } catch (const Exception& E) { EXPECT_EQ(E.Message, "Com Port Already Opened"); }
+  EXPECT_EQ(comp->Configuration()->LastCode(), -3);
+  TPropertyEditorPtr prop = CreatePropertyEditor(GetPropInfo(comp, "Configuration"), 1, nullptr, comp->ClassType());
+  prop->SetPropEntry(0, comp, GetPropInfo(comp, "Configuration"));
+  EXPECT_THROW(prop->Edit(), Exception);
+  for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_FALSE(dynamic_cast<TComPortEditor*>(Screen->Forms(i)));
+}
+
+// A stored form that holds an open port: the settings written after Active
+// are taken, and the port opens once the form is read.
+TEST_F(LineTransferTest, AStoredOpenPortOpensWithTheSettingsAfterIt) {
+  const std::string text =
+      "object Com1: TQXComPort\n  Active = True\n  ComPort = 2\n  BaudRate = 19200\n"
+      "  DataLen = 8\n  ArriveObj.Source = 'Note(1)'\nend\n";
+  TStringStream image(qx::rtl::ObjectTextToBinary(text));
+  auto* read = new TQXComPort(nullptr);
+  ReadComponentFromStream(&image, read);
+  EXPECT_TRUE(read->Active());
+  EXPECT_EQ(read->BaudRate(), 19200);
+  EXPECT_EQ(read->DataLen(), 8);
+  EXPECT_EQ(read->ArriveObj()->GetSource(), "Note(1)");
+  EXPECT_THROW(read->SetParams(), Exception);
+  EXPECT_EQ(read->Configuration()->LastCode(), -3);
+  read->Free();
+}
 
 TEST_F(LineTransferTest, GetStringsKeepsLongLinesAndDropsTwoEscapes) {
   comp->Configuration()->SetBaudRate(9600);

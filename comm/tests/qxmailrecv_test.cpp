@@ -126,7 +126,7 @@ TEST_F(MailRecvTest, ReceiveAllThenSelect) {
   EXPECT_EQ(mail->AttachmentNames()->Strings(0), "a.txt");
   EXPECT_EQ(qx::test::ReadBytes(mail->AttachmentPaths()->Strings(0)), "hello world");
   EXPECT_THROW(mail->SetMessageIndex(3), Exception);
-  std::vector<std::string> want = {"USER me", "PASS s3cret", "STAT", "LIST", "RETR 1", "RETR 2", "QUIT"};
+  std::vector<std::string> want = {"CAPA", "USER me", "PASS s3cret", "STAT", "LIST", "RETR 1", "RETR 2", "QUIT"};
   EXPECT_EQ(box.seen, want);
 }
 
@@ -159,7 +159,7 @@ TEST_F(MailRecvTest, CountDeleteAndFailures) {
   EXPECT_EQ(shown[0], "Index of out Bound");
   box.seen.clear();
   EXPECT_TRUE(mail->DeleteAllMails(0));
-  EXPECT_EQ(box.seen, (std::vector<std::string>{"USER me", "PASS s3cret", "LIST", "DELE 1", "DELE 2", "QUIT"}));
+  EXPECT_EQ(box.seen, (std::vector<std::string>{"CAPA", "USER me", "PASS s3cret", "LIST", "DELE 1", "DELE 2", "QUIT"}));
   mail->SetPassword("wrong");
   try {
     mail->GetMailCount();

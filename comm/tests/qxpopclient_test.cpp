@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "commtest.h"
 
 using namespace commtest;
@@ -78,9 +80,10 @@ class Pop3Test : public testing::Test {
 
 TEST_F(Pop3Test, ApopStatUidlListRetrAndQuit) {
   ScriptedPeer peer(Pop3Server(
-      {"+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n", "+OK maildrop has 2 messages\r\n",
-       "+OK 2 320\r\n", "+OK 1 whqtswO00WBw418f9t5JxYwZ\x01tail\r\n", "+OK 2 messages\r\n1 120\r\n2 200\r\n.\r\n",
-       "+OK message follows\r\nSubject: x\r\n\r\n..\r\n..dotted\r\n.\r\n", "+OK dewey POP3 server signing off\r\n"},
+      {"+OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>\r\n", "+OK\r\nTOP\r\nUSER\r\nUIDL\r\n.\r\n",
+       "+OK maildrop has 2 messages\r\n", "+OK 2 320\r\n", "+OK 1 whqtswO00WBw418f9t5JxYwZ\x01tail\r\n",
+       "+OK 2 messages\r\n1 120\r\n2 200\r\n.\r\n", "+OK message follows\r\nSubject: x\r\n\r\n..\r\n..dotted\r\n.\r\n",
+       "+OK dewey POP3 server signing off\r\n"},
       &seen));
   c->Port = peer.Port();
   c->UserName = "mrose";
@@ -108,12 +111,13 @@ TEST_F(Pop3Test, ApopStatUidlListRetrAndQuit) {
   ASSERT_TRUE(c->SyncRetr());
   EXPECT_EQ(lines.lines, (std::vector<std::string>{"Subject: x#2", "#2", ".#2", ".dotted#2"}));
   ASSERT_TRUE(c->SyncQuit());
-  EXPECT_EQ(seen, (std::vector<std::string>{"APOP mrose c4c9334bac560ecc979e58001b3e22fb", "STAT", "UIDL 1", "LIST",
-                                            "RETR 2", "QUIT"}));
+  EXPECT_FALSE(c->Secured()); // the server offers no STLS
+  EXPECT_EQ(seen, (std::vector<std::string>{"CAPA", "APOP mrose c4c9334bac560ecc979e58001b3e22fb", "STAT", "UIDL 1",
+                                            "LIST", "RETR 2", "QUIT"}));
 }
 
 TEST_F(Pop3Test, CommandRulesAndRefusals) {
-  ScriptedPeer peer(Pop3Server({"+OK no stamp here\r\n", "+OK\r\n"}, &seen));
+  ScriptedPeer peer(Pop3Server({"+OK no stamp here\r\n", "-ERR unknown command\r\n", "+OK\r\n"}, &seen));
   c->Port = peer.Port();
   ASSERT_TRUE(c->SyncConnect());
   EXPECT_EQ(c->Timestamp(), "");
@@ -131,10 +135,10 @@ TEST_F(Pop3Test, CommandRulesAndRefusals) {
   EXPECT_FALSE(c->SyncUser());
   EXPECT_EQ(c->SyncErrorText, "Line breaks are not allowed in POP3 commands");
   EXPECT_EQ(c->State(), pcsReady);
-  EXPECT_TRUE(seen.empty()); // nothing of it was sent
+  EXPECT_EQ(seen, std::vector<std::string>{"CAPA"}); // nothing of it was sent
   c->UserName = "a";
   EXPECT_TRUE(c->SyncUser());
-  EXPECT_EQ(seen, std::vector<std::string>{"USER a"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"CAPA", "USER a"}));
   EXPECT_FALSE(c->SyncUser());
   EXPECT_EQ(c->SyncErrorText, "-ERR USER command invalid now");
 }
@@ -148,7 +152,8 @@ TEST_F(Pop3Test, FailuresEndTheRequestWithTheirText) {
     EXPECT_FALSE(c->Connected());
   }
   { // Open with a wrong password
-    ScriptedPeer peer(Pop3Server({"+OK hi\r\n", "+OK user\r\n", "-ERR [AUTH] bad password\r\n", "+OK bye\r\n"}, &seen));
+    ScriptedPeer peer(Pop3Server(
+        {"+OK hi\r\n", "-ERR what\r\n", "+OK user\r\n", "-ERR [AUTH] bad password\r\n", "+OK bye\r\n"}, &seen));
     TQXSyncPop3Cli* d = new TQXSyncPop3Cli(nullptr);
     d->Host = "127.0.0.1";
     d->Port = peer.Port();
@@ -159,7 +164,7 @@ TEST_F(Pop3Test, FailuresEndTheRequestWithTheirText) {
     d->Free();
   }
   { // a reply line longer than the client holds fails instead of hanging
-    ScriptedPeer peer(Pop3Server({"+OK hi\r\n", "+OK " + std::string(5000, 'x') + "\r\n"}, &seen));
+    ScriptedPeer peer(Pop3Server({"+OK hi\r\n", "-ERR\r\n", "+OK " + std::string(5000, 'x') + "\r\n"}, &seen));
     TQXSyncPop3Cli* d = new TQXSyncPop3Cli(nullptr);
     d->Host = "127.0.0.1";
     d->Port = peer.Port();
@@ -181,6 +186,26 @@ TEST_F(Pop3Test, FailuresEndTheRequestWithTheirText) {
     EXPECT_EQ(d->StatusCode(), 426);
     EXPECT_TRUE(d->SyncQuit()); // without a connection it ends at once
     d->Free();
+  }
+}
+
+// A server that lists STLS gets no password in the clear: when it then refuses
+// STLS, or answers it without speaking TLS, the connect fails and nothing more is sent.
+TEST_F(Pop3Test, AnOfferedStlsThatFailsEndsTheConnect) {
+  struct Case {
+    const char* stlsReply;
+    const char* error;
+  } cases[] = {{"-ERR not now\r\n", "-ERR not now"}, {"+OK go ahead\r\n+OK this is no TLS at all\r\n", "-ERR TLS: "}};
+  for (const Case& k : cases) {
+    std::vector<std::string> got;
+    ScriptedPeer peer(Pop3Server({"+OK hi <1.2@x>\r\n", "+OK\r\nSTLS\r\nUSER\r\n.\r\n", k.stlsReply}, &got));
+    c->Port = peer.Port();
+    c->UserName = "u";
+    c->SetPassWord("secret");
+    EXPECT_FALSE(c->SyncOpen());
+    EXPECT_EQ(c->SyncErrorText.substr(0, strlen(k.error)), k.error) << c->SyncErrorText;
+    EXPECT_FALSE(c->Connected());
+    EXPECT_EQ(got, (std::vector<std::string>{"CAPA", "STLS"}));
   }
 }
 

@@ -21,7 +21,7 @@ using namespace commtest;
 
 namespace {
 
-std::string Run(const std::string& Cmd) {
+std::string Shell(const std::string& Cmd) {
   std::string out;
   FILE* p = popen(Cmd.c_str(), "r");
   if (!p) return out;
@@ -36,7 +36,7 @@ std::string Run(const std::string& Cmd) {
 std::string ReadBack(const std::string& Marker) {
   std::string script = std::string(QX_TEST_SOURCE_DIR) + "/tests/data/readmail.py";
   for (int i = 0; i < 50; ++i) {
-    std::string out = Run("/usr/bin/python3 " + script + " '" + Peer("mailbox") + "' '" + Marker + "'");
+    std::string out = Shell("/usr/bin/python3 " + script + " '" + Peer("mailbox") + "' '" + Marker + "'");
     if (out.size() > 3) return out;
     usleep(100000);
   }
@@ -188,6 +188,14 @@ TEST_F(SmtpTest, AttachmentsArriveByteForByte) {
               std::string::npos)
         << files[i].first;
   }
+  // munpack, a mail reader's decoder, takes the stored message apart into the same bytes.
+  qx::test::ScratchDir unpacked("qxsmtp-munpack");
+  std::string file = Shell("grep -l '" + m + "' '" + Peer("mailbox") + "'/new/* | head -1");
+  while (!file.empty() && file.back() == '\n') file.pop_back();
+  ASSERT_FALSE(file.empty());
+  Shell("cd '" + unpacked.Path() + "' && munpack -q '" + file + "' 2>&1");
+  for (size_t i = 0; i < files.size(); ++i)
+    EXPECT_EQ(Sha256(qx::test::ReadBytes(unpacked / files[i].first)), sums[i]) << files[i].first;
   // 45 bytes make one line of 60 characters; 46 bytes a second line ending in "==".
   size_t at = j.find("filename=\\\"f46.bin\\\"");
   ASSERT_NE(at, std::string::npos);

@@ -214,7 +214,7 @@ void TakeDesignerDefaults(TRTIDesigner* Designer) {
   builder->DefShowComponentCaption = Designer->ShowComponentCaption;
 }
 
-void ApplyDesignInfo(TRTCustomDesigner* Designer) {
+void ApplyLockedControls(TRTCustomDesigner* Designer) {
   if (!Designer || !Designer->Form()) return;
   TCustomForm* form = Designer->Form();
   TComponent* root = GetDesignedRoot(form);
@@ -225,7 +225,13 @@ void ApplyDesignInfo(TRTCustomDesigner* Designer) {
     if (TComponent* c = root ? root->FindComponent(n) : nullptr)
       if (c->Owner() == root) locked.push_back(c);
   Designer->SetLockedControls(locked);
-  names.clear();
+}
+
+void ApplyDesignInfo(TRTCustomDesigner* Designer) {
+  if (!Designer || !Designer->Form()) return;
+  TCustomForm* form = Designer->Form();
+  ApplyLockedControls(Designer);
+  std::vector<std::string> names;
   GetUseUnitNames(form, names);
   for (const std::string& n : names) {
     TCustomForm* found = ForEachForm([&](TCustomForm* f, bool& Continue) { return SameText(f->Name(), n); });

@@ -11,6 +11,7 @@
 #include "kit/level.h"
 #include "kit/rtdesign.h"
 #include "kit/rtsystem.h"
+#include "kit/smalldialogs.h"
 #include "kit/sysmenus.h"
 
 namespace qxkit {
@@ -232,7 +233,20 @@ void TFramix::EnsureSystem() {
     FSystem->OnActivate = TNotifyEvent::Bind<&TFramix::ShareInspector>(this);
     BindSystemCommands();
     if (OnRTSystemCreate) OnRTSystemCreate(FSystem);
-    FillPalette(FSystem, PendingRegistrations());
+    TRTWaitform* wait = nullptr;
+    if (ShowWaitDialog) {
+      wait = new TRTWaitform(this);
+      AddRootComponent(wait);
+      wait->Show();
+      Application->ProcessMessages();
+    }
+    try {
+      FillPalette(FSystem, PendingRegistrations());
+    } catch (...) {
+      if (wait) wait->Free();
+      throw;
+    }
+    if (wait) wait->Free();
   }
   FSystem->SetShowForm(FShowSystemForm);
   if (FSystem->Window()) AddRootComponent(FSystem->Window());

@@ -21,23 +21,6 @@ TPackMenuItems*& Instance() {
   return instance;
 }
 
-// Sets a guard bit for the life of a command; a command already running does nothing.
-class TGuard {
- public:
-  TGuard(uint8_t& Bits, uint8_t Bit) : FBits(Bits), FBit(Bit), FEntered(!(Bits & Bit)) {
-    if (FEntered) FBits |= FBit;
-  }
-  ~TGuard() {
-    if (FEntered) FBits &= uint8_t(~FBit);
-  }
-  bool Entered() const { return FEntered; }
-
- private:
-  uint8_t& FBits;
-  uint8_t FBit;
-  bool FEntered;
-};
-
 // The hook on the main form's window while design lasts: its close goes through Exit.
 class TMainFormHook : public TControlHook {
  public:
@@ -125,14 +108,18 @@ bool TPackMenuItems::BindCommands() {
       {"MEXIT", TNotifyEvent::Bind<&TPackMenuItems::MEXITClick>(this)},
       {"MFORMCLOSE", TNotifyEvent::Bind<&TPackMenuItems::MFORMCLOSEClick>(this)},
       {"MPASSWORD", TNotifyEvent::Bind<&TPackMenuItems::MPASSWORDClick>(this)},
+      {"MSYSTEMFILE", TNotifyEvent::Bind<&TPackMenuItems::MSYSTEMFILEClick>(this)},
+      {"MDELETEPROJECT", TNotifyEvent::Bind<&TPackMenuItems::MDELETEPROJECTClick>(this)},
+      {"MALIGN", TNotifyEvent::Bind<&TPackMenuItems::MALIGNClick>(this)},
+      {"MTABORDER", TNotifyEvent::Bind<&TPackMenuItems::MTABORDERClick>(this)},
+      {"MFOLDER", TNotifyEvent::Bind<&TPackMenuItems::MFOLDERClick>(this)},
+      {"MLOCK", TNotifyEvent::Bind<&TPackMenuItems::MLOCKClick>(this)},
+      {"MVIEWFORM", TNotifyEvent::Bind<&TPackMenuItems::MVIEWFORMClick>(this)},
+      {"MENVSYSTEM", TNotifyEvent::Bind<&TPackMenuItems::MENVSYSTEMClick>(this)},
+      {"MUSEUNIT", TNotifyEvent::Bind<&TPackMenuItems::MUSEUNITClick>(this)},
   };
   bool result = false;
   for (const TRow& row : rows) result = BindCommand(row.Name, row.Handler);
-  // The commands whose dialogs this kit does not have stay visible but cannot be chosen.
-  if (System)
-    for (const char* name : {"MSYSTEMFILE", "MDELETEPROJECT", "MALIGN", "MTABORDER", "MFOLDER", "MLOCK", "MVIEWFORM",
-                             "MENVSYSTEM", "MUSEUNIT"})
-      if (TMenuItem* item = FindSystemMenuItem(System, name)) item->SetEnabled(false);
   return result;
 }
 

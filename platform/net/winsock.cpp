@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "netprivate.h"
@@ -31,6 +33,14 @@ struct Entry {
   bool listening = false;
   bool closeReported = false; // FD_CLOSE posted: no more network events
   bool writeWanted = false;   // a send would have blocked: FD_WRITE when it can go on
+  // TLS: the session, its handshake under way and what it waits for, the plain
+  // text read ahead of recv, the peer's end seen behind it, why a handshake failed.
+  std::shared_ptr<detail::TlsSession> tls;
+  bool handshaking = false;
+  detail::TlsStep tlsWait = detail::TlsStep::Done;
+  std::string plain;
+  bool tlsEnded = false;
+  std::string tlsFailure;
 };
 
 std::map<SOCKET, Entry>& Entries() {
@@ -69,6 +79,12 @@ void Arm(SOCKET S) {
   }
   bool wantRead = !e->connecting && !e->closeReported && (e->events & (FD_READ | FD_ACCEPT | FD_CLOSE));
   bool wantWrite = (e->connecting && (e->events & FD_CONNECT)) || (e->writeWanted && (e->events & FD_WRITE));
+  if (e->handshaking) {
+    wantRead = e->tlsWait == detail::TlsStep::WantRead;
+    wantWrite = e->tlsWait == detail::TlsStep::WantWrite;
+  } else if (e->tls && e->tlsWait == detail::TlsStep::WantWrite) {
+    wantWrite = true; // a read of the session must write first
+  }
   detail::WatchRead(S, wantRead);
   detail::WatchWrite(S, wantWrite);
 }
@@ -77,6 +93,83 @@ bool IsConnected(SOCKET S) {
   sockaddr_in a{};
   socklen_t len = sizeof a;
   return ::getpeername(S, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+}
+
+// Reads the session's plain text ahead into E.plain; notes the peer's end.
+void FillPlain(Entry& E) {
+  if (E.tlsEnded) return;
+  detail::TlsStep step = detail::TlsRead(E.tls.get(), E.plain);
+  E.tlsWait = step == detail::TlsStep::WantWrite ? step : detail::TlsStep::Done;
+  if (step == detail::TlsStep::Closed || step == detail::TlsStep::Failed) E.tlsEnded = true;
+}
+
+int TlsSend(SOCKET S, Entry& E, const void* Data, int Len) {
+  if (E.handshaking) {
+    E.writeWanted = true; // FD_WRITE follows the handshake
+    return Fail(WSAEWOULDBLOCK);
+  }
+  if (Len <= 0) return 0;
+  detail::TlsStep step;
+  int r = detail::TlsWrite(E.tls.get(), Data, Len, step);
+  if (r > 0) {
+    if (r < Len) {
+      E.writeWanted = true;
+      Arm(S);
+    }
+    return r;
+  }
+  if (step == detail::TlsStep::WantWrite || step == detail::TlsStep::WantRead) {
+    E.writeWanted = true;
+    Arm(S);
+    return Fail(WSAEWOULDBLOCK);
+  }
+  return Fail(step == detail::TlsStep::Closed ? WSAESHUTDOWN : WSAECONNRESET);
+}
+
+int TlsRecv(SOCKET S, Entry& E, void* Buffer, int Len, int Flags) {
+  if (E.plain.empty() && !E.handshaking) FillPlain(E);
+  if (E.plain.empty()) {
+    Arm(S);
+    if (E.tlsEnded) return 0;
+    return Fail(WSAEWOULDBLOCK);
+  }
+  size_t n = std::min(E.plain.size(), size_t(Len));
+  std::memcpy(Buffer, E.plain.data(), n);
+  if (!(Flags & MSG_PEEK)) E.plain.erase(0, n);
+  // Text read ahead waits in the session, not in the handle: say so again.
+  if (!E.plain.empty()) {
+    Post(S, E, FD_READ, 0);
+  } else if (E.tlsEnded && !E.closeReported) {
+    E.closeReported = true;
+    Post(S, E, FD_CLOSE, 0);
+  }
+  Arm(S);
+  return int(n);
+}
+
+void DriveHandshake(SOCKET S, Entry& E) {
+  int code = 0;
+  std::string text;
+  detail::TlsStep step = detail::TlsHandshake(E.tls.get(), code, text);
+  if (step == detail::TlsStep::WantRead || step == detail::TlsStep::WantWrite) {
+    E.tlsWait = step;
+    Arm(S);
+    return;
+  }
+  E.handshaking = false;
+  E.tlsWait = detail::TlsStep::Done;
+  if (step == detail::TlsStep::Done) {
+    Post(S, E, FD_CONNECT, 0);
+    Post(S, E, FD_WRITE, 0);
+    // Text that came with the last handshake record is already inside the session.
+    FillPlain(E);
+    if (!E.plain.empty()) Post(S, E, FD_READ, 0);
+  } else {
+    E.tlsFailure = text;
+    E.closeReported = true; // a failed handshake reports no close, as a failed connect
+    Post(S, E, FD_CONNECT, uint16_t(code));
+  }
+  Arm(S);
 }
 
 } // namespace
@@ -176,6 +269,7 @@ SOCKET socket(int Family, int Type, int Protocol) {
 int closesocket(SOCKET S) {
   if (!Started()) return SOCKET_ERROR;
   detail::Unwatch(S);
+  if (Entry* e = Find(S); e && e->tls && !e->handshaking) detail::TlsShutdown(e->tls.get());
   Entries().erase(S);
   if (::close(S) != 0) return FailErrno();
   return 0;
@@ -235,6 +329,7 @@ SOCKET accept(SOCKET S, sockaddr_in* From) {
 
 int send(SOCKET S, const void* Data, int Len, int Flags) {
   if (!Started()) return SOCKET_ERROR;
+  if (Entry* t = Find(S); t && t->tls) return TlsSend(S, *t, Data, Len);
   ssize_t r = ::send(S, Data, size_t(std::max(Len, 0)), Flags | MSG_NOSIGNAL);
   if (r >= 0) {
     // Part of the data taken: the rest waits for FD_WRITE, as after a send that would block.
@@ -264,6 +359,7 @@ int sendto(SOCKET S, const void* Data, int Len, int Flags, const sockaddr_in& To
 
 int recv(SOCKET S, void* Buffer, int Len, int Flags) {
   if (!Started()) return SOCKET_ERROR;
+  if (Entry* t = Find(S); t && t->tls && Len > 0) return TlsRecv(S, *t, Buffer, Len, Flags);
   ssize_t r = ::recv(S, Buffer, size_t(std::max(Len, 0)), Flags);
   int err = errno;
   Arm(S); // FD_READ again while data waits
@@ -285,6 +381,11 @@ int recvfrom(SOCKET S, void* Buffer, int Len, int Flags, sockaddr_in* From) {
 
 int BytesWaiting(SOCKET S, uint32_t& Count) {
   if (!Started()) return SOCKET_ERROR;
+  if (Entry* t = Find(S); t && t->tls) {
+    if (t->plain.empty() && !t->handshaking) FillPlain(*t);
+    Count = uint32_t(t->plain.size());
+    return 0;
+  }
   int n = 0;
   if (::ioctl(S, FIONREAD, &n) != 0) return FailErrno();
   Count = uint32_t(std::max(n, 0));
@@ -304,6 +405,7 @@ int SetLinger(SOCKET S, bool On, int Seconds) {
 
 int shutdown(SOCKET S, int How) {
   if (!Started()) return SOCKET_ERROR;
+  if (Entry* e = Find(S); e && e->tls && !e->handshaking && How != 0) detail::TlsShutdown(e->tls.get());
   if (::shutdown(S, How) != 0) return FailErrno();
   return 0;
 }
@@ -475,12 +577,57 @@ int WSACancelAsyncRequest(uintptr_t Task) {
   return 0;
 }
 
+int StartTls(SOCKET S, const std::string& HostName) {
+  if (!Started()) return SOCKET_ERROR;
+  Entry* e = Find(S);
+  if (!e) return Fail(WSAENOTSOCK);
+  if (e->tls || e->listening) return Fail(WSAEINVAL);
+  if (e->connecting || !IsConnected(S)) return Fail(WSAENOTCONN);
+  std::string error;
+  detail::TlsSession* t = detail::TlsNew(S, HostName, error);
+  if (!t) {
+    e->tlsFailure = error;
+    return Fail(TLSE_HANDSHAKE);
+  }
+  e->tls.reset(t, detail::TlsFree);
+  e->handshaking = true;
+  e->tlsFailure.clear();
+  DriveHandshake(S, *e);
+  return 0;
+}
+
+bool TlsStarted(SOCKET S) {
+  Entry* e = Find(S);
+  return e && e->tls;
+}
+
+std::string TlsFailureText(SOCKET S) {
+  Entry* e = Find(S);
+  return e ? e->tlsFailure : std::string();
+}
+
 namespace detail {
 
 void Readable(SOCKET S) {
   Entry* e = Find(S);
   if (!e) return;
   WatchRead(S, false); // again after the next recv or accept
+  if (e->handshaking) {
+    DriveHandshake(S, *e);
+    return;
+  }
+  if (e->tls) {
+    FillPlain(*e);
+    if (!e->plain.empty()) {
+      Post(S, *e, FD_READ, 0);
+    } else if (e->tlsEnded) {
+      if (!e->closeReported) Post(S, *e, FD_CLOSE, 0);
+      e->closeReported = true;
+    } else {
+      Arm(S);
+    }
+    return;
+  }
   if (e->listening) {
     Post(S, *e, FD_ACCEPT, 0);
     return;
@@ -508,6 +655,14 @@ void Readable(SOCKET S) {
 void Writable(SOCKET S) {
   Entry* e = Find(S);
   if (!e) return;
+  if (e->handshaking) {
+    DriveHandshake(S, *e);
+    return;
+  }
+  if (e->tls && e->tlsWait == TlsStep::WantWrite) {
+    e->tlsWait = TlsStep::Done;
+    Readable(S); // the read that had to write first goes on
+  }
   if (e->connecting) {
     e->connecting = false;
     int err = 0;

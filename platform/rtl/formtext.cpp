@@ -20,7 +20,8 @@ EFormTextError::EFormTextError(const std::string& Msg, int L)
     : EFormImageError("Line " + std::to_string(L) + ": " + Msg), Line(L) {}
 
 bool TImageValue::operator==(const TImageValue& O) const {
-  return Type == O.Type && Int == O.Int && Bytes == O.Bytes && Set == O.Set && List == O.List && Items == O.Items;
+  return Type == O.Type && Int == O.Int && Bytes == O.Bytes && Set == O.Set && List == O.List && Items == O.Items &&
+         Component == O.Component;
 }
 
 bool TImageObject::operator==(const TImageObject& O) const {
@@ -269,6 +270,42 @@ class TImageCursor {
 };
 
 void ReadValueInto(TImageCursor& C, TImageValue& V, int Depth);
+void ReadObjectInto(TImageCursor& C, TImageObject& O, int Depth);
+
+bool IsIdentChar(char Ch, bool First) {
+  return Ch == '_' || (Ch >= 'A' && Ch <= 'Z') || (Ch >= 'a' && Ch <= 'z') || (!First && Ch >= '0' && Ch <= '9');
+}
+
+// Whether a list element is a whole component record: a class name and a component name that
+// are identifiers, then its properties and children read to their ends. Any value of the
+// ordinary kinds fails one of these long before.
+bool ReadComponentInList(TImageCursor& C, TImageValue& V, int Depth) {
+  const size_t Start = C.Pos;
+  try {
+    uint8_t B = C.Peek();
+    size_t NamePos = Start + ((B & 0xF0) == 0xF0 ? 1 : 0);
+    if ((B & 0xF0) == 0xF0 && (B & ffChildPos)) return false;
+    auto Ident = [&](size_t At, bool MayBeEmpty) {
+      if (At >= C.Buf.size()) return size_t(0);
+      const size_t L = static_cast<uint8_t>(C.Buf[At]);
+      if ((L == 0 && !MayBeEmpty) || L > 63 || At + 1 + L > C.Buf.size()) return size_t(0);
+      for (size_t I = 0; I < L; ++I)
+        if (!IsIdentChar(C.Buf[At + 1 + I], I == 0)) return size_t(0);
+      return L + 1;
+    };
+    const size_t ClassLen = Ident(NamePos, false);
+    if (!ClassLen || !Ident(NamePos + ClassLen, true)) return false;
+    TImageValue R;
+    R.Type = vaComponent;
+    R.Component.emplace_back();
+    ReadObjectInto(C, R.Component.back(), Depth + 1);
+    V = std::move(R);
+    return true;
+  } catch (const EFormImageError&) {
+    C.Pos = Start;
+    return false;
+  }
+}
 
 void ReadIntInto(TImageCursor& C, TValueType T, TImageValue& V) {
   V.Type = T;
@@ -303,6 +340,7 @@ void ReadValueInto(TImageCursor& C, TImageValue& V, int Depth) {
     case vaList:
       while (C.Peek() != 0) {
         V.List.emplace_back();
+        if (ReadComponentInList(C, V.List.back(), Depth + 1)) continue;
         ReadValueInto(C, V.List.back(), Depth + 1);
       }
       C.Byte();
@@ -391,6 +429,7 @@ class TImageOut {
 };
 
 void WriteValueTo(TImageOut& W, const TImageValue& V);
+void WriteObjectTo(TImageOut& W, const TImageObject& O);
 
 void WriteIntTo(TImageOut& W, const TImageValue& V) {
   W.Byte(V.Type);
@@ -423,6 +462,10 @@ void WriteValueTo(TImageOut& W, const TImageValue& V) {
     case vaInt32:
     case vaInt64: WriteIntTo(W, V); return;
     default: break;
+  }
+  if (V.Type == vaComponent) {
+    if (V.Component.size() != 1) throw EFormImageError("A component value holds one record");
+    return WriteObjectTo(W, V.Component.front());
   }
   W.Byte(V.Type);
   switch (V.Type) {
@@ -589,6 +632,7 @@ void WriteStringText(TTextOut& T, const TImageValue& V) {
 }
 
 void WriteValueText(TTextOut& T, const TImageValue& V);
+void WriteObjectText(TTextOut& T, const TImageObject& O, bool InList = false);
 
 void WritePropsText(TTextOut& T, const std::vector<TImageProperty>& Props) {
   for (const auto& P : Props) {
@@ -646,7 +690,10 @@ void WriteValueText(TTextOut& T, const TImageValue& V) {
       ++T.Level;
       for (const auto& E : V.List) {
         T.NewLine();
-        WriteValueText(T, E);
+        if (E.Type == vaComponent && E.Component.size() == 1)
+          WriteObjectText(T, E.Component.front(), true);
+        else
+          WriteValueText(T, E);
       }
       --T.Level;
       T.Str(")");
@@ -672,8 +719,8 @@ void WriteValueText(TTextOut& T, const TImageValue& V) {
   }
 }
 
-void WriteObjectText(TTextOut& T, const TImageObject& O) {
-  T.Indent();
+void WriteObjectText(TTextOut& T, const TImageObject& O, bool InList) {
+  if (!InList) T.Indent();
   if (O.Flags & ffInherited)
     T.Str("inherited ");
   else if (O.Flags & ffInline)
@@ -689,7 +736,7 @@ void WriteObjectText(TTextOut& T, const TImageObject& O) {
   for (const auto& Ch : O.Children) WriteObjectText(T, Ch);
   --T.Level;
   T.Indent();
-  T.Str("end\r\n");
+  T.Str(InList ? "end" : "end\r\n");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1079,7 +1126,17 @@ class TTextToTree {
     if (C == '(') {
       V.Type = vaList;
       P.Next();
-      while (!P.IsChar(')')) V.List.push_back(ParseValue(Depth + 1, false));
+      while (!P.IsChar(')')) {
+        if (AtObjectStart()) {
+          TImageValue E;
+          E.Type = vaComponent;
+          E.Component.emplace_back();
+          ParseObject(E.Component.back(), Depth + 1);
+          V.List.push_back(std::move(E));
+          continue;
+        }
+        V.List.push_back(ParseValue(Depth + 1, false));
+      }
       P.Next();
       return V;
     }

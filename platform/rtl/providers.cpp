@@ -32,6 +32,8 @@ void RegisterFormImage(const std::string& ClassName, const std::string& Image) {
 
 void UnRegisterFormImage(const std::string& ClassName) { BuiltIn().erase(UpperCase(ClassName)); }
 
+bool ProgramFormImageExists(const std::string& ClassName) { return BuiltIn().count(UpperCase(ClassName)) > 0; }
+
 bool FindFormImage(const std::string& ClassName, std::string& Image) {
   // Newest first; a provider may be removed by the one it calls, so copy the chain.
   std::vector<TFormImageProvider> Chain;

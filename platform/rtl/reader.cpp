@@ -345,6 +345,7 @@ void TReader::SkipValue() {
     case vaNull:
     case vaFalse:
     case vaTrue:
+    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaNil: break;
     case vaList:
       while (!EndOfList()) SkipValue();

@@ -1,28 +1,45 @@
 // formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT: a form on the
 // kit's design surface, written back as form text after every change.
-// formdesign --kit [--workdir DIR] (FORM OUT | --load FILE): the same inside a
-// kit builder in design state, with its system window and a palette page
-// "Standard"; --load opens a form file as the load command does.
+// formdesign --kit [--workdir DIR] [--menu ITEM] (FORM OUT | --load FILE): the
+// same inside a kit builder in design state, with its system window and a
+// palette page "Standard"; --load opens a form file as the load command does,
+// --menu runs the system menu's item of that name once the window is up.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "ui/timer.h"
 #include "rtl/filer.h"
 #include "qxfw/rtcontroller.h"
+#include "kit/ctrlcore.h"
+#include "kit/folder.h"
 #include "kit/fixdfm.h"
 #include "kit/kitstart.h"
 #include "kit/rtdesign.h"
 #include "kit/rtmain.h"
 #include "kit/rtsystem.h"
+#include "kit/taborder.h"
 
 namespace {
 
 std::string gOut;
+bool gKit = false;
+
+// Writes a file through a temporary one, so that a reader never sees half of it.
+void WriteWhole(const std::string& File, const std::string& Text) {
+  std::string tmp = File + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << Text;
+  }
+  std::rename(tmp.c_str(), File.c_str());
+}
 
 // Writes the designed form as form text.
 void WriteOut(TComponent* Form) {
@@ -31,12 +48,13 @@ void WriteOut(TComponent* Form) {
   image.SetPosition(0);
   TStringStream text("");
   ObjectBinaryToText(&image, &text);
-  std::string tmp = gOut + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text.DataString();
+  WriteWhole(gOut, text.DataString());
+  // The kit's lock and folder lists, one line each, beside it.
+  if (gKit) {
+    qxkit::TDesignInfo* info = qxkit::DesignInfo();
+    WriteWhole(gOut + ".info",
+               "locks " + info->LockList()->CommaText() + "\nfolders " + info->FolderList()->CommaText() + "\n");
   }
-  std::rename(tmp.c_str(), gOut.c_str());
 }
 
 class THarnessDesigner : public qxkit::TRTDesigner {
@@ -50,7 +68,7 @@ class THarnessDesigner : public qxkit::TRTDesigner {
 int Usage() {
   std::fprintf(stderr,
                "usage: formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT\n"
-               "       formdesign --kit [--workdir DIR] (FORM OUT | --load FILE)\n");
+               "       formdesign --kit [--workdir DIR] [--menu ITEM] (FORM OUT | --load FILE)\n");
   return 2;
 }
 
@@ -75,11 +93,87 @@ void WritePalettePlaces(qxkit::TRTSystem* System) {
   std::rename((file + ".tmp").c_str(), file.c_str());
 }
 
+// Where the entries and the OK button of an open two-list dialog or tab order
+// editor are in its client area, one "NAME X Y" line each (DIR/dialog.txt):
+// L:NAME and R:NAME for the two lists' entries, N:NAME for the tree's nodes, OK
+// and RIGHTLIST.
+class TDialogPlaces : public TObject {
+ public:
+  TDialogPlaces() : FTimer(new TTimer(nullptr)) {
+    FTimer->SetInterval(100);
+    FTimer->SetOnTimer(TNotifyEvent::Bind<&TDialogPlaces::Tick>(this));
+  }
+  ~TDialogPlaces() override { FTimer->Free(); }
+  void Tick(TObject*) {
+    TCustomForm* active = nullptr;
+    for (int i = 0; i < Screen->CustomFormCount() && !active; ++i) {
+      TCustomForm* f = Screen->CustomForms(i);
+      if (f->Visible() && (dynamic_cast<qxkit::TFrmFolder*>(f) || dynamic_cast<qxkit::TFrmTabOrder*>(f))) active = f;
+    }
+    if (!active) return;
+    std::string text;
+    auto place = [&](const std::string& Kind, const std::string& Name, TControl* C, TPoint P) {
+      TPoint at = active->ScreenToClient(C->ClientToScreen(P));
+      text += Kind + Name + " " + std::to_string(at.X) + " " + std::to_string(at.Y) + "\n";
+    };
+    auto center = [](TControl* C) { return TPoint{C->Width() / 2, C->Height() / 2}; };
+    if (auto* folder = dynamic_cast<qxkit::TFrmFolder*>(active)) {
+      for (auto [kind, list] :
+           {std::pair<std::string, TListBox*>{"L:", folder->ListBoxSource}, {"R:", folder->ListBoxSelected}})
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+          TRect r = list->ItemRect(i);
+          place(kind, list->Items()->Strings(i), list, {r.Left + 10, (r.Top + r.Bottom) / 2});
+        }
+      place("RIGHTLIST", "", folder->ListBoxSelected, center(folder->ListBoxSelected));
+      place("OK", "", folder->BtnOK, center(folder->BtnOK));
+    } else if (auto* tabs = dynamic_cast<qxkit::TFrmTabOrder*>(active)) {
+      for (TTreeNode* n = tabs->TreeViewTabOrder->Items()->GetFirstNode(); n; n = n->GetNext()) {
+        TRect r = n->DisplayRect(true);
+        place("N:", qxkit::TFrmTabOrder::NameOfNode(n->Text()), tabs->TreeViewTabOrder,
+              {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+      }
+      place("OK", "", tabs->BtnOK, center(tabs->BtnOK));
+    }
+    if (text != FLast) WriteWhole(qxkit::KitWorkFolder() + "dialog.txt", text);
+    FLast = text;
+  }
+
+ private:
+  TTimer* FTimer;
+  std::string FLast;
+};
+
+// Clicks a system menu item once the program's loop runs (the dialog it opens runs its
+// own loop inside it).
+class TMenuClick : public TObject {
+ public:
+  TMenuClick(TMenuItem* Item) : FItem(Item), FTimer(new TTimer(nullptr)) {
+    FTimer->SetInterval(1);
+    FTimer->SetOnTimer(TNotifyEvent::Bind<&TMenuClick::Tick>(this));
+  }
+  ~TMenuClick() override { FTimer->Free(); }
+  void Tick(TObject*) {
+    FTimer->SetEnabled(false);
+    FItem->Click();
+  }
+
+ private:
+  TMenuItem* FItem;
+  TTimer* FTimer;
+};
+
 // The kit: a builder in design state with its system window; the designers it
 // makes write OUT after every change.
-int RunKit(const std::string& Input, const std::string& Load, const std::string& WorkDir, int Grid, bool Snap) {
+int RunKit(const std::string& Input, const std::string& Load, const std::string& WorkDir, const std::string& Menu,
+           int Grid, bool Snap) {
   using namespace qxkit;
-  if (!WorkDir.empty()) SetKitWorkFolder(WorkDir);
+  gKit = true;
+  // The work folder holds the kit's store too.
+  if (!WorkDir.empty()) {
+    SetKitWorkFolder(WorkDir);
+    qxfw::GetSetStoreFolder(WorkDir);
+  }
+  TDialogPlaces places;
   qxfw::ControllerHooks().DesignerFactory = [](TCustomForm* Form) -> qxfw::TRTIDesigner* {
     auto* d = new THarnessDesigner;
     d->SetForm(Form);
@@ -117,6 +211,12 @@ int RunKit(const std::string& Input, const std::string& Load, const std::string&
       system->Window()->Show();
       WritePalettePlaces(system);
     }
+    std::unique_ptr<TMenuClick> click;
+    if (!Menu.empty()) {
+      TMenuItem* item = qxfw::FindSystemMenuItem(builder->GetSystem(), Menu);
+      if (!item) throw Exception("no menu item " + Menu);
+      click = std::make_unique<TMenuClick>(item);
+    }
     Application->Run();
   } catch (const Exception& e) {
     std::fprintf(stderr, "formdesign: %s\n", e.Message.c_str());
@@ -131,7 +231,7 @@ int RunKit(const std::string& Input, const std::string& Load, const std::string&
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string input, palette, load, workdir;
+  std::string input, palette, load, workdir, menu;
   int grid = 8;
   bool snap = true, kit = false;
   for (int i = 1; i < argc; ++i) {
@@ -148,6 +248,8 @@ int main(int argc, char** argv) {
       load = argv[++i];
     else if (a == "--workdir" && i + 1 < argc)
       workdir = argv[++i];
+    else if (a == "--menu" && i + 1 < argc)
+      menu = argv[++i];
     else if (!a.empty() && a[0] != '-' && input.empty())
       input = a;
     else if (!a.empty() && a[0] != '-' && gOut.empty())
@@ -155,12 +257,12 @@ int main(int argc, char** argv) {
     else
       return Usage();
   }
-  if (!load.empty() && !kit) return Usage();
+  if ((!load.empty() || !menu.empty()) && !kit) return Usage();
   if ((load.empty() && (input.empty() || gOut.empty())) || grid <= 0) return Usage();
   setenv("QT_FONT_DPI", "96", 1);
   QApplication app(argc, argv);
   InitApplication();
-  if (kit) return RunKit(input, load, workdir, grid, snap);
+  if (kit) return RunKit(input, load, workdir, menu, grid, snap);
 
   std::ifstream in(input, std::ios::binary);
   if (!in) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "host/qxmacobj.h"
 #include "rtl/classes.h"
 #include "ui/messages.h"
 
@@ -117,12 +118,13 @@ class TComPort : public TPersistent {
   bool IsStopped() const;
   bool RecBusy() const { return FRecBusy; }
   bool SendBusy() const { return FSendBusy; }
+  // Raises "Com Port Already Opened" (code -3) for an open port; else clears the last code.
+  void CheckClosed();
 
  private:
   friend class TComThread;
   template <class F>
   auto Guarded(TDirection D, F&& Body);
-  void CheckClosed();
   void SetInRange(int32_t& Field, int32_t V, int32_t Lo, int32_t Hi, int32_t Code);
   [[noreturn]] void Refuse(int32_t Code);
   void StartTimer(int32_t Time);
@@ -147,7 +149,12 @@ class TQXComPort : public TComponent {
   ~TQXComPort() override;
 
   bool Active() const { return FConfig->Active(); }
-  void SetActive(bool V) { FConfig->SetActive(V); }
+  // Read from a stored form, true opens the port once the form is read (Loaded),
+  // so that the settings stored after it are not refused.
+  void SetActive(bool V);
+  void Loaded() override;
+  // Shows the settings dialog; refused with "Com Port Already Opened" while open.
+  void SetParams();
   TComPort* Configuration() const { return FConfig.get(); }
   int32_t ComPort() const { return FConfig->ComPort(); }
   void SetComPort(int32_t V) { FConfig->SetComPort(V); }
@@ -168,6 +175,17 @@ class TQXComPort : public TComponent {
   int32_t MaxRecTime() const { return FConfig->MaxRecTime; }
   void SetMaxRecTime(int32_t V) { FConfig->MaxRecTime = V; }
   void SetConfiguration(TComPort* V) { FConfig->Assign(V); }
+  // Command-language texts run on arrival, on the emptied send queue and on a
+  // time-out; a text takes the place of the matching event.
+  qxhost::TQXMacroObject* ArriveObj() const { return FArriveObj; }
+  void SetArriveObj(qxhost::TQXMacroObject* V) { FArriveObj->Assign(V); }
+  qxhost::TQXMacroObject* EmptyObj() const { return FEmptyObj; }
+  void SetEmptyObj(qxhost::TQXMacroObject* V) { FEmptyObj->Assign(V); }
+  qxhost::TQXMacroObject* TimeOutObj() const { return FTimeOutObj; }
+  void SetTimeOutObj(qxhost::TQXMacroObject* V) { FTimeOutObj->Assign(V); }
+  bool IsArriveObjStored() const;
+  bool IsEmptyObjStored() const;
+  bool IsTimeOutObjStored() const;
   TNotifyEvent OnDataArrive, OnOutQueEmpty, OnTimeOut;
 
   // Line transfer between two ports.
@@ -182,7 +200,10 @@ class TQXComPort : public TComponent {
   void DoDataArrive(TObject* Sender);
   void DoOutQueEmpty(TObject* Sender);
   void DoTimeOut(TObject* Sender);
+  void HandOver(qxhost::TQXMacroObject* Code, TNotifyEvent& Event);
   std::unique_ptr<TComPort> FConfig;
+  bool FStreamedActive = false;
+  qxhost::TQXMacroObject *FArriveObj = nullptr, *FEmptyObj = nullptr, *FTimeOutObj = nullptr;
 };
 
 // The frames of the line transfer.

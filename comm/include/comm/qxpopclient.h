@@ -27,6 +27,9 @@ class TQXCustomPop3Cli : public TComponent {
   void BeforeDestruction() override;
 
   std::string Host, Port = "pop3", UserName;
+  // The port that speaks TLS from the greeting on ("pop3s" names it too); on any
+  // other port the session moves to TLS with STLS when the server offers it.
+  std::string TlsPort = "995";
   // Written by programs, never read back; traces show asterisks in its place.
   void SetPassWord(const std::string& V) { FPassWord = V; }
   const std::string& LastResponse() const { return FLastResponse; }
@@ -41,6 +44,8 @@ class TQXCustomPop3Cli : public TComponent {
   int32_t StatusCode() const { return FStatusCode; }
   int32_t RequestResult() const { return FRequestResult; }
   bool Connected() const { return FConnected; }
+  // The session runs over TLS (the POP3S port, or upgraded with STLS).
+  bool Secured() const { return FWSocket && FWSocket->TlsStarted() && !FTlsStarting; }
 
   TPop3Display OnDisplay, OnResponse;
   TNotifyEvent OnMessageBegin, OnMessageEnd, OnMessageLine, OnListBegin, OnListEnd, OnListLine, OnUidlBegin, OnUidlEnd,
@@ -95,6 +100,13 @@ class TQXCustomPop3Cli : public TComponent {
   void SocketDataAvailable(TObject*, uint16_t Error);
   void SocketSessionClosed(TObject*, uint16_t Error);
   void Fail(int32_t Result, const std::string& Response);
+  // The end of a connect: TLS from the start on the POP3S port, else an
+  // upgrade with STLS when the server's CAPA lists it.
+  void CapaReplyHandler();
+  void CapaLineHandler();
+  void StlsReplyHandler();
+  void BeginTls();
+  void FinishConnect();
 
   TQXWSocket* FWSocket = nullptr;
   HWND FWindowHandle = 0;
@@ -112,6 +124,7 @@ class TQXCustomPop3Cli : public TComponent {
   bool FComposite = false, FCompositeRunning = false;
   TNotifyEvent *FLineEvent = nullptr, *FEndEvent = nullptr;
   TParse FParse = TParse::None;
+  bool FTlsStarting = false, FImplicitTls = false, FCapaStls = false;
   std::string FPassWord, FLastResponse, FErrorMessage, FTimestamp, FMsgUidl;
   int32_t FMsgCount = 0, FMsgSize = 0;
 

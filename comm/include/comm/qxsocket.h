@@ -120,6 +120,12 @@ class TCustomQXSocket : public TComponent {
   virtual int32_t LocalSockAddr(sockaddr_in& Name);
   virtual void Dup(qx::net::SOCKET NewHandle);
   virtual void Shutdown(int32_t How);
+  // Turns the connected socket into a TLS client of HostName (the name its
+  // certificate must carry): OnSessionConnected comes again when the handshake
+  // ends, with 0 or the failure (TlsFailureText says why).
+  void StartTls(const std::string& HostName);
+  bool TlsStarted() const;
+  std::string TlsFailureText() const;
   virtual void Pause();
   virtual void Resume();
   void QueueSendData(const void* Data, int32_t Len);

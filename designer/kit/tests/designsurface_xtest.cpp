@@ -11,50 +11,17 @@
 #include <sstream>
 
 #include "qx/xsession.h"
+#include "harnessfiles.h"
 #include "rtl/classes.h"
 #include "rtl/filer.h"
 
 namespace fs = std::filesystem;
+using kittest::kSurfaceForm;
+using kittest::Places;
+using kittest::ReadText;
 using qx::test::XSession;
 
 namespace {
-
-const char* kForm = R"(object SurfaceForm: TForm
-  Left = 40
-  Top = 40
-  Width = 408
-  Height = 331
-  Caption = 'Design Surface Test'
-  object Button1: TButton
-    Left = 17
-    Top = 17
-    Width = 75
-    Height = 25
-    Caption = 'One'
-  end
-  object Button2: TButton
-    Left = 17
-    Top = 65
-    Width = 75
-    Height = 25
-    Caption = 'Two'
-  end
-  object Panel1: TPanel
-    Left = 200
-    Top = 40
-    Width = 160
-    Height = 120
-    Caption = 'Panel'
-  end
-end
-)";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
 
 // Component name -> property -> integer value, from form text.
 using TProps = std::map<std::string, std::map<std::string, long>>;
@@ -102,7 +69,7 @@ class DesignSurfaceX : public ::testing::Test {
     QX_REQUIRE_XSESSION(x);
     formFile = scratch / "surface.dfm";
     outFile = scratch / "out.dfm";
-    std::ofstream(formFile) << kForm;
+    std::ofstream(formFile) << kSurfaceForm;
   }
   void Start(std::vector<std::string> extra = {}) {
     std::vector<std::string> argv{std::string(QX_BIN_DIR) + "/formdesign"};
@@ -134,15 +101,7 @@ class DesignSurfaceX : public ::testing::Test {
           return false;
         },
         std::chrono::seconds(30)));
-    std::string last;
-    ASSERT_TRUE(XSession::WaitFor(
-        [&] {
-          std::string now = x.Xdo({"getwindowgeometry", win});
-          bool stable = now == last;
-          last = now;
-          return stable;
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(kittest::WaitPlaced(x, win));
   }
   void Move(int X, int Y) { x.Xdo({"mousemove", "--window", win, std::to_string(X), std::to_string(Y)}); }
   void Click(int X, int Y) {
@@ -288,16 +247,6 @@ TEST_F(DesignSurfaceX, CopyAndTwoPastesThroughTheSystemClipboard) {
 
 // ---- The kit's system window ----
 
-// "NAME X Y" lines of the harness: where the palette's buttons are in the system window.
-std::map<std::string, std::pair<int, int>> Places(const std::string& file) {
-  std::map<std::string, std::pair<int, int>> places;
-  std::istringstream in(ReadText(file));
-  std::string name;
-  int x, y;
-  while (in >> name >> x >> y) places[name] = {x, y};
-  return places;
-}
-
 // The text of a form file.
 std::string DfmText(const std::string& path) {
   try {
@@ -348,7 +297,7 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
 TEST_F(DesignSurfaceX, CtrlSWritesALoadedFormFileBack) {
   std::string file = scratch / "loaded.dfm";
   {
-    TStringStream text(kForm);
+    TStringStream text(kSurfaceForm);
     TFileStream out(file, fmCreate);
     ObjectTextToResource(&text, &out);
   }

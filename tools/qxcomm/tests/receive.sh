@@ -28,4 +28,15 @@ if "$qxcomm" delete --pop3 "quorvex@127.0.0.1:$port" --index 9 2>/dev/null; then
 [[ $(ls "$box" | wc -l) == 2 ]]
 "$qxcomm" delete --pop3 "quorvex@127.0.0.1:$port"
 [[ $(ls "$box" | wc -l) == 0 ]]
+# dovecot with STLS: the login goes over TLS, checked against the fixture's CA.
+export SSL_CERT_FILE=$(sed -n 's/^tlsca=//p' "$peers")
+dport=$(sed -n 's/^dovecot=//p' "$peers")
+mkdir "$work/tls"
+mapfile -t files < <("$qxcomm" recv --pop3 "quorvex@localhost:$dport" --index 3 --dir "$work/tls")
+[[ ${#files[@]} == 2 && "${files[1]}" == "$work/tls/"* ]] || { printf '%s\n' "${files[@]}" >&2; exit 1; }
+grep -q "Subject: With attachment" "${files[0]}"
+/usr/bin/python3 -c 'import sys; sys.exit(open(sys.argv[1],"rb").read() != bytes(range(256))*3 + b"\x00\r\n.\r\n")' "${files[1]}"
+# The same server under a name its certificate does not carry: refused before the login.
+if "$qxcomm" count --pop3 "quorvex@127.0.0.1:$dport" 2>"$work/err"; then exit 1; fi
+grep -q "IP address mismatch" "$work/err"
 echo "qxcomm pop3: ok"

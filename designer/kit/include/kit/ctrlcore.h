@@ -67,6 +67,8 @@ void ApplyDesignEnvironment(qxfw::TRTIDesigner* Designer);
 void GetUseUnitNames(TComponent* Control, std::vector<std::string>& Names);
 void SetUseUnitNames(TComponent* Control, const std::vector<std::string>& Names);
 void TakeDesignerDefaults(qxfw::TRTIDesigner* Designer);
+// The designer's locked controls from the lock list of its form.
+void ApplyLockedControls(TRTCustomDesigner* Designer);
 // The designer-created hook: locks, linked forms and environment of a new designer.
 void ApplyDesignInfo(TRTCustomDesigner* Designer);
 

@@ -53,6 +53,16 @@ class TPackMenuItems : public TComponent {
   void MEXITClick(TObject* Sender);
   void MFORMCLOSEClick(TObject* Sender);
   void MPASSWORDClick(TObject* Sender);
+  // The commands that open the kit's dialogs.
+  void MSYSTEMFILEClick(TObject* Sender);
+  void MDELETEPROJECTClick(TObject* Sender);
+  void MALIGNClick(TObject* Sender);
+  void MTABORDERClick(TObject* Sender);
+  void MFOLDERClick(TObject* Sender);
+  void MLOCKClick(TObject* Sender);
+  void MVIEWFORMClick(TObject* Sender);
+  void MENVSYSTEMClick(TObject* Sender);
+  void MUSEUNITClick(TObject* Sender);
 
   TRTSystem* System = nullptr;
   qxfw::TRTIController* Controller = nullptr;
@@ -70,8 +80,31 @@ class TPackMenuItems : public TComponent {
   bool FClosingMain = false;
 };
 
+// The first form of the screen named Name (a data-module surface by its module's name),
+// else the first data module so named; nil when none.
+TComponent* FindFormOrModule(const std::string& Name);
+
 // Guard bits of Running.
 enum : uint8_t { rgSystemFile = 1, rgSaveDfm = 2, rgLoadDfm = 4, rgDeleteProject = 8, rgUseUnit = 16, rgExit = 32 };
+
+// Sets a guard bit for the life of a command; a command already running does nothing.
+class TGuard {
+ public:
+  TGuard(uint8_t& Bits, uint8_t Bit) : FBits(Bits), FBit(Bit), FEntered(!(Bits & Bit)) {
+    if (FEntered) FBits |= FBit;
+  }
+  ~TGuard() {
+    if (FEntered) FBits &= uint8_t(~FBit);
+  }
+  TGuard(const TGuard&) = delete;
+  TGuard& operator=(const TGuard&) = delete;
+  bool Entered() const { return FEntered; }
+
+ private:
+  uint8_t& FBits;
+  uint8_t FBit;
+  bool FEntered;
+};
 
 // The single command component (made on first use, owned by the application).
 TPackMenuItems* PackMenuItems();

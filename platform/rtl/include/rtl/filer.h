@@ -291,6 +291,8 @@ bool FindFormImage(const std::string& ClassName, std::string& Image);
 // The built-in provider: images compiled into the program, by class name (case ignored).
 void RegisterFormImage(const std::string& ClassName, const std::string& Image);
 void UnRegisterFormImage(const std::string& ClassName);
+// Whether the program has a compiled-in image of ClassName (the other providers are not asked).
+bool ProgramFormImageExists(const std::string& ClassName);
 // Reads the image of ClassName into Instance; false when no provider has one.
 bool ReadComponentResource(TComponent* Instance, const std::string& ClassName);
 // Reads the images of Instance's class chain, from below RootAncestor (exclusive) down to the

@@ -36,6 +36,9 @@ enum TValueType : uint8_t {
   vaWString = 18,
   vaInt64 = 19,
   vaUTF8String = 20,
+  // Not a stored code: a whole component record standing in a list (the charts file their
+  // series as key and component pairs), written as its record, in text as an object block.
+  vaComponent = 0xFF,
 };
 
 // Filer flags of a component header (stored as 0xF0 | flags before the class name).
@@ -58,13 +61,16 @@ struct TImageProperty;
 
 struct TImageItem;
 
+struct TImageObject;
+
 struct TImageValue {
   TValueType Type = vaNull;
-  int64_t Int = 0;               // integer kinds; vaCurrency holds the value * 10000
-  std::string Bytes;             // strings (as stored), identifier, binary data, raw float bytes
-  std::vector<std::string> Set;  // vaSet element names
-  std::vector<TImageValue> List; // vaList elements
-  std::vector<TImageItem> Items; // vaCollection items
+  int64_t Int = 0;                     // integer kinds; vaCurrency holds the value * 10000
+  std::string Bytes;                   // strings (as stored), identifier, binary data, raw float bytes
+  std::vector<std::string> Set;        // vaSet element names
+  std::vector<TImageValue> List;       // vaList elements
+  std::vector<TImageItem> Items;       // vaCollection items
+  std::vector<TImageObject> Component; // vaComponent: the record (one)
 
   bool operator==(const TImageValue&) const;
 };
