@@ -204,6 +204,10 @@ void TVisualReport::DrawTotalPages() {
     C->FillRect(T);
     TRect D = E.second.Rect;
     C->DrawText(Text, D, Flags);
+    if (ExportSink && !ExportSuppressed) {
+      ExportSink->AddRtfControlItem(V, E.second.Rect, Text, R);
+      ExportSink->ExportControlText(V, E.second.Rect, Text, R);
+    }
   }
   EndPageCanvas();
 }

@@ -2,6 +2,7 @@
 // canvas, memos flowing over pages, frames over the pages a growing band covers.
 #include <algorithm>
 
+#include "controls/qxchart.h"
 #include "data/qxdb.h"
 #include "db/fields.h"
 #include "reports/qxbarcode.h"
@@ -46,7 +47,7 @@ bool CompareTopLeft(TControl* A, TControl* B) {
 }
 
 // The memo's lines, broken at its width in its font.
-std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
+std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width, std::vector<bool>* Ends = nullptr) {
   std::vector<std::string> Out;
   TStrings* L = M->Lines();
   for (int i = 0; i < L->Count(); ++i) {
@@ -54,6 +55,7 @@ std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
     while (true) {
       if (Line.empty() || C->TextWidth(Line) <= Width) {
         Out.push_back(Line);
+        if (Ends) Ends->push_back(true);
         break;
       }
       size_t Cut = Line.size();
@@ -64,6 +66,7 @@ std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
       // Never split inside a UTF-8 sequence.
       while (Cut > 1 && (uint8_t(Line[Cut]) & 0xC0) == 0x80) --Cut;
       Out.push_back(Line.substr(0, Cut));
+      if (Ends) Ends->push_back(false);
       size_t Next = Cut;
       while (Next < Line.size() && Line[Next] == ' ') ++Next;
       Line = Line.substr(Next);
@@ -292,6 +295,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   TQXMacroObject* OutMacro = QBand ? QBand->Out() : SubBand ? SubBand->Out() : nullptr;
   if (HasSource(InitMacro)) InitMacro->Execute();
   TCanvas* C = FPageCanvas.get();
+  // The export running over the pages hears every item drawn.
+  auto Sink = [&]() -> IReportExportSink* {
+    return ExportSink && !ExportSuppressed && !Measuring && FPageCanvas ? ExportSink : nullptr;
+  };
   if (Drawing) {
     if (Band->OnDrawHook) Band->OnDrawHook(C, BandRect, 1.0, 1.0);
     if (!Band->Growing && (Band->BorderStyle() != psClear || Band->Color() != clWhite)) {
@@ -304,6 +311,8 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         C->Rectangle(BandRect.Left, BandRect.Top - 2, BandRect.Right - 1, BandRect.Bottom);
       else
         C->Rectangle(BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom);
+      if (auto* X = Sink())
+        X->AddRtfBandFrame(Band, TRect{BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom}, FCurrentPage);
     }
   }
   bool AtDataEnd = BlankBand || (Detail && FDataSet && FDataSet->Active() && FDataSet->Eof());
@@ -371,7 +380,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       bool Framed = M->HasBorder();
       TRect LR = R;
       if (Framed) LR = TRect{R.Left + 3, R.Top + 4, R.Right - 3, R.Bottom - 4};
-      std::vector<std::string> Lines = AtDataEnd ? std::vector<std::string>() : WrappedLines(M, MC, LR.Width());
+      std::vector<bool> Ends;
+      std::vector<std::string> Lines = AtDataEnd ? std::vector<std::string>() : WrappedLines(M, MC, LR.Width(), &Ends);
+      // The memo's text as the export receives it: the lines drawn, a return after each of the
+      // memo's own lines.
+      auto MemoText = [&](size_t From, size_t To) {
+        std::string T;
+        for (size_t j = From; j < To && j < Lines.size(); ++j) T += Lines[j] + (j < Ends.size() && Ends[j] ? "\r" : "");
+        return T;
+      };
       size_t Count = Lines.size();
       if (!M->PrintAll() || InHeaderFooter) Count = std::min(Count, size_t(std::max(0, (R.Height() - 8) / L)));
       if (InHeaderFooter || !M->PrintAll()) {
@@ -380,6 +397,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           TRect Line{LR.Left, LR.Top + int(i) * L, LR.Right, LR.Top + int(i + 1) * L};
           DrawTextIn(*M->Font(), M->Color(), C, Lines[i], Line, AlignFlag(M->Alignment()), false);
         }
+        if (auto* X = Sink()) X->AddRtfMemoItem(M, R, FCurrentPage, MemoText(0, Count));
         if (Framed) {
           C->Pen().SetColor(clBlack);
           C->Pen().SetStyle(psSolid);
@@ -407,6 +425,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (dynamic_cast<TQXReportFooter*>(Band)) b = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
       int y = CurrentY + K->Top() + (Framed ? 4 : 0);
       int s = 0, k = 0, FirstTop = y;
+      size_t PageFirst = 0, Done = 0; // the first line drawn on this page, the lines done
+      auto HandPart = [&](size_t To) {
+        bool DrawnHere = FPageCanvas && ((FCurrentPage == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
+        if (auto* X = Sink(); X && DrawnHere && To > PageFirst)
+          X->AddRtfMemoItem(M, TRect{LR.Left, FirstTop, LR.Right, y + s}, FCurrentPage, MemoText(PageFirst, To));
+      };
       bool Stopped = false;
       auto Frame = [&](int Top, int Last) {
         if (!Framed || !FPageCanvas || Last <= Top) return;
@@ -432,6 +456,8 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
             break;
           }
           Frame(FirstTop, y + s);
+          HandPart(i);
+          PageFirst = i;
           CurrentY = y + s;
           if (IsPageRendered(1)) {
             PrintPageFooter(FPageCanvas.get());
@@ -457,8 +483,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           DrawTextIn(*M->Font(), M->Color(), FPageCanvas.get(), Lines[i], Line, AlignFlag(M->Alignment()), false);
         s += L;
         ++k;
+        Done = i + 1;
       }
       Frame(FirstTop, y + s);
+      HandPart(Done);
       CurrentY = y + s + (Framed ? 4 : 0);
       M->EndPage = FCurrentPage;
       M->EndY = CurrentY;
@@ -490,7 +518,11 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (!Drawing) continue;
       bool Print = true;
       if (Line->BeforePrintHook) Line->BeforePrintHook(Canvas(), R, 1.0, Print);
-      if (Print) Line->DrawInto(C, R);
+      if (Print) {
+        Line->DrawInto(C, R);
+        if (auto* X = Sink())
+          X->AddRtfLine(Line->PenSize(), Line->PenStyle(), int(Line->LineStyle()), Line->Color(), R, FCurrentPage);
+      }
       continue;
     }
     if (!Drawing) continue;
@@ -533,6 +565,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         for (size_t i = 0; i < Objects.size(); ++i) {
           if (Cells[i].Top >= R.Bottom) continue;
           TRect Cell = Cells[i];
+          if (auto* X = Sink()) {
+            X->AddRtfTitleItem(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
+            X->ExportControlText(Title, Cell, Objects[i].Caption, FCurrentPage);
+          }
           C->DrawText(Objects[i].Caption, Cell,
                       AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
         }
@@ -554,6 +590,9 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
                              std::max(Origin + O.Right, Origin + O.Left + ScreenTextWidth(*Lines->Font(), O.Caption)));
           C->MoveTo(Origin + O.Left, Y);
           C->LineTo(End, Y);
+          if (auto* X = Sink())
+            X->AddRtfDetailLine(Lines->PenSize(), Lines->PenStyle(), Lines->Color(),
+                                TRect{Origin + O.Left, R.Top, End, R.Bottom}, FCurrentPage);
         }
       }
       continue;
@@ -574,6 +613,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       std::string Text = AtDataEnd ? "" : Ctl->GetPrintText();
       DrawTextIn(*Ctl->Font(), Ctl->Color(), C, Text, R,
                  AlignFlag(Ctl->Alignment()) | DT_WORDBREAK | DT_VCENTER | DT_SINGLELINE, Ctl->Transparent());
+      if (auto* X = Sink()) {
+        X->AddRtfControlItem(Ctl, R, Text, FCurrentPage);
+        X->ExportControlText(Ctl, R, Text, FCurrentPage);
+      }
       continue;
     }
     if (auto* V = dynamic_cast<TQXRptVControl*>(K)) {
@@ -621,11 +664,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           Y += LineHeight;
         }
         C->Brush().SetStyle(bsSolid);
-        continue;
+      } else {
+        UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
+        if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
+        DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);
       }
-      UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
-      if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
-      DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);
+      if (auto* X = Sink()) {
+        X->AddRtfLabelItem(V, R, Text, FCurrentPage);
+        X->ExportControlText(V, R, Text, FCurrentPage);
+      }
       continue;
     }
     if (auto* S = dynamic_cast<TQXRptShape*>(K)) {
@@ -652,6 +699,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         case stCircle: C->Ellipse(Sq); break;
       }
       C->Brush().SetStyle(bsSolid);
+      if (auto* X = Sink()) X->AddRtfShapeItem(S, SR, FCurrentPage);
       continue;
     }
     if (auto* I = dynamic_cast<TQXRptImage*>(K)) {
@@ -667,6 +715,23 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         C->Draw(X, Y, G);
         C->RestoreDC(Saved);
       }
+      if (auto* X = Sink()) {
+        X->AddRtfImage(I, I->Border() != qxforms::bdNormal, R, G, I->Stretch(), FCurrentPage);
+        X->ExportPicture(I, R, FCurrentPage);
+      }
+      continue;
+    }
+    if (auto* Chart = dynamic_cast<TCustomChart*>(K)) {
+      qxcontrols::DrawChart(Chart, C, R);
+      if (auto* X = Sink()) {
+        // The chart as a metafile of its size.
+        TDisplayList Picture(R.Width(), R.Height());
+        TCanvas PC;
+        PC.SetBackend(Picture.Recorder());
+        qxcontrols::DrawChart(Chart, &PC, TRect{0, 0, R.Width(), R.Height()});
+        X->AddRtfChart(Chart, R, Picture.SaveToEmf(), FCurrentPage);
+        X->ExportPicture(Chart, R, FCurrentPage);
+      }
       continue;
     }
     if (auto* DbImage = dynamic_cast<TRptDbImage*>(K)) {
@@ -679,6 +744,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (AtDataEnd) continue;
       if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
       Bar->DrawReport(C, R, FDispPercent * 0.01, 1.0);
+      if (auto* X = Sink()) {
+        // The symbol as a metafile of the bar code's size.
+        TDisplayList Picture(Bar->Width(), Bar->Height());
+        TCanvas PC;
+        PC.SetBackend(Picture.Recorder());
+        Bar->DrawReport(&PC, TRect{0, 0, Bar->Width(), Bar->Height()}, FDispPercent * 0.01, 1.0);
+        X->AddRtfBarCodePicture(Bar, R, Picture.SaveToEmf(), FCurrentPage);
+        X->ExportPicture(Bar, R, FCurrentPage);
+      }
       continue;
     }
     if (auto* K2 = dynamic_cast<TQXRptCheck*>(K)) {
@@ -744,6 +818,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         PC->Pen().SetColor(clBlack);
         PC->Brush().SetStyle(bsClear);
         PC->Rectangle(BandRect.Left, Top - 1, BandRect.Right, Bot);
+        if (auto* X = Sink()) X->AddRtfBandFrame(Band, TRect{BandRect.Left, Top - 1, BandRect.Right, Bot}, P);
         PC->Brush().SetStyle(bsSolid);
       }
       for (TQXRptLine* L : DeferredLines) {
@@ -751,6 +826,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         if (L->LineStyle() == lsHorizon)
           LR = TRect{BandRect.Left, StartY + L->Top(), BandRect.Right, StartY + L->Top() + L->Height()};
         L->DrawInto(PC, LR);
+        if (auto* X = Sink()) X->AddRtfLine(L->PenSize(), L->PenStyle(), int(L->LineStyle()), L->Color(), LR, P);
       }
       for (TQXRptShape* S : DeferredShapes) {
         PC->Pen().SetColor(S->FrameColor());
