@@ -23,7 +23,8 @@ class TPerson : public TObject {
   bool clicked = false;
   std::string status;
   void Tick(TObject* T) {
-    if (!MessageForm || !MessageForm->Visible()) return;
+    // The send waits for the server's answer to the message's end.
+    if (!MessageForm || !MessageForm->Visible() || MessageForm->P5->Caption() != "Sending Mail") return;
     static_cast<TTimer*>(T)->SetEnabled(false);
     const std::string win = x->WaitForWindow("^Mail Information$");
     if (win.empty()) return;
