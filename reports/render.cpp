@@ -315,6 +315,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         X->AddRtfBandFrame(Band, TRect{BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom}, FCurrentPage);
     }
   }
+  // A growing band's frame, filled in its colour under its content on every page it covers:
+  // a measuring walk finds where the band ends first.
+  if (Band->Growing && FRequestedPage != -1 && !Measuring &&
+      (Band->BorderStyle() != psClear || Band->Color() != clWhite)) {
+    int EndY = CurrentY;
+    int EndPage = MeasureBand(Band, Page, Column, EndY);
+    DrawGrowingFrame(Band, BandRect, StartPage, EndPage, EndY);
+    C = FPageCanvas.get();
+  }
   bool AtDataEnd = BlankBand || (Detail && FDataSet && FDataSet->Active() && FDataSet->Eof());
   std::vector<TControl*> Children;
   for (int i = 0; i < Band->ControlCount(); ++i) Children.push_back(Band->Controls(i));
@@ -794,7 +803,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   if (FurthestPage == Page && FCurrentPage == FurthestPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
   if (FurthestPage == StartPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
   // Frames and full-height items of a growing band, over every page it covers.
-  if (Band->Growing && FRequestedPage != -1) {
+  if (Band->Growing && FRequestedPage != -1 && !Measuring && (!DeferredLines.empty() || !DeferredShapes.empty())) {
     int EndPage = FurthestPage;
     int First = StartPage;
     for (int P = First; P <= EndPage; ++P) {
@@ -812,15 +821,6 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (Top == 0 && P != StartPage) Top = TopMargin + PageHeaderHeight;
       int Bot =
           P == EndPage ? FurthestY : (P - 1 < int(PageEnds.size()) && PageEnds[P - 1] ? PageEnds[P - 1] : BodyBottom);
-      if (Band->BorderStyle() != psClear || Band->Color() != clWhite) {
-        PC->Pen().SetStyle(Band->BorderStyle());
-        PC->Pen().SetWidth(Band->PenSize());
-        PC->Pen().SetColor(clBlack);
-        PC->Brush().SetStyle(bsClear);
-        PC->Rectangle(BandRect.Left, Top - 1, BandRect.Right, Bot);
-        if (auto* X = Sink()) X->AddRtfBandFrame(Band, TRect{BandRect.Left, Top - 1, BandRect.Right, Bot}, P);
-        PC->Brush().SetStyle(bsSolid);
-      }
       for (TQXRptLine* L : DeferredLines) {
         TRect LR{XOrigin + L->Left(), Top, XOrigin + L->Left() + L->Width(), Bot};
         if (L->LineStyle() == lsHorizon)
@@ -918,7 +918,8 @@ void TVisualReport::PrintSubPanel(const TRect&, TQXRptSubPanel* Sub, int, int Co
             if (S->DataSet() == D && IsPrintingPass()) AccumulateSum(S);
         for (TControl* P = Sub->Parent(); P; P = P->Parent())
           if (auto* Outer = dynamic_cast<TQXRptSubPanel*>(P); Outer && Outer->SumsPending && Outer->DataSet() == D) {
-            if (Outer->MoveablePanel() && IsPrintingPass())
+            if (!IsPrintingPass()) continue;
+            if (Outer->MoveablePanel())
               for (TQXRptSum* S : SumsOf(Outer->MoveablePanel()))
                 if (S->DataSet() == D) AccumulateSum(S);
             Outer->SumsPending = false;
@@ -1036,6 +1037,96 @@ void TVisualReport::PrintMoveablePanel(TQXMoveablePanel* MP, const std::vector<T
   MP->EndPage = FCurrentPage;
   if (!Next) MP->EndY += std::max(0, Parent->Height() - MP->Top() - MP->Height());
   CurrentY = MP->EndY;
+}
+
+// ---- The measuring walk and the frames of growing bands ----
+
+// Renders the band once without drawing, counting pages only, and answers the page (and in EndY
+// the y) where it ends; everything the walk moves is put back.
+int TVisualReport::MeasureBand(TRptPanel* Band, int Page, int Column, int& EndY) {
+  std::unique_ptr<TCanvas> Aside = std::move(FPageCanvas);
+  int SavedR = FRequestedPage, SavedPage = FCurrentPage, SavedY = CurrentY;
+  TBufferType SavedB = FBufferOption;
+  int SavedDetails = DetailsOnPage, SavedInner = InnermostDetails, SavedBody = BodyBottom;
+  int SavedReserve = PageFooterReserve, SavedHeader = PageHeaderHeight, SavedColumnTop = ColumnTop;
+  int SavedLowest = LowestColumnY;
+  TRptPanel *SavedPF = FPageFooter, *SavedPH = FPageHeader;
+  std::vector<std::pair<int, bool>> GroupMarks;
+  std::function<void(const std::vector<TQXGroup*>&)> Save = [&](const std::vector<TQXGroup*>& L) {
+    for (TQXGroup* G : L) {
+      GroupMarks.push_back({G->PageNumber(), G->JustStarted});
+      Save(G->ChildGroups);
+    }
+  };
+  Save(Groups);
+  FRequestedPage = -1;
+  FBufferOption = bfNone;
+  Measuring = true;
+  int P = Page;
+  RenderBand(Band, P, Column);
+  int EndPage = FCurrentPage;
+  EndY = CurrentY;
+  Measuring = false;
+  FRequestedPage = SavedR;
+  FBufferOption = SavedB;
+  FCurrentPage = SavedPage;
+  CurrentY = SavedY;
+  DetailsOnPage = SavedDetails;
+  InnermostDetails = SavedInner;
+  BodyBottom = SavedBody;
+  PageFooterReserve = SavedReserve;
+  PageHeaderHeight = SavedHeader;
+  ColumnTop = SavedColumnTop;
+  LowestColumnY = SavedLowest;
+  FPageFooter = SavedPF;
+  FPageHeader = SavedPH;
+  size_t k = 0;
+  std::function<void(const std::vector<TQXGroup*>&)> Restore = [&](const std::vector<TQXGroup*>& L) {
+    for (TQXGroup* G : L) {
+      G->SetPageNumber(GroupMarks[k].first);
+      G->JustStarted = GroupMarks[k++].second;
+      Restore(G->ChildGroups);
+    }
+  };
+  Restore(Groups);
+  FPageCanvas = std::move(Aside);
+  return EndPage;
+}
+
+// The frame of a growing band from its start to where the measuring walk ended, under its
+// content: on every page it covers with bfAll, else on the page being produced.
+void TVisualReport::DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY) {
+  int SavedY = CurrentY;
+  for (int P = StartPage; P <= EndPage; ++P) {
+    if (!(FBufferOption == bfAll || P == FRequestedPage)) continue;
+    if (P != FCurrentPage) {
+      EndPageCanvas();
+      FCurrentPage = P;
+      LoadPage(P);
+    }
+    if (!FPageCanvas) continue;
+    int Top = BandRect.Top - 1, Right = BandRect.Right;
+    if (P != StartPage) {
+      int Start = P - 1 < int(PageStarts.size()) ? StrToIntDef(PageStarts[P - 1], 0) : 0;
+      Top = (Start != 0 ? Start : TopMargin + PageHeaderHeight) - 1;
+      Right += 2;
+    }
+    int Bottom = P == EndPage ? EndY : (P - 1 < int(PageEnds.size()) && PageEnds[P - 1] ? PageEnds[P - 1] : BodyBottom);
+    TCanvas* PC = FPageCanvas.get();
+    PC->Pen().SetStyle(Band->BorderStyle());
+    PC->Pen().SetWidth(Band->PenSize());
+    PC->Pen().SetColor(clBlack);
+    PC->Brush().SetStyle(bsSolid);
+    PC->Brush().SetColor(Band->Color());
+    PC->Rectangle(BandRect.Left, Top, Right, Bottom);
+    if (ExportSink && !ExportSuppressed) ExportSink->AddRtfBandFrame(Band, TRect{BandRect.Left, Top, Right, Bottom}, P);
+  }
+  if (FCurrentPage != StartPage) {
+    EndPageCanvas();
+    FCurrentPage = StartPage;
+    LoadPage(StartPage);
+  }
+  CurrentY = SavedY;
 }
 
 } // namespace qxreports

@@ -667,6 +667,9 @@ class TVisualReport : public TCustomControl {
                           int Bottom);
   // The sub-band's gaps below (e) and above (g) and the growing sibling before it.
   void SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Previous);
+  // The measuring walk of a growing band (answers its end page, EndY its end y) and its frame.
+  int MeasureBand(TRptPanel* Band, int Page, int Column, int& EndY);
+  void DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
   bool GroupBreak(bool& Stopped, int Column);
