@@ -362,6 +362,26 @@ TEST_P(ReportRun, AGrowingBandIsFramedAndFilledOnEveryPageItCovers) {
   }
 }
 
+// The preview links a lone group footer to the lone group header: its totals print per group.
+TEST_P(ReportRun, ThePreviewLinksTheLoneGroupFooter) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  GroupFooter->SetHeader(nullptr);
+  GroupHeader->Group()->SetFooterPanel(nullptr);
+  R->Preview();
+  EXPECT_EQ(GroupFooter->Header(), GroupHeader);
+  std::vector<std::string> Totals;
+  for (int p = 1; p <= R->TotalPages(); ++p)
+    for (const std::string& G : Read(R->Page(p)).GroupTotals) Totals.push_back(G);
+  // 9, 7 and 9 sales of 10.25 x n: the three regions' sums.
+  double Sums[3] = {0, 0, 0};
+  int n = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < (r == 1 ? 7 : 9); ++i) Sums[r] += 10.25 * (++n);
+  EXPECT_EQ(Totals, (std::vector<std::string>{Money(Sums[0]), Money(Sums[1]), Money(Sums[2])}));
+}
+
 // Three columns filled across: columns 1 and 2 leave y alone, the third moves on; records run
 // left to right, row after row.
 TEST_P(ReportRun, ColumnsAcrossFillRowsLeftToRight) {
