@@ -6,6 +6,7 @@
 #include <chrono>
 #include <random>
 
+#include "host/qxmethods.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
 
@@ -280,6 +281,16 @@ void TQXChart::Loaded() {
   FSeriesRead = false;
 }
 
+void TQXChart::DefineSeriesList(TFiler* Filer, const char* Name, TSeriesList* List) {
+  Filer->DefineProperty(
+      Name,
+      [this, List](TReader* R) {
+        BeginSeriesRead();
+        List->ReadSeries(R);
+      },
+      [List](TWriter* W) { List->WriteSeries(W); }, true);
+}
+
 void TQXChart::WriteState(TWriter* Writer) {
   FreePlaceholder();
   if (Writer->Root() != this) return TDBChart::WriteState(Writer);
@@ -389,13 +400,7 @@ void TQXPieChart::Loaded() {
 
 void TQXPieChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FPieList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FPieList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FPieList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FPieList", FPieList.get());
 }
 
 void TQXPieChart::Notification(TComponent* AComponent, TOperation Operation) {
@@ -478,16 +483,8 @@ void TQXLineChart::Loaded() {
 
 void TQXLineChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FLineList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FLineList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FLineList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FLineList", FLineList.get());
 }
-
-void TQXLineChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXLineChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
@@ -582,23 +579,9 @@ void TQXBarChart::Loaded() {
 
 void TQXBarChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FHorizList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FHorizList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FHorizList->WriteSeries(W); }, true);
-  Filer->DefineProperty(
-      "FVertList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FVertList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FVertList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FHorizList", FHorizList.get());
+  DefineSeriesList(Filer, "FVertList", FVertList.get());
 }
-
-void TQXBarChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXBarChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
@@ -753,23 +736,9 @@ void TQXYYChart::Loaded() {
 
 void TQXYYChart::DefineProperties(TFiler* Filer) {
   TQXChart::DefineProperties(Filer);
-  Filer->DefineProperty(
-      "FBarList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FBarList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FBarList->WriteSeries(W); }, true);
-  Filer->DefineProperty(
-      "FLineList",
-      [this](TReader* R) {
-        BeginSeriesRead();
-        FLineList->ReadSeries(R);
-      },
-      [this](TWriter* W) { FLineList->WriteSeries(W); }, true);
+  DefineSeriesList(Filer, "FBarList", FBarList.get());
+  DefineSeriesList(Filer, "FLineList", FLineList.get());
 }
-
-void TQXYYChart::GetChildren(const TGetChildProc& Proc, TComponent* Root) { TQXChart::GetChildren(Proc, Root); }
 
 void TQXYYChart::Notification(TComponent* AComponent, TOperation Operation) {
   TQXChart::Notification(AComponent, Operation);
@@ -810,6 +779,35 @@ void SaveChartToFile(TCustomChart* Chart, const std::string& FileName) {
   picture.Assign(&bitmap);
   picture.SaveToFile(FileName);
 }
+
+// ---- The language's methods -------------------------------------------------------------------
+
+namespace {
+
+// RefreshData (also called Refresh) re-reads every series' data; SaveToFile writes the picture.
+class TQXQXChartMethodObj : public qxhost::TQXMethodObj {
+ public:
+  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
+    Entry({qxhost::mkMethod, "RefreshData", 0, {0}, 0, 1, 0});
+    Entry({qxhost::mkMethod, "Refresh", 0, {0}, 0, 1, 0});
+    Entry({qxhost::mkMethod, "SaveToFile", 1, {8}, 0, 1, 0});
+  }
+  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool) const override {
+    auto* chart = static_cast<TQXChart*>(Object);
+    switch (Id) {
+      case 0: chart->RefreshData(); return true;
+      case 1: SaveChartToFile(chart, L.GetValue(0).AsString()); return true;
+      default: return false;
+    }
+  }
+};
+const TQXQXChartMethodObj gChartMethods;
+
+struct TChartUnitInit {
+  TChartUnitInit() { qxhost::RegisterMethodObjClass(TQXChart::StaticClass(), &gChartMethods); }
+} chartUnitInit;
+
+} // namespace
 
 // ---- Published ----------------------------------------------------------------------------------
 

@@ -190,8 +190,8 @@ void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int16_t Mode, TQXBool16 NoData,
                                          TQXStatus& Status) {
-  Record = Variant();
-  return Safe([&] {
+  // Record is written over only when a record is made (its byte array is then reused).
+  TQXStatus Result = Safe([&] {
     TDataSet* DS = GetDataSet();
     Status = 0;
     if (Direction == 0) {
@@ -211,13 +211,21 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
       if (FAfterLast) Status = QXStatusEOF;
     }
     if (Status == 0 && DS->IsEmpty()) Status = Direction == 0 ? QXStatusBOF : QXStatusEOF;
-    if (Status != 0) return;
+    if (Status != 0) {
+      Record = Variant();
+      return;
+    }
     // Mode 3 locks the record, also when only the lock is asked for (no data).
     if (Mode == 3 && !CurrentLocked()) {
       if (!TryLockCurrent()) throw EDatabaseError("Record locked by another user");
     }
-    if (!NoData) MakeRecord(Record);
+    if (NoData)
+      Record = Variant();
+    else
+      MakeRecord(Record);
   });
+  if (Result != 0) Record = Variant();
+  return Result;
 }
 
 // The with-blobs form: flag, image size, image (data and null flags), then one
@@ -322,7 +330,11 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
   return Safe([&] {
     if (Bookmark.IsEmpty()) return;
-    GetDataSet()->GotoBookmark(NativeBookmark(Bookmark));
+    TBookmark B = NativeBookmark(Bookmark);
+    // A table already on that record, which nobody else can change, keeps it
+    // as it is instead of reading it again.
+    auto* Table = dynamic_cast<TTable*>(GetDataSet());
+    if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
     FBeforeFirst = FAfterLast = false;
   });
 }

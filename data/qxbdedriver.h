@@ -100,7 +100,11 @@ class TQXBDEDataSet : public Intf {
     return B;
   }
   void ApplyAtOnce();
-  TQXStatus Safe(const std::function<void()>& Body) { return QXSafeCall(IID(), Body); }
+  // Runs Body with the driver's error handling (called as it is: no function object to build per call).
+  template <class F>
+  TQXStatus Safe(F&& Body) {
+    return QXSafeCall(IID(), Body);
+  }
 
   std::shared_ptr<IQXDBDataSetEvent> FSink;
   bool FBeforeFirst = false, FAfterLast = false;

@@ -560,8 +560,12 @@ TGetResult TQXDataset::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool Do
   }
   const int16_t Direction = GetMode == gmCurrent ? 1 : GetMode == gmNext ? 2 : 0;
   TQXStatus Status = 0;
-  Variant V;
-  if (FFilter.empty() && !RightsFilterActive()) {
+  // Without a filter (no text runs before the record is taken) the fetch reuses
+  // the byte array of the previous one.
+  const bool Plain = FFilter.empty() && !RightsFilterActive();
+  Variant Local;
+  Variant& V = Plain ? FFetched : Local;
+  if (Plain) {
     QXCheck(D->GetRecord(Direction, V, 0, QXFalse, Status));
   } else {
     for (;;) {
@@ -716,7 +720,7 @@ bool TQXDataset::GetFieldData(TField* Field, void* Buffer) const {
     if (Buffer) std::memcpy(Buffer, Slot, static_cast<size_t>(std::min(Field->GetDataSize(), QXCalcSlotSize)));
     return Slot[0] != 0;
   }
-  int I = FDefs.IndexOf(Field->FieldName());
+  int I = FDefs.IndexOfField(Field->FieldName(), Field->FieldNo());
   if (I < 0 || I >= R->FieldCount()) return false;
   if (!R->IsNotNull(I)) return false;
   if (Buffer && !R->IsBlobField(I))
@@ -736,7 +740,7 @@ void TQXDataset::SetFieldData(TField* Field, const void* Buffer) {
   }
   CheckFieldWrite(Field, Buffer);
   TQXRecordData* R = CurrentRecordData();
-  int I = FDefs.IndexOf(Field->FieldName());
+  int I = FDefs.IndexOfField(Field->FieldName(), Field->FieldNo());
   if (R && I >= 0 && (!IsEmpty() || S == dsInsert)) {
     int Size = QXFieldDataSize(FDefs.GetItem(I)->DataType(), FDefs.GetItem(I)->Size);
     if (Buffer) {

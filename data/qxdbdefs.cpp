@@ -233,6 +233,12 @@ int TQXDataSetDefs::IndexOf(const std::string& Name) const {
   return -1;
 }
 
+int TQXDataSetDefs::IndexOfField(const std::string& Name, int FieldNo) const {
+  if (FieldNo >= 1 && FieldNo <= GetCount() && FItems[static_cast<size_t>(FieldNo - 1)]->Name == Name)
+    return FieldNo - 1;
+  return IndexOf(Name);
+}
+
 void TQXDataSetDefs::AddCalcDef(const std::string& Name) {
   auto D = std::make_unique<TQXFieldDef>();
   D->Name = Name;
@@ -379,18 +385,24 @@ namespace {
 // The head of a record's stream form: the with-blobs flag and the image size
 // (little-endian), as SaveWholeToStream and SaveToStream write them.
 constexpr int kRecordHead = 5;
+
+// A byte array of the stream form of a record without blob data: the head
+// (with-blobs flag, image size) and the image, written straight into it.
+void RecordImageToVariant(const char* Image, int32_t Size, bool WithBlobs, Variant& V) {
+  // A byte array of that size already there is written over (unshared first).
+  const int High = kRecordHead + Size - 1;
+  if (!V.IsArray() || (V.VarType() & varTypeMask) != varByte || V.ArrayLowBound() != 0 || V.ArrayHighBound() != High)
+    V = VarArrayCreate(0, High, varByte);
+  auto* P = static_cast<uint8_t*>(VarArrayLock(V));
+  P[0] = WithBlobs ? 1 : 0;
+  for (int I = 0; I < 4; ++I) P[1 + I] = static_cast<uint8_t>(static_cast<uint32_t>(Size) >> (8 * I));
+  if (Size > 0) std::memcpy(P + kRecordHead, Image, static_cast<size_t>(Size));
+  VarArrayUnlock(V);
+}
 } // namespace
 
 // The bytes of SaveWholeToStream, written straight into the byte array.
-void TQXRecordData::SaveToVariant(Variant& V) const {
-  const int32_t Size = BufferSize();
-  V = VarArrayCreate(0, kRecordHead + Size - 1, varByte);
-  auto* P = static_cast<uint8_t*>(VarArrayLock(V));
-  P[0] = 0;
-  for (int I = 0; I < 4; ++I) P[1 + I] = static_cast<uint8_t>(static_cast<uint32_t>(Size) >> (8 * I));
-  if (Size > 0) std::memcpy(P + kRecordHead, FBuffer.data(), static_cast<size_t>(Size));
-  VarArrayUnlock(V);
-}
+void TQXRecordData::SaveToVariant(Variant& V) const { RecordImageToVariant(FBuffer.data(), BufferSize(), false, V); }
 
 // A record without blob data is read from the locked bytes in place; any
 // other form goes through LoadFromStream.
@@ -528,10 +540,15 @@ void XBaseValueToVariant(char TypeLetter, const void* Value, Variant& V) {
 }
 
 void RecordToVarArray(TQXRecordData* Record, bool WithBlobs, Variant& V) {
+  // The sizing pass also lets go of the streams of unchanged blobs.
   int Size = Record->SaveToStream(nullptr, WithBlobs);
+  if (Size == kRecordHead + Record->DataSize()) {
+    // No blob data follows the image.
+    RecordImageToVariant(Record->Data(), Record->DataSize(), WithBlobs, V);
+    return;
+  }
   TStringStream S;
   Record->SaveToStream(&S, WithBlobs);
-  (void)Size;
   V = ByteArray(0, S.DataString().data(), static_cast<int>(S.DataString().size()));
 }
 

@@ -157,7 +157,7 @@ TFieldRef ResolveField(QXObject Table, const char* FieldName) {
   size_t arrow = name.find("->");
   if (arrow == std::string::npos) {
     ref.DataSet = DataSetArg(Table);
-    ref.Name = name;
+    ref.Name = std::move(name);
     return ref;
   }
   TQXCustomForm* form = nullptr;

@@ -18,6 +18,7 @@
 #include "forms/qxforms.h"
 #include "qx/testsupport.h"
 #include "ui/displaylist.h"
+#include "ui/printers.h"
 
 using namespace qxcontrols;
 
@@ -250,6 +251,47 @@ TEST(QXChart, SeriesListsTravelWithTheFormByteForByte) {
   form->Free();
 }
 
+TEST(QXChart, AnOlderFormsChartPropertiesTheChartLacksAreSkipped) {
+  const std::string text =
+      "object Old: TForm\r\n"
+      "  object Sales: TQXBarChart\r\n"
+      "    View3D = False\r\n"
+      "    Chart3DPercent = 15\r\n"
+      "    BackWall.Brush.Color = clWhite\r\n"
+      "    XLabelText = 'Month'\r\n"
+      "    Gradient.Visible = True\r\n"
+      "    FVertList = (\r\n"
+      "      '0'\r\n"
+      "      object TQXBarSeries\r\n"
+      "        Title = 'Revenue'\r\n"
+      "        SeriesColor = clRed\r\n"
+      "        Marks.Frame.Visible = False\r\n"
+      "      end)\r\n"
+      "  end\r\n"
+      "end\r\n";
+  const std::string image = qx::rtl::ObjectTextToBinary(text);
+  TMemoryStream in;
+  in.WriteBuffer(image.data(), image.size());
+  in.SetPosition(0);
+  auto* form = new TForm(nullptr, 0);
+  std::vector<std::string> skipped;
+  TReader reader(&in);
+  reader.OnError = [&](TReader*, const std::string& Message, bool& Handled) {
+    skipped.push_back(Message);
+    Handled = true;
+  };
+  reader.ReadRootComponent(form);
+  EXPECT_EQ(skipped.size(), 5u);
+  auto* bar = dynamic_cast<TQXBarChart*>(form->FindComponent("Sales"));
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->XLabelText(), "Month");
+  ASSERT_EQ(bar->SeriesCount(), 1);
+  EXPECT_EQ(bar->Series(0)->Title(), "Revenue");
+  EXPECT_EQ(bar->Series(0)->SeriesColor(), clRed);
+  EXPECT_EQ(bar->SeriesTitle(), "Revenue");
+  form->Free();
+}
+
 // A DBF table of parts opened as the family's table on a designed form.
 struct TPartsTable {
   qx::test::ScratchDir Scratch{"qxchart"};
@@ -357,6 +399,7 @@ TEST(QXChart, DrawChartAndPicturesOfTheChart) {
   EXPECT_NE(page.Dump().find("\"Picture\""), std::string::npos);
   EXPECT_NE(page.Dump().find("\"Jan\""), std::string::npos);
 
+  bar->CurrentSeriesObject()->YValues()->Values()[0] = 50; // a bar tall enough to hold its colour
   struct Case {
     std::string name, written;
     bool jpeg;
@@ -373,10 +416,51 @@ TEST(QXChart, DrawChartAndPicturesOfTheChart) {
     else
       EXPECT_EQ(bytes.substr(0, 2), "BM") << c.name;
   }
-  // Read by a program nobody here wrote.
-  const std::string cmd = "identify -format '%m %w %h' " + (dir / "a.jpeg") + " > " + (dir / "id.txt");
-  if (std::system(cmd.c_str()) == 0) EXPECT_EQ(qx::test::ReadBytes(dir / "id.txt"), "JPEG 320 200");
+  // Read by programs nobody here wrote: ImageMagick and libjpeg's djpeg take the JPEG; Python's
+  // imaging library finds the first bar's colour where the chart drew it in the bitmap.
+  const std::string id = "identify -format '%m %w %h' " + (dir / "a.jpeg") + " > " + (dir / "id.txt");
+  ASSERT_EQ(std::system(id.c_str()), 0);
+  EXPECT_EQ(qx::test::ReadBytes(dir / "id.txt"), "JPEG 320 200");
+  ASSERT_EQ(std::system(("djpeg -pnm " + (dir / "b.jpg") + " > " + (dir / "b.pnm")).c_str()), 0);
+  EXPECT_EQ(qx::test::ReadBytes(dir / "b.pnm").substr(0, 11), "P6\n320 200\n");
+  TChartSeries* first = bar->CurrentSeriesObject();
+  const int px = bar->BottomAxis()->CalcPosValue(0);
+  const int py = bar->LeftAxis()->CalcPosValue(first->YValues()->Value(0) / 2);
+  const std::string pil = "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + (dir / "d.bmp") +
+                          "'); print(im.format, im.size[0], im.size[1], '%d %d %d' % im.convert('RGB').getpixel((" +
+                          std::to_string(px) + ", " + std::to_string(py) + ")))\" > " + (dir / "pil.txt");
+  ASSERT_EQ(std::system(pil.c_str()), 0);
+  const TColor c = ColorToRGB(first->ValueColor(0));
+  EXPECT_EQ(qx::test::ReadBytes(dir / "pil.txt"), "BMP 320 200 " + std::to_string(GetRValue(c)) + " " +
+                                                      std::to_string(GetGValue(c)) + " " +
+                                                      std::to_string(GetBValue(c)) + "\n");
   SaveChartToFile(bar, qx::test::PicturePath("controls_chart_bar.jpg"));
+
+  // As a report prints it: drawn on a page display list, the page replayed onto the printer
+  // (a PDF file here); read back by poppler's tools.
+  bar->TitleText()->SetText("Printed chart");
+  bar->CurrentSeriesObject()->SetTitle("Revenue");
+  bar->SetLegendStyle(ltsRightValue);
+  TDisplayList printed(320, 200);
+  TCanvas onPage;
+  onPage.SetBackend(printed.Recorder());
+  DrawChart(bar, &onPage, Rect(0, 0, 320, 200));
+  TPrinter printer;
+  printer.OutputFileName = dir / "chart.pdf";
+  printer.BeginDoc();
+  printed.Draw(printer.Canvas(), Rect(0, 0, printer.PageWidth(), printer.PageWidth() * 200 / 320));
+  printer.EndDoc();
+  const std::string text = dir / "chart.txt";
+  ASSERT_EQ(std::system(("pdftotext " + (dir / "chart.pdf") + " " + text).c_str()), 0);
+  const std::string words = qx::test::ReadBytes(text);
+  EXPECT_NE(words.find("Printed chart"), std::string::npos) << words;
+  EXPECT_NE(words.find("Jan " + TCustomChart::FormatValue(bar->CurrentSeriesObject()->YValues()->Value(0), false)),
+            std::string::npos)
+      << words;
+  EXPECT_EQ(std::system(("pdftoppm -png -r 50 -singlefile " + (dir / "chart.pdf") + " " +
+                         qx::test::PicturePath("controls_chart_printed"))
+                            .c_str()),
+            0);
   EXPECT_ANY_THROW(SaveChartToFile(bar, dir / "no/such/folder/x.bmp"));
   form->Free();
 }

@@ -445,6 +445,16 @@ void PublishSeriesBase(TClassBuilder<C>& b) {
   PublishInherited(b, "XLabelsSource", &TChartSeries::XLabelsSource, &TChartSeries::SetXLabelsSource);
 }
 
+template <class C>
+void PublishBarSeries(TClassBuilder<C>& b) {
+  PublishSeriesBase(b);
+  PublishInherited(b, "BarWidthPercent", &TCustomBarSeries::BarWidthPercent, &TCustomBarSeries::SetBarWidthPercent)
+      .Default(70);
+  PublishInherited(b, "MultiBar", &TCustomBarSeries::MultiBar, &TCustomBarSeries::SetMultiBar).Default(mbSide);
+  PublishInherited(b, "XValues", &TChartSeries::XValues, &TChartSeries::SetXValues);
+  PublishInherited(b, "YValues", &TChartSeries::YValues, &TChartSeries::SetYValues);
+}
+
 } // namespace
 
 QX_BEGIN_CLASS(TChartSeries, "ChartEngine")
@@ -454,21 +464,11 @@ QX_BEGIN_CLASS(TCustomBarSeries, "Series")
 QX_END_CLASS(TCustomBarSeries)
 
 QX_BEGIN_CLASS(TBarSeries, "Series")
-PublishSeriesBase(b);
-PublishInherited(b, "BarWidthPercent", &TCustomBarSeries::BarWidthPercent, &TCustomBarSeries::SetBarWidthPercent)
-    .Default(70);
-PublishInherited(b, "MultiBar", &TCustomBarSeries::MultiBar, &TCustomBarSeries::SetMultiBar).Default(mbSide);
-PublishInherited(b, "XValues", &TChartSeries::XValues, &TChartSeries::SetXValues);
-PublishInherited(b, "YValues", &TChartSeries::YValues, &TChartSeries::SetYValues);
+PublishBarSeries(b);
 QX_END_CLASS(TBarSeries)
 
 QX_BEGIN_CLASS(THorizBarSeries, "Series")
-PublishSeriesBase(b);
-PublishInherited(b, "BarWidthPercent", &TCustomBarSeries::BarWidthPercent, &TCustomBarSeries::SetBarWidthPercent)
-    .Default(70);
-PublishInherited(b, "MultiBar", &TCustomBarSeries::MultiBar, &TCustomBarSeries::SetMultiBar).Default(mbSide);
-PublishInherited(b, "XValues", &TChartSeries::XValues, &TChartSeries::SetXValues);
-PublishInherited(b, "YValues", &TChartSeries::YValues, &TChartSeries::SetYValues);
+PublishBarSeries(b);
 QX_END_CLASS(THorizBarSeries)
 
 QX_BEGIN_CLASS(TPieSeries, "Series")

@@ -585,6 +585,14 @@ void TDataSet::Resync(TResyncMode Mode) {
   DataEvent(deDataSetChange, 0);
 }
 
+void TDataSet::KeepActiveRecord() {
+  TRecordBuffer B = ActiveBuffer();
+  CalculateFields(B);
+  MoveBuffer(FActiveRecord, 0);
+  ActivateBuffers();
+  DataEvent(deDataSetChange, 0);
+}
+
 // ---- Navigation -------------------------------------------------------------------------
 
 bool TDataSet::IsEmpty() const { return FRecordCount == 0 && FState != dsInsert; }
@@ -908,6 +916,13 @@ void TDataSet::RemoveDataSource(TDataSource* DataSource) {
 }
 
 void TDataSet::NotifyDataLinks(TDataEvent Event, intptr_t Info) {
+  // Every source of the list as it was when the event began is told; one
+  // source (the usual case) needs no copy of the list for that.
+  if (FDataSources.empty()) return;
+  if (FDataSources.size() == 1) {
+    FDataSources.front()->DataEvent(Event, Info);
+    return;
+  }
   for (TDataSource* DS : std::vector<TDataSource*>(FDataSources)) DS->DataEvent(Event, Info);
 }
 

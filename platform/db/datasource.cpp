@@ -96,6 +96,14 @@ void TDataSource::RemoveDataLink(TDataLink* DataLink) {
 }
 
 void TDataSource::NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType) {
+  // Every link of the list as it was when the event began is told; with one
+  // link or none no copy of the list is needed for that.
+  if (FDataLinks.empty()) return;
+  if (FDataLinks.size() == 1) {
+    TDataLink* L = FDataLinks.front();
+    if (L->VisualControl == LinkType) L->DataEvent(Event, Info);
+    return;
+  }
   for (TDataLink* L : std::vector<TDataLink*>(FDataLinks))
     if (L->VisualControl == LinkType) L->DataEvent(Event, Info);
 }

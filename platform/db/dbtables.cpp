@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <unordered_map>
 
 #include "db/dbexpr.h"
@@ -75,6 +76,7 @@ struct TTable::Impl {
   std::vector<char> IsNumber; // per definition: a stored N or F field
   int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
+  uint32_t Posted = 0; // the record a post just decoded into the active buffer, until the resync after it
 
   std::string*& Blob(TRecordBuffer B, int Def) const {
     return reinterpret_cast<std::string**>(B + BlobOff)[BlobSlot[Def]];
@@ -207,6 +209,12 @@ struct TTable::Impl {
       }
     }
     Table.ReadRecord(R, Raw);
+    DecodeStored(Raw, R, B);
+  }
+
+  // The values of Stored, record R's bytes as the file holds them, in native form.
+  void DecodeStored(const std::string& Stored, uint32_t R, TRecordBuffer B) {
+    const std::string& Raw = Stored;
     std::memset(B + kHdr, 0, Area);
     for (size_t J = 0; J < Types.size(); ++J) {
       if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
@@ -965,6 +973,18 @@ int TTable::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
   return (PX > PY) - (PX < PY);
 }
 
+bool TTable::StandsOnUnchanged(const TBookmark& Bookmark) const {
+  const Impl& I = *FImpl;
+  if (!I.Open || State() != dsBrowse || Bookmark.size() != sizeof(uint32_t) || Bof() || Eof() || HasFilter() ||
+      !I.Table.Exclusive() || I.Table.ReadOnly() || CurrentRecord() != ActiveRecord() || RecordBufferCount() == 0)
+    return false;
+  TRecordBuffer B = ActiveBuffer();
+  uint32_t R;
+  std::memcpy(&R, Bookmark.data(), sizeof R);
+  if (GetBookmarkFlag(B) != bfCurrent || Hdr(B)->RecNo != R) return false;
+  return I.Cursor >= 0 && I.Cursor < (int)I.View.size() && I.View[I.Cursor] == R;
+}
+
 bool TTable::GetCurrentRecord(TRecordBuffer Buffer) {
   if (IsEmpty() || GetBookmarkFlag(ActiveBuffer()) != bfCurrent) return false;
   UpdateCursorPos();
@@ -1068,6 +1088,7 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
           ApplyView();
       }
       I.Cursor = I.Find(R);
+      PostedInPlace(Buffer, Raw, R);
       return;
     }
     // A record inserted in natural order shows where it was inserted until the
@@ -1085,7 +1106,29 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     else
       I.ViewPush(R);
     I.Cursor = I.Find(R);
+    PostedInPlace(Buffer, Raw, R);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+// The written record's stored values go straight into its buffer, so the
+// resync that ends the post need not read the file again.
+void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R) {
+  FImpl->Posted = 0;
+  if (Buffer != ActiveBuffer() || BufferCount() != 1) return;
+  FImpl->DecodeStored(Stored, R, Buffer);
+  FImpl->Posted = R;
+}
+
+void TTable::Resync(TResyncMode Mode) {
+  const uint32_t Posted = std::exchange(FImpl->Posted, 0);
+  const Impl& I = *FImpl;
+  if (Posted && Mode.Empty() && State() == dsBrowse && BufferCount() == 1 && !HasFilter() && I.Cursor >= 0 &&
+      I.Cursor < (int)I.View.size() && I.View[I.Cursor] == Posted && Hdr(ActiveBuffer())->RecNo == Posted) {
+    Hdr(ActiveBuffer())->Flag = bfCurrent;
+    KeepActiveRecord();
+    return;
+  }
+  TDataSet::Resync(Mode);
 }
 
 void TTable::InternalDelete() {

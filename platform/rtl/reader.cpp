@@ -345,8 +345,8 @@ void TReader::SkipValue() {
     case vaNull:
     case vaFalse:
     case vaTrue:
-    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaNil: break;
+    case qx::rtl::vaComponent: throw EReadError("Invalid property value");
     case vaList:
       while (!EndOfList()) SkipValue();
       ReadListEnd();

@@ -244,6 +244,8 @@ class TQXChart : public TDBChart {
 
  protected:
   void SetCurrentSeriesObject(TChartSeries* S) { FCurrent = S; }
+  // A series list filed as the defined property Name (always written).
+  void DefineSeriesList(TFiler* Filer, const char* Name, TSeriesList* List);
   // Frees the series of the kind's lists, in the kind's order.
   virtual void FreeSeriesLists() {}
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -315,7 +317,6 @@ class TQXLineChart : public TQXChart {
   int GetCurrentSeries() const override { return FCurrentIndex; }
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TSeriesPointer* Pointer() const;
   void SetPointer(TSeriesPointer* V);
@@ -350,7 +351,6 @@ class TQXBarChart : public TQXChart {
   int GetCurrentSeries() const override { return FCurrentIndex; }
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TBarStyle BarStyle() const { return FBarStyle; }
   void SetBarStyle(TBarStyle V);
@@ -385,7 +385,6 @@ class TQXYYChart : public TQXChart {
   int GetCurrentSeries() const override { return FCurrentIndex; }
   void Loaded() override;
   void DefineProperties(TFiler* Filer) override;
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
   TCurrentSeriesType CurrentSeriesType() const { return FCurrentSeriesType; }
   void SetCurrentSeriesType(TCurrentSeriesType V);

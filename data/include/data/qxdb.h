@@ -465,6 +465,7 @@ class TQXDataset : public TDataSet {
   bool FBeforePostGuard = false;
   TQXTotalData* FTotals = nullptr;
   TQXRecordData* FFilterRecord = nullptr;
+  Variant FFetched; // the byte array of the last unfiltered fetch, reused by the next
   std::string FFilter;
   int FLastChangeKind = 0;
   int FPendingActiveOrder = -1;

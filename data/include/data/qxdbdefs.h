@@ -95,6 +95,9 @@ class TQXDataSetDefs {
   void Delete(int Index);
   TQXFieldDef* GetItem(int Index) const { return FItems[static_cast<size_t>(Index)].get(); }
   int IndexOf(const std::string& Name) const;
+  // The definition of a data set's field: the one at the field's place when it
+  // bears exactly that name (the usual case, no search), else as IndexOf finds it.
+  int IndexOfField(const std::string& Name, int FieldNo) const;
   // Calculated definitions: string, size 50, width 50.
   void AddCalcDef(const std::string& Name);
   void ClearCalcDefs() { FCalcItems.clear(); }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "db/db.h"
 #include "db/dbexpr.h"
@@ -363,4 +364,84 @@ TEST(DbTables, NumbersStoreAndReadAsTheirFieldText) {
   T.FieldByName("AMOUNT")->SetAsFloat(123456789.5);
   EXPECT_THROW(T.Post(), EDatabaseError);
   T.Cancel();
+}
+
+// After a post the table shows the record as the file holds it (the values are
+// taken from the bytes just written, not read again), with a tag, a filter or
+// neither; and only an exclusive, writable table that stands on a record
+// unchanged says a move there would read nothing new.
+TEST(DbTables, APostShowsTheRecordAsStored) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "stored");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}, {"DAY", 'D', 8, 0}}, false);
+  // What the table showed after each post, by record number, compared with the
+  // file once the table is closed (an exclusive table admits no second reader).
+  std::map<int, std::pair<std::string, double>> Shown;
+  auto Check = [&](TTable& T, const std::string& Name, double Amount) {
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), Name);
+    EXPECT_EQ(T.FieldByName("AMOUNT")->AsFloat(), Amount);
+    EXPECT_EQ(T.FieldByName("DAY")->AsDateTime(), EncodeDate(2024, 2, 29));
+    Shown[T.RecNo()] = {Name, Amount};
+  };
+  auto CompareWithFile = [&] {
+    TTable Fresh(nullptr);
+    Fresh.SetDatabaseName(S.Path());
+    Fresh.SetTableName("STORED");
+    Fresh.Open();
+    for (auto& [R, V] : Shown) {
+      SCOPED_TRACE(R);
+      Fresh.SetRecNo(R);
+      EXPECT_EQ(Fresh.FieldByName("NAME")->AsString(), V.first);
+      EXPECT_EQ(Fresh.FieldByName("AMOUNT")->AsFloat(), V.second);
+    }
+  };
+  struct Mode {
+    bool Exclusive, Filtered;
+  };
+  for (Mode M : {Mode{true, false}, Mode{false, false}, Mode{true, true}}) {
+    SCOPED_TRACE(testing::Message() << "exclusive " << M.Exclusive << " filtered " << M.Filtered);
+    TTable T(nullptr);
+    T.SetDatabaseName(S.Path());
+    T.SetTableName("STORED");
+    T.SetExclusive(M.Exclusive);
+    if (M.Filtered) {
+      T.SetFilter("AMOUNT > 0");
+      T.SetFiltered(true);
+    }
+    T.Open();
+    T.Append();
+    T.FieldByName("NAME")->SetAsString("ab");
+    T.FieldByName("AMOUNT")->SetAsFloat(2.675);
+    T.FieldByName("DAY")->SetAsDateTime(EncodeDate(2024, 2, 29));
+    T.Post();
+    Check(T, "ab", 2.68);
+    TBookmark Mark = T.GetBookmark();
+    EXPECT_EQ(T.StandsOnUnchanged(Mark), M.Exclusive && !M.Filtered);
+    T.Edit();
+    T.FieldByName("AMOUNT")->SetAsFloat(-1.005);
+    T.FieldByName("NAME")->SetAsString("xyz");
+    if (M.Filtered) {
+      // The record leaves the filter: the post moves off it.
+      const int Left = T.RecNo();
+      T.Post();
+      EXPECT_NE(T.FieldByName("NAME")->AsString(), "xyz");
+      T.Close();
+      Shown[Left] = {"xyz", -1.01};
+      CompareWithFile();
+      continue;
+    }
+    T.Post();
+    Check(T, "xyz", -1.01);
+    EXPECT_FALSE(T.StandsOnUnchanged(TBookmark()));
+    T.Append();
+    T.FieldByName("NAME")->SetAsString("next");
+    T.FieldByName("AMOUNT")->SetAsFloat(1);
+    T.Post();
+    EXPECT_FALSE(T.StandsOnUnchanged(Mark));
+    EXPECT_EQ(T.StandsOnUnchanged(T.GetBookmark()), M.Exclusive);
+    T.GotoBookmark(Mark);
+    Check(T, "xyz", -1.01);
+    T.Close();
+    CompareWithFile();
+  }
 }

@@ -264,6 +264,9 @@ class TDataSet : public TComponent {
   virtual void ClearBuffers();
   virtual void ClearCalcFields(TRecordBuffer Buffer);
   virtual void CalculateFields(TRecordBuffer Buffer);
+  // Ends a resync without reading: the active buffer already holds the current
+  // record as stored (the data set wrote it there). Only for one record buffer.
+  void KeepActiveRecord();
   virtual void CheckFieldCompatibility(TField* Field, TFieldDef* FieldDef);
   virtual void CheckCanModify() const;
   virtual void CloseBlob(TField* Field) {}

@@ -55,10 +55,16 @@ class TTable : public TDataSet {
   void GotoNearest();
   void Post() override;
   void Cancel() override;
+  void Resync(TResyncMode Mode) override;
   // Limits the records to the keys from Low to High of the current tag (partial
   // character keys compare as prefixes); KeyExclusive leaves the ends out.
   void SetRange(const std::string& Low, const std::string& High, bool KeyExclusive = false);
   void CancelRange();
+
+  // The table stands on the record of Bookmark in browse state with its values
+  // as last read or written, and nobody else can have changed them since (the
+  // file is open exclusively for writing): a move there would read nothing new.
+  bool StandsOnUnchanged(const TBookmark& Bookmark) const;
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
   void UpdatesRolledBack();
@@ -130,6 +136,7 @@ class TTable : public TDataSet {
   void ApplyView();
   void ApplyTableView();
   void CacheRecord(TRecordBuffer Buffer, bool Append);
+  void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();
