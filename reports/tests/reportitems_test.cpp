@@ -63,7 +63,11 @@ TEST_P(ReportItems, ChartsPrintFromTheirData) {
 struct TRecorder : IReportExportSink {
   std::vector<std::pair<int, std::string>> Labels, Controls, Grid;
   std::map<int, int> Frames; // page -> frames
+  std::vector<std::pair<int, std::string>> Memos;
   int Charts = 0;
+  void AddRtfMemoItem(TControl*, const TRect&, int Page, const std::string& Text) override {
+    Memos.push_back({Page, Text});
+  }
   void AddRtfLabelItem(TControl*, const TRect&, const std::string& Text, int Page) override {
     Labels.push_back({Page, Text});
   }
@@ -92,6 +96,13 @@ TEST_P(ReportItems, AnExportHearsWhatThePagesShow) {
   Chart->SetParent(ReportFooterBand);
   ReportFooterBand->SetHeight(160);
   Chart->SetBounds(20, 30, 300, 120);
+  // A memo of two paragraphs in the page header: its text with a return after each paragraph.
+  auto* Note = new TQXRptMemo(Host);
+  Note->SetParent(PageHeaderBand);
+  PageHeaderBand->SetHeight(60);
+  Note->SetBounds(200, 2, 300, 50);
+  Note->Lines()->Add("First");
+  Note->Lines()->Add("Second");
   TRecorder Rec;
   R->ExportSink = &Rec;
   R->Preview();
@@ -124,6 +135,9 @@ TEST_P(ReportItems, AnExportHearsWhatThePagesShow) {
   for (const auto& [Page, N] : Rec.Frames) Frames += N;
   EXPECT_EQ(Frames, 2);
   EXPECT_EQ(Rec.Charts, 1);
+  ASSERT_EQ(int(Rec.Memos.size()), Total);
+  for (int p = 1; p <= Total; ++p)
+    EXPECT_EQ(Rec.Memos[size_t(p - 1)], std::make_pair(p, std::string("First\rSecond\r")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportItems, ::testing::Values(std::string("bde")));
