@@ -10,15 +10,6 @@
 namespace qxreporttest {
 namespace {
 
-std::string RunCommand(const std::string& Command) {
-  std::string Out;
-  std::unique_ptr<FILE, int (*)(FILE*)> P(popen(Command.c_str(), "r"), pclose);
-  if (!P) return Out;
-  char Buf[256];
-  while (fgets(Buf, sizeof Buf, P.get())) Out += Buf;
-  return Out;
-}
-
 using ReportItems = ReportCase;
 
 // A bar chart of the sales in the report footer: printed with its title and the cities of the

@@ -726,6 +726,7 @@ class TVisualReport : public TCustomControl {
   TShape* FShadow = nullptr;
   std::unique_ptr<TBitmap> FPreviewBitmap;
   TScrollBox* PreviewBox() const;
+  void ApplyFit(bool WholePage);
 };
 
 // The report control a component belongs to (through its bands), or nil.
