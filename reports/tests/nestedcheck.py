@@ -15,17 +15,11 @@ import sys
 
 import dbf
 
+from reportchecks import check, finish, page_texts, run
+
 QXREPORT, QXDB, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
-
-
-def run(args):
-    p = subprocess.run(args, capture_output=True, text=True)
-    if p.returncode != 0:
-        print(p.stdout, p.stderr)
-        raise SystemExit("%s failed (%d)" % (args[0], p.returncode))
-    return p.stdout
 
 
 # 14 customers in an order of their own (not sorted by number); customer 4 has no orders.
@@ -276,20 +270,6 @@ FORM = """object OrdersForm: TForm
 end
 """
 
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def page_texts(path):
-    text = run(["pdftotext", "-layout", path, "-"])
-    return text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
-
-
 # What the printed report must show, in order: one entry per customer, order, line, quantity
 # total and customer total.
 expected = []
@@ -369,7 +349,5 @@ for mode in ("bfNone", "bfAll", "bfAuto"):
     check(repeats >= 1, "%s: no customer header repeated on a new page" % mode)
 check(len(page_counts) == 1, "page counts differ between buffer modes: %s" % sorted(page_counts))
 
-if failures:
-    raise SystemExit("%d checks failed" % len(failures))
-print("nested report: %d pages, %d customers, %d orders, %d lines" % (page_counts.pop(), len(customers), len(orders),
-                                                                     len(lines)))
+finish("nested report: %d pages, %d customers, %d orders, %d lines" % (page_counts.pop(), len(customers), len(orders),
+                                                                   len(lines)))
