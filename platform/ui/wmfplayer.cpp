@@ -69,27 +69,18 @@ void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect&
   };
   std::vector<TObj> Objects;
   auto Slot = [&](const TObj& O) {
-    for (TObj& S : Objects)
-      if (S.Kind == TObj::kNone) {
-        S = O;
+    for (TObj& Free : Objects)
+      if (Free.Kind == TObj::kNone) {
+        Free = O;
         return;
       }
     Objects.push_back(O);
   };
-  TPenRecord Pen;
-  TBrushRecord Brush;
-  TFontRecord Font;
-  Font.Name = TFont::DefaultName;
-  Font.Height = -12;
-  TColor TextColor = clBlack;
-  uint16_t TextAlign = 0;
+  TMetafilePlayState S;
   TPoint Current;
   int Saved = Canvas->SaveDC();
   Canvas->IntersectClipRect(Rect);
-  auto Apply = [&] {
-    ApplyPenRecord(Pen, Canvas->Pen());
-    ApplyBrushRecord(Brush, Canvas->Brush());
-  };
+  auto Apply = [&] { S.ApplyPenAndBrush(Canvas); };
   auto Points = [&](size_t At, size_t N, size_t End) {
     std::vector<TPoint> Pts;
     for (size_t k = 0; k < N && At + 4 * k + 4 <= End; ++k)
@@ -97,20 +88,7 @@ void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect&
     return Pts;
   };
   auto Text = [&](int X, int Y, const std::string& Ansi) {
-    TFontRecord F = Font;
-    F.Height = LenY(F.Height);
-    if (F.Height == 0) F.Height = -1;
-    F.Color = TextColor;
-    ApplyFontRecord(F, Canvas->Font());
-    Canvas->Brush().SetStyle(bsClear);
-    std::string U = ToUtf8(Ansi, "CP1252");
-    TPoint D = Dev(X, Y);
-    if ((TextAlign & 24) == 24) D.Y -= Canvas->GetTextMetrics().tmAscent; // TA_BASELINE
-    if ((TextAlign & 6) == 6)
-      D.X -= Canvas->TextWidth(U) / 2; // TA_CENTER
-    else if (TextAlign & 2)
-      D.X -= Canvas->TextWidth(U); // TA_RIGHT
-    Canvas->TextOut(D.X, D.Y, U);
+    S.DrawText(Canvas, Dev(X, Y), LenY(S.Font.Height), ToUtf8(Ansi, "CP1252"));
   };
   size_t At = RecordStart(R);
   while (At + 6 <= Bytes.size()) {
@@ -122,8 +100,8 @@ void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect&
       case 0x0000: At = Bytes.size(); continue;                     // EOF
       case 0x020B: WOrg = TPoint{R.I16(P + 2), R.I16(P)}; break;    // SETWINDOWORG
       case 0x020C: WExt = TSize{R.I16(P + 2), R.I16(P)}; break;     // SETWINDOWEXT
-      case 0x0209: TextColor = FromColorref(R.U32(P)); break;       // SETTEXTCOLOR
-      case 0x012E: TextAlign = R.U16(P); break;                     // SETTEXTALIGN
+      case 0x0209: S.TextColor = FromColorref(R.U32(P)); break;     // SETTEXTCOLOR
+      case 0x012E: S.TextAlign = R.U16(P); break;                   // SETTEXTALIGN
       case 0x0214: Current = TPoint{R.I16(P + 2), R.I16(P)}; break; // MOVETO
       case 0x0213: {                                                // LINETO
         TPoint To{R.I16(P + 2), R.I16(P)};
@@ -178,9 +156,9 @@ void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect&
         size_t I = R.U16(P);
         if (I < Objects.size()) {
           const TObj& O = Objects[I];
-          if (O.Kind == TObj::kPen) Pen = O.Pen;
-          if (O.Kind == TObj::kBrush) Brush = O.Brush;
-          if (O.Kind == TObj::kFont) Font = O.Font;
+          if (O.Kind == TObj::kPen) S.Pen = O.Pen;
+          if (O.Kind == TObj::kBrush) S.Brush = O.Brush;
+          if (O.Kind == TObj::kFont) S.Font = O.Font;
         }
         break;
       }
