@@ -6,6 +6,7 @@
 
 #include "grids/qxedits.h"
 #include "forms/qxforms.h"
+#include "forms/qxhtkey.h"
 #include "grids/qxgrids.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/codepage.h"
@@ -110,6 +111,12 @@ void TInplaceEdit::SetConnectField(TComponent* Component) {
   if (sourceDiffers || fieldDiffers) SetDataField("");
   if (sourceDiffers) SetDataSource(source);
   if (fieldDiffers) SetDataField(field);
+}
+
+void TInplaceEdit::StoreConnectField(TComponent* Component) {
+  if (FConnectField) FConnectField->RemoveFreeNotification(this);
+  FConnectField = Component;
+  if (Component) Component->FreeNotification(this);
 }
 
 void TInplaceEdit::Notification(TComponent* AComponent, TOperation Operation) {
@@ -470,11 +477,17 @@ void TInplaceEdit::WndProc(TMessage& Message) {
         break;
       }
       case WM_KILLFOCUS: {
+        // The input method in use: on Linux the desktop's, which is the locale's.
+        FLastImeName = qxforms::TQXImeManager::LocaleIme();
         TControlWatch watch(this);
         TQXDBEdit::WndProc(Message);
         if (!watch.Gone()) NotifyKillFocus();
         return;
       }
+      case CM_VISIBLECHANGED:
+        // Hidden, the editor hands the input method it last used back to the manager for the next entry.
+        if (!Visible() && !FLastImeName.empty()) qxforms::ImeManager().SetImeName(FLastImeName);
+        break;
       case WM_LBUTTONDOWN:
         // A press soon after the click that opened the editor is its double click.
         if (ClickTime != 0 && MessageTimeNow() - ClickTime < kDoubleClickMs) {

@@ -7,6 +7,7 @@
 
 #include "qx/keyscript.h"
 #include "forms/qxforms.h"
+#include "forms/qxhtkey.h"
 #include "qxfw/qxsystem.h"
 #include "testgrid.h"
 #include "ui/forms.h"
@@ -161,6 +162,31 @@ TEST(EditorStates, CheckBoxLeavesAFormThatIsFreed) {
   EXPECT_EQ(box->Parent(), design); // still alive on its own form
   other->Free();
   design->Free();
+}
+
+TEST(EditorInputMethod, LastOneIsKeptAndHandedBackWhenHidden) {
+  // On Linux the input method in use is the desktop's: the locale's.
+  setenv("LC_ALL", "ja_JP.UTF-8", 1);
+  const std::string ime = qxforms::TQXImeManager::LocaleIme();
+  ASSERT_FALSE(ime.empty());
+  TForm* form = NewObject<TForm>(nullptr);
+  auto* grid = new gridstest::TTextGrid(form);
+  grid->SetParent(form);
+  auto* editor = new TInplaceEdit(form);
+  editor->SetHost(grid);
+  editor->SetParent(grid);
+  editor->SetBounds(5, 5, 60, 20);
+  editor->SetVisible(true);
+  qxforms::ImeManager().SetImeName("");
+  EXPECT_EQ(editor->LastImeName(), "");
+  editor->Perform(WM_KILLFOCUS, 0, 0);
+  EXPECT_EQ(editor->LastImeName(), ime);
+  EXPECT_EQ(qxforms::ImeManager().GetImeName(), ""); // handed back only when the editor hides
+  editor->SetVisible(false);
+  EXPECT_EQ(qxforms::ImeManager().GetImeName(), ime);
+  EXPECT_EQ(qxforms::ImeManager().ImeForEntry(true), ime);
+  unsetenv("LC_ALL");
+  form->Free();
 }
 
 } // namespace

@@ -1382,8 +1382,22 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
       if (FMultiSelect) FSelected[size_t(i)] = true;
     }
     Click();
+    // The second press of a double click tells of the double click instead.
+    if (!Shift.Contains(ssDouble)) NotifyParent(LBN_SELCHANGE);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomListBox::DblClick() {
+  TCustomControl::DblClick();
+  NotifyParent(LBN_DBLCLK);
+}
+
+void TCustomListBox::NotifyParent(UINT Code) {
+  TWinControl* parent = Parent();
+  if (!parent || !HandleAllocated()) return;
+  const HWND h = Handle();
+  parent->Perform(WM_COMMAND, WPARAM((WPARAM(Code) << 16) + (h & 0xFFFF)), LPARAM(h));
 }
 
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
@@ -1423,6 +1437,7 @@ void TCustomListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   if (i != FItemIndex) {
     SetItemIndex(i);
     Click();
+    NotifyParent(LBN_SELCHANGE);
   }
 }
 

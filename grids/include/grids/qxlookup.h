@@ -90,6 +90,8 @@ class TInplaceEdit : public TQXDBEdit {
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Loaded() override;
   void SaveDesignPlace();
+  // Keeps Component as the connected column or edit without touching the binding.
+  void StoreConnectField(TComponent* Component);
   // Back to the remembered design parent and bounds.
   void RestoreDesignPlace();
 

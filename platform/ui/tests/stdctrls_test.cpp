@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "ui/clipbrd.h"
 #include "ui/graphics.h"
@@ -406,4 +407,52 @@ TEST(Label, AutoSizeFollowsCaptionAndFont) {
     c.change(l);
     c.check(l, before);
   }
+}
+
+namespace {
+// A parent that records the notifications its children send.
+class TNotifiedPanel : public TCustomControl {
+  QX_CLASS(TNotifiedPanel, TCustomControl)
+  using TCustomControl::TCustomControl;
+  std::vector<std::pair<UINT, HWND>> Got;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_COMMAND) Got.emplace_back(UINT((M.WParam >> 16) & 0xFFFF), HWND(M.LParam));
+    TCustomControl::WndProc(M);
+  }
+};
+QX_IMPLEMENT_CLASS(TNotifiedPanel, "StdCtrlsTest")
+} // namespace
+
+TEST(ListBox, TellsItsParentOfUserSelectionAndDoubleClick) {
+  std::unique_ptr<TNotifiedPanel, void (*)(TNotifiedPanel*)> owner(NewObject<TNotifiedPanel>(nullptr),
+                                                                   [](TNotifiedPanel* p) { p->Free(); });
+  TNotifiedPanel& parent = *owner;
+  parent.SetBounds(0, 0, 200, 200);
+  auto* lb = new TListBox(&parent);
+  lb->SetParent(&parent);
+  lb->SetBounds(0, 0, 120, 120);
+  for (const char* s : {"Pear", "Apple", "Plum"}) lb->Items()->Add(s);
+  const HWND h = lb->Handle();
+  // A program's choice tells nothing; the user's click, arrow key and double click do.
+  lb->SetItemIndex(0);
+  lb->Perform(LB_SETCURSEL, 1, 0);
+  EXPECT_TRUE(parent.Got.empty());
+  const TRect r = lb->ItemRect(2);
+  const LPARAM at = LPARAM(((r.Top + 2) << 16) | (r.Left + 4));
+  lb->Perform(WM_LBUTTONDOWN, MK_LBUTTON, at);
+  lb->Perform(WM_LBUTTONUP, 0, at);
+  ASSERT_EQ(parent.Got.size(), 1u);
+  EXPECT_EQ(parent.Got[0].first, UINT(LBN_SELCHANGE));
+  EXPECT_EQ(parent.Got[0].second, h);
+  EXPECT_EQ(lb->ItemIndex(), 2);
+  Key(lb, VK_UP);
+  ASSERT_EQ(parent.Got.size(), 2u);
+  EXPECT_EQ(parent.Got[1].first, UINT(LBN_SELCHANGE));
+  Key(lb, VK_HOME);
+  Key(lb, VK_HOME); // already at the top: no change, no notice
+  EXPECT_EQ(parent.Got.size(), 3u);
+  lb->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  lb->Perform(WM_LBUTTONUP, 0, at);
+  ASSERT_GE(parent.Got.size(), 4u);
+  EXPECT_EQ(parent.Got.back().first, UINT(LBN_DBLCLK));
 }

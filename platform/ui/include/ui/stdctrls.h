@@ -355,6 +355,10 @@ class TRadioButton : public TButtonControl {
   TAlignment FAlignment = taRightJustify;
 };
 
+// What a list box tells its parent (high word of WM_COMMAND's WParam, LParam the list's window):
+// a selection the user changed, a double click on an item.
+enum : UINT { LBN_SELCHANGE = 1, LBN_DBLCLK = 2 };
+
 class TCustomListBox : public TCustomControl {
   QX_CLASS(TCustomListBox, TCustomControl)
   explicit TCustomListBox(TComponent* AOwner);
@@ -389,6 +393,8 @@ class TCustomListBox : public TCustomControl {
   TRect VertScrollBarRect() const;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
+  // OnDblClick, then LBN_DBLCLK to the parent.
+  void DblClick() override;
 
  protected:
   void Paint() override;
@@ -397,6 +403,8 @@ class TCustomListBox : public TCustomControl {
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // WM_COMMAND with Code to the parent window.
+  void NotifyParent(UINT Code);
   virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
   virtual void MeasureItem(int Index, int& Height);
   // Owner-drawn styles ask the parent (WM_DRAWITEM, WM_MEASUREITEM), which hands back

@@ -1,0 +1,194 @@
+// The data grid over an in-memory data set: columns per field, rows following the data
+// set, keys and clicks moving it, cell editing through the fields and the descendants' hooks.
+#include <gtest/gtest.h>
+
+#include "dbctrls/dbgrids.h"
+#include "db/memds.h"
+#include "rtl/filer.h"
+#include "rtl/formtext.h"
+#include "ui/forms.h"
+
+namespace {
+LPARAM Pt(int x, int y) { return LPARAM((y << 16) | (x & 0xFFFF)); }
+void Key(TWinControl* c, uint16_t key, TShiftState shift = {}) {
+  SetCurrentKeyboardState(shift);
+  c->Perform(WM_KEYDOWN, key, 0);
+  SetCurrentKeyboardState({});
+}
+
+struct Fixture {
+  TForm* form = new TForm(nullptr);
+  TMemDataSet* table = new TMemDataSet(form);
+  TDataSource* source = new TDataSource(form);
+  explicit Fixture(int rows) {
+    form->SetBounds(0, 0, 400, 300);
+    form->Show();
+    table->FieldDefs()->Add("ID", ftInteger);
+    table->FieldDefs()->Add("NAME", ftString, 10);
+    table->FieldDefs()->Add("CITY", ftString, 12);
+    table->CreateDataSet();
+    for (int i = 1; i <= rows; ++i)
+      table->AppendRecord({i, "name" + std::to_string(i), i % 2 ? std::string("Rome") : std::string("Oslo")});
+    table->First();
+    source->SetDataSet(table);
+  }
+  ~Fixture() { form->Free(); }
+  template <class G>
+  G* Grid() {
+    auto* g = new G(form);
+    g->SetParent(form);
+    g->SetBounds(0, 0, 300, 200);
+    g->SetDataSource(source);
+    return g;
+  }
+};
+
+// Maps only NAME and remembers which cells asked for their highlight and every scroll.
+class TNameGrid : public TCustomDBGrid {
+  QX_CLASS(TNameGrid, TCustomDBGrid)
+  using TCustomDBGrid::TCustomDBGrid;
+  std::vector<int> Scrolls;
+  std::vector<bool> Activations;
+  int Highlights = 0;
+
+ protected:
+  void DefineFieldMap() override { DataLink()->AddMapping("NAME"); }
+  bool HighlightCell(int, int, const std::string& Value, TGridDrawState) override {
+    ++Highlights;
+    return Value == "name2";
+  }
+  void Scroll(int Distance) override {
+    Scrolls.push_back(Distance);
+    TCustomDBGrid::Scroll(Distance);
+  }
+  void LinkActive(bool Value) override { Activations.push_back(Value); }
+};
+QX_IMPLEMENT_CLASS(TNameGrid, "DBGridTest")
+} // namespace
+
+TEST(DBGrid, ColumnPerFieldAndRowsFollowTheDataSet) {
+  Fixture f(30);
+  auto* g = f.Grid<TDBGrid>();
+  ASSERT_EQ(g->FieldCount(), 3);
+  EXPECT_EQ(g->ColCount(), 4); // the indicator and three fields
+  EXPECT_EQ(g->FixedCols(), 1);
+  EXPECT_EQ(g->FixedRows(), 1);
+  EXPECT_EQ(g->Fields(1)->FieldName(), "NAME");
+  // The link shows as many records as fit; the grid's rows are those records.
+  EXPECT_EQ(g->DataLink()->BufferCount(), g->VisibleDataRows());
+  EXPECT_EQ(g->RowCount(), 1 + g->DataLink()->RecordCount());
+  EXPECT_EQ(g->Row(), 1);
+  f.table->MoveBy(3);
+  EXPECT_EQ(g->Row(), 1 + g->DataLink()->ActiveRecord());
+  EXPECT_EQ(g->GetEditText(2, g->Row()), "name4");
+  // Past the window the data set scrolls and the current row stays on the active record.
+  f.table->MoveBy(20);
+  EXPECT_EQ(f.table->FieldByName("ID")->AsInteger(), 24);
+  EXPECT_EQ(g->GetEditText(1, g->Row()), "24");
+  // Without titles and indicator the offsets vanish.
+  TDBGridOptions o = g->Options();
+  o.Exclude(dgTitles);
+  o.Exclude(dgIndicator);
+  g->SetOptions(o);
+  EXPECT_EQ(g->ColCount(), 3);
+  EXPECT_EQ(g->FixedCols(), 0);
+  EXPECT_EQ(g->FixedRows(), 0);
+  EXPECT_EQ(g->GetEditText(0, g->Row()), "24");
+  // A closed data set leaves one empty row and no field.
+  f.table->Close();
+  EXPECT_EQ(g->FieldCount(), 0);
+  EXPECT_EQ(g->GetEditText(0, 0), "");
+}
+
+TEST(DBGrid, KeysAndClicksMoveTheDataSet) {
+  Fixture f(50);
+  auto* g = f.Grid<TDBGrid>();
+  auto id = [&] { return f.table->FieldByName("ID")->AsInteger(); };
+  const struct {
+    uint16_t key;
+    bool ctrl;
+    int expect;
+  } cases[] = {{VK_DOWN, false, 2},  {VK_DOWN, false, 3}, {VK_UP, false, 2}, {VK_NEXT, false, 2 + g->VisibleDataRows()},
+               {VK_PRIOR, false, 2}, {VK_END, true, 50},  {VK_HOME, true, 1}};
+  for (const auto& c : cases) {
+    Key(g, c.key, c.ctrl ? TShiftState{ssCtrl} : TShiftState{});
+    EXPECT_EQ(id(), c.expect) << "key " << c.key;
+    EXPECT_EQ(g->Row(), 1 + g->DataLink()->ActiveRecord());
+  }
+  // A click on the fourth data row makes its record current.
+  TRect r = g->CellRect(2, 4);
+  g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, Pt(r.Left + 3, r.Top + 3));
+  g->Perform(WM_LBUTTONUP, 0, Pt(r.Left + 3, r.Top + 3));
+  EXPECT_EQ(id(), 4);
+  EXPECT_EQ(g->Row(), 4);
+  EXPECT_EQ(g->Col(), 2);
+  EXPECT_EQ(g->SelectedField()->FieldName(), "NAME");
+}
+
+TEST(DBGrid, CellEditingGoesThroughTheField) {
+  Fixture f(5);
+  auto* g = f.Grid<TDBGrid>();
+  f.table->MoveBy(1);
+  g->SetSelectedIndex(1);
+  g->SetEditText(g->Col(), g->Row(), "changed");
+  EXPECT_EQ(f.table->State(), dsEdit);
+  // Not in the field yet: the cell keeps the typed text until it is left or the record posted.
+  EXPECT_EQ(f.table->FieldByName("NAME")->AsString(), "name2");
+  EXPECT_EQ(g->GetEditText(g->Col(), g->Row()), "changed");
+  f.table->Post();
+  EXPECT_EQ(f.table->FieldByName("NAME")->AsString(), "changed");
+  // A typed number that the field refuses raises and keeps the record in edit.
+  g->SetSelectedIndex(0);
+  g->SetEditText(g->Col(), g->Row(), "x1");
+  EXPECT_ANY_THROW(f.table->Post());
+  EXPECT_EQ(f.table->State(), dsEdit);
+  f.table->Cancel();
+  EXPECT_EQ(f.table->FieldByName("ID")->AsInteger(), 2);
+  // Moving to another row writes the edit and the data set posts it.
+  g->SetSelectedIndex(2);
+  g->SetEditText(g->Col(), g->Row(), "Paris");
+  Key(g, VK_DOWN);
+  EXPECT_EQ(f.table->State(), dsBrowse);
+  f.table->Prior();
+  EXPECT_EQ(f.table->FieldByName("CITY")->AsString(), "Paris");
+  // A read-only grid offers no editing.
+  g->SetReadOnly(true);
+  EXPECT_FALSE(g->EditorMode() && g->InplaceEditor() && g->InplaceEditor()->Visible());
+}
+
+TEST(DBGrid, DescendantHooks) {
+  Fixture f(40);
+  auto* g = f.Grid<TNameGrid>();
+  ASSERT_EQ(g->FieldCount(), 1);
+  EXPECT_EQ(g->Fields(0)->FieldName(), "NAME");
+  ASSERT_FALSE(g->Activations.empty());
+  EXPECT_TRUE(g->Activations.back());
+  // Drawing asks the highlight of each data cell with that row's record active.
+  g->Paint();
+  EXPECT_GE(g->Highlights, 1);
+  // Scrolling the data set's window reports the distance.
+  f.table->MoveBy(g->VisibleDataRows() + 2);
+  ASSERT_FALSE(g->Scrolls.empty());
+  EXPECT_NE(g->Scrolls.back(), 0);
+  f.source->SetDataSet(nullptr);
+  EXPECT_FALSE(g->Activations.back());
+  EXPECT_EQ(g->FieldCount(), 0);
+}
+
+TEST(DBGrid, StreamsItsDataSourceAndOptions) {
+  Fixture f(3);
+  f.form->SetName("Form1");
+  f.source->SetName("Source1");
+  auto* g = f.Grid<TDBGrid>();
+  g->SetName("Grid1");
+  TDBGridOptions o = g->Options();
+  o.Include(dgRowSelect);
+  g->SetOptions(o);
+  TMemoryStream ms;
+  WriteComponentToStream(&ms, f.form);
+  const std::string text =
+      qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())));
+  EXPECT_NE(text.find("DataSource = Source1"), std::string::npos) << text;
+  EXPECT_NE(text.find("dgRowSelect"), std::string::npos) << text;
+  EXPECT_NE(FindClass("TDBGrid"), nullptr);
+}
