@@ -106,6 +106,7 @@ function(_qx_discover_tests name)
   get_target_property(pg ${name} QX_PGSERVER)
   get_target_property(xs ${name} QX_XSERVER)
   get_target_property(cp ${name} QX_COMMPEERS)
+  get_target_property(snd ${name} QX_SOUNDSERVER)
   set(extra)
   if(cp AND (pg OR xs))
     message(FATAL_ERROR "${name}: a test binary takes one server fixture; split it")
@@ -117,6 +118,11 @@ function(_qx_discover_tests name)
     set(extra FIXTURES_REQUIRED pgserver ENVIRONMENT "QX_PGTEST_CONNFILE=${QX_PGTEST_CONNFILE}")
   elseif(xs)
     set(extra FIXTURES_REQUIRED xserver RESOURCE_LOCK xdisplay)
+  endif()
+  if(snd AND (cp OR pg OR xs))
+    message(FATAL_ERROR "${name}: a test binary takes one server fixture; split it")
+  elseif(snd)
+    set(extra FIXTURES_REQUIRED soundserver ENVIRONMENT "PULSE_SERVER=unix:${QX_SOUND_DIR}/native")
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${workdir}
@@ -205,6 +211,25 @@ function(qx_requires_xserver name)
     set_target_properties(${name} PROPERTIES QX_XSERVER ON)
   else()
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED xserver RESOURCE_LOCK xdisplay)
+  endif()
+endfunction()
+
+# The tests' sound server (scripts/soundserver): a PulseAudio daemon whose only
+# output is a null sink; its socket is FOLDER/native, named to the tests by PULSE_SERVER.
+set(QX_SOUND_DIR ${CMAKE_BINARY_DIR}/soundtest)
+
+# qx_requires_soundserver(<test binary of qx_add_test, or a ctest test name>)
+# The test's cases play sound into the null sink (no other server fixture with it).
+function(qx_requires_soundserver name)
+  if(NOT QX_BUILD_TESTS)
+    return()
+  endif()
+  _qx_server_fixture(soundserver ${QX_SOUND_DIR} 60 60)
+  if(TARGET ${name})
+    set_target_properties(${name} PROPERTIES QX_SOUNDSERVER ON)
+  else()
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED soundserver ENVIRONMENT
+                                            "PULSE_SERVER=unix:${QX_SOUND_DIR}/native")
   endif()
 endfunction()
 

@@ -38,6 +38,7 @@ PublishInherited(b, "AutoSize", &TCustomCoolBar::AutoSize, &TCustomCoolBar::SetA
 PublishInherited(b, "BandBorderStyle", &TCustomCoolBar::BandBorderStyle, &TCustomCoolBar::SetBandBorderStyle)
     .Default(bsSingle);
 b.Property("Bands", &TQXCoolBar::Bands, &TQXCoolBar::SetBands);
+b.Property("Bitmap", static_cast<TBitmapData* (TQXCoolBar::*)() const>(&TCustomCoolBar::BitmapData));
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Stored(&TControl::IsColorStored);
 PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
     .Type(&TypeInfo_TCursor)

@@ -1,6 +1,9 @@
 // The family's tree view, its nodes, the outline text and what they publish.
 #include "controls/qxtreeview.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "controls/qxtoolwin.h"
 #include "rtl/sysutils.h"
 
@@ -80,28 +83,39 @@ TQXTreeNode* TQXCustomTreeview::FindNode(const std::string& S) const {
 
 void TQXCustomTreeview::SetString(const std::string& S, int ImageIndex, int SelectedIndex, int StateIndex) {
   TQXTreeNodes* items = Items();
-  TStringList lines;
-  lines.SetText(S.substr(0, S.find('\0'))); // a character 0 ends the text
+  const std::string_view text(S.data(), std::min(S.size(), S.find('\0'))); // a character 0 ends the text
   items->BeginUpdate();
   try {
     items->Clear();
     TTreeNode* p = nullptr;
-    for (int i = 0; i < lines.Count(); ++i) {
-      auto [level, text] = OutlineLine(lines.Get(i));
+    int pLevel = 0;
+    // Lines end at CR, LF or CR LF; a break at the very end starts no further line.
+    for (size_t at = 0; at < text.size();) {
+      size_t end = at;
+      while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+      size_t first = at;
+      while (first < end && (text[first] == '\t' || text[first] == ' ')) ++first;
+      const int level = int(first - at);
+      std::string line(text.substr(first, end - first));
+      at = end;
+      if (at < text.size() && text[at] == '\r') ++at;
+      if (at < text.size() && text[at] == '\n') ++at;
       TTreeNode* parent = nullptr;
       if (!p)
         parent = nullptr;
-      else if (level == p->Level())
+      else if (level == pLevel)
         parent = p->Parent();
-      else if (level == p->Level() + 1)
+      else if (level == pLevel + 1)
         parent = p;
-      else if (level < p->Level()) {
+      else if (level < pLevel) {
         TTreeNode* n = p->Parent();
-        while (n && n->Level() > level) n = n->Parent();
+        for (int l = pLevel - 1; n && l > level; --l) n = n->Parent();
         parent = n ? n->Parent() : nullptr;
       } else
-        throw ETreeViewError("Invalid level (" + std::to_string(level) + ") for item \"" + text + "\"");
-      p = items->AddChild(parent, text);
+        throw ETreeViewError("Invalid level (" + std::to_string(level) + ") for item \"" + line + "\"");
+      // The first line makes a top-level node whatever its level; the others are at theirs.
+      pLevel = p ? level : 0;
+      p = items->AddChild(parent, line);
       p->ImageIndex = ImageIndex;
       p->SelectedIndex = SelectedIndex;
       p->StateIndex = StateIndex;

@@ -242,7 +242,8 @@ void TRTController::BeginFormDesign(TCustomForm* Form) {
     TStringList names;
     KitHooks().DesignHiddenNames(Form, &names);
     for (int k = 0; k < root->ComponentCount(); ++k)
-      if (auto* w = dynamic_cast<TWinControl*>(root->Components(k)); w && names.IndexOf(w->Name()) >= 0) w->Hide();
+      if (auto* w = dynamic_cast<TWinControl*>(root->Components(k)); w && names.IndexOf(w->Name()) >= 0)
+        w->SetFolded(true);
   }
   if (designer) designer->SetModified(false);
 }
@@ -253,6 +254,9 @@ void TRTController::EndFormDesign(TCustomForm* Form) {
   Form->SetDesigning(false, true);
   if (auto* s = dynamic_cast<TRTIDataModuleForm*>(Form); s && s->DesignedRoot())
     s->DesignedRoot()->SetDesigning(false, true);
+  // Controls folded away while designing show again as their Visible says.
+  for (int k = 0; k < Form->ComponentCount(); ++k)
+    if (auto* w = dynamic_cast<TWinControl*>(Form->Components(k))) w->SetFolded(false);
   Form->SetDesigner(nullptr);
   d->Free();
   Form->Invalidate();

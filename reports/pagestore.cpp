@@ -204,6 +204,10 @@ void TVisualReport::DrawTotalPages() {
     C->FillRect(T);
     TRect D = E.second.Rect;
     C->DrawText(Text, D, Flags);
+    if (ExportSink && !ExportSuppressed) {
+      ExportSink->AddRtfControlItem(V, E.second.Rect, Text, R);
+      ExportSink->ExportControlText(V, E.second.Rect, Text, R);
+    }
   }
   EndPageCanvas();
 }
@@ -243,6 +247,10 @@ void TVisualReport::PreviousPage() {
 
 void TVisualReport::Preview() {
   FNeedsPreparation = true;
+  // A lone group footer belongs to the lone group header.
+  auto Headers = CollectBands<TQXGroupHeader>();
+  auto Footers = CollectBands<TQXGroupFooter>();
+  if (Headers.size() == 1 && Footers.size() == 1) Footers[0]->SetHeader(Headers[0]);
   if (FPageForm) FPageForm->ClearInterrupted();
   // A run stopped by [Esc] is prepared again.
   if (FBufferOption == bfNone || PageFiles().empty() || FAborted) PrepareReport();

@@ -2,6 +2,7 @@
 // canvas, memos flowing over pages, frames over the pages a growing band covers.
 #include <algorithm>
 
+#include "controls/qxchart.h"
 #include "data/qxdb.h"
 #include "db/fields.h"
 #include "reports/qxbarcode.h"
@@ -46,7 +47,7 @@ bool CompareTopLeft(TControl* A, TControl* B) {
 }
 
 // The memo's lines, broken at its width in its font.
-std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
+std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width, std::vector<bool>* Ends = nullptr) {
   std::vector<std::string> Out;
   TStrings* L = M->Lines();
   for (int i = 0; i < L->Count(); ++i) {
@@ -54,6 +55,7 @@ std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
     while (true) {
       if (Line.empty() || C->TextWidth(Line) <= Width) {
         Out.push_back(Line);
+        if (Ends) Ends->push_back(true);
         break;
       }
       size_t Cut = Line.size();
@@ -64,6 +66,7 @@ std::vector<std::string> WrappedLines(TQXRptMemo* M, TCanvas* C, int Width) {
       // Never split inside a UTF-8 sequence.
       while (Cut > 1 && (uint8_t(Line[Cut]) & 0xC0) == 0x80) --Cut;
       Out.push_back(Line.substr(0, Cut));
+      if (Ends) Ends->push_back(false);
       size_t Next = Cut;
       while (Next < Line.size() && Line[Next] == ' ') ++Next;
       Line = Line.substr(Next);
@@ -292,6 +295,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   TQXMacroObject* OutMacro = QBand ? QBand->Out() : SubBand ? SubBand->Out() : nullptr;
   if (HasSource(InitMacro)) InitMacro->Execute();
   TCanvas* C = FPageCanvas.get();
+  // The export running over the pages hears every item drawn.
+  auto Sink = [&]() -> IReportExportSink* {
+    return ExportSink && !ExportSuppressed && !Measuring && FPageCanvas ? ExportSink : nullptr;
+  };
   if (Drawing) {
     if (Band->OnDrawHook) Band->OnDrawHook(C, BandRect, 1.0, 1.0);
     if (!Band->Growing && (Band->BorderStyle() != psClear || Band->Color() != clWhite)) {
@@ -304,7 +311,18 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         C->Rectangle(BandRect.Left, BandRect.Top - 2, BandRect.Right - 1, BandRect.Bottom);
       else
         C->Rectangle(BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom);
+      if (auto* X = Sink())
+        X->AddRtfBandFrame(Band, TRect{BandRect.Left, BandRect.Top - 1, BandRect.Right, BandRect.Bottom}, FCurrentPage);
     }
+  }
+  // A growing band's frame, filled in its colour under its content on every page it covers:
+  // a measuring walk finds where the band ends first.
+  if (Band->Growing && FRequestedPage != -1 && !Measuring &&
+      (Band->BorderStyle() != psClear || Band->Color() != clWhite)) {
+    int EndY = CurrentY;
+    int EndPage = MeasureBand(Band, Page, Column, EndY);
+    DrawGrowingFrame(Band, BandRect, StartPage, EndPage, EndY);
+    C = FPageCanvas.get();
   }
   bool AtDataEnd = BlankBand || (Detail && FDataSet && FDataSet->Active() && FDataSet->Eof());
   std::vector<TControl*> Children;
@@ -371,7 +389,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       bool Framed = M->HasBorder();
       TRect LR = R;
       if (Framed) LR = TRect{R.Left + 3, R.Top + 4, R.Right - 3, R.Bottom - 4};
-      std::vector<std::string> Lines = AtDataEnd ? std::vector<std::string>() : WrappedLines(M, MC, LR.Width());
+      std::vector<bool> Ends;
+      std::vector<std::string> Lines = AtDataEnd ? std::vector<std::string>() : WrappedLines(M, MC, LR.Width(), &Ends);
+      // The memo's text as the export receives it: the lines drawn, a return after each of the
+      // memo's own lines.
+      auto MemoText = [&](size_t From, size_t To) {
+        std::string T;
+        for (size_t j = From; j < To && j < Lines.size(); ++j) T += Lines[j] + (j < Ends.size() && Ends[j] ? "\r" : "");
+        return T;
+      };
       size_t Count = Lines.size();
       if (!M->PrintAll() || InHeaderFooter) Count = std::min(Count, size_t(std::max(0, (R.Height() - 8) / L)));
       if (InHeaderFooter || !M->PrintAll()) {
@@ -380,6 +406,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           TRect Line{LR.Left, LR.Top + int(i) * L, LR.Right, LR.Top + int(i + 1) * L};
           DrawTextIn(*M->Font(), M->Color(), C, Lines[i], Line, AlignFlag(M->Alignment()), false);
         }
+        if (auto* X = Sink()) X->AddRtfMemoItem(M, R, FCurrentPage, MemoText(0, Count));
         if (Framed) {
           C->Pen().SetColor(clBlack);
           C->Pen().SetStyle(psSolid);
@@ -407,6 +434,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (dynamic_cast<TQXReportFooter*>(Band)) b = FReportFooterPrior ? BodyBottom : FPageHeight - BottomMargin;
       int y = CurrentY + K->Top() + (Framed ? 4 : 0);
       int s = 0, k = 0, FirstTop = y;
+      size_t PageFirst = 0, Done = 0; // the first line drawn on this page, the lines done
+      auto HandPart = [&](size_t To) {
+        bool DrawnHere = FPageCanvas && ((FCurrentPage == FRequestedPage && FRequestedPage != -1) || IsPageRendered(0));
+        if (auto* X = Sink(); X && DrawnHere && To > PageFirst)
+          X->AddRtfMemoItem(M, TRect{LR.Left, FirstTop, LR.Right, y + s}, FCurrentPage, MemoText(PageFirst, To));
+      };
       bool Stopped = false;
       auto Frame = [&](int Top, int Last) {
         if (!Framed || !FPageCanvas || Last <= Top) return;
@@ -432,6 +465,8 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
             break;
           }
           Frame(FirstTop, y + s);
+          HandPart(i);
+          PageFirst = i;
           CurrentY = y + s;
           if (IsPageRendered(1)) {
             PrintPageFooter(FPageCanvas.get());
@@ -457,8 +492,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           DrawTextIn(*M->Font(), M->Color(), FPageCanvas.get(), Lines[i], Line, AlignFlag(M->Alignment()), false);
         s += L;
         ++k;
+        Done = i + 1;
       }
       Frame(FirstTop, y + s);
+      HandPart(Done);
       CurrentY = y + s + (Framed ? 4 : 0);
       M->EndPage = FCurrentPage;
       M->EndY = CurrentY;
@@ -490,7 +527,11 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (!Drawing) continue;
       bool Print = true;
       if (Line->BeforePrintHook) Line->BeforePrintHook(Canvas(), R, 1.0, Print);
-      if (Print) Line->DrawInto(C, R);
+      if (Print) {
+        Line->DrawInto(C, R);
+        if (auto* X = Sink())
+          X->AddRtfLine(Line->PenSize(), Line->PenStyle(), int(Line->LineStyle()), Line->Color(), R, FCurrentPage);
+      }
       continue;
     }
     if (!Drawing) continue;
@@ -533,6 +574,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         for (size_t i = 0; i < Objects.size(); ++i) {
           if (Cells[i].Top >= R.Bottom) continue;
           TRect Cell = Cells[i];
+          if (auto* X = Sink()) {
+            X->AddRtfTitleItem(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
+            X->ExportControlText(Title, Cell, Objects[i].Caption, FCurrentPage);
+          }
           C->DrawText(Objects[i].Caption, Cell,
                       AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
         }
@@ -554,6 +599,9 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
                              std::max(Origin + O.Right, Origin + O.Left + ScreenTextWidth(*Lines->Font(), O.Caption)));
           C->MoveTo(Origin + O.Left, Y);
           C->LineTo(End, Y);
+          if (auto* X = Sink())
+            X->AddRtfDetailLine(Lines->PenSize(), Lines->PenStyle(), Lines->Color(),
+                                TRect{Origin + O.Left, R.Top, End, R.Bottom}, FCurrentPage);
         }
       }
       continue;
@@ -574,6 +622,10 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       std::string Text = AtDataEnd ? "" : Ctl->GetPrintText();
       DrawTextIn(*Ctl->Font(), Ctl->Color(), C, Text, R,
                  AlignFlag(Ctl->Alignment()) | DT_WORDBREAK | DT_VCENTER | DT_SINGLELINE, Ctl->Transparent());
+      if (auto* X = Sink()) {
+        X->AddRtfControlItem(Ctl, R, Text, FCurrentPage);
+        X->ExportControlText(Ctl, R, Text, FCurrentPage);
+      }
       continue;
     }
     if (auto* V = dynamic_cast<TQXRptVControl*>(K)) {
@@ -621,11 +673,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           Y += LineHeight;
         }
         C->Brush().SetStyle(bsSolid);
-        continue;
+      } else {
+        UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
+        if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
+        DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);
       }
-      UINT Flags = AlignFlag(V->Alignment()) | DT_WORDBREAK;
-      if (V->VAlignment() != vaTop) Flags |= (V->VAlignment() == vaCenter ? DT_VCENTER : DT_BOTTOM) | DT_SINGLELINE;
-      DrawTextIn(*V->Font(), V->Color(), C, Text, T, Flags, true);
+      if (auto* X = Sink()) {
+        X->AddRtfLabelItem(V, R, Text, FCurrentPage);
+        X->ExportControlText(V, R, Text, FCurrentPage);
+      }
       continue;
     }
     if (auto* S = dynamic_cast<TQXRptShape*>(K)) {
@@ -652,6 +708,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         case stCircle: C->Ellipse(Sq); break;
       }
       C->Brush().SetStyle(bsSolid);
+      if (auto* X = Sink()) X->AddRtfShapeItem(S, SR, FCurrentPage);
       continue;
     }
     if (auto* I = dynamic_cast<TQXRptImage*>(K)) {
@@ -667,6 +724,23 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
         C->Draw(X, Y, G);
         C->RestoreDC(Saved);
       }
+      if (auto* X = Sink()) {
+        X->AddRtfImage(I, I->Border() != qxforms::bdNormal, R, G, I->Stretch(), FCurrentPage);
+        X->ExportPicture(I, R, FCurrentPage);
+      }
+      continue;
+    }
+    if (auto* Chart = dynamic_cast<TCustomChart*>(K)) {
+      qxcontrols::DrawChart(Chart, C, R);
+      if (auto* X = Sink()) {
+        // The chart as a metafile of its size.
+        TDisplayList Picture(R.Width(), R.Height());
+        TCanvas PC;
+        PC.SetBackend(Picture.Recorder());
+        qxcontrols::DrawChart(Chart, &PC, TRect{0, 0, R.Width(), R.Height()});
+        X->AddRtfChart(Chart, R, Picture.SaveToEmf(), FCurrentPage);
+        X->ExportPicture(Chart, R, FCurrentPage);
+      }
       continue;
     }
     if (auto* DbImage = dynamic_cast<TRptDbImage*>(K)) {
@@ -679,6 +753,15 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (AtDataEnd) continue;
       if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
       Bar->DrawReport(C, R, FDispPercent * 0.01, 1.0);
+      if (auto* X = Sink()) {
+        // The symbol as a metafile of the bar code's size.
+        TDisplayList Picture(Bar->Width(), Bar->Height());
+        TCanvas PC;
+        PC.SetBackend(Picture.Recorder());
+        Bar->DrawReport(&PC, TRect{0, 0, Bar->Width(), Bar->Height()}, FDispPercent * 0.01, 1.0);
+        X->AddRtfBarCodePicture(Bar, R, Picture.SaveToEmf(), FCurrentPage);
+        X->ExportPicture(Bar, R, FCurrentPage);
+      }
       continue;
     }
     if (auto* K2 = dynamic_cast<TQXRptCheck*>(K)) {
@@ -720,7 +803,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   if (FurthestPage == Page && FCurrentPage == FurthestPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
   if (FurthestPage == StartPage) FurthestY = std::max(FurthestY, StartY + Band->Height());
   // Frames and full-height items of a growing band, over every page it covers.
-  if (Band->Growing && FRequestedPage != -1) {
+  if (Band->Growing && FRequestedPage != -1 && !Measuring && (!DeferredLines.empty() || !DeferredShapes.empty())) {
     int EndPage = FurthestPage;
     int First = StartPage;
     for (int P = First; P <= EndPage; ++P) {
@@ -738,19 +821,12 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
       if (Top == 0 && P != StartPage) Top = TopMargin + PageHeaderHeight;
       int Bot =
           P == EndPage ? FurthestY : (P - 1 < int(PageEnds.size()) && PageEnds[P - 1] ? PageEnds[P - 1] : BodyBottom);
-      if (Band->BorderStyle() != psClear || Band->Color() != clWhite) {
-        PC->Pen().SetStyle(Band->BorderStyle());
-        PC->Pen().SetWidth(Band->PenSize());
-        PC->Pen().SetColor(clBlack);
-        PC->Brush().SetStyle(bsClear);
-        PC->Rectangle(BandRect.Left, Top - 1, BandRect.Right, Bot);
-        PC->Brush().SetStyle(bsSolid);
-      }
       for (TQXRptLine* L : DeferredLines) {
         TRect LR{XOrigin + L->Left(), Top, XOrigin + L->Left() + L->Width(), Bot};
         if (L->LineStyle() == lsHorizon)
           LR = TRect{BandRect.Left, StartY + L->Top(), BandRect.Right, StartY + L->Top() + L->Height()};
         L->DrawInto(PC, LR);
+        if (auto* X = Sink()) X->AddRtfLine(L->PenSize(), L->PenStyle(), int(L->LineStyle()), L->Color(), LR, P);
       }
       for (TQXRptShape* S : DeferredShapes) {
         PC->Pen().SetColor(S->FrameColor());
@@ -842,7 +918,8 @@ void TVisualReport::PrintSubPanel(const TRect&, TQXRptSubPanel* Sub, int, int Co
             if (S->DataSet() == D && IsPrintingPass()) AccumulateSum(S);
         for (TControl* P = Sub->Parent(); P; P = P->Parent())
           if (auto* Outer = dynamic_cast<TQXRptSubPanel*>(P); Outer && Outer->SumsPending && Outer->DataSet() == D) {
-            if (Outer->MoveablePanel() && IsPrintingPass())
+            if (!IsPrintingPass()) continue;
+            if (Outer->MoveablePanel())
               for (TQXRptSum* S : SumsOf(Outer->MoveablePanel()))
                 if (S->DataSet() == D) AccumulateSum(S);
             Outer->SumsPending = false;
@@ -960,6 +1037,96 @@ void TVisualReport::PrintMoveablePanel(TQXMoveablePanel* MP, const std::vector<T
   MP->EndPage = FCurrentPage;
   if (!Next) MP->EndY += std::max(0, Parent->Height() - MP->Top() - MP->Height());
   CurrentY = MP->EndY;
+}
+
+// ---- The measuring walk and the frames of growing bands ----
+
+// Renders the band once without drawing, counting pages only, and answers the page (and in EndY
+// the y) where it ends; everything the walk moves is put back.
+int TVisualReport::MeasureBand(TRptPanel* Band, int Page, int Column, int& EndY) {
+  std::unique_ptr<TCanvas> Aside = std::move(FPageCanvas);
+  int SavedR = FRequestedPage, SavedPage = FCurrentPage, SavedY = CurrentY;
+  TBufferType SavedB = FBufferOption;
+  int SavedDetails = DetailsOnPage, SavedInner = InnermostDetails, SavedBody = BodyBottom;
+  int SavedReserve = PageFooterReserve, SavedHeader = PageHeaderHeight, SavedColumnTop = ColumnTop;
+  int SavedLowest = LowestColumnY;
+  TRptPanel *SavedPF = FPageFooter, *SavedPH = FPageHeader;
+  std::vector<std::pair<int, bool>> GroupMarks;
+  std::function<void(const std::vector<TQXGroup*>&)> Save = [&](const std::vector<TQXGroup*>& L) {
+    for (TQXGroup* G : L) {
+      GroupMarks.push_back({G->PageNumber(), G->JustStarted});
+      Save(G->ChildGroups);
+    }
+  };
+  Save(Groups);
+  FRequestedPage = -1;
+  FBufferOption = bfNone;
+  Measuring = true;
+  int P = Page;
+  RenderBand(Band, P, Column);
+  int EndPage = FCurrentPage;
+  EndY = CurrentY;
+  Measuring = false;
+  FRequestedPage = SavedR;
+  FBufferOption = SavedB;
+  FCurrentPage = SavedPage;
+  CurrentY = SavedY;
+  DetailsOnPage = SavedDetails;
+  InnermostDetails = SavedInner;
+  BodyBottom = SavedBody;
+  PageFooterReserve = SavedReserve;
+  PageHeaderHeight = SavedHeader;
+  ColumnTop = SavedColumnTop;
+  LowestColumnY = SavedLowest;
+  FPageFooter = SavedPF;
+  FPageHeader = SavedPH;
+  size_t k = 0;
+  std::function<void(const std::vector<TQXGroup*>&)> Restore = [&](const std::vector<TQXGroup*>& L) {
+    for (TQXGroup* G : L) {
+      G->SetPageNumber(GroupMarks[k].first);
+      G->JustStarted = GroupMarks[k++].second;
+      Restore(G->ChildGroups);
+    }
+  };
+  Restore(Groups);
+  FPageCanvas = std::move(Aside);
+  return EndPage;
+}
+
+// The frame of a growing band from its start to where the measuring walk ended, under its
+// content: on every page it covers with bfAll, else on the page being produced.
+void TVisualReport::DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY) {
+  int SavedY = CurrentY;
+  for (int P = StartPage; P <= EndPage; ++P) {
+    if (!(FBufferOption == bfAll || P == FRequestedPage)) continue;
+    if (P != FCurrentPage) {
+      EndPageCanvas();
+      FCurrentPage = P;
+      LoadPage(P);
+    }
+    if (!FPageCanvas) continue;
+    int Top = BandRect.Top - 1, Right = BandRect.Right;
+    if (P != StartPage) {
+      int Start = P - 1 < int(PageStarts.size()) ? StrToIntDef(PageStarts[P - 1], 0) : 0;
+      Top = (Start != 0 ? Start : TopMargin + PageHeaderHeight) - 1;
+      Right += 2;
+    }
+    int Bottom = P == EndPage ? EndY : (P - 1 < int(PageEnds.size()) && PageEnds[P - 1] ? PageEnds[P - 1] : BodyBottom);
+    TCanvas* PC = FPageCanvas.get();
+    PC->Pen().SetStyle(Band->BorderStyle());
+    PC->Pen().SetWidth(Band->PenSize());
+    PC->Pen().SetColor(clBlack);
+    PC->Brush().SetStyle(bsSolid);
+    PC->Brush().SetColor(Band->Color());
+    PC->Rectangle(BandRect.Left, Top, Right, Bottom);
+    if (ExportSink && !ExportSuppressed) ExportSink->AddRtfBandFrame(Band, TRect{BandRect.Left, Top, Right, Bottom}, P);
+  }
+  if (FCurrentPage != StartPage) {
+    EndPageCanvas();
+    FCurrentPage = StartPage;
+    LoadPage(StartPage);
+  }
+  CurrentY = SavedY;
 }
 
 } // namespace qxreports

@@ -50,6 +50,8 @@ template std::vector<TQXPageHeader*> TVisualReport::CollectBands() const;
 template std::vector<TQXPageFooter*> TVisualReport::CollectBands() const;
 template std::vector<TQXReportHeader*> TVisualReport::CollectBands() const;
 template std::vector<TQXReportFooter*> TVisualReport::CollectBands() const;
+template std::vector<TQXGroupHeader*> TVisualReport::CollectBands() const;
+template std::vector<TQXGroupFooter*> TVisualReport::CollectBands() const;
 
 std::vector<TQXRptSum*> TVisualReport::SumsOf(TControl* Band) {
   std::vector<TQXRptSum*> Out;

@@ -323,28 +323,18 @@ int TVisualReport::ScreenTextWidth(TFont& Font, const std::string& Text) {
 
 TScrollBox* TVisualReport::PreviewBox() const { return dynamic_cast<TScrollBox*>(Parent()); }
 
-void TVisualReport::FullPage() {
-  TScrollBox* Box = PreviewBox();
-  if (!Box || FPageHeight <= 0) return;
-  int Percent = int((Box->Height() - TScrollBox::BarSize) * 100.0 / FPageHeight);
-  FFitPage = true;
-  FFitWidth = false;
-  FFitting = true;
-  if (Percent == FDispPercent) {
-    FZoomChanged = true;
-    LayoutPreview();
-  } else if (Percent > 0) {
-    SetDispPercent(Percent);
-  }
-  FFitting = false;
-}
+void TVisualReport::FullPage() { ApplyFit(true); }
+void TVisualReport::FullWidth() { ApplyFit(false); }
 
-void TVisualReport::FullWidth() {
+// The zoom of the whole page (from the box's height) or the page width (from its width), less a
+// scroll bar; the fit mode stays on.
+void TVisualReport::ApplyFit(bool WholePage) {
   TScrollBox* Box = PreviewBox();
-  if (!Box || FColumnWidth <= 0) return;
-  int Percent = int((Box->Width() - TScrollBox::BarSize) * 100.0 / (FColumnWidth * FColumns));
-  FFitWidth = true;
-  FFitPage = false;
+  int Extent = WholePage ? FPageHeight : FColumnWidth * FColumns;
+  if (!Box || Extent <= 0) return;
+  int Percent = int(((WholePage ? Box->Height() : Box->Width()) - TScrollBox::BarSize) * 100.0 / Extent);
+  FFitPage = WholePage;
+  FFitWidth = !WholePage;
   FFitting = true;
   if (Percent == FDispPercent) {
     FZoomChanged = true;

@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "controlstest.h"
 #include "host/qxmethods.h"
+#include "qx/testsupport.h"
 #include "ui/dialogs.h"
 
 using namespace qxcontrols;
@@ -136,6 +140,48 @@ TEST(Animate, FileNameEditorAndFormText) {
   EXPECT_TRUE(back->Active()) << "a stored active clip plays once the form is read";
   EXPECT_EQ(back->FrameCount(), 3);
   copy->Free();
+}
+
+// What ffprobe, another program, reads of a clip: "width,height,frames".
+std::string Probe(const std::string& Path) {
+  std::string out;
+  FILE* p = popen(("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                   "stream=width,height,nb_read_frames -of csv=p=0 '" +
+                   Path + "'")
+                      .c_str(),
+                  "r");
+  if (!p) return out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  pclose(p);
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+TEST(Animate, FrameFactsEqualWhatFfprobeReadsOfFfmpegClips) {
+  qx::test::ScratchDir dir{"qxavi"};
+  struct Case {
+    const char* size;
+    const char* rate;
+    const char* duration;
+    const char* format;
+  } cases[] = {{"32x24", "10", "0.5", "bgr24"},
+               {"17x9", "25", "0.12", "bgr24"},
+               {"40x30", "5", "1", "pal8"},
+               {"8x6", "4", "1", "bgra"}};
+  for (const Case& c : cases) {
+    const std::string path = dir / (std::string(c.size) + c.format + ".avi");
+    const std::string cmd = std::string("ffmpeg -v error -y -f lavfi -i testsrc=size=") + c.size + ":rate=" + c.rate +
+                            ":duration=" + c.duration + " -c:v rawvideo -pix_fmt " + c.format + " '" + path + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    TQXAnimate a(nullptr);
+    a.SetFileName(path);
+    ASSERT_TRUE(a.Open()) << path;
+    EXPECT_EQ(
+        std::to_string(a.FrameWidth()) + "," + std::to_string(a.FrameHeight()) + "," + std::to_string(a.FrameCount()),
+        Probe(path))
+        << path;
+  }
 }
 
 } // namespace

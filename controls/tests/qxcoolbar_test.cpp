@@ -17,11 +17,11 @@ TEST(CoolBar, PublishedListDefaultsAndBandClass) {
   EXPECT_EQ(
       controlstest::PublishedNames(TQXCoolBar::StaticClass()),
       controlstest::WithBase(
-          {"Align",      "AutoSize",    "BandBorderStyle", "Bands",       "BorderWidth",    "Color",      "DragCursor",
-           "DragMode",   "EdgeBorders", "EdgeInner",       "EdgeOuter",   "Enabled",        "FixedOrder", "FixedSize",
-           "Font",       "Images",      "ParentColor",     "ParentFont",  "ParentShowHint", "PopupMenu",  "ShowHint",
-           "ShowText",   "Vertical",    "Visible",         "OnChange",    "OnClick",        "OnDblClick", "OnDragDrop",
-           "OnDragOver", "OnEndDrag",   "OnMouseDown",     "OnMouseMove", "OnMouseUp",      "OnResize"}));
+          {"Align",      "AutoSize",   "BandBorderStyle", "Bands",       "Bitmap",      "BorderWidth",    "Color",
+           "DragCursor", "DragMode",   "EdgeBorders",     "EdgeInner",   "EdgeOuter",   "Enabled",        "FixedOrder",
+           "FixedSize",  "Font",       "Images",          "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
+           "ShowHint",   "ShowText",   "Vertical",        "Visible",     "OnChange",    "OnClick",        "OnDblClick",
+           "OnDragDrop", "OnDragOver", "OnEndDrag",       "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"}));
   auto* form = new TForm(nullptr, 0);
   auto* bar = new TQXCoolBar(form);
   bar->SetParent(form);
@@ -135,6 +135,50 @@ TEST(CoolBar, FormTextKeepsBandsTheirControlsAndTheFrame) {
   EXPECT_EQ(back->Bands()->Items(1)->Width(), 120);
   EXPECT_EQ(back->BorderWidth(), 3);
   EXPECT_TRUE(back->FixedOrder());
+  copy->Free();
+}
+
+TEST(CoolBar, BackgroundBitmapsTravelWithTheForm) {
+  auto stripes = [](TBitmap& B, TColor Left, TColor Right) {
+    B.SetSize(4, 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) B.Canvas()->SetPixel(x, y, x < 2 ? Left : Right);
+  };
+  auto* form = new TForm(nullptr, 0);
+  form->SetName("Form1");
+  auto* bar = new TQXCoolBar(form);
+  bar->SetName("CoolBar1");
+  bar->SetParent(form);
+  bar->Bands()->Add()->SetText("Shared");
+  TCoolBand* own = bar->Bands()->Add();
+  own->SetText("Own");
+  TBitmap shared, mine;
+  stripes(shared, clRed, clYellow);
+  stripes(mine, clBlue, clLime);
+  bar->SetBitmap(&shared);
+  own->SetBitmap(&mine);
+  EXPECT_FALSE(own->ParentBitmap()) << "a bitmap of its own";
+  const std::string text = controlstest::FormText(form);
+  // The bar's picture and the second band's; the first band takes the bar's and stores none.
+  size_t first = text.find("Bitmap.Data"), second = text.find("Bitmap.Data", first + 1);
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_NE(second, std::string::npos) << text;
+  EXPECT_EQ(text.find("Bitmap.Data", second + 1), std::string::npos) << text;
+  EXPECT_NE(text.find("ParentBitmap = False"), std::string::npos);
+  form->Free();
+
+  auto* copy = new TForm(nullptr, 0);
+  copy->SetBounds(0, 0, 300, 120);
+  controlstest::ReadFormText(text, copy);
+  auto* back = dynamic_cast<TQXCoolBar*>(copy->FindComponent("CoolBar1"));
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Bands()->Count(), 2);
+  EXPECT_EQ(back->Bitmap()->GetWidth(), 4);
+  EXPECT_EQ(back->Bitmap()->Canvas()->GetPixel(3, 0), ColorToRGB(clYellow));
+  TCoolBand* b1 = back->Bands()->Items(1);
+  EXPECT_FALSE(b1->ParentBitmap());
+  EXPECT_EQ(b1->Bitmap()->Canvas()->GetPixel(0, 0), ColorToRGB(clBlue));
+  EXPECT_TRUE(back->Bands()->Items(0)->ParentBitmap());
   copy->Free();
 }
 

@@ -285,9 +285,20 @@ void TFrmRTSystem::WndProc(TMessage& Message) {
     case WM_SYSCOMMAND:
       if ((Message.WParam & 0xFFF0) == SC_MINIMIZE) {
         // Minimising the system window minimises the application.
+        FAppMinimized = true;
         Application->Minimize();
         Message.Result = 0;
         return;
+      }
+      break;
+    case WM_SIZE:
+      // The window manager's own minimise reaches the window as a size message, not a command.
+      // Once: the application's own minimising reaches this window as such a message too.
+      if (Message.WParam != SIZE_MINIMIZED)
+        FAppMinimized = false;
+      else if (!FAppMinimized) {
+        FAppMinimized = true;
+        Application->Minimize();
       }
       break;
     case CM_MOUSEENTER:

@@ -92,10 +92,11 @@ void TPackMenuItems::MFOLDERClick(TObject*) {
   }
   TTwoSelects run("Folder", tsAccept, tsAccept, &hidden, &shown, "Hide", "Show", "");
   if (!run.Accepted) return;
+  // Folded, not made invisible: what is saved of the controls stays.
   for (int i = 0; i < shown.Count(); ++i)
-    if (auto* c = dynamic_cast<TControl*>(root->FindComponent(shown.Strings(i)))) c->Show();
+    if (auto* c = dynamic_cast<TWinControl*>(root->FindComponent(shown.Strings(i)))) c->SetFolded(false);
   for (int i = 0; i < hidden.Count(); ++i)
-    if (auto* c = dynamic_cast<TControl*>(root->FindComponent(hidden.Strings(i)))) c->Hide();
+    if (auto* c = dynamic_cast<TWinControl*>(root->FindComponent(hidden.Strings(i)))) c->SetFolded(true);
   SetGroupNames(qxkit::DesignInfo()->FolderList(), root->Name(), Lines(&hidden));
   d->Modified();
 }

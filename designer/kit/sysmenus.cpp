@@ -4,6 +4,7 @@
 #include "rtl/contnrs.h"
 #include "kit/ctrlcore.h"
 #include "kit/fixdfm.h"
+#include "kit/frmtopas.h"
 #include "kit/kitstart.h"
 #include "kit/rtdesign.h"
 #include "kit/rtsystem.h"
@@ -214,6 +215,10 @@ void TPackMenuItems::MSAVEDFMClick(TObject*) {
   if (!guard.Entered() || !System) return;
   TRTIDesigner* d = ActiveDesigner();
   if (!d) return;
+  // The unit first, then the form file beside it.
+  TComponent* root = d->Form();
+  if (auto* surface = dynamic_cast<TRTIDataModuleForm*>(root)) root = surface->DesignedRoot();
+  TFormToPas::WriteUnit(root, d);
   ExportFormToDfm(d->Form(), false);
 }
 

@@ -2,6 +2,7 @@
 #include "rtl/typinfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "rtl/classes.h"
@@ -59,6 +60,115 @@ PTypeInfo MakeSimpleType(TTypeKind Kind, const char* Name) {
   T->Kind = Kind;
   T->Name = Name;
   return T;
+}
+
+PTypeInfo MakeMethodType(const char* Name, const char* Signature) {
+  auto* T = new TTypeInfo();
+  T->Kind = tkMethod;
+  T->Name = Name;
+  T->Signature = Signature;
+  return T;
+}
+
+namespace {
+
+std::string TrimBlanks(const std::string& S) {
+  size_t b = S.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  size_t e = S.find_last_not_of(" \t\r\n");
+  return S.substr(b, e - b + 1);
+}
+
+// The class library's name of a C++ type as written in a signature.
+std::string PascalTypeName(std::string T) {
+  T = TrimBlanks(T);
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"int", "Integer"},         {"int32_t", "Integer"},       {"long", "Integer"},
+      {"unsigned", "Cardinal"},   {"unsigned int", "Cardinal"}, {"uint32_t", "Cardinal"},
+      {"short", "Smallint"},      {"int16_t", "Smallint"},      {"uint16_t", "Word"},
+      {"unsigned short", "Word"}, {"int8_t", "ShortInt"},       {"uint8_t", "Byte"},
+      {"unsigned char", "Byte"},  {"int64_t", "Int64"},         {"long long", "Int64"},
+      {"uint64_t", "UInt64"},     {"intptr_t", "NativeInt"},    {"uintptr_t", "NativeUInt"},
+      {"size_t", "NativeUInt"},   {"bool", "Boolean"},          {"char", "Char"},
+      {"double", "Double"},       {"float", "Single"},          {"long double", "Extended"},
+      {"std::string", "string"},  {"void*", "Pointer"},         {"char*", "PChar"},
+  };
+  std::string compact = T;
+  compact.erase(std::remove(compact.begin(), compact.end(), ' '), compact.end());
+  for (const auto& [c, pascal] : kNames) {
+    std::string key = c;
+    if (key.find(' ') == std::string::npos ? compact == key : T == key) return pascal;
+  }
+  if (!T.empty() && T.back() == '*') T = TrimBlanks(T.substr(0, T.size() - 1)); // an object reference
+  size_t scope = T.rfind("::");
+  return scope == std::string::npos ? T : T.substr(scope + 2);
+}
+
+// Splits at commas outside brackets.
+std::vector<std::string> SplitParams(const std::string& S) {
+  std::vector<std::string> parts;
+  int depth = 0;
+  std::string cur;
+  for (char c : S) {
+    if (c == '<' || c == '(' || c == '[') ++depth;
+    if (c == '>' || c == ')' || c == ']') --depth;
+    if (c == ',' && depth == 0) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!TrimBlanks(cur).empty()) parts.push_back(cur);
+  return parts;
+}
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+TMethodParam ParseParam(std::string P, size_t Index) {
+  TMethodParam R;
+  P = TrimBlanks(P);
+  // The name: a trailing identifier after a blank, "&" or "*".
+  size_t e = P.size();
+  size_t b = e;
+  while (b > 0 && IsIdentChar(P[b - 1])) --b;
+  std::string type = P;
+  if (b > 0 && b < e && (P[b - 1] == ' ' || P[b - 1] == '&' || P[b - 1] == '*')) {
+    R.ParamName = P.substr(b);
+    type = TrimBlanks(P.substr(0, b));
+  }
+  if (R.ParamName.empty()) R.ParamName = "Param" + std::to_string(Index + 1);
+  bool isConst = type.rfind("const ", 0) == 0;
+  if (isConst) type = TrimBlanks(type.substr(6));
+  bool isRef = !type.empty() && type.back() == '&';
+  while (!type.empty() && type.back() == '&') type = TrimBlanks(type.substr(0, type.size() - 1));
+  if (isRef) R.Flags << (isConst ? pfConst : pfVar);
+  if (type.rfind("std::vector<", 0) == 0 && type.back() == '>') {
+    R.Flags << pfArray;
+    type = type.substr(12, type.size() - 13);
+  }
+  R.TypeName = PascalTypeName(type);
+  return R;
+}
+
+} // namespace
+
+TMethodTypeData GetMethodTypeData(PTypeInfo TypeInfo) {
+  TMethodTypeData R;
+  if (!TypeInfo || TypeInfo->Kind != tkMethod || !TypeInfo->Signature) return R;
+  std::string sig = TypeInfo->Signature;
+  size_t open = sig.find('(');
+  size_t close = sig.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return R;
+  std::string result = TrimBlanks(sig.substr(0, open));
+  if (result != "void") {
+    R.MethodKind = mkFunction;
+    R.ResultType = PascalTypeName(result);
+  }
+  std::vector<std::string> params = SplitParams(sig.substr(open + 1, close - open - 1));
+  if (params.size() == 1 && TrimBlanks(params[0]) == "void") params.clear();
+  for (size_t i = 0; i < params.size(); ++i) R.Params.push_back(ParseParam(params[i], i));
+  return R;
 }
 
 PTypeInfo TypeInfo_TDateTime() {

@@ -349,6 +349,10 @@ void TCustomAnimate::OpenClip() {
 
 void TCustomAnimate::CloseClip() {
   if (FActive) Stop();
+  // A closed clip plays nothing more: no stop of it is still to come.
+  StopTimer();
+  FPlaying = FStopPlay = false;
+  FPendingStops = 0;
   FOpen = false;
   FCurrent = -1;
   DoClose();
@@ -451,7 +455,7 @@ void TCustomAnimate::CreateWnd() {
   TWinControl::CreateWnd();
   FRecreateNeeded = false;
   // The clip stays open with the control; a playing one goes on in the new window.
-  if (FActive && !FTimerOn) {
+  if (FPlaying && !FTimerOn) {
     SetTimer(Handle(), 1, FrameInterval);
     FTimerOn = true;
   }
@@ -467,16 +471,15 @@ void TCustomAnimate::StopTimer() {
   FTimerOn = false;
 }
 
-void TCustomAnimate::Play(int FromFrame, int ToFrame, int Count) {
-  CheckOpen();
-  FromFrame = std::clamp(FromFrame, 1, FFrameCount);
-  ToFrame = std::clamp(ToFrame, FromFrame, FFrameCount);
-  FPlayFrom = FromFrame - 1;
-  FPlayTo = ToFrame - 1;
+void TCustomAnimate::StartPlaying(int From, int To, int Count) {
+  // A Stop's one-frame play that a new play replaces never ends by itself: nothing to wait for.
+  if (FPlaying && FStopPlay && FPendingStops > 0) --FPendingStops;
+  FStopPlay = false;
+  FPlayFrom = From;
+  FPlayTo = To;
   FPlaysLeft = Count <= 0 ? -1 : Count;
   FCurrent = FPlayFrom;
-  FActive = true;
-  DoStart();
+  FPlaying = true;
   if (!FTimerOn && HandleAllocated()) {
     SetTimer(Handle(), 1, FrameInterval);
     FTimerOn = true;
@@ -484,11 +487,29 @@ void TCustomAnimate::Play(int FromFrame, int ToFrame, int Count) {
   Invalidate();
 }
 
+void TCustomAnimate::Play(int FromFrame, int ToFrame, int Count) {
+  CheckOpen();
+  FromFrame = std::clamp(FromFrame, 1, FFrameCount);
+  ToFrame = std::clamp(ToFrame, FromFrame, FFrameCount);
+  FActive = true;
+  StartPlaying(FromFrame - 1, ToFrame - 1, Count);
+  DoStart();
+}
+
+void TCustomAnimate::StopNotification() {
+  // The stop that follows a Stop's one-frame play was reported already.
+  if (FPendingStops > 0)
+    --FPendingStops;
+  else
+    DoStop();
+}
+
 void TCustomAnimate::Seek(int Frame) {
   CheckOpen();
-  if (FActive) {
+  if (FActive || FPlaying) {
     StopTimer();
-    FActive = false;
+    if (FStopPlay && FPendingStops > 0) --FPendingStops;
+    FActive = FPlaying = FStopPlay = false;
   }
   FCurrent = std::clamp(Frame, 1, FFrameCount) - 1;
   Invalidate();
@@ -496,7 +517,16 @@ void TCustomAnimate::Seek(int Frame) {
 
 void TCustomAnimate::Stop() {
   StopTimer();
-  if (FOpen) FCurrent = std::clamp(FStartFrame, 1, std::max(1, FFrameCount)) - 1;
+  if (FOpen) {
+    // StartFrame shows by a play of that one frame, whose own stop is not reported again.
+    const int start = std::clamp(FStartFrame, 1, std::max(1, FFrameCount)) - 1;
+    StartPlaying(start, start, 1);
+    FStopPlay = true;
+    ++FPendingStops;
+  } else {
+    if (FStopPlay && FPendingStops > 0) --FPendingStops;
+    FPlaying = FStopPlay = false;
+  }
   FActive = false;
   DoStop();
   Invalidate();
@@ -504,14 +534,15 @@ void TCustomAnimate::Stop() {
 
 // One timer tick: the next frame, or the next play of the range, or the end.
 void TCustomAnimate::Advance() {
-  if (!FActive || !FOpen) return;
+  if (!FPlaying || !FOpen) return;
   if (FCurrent < FPlayTo) {
     ++FCurrent;
   } else if (FPlaysLeft < 0 || --FPlaysLeft > 0) {
     FCurrent = FPlayFrom;
   } else {
     StopTimer();
-    DoStop();
+    FPlaying = FStopPlay = false;
+    StopNotification();
   }
   Invalidate();
 }
@@ -561,23 +592,46 @@ void TCustomAnimate::DefaultHandler(TMessage& M) {
   TWinControl::DefaultHandler(M);
 }
 
-void TCustomAnimate::PaintWindow(void* DC) {
-  PaintFramed(this, FCanvas.get(), DC, [&](TCanvas* C, TRect r) {
-    C->Brush().SetColor(Color());
-    C->Brush().SetStyle(bsSolid);
-    C->FillRect(r);
-    if (!FOpen || FCurrent < 0) return;
-    int x = FCenter ? (r.Width() - FFrameWidth) / 2 : 0, y = FCenter ? (r.Height() - FFrameHeight) / 2 : 0;
-    if (FClip) {
-      // Frames past the ones the file holds show its last one.
-      const auto& pixels = FClip->Frames[size_t(std::min<int>(FCurrent, int(FClip->Frames.size()) - 1))];
-      TBitmap frame(FFrameWidth, FFrameHeight);
-      frame.Image().Pixels = pixels;
-      C->Draw(x, y, &frame);
-    } else {
-      DrawCommonAVIFrame(C, FCommonAVI, FCurrent, x, y, Color());
+void TCustomAnimate::PaintTo(TCanvas* C, TRect r) {
+  C->Brush().SetColor(Color());
+  C->Brush().SetStyle(bsSolid);
+  C->FillRect(r);
+  if (ComponentState().Contains(csDesigning)) {
+    // At design time a one-pixel frame of dashes on the control's colour; the frames inside it.
+    // Dashes of three pixels with gaps of two, round the ring.
+    C->Brush().SetColor(clBlack);
+    for (int x = r.Left; x < r.Right; x += 5) {
+      C->FillRect(Rect(x, r.Top, std::min(x + 3, r.Right), r.Top + 1));
+      C->FillRect(Rect(x, r.Bottom - 1, std::min(x + 3, r.Right), r.Bottom));
     }
-  });
+    for (int y = r.Top; y < r.Bottom; y += 5) {
+      C->FillRect(Rect(r.Left, y, r.Left + 1, std::min(y + 3, r.Bottom)));
+      C->FillRect(Rect(r.Right - 1, y, r.Right, std::min(y + 3, r.Bottom)));
+    }
+    C->Brush().SetColor(Color());
+    r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  }
+  if (!FOpen || FCurrent < 0 || r.Width() <= 0 || r.Height() <= 0) return;
+  // The frame is cut to the area inside the design frame.
+  TBitmap area(r.Width(), r.Height());
+  TCanvas* A = area.Canvas();
+  A->Brush().SetColor(Color());
+  A->FillRect(Rect(0, 0, r.Width(), r.Height()));
+  const int x = FCenter ? (r.Width() - FFrameWidth) / 2 : 0, y = FCenter ? (r.Height() - FFrameHeight) / 2 : 0;
+  if (FClip) {
+    // Frames past the ones the file holds show its last one.
+    const auto& pixels = FClip->Frames[size_t(std::min<int>(FCurrent, int(FClip->Frames.size()) - 1))];
+    TBitmap frame(FFrameWidth, FFrameHeight);
+    frame.Image().Pixels = pixels;
+    A->Draw(x, y, &frame);
+  } else {
+    DrawCommonAVIFrame(A, FCommonAVI, FCurrent, x, y, Color());
+  }
+  C->Draw(r.Left, r.Top, &area);
+}
+
+void TCustomAnimate::PaintWindow(void* DC) {
+  PaintFramed(this, FCanvas.get(), DC, [&](TCanvas* C, TRect r) { PaintTo(C, r); });
 }
 
 QX_IMPLEMENT_CLASS(TCustomAnimate, "ComCtrls")

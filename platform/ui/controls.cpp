@@ -906,12 +906,19 @@ void TWinControl::RecreateWnd() {
   CreateHandle();
 }
 
-bool TWinControl::Showing() const { return FVisible && (FParent ? FParent->Showing() : false); }
+bool TWinControl::Showing() const { return !FFolded && FVisible && (FParent ? FParent->Showing() : false); }
+
+void TWinControl::SetFolded(bool V) {
+  if (V == FFolded) return;
+  FFolded = V;
+  UpdateShowing();
+  if (FParent) FParent->Invalidate();
+}
 
 void TWinControl::UpdateShowing() {
   if (!FBridge) return;
   bool designing = ComponentState().Contains(csDesigning);
-  FBridge->SetVisible(FVisible || (designing && !ControlStyle.Contains(csNoDesignVisible)));
+  FBridge->SetVisible(!FFolded && (FVisible || (designing && !ControlStyle.Contains(csNoDesignVisible))));
 }
 
 void TWinControl::BoundsChanged() {

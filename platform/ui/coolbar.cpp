@@ -5,7 +5,11 @@
 
 // ---- TCoolBand -----------------------------------------------------------------------------------
 
-TCoolBand::TCoolBand(TCollection* Collection) : TCollectionItem(Collection), FBitmap(std::make_unique<TBitmap>()) {
+TCoolBand::TCoolBand(TCollection* Collection)
+    : TCollectionItem(Collection),
+      FBitmap(std::make_unique<TBitmap>()),
+      FBitmapData(std::make_unique<TBitmapData>([this] { return FBitmap.get(); },
+                                                [this] { return !FParentBitmap && !FBitmap->GetEmpty(); })) {
   // The bar lays its bands out only once this band is whole.
   if (auto* c = dynamic_cast<TCoolBands*>(Collection); c && c->FConstructing == this) {
     c->FConstructing = nullptr;
@@ -190,7 +194,11 @@ TCoolBand* TCoolBands::FindBand(TControl* AControl) const {
 // ---- TCustomCoolBar ------------------------------------------------------------------------------------
 
 TCustomCoolBar::TCustomCoolBar(TComponent* AOwner)
-    : TToolWindow(AOwner), FBands(std::make_unique<TCoolBands>(this)), FBitmap(std::make_unique<TBitmap>()) {
+    : TToolWindow(AOwner),
+      FBands(std::make_unique<TCoolBands>(this)),
+      FBitmap(std::make_unique<TBitmap>()),
+      FBitmapData(
+          std::make_unique<TBitmapData>([this] { return FBitmap.get(); }, [this] { return !FBitmap->GetEmpty(); })) {
   FBands->SetPropName("Bands");
   ControlStyle << csAcceptsControls;
   FColor = clBtnFace;
@@ -462,6 +470,7 @@ void TCustomCoolBar::Paint() {
 }
 
 QX_BEGIN_CLASS(TCoolBand, "ComCtrls")
+b.Property("Bitmap", &TCoolBand::BitmapData);
 b.Property("Break", &TCoolBand::Break, &TCoolBand::SetBreak).Default(true);
 b.Property("Color", &TCoolBand::Color, &TCoolBand::SetColor).Default(clBtnFace).Stored(&TCoolBand::ColorStored);
 b.Property("Control", &TCoolBand::Control, &TCoolBand::SetControl);
@@ -489,6 +498,7 @@ PublishInherited(b, "AutoSize", &TCustomCoolBar::AutoSize, &TCustomCoolBar::SetA
 PublishInherited(b, "BandBorderStyle", &TCustomCoolBar::BandBorderStyle, &TCustomCoolBar::SetBandBorderStyle)
     .Default(bsSingle);
 PublishInherited(b, "Bands", &TCustomCoolBar::Bands, &TCustomCoolBar::SetBands);
+b.Property("Bitmap", static_cast<TBitmapData* (TCoolBar::*)() const>(&TCustomCoolBar::BitmapData));
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor);
 PublishInherited(b, "EdgeBorders", &TToolWindow::EdgeBorders, &TToolWindow::SetEdgeBorders)
     .Default(TEdgeBorders{ebLeft, ebTop, ebRight, ebBottom});

@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/imglist.h"
 #include "ui/messages.h"
 #include "uiprivate.h"
 
@@ -33,6 +34,13 @@ void SetDragCursor(const TDrag& d) {
   if (Screen) Screen->SetCursor(d.Accepted ? d.Source->DragCursor() : crNoDrop);
 }
 
+// The source's drag pictures follow the cursor.
+void ShowDragImage(TControl* Source, TPoint P) {
+  TCustomImageList* images = Source->GetDragImages();
+  if (!images || images->Count() == 0) return;
+  PlatformShowDragImage(images->Image(0), TPoint{P.X - images->DragHotspot.X, P.Y - images->DragHotspot.Y});
+}
+
 void MoveTo(TPoint P) {
   TDrag& d = Drag();
   d.Pos = P;
@@ -41,6 +49,7 @@ void MoveTo(TPoint P) {
     d.Started = true;
     if (Screen) d.SavedCursor = Screen->Cursor();
   }
+  ShowDragImage(d.Source, P);
   TControl* over = FindDragTarget(P);
   TControl* source = d.Source;
   if (over != d.Target) {
@@ -68,6 +77,8 @@ void MoveTo(TPoint P) {
 } // namespace
 
 TControl* DragControl() { return Drag().Source; }
+
+bool DragHasStarted() { return Drag().Source && Drag().Started; }
 
 TControl* FindDragTarget(TPoint ScreenPos, bool AllowDisabled) {
   if (!Screen) return nullptr;
@@ -98,6 +109,8 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   d.Threshold = Threshold < 0 ? 5 : Threshold;
   // The source keeps the mouse until the drag ends, wherever the mouse goes.
   SetMouseCapture(true);
+  DoStartDrag();
+  if (Drag().Source != this) return; // the source's start ended it
   if (Immediate) {
     d.Threshold = 0;
     MoveTo(d.Start);
@@ -112,6 +125,7 @@ void TControl::EndDrag(bool Drop) {
   TDrag ended = d;
   d = TDrag{};
   SetMouseCapture(false);
+  PlatformHideDragImage();
   if (ended.Started && Screen) Screen->SetCursor(ended.SavedCursor);
   TControl* target = ended.Started && Drop && ended.Accepted ? ended.Target : nullptr;
   if (ended.Target && !target) {
@@ -172,6 +186,7 @@ void DragControlGone(TControl* Control) {
     d.Accepted = false;
   }
   if (d.Source == Control) {
+    PlatformHideDragImage();
     if (d.Started && Screen) Screen->SetCursor(d.SavedCursor);
     d = TDrag{};
   }

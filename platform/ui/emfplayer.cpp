@@ -92,20 +92,11 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
     return int(std::lround(D * SY));
   };
   std::map<uint32_t, TObj> Objects;
-  TPenRecord Pen;
-  TBrushRecord Brush;
-  TFontRecord Font;
-  Font.Name = TFont::DefaultName;
-  Font.Height = -12;
-  TColor TextColor = clBlack;
-  uint32_t TextAlign = 0;
+  TMetafilePlayState S;
+  auto Apply = [&] { S.ApplyPenAndBrush(Canvas); };
   TPoint Current;
   int Saved = Canvas->SaveDC();
   Canvas->IntersectClipRect(Rect);
-  auto Apply = [&] {
-    ApplyPenRecord(Pen, Canvas->Pen());
-    ApplyBrushRecord(Brush, Canvas->Brush());
-  };
   size_t At = 0;
   while (At + 8 <= Bytes.size()) {
     uint32_t Type = R.U32(At), Size = R.U32(At + 4);
@@ -116,8 +107,8 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
       case 10: WOrg = TPoint{R.I32(P), R.I32(P + 4)}; break;               // SETWINDOWORGEX
       case 11: VExt = TSize{R.I32(P), R.I32(P + 4)}, Scaled = true; break; // SETVIEWPORTEXTEX
       case 12: VOrg = TPoint{R.I32(P), R.I32(P + 4)}; break;               // SETVIEWPORTORGEX
-      case 22: TextAlign = R.U32(P); break;                                // SETTEXTALIGN
-      case 24: TextColor = FromColorref(R.U32(P)); break;                  // SETTEXTCOLOR
+      case 22: S.TextAlign = R.U32(P); break;                              // SETTEXTALIGN
+      case 24: S.TextColor = FromColorref(R.U32(P)); break;                // SETTEXTCOLOR
       case 27: Current = TPoint{R.I32(P), R.I32(P + 4)}; break;            // MOVETOEX
       case 54: {                                                           // LINETO
         TPoint To{R.I32(P), R.I32(P + 4)};
@@ -174,17 +165,17 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
       case 37: { // SELECTOBJECT
         uint32_t H = R.U32(P);
         if (H == 0x80000005)
-          Brush.Style = bsClear; // NULL_BRUSH
+          S.Brush.Style = bsClear; // NULL_BRUSH
         else if (H == 0x80000008)
-          Pen.Style = psClear; // NULL_PEN
+          S.Pen.Style = psClear; // NULL_PEN
         else if (H == 0x80000000)
-          Brush = TBrushRecord{clWhite, bsSolid}; // WHITE_BRUSH
+          S.Brush = TBrushRecord{clWhite, bsSolid}; // WHITE_BRUSH
         else if (H == 0x80000007)
-          Pen = TPenRecord{clBlack, 1, psSolid, pmCopy}; // BLACK_PEN
+          S.Pen = TPenRecord{clBlack, 1, psSolid, pmCopy}; // BLACK_PEN
         else if (auto It = Objects.find(H); It != Objects.end()) {
-          if (It->second.Kind == TObj::kPen) Pen = It->second.Pen;
-          if (It->second.Kind == TObj::kBrush) Brush = It->second.Brush;
-          if (It->second.Kind == TObj::kFont) Font = It->second.Font;
+          if (It->second.Kind == TObj::kPen) S.Pen = It->second.Pen;
+          if (It->second.Kind == TObj::kBrush) S.Brush = It->second.Brush;
+          if (It->second.Kind == TObj::kFont) S.Font = It->second.Font;
         }
         break;
       }
@@ -249,23 +240,9 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
         TPoint Ref{R.I32(Text), R.I32(Text + 4)};
         uint32_t N = R.U32(Text + 8), Off = R.U32(Text + 12);
         if (Off + size_t(N) * 2 > Size) break;
-        std::u16string S;
-        for (uint32_t k = 0; k < N; ++k) S += char16_t(uint16_t(R.I16(At + Off + 2 * k)));
-        TFontRecord F = Font;
-        F.Height = LenY(F.Height);
-        if (F.Height == 0) F.Height = -1;
-        F.Color = TextColor;
-        ApplyFontRecord(F, Canvas->Font());
-        Canvas->Brush().SetStyle(bsClear);
-        TPoint D = Dev(Ref.X, Ref.Y);
-        std::string U = Utf8(S);
-        // The reference point is the baseline (TA_BASELINE) or the top of the text.
-        if ((TextAlign & 24) == 24) D.Y -= Canvas->GetTextMetrics().tmAscent;
-        if ((TextAlign & 6) == 6)
-          D.X -= Canvas->TextWidth(U) / 2;
-        else if (TextAlign & 2)
-          D.X -= Canvas->TextWidth(U);
-        Canvas->TextOut(D.X, D.Y, U);
+        std::u16string S16;
+        for (uint32_t k = 0; k < N; ++k) S16 += char16_t(uint16_t(R.I16(At + Off + 2 * k)));
+        S.DrawText(Canvas, Dev(Ref.X, Ref.Y), LenY(S.Font.Height), Utf8(S16));
         break;
       }
       default: break;
@@ -274,4 +251,30 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
     if (Type == 14) break; // EOF
   }
   Canvas->RestoreDC(Saved);
+}
+
+// ---- What both players keep ----
+
+TMetafilePlayState::TMetafilePlayState() {
+  Font.Name = TFont::DefaultName;
+  Font.Height = -12;
+}
+
+void TMetafilePlayState::ApplyPenAndBrush(TCanvas* Canvas) const {
+  ApplyPenRecord(Pen, Canvas->Pen());
+  ApplyBrushRecord(Brush, Canvas->Brush());
+}
+
+void TMetafilePlayState::DrawText(TCanvas* Canvas, TPoint D, int Height, const std::string& U) const {
+  TFontRecord F = Font;
+  F.Height = Height == 0 ? -1 : Height;
+  F.Color = TextColor;
+  ApplyFontRecord(F, Canvas->Font());
+  Canvas->Brush().SetStyle(bsClear);
+  if ((TextAlign & 24) == 24) D.Y -= Canvas->GetTextMetrics().tmAscent; // TA_BASELINE
+  if ((TextAlign & 6) == 6)
+    D.X -= Canvas->TextWidth(U) / 2; // TA_CENTER
+  else if (TextAlign & 2)
+    D.X -= Canvas->TextWidth(U); // TA_RIGHT
+  Canvas->TextOut(D.X, D.Y, U);
 }

@@ -413,6 +413,8 @@ void TMetafile::Draw(TCanvas* canvas, const TRect& r) {
     Player(FData, canvas, r);
   else if (FEnhanced)
     PlayEnhancedMetafile(FData, canvas, r);
+  else
+    PlayWindowsMetafile(FData, canvas, r);
 }
 
 // Picture format registry.

@@ -8,6 +8,8 @@
 #include "rtl/codepage.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
+#include "ui/mousepos.h"
+#include "uiprivate.h"
 
 TTreeNode::~TTreeNode() {
   for (TTreeNode* c : FChildren) delete c;
@@ -75,7 +77,10 @@ void TTreeNode::SetHasChildren(bool V) {
 
 int TTreeNode::Index() const {
   auto& s = Siblings();
-  return int(std::find(s.begin(), s.end(), this) - s.begin());
+  // Walks along the siblings ask for the next one's place: the hint makes that one step.
+  if (FIndexHint < s.size() && s[FIndexHint] == this) return int(FIndexHint);
+  FIndexHint = size_t(std::find(s.begin(), s.end(), this) - s.begin());
+  return int(FIndexHint);
 }
 
 int TTreeNode::Level() const {
@@ -94,12 +99,17 @@ int TTreeNode::AbsoluteIndex() const {
 TTreeNode* TTreeNode::getNextSibling() const {
   auto& s = Siblings();
   size_t i = size_t(Index());
-  return i + 1 < s.size() ? s[i + 1] : nullptr;
+  if (i + 1 >= s.size()) return nullptr;
+  s[i + 1]->FIndexHint = i + 1;
+  return s[i + 1];
 }
 
 TTreeNode* TTreeNode::getPrevSibling() const {
   int i = Index();
-  return i > 0 ? Siblings()[size_t(i - 1)] : nullptr;
+  if (i <= 0) return nullptr;
+  TTreeNode* p = Siblings()[size_t(i - 1)];
+  p->FIndexHint = size_t(i - 1);
+  return p;
 }
 
 TTreeNode* TTreeNode::GetNext() const {
@@ -177,7 +187,7 @@ TRect TTreeNode::DisplayRect(bool TextOnly) const {
   if (!n) return TRect();
   int h = tv->RowHeight(), y = 3 + row * h;
   if (!TextOnly) return Rect(0, y, tv->ClientWidth(), y + h);
-  int x = 4 + Level() * tv->Indent() + 13;
+  int x = tv->RowParts(this).Label;
   tv->Canvas()->Font().Assign(tv->Font());
   return Rect(x, y, x + tv->Canvas()->TextWidth(FText) + 4, y + h);
 }
@@ -345,6 +355,12 @@ void TTreeNode::DeleteChildren() {
 
 // ---- TTreeNodes --------------------------------------------------------------------------------
 
+void TTreeNodes::EraseSibling(TTreeNode* N) {
+  auto& s = N->Siblings();
+  auto it = std::find(s.rbegin(), s.rend(), N);
+  if (it != s.rend()) s.erase(std::next(it).base());
+}
+
 TTreeNodes::~TTreeNodes() {
   for (TTreeNode* n : FRoots) delete n;
 }
@@ -371,8 +387,7 @@ void TTreeNodes::Attach(TTreeNode* N, TTreeNode* Node, TNodeAttachMode Mode) {
 }
 
 void TTreeNodes::Detach(TTreeNode* N) {
-  auto& s = N->Siblings();
-  s.erase(std::find(s.begin(), s.end(), N));
+  EraseSibling(N);
   if (TTreeNode* p = N->FParent; p && p->FChildren.empty()) {
     p->FExpanded = false;
     p->FHasChildren = false;
@@ -439,8 +454,7 @@ void TTreeNodes::Delete(TTreeNode* Node) {
     if (watch.Gone()) return;
   }
   TTreeNode* parent = Node->FParent;
-  auto& s = Node->Siblings();
-  s.erase(std::find(s.begin(), s.end(), Node));
+  EraseSibling(Node);
   if (parent && parent->FChildren.empty()) {
     parent->FExpanded = false;
     parent->FHasChildren = false;
@@ -637,6 +651,7 @@ void TCustomTreeView::SetSelected(TTreeNode* V) {
 
 void TCustomTreeView::NodeDeleting(TTreeNode* Node) {
   if (FTopItem == Node) FTopItem = nullptr;
+  if (FDragNode == Node) FDragNode = nullptr;
   if (FDropTarget == Node) FDropTarget = nullptr;
   if (FLastDropTarget == Node) FLastDropTarget = nullptr;
   if (FRClickNode == Node) FRClickNode = nullptr;
@@ -776,7 +791,31 @@ void TCustomTreeView::SetTopItem(TTreeNode* V) {
 
 int TCustomTreeView::RowHeight() {
   Canvas()->Font().Assign(Font());
-  return Canvas()->TextHeight("Wg") + 2;
+  int h = Canvas()->TextHeight("Wg") + 2;
+  if (Images) h = std::max(h, Images->Height() + 1);
+  if (StateImages) h = std::max(h, StateImages->Height() + 1);
+  return h;
+}
+
+TCustomTreeView::TRowParts TCustomTreeView::RowParts(const TTreeNode* N) const {
+  TRowParts p;
+  p.Button = 4 + N->Level() * FIndent;
+  p.State = p.Button + 13;
+  p.Icon = p.State;
+  // A state image takes its room only on a row that shows one; the images on every row.
+  if (StateImages && N->StateIndex > 0 && N->StateIndex < StateImages->Count()) p.Icon += StateImages->Width();
+  p.Label = p.Icon + (Images ? Images->Width() + 2 : 0);
+  return p;
+}
+
+int TCustomTreeView::NodeImageIndex(TTreeNode* Node, bool SelectedImage) {
+  // As the control asks for a row's picture: the handler may set the index first.
+  if (SelectedImage) {
+    if (OnGetSelectedIndex) OnGetSelectedIndex(this, Node);
+    return Node->SelectedIndex;
+  }
+  if (OnGetImageIndex) OnGetImageIndex(this, Node);
+  return Node->ImageIndex;
 }
 
 TTreeNode* TCustomTreeView::GetNodeAt(int, int Y) {
@@ -796,11 +835,13 @@ THitTests TCustomTreeView::GetHitTestInfoAt(int X, int Y) {
   if (!h.Empty()) return h;
   TTreeNode* n = GetNodeAt(X, Y);
   if (!n) return THitTests{htNowhere};
-  int x = 4 + n->Level() * FIndent;
-  if (X < x) return THitTests{htOnIndent};
-  if (X < x + 13) return n->HasChildren() ? THitTests{htOnButton} : THitTests{htOnIndent};
+  const TRowParts p = RowParts(n);
+  if (X < p.Button) return THitTests{htOnIndent};
+  if (X < p.State) return n->HasChildren() ? THitTests{htOnButton} : THitTests{htOnIndent};
+  if (X < p.Icon) return THitTests{htOnItem, htOnStateIcon};
+  if (X < p.Label) return THitTests{htOnItem, htOnIcon};
   Canvas()->Font().Assign(Font());
-  if (X < x + 13 + Canvas()->TextWidth(n->Text()) + 4) return THitTests{htOnItem, htOnLabel};
+  if (X < p.Label + Canvas()->TextWidth(n->Text()) + 4) return THitTests{htOnItem, htOnLabel};
   return THitTests{htOnRight};
 }
 
@@ -907,10 +948,108 @@ void TCustomTreeView::DragDrop(TObject* Source, int X, int Y) {
 
 void TCustomTreeView::DoEndDrag(TObject* Target, int X, int Y) {
   TControlWatch watch(this);
+  FDragNode = nullptr;
   TCustomControl::DoEndDrag(Target, X, Y);
   if (watch.Gone()) return;
   FLastDropTarget = nullptr;
   FDropTarget = nullptr;
+  if (FDragImages) FDragImages->Clear();
+}
+
+void TCustomTreeView::DoStartDrag() {
+  TCustomControl::DoStartDrag();
+  if (!FDragNode) {
+    const TPoint c = ScreenToClient(GetCursorPos());
+    FDragNode = GetNodeAt(c.X, c.Y);
+  }
+  if (!FDragImages) FDragImages = std::make_unique<TCustomImageList>(32, 32);
+  FDragImages->Clear();
+  if (!FDragNode || !FDragNode->IsVisible()) return;
+  // The row's picture: its image and its label as the view draws them.
+  const TRowParts parts = RowParts(FDragNode);
+  const TRect label = FDragNode->DisplayRect(true);
+  const int w = std::max(1, label.Right - parts.Icon), h = std::max(1, label.Height());
+  TBitmap b;
+  b.SetSize(w, h);
+  TCanvas* C = b.Canvas();
+  C->Brush().SetColor(Color());
+  C->FillRect(Rect(0, 0, w, h));
+  if (Images) {
+    const int image = FDragNode->ImageIndex;
+    if (image >= 0 && image < Images->Count()) Images->Draw(C, 0, (h - Images->Height()) / 2, image);
+  }
+  C->Font().Assign(Font());
+  C->Brush().SetStyle(bsClear);
+  TRect t = Rect(label.Left - parts.Icon + 2, 0, w, h);
+  C->DrawText(FDragNode->Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  FDragImages->SetWidth(w);
+  FDragImages->SetHeight(h);
+  FDragImages->Add(&b, nullptr);
+  FDragImages->DragHotspot = TPoint{2, 2};
+}
+
+TCustomImageList* TCustomTreeView::GetDragImages() {
+  return FDragImages && FDragImages->Count() > 0 ? FDragImages.get() : nullptr;
+}
+
+void TCustomTreeView::WndProc(TMessage& Message) {
+  const bool automatic = DragMode() == dmAutomatic && !ComponentState().Contains(csDesigning);
+  if (automatic && (Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && !DragControl()) {
+    DragMouseMessage(this, Message); // the press point, where a drag starts from
+    const int x = Message.XPos(), y = Message.YPos();
+    TControlWatch watch(this);
+    Dispatch(Message); // the view's own press: it selects the row and opens or closes it on its button
+    if (watch.Gone()) return;
+    if (Showing() && CanFocus() && !Focused()) SetFocus();
+    if (watch.Gone()) return;
+    TTreeNode* n = GetNodeAt(x, y);
+    if (!n || GetHitTestInfoAt(x, y).Contains(htOnButton)) return;
+    n->SetFocused(true);
+    SetSelected(n);
+    if (watch.Gone() || FSelected != n) return;
+    FDragNode = n;
+    FAutoDragPress = true;
+    BeginDrag(false);
+    return;
+  }
+  if (Message.Msg == WM_LBUTTONUP && FAutoDragPress) {
+    FAutoDragPress = false;
+    const bool started = DragHasStarted();
+    TControlWatch watch(this);
+    TCustomControl::WndProc(Message); // the drag manager ends the drag
+    if (watch.Gone() || started) return;
+    Dispatch(Message); // no drag began: the release is the view's own
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
+std::string TCustomTreeView::ToolTipText(int X, int Y) {
+  TTreeNode* n = GetNodeAt(X, Y);
+  if (!n || n->Text().empty() || !GetHitTestInfoAt(X, Y).Contains(htOnItem)) return std::string();
+  // Only a label the view cuts off gets a tip.
+  if (n->DisplayRect(true).Right <= ClientWidth() - kEdge) return std::string();
+  // Characters, not bytes: the end of the 79th character.
+  size_t end = 0, count = 0;
+  for (; end < n->Text().size() && count < 79; ++count) NextUtf8OrByte(n->Text(), end);
+  return end < n->Text().size() ? n->Text().substr(0, end) : n->Text();
+}
+
+void TCustomTreeView::MouseMove(TShiftState Shift, int X, int Y) {
+  TControlWatch watch(this);
+  TCustomControl::MouseMove(Shift, X, Y);
+  if (watch.Gone()) return;
+  const bool buttons = Shift.Contains(ssLeft) || Shift.Contains(ssRight) || Shift.Contains(ssMiddle);
+  const std::string tip = buttons || Dragging() || IsEditing() ? std::string() : ToolTipText(X, Y);
+  if (!tip.empty()) {
+    TTreeNode* n = GetNodeAt(X, Y);
+    const TRect label = n->DisplayRect(true);
+    PlatformShowHint(tip, ClientToScreen(TPoint{label.Left, label.Top}));
+    FTipShown = true;
+  } else if (FTipShown) {
+    PlatformHideHint();
+    FTipShown = false;
+  }
 }
 
 void TCustomTreeView::FullExpand() {
@@ -931,10 +1070,12 @@ void TCustomTreeView::Paint() {
     TRect e = r;
     DrawEdge(C, e, EDGE_SUNKEN, BF_RECT);
   }
+  int y = kFirstRowTop, h = RowHeight();
   C->Font().Assign(Font());
-  int y = kFirstRowTop, h = C->TextHeight("Wg") + 2;
+  TControlWatch watch(this);
   for (TTreeNode* n = TopItem(); n && y < r.Bottom; n = n->GetNextVisible()) {
-    int x = 4 + n->Level() * FIndent;
+    const TRowParts parts = RowParts(n);
+    int x = parts.Button;
     if (n->HasChildren() && FShowButtons) {
       C->Brush().SetColor(clWindow);
       C->Pen().SetColor(clGray);
@@ -947,7 +1088,14 @@ void TCustomTreeView::Paint() {
         C->LineTo(x + 4, y + h / 2 + 3);
       }
     }
-    TRect t = Rect(x + 13, y, r.Right - 2, y + h);
+    if (parts.Icon > parts.State) StateImages->Draw(C, parts.State, y + (h - StateImages->Height()) / 2, n->StateIndex);
+    if (Images) {
+      const int image = NodeImageIndex(n, n == FSelected);
+      if (watch.Gone()) return;
+      if (image >= 0 && image < Images->Count())
+        Images->Draw(C, parts.Icon, y + (h - Images->Height()) / 2, image, !n->Cut());
+    }
+    TRect t = Rect(parts.Label, y, r.Right - 2, y + h);
     bool mark = n == FDropTarget || (n == FSelected && !FDropTarget);
     if (mark) {
       bool active = n == FDropTarget || Focused() || !FHideSelection;

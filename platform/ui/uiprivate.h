@@ -16,6 +16,8 @@ class TCustomForm;
 // The drag manager's share of a control's messages: notes the mouse position and,
 // while a drag runs, takes the mouse and Escape (true when it took the message).
 bool DragMouseMessage(TControl* Receiver, TMessage& Message);
+// A drag is running and the mouse has moved past its threshold.
+bool DragHasStarted();
 // A control being destroyed leaves the running drag.
 void DragControlGone(TControl* Control);
 
@@ -43,6 +45,9 @@ struct TWidgetBridge {
   virtual void SetWindowState(int State) {}
   virtual void Activate() {}
   virtual void SetTitle(const std::string& Title) { SetText(Title); }
+  // The window's shape: the ellipse in the bounding box given (client coordinates), or nil for
+  // the whole rectangle.
+  virtual void SetEllipticRegion(const TRect* Box) {}
   // MDI client of an MDI parent form, and the children's frames in it.
   virtual HWND MdiClientHandle() { return 0; }
   virtual void MdiArrange(UINT How) {}
@@ -73,6 +78,9 @@ void PlatformProcessEvents(bool Wait);
 void PlatformWakeUp();
 void PlatformShowHint(const std::string& Text, TPoint ScreenPos);
 void PlatformHideHint();
+// A drag's picture beside the cursor: shown (or moved) with its top-left corner at a screen point.
+void PlatformShowDragImage(const TBitmap* Image, TPoint ScreenPos);
+void PlatformHideDragImage();
 void PlatformSetOverrideCursor(TCursor Cursor);
 // A program's own cursor shape by number (the bitmap's bottom-left colour is transparent).
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot);

@@ -18,6 +18,9 @@ import time
 
 import dbf
 
+import reportchecks
+from reportchecks import check, finish, page_texts
+
 QXREPORT, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUPSD = "/usr/sbin/cupsd"
@@ -80,21 +83,10 @@ for d in (WORK, os.path.join(WORK, "bin"), os.path.join(WORK, "bin", "filter")):
     os.chmod(d, 0o755)
 
 ENV = dict(os.environ, CUPS_SERVER=SERVER, QT_QPA_PLATFORM="offscreen")
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def run(args):
-    p = subprocess.run(args, capture_output=True, text=True, env=ENV)
-    if p.returncode != 0:
-        print(p.stdout, p.stderr)
-        raise RuntimeError("%s failed (%d)" % (args[0], p.returncode))
-    return p.stdout
+    return reportchecks.run(args, ENV)
 
 
 cupsd = subprocess.Popen([CUPSD, "-f", "-c", os.path.join(WORK, "root", "cupsd.conf"), "-s",
@@ -169,11 +161,7 @@ end
 """ % WORK)
 
     def pages(path):
-        text = run(["pdftotext", "-layout", path, "-"])
-        parts = text.split("\f")
-        if parts and not parts[-1].strip():
-            parts = parts[:-1]
-        return [" ".join(p.split()) for p in parts]
+        return [" ".join(p.split()) for p in page_texts(path)]
 
     def page_size(path):
         info = run(["pdfinfo", path])
@@ -233,6 +221,4 @@ finally:
     except subprocess.TimeoutExpired:
         cupsd.kill()
 
-if failures:
-    raise SystemExit("%d checks failed" % len(failures))
-print("cups: collated and uncollated copies and the user-defined width checked")
+finish("cups: collated and uncollated copies and the user-defined width checked")

@@ -4,7 +4,8 @@ checks it with pdftotext -layout against what Python reads from the DBF tables: 
 customers table (a data set of their own), the details are each customer's orders (a related table),
 and a sub-band in the detail prints the lines of each order (a table related to the orders) with a
 movable panel below them holding the order's quantity total. Every customer total, order line,
-quantity total, page total and the grand total is compared, in every buffer mode.
+quantity total, page total and the grand total is compared, in every buffer mode; the customer's
+header is printed again at the top of a page that continues its orders.
 Usage: nestedcheck.py QXREPORT QXDB WORKDIR"""
 import os
 import re
@@ -14,17 +15,11 @@ import sys
 
 import dbf
 
+from reportchecks import check, finish, page_texts, run
+
 QXREPORT, QXDB, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
-
-
-def run(args):
-    p = subprocess.run(args, capture_output=True, text=True)
-    if p.returncode != 0:
-        print(p.stdout, p.stderr)
-        raise SystemExit("%s failed (%d)" % (args[0], p.returncode))
-    return p.stdout
 
 
 # 14 customers in an order of their own (not sorted by number); customer 4 has no orders.
@@ -123,6 +118,7 @@ FORM = """object OrdersForm: TForm
       Width = 793
       Height = 24
       dataset = Cust
+      PaintnewPage = True
       object CustName: TQXRptField
         Left = 10
         Top = 4
@@ -274,20 +270,6 @@ FORM = """object OrdersForm: TForm
 end
 """
 
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def page_texts(path):
-    text = run(["pdftotext", "-layout", path, "-"])
-    return text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
-
-
 # What the printed report must show, in order: one entry per customer, order, line, quantity
 # total and customer total.
 expected = []
@@ -312,14 +294,24 @@ for mode in ("bfNone", "bfAll", "bfAuto"):
     texts = page_texts(pdf)
     check(len(texts) == count, "%s: pdf pages %d, report pages %d" % (mode, len(texts), count))
     check(count >= 3, "%s: %d pages" % (mode, count))
-    seen, grand_seen = [], None
+    seen, grand_seen, repeats = [], None, 0
     for no, page in enumerate(texts, 1):
-        page_sum, printed_total = 0.0, None
+        page_sum, printed_total, first = 0.0, None, True
         for line in page.splitlines():
+            if not line.strip() or "Orders by customer" in line:
+                continue
             m = re.match(r"\s*(Customer \d+)\s*$", line)
             if m:
+                current = [x for x in seen if x[0] == "customer"]
+                # The header again at the top of a page inside the customer's orders.
+                if first and no > 1 and current and current[-1][1] == m.group(1) and seen[-1][0] != "total":
+                    repeats += 1
+                    first = False
+                    continue
+                first = False
                 seen.append(("customer", m.group(1)))
                 continue
+            first = False
             m = re.match(r"\s*(R\d{4})\s+(-?\d+(?:\.\d+)?)\s*$", line)
             if m:
                 seen.append(("order", m.group(1), float(m.group(2))))
@@ -354,9 +346,8 @@ for mode in ("bfNone", "bfAll", "bfAuto"):
             check(False, "%s: item %d printed %s, expected %s" % (mode, i, a, b))
             break
     check(len(seen) == len(expected), "%s: %d items printed, %d expected" % (mode, len(seen), len(expected)))
+    check(repeats >= 1, "%s: no customer header repeated on a new page" % mode)
 check(len(page_counts) == 1, "page counts differ between buffer modes: %s" % sorted(page_counts))
 
-if failures:
-    raise SystemExit("%d checks failed" % len(failures))
-print("nested report: %d pages, %d customers, %d orders, %d lines" % (page_counts.pop(), len(customers), len(orders),
-                                                                     len(lines)))
+finish("nested report: %d pages, %d customers, %d orders, %d lines" % (page_counts.pop(), len(customers), len(orders),
+                                                                   len(lines)))

@@ -11,6 +11,8 @@ import sys
 
 import dbf
 
+from reportchecks import check, failures, page_texts, pdf_pages, run
+
 QXREPORT, WORK = sys.argv[1], sys.argv[2]
 shutil.rmtree(WORK, ignore_errors=True)
 os.makedirs(WORK)
@@ -176,35 +178,6 @@ FORM = """object SalesForm: TForm
   end
 end
 """
-
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def run(args):
-    p = subprocess.run(args, capture_output=True, text=True)
-    if p.returncode != 0:
-        print(p.stdout, p.stderr)
-        raise SystemExit("%s failed (%d)" % (args[0], p.returncode))
-    return p.stdout
-
-
-def pdf_pages(path):
-    info = run(["pdfinfo", path])
-    pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
-    size = re.search(r"^Page size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)
-    return pages, float(size.group(1)), float(size.group(2))
-
-
-def page_texts(path):
-    text = run(["pdftotext", "-layout", path, "-"])
-    return text.split("\f")[:-1] if text.endswith("\f") else text.split("\f")
-
 
 total_pages = None
 for mode in ("bfNone", "bfAll", "bfAuto"):

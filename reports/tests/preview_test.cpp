@@ -16,15 +16,6 @@
 namespace qxreporttest {
 namespace {
 
-std::string RunCommand(const std::string& Command) {
-  std::string Out;
-  std::unique_ptr<FILE, int (*)(FILE*)> P(popen(Command.c_str(), "r"), pclose);
-  if (!P) return Out;
-  char Buf[256];
-  while (fgets(Buf, sizeof Buf, P.get())) Out += Buf;
-  return Out;
-}
-
 // Pages and page size (points) of a PDF, as pdfinfo reads them.
 struct TPdfInfo {
   int Pages = 0;

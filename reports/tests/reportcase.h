@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +49,16 @@ inline std::vector<TDrawnText> TextsOf(const TDisplayList& L) {
   std::vector<TDrawnText> Out;
   for (const TDisplayItem& I : L.Items())
     if (I.Kind == TDisplayItem::dkGlyphs) Out.push_back({I.Points[0].X, I.Points[0].Y, I.Text});
+  return Out;
+}
+
+// The standard output of a command (poppler's tools read the printed PDFs).
+inline std::string RunCommand(const std::string& Command) {
+  std::string Out;
+  std::unique_ptr<FILE, int (*)(FILE*)> P(popen(Command.c_str(), "r"), pclose);
+  if (!P) return Out;
+  char Buf[256];
+  while (fgets(Buf, sizeof Buf, P.get())) Out += Buf;
   return Out;
 }
 

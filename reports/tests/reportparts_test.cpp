@@ -148,3 +148,49 @@ TEST_F(Parts, TheMessageSectionHoldsItsRows) {
 
 } // namespace
 } // namespace qxreporttest
+
+namespace qxreporttest {
+namespace {
+
+// The gaps of growing items: a memo above a sub-band above a movable panel in one band, a
+// label beside them; the next growing item below decides the space below, the last one above the
+// space above; inside a sub-band the sub-band's own gaps are added.
+TEST_F(Parts, GapsOfGrowingItems) {
+  auto* Band = new TQXPageDetail(Host);
+  Band->SetBounds(0, 0, 600, 200);
+  auto Put = [&](TControl* C, TWinControl* Parent, int L, int T, int W, int H) {
+    C->SetParent(Parent);
+    C->SetBounds(L, T, W, H);
+    return C;
+  };
+  auto* Memo = static_cast<TQXRptMemo*>(Put(new TQXRptMemo(Host), Band, 10, 10, 200, 30));
+  auto* Sub = static_cast<TQXRptSubPanel*>(Put(new TQXRptSubPanel(Host), Band, 20, 50, 300, 40));
+  auto* Panel = static_cast<TQXMoveablePanel*>(Put(new TQXMoveablePanel(Host), Band, 30, 120, 100, 30));
+  auto* Aside = Put(new TQXRptLabel(Host), Band, 400, 60, 100, 20);
+  auto* Inner = Put(new TQXRptLabel(Host), Sub, 5, 8, 50, 20);
+  // Below the memo the sub-band follows 10 pixels down; above the sub-band the memo ends 10 up.
+  EXPECT_EQ(TVisualReport::SpaceBelowControl(Band, Memo), 50 - 40);
+  EXPECT_EQ(TVisualReport::SpaceAboveControl(Band, Sub), 50 - 40);
+  EXPECT_EQ(TVisualReport::SpaceBelowControl(Band, Sub), 120 - 90);
+  // The last item has the band's room below it; the first its Top above it.
+  EXPECT_EQ(TVisualReport::SpaceBelowControl(Band, Panel), 200 - 150);
+  EXPECT_EQ(TVisualReport::SpaceAboveControl(Band, Memo), 10);
+  // A label beside them overlaps none of them: the band's room and its Top.
+  EXPECT_EQ(TVisualReport::SpaceBelowControl(Band, Aside), 200 - 80);
+  EXPECT_EQ(TVisualReport::SpaceAboveControl(Band, Aside), 60);
+  // Inside the sub-band: its own room (40 - 28) plus the sub-band's space below (30); its Top
+  // (8) plus the sub-band's space above (10).
+  EXPECT_EQ(TVisualReport::SpaceBelowControl(Sub, Inner), 12 + 30);
+  EXPECT_EQ(TVisualReport::SpaceAboveControl(Sub, Inner), 8 + 10);
+  // Printed extents order growing items by page, then y.
+  Memo->EndPage = 2, Memo->EndY = 100;
+  Sub->EndPage = 1, Sub->EndY = 900;
+  Panel->EndPage = 2, Panel->EndY = 50;
+  EXPECT_TRUE(TVisualReport::CompareByPrintedExtent(Sub, Memo));
+  EXPECT_TRUE(TVisualReport::CompareByPrintedExtent(Panel, Memo));
+  EXPECT_FALSE(TVisualReport::CompareByPrintedExtent(Memo, Panel));
+  EXPECT_FALSE(TVisualReport::CompareByPrintedExtent(Memo, Memo));
+}
+
+} // namespace
+} // namespace qxreporttest

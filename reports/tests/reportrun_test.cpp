@@ -316,6 +316,72 @@ TEST_P(ReportRun, AMemoOfAHundredLinesFlowsOverPagesWithItsFrame) {
   EXPECT_EQ(Dump, Want.str());
 }
 
+// A coloured, framed detail band holding a memo over pages: on every page the band covers, in
+// every buffer mode, one filled frame lies under the memo's lines (drawn before them) and reaches
+// below the last of them.
+TEST_P(ReportRun, AGrowingBandIsFramedAndFilledOnEveryPageItCovers) {
+  MakeSales({{"A", "C0", 1}});
+  for (TBufferType Mode : {bfNone, bfAll, bfAuto}) {
+    SCOPED_TRACE(int(Mode));
+    NewHost();
+    TQXTable* T = OpenSales();
+    TVisualReport* R = SalesReport(T, false);
+    Detail->SetColor(clYellow);
+    Detail->SetBorderStyle(psSolid);
+    auto* M = new TQXRptMemo(Host);
+    M->SetParent(Detail);
+    M->SetBounds(400, 2, 300, 16);
+    M->SetColor(clYellow);
+    for (int i = 0; i < 150; ++i) M->Lines()->Add("Line " + std::to_string(i));
+    R->SetBufferOption(Mode);
+    R->Preview();
+    ASSERT_GE(R->TotalPages(), 3);
+    int Pages = 0;
+    for (int p = 1; p <= R->TotalPages(); ++p) {
+      const TDisplayList& L = R->Page(p);
+      int Frames = 0, FrameBottom = -1, LastLine = -1;
+      bool LineBeforeFrame = false;
+      for (const TDisplayItem& I : L.Items()) {
+        if (I.Kind == TDisplayItem::dkFigure && I.Fig.Kind == TFigureKind::Rectangle && I.Brush.Style == bsSolid &&
+            I.Brush.Color == clYellow) {
+          ++Frames;
+          FrameBottom = I.Fig.Frame.Bottom;
+        }
+        if (I.Kind == TDisplayItem::dkGlyphs && I.Text.rfind("Line ", 0) == 0) {
+          LineBeforeFrame |= Frames == 0;
+          LastLine = std::max(LastLine, I.Points[0].Y);
+        }
+      }
+      if (LastLine < 0) continue;
+      ++Pages;
+      EXPECT_EQ(Frames, 1) << "page " << p;
+      EXPECT_FALSE(LineBeforeFrame) << "page " << p;
+      EXPECT_GT(FrameBottom, LastLine) << "page " << p;
+    }
+    EXPECT_EQ(Pages, R->TotalPages());
+  }
+}
+
+// The preview links a lone group footer to the lone group header: its totals print per group.
+TEST_P(ReportRun, ThePreviewLinksTheLoneGroupFooter) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  GroupFooter->SetHeader(nullptr);
+  GroupHeader->Group()->SetFooterPanel(nullptr);
+  R->Preview();
+  EXPECT_EQ(GroupFooter->Header(), GroupHeader);
+  std::vector<std::string> Totals;
+  for (int p = 1; p <= R->TotalPages(); ++p)
+    for (const std::string& G : Read(R->Page(p)).GroupTotals) Totals.push_back(G);
+  // 9, 7 and 9 sales of 10.25 x n: the three regions' sums.
+  double Sums[3] = {0, 0, 0};
+  int n = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int i = 0; i < (r == 1 ? 7 : 9); ++i) Sums[r] += 10.25 * (++n);
+  EXPECT_EQ(Totals, (std::vector<std::string>{Money(Sums[0]), Money(Sums[1]), Money(Sums[2])}));
+}
+
 // Three columns filled across: columns 1 and 2 leave y alone, the third moves on; records run
 // left to right, row after row.
 TEST_P(ReportRun, ColumnsAcrossFillRowsLeftToRight) {

@@ -5,6 +5,8 @@
 // property manager and tab order commands.
 #include <gtest/gtest.h>
 
+#include "controls/qxcalcu.h"
+
 #include "dialogdrive.h"
 #include "forms/naddprop.h"
 #include "forms/qxbutton.h"
@@ -54,6 +56,21 @@ class MainWindowTest : public ::testing::Test {
   qxshell::TQX20SystemForm* Window = nullptr;
   TForm* Fake = nullptr;
 };
+
+TEST_F(MainWindowTest, ToolsCalculatorOpensTheOneCalculator) {
+  Window->BindCommands();
+  TMenuItem* Calculator = Window->FindMenuItem("menuToolsCalculator");
+  ASSERT_NE(Calculator, nullptr);
+  Calculator->Click();
+  qxcontrols::TQXCalcuForm* calc = qxcontrols::CalculatorWindow();
+  ASSERT_NE(calc, nullptr) << "Tools, Calculator opened nothing";
+  EXPECT_TRUE(calc->Visible());
+  Calculator->Click();
+  EXPECT_EQ(qxcontrols::CalculatorWindow(), calc) << "one calculator at a time";
+  EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
+  calc->Free();
+  EXPECT_EQ(qxcontrols::CalculatorWindow(), nullptr);
+}
 
 TEST_F(MainWindowTest, CommandsBindByNameAndUnservedItemsAskWhatYouWant) {
   // Case differs from the item's own name on purpose.

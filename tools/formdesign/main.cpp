@@ -1,9 +1,10 @@
 // formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT: a form on the
 // kit's design surface, written back as form text after every change.
-// formdesign --kit [--workdir DIR] [--menu ITEM] (FORM OUT | --load FILE): the
-// same inside a kit builder in design state, with its system window and a
+// formdesign --kit [--workdir DIR] [--menu ITEM] [--board] (FORM OUT | --load FILE):
+// the same inside a kit builder in design state, with its system window and a
 // palette page "Standard"; --load opens a form file as the load command does,
-// --menu runs the system menu's item of that name once the window is up.
+// --menu runs the system menu's item of that name once the window is up,
+// --board puts a caption board with two buttons on the designed form.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include "qxfw/rtcontroller.h"
 #include "kit/ctrlcore.h"
 #include "kit/folder.h"
+#include "ui/popupwindow.h"
+#include "kit/capboard.h"
 #include "kit/fixdfm.h"
 #include "kit/kitstart.h"
 #include "kit/rtdesign.h"
@@ -68,13 +71,13 @@ class THarnessDesigner : public qxkit::TRTDesigner {
 int Usage() {
   std::fprintf(stderr,
                "usage: formdesign [--grid N] [--nosnap] [--palette CLASS] FORM OUT\n"
-               "       formdesign --kit [--workdir DIR] [--menu ITEM] (FORM OUT | --load FILE)\n");
+               "       formdesign --kit [--workdir DIR] [--menu ITEM] [--board] (FORM OUT | --load FILE)\n");
   return 2;
 }
 
 // Where the palette's class buttons and the splitter are in the system
 // window's client area, one "NAME X Y" line each, for the tests that click
-// them (DIR/palette.txt).
+// them (DIR/palette.txt), and the splitter's right limit as "limit X 0".
 void WritePalettePlaces(qxkit::TRTSystem* System) {
   qxkit::TRTComponentPalette* palette = System ? System->GetPalette() : nullptr;
   if (!palette) return;
@@ -88,6 +91,10 @@ void WritePalettePlaces(qxkit::TRTSystem* System) {
   TControl* bar = System->Window()->PanelBar;
   TPoint s = System->Window()->ScreenToClient(bar->ClientToScreen({bar->Width() / 2, bar->Height() / 2}));
   text += "splitter " + std::to_string(s.X) + " " + std::to_string(s.Y) + "\n";
+  text += "limit " + std::to_string(System->Window()->SplitterLimit()) + " 0\n";
+  static std::string last;
+  if (text == last) return;
+  last = text;
   std::string file = qxkit::KitWorkFolder() + "palette.txt";
   std::ofstream(file + ".tmp", std::ios::binary | std::ios::trunc) << text;
   std::rename((file + ".tmp").c_str(), file.c_str());
@@ -162,10 +169,67 @@ class TMenuClick : public TObject {
   TTimer* FTimer;
 };
 
+// A caption board with two buttons on the form. DIR/board.txt gets "click N" per click;
+// DIR/board-place.txt the board's screen rectangle and the form's frame ("hidden" when the
+// board is not shown), rewritten whenever it changes.
+void AttachBoard(TCustomForm* Form) {
+  using namespace qxkit;
+  auto* board = new TCaptionBoard(Application);
+  for (int i = 1; i <= 2; ++i) {
+    TCaptionButton* button = board->AddCaptionButton();
+    button->SetName("Board" + std::to_string(i));
+    button->SetHint("Board button " + std::to_string(i));
+    struct TClicks : TObject {
+      int N = 0;
+      void Click(TObject*) { std::ofstream(KitWorkFolder() + "board.txt", std::ios::app) << "click " << N << "\n"; }
+    };
+    auto* clicks = new TClicks;
+    clicks->N = i;
+    button->OnClick = TNotifyEvent::Bind<&TClicks::Click>(clicks);
+  }
+  struct TPainter : TObject {
+    void Paint(TCaptionBoard*, int Index, TCaptionButton* Button) {
+      TCanvas* c = Button->Glyph()->Canvas();
+      c->Brush().SetColor(Index == 0 ? clRed : clBlue);
+      // Inside a white edge: the corner's colour is the transparent one.
+      c->FillRect(Rect(1, 1, Button->Glyph()->GetWidth() - 1, Button->Glyph()->GetHeight() - 1));
+    }
+  };
+  board->SetGlyphPainter(TCaptionGlyphPainter::Bind<&TPainter::Paint>(new TPainter));
+  board->AttachToForm(Form);
+  // The place, watched by a timer: the board may be hidden by the form without a layout.
+  auto* watch = new TTimer(Application);
+  watch->SetInterval(100);
+  struct TWatch : TObject {
+    TCaptionBoard* Board = nullptr;
+    std::string Last;
+    void Tick(TObject*) {
+      std::string text = "hidden\n";
+      if (Board->Form && Board->Visible()) {
+        TPoint p{Board->Left(), Board->Top()}; // a window of its own: screen coordinates
+        TRect f = GetWindowFrameRect(Board->Form);
+        text = "board " + std::to_string(p.X) + " " + std::to_string(p.Y) + " " + std::to_string(Board->Width()) + " " +
+               std::to_string(Board->Height()) + "\nframe " + std::to_string(f.Left) + " " + std::to_string(f.Top) +
+               " " + std::to_string(f.Width()) + " " + std::to_string(f.Height()) + "\nclient " +
+               std::to_string(Board->Form->GetClientOrigin().Y) + "\n";
+      }
+      if (text == Last) return;
+      Last = text;
+      std::string file = qxkit::KitWorkFolder() + "board-place.txt";
+      std::ofstream(file + ".tmp", std::ios::binary | std::ios::trunc) << text;
+      std::rename((file + ".tmp").c_str(), file.c_str());
+    }
+  };
+  auto* w = new TWatch;
+  w->Board = board;
+  watch->SetOnTimer(TNotifyEvent::Bind<&TWatch::Tick>(w));
+  watch->SetEnabled(true);
+}
+
 // The kit: a builder in design state with its system window; the designers it
 // makes write OUT after every change.
 int RunKit(const std::string& Input, const std::string& Load, const std::string& WorkDir, const std::string& Menu,
-           int Grid, bool Snap) {
+           int Grid, bool Snap, bool Board) {
   using namespace qxkit;
   gKit = true;
   // The work folder holds the kit's store too.
@@ -183,6 +247,7 @@ int RunKit(const std::string& Input, const std::string& Load, const std::string&
   KitRegisterComponents("Standard", {TButton::StaticClass(), TEdit::StaticClass(), TLabel::StaticClass(),
                                      TCheckBox::StaticClass(), TMemo::StaticClass()});
   TFramix* builder = nullptr;
+  TCustomForm* designed = nullptr;
   try {
     builder = new TFramix(nullptr);
     builder->DefGridX = builder->DefGridY = Grid;
@@ -204,12 +269,25 @@ int RunKit(const std::string& Input, const std::string& Load, const std::string&
       TStringStream image(bytes);
       ReadComponentRes(&image, form);
       form->Show();
+      designed = form;
     }
     builder->SetState(1);
-    if (!Load.empty()) ImportDfm(Load, builder->GetController());
+    if (!Load.empty()) designed = ImportDfm(Load, builder->GetController());
+    if (Board && designed) AttachBoard(designed);
     if (auto* system = dynamic_cast<TRTSystem*>(builder->GetSystem())) {
       system->Window()->Show();
       WritePalettePlaces(system);
+      // Written again whenever the places change (a splitter drag moves them).
+      struct TPlaces : TObject {
+        qxkit::TRTSystem* System = nullptr;
+        void Tick(TObject*) { WritePalettePlaces(System); }
+      };
+      auto* placeWatch = new TPlaces;
+      placeWatch->System = system;
+      auto* watch = new TTimer(Application);
+      watch->SetInterval(100);
+      watch->SetOnTimer(TNotifyEvent::Bind<&TPlaces::Tick>(placeWatch));
+      watch->SetEnabled(true);
     }
     std::unique_ptr<TMenuClick> click;
     if (!Menu.empty()) {
@@ -233,7 +311,7 @@ int RunKit(const std::string& Input, const std::string& Load, const std::string&
 int main(int argc, char** argv) {
   std::string input, palette, load, workdir, menu;
   int grid = 8;
-  bool snap = true, kit = false;
+  bool snap = true, kit = false, board = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--grid" && i + 1 < argc)
@@ -244,6 +322,8 @@ int main(int argc, char** argv) {
       palette = argv[++i];
     else if (a == "--kit")
       kit = true;
+    else if (a == "--board")
+      board = true;
     else if (a == "--load" && i + 1 < argc)
       load = argv[++i];
     else if (a == "--workdir" && i + 1 < argc)
@@ -262,7 +342,7 @@ int main(int argc, char** argv) {
   setenv("QT_FONT_DPI", "96", 1);
   QApplication app(argc, argv);
   InitApplication();
-  if (kit) return RunKit(input, load, workdir, menu, grid, snap);
+  if (kit) return RunKit(input, load, workdir, menu, grid, snap, board);
 
   std::ifstream in(input, std::ios::binary);
   if (!in) {

@@ -3,7 +3,7 @@ object Bars: TForm
   Top = 0
   Width = 420
   Height = 260
-  Caption = 'Tool bar, cool bar and animation'
+  Caption = 'Tool bar, cool bar, animation and media player'
   object ToolBar1: TQXToolBar
     Left = 0
     Top = 0
@@ -77,5 +77,16 @@ object Bars: TForm
     Height = 60
     CommonAVI = aviCopyFiles
     StopFrame = 35
+  end
+  object Media1: TQXMedia
+    Left = 16
+    Top = 190
+    Width = 253
+    Height = 30
+    ColoredButtons = [btPlay, btStop, btRecord]
+    EnabledButtons = [btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord]
+    AutoEnable = False
+    ButtonEnabled = '111111111'
+    VisibleButtons = [btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord, btEject]
   end
 end

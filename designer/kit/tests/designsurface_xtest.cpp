@@ -316,6 +316,127 @@ TEST_F(DesignSurfaceX, CtrlSWritesALoadedFormFileBack) {
       },
       std::chrono::seconds(60)))
       << DfmText(file);
+  // Its unit beside it, named after the file; the directive names the file as it is spelled.
+  std::string unit = ReadText(scratch / "loaded.pas");
+  EXPECT_NE(unit.find("unit loaded;"), std::string::npos) << unit;
+  EXPECT_NE(unit.find("    Button1: TButton;"), std::string::npos) << unit;
+  EXPECT_NE(unit.find("{$R *.dfm}"), std::string::npos) << unit;
+}
+
+TEST_F(DesignSurfaceX, TheSplitterIsDraggedWithinItsLimits) {
+  Start({"--kit", "--workdir", scratch.Path()});
+  std::map<std::string, std::pair<int, int>> places;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    places = Places(scratch / "palette.txt");
+    return places.count("splitter") > 0 && places.count("limit") > 0;
+  }));
+  x.Xdo({"windowactivate", "--sync", system});
+  ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
+  auto drag = [&](int toX) {
+    auto [sx, sy] = places["splitter"];
+    x.Xdo({"mousemove", "--window", system, std::to_string(sx), std::to_string(sy)});
+    x.Xdo({"mousedown", "1"});
+    x.Xdo({"mousemove", "--window", system, std::to_string(sx + 1), std::to_string(sy)});
+    x.Xdo({"mousemove", "--window", system, std::to_string(toX), std::to_string(sy)});
+    x.Xdo({"mouseup", "1"});
+  };
+  // The splitter's centre is one pixel right of its left edge (three pixels wide).
+  auto splitterLeft = [&] { return places["splitter"].first - 1; };
+  // At the left edge of the window: the splitter stays at 1.
+  drag(0);
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    places = Places(scratch / "palette.txt");
+    return splitterLeft() == 1;
+  })) << ReadText(scratch / "palette.txt");
+  // Within the range: where the mouse let go.
+  drag(150);
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    places = Places(scratch / "palette.txt");
+    return splitterLeft() == 150;
+  })) << ReadText(scratch / "palette.txt");
+  // Past the limit: at the limit, which leaves the palette room for its buttons.
+  int limit = places["limit"].first;
+  drag(limit + 200);
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    places = Places(scratch / "palette.txt");
+    return splitterLeft() == limit;
+  })) << ReadText(scratch / "palette.txt")
+      << " limit " << limit;
+  EXPECT_TRUE(places.count("TButton") > 0) << "the palette still shows a class button";
+}
+
+// "board L T W H", "frame L T W H", "client Y" or "hidden", from the harness.
+struct TBoardPlace {
+  bool Shown = false;
+  int L = 0, T = 0, W = 0, H = 0, FL = 0, FT = 0, FW = 0, FH = 0, ClientY = 0;
+};
+TBoardPlace ReadBoardPlace(const std::string& file) {
+  TBoardPlace p;
+  std::istringstream in(ReadText(file));
+  std::string word;
+  while (in >> word) {
+    if (word == "board") {
+      in >> p.L >> p.T >> p.W >> p.H;
+      p.Shown = true;
+    } else if (word == "frame") {
+      in >> p.FL >> p.FT >> p.FW >> p.FH;
+    } else if (word == "client") {
+      in >> p.ClientY;
+    }
+  }
+  return p;
+}
+
+TEST_F(DesignSurfaceX, TheCaptionBoardSitsInTheTitleBarFollowsTheFormAndTakesClicks) {
+  Start({"--kit", "--board", "--workdir", scratch.Path()});
+  std::string placeFile = scratch / "board-place.txt";
+  TBoardPlace p;
+  // Over the right end of the title bar, left of the window manager's buttons.
+  auto inTitleBar = [&] {
+    p = ReadBoardPlace(placeFile);
+    return p.Shown && p.W > 0 && p.T >= p.FT && p.T + p.H <= p.ClientY && p.L > p.FL + p.FW / 2 &&
+           p.L + p.W < p.FL + p.FW - 40;
+  };
+  ASSERT_TRUE(XSession::WaitFor(inTitleBar)) << ReadText(placeFile);
+  // Both buttons take real clicks: the first one stands at the right end.
+  int buttonWidth = (p.W - 2) / 2;
+  int y = p.T + p.H / 2;
+  x.Xdo({"mousemove", std::to_string(p.L + p.W - 1 - buttonWidth / 2), std::to_string(y)});
+  x.Xdo({"click", "1"});
+  x.Xdo({"mousemove", std::to_string(p.L + 1 + buttonWidth / 2), std::to_string(y)});
+  x.Xdo({"click", "1"});
+  EXPECT_TRUE(XSession::WaitFor([&] { return ReadText(scratch / "board.txt") == "click 1\nclick 2\n"; }))
+      << ReadText(scratch / "board.txt");
+  // The board in the form's title bar, red and blue, left of the manager's buttons.
+  EXPECT_TRUE(x.Screenshot("designer_caption_board.png"));
+  // The title bar left of the board still moves the form as usual.
+  int dx = p.L - p.FL, dy = p.T - p.FT;
+  x.Xdo({"mousemove", std::to_string(p.FL + 60), std::to_string(y)});
+  x.Xdo({"mousedown", "1"});
+  x.Xdo({"mousemove", std::to_string(p.FL + 70), std::to_string(y + 5)});
+  x.Xdo({"mousemove", std::to_string(p.FL + 100), std::to_string(y + 40)});
+  x.Xdo({"mouseup", "1"});
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    TBoardPlace now = ReadBoardPlace(placeFile);
+    return now.Shown && now.FL == p.FL + 40 && now.FT == p.FT + 40 && now.L - now.FL == dx && now.T - now.FT == dy;
+  })) << ReadText(placeFile);
+  p = ReadBoardPlace(placeFile);
+  // The form moved by the window manager: the board comes along, at the same place in the frame.
+  x.Xdo({"windowmove", win, "150", "200"});
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    TBoardPlace now = ReadBoardPlace(placeFile);
+    return now.Shown && now.FL != p.FL && now.L - now.FL == dx && now.T - now.FT == dy;
+  })) << ReadText(placeFile);
+  // Minimised: the board goes; restored: it is back in the title bar.
+  x.Xdo({"windowminimize", win});
+  EXPECT_TRUE(XSession::WaitFor([&] { return !ReadBoardPlace(placeFile).Shown; })) << ReadText(placeFile);
+  EXPECT_TRUE(XSession::WaitFor(
+      [&] {
+        x.Xdo({"windowactivate", win});
+        return inTitleBar();
+      },
+      std::chrono::seconds(30)))
+      << ReadText(placeFile);
 }
 
 } // namespace

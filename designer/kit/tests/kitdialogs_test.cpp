@@ -315,7 +315,20 @@ TEST_F(DesignCommandsTest, FolderHidesTheControlsOfTheRightList) {
   PackMenuItems()->MFOLDERClick(nullptr);
   ASSERT_TRUE(all.Ran);
   EXPECT_EQ(shownAtStart, (TNames{"Panel1", "Button1", "Button2"}));
-  EXPECT_FALSE(panel->Visible() || b1->Visible() || b2->Visible());
+  // Folded away while designing; what is saved of them stays visible.
+  for (TWinControl* w : std::initializer_list<TWinControl*>{panel, b1, b2}) {
+    EXPECT_TRUE(w->Folded()) << w->Name();
+    EXPECT_FALSE(w->Showing()) << w->Name();
+    EXPECT_TRUE(w->Visible()) << w->Name();
+  }
+  {
+    TMemoryStream image;
+    WriteComponentToStream(&image, form);
+    image.SetPosition(0);
+    TStringStream text("");
+    ObjectBinaryToText(&image, &text);
+    EXPECT_EQ(text.DataString().find("Visible = False"), std::string::npos) << text.DataString();
+  }
   std::vector<std::string> folded;
   GetFolderNames(form, folded);
   EXPECT_EQ(folded, (TNames{"Button2", "Button1", "Panel1"}));
@@ -329,11 +342,38 @@ TEST_F(DesignCommandsTest, FolderHidesTheControlsOfTheRightList) {
   PackMenuItems()->MFOLDERClick(nullptr);
   ASSERT_TRUE(back.Ran);
   EXPECT_EQ(hiddenNow, (TNames{"Panel1", "Button1", "Button2"}));
-  EXPECT_TRUE(b1->Visible());
-  EXPECT_FALSE(b2->Visible());
+  EXPECT_FALSE(b1->Folded());
+  EXPECT_TRUE(b1->Showing());
+  EXPECT_TRUE(b2->Folded());
   folded.clear();
   GetFolderNames(form, folded);
   EXPECT_EQ(folded, (TNames{"Panel1", "Button2"}));
+}
+
+class FoldTest : public ::testing::Test, public StoreFixture {};
+
+TEST_F(FoldTest, FoldedControlsAreFoldedForTheTimeOfDesignOnly) {
+  auto* fx = new TFramix(nullptr);
+  fx->SetKitActive(true);
+  fx->ShowWaitDialog = false;
+  StartDesignerCore();
+  auto* form = new TForm(Application, 0);
+  form->SetName("FoldForm");
+  auto* button = new TButton(form);
+  button->SetName("Button1");
+  button->SetParent(form);
+  form->Show();
+  SetGroupNames(DesignInfo()->FolderList(), "FoldForm", {"Button1"});
+  fx->SetState(1);
+  ASSERT_NE(qxfw::DesignerOf(form), nullptr);
+  EXPECT_TRUE(button->Folded());
+  EXPECT_TRUE(button->Visible());
+  fx->SetState(0);
+  EXPECT_FALSE(button->Folded());
+  EXPECT_TRUE(button->Showing());
+  form->Free();
+  fx->Free();
+  StopDesignerCore();
 }
 
 TEST_F(DesignCommandsTest, LockedControlsBecomeTheSelectionAndStayWhereTheyAre) {

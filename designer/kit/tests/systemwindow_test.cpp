@@ -417,6 +417,28 @@ TEST_F(SystemWindowTest, ClosingTheWindowAsksAndNeverClosesIt) {
   main->Free();
 }
 
+TEST_F(SystemWindowTest, MinimisingTheWindowMinimisesTheApplication) {
+  struct TCount : TObject {
+    int N = 0;
+    void Minimized(TObject*) { ++N; }
+  } count;
+  Application->OnMinimize = TNotifyEvent::Bind<&TCount::Minimized>(&count);
+  w->Show();
+  // The command from the window menu; the window hears its own minimising once more and
+  // does not minimise the application twice.
+  EXPECT_EQ(w->Perform(WM_SYSCOMMAND, SC_MINIMIZE, 0), 0);
+  w->Perform(WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(count.N, 1);
+  // Restored, then minimised by the window manager's own button (a size message).
+  w->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 60));
+  w->Perform(WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(count.N, 2);
+  w->Perform(WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(count.N, 2);
+  Application->OnMinimize = nullptr;
+  Application->Restore();
+}
+
 TEST_F(SystemWindowTest, CommandsAreBoundByNameWithTheirShortCuts) {
   auto* fx = new TFramix(nullptr);
   fx->SetKitActive(true);

@@ -344,3 +344,25 @@ TEST(Reflection, MethodPointersAndPublishedMethods) {
   EXPECT_EQ(W.MethodAddress("designedhandler"), M.Code);
   EXPECT_EQ(A.MethodAddress("DesignedHandler"), nullptr);
 }
+
+namespace sample_ns {
+QX_EVENT(TSampleLookupEvent, bool(TObject* Sender, const std::string& Key, const std::vector<int32_t>& Values,
+                                  ::TComponent* Thing, uint16_t& Code));
+} // namespace sample_ns
+
+TEST(Reflection, EventTypesKnowTheirParametersAndResult) {
+  auto text = [](PTypeInfo T) {
+    TMethodTypeData M = GetMethodTypeData(T);
+    std::string s = M.MethodKind == mkFunction ? "function" : "procedure";
+    for (const TMethodParam& p : M.Params)
+      s += std::string(" ") + (p.Flags.Contains(pfVar) ? "var " : "") + (p.Flags.Contains(pfConst) ? "const " : "") +
+           p.ParamName + ":" + (p.Flags.Contains(pfArray) ? "array of " : "") + p.TypeName;
+    return M.ResultType.empty() ? s : s + " -> " + M.ResultType;
+  };
+  EXPECT_EQ(text(TypeInfo<TNotifyEvent>()), "procedure Sender:TObject");
+  EXPECT_EQ(text(TypeInfo<TSampleKeyEvent>()), "procedure Sender:TObject var Key:Integer");
+  EXPECT_EQ(text(TypeInfo<sample_ns::TSampleLookupEvent>()),
+            "function Sender:TObject const Key:string const Values:array of Integer Thing:TComponent var Code:Word "
+            "-> Boolean");
+  EXPECT_EQ(GetMethodTypeData(TypeInfo<int>()).Params.size(), 0u) << "not an event type";
+}

@@ -9,15 +9,19 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QLabel>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 #include <unistd.h>
 
 #include "qtgraphics.h"
 #include "ui/forms.h"
+#include "ui/popupwindow.h"
 #include "qtbridge.h"
 #include "qtevents.h"
 #include "ui/mousepos.h"
@@ -347,6 +351,12 @@ class TQtBridge : public QObject, public TWidgetBridge {
     p.setColor(QPalette::Window, ToQColor(c));
     FWidget->setPalette(p);
   }
+  void SetEllipticRegion(const TRect* box) override {
+    if (box)
+      FWidget->setMask(QRegion(box->Left, box->Top, box->Width(), box->Height(), QRegion::Ellipse));
+    else
+      FWidget->clearMask();
+  }
   void SetCursor(TCursor c) override {
     if (c == crDefault)
       FWidget->unsetCursor();
@@ -410,7 +420,11 @@ class TQtBridge : public QObject, public TWidgetBridge {
     if (f->BorderIcons().Contains(biMaximize) && f->BorderStyle() != bsDialog) flags |= Qt::WindowMaximizeButtonHint;
     if (f->FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
     bool visible = FWidget->isVisible();
-    if (FWidget->windowFlags() != flags) FWidget->setWindowFlags(flags);
+    if (FPopup) flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    if (FWidget->windowFlags() != flags) {
+      FWidget->setWindowFlags(flags);
+      ApplyTransientParent();
+    }
     FWidget->setWindowModality(f->FormState().Contains(fsModal) ? Qt::ApplicationModal : Qt::NonModal);
     // A fixed frame takes the form's client size now and again on every later SetBounds.
     FFixedSize = f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin;
@@ -426,6 +440,27 @@ class TQtBridge : public QObject, public TWidgetBridge {
     }
     FSettingBounds = false;
     if (visible) FWidget->show();
+  }
+  // A frameless window without focus, transient for its owner's window.
+  void SetPopupOwner(QWidget* owner) {
+    FPopup = true;
+    FPopupOwner = owner;
+    bool visible = FWidget->isVisible();
+    FWidget->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    FWidget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    ApplyTransientParent();
+    if (visible) FWidget->show();
+  }
+  void ApplyTransientParent() {
+    if (!FPopupOwner || QGuiApplication::platformName() == "offscreen") return;
+    FWidget->winId();
+    FPopupOwner->window()->winId();
+    if (QWindow* w = FWidget->windowHandle()) w->setTransientParent(FPopupOwner->window()->windowHandle());
+  }
+  TRect FrameRect() const {
+    QWidget* w = Outer();
+    QRect g = w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    return Bounds(g.x(), g.y(), g.width(), g.height());
   }
   void SetWindowState(int s) override {
     QWidget* w = Outer();
@@ -648,6 +683,18 @@ class TQtBridge : public QObject, public TWidgetBridge {
         FollowWindow(p.x(), p.y(), FControl->Width(), FControl->Height());
         return false;
       }
+      case QEvent::WindowStateChange: {
+        // Minimised by the window manager (its button, its menu) or from the program: the form hears it.
+        if (!FForm || FSubWindow || FWidget->isMinimized() == FMinimized) return false;
+        FMinimized = FWidget->isMinimized();
+        TRect cr = FControl->ClientRect();
+        Send(WM_SIZE,
+             FMinimized               ? SIZE_MINIMIZED
+             : FWidget->isMaximized() ? SIZE_MAXIMIZED
+                                      : SIZE_RESTORED,
+             FMinimized ? 0 : MAKELPARAM(cr.Width(), cr.Height()));
+        return false;
+      }
       case QEvent::Close:
         if (FSubWindow) return false;
         e->ignore();
@@ -698,11 +745,29 @@ class TQtBridge : public QObject, public TWidgetBridge {
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
   bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;
+  bool FPopup = false, FMinimized = false;
+  QPointer<QWidget> FPopupOwner;
 };
 
 } // namespace
 
 std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control) { return std::make_unique<TQtBridge>(Control); }
+
+void SetPopupWindowOwner(TWinControl* Window, TWinControl* Owner) {
+  if (!Window) return;
+  Window->HandleNeeded();
+  QWidget* owner = nullptr;
+  if (Owner) {
+    Owner->HandleNeeded();
+    owner = static_cast<TQtBridge*>(Owner->Bridge())->Outer();
+  }
+  static_cast<TQtBridge*>(Window->Bridge())->SetPopupOwner(owner);
+}
+
+TRect GetWindowFrameRect(TWinControl* Window) {
+  if (!Window || !Window->Bridge()) return {};
+  return static_cast<TQtBridge*>(Window->Bridge())->FrameRect();
+}
 
 void* PushPaintOrigin(void* DC, TPoint Offset, const TRect& Clip) {
   auto* p = static_cast<QPainter*>(DC);
@@ -729,6 +794,34 @@ void PlatformShowHint(const std::string& Text, TPoint ScreenPos) {
 }
 
 void PlatformHideHint() { QToolTip::hideText(); }
+
+namespace {
+QLabel*& DragImageLabel() {
+  static QLabel* label = nullptr;
+  return label;
+}
+} // namespace
+
+void PlatformShowDragImage(const TBitmap* Image, TPoint ScreenPos) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !Image) return;
+  QLabel*& label = DragImageLabel();
+  if (!label) {
+    label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setWindowOpacity(0.7);
+  }
+  if (label->property("qxImage").value<const void*>() != Image) {
+    label->setPixmap(QPixmap::fromImage(ToQImage(Image->Image())));
+    label->setProperty("qxImage", QVariant::fromValue(static_cast<const void*>(Image)));
+    label->adjustSize();
+  }
+  label->move(ScreenPos.X, ScreenPos.Y);
+  label->show();
+}
+
+void PlatformHideDragImage() {
+  if (QLabel* label = std::exchange(DragImageLabel(), nullptr)) label->deleteLater();
+}
 
 void PlatformSetOverrideCursor(TCursor Cursor) {
   // A console program (a core application, no windows) has no cursor to change.

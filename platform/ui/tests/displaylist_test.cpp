@@ -243,4 +243,42 @@ TEST(DisplayList, MetafilePicturesDraw) {
   pic.SaveToFile(qx::test::PicturePath("metafile-libreoffice.bmp"));
 }
 
+// LibreOffice's Windows metafile of the same kind of drawing: the square where the drawing has
+// it, the word to its right, white elsewhere.
+TEST(DisplayList, WindowsMetafilesDraw) {
+  qx::test::ScratchDir dir("wmfin");
+  std::ofstream(dir.Path() + "/pic.svg")
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+         "<rect x='10' y='10' width='60' height='60' fill='black'/>"
+         "<text x='100' y='50' font-family='Liberation Sans' font-size='24' fill='black'>Word</text></svg>";
+  std::string cmd = "cd '" + dir.Path() + "' && soffice -env:UserInstallation=file://" + dir.Path() +
+                    "/lo --headless --convert-to wmf pic.svg >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TMetafile wmf;
+  wmf.LoadFromFile(dir.Path() + "/pic.wmf");
+  std::ifstream in(dir.Path() + "/pic.wmf", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(IsWindowsMetafile(bytes));
+  ASSERT_FALSE(IsEnhancedMetafile(bytes));
+  TBitmap pic(200, 100);
+  pic.Canvas()->Brush().SetColor(clWhite);
+  pic.Canvas()->FillRect(Rect(0, 0, 200, 100));
+  wmf.Draw(pic.Canvas(), Rect(0, 0, 200, 100));
+  pic.SaveToFile(qx::test::PicturePath("wmf-libreoffice.bmp"));
+  // The square fills its place (the drawing's bounds may start at the square itself, so look
+  // at the middle of the left part) and the word's ink lies right of it.
+  EXPECT_GT(DarkPixels(pic.Canvas(), Rect(0, 0, 200, 100)), 500) << "nothing drawn";
+  EXPECT_EQ(pic.Canvas()->GetPixel(35, 40), clBlack);
+  EXPECT_EQ(pic.Canvas()->GetPixel(85, 40), clWhite);
+  EXPECT_EQ(pic.Canvas()->GetPixel(150, 90), clWhite);
+  EXPECT_GT(DarkPixels(pic.Canvas(), Rect(100, 0, 200, 100)), 40) << "no word";
+  // Damaged bytes draw nothing and do not fail.
+  std::string cut = bytes.substr(0, 60);
+  TBitmap clean(50, 50);
+  clean.Canvas()->Brush().SetColor(clWhite);
+  clean.Canvas()->FillRect(Rect(0, 0, 50, 50));
+  PlayWindowsMetafile(cut, clean.Canvas(), Rect(0, 0, 50, 50));
+  PlayWindowsMetafile(std::string(30, '\xff'), clean.Canvas(), Rect(0, 0, 50, 50));
+}
+
 } // namespace

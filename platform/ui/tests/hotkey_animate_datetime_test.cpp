@@ -171,8 +171,22 @@ TEST(Animate, CommonClipPlaysAndStops) {
   EXPECT_FALSE(a.Active());
   EXPECT_EQ(a.CurrentFrame(), 0); // StartFrame shows
   EXPECT_EQ(ev.log, (std::vector<std::string>{"start", "stop"}));
+  // Stop shows StartFrame by playing it once; the end of that play is not reported again.
+  EXPECT_EQ(a.PendingStops(), 1);
+  a.Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(a.PendingStops(), 0);
+  EXPECT_EQ(a.CurrentFrame(), 0);
   a.Perform(WM_TIMER, 1, 0); // a late tick does nothing
   EXPECT_EQ(ev.log.size(), 2u);
+  ev.log.clear();
+  // A play that replaces a Stop's one frame ends with its own stop reported.
+  a.Stop();
+  a.Stop();
+  EXPECT_EQ(a.PendingStops(), 1) << "the second Stop's frame replaced the first";
+  a.Play(1, 2, 1);
+  EXPECT_EQ(a.PendingStops(), 0);
+  for (int i = 0; i < 3; ++i) a.Perform(WM_TIMER, 1, 0);
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"stop", "stop", "start", "stop"}));
   ev.log.clear();
 
   // A range played twice ends by itself with one stop.
@@ -607,6 +621,43 @@ TEST(Animate, FileClipsOpenAndSourcesAreExclusive) {
   EXPECT_EQ(a.CommonAVI(), aviNone);
   EXPECT_EQ(a.FrameCount(), 3);
   std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Animate, ADashedFrameAtDesignTimeOnly) {
+  InitApplication();
+  TAnimate a(nullptr);
+  a.SetColor(clWhite);
+  a.SetCommonAVI(aviCopyFiles);
+  a.SetAutoSize(false);
+  a.SetBounds(0, 0, 60, 40);
+  auto draw = [&](TBitmap& B) {
+    B.SetSize(60, 40);
+    a.PaintTo(B.Canvas(), Rect(0, 0, 60, 40));
+  };
+  auto frameInk = [](TBitmap& B) {
+    // Pixels of the outer ring that are not the control's colour.
+    int ink = 0;
+    for (int x = 0; x < 60; ++x)
+      ink += (B.Canvas()->GetPixel(x, 0) != ColorToRGB(clWhite)) + (B.Canvas()->GetPixel(x, 39) != ColorToRGB(clWhite));
+    for (int y = 1; y < 39; ++y)
+      ink += (B.Canvas()->GetPixel(0, y) != ColorToRGB(clWhite)) + (B.Canvas()->GetPixel(59, y) != ColorToRGB(clWhite));
+    return ink;
+  };
+  TBitmap run, design;
+  draw(run);
+  EXPECT_EQ(frameInk(run), 0) << "in run state the whole window is the clip's";
+  a.SetDesigning(true);
+  draw(design);
+  const int ink = frameInk(design), ring = 2 * 60 + 2 * 38;
+  EXPECT_GT(ink, ring / 4) << "dashes";
+  EXPECT_LT(ink, ring) << "with gaps of the control's colour";
+  a.SetDesigning(false);
+  draw(run);
+  EXPECT_EQ(frameInk(run), 0);
 }
 
 } // namespace

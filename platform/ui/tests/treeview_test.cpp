@@ -267,4 +267,146 @@ TEST(TreeViewEvents, AViewFreedByItsDeletionEventIsLeftAlone) {
   EXPECT_EQ(log.Take(), V{"delete:A1"});
 }
 
+// A list of N plain 16 x 16 pictures, each its own colour.
+std::unique_ptr<TCustomImageList> Pictures(int N) {
+  auto list = std::make_unique<TCustomImageList>(16, 16);
+  for (int i = 0; i < N; ++i) {
+    TBitmap b;
+    b.SetSize(16, 16);
+    b.Canvas()->Brush().SetColor(TColor(0x101010 * (i + 1)));
+    b.Canvas()->FillRect(Rect(0, 0, 16, 16));
+    list->Add(&b, nullptr);
+  }
+  return list;
+}
+
+struct ImageLog : TObject {
+  std::vector<std::string> L;
+  void Image(TObject*, TTreeNode* N) {
+    L.push_back("image:" + N->Text());
+    N->ImageIndex = 2; // the handler decides
+  }
+  void SelectedImage(TObject*, TTreeNode* N) { L.push_back("selected:" + N->Text()); }
+  void Mouse(TObject*, TMouseButton, TShiftState, int, int) { L.push_back("up"); }
+  void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; }
+  void Drop(TObject* Sender, TObject* Source, int X, int Y) {
+    auto* tv = static_cast<TCustomTreeView*>(Sender);
+    L.push_back("drop:" + tv->DragNode()->Text() + ">" + tv->GetNodeAt(X, Y)->Text() +
+                (Source == Sender ? "" : "(source?)"));
+  }
+};
+
+TEST(TreeViewImages, RowsAskForTheirPicturesAndHitTheirIcons) {
+  TFormFixture f;
+  auto* tv = new TTreeView(f.form);
+  tv->SetParent(f.form);
+  tv->SetBounds(0, 0, 200, 150);
+  auto images = Pictures(3), states = Pictures(3);
+  TTreeNode* a = tv->Items()->Add(nullptr, "A");
+  TTreeNode* b = tv->Items()->Add(nullptr, "B");
+  ImageLog log;
+  tv->OnGetImageIndex = TTVExpandedEvent::Bind<&ImageLog::Image>(&log);
+  tv->OnGetSelectedIndex = TTVExpandedEvent::Bind<&ImageLog::SelectedImage>(&log);
+  // Without images the control asks for none.
+  f.form->Show();
+  Application->ProcessMessages();
+  tv->Repaint();
+  EXPECT_TRUE(log.L.empty());
+  tv->Images = images.get();
+  tv->StateImages = states.get();
+  b->StateIndex = 1;
+  b->SetSelected(true);
+  tv->Repaint();
+  EXPECT_EQ(log.L, (V{"image:A", "selected:B"}));
+  EXPECT_EQ(a->ImageIndex, 2) << "what the handler set";
+  EXPECT_EQ(tv->NodeImageIndex(b, true), b->SelectedIndex);
+
+  // A row: button, then the state picture (only where one shows), the picture, the label.
+  const auto pa = tv->RowParts(a), pb = tv->RowParts(b);
+  EXPECT_EQ(pa.Icon, pa.State) << "A shows no state picture";
+  EXPECT_EQ(pb.Icon, pb.State + 16);
+  EXPECT_EQ(pb.Label, pb.Icon + 18);
+  const int ya = b->DisplayRect(false).Top - 2, yb = b->DisplayRect(false).Top + 2;
+  EXPECT_EQ(int(tv->GetHitTestInfoAt(pb.State + 3, yb).Bits()), 8 + 512);
+  EXPECT_EQ(int(tv->GetHitTestInfoAt(pb.Icon + 3, yb).Bits()), 8 + 32);
+  EXPECT_EQ(int(tv->GetHitTestInfoAt(pb.Label + 3, yb).Bits()), 8 + 128);
+  EXPECT_EQ(int(tv->GetHitTestInfoAt(pa.Icon + 3, ya).Bits()), 8 + 32);
+  EXPECT_EQ(b->DisplayRect(true).Left, pb.Label);
+  EXPECT_GE(b->DisplayRect(false).Height(), 17) << "rows are as high as the pictures";
+}
+
+TEST(TreeViewImages, TipsOnlyOverCutLabels) {
+  TFormFixture f;
+  auto* tv = new TTreeView(f.form);
+  tv->SetParent(f.form);
+  tv->SetBounds(0, 0, 120, 150);
+  const std::string longText(100, 'x'), cut = "a rather long caption here";
+  tv->Items()->Add(nullptr, "short");
+  tv->Items()->Add(nullptr, cut);
+  tv->Items()->Add(nullptr, longText);
+  std::string accented;
+  for (int i = 0; i < 90; ++i) accented += "\xC3\xA9"; // é, two bytes each
+  tv->Items()->Add(nullptr, accented);
+  tv->Items()->Add(nullptr, "");
+  auto y = [&](int Row) { return tv->Items()->Item(Row)->DisplayRect(false).Top + 2; };
+  const int x = tv->RowParts(tv->Items()->Item(0)).Label + 3;
+  EXPECT_EQ(tv->ToolTipText(x, y(0)), "") << "the whole label shows";
+  EXPECT_EQ(tv->ToolTipText(x, y(1)), cut);
+  EXPECT_EQ(tv->ToolTipText(x, y(2)), std::string(79, 'x'));
+  EXPECT_EQ(tv->ToolTipText(x, y(3)), accented.substr(0, 79 * 2)) << "79 characters, not bytes";
+  EXPECT_EQ(tv->ToolTipText(x, y(4)), "");
+  EXPECT_EQ(tv->ToolTipText(x, 140), "") << "no node";
+}
+
+TEST(TreeViewImages, AutomaticDragsCarryTheRowsPicture) {
+  TFormFixture f;
+  auto* tv = new TTreeView(f.form);
+  tv->SetParent(f.form);
+  tv->SetBounds(10, 10, 200, 150);
+  auto images = Pictures(2);
+  tv->Images = images.get();
+  TTreeNode* a = tv->Items()->Add(nullptr, "A");
+  TTreeNode* b = tv->Items()->Add(nullptr, "Bee");
+  tv->SetDragMode(dmAutomatic);
+  ImageLog log;
+  tv->OnMouseUp = TMouseEvent::Bind<&ImageLog::Mouse>(&log);
+  tv->OnDragOver = TDragOverEvent::Bind<&ImageLog::Over>(&log);
+  tv->OnDragDrop = TDragDropEvent::Bind<&ImageLog::Drop>(&log);
+  f.form->Show();
+  Application->ProcessMessages();
+  const TRect rb = b->DisplayRect(true), ra = a->DisplayRect(true);
+  // A press selects the node and readies a drag of it; released in place it is a plain release.
+  tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rb.Left + 3, rb.Top + 2));
+  EXPECT_EQ(tv->Selected(), b);
+  EXPECT_TRUE(b->Focused());
+  EXPECT_TRUE(tv->Dragging());
+  EXPECT_EQ(tv->DragNode(), b);
+  TCustomImageList* pictures = tv->GetDragImages();
+  ASSERT_NE(pictures, nullptr);
+  EXPECT_EQ(pictures->Count(), 1);
+  EXPECT_EQ(pictures->DragHotspot.X, 2);
+  EXPECT_EQ(pictures->DragHotspot.Y, 2);
+  EXPECT_EQ(pictures->Width(), rb.Right - tv->RowParts(b).Icon) << "the picture and the label";
+  tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(rb.Left + 3, rb.Top + 2));
+  EXPECT_FALSE(tv->Dragging());
+  EXPECT_EQ(log.L, V{"up"});
+  EXPECT_EQ(tv->GetDragImages(), nullptr);
+  // Pressed, moved onto A and released: a drop of B onto A.
+  log.L.clear();
+  tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rb.Left + 3, rb.Top + 2));
+  tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ra.Left + 3, ra.Top + 2));
+  EXPECT_TRUE(a->DropTarget());
+  tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(ra.Left + 3, ra.Top + 2));
+  EXPECT_EQ(log.L, V{"drop:Bee>A"});
+  EXPECT_EQ(tv->DragNode(), nullptr);
+  EXPECT_FALSE(tv->Dragging());
+  // A press on a node's button opens it and starts no drag.
+  tv->Items()->AddChild(a, "A1");
+  const int button = tv->RowParts(a).Button + 3;
+  tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(button, ra.Top + 4));
+  EXPECT_TRUE(a->Expanded());
+  EXPECT_FALSE(tv->Dragging());
+  tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(button, ra.Top + 4));
+}
+
 } // namespace

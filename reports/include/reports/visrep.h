@@ -18,6 +18,7 @@ class TQXDataset;
 class TDataSource;
 class TDataSet;
 class TPicture;
+class TGraphic;
 class TScrollBox;
 class TShape;
 
@@ -367,6 +368,32 @@ struct IReportFormLink {
   virtual void DisableControls() = 0;
 };
 
+// What band rendering hands to an export running over the pages, item by item as it draws them:
+// the RTF document (AddRtf...) and the export grid of the HTML, spreadsheet and text exports
+// (Export...). The report form's exports fill it in; every call does nothing unless overridden.
+// Page is the page the item is drawn on.
+struct IReportExportSink {
+  virtual ~IReportExportSink() = default;
+  // Texts: a label or field, a computed control (total, variable), a memo's text, a detail title.
+  virtual void AddRtfLabelItem(TControl*, const TRect&, const std::string&, int) {}
+  virtual void AddRtfControlItem(TControl*, const TRect&, const std::string&, int) {}
+  virtual void AddRtfMemoItem(TControl*, const TRect&, int, const std::string&) {}
+  virtual void AddRtfTitleItem(TControl*, const TRect&, TAlignment, const std::string&, int) {}
+  // A band's outline, a shape, a line, a detail line.
+  virtual void AddRtfBandFrame(TControl*, const TRect&, int) {}
+  virtual void AddRtfShapeItem(TControl*, const TRect&, int) {}
+  virtual void AddRtfLine(int, TPenStyle, int, TColor, const TRect&, int) {}
+  virtual void AddRtfDetailLine(int, TPenStyle, TColor, const TRect&, int) {}
+  // Pictures: an image's picture (with its border and stretch flags); a chart and a bar code as
+  // enhanced metafiles of the item's size.
+  virtual void AddRtfImage(TControl*, bool, const TRect&, TGraphic*, bool, int) {}
+  virtual void AddRtfChart(TControl*, const TRect&, const std::string&, int) {}
+  virtual void AddRtfBarCodePicture(TControl*, const TRect&, const std::string&, int) {}
+  // The export grid: a control's text or picture cell.
+  virtual void ExportControlText(TControl*, const TRect&, const std::string&, int) {}
+  virtual void ExportPicture(TControl*, const TRect&, int) {}
+};
+
 class TVisualReport : public TCustomControl {
   QX_CLASS(TVisualReport, TCustomControl)
   explicit TVisualReport(TComponent* AOwner);
@@ -536,6 +563,10 @@ class TVisualReport : public TCustomControl {
   TCanvas* PageCanvas() const { return FPageCanvas.get(); }
   bool Printing() const { return FPrinting; }
   IReportFormLink* FormLink = nullptr;
+  // The export running over the pages (nil when none); ExportSuppressed keeps it from hearing a
+  // page drawn again for the preview.
+  IReportExportSink* ExportSink = nullptr;
+  bool ExportSuppressed = false;
   // Progress stage (4 idle) and text (Part of the run state).
   uint8_t ProgressStage = 4;
   std::string ProgressText;
@@ -636,6 +667,9 @@ class TVisualReport : public TCustomControl {
                           int Bottom);
   // The sub-band's gaps below (e) and above (g) and the growing sibling before it.
   void SubBandGaps(TRptPanel* Band, int& e, int& g, TControl*& Previous);
+  // The measuring walk of a growing band (answers its end page, EndY its end y) and its frame.
+  int MeasureBand(TRptPanel* Band, int Page, int Column, int& EndY);
+  void DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
   bool GroupBreak(bool& Stopped, int Column);
@@ -692,6 +726,7 @@ class TVisualReport : public TCustomControl {
   TShape* FShadow = nullptr;
   std::unique_ptr<TBitmap> FPreviewBitmap;
   TScrollBox* PreviewBox() const;
+  void ApplyFit(bool WholePage);
 };
 
 // The report control a component belongs to (through its bands), or nil.

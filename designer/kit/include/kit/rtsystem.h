@@ -56,7 +56,7 @@ class TFrmRTSystem : public TRTForm {
   void CreateToolBar();
   void CreatePalette();
   void InitWindow();
-  void ApplySizeLimits();
+  bool FAppMinimized = false;
 };
 
 class TRTSystem : public qxfw::TRTISystem {

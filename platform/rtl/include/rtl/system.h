@@ -63,6 +63,7 @@ struct TTypeInfo {
   PTypeInfo (*CompType)() = nullptr;  // tkSet: the element type
   TFloatType FloatType = ftDouble;    // tkFloat
   TClass ClassType = nullptr;         // tkClass
+  const char* Signature = nullptr;    // tkMethod: the declared call signature, as written
 };
 
 struct TPublishedMethod {

@@ -103,11 +103,13 @@ class TEvent<Tag, R(A...)> {
   friend bool operator==(const TEvent&, const TEvent&) = default;
 };
 
-// QX_EVENT(TNotifyEvent, void(TObject* Sender)) declares an event type.
-#define QX_EVENT(Name, ...)                        \
-  struct Name##_EventTag {                         \
-    static constexpr const char* TypeName = #Name; \
-  };                                               \
+// QX_EVENT(TNotifyEvent, void(TObject* Sender)) declares an event type; its
+// signature, parameter names included, is kept for its type information.
+#define QX_EVENT(Name, ...)                                \
+  struct Name##_EventTag {                                 \
+    static constexpr const char* TypeName = #Name;         \
+    static constexpr const char* Signature = #__VA_ARGS__; \
+  };                                                       \
   using Name = ::TEvent<Name##_EventTag, __VA_ARGS__>
 
 QX_EVENT(TNotifyEvent, void(TObject* Sender));
@@ -126,6 +128,26 @@ PTypeInfo MakeEnumType(const char* Name, const char* CommaNames);
 PTypeInfo MakeSetType(const char* Name, PTypeInfo (*Comp)());
 PTypeInfo MakeFloatType(const char* Name, TFloatType FloatType);
 PTypeInfo MakeSimpleType(TTypeKind Kind, const char* Name);
+PTypeInfo MakeMethodType(const char* Name, const char* Signature);
+
+// ---- Method types: the parameters and result of an event type ----
+enum TParamFlag : uint8_t { pfVar, pfConst, pfArray };
+using TParamFlags = TSet<TParamFlag>;
+enum TMethodKind : uint8_t { mkProcedure, mkFunction };
+struct TMethodParam {
+  TParamFlags Flags;
+  std::string ParamName;
+  std::string TypeName; // the element type for an open array
+};
+struct TMethodTypeData {
+  TMethodKind MethodKind = mkProcedure;
+  std::vector<TMethodParam> Params;
+  std::string ResultType; // empty for a procedure
+};
+// Read from the event type's declared signature, with the class library's type
+// names: a reference is a var parameter, a const reference a const one, a
+// vector an open array. Empty for a type that is not an event type.
+TMethodTypeData GetMethodTypeData(PTypeInfo TypeInfo);
 
 #define QX_ORD_TYPEINFO(CType, Kind, Name, Ord, Min, Max)              \
   template <>                                                          \
@@ -187,7 +209,7 @@ struct TTypeInfoOf<C*, std::enable_if_t<std::is_base_of_v<TObject, C>>> {
 template <class Tag, class Sig>
 struct TTypeInfoOf<TEvent<Tag, Sig>> {
   static PTypeInfo Get() {
-    static PTypeInfo T = MakeSimpleType(tkMethod, Tag::TypeName);
+    static PTypeInfo T = MakeMethodType(Tag::TypeName, Tag::Signature);
     return T;
   }
 };

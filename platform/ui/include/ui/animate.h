@@ -75,6 +75,10 @@ class TCustomAnimate : public TWinControl {
   void Stop();
   // The frame on show, counted from 0 as the clip numbers them (-1 when closed).
   int CurrentFrame() const { return FCurrent; }
+  // Stop notifications still to come that were reported already (by Stop).
+  int PendingStops() const { return FPendingStops; }
+  // Draws the control as its window shows it into R (at design time inside a dashed frame).
+  void PaintTo(TCanvas* Canvas, TRect R);
   // Milliseconds each frame shows.
   static constexpr int FrameInterval = 50;
   TNotifyEvent OnOpen, OnClose, OnStart, OnStop;
@@ -99,6 +103,10 @@ class TCustomAnimate : public TWinControl {
   void CheckOpen();
   void Advance();
   void StopTimer();
+  // The clip plays frames From..To (from 0) Count times (0 endlessly), timed by the window.
+  void StartPlaying(int From, int To, int Count);
+  // The end of a play: OnStop, unless a Stop reported it already.
+  void StopNotification();
   std::unique_ptr<TControlCanvas> FCanvas;
   std::unique_ptr<TAviClip> FClip; // the open file clip
   bool FActive = false, FAutoSize = true, FCenter = true, FOpen = false, FTimers = false, FTransparent = true;
@@ -108,7 +116,9 @@ class TCustomAnimate : public TWinControl {
   intptr_t FResHandle = 0;
   int FResId = 0;
   int FFrameCount = 0, FFrameHeight = 0, FFrameWidth = 0, FRepetitions = 0, FStartFrame = 1, FStopFrame = 0;
-  int FCurrent = -1, FPlayFrom = 0, FPlayTo = 0, FPlaysLeft = 0;
+  int FCurrent = -1, FPlayFrom = 0, FPlayTo = 0, FPlaysLeft = 0, FPendingStops = 0;
+  bool FPlaying = false;  // frames are being played (Active, or the one frame of a Stop)
+  bool FStopPlay = false; // the frames played are a Stop's one frame
 };
 
 class TAnimate : public TCustomAnimate {

@@ -12,6 +12,7 @@
 #include "rtl/classes.h"
 
 class TControl;
+class TCustomImageList;
 class TWinControl;
 class TCustomForm;
 struct TWidgetBridge; // the window-system side of a windowed control (qt/)
@@ -255,6 +256,9 @@ class TControl : public TComponent {
   // Ends this control's drag; with Drop the accepting target under the mouse receives it.
   void EndDrag(bool Drop);
   bool Dragging() const;
+  // The pictures a drag of this control shows beside the cursor (nil: none); the list's
+  // DragHotspot is the cursor's place on them.
+  virtual TCustomImageList* GetDragImages() { return nullptr; }
   // The target's side. DragOver starts Accept as "OnDragOver is assigned" and calls it.
   virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
   virtual void DragDrop(TObject* Source, int X, int Y);
@@ -263,7 +267,9 @@ class TControl : public TComponent {
   TEndDragEvent OnEndDrag;
 
  protected:
-  // The source's side: Target is nil when the drag was cancelled or dropped on nothing.
+  // The source's side: a drag begins (BeginDrag) ...
+  virtual void DoStartDrag() {}
+  // ... and ends; Target is nil when the drag was cancelled or dropped on nothing.
   virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
   virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -374,6 +380,10 @@ class TWinControl : public TControl {
   void DefaultHandler(TMessage& Message) override;
   void WndProc(TMessage& Message) override;
   bool Showing() const override;
+  // Folded away: the window is hidden whatever Visible says, and Visible stays as it is
+  // (a designer folds controls away without changing what is saved of them).
+  bool Folded() const { return FFolded; }
+  void SetFolded(bool V);
   TPoint GetClientOrigin() const override;
   void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) { InflateRect(Rect, -FBorderWidth, -FBorderWidth); }
@@ -421,6 +431,7 @@ class TWinControl : public TControl {
   std::vector<TWinControl*> FTabList;
   int FTabOrder = -1; // as read, until the parent fixes its list
   bool FTabStop = false;
+  bool FFolded = false;
   int FAlignLevel = 0;
   int FBorderWidth = 0;
   int FHelpContext = 0;

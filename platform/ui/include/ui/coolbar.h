@@ -46,6 +46,8 @@ class TCoolBand : public TCollectionItem {
   void SetParentColor(bool V);
   TBitmap* Bitmap() const { return FBitmap.get(); }
   void SetBitmap(TBitmap* V);
+  // The published "Bitmap" (the picture as "Data"), stored while the band has its own.
+  TBitmapData* BitmapData() const { return FBitmapData.get(); }
   bool ParentBitmap() const { return FParentBitmap; }
   void SetParentBitmap(bool V);
   TCustomCoolBar* CoolBar() const;
@@ -66,6 +68,7 @@ class TCoolBand : public TCollectionItem {
   bool FParentColor = true, FParentBitmap = true;
   TColor FColor = clBtnFace;
   std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TBitmapData> FBitmapData;
   TRect FRect{};
 };
 
@@ -124,6 +127,8 @@ class TCustomCoolBar : public TToolWindow {
   void SetImages(TCustomImageList* V);
   TBitmap* Bitmap() const { return FBitmap.get(); }
   void SetBitmap(TBitmap* V);
+  // The published "Bitmap" (the picture as "Data"), stored when there is one.
+  TBitmapData* BitmapData() const { return FBitmapData.get(); }
   void SetAlign(TAlign V);
   int RowCount() const { return FRowCount; }
   // Lays the bands out again and places their controls.
@@ -158,6 +163,7 @@ class TCustomCoolBar : public TToolWindow {
     if (OnChange) OnChange(this);
   }
   std::unique_ptr<TBitmap> FBitmap;
+  std::unique_ptr<TBitmapData> FBitmapData;
   TCustomImageList* FImages = nullptr;
   TFormBorderStyle FBandBorderStyle = bsSingle;
   bool FFixedOrder = false, FFixedSize = false, FVertical = false, FShowText = true, FAutoSize = false;

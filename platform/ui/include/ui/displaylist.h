@@ -127,7 +127,25 @@ void ApplyPenRecord(const TPenRecord& R, TPen& Pen);
 void ApplyBrushRecord(const TBrushRecord& R, TBrush& Brush);
 void ApplyFontRecord(const TFontRecord& R, TFont& Font);
 
+// What a metafile player keeps while it plays: the selected pen, brush and font, the text colour
+// and alignment; and the text it draws, Height the font height already scaled to the device, D
+// the device reference point that the alignment (TA_BASELINE, TA_CENTER, TA_RIGHT) places.
+struct TMetafilePlayState {
+  TPenRecord Pen;
+  TBrushRecord Brush;
+  TFontRecord Font;
+  TColor TextColor = clBlack;
+  uint32_t TextAlign = 0;
+  TMetafilePlayState();
+  void ApplyPenAndBrush(TCanvas* Canvas) const;
+  void DrawText(TCanvas* Canvas, TPoint D, int Height, const std::string& Utf8) const;
+};
+
 // Enhanced metafiles: whether bytes are one, and their records played onto a canvas, stretched
 // from the file's bounds into R (the player of TMetafile).
 bool IsEnhancedMetafile(const std::string& Bytes);
 void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);
+// Windows metafiles (with or without the placeable header): whether bytes are one, and their
+// records played onto a canvas, stretched from the file's window into R.
+bool IsWindowsMetafile(const std::string& Bytes);
+void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);

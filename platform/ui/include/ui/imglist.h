@@ -42,6 +42,8 @@ class TCustomImageList : public TComponent {
   TImageType ImageType = itImage;
   bool Masked = true;
   bool ShareImages = false;
+  // Where the cursor holds the pictures while they are dragged.
+  TPoint DragHotspot{0, 0};
   TNotifyEvent OnChange;
   // The image as a bitmap with transparency (private to the widget layer and tests).
   const TBitmap* Image(int Index) const;

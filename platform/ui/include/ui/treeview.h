@@ -99,6 +99,7 @@ class TTreeNode : public TPersistent {
   TTreeNode* FParent = nullptr;
   std::vector<TTreeNode*> FChildren;
   std::string FText;
+  mutable size_t FIndexHint = 0; // where the node was last found among its siblings
   bool FExpanded = false, FHasChildren = false, FFocused = false, FCut = false, FDeleting = false;
 };
 
@@ -144,6 +145,8 @@ class TTreeNodes : public TPersistent {
   TTreeNode* AttachNew(TTreeNode* Node, const std::string& S, void* Ptr, TNodeAttachMode Mode);
   void Attach(TTreeNode* N, TTreeNode* Node, TNodeAttachMode Mode);
   void Detach(TTreeNode* N);
+  // Takes the node out of its siblings (looked for from the end: clearing removes the last ones).
+  static void EraseSibling(TTreeNode* N);
   void Changed();
   bool SameAs(const TTreeNodes* Other) const;
   TCustomTreeView* FOwner;
@@ -192,6 +195,14 @@ class TCustomTreeView : public TCustomControl {
   void EndEdit(bool Accept);
   // The default order of two nodes: OnCompare, else the texts by the locale (case-sensitive).
   int CompareNodes(TTreeNode* A, TTreeNode* B, int Data);
+  // Where a row's parts start (client x): its button, state image, image and label.
+  struct TRowParts {
+    int Button = 0, State = 0, Icon = 0, Label = 0;
+  };
+  TRowParts RowParts(const TTreeNode* N) const;
+  // The image the row shows: OnGetImageIndex (OnGetSelectedIndex for the selected row) may
+  // set the node's index first, as the control asks for it while painting.
+  int NodeImageIndex(TTreeNode* Node, bool SelectedImage);
 
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle V);
@@ -224,12 +235,27 @@ class TCustomTreeView : public TCustomControl {
   TTVEditedEvent OnEdited;
   TTVCompareEvent OnCompare;
 
+  // The tip over a row whose label the view cuts off: the node's text, only its first 79
+  // characters when it has 80 or more; empty where no tip shows (no node, an empty text).
+  std::string ToolTipText(int X, int Y);
+  // The dragged row's picture (its image and label), held at (2, 2); nil while it is empty.
+  TCustomImageList* GetDragImages() override;
+  // The node a drag of the view began on (nil when none is running).
+  TTreeNode* DragNode() const { return FDragNode; }
   // An accepted drag lights the node under it; leaving remembers it, a drop forgets it.
   void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
   void DragDrop(TObject* Source, int X, int Y) override;
   void DoEndDrag(TObject* Target, int X, int Y) override;
 
  protected:
+  // The dragged node: the one the press began on, else the one under the cursor; its picture
+  // goes into the drag images.
+  void DoStartDrag() override;
+  // With DragMode dmAutomatic a left press is the view's own (selection, focus) and then
+  // begins a drag of the node under it; a release before the mouse moved is a plain release.
+  void WndProc(TMessage& Message) override;
+  // Over a cut label the tip shows the node's text.
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   // Makes the nodes; a family's view makes its own kind.
   virtual TTreeNode* CreateNode();
   void Loaded() override;
@@ -261,6 +287,9 @@ class TCustomTreeView : public TCustomControl {
   TTreeNode* FRClickNode = nullptr;
   TTreeNode* FEditNode = nullptr;
   TCustomEdit* FEdit = nullptr;
+  TTreeNode* FDragNode = nullptr;
+  std::unique_ptr<TCustomImageList> FDragImages;
+  bool FAutoDragPress = false, FTipShown = false;
   TFormBorderStyle FBorderStyle = bsSingle;
   TSortType FSortType = stNone;
   int FIndent = 19;

@@ -1,0 +1,138 @@
+// The media engine over Qt Multimedia: one player with its audio output per
+// device, on the FFmpeg back end, and the event-loop wait of the media layer.
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QSize>
+#include <QTimer>
+#include <QUrl>
+
+#include "media/mci.h"
+
+namespace qx::media {
+
+namespace {
+
+class TQtMediaEngine : public TMediaEngine {
+ public:
+  TQtMediaEngine() {
+    FPlayer.setAudioOutput(&FOutput);
+    FWatch.setInterval(10);
+    QObject::connect(&FWatch, &QTimer::timeout, [this] { CheckEnd(FPlayer.position()); });
+    QObject::connect(&FPlayer, &QMediaPlayer::positionChanged, [this](qint64 Pos) { CheckEnd(Pos); });
+    QObject::connect(&FPlayer, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus S) {
+      if (S == QMediaPlayer::EndOfMedia && FPlaying) Finish(FPlayer.duration());
+    });
+  }
+  ~TQtMediaEngine() override {
+    FWatch.stop();
+    FPlayer.stop();
+  }
+
+  MCIERROR Load(const std::string& Path) override {
+    // Without a sound output the player never gets ready: refused at once.
+    if (QMediaDevices::audioOutputs().isEmpty()) return MCIERR_NO_SOUND_OUTPUT;
+    FPlayer.setSource(QUrl::fromLocalFile(QString::fromStdString(Path)));
+    auto status = [this] { return FPlayer.mediaStatus(); };
+    WaitInEventLoop(
+        [&] {
+          auto s = status();
+          return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
+                 FPlayer.error() != QMediaPlayer::NoError;
+        },
+        10000);
+    if (FPlayer.error() != QMediaPlayer::NoError || status() == QMediaPlayer::InvalidMedia) return MCIERR_INVALID_FILE;
+    if (status() == QMediaPlayer::LoadedMedia) return 0;
+    return MCIERR_HARDWARE; // still loading after the time allowed
+  }
+  bool HasVideo() const override { return FPlayer.hasVideo(); }
+  bool HasAudio() const override { return FPlayer.hasAudio(); }
+  TPoint VideoSize() const override {
+    if (!FPlayer.hasVideo()) return TPoint{0, 0};
+    const QSize s = FPlayer.metaData().value(QMediaMetaData::Resolution).toSize();
+    return TPoint{s.width(), s.height()};
+  }
+  double FrameRate() const override {
+    const double r = FPlayer.metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+    return r > 0 ? r : 25.0;
+  }
+  int64_t Duration() const override { return FPlayer.duration(); }
+  int64_t Position() const override { return FAtEnd ? FPlayer.duration() : FPlayer.position(); }
+  void SetPosition(int64_t Ms) override {
+    FAtEnd = false;
+    FPlayer.setPosition(Ms);
+  }
+  void Play() override {
+    if (FAtEnd) {
+      FAtEnd = false;
+      FPlayer.setPosition(FPlayer.duration());
+    }
+    FPlaying = true;
+    FPlayer.play();
+    FWatch.start();
+  }
+  void Pause() override {
+    FPlaying = false;
+    FWatch.stop();
+    FPlayer.pause();
+  }
+  void SetEndAt(int64_t Ms) override { FEndAt = Ms; }
+  void SetWindow(HWND Window) override { FWindow = Window; }
+
+ private:
+  void CheckEnd(qint64 Pos) {
+    if (FPlaying && FEndAt >= 0 && Pos >= FEndAt) {
+      FPlayer.pause();
+      FPlayer.setPosition(FEndAt);
+      Finish(FEndAt);
+    }
+  }
+  void Finish(int64_t) {
+    FPlaying = false;
+    FWatch.stop();
+    FEndAt = -1;
+    // At the end of the medium the player keeps its position there until the next seek.
+    FAtEnd = FPlayer.mediaStatus() == QMediaPlayer::EndOfMedia;
+    if (OnEnd) OnEnd();
+  }
+  QMediaPlayer FPlayer;
+  QAudioOutput FOutput;
+  QTimer FWatch;
+  int64_t FEndAt = -1;
+  bool FPlaying = false, FAtEnd = false;
+  HWND FWindow = 0;
+};
+
+} // namespace
+
+std::unique_ptr<TMediaEngine> CreateMediaEngine() {
+  // The FFmpeg back end reads every format FFmpeg reads and needs no further plug-ins.
+  static const bool backend = [] {
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    return true;
+  }();
+  (void)backend;
+  return std::make_unique<TQtMediaEngine>();
+}
+
+bool WaitInEventLoop(const std::function<bool()>& Done, int Ms) {
+  if (Done()) return true;
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    if (Done() || clock.elapsed() >= Ms) loop.quit();
+  });
+  tick.start();
+  loop.exec();
+  return Done();
+}
+
+} // namespace qx::media
