@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """Prints reports through a print server of the test's own: a private cupsd on a free loopback port,
-its files under WORKDIR, with one queue (tests/data/qxpdf.ppd: a printer taking PDF, A4 and Letter and
+its files in a scratch folder under /tmp, with one queue (tests/data/qxpdf.ppd: a printer taking PDF, A4 and Letter and
 user-defined sizes from 397 points) whose jobs a pass-through filter writes to a file. Checks:
 pages 1 to 3 in 2 copies give 6 A4 pages, in the order 1 2 3 1 2 3 collated and 1 1 2 2 3 3 not, each
 page as the report draws it into a PDF file; a user-defined width of 500 (1/100 inch), below the
 printer's smallest, becomes 551 when the report's question is answered Yes.
 Needs root (cupsd runs its jobs as user lp); exits 77 (skipped) without it or without cupsd.
-Usage: cupscheck.py QXREPORT WORKDIR"""
+Usage: cupscheck.py QXREPORT"""
 import os
 import re
 import shutil
@@ -14,6 +14,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import dbf
@@ -21,14 +22,17 @@ import dbf
 import reportchecks
 from reportchecks import check, finish, page_texts
 
-QXREPORT, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+QXREPORT = os.path.abspath(sys.argv[1])
 HERE = os.path.dirname(os.path.abspath(__file__))
 CUPSD = "/usr/sbin/cupsd"
 if os.geteuid() != 0 or not os.path.exists(CUPSD) or not shutil.which("lpadmin"):
     print("cupscheck: needs root and cupsd (cups-daemon, cups-client)")
     sys.exit(77)
 
-shutil.rmtree(WORK, ignore_errors=True)
+# The print server's files sit in a scratch folder of the system's temporary folder,
+# which its user lp can reach whatever the rights of the folders above the build
+# (a clone made by mktemp is private to its owner); it is removed at the end.
+WORK = tempfile.mkdtemp(prefix="qxcups.", dir="/tmp")
 for d in ("root", "spool", "tmp", "state", "cache", "log", "bin/filter", "out"):
     os.makedirs(os.path.join(WORK, d))
 os.chmod(os.path.join(WORK, "out"), 0o777)
@@ -220,5 +224,6 @@ finally:
         cupsd.wait(10)
     except subprocess.TimeoutExpired:
         cupsd.kill()
+    shutil.rmtree(WORK, ignore_errors=True)
 
 finish("cups: collated and uncollated copies and the user-defined width checked")
