@@ -5,6 +5,7 @@
 
 #include "qtbridge.h"
 #include "rtl/filer.h"
+#include "ui/menus.h"
 #include "uiprivate.h"
 
 TApplication* Application = nullptr;
@@ -138,15 +139,40 @@ void TCustomForm::Loaded() {
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   inherited::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
-  if (AComponent == FMenu) FMenu = nullptr;
+  if (AComponent == FMenu) {
+    // A form on its way out only lets its bar go; its size no longer matters.
+    if (ComponentState().Contains(csDestroying)) {
+      FMenu = nullptr;
+      if (FBridge) FBridge->SetMainMenu(nullptr);
+    } else {
+      SetMenu(nullptr);
+    }
+  }
   if (AComponent == FActiveControl) FActiveControl = nullptr;
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
   if (FDesigner) FDesigner->Notification(AComponent, Operation);
 }
 
+namespace {
+// The classic height of a window's menu bar.
+constexpr int kMenuBarHeight = 19;
+} // namespace
+
+TMainMenu* TCustomForm::MenuBar() const {
+  // A designed form shows its menu in the designer; an MDI child's menu merges into its parent's.
+  if (ComponentState().Contains(csDesigning) || FFormStyle == fsMDIChild) return nullptr;
+  return dynamic_cast<TMainMenu*>(FMenu);
+}
+
 void TCustomForm::SetMenu(TComponent* V) {
+  if (V == FMenu) return;
+  const bool hadBar = MenuBar() != nullptr;
   FMenu = V;
   if (V) V->FreeNotification(this);
+  // The bar takes room outside the client area: the client keeps its size.
+  const bool hasBar = MenuBar() != nullptr;
+  if (hasBar != hadBar) SetBounds(FLeft, FTop, FWidth, FHeight + (hasBar ? kMenuBarHeight : -kMenuBarHeight));
+  if (FBridge) FBridge->SetMainMenu(MenuBar());
 }
 
 void TCustomForm::NonClientSize(int& Border, int& Caption) const {
@@ -174,6 +200,7 @@ void TCustomForm::NonClientSize(int& Border, int& Caption) const {
       Caption = 19;
       break;
   }
+  if (MenuBar()) Caption += kMenuBarHeight;
 }
 
 TRect TCustomForm::GetClientRect() const {
@@ -205,6 +232,7 @@ void TCustomForm::CreateWindowHandle() {
   TScrollingWinControl::CreateWindowHandle();
   FBridge->SetFormStyle(this);
   FBridge->SetTitle(FText);
+  if (TMainMenu* bar = MenuBar()) FBridge->SetMainMenu(bar);
   if (FFormStyle == fsMDIChild) FFormState << fsCreatedMDIChild;
 }
 

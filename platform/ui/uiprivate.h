@@ -12,6 +12,7 @@
 #include "ui/printers.h"
 
 class TCustomForm;
+class TMainMenu;
 
 // The drag manager's share of a control's messages: notes the mouse position and,
 // while a drag runs, takes the mouse and Escape (true when it took the message).
@@ -45,6 +46,8 @@ struct TWidgetBridge {
   virtual void SetWindowState(int State) {}
   virtual void Activate() {}
   virtual void SetTitle(const std::string& Title) { SetText(Title); }
+  // The main menu shown as the window's menu bar, above the client area (nil: none).
+  virtual void SetMainMenu(TMainMenu* Menu) {}
   // The window's shape: the ellipse in the bounding box given (client coordinates), or nil for
   // the whole rectangle.
   virtual void SetEllipticRegion(const TRect* Box) {}

@@ -77,7 +77,8 @@ int Usage() {
 
 // Where the palette's class buttons and the splitter are in the system
 // window's client area, one "NAME X Y" line each, for the tests that click
-// them (DIR/palette.txt), and the splitter's right limit as "limit X 0".
+// them (DIR/palette.txt), the splitter's right limit as "limit X 0" and the client area's
+// screen position as "origin X Y".
 void WritePalettePlaces(qxkit::TRTSystem* System) {
   qxkit::TRTComponentPalette* palette = System ? System->GetPalette() : nullptr;
   if (!palette) return;
@@ -92,6 +93,9 @@ void WritePalettePlaces(qxkit::TRTSystem* System) {
   TPoint s = System->Window()->ScreenToClient(bar->ClientToScreen({bar->Width() / 2, bar->Height() / 2}));
   text += "splitter " + std::to_string(s.X) + " " + std::to_string(s.Y) + "\n";
   text += "limit " + std::to_string(System->Window()->SplitterLimit()) + " 0\n";
+  // The client area on the screen: a menu bar lies between the window's top and its client.
+  const TPoint origin = System->Window()->GetClientOrigin();
+  text += "origin " + std::to_string(origin.X) + " " + std::to_string(origin.Y) + "\n";
   static std::string last;
   if (text == last) return;
   last = text;

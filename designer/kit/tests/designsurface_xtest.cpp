@@ -267,8 +267,10 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
   // The system window in front (the form may lie over the palette), then its button.
   x.Xdo({"windowactivate", "--sync", system});
   ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
+  // The places are client points: on the screen from the client area's origin.
+  ASSERT_TRUE(places.count("origin"));
   auto [px, py] = places["TEdit"];
-  x.Xdo({"mousemove", "--window", system, std::to_string(px), std::to_string(py)});
+  x.Xdo({"mousemove", std::to_string(places["origin"].first + px), std::to_string(places["origin"].second + py)});
   x.Xdo({"click", "1"});
   // The system window took the click; the form gets the next one.
   Click(100, 150);

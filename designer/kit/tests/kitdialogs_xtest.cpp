@@ -1,7 +1,6 @@
 // The kit's dialogs with a real mouse: the two-list dialog of Lock and the tab
 // order editor, opened by their system menu items in the formdesign harness on
-// the tests' virtual display (the ui layer does not draw a form's menu bar yet,
-// so the harness runs the item).
+// the tests' virtual display, and the system window's menu bar itself.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -126,6 +125,51 @@ TEST_F(KitDialogsX, ANodeDraggedOntoASiblingSwapsTheirTabOrders) {
     return Property(text, "Panel1", "TabOrder") == 0 && Property(text, "Button1", "TabOrder") == 2;
   })) << ReadText(outFile);
   EXPECT_TRUE(x.WaitForNoWindow("^Tab Order Editor$"));
+}
+
+// The system window shows its menu as a bar: the mouse opens Edit and picks Lock, its last entry.
+TEST_F(KitDialogsX, TheSystemMenuBarOpensTheLockDialog) {
+  x.Start({std::string(QX_BIN_DIR) + "/formdesign", "--kit", "--workdir", scratch.Path(), formFile, outFile});
+  system = x.WaitForWindow("^Framix - formdesign$");
+  ASSERT_FALSE(system.empty()) << "the system window did not show";
+  ASSERT_TRUE(kittest::WaitPlaced(x, system));
+  // The bar is the window's top row: its first title is File; sweeping right along the bar
+  // with a menu open opens the next one, Edit.
+  x.Xdo({"mousemove", "--sync", "--window", system, "12", "10"});
+  x.Xdo({"click", "1"});
+  const bool fileOpened = !x.WaitForWindow("^&?File$").empty();
+  if (!fileOpened) x.Screenshot("designer_system_menu.png");
+  ASSERT_TRUE(fileOpened) << "no File menu opened from the bar";
+  std::string edit;
+  for (int at = 12; at < 300 && edit.empty(); at += 6) {
+    x.Xdo({"mousemove", "--sync", "--window", system, std::to_string(at), "10"});
+    XSession::WaitFor(
+        [&] {
+          edit = x.Xdo({"search", "--onlyvisible", "--name", "^&?Edit$"});
+          return !edit.empty();
+        },
+        std::chrono::milliseconds(200));
+  }
+  ASSERT_FALSE(edit.empty()) << "no Edit menu opened along the bar";
+  edit = edit.substr(0, edit.find('\n'));
+  ASSERT_TRUE(kittest::WaitPlaced(x, edit));
+  EXPECT_TRUE(x.Screenshot("designer_system_menu.png"));
+  // Lock is the menu's last entry: its bottom row.
+  std::string geometry = x.Xdo({"getwindowgeometry", "--shell", edit});
+  std::map<std::string, int> g;
+  for (size_t p = 0; p < geometry.size();) {
+    size_t eq = geometry.find('=', p), nl = geometry.find('\n', p);
+    if (eq == std::string::npos) break;
+    if (nl == std::string::npos) nl = geometry.size();
+    g[geometry.substr(p, eq - p)] = std::atoi(geometry.substr(eq + 1, nl - eq - 1).c_str());
+    p = nl + 1;
+  }
+  ASSERT_GT(g["HEIGHT"], 20) << geometry;
+  x.Xdo({"mousemove", "--sync", std::to_string(g["X"] + 30), std::to_string(g["Y"] + g["HEIGHT"] - 12)});
+  x.Xdo({"click", "1"});
+  std::string dialog = x.WaitForWindow("^Lock$");
+  ASSERT_FALSE(dialog.empty()) << "Lock did not open its dialog";
+  EXPECT_TRUE(x.WaitForNoWindow("^&?Edit$"));
 }
 
 } // namespace

@@ -115,6 +115,7 @@ void QtFillMenu(QWidget* Target, TMenu* Menu, const std::vector<TMenuItem*>& Ite
     QString caption = QString::fromStdString(it->Caption());
     if (it->Count() > 0) {
       auto* sub = new QMenu(caption, Target);
+      sub->setWindowTitle(caption); // the pop-up window is named after its item
       std::vector<TMenuItem*> children;
       for (int i = 0; i < it->Count(); ++i) children.push_back(it->Items(i));
       QtFillMenu(sub, Menu, children);
@@ -199,6 +200,16 @@ QMenuBar* QtCreateMenuBar(TMainMenu* Menu, QWidget* Parent) {
   QObject::connect(bar, &QObject::destroyed, [Menu] { Menu->OnQtChange = nullptr; });
   rebuild(Menu, nullptr, true);
   return bar;
+}
+
+void QtReleaseMenuBar(QMenuBar* Bar, TMainMenu* Menu) {
+  QObject::disconnect(Bar, &QObject::destroyed, nullptr, nullptr);
+  Menu->OnQtChange = nullptr;
+  ClearActions(Menu->Items());
+  if (Menu->MergedMenu()) ClearActions(Menu->MergedMenu()->Items());
+  // The bar may be inside the signal of one of its actions: it goes when the loop is back.
+  Bar->hide();
+  Bar->deleteLater();
 }
 
 UINT QtTrackPopupMenu(TPopupMenu* Menu, int X, int Y) {

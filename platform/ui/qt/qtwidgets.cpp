@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "qtgraphics.h"
+#include "qtmenus.h"
 #include "ui/forms.h"
 #include "ui/popupwindow.h"
 #include "qtbridge.h"
@@ -282,6 +283,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
 
   ~TQtBridge() override {
+    if (FMenuBar) QtReleaseMenuBar(FMenuBar, FBarMenu);
     if (gPendingActivation == FWidget) gPendingActivation = nullptr;
     gStacking.erase(std::remove(gStacking.begin(), gStacking.end(), Outer()), gStacking.end());
     if (FMdiArea) FMdiArea->removeEventFilter(this);
@@ -328,7 +330,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
         FSubWindow->setGeometry(l, t, w, h);
       } else {
         FWidget->move(l, t);
-        QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
+        QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()) + BarHeight());
         // A fixed frame follows every size the program sets; only the user cannot change it.
         if (FFixedSize)
           FWidget->setFixedSize(size);
@@ -336,9 +338,51 @@ class TQtBridge : public QObject, public TWidgetBridge {
           FWidget->resize(size);
       }
     } else {
-      FWidget->setGeometry(l, t, w, h);
+      FWidget->setGeometry(l, t + ParentBarHeight(), w, h);
     }
     FSettingBounds = false;
+  }
+  // The menu bar of a form's main menu: above the client area, outside it.
+  void SetMainMenu(TMainMenu* Menu) override {
+    if (FMenuBar) {
+      QtReleaseMenuBar(FMenuBar, FBarMenu);
+      FMenuBar = nullptr;
+    }
+    FBarMenu = nullptr;
+    if (Menu && FForm && !FSubWindow) {
+      FMenuBar = QtCreateMenuBar(Menu, FWidget);
+      FBarMenu = Menu;
+      FMenuBar->setGeometry(0, 0, FWidget->width(), FMenuBar->sizeHint().height());
+      FMenuBar->show();
+    }
+    if (!FForm || FSubWindow) return;
+    TRect cr = FForm->ClientRect();
+    QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()) + BarHeight());
+    FSettingBounds = true;
+    if (FFixedSize)
+      FWidget->setFixedSize(size);
+    else
+      FWidget->resize(size);
+    FSettingBounds = false;
+    LayOutBar();
+    for (QObject* o : FWidget->children())
+      if (auto* w = qobject_cast<QWidget*>(o); w && w != FMenuBar && w != FMdiArea && !w->isWindow())
+        if (TWinControl* c = ControlOfWidget(w)) c->Bridge()->SetBounds(c->Left(), c->Top(), c->Width(), c->Height());
+    FWidget->update();
+  }
+  int BarHeight() const { return FMenuBar ? FMenuBar->sizeHint().height() : 0; }
+  int ParentBarHeight() const {
+    TWinControl* p = FControl->Parent();
+    return p && p->Bridge() && dynamic_cast<TCustomForm*>(p) ? static_cast<TQtBridge*>(p->Bridge())->BarHeight() : 0;
+  }
+  void LayOutBar() {
+    if (FMenuBar) FMenuBar->setGeometry(0, 0, FWidget->width(), BarHeight());
+  }
+  TWinControl* ControlOfWidget(QWidget* w) const {
+    for (int i = 0; i < FControl->ControlCount(); ++i)
+      if (auto* c = dynamic_cast<TWinControl*>(FControl->Controls(i)); c && c->Bridge())
+        if (static_cast<TQtBridge*>(c->Bridge())->Outer() == w) return c;
+    return nullptr;
   }
   void SetVisible(bool v) override { Outer()->setVisible(v); }
   void SetEnabled(bool v) override { FWidget->setEnabled(v); }
@@ -372,7 +416,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   void Invalidate(const TRect* r) override {
     if (r)
-      FWidget->update(ToQRect(*r));
+      FWidget->update(ToQRect(*r).translated(0, BarHeight()));
     else
       FWidget->update();
   }
@@ -399,10 +443,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
   }
   void StackUnder(TWidgetBridge* above) override { Outer()->stackUnder(static_cast<TQtBridge*>(above)->Outer()); }
   TPoint ClientOrigin() const override {
-    QPoint p = FWidget->mapToGlobal(QPoint(0, 0));
+    QPoint p = FWidget->mapToGlobal(QPoint(0, BarHeight()));
     return {p.x(), p.y()};
   }
-  TRect ClientRect() const override { return Rect(0, 0, FWidget->width(), FWidget->height()); }
+  TRect ClientRect() const override { return Rect(0, 0, FWidget->width(), FWidget->height() - BarHeight()); }
 
   void SetFormStyle(const TCustomForm* f) override {
     if (FSubWindow || !FWidget->isWindow()) return;
@@ -429,7 +473,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     // A fixed frame takes the form's client size now and again on every later SetBounds.
     FFixedSize = f->BorderStyle() != bsSizeable && f->BorderStyle() != bsSizeToolWin;
     TRect cr = f->ClientRect();
-    QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()));
+    QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()) + BarHeight());
     FSettingBounds = true;
     if (FFixedSize)
       FWidget->setFixedSize(size);
@@ -487,7 +531,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   HWND MdiClientHandle() override { return FMdiHandle; }
   void SetMdiClientRect(const TRect& r) override {
     if (FMdiArea) {
-      FMdiArea->setGeometry(ToQRect(r));
+      FMdiArea->setGeometry(ToQRect(r).translated(0, BarHeight()));
       FMdiArea->lower();
     }
   }
@@ -592,6 +636,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
         if (FNative) return false; // the widget paints itself
         QPainter p(FWidget);
         p.setClipRegion(static_cast<QPaintEvent*>(e)->region());
+        p.translate(0, BarHeight());
         Send(WM_ERASEBKGND, WPARAM(&p), 0);
         Send(WM_PAINT, WPARAM(&p), 0);
         return true;
@@ -610,6 +655,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
         bool pass = true;
         TControlWatch watch(FControl);
         for (TMessage& m : TranslateInputEvent(e)) {
+          if (const int bar = BarHeight(); bar && m.Msg >= WM_MOUSEMOVE && m.Msg <= WM_MBUTTONDBLCLK)
+            m.LParam = MAKELPARAM(LOWORD(m.LParam), uint16_t(short(HIWORD(m.LParam)) - bar));
           const bool taken = Deliver(m, true);
           if (watch.Gone()) return true; // this bridge went with its control
           if (taken) {
@@ -668,12 +715,14 @@ class TQtBridge : public QObject, public TWidgetBridge {
         return !pass || !NativeInput();
       }
       case QEvent::Resize: {
+        LayOutBar();
         if (FSettingBounds || FSubWindow) return false;
         if (FForm) {
           int border, caption;
           FForm->NonClientSize(border, caption);
           QSize s = static_cast<QResizeEvent*>(e)->size();
-          FollowWindow(FControl->Left(), FControl->Top(), s.width() + 2 * border, s.height() + 2 * border + caption);
+          FollowWindow(FControl->Left(), FControl->Top(), s.width() + 2 * border,
+                       s.height() - BarHeight() + 2 * border + caption);
         }
         return false;
       }
@@ -747,6 +796,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
   bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;
   bool FPopup = false, FMinimized = false;
   QPointer<QWidget> FPopupOwner;
+  QPointer<QMenuBar> FMenuBar;
+  TMainMenu* FBarMenu = nullptr;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 
 class TForm;
+class TMainMenu;
 class TCustomForm;
 class TDataModule;
 class TApplication;
@@ -150,8 +151,11 @@ class TCustomForm : public TScrollingWinControl {
   IDesignerHook* Designer() const { return FDesigner; }
   void SetDesigner(IDesignerHook* V) { FDesigner = V; }
   void CenterOnScreen();
-  // Border and caption of the window frame that the form's Width and Height include.
+  // Border and caption of the window frame that the form's Width and Height include; a shown
+  // menu bar counts in the caption.
   void NonClientSize(int& Border, int& Caption) const;
+  // The main menu shown as the window's menu bar: the form's Menu at run time, nil otherwise.
+  TMainMenu* MenuBar() const;
 
   // MDI
   HWND ClientHandle(); // the MDI client area of an fsMDIForm
