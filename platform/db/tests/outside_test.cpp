@@ -190,8 +190,9 @@ TEST(DbfTwoProcesses, LocksWaitAndFailAndAppendsLoseNothing) {
         B += "q" + std::to_string(I) + "|" + std::to_string(1000 + I) + "\n";
   std::ofstream(T + ".a") << A;
   std::ofstream(T + ".b") << B;
-  MustRun("(" + Qxdb("append " + Quote(T) + " < " + Quote(T + ".a")) + " & " +
-          Qxdb("append " + Quote(T) + " < " + Quote(T + ".b")) + "; wait)");
+  // Both processes must succeed: the status of the one in the background counts too.
+  MustRun("(" + Qxdb("append " + Quote(T) + " < " + Quote(T + ".a")) + " & a=$!; " +
+          Qxdb("append " + Quote(T) + " < " + Quote(T + ".b")) + "; b=$?; wait $a && [ $b -eq 0 ])");
   TDbfTable Table;
   Table.Open(T, true);
   ASSERT_EQ(Table.RecordCount(), 602u);
