@@ -330,17 +330,26 @@ void TComPort::CheckTimeOut() {
   if (FTimedOut && OnTimeOut && !FCancel && !AppTerminating()) OnTimeOut(this);
 }
 
+namespace {
+// One operation of a port in a direction, from its beginning to its end.
+class TOperationScope {
+ public:
+  TOperationScope(TComPort* P, TComPort::TDirection D) : P(P), D(D) { P->BeginOperation(D); }
+  ~TOperationScope() { P->EndOperation(D); }
+  TOperationScope(const TOperationScope&) = delete;
+  TOperationScope& operator=(const TOperationScope&) = delete;
+
+ private:
+  TComPort* P;
+  TComPort::TDirection D;
+};
+} // namespace
+
 template <class F>
 auto TComPort::Guarded(TDirection D, F&& Body) {
-  BeginOperation(D);
-  struct End {
-    TComPort* P;
-    TDirection D;
-    ~End() { P->EndOperation(D); }
-  };
   decltype(Body()) r;
   {
-    End e{this, D};
+    TOperationScope operation(this, D);
     r = Body();
   }
   CheckTimeOut();
@@ -550,11 +559,7 @@ int32_t TQXComPort::GapTime() {
 
 int32_t TQXComPort::SendStrings(TStrings* List) {
   TComPort* c = FConfig.get();
-  c->BeginOperation(TComPort::dirBoth);
-  struct End {
-    TComPort* C;
-    ~End() { C->EndOperation(TComPort::dirBoth); }
-  } end{c};
+  TOperationScope operation(c, TComPort::dirBoth);
   int32_t count = 0;
   for (;;) {
     c->ClearOutQueue();
@@ -581,11 +586,7 @@ int32_t TQXComPort::SendStrings(TStrings* List) {
 
 int32_t TQXComPort::GetStrings(TStrings* List) {
   TComPort* c = FConfig.get();
-  c->BeginOperation(TComPort::dirBoth);
-  struct End {
-    TComPort* C;
-    ~End() { C->EndOperation(TComPort::dirBoth); }
-  } end{c};
+  TOperationScope operation(c, TComPort::dirBoth);
   c->ClearInQueue();
   if (!c->WaitString(qxcomframes::SendRequest(), 0)) return 0;
   c->ClearInQueue();

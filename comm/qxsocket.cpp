@@ -440,37 +440,29 @@ void TCustomQXSocket::SetSendFlags(TSocketSendFlags V) {
   }
 }
 
-void TCustomQXSocket::SetAddr(const std::string& Value) {
-  if (FAddrAssigned && Value == FAddrStr) return;
+// Addr, Port and Proto change only while the socket is closed; a new value is resolved again.
+void TCustomQXSocket::SetEndpointPart(const char* What, const std::string& Value, std::string& Text, bool& Assigned,
+                                      bool& Resolved) {
+  if (Assigned && Value == Text) return;
   if (FState != wsClosed) {
-    RaiseSocketError("Cannot change Addr if not closed");
+    RaiseSocketError(std::string("Cannot change ") + What + " if not closed");
     return;
   }
-  FAddrStr = Trim(Value);
-  FAddrAssigned = !FAddrStr.empty();
-  if (FAddrAssigned) FAddrResolved = false;
+  Text = Trim(Value);
+  Assigned = !Text.empty();
+  if (Assigned) Resolved = false;
+}
+
+void TCustomQXSocket::SetAddr(const std::string& Value) {
+  SetEndpointPart("Addr", Value, FAddrStr, FAddrAssigned, FAddrResolved);
 }
 
 void TCustomQXSocket::SetPort(const std::string& Value) {
-  if (FPortAssigned && Value == FPortStr) return;
-  if (FState != wsClosed) {
-    RaiseSocketError("Cannot change Port if not closed");
-    return;
-  }
-  FPortStr = Trim(Value);
-  FPortAssigned = !FPortStr.empty();
-  if (FPortAssigned) FPortResolved = false;
+  SetEndpointPart("Port", Value, FPortStr, FPortAssigned, FPortResolved);
 }
 
 void TCustomQXSocket::SetProto(const std::string& Value) {
-  if (FProtoAssigned && Value == FProtoStr) return;
-  if (FState != wsClosed) {
-    RaiseSocketError("Cannot change Proto if not closed");
-    return;
-  }
-  FProtoStr = Trim(Value);
-  FProtoAssigned = !FProtoStr.empty();
-  if (FProtoAssigned) FProtoResolved = false;
+  SetEndpointPart("Proto", Value, FProtoStr, FProtoAssigned, FProtoResolved);
 }
 
 void TCustomQXSocket::ResolveForConnect(const std::string& Prefix) {

@@ -37,8 +37,8 @@ for i, (cust, _) in enumerate(customers):
             lines.append((ordno, "I%d-%d" % (o, j), 1 + (o + j) % 7))
 
 
-def table(name, spec, rows):
-    t = dbf.Table(os.path.join(WORK, name + ".dbf"), spec, codepage="cp1252")
+def table(name, fields, rows):
+    t = dbf.Table(os.path.join(WORK, name + ".dbf"), fields, codepage="cp1252")
     t.open(dbf.READ_WRITE)
     for r in rows:
         t.append(r)

@@ -177,6 +177,7 @@ class TCustomQXSocket : public TComponent {
   bool FClosedReported = false;
 
  private:
+  void SetEndpointPart(const char* What, const std::string& Value, std::string& Text, bool& Assigned, bool& Resolved);
   void WindowProc(TMessage& Message);
   void HandleSocketMessage(TMessage& Message);
   void HandleLookupDone(TMessage& Message, bool ByName);
