@@ -15,6 +15,7 @@
 #include "objinsp/npropinf.h"
 #include "objinsp/objinsp.h"
 #include "product/builder.h"
+#include "product/objsearch.h"
 #include "product/productinspector.h"
 #include "product/systembar.h"
 #include "qxfw/qxenvset.h"
@@ -350,6 +351,30 @@ TEST_F(ProductBuilderTest, OneSystemBarAndOneInspectorOnly) {
   EXPECT_TRUE(Link->QXObjInspector1->Inspector()->GetVisible()) << "design shows it";
   Link->QXObjInspector1->SetVisible(false);
   EXPECT_FALSE(Link->QXObjInspector1->Inspector()->GetVisible());
+}
+
+TEST_F(ProductBuilderTest, ASearchHitSelectsItsComponentAndAStateSwitchClosesTheSearch) {
+  Button->SetCaption("Ship it");
+  qxfw::SetSystemState(qxfw::ssDesign);
+  Link->QXObjInspector1->SetVisible(false);
+  FindObjectTextCommand(nullptr);
+  TObjSearchFrm* search = ObjSearchWindow();
+  ASSERT_NE(search, nullptr);
+  search->edtFindText->SetText("ship");
+  search->rbInclude->SetChecked(true);
+  search->btnFind->Click();
+  ASSERT_EQ(search->tvResult->Items()->Count(), 3);
+  // A leaf does nothing; the component's node selects it in its designer.
+  search->tvResult->SetSelected(search->tvResult->Items()->Item(2));
+  EXPECT_FALSE(Link->QXObjInspector1->Visible());
+  search->tvResult->SetSelected(search->tvResult->Items()->Item(1));
+  TComponentList selection(false);
+  ASSERT_TRUE(Link->GetSelection(Form, &selection));
+  ASSERT_EQ(selection.Count(), 1);
+  EXPECT_EQ(selection.Items(0), Button);
+  EXPECT_TRUE(Link->QXObjInspector1->Visible());
+  qxfw::SetSystemState(qxfw::ssMove);
+  EXPECT_EQ(ObjSearchWindow(), nullptr) << "freed by the state switch";
 }
 
 } // namespace
