@@ -756,7 +756,7 @@ void TQXCustomDesigner::DeleteComponent(TComponent* Component) {
 }
 
 TComponent* TQXCustomDesigner::GetSelectedComponent() {
-  TComponentList list;
+  TComponentList list(false);
   GetSelections(&list);
   for (int i = 0; i < list.Count(); ++i)
     if (TComponent* c = list.Items(i)) return ComponentOf(c);
