@@ -4,6 +4,7 @@
 #include "kit/rtsystem.h"
 #include "objinsp/objinsp.h"
 #include "product/productinspector.h"
+#include "product/qxdesigner.h"
 #include "product/systembar.h"
 #include "product/taborderhook.h"
 #include "qxfw/qxnewform.h"
@@ -17,11 +18,6 @@ QX_IMPLEMENT_CLASS(TQXBuilder, "VBuilder")
 namespace {
 
 TQXBuilder* gCurrent = nullptr;
-
-TApplyEnvironmentProc& ApplyEnvironmentProc() {
-  static TApplyEnvironmentProc Proc;
-  return Proc;
-}
 
 } // namespace
 
@@ -98,8 +94,6 @@ void EnableSystemShortCuts(bool On) {
   if (gCurrent) gCurrent->SystemShortCutsEnabled = On;
 }
 
-void SetApplyEnvironmentProc(TApplyEnvironmentProc Proc) { ApplyEnvironmentProc() = std::move(Proc); }
-
 // ---- The main window's link ----
 
 TQXDesignerLink::TQXDesignerLink() {
@@ -158,7 +152,7 @@ void TQXDesignerLink::AddRootComponent(TComponent* Component) {
 TCustomForm* TQXDesignerLink::GetSystemForm() { return QXSystem1->GetSystemForm(); }
 
 void TQXDesignerLink::ApplyEnvironment(TCustomForm* Form) {
-  if (ApplyEnvironmentProc()) ApplyEnvironmentProc()(Form);
+  if (TQXCustomDesigner* designer = ProductDesignerOf(Form)) designer->ApplyEnvironment(nullptr);
 }
 
 TWinControl* TQXDesignerLink::TabOrderControl() { return TabOrderEditContainer(); }

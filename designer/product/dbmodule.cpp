@@ -1,5 +1,7 @@
 #include "product/dbmodule.h"
 
+#include "product/qxdesigner.h"
+
 namespace qxproduct {
 
 // Registered, so stored forms can name it and the designer can make it.
@@ -73,7 +75,11 @@ void TQXDBMComponentEditor::Edit() {
 
 namespace {
 struct DbModuleInit {
-  DbModuleInit() { RegisterComponentEditor<TQXDBMComponentEditor>(TQXDBModule::StaticClass()); }
+  DbModuleInit() {
+    RegisterComponentEditor<TQXDBMComponentEditor>(TQXDBModule::StaticClass());
+    // The designer's database button and "menuViewDbModule".
+    DatabaseModuleHook() = [](qxforms::TQXCustomForm* Form) { ShowDatabaseContainer(Form); };
+  }
 } dbModuleInit;
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "forms/qxmpage.h"
 #include "forms/qxscreen.h"
 #include "product/builder.h"
+#include "product/qxdesigner.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxlayout.h"
 #include "qxfw/qxmsgman.h"
@@ -47,7 +48,6 @@ struct TTabOrderEdit {
   TWinControl* FirstPick = nullptr;
   bool Changed = false;
   TZiriDidForm* Dialog = nullptr;
-  TDesignerExtrasProc Extras = nullptr;
 };
 
 TTabOrderEdit& Edit() {
@@ -103,7 +103,7 @@ void ShowTabOrderDialog() {
   }
   dlg->SetBounds(left, top, dlg->Width(), dlg->Height());
   dlg->SetCaption(TabText(0) + " - " + e.Container->Name());
-  if (e.Extras) e.Extras(false);
+  SetDesignerExtrasEnabled(false);
   EnableSystemShortCuts(false);
   const int badges = int(e.Badges.size());
   dlg->SpinButtons->SetMin(0);
@@ -425,7 +425,7 @@ void EndTabOrderEdit() {
   e.Changed = false;
   qxforms::TQXScreenPanel::TabOrderEditing = false;
   if (wasActive) {
-    if (e.Extras) e.Extras(true);
+    SetDesignerExtrasEnabled(true);
     EnableSystemShortCuts(true);
   }
 }
@@ -445,7 +445,6 @@ TZiriDidForm* TabOrderDialog() { return Edit().Dialog; }
 int TabOrderNextNumber() { return Edit().NextNumber; }
 int TabOrderModeNow() { return Edit().Mode; }
 bool TabOrderChanged() { return Edit().Changed; }
-void SetDesignerExtrasProc(TDesignerExtrasProc Proc) { Edit().Extras = Proc; }
 
 TYellowPanel* BadgeOf(TWinControl* Control) {
   for (TYellowPanel* b : Edit().Badges)
@@ -456,6 +455,7 @@ TYellowPanel* BadgeOf(TWinControl* Control) {
 namespace {
 struct TabOrderInit {
   TabOrderInit() {
+    RegisterDesignerMessageHook(TabOrderHook);
     qxforms::RegisterComponentCreateHandler(RefuseCreation);
     qxfw::RegisterMessageSection("TabOrderControl", kTabOrderSection, [](const qxfw::TAddMessageRow& add) {
       for (const qxfw::TMessageRow& r : kTabOrderRows) add(r.id, r.tag, r.text);

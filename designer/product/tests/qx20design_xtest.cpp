@@ -50,7 +50,7 @@ void WriteProject(const std::string& File) {
   qxfw::ResetProjectState();
 }
 
-// The saved form as this process reads it: name -> (left, tab order).
+// The saved form as this process reads it: name -> (top, tab order).
 std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File) {
   std::map<std::string, std::pair<int, int>> Result;
   EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
@@ -59,7 +59,7 @@ std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File) {
   EXPECT_NE(Form, nullptr);
   if (!Form) return Result;
   for (const char* Name : {"EditA", "EditB", "EditC"})
-    if (auto* Edit = dynamic_cast<TEdit*>(Form->FindComponent(Name))) Result[Name] = {Edit->Left(), Edit->TabOrder()};
+    if (auto* Edit = dynamic_cast<TEdit*>(Form->FindComponent(Name))) Result[Name] = {Edit->Top(), Edit->TabOrder()};
   Form->Free();
   qxfw::ResetProjectState();
   return Result;
@@ -109,14 +109,37 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   const std::string Main = S.WaitForWindow("^Main");
   ASSERT_FALSE(Main.empty()) << "no designed form";
 
-  // The form active and placed, EditB dragged 64 pixels to the right (the grid is 8).
+  // The form active and placed, EditB dragged 64 pixels down (the grid is 8).
   ASSERT_TRUE(Settle(S, Main));
   const int FromX = kEditLeft[1] + 30, FromY = kEditTop + 10;
   MoveIn(S, Main, FromX, FromY);
   S.Xdo({"mousedown", "1"});
-  MoveIn(S, Main, FromX + 1, FromY);
-  MoveIn(S, Main, FromX + 64, FromY);
+  MoveIn(S, Main, FromX, FromY + 1);
+  MoveIn(S, Main, FromX, FromY + 64);
   S.Xdo({"mouseup", "1"});
+  const int EditBTop = kEditTop + 64;
+
+  // Tab order: the form selected (a click on its empty part), Edit, Tab Order
+  // (Alt+E, then Up to the menu's last item); the edits clicked C, A, B in
+  // the default sequence mode.
+  MoveIn(S, Main, 380, 170);
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.PressKey(Bar, "alt+e"));
+  S.Xdo({"key", "Up"});
+  S.Xdo({"key", "Return"});
+  const std::string TabDialog = S.WaitForWindow("^TabOrder Control - Main$", std::chrono::seconds(10));
+  if (TabDialog.empty()) S.Screenshot("qx20_no_tab_order_dialog.png");
+  ASSERT_FALSE(TabDialog.empty()) << "no tab-order dialog";
+  ASSERT_TRUE(Settle(S, Main));
+  for (auto [X, Y] : {std::pair{kEditLeft[2] + 50, kEditTop + 12}, std::pair{kEditLeft[0] + 50, kEditTop + 12},
+                      std::pair{kEditLeft[1] + 50, EditBTop + 12}}) {
+    MoveIn(S, Main, X, Y);
+    S.Xdo({"click", "1"});
+  }
+  EXPECT_TRUE(S.Screenshot("qx20_tab_order_badges.png"));
+  // Closing the dialog keeps the order.
+  ASSERT_TRUE(S.PressKey(TabDialog, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^TabOrder Control"));
   EXPECT_TRUE(S.Screenshot("qx20_designing.png"));
 
   // Run from the bar's menu; the changed form is saved on Yes.
@@ -134,9 +157,22 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
   auto Saved = ReadBack(Project);
   ASSERT_EQ(Saved.size(), 3u);
-  EXPECT_EQ(Saved["EditA"].first, kEditLeft[0]);
-  EXPECT_EQ(Saved["EditB"].first, kEditLeft[1] + 64) << "moved by the drag";
-  EXPECT_EQ(Saved["EditC"].first, kEditLeft[2]);
+  EXPECT_EQ(Saved["EditB"].first, kEditTop + 64) << "moved by the drag";
+  EXPECT_EQ(Saved["EditA"].first, kEditTop);
+  EXPECT_EQ(Saved["EditC"].second, 0);
+  EXPECT_EQ(Saved["EditA"].second, 1);
+  EXPECT_EQ(Saved["EditB"].second, 2);
+
+  // Reopened in run state: the form as designed, running.
+  const pid_t Run = S.Start({std::string(QX_BIN_DIR) + "/qx20", Project}, Scratch.Path());
+  ASSERT_GT(Run, 0);
+  const std::string RunMain = S.WaitForWindow("^Main");
+  ASSERT_FALSE(RunMain.empty());
+  ASSERT_TRUE(Settle(S, RunMain));
+  EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
+  EXPECT_TRUE(S.Screenshot("qx20_reopened_running.png"));
+  ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Run); })) << "QX20 did not end";
 }
 
 } // namespace

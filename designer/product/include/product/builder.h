@@ -54,11 +54,6 @@ bool SetBuilderState(uint8_t State);
 void AddBuilderRoot(TComponent* Component);
 void EnableSystemShortCuts(bool On);
 
-// The designer of the product's forms re-reads the environment's settings
-// (its ApplyEnvironment); the product designer installs it.
-using TApplyEnvironmentProc = std::function<void(TCustomForm* Form)>;
-void SetApplyEnvironmentProc(TApplyEnvironmentProc Proc);
-
 // What the main window uses of the builder, system bar and inspector. The
 // three components are made with it (with the main window's settings for
 // them) and freed with it.

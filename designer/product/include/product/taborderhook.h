@@ -84,9 +84,4 @@ int TabOrderNextNumber();
 int TabOrderModeNow();
 bool TabOrderChanged();
 
-// The product designer calls this to turn its extras (layers' caption
-// buttons, drop handling) off while an edit is on and on again after.
-using TDesignerExtrasProc = void (*)(bool Enabled);
-void SetDesignerExtrasProc(TDesignerExtrasProc Proc);
-
 } // namespace qxproduct
