@@ -222,7 +222,14 @@ TEST_F(ProductBuilderTest, TheFirstCloseOfTheSystemBarClosesTheMainWindowALaterO
 }
 
 TEST_F(ProductBuilderTest, TheInspectorHasTheTabsOfEachStateAndSortsPropertiesByPlacement) {
+  // The main window's component-list handler reaches the inspector made later.
+  int lists = 0;
+  Link->OnShowComponentList = [&](TObject*, TStrings* List) {
+    ++lists;
+    EXPECT_GT(List->Count(), 0);
+  };
   qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_GT(lists, 0) << "the inspector's component list went through the main window's handler";
   TQXObjInspector* insp = Link->QXObjInspector1;
   ASSERT_NE(insp->Inspector(), nullptr);
   EXPECT_EQ(CurrentQXObjInspector(), insp);
