@@ -33,7 +33,7 @@ bool Followed(TClass C) {
 
 // ---- Property lists ----
 
-TPropInfoList::TPropInfoList(const TObject* Instance, bool) {
+TPropInfoList::TPropInfoList(const TObject* Instance) {
   if (!Instance) return;
   for (PPropInfo p : GetPropList(Instance->ClassType(), TTypeKinds{tkString, tkLString, tkWString, tkClass})) {
     if (!p->HasGetter) continue;
@@ -45,7 +45,7 @@ TPropInfoList::TPropInfoList(const TObject* Instance, bool) {
     // The list of the object the property holds now; a property holding none is skipped.
     TObject* held = GetObjectProp(Instance, p);
     if (!held) continue;
-    FEntries.push_back({p, std::make_unique<TPropInfoList>(held, true)});
+    FEntries.push_back({p, std::make_unique<TPropInfoList>(held)});
   }
 }
 

@@ -28,7 +28,7 @@ constexpr int kObjSearchSection = 196;
 class TPropInfoList {
  public:
   // Built from the class of Instance.
-  explicit TPropInfoList(const TObject* Instance, bool Nested = false);
+  explicit TPropInfoList(const TObject* Instance);
   struct TEntry {
     PPropInfo Info;
     std::unique_ptr<TPropInfoList> Nested; // class-typed properties only
