@@ -24,6 +24,7 @@
 #include "rtl/sysutils.h"
 #include "shell/startup.h"
 #include "ui/clipbrd.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
 
@@ -186,13 +187,23 @@ TEST_F(ProductBuilderTest, DesignAttachesTheSystemBarWithTheMainMenuAndTheProduc
   EXPECT_EQ(Pastes, 1);
   EXPECT_TRUE(ClickedItems.empty());
 
-  // The environment's check marks follow its settings.
-  qxfw::GetEnvironment()->StayOnTop = false;
-  Link->QXSystem1->SyncEnvironmentItems(nullptr);
+  // A change of the environment: stay on top, roll-up and the check marks follow.
+  qxfw::TQXEnvironment* env = qxfw::GetEnvironment();
+  env->StayOnTop = false;
+  env->MenuAutoDrop = true;
+  qxfw::NotifyEnvironmentChange();
+  EXPECT_EQ(bar->FormStyle(), fsNormal);
+  EXPECT_TRUE(Link->QXSystem1->AutoScrHide());
   EXPECT_FALSE(Link->QXSystem1->FindMenuItem("menuEnvStayOnTop")->Checked());
-  qxfw::GetEnvironment()->StayOnTop = true;
-  Link->QXSystem1->SyncEnvironmentItems(nullptr);
+  EXPECT_TRUE(Link->QXSystem1->FindMenuItem("menuEnvMenuAutoDrop")->Checked());
+  EXPECT_FALSE(buttons[0]->Down()) << "the pin is up while the bar rolls up";
+  env->StayOnTop = true;
+  env->MenuAutoDrop = false;
+  qxfw::NotifyEnvironmentChange();
+  EXPECT_EQ(bar->FormStyle(), fsStayOnTop);
+  EXPECT_FALSE(Link->QXSystem1->AutoScrHide());
   EXPECT_TRUE(Link->QXSystem1->FindMenuItem("menuEnvStayOnTop")->Checked());
+  EXPECT_TRUE(buttons[0]->Down());
 
   // Run hides the bar and the inspector and ends the form's design; a second
   // design shows the same bar without building its buttons again.
@@ -243,6 +254,7 @@ TEST_F(ProductBuilderTest, TheInspectorHasTheTabsOfEachStateAndSortsPropertiesBy
 
   // Hint on the second page; Caption shown in move state.
   InspectObject(Button);
+  EXPECT_EQ(insp->CurrentForm(), Form) << "the form of the inspected components";
   qxinsp::TClassSettingInfo* setting = qxinsp::GetClassSetting(Button);
   ASSERT_NE(setting, nullptr);
   ASSERT_NE(setting->FindProp("Hint"), nullptr);
@@ -338,7 +350,20 @@ TEST_F(ProductBuilderTest, ShortCutValuesAndTheProductsVeto) {
   EXPECT_TRUE(builder->CanHandleSystemShortCut(key));
 }
 
-TEST_F(ProductBuilderTest, OneSystemBarAndOneInspectorOnly) {
+TEST_F(ProductBuilderTest, OneOfEachComponentOnly) {
+  // A second builder: the kit's message, then its construction ends silently.
+  std::vector<std::string> shown;
+  TDialogHook saved = DialogHook;
+  DialogHook = [&](TDialogRequest& R) {
+    shown.push_back(R.Text);
+    return int(mrOk);
+  };
+  EXPECT_THROW(new TQXBuilder(nullptr), EAbort);
+  DialogHook = saved;
+  EXPECT_EQ(shown, std::vector<std::string>{"Only one FramixSupport in all system."});
+  EXPECT_EQ(CurrentQXBuilder(), Link->QXBuilder1);
+  EXPECT_EQ(qxfw::CurrentBuilder(), Link->QXBuilder1);
+
   try {
     new TQXSystem(nullptr);
     ADD_FAILURE() << "a second system bar";
