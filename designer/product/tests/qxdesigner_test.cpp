@@ -105,31 +105,16 @@ using DesignerTest = producttest::ProductForm;
 // The system's switch through the kit's builder: every open designed form
 // gets the product designer, and loses it again at run.
 TEST_F(DesignerTest, TheSystemSwitchGivesEveryOpenDesignedFormItsDesigner) {
-  auto* fx = new qxkit::TFramix(nullptr);
-  fx->SetKitActive(true);
-  TForm* previousMain = Application->MainForm();
-  Application->SetMainForm(form);
-  auto& hooks = qxfw::SystemHooks();
-  auto savedRight = std::exchange(hooks.CheckDesignRight, [] { return true; });
-  auto savedState = std::exchange(hooks.ControllerState, [fx](uint8_t s) {
-    fx->SetState(s);
-    return fx->GetState() == s;
-  });
-  form->Show();
-  qxfw::SetSystemState(qxfw::ssDesign);
+  SystemDesign();
   EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
   TQXCustomDesigner* made = ProductDesignerOf(form);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ClassType(), TQXDesigner::StaticClass());
   EXPECT_TRUE(made->LayersActive);
   EXPECT_EQ(form->Caption(), "Orders <Main Layer>");
-  qxfw::SetSystemState(qxfw::ssRun);
+  SystemRun();
   EXPECT_EQ(ProductDesignerOf(form), nullptr);
   EXPECT_EQ(form->Caption(), "Orders");
-  hooks.CheckDesignRight = savedRight;
-  hooks.ControllerState = savedState;
-  Application->SetMainForm(previousMain);
-  fx->Free();
 }
 
 bool gHookSaw = false;
