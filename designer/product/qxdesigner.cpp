@@ -217,9 +217,15 @@ TQXCustomDesigner::~TQXCustomDesigner() {
     pick->Free();
   }
   if (LayersActive && LayerHooks().ManagerRelease) LayerHooks().ManagerRelease(this);
-  if (DesignedForm && !DesignedForm->ComponentState().Contains(csDestroying) && DesignedForm->Designer() == this &&
-      DesignedForm->OnStateChange == TQXStateChangeHook::Bind<&TQXCustomDesigner::FormStateChanged>(this))
-    DesignedForm->OnStateChange = SavedOnStateChange;
+  // Gone without the switch to run: the form's own handlers come back.
+  if (DesignedForm && !DesignedForm->ComponentState().Contains(csDestroying) && DesignedForm->Designer() == this) {
+    if (DesignedForm->OnStateChange == TQXStateChangeHook::Bind<&TQXCustomDesigner::FormStateChanged>(this))
+      DesignedForm->OnStateChange = SavedOnStateChange;
+    if (LayersActive) {
+      DesignedForm->OnResize = SavedOnResize;
+      DesignedForm->OnActivate = SavedOnActivate;
+    }
+  }
   if (CaptionBoard) {
     qxkit::TCaptionBoard* board = CaptionBoard;
     CaptionBoard = nullptr;
@@ -680,7 +686,7 @@ void TQXCustomDesigner::DesignMouseUp(TComponent* Component, int Button, TShiftS
 
 void TQXCustomDesigner::Notification(TComponent* AComponent, TOperation Operation) {
   TRTDesigner::Notification(AComponent, Operation);
-  if (Operation != opRemove || !FForm) return;
+  if (Operation != opRemove) return;
   if (AComponent == LayerPickList) {
     LayerPickList = nullptr;
     return;
@@ -688,6 +694,7 @@ void TQXCustomDesigner::Notification(TComponent* AComponent, TOperation Operatio
   if (AComponent == PastedComponent) PastedComponent = nullptr;
   if (AComponent == DeletingComponent) DeletingComponent = nullptr;
   if (AComponent == DeletingTopControl) DeletingTopControl = nullptr;
+  if (!FForm || FForm->ComponentState().Contains(csDestroying)) return;
   if (!IsContainer(AComponent) && !dynamic_cast<TControl*>(AComponent))
     if (TRTContainer* c = FindContainer(AComponent)) {
       c->SetComponent(nullptr);

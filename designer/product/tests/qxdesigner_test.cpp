@@ -5,6 +5,7 @@
 
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "ui/timer.h"
 #include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
 #include "forms/qxforms.h"
@@ -13,7 +14,9 @@
 #include "qxfw/rtcontroller.h"
 #include "kit/capboard.h"
 #include "kit/rtmain.h"
+#include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
+#include "qxfw/qxprjoptions.h"
 #include "qxfw/rtcontainer.h"
 #include "product/qxdesigner.h"
 #include "productform.h"
@@ -360,6 +363,130 @@ TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {
   EXPECT_EQ(modules, 1);
   LayerHooks().ShowPickList = savedPick;
   DatabaseModuleHook() = savedModule;
+}
+
+} // namespace
+
+namespace {
+
+struct TCloseProbe : TObject {
+  int Closes = 0;
+  void Close(TObject*, TCloseAction& Action) {
+    ++Closes;
+    Action = caNone;
+  }
+};
+
+class CloseTest : public producttest::ProductForm {
+ protected:
+  void SetUp() override {
+    ProductForm::SetUp();
+    form->OnClose = TCloseEvent::Bind<&TCloseProbe::Close>(&probe);
+  }
+  TCloseProbe probe;
+};
+
+// Answers every dialog with the next of the given results and records it.
+struct TAnswers {
+  explicit TAnswers(std::vector<int> Results) : FResults(std::move(Results)) {
+    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
+      Titles.push_back(r.title);
+      Texts.push_back(r.text);
+      qxfw::TDialogAnswer a;
+      a.modalResult = FNext < FResults.size() ? FResults[FNext++] : qxfw::mrOk;
+      return a;
+    });
+  }
+  ~TAnswers() { qxfw::SetDialogTestHook(nullptr); }
+  std::vector<std::string> Titles, Texts;
+
+ private:
+  std::vector<int> FResults;
+  size_t FNext = 0;
+};
+
+TEST_F(CloseTest, AModifiedFormAsksToSaveCancelKeepsItNoDiscards) {
+  Design();
+  TAnswers answers({qxfw::mrCancel, qxfw::mrNo});
+  d->Modified();
+  TMessage close{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(close, form);
+  EXPECT_EQ(close.Result, 1);
+  EXPECT_EQ(probe.Closes, 0);
+  EXPECT_TRUE(d->GetModified());
+  ASSERT_EQ(answers.Texts.size(), 1u);
+  EXPECT_EQ(answers.Texts[0], "Form Orders was modified. Save it?");
+  EXPECT_EQ(answers.Titles[0], Application->Title());
+  TMessage again{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(again, form);
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(probe.Closes, 1);
+  EXPECT_EQ(answers.Texts.size(), 2u);
+}
+
+TEST_F(CloseTest, AReadOnlyFormOfAMultiUserProjectRefusesChangesAndClosesWithoutAsking) {
+  Design();
+  qxfw::TPrjOptionsMan* options = qxfw::GetProjectOptions();
+  ASSERT_NE(options, nullptr);
+  const bool saved = options->EnableMultiUser;
+  options->EnableMultiUser = true;
+  form->MultiUserMark = true;
+  TAnswers answers({});
+  d->SetModified(false);
+  d->SetModified(true);
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(answers.Texts,
+            std::vector<std::string>{
+                "You can't modified a Readonly Form; if just an exception, you should PACK the project."});
+  // A change that got in anyway is dropped on close without a question.
+  d->qxkit::TRTDesigner::SetModified(true);
+  answers.Texts.clear();
+  TMessage close{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(close, form);
+  EXPECT_TRUE(answers.Texts.empty());
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(probe.Closes, 1);
+  options->EnableMultiUser = saved;
+  form->MultiUserMark = false;
+}
+
+} // namespace
+
+namespace {
+
+using NonVisualTest = producttest::ProductForm;
+
+class THiddenTimer : public TTimer {
+  QX_CLASS(THiddenTimer, TTimer)
+  explicit THiddenTimer(TComponent* AOwner) : TTimer(AOwner) {}
+};
+QX_IMPLEMENT_CLASS(THiddenTimer, "ProductTests")
+
+TEST_F(NonVisualTest, NonVisualComponentsComeInContainersThatGoWithThem) {
+  Design();
+  auto* timer = dynamic_cast<TTimer*>(d->CreateComponent(TTimer::StaticClass(), form, 40, 180, -1, -1));
+  ASSERT_NE(timer, nullptr);
+  qxfw::TRTContainer* box = d->FindContainer(timer);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->Visible());
+  const std::string name = timer->Name();
+  EXPECT_TRUE(Exists(name, "Layer", varInteger));
+  d->DeleteComponent(timer);
+  EXPECT_EQ(form->FindComponent(name), nullptr);
+  EXPECT_EQ(d->FindContainer(timer), nullptr);
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<qxfw::TRTContainer*>(form->Components(i)), nullptr) << "no container left";
+  // A class registered with a hidden container: the container is hidden.
+  qxfw::RegisterDesignerHiddenClass(THiddenTimer::StaticClass());
+  TComponent* hidden = d->CreateComponent(THiddenTimer::StaticClass(), form, 80, 180, -1, -1);
+  ASSERT_NE(hidden, nullptr);
+  qxfw::TRTContainer* hiddenBox = d->FindContainer(hidden);
+  ASSERT_NE(hiddenBox, nullptr);
+  EXPECT_FALSE(hiddenBox->Visible());
+  EXPECT_TRUE(hiddenBox->ControlStyle.Contains(csNoDesignVisible));
+  bool allow = true;
+  d->CanModifyComponent(hidden, allow);
+  EXPECT_FALSE(allow) << "a hidden container's component is never moved or sized";
 }
 
 } // namespace
