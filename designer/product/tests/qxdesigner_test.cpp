@@ -14,6 +14,8 @@
 #include "qxfw/rtcontroller.h"
 #include "kit/capboard.h"
 #include "kit/rtmain.h"
+#include "design/propedit.h"
+#include "forms/nvirprop.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxprjoptions.h"
@@ -331,21 +333,44 @@ TEST_F(DesignerTest, SetFormModifiedAndWriteFormSectionSkipReadOnlyForms) {
   form->MultiUserMark = false;
 }
 
-TEST_F(DesignerTest, TheEnvironmentGivesGridAndCaptionSettings) {
+TEST_F(DesignerTest, TheEnvironmentGivesGridAndCaptionSettingsWhenItChanges) {
   Design();
-  qxfw::TQXEnvironment env;
-  env.GridSizeX = 12;
-  env.GridSizeY = 6;
-  env.DisplayGrid = false;
-  env.SnapToGrid = false;
-  env.ShowComponentCaption = true;
-  ApplyEnvironmentToDesigners(&env);
+  qxfw::TQXEnvironment* env = qxfw::GetEnvironment();
+  qxfw::TQXEnvironment saved;
+  saved.Assign(env);
+  env->GridSizeX = 12;
+  env->GridSizeY = 6;
+  env->DisplayGrid = false;
+  env->SnapToGrid = false;
+  env->ShowComponentCaption = true;
+  qxfw::NotifyEnvironmentChange();
   EXPECT_EQ(d->GridX, 12);
   EXPECT_EQ(d->GridY, 6);
   EXPECT_FALSE(d->ShowGrid);
   EXPECT_FALSE(d->SnapToGrid);
   EXPECT_TRUE(d->ShowComponentCaption);
   EXPECT_TRUE(d->ContainerCaptions);
+  env->Assign(&saved);
+  d->ApplyEnvironment(nullptr);
+  EXPECT_EQ(d->GridX, 8);
+  EXPECT_TRUE(d->SnapToGrid);
+  EXPECT_FALSE(d->ShowComponentCaption);
+}
+
+TEST_F(DesignerTest, TheInspectorsCaptionIsTheFormsOwnWithoutTheLayer) {
+  Design();
+  std::vector<std::pair<std::string, TPropertyEditor*>> list;
+  qxforms::GetVirtualPropertyEditors({form}, nullptr, "", list);
+  TPropertyEditor* caption = nullptr;
+  for (auto& [name, editor] : list)
+    if (name == "Caption") caption = editor;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetValue(), "Orders");
+  caption->SetValue("Order Entry");
+  EXPECT_EQ(form->Caption(), "Order Entry <Main Layer>");
+  EXPECT_EQ(Prop("#Self", "Caption", varString, Variant("")).AsString(), "Order Entry");
+  qxfw::SetFormState(form, qxfw::ssRun);
+  EXPECT_EQ(form->Caption(), "Order Entry");
 }
 
 TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {
