@@ -284,12 +284,17 @@ void TQXCustomDesigner::PaintGlyph(qxkit::TCaptionBoard*, int Index, qxkit::TCap
       c->FillRect(Rect(2 + i * step, 2 + i * step, i * step + s, 4 + i * step));
     }
   } else {
-    const int e = std::max(3, h / 4);
+    // Bottom rim, body with its two sides, then the top face.
+    const int e = std::max(4, h / 3), l = 2, r = w - 2;
     c->Brush().SetColor(clSilver);
-    c->Rectangle(Rect(2, 1 + e / 2, w - 2, h - 1 - e / 2));
-    c->Ellipse(2, h - 1 - e, w - 2, h - 1);
+    c->Ellipse(l, h - 1 - e, r, h - 1);
+    c->FillRect(Rect(l, 1 + e / 2, r, h - 1 - e / 2));
+    c->MoveTo(l, 1 + e / 2);
+    c->LineTo(l, h - 1 - e / 2);
+    c->MoveTo(r - 1, 1 + e / 2);
+    c->LineTo(r - 1, h - 1 - e / 2);
     c->Brush().SetColor(clWhite);
-    c->Ellipse(2, 1, w - 2, 1 + e);
+    c->Ellipse(l, 1, r, 1 + e);
   }
 }
 

@@ -3,6 +3,9 @@
 // call, the save question and the free routines.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 #include "ui/timer.h"
@@ -22,6 +25,7 @@
 #include "qxfw/rtcontainer.h"
 #include "product/qxdesigner.h"
 #include "productform.h"
+#include "qx/testsupport.h"
 
 using namespace qxproduct;
 using namespace producttest;
@@ -512,6 +516,52 @@ TEST_F(NonVisualTest, NonVisualComponentsComeInContainersThatGoWithThem) {
   bool allow = true;
   d->CanModifyComponent(hidden, allow);
   EXPECT_FALSE(allow) << "a hidden container's component is never moved or sized";
+}
+
+} // namespace
+
+namespace {
+
+using GlyphTest = producttest::ProductForm;
+
+// The two title-bar glyphs, written enlarged to
+// build/test-pictures/product_caption_glyphs.png to look at.
+TEST_F(GlyphTest, TheTitleBarButtonsShowWindowFramesAndACylinder) {
+  Design();
+  qxkit::TCaptionBoard* board = d->CaptionBoard;
+  ASSERT_TRUE(board->GlyphPainter);
+  const int size = 18, zoom = 6;
+  QImage img(2 * (size + 2) * zoom, (size + 2) * zoom, QImage::Format_RGB32);
+  img.fill(qRgb(212, 208, 200));
+  int i = 0;
+  std::vector<uint32_t> colours[2];
+  for (qxkit::TCaptionButton* b : {d->LayerButton, d->DatabaseButton}) {
+    TBitmap* g = b->Glyph();
+    g->SetSize(size, size);
+    g->Canvas()->Brush().SetColor(clFuchsia);
+    g->Canvas()->FillRect(Rect(0, 0, size, size));
+    board->GlyphPainter(board, i, b);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const uint32_t rgb = ColorToRGB(g->Canvas()->GetPixel(x, y));
+        colours[i].push_back(rgb);
+        if (rgb == ColorToRGB(clFuchsia)) continue;
+        const QRgb q = qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        for (int dy = 0; dy < zoom; ++dy)
+          for (int dx = 0; dx < zoom; ++dx)
+            img.setPixel(((i * (size + 2) + 1 + x) * zoom) + dx, ((1 + y) * zoom) + dy, q);
+      }
+    ++i;
+  }
+  ASSERT_TRUE(img.save(QString::fromStdString(qx::test::PicturePath("product_caption_glyphs.png"))));
+  auto has = [](const std::vector<uint32_t>& v, TColor c) {
+    return std::find(v.begin(), v.end(), ColorToRGB(c)) != v.end();
+  };
+  EXPECT_TRUE(has(colours[0], clNavy)) << "window title bars";
+  EXPECT_TRUE(has(colours[0], clWhite));
+  EXPECT_TRUE(has(colours[1], clSilver)) << "the cylinder's side";
+  EXPECT_FALSE(has(colours[1], clNavy));
+  EXPECT_TRUE(has(colours[0], clFuchsia) && has(colours[1], clFuchsia)) << "the corner colour stays around";
 }
 
 } // namespace
