@@ -377,6 +377,21 @@ TEST_F(DesignerTest, TheInspectorsCaptionIsTheFormsOwnWithoutTheLayer) {
   EXPECT_EQ(form->Caption(), "Order Entry");
 }
 
+TEST_F(DesignerTest, AMouseDownRecordsTheClickPointAndTheRightButtonShowsTheInspector) {
+  Design();
+  std::vector<bool> shown;
+  auto saved = std::exchange(qxfw::SystemHooks().InspectorVisible, [&](bool v) { shown.push_back(v); });
+  bool allow = true;
+  d->DesignMouseDown(edit1, 0, {}, 5, 6, allow);
+  const TPoint p = form->ScreenToClient(edit1->ClientToScreen(TPoint{5, 6}));
+  EXPECT_EQ(d->ClickPoint.X, p.X);
+  EXPECT_EQ(d->ClickPoint.Y, p.Y);
+  EXPECT_TRUE(shown.empty());
+  d->DesignMouseDown(button, 1, {}, 2, 2, allow);
+  EXPECT_EQ(shown, std::vector<bool>{true});
+  qxfw::SystemHooks().InspectorVisible = saved;
+}
+
 TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {
   Design();
   int pickLists = 0, modules = 0;

@@ -89,6 +89,15 @@ TEST_F(RoundTripTest, ADesignedFormIsSavedAndReopensAsDesigned) {
   WriteComponentLock(d, edit, true);
   button->SetVisible(true); // shown while designed; hidden at run
   form->SaveToStore();
+  // One tagged section written straight into the form's record.
+  TMemoryStream section;
+  section.Write("notes", 5);
+  EXPECT_TRUE(WriteFormSection("orders", 'V', "Program Notes", &section));
+  EXPECT_FALSE(WriteFormSection("Orders", 'R', "Program Notes", &section)) << "another kind";
+  TMemoryStream saved;
+  ASSERT_TRUE(qxfw::ReadStoreStream(dir / "P.QXS", "ORDERS", 'V', &saved));
+  const std::string bytes(static_cast<const char*>(saved.Memory()), size_t(saved.Size()));
+  EXPECT_NE(bytes.find("Program Notes"), std::string::npos);
   Close();
 
   form = Open();
