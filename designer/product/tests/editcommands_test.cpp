@@ -64,6 +64,31 @@ TEST_F(EditCommandTest, AlignToGridFrontAndBackActOnTheSelectionOfTheFormInFront
   EditAlignToGrid(nullptr);
 }
 
+TEST_F(EditCommandTest, SelectAllCutDeleteAndTheDatabaseContainer) {
+  Design();
+  EditSelectAll(nullptr);
+  EXPECT_TRUE(d->IsSelected(panel));
+  EXPECT_TRUE(d->IsSelected(button));
+  Select({button});
+  EditCut(nullptr);
+  EXPECT_EQ(form->FindComponent("Button1"), nullptr);
+  EXPECT_FALSE(Exists("Button1", "Visible", varBoolean)) << "its properties went with it";
+  d->SelectComponent(form);
+  EditPaste(nullptr);
+  EXPECT_NE(form->FindComponent("Button1"), nullptr) << "the cut button comes back under its name";
+  Select({panel});
+  EditDelete(nullptr);
+  EXPECT_EQ(form->FindComponent("Panel1"), nullptr);
+  EXPECT_EQ(form->FindComponent("Edit1"), nullptr);
+  int shown = 0;
+  auto saved = std::exchange(DatabaseModuleHook(), [&](qxforms::TQXCustomForm* f) { shown += f == form; });
+  ViewDatabaseModule(nullptr);
+  EXPECT_EQ(shown, 1);
+  DatabaseModuleHook() = saved;
+  panel = nullptr;
+  edit1 = edit2 = nullptr;
+}
+
 uint8_t gPastingSeen = 0;
 void SeePasting(qxforms::TQXCustomForm*, const std::string&, TComponent*, uint8_t&, TPoint&) {
   gPastingSeen = Pasting() ? 1 : 2;
