@@ -206,6 +206,13 @@ TEST_F(DesignerTest, AControlAnsweringTheHitTestGetsItsMouseAndIsStillSelected) 
   EXPECT_TRUE(d->IsSelected(hit));
   TMessage plainDown{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3), 0};
   EXPECT_TRUE(d->IsDesignMsg(button, plainDown)) << "an ordinary control's click is the designer's";
+  // A control holding the mouse capture keeps its mouse messages.
+  button->SetMouseCapture(true);
+  TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(4, 4), 0};
+  EXPECT_FALSE(d->IsDesignMsg(button, move));
+  button->SetMouseCapture(false);
+  TMessage move2{WM_MOUSEMOVE, 0, MAKELPARAM(4, 4), 0};
+  EXPECT_TRUE(d->IsDesignMsg(button, move2));
 }
 
 TEST_F(DesignerTest, QueriesFollowTheLayersTheStateAndTheContainers) {
