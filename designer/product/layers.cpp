@@ -82,10 +82,23 @@ void WriteComponentLayer(TCustomForm* Form, TComponent* Component, int32_t Layer
 
 // ---- TQXLayers ---------------------------------------------------------------------------
 
-TQXLayers::TQXLayers(qxkit::TRTCustomDesigner* Designer) : FDesigner(Designer) {
-  LayerNames = {kMainLayerName};
-  LayerVisible = {true};
-  LayerLocked = {false};
+TQXLayers::TQXLayers(qxkit::TRTCustomDesigner* Designer) : TQXLayers(Designer, TQXLayerFields{}) {}
+
+TQXLayers::TQXLayers(qxkit::TRTCustomDesigner* Designer, const TQXLayerFields& Fields)
+    : CurrentLayer(Fields.CurrentLayer ? *Fields.CurrentLayer : FOwn.CurrentLayer),
+      LayerNames(Fields.LayerNames ? *Fields.LayerNames : FOwn.LayerNames),
+      LayerVisible(Fields.LayerVisible ? *Fields.LayerVisible : FOwn.LayerVisible),
+      LayerLocked(Fields.LayerLocked ? *Fields.LayerLocked : FOwn.LayerLocked),
+      LockAllLayers(Fields.LockAllLayers ? *Fields.LockAllLayers : FOwn.LockAllLayers),
+      LayerUpdateCount(Fields.LayerUpdateCount ? *Fields.LayerUpdateCount : FOwn.LayerUpdateCount),
+      BaseCaption(Fields.BaseCaption ? *Fields.BaseCaption : FOwn.BaseCaption),
+      ContainerCaptions(Fields.ContainerCaptions ? *Fields.ContainerCaptions : FOwn.ContainerCaptions),
+      FDesigner(Designer) {
+  if (LayerNames.empty()) {
+    LayerNames = {kMainLayerName};
+    LayerVisible = {true};
+    LayerLocked = {false};
+  }
   if (FDesigner) Registry()[FDesigner] = this;
 }
 

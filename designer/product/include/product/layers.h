@@ -38,9 +38,23 @@ std::string NextLayerName(const std::vector<std::string>& Names);
 int32_t ReadComponentLayer(TCustomForm* Form, TComponent* Component);
 void WriteComponentLayer(TCustomForm* Form, TComponent* Component, int32_t Layer);
 
+// Where a layer state keeps its values: its own, or fields of the designer
+// that holds the state (the product designer keeps them as its own fields).
+struct TQXLayerFields {
+  int32_t* CurrentLayer;
+  std::vector<std::string>* LayerNames;
+  std::vector<bool>* LayerVisible;
+  std::vector<bool>* LayerLocked;
+  bool* LockAllLayers;
+  int32_t* LayerUpdateCount;
+  std::string* BaseCaption;
+  bool* ContainerCaptions;
+};
+
 class TQXLayers {
  public:
   explicit TQXLayers(qxkit::TRTCustomDesigner* Designer);
+  TQXLayers(qxkit::TRTCustomDesigner* Designer, const TQXLayerFields& Fields);
   ~TQXLayers();
   TQXLayers(const TQXLayers&) = delete;
   TQXLayers& operator=(const TQXLayers&) = delete;
@@ -51,15 +65,15 @@ class TQXLayers {
   // The form's store name as the layer manager shows it.
   std::string FormStoreName() const;
 
-  int32_t CurrentLayer = 0;
-  std::vector<std::string> LayerNames;
-  std::vector<bool> LayerVisible;
-  std::vector<bool> LayerLocked;
-  bool LockAllLayers = false;
-  int32_t LayerUpdateCount = 0;
-  std::string BaseCaption;
+  int32_t& CurrentLayer;
+  std::vector<std::string>& LayerNames;
+  std::vector<bool>& LayerVisible;
+  std::vector<bool>& LayerLocked;
+  bool& LockAllLayers;
+  int32_t& LayerUpdateCount;
+  std::string& BaseCaption;
   // The kit's show-component-caption setting, copied by the designer.
-  bool ContainerCaptions = false;
+  bool& ContainerCaptions;
   // Between EnterDesign and LeaveDesign.
   bool Active = false;
   TQXLaySimpleForm* LayerPickList = nullptr;
@@ -104,10 +118,21 @@ class TQXLayers {
   void PickListGone(TQXLaySimpleForm* PickList);
 
  private:
+  struct TOwnFields {
+    int32_t CurrentLayer = 0;
+    std::vector<std::string> LayerNames;
+    std::vector<bool> LayerVisible;
+    std::vector<bool> LayerLocked;
+    bool LockAllLayers = false;
+    int32_t LayerUpdateCount = 0;
+    std::string BaseCaption;
+    bool ContainerCaptions = false;
+  };
   void ShowInDesigner(TControl* Control, bool Show);
   void ShowNested(TWinControl* Parent);
   void ShowContainerCaptions();
   qxkit::TRTCustomDesigner* FDesigner;
+  TOwnFields FOwn;
 };
 
 // The layer state of a designer (nil when it has none).
