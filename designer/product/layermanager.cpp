@@ -312,7 +312,8 @@ void TQXLayerManager::Resize() {
 
 void TQXLayerManager::LayoutControls() {
   if (!AddBtn) return;
-  FormNameLabel->SetBounds(5, 5, std::max(1, Canvas()->TextWidth(FormNameLabel->Caption())), 13);
+  FormNameLabel->SetLeft(5);
+  FormNameLabel->SetTop(5);
   int gap = (ClientWidth() - AddBtn->Width() - DelBtn->Width()) / 3;
   int buttonsTop = ClientHeight() - AddBtn->Height() - 5;
   AddBtn->SetBounds(gap, buttonsTop, AddBtn->Width(), AddBtn->Height());

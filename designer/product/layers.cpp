@@ -28,6 +28,7 @@ constexpr const char* kLayerLockListProp = "#LayerLockList";
 constexpr const char* kLayerLockAllProp = "#LayerLockAll";
 constexpr int32_t kStringArray = varArray | varOleStr;
 constexpr int32_t kBooleanArray = varArray | varBoolean;
+constexpr int kListBorder = 4;
 
 std::map<qxkit::TRTCustomDesigner*, TQXLayers*>& Registry() {
   static std::map<qxkit::TRTCustomDesigner*, TQXLayers*> map;
@@ -473,9 +474,8 @@ void TQXLaySimpleForm::SetUp(TQXLayers* Layers, TPoint P) {
     width = std::max(width, Canvas()->TextWidth(name));
   }
   int rows = std::clamp(Layers->LayerCount(), 4, 8);
-  int frame = ListBox1->Width() - ListBox1->ClientWidth();
-  int frameY = ListBox1->Height() - ListBox1->ClientHeight();
-  ListBox1->SetBounds(0, 0, width + 5 + frame, rows * ListBox1->ItemHeight() + frameY);
+  // The list's items sit inside a 2-pixel border.
+  ListBox1->SetBounds(0, 0, width + 5 + kListBorder, rows * ListBox1->ItemHeight() + kListBorder);
   SetClientWidth(ListBox1->Width());
   ListBox1->SetItemIndex(Layers->CurrentLayer);
   int gap = (ClientWidth() - AddBtn->Width() - CancelBtn->Width()) / 3;

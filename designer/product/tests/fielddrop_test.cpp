@@ -232,9 +232,7 @@ TEST_F(FieldDrop, OnAReportFormFieldsFlowIntoRowsNoWiderThanThePage) {
   for (size_t i = 0; i < 3; ++i) {
     ASSERT_NE(dynamic_cast<qxreports::TQXRptField*>(made[i]), nullptr);
     EXPECT_EQ(made[i]->Left(), 30);
-    if (i) {
-      EXPECT_EQ(made[i]->Top(), made[i - 1]->Top() + made[i - 1]->Height());
-    }
+    if (i) { EXPECT_EQ(made[i]->Top(), made[i - 1]->Top() + made[i - 1]->Height()); }
   }
   auto* qty = static_cast<qxreports::TQXRptField*>(made[1]);
   EXPECT_EQ(qty->Alignment(), taRightJustify);

@@ -3,10 +3,17 @@
 // list box whose editor passes Up and Down to the list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include "forms/naddprop.h"
 #include "layerfixture.h"
 #include "product/layermanager.h"
 #include "product/layers.h"
+#include "qx/testsupport.h"
+
+QWidget* WidgetOf(TWinControl* Control); // the window system's widget of a control
 
 using namespace qxproduct;
 
@@ -92,6 +99,11 @@ TEST_F(LayerManagerTest, ARowPerLayerWithAPictureOfThatLayersControlsOnly) {
   // "menuViewLayerManager" shows the window.
   ShowLayerManager(true);
   EXPECT_TRUE(m->Visible());
+  m->SelectBox->SetItemIndex(1);
+  QApplication::processEvents();
+  QWidget* w = WidgetOf(m);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->grab().toImage().save(QString::fromStdString(qx::test::PicturePath("designer_layer_manager.png"))));
 }
 
 TEST_F(LayerManagerTest, RowClicksChangeTheCurrentLayerAndKeysLockWithoutShowing) {

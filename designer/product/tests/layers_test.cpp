@@ -2,10 +2,17 @@
 // visibility rule, the operations and their batches, the pick list.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include "forms/naddprop.h"
 #include "layerfixture.h"
 #include "product/layers.h"
+#include "qx/testsupport.h"
 #include "qxfw/rtcontainer.h"
+
+QWidget* WidgetOf(TWinControl* Control); // the window system's widget of a control
 
 using namespace qxproduct;
 using producttest::LayeredForm;
@@ -202,12 +209,19 @@ TEST_F(LayeredForm, ThePickListShowsFourToEightRowsAndAddMakesTheNextLayerCurren
     layers->ShowLayerPickList(nullptr);
     TQXLaySimpleForm* pick = layers->LayerPickList;
     ASSERT_NE(pick, nullptr);
-    EXPECT_EQ(pick->ListBox1->ClientHeight(), c.Rows * 15) << c.Layers;
+    // The rows that show at once, and a scroll bar only past eight.
+    EXPECT_EQ(pick->ListBox1->Height() - 4, c.Rows * 15) << c.Layers;
+    EXPECT_EQ(pick->ListBox1->VertScrollBarShown(), c.Layers > 8) << c.Layers;
     EXPECT_EQ(pick->ListBox1->Items()->Count(), c.Layers);
     EXPECT_EQ(pick->ListBox1->ItemIndex(), layers->CurrentLayer);
     EXPECT_EQ(pick->ClientWidth(), pick->ListBox1->Width());
     EXPECT_EQ(pick->AddBtn->Top(), pick->ListBox1->Height() + 5);
     EXPECT_EQ(pick->ClientHeight(), pick->AddBtn->Top() + 20 + 5);
+    if (c.Layers == 5) {
+      QApplication::processEvents();
+      EXPECT_TRUE(WidgetOf(pick)->grab().toImage().save(
+          QString::fromStdString(qx::test::PicturePath("designer_layer_pick_list.png"))));
+    }
     // The button closes the open list.
     layers->ShowLayerPickList(nullptr);
     EXPECT_EQ(layers->LayerPickList, nullptr);
