@@ -17,6 +17,7 @@
 #include "qxfw/qxlistbox.h"
 #include "reports/qxcomps.h"
 #include "kit/rtdesign.h"
+#include "product/qxdesigner.h"
 
 namespace qxproduct {
 
@@ -82,6 +83,9 @@ TObject* FieldOfDataSet(TComponent* DataSet, const std::string& Name) {
 struct FieldDropInit {
   FieldDropInit() {
     if (!qxfw::ListBoxFieldByName) qxfw::ListBoxFieldByName = FieldOfDataSet;
+    FieldDropHook() = [](TQXCustomDesigner* Designer, TControl* Target, TMessage& Message) {
+      return DropDataSetFields(Designer, Target, Message);
+    };
   }
 } fieldDropInit;
 

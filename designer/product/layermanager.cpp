@@ -436,7 +436,7 @@ void TQXLayerManager::DrawLayerPicture(int Index) {
       counting = container->Component();
       if (!counting) continue;
     }
-    if (NeverSelected(counting) || ReadComponentLayer(form, counting) != Index) continue;
+    if (NeverSelected(counting) || Designer->ComponentLayer(counting) != Index) continue;
     DrawControl(c, control, Index + 1);
   }
   c->SetOrigin(origin);
@@ -524,6 +524,13 @@ void TQXLayerManager::RemoveRow(int Index) {
 
 void TQXLayerManager::SelectRow(int Index) {
   if (!Designer) return;
+  if (Index < 0 || Index >= SelectBox->Items()->Count()) {
+    // Layers the rows do not know yet: the rows are made again.
+    TQXLayers* layers = Designer;
+    Designer = nullptr;
+    ShowDesigner(layers);
+    return;
+  }
   int selected = SelectBox->ItemIndex();
   if (Index == selected) return;
   if (Designer->ValidLayer(selected) && !LockAll->Checked() && !Designer->LayerLocked[size_t(selected)])
@@ -565,7 +572,7 @@ void TQXLayerManager::PicPanel2Click(TObject*) {
 void TQXLayerManager::LockAllClick(TObject*) {
   if (!Designer || FSettingLockAll) return;
   Designer->LockAllLayers = LockAll->Checked();
-  Designer->WriteLockAll();
+  Designer->WriteLayerLocks();
   for (int i = 0; i < Designer->LayerCount(); ++i)
     Designer->SetLayerVisible(
         i, Designer->LockAllLayers || i == Designer->CurrentLayer || Designer->LayerLocked[size_t(i)]);

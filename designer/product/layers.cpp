@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 #include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
-#include "forms/naddprop.h"
 #include "forms/qxforms.h"
 #include "qxfw/qxmsgman.h"
-#include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtcontainer.h"
-#include "kit/rtdesign.h"
+#include "kit/capboard.h"
 #include "product/layermanager.h"
+#include "product/qxdesigner.h"
 
 namespace qxproduct {
 
@@ -22,37 +22,42 @@ QX_IMPLEMENT_CLASS(TQXLaySimpleForm, "Layers")
 
 namespace {
 
-constexpr const char* kLayerProp = "Layer";
-constexpr const char* kLayerNameProp = "#LayerName";
-constexpr const char* kLayerLockListProp = "#LayerLockList";
-constexpr const char* kLayerLockAllProp = "#LayerLockAll";
-constexpr int32_t kStringArray = varArray | varOleStr;
-constexpr int32_t kBooleanArray = varArray | varBoolean;
 constexpr int kListBorder = 4;
 
-std::map<qxkit::TRTCustomDesigner*, TQXLayers*>& Registry() {
-  static std::map<qxkit::TRTCustomDesigner*, TQXLayers*> map;
-  return map;
-}
+// The layer states, one per product designer, dropped when the designer goes.
+class TLayerRegistry : public TObject {
+ public:
+  TQXLayers* Find(TQXCustomDesigner* D) {
+    auto it = FMap.find(D);
+    return it == FMap.end() ? nullptr : it->second.get();
+  }
+  TQXLayers* Get(TQXCustomDesigner* D) {
+    if (TQXLayers* l = Find(D)) return l;
+    auto& slot = FMap[D];
+    slot = std::make_unique<TQXLayers>(D);
+    D->AddDestroyNotify(qxfw::TDesignerDestroyEvent::Bind<&TLayerRegistry::DesignerGone>(this));
+    return slot.get();
+  }
+  void DesignerGone(qxfw::TRTIDesigner* D) {
+    auto it = FMap.find(static_cast<TQXCustomDesigner*>(D));
+    if (it == FMap.end()) return;
+    std::unique_ptr<TQXLayers> gone = std::move(it->second);
+    FMap.erase(it);
+  }
 
-qxfw::TNewRootForm* RootOf(TCustomForm* Form) { return dynamic_cast<qxfw::TNewRootForm*>(Form); }
+ private:
+  std::map<TQXCustomDesigner*, std::unique_ptr<TQXLayers>> FMap;
+};
+
+TLayerRegistry& Registry() {
+  static TLayerRegistry registry;
+  return registry;
+}
 
 // The component that counts for a control directly on the form.
 TComponent* CountingComponent(TControl* Control) {
   if (auto* container = dynamic_cast<qxfw::TRTContainer*>(Control)) return container->Component();
   return Control;
-}
-
-Variant StringArray(const std::vector<std::string>& Items) {
-  Variant v = VarArrayCreate(0, int(Items.size()) - 1, varOleStr);
-  for (size_t i = 0; i < Items.size(); ++i) v.PutElement(int(i), Variant::FromOleStr(Items[i]));
-  return v;
-}
-
-Variant BooleanArray(const std::vector<bool>& Items) {
-  Variant v = VarArrayCreate(0, int(Items.size()) - 1, varBoolean);
-  for (size_t i = 0; i < Items.size(); ++i) v.PutElement(int(i), Variant(bool(Items[i])));
-  return v;
 }
 
 } // namespace
@@ -65,167 +70,55 @@ std::string NextLayerName(const std::vector<std::string>& Names) {
   }
 }
 
-int32_t ReadComponentLayer(TCustomForm* Form, TComponent* Component) {
-  qxfw::TNewRootForm* root = RootOf(Form);
-  if (!root || !Component) return 0;
-  Variant v;
-  ReadAdditionalPropertyDef(root->StoreName(), root->Kind(), Component->Name(), kLayerProp, "", varInteger,
-                            Variant(int32_t(0)), v);
-  return v.IsEmpty() || v.IsNull() ? 0 : int32_t(v.AsInteger());
-}
-
-void WriteComponentLayer(TCustomForm* Form, TComponent* Component, int32_t Layer) {
-  qxfw::TNewRootForm* root = RootOf(Form);
-  if (!root || !Component) return;
-  WriteAdditionalPropertyDef(root->StoreName(), root->Kind(), Component->Name(), kLayerProp, "", varInteger,
-                             Variant(Layer), Variant(int32_t(0)));
-}
+TQXLayers* LayersOf(TQXCustomDesigner* Designer) { return Designer ? Registry().Get(Designer) : nullptr; }
 
 // ---- TQXLayers ---------------------------------------------------------------------------
 
-TQXLayers::TQXLayers(qxkit::TRTCustomDesigner* Designer) : TQXLayers(Designer, TQXLayerFields{}) {}
-
-TQXLayers::TQXLayers(qxkit::TRTCustomDesigner* Designer, const TQXLayerFields& Fields)
-    : CurrentLayer(Fields.CurrentLayer ? *Fields.CurrentLayer : FOwn.CurrentLayer),
-      LayerNames(Fields.LayerNames ? *Fields.LayerNames : FOwn.LayerNames),
-      LayerVisible(Fields.LayerVisible ? *Fields.LayerVisible : FOwn.LayerVisible),
-      LayerLocked(Fields.LayerLocked ? *Fields.LayerLocked : FOwn.LayerLocked),
-      LockAllLayers(Fields.LockAllLayers ? *Fields.LockAllLayers : FOwn.LockAllLayers),
-      LayerUpdateCount(Fields.LayerUpdateCount ? *Fields.LayerUpdateCount : FOwn.LayerUpdateCount),
-      BaseCaption(Fields.BaseCaption ? *Fields.BaseCaption : FOwn.BaseCaption),
-      ContainerCaptions(Fields.ContainerCaptions ? *Fields.ContainerCaptions : FOwn.ContainerCaptions),
-      FDesigner(Designer) {
-  if (LayerNames.empty()) {
-    LayerNames = {kMainLayerName};
-    LayerVisible = {true};
-    LayerLocked = {false};
-  }
-  if (FDesigner) Registry()[FDesigner] = this;
-}
+TQXLayers::TQXLayers(TQXCustomDesigner* Designer)
+    : CurrentLayer(Designer->CurrentLayer),
+      LayerNames(Designer->LayerNames),
+      LayerVisible(Designer->LayerVisible),
+      LayerLocked(Designer->LayerLocked),
+      LockAllLayers(Designer->LockAllLayers),
+      LayerUpdateCount(Designer->LayerUpdateCount),
+      ContainerCaptions(Designer->ContainerCaptions),
+      FDesigner(Designer) {}
 
 TQXLayers::~TQXLayers() {
   DetachLayerManager(this, false);
-  if (LayerPickList) {
-    LayerPickList->Designer = nullptr;
-    LayerPickList->Free();
-    LayerPickList = nullptr;
+  if (TQXLaySimpleForm* pick = PickList()) {
+    pick->Designer = nullptr;
+    FDesigner->LayerPickList = nullptr;
+    pick->Free();
   }
-  auto it = Registry().find(FDesigner);
-  if (it != Registry().end() && it->second == this) Registry().erase(it);
 }
 
-TQXLayers* LayersOf(qxkit::TRTCustomDesigner* Designer) {
-  auto it = Registry().find(Designer);
-  return it == Registry().end() ? nullptr : it->second;
-}
-
-TCustomForm* TQXLayers::Form() const { return FDesigner ? FDesigner->Form() : nullptr; }
+TCustomForm* TQXLayers::Form() const { return FDesigner->DesignedForm; }
 
 std::string TQXLayers::FormStoreName() const {
-  TCustomForm* form = Form();
-  if (qxfw::TNewRootForm* root = RootOf(form)) return root->StoreName();
-  return form ? form->Name() : std::string();
+  return FDesigner->DesignedForm ? FDesigner->DesignedForm->StoreName() : std::string();
 }
 
-void TQXLayers::WriteLayerNames() {
-  if (qxfw::TNewRootForm* root = RootOf(Form()))
-    WriteAdditionalProperty(root->StoreName(), root->Kind(), kLayerListComponent, kLayerNameProp, "", kStringArray,
-                            StringArray(LayerNames));
-}
+int TQXLayers::ComponentLayer(TComponent* Component) { return FDesigner->ComponentLayer(Component); }
 
-void TQXLayers::WriteLayerLocks() {
-  if (qxfw::TNewRootForm* root = RootOf(Form()))
-    WriteAdditionalProperty(root->StoreName(), root->Kind(), kLayerListComponent, kLayerLockListProp, "", kBooleanArray,
-                            BooleanArray(LayerLocked));
-}
+TQXLaySimpleForm* TQXLayers::PickList() const { return dynamic_cast<TQXLaySimpleForm*>(FDesigner->LayerPickList); }
 
-void TQXLayers::WriteLockAll() {
-  if (qxfw::TNewRootForm* root = RootOf(Form()))
-    WriteAdditionalProperty(root->StoreName(), root->Kind(), kLayerListComponent, kLayerLockAllProp, "", varBoolean,
-                            Variant(LockAllLayers));
-}
-
-void TQXLayers::EnterDesign(bool FirstAttach) {
-  TCustomForm* form = Form();
-  if (!form) return;
-  BaseCaption = form->Caption();
-  qxfw::TNewRootForm* root = RootOf(form);
-  LayerNames.clear();
-  if (root && AdditionalPropertyExists(root->StoreName(), root->Kind(), kLayerListComponent, kLayerNameProp, "",
-                                       kStringArray)) {
-    Variant names;
-    ReadAdditionalProperty(root->StoreName(), root->Kind(), kLayerListComponent, kLayerNameProp, "", kStringArray,
-                           names);
-    if (names.IsArray())
-      for (int i = names.ArrayLowBound(); i <= names.ArrayHighBound(); ++i)
-        LayerNames.push_back(names.GetElement(i).AsString());
-  }
-  if (LayerNames.empty()) LayerNames = {kMainLayerName};
-  LayerVisible.assign(LayerNames.size(), false);
-  LayerLocked.assign(LayerNames.size(), false);
-  if (FirstAttach || !root) {
-    LockAllLayers = false;
-    WriteLayerLocks();
-    WriteLockAll();
-  } else {
-    Variant locks, all;
-    ReadAdditionalProperty(root->StoreName(), root->Kind(), kLayerListComponent, kLayerLockListProp, "", kBooleanArray,
-                           locks);
-    if (locks.IsArray())
-      for (int i = locks.ArrayLowBound(); i <= locks.ArrayHighBound(); ++i)
-        if (i >= 0 && i < LayerCount()) LayerLocked[size_t(i)] = locks.GetElement(i).AsBoolean();
-    ReadAdditionalPropertyDef(root->StoreName(), root->Kind(), kLayerListComponent, kLayerLockAllProp, "", varBoolean,
-                              Variant(false), all);
-    LockAllLayers = !all.IsEmpty() && !all.IsNull() && all.AsBoolean();
-  }
-  Active = true;
-  SetCurrentLayer(0);
-  if (LockAllLayers) {
-    SetLayerVisible(-1, true);
-    for (int i = 0; i < LayerCount(); ++i) SetLayerVisible(i, true);
-  } else
-    ApplyVisibilityRule();
-}
-
-void TQXLayers::LeaveDesign() {
-  Active = false;
-  if (LayerPickList) LayerPickList->ReleasePickList();
-  DetachLayerManager(this, true);
-  TCustomForm* form = Form();
-  if (form && !form->ComponentState().Contains(csDestroying)) form->SetCaption(BaseCaption);
-}
+void TQXLayers::WriteLayerLocks() { FDesigner->WriteLayerLocks(); }
 
 void TQXLayers::ApplyVisibilityRule() {
   SetLayerVisible(-1, true);
-  for (int i = 0; i < LayerCount(); ++i) SetLayerVisible(i, LayerLocked[size_t(i)] || i == CurrentLayer);
+  for (int i = 0; i < LayerCount(); ++i)
+    SetLayerVisible(i, LockAllLayers || LayerLocked[size_t(i)] || i == CurrentLayer);
 }
 
-void TQXLayers::RenewCaption() {
-  TCustomForm* form = Form();
-  if (!form || !ValidLayer(CurrentLayer)) return;
-  form->SetCaption(BaseCaption + " <" + LayerNames[size_t(CurrentLayer)] + ">");
-}
-
-void TQXLayers::SetCurrentLayer(int Index) {
-  CurrentLayer = Index;
-  RenewCaption();
-  SelectLayer(this, Index);
-}
-
-int TQXLayers::LayerOfControl(TControl* Control) {
-  TCustomForm* form = Form();
-  if (!form || !Control) return 0;
-  TControl* top = Control;
-  while (top->Parent() && top->Parent() != form) top = top->Parent();
-  return ReadComponentLayer(form, CountingComponent(top));
-}
+void TQXLayers::SetCurrentLayer(int Index) { FDesigner->SetCurrentLayer(Index); }
 
 void TQXLayers::ShowInDesigner(TControl* Control, bool Show) {
   TComponent* counting = CountingComponent(Control);
   TControl* shown = Control;
   if (!counting) return;
   if (!dynamic_cast<TControl*>(counting) && !dynamic_cast<qxfw::TRTContainer*>(Control)) {
-    shown = FDesigner ? FDesigner->FindContainer(counting) : nullptr;
+    shown = FDesigner->FindContainer(counting);
     if (!shown) return;
   }
   bool visible = Show && !qxfw::FindDesignerHiddenClass(counting->ClassType());
@@ -262,17 +155,21 @@ void TQXLayers::SetLayerVisible(int Index, bool Show) {
   if (Index >= 0) {
     if (LayerVisible[size_t(Index)] == Show) return;
     LayerVisible[size_t(Index)] = Show;
-    if (Index == CurrentLayer) RenewCaption();
+    if (Index == CurrentLayer) FDesigner->RenewCaption();
   }
   for (int i = form->ControlCount() - 1; i >= 0; --i) {
     if (i >= form->ControlCount()) continue;
     TControl* control = form->Controls(i);
+    if (!control->Owner() || control->Owner() != FDesigner->DesignedRoot()) {
+      // The kit's own handles and outlines have no owner; containers belong to the form.
+      if (!dynamic_cast<qxfw::TRTContainer*>(control)) continue;
+    }
     auto* container = dynamic_cast<qxfw::TRTContainer*>(control);
     if (container && !container->Component()) {
       container->Free();
       continue;
     }
-    int layer = ReadComponentLayer(form, CountingComponent(control));
+    int layer = ComponentLayer(CountingComponent(control));
     bool show = Index == -1 ? LayerShown(layer) : Show;
     if (Index != -1 && layer != Index) continue;
     ShowInDesigner(control, show);
@@ -280,7 +177,7 @@ void TQXLayers::SetLayerVisible(int Index, bool Show) {
       if (auto* win = dynamic_cast<TWinControl*>(control)) ShowNested(win);
   }
   ShowContainerCaptions();
-  if (Index >= 0 && FDesigner) FDesigner->SelectComponent(form);
+  if (Index >= 0) FDesigner->SelectComponent(form);
   form->Invalidate();
 }
 
@@ -288,11 +185,12 @@ void TQXLayers::AddLayer(const std::string& Name) {
   LayerNames.push_back(Name);
   LayerVisible.push_back(true);
   LayerLocked.push_back(false);
-  WriteLayerNames();
-  WriteLayerLocks();
-  if (FDesigner) FDesigner->Modified();
-  SetCurrentLayer(LayerCount() - 1);
+  FDesigner->WriteLayerNames();
+  FDesigner->WriteLayerLocks();
+  FDesigner->Modified();
+  // The layer manager's row first, so that selecting it finds it.
   AddLayerRow(this);
+  SetCurrentLayer(LayerCount() - 1);
 }
 
 void TQXLayers::DeleteLayer(int Index) {
@@ -302,39 +200,33 @@ void TQXLayers::DeleteLayer(int Index) {
   LayerVisible.erase(LayerVisible.begin() + Index);
   LayerLocked.erase(LayerLocked.begin() + Index);
   // The caption named the current layer before the names moved down.
-  RenewCaption();
-  WriteLayerNames();
-  WriteLayerLocks();
+  FDesigner->RenewCaption();
+  FDesigner->WriteLayerNames();
+  FDesigner->WriteLayerLocks();
   std::vector<TComponent*> doomed;
   if (TCustomForm* form = Form()) {
     for (int i = 0; i < form->ControlCount(); ++i) {
-      TComponent* c = CountingComponent(form->Controls(i));
-      if (!c) continue;
-      int layer = ReadComponentLayer(form, c);
+      TControl* control = form->Controls(i);
+      TComponent* c = CountingComponent(control);
+      if (!c || c->Owner() != FDesigner->DesignedRoot()) continue;
+      int layer = ComponentLayer(c);
       if (layer == Index)
         doomed.push_back(c);
       else if (layer > Index)
-        WriteComponentLayer(form, c, layer - 1);
+        FDesigner->WriteComponentLayer(c, layer - 1);
     }
-    if (FDesigner) FDesigner->Modified();
+    FDesigner->Modified();
   }
   if (doomed.empty()) {
     RemoveLayerRow(this, Index);
     return;
   }
   bool shown = DetachLayerManager(this, false);
-  TCustomForm* form = Form();
-  for (TComponent* c : doomed) {
-    if (FormSwitches().DesignerDelete)
-      FormSwitches().DesignerDelete(form, c);
-    else
-      c->Free();
-  }
+  for (TComponent* c : doomed) FDesigner->DeleteComponent(c);
   if (shown) AttachLayerManager(this, true);
 }
 
 void TQXLayers::RefreshSelection() {
-  if (!FDesigner) return;
   TComponentList selection(false);
   FDesigner->GetSelections(&selection);
   TComponentList none(false);
@@ -345,11 +237,11 @@ void TQXLayers::RefreshSelection() {
 void TQXLayers::SetComponentLayer(TComponent* Component, int Index) {
   TCustomForm* form = Form();
   if (!form || !Component || !ValidLayer(Index)) return;
-  int old = ReadComponentLayer(form, Component);
+  int old = ComponentLayer(Component);
   if (old == Index) return;
-  WriteComponentLayer(form, Component, Index);
+  FDesigner->WriteComponentLayer(Component, Index);
   TControl* control = dynamic_cast<TControl*>(Component);
-  if (!control && FDesigner) control = FDesigner->FindContainer(Component);
+  if (!control) control = FDesigner->FindContainer(Component);
   if (control && control->Parent() == form) {
     RedrawLayerPicture(this, old);
     RedrawLayerPicture(this, Index);
@@ -358,6 +250,17 @@ void TQXLayers::SetComponentLayer(TComponent* Component, int Index) {
     SetLayerVisible(-1, true);
     RefreshSelection();
   }
+}
+
+void TQXLayers::SetComponentsLayer(const std::vector<TComponent*>& Components, int Index) {
+  BeginLayerUpdate();
+  try {
+    for (TComponent* c : Components) SetComponentLayer(c, Index);
+  } catch (...) {
+    EndLayerUpdate();
+    throw;
+  }
+  EndLayerUpdate();
 }
 
 void TQXLayers::BeginLayerUpdate() {
@@ -376,59 +279,47 @@ void TQXLayers::EndLayerUpdate() {
 }
 
 void TQXLayers::PickListGone(TQXLaySimpleForm* PickList) {
-  if (LayerPickList == PickList) LayerPickList = nullptr;
+  if (FDesigner->LayerPickList == PickList) FDesigner->LayerPickList = nullptr;
 }
 
-void TQXLayers::ShowLayerPickList(TControl* Button) {
-  if ((ExtrasEnabled && !ExtrasEnabled()) || !Form()) return;
-  if (LayerPickList) {
-    LayerPickList->ReleasePickList();
+void TQXLayers::ShowLayerPickList() {
+  if (!DesignerExtrasEnabled() || !Form()) return;
+  if (TQXLaySimpleForm* open = PickList()) {
+    open->ReleasePickList();
     return;
   }
-  LayerPickList = new TQXLaySimpleForm(Application);
-  TPoint p = Button ? Button->ClientToScreen({0, Button->Height()}) : Form()->ClientToScreen({0, 0});
-  LayerPickList->SetUp(this, p);
-  LayerPickList->Show();
+  auto* pick = new TQXLaySimpleForm(Application);
+  FDesigner->LayerPickList = pick;
+  TControl* button = FDesigner->LayerButton;
+  TPoint p = button ? button->ClientToScreen({0, button->Height()}) : Form()->ClientToScreen({0, 0});
+  pick->SetUp(this, p);
+  pick->Show();
 }
 
-// ---- The virtual property "Layer" ----------------------------------------------------------
+// ---- The designer's layer hooks ----------------------------------------------------------------
 
 namespace {
-TCustomForm* FormOf(TComponent* C) {
-  while (C && !dynamic_cast<TCustomForm*>(C)) C = C->Owner();
-  return static_cast<TCustomForm*>(C);
-}
-TQXLayers* LayersOfForm(TCustomForm* Form) {
-  for (auto& entry : Registry())
-    if (entry.second->Form() == Form) return entry.second;
-  return nullptr;
-}
+struct LayerHooksInit {
+  LayerHooksInit() {
+    TLayerHooks& h = LayerHooks();
+    h.ApplyVisibilityRule = [](TQXCustomDesigner* d) { LayersOf(d)->ApplyVisibilityRule(); };
+    h.ShowPickList = [](TQXCustomDesigner* d) { LayersOf(d)->ShowLayerPickList(); };
+    h.ManagerShow = [](TQXCustomDesigner* d) { AttachLayerManager(LayersOf(d), d->LayersEnabled()); };
+    h.ManagerRelease = [](TQXCustomDesigner* d) {
+      TQXLayers* layers = LayersOf(d);
+      if (TQXLaySimpleForm* pick = layers->PickList()) pick->ReleasePickList();
+      DetachLayerManager(layers, true);
+    };
+    h.ManagerRefill = [](TQXCustomDesigner* d) { RefillLayerManager(LayersOf(d)); };
+    h.ManagerCurrentChanged = [](TQXCustomDesigner* d) { SelectLayer(LayersOf(d), d->CurrentLayer); };
+    h.ManagerRedraw = [](TQXCustomDesigner* d, int Layer) { RedrawLayerPicture(LayersOf(d), Layer); };
+    h.SetComponentsLayer = [](TQXCustomDesigner* d, const std::vector<TComponent*>& Components, int Layer) {
+      LayersOf(d)->SetComponentsLayer(Components, Layer);
+    };
+    h.ManagerShows = [](TQXCustomDesigner* d) { return ShowsDesigner(LayersOf(d)); };
+  }
+} layerHooksInit;
 } // namespace
-
-void ReadLayerProperty(const std::vector<TComponent*>& Components, const std::string&, const std::string&,
-                       Variant& Value) {
-  Value = Variant(int32_t(0));
-  for (size_t i = 0; i < Components.size(); ++i) {
-    int32_t layer = ReadComponentLayer(FormOf(Components[i]), Components[i]);
-    if (i == 0) Value = Variant(layer);
-  }
-}
-
-void WriteLayerProperty(const std::vector<TComponent*>& Components, const std::string&, const std::string&,
-                        const Variant& Value) {
-  if (Components.empty()) return;
-  TQXLayers* layers = LayersOfForm(FormOf(Components.front()));
-  if (!layers) return;
-  int index = int(Value.AsInteger());
-  layers->BeginLayerUpdate();
-  try {
-    for (TComponent* c : Components) layers->SetComponentLayer(c, index);
-  } catch (...) {
-    layers->EndLayerUpdate();
-    throw;
-  }
-  layers->EndLayerUpdate();
-}
 
 // ---- TQXLaySimpleForm -----------------------------------------------------------------------
 

@@ -118,7 +118,7 @@ TEST_F(AlignTest, AssignModeSpacesAcrossTheParentAndOverlapsGoByCentres) {
 }
 
 TEST_F(AlignTest, TheWorkListLeavesOutNestedSelectionsAndOtherParents) {
-  auto* panel = Make<TPanel>("Panel1", form, -1, 200, 100, 150, 100);
+  auto* panel = Make<TPanel>("Box1", form, -1, 200, 100, 150, 100);
   auto* inner = Make<TEdit>("Inner1", panel, -1, 10, 10, 60, 20);
   Attach();
   // A panel and an edit inside it, both selected: only the panel moves.
@@ -158,7 +158,7 @@ TEST_F(AlignTest, TheWindowsReportMissingDesignersSelectionsAndBadScales) {
   ASSERT_TRUE(AssignMode);
   aligns->WVButton->Click();
   EXPECT_TRUE(AssignMode);
-  EXPECT_EQ(b->Top(), 50 + 150 - 45);
+  EXPECT_EQ(b->Top(), 50 + form->ClientHeight() / 2 - 45);
   EXPECT_TRUE(d->GetModified());
 
   ShowScaleForm();

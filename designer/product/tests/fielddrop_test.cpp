@@ -18,7 +18,9 @@
 #include "qxfw/qxlistbox.h"
 #include "reports/qxcomps.h"
 #include "ui/dragmsg.h"
-#include "layerfixture.h"
+#include "forms/qxforms.h"
+#include "kit/rtdesign.h"
+#include "rtl/contnrs.h"
 #include "product/fielddrop.h"
 
 using namespace qxproduct;
@@ -27,7 +29,7 @@ namespace {
 
 // Makes what it is asked for where it is asked (the product designer's creation
 // by call), and fails on the call numbered FailAt.
-class TCreatingDesigner : public producttest::TCountingDesigner {
+class TCreatingDesigner : public qxkit::TRTDesigner {
  public:
   TComponent* CreateComponent(TClass Class, TComponent* Parent, int Left, int Top, int, int) override {
     if (++Calls == FailAt) throw Exception("Can't add component in a non-visible layer!");

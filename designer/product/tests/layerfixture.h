@@ -1,69 +1,44 @@
-// A designed form "Orders" on a kit designer that counts its selection
-// changes, with helpers that place controls on layers and select them.
+// The product form "Orders" in design with its layer state, with helpers that
+// place controls on layers, select them and count what the selection admits.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "rtl/contnrs.h"
-#include "ui/extctrls.h"
-#include "ui/forms.h"
-#include "ui/stdctrls.h"
 #include "forms/naddprop.h"
-#include "forms/qxforms.h"
-#include "kit/rtdesign.h"
 #include "product/layers.h"
+#include "product/qxdesigner.h"
+#include "productform.h"
 
 namespace producttest {
 
-// Counts how often the selection is set.
-class TCountingDesigner : public qxkit::TRTDesigner {
- public:
-  void SetSelections(TComponentList* List) override {
-    ++SetCount;
-    qxkit::TRTDesigner::SetSelections(List);
-  }
-  int SetCount = 0;
-};
-
-class LayeredForm : public ::testing::Test {
+class LayeredForm : public ProductForm {
  protected:
   void SetUp() override {
-    InitApplication();
-    qxforms::AdditionalProperties().Clear();
-    form = new qxforms::TQXForm(Application);
-    form->SetStoreName("Orders");
-    form->SetKind('V');
-    form->SetCaption("Orders");
-    form->SetBounds(100, 100, 400, 300);
-    SetCurrentKeyboardState({});
+    ProductForm::SetUp();
+    Admitted() = 0;
+    qxproduct::RegisterDesignerSelectHook(CountAdmitted);
   }
   void TearDown() override {
-    qxforms::FormSwitches().DesignerDelete = nullptr;
-    layers.reset();
-    if (d) d->Free();
-    form->Free();
-    qxforms::AdditionalProperties().Clear();
+    qxproduct::UnregisterDesignerSelectHook(CountAdmitted);
+    ProductForm::TearDown();
   }
-  // Attaches the designer and its layer state; the form enters design.
-  void Attach(bool FirstAttach = true) {
-    d = new TCountingDesigner;
-    d->SetForm(form);
+  // The product designer made and the form in design; its layer state.
+  void Attach() {
+    Design();
+    // Every operation, as the builder gives each new designer.
     d->DesignOperations =
         qxfw::TDesignOperation{qxfw::doAdd, qxfw::doDelete, qxfw::doPaste, qxfw::doPopUpMenu, qxfw::doGroup};
-    layers = std::make_unique<qxproduct::TQXLayers>(d);
-    layers->EnterDesign(FirstAttach);
+    layers = qxproduct::LayersOf(d);
   }
   template <class T>
   T* Make(const std::string& name, TWinControl* parent, int layer, int l = 10, int t = 10, int w = 60, int h = 20) {
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    if (layer >= 0) qxproduct::WriteComponentLayer(form, c, layer);
+    T* c = ProductForm::Make<T>(name, parent, l, t, w, h);
+    if (layer >= 0)
+      qxforms::WriteAdditionalProperty("Orders", 'V', name, "Layer", "", varInteger, Variant(int32_t(layer)));
     return c;
   }
   void Select(const std::vector<TComponent*>& cs) {
@@ -73,11 +48,15 @@ class LayeredForm : public ::testing::Test {
   }
   // Shown in the designer: visible and not marked invisible in design.
   static bool Shown(TControl* c) { return c->Visible() && !c->ControlStyle.Contains(csNoDesignVisible); }
-  int Layer(TComponent* c) { return qxproduct::ReadComponentLayer(form, c); }
+  int Layer(TComponent* c) { return d->ComponentLayer(c); }
+  // Components admitted into a selection since the count was cleared.
+  static int& Admitted() {
+    static int count = 0;
+    return count;
+  }
+  static void CountAdmitted(TComponent*) { ++Admitted(); }
 
-  qxforms::TQXForm* form = nullptr;
-  TCountingDesigner* d = nullptr;
-  std::unique_ptr<qxproduct::TQXLayers> layers;
+  qxproduct::TQXLayers* layers = nullptr;
 };
 
 } // namespace producttest

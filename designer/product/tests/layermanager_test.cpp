@@ -49,15 +49,15 @@ class LayerManagerTest : public producttest::LayeredForm {
     LayeredForm::SetUp();
     FreeLayerManager();
     form->SetBounds(100, 100, 800, 600);
-    main = Make<TButton>("Main1", form, 0, 10, 10, 200, 100);
+    main = Make<TButton>("Main1", form, 0, 300, 150, 200, 100);
     prices = Make<TButton>("Prices1", form, 1, 400, 300, 200, 100);
-    notes = Make<TButton>("Notes1", form, 2, 400, 10, 100, 100);
+    notes = Make<TButton>("Notes1", form, 2, 600, 10, 100, 100);
     Attach();
     layers->AddLayer("Prices");
     layers->AddLayer("Notes");
     layers->SetCurrentLayer(0);
     layers->ApplyVisibilityRule();
-    AttachLayerManager(layers.get(), true);
+    // Entering design pointed the window at the form.
     m = LayerManager();
     ASSERT_NE(m, nullptr);
   }
@@ -75,7 +75,7 @@ class LayerManagerTest : public producttest::LayeredForm {
 };
 
 TEST_F(LayerManagerTest, ARowPerLayerWithAPictureOfThatLayersControlsOnly) {
-  EXPECT_EQ(m->Designer, layers.get());
+  EXPECT_EQ(m->Designer, layers);
   EXPECT_EQ(m->FormNameLabel->Caption(), "Form Name: Orders");
   ASSERT_EQ(m->SelectBox->Items()->Count(), 3);
   ASSERT_EQ(m->Pictures.size(), 3u);
@@ -84,15 +84,15 @@ TEST_F(LayerManagerTest, ARowPerLayerWithAPictureOfThatLayersControlsOnly) {
   EXPECT_EQ(m->SelectBox->ItemIndex(), 0);
   EXPECT_FALSE(m->DelBtn->Enabled());
   // Each control in its layer's colour, on white elsewhere.
-  EXPECT_EQ(PictureAt(0, 100, 60), LayerColour(0));
-  EXPECT_EQ(PictureAt(0, 500, 350), clWhite);
-  EXPECT_EQ(PictureAt(1, 500, 350), LayerColour(1));
-  EXPECT_EQ(PictureAt(1, 100, 60), clWhite);
-  EXPECT_EQ(PictureAt(2, 450, 60), LayerColour(2));
+  EXPECT_EQ(PictureAt(0, 330, 200), LayerColour(0));
+  EXPECT_EQ(PictureAt(0, 550, 380), clWhite);
+  EXPECT_EQ(PictureAt(1, 550, 380), LayerColour(1));
+  EXPECT_EQ(PictureAt(1, 330, 200), clWhite);
+  EXPECT_EQ(PictureAt(2, 650, 60), LayerColour(2));
   // A control moved to another layer redraws both pictures.
   layers->SetComponentLayer(main, 1);
-  EXPECT_EQ(PictureAt(0, 100, 60), clWhite);
-  EXPECT_EQ(PictureAt(1, 100, 60), LayerColour(1));
+  EXPECT_EQ(PictureAt(0, 330, 200), clWhite);
+  EXPECT_EQ(PictureAt(1, 330, 200), LayerColour(1));
   // The item container is the row's height less 2; the editor sits on the selected row.
   EXPECT_EQ(m->SelectBox->ItemHeight(), 38);
   EXPECT_EQ(m->Panel2->Parent(), m->SelectBox);
@@ -147,17 +147,12 @@ TEST_F(LayerManagerTest, AddAndDeleteFollowTheDesignerWithoutAQuestion) {
   EXPECT_EQ(m->SelectBox->Items()->Count(), 4);
   EXPECT_EQ(m->SelectBox->ItemIndex(), 3);
   EXPECT_EQ(form->Caption(), "Orders <Layer 1>");
-  std::vector<std::string> deleted;
-  qxforms::FormSwitches().DesignerDelete = [&](TCustomForm*, TComponent* c) {
-    deleted.push_back(c->Name());
-    c->Free();
-  };
   m->SelectBox->SetItemIndex(1);
   m->SelectBox->Click();
   m->DelBtn->Click();
-  EXPECT_EQ(deleted, std::vector<std::string>{"Prices1"});
+  EXPECT_EQ(form->FindComponent("Prices1"), nullptr);
   EXPECT_EQ(layers->LayerNames, (std::vector<std::string>{"Main Layer", "Notes", "Layer 1"}));
-  EXPECT_EQ(m->Designer, layers.get());
+  EXPECT_EQ(m->Designer, layers);
   EXPECT_EQ(m->SelectBox->Items()->Count(), 3);
   EXPECT_EQ(m->SelectBox->ItemIndex(), layers->CurrentLayer);
   EXPECT_EQ(Layer(notes), 1);
@@ -165,7 +160,7 @@ TEST_F(LayerManagerTest, AddAndDeleteFollowTheDesignerWithoutAQuestion) {
   layers->DeleteLayer(2);
   EXPECT_EQ(m->SelectBox->Items()->Count(), 2);
   // Leaving design lets go of the window and hides it.
-  layers->LeaveDesign();
+  qxfw::SetFormState(form, qxfw::ssRun);
   EXPECT_EQ(m->Designer, nullptr);
   EXPECT_FALSE(m->AddBtn->Enabled());
 }
