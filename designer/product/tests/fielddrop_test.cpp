@@ -22,6 +22,8 @@
 #include "kit/rtdesign.h"
 #include "rtl/contnrs.h"
 #include "product/fielddrop.h"
+#include "product/qxdesigner.h"
+#include "productform.h"
 
 using namespace qxproduct;
 
@@ -73,17 +75,20 @@ class TReportLikeForm : public qxforms::TQXForm, public IQXReportFormLayout {
   int PageWidth = 0, Gap = 8;
 };
 
-class FieldDrop : public ::testing::Test {
- protected:
-  void SetUp() override {
+// ORDERS.DBF (CODE, QTY, PAID, NOTE, DUE) opened as the family's table on a form of its own.
+struct TOrdersTable {
+  qx::test::ScratchDir Scratch{"fielddrop"};
+  TForm* Source = nullptr;
+  TQXTable* Table = nullptr;
+  TOrdersTable() {
     InitApplication();
     FreeDatabaseManagers();
     RegisterBDEServer();
-    TEngineConfig::SetConfigFile(scratch / "engine.cfg");
+    TEngineConfig::SetConfigFile(Scratch / "engine.cfg");
     ::Session()->Config().Load();
     {
       std::unique_ptr<TTable> t(new TTable(nullptr));
-      t->SetDatabaseName(scratch.Path());
+      t->SetDatabaseName(Scratch.Path());
       t->SetTableName("ORDERS");
       t->FieldDefs()->Add("CODE", ftString, 6);
       t->FieldDefs()->Add("QTY", ftFloat, 0);
@@ -92,21 +97,31 @@ class FieldDrop : public ::testing::Test {
       t->FieldDefs()->Add("DUE", ftDate, 0);
       t->CreateTable();
     }
-    source = new TForm(Application, 0);
-    table = new TQXTable(source);
-    table->SetName("ORDERS");
-    table->SetDatabaseName(scratch.Path());
-    table->SetTableName("ORDERS");
-    table->Open();
-    list = new TFieldList(source);
-    list->SetParent(source);
+    Source = new TForm(Application, 0);
+    Source->SetBounds(700, 100, 200, 300);
+    Table = new TQXTable(Source);
+    Table->SetName("ORDERS");
+    Table->SetDatabaseName(Scratch.Path());
+    Table->SetTableName("ORDERS");
+    Table->Open();
+  }
+  ~TOrdersTable() {
+    Source->Free();
+    FreeDatabaseManagers();
+  }
+};
+
+class FieldDrop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    table = orders.Table;
+    list = new TFieldList(orders.Source);
+    list->SetParent(orders.Source);
     list->SetDataSet(table);
   }
   void TearDown() override {
     if (d) d->Free();
     if (form) form->Free();
-    source->Free();
-    FreeDatabaseManagers();
   }
   template <class F = qxforms::TQXForm>
   F* Design() {
@@ -136,8 +151,7 @@ class FieldDrop : public ::testing::Test {
     return out;
   }
 
-  qx::test::ScratchDir scratch{"fielddrop"};
-  TForm* source = nullptr;
+  TOrdersTable orders;
   TQXTable* table = nullptr;
   TFieldList* list = nullptr;
   TForm* form = nullptr;
@@ -276,4 +290,65 @@ TEST_F(FieldDrop, OnAReportFormFieldsFlowIntoRowsNoWiderThanThePage) {
     EXPECT_EQ(made[1]->Top(), k.SameRow ? 20 : 20 + made[0]->Height()) << k.PageWidth;
     for (TControl* c : made) c->Free();
   }
+}
+
+// As a person does it: a press on the field list of a real list box, moves
+// over the form in design and a release; the drag manager asks the form, its
+// product designer takes the drop and makes the edits.
+class ProductFieldDrop : public producttest::ProductForm {
+ protected:
+  TOrdersTable orders;
+};
+
+TEST_F(ProductFieldDrop, DraggedFieldsBecomeEditsOnTheDesignedForm) {
+  Design();
+  d->DesignOperations =
+      qxfw::TDesignOperation{qxfw::doAdd, qxfw::doDelete, qxfw::doPaste, qxfw::doPopUpMenu, qxfw::doGroup};
+  d->SnapToGrid = false;
+  auto* fields = new qxfw::TQXListBox(orders.Source);
+  fields->SetParent(orders.Source);
+  fields->SetBounds(0, 0, 150, 200);
+  fields->SetMultiSelect(true);
+  for (const char* name : {"CODE", "QTY", "PAID", "NOTE"}) fields->Items()->Add(name);
+  fields->SetDataSet(orders.Table);
+  for (int i : {0, 1, 2}) fields->SetSelected(i, true);
+  orders.Source->Show();
+  // The press starts the drag; moves over the form; the release drops.
+  auto to = [&](TPoint formPoint) {
+    TPoint screen = form->ClientToScreen(formPoint);
+    TPoint p = fields->ScreenToClient(screen);
+    return MAKELPARAM(p.X, p.Y);
+  };
+  fields->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+  fields->BeginDrag(true);
+  ASSERT_TRUE(fields->Dragging());
+  fields->Perform(WM_MOUSEMOVE, MK_LBUTTON, to({240, 150}));
+  fields->Perform(WM_MOUSEMOVE, MK_LBUTTON, to({250, 160}));
+  fields->Perform(WM_LBUTTONUP, 0, to({250, 160}));
+  EXPECT_FALSE(fields->Dragging());
+  std::vector<qxgrids::TQXEdit*> edits;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* e = dynamic_cast<qxgrids::TQXEdit*>(form->Components(i))) edits.push_back(e);
+  ASSERT_EQ(edits.size(), 3u);
+  const char* names[] = {"CODE", "QTY", "PAID"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(edits[i]->Parent(), form);
+    EXPECT_EQ(edits[i]->Left(), 250);
+    EXPECT_EQ(edits[i]->DataField(), names[i]);
+    EXPECT_EQ(edits[i]->DataSet(), orders.Table);
+    if (i) { EXPECT_EQ(edits[i]->Top(), edits[i - 1]->Top() + edits[i - 1]->Height() + 4); }
+    // Each is on the current layer and recorded as the designer records insertions.
+    EXPECT_EQ(d->ComponentLayer(edits[i]), 0);
+  }
+  EXPECT_EQ(edits[0]->Top(), 160);
+  EXPECT_TRUE(d->IsSelected(edits[0]));
+  // While the tab order is edited (the extras off) a drop does nothing.
+  qxproduct::SetDesignerExtrasEnabled(false);
+  fields->BeginDrag(true);
+  fields->Perform(WM_MOUSEMOVE, MK_LBUTTON, to({100, 200}));
+  fields->Perform(WM_LBUTTONUP, 0, to({100, 200}));
+  int count = 0;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    count += dynamic_cast<qxgrids::TQXEdit*>(form->Components(i)) != nullptr;
+  EXPECT_EQ(count, 3);
 }
