@@ -6,6 +6,8 @@
 #include "dialoglog.h"
 #include "layerfixture.h"
 #include "product/alignscale.h"
+#include "product/layermanager.h"
+#include "ui/menus.h"
 #include "qxfw/qxsystem.h"
 
 using namespace qxproduct;
@@ -202,4 +204,40 @@ TEST_F(AlignTest, TheWindowsReportMissingDesignersSelectionsAndBadScales) {
   Application->SetMainForm(mainForm);
   EXPECT_EQ(AlignsForm(), nullptr);
   EXPECT_EQ(ScaleForm(), nullptr);
+}
+
+TEST_F(AlignTest, TheEditAndViewMenuItemsOpenTheToolWindows) {
+  Attach();
+  auto* menu = new TMainMenu(form);
+  std::vector<TMenuItem*> items;
+  for (const char* name : {"menuEditAlign", "menuEditScale", "menuViewLayerManager"}) {
+    auto* item = new TMenuItem(menu);
+    item->SetName(name);
+    menu->Items()->Add(item);
+    items.push_back(item);
+  }
+  auto findItem = qxfw::SystemHooks().FindMenuItem;
+  qxfw::SystemHooks().FindMenuItem = [&](const std::string& name) -> TMenuItem* {
+    for (TMenuItem* i : items)
+      if (i->Name() == name) return i;
+    return nullptr;
+  };
+  qxfw::BindMenuCommands();
+  qxfw::SystemHooks().FindMenuItem = findItem;
+  items[0]->Click();
+  ASSERT_NE(AlignsForm(), nullptr);
+  EXPECT_TRUE(AlignsForm()->Visible());
+  // Escape closes the align window, which frees itself.
+  AlignsForm()->CheckBox1->Perform(WM_KEYDOWN, VK_ESCAPE, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(AlignsForm(), nullptr);
+  items[1]->Click();
+  ASSERT_NE(ScaleForm(), nullptr);
+  EXPECT_TRUE(ScaleForm()->Visible());
+  ScaleForm()->CancelBtn->Click();
+  Application->ProcessMessages();
+  EXPECT_EQ(ScaleForm(), nullptr);
+  items[2]->Click();
+  ASSERT_NE(LayerManager(), nullptr);
+  EXPECT_TRUE(LayerManager()->Visible());
 }
