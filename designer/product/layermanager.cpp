@@ -134,26 +134,34 @@ void TZubListBox::HookEditor() {
   for (size_t i = 0; i < windows.size(); ++i)
     for (int c = 0; c < windows[i]->ControlCount(); ++c)
       if (auto* w = dynamic_cast<TWinControl*>(windows[i]->Controls(c))) windows.push_back(w);
-  for (TWinControl* w : windows) FHooks.push_back(std::make_unique<TZubEditorHook>(this, w));
+  for (TWinControl* w : windows) {
+    w->FreeNotification(this);
+    FHooks.push_back(std::make_unique<TZubEditorHook>(this, w));
+  }
 }
 
 void TZubListBox::UnhookEditor() {
   // Restored in the reverse order of hooking.
-  while (!FHooks.empty()) FHooks.pop_back();
+  while (!FHooks.empty()) {
+    if (TWinControl* w = FHooks.back()->Window())
+      if (w != FEditor) w->RemoveFreeNotification(this);
+    FHooks.pop_back();
+  }
 }
 
 void TZubListBox::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListBox::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
+  for (auto it = FHooks.begin(); it != FHooks.end();)
+    if ((*it)->Window() == AComponent) {
+      (*it)->Forget();
+      it = FHooks.erase(it);
+    } else {
+      ++it;
+    }
   if (AComponent == FEditor) {
-    FHooks.clear();
+    UnhookEditor();
     FEditor = nullptr;
-  } else {
-    for (auto& h : FHooks)
-      if (h && h->Window() == AComponent) {
-        FHooks.clear();
-        break;
-      }
   }
   if (AComponent == FItemContainer) FItemContainer = nullptr;
 }

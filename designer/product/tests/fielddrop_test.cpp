@@ -271,11 +271,11 @@ TEST_F(FieldDrop, OnAReportFormFieldsFlowIntoRowsNoWiderThanThePage) {
   ASSERT_NE(dynamic_cast<qxreports::TQXRptCheck*>(made[2]), nullptr);
   EXPECT_EQ(made[2]->Left(), made[1]->Left() + made[1]->Width());
   EXPECT_EQ(made[2]->Top(), 20);
+  const int w0 = made[0]->Width();
   for (TControl* c : made) c->Free();
 
   // The second text field fits only while the page is wider than its right
   // edge after the gap (the fit test counts 4 pixels more).
-  int w0 = made[0]->Width();
   struct Case {
     int PageWidth;
     bool SameRow;

@@ -190,3 +190,51 @@ TEST(LayerManagerWindow, TheCommandBeforeAnyDesignedFormDoesNothing) {
   AttachLayerManager(nullptr, true);
   EXPECT_EQ(LayerManager(), nullptr);
 }
+
+TEST_F(LayerManagerTest, ResizingTheFormRedrawsPicturesAndNestedControlsTakeTheNextColour) {
+  auto* box = Make<TPanel>("Box1", form, 0, 10, 10, 80, 80);
+  Make<TEdit>("Inner1", box, -1, 20, 20, 40, 40);
+  main->SetBounds(0, 0, 1, 1);
+  form->SetBounds(100, 100, 100, 100);
+  // The resize refilled the window for the new size.
+  EXPECT_DOUBLE_EQ(m->Scale, 28.0 / 100);
+  EXPECT_EQ(m->Pictures[0]->GetWidth(), 30);
+  EXPECT_EQ(PictureAt(0, 15, 15), LayerColour(0));
+  EXPECT_EQ(PictureAt(0, 50, 50), LayerColour(1));
+}
+
+TEST(ZubListBox, TheContainerSitsBesideTheTextAndAnEditorForbidsMultipleSelection) {
+  InitApplication();
+  auto* form = new TForm(Application, 0);
+  auto* list = new TZubListBox(form);
+  list->SetParent(form);
+  auto* container = new TPanel(form);
+  container->SetBounds(0, 0, 30, 20);
+  list->SetItemContainer(container);
+  EXPECT_EQ(list->ItemHeight(), 22);
+  struct Case {
+    TZubAlign Align;
+    TRect Container, Text;
+  } cases[] = {{zLeft, Rect(1, 1, 31, 21), Rect(32, 0, 100, 22)}, {zRight, Rect(70, 1, 100, 21), Rect(0, 0, 69, 22)}};
+  for (const Case& c : cases) {
+    list->SetContainerAlign(c.Align);
+    TRect part, text;
+    list->SplitItemRect(Rect(0, 0, 100, 22), part, text);
+    EXPECT_EQ(part, c.Container) << int(c.Align);
+    EXPECT_EQ(text, c.Text) << int(c.Align);
+  }
+  list->SetMultiSelect(true);
+  EXPECT_TRUE(list->MultiSelect());
+  auto* editor = new TPanel(form);
+  list->SetEditor(editor);
+  EXPECT_EQ(editor->Parent(), list);
+  EXPECT_FALSE(list->MultiSelect());
+  list->SetMultiSelect(true);
+  EXPECT_FALSE(list->MultiSelect());
+  // A freed editor or container is forgotten.
+  editor->Free();
+  container->Free();
+  EXPECT_EQ(list->Editor(), nullptr);
+  EXPECT_EQ(list->ItemContainer(), nullptr);
+  form->Free();
+}

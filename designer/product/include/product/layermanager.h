@@ -49,6 +49,8 @@ class TZubEditorHook {
   TZubEditorHook(TZubListBox* List, TWinControl* Window);
   ~TZubEditorHook();
   TWinControl* Window() const { return FWindow; }
+  // The window is going: nothing to give back.
+  void Forget() { FWindow = nullptr; }
 
  private:
   void HookProc(TMessage& Message);
