@@ -6,6 +6,7 @@
 
 #include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
+#include "ui/bevel.h"
 #include "forms/qxforms.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
@@ -330,6 +331,11 @@ TQXLaySimpleForm::TQXLaySimpleForm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetCaption(qxfw::MsgText(101, 121));
   Font()->SetName("Times New Roman");
   Font()->SetHeight(-12);
+  auto* frame = new TBevel(this);
+  frame->SetParent(this);
+  frame->SetAlign(alClient);
+  frame->SetShape(bsFrame);
+  frame->SetStyle(bsRaised);
   ListBox1 = new TListBox(this);
   ListBox1->SetName("ListBox1");
   ListBox1->SetParent(this);

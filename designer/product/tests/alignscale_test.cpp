@@ -9,6 +9,8 @@
 #include "product/layermanager.h"
 #include "ui/menus.h"
 #include "qxfw/qxsystem.h"
+#include "qxfw/rtcontainer.h"
+#include "ui/timer.h"
 
 using namespace qxproduct;
 
@@ -240,4 +242,19 @@ TEST_F(AlignTest, TheEditAndViewMenuItemsOpenTheToolWindows) {
   items[2]->Click();
   ASSERT_NE(LayerManager(), nullptr);
   EXPECT_TRUE(LayerManager()->Visible());
+}
+
+TEST_F(AlignTest, AMovedContainerGivesItsComponentTheNewDesignPosition) {
+  Attach();
+  auto* timer = new TTimer(form);
+  timer->SetName("Timer1");
+  qxfw::TRTCompContainer* container = qxfw::CreateCompContainer(form, form, {150, 200}, false);
+  container->SetComponent(timer);
+  Select({b, timer});
+  std::vector<TControl*> work = SelectedControls(d);
+  ASSERT_EQ(work.size(), 2u);
+  EXPECT_EQ(work[1], container);
+  EXPECT_TRUE(AlignControls(work, akLeft, true));
+  EXPECT_EQ(container->Left(), 40);
+  EXPECT_EQ(timer->DesignInfo(), int32_t((uint32_t(container->Top()) << 16) | 40u));
 }
