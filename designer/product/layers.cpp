@@ -73,6 +73,12 @@ std::string NextLayerName(const std::vector<std::string>& Names) {
 
 TQXLayers* LayersOf(TQXCustomDesigner* Designer) { return Designer ? Registry().Get(Designer) : nullptr; }
 
+namespace {
+// The layer state of a designer when it has one already (the layer manager
+// shows no other).
+TQXLayers* ExistingLayers(TQXCustomDesigner* Designer) { return Registry().Find(Designer); }
+} // namespace
+
 // ---- TQXLayers ---------------------------------------------------------------------------
 
 TQXLayers::TQXLayers(TQXCustomDesigner* Designer)
@@ -85,14 +91,9 @@ TQXLayers::TQXLayers(TQXCustomDesigner* Designer)
       ContainerCaptions(Designer->ContainerCaptions),
       FDesigner(Designer) {}
 
-TQXLayers::~TQXLayers() {
-  DetachLayerManager(this, false);
-  if (TQXLaySimpleForm* pick = PickList()) {
-    pick->Designer = nullptr;
-    FDesigner->LayerPickList = nullptr;
-    pick->Free();
-  }
-}
+// Dropped while the designer is destroyed (it has freed its pick list by then):
+// the designer's fields are not touched.
+TQXLayers::~TQXLayers() { DetachLayerManager(this, false); }
 
 TCustomForm* TQXLayers::Form() const { return FDesigner->DesignedForm; }
 
@@ -307,17 +308,18 @@ struct LayerHooksInit {
     h.ShowPickList = [](TQXCustomDesigner* d) { LayersOf(d)->ShowLayerPickList(); };
     h.ManagerShow = [](TQXCustomDesigner* d) { AttachLayerManager(LayersOf(d), d->LayersEnabled()); };
     h.ManagerRelease = [](TQXCustomDesigner* d) {
-      TQXLayers* layers = LayersOf(d);
+      TQXLayers* layers = ExistingLayers(d);
+      if (!layers) return;
       if (TQXLaySimpleForm* pick = layers->PickList()) pick->ReleasePickList();
       DetachLayerManager(layers, true);
     };
-    h.ManagerRefill = [](TQXCustomDesigner* d) { RefillLayerManager(LayersOf(d)); };
-    h.ManagerCurrentChanged = [](TQXCustomDesigner* d) { SelectLayer(LayersOf(d), d->CurrentLayer); };
-    h.ManagerRedraw = [](TQXCustomDesigner* d, int Layer) { RedrawLayerPicture(LayersOf(d), Layer); };
+    h.ManagerRefill = [](TQXCustomDesigner* d) { RefillLayerManager(ExistingLayers(d)); };
+    h.ManagerCurrentChanged = [](TQXCustomDesigner* d) { SelectLayer(ExistingLayers(d), d->CurrentLayer); };
+    h.ManagerRedraw = [](TQXCustomDesigner* d, int Layer) { RedrawLayerPicture(ExistingLayers(d), Layer); };
     h.SetComponentsLayer = [](TQXCustomDesigner* d, const std::vector<TComponent*>& Components, int Layer) {
       LayersOf(d)->SetComponentsLayer(Components, Layer);
     };
-    h.ManagerShows = [](TQXCustomDesigner* d) { return ShowsDesigner(LayersOf(d)); };
+    h.ManagerShows = [](TQXCustomDesigner* d) { return ShowsDesigner(ExistingLayers(d)); };
   }
 } layerHooksInit;
 } // namespace
