@@ -600,7 +600,15 @@ bool TQxCustomGrid::HorzBarShown() const {
   return (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && FHorzBar.Max > FHorzBar.Min;
 }
 bool TQxCustomGrid::VertBarShown() const {
-  return (FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.Max > FVertBar.Min;
+  return (FOwnVertBar || FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.Max > FVertBar.Min;
+}
+
+void TQxCustomGrid::SetOwnVertBar(int Min, int Max, int Pos) {
+  const bool wasShown = VertBarShown();
+  FOwnVertBar = true;
+  FVertBar = {Min, Max, Pos};
+  if (wasShown != VertBarShown()) SyncScrollRanges();
+  Invalidate();
 }
 
 TRect TQxCustomGrid::GetClientRect() const {
@@ -617,6 +625,7 @@ void TQxCustomGrid::SyncScrollPositions() {
     const int maxCol = LargestFirstCell(true);
     FHorzBar.Pos = maxCol > FFixedCols ? MulDivRound(FLeftCol - FFixedCols, 127, maxCol - FFixedCols) : 0;
   }
+  if (FOwnVertBar) return;
   const int maxRow = LargestFirstCell(false);
   FVertBar.Pos = maxRow > FFixedRows ? MulDivRound(FTopRow - FFixedRows, 127, maxRow - FFixedRows) : 0;
 }
@@ -637,7 +646,7 @@ void TQxCustomGrid::SyncScrollRanges() {
         if (FLeftCol > maxCol) FLeftCol = std::max(maxCol, FFixedCols);
       }
     }
-    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
+    if (!FOwnVertBar && (FScrollBars == ssVertical || FScrollBars == ssBoth)) {
       const int maxRow = LargestFirstCell(false);
       FVertBar.Min = 0;
       FVertBar.Max = maxRow > FFixedRows ? 127 : 0;
