@@ -226,7 +226,7 @@ TQxCustomDbGrid::~TQxCustomDbGrid() {
       }
   FDataLink->SetDataSource(nullptr);
   FColumns.reset();
-  if (FDefaultEditor && FDefaultEditor != InplaceEditor()) delete FDefaultEditor;
+  // The default editor is owned by the grid and goes with it.
   delete FSelectExp;
 }
 
@@ -361,7 +361,7 @@ void TQxCustomDbGrid::InternalLayout() {
     TQxColumn* c = FColumns->Items(i);
     if (dynamic_cast<TPassthroughColumn*>(c)) {
       if (ordinary) {
-        delete c;
+        c->Free();
         --i;
       }
     } else {
@@ -871,6 +871,8 @@ std::string TQxCustomDbGrid::CellDisplayText(int ACol, int ARow) const {
   const TCacheEntry* e = CacheEntry(ACol, ARow);
   if (!column || !e || !column->StoredField() || !FDataLink->Active()) return "";
   TQXField* comp = column->Component();
+  // An empty date stays an empty cell (the picture would draw its separators).
+  if (e->Text.empty() && IsDateType(column->StoredField()->DataType())) return "";
   if (comp && !comp->Pict().empty()) return Formatted(e->Text, comp->Pict(), column->StoredField());
   return e->Text;
 }

@@ -166,7 +166,7 @@ TQXField::~TQXField() {
   if (FColumn) {
     index = FColumn->Index();
     FColumn->SetComponent(nullptr);
-    delete FColumn;
+    FColumn->Free();
     FColumn = nullptr;
   }
   FDataLink->SetDataSet(nullptr);
@@ -192,7 +192,7 @@ void TQXField::FreeInGridEditor() {
   TInplaceEdit* e = FInGridEditor;
   FInGridEditor = nullptr;
   if (FGrid && FGrid->InplaceEditor() == e) FGrid->SetInplaceEditor(nullptr);
-  if (dynamic_cast<Ttrigger*>(e)) delete e;
+  if (dynamic_cast<Ttrigger*>(e)) e->Free();
 }
 
 TComponent* TQXField::GetParentComponent() const { return FGrid; }
@@ -267,6 +267,7 @@ void TQXField::Loaded() {
     }
   }
   g->Columns()->EndUpdate();
+  if (FEditor && !FInGridEditor) BuildInGridEditor();
   if (!FExp->GetSource().empty()) AddCalcColumn(FExp->GetSource());
   if (FLocked) {
     g->SetLockedCount(g->LockedCount() + 1);
@@ -461,14 +462,20 @@ void TQXField::SetEditor(TControl* Value) {
   if (!supported) return;
   FEditor = Value;
   Value->FreeNotification(this);
-  if (auto* box = dynamic_cast<TQXCheckBox*>(Value)) {
+  BuildInGridEditor();
+}
+
+// A check box is its own in-grid editor; any other editor gets a trigger owned by the grid.
+void TQXField::BuildInGridEditor() {
+  if (!FEditor) return;
+  if (auto* box = dynamic_cast<TQXCheckBox*>(FEditor)) {
     FreeInGridEditor();
     FInGridEditor = box;
     if (FGrid) box->SetParent(FGrid);
   } else if (FGrid) {
     FreeInGridEditor();
     auto* trigger = new Ttrigger(FGrid);
-    trigger->SetEditor(Value);
+    trigger->SetEditor(FEditor);
     if (ComponentState().Contains(csDesigning)) trigger->SetDesigning(true);
     trigger->SetConnectField(this);
     trigger->SetVisible(false);
@@ -544,7 +551,7 @@ void TQXField::ApplyDictionary() {
 
 void TQXField::AutoWidth() {
   if (ComponentState().Contains(csLoading) || !FColumn || !FColumn->StoredField() || !FDataset) return;
-  int n = FDataset->GetFieldLen(FDataField);
+  int n = FDataset->FindField(FDataField) ? FDataset->GetFieldLen(FDataField) : 0;
   n = std::max(n, int(FCaption.size()));
   TBitmap scratch(1, 1);
   scratch.Canvas()->Font().Assign(FCapFont.get());

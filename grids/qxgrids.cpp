@@ -611,8 +611,25 @@ void TQxCustomGrid::SetOwnVertBar(int Min, int Max, int Pos) {
   Invalidate();
 }
 
+// The scroll bars lie outside the cells' client rectangle: the paint clips to the whole
+// control (the clip is the one client rectangle asked for before painting).
+void TQxCustomGrid::PaintWindow(void* DC) {
+  FWholeClip = true;
+  try {
+    TCustomControl::PaintWindow(DC);
+  } catch (...) {
+    FWholeClip = false;
+    throw;
+  }
+  FWholeClip = false;
+}
+
 TRect TQxCustomGrid::GetClientRect() const {
   TRect r = TCustomControl::GetClientRect();
+  if (FWholeClip) {
+    FWholeClip = false;
+    return r;
+  }
   if (VertBarShown()) r.Right = std::max(r.Left, r.Right - ScrollBarSize);
   if (HorzBarShown()) r.Bottom = std::max(r.Top, r.Bottom - ScrollBarSize);
   return r;

@@ -540,6 +540,7 @@ class TQXField : public TComponent {
   bool RunRule(qxhost::TQXMacroObject* Macro);
   bool CalcColumn() const;
   void FreeInGridEditor();
+  void BuildInGridEditor();
 
   TAlignment FAlignment = taLeftJustify;
   std::unique_ptr<TFont> FCapFont, FFont;

@@ -117,6 +117,7 @@ class TQxCustomGrid : public TCustomControl {
   bool VertBarShown() const;
   static constexpr int ScrollBarSize = 16;
   TRect GetClientRect() const override;
+  void PaintWindow(void* DC) override;
 
   // Cells and points (client coordinates)
   TRect CellBounds(int ACol, int ARow);
@@ -287,7 +288,8 @@ class TQxCustomGrid : public TCustomControl {
   bool FSizingMarkShown = false, FMoveMarkShown = false;
   TScrollBarInfo FHorzBar, FVertBar;
   bool FOwnVertBar = false;
-  int FBarDrag = -1; // 0 horizontal, 1 vertical thumb being dragged
+  mutable bool FWholeClip = false; // the next client rectangle asked is the whole control (painting the bars)
+  int FBarDrag = -1;               // 0 horizontal, 1 vertical thumb being dragged
   int FBarGrab = 0;
   TPoint FLastMouse{0, 0};
 };
