@@ -11,6 +11,7 @@
 #include "grids/qxtrigger.h"
 #include "host/qxmacobj.h"
 #include "itemstable.h"
+#include "qxfw/qxlistbox.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
@@ -531,4 +532,79 @@ TEST(DataGridForm, FormviewDrawsTheGridAndPrintsItsCells) {
   for (const char* line : {"Grid1 RecNo=1 Col=NAME", "Grid1[1] |C0001 |name 1 |  1.50",
                            "Grid1[4] |C0004 |name 4 |  6.00", "Grid1 Totals=[Total] | | | 15.00"})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
+TEST(GridColumns, DefaultsAssignedValuesAndTheFieldsTheyFollow) {
+  TItemsGrid t(3);
+  TQXGrid* g = t.Grid;
+  TDbGridColumns* cols = g->Columns();
+  // A column without field or component: the grid's default width, the grid's colour,
+  // its field name as caption; a colour set and restored.
+  TQxColumn* bare = cols->Add();
+  EXPECT_EQ(bare->Width(), g->DefaultColWidth());
+  EXPECT_EQ(bare->Color(), g->Color());
+  bare->SetColor(clRed);
+  EXPECT_EQ(bare->Color(), clRed);
+  EXPECT_TRUE(bare->IsAssigned(cvColor));
+  bare->RestoreDefaults();
+  EXPECT_EQ(bare->Color(), g->Color());
+  EXPECT_EQ(bare->AssignedValues(), 0);
+  bare->SetColumnDataSet(t.Table);
+  bare->SetFieldName("NOSUCH");
+  EXPECT_EQ(bare->StoredField(), nullptr);
+  EXPECT_EQ(bare->Title()->Caption(), "NOSUCH");
+  bare->SetFieldName("NAME");
+  ASSERT_NE(bare->StoredField(), nullptr);
+  EXPECT_EQ(bare->Title()->Caption(), "NAME");
+  EXPECT_EQ(bare->Alignment(), bare->StoredField()->Alignment());
+  EXPECT_EQ(cols->Items(-1), nullptr);
+  EXPECT_EQ(cols->Items(cols->Count()), nullptr);
+  // A hidden component: no width at run time, its width kept for design time and for showing again.
+  TQXField* name = t.Fields[1];
+  name->SetWidth(90);
+  name->SetVisible(false);
+  EXPECT_EQ(name->Column()->Width(), 0);
+  EXPECT_FALSE(name->TabStop());
+  name->SetVisible(true);
+  EXPECT_EQ(name->Column()->Width(), 90);
+  // A closed and reopened table gives the column its new field object.
+  TField* before = name->GetField();
+  t.Table->Close();
+  t.Table->Open();
+  TField* after = name->GetField();
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after, t.Table->FieldByName("NAME"));
+  (void)before;
+  // Locking moves the column to the left and fixes it; unlocking frees it again.
+  TQXField* qty = t.Fields[2];
+  qty->SetLocked(true);
+  EXPECT_EQ(qty->Column()->Index(), 0);
+  EXPECT_EQ(g->LockedCount(), 1);
+  EXPECT_EQ(g->FixedCols(), 2);
+  qty->SetLocked(false);
+  EXPECT_EQ(g->LockedCount(), 0);
+  EXPECT_EQ(g->FixedCols(), 1);
+}
+
+TEST(GridDesign, HooksAndDrops) {
+  TItemsGrid t(3);
+  TQXGrid* g = t.Grid;
+  // Copying a grid, or a panel holding grids, takes their column components along.
+  std::vector<TComponent*> list{t.Table};
+  ColumnCopyHook(g, list);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0], t.Fields[0]);
+  ColumnCopyHook(t.Form, list);
+  EXPECT_EQ(list.size(), 4u);
+  ColumnCopyHook(t.Table, list);
+  EXPECT_TRUE(list.empty());
+  // The select hook: a data grid becomes the grid new columns join, anything else clears it.
+  DesignerSelectGridHook(g);
+  EXPECT_EQ(CurrentDesignGrid(), g);
+  DesignerSelectGridHook(t.Table);
+  EXPECT_EQ(CurrentDesignGrid(), nullptr);
+  // Only a field list box with an owner is a drop the grid accepts.
+  qxfw::TQXListBox box(t.Form);
+  EXPECT_TRUE(g->AcceptsFieldDrop(&box));
+  EXPECT_FALSE(g->AcceptsFieldDrop(t.Table));
 }
