@@ -92,7 +92,8 @@ void WriteSqlite(const std::string& Path, uint32_t Count) {
   sqlite3* db = nullptr;
   sqlite3_open(Path.c_str(), &db);
   std::string create = "CREATE TABLE items (";
-  for (int c = 0; c < kCols; ++c) create += std::string(c ? ", " : "") + "F" + (c < 9 ? "0" : "") + std::to_string(c + 1) + " varchar(8)";
+  for (int c = 0; c < kCols; ++c)
+    create += std::string(c ? ", " : "") + "F" + (c < 9 ? "0" : "") + std::to_string(c + 1) + " varchar(8)";
   create += ")";
   sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -202,20 +203,19 @@ void Measure(const char* What, QApplication& App, TSet* GridSet, TSet* FloorSet,
        }},
   };
   if (Sequenced)
-    moves.insert(moves.begin() + 1,
-                 TMove{"thumb to the middle",
-                       [&](TQXGrid* G) {
-                         const int middle = G->DataLink()->DataSet()->RecordCount() / 2;
-                         G->Perform(WM_VSCROLL, WPARAM(SB_THUMBPOSITION | (middle << 16)), 0);
-                         const auto p = Clock::now();
-                         G->Repaint();
-                         App.processEvents();
-                         painting += Milli(Clock::now() - p);
-                       },
-                       [&](TDataSet* D) {
-                         D->SetRecNo(D->RecordCount() / 2);
-                         readTexts();
-                       }});
+    moves.insert(moves.begin() + 1, TMove{"thumb to the middle",
+                                          [&](TQXGrid* G) {
+                                            const int middle = G->DataLink()->DataSet()->RecordCount() / 2;
+                                            G->Perform(WM_VSCROLL, WPARAM(SB_THUMBPOSITION | (middle << 16)), 0);
+                                            const auto p = Clock::now();
+                                            G->Repaint();
+                                            App.processEvents();
+                                            painting += Milli(Clock::now() - p);
+                                          },
+                                          [&](TDataSet* D) {
+                                            D->SetRecNo(D->RecordCount() / 2);
+                                            readTexts();
+                                          }});
   for (const TMove& m : moves) {
     const long g0 = GridSet->Reads, f0 = FloorSet->Reads;
     auto s = Clock::now();
