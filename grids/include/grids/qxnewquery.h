@@ -29,14 +29,14 @@ class TQXNewQueryBuilder : public TForm {
   ~TQXNewQueryBuilder() override;
 
   // Grid columns: 1 Condition, 2 Fields, 3 value, 4 end value.
-  TStringGrid* Grid;
-  TBitBtn *OK, *Cancel, *Clear;
-  TComboBox* InputBox;
-  TListBox* MessageBox;
-  TPanel *Panel1, *Panel2, *Panel3, *Panel4, *Panel5;
-  TLabel* OrderLabel;
-  TComboBox* OrderCombo;
-  TCheckBox* QXFilterCheck;
+  TStringGrid* Grid = nullptr;
+  TBitBtn *OK = nullptr, *Cancel = nullptr, *Clear = nullptr;
+  TComboBox* InputBox = nullptr;
+  TListBox* MessageBox = nullptr;
+  TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr;
+  TLabel* OrderLabel = nullptr;
+  TComboBox* OrderCombo = nullptr;
+  TCheckBox* QXFilterCheck = nullptr;
 
   struct TRowDesc {
     char Mode = 0; // '1' .. '3'; 0 none

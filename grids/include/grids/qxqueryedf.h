@@ -46,10 +46,11 @@ class TQXQueryEdfForm : public TForm {
   TQXQueryEdfForm(TQXDataset* DataSet, TStrings* FieldList);
   ~TQXQueryEdfForm() override;
 
-  TStringGrid *FieldsListGrid, *FilterListGrid;
-  TSpeedButton *AddButton, *AddAllButton, *RemoveButton, *RemoveAllButton, *ModeButton, *OKBtn, *CancelBtn;
-  TLabel *FieldsListTitle, *FilterListTitle;
-  TTimer* Timer1;
+  TStringGrid *FieldsListGrid = nullptr, *FilterListGrid = nullptr;
+  TSpeedButton *AddButton = nullptr, *AddAllButton = nullptr, *RemoveButton = nullptr, *RemoveAllButton = nullptr,
+               *ModeButton = nullptr, *OKBtn = nullptr, *CancelBtn = nullptr;
+  TLabel *FieldsListTitle = nullptr, *FilterListTitle = nullptr;
+  TTimer* Timer1 = nullptr;
 
   void FormCreate();
   void AddButtonClick(TObject* Sender);

@@ -22,10 +22,10 @@ class TSeekBuilder : public TForm {
   TSeekBuilder(TQXDataset* DataSet, TStrings* LocateFields, TFont* Font);
   ~TSeekBuilder() override;
 
-  TPanel *Panel1, *Panel2, *Panel3, *ModePanel;
-  TComboBox* indexbox;
-  TScrollBox* ScrollBox1;
-  TBitBtn *OkBtn, *cancelBtn;
+  TPanel *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *ModePanel = nullptr;
+  TComboBox* indexbox = nullptr;
+  TScrollBox* ScrollBox1 = nullptr;
+  TBitBtn *OkBtn = nullptr, *cancelBtn = nullptr;
 
   void OkBtnClick(TObject* Sender);
   void cancelBtnClick(TObject* Sender);
