@@ -428,7 +428,7 @@ void TQXNewQueryBuilder::AppendCondition(int Row) {
         std::string stamp;
         if (ok) stamp = Trim(EvalExpressionText(FDataSet, "DTOS(CTOD(\"" + Trim(Text) + "\"))"));
         int y = 0, m = 0, dd = 0;
-        TDateTime date = 0;
+        TDateTime date = 0; // checked only: a real day
         ok = ok && stamp.size() == 8 && TryStrToInt(stamp.substr(0, 4), y) && TryStrToInt(stamp.substr(4, 2), m) &&
              TryStrToInt(stamp.substr(6, 2), dd) && TryEncodeDate(y, m, dd, date);
         if (!ok) {
@@ -437,7 +437,9 @@ void TQXNewQueryBuilder::AppendCondition(int Row) {
           break;
         }
         Lang = "CTOD(\"" + Trim(Text) + "\")";
-        Bound = Variant(date);
+        // A whole date, bound as its ISO text: SQLite keeps dates as that text, and the server
+        // types an untyped parameter from the column it is compared with.
+        Bound = Variant(stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2));
         break;
       }
       case 'L':
