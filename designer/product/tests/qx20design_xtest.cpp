@@ -200,6 +200,10 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_FALSE(RunMain.empty());
   ASSERT_TRUE(Settle(S, RunMain));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
+  // Digits typed between Tabs show in the picture where the focus went (looked
+  // at by hand; the stored orders are what this test checks).
+  ASSERT_TRUE(S.Focus(RunMain));
+  for (const char* Key : {"1", "Tab", "2", "Tab", "3"}) S.Xdo({"key", "--clearmodifiers", Key});
   EXPECT_TRUE(S.Screenshot("qx20_reopened_running.png"));
   ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Run); })) << "QX20 did not end";
