@@ -45,6 +45,12 @@ struct TCloseProbe : TObject, TControlHook {
     Seen.push_back(uint16_t(ShortCut));
     IsSystem = Allow;
   }
+  bool Help(uint16_t, intptr_t Data, bool& CallHelp) {
+    HelpKeys.push_back(reinterpret_cast<const char*>(Data));
+    CallHelp = false;
+    return true;
+  }
+  std::vector<std::string> HelpKeys;
   int Closes = 0;
   bool Allow = true;
   std::vector<uint16_t> Seen;
@@ -309,6 +315,12 @@ TEST_F(ProductBuilderTest, ThePropertyReferenceNamesComponentAndProperty) {
   ASSERT_GT(name, font);
   list->SelectRow(name);
   EXPECT_EQ(insp->GetPropertyReference(), "OkBtn.Font.Name");
+  // F1 asks for help on the outermost property of the line.
+  Application->OnHelp = THelpEvent::Bind<&TCloseProbe::Help>(&Probe);
+  TMessage help{WM_HELP, 0, 0, 0};
+  insp->Inspector()->GetInspectorForm()->DeliverMessage(help);
+  Application->OnHelp = nullptr;
+  EXPECT_EQ(Probe.HelpKeys, std::vector<std::string>{"Font"});
   qxfw::GetEnvironment()->CompleteProp = false;
   EXPECT_EQ(insp->GetPropertyReference(), "Name");
   qxfw::GetEnvironment()->CompleteProp = true;
