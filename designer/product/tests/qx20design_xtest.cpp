@@ -142,8 +142,10 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
     S.Xdo({"click", "1"});
   }
   EXPECT_TRUE(S.Screenshot("qx20_tab_order_badges.png"));
-  // Closing the dialog keeps the order.
-  ASSERT_TRUE(S.PressKey(TabDialog, "alt+F4"));
+  // OK (right of the mode group, in the upper half of the dialog) keeps the order.
+  ASSERT_TRUE(Settle(S, TabDialog));
+  MoveIn(S, TabDialog, 235, 41);
+  S.Xdo({"click", "1"});
   ASSERT_TRUE(S.WaitForNoWindow("^TabOrder Control"));
   EXPECT_TRUE(S.Screenshot("qx20_designing.png"));
 
