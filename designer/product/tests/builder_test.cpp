@@ -288,6 +288,16 @@ TEST_F(ProductBuilderTest, TheInspectorHasTheTabsOfEachStateAndSortsPropertiesBy
   ASSERT_EQ(list->RowCount(), int(tabs[tabEvent].size()));
   for (int i = 0; i < list->RowCount(); ++i) EXPECT_EQ(list->RowName(i).substr(0, 2), "On") << list->RowName(i);
 
+  // The filter's names are left out of every tab.
+  TStringList filter;
+  filter.Add("Hint");
+  insp->SetFilter(&filter);
+  insp->Refresh();
+  EXPECT_FALSE(Has(insp->TabLists()[tabAll], "Hint"));
+  EXPECT_TRUE(Has(insp->TabLists()[tabAll], "Caption"));
+  filter.Clear();
+  insp->SetFilter(&filter);
+
   // Move state: "All" alone, with only the properties marked for it, no events.
   qxfw::SetSystemState(qxfw::ssMove);
   EXPECT_EQ(TabTexts(insp->Tabs()), std::vector<std::string>{"All"});
