@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "ui/forms.h"
+#include "ui/paintdc.h"
 #include "rtl/filer.h"
 #include "uiprivate.h"
 
@@ -729,6 +730,19 @@ TGraphicControl::~TGraphicControl() = default;
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 TCustomControl::~TCustomControl() = default;
+
+void PaintOnPaintDC(void* DC, const TRect& Clip, const std::function<void(TCanvas*)>& Body) {
+  if (!DC) return;
+  TCanvas canvas;
+  BindCanvas(&canvas, DC, {0, 0}, &Clip);
+  try {
+    Body(&canvas);
+  } catch (...) {
+    UnbindCanvas(&canvas);
+    throw;
+  }
+  UnbindCanvas(&canvas);
+}
 
 void TCustomControl::PaintWindow(void* DC) {
   TRect clip = ClientRect();
