@@ -14,7 +14,7 @@
 namespace {
 
 using namespace qxgrids;
-using gridstest::TItemsTable;
+using gridstest::TNavItems;
 
 struct TBuilder {
   TQXNavigator* Nav;
@@ -41,7 +41,7 @@ struct TBuilder {
   }
 };
 
-TQXNavigator* NewNavigator(TItemsTable& t, const std::string& Fields) {
+TQXNavigator* NewNavigator(TNavItems& t, const std::string& Fields) {
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetDataSet(t.Table);
@@ -98,7 +98,7 @@ TEST(QueryFunctions, TypesModesAndOperators) {
 }
 
 TEST(QueryConditionEditor, ModesCycleAndEntriesAreWrittenBack) {
-  TItemsTable t;
+  TNavItems t;
   TStringList list;
   list.SetText("PRICE:2\nNOSUCH+1:1\n:3\nCODE:1");
   auto* f = new TQXQueryEdfForm(t.Table, &list);
@@ -157,7 +157,7 @@ TEST(QueryConditionEditor, ModesCycleAndEntriesAreWrittenBack) {
 
 // Row values, mode by mode, and the two texts they give (the language filter on the table).
 TEST(FilterBuilder, LanguageTextsPerTypeAndModeFilterTheTable) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = NewNavigator(t, "NAME:1\nNAME:2\nPRICE:3\nPAID:1\nDUE:3\nCODE:3");
   struct Case {
     std::vector<std::array<const char*, 3>> Rows; // value, end value, connector per row (6 rows)
@@ -209,7 +209,7 @@ TEST(FilterBuilder, LanguageTextsPerTypeAndModeFilterTheTable) {
 }
 
 TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = NewNavigator(t, "");
   {
     TBuilder b(n, t.Table);
@@ -223,23 +223,31 @@ TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
     EXPECT_EQ(n->QueryData()->Count(), 5);
     EXPECT_EQ(Codes(t.Table), (std::vector<std::string>{"AB", "AB", "GH"}));
   }
-  TBuilder again(n, t.Table);
-  EXPECT_EQ(again->Grid->Cells(3, 1), "B");
-  EXPECT_EQ(again->Grid->Cells(3, 3), "99");
-  EXPECT_EQ(again->Connectors()[2], "Or");
-  EXPECT_EQ(again->Grid->Cells(1, 1), ""); // the first value row shows no connector
-  EXPECT_EQ(again->Grid->Cells(1, 3), "Or");
-  EXPECT_EQ(again->Grid->Cells(1, 2), "");
-  // Number check: reported, never refused by itself.
-  again->Grid->SetCells(3, 3, "");
-  again->CheckNumberCell(3, 3);
-  EXPECT_EQ(again->LastMessage(), "This is not a number,InputError!");
-  again->Grid->SetCells(3, 3, "9x9");
-  again->CheckNumberCell(3, 3);
-  EXPECT_EQ(again->LastMessage(), "There are some errors in your input!");
-  again->ClearClick(nullptr);
-  EXPECT_EQ(n->QueryData()->Count(), 0);
-  EXPECT_EQ(again->Grid->Cells(3, 1), "");
+  {
+    TBuilder again(n, t.Table);
+    EXPECT_EQ(again->Grid->Cells(3, 1), "B");
+    EXPECT_EQ(again->Grid->Cells(3, 3), "99");
+    EXPECT_EQ(again->Connectors()[2], "Or");
+    EXPECT_EQ(again->Grid->Cells(1, 1), ""); // the first value row shows no connector
+    EXPECT_EQ(again->Grid->Cells(1, 3), "Or");
+    EXPECT_EQ(again->Grid->Cells(1, 2), "");
+    // Number check: reported, never refused by itself.
+    again->Grid->SetCells(3, 3, "");
+    again->CheckNumberCell(3, 3);
+    EXPECT_EQ(again->LastMessage(), "This is not a number,InputError!");
+    again->Grid->SetCells(3, 3, "9x9");
+    again->CheckNumberCell(3, 3);
+    EXPECT_EQ(again->LastMessage(), "There are some errors in your input!");
+    again->ClearClick(nullptr);
+    EXPECT_EQ(n->QueryData()->Count(), 0);
+    EXPECT_EQ(again->Grid->Cells(3, 1), "");
+  }
+  // A list whose entries no longer evaluate: every usable field instead.
+  auto* stale = NewNavigator(t, "NOSUCH+1:1\nNOSUCH:2");
+  TBuilder b(stale, t.Table);
+  EXPECT_FALSE(b->ErrorState());
+  EXPECT_EQ(b->RowCountWithMode(), 5);
+  EXPECT_EQ(stale->FieldList()->CommaText(), "CODE:1,NAME:1,PRICE:1,PAID:1,DUE:1");
 }
 
 // The same rows on a query: a WHERE condition with bound values, and the rows a hand-written
@@ -247,7 +255,7 @@ TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
 class FilterBuilderSQL : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
-  TItemsTable t;
+  TNavItems t;
   TComponent owner(nullptr);
   dbtest::MakeSqlDatabase(&owner, GetParam(), "QXFILTERDB", t.Scratch.Path());
   auto exec = [&](const std::string& S) { dbtest::Exec(&owner, "QXFILTERDB", S); };
