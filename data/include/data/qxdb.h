@@ -469,6 +469,8 @@ class TQXDataset : public TDataSet {
   TQXTotalData* FTotals = nullptr;
   TQXRecordData* FFilterRecord = nullptr;
   Variant FFetched; // the byte array of the last unfiltered fetch, reused by the next
+  // The driver's record source (nil when it offers none), set with the driver.
+  IQXDBRecordSource* FSource = nullptr;
   std::string FFilter;
   int FLastChangeKind = 0;
   int FPendingActiveOrder = -1;
