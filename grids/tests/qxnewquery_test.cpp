@@ -9,6 +9,9 @@
 #include "grids/qxnavig.h"
 #include "grids/qxqueryedf.h"
 #include "navtables.h"
+#include "data/qxdisplayfields.h"
+#include "design/propedit.h"
+#include "dialogdrive.h"
 #include "sqltestutil.h"
 
 namespace {
@@ -336,3 +339,57 @@ TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterBuilderSQL, ::testing::Values("SQLite", "PostgreSQL"));
+
+// The object inspector's editors of FieldList and LocateFields, their dialogs answered.
+TEST(NavigatorEditors, FieldListAndLocateFieldsAreEditedInTheirDialogs) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "PRICE:3");
+  n->LocateFields()->SetText("NAME\nNOSUCH");
+  t.Table->Close();
+  PPropInfo info = GetPropInfo(TQXNavigator::StaticClass(), "FieldList");
+  ASSERT_NE(info, nullptr);
+  TPropertyEditorPtr ed = CreatePropertyEditor(info, 1, nullptr, TQXNavigator::StaticClass());
+  ASSERT_NE(dynamic_cast<TQueryListProperty*>(ed.get()), nullptr);
+  ed->SetPropEntry(0, n, info);
+  EXPECT_EQ(ed->GetValue(), "(Selected Fields List)");
+  EXPECT_TRUE(ed->GetAttributes().Contains(paDialog));
+  EXPECT_FALSE(ed->GetAttributes().Contains(paSubProperties));
+  fwtest::WhenShown<TQXQueryEdfForm>([](TQXQueryEdfForm* f) {
+    f->FieldsListGrid->SetRow(1); // CODE
+    f->AddButtonClick(nullptr);
+    f->OKBtnClick(nullptr);
+  });
+  ed->Edit();
+  EXPECT_EQ(n->FieldList()->CommaText(), "PRICE:3,CODE:1");
+  EXPECT_FALSE(t.Table->Active()); // closed again as it was
+
+  info = GetPropInfo(TQXNavigator::StaticClass(), "LocateFields");
+  ASSERT_NE(info, nullptr);
+  ed = CreatePropertyEditor(info, 1, nullptr, TQXNavigator::StaticClass());
+  ASSERT_NE(dynamic_cast<TLocateFieldsProperty*>(ed.get()), nullptr);
+  ed->SetPropEntry(0, n, info);
+  t.Table->Open();
+  fwtest::WhenShown<TDisplayFieldsForm>([](TDisplayFieldsForm* f) {
+    // NAME is chosen already (NOSUCH is gone); CODE joins it.
+    EXPECT_EQ(f->SelectedNames(), std::vector<std::string>{"NAME"});
+    f->PreSelect("CODE");
+    f->Button1->Click();
+  });
+  ed->Edit();
+  EXPECT_EQ(n->LocateFields()->CommaText(), "NAME,CODE");
+}
+
+TEST(NavigatorEditors, PriorAndNextRepeatWhileHeld) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "");
+  t.Form->Show();
+  TQXNavButton* next = n->Button(nbNext);
+  EXPECT_TRUE(next->AllowTimer);
+  EXPECT_FALSE(n->Button(nbLast)->AllowTimer);
+  next->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_NE(next->RepeatTimer(), nullptr);
+  EXPECT_TRUE(next->RepeatTimer()->Enabled());
+  EXPECT_EQ(next->RepeatTimer()->Interval(), 400u);
+  next->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(next->RepeatTimer()->Enabled());
+}
