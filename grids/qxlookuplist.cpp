@@ -504,6 +504,28 @@ void TQXLookupList::TrackPointer(int Y) {
   InvalidateRow(Row());
 }
 
+bool TQXLookupList::OnColumnBorder(int X, int Y) {
+  if (FTitleOffset == 0 || Y < 0 || Y >= CellRect(0, 0).Bottom) return false;
+  for (int c = LeftCol(); c < ColCount(); ++c) {
+    const TRect r = CellRect(c, 0);
+    if (r.Right <= r.Left) break;
+    if (X >= r.Right - 3 && X < r.Right + 4) return true;
+  }
+  return false;
+}
+
+void TQXLookupList::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DESIGNHITTEST && ComponentState().Contains(csDesigning)) {
+    const int x = int16_t(Message.LParam & 0xFFFF), y = int16_t((Message.LParam >> 16) & 0xFFFF);
+    Message.Result = GridState() == gsColSizing || OnColumnBorder(x, y) ? 1 : 0;
+    return;
+  }
+  const bool sizing = GridState() == gsColSizing;
+  TCustomDBGrid::WndProc(Message);
+  if (sizing && ComponentState().Contains(csDesigning) && (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP))
+    Invalidate();
+}
+
 void TQXLookupList::MouseMove(TShiftState Shift, int X, int Y) {
   TCustomDBGrid::MouseMove(Shift, X, Y);
   if (FSelecting) TrackPointer(Y);

@@ -450,3 +450,27 @@ TEST(LookupList, DragSelectionFollowsThePointerAndScrollsPastTheRows) {
   EXPECT_FALSE(l->ScrollTimer()->Enabled());
   EXPECT_EQ(l->Value(), t.Code());
 }
+
+TEST(LookupList, DesignTimeColumnsAreSizedThroughTheDesignersHitTest) {
+  TCodesTable t;
+  TQXLookupList* l = t.List();
+  l->SetLookupDisplay("CODE;NAME");
+  t.Form->Show();
+  t.Form->SetDesigning(true);
+  const TRect title = l->CellRect(0, 0);
+  const int border = title.Right;
+  const int y = title.Top + 3;
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border, y)), 1);
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border - 20, y)), 0);
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border, title.Bottom + 5)), 0); // a data row
+  const int before = l->ColWidths(0);
+  l->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, y));
+  EXPECT_EQ(l->GridState(), gsColSizing);
+  // While sizing, the designer passes everything on.
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border + 30, y + 40)), 1);
+  l->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border + 30, y));
+  l->Perform(WM_LBUTTONUP, 0, MAKELPARAM(border + 30, y));
+  EXPECT_EQ(l->ColWidths(0), before + 30);
+  EXPECT_EQ(l->GridState(), gsNormal);
+  t.Form->SetDesigning(false);
+}

@@ -105,6 +105,10 @@ class TQXLookupList : public TCustomDBGrid {
 
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
+  // At design time the designer's hit test answers on a title's column border and while a
+  // column is sized, so the press, the moves and the release reach the grid's own sizing.
+  void WndProc(TMessage& Message) override;
+  bool OnColumnBorder(int X, int Y);
 
  protected:
   void DefineFieldMap() override;
