@@ -393,3 +393,65 @@ TEST(NavigatorEditors, PriorAndNextRepeatWhileHeld) {
   next->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   EXPECT_FALSE(next->RepeatTimer()->Enabled());
 }
+
+TEST(FilterBuilder, ConditionKeysAndCellsThatCannotBeSelected) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "CODE:1\nPRICE:3\nPAID:1");
+  TBuilder b(n, t.Table);
+  bool can = true;
+  b->GridSelectCell(b->Grid, 4, 1, can); // the end value of a row that is no range
+  EXPECT_FALSE(can);
+  can = true;
+  b->GridSelectCell(b->Grid, 4, 2, can);
+  EXPECT_TRUE(can);
+  EXPECT_EQ(b->Grid->Cells(3, 0), "StartValue");
+  EXPECT_EQ(b->Grid->Cells(4, 0), "EndValue");
+  EXPECT_EQ(b->LastMessage(), "Type:<Number>,QueryMode:<Bounds>");
+  // O on a Condition cell chooses Or through the input box.
+  b.Set(1, "A");
+  b.Set(2, "5");
+  b->Grid->SetCol(1);
+  b->Grid->SetRow(2);
+  char key = 'o';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(b->InputBox->Visible());
+  EXPECT_EQ(b->Connectors()[1], "Or");
+  uint16_t enter = VK_RETURN;
+  b->InputBoxKeyDown(b->InputBox, enter, {});
+  EXPECT_FALSE(b->InputBox->Visible());
+  // T on a logical value cell chooses True; a number cell drops letters.
+  b->Grid->SetCol(3);
+  b->Grid->SetRow(3);
+  key = 't';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(b->Grid->Cells(3, 3), "True");
+  enter = VK_RETURN;
+  b->InputBoxKeyDown(b->InputBox, enter, {});
+  b->Grid->SetRow(2);
+  key = 'x';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, 0);
+  key = '7';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, '7');
+  EXPECT_EQ(b.Ok(), mrOk) << b->LastMessage();
+  EXPECT_EQ(b->LanguageText(), "\"A\"$CODE .or. PRICE>=5 .and. PAID");
+}
+
+TEST(NavigatorEditors, ADataSetAssignedInTheDesignerRefillsTheCaptionLists) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "CODE:1");
+  n->DictName()->Add("stale");
+  n->SetDataSet(nullptr);
+  t.Form->SetDesigning(true);
+  n->SetDataSet(t.Table);
+  // Emptied; without dictionary captions no pair differs from its field name.
+  EXPECT_EQ(n->FieldList()->Count(), 0);
+  EXPECT_EQ(n->DictName()->Count(), 0);
+  EXPECT_EQ(n->BackupDictName()->Count(), 0);
+  // Direction in design state sizes the navigator to its buttons.
+  n->SetDirection(ndver);
+  EXPECT_EQ(n->Width(), n->ButtonWidth() + 10);
+  t.Form->SetDesigning(false);
+}
