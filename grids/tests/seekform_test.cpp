@@ -98,10 +98,12 @@ TEST(SeekForm, LocateSearchWithoutAnIndexTakesTheEnteredValues) {
   EXPECT_EQ(t.Shown, std::vector<std::string>{"Record Not Found!"});
 }
 
-TEST(SeekForm, QueryOffersItsLocateFieldsWithoutCalculatedOnes) {
+class SeekFormQuery : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SeekFormQuery, OffersItsLocateFieldsWithoutCalculatedOnes) {
   TNavItems t;
   TComponent owner(nullptr);
-  dbtest::MakeSqlDatabase(&owner, "SQLite", "QXSEEKDB", t.Scratch.Path());
+  dbtest::MakeSqlDatabase(&owner, GetParam(), "QXSEEKDB", t.Scratch.Path());
   dbtest::Exec(&owner, "QXSEEKDB", "CREATE TABLE items (code VARCHAR(5), name VARCHAR(10))");
   dbtest::Exec(&owner, "QXSEEKDB", "INSERT INTO items VALUES ('AB', 'one'), ('CD', 'two'), ('EF', 'three')");
   auto* q = new TQXSQL(t.Form);
@@ -116,9 +118,11 @@ TEST(SeekForm, QueryOffersItsLocateFieldsWithoutCalculatedOnes) {
   EXPECT_EQ(s->SeekFields(), (std::vector<std::string>{"code", "name"}));
   s.Type({"", "tw"});
   EXPECT_EQ(s.Ok(), mrOk);
-  EXPECT_EQ(q->FieldByName("code")->AsString(), "CD");
+  EXPECT_EQ(TrimRight(q->FieldByName("code")->AsString()), "CD");
   q->Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, SeekFormQuery, ::testing::Values("SQLite", "PostgreSQL"));
 
 TEST(SeekForm, TheNavigatorsSeekShowsItModally) {
   TNavItems t;
