@@ -662,6 +662,9 @@ class TVisualReport : public TCustomControl {
   // The preview container: a scroll box parent serves as it is; a report elsewhere on a form
   // moves into a scroll box of its own that fills the form.
   void PlaceInPreviewBox();
+  // Details fill their columns downwards: only over the report's own data set (group mode 1);
+  // the details of groups over tables of their own fill rows, two columns and more across.
+  bool ColumnsDown() const { return FColumnOrientation == oVertical && FGroupMode != 2; }
   void BuildGroupNesting();
   bool MarkGrowingBands(TRptPanel* Band);
   void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
