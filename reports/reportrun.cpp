@@ -383,6 +383,7 @@ void TVisualReport::GeneratePages() {
   if (FAborted) return;
   SavedRow = SavedCol = -1;
   FillWhite();
+  if (FPrintPicture) DrawBackgroundPicture(FPageCanvas.get());
   FCurrentPage = 1;
   if (FDataSet && FDataSet->Active()) FDataSet->First();
   CurrentY = TopMargin;
@@ -966,6 +967,8 @@ bool TVisualReport::BreakPage() {
     FCurrentPage++;
     LoadPage(FCurrentPage);
     DetailsOnPage = 1;
+    // A new page gets the background picture; a page continued from its file has it already.
+    if (FPrintPicture && FPageCanvas && FPageList.CallCount() == 0) DrawBackgroundPicture(FPageCanvas.get());
     PrintPageHeader(FPageCanvas.get());
   } else {
     FCurrentPage++;
