@@ -1200,7 +1200,8 @@ void TQxCustomDbGrid::WndProc(TMessage& Message) {
     case WM_VSCROLL: {
       if (!FDataLink->Active() || !AcquireFocus()) return;
       TDataSet* d = FDataLink->DataSet();
-      const int code = int(Message.WParam & 0xFFFF), pos = int((Message.WParam >> 16) & 0xFFFF);
+      // The thumb's position whole: a bar over a million records goes past 16 bits.
+      const int code = int(Message.WParam & 0xFFFF), pos = int(uint32_t(Message.WParam >> 16));
       switch (code) {
         case SB_LINEUP: ScrollRecords(-FDataLink->ActiveRecord() - 1); break;
         case SB_LINEDOWN: ScrollRecords(FDataLink->RecordCount() - FDataLink->ActiveRecord()); break;

@@ -165,9 +165,9 @@ void TQxCustomDbGrid::StateChanged(WPARAM WParam, LPARAM LParam) {
     if (InplaceEditor() && FDefaultEditor) FDefaultEditor->SetParent(toRun ? this : nullptr);
     ForwardStateChange(QXM_STATECHANGE, WParam, LParam);
   } else if (WParam == 0) {
-    if (!toRun && FDefaultEditor) {
-      SetInplaceEditor(FDefaultEditor);
+    if (!toRun) {
       CloseEditor();
+      SetInplaceEditor(FDefaultEditor);
     }
     ForwardStateChange(QXM_STATECHANGE, WParam, LParam);
   }

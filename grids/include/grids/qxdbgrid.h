@@ -86,7 +86,7 @@ class TQxBookMarkList : public TObject {
   bool CurrentRowSelected();
   void SetCurrentRowSelected(bool Value);
   int Count() const { return FBookmarks->Count(); }
-  const std::string& Bookmark(int Index) const { return FBookmarks->Strings(Index); }
+  std::string Bookmark(int Index) const { return FBookmarks->Strings(Index); }
   TStringList* SelectValues() const { return FValues.get(); }
   void LinkActive(bool Value);
   bool IsLinkActive() const { return FLinkActive; }
@@ -229,6 +229,9 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   int SelectCount() const;
   TStringList* Selects();
   TQxBookMarkList* Bookmarks() const { return FBookmarks.get(); }
+  // The language's GetEditText and GetEditLimit.
+  std::string GetEditText(int ACol, int ARow) { return GetCellEditText(ACol, ARow); }
+  int GetEditLimit() { return GetCellEditLimit(); }
   bool StayInCell() const { return FStayInCell; }
   void SetStayInCell(bool Value) { FStayInCell = Value; }
   bool Committing() const { return FCommitting; }
