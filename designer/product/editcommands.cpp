@@ -54,6 +54,8 @@ bool ApplyObjectDefaults(TComponent* Component) { return qxinsp::ApplyObjectDefa
 int SnapToStep(int V, int Step) {
   if (Step == 0) return V;
   const int r = V % Step;
+  // Below zero the remainder is negative: the nearest multiple may lie below.
+  if (2 * r < -Step) return V - r - Step;
   return V - r + (2 * r > Step ? Step : 0);
 }
 

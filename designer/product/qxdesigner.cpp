@@ -217,9 +217,15 @@ TQXCustomDesigner::~TQXCustomDesigner() {
     pick->Free();
   }
   if (LayersActive && LayerHooks().ManagerRelease) LayerHooks().ManagerRelease(this);
-  if (DesignedForm && !DesignedForm->ComponentState().Contains(csDestroying) && DesignedForm->Designer() == this &&
-      DesignedForm->OnStateChange == TQXStateChangeHook::Bind<&TQXCustomDesigner::FormStateChanged>(this))
-    DesignedForm->OnStateChange = SavedOnStateChange;
+  // Gone without the switch to run: the form's own handlers come back.
+  if (DesignedForm && !DesignedForm->ComponentState().Contains(csDestroying) && DesignedForm->Designer() == this) {
+    if (DesignedForm->OnStateChange == TQXStateChangeHook::Bind<&TQXCustomDesigner::FormStateChanged>(this))
+      DesignedForm->OnStateChange = SavedOnStateChange;
+    if (LayersActive) {
+      DesignedForm->OnResize = SavedOnResize;
+      DesignedForm->OnActivate = SavedOnActivate;
+    }
+  }
   if (CaptionBoard) {
     qxkit::TCaptionBoard* board = CaptionBoard;
     CaptionBoard = nullptr;
@@ -278,12 +284,17 @@ void TQXCustomDesigner::PaintGlyph(qxkit::TCaptionBoard*, int Index, qxkit::TCap
       c->FillRect(Rect(2 + i * step, 2 + i * step, i * step + s, 4 + i * step));
     }
   } else {
-    const int e = std::max(3, h / 4);
+    // Bottom rim, body with its two sides, then the top face.
+    const int e = std::max(4, h / 3), l = 2, r = w - 2;
     c->Brush().SetColor(clSilver);
-    c->Rectangle(Rect(2, 1 + e / 2, w - 2, h - 1 - e / 2));
-    c->Ellipse(2, h - 1 - e, w - 2, h - 1);
+    c->Ellipse(l, h - 1 - e, r, h - 1);
+    c->FillRect(Rect(l, 1 + e / 2, r, h - 1 - e / 2));
+    c->MoveTo(l, 1 + e / 2);
+    c->LineTo(l, h - 1 - e / 2);
+    c->MoveTo(r - 1, 1 + e / 2);
+    c->LineTo(r - 1, h - 1 - e / 2);
     c->Brush().SetColor(clWhite);
-    c->Ellipse(2, 1, w - 2, 1 + e);
+    c->Ellipse(l, 1, r, 1 + e);
   }
 }
 
@@ -680,7 +691,7 @@ void TQXCustomDesigner::DesignMouseUp(TComponent* Component, int Button, TShiftS
 
 void TQXCustomDesigner::Notification(TComponent* AComponent, TOperation Operation) {
   TRTDesigner::Notification(AComponent, Operation);
-  if (Operation != opRemove || !FForm) return;
+  if (Operation != opRemove) return;
   if (AComponent == LayerPickList) {
     LayerPickList = nullptr;
     return;
@@ -688,6 +699,7 @@ void TQXCustomDesigner::Notification(TComponent* AComponent, TOperation Operatio
   if (AComponent == PastedComponent) PastedComponent = nullptr;
   if (AComponent == DeletingComponent) DeletingComponent = nullptr;
   if (AComponent == DeletingTopControl) DeletingTopControl = nullptr;
+  if (!FForm || FForm->ComponentState().Contains(csDestroying)) return;
   if (!IsContainer(AComponent) && !dynamic_cast<TControl*>(AComponent))
     if (TRTContainer* c = FindContainer(AComponent)) {
       c->SetComponent(nullptr);

@@ -16,6 +16,7 @@
 #include "forms/qxforms.h"
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtcontroller.h"
+#include "kit/rtmain.h"
 #include "product/qxdesigner.h"
 
 namespace producttest {
@@ -37,6 +38,7 @@ class ProductForm : public ::testing::Test {
     label->SetVisible(false);
   }
   void TearDown() override {
+    SystemRun();
     if (form && qxfw::GetFormState(form) != qxfw::ssRun) qxfw::SetFormState(form, qxfw::ssRun);
     if (d) d->Free();
     if (form) form->Free();
@@ -54,8 +56,37 @@ class ProductForm : public ::testing::Test {
   void Design(uint8_t State = qxfw::ssDesign) {
     if (!d) d = dynamic_cast<qxproduct::TQXCustomDesigner*>(qxfw::ControllerHooks().DesignerFactory(form));
     ASSERT_NE(d, nullptr);
+    // What the builder gives every designer it assigns.
+    d->DesignOperations =
+        qxfw::TDesignOperation{qxfw::doAdd, qxfw::doDelete, qxfw::doPaste, qxfw::doPopUpMenu, qxfw::doGroup};
     form->Show();
     qxfw::SetFormState(form, State);
+  }
+  // The system's own switch into design through the kit's builder (the
+  // product's builder fills the hub's entry in QX20).
+  void SystemDesign() {
+    builder = new qxkit::TFramix(nullptr);
+    builder->SetKitActive(true);
+    previousMain = Application->MainForm();
+    Application->SetMainForm(form);
+    auto& hooks = qxfw::SystemHooks();
+    savedRight = std::exchange(hooks.CheckDesignRight, [] { return true; });
+    savedState = std::exchange(hooks.ControllerState, [this](uint8_t s) {
+      builder->SetState(s);
+      return builder->GetState() == s;
+    });
+    form->Show();
+    qxfw::SetSystemState(qxfw::ssDesign);
+    d = nullptr;
+  }
+  void SystemRun() {
+    if (!builder) return;
+    qxfw::SetSystemState(qxfw::ssRun);
+    qxfw::SystemHooks().CheckDesignRight = savedRight;
+    qxfw::SystemHooks().ControllerState = savedState;
+    Application->SetMainForm(previousMain);
+    builder->Free();
+    builder = nullptr;
   }
   Variant Prop(const std::string& component, const std::string& name, int32_t type, const Variant& def) {
     Variant v;
@@ -72,6 +103,10 @@ class ProductForm : public ::testing::Test {
   TButton* button = nullptr;
   TLabel* label = nullptr;
   qxproduct::TQXCustomDesigner* d = nullptr;
+  qxkit::TFramix* builder = nullptr;
+  TForm* previousMain = nullptr;
+  std::function<bool()> savedRight;
+  std::function<bool(uint8_t)> savedState;
 };
 
 } // namespace producttest

@@ -3,8 +3,12 @@
 // call, the save question and the free routines.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
+#include "ui/timer.h"
 #include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
 #include "forms/qxforms.h"
@@ -13,10 +17,15 @@
 #include "qxfw/rtcontroller.h"
 #include "kit/capboard.h"
 #include "kit/rtmain.h"
+#include "design/propedit.h"
+#include "forms/nvirprop.h"
+#include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
+#include "qxfw/qxprjoptions.h"
 #include "qxfw/rtcontainer.h"
 #include "product/qxdesigner.h"
 #include "productform.h"
+#include "qx/testsupport.h"
 
 using namespace qxproduct;
 using namespace producttest;
@@ -105,31 +114,16 @@ using DesignerTest = producttest::ProductForm;
 // The system's switch through the kit's builder: every open designed form
 // gets the product designer, and loses it again at run.
 TEST_F(DesignerTest, TheSystemSwitchGivesEveryOpenDesignedFormItsDesigner) {
-  auto* fx = new qxkit::TFramix(nullptr);
-  fx->SetKitActive(true);
-  TForm* previousMain = Application->MainForm();
-  Application->SetMainForm(form);
-  auto& hooks = qxfw::SystemHooks();
-  auto savedRight = std::exchange(hooks.CheckDesignRight, [] { return true; });
-  auto savedState = std::exchange(hooks.ControllerState, [fx](uint8_t s) {
-    fx->SetState(s);
-    return fx->GetState() == s;
-  });
-  form->Show();
-  qxfw::SetSystemState(qxfw::ssDesign);
+  SystemDesign();
   EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
   TQXCustomDesigner* made = ProductDesignerOf(form);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->ClassType(), TQXDesigner::StaticClass());
   EXPECT_TRUE(made->LayersActive);
   EXPECT_EQ(form->Caption(), "Orders <Main Layer>");
-  qxfw::SetSystemState(qxfw::ssRun);
+  SystemRun();
   EXPECT_EQ(ProductDesignerOf(form), nullptr);
   EXPECT_EQ(form->Caption(), "Orders");
-  hooks.CheckDesignRight = savedRight;
-  hooks.ControllerState = savedState;
-  Application->SetMainForm(previousMain);
-  fx->Free();
 }
 
 bool gHookSaw = false;
@@ -212,6 +206,13 @@ TEST_F(DesignerTest, AControlAnsweringTheHitTestGetsItsMouseAndIsStillSelected) 
   EXPECT_TRUE(d->IsSelected(hit));
   TMessage plainDown{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3), 0};
   EXPECT_TRUE(d->IsDesignMsg(button, plainDown)) << "an ordinary control's click is the designer's";
+  // A control holding the mouse capture keeps its mouse messages.
+  button->SetMouseCapture(true);
+  TMessage move{WM_MOUSEMOVE, 0, MAKELPARAM(4, 4), 0};
+  EXPECT_FALSE(d->IsDesignMsg(button, move));
+  button->SetMouseCapture(false);
+  TMessage move2{WM_MOUSEMOVE, 0, MAKELPARAM(4, 4), 0};
+  EXPECT_TRUE(d->IsDesignMsg(button, move2));
 }
 
 TEST_F(DesignerTest, QueriesFollowTheLayersTheStateAndTheContainers) {
@@ -343,21 +344,59 @@ TEST_F(DesignerTest, SetFormModifiedAndWriteFormSectionSkipReadOnlyForms) {
   form->MultiUserMark = false;
 }
 
-TEST_F(DesignerTest, TheEnvironmentGivesGridAndCaptionSettings) {
+TEST_F(DesignerTest, TheEnvironmentGivesGridAndCaptionSettingsWhenItChanges) {
   Design();
-  qxfw::TQXEnvironment env;
-  env.GridSizeX = 12;
-  env.GridSizeY = 6;
-  env.DisplayGrid = false;
-  env.SnapToGrid = false;
-  env.ShowComponentCaption = true;
-  ApplyEnvironmentToDesigners(&env);
+  qxfw::TQXEnvironment* env = qxfw::GetEnvironment();
+  qxfw::TQXEnvironment saved;
+  saved.Assign(env);
+  env->GridSizeX = 12;
+  env->GridSizeY = 6;
+  env->DisplayGrid = false;
+  env->SnapToGrid = false;
+  env->ShowComponentCaption = true;
+  qxfw::NotifyEnvironmentChange();
   EXPECT_EQ(d->GridX, 12);
   EXPECT_EQ(d->GridY, 6);
   EXPECT_FALSE(d->ShowGrid);
   EXPECT_FALSE(d->SnapToGrid);
   EXPECT_TRUE(d->ShowComponentCaption);
   EXPECT_TRUE(d->ContainerCaptions);
+  env->Assign(&saved);
+  d->ApplyEnvironment(nullptr);
+  EXPECT_EQ(d->GridX, 8);
+  EXPECT_TRUE(d->SnapToGrid);
+  EXPECT_FALSE(d->ShowComponentCaption);
+}
+
+TEST_F(DesignerTest, TheInspectorsCaptionIsTheFormsOwnWithoutTheLayer) {
+  Design();
+  std::vector<std::pair<std::string, TPropertyEditor*>> list;
+  qxforms::GetVirtualPropertyEditors({form}, nullptr, "", list);
+  TPropertyEditor* caption = nullptr;
+  for (auto& [name, editor] : list)
+    if (name == "Caption") caption = editor;
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->GetValue(), "Orders");
+  caption->SetValue("Order Entry");
+  EXPECT_EQ(form->Caption(), "Order Entry <Main Layer>");
+  EXPECT_EQ(Prop("#Self", "Caption", varString, Variant("")).AsString(), "Order Entry");
+  qxfw::SetFormState(form, qxfw::ssRun);
+  EXPECT_EQ(form->Caption(), "Order Entry");
+}
+
+TEST_F(DesignerTest, AMouseDownRecordsTheClickPointAndTheRightButtonShowsTheInspector) {
+  Design();
+  std::vector<bool> shown;
+  auto saved = std::exchange(qxfw::SystemHooks().InspectorVisible, [&](bool v) { shown.push_back(v); });
+  bool allow = true;
+  d->DesignMouseDown(edit1, 0, {}, 5, 6, allow);
+  const TPoint p = form->ScreenToClient(edit1->ClientToScreen(TPoint{5, 6}));
+  EXPECT_EQ(d->ClickPoint.X, p.X);
+  EXPECT_EQ(d->ClickPoint.Y, p.Y);
+  EXPECT_TRUE(shown.empty());
+  d->DesignMouseDown(button, 1, {}, 2, 2, allow);
+  EXPECT_EQ(shown, std::vector<bool>{true});
+  qxfw::SystemHooks().InspectorVisible = saved;
 }
 
 TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {
@@ -375,6 +414,176 @@ TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {
   EXPECT_EQ(modules, 1);
   LayerHooks().ShowPickList = savedPick;
   DatabaseModuleHook() = savedModule;
+}
+
+} // namespace
+
+namespace {
+
+struct TCloseProbe : TObject {
+  int Closes = 0;
+  void Close(TObject*, TCloseAction& Action) {
+    ++Closes;
+    Action = caNone;
+  }
+};
+
+class CloseTest : public producttest::ProductForm {
+ protected:
+  void SetUp() override {
+    ProductForm::SetUp();
+    form->OnClose = TCloseEvent::Bind<&TCloseProbe::Close>(&probe);
+  }
+  TCloseProbe probe;
+};
+
+// Answers every dialog with the next of the given results and records it.
+struct TAnswers {
+  explicit TAnswers(std::vector<int> Results) : FResults(std::move(Results)) {
+    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
+      Titles.push_back(r.title);
+      Texts.push_back(r.text);
+      qxfw::TDialogAnswer a;
+      a.modalResult = FNext < FResults.size() ? FResults[FNext++] : qxfw::mrOk;
+      return a;
+    });
+  }
+  ~TAnswers() { qxfw::SetDialogTestHook(nullptr); }
+  std::vector<std::string> Titles, Texts;
+
+ private:
+  std::vector<int> FResults;
+  size_t FNext = 0;
+};
+
+TEST_F(CloseTest, AModifiedFormAsksToSaveCancelKeepsItNoDiscards) {
+  Design();
+  TAnswers answers({qxfw::mrCancel, qxfw::mrNo});
+  d->Modified();
+  TMessage close{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(close, form);
+  EXPECT_EQ(close.Result, 1);
+  EXPECT_EQ(probe.Closes, 0);
+  EXPECT_TRUE(d->GetModified());
+  ASSERT_EQ(answers.Texts.size(), 1u);
+  EXPECT_EQ(answers.Texts[0], "Form Orders was modified. Save it?");
+  EXPECT_EQ(answers.Titles[0], Application->Title());
+  TMessage again{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(again, form);
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(probe.Closes, 1);
+  EXPECT_EQ(answers.Texts.size(), 2u);
+}
+
+TEST_F(CloseTest, AReadOnlyFormOfAMultiUserProjectRefusesChangesAndClosesWithoutAsking) {
+  Design();
+  qxfw::TPrjOptionsMan* options = qxfw::GetProjectOptions();
+  ASSERT_NE(options, nullptr);
+  const bool saved = options->EnableMultiUser;
+  options->EnableMultiUser = true;
+  form->MultiUserMark = true;
+  TAnswers answers({});
+  d->SetModified(false);
+  d->SetModified(true);
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(answers.Texts,
+            std::vector<std::string>{
+                "You can't modified a Readonly Form; if just an exception, you should PACK the project."});
+  // A change that got in anyway is dropped on close without a question.
+  d->qxkit::TRTDesigner::SetModified(true);
+  answers.Texts.clear();
+  TMessage close{WM_CLOSE, 0, 0, 0};
+  d->HandleFormClose(close, form);
+  EXPECT_TRUE(answers.Texts.empty());
+  EXPECT_FALSE(d->GetModified());
+  EXPECT_EQ(probe.Closes, 1);
+  options->EnableMultiUser = saved;
+  form->MultiUserMark = false;
+}
+
+} // namespace
+
+namespace {
+
+using NonVisualTest = producttest::ProductForm;
+
+class THiddenTimer : public TTimer {
+  QX_CLASS(THiddenTimer, TTimer)
+  explicit THiddenTimer(TComponent* AOwner) : TTimer(AOwner) {}
+};
+QX_IMPLEMENT_CLASS(THiddenTimer, "ProductTests")
+
+TEST_F(NonVisualTest, NonVisualComponentsComeInContainersThatGoWithThem) {
+  Design();
+  auto* timer = dynamic_cast<TTimer*>(d->CreateComponent(TTimer::StaticClass(), form, 40, 180, -1, -1));
+  ASSERT_NE(timer, nullptr);
+  qxfw::TRTContainer* box = d->FindContainer(timer);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->Visible());
+  const std::string name = timer->Name();
+  EXPECT_TRUE(Exists(name, "Layer", varInteger));
+  d->DeleteComponent(timer);
+  EXPECT_EQ(form->FindComponent(name), nullptr);
+  EXPECT_EQ(d->FindContainer(timer), nullptr);
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    EXPECT_EQ(dynamic_cast<qxfw::TRTContainer*>(form->Components(i)), nullptr) << "no container left";
+  // A class registered with a hidden container: the container is hidden.
+  qxfw::RegisterDesignerHiddenClass(THiddenTimer::StaticClass());
+  TComponent* hidden = d->CreateComponent(THiddenTimer::StaticClass(), form, 80, 180, -1, -1);
+  ASSERT_NE(hidden, nullptr);
+  qxfw::TRTContainer* hiddenBox = d->FindContainer(hidden);
+  ASSERT_NE(hiddenBox, nullptr);
+  EXPECT_FALSE(hiddenBox->Visible());
+  EXPECT_TRUE(hiddenBox->ControlStyle.Contains(csNoDesignVisible));
+  bool allow = true;
+  d->CanModifyComponent(hidden, allow);
+  EXPECT_FALSE(allow) << "a hidden container's component is never moved or sized";
+}
+
+} // namespace
+
+namespace {
+
+using GlyphTest = producttest::ProductForm;
+
+// The two title-bar glyphs, written enlarged to
+// build/test-pictures/product_caption_glyphs.png to look at.
+TEST_F(GlyphTest, TheTitleBarButtonsShowWindowFramesAndACylinder) {
+  Design();
+  qxkit::TCaptionBoard* board = d->CaptionBoard;
+  ASSERT_TRUE(board->GlyphPainter);
+  const int size = 18, zoom = 6;
+  QImage img(2 * (size + 2) * zoom, (size + 2) * zoom, QImage::Format_RGB32);
+  img.fill(qRgb(212, 208, 200));
+  int i = 0;
+  std::vector<uint32_t> colours[2];
+  for (qxkit::TCaptionButton* b : {d->LayerButton, d->DatabaseButton}) {
+    TBitmap* g = b->Glyph();
+    g->SetSize(size, size);
+    g->Canvas()->Brush().SetColor(clFuchsia);
+    g->Canvas()->FillRect(Rect(0, 0, size, size));
+    board->GlyphPainter(board, i, b);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        const uint32_t rgb = ColorToRGB(g->Canvas()->GetPixel(x, y));
+        colours[i].push_back(rgb);
+        if (rgb == ColorToRGB(clFuchsia)) continue;
+        const QRgb q = qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        for (int dy = 0; dy < zoom; ++dy)
+          for (int dx = 0; dx < zoom; ++dx)
+            img.setPixel(((i * (size + 2) + 1 + x) * zoom) + dx, ((1 + y) * zoom) + dy, q);
+      }
+    ++i;
+  }
+  ASSERT_TRUE(img.save(QString::fromStdString(qx::test::PicturePath("product_caption_glyphs.png"))));
+  auto has = [](const std::vector<uint32_t>& v, TColor c) {
+    return std::find(v.begin(), v.end(), ColorToRGB(c)) != v.end();
+  };
+  EXPECT_TRUE(has(colours[0], clNavy)) << "window title bars";
+  EXPECT_TRUE(has(colours[0], clWhite));
+  EXPECT_TRUE(has(colours[1], clSilver)) << "the cylinder's side";
+  EXPECT_FALSE(has(colours[1], clNavy));
+  EXPECT_TRUE(has(colours[0], clFuchsia) && has(colours[1], clFuchsia)) << "the corner colour stays around";
 }
 
 } // namespace

@@ -17,7 +17,7 @@ bool& ApplyingObjectDefaults();
 // inspector's routine).
 bool ApplyObjectDefaults(TComponent* Component);
 
-// The nearest multiple of Step (an exact half rounds down; Step 0: V).
+// The nearest multiple of Step (an exact half goes towards zero; Step 0: V).
 int SnapToStep(int V, int Step);
 
 void EditCopy(TObject* Sender);
