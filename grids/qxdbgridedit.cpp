@@ -653,7 +653,8 @@ bool TQxCustomDbGrid::CanEditShowOnChar() {
 
 bool TQxCustomDbGrid::CanEditShow() {
   if (!FCanUpdate || !SelectedColumnExists()) return false;
-  if (FLayoutLock != 0 || !TQxCustomGrid::CanEditShow()) return false;
+  // The base answer without the on-character test of this class (which refuses memo fields).
+  if (FLayoutLock != 0 || !EditorMode() || !TQxCustomGrid::CanEditShowOnChar()) return false;
   return ColumnAllowsEditor(false);
 }
 

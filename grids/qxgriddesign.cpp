@@ -47,7 +47,9 @@ void QXFieldCreateHandler(qxforms::TQXCustomForm* Form, const std::string& Class
       if (selection.Count() > 0) return;
     }
   }
+  qxfw::ControlAtPointFound = false;
   TControl* under = Form ? qxfw::FindControlAtPoint(Form, Position, false) : nullptr;
+  qxfw::ControlAtPointFound = false;
   if (auto* grid = dynamic_cast<TQXGrid*>(under)) {
     gDesignGrid = grid;
     Answer = 2;

@@ -11,7 +11,9 @@
 #include "grids/qxtrigger.h"
 #include "host/qxmacobj.h"
 #include "host/qxmethods.h"
+#include "forms/qxmemo.h"
 #include "itemstable.h"
+#include "ui/timer.h"
 #include "qxfw/qxlistbox.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/filer.h"
@@ -715,4 +717,85 @@ TEST(DataGridMouse, ClicksSelectRecordsAndTheThumbMovesByRecordNumber) {
   EXPECT_LT(middle, 40);
   EXPECT_EQ(g->VertScrollInfo().Pos, middle);
   EXPECT_EQ(t.Cell(1, g->Row()), t.Code());
+}
+
+TEST(GridDesign, AColumnIsMadeOnlyOnAGrid) {
+  TItemsGrid t(2);
+  // Made by a program on the grid: it joins the grid as a new column.
+  TComponent* made = qxforms::CreateFormComponent(t.Form, "TQXField", "FEXTRA", "Grid1", true, 0, 0);
+  auto* f = dynamic_cast<TQXField*>(made);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Grid(), t.Grid);
+  EXPECT_EQ(t.Grid->Columns()->Count(), 5);
+  EXPECT_EQ(CurrentDesignGrid(), nullptr);
+  // Off a grid it is not made, and nothing is said.
+  EXPECT_EQ(qxforms::CreateFormComponent(t.Form, "TQXField", "FOFF", "", true, 300, 300), nullptr);
+  EXPECT_EQ(t.Form->FindComponent("FOFF"), nullptr);
+  EXPECT_TRUE(t.Shown.empty());
+}
+
+TEST(DataGridEditing, AMemoColumnEditsItsWholeFieldInThePopup) {
+  TItemsGrid t(1);
+  {
+    std::unique_ptr<TTable> n(new TTable(nullptr));
+    n->SetDatabaseName(t.Scratch.Path());
+    n->SetTableName("NOTES");
+    n->FieldDefs()->Add("CODE", ftString, 4);
+    n->FieldDefs()->Add("NOTE", ftMemo);
+    n->CreateTable();
+    n->Open();
+    n->Append();
+    n->FieldByName("CODE")->SetAsString("A");
+    n->FieldByName("NOTE")->SetAsString("first line\r\nsecond line");
+    n->Post();
+    n->Close();
+  }
+  auto* notes = new TQXTable(t.Form);
+  notes->SetName("NOTES");
+  notes->SetDatabaseName(t.Scratch.Path());
+  notes->SetTableName("NOTES");
+  notes->Open();
+  auto* memo = new qxforms::TQXMemo(t.Form);
+  memo->SetParent(t.Form);
+  memo->SetBounds(0, 300, 200, 80);
+  memo->SetVisible(false);
+  auto* g = new TQXGrid(t.Form);
+  g->SetParent(t.Form);
+  g->SetBounds(0, 200, 400, 100);
+  for (const char* name : {"CODE", "NOTE"}) {
+    SetCurrentDesignGrid(g);
+    auto* f = new TQXField(t.Form);
+    f->SetDataset(notes);
+    f->SetDataField(name);
+    if (std::string(name) == "NOTE") f->SetEditor(memo);
+  }
+  Application->ProcessMessages();
+  g->SetFocus();
+  g->MoveToColumn(2);
+  g->SetEditorMode(true);
+  auto* trigger = dynamic_cast<Ttrigger*>(g->InplaceEditor());
+  ASSERT_NE(trigger, nullptr);
+  auto* timer = new TTimer(t.Form);
+  timer->SetInterval(10);
+  std::string shown;
+  std::function<void()> step = [&] {
+    TinplaceFrmDlg* popup = trigger->Popup();
+    if (!popup || !popup->Visible()) return;
+    shown = memo->Lines()->Text();
+    memo->Lines()->SetText("changed\r\nnotes");
+    popup->SetModalResult(mrOk);
+  };
+  struct Tick : TObject {
+    std::function<void()>* f;
+    void Fire(TObject*) { (*f)(); }
+  } tick;
+  tick.f = &step;
+  timer->SetOnTimer(TNotifyEvent::Bind<&Tick::Fire>(&tick));
+  timer->SetEnabled(true);
+  trigger->OpenPopup();
+  timer->SetEnabled(false);
+  // The whole memo went into the pop-up, and the edited text into the field.
+  EXPECT_NE(shown.find("second line"), std::string::npos) << shown;
+  notes->Post();
+  EXPECT_EQ(gridstest::ReadWithDbfread(t.Scratch.Path() + "/NOTES.DBF", "NOTE"), "'changed\\r\\nnotes'");
 }
