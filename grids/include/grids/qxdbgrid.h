@@ -38,6 +38,12 @@ constexpr UINT QXM_SELECTNEXTCOLUMN = WM_USER + 204;
 inline TDBGridOptions DefaultQxDbGridOptions() { return DefaultDBGridOptions(); }
 uint16_t DbGridOptionsWord(TDBGridOptions Options);
 
+// A date, time or date-time field: its cells and editor text are stamps under a picture.
+bool IsStampField(const TField* F);
+// The stamp a picture gets of such a field: YYYYMMDD, the time digits after it when there is
+// a time, the time stamp of a time field; empty for an empty value.
+std::string StampTextOf(TField* F);
+
 class TQxGridDataLink : public TNewDataLink {
   QX_CLASS(TQxGridDataLink, TNewDataLink)
   explicit TQxGridDataLink(TQxCustomDbGrid* Grid);
