@@ -918,7 +918,9 @@ void TQxCustomDbGrid::DrawIndicator(const TRect& R, int DataRow) {
     case 2: c->TextOut(cx - 4, cy - 6, "*"); break;
     default: break;
   }
-  if (image >= 3) c->FillRect(TRect{cx - 7, cy - 1, cx - 4, cy + 2});
+  // A selected record's dot: in the middle, or under the arrow of the current record.
+  if (image == 3) c->FillRect(TRect{cx - 2, cy - 1, cx + 1, cy + 2});
+  if (image == 4) c->FillRect(TRect{cx - 2, cy + 6, cx + 1, cy + 9});
 }
 
 bool TQxCustomDbGrid::HighlightCell(int DataCol, int DataRow, TGridDrawState State, const std::string&) {
