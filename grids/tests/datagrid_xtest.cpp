@@ -119,7 +119,7 @@ end
 
 namespace {
 
-TEST(DataGridWindow, CtrlAndShiftClicksSelectAndADragSizesAColumn) {
+TEST(DataGridWindow, CtrlAndShiftClicksSelectAndDragsSizeAndMoveColumns) {
   qx::test::XSession x;
   QX_REQUIRE_XSESSION(x);
   gridstest::TItemsGrid items(6);
@@ -197,16 +197,28 @@ end
     x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(bx + 15), std::to_string(by)});
     x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(bx + 30), std::to_string(by)});
     x.Xdo({"mouseup", "1"});
+    // NAME, now from x 111, dragged by its title onto CODE's place: it becomes the first column.
+    const int nx = 8 + 12 + 90 + 60, ny = 8 + 12;
+    x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(nx), std::to_string(ny)});
+    x.Xdo({"mousedown", "1"});
+    for (int step = 1; step <= 4; ++step)
+      x.Xdo({"mousemove", "--window", win, "--sync", std::to_string(nx - 30 * step), std::to_string(ny)});
+    x.Xdo({"mouseup", "1"});
     x.Screenshot("grids_datagrid_selecting.png");
     EXPECT_TRUE(x.PressKey(win, "alt+F4"));
   }
   viewer.join();
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("Grid1 RecNo=6 Col=CODE Selected=3"), std::string::npos) << out;
+  EXPECT_NE(out.find("Grid1 RecNo=6 Col="), std::string::npos) << out;
+  EXPECT_NE(out.find("Selected=3"), std::string::npos) << out;
   const std::string text = qx::test::ReadBytes(again);
   const size_t code = text.find("object FCODE");
   ASSERT_NE(code, std::string::npos) << text;
   EXPECT_NE(text.find("Width = 90", code), std::string::npos) << text;
+  EXPECT_NE(text.find("StoredIndex = 1", code), std::string::npos) << text;
+  const size_t name = text.find("object FNAME");
+  ASSERT_NE(name, std::string::npos) << text;
+  EXPECT_NE(text.find("StoredIndex = 0", name), std::string::npos) << text;
 }
 
 } // namespace
