@@ -30,6 +30,7 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
       dynamic_cast<qxgrids::TQXField*>(d->CreateComponent(qxgrids::TQXField::StaticClass(), grid, 10, 10, 11, 11));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Grid(), grid);
+  EXPECT_EQ(made->Owner(), form); // a column belongs to the form, not to its grid
   ASSERT_EQ(grid->Columns()->Count(), 1);
   EXPECT_EQ(grid->Columns()->Items(0)->Component(), made);
   // Any other selection clears the design grid: a column made then joins nothing.
