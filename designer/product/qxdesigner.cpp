@@ -567,13 +567,11 @@ void TQXCustomDesigner::CanDeleteComponent(TComponent* Component, bool& Allow) {
 void TQXCustomDesigner::ComponentDeleted(TComponent* Component) {
   if (OuterComponentRemoved) OuterComponentRemoved(Component);
   if (!DesignedForm || DesignedForm->ComponentState().Contains(csDestroying)) return;
-  TControl* counted = dynamic_cast<TControl*>(Component);
-  if (DeletingComponent) {
-    counted = DeletingTopControl;
-    DeletingComponent = nullptr;
-    DeletingTopControl = nullptr;
-  }
-  if (counted && counted != Component) RedrawLayerOf(counted);
+  // The control whose layer counts: the outermost one of a remembered deletion.
+  TControl* counted = DeletingComponent ? DeletingTopControl : dynamic_cast<TControl*>(Component);
+  DeletingComponent = nullptr;
+  DeletingTopControl = nullptr;
+  RedrawLayerOf(counted);
   if (!Component->Name().empty())
     DeleteAdditionalComponent(DesignedForm->StoreName(), DesignedForm->Kind(), Component->Name());
 }
