@@ -411,7 +411,8 @@ TEST_F(DesignerTest, TheLayerManagerRedrawsTheLayerOfWhatWasInsertedMovedOrDelet
   d->LayerLocked = {false, false};
   d->WriteComponentLayer(panel, 1);
   std::vector<int> redrawn;
-  TLayerHooks saved = LayerHooks();
+  // Only a recording layer manager: no layer unit hides anything here.
+  TLayerHooks saved = std::exchange(LayerHooks(), TLayerHooks{});
   LayerHooks().ManagerShows = [&](TQXCustomDesigner* x) { return x == d; };
   LayerHooks().ManagerRedraw = [&](TQXCustomDesigner*, int layer) { redrawn.push_back(layer); };
   d->SetCurrentLayer(1);
