@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/forms.h" // platform/ui
+#include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
 #include "rtl/variants.h"
 #include "forms/naddprop.h"
@@ -142,6 +143,16 @@ TQXCustomDesigner* ProductDesignerOf(TCustomForm* Form) {
 }
 
 TQXCustomDesigner* GetActiveProductDesigner() { return ProductDesignerOf(GetActiveDesignedForm()); }
+
+std::vector<TComponent*> SelectedComponents(qxkit::TRTCustomDesigner* Designer) {
+  std::vector<TComponent*> result;
+  if (!Designer) return result;
+  TComponentList list(false);
+  Designer->GetSelections(&list);
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Items(i)) result.push_back(list.Items(i));
+  return result;
+}
 
 TComponent* CheckNotContainer(TComponent* Component) {
   if (IsContainer(Component)) throw Exception(MsgText(101, 124));
@@ -766,11 +777,8 @@ void TQXCustomDesigner::DeleteComponent(TComponent* Component) {
 }
 
 TComponent* TQXCustomDesigner::GetSelectedComponent() {
-  TComponentList list(false);
-  GetSelections(&list);
-  for (int i = 0; i < list.Count(); ++i)
-    if (TComponent* c = list.Items(i)) return ComponentOf(c);
-  return FForm;
+  std::vector<TComponent*> selected = SelectedComponents(this);
+  return selected.empty() ? FForm : ComponentOf(selected.front());
 }
 
 void TQXCustomDesigner::SelectAllComponents() {

@@ -233,6 +233,8 @@ bool DesignerExtrasEnabled();
 qxforms::TQXCustomForm* GetActiveDesignedForm();
 // Its product designer; nil when none.
 TQXCustomDesigner* GetActiveProductDesigner();
+// The designer's selected components, in selection order.
+std::vector<TComponent*> SelectedComponents(qxkit::TRTCustomDesigner* Designer);
 // Raises 101/124 for a design container; else answers the component.
 TComponent* CheckNotContainer(TComponent* Component);
 // The outermost parent below the form, or the control on the form itself.
