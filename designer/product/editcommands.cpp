@@ -24,19 +24,9 @@ TControl* ControlOf(TQXCustomDesigner* D, TComponent* C) {
   return D->FindContainer(C);
 }
 
-struct TSwitch {
-  explicit TSwitch(bool& Flag) : F(Flag), Saved(Flag) { F = true; }
-  ~TSwitch() { F = Saved; }
-  bool& F;
-  bool Saved;
-};
-
 } // namespace
 
-bool& Pasting() {
-  static bool pasting = false;
-  return pasting;
-}
+bool& Pasting() { return qxforms::DesignerPasting(); }
 
 bool& ApplyingObjectDefaults() { return qxforms::DesignerPasting(); }
 
@@ -59,10 +49,8 @@ void EditCut(TObject*) {
 }
 
 void EditPaste(TObject*) {
-  TQXCustomDesigner* d = GetActiveProductDesigner();
-  if (!d) return;
-  TSwitch on(Pasting());
-  d->PasteFromClipboard();
+  // The designer's paste turns the paste switch on for its length.
+  if (TQXCustomDesigner* d = GetActiveProductDesigner()) d->PasteFromClipboard();
 }
 
 void EditDelete(TObject*) {

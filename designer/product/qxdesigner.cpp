@@ -8,6 +8,7 @@
 #include "rtl/sysutils.h"
 #include "rtl/variants.h"
 #include "forms/naddprop.h"
+#include "forms/qxbutton.h"
 #include "forms/nvirprop.h"
 #include "forms/qxforms.h"
 #include "kit/capboard.h"
@@ -820,6 +821,20 @@ void TQXCustomDesigner::SetModified(bool Value) {
 void TQXCustomDesigner::CopySelection() {
   if (StateOf(FForm) == ssMove) return;
   TRTDesigner::CopySelection();
+}
+
+TComponent* TQXCustomDesigner::PasteComponents() {
+  bool& pasting = DesignerPasting();
+  const bool saved = pasting;
+  pasting = true;
+  try {
+    TComponent* last = TRTDesigner::PasteComponents();
+    pasting = saved;
+    return last;
+  } catch (...) {
+    pasting = saved;
+    throw;
+  }
 }
 
 void TQXCustomDesigner::HandleFormClose(TMessage& Message, TCustomForm* Form) {

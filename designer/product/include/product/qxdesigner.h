@@ -93,6 +93,8 @@ class TQXCustomDesigner : public qxkit::TRTDesigner {
   void SetShowComponentCaption(bool Value) override;
   void SetModified(bool Value) override;
   void CopySelection() override;
+  // The kit's paste with the paste switch on for its length, however it is asked for.
+  TComponent* PasteComponents() override;
   void HandleFormClose(TMessage& Message, TCustomForm* Form) override;
   void WriteComponentExtra(TComponent* Component, TStream* Stream) override;
   void ReadComponentExtra(TComponent* Component, TStream* Stream) override;
