@@ -505,7 +505,7 @@ void TQXCustomForm::StartDesign() {
   if (GetSystemState() == ssRun) return;
   SetFormState(this, GetSystemState());
   if (TRTIObjInspector* inspector = GetObjInspector()) {
-    TComponentList list;
+    TComponentList list(false);
     list.Add(this);
     inspector->SetSelection(&list);
   }
