@@ -82,7 +82,7 @@ int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name);
 // Reads a data field through the host when a table is open.
 int32_t FieldValue(TEngineContext* ctx, const char* name) {
   if (!ctx->FormName || !*ctx->FormName || !ctx->QX_GetField || Aborted(ctx)) return 0;
-  QXObject table = ctx->QX_GetCurrentTable ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+  QXObject table = ctx->QX_GetCurrentTable ? CurrentTableOf(ctx) : nullptr;
   bool qualified = std::strstr(name, "->") != nullptr;
   if (!table && !qualified) return 0;
   return FieldOf(ctx, table, name);
@@ -914,7 +914,7 @@ TOperandCode DecodeOperand(char* text) {
 // hide variables, so the current table is asked first, as the lookup does.
 int32_t LookupPlainName(TEngineContext* ctx, TOperandCode& oc, int mode) {
   if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
-    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+    if (QXObject table = CurrentTableOf(ctx)) {
       int32_t p = FieldOf(ctx, table, oc.text);
       if (p) return p;
     }
@@ -1272,7 +1272,7 @@ enum TFastResult { kFastNotRun, kFastDone, kFastFailed };
 // path then takes the statement.
 TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
   if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
-    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+    if (QXObject table = CurrentTableOf(ctx)) {
       const void* data = nullptr;
       char type = 'U';
       ReadField(ctx, table, oc.text, &data, &type);
@@ -2012,7 +2012,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       }
     } else if (assignPlace <= -1 && assignPlace > -500) {
       const char* name = static_cast<const char*>(list->GetList(first + 1));
-      QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+      QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? CurrentTableOf(ctx) : nullptr;
       char ft = ctx->QX_GetFieldType ? ctx->QX_GetFieldType(ctx, table, name) : 'U';
       if (ft == 'M') ft = 'C';
       if (ft == vt && std::strstr(name, "->")) {

@@ -13,6 +13,9 @@ namespace talvex {
 // The current table of the current form without the data-access hook; nil in
 // the abort state or without a form.
 QXObject AreaTable(TEngineContext* ctx);
+// QX_GetCurrentTable (the slot there) of FormName (not nil), kept while the
+// host's work-area counter and the form name stand.
+QXObject CurrentTableOf(TEngineContext* ctx);
 // The data-access hook, then the current table.
 QXObject AreaQueryTable(TEngineContext* ctx);
 // The current table, or error 135 and nil.

@@ -944,6 +944,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetTableArea = GetTableArea;
   Ctx->QX_GetCurrentTableName = GetCurrentTableName;
   Ctx->QX_GetCurrentTable = GetCurrentTable;
+  Ctx->AreaVersion = WorkAreaVersion();
   Ctx->QX_GetCurrentArea = GetCurrentArea;
   Ctx->QX_UseTable = UseTable;
   Ctx->QX_UnUseTable = UnUseTable;

@@ -517,6 +517,11 @@ struct TEngineContext {
   QX_WinHelp_t QX_WinHelp;
   QX_GetFieldAt_t QX_GetFieldAt;
   QX_ReplaceAt_t QX_ReplaceAt;
+  // The host's work-area change counter: it goes up whenever QX_GetCurrentTable
+  // may answer otherwise for a form (forms, store names, work areas, the current
+  // area or data set). While it and FormName stand, the engine keeps the answer
+  // it had. Nil: the engine asks every time.
+  const uint32_t* AreaVersion;
 };
 
 // Status words at or above this value mean the abort state.
