@@ -88,19 +88,6 @@ int32_t FieldValue(TEngineContext* ctx, const char* name) {
   return FieldOf(ctx, table, name);
 }
 
-// The place in its table where the field a name text (kept in compiled code)
-// was found last: a hint the host checks, so a stale one costs only a search.
-int32_t& FieldPlaceHint(const char* name) {
-  struct TEntry {
-    const char* name = nullptr;
-    int32_t place = -1;
-  };
-  static TEntry entries[64];
-  TEntry& e = entries[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
-  if (e.name != name) e = {name, -1};
-  return e.place;
-}
-
 // QX_GetField, a plain name of a table through its place hint.
 int32_t ReadField(TEngineContext* ctx, QXObject table, const char* name, const void** data, char* type) {
   if (table && ctx->QX_GetFieldAt && !std::strstr(name, "->"))

@@ -33,6 +33,17 @@ const char* Form(TEngineContext* ctx) { return ctx->FormName ? ctx->FormName : "
 
 } // namespace
 
+int32_t& FieldPlaceHint(const char* name) {
+  struct TEntry {
+    const char* name = nullptr;
+    int32_t place = -1;
+  };
+  static TEntry entries[64];
+  TEntry& e = entries[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
+  if (e.name != name) e = {name, -1};
+  return e.place;
+}
+
 QXObject CurrentTableOf(TEngineContext* ctx) {
   struct TKept {
     const TEngineContext* ctx = nullptr;

@@ -251,6 +251,8 @@ class TQXDataset : public TDataSet {
   // ---- Fields ----
   TField* FieldByNameChecked(const std::string& Name) const;
   char GetFieldTypeLetter(const std::string& FieldName) const;
+  // The letter of GetFieldTypeLetter for a field of the data set.
+  static char TypeLetterOf(const TField* F);
   int GetFieldLen(const std::string& FieldName) const;
   // Value: a zero-terminated text (C), an 8-byte float (N), a text starting with T (L), a date stamp (D).
   void ReplaceFieldValue(const std::string& FieldName, char TypeLetter, const void* Value);
