@@ -780,8 +780,13 @@ void TQXBDEDataSet<Intf>::ApplyAtOnce() {
 
 void BindSQLParams(TQuery* Query, const Variant& Values) {
   if (!Values.IsArray()) return;
-  for (int I = Values.ArrayLowBound(); I + 1 <= Values.ArrayHighBound(); I += 2)
-    Query->ParamByName(Values.GetElement(I).AsString())->SetValue(Values.GetElement(I + 1));
+  for (int I = Values.ArrayLowBound(); I + 1 <= Values.ArrayHighBound(); I += 2) {
+    // Each value brings its own type: a name a former statement bound to another type is retyped.
+    TParam* P = Query->ParamByName(Values.GetElement(I).AsString());
+    P->Clear();
+    P->SetDataType(ftUnknown);
+    P->SetValue(Values.GetElement(I + 1));
+  }
 }
 
 template <class Intf>

@@ -184,6 +184,9 @@ class TQXDataset : public TDataSet {
   void DeleteForced() { DoDelete(true); }
   void EditForced() { DoEdit(true); }
   void PostForced();
+  // While set, a post the data set refuses leaves the record in edit state instead of cancelling it.
+  bool KeepOnRefusal() const { return FKeepOnRefusal; }
+  void SetKeepOnRefusal(bool Value) { FKeepOnRefusal = Value; }
   virtual void DoInsert(bool Force);
   virtual void DoAppend(bool Force);
   virtual void DoDelete(bool Force);
