@@ -292,8 +292,17 @@ void TQXLayers::ShowLayerPickList() {
   }
   auto* pick = new TQXLaySimpleForm(Application);
   FDesigner->LayerPickList = pick;
-  TControl* button = FDesigner->LayerButton;
-  TPoint p = button ? button->ClientToScreen({0, button->Height()}) : Form()->ClientToScreen({0, 0});
+  TPoint p = Form()->ClientToScreen({0, 0});
+  if (TControl* button = FDesigner->LayerButton) {
+    // The caption board is a window of its own, placed in screen coordinates.
+    TControl* top = button;
+    p = {0, button->Height()};
+    while (top->Parent()) {
+      p = {p.X + top->Left(), p.Y + top->Top()};
+      top = top->Parent();
+    }
+    p = dynamic_cast<TCustomForm*>(top) ? top->ClientToScreen(p) : TPoint{p.X + top->Left(), p.Y + top->Top()};
+  }
   pick->SetUp(this, p);
   pick->Show();
 }

@@ -196,13 +196,15 @@ TEST_F(AlignTest, TheWindowsReportMissingDesignersSelectionsAndBadScales) {
   // A switch into run frees both windows.
   TForm* mainForm = Application->MainForm();
   Application->SetMainForm(form);
-  auto designRight = qxfw::SystemHooks().CheckDesignRight;
+  // The hub's switch alone: the program's hooks (controller, builder) are set aside.
+  const qxfw::TSystemHooks saved = qxfw::SystemHooks();
+  qxfw::SystemHooks() = qxfw::TSystemHooks{};
   qxfw::SystemHooks().CheckDesignRight = [] { return true; };
   qxfw::SetSystemState(qxfw::ssDesign);
   EXPECT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
   EXPECT_NE(AlignsForm(), nullptr);
   qxfw::SetSystemState(qxfw::ssRun);
-  qxfw::SystemHooks().CheckDesignRight = designRight;
+  qxfw::SystemHooks() = saved;
   Application->SetMainForm(mainForm);
   EXPECT_EQ(AlignsForm(), nullptr);
   EXPECT_EQ(ScaleForm(), nullptr);

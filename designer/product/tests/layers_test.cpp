@@ -188,8 +188,12 @@ TEST_F(LayeredForm, ThePickListShowsFourToEightRowsAndAddMakesTheNextLayerCurren
     EXPECT_EQ(pick->AddBtn->Top(), pick->ListBox1->Height() + 5);
     EXPECT_EQ(pick->ClientHeight(), pick->AddBtn->Top() + 20 + 5);
     // Under the layer button's bottom-left corner.
-    TPoint under = d->LayerButton->ClientToScreen({0, d->LayerButton->Height()});
-    EXPECT_EQ(pick->Left(), std::min(under.X, Screen->Width() - pick->Width()));
+    TControl* board = d->LayerButton->Parent();
+    ASSERT_EQ(board->Parent(), nullptr) << "the caption board is a window of its own";
+    const int underX = board->Left() + d->LayerButton->Left();
+    const int underY = board->Top() + d->LayerButton->Top() + d->LayerButton->Height();
+    EXPECT_EQ(pick->Left(), std::min(underX, Screen->Width() - pick->Width()));
+    EXPECT_EQ(pick->Top(), std::min(underY, Screen->Height() - pick->Height()));
     if (c.Layers == 5) {
       QApplication::processEvents();
       EXPECT_TRUE(WidgetOf(pick)->grab().toImage().save(
