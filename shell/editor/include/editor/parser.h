@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rtl/system.h"
+#include "rtl/typinfo.h"
 
 class TCustomMemo;
 
@@ -19,7 +20,7 @@ namespace qxeditor {
 
 enum : uint8_t { tokNone = 0, tokBlank = 1, tokWord = 2, tokSymbol = 3, tokString = 4, tokComment = 5 };
 
-enum TParserType { ptSQL, ptXBase };
+QX_ENUM(TParserType, ptSQL, ptXBase);
 
 // Token, kind, the caller's context, the positions within the token that need an escape in rich
 // text (a callback that uses them empties the list), end of line (the token ended at a CR).
