@@ -222,3 +222,13 @@ TEST_F(Editor, FontAndSlots) {
   P->Items()->Items(4)->Click();
   EXPECT_EQ(E.SelLength(), 8);
 }
+
+TEST_F(Editor, TypingIntoTheSqlEditor) {
+  TSQLEdt E(&Form);
+  Type(E, "select name from t");
+  EXPECT_EQ(Colours(E), "kkkkkk......kkkk..");
+  Select(E, 14, 14);
+  Type(E, " ");
+  EXPECT_EQ(E.Text(), "select name fr om t");
+  EXPECT_EQ(Colours(E), "kkkkkk.............");
+}
