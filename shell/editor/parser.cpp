@@ -26,6 +26,11 @@ bool IsWordChar(char C) {
 
 bool IsBlank(char C) { return C == '\t' || C == '\n' || C == ' '; }
 
+// Token followed by C spells the delimiter D (never an empty one).
+bool EndsDelimiter(const std::string& Tok, char C, const std::string& D) {
+  return !D.empty() && Tok.size() + 1 == D.size() && D.back() == C && D.compare(0, Tok.size(), Tok) == 0;
+}
+
 bool IsEscaped(char C) { return C == '\\' || C == '{' || C == '}'; }
 
 std::bitset<256> SymbolSet() {
@@ -185,12 +190,12 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
     }
 
     if (Classify) {
-      const std::string One(1, C);
+      auto IsOne = [C](const std::string& D) { return D.size() == 1 && D[0] == C; };
       switch (Cur) {
         case tokNone:
           if (!IsSymbol(C) && !IsWordChar(C)) break;
-          if ((LineCommentChar && C == LineCommentChar) || One == CommentStart || One == LineComment) {
-            Block = Tok + C == CommentStart;
+          if ((LineCommentChar && C == LineCommentChar) || IsOne(CommentStart) || IsOne(LineComment)) {
+            Block = EndsDelimiter(Tok, C, CommentStart);
             Report(Tok, tokNone, false);
             Tok.clear();
             CommentBegins(I);
@@ -204,9 +209,9 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
         case tokBlank:
           if (IsBlank(C)) {
             TokenKind = tokBlank;
-          } else if (One == CommentStart ||
-                     (!LineComment.empty() && (Reporting ? Tok == LineComment : One == LineComment))) {
-            Block = One == CommentStart;
+          } else if (IsOne(CommentStart) ||
+                     (!LineComment.empty() && (Reporting ? Tok == LineComment : IsOne(LineComment)))) {
+            Block = IsOne(CommentStart);
             CommentBegins(TokStart);
           } else if (IsDelimiter(C)) {
             TokenKind = tokString;
@@ -217,9 +222,9 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
           break;
         case tokWord:
         case tokSymbol: {
-          const std::string Joined = Tok + C;
-          if (Joined == CommentStart || Joined == LineComment) {
-            Block = Joined == CommentStart;
+          const bool IsStart = EndsDelimiter(Tok, C, CommentStart), IsLine = EndsDelimiter(Tok, C, LineComment);
+          if (IsStart || IsLine) {
+            Block = IsStart;
             CommentBegins(TokStart);
           } else if (IsUtf8Continuation(C)) {
             TokenKind = tokWord; // never split a character

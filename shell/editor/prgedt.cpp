@@ -424,11 +424,11 @@ void tprgedt::WndProc(TMessage& M) {
   switch (M.Msg) {
     case WM_SETREDRAW:
       // Nested suspensions repaint once, at the outermost resume.
+      // Painting waits for the message loop, so no window below needs to hear of it.
       if (M.WParam == 0) {
-        if (FRedrawCount++ == 0) TCustomRichEdit::WndProc(M);
+        ++FRedrawCount;
       } else if (FRedrawCount > 0) {
         if (--FRedrawCount == 0) {
-          TCustomRichEdit::WndProc(M);
           ++FRedrawResumes;
           Invalidate();
         }
