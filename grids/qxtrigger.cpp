@@ -189,6 +189,21 @@ void Ttrigger::Resize() {
   Perform(EM_SETRECTNP, 0, LPARAM(&r));
 }
 
+void Ttrigger::Paint(TCanvas* c) {
+  if (Focused() || TextHidden() || !FButtonHolder || ComponentState().Contains(csDestroying)) {
+    TInplaceEdit::Paint(c);
+    return;
+  }
+  c->Brush().SetColor(Enabled() ? Color() : clBtnFace);
+  c->Brush().SetStyle(bsSolid);
+  c->FillRect(ClientRect());
+  const TRect r{1, 2, FButtonHolder->Left() - 2, Height()};
+  c->Font().Assign(Font());
+  if (!Enabled()) c->Font().SetColor(clGrayText);
+  c->Brush().SetStyle(bsClear);
+  c->TextRect(r, r.Left, r.Top, Text());
+}
+
 void Ttrigger::Notification(TComponent* AComponent, TOperation Operation) {
   TInplaceEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;

@@ -22,6 +22,7 @@
 #include "grids/qxdbgrid.h"
 #include "grids/qxedits.h"
 #include "host/qxkernel.h"
+#include "qxfw/qxdialogform.h"
 #endif
 
 QWidget* WidgetOf(TWinControl* Control);
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
   // The family's data sets open their tables, and the edits' pictures go through the engine.
   RegisterBDEServer();
   qxhost::LoadEngine();
+  // Shown on a display, the form's questions and messages are the system's own dialogs.
+  if (show) qxfw::InstallDialogForms();
 #endif
   TReportErrors errors;
   Application->OnException = TExceptionEvent::Bind<&TReportErrors::Show>(&errors);
