@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "rtl/filer.h"
 #include "ui/clipbrd.h"
 #include "ui/forms.h"
 
@@ -231,4 +232,49 @@ TEST_F(Editor, TypingIntoTheSqlEditor) {
   Type(E, " ");
   EXPECT_EQ(E.Text(), "select name fr om t");
   EXPECT_EQ(Colours(E), "kkkkkk.............");
+}
+
+// The SQL windows store the control in their forms: the tokenizer choice and the five font
+// properties come back, and the stored text is coloured when it is read.
+TEST_F(Editor, StoredInAForm) {
+  const std::string Text = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 300
+  Height = 200
+  object Edit1: TSQLEdt
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 100
+    FontKeyword.Name = 'Times New Roman'
+    FontSymbol.Name = 'Times New Roman'
+    Lines.Strings = (
+      'select a'
+      'from t')
+    ParserType = ptXBase
+  end
+end
+)";
+  TStringStream Src(Text), Bin;
+  ObjectTextToBinary(&Src, &Bin);
+  TStringStream Image(Bin.DataString());
+  TForm* F = new TForm(Application, 0);
+  ReadComponentRes(&Image, F);
+  auto* E = dynamic_cast<TSQLEdt*>(F->FindComponent("Edit1"));
+  ASSERT_NE(E, nullptr);
+  EXPECT_EQ(E->ParserType(), ptXBase);
+  EXPECT_NE(dynamic_cast<TQXParser*>(E->Parser()), nullptr);
+  EXPECT_EQ(E->FontKeyword()->GetName(), "Times New Roman");
+  EXPECT_TRUE(E->WordWrap());
+  EXPECT_EQ(E->Text(), "select a\r\nfrom t\r\n");
+  EXPECT_EQ(Colours(*E), "kkkkkk....kkkk....");
+  TMemoryStream Ms;
+  WriteComponentToStream(&Ms, F);
+  Ms.SetPosition(0);
+  TStringStream Out("");
+  ObjectBinaryToText(&Ms, &Out);
+  EXPECT_NE(Out.DataString().find("ParserType = ptXBase"), std::string::npos) << Out.DataString();
+  EXPECT_NE(Out.DataString().find("FontString.Name = 'Times New Roman'"), std::string::npos);
+  F->Free();
 }
