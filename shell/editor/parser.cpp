@@ -103,8 +103,20 @@ int TCustomParser::StateAt(const std::string& Text, int Position, int* StartOut)
   return S.Kind | (S.Block ? 0x100 : 0);
 }
 
+std::pair<int, int> TCustomParser::StatesAround(const std::string& Text, int Position) {
+  const int N = static_cast<int>(Text.size());
+  if (!LineComment.empty() || !CommentStart.empty() || !CommentEnd.empty() || LineCommentChar || Position < 1 ||
+      Position + 1 > N)
+    return {StateAt(Text, Position), StateAt(Text, Position + 1)};
+  int Start = Position + 1;
+  ScanState Mid{-1, false};
+  ScanState After = Scan(Text, Position + 1, ScanState{}, nullptr, false, &Start, Position + 1, &Mid, Position);
+  if (Mid.Kind < 0) Mid = After;
+  return {Mid.Kind | (Mid.Block ? 0x100 : 0), After.Kind | (After.Block ? 0x100 : 0)};
+}
+
 TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit, ScanState Start, void* Context,
-                                             bool Reporting, int* StartOut, int Position) {
+                                             bool Reporting, int* StartOut, int Position, ScanState* Mid, int MidAt) {
   const int N = static_cast<int>(Text.size());
   const bool Wrap = WordWrapOn();
   int Cur = Start.Kind;
@@ -132,6 +144,7 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
   };
 
   for (int I = 1; I <= Limit;) {
+    if (Mid && I == MidAt + 1) *Mid = {Cur, Block};
     const char C = Text[I - 1];
     if (Reporting && !Tok.empty() && IsEscaped(Tok.back())) EscapePositions.push_back(static_cast<int>(Tok.size()));
 

@@ -357,8 +357,13 @@ void tprgedt::RecolourEdit(const std::string& OldText, int EditPos, bool Deletio
   if (Deletion) {
     OldKind = FParser->StateAt(OldLine, Col + DeletedLength) & 0xFF;
     NewKind = Col > 0 ? FParser->StateAt(NewLine, Col) & 0xFF : tokNone;
+  } else if (Col > 0) {
+    // The old line and the new one are the same up to the typed character.
+    const auto [Before, After] = FParser->StatesAround(NewLine, Col);
+    OldKind = Before & 0xFF;
+    NewKind = After & 0xFF;
   } else {
-    OldKind = Col > 0 ? FParser->StateAt(OldLine, Col) & 0xFF : tokNone;
+    OldKind = tokNone;
     NewKind = FParser->StateAt(NewLine, Col + 1) & 0xFF;
   }
   const bool Boundary = [&] {

@@ -167,3 +167,15 @@ TEST(Parser, StateAt) {
     EXPECT_EQ(Start, C.Start) << C.Text << " @" << C.Position;
   }
 }
+
+TEST(Parser, StatesAroundAgreeWithStateAt) {
+  TMSSQLParser Sql(nullptr);
+  TQXParser Qx(nullptr);
+  for (TCustomParser* P : {static_cast<TCustomParser*>(&Sql), static_cast<TCustomParser*>(&Qx)})
+    for (const std::string T : {"x = 'ab' c", "a\r\n'b\r\nc'", "s && t /* u */ v", "\xC3\xA9'\xC3\xA9'"})
+      for (int Pos = 1; Pos < static_cast<int>(T.size()); ++Pos) {
+        const auto [Before, After] = P->StatesAround(T, Pos);
+        EXPECT_EQ(Before, P->StateAt(T, Pos)) << T << " @" << Pos;
+        EXPECT_EQ(After, P->StateAt(T, Pos + 1)) << T << " @" << Pos;
+      }
+}

@@ -44,6 +44,9 @@ class TCustomParser : public TObject {
   // Kind (low byte) and block-comment flag (high byte) in force at the 1-based Position; StartOut
   // (when given): where the token in force begins when it is a comment, else the position.
   virtual int StateAt(const std::string& Text, int Position, int* StartOut = nullptr);
+  // StateAt at Position and at Position + 1 in one scan (the editor's test around a typed
+  // character); for a dialect without comments only, else two StateAt calls.
+  std::pair<int, int> StatesAround(const std::string& Text, int Position);
 
   TCustomMemo* Editor = nullptr;
   uint8_t TokenKind = tokNone;
@@ -68,7 +71,7 @@ class TCustomParser : public TObject {
     bool Block = false;
   };
   ScanState Scan(const std::string& Text, int Limit, ScanState Start, void* Context, bool Reporting, int* StartOut,
-                 int Position);
+                 int Position, ScanState* Mid = nullptr, int MidAt = 0);
 };
 
 // SQL text: strings and symbols, no comments.
