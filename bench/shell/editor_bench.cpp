@@ -89,8 +89,11 @@ int main(int argc, char** argv) {
       A = Clock::now();
       Plain.SetDocument(Doc.Text, Doc.Formats, Doc.Paras);
       const double DocMs = Ms(Clock::now() - A);
-      std::printf("  of which: tokenizer %.1f ms, rich text reader %.1f ms, SetDocument %.1f ms\n", ParseMs, ReadMs,
-                  DocMs);
+      A = Clock::now();
+      P.StatesAround(T, static_cast<int>(T.size() / 2));
+      const double StateMs = Ms(Clock::now() - A);
+      std::printf("  of which: tokenizer %.1f ms, rich text reader %.1f ms, SetDocument %.1f ms; state in the middle %.1f ms\n",
+                  ParseMs, ReadMs, DocMs, StateMs);
     }
     const int Pos = static_cast<int>(T.find("price", T.size() / 2)) + 2;
     const double PlainKey = KeyMs(Plain, Pos, 50), SqlKey = KeyMs(Sql, Pos, 50);

@@ -119,6 +119,8 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
                                              bool Reporting, int* StartOut, int Position, ScanState* Mid, int MidAt) {
   const int N = static_cast<int>(Text.size());
   const bool Wrap = WordWrapOn();
+  const bool HasDelimiters = !CommentStart.empty() || !LineComment.empty();
+  const bool Skimming = !Reporting && !HasDelimiters && CommentEnd.empty() && LineCommentChar == 0;
   int Cur = Start.Kind;
   bool Block = Start.Block;
   char Close = 0;
@@ -146,6 +148,13 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
   for (int I = 1; I <= Limit;) {
     if (Mid && I == MidAt + 1) *Mid = {Cur, Block};
     const char C = Text[I - 1];
+    // Without comments and without reporting, a character that continues its run changes nothing.
+    if (Skimming && ((Cur == tokWord && !IsSymbol(C) && !IsDelimiter(C) && !IsBlank(C) && C != '\r') ||
+                     (Cur == tokString && C != Close && C != '\r') || (Cur == tokBlank && IsBlank(C)) ||
+                     (Cur == tokSymbol && IsSymbol(C) && !IsDelimiter(C)))) {
+      ++I;
+      continue;
+    }
     if (Reporting && !Tok.empty() && IsEscaped(Tok.back())) EscapePositions.push_back(static_cast<int>(Tok.size()));
 
     if (C == '\r') {
@@ -235,7 +244,8 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
           break;
         case tokWord:
         case tokSymbol: {
-          const bool IsStart = EndsDelimiter(Tok, C, CommentStart), IsLine = EndsDelimiter(Tok, C, LineComment);
+          const bool IsStart = HasDelimiters && EndsDelimiter(Tok, C, CommentStart),
+                     IsLine = HasDelimiters && EndsDelimiter(Tok, C, LineComment);
           if (IsStart || IsLine) {
             Block = IsStart;
             CommentBegins(TokStart);

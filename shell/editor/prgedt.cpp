@@ -480,7 +480,7 @@ void tprgedt::WndProc(TMessage& M) {
       ++FEditDepth;
       TCustomRichEdit::WndProc(M);
       --FEditDepth;
-      if (Text() == Old || Text().empty()) return;
+      if (Text().empty() || (Text().size() == Old.size() && Text() == Old)) return;
       const int NewLen = static_cast<int>(Text().size());
       if (Ch == 8) {
         const int Deleted = static_cast<int>(Old.size()) - NewLen;

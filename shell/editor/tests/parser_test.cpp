@@ -179,3 +179,17 @@ TEST(Parser, StatesAroundAgreeWithStateAt) {
         EXPECT_EQ(After, P->StateAt(T, Pos + 1)) << T << " @" << Pos;
       }
 }
+
+// The SQL dialect skims runs when it only looks for a state; a parser that must look at every
+// character (a line comment character the texts never hold) gives the same states.
+TEST(Parser, SkimmedStatesAgreeWithAFullScan) {
+  TMSSQLParser Fast(nullptr), Full(nullptr);
+  Full.LineCommentChar = '\x01';
+  for (const std::string T : {"SELECT a, b FROM t WHERE x = 'a b' AND y >= 2", "'open\r\nx' y", "a  b\r\n\r\n'c''d'",
+                              "\xC3\xA9t\xC3\xA9 <> 'caf\xC3\xA9'", "x\r"})
+    for (int Pos = 0; Pos <= static_cast<int>(T.size()) + 1; ++Pos) {
+      int S1 = 0, S2 = 0;
+      EXPECT_EQ(Fast.StateAt(T, Pos, &S1), Full.StateAt(T, Pos, &S2)) << T << " @" << Pos;
+      EXPECT_EQ(S1, S2);
+    }
+}
