@@ -596,6 +596,36 @@ TEST_P(ReportRun, ColumnsDownFillTheFirstColumnFirst) {
   EXPECT_GT(Col1.size(), Col2.size());
 }
 
+// Columns down over several pages: a page is broken once its last column is full, every page's
+// columns start at the same top, and each record prints once, in order down the columns.
+TEST_P(ReportRun, ColumnsDownRunOnOverPages) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 230; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  MakeSales(Sales);
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  Detail->SetColumns(2);
+  Detail->SetColumnOrientation(oVertical);
+  R->Preview();
+  ASSERT_GE(R->TotalPages(), 3);
+  int Next = 0;
+  for (int p = 1; p <= R->TotalPages(); ++p) {
+    std::vector<TDrawnText> Col1, Col2;
+    for (const auto& X : TextsOf(R->Page(p)))
+      if (X.Text.size() > 1 && X.Text[0] == 'C' && std::isdigit(uint8_t(X.Text[1])))
+        (X.X < R->ColumnWidth() ? Col1 : Col2).push_back(X);
+    if (Next < 230) ASSERT_FALSE(Col1.empty()) << "page " << p;
+    for (const auto* Col : {&Col1, &Col2})
+      for (const auto& X : *Col) EXPECT_EQ(X.Text, "C" + std::to_string(Next++)) << "page " << p;
+    if (!Col2.empty()) {
+      EXPECT_EQ(Col2.front().Y, Col1.front().Y) << "page " << p;
+      EXPECT_GE(Col1.size(), Col2.size()) << "page " << p;
+    }
+  }
+  EXPECT_EQ(Next, 230);
+  EXPECT_FALSE(Read(R->Page(R->TotalPages())).GrandTotal.empty());
+}
+
 // A group with NewPage and PaintNewPage: each value on its own page, its header once at the
 // top of the page (through the page break), not again below it.
 TEST_P(ReportRun, NewPageAndPaintNewPagePrintTheHeaderOnce) {
