@@ -9,6 +9,7 @@
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
 #include "host/qxmacobj.h"
+#include "qxfw/qxlistbox.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/filer.h"
 
@@ -64,6 +65,15 @@ Variant BookmarkVariant(const TBookmark& B) {
   if (!B.empty()) BytesToVarArray(B.data(), static_cast<int>(B.size()), V);
   return V;
 }
+
+// The field list boxes of the database windows hand over their selected fields by name.
+const bool kListBoxFields = [] {
+  qxfw::ListBoxFieldByName = [](TComponent* DataSet, const std::string& FieldName) -> TObject* {
+    auto* D = dynamic_cast<TQXDataset*>(DataSet);
+    return D ? D->FieldByNameChecked(FieldName) : nullptr;
+  };
+  return true;
+}();
 
 } // namespace
 
