@@ -184,19 +184,28 @@ TEST_P(ReportRun, NewPageGroupsStartOnTheirOwnPage) {
   }
 }
 
-// A detail band taller than the page body stops the run; preview and print say so instead of
-// answering with a report that lost its records.
+// A detail band taller than the page body stops the run, in one column and in columns across
+// and down; preview and print say so instead of answering with a report that lost its records.
 TEST_P(ReportRun, ADetailTallerThanTheBodyIsAnError) {
   MakeSales(DefaultSales());
   TQXTable* T = OpenSales();
   TVisualReport* R = SalesReport(T);
   Detail->SetHeight(R->PageHeight() + 10);
-  try {
-    R->Preview();
-    FAIL() << "no error";
-  } catch (const EReportError& E) { EXPECT_EQ(E.Message, ReportMsg(msgDetailNeverFits)); }
-  EXPECT_TRUE(R->DetailNeverFits());
-  EXPECT_THROW(R->Print(), EReportError);
+  struct {
+    int Columns;
+    TColumnOrientation Orientation;
+  } Layouts[] = {{1, oHorizontal}, {2, oHorizontal}, {2, oVertical}};
+  for (const auto& L : Layouts) {
+    SCOPED_TRACE(std::to_string(L.Columns) + (L.Orientation == oVertical ? " down" : " across"));
+    Detail->SetColumns(L.Columns);
+    Detail->SetColumnOrientation(L.Orientation);
+    try {
+      R->Preview();
+      ADD_FAILURE() << "no error";
+    } catch (const EReportError& E) { EXPECT_EQ(E.Message, ReportMsg(msgDetailNeverFits)); }
+    EXPECT_TRUE(R->DetailNeverFits());
+    EXPECT_THROW(R->Print(), EReportError);
+  }
 }
 
 // A data set marked 692 with ROW and COL: each change of the pair starts a page, the first
