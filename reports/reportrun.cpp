@@ -685,6 +685,7 @@ bool TVisualReport::NewPageTest(TQXGroup* G) {
 bool TVisualReport::ColumnsDownWalk(const std::function<void()>& Counted) {
   ColumnTop = CurrentY;
   LowestColumnY = CurrentY;
+  CurrentColumn = 1;
   bool Stop = false, FreshPage = false, PrintedOnPage = false;
   while (!AtEnd(FDataSet) && !FAborted && !Stop) {
     for (int k = 1; k <= FColumns && !AtEnd(FDataSet) && !FAborted && !Stop; ++k) {
@@ -728,6 +729,25 @@ bool TVisualReport::ColumnsDownWalk(const std::function<void()>& Counted) {
     LowestColumnY = CurrentY;
   }
   ColumnFull = false;
+  if (!Stop && !FAborted && FBlankSpace && AtEnd(FDataSet)) {
+    // Blank details: the columns after the last one with data down to where its data ended,
+    // then, when the page is to be filled, every column from there down to the body bottom.
+    int Last = CurrentColumn, DataEnd = CurrentY;
+    auto Fill = [&](int k, int From, int To) {
+      CurrentColumn = k;
+      ColumnFull = false;
+      CurrentY = From;
+      while (!ColumnFull && !FAborted && CurrentY + FDetail->Height() <= To) PrintBand(FDetail, k);
+      if (!ColumnFull) LowestColumnY = std::max(LowestColumnY, CurrentY);
+    };
+    BlankBand = true;
+    for (int k = Last + 1; k <= FColumns; ++k) Fill(k, ColumnTop, DataEnd);
+    if (FillDecision(this))
+      for (int k = Last; k <= FColumns; ++k) Fill(k, DataEnd, BodyBottom);
+    BlankBand = false;
+    ColumnFull = false;
+    CurrentY = DataEnd;
+  }
   CurrentY = std::max(CurrentY, LowestColumnY);
   return !Stop;
 }

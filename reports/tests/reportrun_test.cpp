@@ -440,6 +440,34 @@ TEST_P(ReportRun, BlankSpaceFillsTheLastPageWithEmptyRows) {
   EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
 }
 
+// Columns down with BlankSpace: the second column takes blank rows down to where the data of the
+// first ended, then both columns are filled with blank rows to the body bottom.
+TEST_P(ReportRun, BlankSpaceFillsColumnsDownToTheBodyBottom) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  Detail->SetColumns(2);
+  Detail->SetColumnOrientation(oVertical);
+  PageFooterBand->SetAligns(AlpNone);
+  PageFooterBand->SetTop(R->PageHeight() - 30);
+  R->SetBlankSpace(true);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 2);
+  EXPECT_FALSE(Read(R->Page(2)).GrandTotal.empty());
+  const TDisplayList& L = R->Page(1);
+  int W = R->ColumnWidth();
+  std::vector<int> Tops[2];
+  for (const TDisplayItem& I : L.Items())
+    if (I.Kind == TDisplayItem::dkFillRect && I.Rect.Width() == 100 && (I.Rect.Left == 40 || I.Rect.Left == 40 + W))
+      Tops[I.Rect.Left == 40 ? 0 : 1].push_back(I.Rect.Top);
+  EXPECT_GT(Tops[0].size(), 25u);
+  EXPECT_EQ(Tops[1], Tops[0]); // row for row beside the first column
+  ASSERT_FALSE(Tops[0].empty());
+  EXPECT_GT(Tops[0].back(), R->PageHeight() - 30 - 2 * Detail->Height());
+  EXPECT_LE(Tops[0].back() + Detail->Height(), R->PageHeight() - 30);
+  EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
+}
+
 // The progress window shows the stage and the page while the run walks; its [Esc] button
 // stops the run, and the next preview prepares the report again.
 TEST_P(ReportRun, TheProgressWindowsEscStopsTheRun) {
