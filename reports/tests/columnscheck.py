@@ -6,7 +6,7 @@ Across, the orders are laid two to a row, left column first: every customer star
 row of its own and every row but a customer's last holds two orders. Down, a customer's orders run
 down the left column from below its header to the foot of the page body before the right column
 takes the next ones from the same top; a customer whose right column is full too goes on at the
-top of the next page. Each order, customer total, page total and the grand total is compared, in
+top of the next page, below its header printed again. Each order, customer total, page total and the grand total is compared, in
 every buffer mode.
 Usage: columnscheck.py QXREPORT QXDB WORKDIR"""
 import os
@@ -89,6 +89,7 @@ FORM = """object OrdersForm: TForm
       Width = 793
       Height = 24
       dataset = Cust
+      PaintnewPage = True
       object CustName: TQXRptField
         Left = 10
         Top = 4
@@ -196,9 +197,9 @@ for orient, mode in [(o, m) for o in ("oHorizontal", "oVertical") for m in ("bfN
     texts = page_texts(pdf)
     check(len(texts) == count, "%s: pdf pages %d, report pages %d" % (mode, len(texts), count))
     check(count >= 2, "%s: %d pages" % (mode, count))
-    seen, grand_seen = [], None
+    seen, grand_seen, repeats = [], None, 0
     for no, page in enumerate(texts, 1):
-        page_sum, printed_total = 0.0, None
+        page_sum, printed_total, first = 0.0, None, True
         lines = page.splitlines()
         # The left column's order numbers start furthest left; the right column's half a page on.
         starts = [m.start() for line in lines for m in ORDER.finditer(line)]
@@ -224,12 +225,20 @@ for orient, mode in [(o, m) for o in ("oHorizontal", "oVertical") for m in ("bfN
                 continue
             m = re.match(r"\s*(Customer \d+)\s*$", line)
             if m:
+                current = [x for x in seen if x[0] == "customer"]
+                # The header again at the top of a page inside the customer's orders.
+                if first and no > 1 and current and current[-1][1] == m.group(1) and seen[-1][0] != "total":
+                    repeats += 1
+                    first = False
+                    continue
+                first = False
                 check(not two_columns_ended, "%s p%d: %s below a customer in both columns" % (mode, no, m.group(1)))
                 two_columns_ended |= bool(end_block())
                 seen.append(("customer", m.group(1)))
                 continue
             row = [(m.start(), m.group(1), float(m.group(2))) for m in ORDER.finditer(line)]
             if row:
+                first = False
                 page_sum += sum(amount_of.get(n, 0) for _, n, _ in row)
                 if across:
                     seen.append(("row", tuple((n, a) for _, n, a in row)))
@@ -263,6 +272,7 @@ for orient, mode in [(o, m) for o in ("oHorizontal", "oVertical") for m in ("bfN
         footer_only = no == len(texts) and grand_seen is not None and not starts and printed_total is None
         check(footer_only or printed_total is not None and abs(printed_total - round(page_sum, 2)) < 0.005,
               "%s p%d: page total %s, orders on the page %.2f" % (mode, no, printed_total, page_sum))
+    check(repeats >= 1, "%s: no customer header repeated on a new page" % mode)
     check(grand_seen is not None and abs(grand_seen - grand) < 0.005, "%s: grand total %s, expected %.2f"
           % (mode, grand_seen, grand))
     # Compare item by item so that a failure names the first difference.
