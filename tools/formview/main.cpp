@@ -48,7 +48,8 @@ int Usage() {
 void PrintGrid(qxgrids::TQxCustomDbGrid* G) {
   TDataSet* d = G->DataLink()->Active() ? G->DataLink()->DataSet() : nullptr;
   TField* f = G->SelectedField();
-  std::printf("%s RecNo=%d Col=%s\n", G->Name().c_str(), d ? d->RecNo() : 0, f ? f->FieldName().c_str() : "");
+  std::printf("%s RecNo=%d Col=%s Selected=%d\n", G->Name().c_str(), d ? d->RecNo() : 0,
+              f ? f->FieldName().c_str() : "", G->SelectCount());
   for (int r = G->TitleOffset(); r < G->RowCount(); ++r) {
     std::printf("%s[%d]", G->Name().c_str(), r);
     for (int c = G->IndicatorOffset(); c < G->ColCount(); ++c) std::printf(" |%s", G->CellDisplayText(c, r).c_str());

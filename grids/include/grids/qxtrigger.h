@@ -114,6 +114,8 @@ class Ttrigger : public TInplaceEdit {
   void SetGlyph(bool ArrowDown);
   void ClearConnectObj();
   TQXLookupList* LookupEditor() const;
+  // The memo or other blob field of the grid column this trigger edits, nil otherwise.
+  TField* ColumnBlobField() const;
 
   TTriggerButtonHolder* FButtonHolder;
   TSpeedButton* FButton;
