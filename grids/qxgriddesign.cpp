@@ -42,7 +42,7 @@ void QXFieldCreateHandler(qxforms::TQXCustomForm* Form, const std::string& Class
   }
   if (qxforms::DesignerPasting() && Form) {
     if (auto* d = dynamic_cast<qxfw::TRTIDesigner*>(Form->Designer())) {
-      TComponentList selection;
+      TComponentList selection(false);
       d->GetSelections(&selection);
       if (selection.Count() > 0) return;
     }
