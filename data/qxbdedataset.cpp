@@ -161,6 +161,11 @@ TQXRecordData& TQXBDEDataSet<Intf>::RecordLayout() {
 
 template <class Intf>
 void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
+  FillRecord().SaveToVariant(Record);
+}
+
+template <class Intf>
+TQXRecordData& TQXBDEDataSet<Intf>::FillRecord() {
   TDataSet* DS = GetDataSet();
   if (FDefs.GetCount() == 0) ReadFieldDefs();
   TBookmark B = DS->GetBookmark();
@@ -184,7 +189,7 @@ void TQXBDEDataSet<Intf>::MakeRecord(Variant& Record) {
   }
   R.SetRecordNumber(DS->RecNo());
   std::memcpy(R.GetBookmark(), B.data(), std::min<size_t>(B.size(), static_cast<size_t>(R.BookmarkSize())));
-  R.SaveToVariant(Record);
+  return R;
 }
 
 template <class Intf>
@@ -192,26 +197,7 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
                                          TQXStatus& Status) {
   // Record is written over only when a record is made (its byte array is then reused).
   TQXStatus Result = Safe([&] {
-    TDataSet* DS = GetDataSet();
-    Status = 0;
-    if (Direction == 0) {
-      if (!(DS->Eof() && FAfterLast)) DS->Prior();
-      FAfterLast = false;
-      FBeforeFirst = DS->Bof();
-      if (FBeforeFirst) Status = QXStatusBOF;
-    } else if (Direction == 1) {
-      if (DS->Bof() && FBeforeFirst)
-        Status = QXStatusBOF;
-      else if (DS->Eof() && FAfterLast)
-        Status = QXStatusEOF;
-    } else {
-      if (!(DS->Bof() && FBeforeFirst)) DS->Next();
-      FBeforeFirst = false;
-      FAfterLast = DS->Eof();
-      if (FAfterLast) Status = QXStatusEOF;
-    }
-    if (Status == 0 && DS->IsEmpty()) Status = Direction == 0 ? QXStatusBOF : QXStatusEOF;
-    if (Status != 0) {
+    if (!MoveTo(Direction, Status)) {
       Record = Variant();
       return;
     }
@@ -226,6 +212,44 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
   });
   if (Result != 0) Record = Variant();
   return Result;
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback,
+                                             TQXStatus& Status) {
+  return Safe([&] {
+    Fallback = Variant();
+    if (!MoveTo(Direction, Status)) return;
+    TQXRecordData& R = FillRecord();
+    if (Record.IsSetUp() && R.BufferSize() == Record.BufferSize())
+      Record.LoadImage(R.Data(), R.BufferSize());
+    else
+      R.SaveToVariant(Fallback);
+  });
+}
+
+template <class Intf>
+bool TQXBDEDataSet<Intf>::MoveTo(int16_t Direction, TQXStatus& Status) {
+  TDataSet* DS = GetDataSet();
+  Status = 0;
+  if (Direction == 0) {
+    if (!(DS->Eof() && FAfterLast)) DS->Prior();
+    FAfterLast = false;
+    FBeforeFirst = DS->Bof();
+    if (FBeforeFirst) Status = QXStatusBOF;
+  } else if (Direction == 1) {
+    if (DS->Bof() && FBeforeFirst)
+      Status = QXStatusBOF;
+    else if (DS->Eof() && FAfterLast)
+      Status = QXStatusEOF;
+  } else {
+    if (!(DS->Bof() && FBeforeFirst)) DS->Next();
+    FBeforeFirst = false;
+    FAfterLast = DS->Eof();
+    if (FAfterLast) Status = QXStatusEOF;
+  }
+  if (Status == 0 && DS->IsEmpty()) Status = Direction == 0 ? QXStatusBOF : QXStatusEOF;
+  return Status == 0;
 }
 
 // The with-blobs form: flag, image size, image (data and null flags), then one
@@ -756,8 +780,13 @@ void TQXBDEDataSet<Intf>::ApplyAtOnce() {
 
 void BindSQLParams(TQuery* Query, const Variant& Values) {
   if (!Values.IsArray()) return;
-  for (int I = Values.ArrayLowBound(); I + 1 <= Values.ArrayHighBound(); I += 2)
-    Query->ParamByName(Values.GetElement(I).AsString())->SetValue(Values.GetElement(I + 1));
+  for (int I = Values.ArrayLowBound(); I + 1 <= Values.ArrayHighBound(); I += 2) {
+    // Each value brings its own type: a name a former statement bound to another type is retyped.
+    TParam* P = Query->ParamByName(Values.GetElement(I).AsString());
+    P->Clear();
+    P->SetDataType(ftUnknown);
+    P->SetValue(Values.GetElement(I + 1));
+  }
 }
 
 template <class Intf>

@@ -12,7 +12,7 @@
 class TDatabase;
 
 template <class Intf>
-class TQXBDEDataSet : public Intf {
+class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
  public:
   TQXBDEDataSet() = default;
   ~TQXBDEDataSet() override;
@@ -25,6 +25,7 @@ class TQXBDEDataSet : public Intf {
   TQXStatus Last() override;
   TQXStatus GetRecord(int16_t Direction, Variant& Record, int16_t Mode, TQXBool16 NoData, TQXStatus& Status) override;
   TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
+  TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -114,7 +115,11 @@ class TQXBDEDataSet : public Intf {
   size_t FBookmarkLength = 0; // bytes of the wrapped data set's bookmarks
 
  private:
+  // Moves as GetRecord's Direction asks; false (Status set) when no record is there.
+  bool MoveTo(int16_t Direction, TQXStatus& Status);
   void MakeRecord(Variant& Record);
+  // The current record in the layout of the definitions (RecordLayout).
+  TQXRecordData& FillRecord();
   void WriteRecord(const Variant& Record);
   // The wrapped data set's field of definition I: looked up by name once, then
   // kept by its place while the data set holds that name there.

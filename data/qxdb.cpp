@@ -265,6 +265,7 @@ IQXDBDataSet* TQXDataset::GetDriver() {
     QXCheck(S->CreateDataSet(static_cast<int16_t>(GetDriverKind()), D));
     if (!D) throw Exception("QX Dataset driver initialize error, maybe no Database Server install!");
     FDriver = D;
+    FSource = dynamic_cast<IQXDBRecordSource*>(D.get());
     // A name set before the driver existed (a form image being read) reaches it now.
     if (!FDatabaseName.empty()) QXCheck(FDriver->SetDatabaseName(FDatabaseName));
     if (!FEventSink) FEventSink = CreateEventSink();
@@ -565,7 +566,13 @@ TGetResult TQXDataset::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool Do
   const bool Plain = FFilter.empty() && !RightsFilterActive();
   Variant Local;
   Variant& V = Plain ? FFetched : Local;
-  if (Plain) {
+  // A driver of this process writes the record straight into the buffer (V
+  // then stays empty unless the layouts differ).
+  bool Taken = false;
+  if (Plain && FSource && R->IsSetUp()) {
+    QXCheck(FSource->GetRecordInto(Direction, *R, V, Status));
+    Taken = Status == 0 && V.IsEmpty();
+  } else if (Plain) {
     QXCheck(D->GetRecord(Direction, V, 0, QXFalse, Status));
   } else {
     for (;;) {
@@ -597,7 +604,7 @@ TGetResult TQXDataset::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool Do
     return grOK;
   }
   if (Result == grOK) {
-    LoadRecord(R, V);
+    if (!Taken) LoadRecord(R, V);
     R->BookmarkFlag = bfCurrent;
   } else if (Result == grError && DoCheck && Status != QXStatusRefused) {
     throw EDatabaseError(DBMsg(3));

@@ -266,11 +266,13 @@ void TQXRecordData::Setup(const TQXDataSetDefs* Defs) {
   FCalc.assign(static_cast<size_t>(FCalcCount * QXCalcSlotSize), ' ');
   for (int I = 0; I < FCalcCount; ++I) FCalc[static_cast<size_t>(I * QXCalcSlotSize + 50)] = 0;
   FOffsets.resize(static_cast<size_t>(FFieldCount));
+  FBlobFields.clear();
   int Pos = 0;
   for (int I = 0; I < FFieldCount; ++I) {
     FOffsets[static_cast<size_t>(I)] = Pos;
     const TQXFieldDef* D = Defs->GetItem(I);
     Pos += QXFieldDataSize(D->DataType(), D->Size);
+    if (QXIsBlobType(D->DataType())) FBlobFields.push_back(I);
   }
   FDataSize = Pos + FFieldCount;
   FBookmarkPos = FDataSize + 4;
@@ -285,6 +287,7 @@ void TQXRecordData::Release() {
   FCalc.clear();
   FBuffer.clear();
   FOffsets.clear();
+  FBlobFields.clear();
   FChanged.clear();
   FTail.clear();
 }
@@ -335,13 +338,11 @@ void TQXRecordData::SetBlobStream(int I, TMemoryStream* S) {
 }
 
 void TQXRecordData::FreeBlobStreams() {
-  for (int I = 0; I < FFieldCount; ++I)
-    if (IsBlobField(I)) SetBlobStream(I, nullptr);
+  for (int I : FBlobFields) SetBlobStream(I, nullptr);
 }
 
 void TQXRecordData::ClearBlobSlots() {
-  for (int I = 0; I < FFieldCount; ++I)
-    if (IsBlobField(I)) std::memset(GetFieldSlot(I), 0, sizeof(TMemoryStream*));
+  for (int I : FBlobFields) std::memset(GetFieldSlot(I), 0, sizeof(TMemoryStream*));
 }
 
 int TQXRecordData::SaveToStream(TStream* S, bool WithBlobs) {
@@ -415,17 +416,22 @@ void TQXRecordData::LoadFromVariant(const Variant& V) {
     if (N >= kRecordHead && P[0] == 0)
       Len = static_cast<int32_t>(uint32_t(P[1]) | uint32_t(P[2]) << 8 | uint32_t(P[3]) << 16 | uint32_t(P[4]) << 24);
     if (Len >= 0 && Len <= BufferSize() && static_cast<size_t>(Len) <= N - kRecordHead) {
-      FTail.clear();
-      FreeBlobStreams();
-      if (Len > 0) std::memcpy(FBuffer.data(), P + kRecordHead, static_cast<size_t>(Len));
+      LoadImage(reinterpret_cast<const char*>(P + kRecordHead), Len);
       VarArrayUnlock(V);
-      ClearBlobSlots();
       return;
     }
     VarArrayUnlock(V);
   }
   TStringStream S(VarArrayBytes(V));
   LoadFromStream(&S);
+}
+
+void TQXRecordData::LoadImage(const char* Image, int Size) {
+  if (Size < 0 || Size > BufferSize()) throw EQXError(MsgText(kSystemSection, 81));
+  FTail.clear();
+  FreeBlobStreams();
+  if (Size > 0) std::memcpy(FBuffer.data(), Image, static_cast<size_t>(Size));
+  ClearBlobSlots();
 }
 
 // ---- Conversions ---------------------------------------------------------------------------

@@ -300,6 +300,7 @@ void TQXSQL::SetActive(bool Value) {
       FSavedOrder.clear();
       FReplaceWhere = FReplaceOrder = Variant();
       FReplacementSQL.clear();
+      FReplaceValues.clear();
       FHasReplacement = false;
     }
   }
@@ -344,6 +345,7 @@ std::string TQXSQL::GetSQLToRun() {
                                return true;
                              }),
               V.end());
+      V.insert(V.end(), FReplaceValues.begin(), FReplaceValues.end());
     }
     FHasSQLToRun = true;
   }
@@ -393,7 +395,14 @@ std::string TQXSQL::GetStatementWithWhereAndOrder(const std::string& Where, cons
   return ParseStatement() ? Trim(FStatement->GetBlockSQL(0, Where, OrderBy)) : "";
 }
 
-void TQXSQL::SetWhereAndOrder(const Variant& Where, const Variant& OrderBy) {
+std::string TQXSQL::GetJoinedTablesText() {
+  const std::string From = GetFromText();
+  const std::string Upper = UpperCase(From);
+  return Upper.find(" JOIN ") != std::string::npos || From.find(',') != std::string::npos ? From : std::string();
+}
+
+void TQXSQL::SetWhereAndOrder(const Variant& Where, const Variant& OrderBy,
+                              const std::vector<TQXSQLMacroValue>& Bound) {
   CheckOpen();
   auto Given = [](const Variant& V) { return !V.IsNull() && !V.IsEmpty() && !VarToStr(V).empty(); };
   // Also after a failure: a query left closed forgets the replacement.
@@ -403,12 +412,14 @@ void TQXSQL::SetWhereAndOrder(const Variant& Where, const Variant& OrderBy) {
     if (!FReopenedActive) {
       FReplaceWhere = FReplaceOrder = Variant();
       FReplacementSQL.clear();
+      FReplaceValues.clear();
       FHasReplacement = false;
     }
   };
   try {
     if (!Given(Where) && !Given(OrderBy)) {
       FReplacementSQL.clear();
+      FReplaceValues.clear();
       FHasReplacement = false;
       Reactivate();
     } else {
@@ -416,6 +427,7 @@ void TQXSQL::SetWhereAndOrder(const Variant& Where, const Variant& OrderBy) {
       std::string W = Given(Where) ? VarToStr(Where) : FSavedWhere;
       std::string O = Given(OrderBy) ? VarToStr(OrderBy) : FSavedOrder;
       FReplacementSQL = GetStatementWithWhereAndOrder(W, O);
+      FReplaceValues = Given(Where) ? Bound : std::vector<TQXSQLMacroValue>();
       FHasReplacement = true;
       FReplaceWhere = Where;
       FReplaceOrder = OrderBy;

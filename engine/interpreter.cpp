@@ -88,11 +88,31 @@ int32_t FieldValue(TEngineContext* ctx, const char* name) {
   return FieldOf(ctx, table, name);
 }
 
+// The place in its table where the field a name text (kept in compiled code)
+// was found last: a hint the host checks, so a stale one costs only a search.
+int32_t& FieldPlaceHint(const char* name) {
+  struct TEntry {
+    const char* name = nullptr;
+    int32_t place = -1;
+  };
+  static TEntry entries[64];
+  TEntry& e = entries[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
+  if (e.name != name) e = {name, -1};
+  return e.place;
+}
+
+// QX_GetField, a plain name of a table through its place hint.
+int32_t ReadField(TEngineContext* ctx, QXObject table, const char* name, const void** data, char* type) {
+  if (table && ctx->QX_GetFieldAt && !std::strstr(name, "->"))
+    return ctx->QX_GetFieldAt(ctx, table, name, &FieldPlaceHint(name), data, type);
+  return ctx->QX_GetField(ctx, table, name, data, type);
+}
+
 // The field `name` of `table` pushed, or 0.
 int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name) {
   const void* data = nullptr;
   char type = 'U';
-  int32_t len = ctx->QX_GetField(ctx, table, name, &data, &type);
+  int32_t len = ReadField(ctx, table, name, &data, &type);
   if (type == 'U' || type == 'E' || type == 0) return 0;
   if (type == 'M') type = 'C';
   if (type == 'C') return Push(ctx, data ? data : "", 'C', data ? uint32_t(len > 0 ? len : 0) : 0);
@@ -1255,7 +1275,7 @@ TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
     if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
       const void* data = nullptr;
       char type = 'U';
-      ctx->QX_GetField(ctx, table, oc.text, &data, &type);
+      ReadField(ctx, table, oc.text, &data, &type);
       if (type != 'U' && type != 'E' && type != 0) return nullptr;
     }
   }

@@ -73,6 +73,33 @@ double NumberOf(TEngineContext* ctx, std::string& source) {
   return d;
 }
 
+// A name alone (no alias, path or operator): it may name a field of the table.
+bool PlainName(std::string_view s) {
+  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+// The number a field of `table` holds as NumberOf reads it, through the place
+// found for the command; false when the name is no field of the table (the
+// expression is then evaluated as written).
+bool FieldNumber(TEngineContext* ctx, QXObject table, const std::string& name, int32_t& place, double& value) {
+  const void* data = nullptr;
+  char type = 'U';
+  int32_t len = ctx->QX_GetFieldAt(ctx, table, name.c_str(), &place, &data, &type);
+  if (type == 'N' && data) {
+    std::memcpy(&value, data, sizeof value);
+  } else if ((type == 'C' || type == 'M') && data) {
+    value = std::strtod(std::string(static_cast<const char*>(data), size_t(std::max(0, len))).c_str(), nullptr);
+  } else if (type == 'L' || type == 'D') {
+    value = 0;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Progress through the host's message slot while SET TALK is on.
 struct TProgress {
   TEngineContext* ctx;
@@ -168,11 +195,21 @@ void Sum(TEngineContext* ctx) {
     AreaGoTop(ctx);
     AfterMove(ctx);
   }
-  // A constant expression ("1" of COUNT) is read once.
+  // A constant expression ("1" of COUNT) is read once; a field of the table
+  // is found once for the command.
   bool constant = expr == "1";
+  bool field = !constant && t && ctx->QX_GetFieldAt && PlainName(expr);
+  int32_t place = -1;
   double total = 0;
   while (t && scope != 0 && Running(ctx) && !ctx->QX_Eof(ctx, t)) {
-    if (Holds(ctx, forText) && Running(ctx)) total += constant ? 1.0 : NumberOf(ctx, expr);
+    if (Holds(ctx, forText) && Running(ctx)) {
+      double v = 1.0;
+      if (!constant && !(field && FieldNumber(ctx, t, expr, place, v))) {
+        field = false;
+        if (Running(ctx)) v = NumberOf(ctx, expr);
+      }
+      total += v;
+    }
     ctx->QX_Skip(ctx, t, 1);
     if (ctx->ENG_dbnoop) ctx->ENG_dbnoop(ctx, reinterpret_cast<intptr_t>(t));
     --scope;
@@ -194,6 +231,9 @@ void ReplAll(TEngineContext* ctx) {
   }
   if (scope < 0 && whileText.empty()) AreaGoTop(ctx);
   QXObject t = AreaTable(ctx);
+  // A field of the table's own is found once for the command.
+  bool direct = ctx->QX_ReplaceAt && field.find("->") == std::string::npos;
+  int32_t fieldPlace = -1;
   while (t && Running(ctx) && scope != 0 && !ctx->QX_Eof(ctx, t)) {
     if (Holds(ctx, forText) && Running(ctx)) {
       int top = ctx->VarStore->top;
@@ -202,7 +242,10 @@ void ReplAll(TEngineContext* ctx) {
         char letter = PlaceType(ctx, place);
         const void* v = PlaceValue(ctx, place);
         ctx->QX_Edit(ctx, t);
-        AreaFieldAssign(ctx, letter, field, v);
+        if (direct && letter != 'U' && AreaTable(ctx) == t)
+          ctx->QX_ReplaceAt(ctx, t, field.c_str(), &fieldPlace, letter, v);
+        else
+          AreaFieldAssign(ctx, letter, field, v);
         ctx->QX_Post(ctx, t);
       }
       ctx->VarStore->top = top;

@@ -1,6 +1,8 @@
 // Virtual properties: registries, the per-level nodes and their editors.
 #include "forms/nvirprop.h"
 
+#include <algorithm>
+
 #include "forms/naddprop.h"
 #include "qxfw/qxnewform.h"
 #include "rtl/sysutils.h"
@@ -24,6 +26,26 @@ TRegistry& Excluded() {
 std::unique_ptr<TVirtualObject>& Cached() {
   static std::unique_ptr<TVirtualObject> o;
   return o;
+}
+
+// Drops the cached object when one of its components goes: a component made
+// later at the same address is another selection.
+class TCacheWatch : public TComponent {
+ public:
+  TCacheWatch() : TComponent(nullptr) {}
+
+ protected:
+  void Notification(TComponent* AComponent, TOperation Operation) override {
+    TComponent::Notification(AComponent, Operation);
+    auto& cached = Cached();
+    if (Operation != opRemove || !cached) return;
+    const auto& list = cached->Components();
+    if (std::find(list.begin(), list.end(), AComponent) != list.end()) cached.reset();
+  }
+};
+TCacheWatch* CacheWatch() {
+  static TCacheWatch* w = new TCacheWatch;
+  return w;
 }
 
 const char* const kKindProps[] = {"", "vInteger", "vString", "vBoolean"};
@@ -285,11 +307,15 @@ TVirtualObject* GetVirtualObject(const std::vector<TComponent*>& Selection) {
   for (TComponent* c : Selection)
     if (!c) return nullptr;
   auto& cached = Cached();
-  if (cached && cached->FComponents == Selection) return cached.get();
+  std::string comp;
+  qxfw::TNewRootForm* f = OwningForm(Selection.front(), comp);
+  IDesignerHook* designer = f ? f->Designer() : nullptr;
+  // The same components under the same designer (a form designed again has another).
+  if (cached && cached->FComponents == Selection && cached->FDesigner == designer) return cached.get();
   auto o = std::make_unique<TVirtualObject>();
   o->FComponents = Selection;
-  std::string comp;
-  if (qxfw::TNewRootForm* f = OwningForm(Selection.front(), comp)) o->FDesigner = f->Designer();
+  o->FDesigner = designer;
+  for (TComponent* c : Selection) c->FreeNotification(CacheWatch());
   cached = std::move(o);
   return cached.get();
 }

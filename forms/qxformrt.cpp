@@ -75,6 +75,18 @@ void UnregisterComponentCreateHandler(TComponentCreateHandler Handler) {
   h.erase(std::remove(h.begin(), h.end(), Handler), h.end());
 }
 
+uint8_t RunComponentCreateHandlers(TQXCustomForm* Form, const std::string& ClassName, TComponent* Parent,
+                                   TPoint& Position) {
+  uint8_t answer = 0;
+  for (TComponentCreateHandler h : std::vector<TComponentCreateHandler>(Handlers())) {
+    uint8_t a = 0;
+    h(Form, ClassName, Parent, a, Position);
+    if (a == 1) return 1;
+    if (a == 2) answer = 2;
+  }
+  return answer;
+}
+
 TComponent* CreateFormComponent(TQXCustomForm* Form, const std::string& ClassName, const std::string& ComponentName,
                                 const std::string& ParentName, bool Visible, int Left, int Top) {
   TComponent* created = nullptr;
@@ -100,13 +112,8 @@ TComponent* CreateFormComponent(TQXCustomForm* Form, const std::string& ClassNam
         TPoint formOrigin = Form->ClientToScreen(TPoint{0, 0});
         position = TPoint{origin.X - formOrigin.X, origin.Y - formOrigin.Y};
       }
-    uint8_t answer = 0;
-    for (TComponentCreateHandler h : std::vector<TComponentCreateHandler>(Handlers())) {
-      uint8_t a = 0;
-      h(Form, ClassName, parent, a, position);
-      if (a == 1) return nullptr;
-      if (a == 2) answer = 2;
-    }
+    const uint8_t answer = RunComponentCreateHandlers(Form, ClassName, parent, position);
+    if (answer == 1) return nullptr;
     bool isControl = cls->InheritsFrom(TControl::StaticClass());
     if (answer == 0) {
       auto* parentControl = dynamic_cast<TControl*>(parent);

@@ -172,6 +172,7 @@ const TMessageRow kSystemRows[] = {
     {168, "hintEdit", "Edit"},
     {169, "hintRun", "Run"},
     {170, "hintDebugRun", "Debug Run"},
+    {171, "hintCompile", "Compile"},
 };
 
 const TMessageRow kManagerRows[] = {

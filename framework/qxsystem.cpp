@@ -76,6 +76,7 @@ struct Hub {
   std::vector<TClass> excluded, inspectorHidden, designerHidden, windowMenuExcluded;
   std::vector<TPhaseProc> login, logout;
   std::vector<TStartUpProc> projectChange;
+  std::vector<TStartUpProc> lockChange;
   TSystemHooks hooks;
 };
 
@@ -382,6 +383,13 @@ void RegisterProjectChangeProc(TStartUpProc Proc) {
 }
 void RunProjectChangeProcs() {
   for (TStartUpProc p : std::vector<TStartUpProc>(H().projectChange)) p();
+}
+
+void RegisterLockChangeProc(TStartUpProc Proc) {
+  if (Proc) H().lockChange.push_back(Proc);
+}
+void RunLockChangeProcs() {
+  for (TStartUpProc p : std::vector<TStartUpProc>(H().lockChange)) p();
 }
 
 std::string GetPopupControlClassNames() { return "TQXLookupList\nTQXCheckBox\nTQXEditorPanel\nTQXFileSel"; }

@@ -15,6 +15,19 @@
 
 namespace qxfw {
 
+namespace {
+std::function<void()>& InspectorUpdate() {
+  static std::function<void()> hook;
+  return hook;
+}
+} // namespace
+
+void InspectorUpdateHook() {
+  if (InspectorUpdate()) InspectorUpdate()();
+}
+
+void SetInspectorUpdateHook(std::function<void()> Hook) { InspectorUpdate() = std::move(Hook); }
+
 QX_IMPLEMENT_CLASS(TRTIController, "RTIntf")
 QX_IMPLEMENT_CLASS(TRTIDesigner, "RTIntf")
 QX_IMPLEMENT_CLASS(TRTIObjInspector, "RTIntf")

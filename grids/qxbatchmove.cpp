@@ -99,6 +99,10 @@ TQXBatchMove::TQXBatchMove(TComponent* AOwner) : TWinControl(AOwner) {
   FFrame->SetStyle(bsRaised);
   FFrame->SetParent(this);
   ForwardMouse(FFrame);
+  FGauge = new TNewGauge(this);
+  FGauge->SetGaugeColor(clLime);
+  FGauge->SetParent(this);
+  ForwardMouse(FGauge);
   FLabel = new TLabel(this);
   FLabel->SetParent(this);
   FLabel->SetCaption(Msg(kCapRec) + "0");
@@ -246,6 +250,7 @@ TRect TQXBatchMove::GaugeRect() const {
 void TQXBatchMove::LayoutChildren() {
   FFrame->SetBounds(0, 0, ClientWidth(), ClientHeight());
   const TRect G = GaugeRect();
+  FGauge->SetBounds(G.Left, G.Top, G.Width(), G.Height());
   const int LabelTop = (ClientHeight() - G.Height() - FLabel->Height() - 10) / 2 + G.Top + G.Height();
   FLabel->SetBounds((ClientWidth() - FLabel->Width()) / 2, LabelTop, FLabel->Width(), FLabel->Height());
 }
@@ -256,7 +261,7 @@ void TQXBatchMove::Resize() {
 }
 
 void TQXBatchMove::ShowProgress(const std::string& Prefix) {
-  FLabel->SetCaption(Prefix + IntToStr(FProgress));
+  FLabel->SetCaption(Prefix + IntToStr(FGauge->Progress()));
   LayoutChildren();
 }
 
@@ -367,12 +372,13 @@ void TQXBatchMove::Execute() {
       Source->SetTableWhile(FRangeFrom->ResultText, FRangeTo->ResultText);
       RangeSet = true;
     }
-    FProgress = 0;
-    FMaxValue = Source->RecordCount();
+    FGauge->SetProgress(0);
+    const int Count = Source->RecordCount();
+    FGauge->SetMaxValue(Count);
     ShowProgress(Prefix);
-    if (FMaxValue <= 0) {
-      FMaxValue = 1;
-      FProgress = 1;
+    if (Count <= 0) {
+      FGauge->SetMaxValue(1);
+      FGauge->SetProgress(1);
     } else {
       Dest->Open();
       CheckFieldLines(Dest);
@@ -387,11 +393,11 @@ void TQXBatchMove::Execute() {
         }
         Dest->Open();
         MergeRecord(Source, Dest, Cond.get(), Repl.get());
-        ++FProgress;
+        FGauge->SetProgress(FGauge->Progress() + 1);
         ShowProgress(Prefix);
         Source->Next();
       }
-      FProgress = FMaxValue;
+      FGauge->SetProgress(FGauge->MaxValue());
     }
   } catch (...) {
     CleanUp();
@@ -463,6 +469,9 @@ struct TBatchMoveUnitInit {
 QX_BEGIN_CLASS(TNewBevel, "QXBatchMove")
 PublishControl(b, pubClick | pubDblClick | pubMouse);
 QX_END_CLASS(TNewBevel)
+
+QX_BEGIN_CLASS(TNewGauge, "QXBatchMove")
+QX_END_CLASS(TNewGauge)
 
 QX_BEGIN_CLASS(TQXBatchMove, "QXBatchMove")
 b.Property("DestinationTable", &TQXBatchMove::DestinationTable, &TQXBatchMove::SetDestinationTable);

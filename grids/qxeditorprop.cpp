@@ -32,6 +32,9 @@ struct TEditorRegistrar {
     RegisterPropertyEditor(
         &TComponent::StaticClass()->TypeInfo, "TQXEdit", "Editor",
         [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TWyxEditorProperty>(Count, Parent); });
+    RegisterPropertyEditor(
+        &TComponent::StaticClass()->TypeInfo, "TQXField", "Editor",
+        [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TWyxEditorProperty>(Count, Parent); });
   }
 } const editorRegistrar;
 

@@ -173,8 +173,12 @@ TQXEdit::TQXEdit(TComponent* AOwner)
   AdjustParts();
 }
 
-TQXEdit::~TQXEdit() {
+void TQXEdit::BeforeDestruction() {
   FEdit->ControlLink()->SetDataSet(nullptr);
+  TCustomControl::BeforeDestruction();
+}
+
+TQXEdit::~TQXEdit() {
   delete FInit;
   delete FWhen;
   delete FGetting;

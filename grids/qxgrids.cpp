@@ -600,11 +600,36 @@ bool TQxCustomGrid::HorzBarShown() const {
   return (FScrollBars == ssHorizontal || FScrollBars == ssBoth) && FHorzBar.Max > FHorzBar.Min;
 }
 bool TQxCustomGrid::VertBarShown() const {
-  return (FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.Max > FVertBar.Min;
+  return (FOwnVertBar || FScrollBars == ssVertical || FScrollBars == ssBoth) && FVertBar.Max > FVertBar.Min;
+}
+
+void TQxCustomGrid::SetOwnVertBar(int Min, int Max, int Pos) {
+  const bool wasShown = VertBarShown();
+  FOwnVertBar = true;
+  FVertBar = {Min, Max, Pos};
+  if (wasShown != VertBarShown()) SyncScrollRanges();
+  Invalidate();
+}
+
+// The scroll bars lie outside the cells' client rectangle: the paint clips to the whole
+// control (the clip is the one client rectangle asked for before painting).
+void TQxCustomGrid::PaintWindow(void* DC) {
+  FWholeClip = true;
+  try {
+    TCustomControl::PaintWindow(DC);
+  } catch (...) {
+    FWholeClip = false;
+    throw;
+  }
+  FWholeClip = false;
 }
 
 TRect TQxCustomGrid::GetClientRect() const {
   TRect r = TCustomControl::GetClientRect();
+  if (FWholeClip) {
+    FWholeClip = false;
+    return r;
+  }
   if (VertBarShown()) r.Right = std::max(r.Left, r.Right - ScrollBarSize);
   if (HorzBarShown()) r.Bottom = std::max(r.Top, r.Bottom - ScrollBarSize);
   return r;
@@ -617,6 +642,7 @@ void TQxCustomGrid::SyncScrollPositions() {
     const int maxCol = LargestFirstCell(true);
     FHorzBar.Pos = maxCol > FFixedCols ? MulDivRound(FLeftCol - FFixedCols, 127, maxCol - FFixedCols) : 0;
   }
+  if (FOwnVertBar) return;
   const int maxRow = LargestFirstCell(false);
   FVertBar.Pos = maxRow > FFixedRows ? MulDivRound(FTopRow - FFixedRows, 127, maxRow - FFixedRows) : 0;
 }
@@ -637,7 +663,7 @@ void TQxCustomGrid::SyncScrollRanges() {
         if (FLeftCol > maxCol) FLeftCol = std::max(maxCol, FFixedCols);
       }
     }
-    if (FScrollBars == ssVertical || FScrollBars == ssBoth) {
+    if (!FOwnVertBar && (FScrollBars == ssVertical || FScrollBars == ssBoth)) {
       const int maxRow = LargestFirstCell(false);
       FVertBar.Min = 0;
       FVertBar.Max = maxRow > FFixedRows ? 127 : 0;

@@ -2,6 +2,8 @@
 // the lost focus told to the host, placing over a cell and hiding.
 #include "grids/qxlookup.h"
 
+#include "grids/qxdbgrid.h"
+
 #include <chrono>
 
 #include "grids/qxedits.h"
@@ -105,6 +107,9 @@ void TInplaceEdit::SetConnectField(TComponent* Component) {
   if (auto* edit = dynamic_cast<TQXEdit*>(Component)) {
     source = edit->InnerEdit()->DataSource();
     field = edit->InnerEdit()->DataField();
+  } else if (auto* column = dynamic_cast<TQXField*>(Component)) {
+    source = column->Dataset() ? column->Dataset()->RelDataSource() : nullptr;
+    field = column->Column() ? column->Column()->FieldName() : column->DataField();
   }
   const bool sourceDiffers = DataSource() != source;
   const bool fieldDiffers = !SameText(DataField(), field);

@@ -252,10 +252,7 @@ int32_t GetFieldValue(QXObject Table, const char* FieldName, const void** Data, 
   return length;
 }
 
-void ReplaceField(TQXDataset* DataSet, const char* FieldName, const void* Value, bool NumberOnly) {
-  std::string name = Trim(Nz(FieldName));
-  TField* f = DataSet->FindField(name);
-  if (!f) throw EQXKernelException(137, name);
+void AssignField(TField* f, const void* Value, bool NumberOnly) {
   TFieldType t = f->DataType();
   if (NumberOnly) {
     if (!IsNumberType(t)) throw Exception(MsgText(101, 113));
@@ -279,6 +276,27 @@ void ReplaceField(TQXDataset* DataSet, const char* FieldName, const void* Value,
     else
       f->SetAsDateTime(DateTimeOfFieldText(text, t != ftTime, t != ftDate));
   }
+}
+
+void ReplaceField(TQXDataset* DataSet, const char* FieldName, const void* Value, bool NumberOnly) {
+  std::string name = Trim(Nz(FieldName));
+  TField* f = DataSet->FindField(name);
+  if (!f) throw EQXKernelException(137, name);
+  AssignField(f, Value, NumberOnly);
+}
+
+// The field Name of DataSet's own, tried first at the place Place names (a
+// caller's hint, kept between calls) and else found by name, Place then set to
+// where it is (-1 when there is none).
+TField* PlacedField(TQXDataset* DataSet, const char* Name, int32_t& Place) {
+  TFields* fields = DataSet->Fields();
+  if (Place >= 0 && Place < fields->Count()) {
+    TField* f = fields->Fields(Place);
+    if (SameText(f->FieldName(), Name)) return f;
+  }
+  TField* f = DataSet->FindField(Trim(Nz(Name)));
+  Place = f ? f->Index() : -1;
+  return f;
 }
 
 // ---- Work areas and tables ----
@@ -413,6 +431,27 @@ void Replace(TEngineContext*, QXObject T, const char* Field, const void* Value) 
 
 void ReplaceN(TEngineContext*, QXObject T, const char* Field, double Value) {
   OnDataSet(2037, T, [&](TQXDataset* d) { ReplaceField(d, Field, &Value, true); });
+}
+
+// A field of the table's own by a place hint; an inactive data set answers
+// from its definitions, as the by-name read does.
+int32_t GetFieldAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place, const void** Data, char* Type) {
+  *Type = 'E';
+  return GuardHostService(2036, AsObject(T), 0, [&] {
+    TQXDataset* d = DataSetArg(T);
+    if (!d->Active()) return GetFieldValue(T, Field, Data, Type);
+    if (TField* f = PlacedField(d, Field, *Place)) return PutFieldValue(f->DataType(), f->Size(), f, Data, Type);
+    *Type = 'U';
+    return 0;
+  });
+}
+
+void ReplaceAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type, const void* Value) {
+  OnDataSet(2037, T, [&](TQXDataset* d) {
+    TField* f = PlacedField(d, Field, *Place);
+    if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
+    AssignField(f, Value, Type == 'N' || Type == 'F');
+  });
 }
 
 char GetFieldType(TEngineContext*, QXObject T, const char* Field) {
@@ -918,6 +957,8 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_Bof = Bof;
   Ctx->QX_LastRec = LastRec;
   Ctx->QX_GetField = GetField;
+  Ctx->QX_GetFieldAt = GetFieldAt;
+  Ctx->QX_ReplaceAt = ReplaceAt;
   Ctx->QX_Replace = Replace;
   Ctx->QX_GetFieldType = GetFieldType;
   Ctx->QX_GetFieldType2 = GetFieldType;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "forms/naddprop.h"
+#include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/rtintf.h"
@@ -469,26 +470,50 @@ void RecordSelection(const std::vector<TComponent*>& Selection) {
     if (c) ObjectDefault().RecordComponent(GetObjectDefaultGroup(), c->ClassName(), c);
 }
 
+namespace {
+int gApplyDepth = 0;
+} // namespace
+
 bool ApplyObjectDefaults(TComponent* Component) {
   uint8_t state = qxfw::GetSystemState();
   if (!Component || (state != qxfw::ssDesign && state != qxfw::ssMove) || !IsObjectDefaultEnabled()) return false;
   TObjDefItem* g = ObjectDefault().GetCurrentItem();
   TcomponentItem* item = g ? g->FindComponentItem(Component->ClassName()) : nullptr;
   if (!item || !item->Enabled) return false;
-  Component->IncludeState(csLoading);
+  // The component reads as from a stream, once: a nested call keeps the
+  // states the outer one set.
+  const bool outer = gApplyDepth == 0;
+  const bool wasLoading = Component->ComponentState().Contains(csLoading);
+  const bool wasReading = Component->ComponentState().Contains(csReading);
+  bool& applying = qxforms::DesignerPasting();
+  const bool wasApplying = applying;
+  auto restore = [&] {
+    --gApplyDepth;
+    applying = wasApplying;
+    if (!outer) return;
+    if (!wasLoading) Component->ExcludeState(csLoading);
+    if (!wasReading) Component->ExcludeState(csReading);
+  };
+  ++gApplyDepth;
+  if (outer) {
+    Component->IncludeState(csLoading);
+    Component->IncludeState(csReading);
+  }
+  applying = true;
   try {
     for (const auto& [name, p] : item->PropItems) {
       PPropInfo pi = GetPropInfo(Component, name);
       if (p->Applied && pi && pi->HasSetter) ApplyItem(Component, pi, *p);
     }
   } catch (...) {
-    Component->ExcludeState(csLoading);
+    restore();
     throw;
   }
-  Component->ExcludeState(csLoading);
+  restore();
   if (auto* form = dynamic_cast<qxforms::TQXCustomForm*>(Component->Owner())) {
     item->Data.SetPosition(0);
     qxforms::LoadAdditionalComponent(form->StoreName(), form->Kind(), Component->Name(), &item->Data);
+    if (IDesignerHook* designer = form->Designer()) designer->Modified();
   }
   return true;
 }

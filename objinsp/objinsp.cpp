@@ -282,6 +282,10 @@ void TObjInspFrm::Deactivate() {
 
 // ---- TRTObjInspector ----
 
+namespace {
+TRTObjInspector* gUpdateHookOwner = nullptr; // the inspector the update hook reaches
+} // namespace
+
 TRTObjInspector::TRTObjInspector(TComponent* AOwner)
     : qxfw::TRTIObjInspector(AOwner),
       FTabs(std::make_unique<TStringList>()),
@@ -303,9 +307,20 @@ TRTObjInspector::TRTObjInspector(TComponent* AOwner)
   };
   FForm->TabChanged = [this] { DoTabChange(); };
   SetStyle(isStandard);
+  // Components that change their own properties ask the newest inspector to show them again.
+  gUpdateHookOwner = this;
+  qxfw::SetInspectorUpdateHook([] {
+    if (gUpdateHookOwner) gUpdateHookOwner->UpdateValues();
+  });
 }
 
-TRTObjInspector::~TRTObjInspector() { FForm->Free(); }
+TRTObjInspector::~TRTObjInspector() {
+  if (gUpdateHookOwner == this) {
+    gUpdateHookOwner = nullptr;
+    qxfw::SetInspectorUpdateHook(nullptr);
+  }
+  FForm->Free();
+}
 
 void TRTObjInspector::DoTabChange() {
   if (OnObjInspectorTabChange) OnObjInspectorTabChange(FForm->TabControl(), FForm->PropList());

@@ -4,6 +4,7 @@
 #include "data/qxdb.h"
 #include "db/fields.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxenvset.h"
 #include "reports/qxcomps.h"
 #include "reports/rptmsg.h"
 #include "rptmacro.h"
@@ -43,16 +44,63 @@ void TRptPanel::SetShowGrid(bool V) {
   Invalidate();
 }
 
+// Drawn into a bitmap of the client size, then copied to the screen. At design time a band
+// outside a report warns once, shows the designer's grid running on across the bands, and leaves
+// its outline open towards a band that starts at its bottom.
 void TRptPanel::Paint() {
-  TCanvas* C = Canvas();
+  const bool Designing = ComponentState().Contains(csDesigning);
+  const bool Sub = dynamic_cast<TRptSubPanel*>(this) != nullptr;
+  if (Designing && !Sub && !FParentWarned && !Report()) {
+    FParentWarned = true;
+    qxfw::ShowWarning(ReportMsg(msgParentMustBeReport));
+  }
+  const int W = ClientWidth(), H = ClientHeight();
+  if (W <= 0 || H <= 0) return;
+  TBitmap B(W, H);
+  TCanvas* C = B.Canvas();
   C->Brush().SetColor(Color());
   C->Brush().SetStyle(bsSolid);
-  C->FillRect(ClientRect());
+  C->FillRect(Rect(0, 0, W, H));
+  TVisualReport* R = ReportOf(this);
+  if (Designing && FShowGrid) {
+    // The grid counts from the report's client origin, so it runs on across bands and sub-bands.
+    int GX = 8, GY = 8;
+    if (qxfw::TQXEnvironment* Env = qxfw::GetEnvironment()) {
+      GX = std::max(1, int(Env->GridSizeX));
+      GY = std::max(1, int(Env->GridSizeY));
+    }
+    TPoint Offset{0, 0};
+    for (TControl* P = this; P && P != R; P = P->Parent()) Offset = TPoint{Offset.X + P->Left(), Offset.Y + P->Top()};
+    if (!R) Offset = TPoint{0, 0};
+    const int X0 = (GX - Offset.X % GX) % GX, Y0 = (GY - Offset.Y % GY) % GY;
+    for (int Y = Y0; Y < H; Y += GY)
+      for (int X = X0; X < W; X += GX) C->SetPixel(X, Y, clBlack);
+  }
   C->Pen().SetStyle(FBorderStyle == psClear ? psDot : FBorderStyle);
   C->Pen().SetWidth(FPenSize);
   C->Pen().SetColor(clBlack);
   C->Brush().SetStyle(bsClear);
-  C->Rectangle(0, 0, Width(), Height());
+  // A band of the report that starts at this band's bottom closes the outline itself.
+  TControl* Below = nullptr;
+  if (!Sub && R)
+    for (int i = 0; i < R->ControlCount() && !Below; ++i) {
+      TControl* K = R->Controls(i);
+      if (K != this && dynamic_cast<TRptPanel*>(K) && K->Top() == Top() + Height()) Below = K;
+    }
+  if (Below) {
+    C->Polyline({{0, H - 1}, {0, 0}, {W - 1, 0}, {W - 1, H - 1}});
+    const int StopX = Below->Width() < Width() ? Below->Width() : R->Width();
+    if (StopX < W - 1) {
+      C->MoveTo(W - 1, H - 1);
+      C->LineTo(StopX, H - 1);
+    }
+  } else {
+    C->Rectangle(0, 0, W, H);
+  }
+  Canvas()->Draw(0, 0, &B);
+  // Sub-bands repaint over the band.
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* S = dynamic_cast<TRptSubPanel*>(Controls(i))) S->Invalidate();
 }
 
 // ---- TQXRptPanel ----

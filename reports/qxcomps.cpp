@@ -534,6 +534,26 @@ std::string TQXRptDetailLine::GetPrintText() { return ReportMsg(capDetailLine); 
 
 // ---- Published properties ----
 
+// ---- TQXRptScrollBox ----
+
+TQXRptScrollBox::TQXRptScrollBox(TComponent* AOwner) : TScrollBox(AOwner) {
+  OnResize = TNotifyEvent::Bind<&TQXRptScrollBox::BoxResize>(this);
+}
+
+void TQXRptScrollBox::BoxResize(TObject*) {
+  // The report is the box's windowed child; the page shadow beside it is a graphic one.
+  TVisualReport* Report = nullptr;
+  for (int i = 0; i < ControlCount() && !Report; ++i) Report = dynamic_cast<TVisualReport*>(Controls(i));
+  if (!Report) return;
+  if (Report->FitPageMode())
+    Report->FullPage();
+  else if (Report->FitWidthMode())
+    Report->FullWidth();
+}
+
+QX_BEGIN_CLASS(TQXRptScrollBox, "QXComps")
+QX_END_CLASS(TQXRptScrollBox)
+
 QX_BEGIN_CLASS(TQXRptVControl, "QXComps")
 b.Property("AutoSize", &TQXRptVControl::AutoSize, &TQXRptVControl::SetAutoSize).Default(false);
 b.Property("When", &TQXRptVControl::When, &TQXRptVControl::SetWhen).Stored(&TQXRptVControl::WhenStored);

@@ -221,6 +221,7 @@ void TVisualReport::PrepareReport() {
   FHeldPage = 0;
   FNeedsPreparation = false;
   FDetailNeverFits = false;
+  PlaceInPreviewBox();
   // Margins to pixels at the screen's vertical resolution.
   LeftMargin = int(FMarginLeft * 0.01 * ScreenPixelsPerInch);
   TopMargin = int(FMarginTop * 0.01 * ScreenPixelsPerInch);
@@ -238,6 +239,21 @@ void TVisualReport::PrepareReport() {
   if (HasSource(FBeforeCal)) FBeforeCal->Execute();
   GeneratePages();
   FRequestedPage = 1;
+}
+
+void TVisualReport::PlaceInPreviewBox() {
+  if (PreviewBox()) {
+    SetAlign(alNone);
+    return;
+  }
+  TWinControl* Host = Parent();
+  if (!Host) return; // a report without a form has no preview to hold
+  auto* Box = new TQXRptScrollBox(Owner());
+  Box->SetBounds(Left(), Top(), Box->Width(), Box->Height());
+  Box->SetAlign(alClient);
+  Box->SetParent(Host);
+  SetParent(Box);
+  if (ComponentState().Contains(csDesigning)) SetBounds(0, 0, Width(), Height());
 }
 
 // A band holding a memo that prints all its lines, or a sub-band, grows; sub-bands are marked
@@ -956,6 +972,8 @@ bool TVisualReport::BreakPage() {
     DetailsOnPage = 1;
     PrintPageHeader(FPageCanvas.get());
   }
+  // Columns across: the lowest column so far is one of the new page, not of the page before.
+  if (FColumnOrientation != oVertical) LowestColumnY = CurrentY;
   TStart Start{this};
   if (!IsPrintingPass() || (FDisplayProgress && IsPageRendered(0))) {
     ProgressText = std::to_string(FCurrentPage);

@@ -9,6 +9,7 @@
 #include "data/qxdb.h"
 #include "qx/fileio.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/rtintf.h"
 #include "reports/pageform.h"
 #include "reports/qxcomps.h"
 #include "ui/forms.h"
@@ -106,7 +107,19 @@ void TVisualReport::QueryPrinter() {
   }
 }
 
+// In design state the object inspector shows the paper values the report changed by itself.
+void TVisualReport::PaperChangedBySelf(int Code, int WidthInch, int HeightInch) {
+  if (!ComponentState().Contains(csDesigning)) return;
+  if (FDefaultPaperSize != Code || FWidthInch != WidthInch || FHeightInch != HeightInch) qxfw::InspectorUpdateHook();
+}
+
 void TVisualReport::SetDefaultPrinter(const std::string& Value) {
+  const int Code = FDefaultPaperSize, W = FWidthInch, H = FHeightInch;
+  SelectPrinter(Value);
+  PaperChangedBySelf(Code, W, H);
+}
+
+void TVisualReport::SelectPrinter(const std::string& Value) {
   try {
     std::string V = Value;
     TPrinter* P = Printer();
@@ -153,16 +166,22 @@ void TVisualReport::SetDefaultPrinter(const std::string& Value) {
 }
 
 void TVisualReport::RevalidatePaper() {
-  if (FDefaultPrinter == "None") {
-    if (!KnownCode(FDefaultPaperSize)) SetDefaultPaperSize(9);
-    return;
-  }
-  bool Known = FDefaultPaperSize == 256;
-  for (const TPaperRec& R : FPrinter.Papers) Known |= R.Code == FDefaultPaperSize;
-  if (!Known) SetDefaultPaperSize(9);
+  bool Known = FDefaultPaperSize == 256 || (FDefaultPrinter == "None" && KnownCode(FDefaultPaperSize));
+  if (FDefaultPrinter != "None")
+    for (const TPaperRec& R : FPrinter.Papers) Known |= R.Code == FDefaultPaperSize;
+  if (Known) return;
+  const int Code = FDefaultPaperSize, W = FWidthInch, H = FHeightInch;
+  SetPaperCode(9);
+  PaperChangedBySelf(Code, W, H);
 }
 
 void TVisualReport::SetDefaultPaperSize(int V) {
+  const int W = FWidthInch, H = FHeightInch;
+  SetPaperCode(V);
+  PaperChangedBySelf(V, W, H);
+}
+
+void TVisualReport::SetPaperCode(int V) {
   if (FDefaultPrinter == "None" && !KnownCode(V)) V = 9;
   FDefaultPaperSize = FPaperCodeInUse = V;
   if (V == 256 && FPrinter.MaxExtent != -1 && !ComponentState().Contains(csLoading)) {
@@ -226,6 +245,7 @@ void TVisualReport::SetOrientation(TPrinterOrientation V) {
 void TVisualReport::SetWidthInch(int V) {
   FWidthInch = V;
   if (FDefaultPaperSize != 256) return;
+
   if (FPrinter.MaxExtent != -1 && FWarningOnPaperSize && !ComponentState().Contains(csLoading)) {
     int MinW = FPrinter.MinExtent & 0xFFFF, MaxW = FPrinter.MaxExtent & 0xFFFF;
     int W = int(V * 2.54);
@@ -233,11 +253,13 @@ void TVisualReport::SetWidthInch(int V) {
       FWidthInch = int((W < MinW ? MinW : MaxW) * kMmTenthToInch);
   }
   ApplyPaper(256);
+  PaperChangedBySelf(FDefaultPaperSize, V, FHeightInch);
 }
 
 void TVisualReport::SetHeightInch(int V) {
   FHeightInch = V;
   if (FDefaultPaperSize != 256) return;
+
   if (FPrinter.MaxExtent != -1 && FWarningOnPaperSize && !ComponentState().Contains(csLoading)) {
     int MinH = (FPrinter.MinExtent >> 16) & 0xFFFF, MaxH = (FPrinter.MaxExtent >> 16) & 0xFFFF;
     int H = int(V * 2.54);
@@ -245,6 +267,7 @@ void TVisualReport::SetHeightInch(int V) {
       FHeightInch = int((H < MinH ? MinH : MaxH) * kMmTenthToInch);
   }
   ApplyPaper(256);
+  PaperChangedBySelf(FDefaultPaperSize, FWidthInch, V);
 }
 
 void TVisualReport::SetColumns(int V) {

@@ -5,3 +5,5 @@ build=$1
 work=$build/grids-bench
 mkdir -p "$work"
 "$build/bin/gridsbench" "$work" "${2:-1000000}"
+# The data grid over a dBASE table and an SQLite query: each move against its floor.
+"$build/bin/datagridbench" "$work" "${2:-1000000}"

@@ -1,11 +1,18 @@
 // A form with the family's tree view, read from form text, in a real window used
 // with the mouse and keys as a person does: a click on a node's button opens it,
-// a click on a label selects the node, F2 renames it, the arrow keys move on.
+// a click on a label selects the node, F2 renames it, the arrow keys move on; the
+// mouse resting on a cut label shows its tip, and a node dragged shows its picture.
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QToolTip>
 
 #include "controls/qxtreeview.h"
 #include "controlstest.h"
 #include "forms/qxforms.h"
+#include "forms/qximagelist.h"
+#include "ui/mousepos.h"
 #include "qx/xsession.h"
 #include "windowtest.h"
 
@@ -21,7 +28,29 @@ struct TreeEvents : TObject {
   void Expanded(TObject*, TTreeNode* N) { log.push_back("expanded " + N->Text()); }
   void Change(TObject*, TTreeNode* N) { log.push_back("change " + (N ? N->Text() : std::string("nil"))); }
   void Edited(TObject*, TTreeNode* N, std::string& S) { log.push_back("edited " + N->Text() + " -> " + S); }
+  void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; }
+  void Drop(TObject* Sender, TObject*, int X, int Y) {
+    auto* tv = static_cast<TQXTreeView*>(Sender);
+    log.push_back("drop " + tv->DragNode()->Text() + " on " + tv->GetNodeAt(X, Y)->Text());
+  }
 };
+
+// The application's windows painted and on the display before a screenshot is taken (the
+// tip and the drag picture are painted only when the application handles their exposure).
+void PaintWindowsNow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible()) w->repaint();
+  QGuiApplication::sync();
+}
+
+// The picture a drag shows beside the cursor: a visible frameless label of the application.
+QLabel* DragPicture() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* l = qobject_cast<QLabel*>(w);
+        l && l->isVisible() && (l->windowFlags() & Qt::ToolTip) == Qt::ToolTip && !l->pixmap().isNull())
+      return l;
+  return nullptr;
+}
 
 TEST(TreeViewWindow, ExpandsSelectsAndRenamesAsAPersonDoes) {
   XSession x;
@@ -97,6 +126,92 @@ TEST(TreeViewWindow, ExpandsSelectsAndRenamesAsAPersonDoes) {
   form->Repaint();
   Application->ProcessMessages();
   x.Screenshot("controls_treeview_used.png");
+  form->Free();
+}
+
+TEST(TreeViewWindow, CutLabelsShowTipsAndDraggedNodesTheirPicture) {
+  XSession x;
+  QX_REQUIRE_XSESSION(x);
+  InitApplication();
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetCaption("Tree view tips");
+  form->SetBounds(40, 40, 260, 240);
+  auto* tv = new TQXTreeView(form);
+  tv->SetName("Tree1");
+  tv->SetParent(form);
+  tv->SetBounds(10, 10, 150, 180);
+  const std::string longCaption = "Orders of the northern region, first quarter";
+  tv->SetString("Customers\n" + longCaption + "\nSuppliers\n", 0, 0, -1);
+  // Pictures: a grey square each, the first overlay a red corner mark.
+  auto* images = new qxforms::TQXImageList(form);
+  TBitmap square(16, 16);
+  square.Canvas()->Brush().SetColor(clGray);
+  square.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  images->Add(&square, nullptr);
+  TBitmap corner(16, 16);
+  corner.Canvas()->Brush().SetColor(clFuchsia);
+  corner.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  corner.Canvas()->Brush().SetColor(clRed);
+  corner.Canvas()->FillRect(Rect(0, 9, 7, 16));
+  ASSERT_TRUE(images->Overlay(images->AddMasked(&corner, clFuchsia), 0));
+  tv->SetImages(images);
+  TTreeNode* customers = tv->FindNode("Customers");
+  TTreeNode* orders = tv->FindNode(longCaption);
+  TTreeNode* suppliers = tv->FindNode("Suppliers");
+  ASSERT_TRUE(customers && orders && suppliers);
+  customers->OverlayIndex = 0;
+  tv->SetDragMode(dmAutomatic);
+  TreeEvents ev;
+  tv->OnDragOver = TDragOverEvent::Bind<&TreeEvents::Over>(&ev);
+  tv->OnDragDrop = TDragDropEvent::Bind<&TreeEvents::Drop>(&ev);
+  form->Show();
+  const std::string win = x.WaitForWindow("^Tree view tips$");
+  ASSERT_FALSE(win.empty());
+  ASSERT_TRUE(Until([&] { return form->Active(); }));
+
+  const TPoint origin = form->ClientToScreen(Point(0, 0));
+  auto moveTo = [&](TTreeNode* N, int Dx) {
+    const TRect label = N->DisplayRect(true);
+    const TPoint s = tv->ClientToScreen(Point(label.Left + Dx, (label.Top + label.Bottom) / 2));
+    x.Xdo({"mousemove", "--window", win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+  };
+  // Resting on the cut label: its tip with the whole caption; on a whole label: none.
+  ASSERT_GT(orders->DisplayRect(true).Right, tv->ClientWidth()) << "the caption must be cut";
+  moveTo(orders, 8);
+  ASSERT_TRUE(Until([&] { return QToolTip::isVisible(); })) << "no tip over the cut label";
+  EXPECT_EQ(QToolTip::text().toStdString(), longCaption);
+  PaintWindowsNow();
+  x.Screenshot("controls_treeview_tip.png");
+  moveTo(suppliers, 8);
+  ASSERT_TRUE(Until([&] { return !QToolTip::isVisible(); })) << "the tip stayed over a whole label";
+
+  // Pressed on Customers and moved onto Suppliers: the row's picture follows the cursor.
+  moveTo(customers, 4);
+  x.Xdo({"mousedown", "1"});
+  ASSERT_TRUE(Until([&] { return tv->Dragging(); })) << "the press began no drag";
+  moveTo(orders, 6);
+  moveTo(suppliers, 5);
+  ASSERT_TRUE(Until([&] { return DragPicture() && suppliers->DropTarget(); })) << "no drag picture shown";
+  const QLabel* picture = DragPicture();
+  TCustomImageList* dragImages = tv->GetDragImages();
+  ASSERT_NE(dragImages, nullptr);
+  EXPECT_EQ(picture->pixmap().width(), dragImages->Width());
+  EXPECT_EQ(picture->pixmap().height(), dragImages->Height());
+  // Held at (2, 2) of the picture: its corner sits just above and left of the cursor.
+  const TPoint cursor = GetCursorPos();
+  EXPECT_NEAR(picture->x(), cursor.X - 2, 3);
+  EXPECT_NEAR(picture->y(), cursor.Y - 2, 3);
+  // The picture is the row's: the grey square with the red overlay mark, then the label.
+  const QImage pic = picture->pixmap().toImage();
+  const int top = (pic.height() - 16) / 2;
+  EXPECT_EQ(QColor(pic.pixel(3, top + 13)), QColor(Qt::red));
+  EXPECT_EQ(QColor(pic.pixel(12, top + 3)), QColor(128, 128, 128));
+  PaintWindowsNow();
+  x.Screenshot("controls_treeview_drag.png");
+  x.Xdo({"mouseup", "1"});
+  ASSERT_TRUE(Until([&] { return !tv->Dragging(); }));
+  ASSERT_TRUE(Until([&] { return DragPicture() == nullptr; })) << "the drag picture stayed";
+  EXPECT_EQ(ev.log, (std::vector<std::string>{"drop Customers on Suppliers"}));
   form->Free();
 }
 

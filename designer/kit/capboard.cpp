@@ -28,8 +28,12 @@ TCaptionBoard::TCaptionBoard(TComponent* AOwner) : TCustomControl(AOwner) {
   FFrameWait->OnTimer = TNotifyEvent::Bind<&TCaptionBoard::FrameWaitTimer>(this);
 }
 
-TCaptionBoard::~TCaptionBoard() {
+void TCaptionBoard::BeforeDestruction() {
   AttachToForm(nullptr);
+  TCustomControl::BeforeDestruction();
+}
+
+TCaptionBoard::~TCaptionBoard() {
   for (TCaptionButton* b : Buttons) b->Free();
   Buttons.clear();
 }

@@ -6,6 +6,7 @@
 #include "rtl/typinfo.h"
 #include "ui/dialogs.h" // platform/ui
 #include "ui/menus.h"   // platform/ui
+#include "objinsp/objinsp.h"
 #include "qxfw/qxdialogform.h"
 #include "kit/kitstart.h"
 #include "kit/level.h"
@@ -132,6 +133,11 @@ void TFramix::BeforeDestruction() {
     FSystem = nullptr;
     system->Free();
   }
+  if (FInspector) {
+    qxinsp::TRTObjInspector* inspector = FInspector;
+    FInspector = nullptr;
+    inspector->Free();
+  }
   if (Screen) Screen->OnActiveFormChange = activeFormChange;
   if (FLevelBar) FLevelBar->Free();
   FLevelBar = nullptr;
@@ -217,6 +223,22 @@ void TFramix::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FController) FController = nullptr;
   if (AComponent == FLevelBar) FLevelBar = nullptr;
   if (AComponent == FSystem) FSystem = nullptr;
+  if (AComponent == FInspector) FInspector = nullptr;
+}
+
+TRTIObjInspector* TFramix::GetObjInspector() { return FInspector; }
+
+void TFramix::EnsureInspector() {
+  if (FInspector) return;
+  FInspector = new qxinsp::TRTObjInspector(nullptr);
+  FInspector->FreeNotification(this);
+  AddRootComponent(FInspector->GetInspectorForm());
+  if (OnObjInspectorCreate) OnObjInspectorCreate(FInspector);
+}
+
+void TFramix::SetShowObjInspector(bool Value) {
+  ShowObjInspector = Value;
+  if (FSystem && GetState() == 1) FSystem->SetActive(Value);
 }
 
 TRTISystem* TFramix::GetSystem() { return FSystem; }
@@ -293,10 +315,29 @@ void TFramix::AssignDesigner(TCustomForm* Form) {
     d->SetSnapToGrid(DefSnap);
     d->SetShowGrid(DefShowGrid);
     d->SetShowComponentCaption(DefShowComponentCaption);
+    d->ObjInspector = FInspector;
     if (auto* kit = dynamic_cast<TRTCustomDesigner*>(d))
       kit->AddFormQuery(TDesignerCloseQuery::Bind<&TFramix::FormCloseQuery>(this));
   }
   if (OnAssignDesigner) OnAssignDesigner(Form);
+}
+
+// The inspector shows the selection of the first visible designed form, or
+// the form's designed root when nothing is selected.
+void TFramix::InspectActiveDesigner() {
+  if (!FInspector) return;
+  TRTIDesigner* designer = nullptr;
+  ForEachForm([&](TCustomForm* Form, bool& Continue) {
+    if (!DesignerOf(Form) || !Form->Visible()) return false;
+    designer = DesignerOf(Form);
+    Continue = false;
+    return true;
+  });
+  if (!designer) return;
+  TComponentList list(false);
+  designer->GetSelections(&list);
+  if (list.Count() == 0 && designer->Form()) list.Add(GetDesignedRoot(designer->Form()));
+  FInspector->SetSelection(&list);
 }
 
 void TFramix::FormCloseQuery(TCustomForm* Form, bool& CanClose) { DoFormClose(Form, CanClose); }
@@ -337,10 +378,17 @@ void TFramix::BuilderStateNotify(TStateChangeType OldState, TStateChangeType New
       for (TFrozenForm* f : FFrozen) f->Free();
       FFrozen.clear();
       EnsureSystem();
+      EnsureInspector();
       HookApplication();
+      // Builders never appear in the inspector's component list.
+      FInspector->AddToObjectList({TRTIBuilder::StaticClass()});
       if (OnEnteringDesign) OnEnteringDesign(this);
     } else {
-      if (FFirstDesign && FSystem) FSystem->SetUpToolBar();
+      if (FFirstDesign && FSystem) {
+        FSystem->SetInspector(FInspector);
+        FSystem->SetUpToolBar();
+      }
+      InspectActiveDesigner();
       if (OnEnterDesign) OnEnterDesign(this);
     }
   } else if (OldState == 1 && NewState == 0) {
@@ -350,6 +398,7 @@ void TFramix::BuilderStateNotify(TStateChangeType OldState, TStateChangeType New
       std::vector<TFrozenForm*> frozen;
       frozen.swap(FFrozen);
       for (TFrozenForm* f : frozen) f->Free();
+      if (FInspector) FInspector->SetVisible(false);
       UnhookApplication();
       if (FSystem && FSystem->Window()) FSystem->Window()->Hide();
       FFirstDesign = false;

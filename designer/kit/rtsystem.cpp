@@ -106,6 +106,8 @@ TFrmRTSystem::TFrmRTSystem(TComponent* AOwner) : TRTForm(AOwner) {
   PanelBar->SetWidth(3);
   PanelBar->SetCursor(crHSplit);
   PanelBar->OnMouseDown = TMouseEvent::Bind<&TFrmRTSystem::PanelBarMouseDown>(this);
+  // A product may put its own close handling in place of the window's.
+  OnClose = TCloseEvent::Bind<&TFrmRTSystem::FormClose>(this);
   // The window takes the mouse while the splitter is dragged; the panel passes its moves on.
   PanelBar->OnMouseMove = TMouseMoveEvent::Bind<&TFrmRTSystem::FormMouseMove>(this);
   PanelBar->OnMouseUp = TMouseEvent::Bind<&TFrmRTSystem::FormMouseUp>(this);
@@ -269,15 +271,13 @@ void TFrmRTSystem::Timer1Timer(TObject*) {
   }
 }
 
-void TFrmRTSystem::DoClose(TCloseAction& Action) {
+void TFrmRTSystem::FormClose(TObject*, TCloseAction& Action) {
   SysToolBar->SaveLayoutIfModified();
   if (Application->MainForm() && Application->MainForm() != this) {
     if (MessageDlg("Are you sure to Exit Application?", mtConfirmation, {mbYes, mbNo}, 0) == mrYes)
       PostMessage(Application->MainForm()->Handle(), WM_CLOSE, 0, 0);
     Action = caNone;
-    return;
   }
-  TRTForm::DoClose(Action);
 }
 
 void TFrmRTSystem::WndProc(TMessage& Message) {

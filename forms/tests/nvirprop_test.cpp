@@ -151,3 +151,18 @@ TEST_F(VirPropTest, LevelsBelowTheTopAndDuplicateNames) {
     FAIL() << "no duplicate error";
   } catch (const Exception& e) { EXPECT_EQ(e.Message, "Virtual Property Name Duplicate: Visible"); }
 }
+
+// A form designed again has another designer: the selection's object is made
+// anew for it (the old one would tell a designer that is gone).
+TEST_F(VirPropTest, TheSameSelectionUnderAnotherDesignerIsBuiltAgain) {
+  TVirtualObject* first = GetVirtualObject({Button1});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Designer(), &Designer);
+  EXPECT_EQ(GetVirtualObject({Button1}), first);
+  TCountingDesigner next;
+  Form->SetDesigner(&next);
+  TVirtualObject* second = GetVirtualObject({Button1});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->Designer(), &next);
+  Form->SetDesigner(&Designer);
+}

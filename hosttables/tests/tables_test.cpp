@@ -678,3 +678,107 @@ TEST_F(TableSlots, ComponentsAreMadeAndFreedByTheDesignedForm) {
 }
 
 } // namespace
+
+// The scope commands against the same work done one record at a time by
+// single statements: under before- and after-post texts (one refusing a
+// post), a filter and the tag order, in shared and exclusive use, the totals,
+// the texts' runs and the stored records agree.
+class ScopeCommands : public TableSlots {
+ protected:
+  struct TPostCount : TObject {
+    int Count = 0;
+    void AfterPost(TDataSet*) { ++Count; }
+  };
+  // Runs one statement as the command line runs it; false after a run-time error.
+  bool Statement(const std::string& Text) {
+    qxhost::TQXMacroObject m("TBLFORM", nullptr);
+    m.SetSource(Text);
+    return m.RunCommandLine();
+  }
+  std::string Value(const std::string& Expression) {
+    std::string text;
+    uint8_t letter = 0;
+    EXPECT_TRUE(RunMacroText(Expression, "TBLFORM", nullptr, letter, text)) << Expression;
+    return text;
+  }
+  // The stored records, read by a table of the class library after the area is closed.
+  std::string Stored() {
+    Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+    std::unique_ptr<TTable> T(new TTable(nullptr));
+    T->SetDatabaseName(Scratch.Path());
+    T->SetTableName("ORDERS");
+    T->Open();
+    std::string all;
+    for (T->First(); !T->Eof(); T->Next())
+      all += T->FieldByName("ID")->AsString() + ":" + T->FieldByName("PRICE")->AsString() + ";";
+    return all;
+  }
+};
+
+TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
+  struct TCase {
+    const char* name;
+    bool exclusive;
+    const char* filter;
+    const char* tag;
+    const char* beforePost;
+  };
+  const TCase cases[] = {
+      {"plain, exclusive", true, "", "", ""},
+      {"plain, shared", false, "", "", ""},
+      {"filter and tag order, shared", false, "PRICE > 2", "NAME", ""},
+      {"a before-post text refusing one record, exclusive", true, "", "NAME", "PRICE < 8"},
+      {"a before-post text and a filter, shared", false, "ID > 1", "", "PRICE < 100"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string results[2], stored[2];
+    for (int bulk = 0; bulk < 2; ++bulk) {
+      TearDown();
+      SetUp();
+      // More records than the three of ORDERS, so that every walk has some way to go.
+      TQXTable* T = Use("ORDERS");
+      for (int i = 4; i <= 12; ++i) {
+        ASSERT_TRUE(Statement("APPEND BLANK"));
+        ASSERT_TRUE(Statement("REPLACE ID WITH " + std::to_string(i) + ", NAME WITH '" + std::string(1, char('m' - i)) +
+                              "', PRICE WITH " + std::to_string(i % 5) + ".25, PAID WITH " + (i % 2 ? ".T." : ".F.")));
+      }
+      Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+      SetExclusiveOpen(c.exclusive);
+      T = Use("ORDERS");
+      ASSERT_NE(T, nullptr);
+      ASSERT_TRUE(Statement("PUBLIC total, counted"));
+      TPostCount posts;
+      T->AfterPost = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&posts);
+      T->SetEventText(qeBeforePost, c.beforePost);
+      if (*c.tag) T->SetIndexName(c.tag);
+      if (*c.filter) T->SetFilter(c.filter);
+      if (bulk) {
+        ASSERT_TRUE(Statement("REPLACE ALL PRICE WITH PRICE * 2 + ID"));
+        ASSERT_TRUE(Statement("SUM PRICE TO total"));
+        ASSERT_TRUE(Statement("COUNT TO counted FOR PAID"));
+      } else {
+        ASSERT_TRUE(Statement("GO TOP"));
+        for (int guard = 0; Value("EOF()") == "F" && guard < 100; ++guard) {
+          ASSERT_TRUE(Statement("REPLACE PRICE WITH PRICE * 2 + ID"));
+          ASSERT_TRUE(Statement("SKIP"));
+        }
+        ASSERT_TRUE(Statement("total = 0"));
+        ASSERT_TRUE(Statement("counted = 0"));
+        ASSERT_TRUE(Statement("GO TOP"));
+        for (int guard = 0; Value("EOF()") == "F" && guard < 100; ++guard) {
+          ASSERT_TRUE(Statement("total = total + PRICE"));
+          ASSERT_TRUE(Statement("counted = counted + IIF(PAID, 1, 0)"));
+          ASSERT_TRUE(Statement("SKIP"));
+        }
+      }
+      results[bulk] = std::to_string(posts.Count) + Value("STR(total, 10, 2) + STR(counted, 4)");
+      T->AfterPost = nullptr;
+      stored[bulk] = Stored();
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_NE(results[1][0], '0') << results[1];
+    EXPECT_EQ(stored[1], stored[0]);
+    EXPECT_NE(stored[1].find("12:"), std::string::npos) << stored[1];
+  }
+}

@@ -213,3 +213,24 @@ TEST_F(InspectorTest, TheRootFormsDesignerGoingEmptiesTheInspector) {
   EXPECT_EQ(insp->GetInspectorForm()->RootForm(), designed.Form);
   EXPECT_TRUE(HasRow("Caption"));
 }
+
+// A component that changes its own properties calls the update hook: the newest inspector reads
+// and shows the values again; once it is gone the hook does nothing.
+TEST_F(InspectorTest, TheUpdateHookShowsValuesChangedBehindTheInspector) {
+  auto one = ListOf({designed.Button});
+  insp->SetSelection(one.get());
+  auto row = [&](const std::string& Name) {
+    auto r = Rows();
+    auto it = std::find(r.begin(), r.end(), Name);
+    return it == r.end() ? std::string("(no row)") : List()->RowValue(int(it - r.begin()));
+  };
+  const std::string before = row("Caption");
+  designed.Button->SetCaption("Changed behind");
+  EXPECT_EQ(row("Caption"), before) << "nothing read yet";
+  qxfw::InspectorUpdateHook();
+  EXPECT_EQ(row("Caption"), "Changed behind");
+  insp->Free();
+  insp = nullptr;
+  qxfw::InspectorUpdateHook(); // no inspector: nothing happens
+  insp = new TRTObjInspector(nullptr);
+}

@@ -597,6 +597,10 @@ void TDataSet::KeepActiveRecord() {
 
 bool TDataSet::IsEmpty() const { return FRecordCount == 0 && FState != dsInsert; }
 
+bool TDataSet::AppendPending() const {
+  return FState == dsInsert && ActiveBuffer() && GetBookmarkFlag(ActiveBuffer()) == bfEOF;
+}
+
 void TDataSet::First() {
   CheckBrowseMode();
   DoBeforeScroll();

@@ -1,5 +1,7 @@
 #include "dbctrls/dbgrids.h"
 
+#include "ui/dialogs.h"
+
 #include <algorithm>
 
 #include "db/dataset.h"
@@ -32,9 +34,108 @@ void TGridDataLink::FocusControl(TField** Field) { FGrid->LinkFocusControl(Field
 
 // ---- TCustomDBGrid -------------------------------------------------------------------------
 
+// ---- Columns ----
+
+QX_BEGIN_CLASS(TColumnTitle, "DBGrids")
+b.Property("Caption", &TColumnTitle::Caption, &TColumnTitle::SetCaption);
+b.Property("Alignment", &TColumnTitle::Alignment, &TColumnTitle::SetAlignment).Default(taLeftJustify);
+QX_END_CLASS(TColumnTitle)
+
+void TColumnTitle::SetCaption(const std::string& Value) {
+  if (Value == FCaption) return;
+  FCaption = Value;
+  FColumn->TitleChanged();
+}
+
+void TColumnTitle::SetAlignment(TAlignment Value) {
+  if (Value == FAlignment) return;
+  FAlignment = Value;
+  FColumn->TitleChanged();
+}
+
+void TColumnTitle::Assign(TPersistent* Source) {
+  if (auto* t = dynamic_cast<TColumnTitle*>(Source)) {
+    SetCaption(t->FCaption);
+    SetAlignment(t->FAlignment);
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+QX_BEGIN_CLASS(TColumn, "DBGrids")
+b.Property("FieldName", &TColumn::FieldName, &TColumn::SetFieldName);
+b.Property("Title", &TColumn::Title, &TColumn::SetTitle);
+b.Property("Width", &TColumn::Width, &TColumn::SetWidth).Default(0);
+b.Property("ReadOnly", &TColumn::ReadOnly, &TColumn::SetReadOnly).Default(false);
+b.Property("Visible", &TColumn::Visible, &TColumn::SetVisible).Default(true);
+QX_END_CLASS(TColumn)
+
+TColumn::TColumn(TCollection* Collection) : TCollectionItem(nullptr), FTitle(new TColumnTitle(this)) {
+  SetCollection(Collection);
+}
+
+TColumn::~TColumn() { delete FTitle; }
+
+void TColumn::SetFieldName(const std::string& Value) {
+  if (Value == FFieldName) return;
+  FFieldName = Value;
+  Changed(true);
+}
+
+void TColumn::SetWidth(int Value) {
+  if (Value == FWidth) return;
+  FWidth = Value;
+  Changed(false);
+}
+
+void TColumn::SetReadOnly(bool Value) { FReadOnly = Value; }
+
+void TColumn::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  Changed(true);
+}
+
+void TColumn::Assign(TPersistent* Source) {
+  if (auto* c = dynamic_cast<TColumn*>(Source)) {
+    SetFieldName(c->FFieldName);
+    FTitle->Assign(c->FTitle);
+    SetWidth(c->FWidth);
+    SetReadOnly(c->FReadOnly);
+    SetVisible(c->FVisible);
+    return;
+  }
+  TCollectionItem::Assign(Source);
+}
+
+QX_BEGIN_CLASS(TDBGridColumns, "DBGrids")
+QX_END_CLASS(TDBGridColumns)
+
+TDBGridColumns::TDBGridColumns(TCustomDBGrid* Grid) : TCollection(TColumn::StaticClass()), FGrid(Grid) {}
+
+TPersistent* TDBGridColumns::GetOwner() const { return FGrid; }
+
+void TDBGridColumns::Update(TCollectionItem*) {
+  if (FGrid && !FGrid->ComponentState().Contains(csLoading)) FGrid->ColumnsChanged();
+}
+
+std::string TCustomDBGrid::TitleText(int Index) const {
+  TColumn* c = ColumnOf(Index);
+  if (c && !c->Title()->Caption().empty()) return c->Title()->Caption();
+  TField* f = Fields(Index);
+  return f ? f->DisplayLabel() : std::string();
+}
+
+TColumn* TCustomDBGrid::ColumnOf(int Index) const {
+  return Index >= 0 && Index < int(FColumnMap.size()) ? FColumnMap[size_t(Index)] : nullptr;
+}
+
+// ---- The grid ----
+
 TCustomDBGrid::TCustomDBGrid(TComponent* AOwner) : TCustomGrid(AOwner) {
   FDataLink = new TGridDataLink(this);
   FTitleFont = new TFont();
+  FColumns = new TDBGridColumns(this);
   SetDefaultRowHeight(18);
   TGridOptions o = TCustomGrid::Options();
   o.Include(goColSizing);
@@ -52,6 +153,9 @@ TCustomDBGrid::~TCustomDBGrid() {
   delete FDataLink;
   FDataLink = nullptr;
   delete FTitleFont;
+  TDBGridColumns* columns = FColumns;
+  FColumns = nullptr;
+  delete columns;
 }
 
 void TCustomDBGrid::SetDataSource(TDataSource* Value) {
@@ -116,6 +220,15 @@ int TCustomDBGrid::VisibleDataRows() {
 void TCustomDBGrid::DefineFieldMap() {
   TDataSet* ds = FDataLink->DataSet();
   if (!ds) return;
+  if (FColumns && FColumns->Count() > 0) {
+    // The columns in their order; one naming no field of the data set shows nothing.
+    for (int i = 0; i < FColumns->Count(); ++i) {
+      TColumn* c = FColumns->Items(i);
+      if (!c->Visible()) continue;
+      if (FDataLink->AddMapping(c->FieldName())) FColumnMap.push_back(c);
+    }
+    return;
+  }
   for (int i = 0; i < ds->FieldCount(); ++i) {
     TField* f = ds->Fields()->Fields(i);
     if (f->Visible()) FDataLink->AddField(f);
@@ -127,8 +240,13 @@ void TCustomDBGrid::SetColumnAttributes() {
   const int avg = std::max(1, Canvas()->TextWidth("0"));
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
+    TColumn* c = ColumnOf(i);
+    if (c && c->Width() > 0) {
+      SetColWidths(DataToRawColumn(i), c->Width());
+      continue;
+    }
     Canvas()->Font().Assign(*FTitleFont);
-    const int title = Canvas()->TextWidth(f->DisplayLabel()) + 4;
+    const int title = Canvas()->TextWidth(TitleText(i)) + 4;
     Canvas()->Font().Assign(*Font());
     SetColWidths(DataToRawColumn(i), std::max(title, f->DisplayWidth() * avg + 4));
   }
@@ -140,6 +258,7 @@ void TCustomDBGrid::LayoutGrid() {
   FLayoutLock = true;
   try {
     FDataLink->ClearMapping();
+    FColumnMap.clear();
     if (FDataLink->Active()) DefineFieldMap();
     const int cols = std::max(1, FieldCount()) + IndicatorOffset();
     SetColCount(cols);
@@ -303,6 +422,7 @@ bool TCustomDBGrid::CanEditModify() {
   if (FReadOnly || !FDataLink->Active() || FDataLink->ReadOnly()) return false;
   TField* f = SelectedField();
   if (!f || !f->CanModify()) return false;
+  if (TColumn* c = ColumnOf(SelectedIndex()); c && c->ReadOnly()) return false;
   return FDataLink->Edit();
 }
 
@@ -354,8 +474,45 @@ void TCustomDBGrid::DoExit() {
 
 // ---- Keys and mouse ----
 
+void TCustomDBGrid::CancelEdit() {
+  TDataSet* ds = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
+  FEditChanged = false;
+  if (EditorMode()) HideEditor();
+  if (ds && (ds->State() == dsEdit || ds->State() == dsInsert)) ds->Cancel();
+  if (EditorMode()) InvalidateEditor();
+  Invalidate();
+}
+
 void TCustomDBGrid::KeyDown(uint16_t& Key, TShiftState Shift) {
   TDataSet* ds = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
+  const bool mayChange = ds && !FReadOnly && !FDataLink->ReadOnly() && ds->CanModify();
+  if (ds && Key == VK_ESCAPE && !Shift.Contains(ssCtrl)) {
+    // Escape gives the record back as it was: the typed text and the data set's edit or insert.
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    CancelEdit();
+    Key = 0;
+    return;
+  }
+  if (mayChange && Key == VK_INSERT && Shift.Empty()) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    if (FEditChanged) FDataLink->UpdateRecord();
+    ds->Insert();
+    Key = 0;
+    return;
+  }
+  if (mayChange && Key == VK_DELETE && Shift == TShiftState{ssCtrl}) {
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == 0) return;
+    Key = 0;
+    if (ds->IsEmpty()) return;
+    if (FOptions.Contains(dgConfirmDelete) && MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) != mrOk)
+      return;
+    FEditChanged = false;
+    ds->Delete();
+    return;
+  }
   const bool vertical =
       Key == VK_UP || Key == VK_DOWN || Key == VK_PRIOR || Key == VK_NEXT ||
       ((Key == VK_HOME || Key == VK_END) && (Shift.Contains(ssCtrl) || FOptions.Contains(dgRowSelect)));
@@ -457,7 +614,7 @@ void TCustomDBGrid::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawSt
     c->Font().Assign(*FTitleFont);
     c->Brush().SetColor(FixedColor());
     c->FillRect(ARect);
-    if (f) c->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, f->DisplayLabel());
+    if (f) c->TextRect(ARect, ARect.Left + 2, ARect.Top + 2, TitleText(dataCol));
     return;
   }
   c->Font().Assign(*Font());
@@ -494,6 +651,9 @@ b.Property("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource);
 b.Property("Options", &TDBGrid::Options, &TDBGrid::SetOptions).Default(DefaultDBGridOptions());
 b.Property("ReadOnly", &TDBGrid::ReadOnly, &TDBGrid::SetReadOnly).Default(false);
 b.Property("TitleFont", &TDBGrid::TitleFont, &TDBGrid::SetTitleFont);
+b.Property("Columns", &TDBGrid::Columns, &TDBGrid::SetColumns).Stored([](const TDBGrid* g) {
+  return g->Columns()->Count() > 0;
+});
 b.Event("OnColEnter", &TDBGrid::OnColEnter);
 b.Event("OnColExit", &TDBGrid::OnColExit);
 b.Event("OnDrawDataCell", &TDBGrid::OnDrawDataCell);

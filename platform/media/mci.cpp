@@ -10,6 +10,8 @@
 #include <map>
 
 #include "rtl/sysutils.h"
+#include "ui/controls.h"
+#include "ui/paintdc.h"
 
 namespace qx::media {
 
@@ -55,12 +57,55 @@ void Post(HWND Window, WPARAM Outcome, MCIDEVICEID Id) {
   if (Window) PostMessage(Window, MM_MCINOTIFY, Outcome, LPARAM(Id));
 }
 
+// A device's display window: the window paints itself, then the device's latest video
+// frame over it at the video's size from the top-left corner of its client area; each new
+// frame repaints the window. The window may go first: the device then shows nothing.
+class TVideoWindow : public TControlHook {
+ public:
+  TVideoWindow(TWinControl* AControl, const TMediaEngine& AEngine)
+      : FWatch(std::make_unique<TControlWatch>(AControl)), FControl(AControl), FEngine(AEngine) {
+    FControl->AddHook(this);
+    FControl->Invalidate();
+  }
+  ~TVideoWindow() override {
+    if (FWatch->Gone()) return;
+    FControl->RemoveHook(this);
+    FControl->Invalidate();
+  }
+  TVideoWindow(const TVideoWindow&) = delete;
+  TVideoWindow& operator=(const TVideoWindow&) = delete;
+  void FrameArrived() {
+    if (!FWatch->Gone()) FControl->Invalidate();
+  }
+  void HookMessage(TControl* Control, TMessage& Message, const std::function<void(TMessage&)>& Next) override {
+    Next(Message);
+    if (Message.Msg != WM_PAINT || FWatch->Gone()) return;
+    const TPixelBuffer& frame = FEngine.Frame();
+    if (frame.Empty()) return;
+    PaintOnPaintDC(reinterpret_cast<void*>(Message.WParam), Control->ClientRect(), [&](TCanvas* Canvas) {
+      Canvas->DrawPixels(TRect{0, 0, frame.Width, frame.Height}, frame, cmSrcCopy);
+    });
+  }
+
+ private:
+  std::unique_ptr<TControlWatch> FWatch;
+  TWinControl* FControl;
+  const TMediaEngine& FEngine;
+};
+
 class TFileDevice {
  public:
   TFileDevice(MCIDEVICEID AId, std::unique_ptr<TMediaEngine> AEngine) : Id(AId), Engine(std::move(AEngine)) {
     Engine->OnEnd = [this] { Ended(); };
+    Engine->OnFrame = [this] {
+      if (FVideoWindow) FVideoWindow->FrameArrived();
+    };
   }
-  ~TFileDevice() { Engine->OnEnd = nullptr; }
+  ~TFileDevice() {
+    Engine->OnEnd = nullptr;
+    Engine->OnFrame = nullptr;
+    FVideoWindow.reset();
+  }
   MCIERROR Command(UINT Command, uint32_t Flags, TMciParams& P);
 
   const MCIDEVICEID Id;
@@ -94,6 +139,7 @@ class TFileDevice {
   MCIERROR Play(uint32_t Flags, TMciParams& P);
 
   HWND FPending = 0; // the window told when the current play ends
+  std::unique_ptr<TVideoWindow> FVideoWindow;
   uint32_t FTimeFormat = MCI_FORMAT_MILLISECONDS;
 };
 
@@ -268,8 +314,11 @@ MCIERROR TFileDevice::Command(UINT Command, uint32_t Flags, TMciParams& P) {
     case MCI_WINDOW:
       if (!Engine->HasVideo()) return MCIERR_UNSUPPORTED_FUNCTION;
       if (Flags & MCI_ANIM_WINDOW_HWND) {
-        if (P.Window && !IsWindow(P.Window)) return MCIERR_NO_WINDOW;
-        Engine->SetWindow(P.Window);
+        TWinControl* control = FindControl(P.Window);
+        if (P.Window && !control) return MCIERR_NO_WINDOW;
+        FVideoWindow.reset();
+        // Without a window of the caller's the device has none of its own: nothing is shown.
+        if (control) FVideoWindow = std::make_unique<TVideoWindow>(control, *Engine);
       }
       break;
     case MCI_RECORD:

@@ -17,6 +17,7 @@ int32_t THandleTable::NewId() {
 
 int32_t THandleTable::Add(TObject* Obj, int Kind) {
   if (!Obj) return 0;
+  if (FLastEntry && FLastEntry->Obj == Obj) return FLastId;
   auto It = FByPtr.find(Obj);
   if (It != FByPtr.end()) return It->second;
   int32_t Id = NewId();
@@ -44,10 +45,16 @@ void* THandleTable::Find(int32_t Id, int Kind) const {
 }
 
 TObject* THandleTable::FindObject(int32_t Id, TClass C) const {
-  auto It = FById.find(Id);
-  if (It == FById.end() || !It->second.Obj) return nullptr;
-  if (C && !It->second.Obj->InheritsFrom(C)) return nullptr;
-  return It->second.Obj;
+  const Entry* E = Last(Id);
+  if (!E) {
+    auto It = FById.find(Id);
+    if (It == FById.end()) return nullptr;
+    E = &It->second;
+    Remember(Id, E);
+  }
+  if (!E->Obj) return nullptr;
+  if (C && !E->Obj->InheritsFrom(C)) return nullptr;
+  return E->Obj;
 }
 
 int32_t THandleTable::IdOf(const void* Ptr) const {
@@ -63,6 +70,7 @@ int THandleTable::KindOf(int32_t Id) const {
 void THandleTable::Remove(int32_t Id) {
   auto It = FById.find(Id);
   if (It == FById.end()) return;
+  if (Id == FLastId) Remember(0, nullptr);
   if (It->second.Obj) It->second.Obj->FHasHandle = false;
   FByPtr.erase(It->second.Ptr);
   FById.erase(It);

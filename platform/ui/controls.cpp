@@ -1,12 +1,14 @@
 // TControl, TWinControl, TGraphicControl, TCustomControl: the component side.
 // The window behind a windowed control is reached only through TWidgetBridge.
 #include "ui/controls.h"
+#include "ui/dragmsg.h"
 
 #include <algorithm>
 #include <map>
 #include <strings.h>
 
 #include "ui/forms.h"
+#include "ui/paintdc.h"
 #include "rtl/filer.h"
 #include "uiprivate.h"
 
@@ -609,6 +611,20 @@ struct TControlMessages {
     reg(C, CM_MOUSEENTER, [](TControl* c, TMessage& m) {
       if (c->Parent()) c->Parent()->Perform(CM_MOUSEENTER, 0, m.LParam ? m.LParam : LPARAM(c));
     });
+    reg(C, CM_DRAG, [](TControl* c, TMessage& m) {
+      auto* rec = reinterpret_cast<TDragRec*>(m.LParam);
+      if (!rec) return;
+      TPoint p = c->ScreenToClient(rec->Pos);
+      bool accept = false;
+      switch (TDragMessage(m.WParam)) {
+        case dmDragEnter: c->DragOver(rec->Source, p.X, p.Y, dsDragEnter, accept); break;
+        case dmDragLeave: c->DragOver(rec->Source, p.X, p.Y, dsDragLeave, accept); break;
+        case dmDragMove: c->DragOver(rec->Source, p.X, p.Y, dsDragMove, accept); break;
+        case dmDragDrop: c->DragDrop(rec->Source, p.X, p.Y); break;
+        default: break;
+      }
+      m.Result = accept ? 1 : 0;
+    });
     reg(C, CM_MOUSELEAVE, [](TControl* c, TMessage& m) {
       if (c->Parent()) c->Parent()->Perform(CM_MOUSELEAVE, 0, m.LParam ? m.LParam : LPARAM(c));
     });
@@ -714,6 +730,19 @@ TGraphicControl::~TGraphicControl() = default;
 TCustomControl::TCustomControl(TComponent* AOwner)
     : TWinControl(AOwner), FCanvas(std::make_unique<TControlCanvas>(this)) {}
 TCustomControl::~TCustomControl() = default;
+
+void PaintOnPaintDC(void* DC, const TRect& Clip, const std::function<void(TCanvas*)>& Body) {
+  if (!DC) return;
+  TCanvas canvas;
+  BindCanvas(&canvas, DC, {0, 0}, &Clip);
+  try {
+    Body(&canvas);
+  } catch (...) {
+    UnbindCanvas(&canvas);
+    throw;
+  }
+  UnbindCanvas(&canvas);
+}
 
 void TCustomControl::PaintWindow(void* DC) {
   TRect clip = ClientRect();

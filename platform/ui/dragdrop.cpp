@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ui/controls.h"
+#include "ui/dragmsg.h"
 #include "ui/forms.h"
 #include "ui/imglist.h"
 #include "ui/messages.h"
@@ -30,6 +31,14 @@ TPoint& LastMouse() {
 
 TPoint TargetPoint(TControl* Target, TPoint Screen) { return Target->ScreenToClient(Screen); }
 
+// Asks the target through its window procedure; answers whether it accepts.
+bool SendDrag(TControl* Target, TDragMessage Stage, TControl* Source, TPoint Screen) {
+  TDragRec rec;
+  rec.Pos = Screen;
+  rec.Source = Source;
+  return Target->Perform(CM_DRAG, WPARAM(Stage), LPARAM(&rec)) != 0;
+}
+
 void SetDragCursor(const TDrag& d) {
   if (Screen) Screen->SetCursor(d.Accepted ? d.Source->DragCursor() : crNoDrop);
 }
@@ -55,21 +64,14 @@ void MoveTo(TPoint P) {
   if (over != d.Target) {
     if (TControl* old = d.Target) {
       d.Target = nullptr;
-      bool ignored = false;
-      TPoint t = TargetPoint(old, P);
-      old->DragOver(source, t.X, t.Y, dsDragLeave, ignored);
+      SendDrag(old, dmDragLeave, source, P);
       if (Drag().Source != source) return; // a handler ended the drag
     }
     d.Target = over;
     d.Accepted = false;
-    if (over) {
-      TPoint t = TargetPoint(over, P);
-      over->DragOver(source, t.X, t.Y, dsDragEnter, d.Accepted);
-    }
+    if (over) d.Accepted = SendDrag(over, dmDragEnter, source, P);
   } else if (over) {
-    TPoint t = TargetPoint(over, P);
-    d.Accepted = false;
-    over->DragOver(source, t.X, t.Y, dsDragMove, d.Accepted);
+    d.Accepted = SendDrag(over, dmDragMove, source, P);
   }
   if (Drag().Source == source) SetDragCursor(d);
 }
@@ -130,13 +132,11 @@ void TControl::EndDrag(bool Drop) {
   TControl* target = ended.Started && Drop && ended.Accepted ? ended.Target : nullptr;
   if (ended.Target && !target) {
     // The target under the mouse hears that the drag left it.
-    bool ignored = false;
-    TPoint t = TargetPoint(ended.Target, ended.Pos);
-    ended.Target->DragOver(this, t.X, t.Y, dsDragLeave, ignored);
+    SendDrag(ended.Target, dmDragLeave, this, ended.Pos);
   }
   if (target) {
     TPoint t = TargetPoint(target, ended.Pos);
-    target->DragDrop(this, t.X, t.Y);
+    SendDrag(target, dmDragDrop, this, ended.Pos);
     DoEndDrag(target, t.X, t.Y);
   } else {
     DoEndDrag(nullptr, 0, 0);

@@ -114,6 +114,7 @@ void TCustomImageList::ReadImageData(const TBytes& Data) {
   FWidth = int(w);
   FHeight = int(h);
   FImages = std::move(images);
+  std::fill(std::begin(FOverlays), std::end(FOverlays), -1);
   Change();
 }
 
@@ -178,6 +179,7 @@ int TCustomImageList::AddMasked(TBitmap* Image, TColor MaskColor) {
 void TCustomImageList::Insert(int Index, TBitmap* Image, TBitmap* Mask) {
   if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid image list index");
   auto parts = Split(Image, Mask, clNone, false);
+  ShiftOverlays(Index, int(parts.size()));
   FImages.insert(FImages.begin() + Index, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
   Change();
 }
@@ -197,11 +199,13 @@ void TCustomImageList::Delete(int Index) {
   }
   CheckIndex(Index);
   FImages.erase(FImages.begin() + Index);
+  ShiftOverlays(Index, -1);
   Change();
 }
 
 void TCustomImageList::Clear() {
   FImages.clear();
+  std::fill(std::begin(FOverlays), std::end(FOverlays), -1);
   Change();
 }
 
@@ -211,6 +215,16 @@ void TCustomImageList::Move(int CurIndex, int NewIndex) {
   auto img = std::move(FImages[size_t(CurIndex)]);
   FImages.erase(FImages.begin() + CurIndex);
   FImages.insert(FImages.begin() + NewIndex, std::move(img));
+  // An overlay goes with its image.
+  for (int& o : FOverlays) {
+    if (o < 0) continue;
+    if (o == CurIndex)
+      o = NewIndex;
+    else if (CurIndex < NewIndex && o > CurIndex && o <= NewIndex)
+      --o;
+    else if (NewIndex < CurIndex && o >= NewIndex && o < CurIndex)
+      ++o;
+  }
   Change();
 }
 
@@ -221,6 +235,33 @@ void TCustomImageList::Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabl
     Canvas->Draw(X, Y, img);
   else
     ImageListDrawDisabled(Canvas, X, Y, img);
+}
+
+bool TCustomImageList::Overlay(int ImageIndex, int Overlay) {
+  if (Overlay < 0 || Overlay >= MaxOverlays || ImageIndex < -1 || ImageIndex >= Count()) return false;
+  FOverlays[Overlay] = ImageIndex;
+  Change();
+  return true;
+}
+
+int TCustomImageList::OverlayImage(int Overlay) const {
+  return Overlay >= 0 && Overlay < MaxOverlays ? FOverlays[Overlay] : -1;
+}
+
+void TCustomImageList::DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, int Overlay, bool Enabled) {
+  if (ImageIndex < 0 || ImageIndex >= Count()) return;
+  Draw(Canvas, X, Y, ImageIndex, Enabled);
+  Draw(Canvas, X, Y, OverlayImage(Overlay), Enabled);
+}
+
+void TCustomImageList::ShiftOverlays(int Index, int Delta) {
+  for (int& o : FOverlays) {
+    if (o < Index) continue;
+    if (Delta < 0 && o == Index)
+      o = -1;
+    else
+      o += Delta;
+  }
 }
 
 void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {

@@ -976,7 +976,7 @@ void TCustomTreeView::DoStartDrag() {
   C->FillRect(Rect(0, 0, w, h));
   if (Images) {
     const int image = FDragNode->ImageIndex;
-    if (image >= 0 && image < Images->Count()) Images->Draw(C, 0, (h - Images->Height()) / 2, image);
+    Images->DrawOverlay(C, 0, (h - Images->Height()) / 2, image, FDragNode->OverlayIndex);
   }
   C->Font().Assign(Font());
   C->Brush().SetStyle(bsClear);
@@ -1093,7 +1093,7 @@ void TCustomTreeView::Paint() {
       const int image = NodeImageIndex(n, n == FSelected);
       if (watch.Gone()) return;
       if (image >= 0 && image < Images->Count())
-        Images->Draw(C, parts.Icon, y + (h - Images->Height()) / 2, image, !n->Cut());
+        Images->DrawOverlay(C, parts.Icon, y + (h - Images->Height()) / 2, image, n->OverlayIndex, !n->Cut());
     }
     TRect t = Rect(parts.Label, y, r.Right - 2, y + h);
     bool mark = n == FDropTarget || (n == FSelected && !FDropTarget);

@@ -109,6 +109,40 @@ TEST_P(Preview, ZoomAndFitPlaceThePageInItsBox) {
   EXPECT_FALSE(R->FitWidthMode());
 }
 
+// A report straight on its form moves into a scroll box of its own at the first preview: the box
+// fills the form, belongs to the report's owner, and fits the page again when it is resized; later
+// previews keep it.
+TEST_P(Preview, AReportWithoutAScrollBoxMovesIntoOne) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < 30; ++i) Sales.push_back({"EAST", "C" + std::to_string(i), 1.0 * i});
+  MakeSales(Sales);
+  Host->SetBounds(0, 0, 700, 600);
+  TVisualReport* R = SalesReport(OpenSales());
+  R->SetBounds(30, 20, R->Width(), R->Height());
+  Host->Show(); // sizes reach a shown window's controls
+  R->Preview();
+  auto* Box = dynamic_cast<qxreports::TQXRptScrollBox*>(R->Parent());
+  ASSERT_NE(Box, nullptr) << (R->Parent() ? R->Parent()->ClassName() : std::string("no parent"));
+  EXPECT_EQ(Box->Parent(), Host);
+  EXPECT_EQ(Box->Owner(), R->Owner());
+  EXPECT_EQ(Box->Align(), alClient);
+  EXPECT_EQ(Box->Height(), Host->ClientHeight());
+
+  R->FullPage();
+  EXPECT_EQ(R->Height(), Host->ClientHeight() - 24);
+  Host->SetBounds(0, 0, 700, 800); // the box follows the form and fits the page again
+  EXPECT_EQ(R->Height(), Host->ClientHeight() - 24);
+  R->FullWidth();
+  Host->SetBounds(0, 0, 500, 800);
+  EXPECT_EQ(R->DispPercent(), int((Box->Width() - 16) * 100.0 / R->PageWidth()));
+  R->SetDispPercent(40); // a zoom by hand stays when the box is resized
+  Host->SetBounds(0, 0, 600, 700);
+  EXPECT_EQ(R->DispPercent(), 40);
+
+  R->Preview();
+  EXPECT_EQ(R->Parent(), Box) << "a later preview keeps the box";
+}
+
 TEST_P(Preview, ThePagePictureIsThePageAtTheZoom) {
   TVisualReport* R = InBox(900, 700);
   R->SetDispPercent(50);

@@ -3,10 +3,17 @@
 #include <cmath>
 
 #include "reportcase.h"
+#include "qxfw/rtintf.h"
 #include "reports/rptmsg.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
+#include "qxfw/qxdialogs.h"
 #include "ui/printers.h"
+
+#include <QImage>
+#include <QWidget>
+
+QWidget* WidgetOf(TWinControl* Control);
 
 namespace qxreporttest {
 namespace {
@@ -43,6 +50,30 @@ TEST_F(Parts, WithoutAPrinterTheBuiltInPapersServe) {
   R->Perform(1024 + 213, 0, 0);
   EXPECT_EQ(R->DefaultPaperSize(), 11);
   EXPECT_EQ(R->PrinterPageWidth(), 3496);
+}
+
+// In design state a paper code the report changes by itself is shown again by the object
+// inspector (its update hook); a code kept as set, or any change at run time, calls nothing.
+TEST_F(Parts, AutomaticPaperChangesUpdateTheInspector) {
+  if (Printer()->Printers()->Count() > 0) GTEST_SKIP() << "a printer is installed";
+  int Updates = 0;
+  qxfw::SetInspectorUpdateHook([&] { ++Updates; });
+  auto* R = new TVisualReport(Host);
+  R->SetDefaultPaperSize(77); // run state: becomes A4 silently
+  EXPECT_EQ(Updates, 0);
+  R->SetDesigning(true, true);
+  struct {
+    int Code, Shown, Updates;
+  } Cases[] = {{11, 11, 0}, {77, 9, 1}, {9, 9, 1}, {256, 256, 1}, {3, 9, 2}};
+  for (auto& C : Cases) {
+    R->SetDefaultPaperSize(C.Code);
+    EXPECT_EQ(R->DefaultPaperSize(), C.Shown) << C.Code;
+    EXPECT_EQ(Updates, C.Updates) << C.Code;
+  }
+  R->SetDefaultPrinter("None");
+  R->Perform(1024 + 213, 0, 0);
+  EXPECT_EQ(Updates, 2);
+  qxfw::SetInspectorUpdateHook(nullptr);
 }
 
 // Every stream the control writes carries "Version" 65536; an older stream's AfterCal moves
@@ -155,6 +186,80 @@ namespace {
 // The gaps of growing items: a memo above a sub-band above a movable panel in one band, a
 // label beside them; the next growing item below decides the space below, the last one above the
 // space above; inside a sub-band the sub-band's own gaps are added.
+// Bands at design time: the designer's grid runs on from the report's origin across bands and
+// sub-bands, a band's outline stays open towards the band starting at its bottom (closed where
+// that band is narrower), and a band outside a report warns once.
+TEST_F(Parts, BandsAtDesignTime) {
+  Host->SetBounds(0, 0, 700, 400);
+  auto* R = new TVisualReport(Host);
+  R->SetParent(Host);
+  R->SetAlign(alNone);
+  R->SetBounds(0, 0, 600, 300);
+  auto band = [&](int Top, int Width, int Height) {
+    auto* B = new TQXRptPanel(Host);
+    B->SetAlign(alNone);
+    B->SetAligns(AlpNone);
+    B->SetParent(R);
+    B->SetBounds(0, Top, Width, Height);
+    B->SetVisible(true);
+    return B;
+  };
+  TQXRptPanel* Upper = band(0, 600, 44);
+  TQXRptPanel* Lower = band(44, 300, 60); // starts at the upper band's bottom, narrower
+  auto* Sub = new TQXRptSubPanel(Host);
+  Sub->SetParent(Lower);
+  Sub->SetBounds(13, 21, 100, 30);
+  Sub->SetVisible(true);
+  Host->SetDesigning(true, true);
+  Host->Show();
+  Application->ProcessMessages();
+  auto shot = [](TWinControl* C) { return WidgetOf(C)->grab().toImage(); };
+  auto dark = [](const QImage& I, int X, int Y) { return QColor(I.pixel(X, Y)).lightness() < 100; };
+
+  const QImage U = shot(Upper), L = shot(Lower), S = shot(Sub);
+  // Grid dots every 8 pixels from the report's origin: (8, 8) of the upper band; the lower band
+  // starts at y 44, so its dots sit at local y 4, 12 ...; the sub-band at (13, 65) has its first at (3, 7).
+  EXPECT_TRUE(dark(U, 8, 8));
+  EXPECT_FALSE(dark(U, 9, 8));
+  EXPECT_FALSE(dark(U, 8, 9));
+  EXPECT_TRUE(dark(L, 16, 4));
+  EXPECT_FALSE(dark(L, 16, 8));
+  EXPECT_TRUE(dark(S, 3, 7));
+  EXPECT_FALSE(dark(S, 4, 7));
+  // Outlines (dotted for a clear border): the upper band's bottom edge only right of the lower band.
+  auto inked = [&](const QImage& I, int X0, int X1, int Y) {
+    int N = 0;
+    for (int X = X0; X < X1; ++X) N += dark(I, X, Y);
+    return N;
+  };
+  EXPECT_GT(inked(U, 0, 600, 0), 150) << "top edge";
+  EXPECT_EQ(inked(U, 1, 299, 43), 0) << "open above the lower band";
+  EXPECT_GT(inked(U, 301, 598, 43), 75) << "closed right of it";
+  EXPECT_GT(inked(L, 0, 300, 59), 75) << "nothing below: closed";
+  EXPECT_GT(inked(S, 0, 100, 29), 30) << "a sub-band is always closed";
+
+  // Without the grid no dots.
+  Upper->SetShowGrid(false);
+  EXPECT_FALSE(dark(shot(Upper), 8, 8));
+
+  // A band straight on the form warns once.
+  std::vector<std::string> Warnings;
+  qxfw::SetDialogTestHook([&](const qxfw::TDialogRequest& Q) {
+    Warnings.push_back(Q.text);
+    return qxfw::TDialogAnswer{qxfw::mrOk};
+  });
+  auto* Stray = new TQXRptPanel(Host);
+  Stray->SetAlign(alNone);
+  Stray->SetParent(Host);
+  Stray->SetBounds(0, 320, 200, 40);
+  Stray->SetDesigning(true, true);
+  Stray->SetVisible(true);
+  shot(Stray);
+  shot(Stray);
+  qxfw::SetDialogTestHook(nullptr);
+  EXPECT_EQ(Warnings, std::vector<std::string>{ReportMsg(msgParentMustBeReport)});
+}
+
 TEST_F(Parts, GapsOfGrowingItems) {
   auto* Band = new TQXPageDetail(Host);
   Band->SetBounds(0, 0, 600, 200);

@@ -19,6 +19,7 @@
 #include "db/dataset.h"
 #ifdef FORMVIEW_FAMILY
 #include "data/qxbde.h"
+#include "grids/qxdbgrid.h"
 #include "grids/qxedits.h"
 #include "host/qxkernel.h"
 #endif
@@ -41,11 +42,34 @@ int Usage() {
   return 2;
 }
 
-// Text and EditText of every edit of the form, by name.
+#ifdef FORMVIEW_FAMILY
+// A data grid: its record number and current column, the cells it shows and its totals.
+void PrintGrid(qxgrids::TQxCustomDbGrid* G) {
+  TDataSet* d = G->DataLink()->Active() ? G->DataLink()->DataSet() : nullptr;
+  TField* f = G->SelectedField();
+  std::printf("%s RecNo=%d Col=%s\n", G->Name().c_str(), d ? d->RecNo() : 0, f ? f->FieldName().c_str() : "");
+  for (int r = G->TitleOffset(); r < G->RowCount(); ++r) {
+    std::printf("%s[%d]", G->Name().c_str(), r);
+    for (int c = G->IndicatorOffset(); c < G->ColCount(); ++c) std::printf(" |%s", G->CellDisplayText(c, r).c_str());
+    std::printf("\n");
+  }
+  if (G->FooterShown()) {
+    std::printf("%s Totals=[%s]", G->Name().c_str(), G->TotalCap().c_str());
+    for (int c = 0; c < G->GetFieldCount(); ++c) std::printf(" |%s", G->TotalText(c).c_str());
+    std::printf("\n");
+  }
+}
+#endif
+
+// Text and EditText of every edit of the form, by name; a data grid's cells and totals.
 void PrintTexts(TComponent* Root) {
   for (int i = 0; i < Root->ComponentCount(); ++i) {
     TComponent* c = Root->Components(i);
 #ifdef FORMVIEW_FAMILY
+    if (auto* g = dynamic_cast<qxgrids::TQxCustomDbGrid*>(c)) {
+      PrintGrid(g);
+      continue;
+    }
     if (auto* e = dynamic_cast<qxgrids::TQXEdit*>(c)) {
       std::printf("%s Text=[%s] EditText=[%s]\n", e->Name().c_str(), e->GetText().c_str(), e->EditText().c_str());
       continue;

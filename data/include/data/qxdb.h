@@ -175,6 +175,9 @@ class TQXDataset : public TDataSet {
   void DeleteForced() { DoDelete(true); }
   void EditForced() { DoEdit(true); }
   void PostForced();
+  // While set, a post the data set refuses leaves the record in edit state instead of cancelling it.
+  bool KeepOnRefusal() const { return FKeepOnRefusal; }
+  void SetKeepOnRefusal(bool Value) { FKeepOnRefusal = Value; }
   virtual void DoInsert(bool Force);
   virtual void DoAppend(bool Force);
   virtual void DoDelete(bool Force);
@@ -466,6 +469,8 @@ class TQXDataset : public TDataSet {
   TQXTotalData* FTotals = nullptr;
   TQXRecordData* FFilterRecord = nullptr;
   Variant FFetched; // the byte array of the last unfiltered fetch, reused by the next
+  // The driver's record source (nil when it offers none), set with the driver.
+  IQXDBRecordSource* FSource = nullptr;
   std::string FFilter;
   int FLastChangeKind = 0;
   int FPendingActiveOrder = -1;

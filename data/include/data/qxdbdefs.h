@@ -87,6 +87,9 @@ class TQXDataSetDefs {
   void LoadFromStream(TStream* Stream);
   void SaveToVariant(Variant& V) const;
   void LoadFromVariant(const Variant& V);
+  // Takes a record image of SaveToVariant's bytes (Size at most the buffer's),
+  // as LoadFromVariant does.
+  void LoadImage(const char* Image, int Size);
 
   void Clear() { FItems.clear(); }
   void ClearOrigins();
@@ -169,6 +172,9 @@ class TQXRecordData {
   void LoadFromStream(TStream* Stream);
   void SaveToVariant(Variant& V) const;
   void LoadFromVariant(const Variant& V);
+  // Takes a record image of SaveToVariant's bytes (Size at most the buffer's),
+  // as LoadFromVariant does.
+  void LoadImage(const char* Image, int Size);
   // The bytes after a record image with blobs (the nested blob streams).
   const std::string& Tail() const { return FTail; }
 
@@ -179,6 +185,7 @@ class TQXRecordData {
   std::vector<char> FCalc;
   std::vector<char> FBuffer;
   std::vector<int> FOffsets;
+  std::vector<int> FBlobFields; // the places of the blob fields, from Setup
   std::vector<uint8_t> FChanged;
   std::string FTail;
 };

@@ -168,6 +168,19 @@ class IQXDBSQL : public IQXDBDataSet {
   virtual TQXStatus GetParams(Variant& Params) = 0;
 };
 
+class TQXRecordData;
+
+// Offered besides the data set interface by a driver of the program's own
+// process: GetRecord (mode 0, with data), the record written straight into
+// the data set's buffer instead of crossing as a byte array. A buffer of
+// another size than the record's is left alone and the record comes as
+// GetRecord's byte array in Fallback (empty otherwise).
+class IQXDBRecordSource {
+ public:
+  virtual ~IQXDBRecordSource() = default;
+  virtual TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) = 0;
+};
+
 // A database server driver: made by the factory registered under its name
 // (RegisterDatabaseServerClass) and owned by its database manager.
 class TQXDBDatabaseServer {

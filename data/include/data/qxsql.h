@@ -163,8 +163,15 @@ class TQXSQL : public TQXDataset {
   // The first select block with another WHERE condition and ORDER BY list.
   std::string GetStatementWithWhereAndOrder(const std::string& Where, const std::string& OrderBy);
   // Re-opens with a replaced WHERE and ORDER BY (empty or null: the statement's own);
-  // both empty return to the query's own statement.
-  void SetWhereAndOrder(const Variant& Where, const Variant& OrderBy);
+  // both empty return to the query's own statement. Bound: values the replaced WHERE names
+  // as parameters (":NAME"), bound when the statement runs, never written into its text.
+  void SetWhereAndOrder(const Variant& Where, const Variant& OrderBy, const std::vector<TQXSQLMacroValue>& Bound = {});
+  // The WHERE condition and ORDER BY list the statement had when it was last opened without
+  // a replacement (the query's own).
+  const std::string& OwnWhereText() const { return FSavedWhere; }
+  const std::string& OwnOrderText() const { return FSavedOrder; }
+  // The FROM part when it joins tables (a JOIN or a list of tables), else empty.
+  std::string GetJoinedTablesText();
   bool ReopenedActive() const { return FReopenedActive; }
 
   // Master/detail.
@@ -206,6 +213,7 @@ class TQXSQL : public TQXDataset {
   std::unique_ptr<qxsd::TSQLStatement> FStatement;
   bool FParseFailed = false, FKeepClause = false, FReopenedActive = false;
   Variant FReplaceWhere, FReplaceOrder;
+  std::vector<TQXSQLMacroValue> FReplaceValues;
   std::string FReplacementSQL;
   bool FHasReplacement = false;
   std::string FSavedWhere, FSavedOrder;

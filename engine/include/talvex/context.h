@@ -110,6 +110,17 @@ typedef const char* (*QX_ToSeek_t)(TEngineContext*, QXObject table, const char* 
 // Opens a help file with the help viewer: the contents (command 3, HELP_CONTENTS) or a keyword
 // search (0x101, HELP_KEY, data the keyword); true when the viewer took it.
 typedef bool (*QX_WinHelp_t)(TEngineContext*, const char* file, uint32_t command, const char* data);
+// A field of the table itself (a plain name, no "X->" alias), read or assigned
+// as QX_GetField and QX_Replace/ENG_dbreplacen do it (the letter 'N' or 'F'
+// assigns the double at the pointer to a numeric field only). `place` is a
+// hint the caller keeps between calls (start it at -1): the host tries the
+// field at that place first and, when it has another name there, finds the
+// field by name and writes its place back. Commands over many records resolve
+// a field once this way instead of by name on every record.
+typedef int32_t (*QX_GetFieldAt_t)(TEngineContext*, QXObject table, const char* field, int32_t* place,
+                                   const void** data, char* type);
+typedef void (*QX_ReplaceAt_t)(TEngineContext*, QXObject table, const char* field, int32_t* place, char type,
+                               const void* value);
 constexpr uint32_t kHelpContents = 0x0003;
 constexpr uint32_t kHelpKey = 0x0101;
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);
@@ -504,6 +515,8 @@ struct TEngineContext {
 
   // Host service slots of this system after the historical record: nil when the host serves none.
   QX_WinHelp_t QX_WinHelp;
+  QX_GetFieldAt_t QX_GetFieldAt;
+  QX_ReplaceAt_t QX_ReplaceAt;
 };
 
 // Status words at or above this value mean the abort state.

@@ -253,6 +253,11 @@ using TComponentCreateHandler = void (*)(TQXCustomForm* Form, const std::string&
                                          uint8_t& Answer, TPoint& Position);
 void RegisterComponentCreateHandler(TComponentCreateHandler Handler);
 void UnregisterComponentCreateHandler(TComponentCreateHandler Handler); // tests
+// Asks the handlers in registration order: 1 as soon as one created the
+// component itself, else 2 when one asked for creation without the parent
+// check, else 0.
+uint8_t RunComponentCreateHandlers(TQXCustomForm* Form, const std::string& ClassName, TComponent* Parent,
+                                   TPoint& Position);
 TComponent* CreateFormComponent(TQXCustomForm* Form, const std::string& ClassName, const std::string& ComponentName,
                                 const std::string& ParentName, bool Visible, int Left, int Top);
 bool FreeFormComponent(TQXCustomForm* Form, TComponent* Component);

@@ -99,6 +99,9 @@ void RunLogoutProcs(int Phase);
 // the previous project.
 void RegisterProjectChangeProc(TStartUpProc Proc); // nil ignored, each once
 void RunProjectChangeProcs();
+// Run after the locks of a designed form's controls changed.
+void RegisterLockChangeProc(TStartUpProc Proc); // nil ignored
+void RunLockChangeProcs();
 
 // "TQXLookupList", "TQXCheckBox", "TQXEditorPanel", "TQXFileSel", one a line.
 std::string GetPopupControlClassNames();

@@ -187,6 +187,12 @@ class TRTIObjInspector : public TComponent {
   virtual void AddToObjectList(const std::vector<TClass>& Classes) = 0;
 };
 
+// The object inspector's update hook: the inspector sets it when it starts and takes it away when
+// it goes; calling it makes the inspector read and paint its values again (a component that
+// changed its own properties calls it). Without an inspector it does nothing.
+void InspectorUpdateHook();
+void SetInspectorUpdateHook(std::function<void()> Hook);
+
 // ---- The system window ----
 class TRTISystem : public TComponent {
   QX_CLASS(TRTISystem, TComponent)

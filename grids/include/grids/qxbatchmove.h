@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "controls/qxgauge.h"
 #include "data/qxtable.h"
 #include "host/qxmacobj.h"
 #include "ui/bevel.h"
@@ -36,6 +37,12 @@ enum : int { kModeReplace = 0, kModeInc = 1, kModeAppend = 2 };
 class TNewBevel : public TBevel {
   QX_CLASS(TNewBevel, TBevel)
   using TBevel::TBevel;
+};
+
+// The batch mover's gauge: the family's gauge, its mouse events published.
+class TNewGauge : public qxcontrols::TQXGauge {
+  QX_CLASS(TNewGauge, qxcontrols::TQXGauge)
+  using qxcontrols::TQXGauge::TQXGauge;
 };
 
 // Stores a macro's result (Text of type Letter: L, N, C, D) in Field. A "D" text is a date
@@ -113,8 +120,9 @@ class TQXBatchMove : public TWinControl {
   // ---- Children and progress ----
   TNewBevel* Frame() const { return FFrame; }
   TLabel* ProgressLabel() const { return FLabel; }
-  int Progress() const { return FProgress; }
-  int MaxValue() const { return FMaxValue; }
+  TNewGauge* Gauge() const { return FGauge; }
+  int Progress() const { return FGauge->Progress(); }
+  int MaxValue() const { return FGauge->MaxValue(); }
   // Where the progress bar stands (inside the frame, the upper half); the label sits under it.
   TRect GaugeRect() const;
 
@@ -143,8 +151,7 @@ class TQXBatchMove : public TWinControl {
   TStringList *FModeMacros, *FWhenMacros, *FReplaceMacros;
   TNewBevel* FFrame;
   TLabel* FLabel;
-  int FProgress = 0;
-  int FMaxValue = 100;
+  TNewGauge* FGauge;
 };
 
 } // namespace qxgrids

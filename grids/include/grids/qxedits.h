@@ -26,6 +26,8 @@ class TQXEdit : public TCustomControl {
   QX_CLASS(TQXEdit, TCustomControl)
   explicit TQXEdit(TComponent* AOwner);
   ~TQXEdit() override;
+  // The inner edit lets go of its data set before the children go.
+  void BeforeDestruction() override;
 
   TQXDBEdit* InnerEdit() const { return FEdit; }
 

@@ -117,6 +117,7 @@ class TQxCustomGrid : public TCustomControl {
   bool VertBarShown() const;
   static constexpr int ScrollBarSize = 16;
   TRect GetClientRect() const override;
+  void PaintWindow(void* DC) override;
 
   // Cells and points (client coordinates)
   TRect CellBounds(int ACol, int ARow);
@@ -205,6 +206,21 @@ class TQxCustomGrid : public TCustomControl {
   void DoExit() override;
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void DefineProperties(TFiler* Filer) override;
+
+  // For a data grid descendant: the editor in use and its cell, the modify flag, the editor mode.
+  void SetInplaceEditor(TInplaceEdit* Editor) { FInplaceEdit = Editor; }
+  void SetEditorCell(int ACol, int ARow) {
+    FEditorCol = ACol;
+    FEditorRow = ARow;
+  }
+  void SetCanEditModifyFlag(bool Value) { FCanEditModify = Value; }
+  void SetEditorModeFlag(bool Value) { FEditorMode = Value; }
+  // A vertical bar whose range and position the descendant keeps (its records, not its rows).
+  void SetOwnVertBar(int Min, int Max, int Pos);
+  bool OwnsVertBar() const { return FOwnVertBar; }
+  // The row count alone, without resizing or repainting (for measuring).
+  void SetRowCountQuiet(int Value) { FRowCount = Value; }
 
   // Flags written by a data grid descendant.
   bool FKeepEditor = false;
@@ -239,7 +255,6 @@ class TQxCustomGrid : public TCustomControl {
   void BarPress(int X, int Y, bool& Handled);
   void PaintBars(TCanvas* C);
   int BarThumb(bool Horz, int Length, int& Size) const;
-  void DefineProperties(TFiler* Filer) override;
 
   std::vector<int> FTabStops; // empty until the first write; else one flag per column
   bool FDesignDblClick = false;
@@ -272,7 +287,9 @@ class TQxCustomGrid : public TCustomControl {
   bool FTimerOn = false;
   bool FSizingMarkShown = false, FMoveMarkShown = false;
   TScrollBarInfo FHorzBar, FVertBar;
-  int FBarDrag = -1; // 0 horizontal, 1 vertical thumb being dragged
+  bool FOwnVertBar = false;
+  mutable bool FWholeClip = false; // the next client rectangle asked is the whole control (painting the bars)
+  int FBarDrag = -1;               // 0 horizontal, 1 vertical thumb being dragged
   int FBarGrab = 0;
   TPoint FLastMouse{0, 0};
 };

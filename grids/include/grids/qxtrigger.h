@@ -75,6 +75,8 @@ class Ttrigger : public TInplaceEdit {
   TWinControl* ButtonHolder() const { return FButtonHolder; }
   const std::string& TextBefore() const { return FTextBefore; }
   bool Typed() const { return FTyped; }
+  // Set again when a failed lookup check keeps the cell, so the next exit checks again.
+  void SetTyped(bool Value) { FTyped = Value; }
   bool Opening() const { return FOpening; }
 
   // The button's click: opens the pop-up with the editor in it.

@@ -123,7 +123,10 @@ void LoadObjectDefaults(const std::string& StoreFile);
 // Records each selected component of the designer into the current group.
 void RecordSelection(const std::vector<TComponent*>& Selection);
 // Sets the applied values of the current group's item of the component's exact
-// class (design or move state, object defaults enabled); false when nothing was applied.
+// class (design or move state, object defaults enabled); false when nothing was
+// applied. The component is loading and reading meanwhile (a nested call keeps
+// the outer call's states), the object-default switch (DesignerPasting) is on,
+// and a designed form's designer is told of the change.
 bool ApplyObjectDefaults(TComponent* Component);
 
 } // namespace qxinsp

@@ -46,6 +46,8 @@ class TObjInspFrm : public TForm {
   TObjComboBox* ComponentBox() const { return FBox; }
   TTabControl* TabControl() const { return FTabs; }
   TSpeedButton* DeleteButton() const { return FDelete; }
+  // The copy item of the value box's pop-up menu (the product gives it its action).
+  TMenuItem* CopyItem() const { return FCopyItem; }
   TCustomForm* RootForm() const { return FRootForm; }
   std::vector<TClass>& HiddenClasses() { return FHidden; }
   bool Busy() const { return FBusy; }

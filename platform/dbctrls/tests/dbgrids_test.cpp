@@ -6,6 +6,7 @@
 #include "db/memds.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
+#include "ui/dialogs.h"
 #include "ui/forms.h"
 
 namespace {
@@ -191,4 +192,105 @@ TEST(DBGrid, StreamsItsDataSourceAndOptions) {
   EXPECT_NE(text.find("DataSource = Source1"), std::string::npos) << text;
   EXPECT_NE(text.find("dgRowSelect"), std::string::npos) << text;
   EXPECT_NE(FindClass("TDBGrid"), nullptr);
+}
+
+TEST(DBGrid, ColumnsChooseTitleWidthAndOrder) {
+  Fixture f(3);
+  auto* g = f.Grid<TDBGrid>();
+  ASSERT_EQ(g->FieldCount(), 3);
+  TColumn* city = g->Columns()->Add();
+  city->SetFieldName("CITY");
+  city->Title()->SetCaption("Town");
+  city->SetWidth(90);
+  TColumn* name = g->Columns()->Add();
+  name->SetFieldName("NAME");
+  name->SetReadOnly(true);
+  TColumn* missing = g->Columns()->Add();
+  missing->SetFieldName("NOSUCH");
+  // Only the columns, in their order; one naming no field shows nothing.
+  ASSERT_EQ(g->FieldCount(), 2);
+  EXPECT_EQ(g->Fields(0)->FieldName(), "CITY");
+  EXPECT_EQ(g->Fields(1)->FieldName(), "NAME");
+  EXPECT_EQ(g->TitleText(0), "Town");
+  EXPECT_EQ(g->TitleText(1), "NAME");
+  EXPECT_EQ(g->ColWidths(1), 90);
+  // A read-only column is not edited.
+  g->SetSelectedIndex(1);
+  g->SetEditorMode(true);
+  EXPECT_FALSE(g->InplaceEditor() && g->InplaceEditor()->Visible());
+  // A hidden column leaves; the columns go with the form.
+  name->SetVisible(false);
+  EXPECT_EQ(g->FieldCount(), 1);
+  f.form->SetName("Form1");
+  f.source->SetName("Source1");
+  g->SetName("Grid1");
+  TMemoryStream ms;
+  WriteComponentToStream(&ms, f.form);
+  const std::string text =
+      qx::rtl::ObjectBinaryToText(std::string(static_cast<const char*>(ms.Memory()), size_t(ms.Size())));
+  EXPECT_NE(text.find("FieldName = 'CITY'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Title.Caption = 'Town'"), std::string::npos) << text;
+  TForm* again = new TForm(nullptr);
+  TStringStream image(qx::rtl::ObjectTextToBinary(text));
+  ReadComponentRes(&image, again);
+  auto* g2 = dynamic_cast<TDBGrid*>(again->FindComponent("Grid1"));
+  ASSERT_NE(g2, nullptr);
+  ASSERT_EQ(g2->Columns()->Count(), 3);
+  EXPECT_EQ(g2->Columns()->Items(0)->Title()->Caption(), "Town");
+  EXPECT_EQ(g2->Columns()->Items(0)->Width(), 90);
+  EXPECT_FALSE(g2->Columns()->Items(1)->Visible());
+  again->Free();
+  // Without columns, a column per field again.
+  g->Columns()->Clear();
+  EXPECT_EQ(g->FieldCount(), 3);
+}
+
+TEST(DBGrid, InsertCtrlDeleteAndEscape) {
+  Fixture f(4);
+  auto* g = f.Grid<TDBGrid>();
+  std::vector<std::string> asked;
+  int answer = mrOk;
+  DialogHook = [&](TDialogRequest& r) {
+    asked.push_back(r.Text);
+    return answer;
+  };
+  f.table->MoveBy(1);
+  // Insert: a new record before the current one.
+  Key(g, VK_INSERT);
+  EXPECT_EQ(f.table->State(), dsInsert);
+  // Escape gives up the new record.
+  Key(g, VK_ESCAPE);
+  EXPECT_EQ(f.table->State(), dsBrowse);
+  EXPECT_EQ(f.table->RecordCount(), 4);
+  // A typed cell is dropped by Escape, the field keeps its value.
+  g->SetSelectedIndex(1);
+  g->SetEditText(g->Col(), g->Row(), "typed");
+  EXPECT_EQ(f.table->State(), dsEdit);
+  Key(g, VK_ESCAPE);
+  EXPECT_EQ(f.table->State(), dsBrowse);
+  EXPECT_EQ(g->GetEditText(g->Col(), g->Row()), "name2");
+  EXPECT_EQ(f.table->FieldByName("NAME")->AsString(), "name2");
+  // Ctrl+Delete asks; Cancel keeps the record, OK deletes it.
+  answer = mrCancel;
+  Key(g, VK_DELETE, TShiftState{ssCtrl});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "Delete record?");
+  EXPECT_EQ(f.table->RecordCount(), 4);
+  answer = mrOk;
+  Key(g, VK_DELETE, TShiftState{ssCtrl});
+  EXPECT_EQ(f.table->RecordCount(), 3);
+  EXPECT_EQ(f.table->FieldByName("NAME")->AsString(), "name3");
+  // Without the confirmation nothing is asked; a read-only grid neither inserts nor deletes.
+  TDBGridOptions o = g->Options();
+  o.Exclude(dgConfirmDelete);
+  g->SetOptions(o);
+  Key(g, VK_DELETE, TShiftState{ssCtrl});
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(f.table->RecordCount(), 2);
+  g->SetReadOnly(true);
+  Key(g, VK_DELETE, TShiftState{ssCtrl});
+  Key(g, VK_INSERT);
+  EXPECT_EQ(f.table->RecordCount(), 2);
+  EXPECT_EQ(f.table->State(), dsBrowse);
+  DialogHook = nullptr;
 }

@@ -1,9 +1,13 @@
-// The media engine over Qt Multimedia: one player with its audio output per
-// device, on the FFmpeg back end, and the event-loop wait of the media layer.
+// The media engine over Qt Multimedia: one player with its audio output and its
+// video sink per device, on the FFmpeg back end, and the event-loop wait of the
+// media layer.
+#include <algorithm>
+
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QMediaMetaData>
@@ -11,6 +15,8 @@
 #include <QSize>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include "media/mci.h"
 
@@ -22,6 +28,9 @@ class TQtMediaEngine : public TMediaEngine {
  public:
   TQtMediaEngine() {
     FPlayer.setAudioOutput(&FOutput);
+    FPlayer.setVideoOutput(&FSink);
+    // The sink hears frames on the decoder's thread; the sink's own (this) thread takes them.
+    QObject::connect(&FSink, &QVideoSink::videoFrameChanged, &FSink, [this](const QVideoFrame& F) { TakeFrame(F); });
     FWatch.setInterval(10);
     QObject::connect(&FWatch, &QTimer::timeout, [this] { CheckEnd(FPlayer.position()); });
     QObject::connect(&FPlayer, &QMediaPlayer::positionChanged, [this](qint64 Pos) { CheckEnd(Pos); });
@@ -31,6 +40,7 @@ class TQtMediaEngine : public TMediaEngine {
   }
   ~TQtMediaEngine() override {
     FWatch.stop();
+    FSink.disconnect();
     FPlayer.stop();
   }
 
@@ -82,7 +92,7 @@ class TQtMediaEngine : public TMediaEngine {
     FPlayer.pause();
   }
   void SetEndAt(int64_t Ms) override { FEndAt = Ms; }
-  void SetWindow(HWND Window) override { FWindow = Window; }
+  const TPixelBuffer& Frame() const override { return FFrame; }
 
  private:
   void CheckEnd(qint64 Pos) {
@@ -92,6 +102,17 @@ class TQtMediaEngine : public TMediaEngine {
       Finish(FEndAt);
     }
   }
+  void TakeFrame(const QVideoFrame& F) {
+    if (!F.isValid()) return;
+    const QImage image = F.toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) return;
+    FFrame.Reset(image.width(), image.height(), false, 0xFF000000u);
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+      std::copy(line, line + image.width(), FFrame.Pixels.begin() + ptrdiff_t(y) * image.width());
+    }
+    if (OnFrame) OnFrame();
+  }
   void Finish(int64_t) {
     FPlaying = false;
     FWatch.stop();
@@ -100,12 +121,14 @@ class TQtMediaEngine : public TMediaEngine {
     FAtEnd = FPlayer.mediaStatus() == QMediaPlayer::EndOfMedia;
     if (OnEnd) OnEnd();
   }
-  QMediaPlayer FPlayer;
+  // The outputs outlive the player that uses them.
   QAudioOutput FOutput;
+  QVideoSink FSink;
+  QMediaPlayer FPlayer;
+  TPixelBuffer FFrame;
   QTimer FWatch;
   int64_t FEndAt = -1;
   bool FPlaying = false, FAtEnd = false;
-  HWND FWindow = 0;
 };
 
 } // namespace

@@ -8,8 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include <QImage>
+#include <QWidget>
+
 #include "qx/testsupport.h"
 #include "ui/forms.h"
+#include "ui/panel.h"
+
+QWidget* WidgetOf(TWinControl* Control);
 
 using namespace qx::media;
 
@@ -42,6 +48,7 @@ class MediaFiles {
     Make("clip.avi",
          "-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -f lavfi -i sine=duration=1 -shortest "
          "-c:v mpeg4 -c:a pcm_s16le");
+    Make("red.avi", "-f lavfi -i color=c=red:size=64x48:rate=25:duration=0.4 -c:v mpeg4 -q:v 2");
     qx::test::WriteBytes(dir / "notes.wav", "these are not sounds\n");
   }
   std::string operator/(const std::string& Name) const { return dir / Name; }
@@ -262,6 +269,46 @@ TEST_F(MciTest, AVideoHasFramesASizeAndSteps) {
   TMciParams win;
   win.Window = 999999;
   EXPECT_EQ(mciSendCommand(id, MCI_WINDOW, MCI_WAIT | MCI_ANIM_WINDOW_HWND, win), MCIERR_NO_WINDOW);
+}
+
+// A window given to a video device shows its frames: the window's own painting, then the
+// frame at the video's size from its top-left corner; closing the device takes the picture away.
+TEST_F(MciTest, AVideoIsDrawnIntoItsDisplayWindow) {
+  auto* form = new TForm(Application, 0);
+  form->SetBounds(10, 10, 300, 200);
+  auto* panel = new TPanel(form);
+  panel->SetBounds(8, 8, 160, 120);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clWhite);
+  panel->SetParent(form);
+  form->Show();
+  QWidget* widget = WidgetOf(panel);
+  ASSERT_NE(widget, nullptr);
+  auto shot = [&] { return widget->grab().toImage(); };
+  auto isRed = [](const QColor& C) { return C.red() > 220 && C.green() < 40 && C.blue() < 40; };
+  auto isWhite = [](const QColor& C) { return C.red() > 240 && C.green() > 240 && C.blue() > 240; };
+
+  MCIDEVICEID id = Open(Files() / "red.avi");
+  ASSERT_NE(id, 0);
+  TMciParams win;
+  win.Window = panel->Handle();
+  ASSERT_EQ(mciSendCommand(id, MCI_WINDOW, MCI_WAIT | MCI_ANIM_WINDOW_HWND, win), 0u);
+  TMciParams play;
+  ASSERT_EQ(mciSendCommand(id, MCI_PLAY, MCI_WAIT, play), 0u);
+  EXPECT_TRUE(WaitInEventLoop([&] { return isRed(shot().pixelColor(4, 4)); }, 5000)) << "no frame was drawn";
+  QImage image = shot();
+  image.save(QString::fromStdString(qx::test::PicturePath("media_video_window.png")));
+  for (QPoint p : {QPoint(2, 2), QPoint(32, 24), QPoint(61, 45)})
+    EXPECT_TRUE(isRed(image.pixelColor(p))) << p.x() << "," << p.y() << " " << image.pixelColor(p).name().toStdString();
+  for (QPoint p : {QPoint(70, 24), QPoint(32, 54), QPoint(150, 110)})
+    EXPECT_TRUE(isWhite(image.pixelColor(p)))
+        << p.x() << "," << p.y() << " " << image.pixelColor(p).name().toStdString();
+
+  TMciParams close;
+  ASSERT_EQ(mciSendCommand(id, MCI_CLOSE, MCI_WAIT, close), 0u);
+  opened.clear();
+  EXPECT_TRUE(WaitInEventLoop([&] { return isWhite(shot().pixelColor(32, 24)); }, 5000)) << "the picture stayed";
+  form->Free();
 }
 
 // Run by its own test with no sound server to reach (QX_MEDIA_NO_SOUND set).

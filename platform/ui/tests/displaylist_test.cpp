@@ -2,6 +2,8 @@
 // a bitmap, scaled on request; the dump names every call; the byte form reads back.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -135,7 +137,7 @@ uint32_t U32At(const std::string& B, size_t At) {
 }
 
 // A page as an enhanced metafile: a header with the signature, records whose sizes add up to
-// the file, the text as EXTTEXTOUTW, an EOF record last; LibreOffice reads the text back.
+// the file, the text as EXTTEXTOUTW, an EOF record last; LibreOffice and Inkscape read the text back.
 TEST(DisplayList, EnhancedMetafileOfAPage) {
   TDisplayList list(200, 100);
   TCanvas rec;
@@ -182,6 +184,21 @@ TEST(DisplayList, EnhancedMetafileOfAPage) {
     pclose(p);
   }
   EXPECT_NE(text.find("Total 1234.50"), std::string::npos) << text;
+
+  // Read back by Inkscape's own metafile reader too: the text nodes of its SVG hold the text.
+  std::string svgOut;
+  const std::string svgCmd = "cd '" + dir.Path() + "' && HOME='" + dir.Path() +
+                             "' inkscape --export-type=svg --export-plain-svg --export-filename=page.svg page.emf "
+                             ">/dev/null 2>&1 && cat page.svg";
+  if (FILE* p = popen(svgCmd.c_str(), "r")) {
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) svgOut += buf;
+    pclose(p);
+  }
+  std::string svgText;
+  for (std::smatch m; std::regex_search(svgOut, m, std::regex(R"(>([^<]+)<)")); svgOut = m.suffix())
+    if (m[1].str().find_first_not_of(" \r\n\t") != std::string::npos) svgText += m[1].str();
+  EXPECT_NE(svgText.find("Total 1234.50"), std::string::npos) << svgText;
 }
 
 } // namespace

@@ -77,3 +77,51 @@ TEST(ImageList, StripsMasksAndDrawing) {
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(GetPropInfo(TImageList::StaticClass(), "Height")->Default, 16);
 }
+
+// Overlays: four of the list's images drawn over another one; each stays on its image as
+// images are inserted, moved and deleted, and goes with it.
+TEST(ImageList, OverlaysDrawOverAnImageAndFollowTheirImages) {
+  TImageList list(nullptr);
+  auto strip = Strip({clRed, clLime, clBlue});
+  list.Add(strip.get(), nullptr);
+  auto corner = Strip({clFuchsia});
+  corner->Canvas()->Brush().SetColor(clNavy);
+  corner->Canvas()->FillRect(Rect(0, 10, 6, 16));
+  const int mark = list.AddMasked(corner.get(), clFuchsia); // 3
+
+  // Refusals: overlays 0..3 only, images the list has (-1 takes an overlay away).
+  struct Case {
+    int image, overlay;
+    bool ok;
+  };
+  for (const Case& c : {Case{mark, 0, true}, Case{1, 3, true}, Case{mark, 4, false}, Case{mark, -1, false},
+                        Case{4, 1, false}, Case{-2, 1, false}, Case{-1, 2, true}})
+    EXPECT_EQ(list.Overlay(c.image, c.overlay), c.ok) << c.image << " as overlay " << c.overlay;
+  EXPECT_EQ(list.OverlayImage(0), mark);
+  EXPECT_EQ(list.OverlayImage(3), 1);
+  EXPECT_EQ(list.OverlayImage(2), -1);
+  EXPECT_EQ(list.OverlayImage(7), -1);
+
+  // The image, then the overlay's see-through picture over it.
+  TBitmap target(16, 16);
+  list.DrawOverlay(target.Canvas(), 0, 0, 0, 0);
+  EXPECT_EQ(target.Canvas()->GetPixel(2, 13), clNavy) << "the overlay's mark";
+  EXPECT_EQ(target.Canvas()->GetPixel(10, 3), clRed) << "the image through the overlay";
+  list.DrawOverlay(target.Canvas(), 0, 0, 2, 2); // an overlay that is not set: the image alone
+  EXPECT_EQ(target.Canvas()->GetPixel(2, 13), clBlue);
+
+  auto yellow = Strip({clYellow});
+  list.Insert(0, yellow.get(), nullptr); // red 1, lime 2, blue 3, mark 4
+  EXPECT_EQ(list.OverlayImage(0), 4);
+  EXPECT_EQ(list.OverlayImage(3), 2);
+  list.Move(4, 0); // mark 0, yellow 1, red 2, lime 3, blue 4
+  EXPECT_EQ(list.OverlayImage(0), 0);
+  EXPECT_EQ(list.OverlayImage(3), 3);
+  list.Move(1, 4); // mark 0, red 1, lime 2, blue 3, yellow 4
+  EXPECT_EQ(list.OverlayImage(3), 2);
+  list.Delete(0);
+  EXPECT_EQ(list.OverlayImage(0), -1) << "the overlay went with its image";
+  EXPECT_EQ(list.OverlayImage(3), 1);
+  list.Clear();
+  EXPECT_EQ(list.OverlayImage(3), -1);
+}

@@ -3,9 +3,14 @@
 // a view freed by its own event handler.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
+#include "ui/canvasbackend.h"
 #include "ui/forms.h"
 #include "ui/messages.h"
 #include "ui/treeview.h"
+#include "qtevents.h"
 #include "uitest.h"
 
 namespace {
@@ -356,6 +361,56 @@ TEST(TreeViewImages, TipsOnlyOverCutLabels) {
   EXPECT_EQ(tv->ToolTipText(x, y(3)), accented.substr(0, 79 * 2)) << "79 characters, not bytes";
   EXPECT_EQ(tv->ToolTipText(x, y(4)), "");
   EXPECT_EQ(tv->ToolTipText(x, 140), "") << "no node";
+}
+
+// A node's OverlayIndex names one of the image list's overlays, drawn over its picture in
+// the row and in the drag picture; a node without one, or naming an overlay not set, shows
+// its picture alone.
+TEST(TreeViewImages, OverlaysDrawOverTheNodesPictures) {
+  TFormFixture f;
+  auto* tv = new TTreeView(f.form);
+  tv->SetParent(f.form);
+  tv->SetBounds(0, 0, 200, 150);
+  tv->SetDragMode(dmAutomatic);
+  auto images = Pictures(2);
+  TBitmap corner(16, 16);
+  corner.Canvas()->Brush().SetColor(clFuchsia);
+  corner.Canvas()->FillRect(Rect(0, 0, 16, 16));
+  corner.Canvas()->Brush().SetColor(clRed);
+  corner.Canvas()->FillRect(Rect(0, 10, 6, 16));
+  ASSERT_TRUE(images->Overlay(images->AddMasked(&corner, clFuchsia), 1));
+  tv->Images = images.get();
+  TTreeNode* marked = tv->Items()->Add(nullptr, "Marked");
+  TTreeNode* plain = tv->Items()->Add(nullptr, "Plain");
+  TTreeNode* unset = tv->Items()->Add(nullptr, "Unset");
+  for (TTreeNode* n : {marked, plain, unset}) n->ImageIndex = n->SelectedIndex = 1;
+  marked->OverlayIndex = 1;
+  unset->OverlayIndex = 2;
+  f.form->Show();
+  Application->ProcessMessages();
+  const QImage shot = WidgetOf(tv)->grab().toImage();
+  auto at = [&](TTreeNode* N, int X, int Y) {
+    const TRect row = N->DisplayRect(false);
+    const int h = row.Height();
+    return PixelToColor(shot.pixel(tv->RowParts(N).Icon + X, row.Top + (h - 16) / 2 + Y) | 0xFF000000u);
+  };
+  const TColor picture = TColor(0x202020);
+  EXPECT_EQ(at(marked, 2, 13), clRed) << "the overlay's mark";
+  EXPECT_EQ(at(marked, 10, 3), picture) << "the picture through the overlay";
+  EXPECT_EQ(at(plain, 2, 13), picture);
+  EXPECT_EQ(at(unset, 2, 13), picture);
+
+  // The drag picture of the marked node carries the overlay too.
+  const TRect label = marked->DisplayRect(true);
+  tv->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(label.Left + 3, label.Top + 2));
+  TCustomImageList* drag = tv->GetDragImages();
+  ASSERT_NE(drag, nullptr);
+  TBitmap picked;
+  drag->GetBitmap(0, &picked);
+  const int top = (drag->Height() - 16) / 2;
+  EXPECT_EQ(picked.Canvas()->GetPixel(2, top + 13), clRed);
+  EXPECT_EQ(picked.Canvas()->GetPixel(10, top + 3), picture);
+  tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(label.Left + 3, label.Top + 2));
 }
 
 TEST(TreeViewImages, AutomaticDragsCarryTheRowsPicture) {

@@ -12,6 +12,7 @@
 #include "grids/qxvertalign.h"
 #include "reports/visrep.h"
 #include "dbctrls/dbimage.h"
+#include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
 
 class TFieldDataLink;
@@ -332,6 +333,14 @@ class TQXRptDetailLine : public TQXRptControl {
  private:
   TPenStyle FPenStyle = psSolid;
   int FPenSize = 1;
+};
+
+// The scroll box into which a run moves a report control that has none: resized, it fits its
+// report (its first control) again when the report is in fit-page or fit-width zoom.
+class TQXRptScrollBox : public TScrollBox {
+  QX_CLASS(TQXRptScrollBox, TScrollBox)
+  explicit TQXRptScrollBox(TComponent* AOwner);
+  void BoxResize(TObject* Sender);
 };
 
 // Dates of the report variables.

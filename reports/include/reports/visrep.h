@@ -69,6 +69,7 @@ class TRptPanel : public TCustomControl {
   TPenStyle FBorderStyle = psClear;
   int FPenSize = 1;
   bool FShowGrid = true;
+  bool FParentWarned = false; // the warning of a band outside a report, shown once
 };
 
 // A band with print condition and the macros around its rendering.
@@ -648,10 +649,19 @@ class TVisualReport : public TCustomControl {
  private:
   friend struct TReportRun;
   void ApplyPaper(int Code);
+  // The printer and paper code set without telling the object inspector (the setters tell it).
+  void SelectPrinter(const std::string& Value);
+  void SetPaperCode(int V);
+  // Tells the object inspector, in design state, when the paper code or size is no longer what
+  // was set (Code, WidthInch, HeightInch).
+  void PaperChangedBySelf(int Code, int WidthInch, int HeightInch);
   void HandPaperToPrinter();
   void RecalcPageGeometry();
   void QueryPrinter();
   void BuildGroupList();
+  // The preview container: a scroll box parent serves as it is; a report elsewhere on a form
+  // moves into a scroll box of its own that fills the form.
+  void PlaceInPreviewBox();
   void BuildGroupNesting();
   bool MarkGrowingBands(TRptPanel* Band);
   void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);

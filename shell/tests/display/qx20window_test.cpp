@@ -63,24 +63,34 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   const std::string Switch = FindStateSwitchWindow(S);
   ASSERT_FALSE(Switch.empty()) << "no state-switch window";
 
-  // Design: the window says that forms cannot be designed yet; QX20 runs on.
-  // A click that reaches the window before it takes input is given again.
-  std::string Notice;
+  // Design: the form designer's system bar comes up with the main menu; no
+  // message. A click that reaches the window before it takes input is given
+  // again.
+  std::string Bar;
   XSession::WaitFor([&] {
     ClickButton(S, Switch, 2);
-    Notice = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(3));
-    return !Notice.empty();
+    Bar = S.WaitForWindow("^Quorvex Version 2.2$", std::chrono::seconds(3));
+    return !Bar.empty();
   });
-  ASSERT_FALSE(Notice.empty()) << "Design said nothing";
-  EXPECT_TRUE(S.Screenshot("qx20_design_not_available.png"));
-  PressKey(S, Notice, "Return");
-  ASSERT_TRUE(S.WaitForNoWindow("^QX 2.0 Message$"));
+  ASSERT_FALSE(Bar.empty()) << "Design brought no system bar";
+  EXPECT_TRUE(S.Screenshot("qx20_design_entered.png"));
+  EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "a message on Design";
   ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended on Design";
 
+  // Run from the bar's menu (Alt+R, R): the question about the new form is
+  // answered, the bar goes and the state-switch window is back.
+  PressKey(S, Bar, "alt+r");
+  PressKey(S, Bar, "r");
+  if (const std::string Save = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(5)); !Save.empty())
+    PressKey(S, Save, "Return");
+  ASSERT_TRUE(S.WaitForNoWindow("^Quorvex Version 2.2$")) << "the bar stayed in run state";
+  const std::string Back = FindStateSwitchWindow(S);
+  ASSERT_FALSE(Back.empty()) << "no state-switch window after Run";
+
   // Move, then Run: the window stays and no message comes.
-  ClickButton(S, Switch, 1);
-  ClickButton(S, Switch, 0);
-  ASSERT_EQ(FindStateSwitchWindow(S), Switch);
+  ClickButton(S, Back, 1);
+  ClickButton(S, Back, 0);
+  ASSERT_EQ(FindStateSwitchWindow(S), Back);
   EXPECT_TRUE(S.Screenshot("qx20_running_after_state_switch.png"));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "an error dialog";
 

@@ -31,6 +31,8 @@ class TCaptionBoard : public TCustomControl {
   QX_CLASS(TCaptionBoard, TCustomControl)
   explicit TCaptionBoard(TComponent* AOwner);
   ~TCaptionBoard() override;
+  // Lets go of the form while the board's own timer still exists.
+  void BeforeDestruction() override;
 
   // Attaches to the form (its previous form gets its window procedure back); nil detaches.
   void AttachToForm(TCustomForm* AForm);

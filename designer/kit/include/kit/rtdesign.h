@@ -96,7 +96,7 @@ class TRTCustomDesigner : public TRTIDesigner {
   bool RemoveFormQuery(TDesignerCloseQuery Handler);
   void SetLockedControls(const std::vector<TComponent*>& List);
   void GetLockedControls(TStrings* Names);
-  void HandleFormClose(TMessage& Message, TCustomForm* Form);
+  virtual void HandleFormClose(TMessage& Message, TCustomForm* Form);
   virtual void WriteComponentExtra(TComponent* Component, TStream* Stream) {}
   virtual void ReadComponentExtra(TComponent* Component, TStream* Stream) {}
   void DeleteComponentByName(const std::string& Name);

@@ -10,6 +10,10 @@
 #include "qxfw/rtcontroller.h"
 #include "qxfw/rtintf.h"
 
+namespace qxinsp {
+class TRTObjInspector;
+}
+
 namespace qxkit {
 
 class TLevelForm;
@@ -66,7 +70,15 @@ class TFramix : public qxfw::TRTIBuilder {
   void SaveForm(TCustomForm* Form) override;
   qxfw::TStateChangeType GetState() override;
   void SetState(qxfw::TStateChangeType State) override;
-  qxfw::TRTIObjInspector* GetObjInspector() override { return nullptr; }
+  qxfw::TRTIObjInspector* GetObjInspector() override;
+  // The object inspector: made on the first entry into design, owned.
+  qxinsp::TRTObjInspector* ObjInspector() const { return FInspector; }
+  void EnsureInspector();
+  // Stored; while design is on and the system window exists, the inspector
+  // is shown or hidden at once.
+  void SetShowObjInspector(bool Value);
+  // Sender is the new inspector.
+  TNotifyEvent OnObjInspectorCreate;
   void AddRootComponent(TComponent* Component);
   bool IsRootComponent(TComponent* Component) const;
   void SetKitActive(bool On);
@@ -108,12 +120,14 @@ class TFramix : public qxfw::TRTIBuilder {
 
  private:
   void FormCloseQuery(TCustomForm* Form, bool& CanClose);
+  void InspectActiveDesigner();
   void MakeLevelBar();
   qxfw::TRTController* FController = nullptr;
   void HookApplication();
   void UnhookApplication();
   TLevelForm* FLevelBar = nullptr;
   TRTSystem* FSystem = nullptr;
+  qxinsp::TRTObjInspector* FInspector = nullptr;
   bool FShowSystemForm = true, FFirstDesign = true, FAppHooked = false;
   bool FShowLevelForm = true;
   bool FKitActive = false;

@@ -46,9 +46,11 @@ class TFrmRTSystem : public TRTForm {
   void RollUp();
   void Unroll();
   void Timer1Timer(TObject* Sender);
+  // OnClose: the layout is saved; with another main form the user is asked
+  // whether to end the program, and the window stays.
+  void FormClose(TObject* Sender, TCloseAction& Action);
 
  protected:
-  void DoClose(TCloseAction& Action) override;
   void Resize() override;
 
  private:

@@ -75,6 +75,8 @@ class TDataSet : public TComponent {
   bool Bof() const { return FBOF; }
   bool Eof() const { return FEOF; }
   bool IsEmpty() const;
+  // The record being inserted was appended: it stands at the end of the data set.
+  bool AppendPending() const;
   bool FindFirst() { return FindRecord(true, true); }
   bool FindLast() { return FindRecord(true, false); }
   bool FindNext() { return FindRecord(false, true); }

@@ -21,6 +21,66 @@ inline TDBGridOptions DefaultDBGridOptions() {
 }
 
 class TCustomDBGrid;
+class TColumn;
+
+// A column's title: its caption (the field's display label when empty) and alignment.
+class TColumnTitle : public TPersistent {
+  QX_CLASS(TColumnTitle, TPersistent)
+  explicit TColumnTitle(TColumn* Column) : FColumn(Column) {}
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
+  void Assign(TPersistent* Source) override;
+
+ private:
+  TColumn* FColumn;
+  std::string FCaption;
+  TAlignment FAlignment = taLeftJustify;
+};
+
+// One column of the grid's Columns collection: the field it shows, its title and width.
+class TColumn : public TCollectionItem {
+  QX_CLASS(TColumn, TCollectionItem)
+  explicit TColumn(TCollection* Collection);
+  ~TColumn() override;
+  const std::string& FieldName() const { return FFieldName; }
+  void SetFieldName(const std::string& Value);
+  TColumnTitle* Title() const { return FTitle; }
+  void SetTitle(TColumnTitle* Value) { FTitle->Assign(Value); }
+  // 0: the field's display width.
+  int Width() const { return FWidth; }
+  void SetWidth(int Value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool Value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+  void Assign(TPersistent* Source) override;
+  std::string DisplayName() const override { return FFieldName.empty() ? TCollectionItem::DisplayName() : FFieldName; }
+  void TitleChanged() { Changed(false); }
+
+ private:
+  std::string FFieldName;
+  TColumnTitle* FTitle;
+  int FWidth = 0;
+  bool FReadOnly = false, FVisible = true;
+};
+
+// The grid's columns; empty means one column per visible field of the data set.
+class TDBGridColumns : public TCollection {
+  QX_CLASS(TDBGridColumns, TCollection)
+  explicit TDBGridColumns(TCustomDBGrid* Grid);
+  TColumn* Add() { return static_cast<TColumn*>(TCollection::Add()); }
+  TColumn* Items(int Index) const { return static_cast<TColumn*>(GetItem(Index)); }
+  TCustomDBGrid* Grid() const { return FGrid; }
+
+ protected:
+  TPersistent* GetOwner() const override;
+  void Update(TCollectionItem* Item) override;
+
+ private:
+  TCustomDBGrid* FGrid;
+};
 
 // The grid's link to its data source: the field map (one field per data column) and the
 // window of records the grid shows.
@@ -65,6 +125,16 @@ class TCustomDBGrid : public TCustomGrid {
   void SetReadOnly(bool Value) { FReadOnly = Value; }
   TFont* TitleFont() const { return FTitleFont; }
   void SetTitleFont(TFont* Value);
+  TDBGridColumns* Columns() const { return FColumns; }
+  void SetColumns(TDBGridColumns* Value) { FColumns->Assign(Value); }
+  // The column of data column Index, nil when the grid shows the data set's fields.
+  TColumn* ColumnOf(int Index) const;
+  // The grid's layout follows its columns and data set again.
+  void ColumnsChanged() { LayoutGrid(); }
+  // The title of data column Index: its column's caption, else the field's display label.
+  std::string TitleText(int Index) const;
+  // Escape: the typed text dropped and the data set's edit or insert cancelled.
+  void CancelEdit();
   // The field of the current column, nil without one.
   TField* SelectedField() const;
   int SelectedIndex() const { return RawToDataColumn(Col()); }
@@ -140,6 +210,8 @@ class TCustomDBGrid : public TCustomGrid {
   TGridDataLink* FDataLink;
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TFont* FTitleFont;
+  TDBGridColumns* FColumns;
+  std::vector<TColumn*> FColumnMap; // per mapped field, its column (nil without columns)
   bool FReadOnly = false;
   bool FLayoutLock = false;
   bool FLinkWasActive = false; // what LinkActive last told the descendant

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/canvasbackend.h"
 #include "ui/messages.h"
 
 namespace qx::media {
@@ -182,10 +183,12 @@ class TMediaEngine {
   virtual void Pause() = 0;
   // Playing pauses at Ms and OnEnd follows (-1: at the end of the medium).
   virtual void SetEndAt(int64_t Ms) = 0;
-  // The window that shows the video (0: none).
-  virtual void SetWindow(HWND Window) = 0;
+  // The latest video frame the engine decoded (empty before the first and without video).
+  virtual const TPixelBuffer& Frame() const = 0;
   // Called by the engine when playing reached the end of the medium.
   std::function<void()> OnEnd;
+  // Called by the engine when a new video frame is there (Frame()).
+  std::function<void()> OnFrame;
 };
 std::unique_ptr<TMediaEngine> CreateMediaEngine();
 

@@ -39,7 +39,16 @@ class THandleTable {
     int Kind;
   };
   int32_t NewId();
+  // The entry asked for last: a program's statements name the same few objects
+  // over and over (an element stays where it is until it is removed).
+  const Entry* Last(int32_t Id) const { return Id == FLastId ? FLastEntry : nullptr; }
+  void Remember(int32_t Id, const Entry* E) const {
+    FLastId = Id;
+    FLastEntry = E;
+  }
   std::unordered_map<int32_t, Entry> FById;
   std::unordered_map<const void*, int32_t> FByPtr;
   int32_t FNext = 1;
+  mutable int32_t FLastId = 0;
+  mutable const Entry* FLastEntry = nullptr;
 };

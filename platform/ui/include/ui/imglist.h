@@ -27,6 +27,14 @@ class TCustomImageList : public TComponent {
   void Clear();
   void Move(int CurIndex, int NewIndex);
   void Draw(TCanvas* Canvas, int X, int Y, int Index, bool Enabled = true);
+  // Overlays: up to four of the list's images (overlays 0 to 3) drawn over another image, as a
+  // tree node's OverlayIndex names them. Overlay makes ImageIndex overlay Overlay (-1 takes the
+  // overlay away); False for an overlay outside 0..3 or an image the list does not have.
+  static constexpr int MaxOverlays = 4;
+  bool Overlay(int ImageIndex, int Overlay);
+  int OverlayImage(int Overlay) const; // -1: none
+  // Draws image Index, then the image of overlay Overlay over it (when set).
+  void DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, int Overlay, bool Enabled = true);
   // Copies image Index into Image (sized to the list).
   void GetBitmap(int Index, TBitmap* Image);
   int Count() const { return static_cast<int>(FImages.size()); }
@@ -59,8 +67,12 @@ class TCustomImageList : public TComponent {
  private:
   void CheckIndex(int Index) const;
   std::vector<std::unique_ptr<TBitmap>> Split(TBitmap* Image, TBitmap* Mask, TColor MaskColor, bool UseColor);
+  // Keeps the overlays on their images as images come and go (Index removed when Delta is -1,
+  // inserted when Delta is Count).
+  void ShiftOverlays(int Index, int Delta);
   int FWidth = 16, FHeight = 16;
   std::vector<std::unique_ptr<TBitmap>> FImages;
+  int FOverlays[MaxOverlays] = {-1, -1, -1, -1};
 };
 
 class TImageList : public TCustomImageList {

@@ -1,0 +1,178 @@
+// QX20 designing a stored form as a person does: the real program with -G on
+// a test project under the virtual display, the mouse and keys through
+// xdotool, window states through xprop; what was saved is read back from the
+// project file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "forms/naddprop.h"
+#include "forms/qxforms.h"
+#include "qx/testsupport.h"
+#include "qx/xsession.h"
+#include "qxfw/qxdialogs.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
+#include "shell/startup.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+using qx::test::XSession;
+
+constexpr int kEditTop = 40;
+const int kEditLeft[3] = {20, 140, 260}; // EditA, EditB, EditC
+
+// A project whose form "Main" holds three edits in a row, tab orders A 0, B 1, C 2.
+void WriteProject(const std::string& File) {
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  ASSERT_TRUE(qxfw::CreateProjectFile(File));
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  qxfw::TNewRootForm* Form =
+      qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  ASSERT_NE(Form, nullptr);
+  Form->SetBounds(200, 250, 420, 200);
+  const char* Names[] = {"EditA", "EditB", "EditC"};
+  for (int i = 0; i < 3; ++i) {
+    auto* Edit = new TEdit(Form);
+    Edit->SetName(Names[i]);
+    Edit->SetParent(Form);
+    Edit->SetBounds(kEditLeft[i], kEditTop, 100, 24);
+    // Designed controls show as their recorded "Visible" says.
+    qxforms::WriteAdditionalPropertyDef("Main", 'V', Names[i], "Visible", "", varBoolean, Variant(true),
+                                        Variant(false));
+  }
+  ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
+  Form->Free();
+  qxfw::ResetProjectState();
+}
+
+// The saved form as this process reads it: name -> (top, tab order).
+std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File) {
+  std::map<std::string, std::pair<int, int>> Result;
+  EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  qxfw::TNewRootForm* Form =
+      qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  EXPECT_NE(Form, nullptr);
+  if (!Form) return Result;
+  for (const char* Name : {"EditA", "EditB", "EditC"})
+    if (auto* Edit = dynamic_cast<TEdit*>(Form->FindComponent(Name))) Result[Name] = {Edit->Top(), Edit->TabOrder()};
+  Form->Free();
+  qxfw::ResetProjectState();
+  return Result;
+}
+
+// The window made active by the window manager and placed (the same
+// geometry twice running), so the mouse lands where it is meant to.
+bool Settle(XSession& S, const std::string& Window) {
+  if (!XSession::WaitFor([&] {
+        if (S.Xdo({"getactivewindow"}) == Window) return true;
+        S.Xdo({"windowactivate", Window});
+        return false;
+      }))
+    return false;
+  std::string Last;
+  return XSession::WaitFor([&] {
+    const std::string Now = S.Xdo({"getwindowgeometry", Window});
+    const bool Stable = Now == Last;
+    Last = Now;
+    return Stable;
+  });
+}
+
+void MoveIn(XSession& S, const std::string& Window, int X, int Y) {
+  S.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(X), std::to_string(Y)});
+}
+
+TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20design");
+  const std::string Project = Scratch / "ORDERS.QXS";
+  WriteProject(Project);
+  if (HasFatalFailure()) return;
+
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+  ASSERT_GT(Pid, 0);
+
+  // Design: the system bar above the other windows, the inspector, the form.
+  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+  ASSERT_FALSE(Bar.empty()) << "no system bar";
+  EXPECT_NE(S.Xdo({"search", "--onlyvisible", "--name", "^Object Inspector$"}), "") << "no inspector";
+  std::string State;
+  S.Run({"xprop", "-id", Bar, "_NET_WM_STATE"}, &State);
+  EXPECT_NE(State.find("_NET_WM_STATE_ABOVE"), std::string::npos) << State;
+  const std::string Main = S.WaitForWindow("^Main");
+  ASSERT_FALSE(Main.empty()) << "no designed form";
+
+  // The form active and placed, EditB dragged 64 pixels down (the grid is 8).
+  ASSERT_TRUE(Settle(S, Main));
+  const int FromX = kEditLeft[1] + 30, FromY = kEditTop + 10;
+  MoveIn(S, Main, FromX, FromY);
+  S.Xdo({"mousedown", "1"});
+  MoveIn(S, Main, FromX, FromY + 1);
+  MoveIn(S, Main, FromX, FromY + 64);
+  S.Xdo({"mouseup", "1"});
+  const int EditBTop = kEditTop + 64;
+
+  // Tab order: the form selected (a click on its empty part), Edit, Tab Order
+  // (Alt+E, then Up to the menu's last item); the edits clicked C, A, B in
+  // the default sequence mode.
+  MoveIn(S, Main, 380, 170);
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.PressKey(Bar, "alt+e"));
+  S.Xdo({"key", "Up"});
+  S.Xdo({"key", "Return"});
+  const std::string TabDialog = S.WaitForWindow("^TabOrder Control - Main$", std::chrono::seconds(10));
+  if (TabDialog.empty()) S.Screenshot("qx20_no_tab_order_dialog.png");
+  ASSERT_FALSE(TabDialog.empty()) << "no tab-order dialog";
+  ASSERT_TRUE(Settle(S, Main));
+  for (auto [X, Y] : {std::pair{kEditLeft[2] + 50, kEditTop + 12}, std::pair{kEditLeft[0] + 50, kEditTop + 12},
+                      std::pair{kEditLeft[1] + 50, EditBTop + 12}}) {
+    MoveIn(S, Main, X, Y);
+    S.Xdo({"click", "1"});
+  }
+  EXPECT_TRUE(S.Screenshot("qx20_tab_order_badges.png"));
+  // Closing the dialog keeps the order.
+  ASSERT_TRUE(S.PressKey(TabDialog, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^TabOrder Control"));
+  EXPECT_TRUE(S.Screenshot("qx20_designing.png"));
+
+  // Run from the bar's menu; the changed form is saved on Yes.
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Bar, "r"));
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
+  ASSERT_FALSE(Question.empty()) << "no save question";
+  ASSERT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Quorvex Version 2.2$")) << "still designing";
+  ASSERT_TRUE(S.WaitForNoWindow("^Object Inspector$"));
+  EXPECT_TRUE(S.Screenshot("qx20_running_after_design.png"));
+
+  // Quit: the saved form reopens as designed.
+  ASSERT_TRUE(S.PressKey(Main, "alt+F4"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
+  auto Saved = ReadBack(Project);
+  ASSERT_EQ(Saved.size(), 3u);
+  EXPECT_EQ(Saved["EditB"].first, kEditTop + 64) << "moved by the drag";
+  EXPECT_EQ(Saved["EditA"].first, kEditTop);
+  EXPECT_EQ(Saved["EditC"].second, 0);
+  EXPECT_EQ(Saved["EditA"].second, 1);
+  EXPECT_EQ(Saved["EditB"].second, 2);
+
+  // Reopened in run state: the form as designed, running.
+  const pid_t Run = S.Start({std::string(QX_BIN_DIR) + "/qx20", Project}, Scratch.Path());
+  ASSERT_GT(Run, 0);
+  const std::string RunMain = S.WaitForWindow("^Main");
+  ASSERT_FALSE(RunMain.empty());
+  ASSERT_TRUE(Settle(S, RunMain));
+  EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
+  EXPECT_TRUE(S.Screenshot("qx20_reopened_running.png"));
+  ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Run); })) << "QX20 did not end";
+}
+
+} // namespace

@@ -1,0 +1,330 @@
+// The query condition editor's functions and dialog, and the filter builder: its two texts per
+// type and mode, the filter it applies to a dBASE table, the WHERE condition with bound values it
+// gives a query on SQLite and PostgreSQL, values that stay data, and the rows kept for next time.
+#include "grids/qxnewquery.h"
+
+#include <gtest/gtest.h>
+
+#include "data/qxsql.h"
+#include "grids/qxnavig.h"
+#include "grids/qxqueryedf.h"
+#include "navtables.h"
+#include "sqltestutil.h"
+
+namespace {
+
+using namespace qxgrids;
+using gridstest::TItemsTable;
+
+struct TBuilder {
+  TQXNavigator* Nav;
+  TQXNewQueryBuilder* Form;
+  TBuilder(TQXNavigator* N, TQXDataset* DataSet)
+      : Nav(N),
+        Form(new TQXNewQueryBuilder(N, DataSet, N->FieldList(), N->QueryData(), N->DictName(), N->BackupDictName(),
+                                    N->QueryFont())) {}
+  ~TBuilder() { Form->Free(); }
+  TQXNewQueryBuilder* operator->() const { return Form; }
+  // Row r: connector, value, end value.
+  void Set(int Row, const std::string& V, const std::string& W = "", const std::string& Conn = "") {
+    Form->Grid->SetCells(3, Row, V);
+    Form->Grid->SetCells(4, Row, W);
+    if (!Conn.empty()) {
+      Form->Connectors()[size_t(Row - 1)] = Conn;
+      Form->Grid->SetCells(1, Row, Conn);
+    }
+  }
+  TModalResult Ok() {
+    Form->SetModalResult(mrNone);
+    Form->OKClick(Form->OK);
+    return Form->ModalResult();
+  }
+};
+
+TQXNavigator* NewNavigator(TItemsTable& t, const std::string& Fields) {
+  auto* n = new TQXNavigator(t.Form);
+  n->SetParent(t.Form);
+  n->SetDataSet(t.Table);
+  TStringList l;
+  l.SetText(Fields);
+  n->SetFieldList(&l);
+  return n;
+}
+
+std::vector<std::string> Codes(TDataSet* D, const char* Field = "CODE") {
+  std::vector<std::string> c;
+  for (D->First(); !D->Eof(); D->Next()) c.push_back(TrimRight(D->FieldByName(Field)->AsString()));
+  return c;
+}
+
+} // namespace
+
+TEST(QueryFunctions, TypesModesAndOperators) {
+  EXPECT_EQ(TypeLetterToName('C'), "Character");
+  EXPECT_EQ(TypeLetterToName('X'), "Data Error");
+  EXPECT_EQ(TypeNameToLetter("number"), 'N');
+  EXPECT_EQ(TypeNameToLetter("Memo"), 'E');
+  struct Case {
+    int Code;
+    const char* Name;
+  } codes[] = {{1, "Character"}, {18, "Character"}, {3, "Number"},      {7, "Number"},
+               {5, "Logic"},     {10, "Date"},      {12, "Not Support"}};
+  for (auto& c : codes) EXPECT_EQ(FieldTypeCodeToName(c.Code), c.Name) << c.Code;
+  struct Mode {
+    const char* Name;
+    int Code;
+    char Digit;
+  } modes[] = {{"Belong", 1, '1'}, {"$", 3, '1'},      {"Equal", 1, '2'}, {"=", 16, '2'},
+               {"Equal", 3, '1'},  {"Bounds", 9, '3'}, {"><", 1, '3'},    {"else", 1, '1'}};
+  for (auto& m : modes) EXPECT_EQ(ModeNameToChar(m.Name, m.Code), m.Digit) << m.Name << " " << m.Code;
+  struct Op {
+    char Digit;
+    int Code;
+    const char* Operator;
+  } ops[] = {{'1', 1, "$"}, {'1', 16, "$"}, {'1', 3, "="}, {'2', 1, "="}, {'3', 5, "="}, {'3', 3, "><"}, {'0', 1, ""}};
+  for (auto& o : ops) EXPECT_EQ(ModeOperator(o.Digit, o.Code), o.Operator);
+  EXPECT_EQ(ModeCharToName('1', 'C'), "Belong");
+  EXPECT_EQ(ModeCharToName('1', 'N'), "Equal");
+  EXPECT_EQ(ModeCharToName('3', 'L'), "Equal");
+  EXPECT_EQ(ModeCharToName('3', 'D'), "Bounds");
+  int p = 1;
+  EXPECT_TRUE(FindCharInSet("ab:cd", p, ":"));
+  EXPECT_EQ(p, 3);
+  p = 1;
+  EXPECT_TRUE(SkipCharsInSet("  x", p, " "));
+  EXPECT_EQ(p, 3);
+  p = 1;
+  EXPECT_FALSE(FindCharInSet("abc", p, ":"));
+}
+
+TEST(QueryConditionEditor, ModesCycleAndEntriesAreWrittenBack) {
+  TItemsTable t;
+  TStringList list;
+  list.SetText("PRICE:2\nNOSUCH+1:1\n:3\nCODE:1");
+  auto* f = new TQXQueryEdfForm(t.Table, &list);
+  EXPECT_EQ(f->Caption(), "New Query Builder");
+  EXPECT_EQ(f->FieldsListGrid->Cells(0, 1), "CODE");
+  EXPECT_EQ(f->FieldsListGrid->Cells(1, 3), "Number");
+  EXPECT_EQ(f->FieldsListGrid->Cells(1, 4), "Logic");
+  // The entry that no longer evaluates and the one without an expression are left out.
+  ASSERT_EQ(f->SelectedRows(), 2);
+  EXPECT_EQ(f->FilterListGrid->Cells(1, 1), "Equal");
+  // A character field added: Belong, then Equal, Bounds, Belong with their operators.
+  f->FieldsListGrid->SetRow(2);
+  f->AddButtonClick(nullptr);
+  ASSERT_EQ(f->SelectedRows(), 3);
+  EXPECT_EQ(f->FilterListGrid->Cells(0, 3), "NAME");
+  std::vector<std::string> seen;
+  for (int i = 0; i < 3; ++i) {
+    f->CycleMode(3);
+    seen.push_back(f->FilterListGrid->Cells(1, 3) + " " + f->ModeButton->Caption());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Equal =", "Bounds ><", "Belong $"}));
+  // Numbers and dates: Equal, Bounds, Equal; logicals stay Equal.
+  seen.clear();
+  for (int i = 0; i < 2; ++i) {
+    f->CycleMode(1);
+    seen.push_back(f->FilterListGrid->Cells(1, 1));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"Bounds", "Equal"}));
+  f->FieldsListGrid->SetRow(4);
+  f->AddButtonClick(nullptr);
+  f->CycleMode(4);
+  EXPECT_EQ(f->FilterListGrid->Cells(1, 4), "Equal");
+  // A cell emptied gets its old text back and cannot be left.
+  f->FilterListGrid->SetCol(0);
+  f->FilterListGrid->SetRow(2);
+  f->FilterListGrid->SetCells(0, 2, " ");
+  EXPECT_FALSE(f->CheckCell(0, 2));
+  EXPECT_EQ(f->FilterListGrid->Cells(0, 2), "CODE");
+  // An expression that does not evaluate: the title blinks the error.
+  f->FilterListGrid->SetCells(0, 2, "NOSUCH+");
+  EXPECT_FALSE(f->CheckCell(0, 2));
+  EXPECT_TRUE(f->Blinking());
+  EXPECT_EQ(f->FieldsListTitle->Caption(), "Query format error");
+  f->StopBlink();
+  EXPECT_EQ(f->FieldsListTitle->Caption(), "Fields Details:");
+  f->FilterListGrid->SetCells(0, 2, "CODE");
+  f->OKBtnClick(nullptr);
+  EXPECT_EQ(f->ModalResult(), mrOk);
+  // PRICE opened as Equal with the digit 2 and is written back with 1.
+  EXPECT_EQ(f->EditedList()->CommaText(), "PRICE:1,CODE:1,NAME:1,PAID:1");
+  f->RemoveButtonClick(nullptr);
+  f->RemoveAllButtonClick(nullptr);
+  EXPECT_EQ(f->SelectedRows(), 0);
+  f->Free();
+}
+
+// Row values, mode by mode, and the two texts they give (the language filter on the table).
+TEST(FilterBuilder, LanguageTextsPerTypeAndModeFilterTheTable) {
+  TItemsTable t;
+  auto* n = NewNavigator(t, "NAME:1\nNAME:2\nPRICE:3\nPAID:1\nDUE:3\nCODE:3");
+  struct Case {
+    std::vector<std::array<const char*, 3>> Rows; // value, end value, connector per row (6 rows)
+    const char* Language;
+    std::vector<std::string> Codes;
+  } cases[] = {
+      {{{"E", "", ""}, {"PEAR", "", ""}}, "\"E\"$NAME .and. NAME=\"PEAR\"", {"CD"}},
+      {{{}, {}, {"10", "", ""}}, "PRICE>=10", {"AB", "CD", "GH"}},
+      {{{}, {}, {"", "10", ""}}, "PRICE<=10", {"AB", "EF"}},
+      {{{}, {}, {"7", "30", ""}}, "(PRICE>=7 .and. PRICE<=30)", {"AB", "AB", "CD"}},
+      {{{}, {}, {}, {"False", "", ""}}, "!(PAID)", {"AB", "EF"}},
+      {{{}, {}, {}, {"True", "", ""}, {"12/20/26", "12/31/26", "Or"}},
+       "PAID .or. (DUE>=CTOD(\"12/20/26\") .and. DUE<=CTOD(\"12/31/26\"))",
+       {"AB", "CD", "EF", "GH"}},
+      // The first row with a value never gets a connector.
+      {{{}, {}, {}, {}, {}, {"C", "D", "Or"}}, "(CODE>=\"C\" .and. CODE<=\"D\")", {"CD"}},
+      // Values that hold quotes stay data: another delimiter, nothing more matches.
+      {{{}, {"x\").or..T.", "", ""}}, "NAME='x\").or..T.'", {"EF"}},
+      {{{}, {"O'Brien", "", ""}}, "NAME=\"O'Brien\"", {"GH"}},
+      {{}, "", {"AB", "AB", "CD", "EF", "GH"}},
+  };
+  for (const Case& c : cases) {
+    TBuilder b(n, t.Table);
+    ASSERT_FALSE(b->ErrorState());
+    ASSERT_EQ(b->RowCountWithMode(), 6);
+    b->ClearClick(nullptr);
+    for (size_t r = 0; r < c.Rows.size(); ++r)
+      if (c.Rows[r][0]) b.Set(int(r + 1), c.Rows[r][0], c.Rows[r][1], c.Rows[r][2]);
+    EXPECT_EQ(b.Ok(), mrOk) << c.Language << " " << b->LastMessage();
+    EXPECT_EQ(b->LanguageText(), c.Language);
+    EXPECT_EQ(t.Table->Filter(), c.Language);
+    EXPECT_EQ(Codes(t.Table), c.Codes) << c.Language;
+  }
+  // A value with every delimiter cannot stay data: refused, nothing applied.
+  TBuilder b(n, t.Table);
+  b->ClearClick(nullptr);
+  b.Set(2, "a\"b'c[d]");
+  EXPECT_EQ(b.Ok(), mrNone);
+  EXPECT_EQ(b->LastMessage(), "Data is Not Valid!");
+  EXPECT_EQ(t.Table->Filter(), "");
+  // So are a number that is no number and a date that is no date.
+  b.Set(2, "");
+  b.Set(3, "1e");
+  EXPECT_EQ(b.Ok(), mrNone);
+  b.Set(3, "");
+  b.Set(5, "13/45/26");
+  EXPECT_EQ(b.Ok(), mrNone);
+  EXPECT_EQ(b->LastMessage(), "Data is Not Valid!");
+}
+
+TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
+  TItemsTable t;
+  auto* n = NewNavigator(t, "");
+  {
+    TBuilder b(n, t.Table);
+    EXPECT_EQ(n->FieldList()->CommaText(), "CODE:1,NAME:1,PRICE:1,PAID:1,DUE:1");
+    EXPECT_EQ(b->RowCountWithMode(), 5);
+    EXPECT_EQ(b->Grid->Cells(2, 2), "NAME");
+    EXPECT_EQ(b->LastMessage(), "Type:<Character>,QueryMode:<Belong>");
+    b.Set(1, "B");
+    b.Set(3, "99", "", "Or");
+    EXPECT_EQ(b.Ok(), mrOk);
+    EXPECT_EQ(n->QueryData()->Count(), 5);
+    EXPECT_EQ(Codes(t.Table), (std::vector<std::string>{"AB", "AB", "GH"}));
+  }
+  TBuilder again(n, t.Table);
+  EXPECT_EQ(again->Grid->Cells(3, 1), "B");
+  EXPECT_EQ(again->Grid->Cells(3, 3), "99");
+  EXPECT_EQ(again->Connectors()[2], "Or");
+  EXPECT_EQ(again->Grid->Cells(1, 1), ""); // the first value row shows no connector
+  EXPECT_EQ(again->Grid->Cells(1, 3), "Or");
+  EXPECT_EQ(again->Grid->Cells(1, 2), "");
+  // Number check: reported, never refused by itself.
+  again->Grid->SetCells(3, 3, "");
+  again->CheckNumberCell(3, 3);
+  EXPECT_EQ(again->LastMessage(), "This is not a number,InputError!");
+  again->Grid->SetCells(3, 3, "9x9");
+  again->CheckNumberCell(3, 3);
+  EXPECT_EQ(again->LastMessage(), "There are some errors in your input!");
+  again->ClearClick(nullptr);
+  EXPECT_EQ(n->QueryData()->Count(), 0);
+  EXPECT_EQ(again->Grid->Cells(3, 1), "");
+}
+
+// The same rows on a query: a WHERE condition with bound values, and the rows a hand-written
+// query with the same values returns.
+class FilterBuilderSQL : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
+  TItemsTable t;
+  TComponent owner(nullptr);
+  dbtest::MakeSqlDatabase(&owner, GetParam(), "QXFILTERDB", t.Scratch.Path());
+  auto exec = [&](const std::string& S) { dbtest::Exec(&owner, "QXFILTERDB", S); };
+  exec("CREATE TABLE items (code VARCHAR(5), name VARCHAR(20), price NUMERIC(8,2), due DATE)");
+  exec(
+      "INSERT INTO items VALUES ('AB', 'XYZ', 12.5, '2026-12-03'), ('AC', 'a%b', 7, '2026-12-10'), "
+      "('CD', 'PEAR', 30, '2026-12-20'), ('EF', 'x'') or 1=1 --', 5, '2026-12-25')");
+  auto* q = new TQXSQL(t.Form);
+  q->SetName("Q");
+  q->SetDataSetType(QXBDEServerName);
+  q->SetDatabaseName("QXFILTERDB");
+  q->SetSQLExpression("select code, name, price, due from items");
+  q->Open();
+  auto* n = new TQXNavigator(t.Form);
+  n->SetParent(t.Form);
+  n->SetDataSet(q);
+  TStringList l;
+  l.SetText("name:1\ncode:2\nprice:3\ndue:3\nUPPER(name):2");
+  n->SetFieldList(&l);
+  auto hand = [&](const std::string& Where) {
+    TQuery r(nullptr);
+    r.SetDatabaseName("QXFILTERDB");
+    r.SQL()->SetText("select code from items where " + Where + " order by code");
+    r.Open();
+    std::vector<std::string> out;
+    for (; !r.Eof(); r.Next()) out.push_back(TrimRight(r.Fields()->Fields(0)->AsString()));
+    return out;
+  };
+  struct Case {
+    std::vector<std::array<const char*, 3>> Rows;
+    const char* Where;
+    const char* Hand;
+  } cases[] = {
+      {{{"E", "", ""}}, "items.name like :QXFILTER1 escape '\\'", "name like '%E%'"},
+      {{{}, {"CD", "", ""}}, "items.code=:QXFILTER1", "code='CD'"},
+      {{{}, {}, {"10", "", ""}}, "items.price>=:QXFILTER1", "price>=10"},
+      {{{"%", "", ""}, {}, {"", "10", "And"}},
+       "items.name like :QXFILTER1 escape '\\' and items.price<=:QXFILTER2",
+       "name like '%\\%%' escape '\\' and price<=10"},
+      {{{}, {}, {}, {"12/10/26", "12/20/26", ""}},
+       "(items.due>=:QXFILTER1 and items.due<=:QXFILTER2)",
+       "due>='2026-12-10' and due<='2026-12-20'"},
+      {{{}, {"'; DROP TABLE items; --", "", ""}}, "items.code=:QXFILTER1", "1=0"},
+      {{{"x') or 1=1 --", "", ""}}, "items.name like :QXFILTER1 escape '\\'", "code='EF'"},
+  };
+  for (const Case& c : cases) {
+    TBuilder b(n, q);
+    ASSERT_TRUE(b->QueryMode());
+    EXPECT_FALSE(b->QXFilterCheck->Checked());
+    EXPECT_EQ(b->OrderCombo->Items()->CommaText(), "\"<No Change>\",,items.code,items.name,items.price,items.due");
+    b->ClearClick(nullptr);
+    for (size_t r = 0; r < c.Rows.size(); ++r)
+      if (c.Rows[r][0]) b.Set(int(r + 1), c.Rows[r][0], c.Rows[r][1], c.Rows[r][2]);
+    b->OrderCombo->SetItemIndex(2);
+    EXPECT_EQ(b.Ok(), mrOk) << c.Where << ": " << b->LastMessage();
+    EXPECT_EQ(b->SQLText(), c.Where);
+    EXPECT_TRUE(q->Active());
+    std::string bound;
+    for (const auto& v : b->BoundValues()) bound += v.Name + "=" + v.Value.AsString() + " ";
+    EXPECT_EQ(Codes(q, "code"), hand(c.Hand))
+        << c.Where << " " << bound << q->GetSQLToRun() << (t.Shown.empty() ? "" : t.Shown.back());
+  }
+  EXPECT_EQ(hand("1=1").size(), 4u); // the table is still there
+  // A row whose expression has no column of origin: refused, nothing applied.
+  TBuilder b(n, q);
+  b->ClearClick(nullptr);
+  b.Set(1, "E");
+  b.Set(5, "PEAR");
+  EXPECT_EQ(b.Ok(), mrNone);
+  EXPECT_EQ(b->LastMessage(), "Not Support");
+  // With the language filter chosen, the same row filters by the language.
+  b->QXFilterCheck->SetChecked(true);
+  b.Set(1, "");
+  EXPECT_EQ(b.Ok(), mrOk) << b->LastMessage();
+  EXPECT_EQ(q->Filter(), "UPPER(name)=\"PEAR\"");
+  EXPECT_EQ(Codes(q, "code"), std::vector<std::string>{"CD"});
+  q->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, FilterBuilderSQL, ::testing::Values("SQLite", "PostgreSQL"));

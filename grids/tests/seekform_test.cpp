@@ -1,0 +1,120 @@
+// The seek form: index seeks with keys padded to their fields' widths, the index list, and
+// locate searches on a table without an index and on an SQLite query.
+#include "grids/seekform.h"
+
+#include <gtest/gtest.h>
+
+#include "data/qxsql.h"
+#include "grids/qxnavig.h"
+#include "navtables.h"
+#include "sqltestutil.h"
+
+namespace {
+
+using namespace qxgrids;
+using gridstest::TItemsTable;
+
+struct TSeek {
+  std::unique_ptr<TSeekBuilder, void (*)(TSeekBuilder*)> Form;
+  explicit TSeek(TQXDataset* DataSet, TStrings* Locate = nullptr)
+      : Form(new TSeekBuilder(DataSet, Locate, nullptr), [](TSeekBuilder* F) { F->Free(); }) {}
+  TSeekBuilder* operator->() const { return Form.get(); }
+  void Type(const std::vector<std::string>& Texts) {
+    for (size_t i = 0; i < Texts.size(); ++i) Form->Edits().at(i)->SetText(Texts[i]);
+  }
+  TModalResult Ok() {
+    Form->SetModalResult(mrNone);
+    Form->OkBtnClick(Form->OkBtn);
+    return Form->ModalResult();
+  }
+};
+
+} // namespace
+
+TEST(SeekForm, IndexSeekPadsEveryKeyPartButTheLast) {
+  TItemsTable t;
+  t.Table->SetIndexName("CODENAME");
+  t.Table->Last();
+  TSeek s(t.Table);
+  EXPECT_FALSE(s->QueryMode());
+  EXPECT_EQ(s->Caption(), "SeekBuiler");
+  EXPECT_EQ(s->indexbox->Items()->CommaText(), ",CODENAME,NAME");
+  EXPECT_EQ(s->indexbox->ItemIndex(), 1);
+  ASSERT_EQ(s->SeekFields(), (std::vector<std::string>{"CODE", "NAME"}));
+  EXPECT_EQ(s->Labels().at(1)->Caption(), "NAME");
+
+  // All edits empty: closes with OK, the record stays.
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Code(), "GH");
+
+  s.Type({"AB", "XYZ"});
+  EXPECT_EQ(s->BuildKey(), "AB   XYZ");
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Code() + "/" + t.Name(), "AB/XYZ");
+
+  // Not found: the message, and the form stays open.
+  s.Type({"ZZ", "Q"});
+  EXPECT_EQ(s.Ok(), mrNone);
+  EXPECT_EQ(t.Shown, std::vector<std::string>{"Record Not Found!"});
+
+  // Another index: its key fields get the edits.
+  s->indexbox->SetItemIndex(2);
+  s->indexboxClick(s->indexbox);
+  EXPECT_EQ(t.Table->IndexName(), "NAME");
+  EXPECT_EQ(s->SeekFields(), std::vector<std::string>{"NAME"});
+  s.Type({"PE"});
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Code(), "CD");
+
+  // The empty item: natural order, closed with OK.
+  s->indexbox->SetItemIndex(0);
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Table->IndexName(), "");
+}
+
+TEST(SeekForm, LocateSearchWithoutAnIndexTakesTheEnteredValues) {
+  TItemsTable t;
+  t.Table->Last();
+  {
+    TSeek all(t.Table);
+    EXPECT_EQ(all->SeekFields(), (std::vector<std::string>{"CODE", "NAME", "PRICE", "PAID", "DUE"}));
+    EXPECT_EQ(all.Ok(), mrOk); // nothing entered: nothing located
+    EXPECT_EQ(t.Code(), "GH");
+  }
+
+  TStringList locate;
+  locate.SetText("NAME\nNOSUCH\nCODE");
+  TSeek s(t.Table, &locate);
+  ASSERT_EQ(s->SeekFields(), (std::vector<std::string>{"NAME", "CODE"}));
+  s.Type({"", "C"}); // one value alone: CODE starting with C
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Name(), "PEAR");
+  s.Type({"O'", "GH"});
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(t.Name(), "O'Brien");
+  s.Type({"x\")", "AB"});
+  EXPECT_EQ(s.Ok(), mrNone);
+  EXPECT_EQ(t.Shown, std::vector<std::string>{"Record Not Found!"});
+}
+
+TEST(SeekForm, QueryOffersItsLocateFieldsWithoutCalculatedOnes) {
+  TItemsTable t;
+  TComponent owner(nullptr);
+  dbtest::MakeSqlDatabase(&owner, "SQLite", "QXSEEKDB", t.Scratch.Path());
+  dbtest::Exec(&owner, "QXSEEKDB", "CREATE TABLE items (code VARCHAR(5), name VARCHAR(10))");
+  dbtest::Exec(&owner, "QXSEEKDB", "INSERT INTO items VALUES ('AB', 'one'), ('CD', 'two'), ('EF', 'three')");
+  auto* q = new TQXSQL(t.Form);
+  q->SetDataSetType(QXBDEServerName);
+  q->SetDatabaseName("QXSEEKDB");
+  q->SetSQLExpression("select code, name from items");
+  q->AddCalcField("1+1");
+  q->Open();
+  TSeek s(q);
+  EXPECT_TRUE(s->QueryMode());
+  EXPECT_FALSE(s->Panel1->Visible());
+  EXPECT_EQ(s->SeekFields(), (std::vector<std::string>{"code", "name"}));
+  s.Type({"", "tw"});
+  EXPECT_EQ(s.Ok(), mrOk);
+  EXPECT_EQ(q->FieldByName("code")->AsString(), "CD");
+  q->Close();
+}
