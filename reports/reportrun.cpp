@@ -383,6 +383,7 @@ void TVisualReport::GeneratePages() {
   if (FAborted) return;
   SavedRow = SavedCol = -1;
   FillWhite();
+  if (FPrintPicture) DrawBackgroundPicture(FPageCanvas.get());
   FCurrentPage = 1;
   if (FDataSet && FDataSet->Active()) FDataSet->First();
   CurrentY = TopMargin;
@@ -865,8 +866,8 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
     if (dynamic_cast<TQXReportFooter*>(P)) InReportFooter = true;
   bool Last = FCurrentPage == FTotalPages;
   if (Last)
-    D = (FColumns > 1 && FColumnOrientation == oVertical) ? BodyBottom + ReportFooterReserve - e
-                                                          : BodyBottom + ReportFooterReserve + PageFooterReserve - e;
+    D = (FColumns > 1 && ColumnsDown()) ? BodyBottom + ReportFooterReserve - e
+                                        : BodyBottom + ReportFooterReserve + PageFooterReserve - e;
   else
     D = BodyBottom - e;
   if (InReportFooter) D = FReportFooterPrior ? FPageHeight - PageFooterReserve - e : FPageHeight - e;
@@ -909,7 +910,7 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
     CurrentY = Keep;
   }
   bool Result = true;
-  bool Down = FColumns > 1 && FColumnOrientation == oVertical;
+  bool Down = FColumns > 1 && ColumnsDown();
   if ((Overflow && !Exempt) || Forced) {
     if (Band->Growing && !Sub && !dynamic_cast<TQXGroupFooter*>(Band)) RecordPageBottom();
     if (Band == FDetail) DetailsOnPage--;
@@ -966,6 +967,8 @@ bool TVisualReport::BreakPage() {
     FCurrentPage++;
     LoadPage(FCurrentPage);
     DetailsOnPage = 1;
+    // A new page gets the background picture; a page continued from its file has it already.
+    if (FPrintPicture && FPageCanvas && FPageList.CallCount() == 0) DrawBackgroundPicture(FPageCanvas.get());
     PrintPageHeader(FPageCanvas.get());
   } else {
     FCurrentPage++;
@@ -973,7 +976,7 @@ bool TVisualReport::BreakPage() {
     PrintPageHeader(FPageCanvas.get());
   }
   // Columns across: the lowest column so far is one of the new page, not of the page before.
-  if (FColumnOrientation != oVertical) LowestColumnY = CurrentY;
+  if (!ColumnsDown()) LowestColumnY = CurrentY;
   TStart Start{this};
   if (!IsPrintingPass() || (FDisplayProgress && IsPageRendered(0))) {
     ProgressText = std::to_string(FCurrentPage);

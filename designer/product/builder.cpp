@@ -191,7 +191,9 @@ namespace {
 struct BuilderInit {
   BuilderInit() {
     qxfw::TSystemHooks& hooks = qxfw::SystemHooks();
-    hooks.ControllerState = [](uint8_t State) { return SetBuilderState(State); };
+    // Without a builder (a program or test that makes none) the switch goes on
+    // as it does without the product designer.
+    hooks.ControllerState = [](uint8_t State) { return gCurrent ? SetBuilderState(State) : true; };
     hooks.FormEnteredDesign = [](TComponent* Form) { DesignFormThroughBuilder(Form); };
     qxfw::SetDesignProcs([](qxfw::TNewRootForm* Form) { DesignFormThroughBuilder(Form); },
                          [](qxfw::TNewRootForm* Form) {

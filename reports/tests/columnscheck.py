@@ -4,16 +4,15 @@ checks it with pdftotext -layout against what Python reads from the DBF tables: 
 customers table (a data set of their own), the details are each customer's orders (a related table)
 laid two to a row, left column first. Every customer starts its orders on a row of its own, every
 row but a customer's last holds two orders, and each order, customer total, page total and the
-grand total is compared, in every buffer mode.
+grand total is compared, in every buffer mode. Columns set to fill downwards print the same: the
+details of groups over tables of their own fill rows.
 Usage: columnscheck.py QXREPORT QXDB WORKDIR"""
 import os
 import re
 import shutil
 import sys
 
-import dbf
-
-from reportchecks import check, finish, page_texts, run
+from reportchecks import check, finish, page_texts, run, total_bands, write_table
 
 QXREPORT, QXDB, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 shutil.rmtree(WORK, ignore_errors=True)
@@ -32,11 +31,7 @@ for i, (cust, _) in enumerate(customers):
 
 
 def table(name, fields, rows):
-    t = dbf.Table(os.path.join(WORK, name + ".dbf"), fields, codepage="cp1252")
-    t.open(dbf.READ_WRITE)
-    for r in rows:
-        t.append(r)
-    t.close()
+    write_table(os.path.join(WORK, name + ".dbf"), fields, rows)
 
 
 table("cust", "CUSTNO C(4); NAME C(20)", customers)
@@ -106,6 +101,7 @@ FORM = """object OrdersForm: TForm
       Width = 396
       Height = 40
       Columns = 2
+      ColumnOrientation = %(orient)s
       object OrderNo: TQXRptField
         Left = 20
         Top = 2
@@ -147,52 +143,7 @@ FORM = """object OrdersForm: TForm
         PrintMask = '0.00'
       end
     end
-    object PageFooter0: TQXPageFooter
-      Align = alNone
-      Top = 118
-      Width = 793
-      Height = 24
-      object PageLabel: TQXRptLabel
-        Left = 40
-        Top = 4
-        Width = 120
-        Height = 18
-        Caption = 'Page total'
-      end
-      object PageSum: TQXRptSum
-        Left = 300
-        Top = 4
-        Width = 100
-        Height = 18
-        DataSet = Orders
-        DataField = 'AMOUNT'
-        PrintMask = '0.00'
-        ReInit = True
-      end
-    end
-    object ReportFooter0: TQXReportFooter
-      Align = alNone
-      Top = 142
-      Width = 793
-      Height = 24
-      object GrandLabel: TQXRptLabel
-        Left = 40
-        Top = 4
-        Width = 120
-        Height = 18
-        Caption = 'Grand total'
-      end
-      object GrandSum: TQXRptSum
-        Left = 300
-        Top = 4
-        Width = 100
-        Height = 18
-        DataSet = Orders
-        DataField = 'AMOUNT'
-        PrintMask = '0.00'
-      end
-    end
-  end
+%(totals)s  end
 end
 """
 
@@ -219,11 +170,12 @@ def same(a, b):
 
 
 page_counts = set()
-for mode in ("bfNone", "bfAll", "bfAuto"):
-    form = os.path.join(WORK, "columns-%s.dfm" % mode)
+for orient, mode in [(o, m) for o in ("oHorizontal", "oVertical") for m in ("bfNone", "bfAll", "bfAuto")]:
+    form = os.path.join(WORK, "columns-%s-%s.dfm" % (orient, mode))
     with open(form, "w") as f:
-        f.write(FORM % {"db": WORK, "mode": mode})
-    pdf = os.path.join(WORK, "columns-%s.pdf" % mode)
+        f.write(FORM % {"db": WORK, "mode": mode, "orient": orient, "totals": total_bands(118, "Orders", "AMOUNT")})
+    pdf = os.path.join(WORK, "columns-%s-%s.pdf" % (orient, mode))
+    mode = "%s %s" % (orient, mode)
     count = int(run([QXREPORT, form, "--pdf", pdf]).split()[0])
     page_counts.add(count)
     texts = page_texts(pdf)
@@ -264,6 +216,6 @@ for mode in ("bfNone", "bfAll", "bfAuto"):
             check(False, "%s: item %d printed %s, expected %s" % (mode, i, a, b))
             break
     check(len(seen) == len(expected), "%s: %d items printed, %d expected" % (mode, len(seen), len(expected)))
-check(len(page_counts) == 1, "page counts differ between buffer modes: %s" % sorted(page_counts))
+check(len(page_counts) == 1, "page counts differ between runs: %s" % sorted(page_counts))
 
 finish("columns report: %d pages, %d customers, %d orders" % (page_counts.pop(), len(customers), len(orders)))

@@ -45,6 +45,12 @@ struct TCloseProbe : TObject, TControlHook {
     Seen.push_back(uint16_t(ShortCut));
     IsSystem = Allow;
   }
+  bool Help(uint16_t, intptr_t Data, bool& CallHelp) {
+    HelpKeys.push_back(reinterpret_cast<const char*>(Data));
+    CallHelp = false;
+    return true;
+  }
+  std::vector<std::string> HelpKeys;
   int Closes = 0;
   bool Allow = true;
   std::vector<uint16_t> Seen;
@@ -282,6 +288,16 @@ TEST_F(ProductBuilderTest, TheInspectorHasTheTabsOfEachStateAndSortsPropertiesBy
   ASSERT_EQ(list->RowCount(), int(tabs[tabEvent].size()));
   for (int i = 0; i < list->RowCount(); ++i) EXPECT_EQ(list->RowName(i).substr(0, 2), "On") << list->RowName(i);
 
+  // The filter's names are left out of every tab.
+  TStringList filter;
+  filter.Add("Hint");
+  insp->SetFilter(&filter);
+  insp->Refresh();
+  EXPECT_FALSE(Has(insp->TabLists()[tabAll], "Hint"));
+  EXPECT_TRUE(Has(insp->TabLists()[tabAll], "Caption"));
+  filter.Clear();
+  insp->SetFilter(&filter);
+
   // Move state: "All" alone, with only the properties marked for it, no events.
   qxfw::SetSystemState(qxfw::ssMove);
   EXPECT_EQ(TabTexts(insp->Tabs()), std::vector<std::string>{"All"});
@@ -309,6 +325,12 @@ TEST_F(ProductBuilderTest, ThePropertyReferenceNamesComponentAndProperty) {
   ASSERT_GT(name, font);
   list->SelectRow(name);
   EXPECT_EQ(insp->GetPropertyReference(), "OkBtn.Font.Name");
+  // F1 asks for help on the outermost property of the line.
+  Application->OnHelp = THelpEvent::Bind<&TCloseProbe::Help>(&Probe);
+  TMessage help{WM_HELP, 0, 0, 0};
+  insp->Inspector()->GetInspectorForm()->DeliverMessage(help);
+  Application->OnHelp = nullptr;
+  EXPECT_EQ(Probe.HelpKeys, std::vector<std::string>{"Font"});
   qxfw::GetEnvironment()->CompleteProp = false;
   EXPECT_EQ(insp->GetPropertyReference(), "Name");
   qxfw::GetEnvironment()->CompleteProp = true;

@@ -4,7 +4,9 @@
 // project file.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "forms/naddprop.h"
@@ -14,6 +16,8 @@
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
+#include "qxfw/qxstore.h"
+#include "qxfw/qxstreams.h"
 #include "qxfw/qxsystem.h"
 #include "shell/startup.h"
 #include "ui/stdctrls.h"
@@ -106,7 +110,8 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   std::string State;
   S.Run({"xprop", "-id", Bar, "_NET_WM_STATE"}, &State);
   EXPECT_NE(State.find("_NET_WM_STATE_ABOVE"), std::string::npos) << State;
-  const std::string Main = S.WaitForWindow("^Main");
+  // The designed form's title names its current layer.
+  const std::string Main = S.WaitForWindow("^Main <Main Layer>$");
   ASSERT_FALSE(Main.empty()) << "no designed form";
 
   // The form active and placed, EditB dragged 64 pixels down (the grid is 8).
@@ -137,8 +142,10 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
     S.Xdo({"click", "1"});
   }
   EXPECT_TRUE(S.Screenshot("qx20_tab_order_badges.png"));
-  // Closing the dialog keeps the order.
-  ASSERT_TRUE(S.PressKey(TabDialog, "alt+F4"));
+  // OK (right of the mode group, in the upper half of the dialog) keeps the order.
+  ASSERT_TRUE(Settle(S, TabDialog));
+  MoveIn(S, TabDialog, 235, 41);
+  S.Xdo({"click", "1"});
   ASSERT_TRUE(S.WaitForNoWindow("^TabOrder Control"));
   EXPECT_TRUE(S.Screenshot("qx20_designing.png"));
 
@@ -163,6 +170,31 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   EXPECT_EQ(Saved["EditA"].second, 1);
   EXPECT_EQ(Saved["EditB"].second, 2);
 
+  // The leading component image of the saved record, as Free Pascal's converter reads it.
+  if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
+    TMemoryStream Body;
+    ASSERT_TRUE(qxfw::ReadStoreStream(Project, "MAIN", 'V', &Body));
+    // The record: the component image as a counted block, then the tagged sections.
+    TMemoryStream Image;
+    Body.SetPosition(0);
+    qxfw::StreamReadStream(&Body, &Image);
+    const std::string Src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
+    const std::string Build = "fpc -v0 -O1 -FE" + Scratch.Path() + " -FU" + Scratch.Path() + " " + Src + " >" +
+                              (Scratch / "fpc.log") + " 2>&1";
+    ASSERT_EQ(std::system(Build.c_str()), 0);
+    std::ofstream(Scratch / "main.bin", std::ios::binary)
+        .write(static_cast<const char*>(Image.Memory()), std::streamsize(Image.Size()));
+    const std::string Conv = (Scratch / "fpcconv") + " totext " + (Scratch / "main.bin") + " " + (Scratch / "main.txt");
+    ASSERT_EQ(std::system(Conv.c_str()), 0);
+    std::ifstream In(Scratch / "main.txt");
+    const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    EXPECT_NE(Text.find("object Main: "), std::string::npos) << Text;
+    const size_t B = Text.find("object EditB: TEdit");
+    ASSERT_NE(B, std::string::npos) << Text;
+    EXPECT_NE(Text.find("Top = " + std::to_string(kEditTop + 64), B), std::string::npos) << Text;
+    EXPECT_NE(Text.find("TabOrder = 2", B), std::string::npos) << Text;
+  }
+
   // Reopened in run state: the form as designed, running.
   const pid_t Run = S.Start({std::string(QX_BIN_DIR) + "/qx20", Project}, Scratch.Path());
   ASSERT_GT(Run, 0);
@@ -170,6 +202,10 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_FALSE(RunMain.empty());
   ASSERT_TRUE(Settle(S, RunMain));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
+  // Digits typed between Tabs show in the picture where the focus went (looked
+  // at by hand; the stored orders are what this test checks).
+  ASSERT_TRUE(S.Focus(RunMain));
+  for (const char* Key : {"1", "Tab", "2", "Tab", "3"}) S.Xdo({"key", "--clearmodifiers", Key});
   EXPECT_TRUE(S.Screenshot("qx20_reopened_running.png"));
   ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Run); })) << "QX20 did not end";

@@ -481,6 +481,21 @@ class TVisualReport : public TCustomControl {
   void SetColumnOrientation(TColumnOrientation V) { FColumnOrientation = V; }
   bool PrintPicture() const { return FPrintPicture; }
   void SetPrintPicture(bool V) { FPrintPicture = V; }
+  // The background picture of every page: drawn into each new page with PrintPicture, else over
+  // the preview only; at design time under the bands.
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* V); // takes the picture's size as PictureWidth and PictureHeight
+  int PictureWidth() const { return FPictureWidth; }
+  void SetPictureWidth(int V);
+  int PictureHeight() const { return FPictureHeight; }
+  void SetPictureHeight(int V);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool V);
+  // The picture on Canvas: over the printable area with Stretch, else at the margins at its
+  // drawn size; for the preview (PrintPicture off) at the zoom.
+  void DrawBackgroundPicture(TCanvas* Canvas);
+  // Where the background picture lies at design time, in the report's client coordinates.
+  TRect DesignPictureRect() const;
   TBufferType BufferOption() const { return FBufferOption; }
   void SetBufferOption(TBufferType V) { FBufferOption = V; }
   bool DispRecordProgress() const { return FDispRecordProgress; }
@@ -662,6 +677,9 @@ class TVisualReport : public TCustomControl {
   // The preview container: a scroll box parent serves as it is; a report elsewhere on a form
   // moves into a scroll box of its own that fills the form.
   void PlaceInPreviewBox();
+  // Details fill their columns downwards: only over the report's own data set (group mode 1);
+  // the details of groups over tables of their own fill rows, two columns and more across.
+  bool ColumnsDown() const { return FColumnOrientation == oVertical && FGroupMode != 2; }
   void BuildGroupNesting();
   bool MarkGrowingBands(TRptPanel* Band);
   void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
@@ -708,6 +726,9 @@ class TVisualReport : public TCustomControl {
   int FJobPages = 1, FCopies = 1, FFromPage = 1, FToPage = 9999;
   TColumnOrientation FColumnOrientation = oHorizontal;
   bool FPrintPicture = true;
+  std::unique_ptr<TPicture> FPicture;
+  int FPictureWidth = 0, FPictureHeight = 0;
+  bool FStretch = false;
   TBufferType FBufferOption = bfNone;
   bool FDispRecordProgress = false, FShowFaxDialog = false, FCollate = false;
   int FCellWidth = 30, FCellHeight = 15;
