@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
@@ -327,6 +328,7 @@ void DrawOperatorImage(TImage* Image, const std::string& Kind) {
 
 TQXCalcuForm::TQXCalcuForm(TComponent* AOwner) : TForm(AOwner, 0) {
   TheCalculator() = this;
+  qxfw::AnnounceSystemWindow(this);
   std::string caption;
   qxfw::GetMessageText(kCalculatorSection, 0, caption);
   SetCaption(caption);

@@ -3,6 +3,7 @@
 // window.
 #include "controls/qxcalendar.h"
 
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
@@ -410,6 +411,7 @@ QX_END_CLASS(TQXCalendar)
 
 TCalendarFmForm::TCalendarFmForm(TComponent*) : TForm(Application, 0) {
   TheCalendarWindow() = this;
+  qxfw::AnnounceSystemWindow(this);
   SetCaption("Calendar");
   SetPosition(poScreenCenter);
   SetWidth(352);

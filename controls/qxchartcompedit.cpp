@@ -493,12 +493,12 @@ struct TChartEditorRegistrar {
         &TChartSeriesList::StaticClass()->TypeInfo, "TQXChart", "SeriesList",
         [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TSeriesListProperty>(Count, Parent); });
     for (const char* name : {"ColorSource", "XLabelsSource", "XValueSource", "YValueSource"})
-      RegisterPropertyEditor(tkString, "TQXChart", name, [](int Count, const TPropertyEditor* Parent) {
+      RegisterPropertyEditor(TypeInfo<std::string>(), "TQXChart", name, [](int Count, const TPropertyEditor* Parent) {
         return std::make_unique<TChartSourceProperty>(Count, Parent);
       });
-    RegisterPropertyEditor(tkString, "TQXPieChart", "PieValueSource", [](int Count, const TPropertyEditor* Parent) {
-      return std::make_unique<TChartSourceProperty>(Count, Parent);
-    });
+    RegisterPropertyEditor(
+        TypeInfo<std::string>(), "TQXPieChart", "PieValueSource",
+        [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TChartSourceProperty>(Count, Parent); });
     RegisterPropertyEditor(tkInteger, "TQXChart", "CurrentSeries", [](int Count, const TPropertyEditor* Parent) {
       return std::make_unique<TSeriesIndexProperty>(Count, Parent);
     });

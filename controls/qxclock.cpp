@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
 #include "ui/calendar.h"
@@ -319,6 +320,7 @@ QX_END_CLASS(TQXClock)
 TClockFrmForm::TClockFrmForm(TComponent* AOwner) : TForm(Application, 0) {
   (void)AOwner;
   TheClockWindow() = this;
+  qxfw::AnnounceSystemWindow(this);
   SetCaption("Clock");
   SetPosition(poScreenCenter);
   SetClientWidth(150);

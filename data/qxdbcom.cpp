@@ -7,10 +7,6 @@
 #include "qxfw/qxdialogs.h"
 #include "rtl/sysutils.h"
 
-#include "rtl/typinfo.h"
-
-QX_IMPLEMENT_CLASS(EOleException, "ComObj")
-
 namespace {
 
 const std::string kMarker = "\x01\x02\x03";

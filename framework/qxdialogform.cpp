@@ -125,6 +125,10 @@ TDialogMadeProc& DialogMadeProc() {
 
 void SetDialogMadeProc(TDialogMadeProc Proc) { DialogMadeProc() = std::move(Proc); }
 
+void AnnounceSystemWindow(TComponent* Window) {
+  if (DialogMadeProc()) DialogMadeProc()(Window);
+}
+
 TDialogFontProvider SetDialogFontProvider(TDialogFontProvider Provider) {
   return std::exchange(DialogFontProvider(), std::move(Provider));
 }
@@ -185,7 +189,7 @@ TQXDialogForm::TQXDialogForm(TComponent* AOwner) : TForm(AOwner, 0) {
   CheckBox1->SetCaption("Don't show the screen again.");
   CheckBox1->SetVisible(false);
   CheckBox1->OnClick = TNotifyEvent::Bind<&TQXDialogForm::CheckClick>(this);
-  if (DialogMadeProc()) DialogMadeProc()(this);
+  AnnounceSystemWindow(this);
 }
 
 TButton* TQXDialogForm::ButtonOf(TDialogButton B) const {

@@ -114,7 +114,8 @@ double ReadDouble(const void* Address) {
 
 int64_t AddressValue(const void* Address) { return int64_t(reinterpret_cast<intptr_t>(Address)); }
 
-// The engine's value as a variant of its own kind (for gathered arguments).
+} // namespace
+
 Variant EngineValueToVariant(char Letter, const void* Address) {
   if (!Address) return Variant();
   switch (Letter) {
@@ -132,8 +133,6 @@ Variant EngineValueToVariant(char Letter, const void* Address) {
     default: return Variant();
   }
 }
-
-} // namespace
 
 // ---- TQXParamList ----------------------------------------------------------
 
@@ -481,6 +480,11 @@ bool AccessProperty(TObject* Object, const std::string& Name, const Variant& Val
     const void* address = reinterpret_cast<const void*>(intptr_t(Value.AsInt64()));
     if (type == 11) {
       value = Variant(ReadDouble(address) != 0);
+    } else if (m.Dynamic) {
+      // The engine's number, or the object whose reference the engine packed into it.
+      const void* ref = nullptr;
+      if (address) std::memcpy(&ref, address, sizeof ref);
+      value = ReferencedObject(ref) ? Variant(AddressValue(ref)) : Variant(ReadDouble(address));
     } else if (type == 12 || type == ptObject) {
       const void* ref = nullptr;
       if (address) std::memcpy(&ref, address, sizeof ref);

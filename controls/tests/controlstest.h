@@ -78,4 +78,19 @@ inline void ReadFormText(const std::string& Text, TComponent* Form) {
   if (designed) Form->SetDesigning(false, true);
 }
 
+// While it lives, the messages of the exceptions the application's handler gets.
+class THandledExceptions : public TObject {
+ public:
+  THandledExceptions() : previous_((InitApplication(), Application->OnException)) {
+    Application->OnException = TExceptionEvent::Bind<&THandledExceptions::Handle>(this);
+  }
+  ~THandledExceptions() override { Application->OnException = previous_; }
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+ private:
+  void Handle(TObject*, Exception* E) { messages_.push_back(E->Message); }
+  TExceptionEvent previous_;
+  std::vector<std::string> messages_;
+};
+
 } // namespace controlstest

@@ -226,6 +226,12 @@ TEST_F(ChartDataEditor, PropertyEditorsOfferTheChartsValues) {
   // The registered editors are the ones the inspector gets.
   auto made = CreatePropertyEditor(GetPropInfo(bar->ClassType(), "CurrentSeries"), 1, nullptr, bar->ClassType());
   EXPECT_TRUE(dynamic_cast<TSeriesIndexProperty*>(made.get()));
+  for (const char* name : {"XLabelsSource", "XValueSource", "YValueSource"}) {
+    PPropInfo info = GetPropInfo(bar->ClassType(), name);
+    ASSERT_TRUE(info) << name;
+    auto source = CreatePropertyEditor(info, 1, nullptr, bar->ClassType());
+    EXPECT_TRUE(dynamic_cast<TChartSourceProperty*>(source.get())) << name;
+  }
   auto component = GetComponentEditor(bar, nullptr);
   EXPECT_TRUE(dynamic_cast<TQXChartComponentEditor*>(component.get()));
 }

@@ -63,21 +63,13 @@ TEST(OleControlTest, AStoredControlIsWrittenBackUnchanged) {
 }
 
 TEST(OleControlTest, AnIdentifierSetAtRunTimeIsRefused) {
-  InitApplication();
-  std::vector<std::string> handled;
-  struct THandler : TObject {
-    std::vector<std::string>* seen;
-    void Handle(TObject*, Exception* E) { seen->push_back(E->Message); }
-  } handler;
-  handler.seen = &handled;
-  const TExceptionEvent previous = Application->OnException;
-  Application->OnException = TExceptionEvent::Bind<&THandler::Handle>(&handler);
+  auto handled = std::make_unique<controlstest::THandledExceptions>();
   auto* form = NewObject<qxforms::TQXForm>(nullptr);
   controlstest::ReadFormText(kForm, form);
   auto* host = static_cast<TQXOleControl*>(form->FindComponent("Grid1"));
   host->SetCLSID("{00000000-0000-0000-0000-000000000001}");
-  Application->OnException = previous;
-  EXPECT_EQ(handled, (std::vector<std::string>{"Unknown GUID"}));
+  EXPECT_EQ(handled->Messages(), (std::vector<std::string>{"Unknown GUID"}));
+  handled.reset();
   EXPECT_EQ(host->CLSID(), "") << "the host stays empty";
   EXPECT_EQ(controlstest::FormText(form).find("ControlData"), std::string::npos);
   // The language's late-bound calls find no active control.

@@ -14,6 +14,7 @@
 #include "formstest.h"
 #include "forms/qxforms.h"
 #include "forms/qxmemo.h"
+#include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxsystem.h"
 
@@ -416,6 +417,25 @@ TEST(ToolWindowsTest, TheLanguageOpensClockCalendarAndCalculator) {
   ProcessMessages();
   EXPECT_EQ(ClockWindow(), nullptr);
   EXPECT_EQ(CalculatorWindow(), nullptr);
+}
+
+// The form designer records the tool windows as its own windows (root components), as it does
+// the dialog forms: each window hands itself over when it is made.
+TEST(ToolWindowsTest, EachWindowHandsItselfToTheDesignersSystemWindowProcedure) {
+  InitApplication();
+  std::vector<TComponent*> announced;
+  qxfw::SetDialogMadeProc([&](TComponent* Window) { announced.push_back(Window); });
+  ShowClockWindow();
+  ShowCalendarWindow();
+  OpenCalculator();
+  ShowClockWindow();
+  qxfw::SetDialogMadeProc(nullptr);
+  EXPECT_EQ(announced, (std::vector<TComponent*>{ClockWindow(), CalendarWindow(), CalculatorWindow()}))
+      << "each once, when made";
+  ClockWindow()->Close();
+  CalendarWindow()->Close();
+  CalculatorWindow()->Close();
+  ProcessMessages();
 }
 
 TEST(CalculatorTest, TheWindowIsOneAndItsButtonsAndKeysWork) {

@@ -71,6 +71,14 @@ Variant Variant::FromError(int32_t Code) {
   return V;
 }
 
+Variant Variant::FromInterface(std::shared_ptr<IInterface> Intf, uint16_t Type) {
+  if (Type != varDispatch && Type != varUnknown) throw EVariantError("Invalid argument");
+  Variant V;
+  V.FType = Type;
+  V.FIntf = std::move(Intf);
+  return V;
+}
+
 int64_t Variant::AsInt64() const {
   if (IsIntType(FType)) return FInt;
   switch (FType) {
@@ -331,6 +339,8 @@ bool operator==(const Variant& A, const Variant& B) {
     return true;
   }
   if (A.IsEmpty() || B.IsEmpty()) return A.IsEmpty() && B.IsEmpty();
+  const auto IsIntf = [](uint16_t T) { return T == varDispatch || T == varUnknown; };
+  if (IsIntf(A.FType) || IsIntf(B.FType)) return A.FType == B.FType && A.FIntf == B.FIntf;
   return A.Compare(B) == 0;
 }
 

@@ -10,19 +10,10 @@
 #include <vector>
 
 #include "data/qxdbintf.h"
+#include "rtl/comobj.h"
 #include "rtl/sysutils.h"
 
-// A driver failure raised again on the caller's side.
-class EOleException : public Exception {
-  QX_CLASS(EOleException, Exception)
-  EOleException(const std::string& Msg, int32_t Code, const std::string& Src, const std::string& HelpFile, int Ctx)
-      : Exception(Msg), ErrorCode(Code), Source(Src), HelpFile(HelpFile) {
-    HelpContext = Ctx;
-  }
-  int32_t ErrorCode = 0;
-  std::string Source;
-  std::string HelpFile;
-};
+// A driver failure is raised again on the caller's side as EOleException (rtl/comobj.h).
 
 // The failure statuses the safe-call conversion answers.
 constexpr TQXStatus QX_E_UNEXPECTED = static_cast<TQXStatus>(0x8000FFFF);

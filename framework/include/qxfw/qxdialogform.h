@@ -89,6 +89,9 @@ class TPasswordFrm : public TForm {
 // it when made, so the designer kit records it as one of its root components.
 using TDialogMadeProc = std::function<void(TComponent* Dialog)>;
 void SetDialogMadeProc(TDialogMadeProc Proc);
+// Hands a system window (a dialog form, a tool window) to that procedure; nothing
+// while none is set.
+void AnnounceSystemWindow(TComponent* Window);
 
 // Installs the dialog form as the presenter of the message dialogs (the
 // program calls it once at start-up). A test hook still takes precedence.

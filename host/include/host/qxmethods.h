@@ -98,6 +98,10 @@ class TQXParamList {
   bool FResultIsObject = false;
 };
 
+// The engine's value (type letter, value address) as a variant of its own kind:
+// a text, a date, a logical or a number as a double; empty for any other letter.
+Variant EngineValueToVariant(char Letter, const void* Address);
+
 // The object an integer cell (type 33 or 12) stands for: nil for 0; a value
 // that is no live object handed out raises EQXParameterError.
 TObject* ParamObject(const TQXParamList& List, int Index);

@@ -135,3 +135,30 @@ TEST(Variant, ByteArrayLockGivesTheBlock) {
   EXPECT_THROW(VarArrayLock(VarArrayCreate(0, 1, varInteger)), EVariantError);
   EXPECT_THROW(VarArrayLock(Variant(1)), EVariantError);
 }
+
+TEST(Variant, InterfacesAreHeldAndComparedByIdentity) {
+  struct Probe : IInterface {
+    explicit Probe(bool& Gone) : FGone(Gone) {}
+    ~Probe() override { FGone = true; }
+    bool& FGone;
+  };
+  bool gone = false;
+  {
+    auto p = std::make_shared<Probe>(gone);
+    Variant a = Variant::FromInterface(p);
+    Variant b = a;
+    p.reset();
+    EXPECT_EQ(a.VarType(), varDispatch);
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(a == b);
+    EXPECT_FALSE(a == Variant::FromInterface(std::make_shared<Probe>(gone)));
+    gone = false;
+    EXPECT_FALSE(a == Variant::FromInterface(b.AsInterface(), varUnknown));
+    EXPECT_FALSE(a == Variant(0));
+    EXPECT_THROW(a.AsString(), EVariantError);
+    EXPECT_THROW(a.AsInteger(), EVariantError);
+    EXPECT_EQ(Variant(1).AsInterface(), nullptr);
+    EXPECT_THROW(Variant::FromInterface(b.AsInterface(), varInteger), EVariantError);
+  }
+  EXPECT_TRUE(gone);
+}

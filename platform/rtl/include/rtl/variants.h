@@ -34,6 +34,13 @@ enum : uint16_t {
   varByRef = 0x4000
 };
 
+// An interface a variant may hold (varDispatch, varUnknown); the variant keeps
+// it alive while it holds it.
+class IInterface {
+ public:
+  virtual ~IInterface() = default;
+};
+
 class Variant {
  public:
   Variant() = default;
@@ -54,6 +61,8 @@ class Variant {
   static Variant FromCurrency(double Value); // kept as a scaled 64-bit integer
   static Variant FromOleStr(const std::string& S);
   static Variant FromError(int32_t Code);
+  // Type is varDispatch or varUnknown.
+  static Variant FromInterface(std::shared_ptr<IInterface> Intf, uint16_t Type = varDispatch);
 
   uint16_t VarType() const { return FType; }
   bool IsEmpty() const { return FType == varEmpty; }
@@ -68,6 +77,8 @@ class Variant {
   std::string AsString() const;
   double AsDateTime() const { return AsDouble(); }
   Variant AsType(uint16_t VarType) const;
+  // The interface a varDispatch or varUnknown variant holds; nil for any other.
+  const std::shared_ptr<IInterface>& AsInterface() const { return FIntf; }
 
   explicit operator int32_t() const { return AsInteger(); }
   explicit operator int64_t() const { return AsInt64(); }
@@ -104,9 +115,10 @@ class Variant {
   friend void* VarArrayLock(Variant& V);
   friend const void* VarArrayLock(const Variant& V);
   uint16_t FType = varEmpty;
-  int64_t FInt = 0;   // integers, boolean, currency (x10000), error code
-  double FDouble = 0; // single, double, date
-  std::string FStr;   // string, olestr
+  int64_t FInt = 0;                  // integers, boolean, currency (x10000), error code
+  double FDouble = 0;                // single, double, date
+  std::string FStr;                  // string, olestr
+  std::shared_ptr<IInterface> FIntf; // dispatch, unknown
   struct ArrayData {
     int Low = 0;
     std::vector<Variant> Items; // elements; for a byte array the element view, built when read
