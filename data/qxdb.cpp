@@ -9,6 +9,7 @@
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
 #include "host/qxmacobj.h"
+#include "qxfw/qxlistbox.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/filer.h"
 
@@ -64,6 +65,15 @@ Variant BookmarkVariant(const TBookmark& B) {
   if (!B.empty()) BytesToVarArray(B.data(), static_cast<int>(B.size()), V);
   return V;
 }
+
+// The field list boxes of the database windows hand over their selected fields by name.
+const bool kListBoxFields = [] {
+  qxfw::ListBoxFieldByName = [](TComponent* DataSet, const std::string& FieldName) -> TObject* {
+    auto* D = dynamic_cast<TQXDataset*>(DataSet);
+    return D ? D->FieldByNameChecked(FieldName) : nullptr;
+  };
+  return true;
+}();
 
 } // namespace
 
@@ -371,6 +381,7 @@ void TQXDataset::Loaded() {
 }
 
 void TQXDataset::InternalOpen() {
+  WorkAreasChanged();
   IQXDBDataSet* D = GetDriver();
   QXCheck(D->SetCachedUpdateMode(static_cast<int32_t>(FCacheMode)));
   QXCheck(D->SetGenerateUpdateSQL(ToBool16(FExtendedCacheManual)));
@@ -401,6 +412,7 @@ void TQXDataset::InternalInitFieldDefs() {
 }
 
 void TQXDataset::InternalClose() {
+  WorkAreasChanged();
   BindFields(false);
   for (TQXCalcField* F : FCalcFields) F->Free();
   FCalcFields.clear();
@@ -1010,7 +1022,15 @@ void TQXDataset::EndFilterState() {
 
 // ---- Work areas --------------------------------------------------------------------------------
 
+namespace {
+uint32_t gWorkAreaVersion = 0;
+} // namespace
+
+const uint32_t* WorkAreaVersion() { return &gWorkAreaVersion; }
+void WorkAreasChanged() { ++gWorkAreaVersion; }
+
 void TQXDataset::SetArea(int Value) {
+  WorkAreasChanged();
   IQXWorkAreaOwner* Form = AreaOwnerOf(this);
   if (!Form) return;
   if (Value > QXMaxArea || Value < 0) RaiseKernelError(123);
@@ -1024,6 +1044,7 @@ void TQXDataset::SetArea(int Value) {
 }
 
 void TQXDataset::SetAreaMode(bool Private) {
+  WorkAreasChanged();
   FPrivateArea = Private;
   if (IQXWorkAreaOwner* Form = AreaOwnerOf(this)) FArea = Form->GetFreeArea(Private);
 }

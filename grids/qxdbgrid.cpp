@@ -8,6 +8,7 @@
 
 #include "data/qxtable.h"
 #include "forms/qxbutton.h"
+#include "forms/qxcombo.h"
 #include "forms/qxcontrol.h"
 #include "forms/qxforms.h"
 #include "grids/qxlookup.h"
@@ -24,6 +25,20 @@ namespace qxgrids {
 
 using qxhost::TQXMacroObject;
 
+bool IsStampField(const TField* F) {
+  return F->DataType() == ftDate || F->DataType() == ftTime || F->DataType() == ftDateTime;
+}
+
+std::string StampTextOf(TField* F) {
+  const TDateTime v = F->IsNull() ? 0 : F->AsDateTime();
+  if (v == 0) return "";
+  switch (F->DataType()) {
+    case ftDate: return qxfw::DateToStamp(v);
+    case ftTime: return qxfw::SetStampTime("", v);
+    default: return v - std::floor(v) != 0 ? qxfw::DateTimeToStamp(v) : qxfw::DateToStamp(v);
+  }
+}
+
 uint16_t DbGridOptionsWord(TDBGridOptions Options) {
   uint16_t w = 0;
   for (int i = 0; i <= int(dgMultiSelect); ++i)
@@ -33,43 +48,13 @@ uint16_t DbGridOptionsWord(TDBGridOptions Options) {
 
 namespace {
 
-bool IsNumericType(TFieldType T) {
-  switch (T) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc: return true;
-    default: return false;
-  }
-}
-
 // 1 for a numeric field or a calculated field whose result is numeric, else 0.
 int PictureFlag(TField* F) {
   if (!F) return 0;
-  if (IsNumericType(F->DataType())) return 1;
+  if (qxforms::IsNumberField(F)) return 1;
   if (auto* c = dynamic_cast<TQXCalcField*>(F)) return c->DataType() == ftFloat ? 1 : 0;
   return 0;
 }
-
-// The eight-digit stamp (and time digits) a date, time or date-time field gives a picture.
-std::string StampText(TField* F) {
-  const TDateTime v = F->IsNull() ? 0 : F->AsDateTime();
-  if (v == 0) return "";
-  switch (F->DataType()) {
-    case ftDate: return qxfw::DateToStamp(v);
-    case ftTime: return qxfw::SetStampTime("", v);
-    default: {
-      std::string s = qxfw::DateToStamp(v);
-      if (v - std::floor(v) != 0) s = qxfw::DateTimeToStamp(v);
-      return s;
-    }
-  }
-}
-
-bool IsDateType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime; }
 
 std::string Formatted(const std::string& Text, const std::string& Pict, TField* F) {
   if (Pict.empty() || !qxhost::EngineStarted()) return Text;
@@ -756,7 +741,7 @@ void TQxCustomDbGrid::FillCacheEntry(TCacheEntry& E, TQxColumn* Column, bool Wit
   TQXField* comp = Column->Component();
   TField* f = Column->StoredField();
   if (f && comp && !comp->Pict().empty()) {
-    E.Text = IsDateType(f->DataType()) ? StampText(f) : f->AsString();
+    E.Text = IsStampField(f) ? StampTextOf(f) : f->AsString();
     E.Show = PaintingPasses(comp) ? 1 : 0;
     E.Background = comp->Color();
     E.FontColor = comp->Font()->GetColor();
@@ -872,7 +857,7 @@ std::string TQxCustomDbGrid::CellDisplayText(int ACol, int ARow) const {
   if (!column || !e || !column->StoredField() || !FDataLink->Active()) return "";
   TQXField* comp = column->Component();
   // An empty date stays an empty cell (the picture would draw its separators).
-  if (e->Text.empty() && IsDateType(column->StoredField()->DataType())) return "";
+  if (e->Text.empty() && IsStampField(column->StoredField())) return "";
   if (comp && !comp->Pict().empty()) return Formatted(e->Text, comp->Pict(), column->StoredField());
   return e->Text;
 }
@@ -933,7 +918,9 @@ void TQxCustomDbGrid::DrawIndicator(const TRect& R, int DataRow) {
     case 2: c->TextOut(cx - 4, cy - 6, "*"); break;
     default: break;
   }
-  if (image >= 3) c->FillRect(TRect{cx - 7, cy - 1, cx - 4, cy + 2});
+  // A selected record's dot: in the middle, or under the arrow of the current record.
+  if (image == 3) c->FillRect(TRect{cx - 2, cy - 1, cx + 1, cy + 2});
+  if (image == 4) c->FillRect(TRect{cx - 2, cy + 6, cx + 1, cy + 9});
 }
 
 bool TQxCustomDbGrid::HighlightCell(int DataCol, int DataRow, TGridDrawState State, const std::string&) {
@@ -1200,7 +1187,8 @@ void TQxCustomDbGrid::WndProc(TMessage& Message) {
     case WM_VSCROLL: {
       if (!FDataLink->Active() || !AcquireFocus()) return;
       TDataSet* d = FDataLink->DataSet();
-      const int code = int(Message.WParam & 0xFFFF), pos = int((Message.WParam >> 16) & 0xFFFF);
+      // The thumb's position whole: a bar over a million records goes past 16 bits.
+      const int code = int(Message.WParam & 0xFFFF), pos = int(uint32_t(Message.WParam >> 16));
       switch (code) {
         case SB_LINEUP: ScrollRecords(-FDataLink->ActiveRecord() - 1); break;
         case SB_LINEDOWN: ScrollRecords(FDataLink->RecordCount() - FDataLink->ActiveRecord()); break;

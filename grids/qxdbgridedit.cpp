@@ -3,6 +3,7 @@
 // the column components' entry rules.
 #include <algorithm>
 
+#include "forms/qxcombo.h"
 #include "grids/qxdbgrid.h"
 #include "grids/qxlookup.h"
 #include "grids/qxlookuplist.h"
@@ -24,21 +25,6 @@ using qxhost::TQXMacroObject;
 namespace {
 
 bool Failed(uint8_t Type) { return Type == 'U' || Type == 'E' || Type == 0; }
-
-bool IsDateType(TFieldType T) { return T == ftDate || T == ftTime || T == ftDateTime; }
-
-bool IsNumericType(TFieldType T) {
-  switch (T) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc: return true;
-    default: return false;
-  }
-}
 
 // The data set stands at its end, an appended record included.
 bool AtEnd(TDataSet* D) { return D->Eof() || D->AppendPending(); }
@@ -653,7 +639,8 @@ bool TQxCustomDbGrid::CanEditShowOnChar() {
 
 bool TQxCustomDbGrid::CanEditShow() {
   if (!FCanUpdate || !SelectedColumnExists()) return false;
-  if (FLayoutLock != 0 || !TQxCustomGrid::CanEditShow()) return false;
+  // The base answer without the on-character test of this class (which refuses memo fields).
+  if (FLayoutLock != 0 || !EditorMode() || !TQxCustomGrid::CanEditShowOnChar()) return false;
   return ColumnAllowsEditor(false);
 }
 
@@ -728,7 +715,7 @@ void TQxCustomDbGrid::PrepareEditorCell(TQXField* Component) {
   if (Component) {
     Component->SetOldtext(Component->GetText());
     TField* f = Component->GetField();
-    const bool empty = Component->GetText().empty() || (f && IsNumericType(f->DataType()) && f->AsFloat() == 0);
+    const bool empty = Component->GetText().empty() || (f && qxforms::IsNumberField(f) && f->AsFloat() == 0);
     TQXMacroObject* def = Component->Default();
     if (empty && !def->GetSource().empty() && qxhost::EngineStarted()) {
       def->ExecuteWith(Component->Dataset());
@@ -785,16 +772,8 @@ std::string TQxCustomDbGrid::GetCellEditText(int ACol, int) {
   TField* f = c ? c->StoredField() : nullptr;
   if (FDataLink->Active() && f) {
     TQXField* comp = c->Component();
-    if (comp && !comp->Pict().empty() && IsDateType(f->DataType())) {
-      const TDateTime v = f->IsNull() ? 0 : f->AsDateTime();
-      if (v != 0) {
-        if (f->DataType() == ftDate)
-          text = qxfw::DateToStamp(v);
-        else if (f->DataType() == ftTime)
-          text = qxfw::SetStampTime("", v);
-        else
-          text = v - int64_t(v) != 0 ? qxfw::DateTimeToStamp(v) : qxfw::DateToStamp(v);
-      }
+    if (comp && !comp->Pict().empty() && IsStampField(f)) {
+      text = StampTextOf(f);
     } else {
       text = f->Text();
     }

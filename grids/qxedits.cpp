@@ -323,21 +323,27 @@ void TQXEdit::FitEditWidth() {
   if (FEditRect.Width() < need) SetWidth(Width() + need - FEditRect.Width());
 }
 
+bool ReadDictionaryFill(TQXDataset* DataSet, const std::string& Field, TDictionaryFill& Fill) {
+  if (!DataSet || Field.empty()) return false;
+  TQXDictField* e = FindDictItemWithFallback(DataSet->DatabaseName(), DataSet->GetTableName(), Field, false, false);
+  if (!e) return false;
+  for (int i = 0; i < 6; ++i) Fill.Values[i] = GetDictValue(e, i);
+  Fill.CE = IsDictCE(e);
+  return true;
+}
+
 void TQXEdit::ApplyDictionary() {
   if (ComponentState().Contains(csLoading) || !ComponentState().Contains(csDesigning)) return;
   SetCaption(FDataField);
-  if (!FDataSet || FDataField.empty()) return;
-  TQXDictField* e =
-      FindDictItemWithFallback(FDataSet->DatabaseName(), FDataSet->GetTableName(), FDataField, false, false);
-  if (!e) return;
-  auto value = [&](int i) { return GetDictValue(e, i); };
-  if (!value(0).empty()) SetCaption(value(0));
-  if (!value(1).empty()) SetPict(value(1));
-  if (!value(2).empty()) FDefault->SetSource(value(2));
-  if (!value(3).empty()) FValid->SetSource(value(3));
-  if (!value(4).empty()) FWarning = value(4);
-  if (!value(5).empty()) SetHint(value(5));
-  FCE = IsDictCE(e);
+  TDictionaryFill d;
+  if (!ReadDictionaryFill(FDataSet, FDataField, d)) return;
+  if (!d.Values[0].empty()) SetCaption(d.Values[0]);
+  if (!d.Values[1].empty()) SetPict(d.Values[1]);
+  if (!d.Values[2].empty()) FDefault->SetSource(d.Values[2]);
+  if (!d.Values[3].empty()) FValid->SetSource(d.Values[3]);
+  if (!d.Values[4].empty()) FWarning = d.Values[4];
+  if (!d.Values[5].empty()) SetHint(d.Values[5]);
+  FCE = d.CE;
 }
 
 // ---- Painting ------------------------------------------------------------------------------

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dbtools/datadict.h"
 #include "forms/qxbutton.h"
+#include "forms/qxcombo.h"
 #include "forms/qxcontrol.h"
 #include "forms/qxeditor.h"
 #include "forms/qxmemo.h"
 #include "grids/qxdbgrid.h"
+#include "grids/qxedits.h"
 #include "grids/qxlist.h"
 #include "grids/qxlookup.h"
 #include "grids/qxlookuplist.h"
@@ -29,19 +30,6 @@ using qxhost::TQXMacroObject;
 namespace {
 
 bool Failed(uint8_t Type) { return Type == 'U' || Type == 'E' || Type == 0; }
-
-bool IsNumericType(TFieldType T) {
-  switch (T) {
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc: return true;
-    default: return false;
-  }
-}
 
 bool SameFont(TFont* A, TFont* B) {
   return A->GetHeight() == B->GetHeight() && A->GetPitch() == B->GetPitch() && A->GetStyle() == B->GetStyle() &&
@@ -535,18 +523,15 @@ void TQXField::SetDataField(const std::string& Value) {
 void TQXField::ApplyDictionary() {
   if (!ComponentState().Contains(csDesigning) || ComponentState().Contains(csLoading)) return;
   SetCaption(FDataField);
-  if (!FDataset || FDataField.empty()) return;
-  TQXDictField* e =
-      FindDictItemWithFallback(FDataset->DatabaseName(), FDataset->GetTableName(), FDataField, false, false);
-  if (!e) return;
-  auto value = [&](int i) { return GetDictValue(e, i); };
-  if (!value(0).empty()) SetCaption(value(0));
-  if (!value(1).empty()) SetPict(value(1));
-  if (!value(2).empty()) FDefault->SetSource(value(2));
-  if (!value(3).empty()) FValid->SetSource(value(3));
-  if (!value(4).empty()) FWarning = value(4);
-  if (!value(5).empty()) FHint = value(5);
-  FCE = IsDictCE(e);
+  TDictionaryFill d;
+  if (!ReadDictionaryFill(FDataset, FDataField, d)) return;
+  if (!d.Values[0].empty()) SetCaption(d.Values[0]);
+  if (!d.Values[1].empty()) SetPict(d.Values[1]);
+  if (!d.Values[2].empty()) FDefault->SetSource(d.Values[2]);
+  if (!d.Values[3].empty()) FValid->SetSource(d.Values[3]);
+  if (!d.Values[4].empty()) FWarning = d.Values[4];
+  if (!d.Values[5].empty()) FHint = d.Values[5];
+  FCE = d.CE;
 }
 
 void TQXField::AutoWidth() {
@@ -765,7 +750,7 @@ void TQXField::DefaultLink(TQXDataLink*, bool& Accept) {
   Accept = true;
   TField* f = GetField();
   if (!f) return;
-  const bool empty = f->Text().empty() || (IsNumericType(f->DataType()) && f->AsFloat() == 0);
+  const bool empty = f->Text().empty() || (qxforms::IsNumberField(f) && f->AsFloat() == 0);
   if (!empty || !RunRule(FDefault)) return;
   if (Failed(FDefault->ResultType) || Trim(FDefault->ResultText).empty()) return;
   TDataSet* d = f->DataSet();

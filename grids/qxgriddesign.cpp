@@ -42,12 +42,14 @@ void QXFieldCreateHandler(qxforms::TQXCustomForm* Form, const std::string& Class
   }
   if (qxforms::DesignerPasting() && Form) {
     if (auto* d = dynamic_cast<qxfw::TRTIDesigner*>(Form->Designer())) {
-      TComponentList selection;
+      TComponentList selection(false);
       d->GetSelections(&selection);
       if (selection.Count() > 0) return;
     }
   }
+  qxfw::ControlAtPointFound = false;
   TControl* under = Form ? qxfw::FindControlAtPoint(Form, Position, false) : nullptr;
+  qxfw::ControlAtPointFound = false;
   if (auto* grid = dynamic_cast<TQXGrid*>(under)) {
     gDesignGrid = grid;
     Answer = 2;
@@ -165,9 +167,9 @@ void TQxCustomDbGrid::StateChanged(WPARAM WParam, LPARAM LParam) {
     if (InplaceEditor() && FDefaultEditor) FDefaultEditor->SetParent(toRun ? this : nullptr);
     ForwardStateChange(QXM_STATECHANGE, WParam, LParam);
   } else if (WParam == 0) {
-    if (!toRun && FDefaultEditor) {
-      SetInplaceEditor(FDefaultEditor);
+    if (!toRun) {
       CloseEditor();
+      SetInplaceEditor(FDefaultEditor);
     }
     ForwardStateChange(QXM_STATECHANGE, WParam, LParam);
   }

@@ -1117,7 +1117,13 @@ void TQxCustomGrid::MouseMove(TShiftState Shift, int X, int Y) {
     const int span = std::max(length - size, 1);
     const int pos = b.Min + MulDivRound(std::clamp(p, 0, span), b.Max - b.Min, span);
     (void)c;
-    Perform(horz ? WM_HSCROLL : WM_VSCROLL, WPARAM(SB_THUMBTRACK | (pos << 16)), 0);
+    FBarTrack = pos;
+    // A bar the descendant keeps follows the drag itself (its owner moves only at the release).
+    if (!horz && FOwnVertBar && FVertBar.Pos != pos) {
+      FVertBar.Pos = pos;
+      Invalidate();
+    }
+    Perform(horz ? WM_HSCROLL : WM_VSCROLL, WPARAM(SB_THUMBTRACK) | (WPARAM(uint32_t(pos)) << 16), 0);
     return;
   }
   FLastMouse = {X, Y};
@@ -1161,8 +1167,8 @@ void TQxCustomGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y
   if (FBarDrag >= 0) {
     const bool horz = FBarDrag == 0;
     FBarDrag = -1;
-    const TScrollBarInfo& b = horz ? FHorzBar : FVertBar;
-    Perform(horz ? WM_HSCROLL : WM_VSCROLL, WPARAM(SB_THUMBPOSITION | (b.Pos << 16)), 0);
+    // The position where the thumb was let go, whole (the message's 16 bits hold a bar of 0..127 only).
+    Perform(horz ? WM_HSCROLL : WM_VSCROLL, WPARAM(SB_THUMBPOSITION) | (WPARAM(uint32_t(FBarTrack)) << 16), 0);
     return;
   }
   const bool designing = ComponentState().Contains(csDesigning);
@@ -1576,6 +1582,7 @@ void TQxCustomGrid::BarPress(int X, int Y, bool& Handled) {
     else {
       FBarDrag = horz ? 0 : 1;
       FBarGrab = offset - ScrollBarSize - thumb;
+      FBarTrack = (horz ? FHorzBar : FVertBar).Pos;
     }
     Handled = true;
   };

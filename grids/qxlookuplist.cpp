@@ -467,15 +467,86 @@ void TQXLookupList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int
   if (Button == mbLeft && !ComponentState().Contains(csDesigning) && DataSource() && DataLink()->Active() &&
       cell.Y >= FTitleOffset && !Shift.Contains(ssDouble)) {
     FSelecting = true;
+    FLastY = Y;
+    FScrollDirection = 0;
+    if (!FScrollTimer) {
+      FScrollTimer = new TTimer(this);
+      FScrollTimer->OnTimer = TNotifyEvent::Bind<&TQXLookupList::ScrollTick>(this);
+    }
+    FScrollTimer->SetInterval(60);
+    FScrollTimer->SetEnabled(true);
     if (oldHilite >= 0) InvalidateRow(oldHilite);
     InvalidateRow(Row());
   }
 }
 
+void TQXLookupList::TrackPointer(int Y) {
+  TDataSet* ds = DataLink()->DataSet();
+  if (!ds) return;
+  FLastY = Y;
+  const int firstTop = FTitleOffset > 0 ? CellRect(0, 0).Bottom : 0;
+  const int rows = DataLink()->RecordCount();
+  if (Y < firstTop) {
+    FScrollDirection = -1;
+    return;
+  }
+  const TGridCoord cell = MouseCoord(0, Y);
+  if (cell.Y < FTitleOffset || cell.Y - FTitleOffset >= rows) {
+    FScrollDirection = cell.Y < 0 || cell.Y - FTitleOffset >= rows ? 1 : 0;
+    return;
+  }
+  FScrollDirection = 0;
+  const int distance = cell.Y - FTitleOffset - DataLink()->ActiveRecord();
+  if (distance == 0) return;
+  const int old = Row();
+  ds->MoveBy(distance);
+  InvalidateRow(old);
+  InvalidateRow(Row());
+}
+
+bool TQXLookupList::OnColumnBorder(int X, int Y) {
+  if (FTitleOffset == 0 || Y < 0 || Y >= CellRect(0, 0).Bottom) return false;
+  for (int c = LeftCol(); c < ColCount(); ++c) {
+    const TRect r = CellRect(c, 0);
+    if (r.Right <= r.Left) break;
+    if (X >= r.Right - 3 && X < r.Right + 4) return true;
+  }
+  return false;
+}
+
+void TQXLookupList::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DESIGNHITTEST && ComponentState().Contains(csDesigning)) {
+    const int x = int16_t(Message.LParam & 0xFFFF), y = int16_t((Message.LParam >> 16) & 0xFFFF);
+    Message.Result = GridState() == gsColSizing || OnColumnBorder(x, y) ? 1 : 0;
+    return;
+  }
+  const bool sizing = GridState() == gsColSizing;
+  TCustomDBGrid::WndProc(Message);
+  if (sizing && ComponentState().Contains(csDesigning) && (Message.Msg == WM_MOUSEMOVE || Message.Msg == WM_LBUTTONUP))
+    Invalidate();
+}
+
+void TQXLookupList::MouseMove(TShiftState Shift, int X, int Y) {
+  TCustomDBGrid::MouseMove(Shift, X, Y);
+  if (FSelecting) TrackPointer(Y);
+}
+
+void TQXLookupList::ScrollTick(TObject*) {
+  TDataSet* ds = DataLink()->DataSet();
+  if (!FSelecting || !ds || !DataLink()->Active() || FScrollDirection == 0) return;
+  const int old = Row();
+  ds->MoveBy(FScrollDirection);
+  InvalidateRow(old);
+  InvalidateRow(Row());
+}
+
 void TQXLookupList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TCustomDBGrid::MouseUp(Button, Shift, X, Y);
+  if (FScrollTimer) FScrollTimer->SetEnabled(false);
   if (!FSelecting) return;
+  TrackPointer(Y);
   FSelecting = false;
+  FScrollDirection = 0;
   SelectCurrent();
   Invalidate();
 }

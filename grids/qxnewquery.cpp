@@ -187,7 +187,7 @@ void TQXNewQueryBuilder::FormCreate() {
   if (FFieldList->Count() == 0) {
     Grid->SetEnabled(false);
     FError = true;
-    UseAllFields();
+    if (!FInAllFields) UseAllFields();
     return;
   }
   Grid->SetRowCount(FFieldList->Count() + 1);
@@ -202,7 +202,7 @@ void TQXNewQueryBuilder::FormCreate() {
   for (const TRowDesc& d : FRows)
     if (d.Mode) shown.push_back(d);
   if (shown.empty()) {
-    UseAllFields();
+    if (!FInAllFields) UseAllFields();
     return;
   }
   FRows = shown;
@@ -247,9 +247,12 @@ void TQXNewQueryBuilder::UseAllFields() {
     const char l = FDataSet->GetFieldTypeLetter(name);
     if (l == 'C' || l == 'D' || l == 'L' || l == 'N') FFieldList->Add(name + ":1");
   }
-  if (FFieldList->Count() > 0) {
+  // Once only: a second pass that again finds nothing usable ends in the error state.
+  if (FFieldList->Count() > 0 && !FInAllFields) {
+    FInAllFields = true;
     FormCreate();
-    return;
+    FInAllFields = false;
+    if (!FRows.empty()) return;
   }
   FLastMessage = NavMsg(kNavNoLegalField);
   FPending.push_back(FLastMessage);

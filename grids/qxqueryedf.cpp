@@ -38,6 +38,11 @@ char TypeNameToLetter(const std::string& Name) {
 
 char ExpressionTypeLetter(TQXDataset* DataSet, const std::string& Text) {
   if (!DataSet || Trim(Text).empty()) return 'E';
+  // A plain field of an open data set: its own type, without running the language.
+  if (DataSet->Active() && DataSet->FindField(Trim(Text))) {
+    const char t = DataSet->GetFieldTypeLetter(Text);
+    return t == 'C' || t == 'D' || t == 'L' || t == 'N' ? t : 'E';
+  }
   qxhost::TQXMacroObject macro(DataSet);
   macro.SetSource(Text);
   try {

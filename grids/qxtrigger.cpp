@@ -7,6 +7,7 @@
 #include "forms/qxeditor.h"
 #include "forms/qxhtkey.h"
 #include "forms/qxmemo.h"
+#include "grids/qxdbgrid.h"
 #include "grids/qxlist.h"
 #include "grids/qxlookuplist.h"
 #include "qxfw/qxdialogs.h"
@@ -189,6 +190,21 @@ void Ttrigger::Resize() {
   Perform(EM_SETRECTNP, 0, LPARAM(&r));
 }
 
+void Ttrigger::Paint(TCanvas* c) {
+  if (Focused() || TextHidden() || !FButtonHolder || ComponentState().Contains(csDestroying)) {
+    TInplaceEdit::Paint(c);
+    return;
+  }
+  c->Brush().SetColor(Enabled() ? Color() : clBtnFace);
+  c->Brush().SetStyle(bsSolid);
+  c->FillRect(ClientRect());
+  const TRect r{1, 2, FButtonHolder->Left() - 2, Height()};
+  c->Font().Assign(Font());
+  if (!Enabled()) c->Font().SetColor(clGrayText);
+  c->Brush().SetStyle(bsClear);
+  c->TextRect(r, r.Left, r.Top, Text());
+}
+
 void Ttrigger::Notification(TComponent* AComponent, TOperation Operation) {
   TInplaceEdit::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -320,7 +336,9 @@ void Ttrigger::HandOver() {
   TComponent* connect = ConnectField();
   if (auto* memo = dynamic_cast<qxforms::TQXMemo*>(FEditor)) {
     memo->SetConnectObj(connect);
-    memo->Lines()->SetText(GetText());
+    // A column over a memo or other blob field gives its whole content, else the text shown.
+    TField* blob = ColumnBlobField();
+    memo->Lines()->SetText(blob ? blob->AsString() : GetText());
   } else if (auto* list = dynamic_cast<TQXList*>(FEditor)) {
     list->ConnectObj = connect;
     list->SetText(GetText());
@@ -333,6 +351,12 @@ void Ttrigger::HandOver() {
   } else if (auto* files = dynamic_cast<qxforms::TQXFileSel*>(FEditor)) {
     files->ConnectObj = connect;
   }
+}
+
+TField* Ttrigger::ColumnBlobField() const {
+  auto* column = dynamic_cast<TQXField*>(ConnectField());
+  TField* f = column ? column->GetField() : nullptr;
+  return f && (f->DataType() == ftMemo || f->IsBlob()) ? f : nullptr;
 }
 
 void Ttrigger::PopupClosed(TObject*) {
@@ -418,6 +442,14 @@ void Ttrigger::TakeValue() {
       value = memo->Lines()->Text();
       if (value.size() >= 1 && value.back() == '\n') value.pop_back();
       if (value.size() >= 1 && value.back() == '\r') value.pop_back();
+      if (TField* blob = ColumnBlobField()) {
+        // The memo goes into the column's field itself.
+        TDataSet* d = blob->DataSet();
+        if (!blob->CanModify()) return;
+        if (d->State() != dsEdit && d->State() != dsInsert) d->Edit();
+        blob->SetAsString(value);
+        return;
+      }
       if (!EditCanModify()) return;
       SetText(value);
       NotifyKillFocus();

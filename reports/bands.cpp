@@ -62,6 +62,18 @@ void TRptPanel::Paint() {
   C->Brush().SetStyle(bsSolid);
   C->FillRect(Rect(0, 0, W, H));
   TVisualReport* R = ReportOf(this);
+  // Where the band lies in the report's client area.
+  TPoint Offset{0, 0};
+  if (R)
+    for (TControl* P = this; P && P != R; P = P->Parent()) Offset = TPoint{Offset.X + P->Left(), Offset.Y + P->Top()};
+  if (Designing && R) {
+    // The part of the report's background picture that lies under the band.
+    if (TGraphic* G = R->Picture()->GetGraphic(); G && !G->GetEmpty()) {
+      TRect PR = R->DesignPictureRect();
+      OffsetRect(PR, -Offset.X, -Offset.Y);
+      C->StretchDraw(PR, G);
+    }
+  }
   if (Designing && FShowGrid) {
     // The grid counts from the report's client origin, so it runs on across bands and sub-bands.
     int GX = 8, GY = 8;
@@ -69,9 +81,6 @@ void TRptPanel::Paint() {
       GX = std::max(1, int(Env->GridSizeX));
       GY = std::max(1, int(Env->GridSizeY));
     }
-    TPoint Offset{0, 0};
-    for (TControl* P = this; P && P != R; P = P->Parent()) Offset = TPoint{Offset.X + P->Left(), Offset.Y + P->Top()};
-    if (!R) Offset = TPoint{0, 0};
     const int X0 = (GX - Offset.X % GX) % GX, Y0 = (GY - Offset.Y % GY) % GY;
     for (int Y = Y0; Y < H; Y += GY)
       for (int X = X0; X < W; X += GX) C->SetPixel(X, Y, clBlack);

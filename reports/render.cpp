@@ -852,8 +852,8 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
   }
   if (Band->AfterPrintHook) Band->AfterPrintHook(FPageCanvas.get(), BandRect, 1.0);
   // Advance.
-  if (FColumnOrientation != oVertical) LowestColumnY = std::max(LowestColumnY, CurrentY + Band->Height());
-  if (Column == FColumns || FColumnOrientation == oVertical || !dynamic_cast<TQXPageDetail*>(Band)) {
+  if (!ColumnsDown()) LowestColumnY = std::max(LowestColumnY, CurrentY + Band->Height());
+  if (Column == FColumns || ColumnsDown() || !dynamic_cast<TQXPageDetail*>(Band)) {
     CurrentY += Band->Height();
     if (FurthestPage > FCurrentPage) {
       EndPageCanvas();

@@ -23,6 +23,12 @@
 namespace qxreports {
 
 namespace {
+// The report and every band on it (their part of the background picture changed).
+void RepaintWithBands(TVisualReport* R) {
+  R->Invalidate();
+  for (int i = 0; i < R->ControlCount(); ++i)
+    if (auto* W = dynamic_cast<TWinControl*>(R->Controls(i))) W->Invalidate();
+}
 constexpr double kMmTenthToInch = 0.39370078740157480316;
 
 // The built-in papers (1/10 mm), used without a printer.
@@ -58,7 +64,52 @@ TVisualReport::TVisualReport(TComponent* AOwner)
   if (mkdtemp(Buf.data()) && qx::fileio::MakePrivateFolder(Buf.data())) FTempFolder = Buf.data();
   FPageForm = new TPageForm(this);
   FPageForm->FreeNotification(this);
+  FPicture = std::make_unique<TPicture>();
+  FPicture->OnChange = [this](TPicture*) { RepaintWithBands(this); };
   QueryPrinter();
+}
+
+// ---- Background picture ----
+
+void TVisualReport::SetPicture(TPicture* V) {
+  FPicture->Assign(V);
+  FPictureWidth = FPicture->GetWidth();
+  FPictureHeight = FPicture->GetHeight();
+  RepaintWithBands(this);
+}
+
+void TVisualReport::SetPictureWidth(int V) {
+  if (V == FPictureWidth) return;
+  FPictureWidth = V;
+  RepaintWithBands(this);
+}
+
+void TVisualReport::SetPictureHeight(int V) {
+  if (V == FPictureHeight) return;
+  FPictureHeight = V;
+  RepaintWithBands(this);
+}
+
+void TVisualReport::SetStretch(bool V) {
+  FStretch = V;
+  RepaintWithBands(this);
+}
+
+void TVisualReport::DrawBackgroundPicture(TCanvas* Canvas) {
+  TGraphic* G = FPicture->GetGraphic();
+  if (!Canvas || !G || G->GetEmpty()) return;
+  const int PageW = FColumnWidth * FColumns;
+  TRect R = FStretch ? TRect{LeftMargin, TopMargin, PageW - RightMargin, FPageHeight - BottomMargin}
+                     : TRect{LeftMargin, TopMargin, LeftMargin + FPictureWidth, TopMargin + FPictureHeight};
+  if (!FPrintPicture) {
+    const double Zoom = FDispPercent / 100.0;
+    R = TRect{int(R.Left * Zoom), int(R.Top * Zoom), int(R.Right * Zoom), int(R.Bottom * Zoom)};
+  }
+  Canvas->StretchDraw(R, G);
+}
+
+TRect TVisualReport::DesignPictureRect() const {
+  return FStretch ? ClientRect() : TRect{0, 0, FPictureWidth, FPictureHeight};
 }
 
 void TVisualReport::ShowProgressWindow() {
@@ -85,6 +136,7 @@ const bool AbortRegistered = [] {
 } // namespace
 
 TVisualReport::~TVisualReport() {
+  FPicture->OnChange = nullptr;
   DeleteTempFiles();
   if (!FTempFolder.empty()) rmdir(FTempFolder.c_str());
 }
@@ -482,6 +534,7 @@ void TVisualReport::Paint() {
   if (ComponentState().Contains(csDesigning)) {
     C->Brush().SetColor(clBtnShadow);
     C->FillRect(ClientRect());
+    if (TGraphic* G = FPicture->GetGraphic(); G && !G->GetEmpty()) C->StretchDraw(DesignPictureRect(), G);
     return;
   }
   if (!FPreviewBitmap || FPreviewBitmap->GetWidth() != Width() || FPreviewBitmap->GetHeight() != Height()) {
@@ -489,6 +542,8 @@ void TVisualReport::Paint() {
     RefreshPageImage();
   }
   C->Draw(0, 0, FPreviewBitmap.get());
+  // A picture that is not part of the pages shows over the page on the screen only.
+  if (!FPrintPicture) DrawBackgroundPicture(C);
 }
 
 // ---- Published properties ----
@@ -539,6 +594,10 @@ b.Property("FromPage", &TVisualReport::FromPage, &TVisualReport::SetFromPage).No
 b.Property("ToPage", &TVisualReport::ToPage, &TVisualReport::SetToPage).NoDefault();
 b.Property("ColumnOrientation", &TVisualReport::ColumnOrientation, &TVisualReport::SetColumnOrientation).NoDefault();
 b.Property("PrintPicture", &TVisualReport::PrintPicture, &TVisualReport::SetPrintPicture).NoDefault();
+b.Property("Stretch", &TVisualReport::Stretch, &TVisualReport::SetStretch).Default(false);
+b.Property("Picture", &TVisualReport::Picture, &TVisualReport::SetPicture);
+b.Property("PictureWidth", &TVisualReport::PictureWidth, &TVisualReport::SetPictureWidth).Default(0);
+b.Property("PictureHeight", &TVisualReport::PictureHeight, &TVisualReport::SetPictureHeight).Default(0);
 b.Property("BufferOption", &TVisualReport::BufferOption, &TVisualReport::SetBufferOption).NoDefault();
 b.Property("DispRecordProgress", &TVisualReport::DispRecordProgress, &TVisualReport::SetDispRecordProgress).NoDefault();
 b.Property("CellWidth", &TVisualReport::CellWidth, &TVisualReport::SetCellWidth).Default(30);

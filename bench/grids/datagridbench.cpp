@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchtables.h"
 #include "data/qxbde.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
@@ -55,36 +56,6 @@ std::string Value(uint32_t Row, int Col) {
   char b[16];
   std::snprintf(b, sizeof b, "%c%07u", 'A' + Col, Row);
   return b;
-}
-
-// A dBASE III table of 15 fields F01..F15, C(8) each, written in one go.
-void WriteDbf(const std::string& Path, uint32_t Count) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  const uint16_t headerLength = 32 + 32 * kCols + 1, recordLength = 1 + 8 * kCols;
-  unsigned char head[32] = {0x03, 126, 12, 17};
-  std::memcpy(head + 4, &Count, 4);
-  std::memcpy(head + 8, &headerLength, 2);
-  std::memcpy(head + 10, &recordLength, 2);
-  out.write(reinterpret_cast<const char*>(head), 32);
-  for (int c = 0; c < kCols; ++c) {
-    unsigned char field[32] = {};
-    std::snprintf(reinterpret_cast<char*>(field), 11, "F%02d", c + 1);
-    field[11] = 'C';
-    field[16] = 8;
-    out.write(reinterpret_cast<const char*>(field), 32);
-  }
-  out.put(0x0D);
-  std::string block;
-  for (uint32_t i = 0; i < Count; ++i) {
-    block += ' ';
-    for (int c = 0; c < kCols; ++c) block += Value(i + 1, c);
-    if (block.size() >= size_t(recordLength) * 65536) {
-      out.write(block.data(), std::streamsize(block.size()));
-      block.clear();
-    }
-  }
-  out.write(block.data(), std::streamsize(block.size()));
-  out.put(0x1A);
 }
 
 void WriteSqlite(const std::string& Path, uint32_t Count) {
@@ -263,7 +234,10 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const uint32_t records = argc > 2 ? uint32_t(std::stoul(argv[2])) : 1000000u;
   auto t0 = Clock::now();
-  WriteDbf(folder + "/GRIDS.DBF", records);
+  std::vector<std::string> names;
+  for (int c = 0; c < kCols; ++c) names.push_back(std::string("F") + (c < 9 ? "0" : "") + std::to_string(c + 1));
+  gridsbench::WriteDbf(folder + "/GRIDS.DBF", names, 8, records,
+                       [](uint32_t Row, int Col) { return Value(Row + 1, Col); });
   WriteSqlite(folder + "/grids.db", records);
   std::printf("tables of %u records: %.1f s\n", records, Milli(Clock::now() - t0) / 1e3);
   qxhost::SetEngineFolder(QX_ENGINE_DIR);

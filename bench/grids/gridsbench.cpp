@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "benchtables.h"
 #include "data/qxbde.h"
 #include "data/qxtable.h"
 #include "db/dbf.h"
@@ -30,35 +31,6 @@ std::string Code(uint32_t N) {
   return b;
 }
 
-// A dBASE III table of one character field CODE C(8), written in one go.
-void WriteTable(const std::string& Path, const std::vector<uint32_t>& Codes) {
-  std::ofstream out(Path, std::ios::binary | std::ios::trunc);
-  const uint32_t count = uint32_t(Codes.size());
-  const uint16_t headerLength = 32 + 32 + 1, recordLength = 1 + 8;
-  unsigned char head[32] = {0x03, 126, 12, 17};
-  std::memcpy(head + 4, &count, 4);
-  std::memcpy(head + 8, &headerLength, 2);
-  std::memcpy(head + 10, &recordLength, 2);
-  out.write(reinterpret_cast<const char*>(head), 32);
-  unsigned char field[32] = {'C', 'O', 'D', 'E'};
-  field[11] = 'C';
-  field[16] = 8;
-  out.write(reinterpret_cast<const char*>(field), 32);
-  out.put(0x0D);
-  std::string block;
-  block.reserve(size_t(recordLength) * 65536);
-  for (uint32_t i = 0; i < count; ++i) {
-    block += ' ';
-    block += Code(Codes[i]);
-    if (block.size() >= size_t(recordLength) * 65536) {
-      out.write(block.data(), std::streamsize(block.size()));
-      block.clear();
-    }
-  }
-  out.write(block.data(), std::streamsize(block.size()));
-  out.put(0x1A);
-}
-
 double Micro(Clock::duration D) { return std::chrono::duration<double, std::micro>(D).count(); }
 
 } // namespace
@@ -79,7 +51,8 @@ int main(int argc, char** argv) {
   std::mt19937 rng(44);
   std::shuffle(codes.begin(), codes.end(), rng);
   auto t0 = Clock::now();
-  WriteTable(folder + "/CODES.DBF", codes);
+  gridsbench::WriteDbf(folder + "/CODES.DBF", {"CODE"}, 8, records,
+                       [&](uint32_t Row, int) { return Code(codes[Row]); });
   std::remove((folder + "/CODES.MDX").c_str());
   std::remove((folder + "/CODES.mdx").c_str());
   RegisterBDEServer();

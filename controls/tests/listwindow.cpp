@@ -55,10 +55,8 @@ TEST(ListViewWindow, ClicksLettersAndF2AsAPersonUsesIt) {
   ASSERT_FALSE(win.empty());
   ASSERT_TRUE(Until([&] { return form->Active(); }));
 
-  const TPoint origin = form->ClientToScreen(Point(0, 0));
   auto clickAt = [&](TPoint clientOfView) {
-    TPoint s = lv->ClientToScreen(clientOfView);
-    x.Xdo({"mousemove", "--window", win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+    windowtest::MoveMouseTo(x, win, form, lv, clientOfView);
     x.Xdo({"click", "1"});
   };
   // A click on Carter's row, on its city.

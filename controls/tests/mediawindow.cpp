@@ -92,11 +92,9 @@ TEST(MediaPlayerWindow, ButtonsClickedWithTheMousePlayPauseStopAndMove) {
   ASSERT_FALSE(win.empty());
   ASSERT_TRUE(Until([&] { return form->Active(); }));
 
-  const TPoint origin = form->ClientToScreen(Point(0, 0));
   auto click = [&](TMPBtnType Button) {
     const TRect r = player->ButtonRect(Button);
-    const TPoint s = player->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
-    x.Xdo({"mousemove", "--window", win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+    windowtest::MoveMouseTo(x, win, form, player, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
     x.Xdo({"click", "1"});
   };
   auto panelIsYellow = [&] {

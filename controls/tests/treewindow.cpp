@@ -85,10 +85,8 @@ TEST(TreeViewWindow, ExpandsSelectsAndRenamesAsAPersonDoes) {
   ASSERT_FALSE(win.empty());
   ASSERT_TRUE(Until([&] { return form->Active(); }));
 
-  const TPoint origin = form->ClientToScreen(Point(0, 0));
   auto clickAt = [&](TPoint clientOfView) {
-    TPoint s = tv->ClientToScreen(clientOfView);
-    x.Xdo({"mousemove", "--window", win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+    windowtest::MoveMouseTo(x, win, form, tv, clientOfView);
     x.Xdo({"click", "1"});
   };
   TTreeNode* customers = tv->FindNode("customers");
@@ -169,11 +167,9 @@ TEST(TreeViewWindow, CutLabelsShowTipsAndDraggedNodesTheirPicture) {
   ASSERT_FALSE(win.empty());
   ASSERT_TRUE(Until([&] { return form->Active(); }));
 
-  const TPoint origin = form->ClientToScreen(Point(0, 0));
   auto moveTo = [&](TTreeNode* N, int Dx) {
     const TRect label = N->DisplayRect(true);
-    const TPoint s = tv->ClientToScreen(Point(label.Left + Dx, (label.Top + label.Bottom) / 2));
-    x.Xdo({"mousemove", "--window", win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+    windowtest::MoveMouseTo(x, win, form, tv, Point(label.Left + Dx, (label.Top + label.Bottom) / 2));
   };
   // Resting on the cut label: its tip with the whole caption; on a whole label: none.
   ASSERT_GT(orders->DisplayRect(true).Right, tv->ClientWidth()) << "the caption must be cut";

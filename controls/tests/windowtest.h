@@ -28,4 +28,10 @@ inline bool Until(const std::function<bool()>& Cond) {
   });
 }
 
+// Moves the mouse to point P of Control (client coordinates) on the form's window Win.
+inline void MoveMouseTo(qx::test::XSession& X, const std::string& Win, TCustomForm* Form, TControl* Control, TPoint P) {
+  const TPoint origin = Form->ClientToScreen(Point(0, 0)), s = Control->ClientToScreen(P);
+  X.Xdo({"mousemove", "--window", Win, std::to_string(s.X - origin.X), std::to_string(s.Y - origin.Y)});
+}
+
 } // namespace windowtest

@@ -17,15 +17,6 @@ namespace qxproduct {
 
 namespace {
 
-std::vector<TComponent*> Selection(TQXCustomDesigner* D) {
-  TComponentList list(false);
-  D->GetSelections(&list);
-  std::vector<TComponent*> r;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Items(i)) r.push_back(list.Items(i));
-  return r;
-}
-
 // The control a selected component stands on: itself, or the container of a
 // non-visual component.
 TControl* ControlOf(TQXCustomDesigner* D, TComponent* C) {
@@ -33,19 +24,9 @@ TControl* ControlOf(TQXCustomDesigner* D, TComponent* C) {
   return D->FindContainer(C);
 }
 
-struct TSwitch {
-  explicit TSwitch(bool& Flag) : F(Flag), Saved(Flag) { F = true; }
-  ~TSwitch() { F = Saved; }
-  bool& F;
-  bool Saved;
-};
-
 } // namespace
 
-bool& Pasting() {
-  static bool pasting = false;
-  return pasting;
-}
+bool& Pasting() { return qxforms::DesignerPasting(); }
 
 bool& ApplyingObjectDefaults() { return qxforms::DesignerPasting(); }
 
@@ -68,10 +49,8 @@ void EditCut(TObject*) {
 }
 
 void EditPaste(TObject*) {
-  TQXCustomDesigner* d = GetActiveProductDesigner();
-  if (!d) return;
-  TSwitch on(Pasting());
-  d->PasteFromClipboard();
+  // The designer's paste turns the paste switch on for its length.
+  if (TQXCustomDesigner* d = GetActiveProductDesigner()) d->PasteFromClipboard();
 }
 
 void EditDelete(TObject*) {
@@ -85,7 +64,7 @@ void EditSelectAll(TObject*) {
 void EditAlignToGrid(TObject*) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  for (TComponent* c : Selection(d)) {
+  for (TComponent* c : SelectedComponents(d)) {
     TControl* control = ControlOf(d, c);
     if (!control) continue;
     control->SetBounds(SnapToStep(control->Left(), d->GridX), SnapToStep(control->Top(), d->GridY), control->Width(),
@@ -97,7 +76,7 @@ void EditAlignToGrid(TObject*) {
 void EditBringToFront(TObject*) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  for (TComponent* c : Selection(d))
+  for (TComponent* c : SelectedComponents(d))
     if (TControl* control = ControlOf(d, c)) control->BringToFront();
   TComponent* root = d->DesignedRoot();
   for (TComponent* owner : {static_cast<TComponent*>(d->Form()), root}) {
@@ -110,14 +89,14 @@ void EditBringToFront(TObject*) {
 void EditSendToBack(TObject*) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  for (TComponent* c : Selection(d))
+  for (TComponent* c : SelectedComponents(d))
     if (TControl* control = ControlOf(d, c)) control->SendToBack();
 }
 
 void EditModifyToObjectDefault(TObject*) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d || !qxinsp::IsObjectDefaultEnabled()) return;
-  std::vector<TComponent*> sel = Selection(d);
+  std::vector<TComponent*> sel = SelectedComponents(d);
   auto reselect = [&] {
     if (sel.empty()) return;
     d->SelectComponent(d->Form());

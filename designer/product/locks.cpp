@@ -36,15 +36,6 @@ void RefreshInspector(TQXCustomDesigner* D) {
   if (D->ObjInspector) D->ObjInspector->UpdateValues();
 }
 
-std::vector<TComponent*> Selection(TQXCustomDesigner* D) {
-  TComponentList list(false);
-  D->GetSelections(&list);
-  std::vector<TComponent*> r;
-  for (int i = 0; i < list.Count(); ++i)
-    if (list.Items(i)) r.push_back(list.Items(i));
-  return r;
-}
-
 void ShowLockCaption(bool Locked) {
   if (!qxfw::SystemHooks().FindMenuItem) return;
   TMenuItem* item = qxfw::SystemHooks().FindMenuItem(kLockItem);
@@ -56,7 +47,7 @@ void ShowLockCaption(bool Locked) {
 void LockSelectHook(TComponent* Component) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  std::vector<TComponent*> sel = Selection(d);
+  std::vector<TComponent*> sel = SelectedComponents(d);
   TComponent* reference = sel.empty() ? (dynamic_cast<TControl*>(Component) ? Component : nullptr) : sel.front();
   if (reference) UpdateLockMenuItem(d, reference);
 }
@@ -64,7 +55,7 @@ void LockSelectHook(TComponent* Component) {
 void LockChanged() {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  for (TComponent* c : Selection(d))
+  for (TComponent* c : SelectedComponents(d))
     if (dynamic_cast<TControl*>(c)) {
       UpdateLockMenuItem(d, c);
       return;
@@ -158,7 +149,7 @@ void UpdateLockMenuItem(TQXCustomDesigner* Designer, TComponent* Reference) {
 void LockControlCommand(TObject*) {
   TQXCustomDesigner* d = GetActiveProductDesigner();
   if (!d) return;
-  std::vector<TComponent*> sel = Selection(d);
+  std::vector<TComponent*> sel = SelectedComponents(d);
   if (sel.empty() || !dynamic_cast<TControl*>(sel.front())) return;
   std::vector<TComponent*> list = d->LockedControls;
   if (d->IsLocked(sel.front())) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "ui/forms.h" // platform/ui
+#include "rtl/contnrs.h"
 #include "rtl/sysutils.h"
 #include "rtl/variants.h"
 #include "forms/naddprop.h"
+#include "forms/qxbutton.h"
 #include "forms/nvirprop.h"
 #include "forms/qxforms.h"
 #include "kit/capboard.h"
@@ -142,6 +144,16 @@ TQXCustomDesigner* ProductDesignerOf(TCustomForm* Form) {
 }
 
 TQXCustomDesigner* GetActiveProductDesigner() { return ProductDesignerOf(GetActiveDesignedForm()); }
+
+std::vector<TComponent*> SelectedComponents(qxkit::TRTCustomDesigner* Designer) {
+  std::vector<TComponent*> result;
+  if (!Designer) return result;
+  TComponentList list(false);
+  Designer->GetSelections(&list);
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Items(i)) result.push_back(list.Items(i));
+  return result;
+}
 
 TComponent* CheckNotContainer(TComponent* Component) {
   if (IsContainer(Component)) throw Exception(MsgText(101, 124));
@@ -567,13 +579,11 @@ void TQXCustomDesigner::CanDeleteComponent(TComponent* Component, bool& Allow) {
 void TQXCustomDesigner::ComponentDeleted(TComponent* Component) {
   if (OuterComponentRemoved) OuterComponentRemoved(Component);
   if (!DesignedForm || DesignedForm->ComponentState().Contains(csDestroying)) return;
-  TControl* counted = dynamic_cast<TControl*>(Component);
-  if (DeletingComponent) {
-    counted = DeletingTopControl;
-    DeletingComponent = nullptr;
-    DeletingTopControl = nullptr;
-  }
-  if (counted && counted != Component) RedrawLayerOf(counted);
+  // The control whose layer counts: the outermost one of a remembered deletion.
+  TControl* counted = DeletingComponent ? DeletingTopControl : dynamic_cast<TControl*>(Component);
+  DeletingComponent = nullptr;
+  DeletingTopControl = nullptr;
+  RedrawLayerOf(counted);
   if (!Component->Name().empty())
     DeleteAdditionalComponent(DesignedForm->StoreName(), DesignedForm->Kind(), Component->Name());
 }
@@ -768,11 +778,8 @@ void TQXCustomDesigner::DeleteComponent(TComponent* Component) {
 }
 
 TComponent* TQXCustomDesigner::GetSelectedComponent() {
-  TComponentList list(false);
-  GetSelections(&list);
-  for (int i = 0; i < list.Count(); ++i)
-    if (TComponent* c = list.Items(i)) return ComponentOf(c);
-  return FForm;
+  std::vector<TComponent*> selected = SelectedComponents(this);
+  return selected.empty() ? FForm : ComponentOf(selected.front());
 }
 
 void TQXCustomDesigner::SelectAllComponents() {
@@ -814,6 +821,20 @@ void TQXCustomDesigner::SetModified(bool Value) {
 void TQXCustomDesigner::CopySelection() {
   if (StateOf(FForm) == ssMove) return;
   TRTDesigner::CopySelection();
+}
+
+TComponent* TQXCustomDesigner::PasteComponents() {
+  bool& pasting = DesignerPasting();
+  const bool saved = pasting;
+  pasting = true;
+  try {
+    TComponent* last = TRTDesigner::PasteComponents();
+    pasting = saved;
+    return last;
+  } catch (...) {
+    pasting = saved;
+    throw;
+  }
 }
 
 void TQXCustomDesigner::HandleFormClose(TMessage& Message, TCustomForm* Form) {

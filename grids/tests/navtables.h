@@ -22,7 +22,7 @@
 
 namespace gridstest {
 
-struct TItemsTable {
+struct TNavItems {
   qx::test::ScratchDir Scratch{"qxnavig"};
   qxforms::TQXForm* Form = nullptr;
   TQXTable* Table = nullptr;
@@ -44,7 +44,7 @@ struct TItemsTable {
             {"GH", "O'Brien", 99, true, 28}};
   }
 
-  explicit TItemsTable(bool Open = true) {
+  explicit TNavItems(bool Open = true) {
     RequireEngine();
     FreeDatabaseManagers();
     RegisterBDEServer();
@@ -97,7 +97,7 @@ struct TItemsTable {
       return answer;
     });
   }
-  ~TItemsTable() {
+  ~TNavItems() {
     qxfw::SetDialogTestHook(nullptr);
     Form->Free();
     FreeDatabaseManagers();

@@ -10,7 +10,10 @@
 #include "grids/qxlookup.h"
 #include "grids/qxtrigger.h"
 #include "host/qxmacobj.h"
+#include "host/qxmethods.h"
+#include "forms/qxmemo.h"
 #include "itemstable.h"
+#include "ui/timer.h"
 #include "qxfw/qxlistbox.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/filer.h"
@@ -500,6 +503,13 @@ TEST(DataGridForm, StoredOrderLockAndEditorComeBackFromTheForm) {
   EXPECT_TRUE(trigger->Visible());
   EXPECT_EQ(trigger->ConnectField(), name);
   EXPECT_EQ(trigger->GetText(), "name 1");
+  // The switch to run state takes a trigger of a grid of several columns off the grid; before a
+  // switch to design state the editor closes.
+  g->Perform(QXM_STATECHANGE, 1, MAKELPARAM(1, 0));
+  EXPECT_EQ(trigger->Parent(), nullptr);
+  g->Perform(QXM_STATECHANGE, 0, MAKELPARAM(0, 1));
+  EXPECT_FALSE(g->EditorMode());
+  EXPECT_EQ(g->InplaceEditor(), g->DefaultEditor());
   // Written back, the stored indexes follow the columns.
   TMemoryStream out;
   WriteComponentToStream(&out, form);
@@ -607,4 +617,185 @@ TEST(GridDesign, HooksAndDrops) {
   qxfw::TQXListBox box(t.Form);
   EXPECT_TRUE(g->AcceptsFieldDrop(&box));
   EXPECT_FALSE(g->AcceptsFieldDrop(t.Table));
+}
+
+TEST(DataGridLanguage, ProgramsMoveSelectAndReadTheGrid) {
+  TItemsGrid t(4);
+  TQXGrid* g = t.Grid;
+  auto call = [&](TObject* O, const char* Name, uint8_t Kind, std::vector<Variant> Args = {},
+                  const Variant* Assign = nullptr) {
+    qxhost::TQXParamList list;
+    qxhost::TQXFoundMember m = qxhost::FindMember(O, Name, Kind, false, &list);
+    EXPECT_TRUE(m.MethodObj) << Name;
+    if (!m.MethodObj) return Variant();
+    for (size_t i = 0; i < Args.size(); ++i) list.SetValue(int(i), Args[i]);
+    if (Assign) list.SetValue(qxhost::kAssignIndex, *Assign);
+    m.MethodObj->CallMethod(O, m.Id, list, Assign != nullptr);
+    return Assign ? Variant() : list.GetValue(qxhost::kResultIndex);
+  };
+  call(g, "NextRow", qxhost::mkMethod);
+  EXPECT_EQ(t.Code(), ItemCode(2));
+  call(g, "PriorRow", qxhost::mkMethod);
+  EXPECT_EQ(t.Code(), ItemCode(1));
+  EXPECT_EQ(call(g, "FieldCount", qxhost::mkProperty).AsInteger(), 4);
+  EXPECT_EQ(call(g, "GetEditText", qxhost::mkMethod, {Variant(2), Variant(1)}).AsString(), "name 1");
+  EXPECT_EQ(call(g, "GetEditLimit", qxhost::mkMethod).AsInteger(), 6);
+  EXPECT_EQ(call(g, "Fields", qxhost::mkProperty, {Variant(1)}), qxhost::ObjectVariant(t.Table->FieldByName("NAME")));
+  const Variant two(2);
+  call(g, "SelectedIndex", qxhost::mkProperty, {}, &two);
+  EXPECT_EQ(g->Col(), 3);
+  EXPECT_EQ(call(g, "SelectedField", qxhost::mkProperty), qxhost::ObjectVariant(t.Table->FieldByName("QTY")));
+  // Selection and deletion as a program drives them.
+  g->SetMultiSelect(true);
+  const Variant yes(true);
+  call(g, "SetSelect", qxhost::mkMethod, {yes});
+  EXPECT_TRUE(call(g, "IsSelected", qxhost::mkMethod).AsBoolean());
+  call(g, "SelectAll", qxhost::mkMethod);
+  EXPECT_EQ(call(g, "SelectCount", qxhost::mkProperty).AsInteger(), 4);
+  call(g, "ClearSelect", qxhost::mkMethod);
+  EXPECT_EQ(call(g, "SelectCount", qxhost::mkProperty).AsInteger(), 0);
+  call(g, "DeleteSelect", qxhost::mkMethod, {Variant(true)});
+  EXPECT_EQ(t.Table->RecordCount(), 3);
+  // The columns and a column component.
+  const Variant columns = call(g, "Columns", qxhost::mkProperty);
+  ASSERT_EQ(columns, qxhost::ObjectVariant(g->Columns()));
+  EXPECT_EQ(call(g->Columns(), "Count", qxhost::mkProperty).AsInteger(), 4);
+  EXPECT_EQ(call(g->Columns(), "Fields", qxhost::mkProperty, {Variant(1)}), qxhost::ObjectVariant(t.Fields[1]));
+  EXPECT_EQ(call(t.Fields[1], "TransferedText", qxhost::mkProperty).AsString(), "name 2");
+  EXPECT_EQ(call(t.Fields[1], "Parent", qxhost::mkProperty), qxhost::ObjectVariant(g));
+  EXPECT_EQ(call(t.Fields[1], "Field", qxhost::mkProperty), qxhost::ObjectVariant(t.Table->FieldByName("NAME")));
+}
+
+TEST(DataGridMouse, ClicksSelectRecordsAndTheThumbMovesByRecordNumber) {
+  TItemsGrid t(50);
+  TQXGrid* g = t.Grid;
+  g->SetMultiSelect(true);
+  FocusGrid(t);
+  auto click = [&](int Row, TShiftState Shift) {
+    const TRect r = g->CellBounds(2, Row);
+    const int x = r.Left + 5, y = r.Top + 5;
+    WPARAM keys = MK_LBUTTON;
+    if (Shift.Contains(ssShift)) keys |= MK_SHIFT;
+    if (Shift.Contains(ssCtrl)) keys |= MK_CONTROL;
+    SetCurrentKeyboardState(Shift);
+    g->Perform(WM_LBUTTONDOWN, keys, MAKELPARAM(x, y));
+    g->Perform(WM_LBUTTONUP, keys & ~WPARAM(MK_LBUTTON), MAKELPARAM(x, y));
+    SetCurrentKeyboardState({});
+  };
+  // Ctrl+click toggles single records (the current one taken along first); a plain click clears.
+  click(3, TShiftState{ssCtrl});
+  EXPECT_EQ(t.Code(), ItemCode(3));
+  EXPECT_EQ(g->SelectCount(), 2);
+  click(5, TShiftState{ssCtrl});
+  EXPECT_EQ(g->SelectCount(), 3);
+  click(5, TShiftState{ssCtrl});
+  EXPECT_EQ(g->SelectCount(), 2);
+  click(2, {});
+  EXPECT_EQ(g->SelectCount(), 0);
+  // Shift+click: the range from the anchor to the clicked record.
+  click(5, TShiftState{ssShift});
+  EXPECT_EQ(g->SelectCount(), 4);
+  EXPECT_EQ(t.Code(), ItemCode(5));
+  // The vertical bar runs over record numbers: the thumb dragged to the bar's middle lands
+  // on the record in the middle, and the bar's position follows the record.
+  const TQxCustomGrid::TScrollBarInfo bar = g->VertScrollInfo();
+  EXPECT_EQ(bar.Min, 1);
+  EXPECT_EQ(bar.Pos, 5);
+  const int length = g->GetClientRect().Height() - 2 * TQxCustomGrid::ScrollBarSize;
+  int size = 0, thumbTop = 0;
+  {
+    const int span = bar.Max - bar.Min;
+    size = std::max(8, length / 8);
+    thumbTop = TQxCustomGrid::ScrollBarSize + (bar.Pos - bar.Min) * (length - size) / span;
+  }
+  const int x = g->ClientWidth() + TQxCustomGrid::ScrollBarSize / 2;
+  g->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, thumbTop + 2));
+  g->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, thumbTop + 2 + (length - size) / 2));
+  g->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, thumbTop + 2 + (length - size) / 2));
+  const int middle = t.Table->RecNo();
+  EXPECT_GT(middle, 20);
+  EXPECT_LT(middle, 40);
+  EXPECT_EQ(g->VertScrollInfo().Pos, middle);
+  EXPECT_EQ(t.Cell(1, g->Row()), t.Code());
+}
+
+TEST(GridDesign, AColumnIsMadeOnlyOnAGrid) {
+  TItemsGrid t(2);
+  // Made by a program on the grid: it joins the grid as a new column.
+  TComponent* made = qxforms::CreateFormComponent(t.Form, "TQXField", "FEXTRA", "Grid1", true, 0, 0);
+  auto* f = dynamic_cast<TQXField*>(made);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->Grid(), t.Grid);
+  EXPECT_EQ(t.Grid->Columns()->Count(), 5);
+  EXPECT_EQ(CurrentDesignGrid(), nullptr);
+  // Off a grid it is not made, and nothing is said.
+  EXPECT_EQ(qxforms::CreateFormComponent(t.Form, "TQXField", "FOFF", "", true, 300, 300), nullptr);
+  EXPECT_EQ(t.Form->FindComponent("FOFF"), nullptr);
+  EXPECT_TRUE(t.Shown.empty());
+}
+
+TEST(DataGridEditing, AMemoColumnEditsItsWholeFieldInThePopup) {
+  TItemsGrid t(1);
+  {
+    std::unique_ptr<TTable> n(new TTable(nullptr));
+    n->SetDatabaseName(t.Scratch.Path());
+    n->SetTableName("NOTES");
+    n->FieldDefs()->Add("CODE", ftString, 4);
+    n->FieldDefs()->Add("NOTE", ftMemo);
+    n->CreateTable();
+    n->Open();
+    n->Append();
+    n->FieldByName("CODE")->SetAsString("A");
+    n->FieldByName("NOTE")->SetAsString("first line\r\nsecond line");
+    n->Post();
+    n->Close();
+  }
+  auto* notes = new TQXTable(t.Form);
+  notes->SetName("NOTES");
+  notes->SetDatabaseName(t.Scratch.Path());
+  notes->SetTableName("NOTES");
+  notes->Open();
+  auto* memo = new qxforms::TQXMemo(t.Form);
+  memo->SetParent(t.Form);
+  memo->SetBounds(0, 300, 200, 80);
+  memo->SetVisible(false);
+  auto* g = new TQXGrid(t.Form);
+  g->SetParent(t.Form);
+  g->SetBounds(0, 200, 400, 100);
+  for (const char* name : {"CODE", "NOTE"}) {
+    SetCurrentDesignGrid(g);
+    auto* f = new TQXField(t.Form);
+    f->SetDataset(notes);
+    f->SetDataField(name);
+    if (std::string(name) == "NOTE") f->SetEditor(memo);
+  }
+  Application->ProcessMessages();
+  g->SetFocus();
+  g->MoveToColumn(2);
+  g->SetEditorMode(true);
+  auto* trigger = dynamic_cast<Ttrigger*>(g->InplaceEditor());
+  ASSERT_NE(trigger, nullptr);
+  auto* timer = new TTimer(t.Form);
+  timer->SetInterval(10);
+  std::string shown;
+  std::function<void()> step = [&] {
+    TinplaceFrmDlg* popup = trigger->Popup();
+    if (!popup || !popup->Visible()) return;
+    shown = memo->Lines()->Text();
+    memo->Lines()->SetText("changed\r\nnotes");
+    popup->SetModalResult(mrOk);
+  };
+  struct Tick : TObject {
+    std::function<void()>* f;
+    void Fire(TObject*) { (*f)(); }
+  } tick;
+  tick.f = &step;
+  timer->SetOnTimer(TNotifyEvent::Bind<&Tick::Fire>(&tick));
+  timer->SetEnabled(true);
+  trigger->OpenPopup();
+  timer->SetEnabled(false);
+  // The whole memo went into the pop-up, and the edited text into the field.
+  EXPECT_NE(shown.find("second line"), std::string::npos) << shown;
+  notes->Post();
+  EXPECT_EQ(gridstest::ReadWithDbfread(t.Scratch.Path() + "/NOTES.DBF", "NOTE"), "'changed\\r\\nnotes'");
 }

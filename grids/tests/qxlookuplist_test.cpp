@@ -413,3 +413,64 @@ TEST(LookupList, RefusesADataSetOfAnotherKind) {
   source->SetDataSet(mem);
   EXPECT_THROW(l->SetDataSource(source), EInvalidOperation);
 }
+
+TEST(LookupList, DragSelectionFollowsThePointerAndScrollsPastTheRows) {
+  TCodesTable t;
+  TQXLookupList* l = t.List();
+  l->SetBounds(0, 0, 200, 80); // a few rows show
+  t.Form->Show();
+  l->SetValue("");
+  t.Table->First();
+  const TRect first = l->CellRect(0, l->TitleRowOffset());
+  const int rowHeight = first.Height();
+  const int x = first.Left + 5;
+  auto at = [&](int Row) { return first.Top + Row * rowHeight + 2; };
+  l->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, at(0)));
+  ASSERT_TRUE(l->Selecting());
+  ASSERT_NE(l->ScrollTimer(), nullptr);
+  EXPECT_TRUE(l->ScrollTimer()->Enabled());
+  EXPECT_EQ(l->ScrollTimer()->Interval(), 60u);
+  EXPECT_EQ(t.Code(), "0101");
+  // Moved down two rows: the third record in tag order.
+  l->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, at(2)));
+  EXPECT_EQ(t.Code(), "0124");
+  // Below the client area: each tick scrolls one record on.
+  l->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, l->ClientHeight() + 20));
+  l->ScrollTimer()->OnTimer(l->ScrollTimer());
+  EXPECT_EQ(t.Code(), "0200");
+  l->ScrollTimer()->OnTimer(l->ScrollTimer());
+  EXPECT_EQ(t.Code(), "0300");
+  // Above it: back.
+  l->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, -10));
+  l->ScrollTimer()->OnTimer(l->ScrollTimer());
+  EXPECT_EQ(t.Code(), "0200");
+  // The release takes the record: the timer stops and the value is the record's.
+  l->Perform(WM_LBUTTONUP, 0, MAKELPARAM(x, -10));
+  EXPECT_FALSE(l->Selecting());
+  EXPECT_FALSE(l->ScrollTimer()->Enabled());
+  EXPECT_EQ(l->Value(), t.Code());
+}
+
+TEST(LookupList, DesignTimeColumnsAreSizedThroughTheDesignersHitTest) {
+  TCodesTable t;
+  TQXLookupList* l = t.List();
+  l->SetLookupDisplay("CODE;NAME");
+  t.Form->Show();
+  t.Form->SetDesigning(true);
+  const TRect title = l->CellRect(0, 0);
+  const int border = title.Right;
+  const int y = title.Top + 3;
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border, y)), 1);
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border - 20, y)), 0);
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border, title.Bottom + 5)), 0); // a data row
+  const int before = l->ColWidths(0);
+  l->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(border, y));
+  EXPECT_EQ(l->GridState(), gsColSizing);
+  // While sizing, the designer passes everything on.
+  EXPECT_EQ(l->Perform(CM_DESIGNHITTEST, 0, MAKELPARAM(border + 30, y + 40)), 1);
+  l->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(border + 30, y));
+  l->Perform(WM_LBUTTONUP, 0, MAKELPARAM(border + 30, y));
+  EXPECT_EQ(l->ColWidths(0), before + 30);
+  EXPECT_EQ(l->GridState(), gsNormal);
+  t.Form->SetDesigning(false);
+}

@@ -16,7 +16,7 @@
 namespace {
 
 using namespace qxgrids;
-using gridstest::TItemsTable;
+using gridstest::TNavItems;
 
 std::vector<int> Lefts(TQXNavigator* N) {
   std::vector<int> l;
@@ -99,7 +99,7 @@ TEST(Navigator, LayoutSpreadsSparePixelsAndOnlyRaisesTheSize) {
 }
 
 TEST(Navigator, ButtonsFollowTheTableAndAQuery) {
-  TItemsTable t(false);
+  TNavItems t(false);
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   int changes = 0;
@@ -144,7 +144,7 @@ TEST(Navigator, ButtonsFollowTheTableAndAQuery) {
 }
 
 TEST(Navigator, ButtonActionsConfirmationsMacrosAndClicks) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetButtonEnabled("1111111111111");
@@ -222,7 +222,7 @@ TEST(Navigator, ButtonActionsConfirmationsMacrosAndClicks) {
 }
 
 TEST(Navigator, ShortCutsRunTheFirstButtonInTheirOrder) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetDataSet(t.Table);
@@ -246,7 +246,7 @@ TEST(Navigator, ShortCutsRunTheFirstButtonInTheirOrder) {
 }
 
 TEST(Navigator, LinkPanelFollowsEditingUntilReleased) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetDataSet(t.Table);
@@ -271,7 +271,7 @@ TEST(Navigator, LinkPanelFollowsEditingUntilReleased) {
 }
 
 TEST(Navigator, StoredListsReplaceTheOnesInMemory) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = new TQXNavigator(t.Form);
   n->SetName("Nav1");
   n->SetParent(t.Form);
@@ -317,7 +317,7 @@ TEST(Navigator, StoredListsReplaceTheOnesInMemory) {
 }
 
 TEST(Navigator, LanguageFaces) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetDataSet(t.Table);

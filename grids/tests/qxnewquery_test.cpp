@@ -9,12 +9,15 @@
 #include "grids/qxnavig.h"
 #include "grids/qxqueryedf.h"
 #include "navtables.h"
+#include "data/qxdisplayfields.h"
+#include "design/propedit.h"
+#include "dialogdrive.h"
 #include "sqltestutil.h"
 
 namespace {
 
 using namespace qxgrids;
-using gridstest::TItemsTable;
+using gridstest::TNavItems;
 
 struct TBuilder {
   TQXNavigator* Nav;
@@ -41,7 +44,7 @@ struct TBuilder {
   }
 };
 
-TQXNavigator* NewNavigator(TItemsTable& t, const std::string& Fields) {
+TQXNavigator* NewNavigator(TNavItems& t, const std::string& Fields) {
   auto* n = new TQXNavigator(t.Form);
   n->SetParent(t.Form);
   n->SetDataSet(t.Table);
@@ -98,7 +101,7 @@ TEST(QueryFunctions, TypesModesAndOperators) {
 }
 
 TEST(QueryConditionEditor, ModesCycleAndEntriesAreWrittenBack) {
-  TItemsTable t;
+  TNavItems t;
   TStringList list;
   list.SetText("PRICE:2\nNOSUCH+1:1\n:3\nCODE:1");
   auto* f = new TQXQueryEdfForm(t.Table, &list);
@@ -157,7 +160,7 @@ TEST(QueryConditionEditor, ModesCycleAndEntriesAreWrittenBack) {
 
 // Row values, mode by mode, and the two texts they give (the language filter on the table).
 TEST(FilterBuilder, LanguageTextsPerTypeAndModeFilterTheTable) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = NewNavigator(t, "NAME:1\nNAME:2\nPRICE:3\nPAID:1\nDUE:3\nCODE:3");
   struct Case {
     std::vector<std::array<const char*, 3>> Rows; // value, end value, connector per row (6 rows)
@@ -209,7 +212,7 @@ TEST(FilterBuilder, LanguageTextsPerTypeAndModeFilterTheTable) {
 }
 
 TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
-  TItemsTable t;
+  TNavItems t;
   auto* n = NewNavigator(t, "");
   {
     TBuilder b(n, t.Table);
@@ -223,23 +226,31 @@ TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
     EXPECT_EQ(n->QueryData()->Count(), 5);
     EXPECT_EQ(Codes(t.Table), (std::vector<std::string>{"AB", "AB", "GH"}));
   }
-  TBuilder again(n, t.Table);
-  EXPECT_EQ(again->Grid->Cells(3, 1), "B");
-  EXPECT_EQ(again->Grid->Cells(3, 3), "99");
-  EXPECT_EQ(again->Connectors()[2], "Or");
-  EXPECT_EQ(again->Grid->Cells(1, 1), ""); // the first value row shows no connector
-  EXPECT_EQ(again->Grid->Cells(1, 3), "Or");
-  EXPECT_EQ(again->Grid->Cells(1, 2), "");
-  // Number check: reported, never refused by itself.
-  again->Grid->SetCells(3, 3, "");
-  again->CheckNumberCell(3, 3);
-  EXPECT_EQ(again->LastMessage(), "This is not a number,InputError!");
-  again->Grid->SetCells(3, 3, "9x9");
-  again->CheckNumberCell(3, 3);
-  EXPECT_EQ(again->LastMessage(), "There are some errors in your input!");
-  again->ClearClick(nullptr);
-  EXPECT_EQ(n->QueryData()->Count(), 0);
-  EXPECT_EQ(again->Grid->Cells(3, 1), "");
+  {
+    TBuilder again(n, t.Table);
+    EXPECT_EQ(again->Grid->Cells(3, 1), "B");
+    EXPECT_EQ(again->Grid->Cells(3, 3), "99");
+    EXPECT_EQ(again->Connectors()[2], "Or");
+    EXPECT_EQ(again->Grid->Cells(1, 1), ""); // the first value row shows no connector
+    EXPECT_EQ(again->Grid->Cells(1, 3), "Or");
+    EXPECT_EQ(again->Grid->Cells(1, 2), "");
+    // Number check: reported, never refused by itself.
+    again->Grid->SetCells(3, 3, "");
+    again->CheckNumberCell(3, 3);
+    EXPECT_EQ(again->LastMessage(), "This is not a number,InputError!");
+    again->Grid->SetCells(3, 3, "9x9");
+    again->CheckNumberCell(3, 3);
+    EXPECT_EQ(again->LastMessage(), "There are some errors in your input!");
+    again->ClearClick(nullptr);
+    EXPECT_EQ(n->QueryData()->Count(), 0);
+    EXPECT_EQ(again->Grid->Cells(3, 1), "");
+  }
+  // A list whose entries no longer evaluate: every usable field instead.
+  auto* stale = NewNavigator(t, "NOSUCH+1:1\nNOSUCH:2");
+  TBuilder b(stale, t.Table);
+  EXPECT_FALSE(b->ErrorState());
+  EXPECT_EQ(b->RowCountWithMode(), 5);
+  EXPECT_EQ(stale->FieldList()->CommaText(), "CODE:1,NAME:1,PRICE:1,PAID:1,DUE:1");
 }
 
 // The same rows on a query: a WHERE condition with bound values, and the rows a hand-written
@@ -247,7 +258,7 @@ TEST(FilterBuilder, RowsComeBackAndAnEmptyListTakesAllFields) {
 class FilterBuilderSQL : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
-  TItemsTable t;
+  TNavItems t;
   TComponent owner(nullptr);
   dbtest::MakeSqlDatabase(&owner, GetParam(), "QXFILTERDB", t.Scratch.Path());
   auto exec = [&](const std::string& S) { dbtest::Exec(&owner, "QXFILTERDB", S); };
@@ -328,3 +339,119 @@ TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterBuilderSQL, ::testing::Values("SQLite", "PostgreSQL"));
+
+// The object inspector's editors of FieldList and LocateFields, their dialogs answered.
+TEST(NavigatorEditors, FieldListAndLocateFieldsAreEditedInTheirDialogs) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "PRICE:3");
+  n->LocateFields()->SetText("NAME\nNOSUCH");
+  t.Table->Close();
+  PPropInfo info = GetPropInfo(TQXNavigator::StaticClass(), "FieldList");
+  ASSERT_NE(info, nullptr);
+  TPropertyEditorPtr ed = CreatePropertyEditor(info, 1, nullptr, TQXNavigator::StaticClass());
+  ASSERT_NE(dynamic_cast<TQueryListProperty*>(ed.get()), nullptr);
+  ed->SetPropEntry(0, n, info);
+  EXPECT_EQ(ed->GetValue(), "(Selected Fields List)");
+  EXPECT_TRUE(ed->GetAttributes().Contains(paDialog));
+  EXPECT_FALSE(ed->GetAttributes().Contains(paSubProperties));
+  fwtest::WhenShown<TQXQueryEdfForm>([](TQXQueryEdfForm* f) {
+    f->FieldsListGrid->SetRow(1); // CODE
+    f->AddButtonClick(nullptr);
+    f->OKBtnClick(nullptr);
+  });
+  ed->Edit();
+  EXPECT_EQ(n->FieldList()->CommaText(), "PRICE:3,CODE:1");
+  EXPECT_FALSE(t.Table->Active()); // closed again as it was
+
+  info = GetPropInfo(TQXNavigator::StaticClass(), "LocateFields");
+  ASSERT_NE(info, nullptr);
+  ed = CreatePropertyEditor(info, 1, nullptr, TQXNavigator::StaticClass());
+  ASSERT_NE(dynamic_cast<TLocateFieldsProperty*>(ed.get()), nullptr);
+  ed->SetPropEntry(0, n, info);
+  t.Table->Open();
+  fwtest::WhenShown<TDisplayFieldsForm>([](TDisplayFieldsForm* f) {
+    // NAME is chosen already (NOSUCH is gone); CODE joins it.
+    EXPECT_EQ(f->SelectedNames(), std::vector<std::string>{"NAME"});
+    f->PreSelect("CODE");
+    f->Button1->Click();
+  });
+  ed->Edit();
+  EXPECT_EQ(n->LocateFields()->CommaText(), "NAME,CODE");
+}
+
+TEST(NavigatorEditors, PriorAndNextRepeatWhileHeld) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "");
+  t.Form->Show();
+  TQXNavButton* next = n->Button(nbNext);
+  EXPECT_TRUE(next->AllowTimer);
+  EXPECT_FALSE(n->Button(nbLast)->AllowTimer);
+  next->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  ASSERT_NE(next->RepeatTimer(), nullptr);
+  EXPECT_TRUE(next->RepeatTimer()->Enabled());
+  EXPECT_EQ(next->RepeatTimer()->Interval(), 400u);
+  next->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(next->RepeatTimer()->Enabled());
+}
+
+TEST(FilterBuilder, ConditionKeysAndCellsThatCannotBeSelected) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "CODE:1\nPRICE:3\nPAID:1");
+  TBuilder b(n, t.Table);
+  bool can = true;
+  b->GridSelectCell(b->Grid, 4, 1, can); // the end value of a row that is no range
+  EXPECT_FALSE(can);
+  can = true;
+  b->GridSelectCell(b->Grid, 4, 2, can);
+  EXPECT_TRUE(can);
+  EXPECT_EQ(b->Grid->Cells(3, 0), "StartValue");
+  EXPECT_EQ(b->Grid->Cells(4, 0), "EndValue");
+  EXPECT_EQ(b->LastMessage(), "Type:<Number>,QueryMode:<Bounds>");
+  // O on a Condition cell chooses Or through the input box.
+  b.Set(1, "A");
+  b.Set(2, "5");
+  b->Grid->SetCol(1);
+  b->Grid->SetRow(2);
+  char key = 'o';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, 0);
+  EXPECT_TRUE(b->InputBox->Visible());
+  EXPECT_EQ(b->Connectors()[1], "Or");
+  uint16_t enter = VK_RETURN;
+  b->InputBoxKeyDown(b->InputBox, enter, {});
+  EXPECT_FALSE(b->InputBox->Visible());
+  // T on a logical value cell chooses True; a number cell drops letters.
+  b->Grid->SetCol(3);
+  b->Grid->SetRow(3);
+  key = 't';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(b->Grid->Cells(3, 3), "True");
+  enter = VK_RETURN;
+  b->InputBoxKeyDown(b->InputBox, enter, {});
+  b->Grid->SetRow(2);
+  key = 'x';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, 0);
+  key = '7';
+  b->GridKeyPress(b->Grid, key);
+  EXPECT_EQ(key, '7');
+  EXPECT_EQ(b.Ok(), mrOk) << b->LastMessage();
+  EXPECT_EQ(b->LanguageText(), "\"A\"$CODE .or. PRICE>=5 .and. PAID");
+}
+
+TEST(NavigatorEditors, ADataSetAssignedInTheDesignerRefillsTheCaptionLists) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "CODE:1");
+  n->DictName()->Add("stale");
+  n->SetDataSet(nullptr);
+  t.Form->SetDesigning(true);
+  n->SetDataSet(t.Table);
+  // Emptied; without dictionary captions no pair differs from its field name.
+  EXPECT_EQ(n->FieldList()->Count(), 0);
+  EXPECT_EQ(n->DictName()->Count(), 0);
+  EXPECT_EQ(n->BackupDictName()->Count(), 0);
+  // Direction in design state sizes the navigator to its buttons.
+  n->SetDirection(ndver);
+  EXPECT_EQ(n->Width(), n->ButtonWidth() + 10);
+  t.Form->SetDesigning(false);
+}

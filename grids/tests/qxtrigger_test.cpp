@@ -12,6 +12,9 @@
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
 
+#include <QImage>
+#include <QWidget>
+
 using namespace qxgrids;
 
 namespace {
@@ -186,4 +189,40 @@ TEST(Trigger, AutoEditOpensThePopupAsTheTriggerShows) {
   f.Trigger->SetVisible(false);
   EXPECT_FALSE(popup->Visible());
   EXPECT_EQ(popup->ModalResult(), mrCancel);
+}
+
+QWidget* WidgetOf(TWinControl* Control);
+
+// Unfocused, the trigger draws its text at the edit rectangle's top-left; focused, the edit
+// draws it (centred in the height, with its caret).
+TEST(Trigger, PaintsItsTextAtTheEditRectanglesTopLeft) {
+  TTriggerForm f;
+  f.Trigger->SetBounds(20, 20, 150, 40);
+  f.Trigger->SetColor(clWhite);
+  f.Trigger->Font()->SetColor(clBlack);
+  f.Trigger->SetText("WWW");
+  auto darkRows = [&] {
+    const QImage img = WidgetOf(f.Trigger)->grab().toImage();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 2; x < 14; ++x) // the first letter (the caret stands after the text)
+        if (const QRgb p = img.pixel(x, y);
+            qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80 && y > 1 && y < img.height() - 2) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+    return std::pair{top, bottom};
+  };
+  auto [top, bottom] = darkRows();
+  ASSERT_GE(top, 0);
+  EXPECT_LE(top, 8) << "text at the top";
+  EXPECT_LT(bottom, 22);
+  f.Trigger->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(f.Trigger->Focused());
+  f.Trigger->SetSelLength(0);
+  f.Trigger->SetSelStart(3);
+  auto [ftop, fbottom] = darkRows();
+  EXPECT_GT(ftop, top) << "centred while focused";
+  EXPECT_GT(fbottom, bottom);
 }

@@ -7,12 +7,13 @@
 #include "data/qxsql.h"
 #include "grids/qxnavig.h"
 #include "navtables.h"
+#include "dialogdrive.h"
 #include "sqltestutil.h"
 
 namespace {
 
 using namespace qxgrids;
-using gridstest::TItemsTable;
+using gridstest::TNavItems;
 
 struct TSeek {
   std::unique_ptr<TSeekBuilder, void (*)(TSeekBuilder*)> Form;
@@ -32,7 +33,7 @@ struct TSeek {
 } // namespace
 
 TEST(SeekForm, IndexSeekPadsEveryKeyPartButTheLast) {
-  TItemsTable t;
+  TNavItems t;
   t.Table->SetIndexName("CODENAME");
   t.Table->Last();
   TSeek s(t.Table);
@@ -73,7 +74,7 @@ TEST(SeekForm, IndexSeekPadsEveryKeyPartButTheLast) {
 }
 
 TEST(SeekForm, LocateSearchWithoutAnIndexTakesTheEnteredValues) {
-  TItemsTable t;
+  TNavItems t;
   t.Table->Last();
   {
     TSeek all(t.Table);
@@ -97,10 +98,12 @@ TEST(SeekForm, LocateSearchWithoutAnIndexTakesTheEnteredValues) {
   EXPECT_EQ(t.Shown, std::vector<std::string>{"Record Not Found!"});
 }
 
-TEST(SeekForm, QueryOffersItsLocateFieldsWithoutCalculatedOnes) {
-  TItemsTable t;
+class SeekFormQuery : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SeekFormQuery, OffersItsLocateFieldsWithoutCalculatedOnes) {
+  TNavItems t;
   TComponent owner(nullptr);
-  dbtest::MakeSqlDatabase(&owner, "SQLite", "QXSEEKDB", t.Scratch.Path());
+  dbtest::MakeSqlDatabase(&owner, GetParam(), "QXSEEKDB", t.Scratch.Path());
   dbtest::Exec(&owner, "QXSEEKDB", "CREATE TABLE items (code VARCHAR(5), name VARCHAR(10))");
   dbtest::Exec(&owner, "QXSEEKDB", "INSERT INTO items VALUES ('AB', 'one'), ('CD', 'two'), ('EF', 'three')");
   auto* q = new TQXSQL(t.Form);
@@ -115,6 +118,24 @@ TEST(SeekForm, QueryOffersItsLocateFieldsWithoutCalculatedOnes) {
   EXPECT_EQ(s->SeekFields(), (std::vector<std::string>{"code", "name"}));
   s.Type({"", "tw"});
   EXPECT_EQ(s.Ok(), mrOk);
-  EXPECT_EQ(q->FieldByName("code")->AsString(), "CD");
+  EXPECT_EQ(TrimRight(q->FieldByName("code")->AsString()), "CD");
   q->Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SeekFormQuery, ::testing::Values("SQLite", "PostgreSQL"));
+
+TEST(SeekForm, TheNavigatorsSeekShowsItModally) {
+  TNavItems t;
+  auto* n = new TQXNavigator(t.Form);
+  n->SetParent(t.Form);
+  n->SetDataSet(t.Table);
+  auto* e = new TEdit(t.Form);
+  e->SetParent(t.Form);
+  t.Form->Show();
+  fwtest::WhenShown<TSeekBuilder>([](TSeekBuilder* f) {
+    f->Edits().at(0)->SetText("GH");
+    f->OkBtn->Click();
+  });
+  n->BtnClick(nbSeek);
+  EXPECT_EQ(t.Code(), "GH");
 }

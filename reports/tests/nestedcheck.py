@@ -13,9 +13,7 @@ import shutil
 import subprocess
 import sys
 
-import dbf
-
-from reportchecks import check, finish, page_texts, run
+from reportchecks import check, finish, page_texts, run, total_bands, write_table
 
 QXREPORT, QXDB, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
 shutil.rmtree(WORK, ignore_errors=True)
@@ -38,11 +36,7 @@ for i, (cust, _) in enumerate(customers):
 
 
 def table(name, fields, rows):
-    t = dbf.Table(os.path.join(WORK, name + ".dbf"), fields, codepage="cp1252")
-    t.open(dbf.READ_WRITE)
-    for r in rows:
-        t.append(r)
-    t.close()
+    write_table(os.path.join(WORK, name + ".dbf"), fields, rows)
 
 
 table("cust", "CUSTNO C(4); NAME C(20)", customers)
@@ -221,52 +215,7 @@ FORM = """object OrdersForm: TForm
         PrintMask = '0.00'
       end
     end
-    object PageFooter0: TQXPageFooter
-      Align = alNone
-      Top = 148
-      Width = 793
-      Height = 24
-      object PageLabel: TQXRptLabel
-        Left = 40
-        Top = 4
-        Width = 120
-        Height = 18
-        Caption = 'Page total'
-      end
-      object PageSum: TQXRptSum
-        Left = 300
-        Top = 4
-        Width = 100
-        Height = 18
-        DataSet = Orders
-        DataField = 'AMOUNT'
-        PrintMask = '0.00'
-        ReInit = True
-      end
-    end
-    object ReportFooter0: TQXReportFooter
-      Align = alNone
-      Top = 172
-      Width = 793
-      Height = 24
-      object GrandLabel: TQXRptLabel
-        Left = 40
-        Top = 4
-        Width = 120
-        Height = 18
-        Caption = 'Grand total'
-      end
-      object GrandSum: TQXRptSum
-        Left = 300
-        Top = 4
-        Width = 100
-        Height = 18
-        DataSet = Orders
-        DataField = 'AMOUNT'
-        PrintMask = '0.00'
-      end
-    end
-  end
+%(totals)s  end
 end
 """
 
@@ -287,7 +236,7 @@ page_counts = set()
 for mode in ("bfNone", "bfAll", "bfAuto"):
     form = os.path.join(WORK, "orders-%s.dfm" % mode)
     with open(form, "w") as f:
-        f.write(FORM % {"db": WORK, "mode": mode})
+        f.write(FORM % {"db": WORK, "mode": mode, "totals": total_bands(148, "Orders", "AMOUNT")})
     pdf = os.path.join(WORK, "orders-%s.pdf" % mode)
     count = int(run([QXREPORT, form, "--pdf", pdf]).split()[0])
     page_counts.add(count)

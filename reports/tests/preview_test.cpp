@@ -13,6 +13,11 @@
 #include "ui/scrollbox.h"
 #include "ui/shape.h"
 
+#include <QImage>
+#include <QWidget>
+
+QWidget* WidgetOf(TWinControl* Control);
+
 namespace qxreporttest {
 namespace {
 
@@ -141,6 +146,54 @@ TEST_P(Preview, AReportWithoutAScrollBoxMovesIntoOne) {
 
   R->Preview();
   EXPECT_EQ(R->Parent(), Box) << "a later preview keeps the box";
+}
+
+// The background picture: with PrintPicture part of every page, at the margins at its drawn size
+// or over the printable area with Stretch; without it, on no page but over the preview on the
+// screen, at the zoom.
+TEST_P(Preview, TheBackgroundPictureIsOnEveryPageOrOnTheScreenOnly) {
+  TVisualReport* R = InBox(700, 600);
+  TBitmap Red(40, 20);
+  Red.Canvas()->Brush().SetColor(clRed);
+  Red.Canvas()->FillRect(Rect(0, 0, 40, 20));
+  TPicture P;
+  P.SetGraphic(&Red);
+  R->SetPicture(&P);
+  EXPECT_EQ(R->PictureWidth(), 40);
+  EXPECT_EQ(R->PictureHeight(), 20);
+  R->SetMarginLeft(50); // 48 pixels
+  R->SetMarginTop(25);  // 24
+  R->SetMarginRight(50);
+  R->SetMarginBottom(25);
+  auto pictures = [&](int Page) {
+    std::vector<std::string> Lines;
+    std::istringstream In(R->Page(Page).Dump());
+    for (std::string L; std::getline(In, L);)
+      if (L.rfind("Picture ", 0) == 0) Lines.push_back(L);
+    return Lines;
+  };
+  R->Preview();
+  ASSERT_GE(R->TotalPages(), 2);
+  for (int Page = 1; Page <= R->TotalPages(); ++Page)
+    EXPECT_EQ(pictures(Page), std::vector<std::string>{"Picture 48,24,88,44 40x20"}) << "page " << Page;
+
+  R->SetStretch(true);
+  R->Preview();
+  const std::string Whole =
+      "Picture 48,24," + std::to_string(R->PageWidth() - 48) + "," + std::to_string(R->PageHeight() - 24) + " 40x20";
+  EXPECT_EQ(pictures(2), std::vector<std::string>{Whole});
+
+  R->SetStretch(false);
+  R->SetPrintPicture(false);
+  R->Preview();
+  R->SetDispPercent(50);
+  EXPECT_TRUE(pictures(1).empty());
+  EXPECT_TRUE(pictures(2).empty());
+  Host->Show();
+  Application->ProcessMessages();
+  const QImage Screen = WidgetOf(R)->grab().toImage();
+  EXPECT_EQ(QColor(Screen.pixel(24 + 10, 12 + 5)), QColor(Qt::red)) << "the picture over the preview, at half size";
+  EXPECT_NE(QColor(Screen.pixel(24 + 25, 12 + 5)), QColor(Qt::red)) << "20 pixels wide at half size";
 }
 
 TEST_P(Preview, ThePagePictureIsThePageAtTheZoom) {

@@ -238,6 +238,23 @@ TEST_F(Parts, BandsAtDesignTime) {
   EXPECT_GT(inked(L, 0, 300, 59), 75) << "nothing below: closed";
   EXPECT_GT(inked(S, 0, 100, 29), 30) << "a sub-band is always closed";
 
+  // A band shows the part of the report's background picture that lies under it: blue above
+  // y 50 of the report, yellow below.
+  TBitmap Backdrop(600, 300);
+  Backdrop.Canvas()->Brush().SetColor(clBlue);
+  Backdrop.Canvas()->FillRect(Rect(0, 0, 600, 50));
+  Backdrop.Canvas()->Brush().SetColor(clYellow);
+  Backdrop.Canvas()->FillRect(Rect(0, 50, 600, 300));
+  TPicture Picture;
+  Picture.SetGraphic(&Backdrop);
+  R->SetPicture(&Picture);
+  Application->ProcessMessages();
+  const QImage L2 = shot(Lower), U2 = shot(Upper);
+  EXPECT_EQ(QColor(L2.pixel(5, 2)), QColor(Qt::blue)) << "report y 46";
+  EXPECT_EQ(QColor(L2.pixel(5, 10)), QColor(Qt::yellow)) << "report y 54";
+  EXPECT_EQ(QColor(U2.pixel(5, 20)), QColor(Qt::blue));
+  R->SetPicture(nullptr);
+
   // Without the grid no dots.
   Upper->SetShowGrid(false);
   EXPECT_FALSE(dark(shot(Upper), 8, 8));

@@ -22,6 +22,7 @@
 #include "grids/qxdbgrid.h"
 #include "grids/qxedits.h"
 #include "host/qxkernel.h"
+#include "qxfw/qxdialogform.h"
 #endif
 
 QWidget* WidgetOf(TWinControl* Control);
@@ -47,7 +48,8 @@ int Usage() {
 void PrintGrid(qxgrids::TQxCustomDbGrid* G) {
   TDataSet* d = G->DataLink()->Active() ? G->DataLink()->DataSet() : nullptr;
   TField* f = G->SelectedField();
-  std::printf("%s RecNo=%d Col=%s\n", G->Name().c_str(), d ? d->RecNo() : 0, f ? f->FieldName().c_str() : "");
+  std::printf("%s RecNo=%d Col=%s Selected=%d\n", G->Name().c_str(), d ? d->RecNo() : 0,
+              f ? f->FieldName().c_str() : "", G->SelectCount());
   for (int r = G->TitleOffset(); r < G->RowCount(); ++r) {
     std::printf("%s[%d]", G->Name().c_str(), r);
     for (int c = G->IndicatorOffset(); c < G->ColCount(); ++c) std::printf(" |%s", G->CellDisplayText(c, r).c_str());
@@ -157,6 +159,8 @@ int main(int argc, char** argv) {
   // The family's data sets open their tables, and the edits' pictures go through the engine.
   RegisterBDEServer();
   qxhost::LoadEngine();
+  // Shown on a display, the form's questions and messages are the system's own dialogs.
+  if (show) qxfw::InstallDialogForms();
 #endif
   TReportErrors errors;
   Application->OnException = TExceptionEvent::Bind<&TReportErrors::Show>(&errors);

@@ -4,6 +4,8 @@
 
 #include "rtl/contnrs.h"
 #include "forms/qxbutton.h"
+#include "grids/qxdbgrid.h"
+#include "kit/rtdesign.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstore.h"
 #include "qx/testsupport.h"
@@ -183,6 +185,39 @@ TEST_F(ObjectDefaultTest, NewComponentsTakeTheDefaultsOnlyWhileTheyAreSwitchedOn
   EXPECT_FALSE(plain->ComponentState().Contains(csReading));
   plain->ExcludeState(csLoading);
   d = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The grids paste their columns by the paste switch: a copied grid's column
+// joins the pasted grid, not the grid it was copied from.
+TEST_F(EditCommandTest, APastedGridTakesItsOwnPastedColumn) {
+  // Offered on the palette, as the family's registrations do.
+  qxkit::AddPaletteClass(qxgrids::TQXField::StaticClass());
+  auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
+  Design();
+  d->SelectComponent(grid);
+  auto* column =
+      dynamic_cast<qxgrids::TQXField*>(d->CreateComponent(qxgrids::TQXField::StaticClass(), grid, 10, 10, 11, 11));
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(grid->Columns()->Count(), 1);
+  d->SelectComponent(grid);
+  EditCopy(nullptr);
+  d->SelectComponent(form);
+  EditPaste(nullptr);
+  EXPECT_FALSE(Pasting());
+  qxgrids::TQXGrid* pasted = nullptr;
+  for (int i = 0; i < form->ComponentCount(); ++i)
+    if (auto* g = dynamic_cast<qxgrids::TQXGrid*>(form->Components(i)); g && g != grid) pasted = g;
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(grid->Columns()->Count(), 1) << "the original grid keeps its one column";
+  ASSERT_EQ(pasted->Columns()->Count(), 1);
+  auto* pastedColumn = dynamic_cast<qxgrids::TQXField*>(pasted->Columns()->Items(0)->Component());
+  ASSERT_NE(pastedColumn, nullptr);
+  EXPECT_NE(pastedColumn, column);
+  EXPECT_EQ(pastedColumn->Grid(), pasted);
 }
 
 } // namespace

@@ -3,7 +3,17 @@
 // the designer joins the selected grid.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "data/qxbde.h"
+#include "data/qxtable.h"
+#include "db/dbtables.h"
+#include "db/engineconfig.h"
+#include "db/session.h"
 #include "grids/qxdbgrid.h"
+#include "qx/testsupport.h"
+#include "qxfw/qxlistbox.h"
+#include "rtl/contnrs.h"
 #include "kit/rtdesign.h"
 #include "productform.h"
 
@@ -20,6 +30,7 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
       dynamic_cast<qxgrids::TQXField*>(d->CreateComponent(qxgrids::TQXField::StaticClass(), grid, 10, 10, 11, 11));
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->Grid(), grid);
+  EXPECT_EQ(made->Owner(), form); // a column belongs to the form, not to its grid
   ASSERT_EQ(grid->Columns()->Count(), 1);
   EXPECT_EQ(grid->Columns()->Items(0)->Component(), made);
   // Any other selection clears the design grid: a column made then joins nothing.
@@ -33,6 +44,66 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
   }
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0], made);
+}
+
+TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
+  qx::test::ScratchDir scratch{"gridhooks"};
+  FreeDatabaseManagers();
+  RegisterBDEServer();
+  TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
+  ::Session()->Config().Load();
+  {
+    std::unique_ptr<TTable> t(new TTable(nullptr));
+    t->SetDatabaseName(scratch.Path());
+    t->SetTableName("ITEMS");
+    t->FieldDefs()->Add("CODE", ftString, 6);
+    t->FieldDefs()->Add("NAME", ftString, 12);
+    t->FieldDefs()->Add("QTY", ftFloat);
+    t->CreateTable();
+  }
+  auto* table = new TQXTable(form);
+  table->SetName("ITEMS");
+  table->SetDatabaseName(scratch.Path());
+  table->SetTableName("ITEMS");
+  table->Open();
+  auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
+  auto* box = Make<qxfw::TQXListBox>("Fields1", form, 320, 140, 60, 80);
+  box->SetMultiSelect(true);
+  for (const char* name : {"CODE", "NAME", "QTY"}) box->Items()->Add(name);
+  box->SetDataSet(table);
+  box->SetSelected(0, true);
+  box->SetSelected(2, true);
+  Design();
+  // Only a field list box is a drop the grid takes; the drop makes a column per selected field, in order.
+  bool accept = false;
+  grid->DragOver(box, 5, 5, dsDragMove, accept);
+  EXPECT_TRUE(accept);
+  grid->DragOver(button, 5, 5, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  grid->DragDrop(box, 5, 5);
+  ASSERT_EQ(grid->Columns()->Count(), 2);
+  EXPECT_EQ(grid->Columns()->Items(0)->FieldName(), "CODE");
+  EXPECT_EQ(grid->Columns()->Items(1)->FieldName(), "QTY");
+  EXPECT_EQ(grid->DataSet(), table);
+  EXPECT_FALSE(qxgrids::FieldsDropping());
+  EXPECT_FALSE(grid->PaintSuppressed());
+  // Deleting the last column selects the one before it; deleting the only one selects the grid.
+  qxgrids::TQXField* last = grid->Columns()->Items(1)->Component();
+  qxgrids::TQXField* first = grid->Columns()->Items(0)->Component();
+  last->Free();
+  Application->ProcessMessages();
+  TComponentList selection;
+  d->GetSelections(&selection);
+  ASSERT_EQ(selection.Count(), 1);
+  EXPECT_EQ(selection.Items(0), first);
+  first->Free();
+  Application->ProcessMessages();
+  d->GetSelections(&selection);
+  ASSERT_EQ(selection.Count(), 1);
+  EXPECT_EQ(selection.Items(0), grid);
+  EXPECT_EQ(grid->DataSet(), nullptr);
+  table->Close();
+  FreeDatabaseManagers();
 }
 
 } // namespace

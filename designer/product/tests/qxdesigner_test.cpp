@@ -302,6 +302,11 @@ TEST_F(DesignerTest, CreationByCallRecordsLayerLockAndVisibilityAndDeletionByCal
   EXPECT_TRUE(Prop(made->Name(), "Visible", varBoolean, Variant(false)).AsBoolean());
   EXPECT_FALSE(d->State & qxkit::dsInserting);
   EXPECT_TRUE(d->IsSelected(edit));
+  // Refused on a hidden current layer: the inserting mark is taken away all the same.
+  d->LayerVisible = {true, false};
+  EXPECT_THROW(d->CreateComponent(TEdit::StaticClass(), form, 10, 10, 50, 20), Exception);
+  EXPECT_FALSE(d->State & qxkit::dsInserting);
+  d->LayerVisible = {true, true};
 
   // The forms' run-time creation and deletion go through the designer.
   TComponent* byName = qxforms::CreateFormComponent(form, "TButton", "OkButton", "", true, 30, 220);
@@ -397,6 +402,33 @@ TEST_F(DesignerTest, AMouseDownRecordsTheClickPointAndTheRightButtonShowsTheInsp
   d->DesignMouseDown(button, 1, {}, 2, 2, allow);
   EXPECT_EQ(shown, std::vector<bool>{true});
   qxfw::SystemHooks().InspectorVisible = saved;
+}
+
+TEST_F(DesignerTest, TheLayerManagerRedrawsTheLayerOfWhatWasInsertedMovedOrDeleted) {
+  Design();
+  d->LayerNames = {"Main Layer", "Back"};
+  d->LayerVisible = {true, true};
+  d->LayerLocked = {false, false};
+  d->WriteComponentLayer(panel, 1);
+  std::vector<int> redrawn;
+  // Only a recording layer manager: no layer unit hides anything here.
+  TLayerHooks saved = std::exchange(LayerHooks(), TLayerHooks{});
+  LayerHooks().ManagerShows = [&](TQXCustomDesigner* x) { return x == d; };
+  LayerHooks().ManagerRedraw = [&](TQXCustomDesigner*, int layer) { redrawn.push_back(layer); };
+  d->SetCurrentLayer(1);
+  d->SnapToGrid = false;
+  d->CreateComponent(TEdit::StaticClass(), form, 250, 150, 40, 20); // on the form: the current layer
+  d->CreateComponent(TEdit::StaticClass(), panel, 5, 70, 40, 20);   // in Panel1: Panel1's layer
+  d->SetCurrentLayer(0);
+  d->EndMoveComponent(edit2); // Edit2 is inside Panel1
+  d->EndSizeComponent(button, TPoint{});
+  TComponentList sel(false);
+  sel.Add(edit1);
+  d->SetSelections(&sel);
+  d->DeleteSelection(false); // Edit1 went from Panel1
+  EXPECT_EQ(redrawn, (std::vector<int>{1, 1, 1, 0, 1}));
+  LayerHooks() = saved;
+  edit1 = nullptr;
 }
 
 TEST_F(DesignerTest, TheExtrasSwitchStopsTheTitleBarButtons) {

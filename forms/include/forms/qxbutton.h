@@ -25,8 +25,9 @@ TRect DrawColoredButtonFace(TCanvas* Canvas, const TRect& Client, int BevelWidth
 // is taken. IconLoad is cleared in every case.
 void AssignGlyphUnderIconRule(TObject* Object, TBitmap* Target, TBitmap* Value, bool& IconLoad);
 
-// The designer's object-default switch: set while recorded object defaults are
-// read into a component (the button then keeps its caption and glyph).
+// The designer's paste switch: set while the designer pastes components and
+// while recorded object defaults are read into a component (the grids paste
+// their columns by it; the button keeps its caption and glyph).
 bool& DesignerPasting();
 
 class TQXBitBtn : public TBitBtn {

@@ -38,6 +38,12 @@ constexpr UINT QXM_SELECTNEXTCOLUMN = WM_USER + 204;
 inline TDBGridOptions DefaultQxDbGridOptions() { return DefaultDBGridOptions(); }
 uint16_t DbGridOptionsWord(TDBGridOptions Options);
 
+// A date, time or date-time field: its cells and editor text are stamps under a picture.
+bool IsStampField(const TField* F);
+// The stamp a picture gets of such a field: YYYYMMDD, the time digits after it when there is
+// a time, the time stamp of a time field; empty for an empty value.
+std::string StampTextOf(TField* F);
+
 class TQxGridDataLink : public TNewDataLink {
   QX_CLASS(TQxGridDataLink, TNewDataLink)
   explicit TQxGridDataLink(TQxCustomDbGrid* Grid);
@@ -86,7 +92,7 @@ class TQxBookMarkList : public TObject {
   bool CurrentRowSelected();
   void SetCurrentRowSelected(bool Value);
   int Count() const { return FBookmarks->Count(); }
-  const std::string& Bookmark(int Index) const { return FBookmarks->Strings(Index); }
+  std::string Bookmark(int Index) const { return FBookmarks->Strings(Index); }
   TStringList* SelectValues() const { return FValues.get(); }
   void LinkActive(bool Value);
   bool IsLinkActive() const { return FLinkActive; }
@@ -229,6 +235,9 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   int SelectCount() const;
   TStringList* Selects();
   TQxBookMarkList* Bookmarks() const { return FBookmarks.get(); }
+  // The language's GetEditText and GetEditLimit.
+  std::string GetEditText(int ACol, int ARow) { return GetCellEditText(ACol, ARow); }
+  int GetEditLimit() { return GetCellEditLimit(); }
   bool StayInCell() const { return FStayInCell; }
   void SetStayInCell(bool Value) { FStayInCell = Value; }
   bool Committing() const { return FCommitting; }

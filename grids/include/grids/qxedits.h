@@ -22,6 +22,15 @@ namespace qxgrids {
 
 QX_EXCEPTION(EQxEditError, Exception);
 
+// What the data dictionary says of a field: caption, picture, default, valid, warning and hint
+// (0 to 5, empty when not given) and the C/E flag.
+struct TDictionaryFill {
+  std::string Values[6];
+  bool CE = false;
+};
+// False when the data set or field name is missing or the dictionary has no entry for it.
+bool ReadDictionaryFill(TQXDataset* DataSet, const std::string& Field, TDictionaryFill& Fill);
+
 class TQXEdit : public TCustomControl {
   QX_CLASS(TQXEdit, TCustomControl)
   explicit TQXEdit(TComponent* AOwner);

@@ -291,6 +291,7 @@ class TQxCustomGrid : public TCustomControl {
   mutable bool FWholeClip = false; // the next client rectangle asked is the whole control (painting the bars)
   int FBarDrag = -1;               // 0 horizontal, 1 vertical thumb being dragged
   int FBarGrab = 0;
+  int FBarTrack = 0; // the thumb's position while it is dragged
   TPoint FLastMouse{0, 0};
 };
 

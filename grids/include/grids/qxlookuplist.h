@@ -5,6 +5,8 @@
 // Range expression that also narrows the table to that key range while it has the focus.
 #pragma once
 
+#include "ui/timer.h"
+
 #include <string>
 #include <vector>
 
@@ -103,6 +105,10 @@ class TQXLookupList : public TCustomDBGrid {
 
   void DefineProperties(TFiler* Filer) override;
   void Loaded() override;
+  // At design time the designer's hit test answers on a title's column border and while a
+  // column is sized, so the press, the moves and the release reach the grid's own sizing.
+  void WndProc(TMessage& Message) override;
+  bool OnColumnBorder(int X, int Y);
 
  protected:
   void DefineFieldMap() override;
@@ -115,6 +121,7 @@ class TQXLookupList : public TCustomDBGrid {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DblClick() override;
   void DoEnter() override;
@@ -135,6 +142,10 @@ class TQXLookupList : public TCustomDBGrid {
   void WriteColWidths(TWriter* W);
   void ReadColWidths(TReader* R);
   bool ColWidthsStored() const;
+  // While selecting with the mouse: the record under the pointer becomes the active one;
+  // above or below the data rows the timer scrolls a record per tick.
+  void TrackPointer(int Y);
+  void ScrollTick(TObject* Sender);
 
   TQXFieldDataLink* FFieldLink;
   TQXDataset* FDataset = nullptr;
@@ -151,6 +162,14 @@ class TQXLookupList : public TCustomDBGrid {
   int FTitleOffset = 0, FHiliteRow = -1, FDrawRecord = 0;
   bool FDrawing = false, FIndexMode = true, FLocateMode = true, FFoundValue = true;
   bool FRangeApplied = false, FInKeyDown = false, FWidthsRestored = false, FSelecting = false;
+  TTimer* FScrollTimer = nullptr;
+  int FScrollDirection = 0; // -1 up, 1 down, 0 none
+  int FLastY = 0;
+
+ public:
+  // The selection timer (60 ms) while the button is held; nil before the first selection.
+  TTimer* ScrollTimer() const { return FScrollTimer; }
+  bool Selecting() const { return FSelecting; }
 };
 
 } // namespace qxgrids

@@ -98,7 +98,7 @@ class TQXNewQueryBuilder : public TForm {
   TQXDataset* FDataSet;
   TStrings *FFieldList, *FQueryData, *FDictName, *FBackupDictName;
   bool FFirstActivation = true, FError = false, FBuilderMade = false, FQueryMode = false;
-  bool FFirstKey = true, FInCreate = false;
+  bool FFirstKey = true, FInAllFields = false;
   std::vector<TRowDesc> FRows;
   std::vector<std::string> FConnectors;
   std::vector<std::string> FPending;

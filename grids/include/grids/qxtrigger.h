@@ -95,6 +95,9 @@ class Ttrigger : public TInplaceEdit {
                            int PopupWidth, int PopupHeight, int ScreenWidth, int ScreenHeight);
 
  protected:
+  // Unfocused, the trigger paints itself: its edit rectangle in Color, the text at that
+  // rectangle's top-left in Font (the button holder paints over its own part).
+  void Paint(TCanvas* Canvas) override;
   void Resize() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
@@ -111,6 +114,8 @@ class Ttrigger : public TInplaceEdit {
   void SetGlyph(bool ArrowDown);
   void ClearConnectObj();
   TQXLookupList* LookupEditor() const;
+  // The memo or other blob field of the grid column this trigger edits, nil otherwise.
+  TField* ColumnBlobField() const;
 
   TTriggerButtonHolder* FButtonHolder;
   TSpeedButton* FButton;

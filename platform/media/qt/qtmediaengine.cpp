@@ -2,6 +2,7 @@
 // video sink per device, on the FFmpeg back end, and the event-loop wait of the
 // media layer.
 #include <algorithm>
+#include <utility>
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -35,7 +36,7 @@ class TQtMediaEngine : public TMediaEngine {
     QObject::connect(&FWatch, &QTimer::timeout, [this] { CheckEnd(FPlayer.position()); });
     QObject::connect(&FPlayer, &QMediaPlayer::positionChanged, [this](qint64 Pos) { CheckEnd(Pos); });
     QObject::connect(&FPlayer, &QMediaPlayer::mediaStatusChanged, [this](QMediaPlayer::MediaStatus S) {
-      if (S == QMediaPlayer::EndOfMedia && FPlaying) Finish(FPlayer.duration());
+      if (S == QMediaPlayer::EndOfMedia && FPlaying) Finish();
     });
   }
   ~TQtMediaEngine() override {
@@ -95,12 +96,17 @@ class TQtMediaEngine : public TMediaEngine {
   const TPixelBuffer& Frame() const override { return FFrame; }
 
  private:
+  // Pausing and seeking make the player report its position again from inside these calls:
+  // the play counts as ended before them, so that report finds nothing to end and the range
+  // ends once, with one seek.
   void CheckEnd(qint64 Pos) {
-    if (FPlaying && FEndAt >= 0 && Pos >= FEndAt) {
-      FPlayer.pause();
-      FPlayer.setPosition(FEndAt);
-      Finish(FEndAt);
-    }
+    if (!FPlaying || FEndAt < 0 || Pos < FEndAt) return;
+    const int64_t end = std::exchange(FEndAt, -1);
+    FPlaying = false;
+    FWatch.stop();
+    FPlayer.pause();
+    FPlayer.setPosition(end);
+    Finish();
   }
   void TakeFrame(const QVideoFrame& F) {
     if (!F.isValid()) return;
@@ -113,7 +119,7 @@ class TQtMediaEngine : public TMediaEngine {
     }
     if (OnFrame) OnFrame();
   }
-  void Finish(int64_t) {
+  void Finish() {
     FPlaying = false;
     FWatch.stop();
     FEndAt = -1;

@@ -205,6 +205,22 @@ TEST_F(MciTest, ARangePlaysWithWaitAndStopsAtItsEnd) {
   EXPECT_EQ(Status(id, MCI_STATUS_POSITION), Status(id, MCI_STATUS_LENGTH));
 }
 
+// The engine ends a range once: pausing and seeking at its end make the player report its
+// position again from inside those calls, and that report must not end the play a second time.
+TEST_F(MciTest, TheEngineEndsARangeOnce) {
+  std::unique_ptr<TMediaEngine> engine = CreateMediaEngine();
+  ASSERT_EQ(engine->Load(Files() / "tone.wav"), 0u);
+  int ends = 0;
+  engine->OnEnd = [&] { ++ends; };
+  engine->SetPosition(200);
+  engine->SetEndAt(700);
+  engine->Play();
+  ASSERT_TRUE(WaitInEventLoop([&] { return ends > 0; }, 10000));
+  WaitInEventLoop([] { return false; }, 300);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(engine->Position(), 700) << "the player stays where the range ended";
+}
+
 TEST_F(MciTest, ANewPlaySupersedesAStopAbortsAndPauseResumes) {
   MCIDEVICEID id = Open(Files() / "tone.wav");
   ASSERT_NE(id, 0);

@@ -481,6 +481,21 @@ class TVisualReport : public TCustomControl {
   void SetColumnOrientation(TColumnOrientation V) { FColumnOrientation = V; }
   bool PrintPicture() const { return FPrintPicture; }
   void SetPrintPicture(bool V) { FPrintPicture = V; }
+  // The background picture of every page: drawn into each new page with PrintPicture, else over
+  // the preview only; at design time under the bands.
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(TPicture* V); // takes the picture's size as PictureWidth and PictureHeight
+  int PictureWidth() const { return FPictureWidth; }
+  void SetPictureWidth(int V);
+  int PictureHeight() const { return FPictureHeight; }
+  void SetPictureHeight(int V);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool V);
+  // The picture on Canvas: over the printable area with Stretch, else at the margins at its
+  // drawn size; for the preview (PrintPicture off) at the zoom.
+  void DrawBackgroundPicture(TCanvas* Canvas);
+  // Where the background picture lies at design time, in the report's client coordinates.
+  TRect DesignPictureRect() const;
   TBufferType BufferOption() const { return FBufferOption; }
   void SetBufferOption(TBufferType V) { FBufferOption = V; }
   bool DispRecordProgress() const { return FDispRecordProgress; }
@@ -662,12 +677,17 @@ class TVisualReport : public TCustomControl {
   // The preview container: a scroll box parent serves as it is; a report elsewhere on a form
   // moves into a scroll box of its own that fills the form.
   void PlaceInPreviewBox();
+  // Details fill their columns downwards, over the report's own data set and inside groups over
+  // tables of their own alike.
+  bool ColumnsDown() const { return FColumnOrientation == oVertical; }
   void BuildGroupNesting();
   bool MarkGrowingBands(TRptPanel* Band);
   void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
   // Page-footer totals of the current record: before the detail prints (the record goes to the
   // next page when the detail does not fit) and after it.
   void PageTotalsBeforeDetail();
+  // The page-footer totals take the current record (Fits) or wait for the next page.
+  void CountPageTotals(bool Fits);
   void PageTotalsAfterDetail(TDataSet* Source);
   bool PageTotalCounts(TQXRptSum* S, TDataSet* Source) const;
   void FillBlankRows();
@@ -682,6 +702,9 @@ class TVisualReport : public TCustomControl {
   void DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
+  // Details down the columns from the column top, a column at a time, the page broken when its
+  // last column is full; Counted runs for every record printed. False: a band was refused.
+  bool ColumnsDownWalk(const std::function<void()>& Counted);
   bool GroupBreak(bool& Stopped, int Column);
   bool NewPageTest(TQXGroup* G);
   void EndOfPass();
@@ -708,6 +731,9 @@ class TVisualReport : public TCustomControl {
   int FJobPages = 1, FCopies = 1, FFromPage = 1, FToPage = 9999;
   TColumnOrientation FColumnOrientation = oHorizontal;
   bool FPrintPicture = true;
+  std::unique_ptr<TPicture> FPicture;
+  int FPictureWidth = 0, FPictureHeight = 0;
+  bool FStretch = false;
   TBufferType FBufferOption = bfNone;
   bool FDispRecordProgress = false, FShowFaxDialog = false, FCollate = false;
   int FCellWidth = 30, FCellHeight = 15;

@@ -8,10 +8,10 @@
 
 namespace qxproduct {
 
-// On while "menuEditPaste" runs (the family's grids paste in their own way).
+// On while the designer pastes (the family's grids paste their columns by it)
+// and while recorded object defaults are read into a component (the family's
+// button keeps its caption and glyph): one switch, the forms' DesignerPasting.
 bool& Pasting();
-// On while recorded object defaults are read into a component (the family's
-// button keeps its caption and glyph); the forms' DesignerPasting switch.
 bool& ApplyingObjectDefaults();
 // The current object-default group's values for the component's class (the
 // inspector's routine).

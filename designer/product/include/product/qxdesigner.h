@@ -93,6 +93,8 @@ class TQXCustomDesigner : public qxkit::TRTDesigner {
   void SetShowComponentCaption(bool Value) override;
   void SetModified(bool Value) override;
   void CopySelection() override;
+  // The kit's paste with the paste switch on for its length, however it is asked for.
+  TComponent* PasteComponents() override;
   void HandleFormClose(TMessage& Message, TCustomForm* Form) override;
   void WriteComponentExtra(TComponent* Component, TStream* Stream) override;
   void ReadComponentExtra(TComponent* Component, TStream* Stream) override;
@@ -233,6 +235,8 @@ bool DesignerExtrasEnabled();
 qxforms::TQXCustomForm* GetActiveDesignedForm();
 // Its product designer; nil when none.
 TQXCustomDesigner* GetActiveProductDesigner();
+// The designer's selected components, in selection order.
+std::vector<TComponent*> SelectedComponents(qxkit::TRTCustomDesigner* Designer);
 // Raises 101/124 for a design container; else answers the component.
 TComponent* CheckNotContainer(TComponent* Component);
 // The outermost parent below the form, or the control on the form itself.
