@@ -54,8 +54,9 @@ void WriteProject(const std::string& File) {
   qxfw::ResetProjectState();
 }
 
-// The saved form as this process reads it: name -> (top, tab order).
-std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File) {
+// The saved form as this process reads it: name -> (top, tab order), and its
+// active control's name.
+std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File, std::string* ActiveControl) {
   std::map<std::string, std::pair<int, int>> Result;
   EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
   qxfw::TNewRootForm* Form =
@@ -64,6 +65,7 @@ std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File) {
   if (!Form) return Result;
   for (const char* Name : {"EditA", "EditB", "EditC"})
     if (auto* Edit = dynamic_cast<TEdit*>(Form->FindComponent(Name))) Result[Name] = {Edit->Top(), Edit->TabOrder()};
+  *ActiveControl = Form->ActiveControl() ? Form->ActiveControl()->Name() : "";
   Form->Free();
   qxfw::ResetProjectState();
   return Result;
@@ -89,6 +91,14 @@ bool Settle(XSession& S, const std::string& Window) {
 
 void MoveIn(XSession& S, const std::string& Window, int X, int Y) {
   S.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(X), std::to_string(Y)});
+}
+
+// The pixels of a window's part (raw RGB, no picture metadata).
+std::string Pixels(XSession& S, const std::string& Window, int X, int Y, const std::string& File) {
+  const std::string Geometry = "100x24+" + std::to_string(X) + "+" + std::to_string(Y);
+  if (S.Run({"import", "-window", Window, "-crop", Geometry, "rgb:" + File}) != 0) return {};
+  std::ifstream In(File, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
 }
 
 TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
@@ -162,7 +172,8 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   // Quit: the saved form reopens as designed.
   ASSERT_TRUE(S.PressKey(Main, "alt+F4"));
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
-  auto Saved = ReadBack(Project);
+  std::string ActiveControl;
+  auto Saved = ReadBack(Project, &ActiveControl);
   ASSERT_EQ(Saved.size(), 3u);
   EXPECT_EQ(Saved["EditB"].first, kEditTop + 64) << "moved by the drag";
   EXPECT_EQ(Saved["EditA"].first, kEditTop);
@@ -202,10 +213,21 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_FALSE(RunMain.empty());
   ASSERT_TRUE(Settle(S, RunMain));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
-  // Digits typed between Tabs show in the picture where the focus went (looked
-  // at by hand; the stored orders are what this test checks).
+  // Digits typed between Tabs land in one edit each: Tab moves the focus with
+  // real keys (the picture shows them in the stored order from the active control).
   ASSERT_TRUE(S.Focus(RunMain));
+  const std::pair<int, int> Edits[3] = {{kEditLeft[0], kEditTop}, {kEditLeft[1], EditBTop}, {kEditLeft[2], kEditTop}};
+  std::string Before[3];
+  for (int i = 0; i < 3; ++i)
+    Before[i] = Pixels(S, RunMain, Edits[i].first, Edits[i].second, Scratch / ("before" + std::to_string(i)));
   for (const char* Key : {"1", "Tab", "2", "Tab", "3"}) S.Xdo({"key", "--clearmodifiers", Key});
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_FALSE(Before[i].empty());
+    EXPECT_TRUE(XSession::WaitFor([&] {
+      return Pixels(S, RunMain, Edits[i].first, Edits[i].second, Scratch / ("after" + std::to_string(i))) != Before[i];
+    })) << "no digit typed into edit "
+        << i;
+  }
   EXPECT_TRUE(S.Screenshot("qx20_reopened_running.png"));
   ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Run); })) << "QX20 did not end";

@@ -524,6 +524,18 @@ class TQtBridge : public QObject, public TWidgetBridge {
   // The window the forms asked to activate last: activations of other windows that the
   // window system still delivers from before are stale and ignored.
   static inline QWidget* gPendingActivation = nullptr;
+  // Keys and mouse presses reach only the window the window system made active: when
+  // its form is not active, its activation was set aside for a window the program asked
+  // for and the window manager never activated, and the form becomes active now.
+  bool Designing() const { return FControl->ComponentState().Contains(csDesigning); }
+  void ActivateForInput() {
+    TCustomForm* form = GetParentForm(FControl);
+    if (!form || form->Active() || !form->Bridge()) return;
+    auto* bridge = static_cast<TQtBridge*>(form->Bridge());
+    if (bridge->FSubWindow || !bridge->FWidget->isWindow() || !bridge->FWidget->isActiveWindow()) return;
+    gPendingActivation = nullptr;
+    bridge->Send(WM_ACTIVATE, WA_ACTIVE, 0);
+  }
   // Top-level windows in the order they were last raised or lowered, bottom first.
   static inline std::vector<QWidget*> gStacking;
 
@@ -650,7 +662,14 @@ class TQtBridge : public QObject, public TWidgetBridge {
         Qt::MouseButtons buttons = e->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->buttons()
                                                               : static_cast<QMouseEvent*>(e)->buttons();
         SetCurrentKeyboardState(QtModifiersToShiftState(ie->modifiers(), buttons));
-        if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && FControl->CanFocus() && FControl->TabStop())
+        if (e->type() == QEvent::MouseButtonPress) {
+          TControlWatch watch(FControl);
+          ActivateForInput();
+          if (watch.Gone()) return true;
+        }
+        // A designed control takes no focus from the mouse: its form would keep it as its active control.
+        if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && !Designing() && FControl->CanFocus() &&
+            FControl->TabStop())
           FControl->SetFocus();
         bool pass = true;
         TControlWatch watch(FControl);
@@ -674,6 +693,11 @@ class TQtBridge : public QObject, public TWidgetBridge {
         SetCurrentKeyboardState(QtModifiersToShiftState(ke->modifiers(), QGuiApplication::mouseButtons()));
         std::vector<TMessage> msgs = TranslateInputEvent(e);
         if (msgs.empty()) return false;
+        if (e->type() == QEvent::KeyPress) {
+          TControlWatch watch(FControl);
+          ActivateForInput();
+          if (watch.Gone()) return true;
+        }
         bool pass = true;
         TWinControl* c = FControl;
         for (size_t i = 0; i < msgs.size(); ++i) {
@@ -756,7 +780,8 @@ class TQtBridge : public QObject, public TWidgetBridge {
         return false;
       case QEvent::WindowDeactivate: return false;
       case QEvent::FocusIn:
-        if (!FSettingFocus && !FForm && FControl->CanFocus() && !FControl->Focused()) FControl->SetFocus();
+        if (!FSettingFocus && !FForm && !Designing() && FControl->CanFocus() && !FControl->Focused())
+          FControl->SetFocus();
         return false;
       case QEvent::Enter: Send(CM_MOUSEENTER, 0, 0); return false;
       case QEvent::Leave: Send(CM_MOUSELEAVE, 0, 0); return false;
