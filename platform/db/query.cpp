@@ -169,12 +169,34 @@ void TSQLDataSet::InternalOpen() {
 
 void TSQLDataSet::LoadResult() {
   EmptyLoaded();
-  if (!LoadsAllRows()) return;
+  FRowsRead = 0;
+  FMoreRows = LoadsAllRows() && FStatement;
+}
+
+bool TSQLDataSet::FetchRows() {
+  if (!FMoreRows) return false;
   std::vector<Variant> Row;
-  while (FStatement->Fetch(Row)) LoadRecord(Row);
+  try {
+    if (!FStatement->Fetch(Row)) {
+      FMoreRows = false;
+      return false;
+    }
+  } catch (...) {
+    FMoreRows = false;
+    throw;
+  }
+  LoadRecord(Row);
+  ++FRowsRead;
+  return true;
+}
+
+void TSQLDataSet::FinishResult() {
+  if (FMoreRows && FStatement) FStatement->Finish();
+  FMoreRows = false;
 }
 
 void TSQLDataSet::InternalClose() {
+  FinishResult();
   TMemDataSet::InternalClose();
   if (DefaultFields()) FieldDefs()->Clear();
 }
@@ -367,6 +389,8 @@ void TQuery::InternalEdit() {
 
 // Writes the record being posted, or the selected cached update, to the base table.
 void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
+  // The rest of the result is read before the database changes under it.
+  FetchAllRows();
   if (FUpdateObject) {
     FUpdateObject->Apply(Kind);
     return;

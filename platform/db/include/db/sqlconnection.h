@@ -55,6 +55,8 @@ class TSqlStatement {
   virtual const std::vector<TSqlColumn>& Columns() = 0;
   // The next row of the result, one value per column; false at the end.
   virtual bool Fetch(std::vector<Variant>& Row) = 0;
+  // Ends the result before its last row: what reading it holds is released.
+  virtual void Finish() {}
   // Rows changed by the last Execute of an INSERT, UPDATE or DELETE.
   virtual int64_t RowsAffected() const = 0;
 };
