@@ -134,15 +134,16 @@ void TSQLDataSet::PrepareText(const std::string& Text) {
 
 bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
   PrepareText(Text);
-  FStatement->Execute(Values);
+  FStatement->ExecuteQuery(Values);
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
   return !FColumns.empty();
 }
 
-// The definitions follow the result's columns; a closed data set runs its statement to learn them.
+// The definitions follow the result's columns; a closed data set runs its statement to learn them
+// (an open one keeps reading the result it has).
 void TSQLDataSet::InternalInitFieldDefs() {
-  if (!FLoading) ExecuteForOpen();
+  if (!FLoading && !IsCursorOpen()) ExecuteForOpen();
   FieldDefs()->Clear();
   for (const TSqlColumn& C : FColumns) {
     TFieldType T = C.DataType == ftUnknown ? ftString : C.DataType;
@@ -310,7 +311,7 @@ std::vector<TSqlValue> TQuery::ParamValues(const std::vector<std::string>& Names
 
 void TQuery::ExecuteForOpen() {
   Prepare();
-  FStatement->Execute(ParamValues(FParamOrder));
+  FStatement->ExecuteQuery(ParamValues(FParamOrder));
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
 }

@@ -49,6 +49,9 @@ class SqlQuery : public ::testing::TestWithParam<std::string> {
     return Out;
   }
 
+  // The server's cursors open on the connection, leaving out the one that asks.
+  std::string OpenCursors() { return Rows("SELECT count(*) FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%'"); }
+
   std::unique_ptr<TComponent> Owner;
   std::unique_ptr<qx::test::ScratchDir> Scratch;
   std::string Name;
@@ -465,12 +468,40 @@ TEST_P(SqlQuery, RowsAreReadAsTheCursorReachesThem) {
   delete Q;
 
   // Closing a result read part of the way leaves the table free for others.
-  TQuery* Part = Query("SELECT id FROM big");
+  TQuery* Part = Query("SELECT id FROM big ORDER BY id");
   Part->Open();
   Part->Next();
+  if (Pg()) {
+    // The server keeps the result behind a cursor and sends it in blocks.
+    EXPECT_EQ(OpenCursors(), "1");
+    Part->Last();
+    EXPECT_EQ(Part->Fields()->Fields(0)->AsInteger(), 501);
+    EXPECT_EQ(OpenCursors(), "0");
+    Part->Close();
+    Part->Open();
+    Part->Next();
+  }
   Part->Close();
+  if (Pg()) EXPECT_EQ(OpenCursors(), "0");
   Exec("DROP TABLE big");
   delete Part;
+}
+
+// Inside a transaction a server's result is read at once: a rollback leaves it whole.
+TEST_P(SqlQuery, AResultOpenedInATransactionOutlivesItsRollback) {
+  Exec(
+      "WITH RECURSIVE s(n) AS (SELECT 10 UNION ALL SELECT n + 1 FROM s WHERE n < 400) "
+      "INSERT INTO item (id, name) SELECT n, 'x' || n FROM s");
+  std::unique_ptr<TQuery> Q(Query("SELECT id FROM item ORDER BY id"));
+  Db->StartTransaction();
+  Q->Open();
+  Db->Rollback();
+  int Seen = 0;
+  for (; !Q->Eof(); Q->Next()) ++Seen;
+  EXPECT_EQ(Seen, 394);
+  Q->Close();
+  Q->Open();
+  EXPECT_EQ(Q->RecordCount(), 394);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SqlQuery, ::testing::Values("SQLite", "PostgreSQL"),

@@ -51,6 +51,9 @@ class TSqlStatement {
   virtual ~TSqlStatement() = default;
   // Runs the statement with Values bound to its placeholders in order.
   virtual void Execute(const std::vector<TSqlValue>& Values) = 0;
+  // Runs a query whose rows are read as they are fetched: a server sends them in blocks
+  // where it can keep the result open; otherwise as Execute.
+  virtual void ExecuteQuery(const std::vector<TSqlValue>& Values) { Execute(Values); }
   // The result columns (known after Execute, and for SQLite after preparing).
   virtual const std::vector<TSqlColumn>& Columns() = 0;
   // The next row of the result, one value per column; false at the end.
