@@ -381,6 +381,7 @@ void TQXDataset::Loaded() {
 }
 
 void TQXDataset::InternalOpen() {
+  WorkAreasChanged();
   IQXDBDataSet* D = GetDriver();
   QXCheck(D->SetCachedUpdateMode(static_cast<int32_t>(FCacheMode)));
   QXCheck(D->SetGenerateUpdateSQL(ToBool16(FExtendedCacheManual)));
@@ -411,6 +412,7 @@ void TQXDataset::InternalInitFieldDefs() {
 }
 
 void TQXDataset::InternalClose() {
+  WorkAreasChanged();
   BindFields(false);
   for (TQXCalcField* F : FCalcFields) F->Free();
   FCalcFields.clear();
@@ -1020,7 +1022,15 @@ void TQXDataset::EndFilterState() {
 
 // ---- Work areas --------------------------------------------------------------------------------
 
+namespace {
+uint32_t gWorkAreaVersion = 0;
+} // namespace
+
+const uint32_t* WorkAreaVersion() { return &gWorkAreaVersion; }
+void WorkAreasChanged() { ++gWorkAreaVersion; }
+
 void TQXDataset::SetArea(int Value) {
+  WorkAreasChanged();
   IQXWorkAreaOwner* Form = AreaOwnerOf(this);
   if (!Form) return;
   if (Value > QXMaxArea || Value < 0) RaiseKernelError(123);
@@ -1034,6 +1044,7 @@ void TQXDataset::SetArea(int Value) {
 }
 
 void TQXDataset::SetAreaMode(bool Private) {
+  WorkAreasChanged();
   FPrivateArea = Private;
   if (IQXWorkAreaOwner* Form = AreaOwnerOf(this)) FArea = Form->GetFreeArea(Private);
 }

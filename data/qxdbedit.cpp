@@ -365,7 +365,10 @@ void TQXDataset::InternalPost() {
 
 char TQXDataset::GetFieldTypeLetter(const std::string& FieldName) const {
   TField* F = FindField(Trim(FieldName));
-  if (!F) return 'U';
+  return F ? TypeLetterOf(F) : 'U';
+}
+
+char TQXDataset::TypeLetterOf(const TField* F) {
   switch (F->DataType()) {
     case ftString:
     case ftMemo:

@@ -82,23 +82,10 @@ int32_t FieldOf(TEngineContext* ctx, QXObject table, const char* name);
 // Reads a data field through the host when a table is open.
 int32_t FieldValue(TEngineContext* ctx, const char* name) {
   if (!ctx->FormName || !*ctx->FormName || !ctx->QX_GetField || Aborted(ctx)) return 0;
-  QXObject table = ctx->QX_GetCurrentTable ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+  QXObject table = ctx->QX_GetCurrentTable ? CurrentTableOf(ctx) : nullptr;
   bool qualified = std::strstr(name, "->") != nullptr;
   if (!table && !qualified) return 0;
   return FieldOf(ctx, table, name);
-}
-
-// The place in its table where the field a name text (kept in compiled code)
-// was found last: a hint the host checks, so a stale one costs only a search.
-int32_t& FieldPlaceHint(const char* name) {
-  struct TEntry {
-    const char* name = nullptr;
-    int32_t place = -1;
-  };
-  static TEntry entries[64];
-  TEntry& e = entries[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
-  if (e.name != name) e = {name, -1};
-  return e.place;
 }
 
 // QX_GetField, a plain name of a table through its place hint.
@@ -914,7 +901,7 @@ TOperandCode DecodeOperand(char* text) {
 // hide variables, so the current table is asked first, as the lookup does.
 int32_t LookupPlainName(TEngineContext* ctx, TOperandCode& oc, int mode) {
   if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
-    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+    if (QXObject table = CurrentTableOf(ctx)) {
       int32_t p = FieldOf(ctx, table, oc.text);
       if (p) return p;
     }
@@ -1272,7 +1259,7 @@ enum TFastResult { kFastNotRun, kFastDone, kFastFailed };
 // path then takes the statement.
 TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
   if (ctx->FormName && *ctx->FormName && ctx->QX_GetField && !Aborted(ctx) && ctx->QX_GetCurrentTable) {
-    if (QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName)) {
+    if (QXObject table = CurrentTableOf(ctx)) {
       const void* data = nullptr;
       char type = 'U';
       ReadField(ctx, table, oc.text, &data, &type);
@@ -2012,7 +1999,7 @@ __attribute__((noinline)) bool ExecuteGeneral(TEngineContext* ctx, TTokenList* l
       }
     } else if (assignPlace <= -1 && assignPlace > -500) {
       const char* name = static_cast<const char*>(list->GetList(first + 1));
-      QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? ctx->QX_GetCurrentTable(ctx, ctx->FormName) : nullptr;
+      QXObject table = ctx->QX_GetCurrentTable && ctx->FormName ? CurrentTableOf(ctx) : nullptr;
       char ft = ctx->QX_GetFieldType ? ctx->QX_GetFieldType(ctx, table, name) : 'U';
       if (ft == 'M') ft = 'C';
       if (ft == vt && std::strstr(name, "->")) {

@@ -156,8 +156,16 @@ void Deleted(TEngineContext* ctx) { SetResultLogical(ctx, AreaDeleted(ctx)); }
 void DelReca(TEngineContext* ctx) { DeleteOrRecall(ctx, (int32_t(ArgNumber(ctx, 1)) & 0xFF) != 0); }
 
 // The error a value of type letter meets going into the field (0: none).
-int32_t FieldRefuses(TEngineContext* ctx, const std::string& field, char letter) {
-  char type = AreaFieldType(ctx, field.c_str());
+// A field of the current table's own (no alias) is typed and written through
+// its place hint; `table` is nil when the host serves no such slots.
+int32_t FieldRefuses(TEngineContext* ctx, QXObject table, const std::string& field, int32_t& place, char letter) {
+  char type = 'U';
+  if (table) {
+    if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
+    type = ctx->QX_GetFieldTypeAt(ctx, table, field.c_str(), &place);
+  } else {
+    type = AreaFieldType(ctx, field.c_str());
+  }
   if (type == 'M') type = 'C';
   if (type == 'F') type = 'N';
   if (type == letter) return 0;
@@ -171,7 +179,11 @@ void Replace(TEngineContext* ctx) {
   int count = ArgCount(ctx);
   bool editing = false;
   for (int i = 1; i + 1 <= count && ctx->Status2 < kAbortStatus; i += 2) {
-    std::string field = Upper(ArgText(ctx, i));
+    std::string_view name = ArgText(ctx, i);
+    std::string field = Upper(name);
+    QXObject table =
+        ctx->QX_GetFieldTypeAt && ctx->QX_ReplaceAt && field.find("->") == std::string::npos ? AreaTable(ctx) : nullptr;
+    int32_t& place = FieldPlaceHint(name.data());
     const void* value;
     char letter;
     if (i == 1) {
@@ -191,7 +203,7 @@ void Replace(TEngineContext* ctx) {
       letter = PlaceType(ctx, place);
       value = PlaceValue(ctx, place);
     }
-    if (int32_t error = FieldRefuses(ctx, field, letter)) {
+    if (int32_t error = FieldRefuses(ctx, table, field, place, letter)) {
       if (editing) AreaPost(ctx);
       RaiseError(ctx, error, field.c_str());
       editing = false;
@@ -206,7 +218,9 @@ void Replace(TEngineContext* ctx) {
     }
     if (!editing) AreaEdit(ctx);
     editing = true;
-    if (letter == 'N') {
+    if (table && AreaTable(ctx) == table) {
+      ctx->QX_ReplaceAt(ctx, table, field.c_str(), &place, letter, value);
+    } else if (letter == 'N') {
       double d;
       std::memcpy(&d, value, sizeof d);
       AreaReplaceN(ctx, field.c_str(), d);

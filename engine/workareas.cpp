@@ -33,9 +33,40 @@ const char* Form(TEngineContext* ctx) { return ctx->FormName ? ctx->FormName : "
 
 } // namespace
 
+int32_t& FieldPlaceHint(const char* name) {
+  struct TEntry {
+    const char* name = nullptr;
+    int32_t place = -1;
+  };
+  static TEntry entries[64];
+  TEntry& e = entries[(reinterpret_cast<uintptr_t>(name) >> 3) & 63];
+  if (e.name != name) e = {name, -1};
+  return e.place;
+}
+
+QXObject CurrentTableOf(TEngineContext* ctx) {
+  struct TKept {
+    const TEngineContext* ctx = nullptr;
+    uint32_t version = 0;
+    std::string form;
+    QXObject table = nullptr;
+  };
+  static TKept kept;
+  if (ctx->AreaVersion && kept.ctx == ctx && kept.version == *ctx->AreaVersion && kept.form == ctx->FormName)
+    return kept.table;
+  QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName);
+  if (ctx->AreaVersion) {
+    kept.ctx = ctx;
+    kept.version = *ctx->AreaVersion;
+    kept.form = ctx->FormName;
+    kept.table = table;
+  }
+  return table;
+}
+
 QXObject AreaTable(TEngineContext* ctx) {
   if (!ctx->FormName || !*ctx->FormName || ctx->Status2 >= kAbortStatus || !ctx->QX_GetCurrentTable) return nullptr;
-  return ctx->QX_GetCurrentTable(ctx, ctx->FormName);
+  return CurrentTableOf(ctx);
 }
 
 QXObject AreaQueryTable(TEngineContext* ctx) {
@@ -360,7 +391,7 @@ bool WhileToRange(TEngineContext* ctx, std::string_view condition) {
 }
 
 TAreaGuard::TAreaGuard(TEngineContext* ctx) : ctx_(ctx) {
-  if (ctx->QX_GetCurrentTable && ctx->FormName) table_ = ctx->QX_GetCurrentTable(ctx, ctx->FormName);
+  if (ctx->QX_GetCurrentTable && ctx->FormName) table_ = CurrentTableOf(ctx);
   if (table_ && ctx->ENG_dbsaveenv) token_ = ctx->ENG_dbsaveenv(ctx, table_);
 }
 

@@ -13,6 +13,13 @@ namespace talvex {
 // The current table of the current form without the data-access hook; nil in
 // the abort state or without a form.
 QXObject AreaTable(TEngineContext* ctx);
+// The place in its table where the field a name text (kept in compiled code)
+// was found last: a hint for QX_GetFieldAt and its kin, which the host checks,
+// so a stale one costs only a search by name.
+int32_t& FieldPlaceHint(const char* name);
+// QX_GetCurrentTable (the slot there) of FormName (not nil), kept while the
+// host's work-area counter and the form name stand.
+QXObject CurrentTableOf(TEngineContext* ctx);
 // The data-access hook, then the current table.
 QXObject AreaQueryTable(TEngineContext* ctx);
 // The current table, or error 135 and nil.

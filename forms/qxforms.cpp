@@ -85,11 +85,13 @@ TFormSwitches& FormSwitches() {
 
 void TQXFormDataSetList::AddDataSet(TQXDataset* DataSet) {
   if (!DataSet || IndexOf(DataSet) >= 0) return;
+  WorkAreasChanged();
   Add(DataSet);
   if (Count() == 1 && DataSet->GetArea() > 0) CurrentArea = DataSet->GetArea();
 }
 
 void TQXFormDataSetList::RemoveDataSet(TQXDataset* DataSet) {
+  WorkAreasChanged();
   Remove(DataSet);
   if (AliasDataSet == DataSet) AliasDataSet = nullptr;
 }
@@ -132,12 +134,14 @@ TQXActiveFormList::~TQXActiveFormList() {
 void TQXActiveFormList::AddForm(TQXCustomForm* Form) {
   if (!Form || std::find(FForms.begin(), FForms.end(), Form) != FForms.end()) return;
   FForms.push_back(Form);
+  WorkAreasChanged();
   Form->FreeNotification(this);
 }
 
 void TQXActiveFormList::RemoveForm(TQXCustomForm* Form) {
   auto it = std::find(FForms.begin(), FForms.end(), Form);
   if (it != FForms.end()) FForms.erase(it);
+  WorkAreasChanged();
 }
 
 TQXCustomForm* TQXActiveFormList::FindForm(const std::string& Name) const {
@@ -565,10 +569,16 @@ bool TQXCustomForm::IsContainer(TComponent* Component) {
 
 // ---- Work areas --------------------------------------------------------------------------------
 
+void TQXCustomForm::SetStoreName(const std::string& Name) {
+  TNewRootForm::SetStoreName(Name);
+  WorkAreasChanged();
+}
+
 bool TQXCustomForm::SelectArea(int Area) {
   if (Area == 0) Area = FWorkAreas->LowestFreeArea(1);
   TQXDataset* ds = FWorkAreas->FindByArea(Area);
   if (ds && !ds->PrivateArea() && Area > QXMaxArea) RaiseKernelError(123);
+  WorkAreasChanged();
   FWorkAreas->CurrentArea = Area;
   FWorkAreas->AliasDataSet = nullptr;
   return ds != nullptr;
@@ -579,6 +589,7 @@ bool TQXCustomForm::SelectAlias(const std::string& Name) {
   if (name.empty()) return false;
   auto* ds = dynamic_cast<TQXDataset*>(FindComponent(name));
   if (!ds) throw Exception(Format("No such a table: %s", {name}));
+  WorkAreasChanged();
   FWorkAreas->CurrentArea = ds->GetArea();
   FWorkAreas->AliasDataSet = ds;
   return true;
@@ -603,6 +614,7 @@ int TQXCustomForm::GetHighFreeArea() const { return FWorkAreas->LowestFreeArea(Q
 void TQXCustomForm::SetCurrentDataset(TComponent* DataSet) {
   auto* ds = dynamic_cast<TQXDataset*>(DataSet);
   if (!ds || ds->Owner() != this) throw Exception("Internal Error: Set Current Dataset Error!");
+  WorkAreasChanged();
   FWorkAreas->CurrentArea = ds->GetArea();
   FWorkAreas->AliasDataSet = ds;
 }
@@ -610,6 +622,7 @@ void TQXCustomForm::SetCurrentDataset(TComponent* DataSet) {
 TQXDataset* TQXCustomForm::SwapCurrentDataSet(TQXDataset* DataSet) {
   TQXDataset* previous = GetCurrentDataset();
   if (!DataSet) {
+    WorkAreasChanged();
     FWorkAreas->CurrentArea = 1;
     FWorkAreas->AliasDataSet = nullptr;
   } else if (DataSet->Owner() == this) {

@@ -454,6 +454,13 @@ void ReplaceAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place, c
   });
 }
 
+char GetFieldTypeAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place) {
+  return AskDataSet(2038, T, 'E', [&](TQXDataset* d) {
+    TField* f = PlacedField(d, Field, *Place);
+    return f ? TQXDataset::TypeLetterOf(f) : 'U';
+  });
+}
+
 char GetFieldType(TEngineContext*, QXObject T, const char* Field) {
   return GuardHostService(2038, AsObject(T), 'E', [&] {
     TFieldRef ref = ResolveField(T, Field);
@@ -944,6 +951,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetTableArea = GetTableArea;
   Ctx->QX_GetCurrentTableName = GetCurrentTableName;
   Ctx->QX_GetCurrentTable = GetCurrentTable;
+  Ctx->AreaVersion = WorkAreaVersion();
   Ctx->QX_GetCurrentArea = GetCurrentArea;
   Ctx->QX_UseTable = UseTable;
   Ctx->QX_UnUseTable = UnUseTable;
@@ -959,6 +967,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetField = GetField;
   Ctx->QX_GetFieldAt = GetFieldAt;
   Ctx->QX_ReplaceAt = ReplaceAt;
+  Ctx->QX_GetFieldTypeAt = GetFieldTypeAt;
   Ctx->QX_Replace = Replace;
   Ctx->QX_GetFieldType = GetFieldType;
   Ctx->QX_GetFieldType2 = GetFieldType;

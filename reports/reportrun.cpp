@@ -571,7 +571,11 @@ void TVisualReport::PageTotalsBeforeDetail() {
   if (!IsPrintingPass() || (FBufferOption == bfAll && !FPageCanvas)) return;
   int Limit = BodyBottom;
   if (FCurrentPage == FTotalPages) Limit += PageFooterReserve + ReportFooterReserve;
-  bool Fits = CurrentY + FDetail->Height() <= Limit;
+  CountPageTotals(CurrentY + FDetail->Height() <= Limit);
+}
+
+void TVisualReport::CountPageTotals(bool Fits) {
+  if (!IsPrintingPass() || (FBufferOption == bfAll && !FPageCanvas)) return;
   if (DeferredTotals.size() != PageFooters.size()) DeferredTotals.assign(PageFooters.size(), false);
   for (size_t i = 0; i < PageFooters.size(); ++i) {
     if (!Fits) {
@@ -678,44 +682,88 @@ bool TVisualReport::NewPageTest(TQXGroup* G) {
   return false;
 }
 
-void TVisualReport::ColumnsAcrossWalk() {
-  if (FColumnOrientation == oVertical) {
-    // Columns down: each column fills from the column top; no group breaks.
-    ColumnTop = CurrentY;
-    bool Stop = false;
-    while (!AtEnd(FDataSet) && !FAborted && !Stop) {
-      for (int k = 1; k <= FColumns && !AtEnd(FDataSet) && !Stop; ++k) {
-        CurrentColumn = k;
-        ColumnFull = false;
-        while (!AtEnd(FDataSet) && !FAborted) {
-          FDetailCount++;
-          DetailsOnPage++;
-          bool Ok = PrintBand(FDetail, k);
-          if (Ok && !ColumnFull && IsPrintingPass()) {
-            for (TQXReportFooter* F : CollectBands<TQXReportFooter>())
-              for (TQXRptSum* S : SumsOf(F))
-                if (S->DataSet() == FDataSet) AccumulateSum(S);
-            if (PageFooters.size() == 1 && FPageCanvas)
-              for (TQXRptSum* S : SumsOf(PageFooters[0]))
-                if (S->DataSet() == FDataSet) AccumulateSum(S);
-          }
-          if (!Ok) Stop = true;
-          if (ColumnFull || !Ok) break;
-          FDataSet->Next();
+bool TVisualReport::ColumnsDownWalk(const std::function<void()>& Counted) {
+  ColumnTop = CurrentY;
+  LowestColumnY = CurrentY;
+  CurrentColumn = 1;
+  bool Stop = false, FreshPage = false, PrintedOnPage = false;
+  while (!AtEnd(FDataSet) && !FAborted && !Stop) {
+    for (int k = 1; k <= FColumns && !AtEnd(FDataSet) && !FAborted && !Stop; ++k) {
+      CurrentColumn = k;
+      ColumnFull = false;
+      CurrentY = ColumnTop;
+      while (!AtEnd(FDataSet) && !FAborted) {
+        FDetailCount++;
+        DetailsOnPage++;
+        bool Ok = PrintBand(FDetail, k);
+        if (!Ok) Stop = true;
+        if (ColumnFull || !Ok) {
+          // The record did not print here: it is counted again in the next column.
+          FDetailCount--;
+          break;
         }
-        FDetailCount--;
-        DetailsOnPage--;
-        if (ColumnFull && k == FColumns) { CurrentY = ColumnTop; }
+        PrintedOnPage = true;
+        if (FDetailBreak) PrintBand(FDetailBreak, k);
+        Counted();
+        FDataSet->Next();
       }
-      if (!Stop && !AtEnd(FDataSet)) {
-        // Every column is full: the next page.
-        CurrentY = LowestColumnY;
-        if (!(IsPageRendered(1) || FCurrentPage < FRequestedPage || FRequestedPage == -1) || !BreakPage()) break;
-        ColumnTop = CurrentY;
-        LowestColumnY = CurrentY;
-      }
+      LowestColumnY = std::max(LowestColumnY, CurrentY);
+    }
+    if (Stop || AtEnd(FDataSet) || FAborted) break;
+    // Every column is full.
+    if (FreshPage && !PrintedOnPage) {
+      // Not one detail fits on a page of its own: the run stops.
+      FTotalPages = FCurrentPage - 1;
+      FDetailNeverFits = true;
+      AbortRun();
+      break;
     }
     CurrentY = LowestColumnY;
+    if (!(IsPageRendered(1) || FCurrentPage < FRequestedPage || FRequestedPage == -1) || !BreakPage()) {
+      Stop = true;
+      break;
+    }
+    FreshPage = true;
+    PrintedOnPage = false;
+    ColumnTop = CurrentY;
+    LowestColumnY = CurrentY;
+  }
+  ColumnFull = false;
+  if (!Stop && !FAborted && FBlankSpace && AtEnd(FDataSet)) {
+    // Blank details: the columns after the last one with data down to where its data ended,
+    // then, when the page is to be filled, every column from there down to the body bottom.
+    int Last = CurrentColumn, DataEnd = CurrentY;
+    auto Fill = [&](int k, int From, int To) {
+      CurrentColumn = k;
+      ColumnFull = false;
+      CurrentY = From;
+      while (!ColumnFull && !FAborted && CurrentY + FDetail->Height() <= To) PrintBand(FDetail, k);
+      if (!ColumnFull) LowestColumnY = std::max(LowestColumnY, CurrentY);
+    };
+    BlankBand = true;
+    for (int k = Last + 1; k <= FColumns; ++k) Fill(k, ColumnTop, DataEnd);
+    if (FillDecision(this))
+      for (int k = Last; k <= FColumns; ++k) Fill(k, DataEnd, BodyBottom);
+    BlankBand = false;
+    ColumnFull = false;
+    CurrentY = DataEnd;
+  }
+  CurrentY = std::max(CurrentY, LowestColumnY);
+  return !Stop;
+}
+
+void TVisualReport::ColumnsAcrossWalk() {
+  if (FColumnOrientation == oVertical) {
+    // Columns down: no group breaks.
+    ColumnsDownWalk([this] {
+      if (!IsPrintingPass()) return;
+      for (TQXReportFooter* F : CollectBands<TQXReportFooter>())
+        for (TQXRptSum* S : SumsOf(F))
+          if (S->DataSet() == FDataSet) AccumulateSum(S);
+      if (PageFooters.size() == 1 && FPageCanvas)
+        for (TQXRptSum* S : SumsOf(PageFooters[0]))
+          if (S->DataSet() == FDataSet) AccumulateSum(S);
+    });
     return;
   }
   bool Stopped = false;
@@ -910,12 +958,13 @@ bool TVisualReport::PrintBand(TRptPanel* Band, int Column) {
     CurrentY = Keep;
   }
   bool Result = true;
-  bool Down = FColumns > 1 && ColumnsDown();
+  // Only the bands of a column move on to the next column; the others break the page.
+  bool Down = FColumns > 1 && ColumnsDown() && Band && (Band == FDetail || Band == FDetailBreak);
   if ((Overflow && !Exempt) || Forced) {
     if (Band->Growing && !Sub && !dynamic_cast<TQXGroupFooter*>(Band)) RecordPageBottom();
     if (Band == FDetail) DetailsOnPage--;
     if (FCurrentPage < FRequestedPage || FRequestedPage == -1 || IsPageRendered(1)) {
-      if (!(Down && Column < FColumns)) {
+      if (!Down) {
         CurrentY = OverflowPoint;
         Result = BreakPage();
         if (Sub) CurrentY += g;
@@ -1069,6 +1118,14 @@ bool TVisualReport::PrintDetailsNested() {
   if (!FDetail) return true;
   if (!FDataSet || !FDataSet->Active()) return true;
   FDataSet->First();
+  if (FColumns > 1 && ColumnsDown())
+    return ColumnsDownWalk([this] {
+      for (TQXGroup* G = Groups.empty() ? nullptr : Groups[0]; G;
+           G = G->ChildGroups.empty() ? nullptr : G->ChildGroups[0])
+        G->JustStarted = false;
+      CountPageTotals(true);
+      AccumulateRecordSums(Groups, FDataSet, 2);
+    });
   bool Ended = false;
   while (!AtEnd(FDataSet) && !FAborted && !Ended) {
     for (int k = 1; k <= FColumns && !AtEnd(FDataSet); ++k) {

@@ -332,6 +332,38 @@ TEST_F(TableCommands, SharedUseShowsEachPostedStatementToOtherPrograms) {
   EXPECT_EQ(out, "1\n");
 }
 
+// Scope commands in shared use, two programs on one table: what REPLACE ALL of
+// one posts, SUM and COUNT of the other see while the first still has the
+// table open, and the first sees the second's REPLACE ALL when it sums again.
+TEST_F(TableCommands, SharedScopeCommandsSeeTheOtherProgramsRecords) {
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 50; ++i) rows.push_back({std::to_string(i), "n" + std::to_string(i), std::to_string(i)});
+  WriteDbf(Scratch.Path() + "/SHARED.DBF", {{"ID", 'N', 4, 0}, {"NAME", 'C', 10, 0}, {"AMOUNT", 'N', 8, 2}}, rows);
+  // 1 + ... + 50 = 1275; plus one each: 1325; then doubled: 2650.
+  std::ofstream(Scratch.Path() + "/first.prg", std::ios::binary)
+      << "SET EXCLUSIVE OFF\nt = 0\nc = 0\nUSE SHARED\nREPLACE ALL AMOUNT WITH AMOUNT + 1\nRUN('touch replaced')\n"
+         "DO WHILE !FILE('doubled')\nENDDO\nSUM AMOUNT TO t\nCOUNT TO c FOR AMOUNT > 50\n? t, c\n";
+  std::ofstream(Scratch.Path() + "/second.prg", std::ios::binary)
+      << "SET EXCLUSIVE OFF\nt = 0\nc = 0\nUSE SHARED\nSUM AMOUNT TO t\nCOUNT TO c FOR AMOUNT > 50\n? t, c\n"
+         "REPLACE ALL AMOUNT WITH AMOUNT * 2\n";
+  std::string command = "cd '" + Scratch.Path() + "' && timeout 60 '" + Qxrun() + "' first.prg 2>&1";
+  FILE* first = popen(command.c_str(), "r");
+  ASSERT_NE(first, nullptr);
+  bool replaced = false;
+  for (int wait = 0; wait < 4000 && !replaced; ++wait) {
+    replaced = std::filesystem::exists(Scratch.Path() + "/replaced");
+    if (!replaced) usleep(5000);
+  }
+  EXPECT_TRUE(replaced);
+  EXPECT_EQ(Capture("cd '" + Scratch.Path() + "' && timeout 60 '" + Qxrun() + "' second.prg"), "1325 1\n");
+  std::ofstream(Scratch.Path() + "/doubled") << "";
+  std::string out;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, first)) out += buffer;
+  EXPECT_EQ(pclose(first), 0);
+  EXPECT_EQ(out, "2650 26\n");
+}
+
 TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
   struct Case {
     const char* program;

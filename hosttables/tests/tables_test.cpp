@@ -782,3 +782,40 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
     EXPECT_NE(stored[1].find("12:"), std::string::npos) << stored[1];
   }
 }
+
+// The engine keeps its look-up of the current table while nothing it depends
+// on changes: every way the program's side changes the current table (another
+// area, an alias, the data set closed or freed, the form renamed) is seen by
+// the next field read.
+TEST_F(TableSlots, TheEngineSeesEveryChangeOfTheCurrentTable) {
+  TQXTable* T = Use("ORDERS");
+  ASSERT_NE(Ctx->AreaVersion, nullptr);
+  std::string text;
+  uint8_t letter = 0;
+  auto price = [&] {
+    hosttest::TDialogLog log;
+    return RunMacroText("STR(PRICE, 4, 1)", "TBLFORM", nullptr, letter, text) ? text : std::string("none");
+  };
+  ASSERT_EQ(price(), " 1.5");
+  struct TStep {
+    const char* name;
+    std::function<void()> change;
+    const char* want;
+  };
+  const TStep steps[] = {
+      {"another area", [&] { Form->SelectArea(2); }, "none"},
+      {"the alias", [&] { Form->SelectAlias("ORDERS"); }, " 1.5"},
+      {"closed (the definitions answer)", [&] { T->Close(); }, " 0.0"},
+      {"opened", [&] { T->Open(); }, " 1.5"},
+      {"the form renamed", [&] { Form->SetStoreName("OTHER"); }, "none"},
+      {"named back", [&] { Form->SetStoreName("TBLFORM"); }, " 1.5"},
+      {"freed", [&] { T->Free(); }, "none"},
+  };
+  for (const TStep& s : steps) {
+    SCOPED_TRACE(s.name);
+    uint32_t before = *Ctx->AreaVersion;
+    s.change();
+    EXPECT_NE(*Ctx->AreaVersion, before);
+    EXPECT_EQ(price(), s.want);
+  }
+}

@@ -344,7 +344,7 @@ class TRtfReader {
     else if (w == "fs") {
       if (num > 0) f.Height = int(std::min(num, 3276L)) * 10;
     } else if (w == "cf") {
-      if (num <= 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0)
+      if (num < 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0)
         f.Color = clWindowText;
       else
         f.Color = TColor(Colors[size_t(num)]);

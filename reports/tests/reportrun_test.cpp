@@ -184,19 +184,28 @@ TEST_P(ReportRun, NewPageGroupsStartOnTheirOwnPage) {
   }
 }
 
-// A detail band taller than the page body stops the run; preview and print say so instead of
-// answering with a report that lost its records.
+// A detail band taller than the page body stops the run, in one column and in columns across
+// and down; preview and print say so instead of answering with a report that lost its records.
 TEST_P(ReportRun, ADetailTallerThanTheBodyIsAnError) {
   MakeSales(DefaultSales());
   TQXTable* T = OpenSales();
   TVisualReport* R = SalesReport(T);
   Detail->SetHeight(R->PageHeight() + 10);
-  try {
-    R->Preview();
-    FAIL() << "no error";
-  } catch (const EReportError& E) { EXPECT_EQ(E.Message, ReportMsg(msgDetailNeverFits)); }
-  EXPECT_TRUE(R->DetailNeverFits());
-  EXPECT_THROW(R->Print(), EReportError);
+  struct {
+    int Columns;
+    TColumnOrientation Orientation;
+  } Layouts[] = {{1, oHorizontal}, {2, oHorizontal}, {2, oVertical}};
+  for (const auto& L : Layouts) {
+    SCOPED_TRACE(std::to_string(L.Columns) + (L.Orientation == oVertical ? " down" : " across"));
+    Detail->SetColumns(L.Columns);
+    Detail->SetColumnOrientation(L.Orientation);
+    try {
+      R->Preview();
+      ADD_FAILURE() << "no error";
+    } catch (const EReportError& E) { EXPECT_EQ(E.Message, ReportMsg(msgDetailNeverFits)); }
+    EXPECT_TRUE(R->DetailNeverFits());
+    EXPECT_THROW(R->Print(), EReportError);
+  }
 }
 
 // A data set marked 692 with ROW and COL: each change of the pair starts a page, the first
@@ -431,6 +440,34 @@ TEST_P(ReportRun, BlankSpaceFillsTheLastPageWithEmptyRows) {
   EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
 }
 
+// Columns down with BlankSpace: the second column takes blank rows down to where the data of the
+// first ended, then both columns are filled with blank rows to the body bottom.
+TEST_P(ReportRun, BlankSpaceFillsColumnsDownToTheBodyBottom) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T, false);
+  Detail->SetColumns(2);
+  Detail->SetColumnOrientation(oVertical);
+  PageFooterBand->SetAligns(AlpNone);
+  PageFooterBand->SetTop(R->PageHeight() - 30);
+  R->SetBlankSpace(true);
+  R->Preview();
+  ASSERT_EQ(R->TotalPages(), 2);
+  EXPECT_FALSE(Read(R->Page(2)).GrandTotal.empty());
+  const TDisplayList& L = R->Page(1);
+  int W = R->ColumnWidth();
+  std::vector<int> Tops[2];
+  for (const TDisplayItem& I : L.Items())
+    if (I.Kind == TDisplayItem::dkFillRect && I.Rect.Width() == 100 && (I.Rect.Left == 40 || I.Rect.Left == 40 + W))
+      Tops[I.Rect.Left == 40 ? 0 : 1].push_back(I.Rect.Top);
+  EXPECT_GT(Tops[0].size(), 25u);
+  EXPECT_EQ(Tops[1], Tops[0]); // row for row beside the first column
+  ASSERT_FALSE(Tops[0].empty());
+  EXPECT_GT(Tops[0].back(), R->PageHeight() - 30 - 2 * Detail->Height());
+  EXPECT_LE(Tops[0].back() + Detail->Height(), R->PageHeight() - 30);
+  EXPECT_EQ(Read(L).Cities.size(), 25u); // the blank rows print no text
+}
+
 // The progress window shows the stage and the page while the run walks; its [Esc] button
 // stops the run, and the next preview prepares the report again.
 TEST_P(ReportRun, TheProgressWindowsEscStopsTheRun) {
@@ -570,30 +607,62 @@ TEST_P(ReportRun, LabelsShadowAndVerticalText) {
   EXPECT_GT(Vertical[1].Y, Vertical[0].Y);
 }
 
-// Two columns filled down: the first column runs to the body bottom, the second takes the rest;
-// no record is lost or printed twice.
-TEST_P(ReportRun, ColumnsDownFillTheFirstColumnFirst) {
-  std::vector<TSale> Sales;
-  for (int i = 0; i < 70; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
-  MakeSales(Sales);
-  TQXTable* T = OpenSales();
-  TVisualReport* R = SalesReport(T, false);
+// The records C0, C1 ... of a report in two columns filled down, page by page: each printed once
+// and in order, down the left column and then the right one, which starts beside the left one at
+// the same top and is never the longer; the grand total on the last page. Answers the size of
+// each page's right column.
+std::vector<size_t> ExpectColumnsDown(TVisualReport* R, int Count) {
+  std::vector<size_t> Right;
+  int Next = 0;
+  for (int p = 1; p <= R->TotalPages(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p));
+    std::vector<TDrawnText> Col1, Col2;
+    for (const auto& X : TextsOf(R->Page(p)))
+      if (X.Text.size() > 1 && X.Text[0] == 'C' && std::isdigit(uint8_t(X.Text[1])))
+        (X.X < R->ColumnWidth() ? Col1 : Col2).push_back(X);
+    if (Next < Count) EXPECT_FALSE(Col1.empty()); // no page without records before their end
+    for (const auto* Col : {&Col1, &Col2})
+      for (const auto& X : *Col) EXPECT_EQ(X.Text, "C" + std::to_string(Next++));
+    if (!Col2.empty()) {
+      EXPECT_EQ(Col2.front().Y, Col1.front().Y);
+      EXPECT_GE(Col1.size(), Col2.size());
+    }
+    Right.push_back(Col2.size());
+  }
+  EXPECT_EQ(Next, Count);
+  EXPECT_FALSE(Read(R->Page(R->TotalPages())).GrandTotal.empty());
+  return Right;
+}
+
+// Two columns filled down over Records records in Pages pages: the first column runs to the body
+// bottom before the second takes the rest, and a page is broken once its last column is full; the
+// page before the last has both columns.
+void ExpectColumnsDownPages(TVisualReport* R, TQXPageDetail* Detail, int Records, int Pages) {
   Detail->SetColumns(2);
   Detail->SetColumnOrientation(oVertical);
   R->Preview();
-  // The first column runs to the body bottom: the report footer goes to the next page.
-  ASSERT_EQ(R->TotalPages(), 2);
-  EXPECT_FALSE(Read(R->Page(2)).GrandTotal.empty());
-  std::vector<TDrawnText> Col1, Col2;
-  for (const auto& X : TextsOf(R->Page(1)))
-    if (X.Text.size() > 1 && X.Text[0] == 'C' && std::isdigit(uint8_t(X.Text[1])))
-      (X.X < R->ColumnWidth() ? Col1 : Col2).push_back(X);
-  ASSERT_FALSE(Col2.empty());
-  EXPECT_EQ(Col1.size() + Col2.size(), 70u);
-  for (size_t i = 0; i < Col1.size(); ++i) EXPECT_EQ(Col1[i].Text, "C" + std::to_string(i));
-  for (size_t i = 0; i < Col2.size(); ++i) EXPECT_EQ(Col2[i].Text, "C" + std::to_string(Col1.size() + i));
-  EXPECT_EQ(Col2.front().Y, Col1.front().Y); // the second column starts at the column top
-  EXPECT_GT(Col1.size(), Col2.size());
+  ASSERT_EQ(R->TotalPages(), Pages);
+  std::vector<size_t> Right = ExpectColumnsDown(R, Records);
+  EXPECT_GT(Right[Pages - 2], 0u);
+}
+
+std::vector<TSale> NumberedSales(int Count) {
+  std::vector<TSale> Sales;
+  for (int i = 0; i < Count; ++i) Sales.push_back({"A", "C" + std::to_string(i), double(i)});
+  return Sales;
+}
+
+// 70 records: the first column runs to the body bottom, so the report footer goes to page 2.
+TEST_P(ReportRun, ColumnsDownFillTheFirstColumnFirst) {
+  MakeSales(NumberedSales(70));
+  TVisualReport* R = SalesReport(OpenSales(), false);
+  ExpectColumnsDownPages(R, Detail, 70, 2);
+}
+
+TEST_P(ReportRun, ColumnsDownRunOnOverPages) {
+  MakeSales(NumberedSales(230));
+  TVisualReport* R = SalesReport(OpenSales(), false);
+  ExpectColumnsDownPages(R, Detail, 230, 3);
 }
 
 // A group with NewPage and PaintNewPage: each value on its own page, its header once at the

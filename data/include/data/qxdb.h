@@ -48,6 +48,15 @@ class IQXWorkAreaOwner {
 };
 
 constexpr int QXMaxArea = 50;
+
+// The work-area change counter: it goes up whenever what a program's current
+// table resolves to may change (the list of forms or a form's store name, a
+// form's work areas, its current area or data set, a data set's area) and when
+// a data set opens, closes or changes its fields. The command-language host
+// hands its address to the engine, which keeps its look-up of the current
+// table while the count stands.
+const uint32_t* WorkAreaVersion();
+void WorkAreasChanged();
 // The re-open message a data set posts to itself after an insert.
 constexpr UINT WM_QXREACTIVATE = 4660;
 // The fetch status of a current record the filter or the rights refuse.
@@ -245,6 +254,8 @@ class TQXDataset : public TDataSet {
   // ---- Fields ----
   TField* FieldByNameChecked(const std::string& Name) const;
   char GetFieldTypeLetter(const std::string& FieldName) const;
+  // The letter of GetFieldTypeLetter for a field of the data set.
+  static char TypeLetterOf(const TField* F);
   int GetFieldLen(const std::string& FieldName) const;
   // Value: a zero-terminated text (C), an 8-byte float (N), a text starting with T (L), a date stamp (D).
   void ReplaceFieldValue(const std::string& FieldName, char TypeLetter, const void* Value);

@@ -121,6 +121,8 @@ typedef int32_t (*QX_GetFieldAt_t)(TEngineContext*, QXObject table, const char* 
                                    const void** data, char* type);
 typedef void (*QX_ReplaceAt_t)(TEngineContext*, QXObject table, const char* field, int32_t* place, char type,
                                const void* value);
+// QX_GetFieldType of a plain name through the same place hint.
+typedef char (*QX_GetFieldTypeAt_t)(TEngineContext*, QXObject table, const char* field, int32_t* place);
 constexpr uint32_t kHelpContents = 0x0003;
 constexpr uint32_t kHelpKey = 0x0101;
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);
@@ -517,6 +519,12 @@ struct TEngineContext {
   QX_WinHelp_t QX_WinHelp;
   QX_GetFieldAt_t QX_GetFieldAt;
   QX_ReplaceAt_t QX_ReplaceAt;
+  QX_GetFieldTypeAt_t QX_GetFieldTypeAt;
+  // The host's work-area change counter: it goes up whenever QX_GetCurrentTable
+  // may answer otherwise for a form (forms, store names, work areas, the current
+  // area or data set). While it and FormName stand, the engine keeps the answer
+  // it had. Nil: the engine asks every time.
+  const uint32_t* AreaVersion;
 };
 
 // Status words at or above this value mean the abort state.

@@ -163,6 +163,8 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   int GetCurrentArea() const { return FWorkAreas->CurrentArea; }
   void SetCurrentArea(int Area) { FWorkAreas->CurrentArea = Area; }
   TQXDataset* GetCurrentDataset() const { return FWorkAreas->CurrentDataSet(); }
+  // The store name names the form to programs (its work areas are found by it).
+  void SetStoreName(const std::string& Name) override;
   bool SelectArea(int Area);
   bool SelectAlias(const std::string& Name);
   TQXDataset* GetAreaDataset(int Area) const;

@@ -317,6 +317,25 @@ TEST(RichEdit, ReadsHandWrittenRichText) {
   EXPECT_EQ(r->Paragraph()->LeftIndent(), 18);
 }
 
+// Colour 0 is the table's first entry when the table defines one; an empty first entry (and no
+// table) is the automatic colour.
+TEST(RichEdit, ColourZeroIsTheTablesFirstEntry) {
+  struct Case {
+    const char* Rtf;
+    TColor Color;
+  } cases[] = {
+      {"{\\rtf1{\\colortbl\\red0\\green128\\blue128;\\red255\\green0\\blue0;}\\cf0 a}", TColor(0x808000)},
+      {"{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;}\\cf0 a}", clWindowText},
+      {"{\\rtf1\\cf0 a}", clWindowText},
+  };
+  for (const Case& c : cases) {
+    TRichDocument d;
+    ASSERT_TRUE(ReadRichText(c.Rtf, TRichCharFormat(), d)) << c.Rtf;
+    ASSERT_EQ(d.Text, "a");
+    EXPECT_EQ(d.Formats[0].Color, c.Color) << c.Rtf;
+  }
+}
+
 TEST(RichEdit, PlainTextAndBrokenRichText) {
   struct Case {
     bool PlainText;

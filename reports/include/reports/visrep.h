@@ -677,15 +677,17 @@ class TVisualReport : public TCustomControl {
   // The preview container: a scroll box parent serves as it is; a report elsewhere on a form
   // moves into a scroll box of its own that fills the form.
   void PlaceInPreviewBox();
-  // Details fill their columns downwards: only over the report's own data set (group mode 1);
-  // the details of groups over tables of their own fill rows, two columns and more across.
-  bool ColumnsDown() const { return FColumnOrientation == oVertical && FGroupMode != 2; }
+  // Details fill their columns downwards, over the report's own data set and inside groups over
+  // tables of their own alike.
+  bool ColumnsDown() const { return FColumnOrientation == oVertical; }
   void BuildGroupNesting();
   bool MarkGrowingBands(TRptPanel* Band);
   void AttachChildGroups(std::vector<TQXGroup*>& Parents, std::vector<TQXGroup*>& Candidates);
   // Page-footer totals of the current record: before the detail prints (the record goes to the
   // next page when the detail does not fit) and after it.
   void PageTotalsBeforeDetail();
+  // The page-footer totals take the current record (Fits) or wait for the next page.
+  void CountPageTotals(bool Fits);
   void PageTotalsAfterDetail(TDataSet* Source);
   bool PageTotalCounts(TQXRptSum* S, TDataSet* Source) const;
   void FillBlankRows();
@@ -700,6 +702,9 @@ class TVisualReport : public TCustomControl {
   void DrawGrowingFrame(TRptPanel* Band, const TRect& BandRect, int StartPage, int EndPage, int EndY);
   void OneColumnWalk(bool& EndPass);
   void ColumnsAcrossWalk();
+  // Details down the columns from the column top, a column at a time, the page broken when its
+  // last column is full; Counted runs for every record printed. False: a band was refused.
+  bool ColumnsDownWalk(const std::function<void()>& Counted);
   bool GroupBreak(bool& Stopped, int Column);
   bool NewPageTest(TQXGroup* G);
   void EndOfPass();

@@ -1,0 +1,91 @@
+// The tokenizers of the syntax-colouring editor: a text is split into tokens of six kinds,
+// each reported through OnToken; words are looked up in two lists (keywords, reserved words).
+// Positions are 1-based byte positions; a multi-byte UTF-8 character is a word character and
+// never split between tokens.
+#pragma once
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rtl/system.h"
+#include "rtl/typinfo.h"
+
+class TCustomMemo;
+
+namespace qxeditor {
+
+enum : uint8_t { tokNone = 0, tokBlank = 1, tokWord = 2, tokSymbol = 3, tokString = 4, tokComment = 5 };
+
+QX_ENUM(TParserType, ptSQL, ptXBase);
+
+// Token, kind, the caller's context, the positions within the token that need an escape in rich
+// text (a callback that uses them empties the list), end of line (the token ended at a CR).
+using TTokenEvent =
+    std::function<void(const std::string& Token, int Kind, void* Context, std::vector<int>& Escapes, bool EndOfLine)>;
+
+class TCustomParser : public TObject {
+  QX_CLASS(TCustomParser, TObject)
+  // Editor: the owning editor when the owner is one (its word wrap lets strings and comments
+  // run past line ends); the editor makes its tokenizers with itself as the owner.
+  explicit TCustomParser(TComponent* AOwner);
+
+  // True when Word is in List (sorted, ASCII case ignored).
+  virtual bool FindWord(const std::string& Word, const std::vector<std::string>& List) const;
+  // 1 keyword, 2 reserved word, 0 neither.
+  int WordKind(const std::string& Word) const;
+  // Reports every token of Text through OnToken and appends "}" to Out; without OnToken it does
+  // nothing. Start: (kind, block comment) to start in; absent: kind 0 outside a comment.
+  virtual void Parse(const std::string& Text, std::string& Out, std::optional<std::pair<int, bool>> Start,
+                     void* Context);
+  // Kind (low byte) and block-comment flag (high byte) in force at the 1-based Position; StartOut
+  // (when given): where the token in force begins when it is a comment, else the position.
+  virtual int StateAt(const std::string& Text, int Position, int* StartOut = nullptr);
+  // StateAt at Position and at Position + 1 in one scan (the editor's test around a typed
+  // character); for a dialect without comments only, else two StateAt calls.
+  std::pair<int, int> StatesAround(const std::string& Text, int Position);
+
+  TCustomMemo* Editor = nullptr;
+  uint8_t TokenKind = tokNone;
+  std::bitset<256> StringDelimiters, Symbols;
+  std::string CommentStart, CommentEnd, LineComment;
+  char LineCommentChar = 0;
+  TTokenEvent OnToken;
+  std::vector<std::string> Keywords, ReservedWords; // sorted, ASCII case ignored
+  std::vector<int> EscapePositions;
+
+ protected:
+  // Sorts both lists (the dialects call it after filling them).
+  void SortWords();
+  bool IsSymbol(char C) const { return Symbols[static_cast<unsigned char>(C)]; }
+  bool IsDelimiter(char C) const { return StringDelimiters[static_cast<unsigned char>(C)]; }
+
+ private:
+  bool WordWrapOn() const;
+  // The one scan of Parse and StateAt: Report null scans silently up to Limit (StateAt's rules).
+  struct ScanState {
+    int Kind = tokNone;
+    bool Block = false;
+  };
+  ScanState Scan(const std::string& Text, int Limit, ScanState Start, void* Context, bool Reporting, int* StartOut,
+                 int Position, ScanState* Mid = nullptr, int MidAt = 0);
+};
+
+// SQL text: strings and symbols, no comments.
+class TMSSQLParser : public TCustomParser {
+  QX_CLASS(TMSSQLParser, TCustomParser)
+  explicit TMSSQLParser(TComponent* AOwner);
+};
+
+// The command language: "/*" "*/" block comments, "&&" line comments, "*" as the first
+// non-blank character of a line; four-letter abbreviations of its words.
+class TQXParser : public TCustomParser {
+  QX_CLASS(TQXParser, TCustomParser)
+  explicit TQXParser(TComponent* AOwner);
+  bool FindWord(const std::string& Word, const std::vector<std::string>& List) const override;
+};
+
+} // namespace qxeditor
