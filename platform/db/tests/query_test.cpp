@@ -390,6 +390,7 @@ TEST_P(SqlQuery, RowsAreReadAsTheCursorReachesThem) {
   TQuery* Q = Query("SELECT id, name FROM big ORDER BY id");
   Q->Open();
   EXPECT_LE(Q->RowsRead(), 1);
+  EXPECT_FALSE(Q->IsSequenced());
   EXPECT_EQ(Q->Fields()->Fields(1)->AsString(), "row1");
   Q->MoveBy(10);
   EXPECT_EQ(Q->RecNo(), 11);
@@ -402,6 +403,7 @@ TEST_P(SqlQuery, RowsAreReadAsTheCursorReachesThem) {
   EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 11);
   EXPECT_EQ(Q->RecordCount(), 500);
   EXPECT_EQ(Q->RowsRead(), 500);
+  EXPECT_TRUE(Q->IsSequenced());
   EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 11);
 
   // Last and the record count read the rest, once.

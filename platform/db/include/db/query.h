@@ -1,6 +1,6 @@
 // Data sets over SQL: TQuery (a statement with :NAME parameters), TStoredProc
 // and TUpdateSQL (the statements that apply cached updates). The rows of a result
-// are kept in memory (TMemDataSet); a live result writes every change back to its
+// are read as the cursor reaches them and kept in memory (TMemDataSet); a live result writes every change back to its
 // table through bound parameters.
 #pragma once
 
@@ -36,6 +36,8 @@ class TSQLDataSet : public TMemDataSet {
   int64_t RowsAffected() const { return FRowsAffected; }
   // The rows read from the result since it was opened (they are read as the cursor reaches them).
   int64_t RowsRead() const { return FRowsRead; }
+  // Record numbers are known once every row is read: until then the result is not sequenced.
+  bool IsSequenced() const override { return !FMoreRows; }
   TUpdateSQL* UpdateObject() const { return FUpdateObject; }
   void SetUpdateObject(TUpdateSQL* Value);
 
