@@ -573,6 +573,16 @@ void TQXDBEdit::KeyPress(char& Key) {
 
 void TQXDBEdit::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_WANTSPECIALKEY:
+      // Return moves on from the edit of a captioned edit; in a grid's cell Return and
+      // Escape end or cancel the cell. Elsewhere they are the form's dialog keys.
+      if ((Message.WParam == VK_RETURN && OwningEdit()) ||
+          ((Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE) && Parent() &&
+           Parent()->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0) != 0)) {
+        Message.Result = 1;
+        return;
+      }
+      break;
     case CM_ENTER:
       Enter();
       MaskEnter();

@@ -194,6 +194,27 @@ TEST_P(QueryOnDatabase, MacroValueWithQuoteAndSemicolonIsData) {
   EXPECT_EQ(Count.Fields()->Fields(0)->AsInteger(), 3);
 }
 
+// Opened, a query stands on its first record: at the beginning, and at the end
+// too when it holds no record.
+TEST_P(QueryOnDatabase, AnOpenedQueryStandsAtTheBeginning) {
+  auto* Q = new Query(&Owner, "Q1");
+  Q->SetDataSetType(QXBDEServerName);
+  Q->SetDatabaseName("QXSQLDB");
+  Q->SetSQLExpression("select id, name from orders order by id");
+  Q->Open();
+  ASSERT_TRUE(Q->Active());
+  EXPECT_TRUE(Q->Bof());
+  EXPECT_FALSE(Q->Eof());
+  EXPECT_EQ(Q->FieldByName("id")->AsInteger(), 1);
+  Q->Next();
+  EXPECT_FALSE(Q->Bof());
+  Q->Close();
+  dbtest::Exec(&Owner, "QXSQLDB", "DELETE FROM orders");
+  Q->Open();
+  EXPECT_TRUE(Q->Bof());
+  EXPECT_TRUE(Q->Eof());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, QueryOnDatabase, ::testing::Values("SQLite", "PostgreSQL"));
 
 } // namespace

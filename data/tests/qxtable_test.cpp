@@ -270,6 +270,42 @@ TEST_P(TableDbf, TableWritesNeedTheRightToChangeTheTable) {
   EXPECT_TRUE(T->IsEmpty());
 }
 
+// Opened, the table stands on its first record: at the beginning, and at the end
+// too when it holds no record.
+TEST_P(TableDbf, AnOpenedTableStandsAtTheBeginning) {
+  MakeOrders("ORDERS");
+  MakeOrders("NONE", {});
+  TQXTable* T = Open("ORDERS");
+  EXPECT_TRUE(T->Bof());
+  EXPECT_FALSE(T->Eof());
+  EXPECT_EQ(Id(T), 1);
+  T->Next();
+  EXPECT_FALSE(T->Bof());
+  T->Close();
+  T->Open();
+  EXPECT_TRUE(T->Bof());
+  TQXTable* E = Open("NONE");
+  EXPECT_TRUE(E->Bof());
+  EXPECT_TRUE(E->Eof());
+}
+
+// The same on a table of an SQL database.
+TEST_P(TableTestServer, AnOpenedSQLTableStandsAtTheBeginning) {
+  MakeOrders("ORDERS");
+  MakeOrders("NONE", {});
+  SetSQLDatabase(Db, true);
+  TQXTable* T = Open("ORDERS");
+  ASSERT_TRUE(T->IsSQLBased());
+  EXPECT_TRUE(T->Bof());
+  EXPECT_FALSE(T->Eof());
+  T->Next();
+  EXPECT_FALSE(T->Bof());
+  TQXTable* E = Open("NONE");
+  EXPECT_TRUE(E->Bof());
+  EXPECT_TRUE(E->Eof());
+  SetSQLDatabase(Db, false);
+}
+
 // Only the test server can answer a folder as an SQL database.
 TEST_P(TableTestServer, PackLeavesSQLTablesAloneAndZapEmptiesThem) {
   MakeOrders("ORDERS");

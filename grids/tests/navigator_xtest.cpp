@@ -1,8 +1,8 @@
 // A stored form with a navigator over a dBASE table and an edit of its NAME, and a second one
 // over a query of the same table, opened by formview in a real window: the navigator's buttons
 // clicked with the mouse move the record, delete it after the confirmation, edit and post; the
-// seek form finds a key and the filter builder narrows the query's records. dbfread reads the
-// file afterwards.
+// seek form, left with Escape once and then with Return in its edit, finds a key and the filter
+// builder narrows the query's records. dbfread reads the file afterwards.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -122,18 +122,25 @@ end
   ClickButton(x, win, 7);
   EXPECT_TRUE(x.WaitFor([&] { return items.Read().rfind("AB NEWNAME\n", 0) == 0; })) << items.Read();
 
-  // Seek: no current index, so a locate over every field; the first edit is CODE.
+  // Seek: no current index, so a locate over every field; the first edit is CODE. Escape
+  // presses Cancel; opened again, Return in the edit presses the default button, OK.
   ClickButton(x, win, 10);
-  const std::string seek = x.WaitForWindow("^SeekBuiler$");
+  std::string seek = x.WaitForWindow("^SeekBuiler$");
+  EXPECT_FALSE(seek.empty());
+  if (!seek.empty()) {
+    x.Focus(seek);
+    x.Xdo({"type", "--delay", "30", "EF"});
+    EXPECT_TRUE(x.PressKey(seek, "Escape"));
+    EXPECT_TRUE(x.WaitForNoWindow("^SeekBuiler$"));
+  }
+  ClickButton(x, win, 10);
+  seek = x.WaitForWindow("^SeekBuiler$");
   EXPECT_FALSE(seek.empty());
   if (!seek.empty()) {
     x.Focus(seek);
     x.Xdo({"type", "--delay", "30", "GH"});
     x.Screenshot("grids_seekform.png");
-    // OK: the left half of the bottom panel, 10 pixels above the bottom edge.
-    auto [w, h] = Size(x, seek);
-    x.Xdo({"mousemove", "--window", seek, std::to_string(w / 4), std::to_string(h - 22)});
-    x.Xdo({"click", "1"});
+    EXPECT_TRUE(x.PressKey(seek, "Return"));
     EXPECT_TRUE(x.WaitForNoWindow("^SeekBuiler$"));
   }
   // The query's navigator: Query opens the builder on every field; a value for NAME (row 2,

@@ -132,10 +132,12 @@ void TDataSet::OpenCursor(bool InfoQuery) {
   }
   FDefaultFields = FieldCount() == 0;
   InternalOpen();
-  FBOF = true;
   UpdateBufferCount();
   ClearBuffers();
   GetNextRecords();
+  // An opened data set stands on its first record, as after First: the first
+  // record read activates the buffers, which leaves the beginning flag.
+  FBOF = true;
 }
 
 void TDataSet::CloseCursor() {

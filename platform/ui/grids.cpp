@@ -137,6 +137,11 @@ void TInplaceGridEdit::DefaultHandler(TMessage& Message) {
     if (FGrid && FGrid->Options().Contains(goTabs)) Message.Result |= DLGC_WANTTAB;
     return;
   }
+  // Return and Escape end or cancel the cell's editing, never press a button of the form.
+  if (Message.Msg == CM_WANTSPECIALKEY && FGrid && (Message.WParam == VK_RETURN || Message.WParam == VK_ESCAPE)) {
+    Message.Result = 1;
+    return;
+  }
   TCustomEdit::DefaultHandler(Message);
 }
 

@@ -917,6 +917,39 @@ TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner) {
   FColor = clBtnFace;
 }
 
+namespace {
+
+// Whether the dialog key Key of a form presses Button: Return (that no control of
+// the form took) presses the focused button, else the default one; Escape
+// presses the cancel button. Only without Shift, Ctrl or Alt, and only a
+// button that could take the focus.
+bool PressesOnDialogKey(TButton* Button, uint16_t Key) {
+  const TShiftState shift = CurrentKeyboardState();
+  if (shift.Contains(ssShift) || shift.Contains(ssCtrl) || shift.Contains(ssAlt)) return false;
+  if (Key != VK_RETURN && Key != VK_ESCAPE) return false;
+  if (!Button->CanFocus() || Button->ComponentState().Contains(csDesigning)) return false;
+  if (Key == VK_ESCAPE) return Button->Cancel();
+  TCustomForm* form = GetParentForm(Button);
+  TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  if (dynamic_cast<TButton*>(focused)) return focused == Button;
+  return Button->Default();
+}
+
+// The form's dialog keys reach every control; a button they press is clicked.
+struct TButtonMessages {
+  static void Register() {
+    TControl::RegisterMessageHandler(TButton::StaticClass(), CM_DIALOGKEY, [](TControl* c, TMessage& m) {
+      auto* b = static_cast<TButton*>(c);
+      if (!PressesOnDialogKey(b, uint16_t(m.WParam))) return;
+      m.Result = 1;
+      b->Click();
+    });
+  }
+};
+const bool kButtonMessages = (TButtonMessages::Register(), true);
+
+} // namespace
+
 void TButtonControl::DefaultHandler(TMessage& M) {
   switch (M.Msg) {
     case BM_CLICK: Click(); return;
