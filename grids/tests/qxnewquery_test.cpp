@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data/qxsql.h"
+#include "grids/qxdbgrid.h"
 #include "grids/qxnavig.h"
 #include "grids/qxqueryedf.h"
 #include "navtables.h"
@@ -339,6 +340,53 @@ TEST_P(FilterBuilderSQL, WhereConditionsBindTheirValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, FilterBuilderSQL, ::testing::Values("SQLite", "PostgreSQL"));
+
+// A grid over a large query opens on the rows it shows: the rest stays unread (the result is
+// not sequenced, the server's cursor stays open) until the grid goes to the last record.
+TEST_P(FilterBuilderSQL, AGridOverALargeQueryReadsOnlyTheRowsItShows) {
+  TNavItems t;
+  TComponent owner(nullptr);
+  const bool pg = std::string(GetParam()) == "PostgreSQL";
+  dbtest::MakeSqlDatabase(&owner, GetParam(), "QXBIGDB", t.Scratch.Path());
+  dbtest::Exec(&owner, "QXBIGDB", "CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+  dbtest::Exec(&owner, "QXBIGDB",
+               "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+               "INSERT INTO big SELECT n, 'row' || n FROM s");
+  auto cursors = [&] {
+    TQuery r(nullptr);
+    r.SetDatabaseName("QXBIGDB");
+    r.SQL()->SetText("select count(*) from pg_cursors where statement not like '%pg_cursors%'");
+    r.Open();
+    return r.Fields()->Fields(0)->AsInteger();
+  };
+  auto* q = new TQXSQL(t.Form);
+  q->SetName("Big");
+  q->SetDataSetType(QXBDEServerName);
+  q->SetDatabaseName("QXBIGDB");
+  q->SetSQLExpression("select id, name from big order by id");
+  q->Open();
+  auto* g = new TQXGrid(t.Form);
+  g->SetParent(t.Form);
+  g->SetBounds(0, 0, 400, 300);
+  for (const char* name : {"id", "name"}) {
+    SetCurrentDesignGrid(g);
+    auto* f = new TQXField(t.Form);
+    f->SetDataset(q);
+    f->SetDataField(name);
+  }
+  t.Form->Show();
+  Application->ProcessMessages();
+  ASSERT_TRUE(g->HandleAllocated());
+  EXPECT_EQ(g->VertScrollInfo().Max, 4);
+  if (pg) EXPECT_EQ(cursors(), 1);
+  q->Last();
+  Application->ProcessMessages();
+  EXPECT_EQ(q->FieldByName("id")->AsInteger(), 3000);
+  EXPECT_GE(g->VertScrollInfo().Max, 3000);
+  if (pg) EXPECT_EQ(cursors(), 0);
+  q->First();
+  EXPECT_EQ(q->FieldByName("name")->AsString().substr(0, 4), "row1");
+}
 
 // The object inspector's editors of FieldList and LocateFields, their dialogs answered.
 TEST(NavigatorEditors, FieldListAndLocateFieldsAreEditedInTheirDialogs) {

@@ -365,6 +365,7 @@ TRecordBuffer TMemDataSet::GetOldValueBuffer() const { return FImpl->OldBuf; }
 
 void TMemDataSet::Reorder() {
   Impl& I = *FImpl;
+  if (!FIndexFieldNames.empty() || !FIndexName.empty() || FMasterLink->Active()) FetchAllRows();
   I.Sort.clear();
   std::string Fields = FIndexFieldNames;
   std::string Desc, CaseIns;
@@ -511,6 +512,7 @@ TGetResult TMemDataSet::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool D
   Impl& I = *FImpl;
   for (;;) {
     int N = static_cast<int>(I.View.size());
+    if (GetMode == gmNext && I.Cursor + 1 >= N && I.Cursor < N && FetchRows()) N = static_cast<int>(I.View.size());
     switch (GetMode) {
       case gmNext:
         if (I.Cursor < N) ++I.Cursor;
@@ -547,7 +549,10 @@ TGetResult TMemDataSet::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool D
 
 void TMemDataSet::InternalFirst() { FImpl->Cursor = -1; }
 
-void TMemDataSet::InternalLast() { FImpl->Cursor = static_cast<int>(FImpl->View.size()); }
+void TMemDataSet::InternalLast() {
+  FetchAllRows();
+  FImpl->Cursor = static_cast<int>(FImpl->View.size());
+}
 
 void TMemDataSet::InternalSetToRecord(TRecordBuffer Buffer) {
   int P = FImpl->FindPos(Hdr(Buffer)->Id);
@@ -602,6 +607,7 @@ bool TMemDataSet::GetCurrentRecord(TRecordBuffer Buffer) {
 
 int TMemDataSet::GetRecordCount() const {
   CheckActive();
+  const_cast<TMemDataSet*>(this)->FetchAllRows();
   if (!HasFilter()) return static_cast<int>(FImpl->View.size());
   auto* Self = const_cast<TMemDataSet*>(this);
   TRecordBuffer B = FImpl->Scratch;
@@ -637,8 +643,10 @@ void TMemDataSet::SetRecNo(int Value) {
   if (Value < 1 || Value == GetRecNo()) return;
   int Target = -1;
   if (!HasFilter()) {
+    while (Value > static_cast<int>(FImpl->View.size()) && FetchRows()) {}
     if (Value <= static_cast<int>(FImpl->View.size())) Target = Value - 1;
   } else {
+    FetchAllRows();
     TRecordBuffer S = FImpl->Scratch;
     int Count = 0;
     for (int P = 0; P < static_cast<int>(FImpl->View.size()); ++P) {
@@ -738,6 +746,7 @@ void TMemDataSet::InternalPost() { InternalAddRecord(ActiveBuffer(), false); }
 void TMemDataSet::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   Impl& I = *FImpl;
   bool Editing = State() == dsEdit;
+  if (!Editing) FetchAllRows(); // a new row goes among all of them, checked against all keys
   Row* Target = nullptr;
   if (Editing) {
     auto It = I.ById.find(Hdr(Buffer)->Id);
@@ -996,6 +1005,10 @@ TUpdateStatus TMemDataSet::InternalUpdateStatus() const {
 
 // ---- Loading from a store -------------------------------------------------------------------------
 
+void TMemDataSet::FetchAllRows() {
+  while (FetchRows()) {}
+}
+
 void TMemDataSet::EmptyLoaded() {
   Impl& I = *FImpl;
   I.Rows.clear();
@@ -1071,5 +1084,5 @@ void TMemDataSet::LoadRecord(const std::vector<Variant>& Values) {
   Row* Raw = R.get();
   I.ById[Raw->Id] = Raw;
   I.Rows.push_back(std::move(R));
-  I.View.push_back(Raw);
+  if (!CachedUpdates() || UpdateRecordTypes().Contains(rtUnmodified)) I.View.push_back(Raw);
 }

@@ -1,6 +1,7 @@
 // The PostgreSQL back end of the SQL connection, over libpq.
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -108,6 +109,7 @@ class TPgStatement : public TSqlStatement {
  public:
   TPgStatement(std::shared_ptr<TPgHandle> H, std::string Sql) : FH(std::move(H)), FSql(std::move(Sql)) {}
   ~TPgStatement() override {
+    CloseCursor();
     if (FResult) PQclear(FResult);
     if (!FName.empty() && PQstatus(FH->Conn) == CONNECTION_OK && PQtransactionStatus(FH->Conn) != PQTRANS_INERROR) {
       std::string Sql = "DEALLOCATE " + FName;
@@ -115,7 +117,27 @@ class TPgStatement : public TSqlStatement {
     }
   }
 
+  // A query outside a transaction is read through a cursor held past its
+  // implicit transaction, a block of rows at a time. Inside a transaction the rows
+  // are read at once: a rollback would drop the cursor under the rows not yet read.
+  void ExecuteQuery(const std::vector<TSqlValue>& Values) override {
+    FAsCursor = PQtransactionStatus(FH->Conn) == PQTRANS_IDLE && ReadsOnly(FSql);
+    try {
+      Execute(Values);
+    } catch (...) {
+      FAsCursor = false;
+      throw;
+    }
+    FAsCursor = false;
+  }
+
+  void Finish() override {
+    CloseCursor();
+    if (FResult) FRow = PQntuples(FResult);
+  }
+
   void Execute(const std::vector<TSqlValue>& Values) override {
+    CloseCursor();
     if (FResult) PQclear(FResult), FResult = nullptr;
     PGconn* C = FH->Conn;
     std::vector<std::string> Texts(Values.size());
@@ -156,6 +178,17 @@ class TPgStatement : public TSqlStatement {
       Ptrs[I] = Texts[I].data();
       Lengths[I] = static_cast<int>(Texts[I].size());
     }
+    if (FAsCursor) {
+      std::string Name = "qx_c" + std::to_string(++FH->NextStatement);
+      std::string Declare = "DECLARE " + Name + " NO SCROLL CURSOR WITH HOLD FOR " + FSql;
+      PQclear(Check(C, PQexecParams(C, Declare.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
+                                    Lengths.data(), Formats.data(), 0)));
+      FCursor = Name;
+      FetchBlock();
+      FRowsAffected = 0;
+      Describe();
+      return;
+    }
     // Run once as it stands; prepared on the server from the second run on.
     if (FName.empty() && FRuns++ > 0) {
       std::string Name = "qx_s" + std::to_string(++FH->NextStatement);
@@ -177,6 +210,7 @@ class TPgStatement : public TSqlStatement {
   const std::vector<TSqlColumn>& Columns() override { return FColumns; }
 
   bool Fetch(std::vector<Variant>& Row) override {
+    if (FResult && FRow >= PQntuples(FResult) && !FCursor.empty()) FetchBlock();
     if (!FResult || FRow >= PQntuples(FResult)) return false;
     int N = PQnfields(FResult);
     Row.resize(N);
@@ -188,6 +222,54 @@ class TPgStatement : public TSqlStatement {
   int64_t RowsAffected() const override { return FRowsAffected; }
 
  private:
+  static constexpr int kBlock = 100; // rows a cursor sends at a time
+  // The next block of the cursor's rows; the cursor is closed after its last.
+  void FetchBlock() {
+    if (FResult) PQclear(FResult), FResult = nullptr;
+    std::string Sql = "FETCH FORWARD " + std::to_string(kBlock) + " FROM " + FCursor;
+    PGresult* R = PQexec(FH->Conn, Sql.c_str());
+    if (!R || PQresultStatus(R) != PGRES_TUPLES_OK) {
+      FCursor.clear();
+      Fail(FH->Conn, R);
+    }
+    FResult = R;
+    FRow = 0;
+    if (PQntuples(FResult) < kBlock) CloseCursor();
+  }
+  void CloseCursor() {
+    if (FCursor.empty()) return;
+    std::string Sql = "CLOSE " + FCursor;
+    FCursor.clear();
+    if (PQstatus(FH->Conn) == CONNECTION_OK && PQtransactionStatus(FH->Conn) != PQTRANS_INERROR)
+      PQclear(PQexec(FH->Conn, Sql.c_str()));
+  }
+  // A query a cursor can hold: a SELECT or VALUES that neither locks rows nor makes a table.
+  static bool ReadsOnly(const std::string& Sql) {
+    std::string U;
+    for (char Ch : Sql) U += static_cast<char>(std::toupper(static_cast<unsigned char>(Ch)));
+    size_t P = 0;
+    for (;;) {
+      while (P < U.size() && (std::isspace(static_cast<unsigned char>(U[P])) || U[P] == '(')) ++P;
+      if (U.compare(P, 2, "--") == 0) {
+        P = U.find('\n', P);
+        if (P == std::string::npos) return false;
+      } else if (U.compare(P, 2, "/*") == 0) {
+        P = U.find("*/", P);
+        if (P == std::string::npos) return false;
+        P += 2;
+      } else {
+        break;
+      }
+    }
+    auto Word = [&](const char* W) {
+      size_t N = std::strlen(W);
+      return U.compare(P, N, W) == 0 && (P + N == U.size() || !std::isalnum(static_cast<unsigned char>(U[P + N])));
+    };
+    if (!Word("SELECT") && !Word("VALUES")) return false;
+    for (const char* Bad : {"FOR UPDATE", "FOR SHARE", "FOR NO KEY", "FOR KEY SHARE", "INTO"})
+      if (U.find(Bad) != std::string::npos) return false;
+    return true;
+  }
   void Describe() {
     int N = PQnfields(FResult);
     FColumns.assign(N, {});
@@ -254,6 +336,8 @@ class TPgStatement : public TSqlStatement {
   int FRuns = 0;
   PGresult* FResult = nullptr;
   int FRow = 0;
+  std::string FCursor; // the open cursor the rows come from, empty when none
+  bool FAsCursor = false;
   int64_t FRowsAffected = 0;
   std::vector<TSqlColumn> FColumns;
 };

@@ -134,15 +134,16 @@ void TSQLDataSet::PrepareText(const std::string& Text) {
 
 bool TSQLDataSet::Run(const std::string& Text, const std::vector<TSqlValue>& Values) {
   PrepareText(Text);
-  FStatement->Execute(Values);
+  FStatement->ExecuteQuery(Values);
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
   return !FColumns.empty();
 }
 
-// The definitions follow the result's columns; a closed data set runs its statement to learn them.
+// The definitions follow the result's columns; a closed data set runs its statement to learn them
+// (an open one keeps reading the result it has).
 void TSQLDataSet::InternalInitFieldDefs() {
-  if (!FLoading) ExecuteForOpen();
+  if (!FLoading && !IsCursorOpen()) ExecuteForOpen();
   FieldDefs()->Clear();
   for (const TSqlColumn& C : FColumns) {
     TFieldType T = C.DataType == ftUnknown ? ftString : C.DataType;
@@ -169,12 +170,34 @@ void TSQLDataSet::InternalOpen() {
 
 void TSQLDataSet::LoadResult() {
   EmptyLoaded();
-  if (!LoadsAllRows()) return;
+  FRowsRead = 0;
+  FMoreRows = LoadsAllRows() && FStatement;
+}
+
+bool TSQLDataSet::FetchRows() {
+  if (!FMoreRows) return false;
   std::vector<Variant> Row;
-  while (FStatement->Fetch(Row)) LoadRecord(Row);
+  try {
+    if (!FStatement->Fetch(Row)) {
+      FMoreRows = false;
+      return false;
+    }
+  } catch (...) {
+    FMoreRows = false;
+    throw;
+  }
+  LoadRecord(Row);
+  ++FRowsRead;
+  return true;
+}
+
+void TSQLDataSet::FinishResult() {
+  if (FMoreRows && FStatement) FStatement->Finish();
+  FMoreRows = false;
 }
 
 void TSQLDataSet::InternalClose() {
+  FinishResult();
   TMemDataSet::InternalClose();
   if (DefaultFields()) FieldDefs()->Clear();
 }
@@ -288,7 +311,7 @@ std::vector<TSqlValue> TQuery::ParamValues(const std::vector<std::string>& Names
 
 void TQuery::ExecuteForOpen() {
   Prepare();
-  FStatement->Execute(ParamValues(FParamOrder));
+  FStatement->ExecuteQuery(ParamValues(FParamOrder));
   FRowsAffected = FStatement->RowsAffected();
   FColumns = FStatement->Columns();
 }
@@ -367,6 +390,8 @@ void TQuery::InternalEdit() {
 
 // Writes the record being posted, or the selected cached update, to the base table.
 void TQuery::WriteRow(TUpdateKind Kind, bool FromCache) {
+  // The rest of the result is read before the database changes under it.
+  FetchAllRows();
   if (FUpdateObject) {
     FUpdateObject->Apply(Kind);
     return;

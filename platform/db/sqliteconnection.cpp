@@ -51,6 +51,12 @@ class TSqliteStatement : public TSqlStatement {
 
   const std::vector<TSqlColumn>& Columns() override { return FColumns; }
 
+  void Finish() override {
+    sqlite3_reset(FStmt);
+    FPending = false;
+    FDone = true;
+  }
+
   bool Fetch(std::vector<Variant>& Row) override {
     if (!FPending) {
       if (FDone) return false;

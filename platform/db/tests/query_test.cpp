@@ -49,6 +49,9 @@ class SqlQuery : public ::testing::TestWithParam<std::string> {
     return Out;
   }
 
+  // The server's cursors open on the connection, leaving out the one that asks.
+  std::string OpenCursors() { return Rows("SELECT count(*) FROM pg_cursors WHERE statement NOT LIKE '%pg_cursors%'"); }
+
   std::unique_ptr<TComponent> Owner;
   std::unique_ptr<qx::test::ScratchDir> Scratch;
   std::string Name;
@@ -376,6 +379,131 @@ TEST_P(SqlQuery, APreparedStatementFollowsTheDatabaseToItsNewConnection) {
   EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 4);
   Q->Close();
   Db->Rollback();
+}
+
+// A result is read as the cursor reaches its rows; what needs all of them reads the rest.
+TEST_P(SqlQuery, RowsAreReadAsTheCursorReachesThem) {
+  Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+  Exec(
+      "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 500) "
+      "INSERT INTO big SELECT n, 'row' || n FROM s");
+  TQuery* Q = Query("SELECT id, name FROM big ORDER BY id");
+  Q->Open();
+  EXPECT_LE(Q->RowsRead(), 1);
+  EXPECT_FALSE(Q->IsSequenced());
+  EXPECT_EQ(Q->Fields()->Fields(1)->AsString(), "row1");
+  Q->MoveBy(10);
+  EXPECT_EQ(Q->RecNo(), 11);
+  EXPECT_LE(Q->RowsRead(), 12);
+  TBookmark Mark = Q->GetBookmark();
+  Q->SetRecNo(200);
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 200);
+  EXPECT_LT(Q->RowsRead(), 500);
+  Q->GotoBookmark(Mark);
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 11);
+  EXPECT_EQ(Q->RecordCount(), 500);
+  EXPECT_EQ(Q->RowsRead(), 500);
+  EXPECT_TRUE(Q->IsSequenced());
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 11);
+
+  // Last and the record count read the rest, once.
+  Q->Close();
+  Q->Open();
+  Q->Last();
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 500);
+  EXPECT_EQ(Q->RecNo(), 500);
+  EXPECT_EQ(Q->RowsRead(), 500);
+  Q->Prior();
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 499);
+
+  // A filter counts over every row; walking it reads only as far as it goes.
+  Q->Close();
+  Q->SetFilter("id > 495 or id = 3");
+  Q->SetFiltered(true);
+  Q->Open();
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 3);
+  EXPECT_LE(Q->RowsRead(), 4);
+  Q->Next();
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 496);
+  EXPECT_EQ(Q->RecordCount(), 6);
+  Q->SetRecNo(6);
+  EXPECT_EQ(Q->Fields()->Fields(0)->AsInteger(), 500);
+  Q->SetFiltered(false);
+  Q->Close();
+
+  // A live result reads the rest before it writes: an appended row is not read twice.
+  Q->SetRequestLive(true);
+  Q->Open();
+  Q->MoveBy(2);
+  Q->Edit();
+  Q->Fields()->Fields(1)->SetAsString("third");
+  Q->Post();
+  EXPECT_EQ(Q->RowsRead(), 500);
+  Q->Append();
+  Q->Fields()->Fields(0)->SetAsInteger(501);
+  Q->Fields()->Fields(1)->SetAsString("new");
+  Q->Post();
+  EXPECT_EQ(Q->RecordCount(), 501);
+  Q->Last();
+  EXPECT_EQ(Q->Fields()->Fields(1)->AsString(), "new");
+  Q->Close();
+  Q->Open();
+  Q->MoveBy(2);
+  EXPECT_EQ(Q->Fields()->Fields(1)->AsString(), "third");
+  EXPECT_EQ(Q->RecordCount(), 501);
+  Q->Close();
+
+  // Cached updates over a result read part of the way: cancelling restores, the rest reads on.
+  Q->SetCachedUpdates(true);
+  Q->Open();
+  Q->Edit();
+  Q->Fields()->Fields(1)->SetAsString("changed");
+  Q->Post();
+  EXPECT_LE(Q->RowsRead(), 2);
+  int Seen = 1;
+  for (Q->Next(); !Q->Eof(); Q->Next()) ++Seen;
+  EXPECT_EQ(Seen, 501);
+  Q->CancelUpdates();
+  Q->First();
+  EXPECT_EQ(Q->Fields()->Fields(1)->AsString(), "row1");
+  EXPECT_EQ(Q->RecordCount(), 501);
+  delete Q;
+
+  // Closing a result read part of the way leaves the table free for others.
+  TQuery* Part = Query("SELECT id FROM big ORDER BY id");
+  Part->Open();
+  Part->Next();
+  if (Pg()) {
+    // The server keeps the result behind a cursor and sends it in blocks.
+    EXPECT_EQ(OpenCursors(), "1");
+    Part->Last();
+    EXPECT_EQ(Part->Fields()->Fields(0)->AsInteger(), 501);
+    EXPECT_EQ(OpenCursors(), "0");
+    Part->Close();
+    Part->Open();
+    Part->Next();
+  }
+  Part->Close();
+  if (Pg()) EXPECT_EQ(OpenCursors(), "0");
+  Exec("DROP TABLE big");
+  delete Part;
+}
+
+// Inside a transaction a server's result is read at once: a rollback leaves it whole.
+TEST_P(SqlQuery, AResultOpenedInATransactionOutlivesItsRollback) {
+  Exec(
+      "WITH RECURSIVE s(n) AS (SELECT 10 UNION ALL SELECT n + 1 FROM s WHERE n < 400) "
+      "INSERT INTO item (id, name) SELECT n, 'x' || n FROM s");
+  std::unique_ptr<TQuery> Q(Query("SELECT id FROM item ORDER BY id"));
+  Db->StartTransaction();
+  Q->Open();
+  Db->Rollback();
+  int Seen = 0;
+  for (; !Q->Eof(); Q->Next()) ++Seen;
+  EXPECT_EQ(Seen, 394);
+  Q->Close();
+  Q->Open();
+  EXPECT_EQ(Q->RecordCount(), 394);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SqlQuery, ::testing::Values("SQLite", "PostgreSQL"),

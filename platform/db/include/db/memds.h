@@ -79,6 +79,13 @@ class TMemDataSet : public TDataSet {
   // LoadRecord adds one (values one per field definition; no events, no cached-update mark).
   void EmptyLoaded();
   void LoadRecord(const std::vector<Variant>& Values);
+  // A store read as the cursor reaches its rows: FetchRows loads the next rows with
+  // LoadRecord and answers false when none are left. The set asks for more when the
+  // cursor passes its last row, and for all of them where every row must be there
+  // (record count, Last, a record number past the rows read, an order, a master's
+  // rows, appending).
+  virtual bool FetchRows() { return false; }
+  void FetchAllRows();
 
   bool GetCachedUpdatesSupported() const override { return true; }
   void InternalSetCachedUpdates(bool Value) override;

@@ -1,6 +1,6 @@
 // Data sets over SQL: TQuery (a statement with :NAME parameters), TStoredProc
 // and TUpdateSQL (the statements that apply cached updates). The rows of a result
-// are kept in memory (TMemDataSet); a live result writes every change back to its
+// are read as the cursor reaches them and kept in memory (TMemDataSet); a live result writes every change back to its
 // table through bound parameters.
 #pragma once
 
@@ -34,6 +34,10 @@ class TSQLDataSet : public TMemDataSet {
   // The table and column of each result column, in field order (after opening).
   const std::vector<TSqlColumn>& ColumnOrigins() const { return FColumns; }
   int64_t RowsAffected() const { return FRowsAffected; }
+  // The rows read from the result since it was opened (they are read as the cursor reaches them).
+  int64_t RowsRead() const { return FRowsRead; }
+  // Record numbers are known once every row is read: until then the result is not sequenced.
+  bool IsSequenced() const override { return !FMoreRows; }
   TUpdateSQL* UpdateObject() const { return FUpdateObject; }
   void SetUpdateObject(TUpdateSQL* Value);
 
@@ -43,8 +47,11 @@ class TSQLDataSet : public TMemDataSet {
   bool Run(const std::string& Text, const std::vector<TSqlValue>& Values);
   // Prepares Text on the database's connection unless the statement prepared there is that text.
   void PrepareText(const std::string& Text);
-  // Loads the rows of the last result into memory with field definitions from its columns.
+  // Starts reading the last result: its rows are loaded as the cursor reaches them.
   void LoadResult();
+  bool FetchRows() override;
+  // Ends reading the result (the rows read stay).
+  void FinishResult();
   // False when rows are read one at a time as the cursor moves (and only the current one kept).
   virtual bool LoadsAllRows() const { return true; }
   void InternalOpen() override;
@@ -65,6 +72,8 @@ class TSQLDataSet : public TMemDataSet {
   TDatabase* FTempDatabase = nullptr; // shared with the data sets of the same name
   void ReleaseDatabase();
   bool FLoading = false;
+  bool FMoreRows = false; // the result has rows not read yet
+  int64_t FRowsRead = 0;
 };
 
 class TQuery : public TSQLDataSet {

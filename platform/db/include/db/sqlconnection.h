@@ -51,10 +51,15 @@ class TSqlStatement {
   virtual ~TSqlStatement() = default;
   // Runs the statement with Values bound to its placeholders in order.
   virtual void Execute(const std::vector<TSqlValue>& Values) = 0;
+  // Runs a query whose rows are read as they are fetched: a server sends them in blocks
+  // where it can keep the result open; otherwise as Execute.
+  virtual void ExecuteQuery(const std::vector<TSqlValue>& Values) { Execute(Values); }
   // The result columns (known after Execute, and for SQLite after preparing).
   virtual const std::vector<TSqlColumn>& Columns() = 0;
   // The next row of the result, one value per column; false at the end.
   virtual bool Fetch(std::vector<Variant>& Row) = 0;
+  // Ends the result before its last row: what reading it holds is released.
+  virtual void Finish() {}
   // Rows changed by the last Execute of an INSERT, UPDATE or DELETE.
   virtual int64_t RowsAffected() const = 0;
 };
