@@ -355,12 +355,13 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
     FActiveControl = Control;
     return;
   }
-  if (FActive && Control) {
+  // A designed form only records the choice: its controls take no focus while designing.
+  if (FActive && Control && !FDesigner) {
     FocusControl(Control);
     return;
   }
   FActiveControl = Control;
-  if (Screen && Screen->FActiveCustomForm == this) Screen->SetActiveControl(Control);
+  if (!FDesigner && Screen && Screen->FActiveCustomForm == this) Screen->SetActiveControl(Control);
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
@@ -390,7 +391,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (FFocusedControl == Control) return true;
   TWinControl* old = FFocusedControl;
   FFocusedControl = Control;
-  FActiveControl = Control;
+  // A designed form's active control is a stored property, set only by its designer's user.
+  if (!FDesigner) FActiveControl = Control;
   if (Screen) Screen->SetActiveControl(Control);
   // Exits from the old control up to the common parent, innermost first.
   TWinControl* common = old;

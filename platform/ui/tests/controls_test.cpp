@@ -685,6 +685,37 @@ TEST(Focus, ExitsAndEntersAcrossContainers) {
   EXPECT_EQ(f.form->FocusedControl(), nullptr);
 }
 
+TEST(Focus, DesignedFormKeepsTheActiveControlItWasGiven) {
+  TFormFixture f;
+  auto* a = MakeBox(f.form, f.form, "A", 0, 0);
+  auto* b = MakeBox(f.form, f.form, "B", 0, 30);
+  struct : IDesignerHook {
+    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  } designer;
+  f.form->SetDesigner(&designer);
+  // Showing and focusing its controls while designing leaves the stored property alone.
+  f.form->Show();
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), b); // the screen still follows the real focus
+  // Set on purpose, it is recorded without moving the focus, and kept as the focus moves.
+  f.form->SetActiveControl(a);
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  EXPECT_EQ(f.form->FocusedControl(), b);
+  b->SetFocus();
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  f.form->SetActiveControl(nullptr);
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  // Without a designer the form follows the focus again.
+  f.form->SetDesigner(nullptr);
+  a->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), a);
+}
+
 TEST(Focus, ActiveControlOfAHiddenFormWaits) {
   TFormFixture f;
   auto* a = MakeBox(f.form, f.form, "A", 0, 0);
