@@ -149,6 +149,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     }
   }
   if (AComponent == FActiveControl) FActiveControl = nullptr;
+  if (AComponent == FStoredActiveControl) FStoredActiveControl = nullptr;
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
   if (FDesigner) FDesigner->Notification(AComponent, Operation);
 }
@@ -351,6 +352,7 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (Control == this || GetParentForm(Control) != this || !Control->CanFocus())
       Raise("Cannot focus a disabled or invisible window");
   }
+  if (ComponentState().Contains(csLoading) || FDesigner) FStoredActiveControl = Control;
   if (ComponentState().Contains(csLoading)) {
     FActiveControl = Control;
     return;
@@ -362,6 +364,11 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   }
   FActiveControl = Control;
   if (!FDesigner && Screen && Screen->FActiveCustomForm == this) Screen->SetActiveControl(Control);
+}
+
+void TCustomForm::SetDesigner(IDesignerHook* V) {
+  if (V && !FDesigner) FActiveControl = FStoredActiveControl;
+  FDesigner = V;
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {

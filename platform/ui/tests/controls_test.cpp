@@ -692,10 +692,14 @@ TEST(Focus, DesignedFormKeepsTheActiveControlItWasGiven) {
   struct : IDesignerHook {
     bool IsDesignMsg(TControl*, TMessage&) override { return false; }
   } designer;
-  f.form->SetDesigner(&designer);
-  // Showing and focusing its controls while designing leaves the stored property alone.
+  // Running, the form follows the focus; taken into design, it has the active control it
+  // was made with (none), not the one the focus left.
   f.form->Show();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), b);
+  f.form->SetDesigner(&designer);
   EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  // Focusing its controls while designing leaves the stored property alone.
   a->SetFocus();
   b->SetFocus();
   EXPECT_EQ(f.form->ActiveControl(), nullptr);
@@ -704,16 +708,20 @@ TEST(Focus, DesignedFormKeepsTheActiveControlItWasGiven) {
   f.form->SetActiveControl(a);
   EXPECT_EQ(f.form->ActiveControl(), a);
   EXPECT_EQ(f.form->FocusedControl(), b);
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  // Run again, then designed again: the set one comes back.
+  f.form->SetDesigner(nullptr);
   b->SetFocus();
   a->SetFocus();
   b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), b);
+  f.form->SetDesigner(&designer);
   EXPECT_EQ(f.form->ActiveControl(), a);
   f.form->SetActiveControl(nullptr);
   EXPECT_EQ(f.form->ActiveControl(), nullptr);
-  // Without a designer the form follows the focus again.
   f.form->SetDesigner(nullptr);
-  a->SetFocus();
-  EXPECT_EQ(f.form->ActiveControl(), a);
 }
 
 TEST(Focus, ActiveControlOfAHiddenFormWaits) {
