@@ -149,6 +149,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
     }
   }
   if (AComponent == FActiveControl) FActiveControl = nullptr;
+  if (AComponent == FStoredActiveControl) FStoredActiveControl = nullptr;
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
   if (FDesigner) FDesigner->Notification(AComponent, Operation);
 }
@@ -351,16 +352,23 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
     if (Control == this || GetParentForm(Control) != this || !Control->CanFocus())
       Raise("Cannot focus a disabled or invisible window");
   }
+  if (ComponentState().Contains(csLoading) || FDesigner) FStoredActiveControl = Control;
   if (ComponentState().Contains(csLoading)) {
     FActiveControl = Control;
     return;
   }
-  if (FActive && Control) {
+  // A designed form only records the choice: its controls take no focus while designing.
+  if (FActive && Control && !FDesigner) {
     FocusControl(Control);
     return;
   }
   FActiveControl = Control;
-  if (Screen && Screen->FActiveCustomForm == this) Screen->SetActiveControl(Control);
+  if (!FDesigner && Screen && Screen->FActiveCustomForm == this) Screen->SetActiveControl(Control);
+}
+
+void TCustomForm::SetDesigner(IDesignerHook* V) {
+  if (V && !FDesigner) FActiveControl = FStoredActiveControl;
+  FDesigner = V;
 }
 
 void TCustomForm::FocusControl(TWinControl* Control) {
@@ -390,7 +398,8 @@ bool TCustomForm::SetFocusedControl(TWinControl* Control) {
   if (FFocusedControl == Control) return true;
   TWinControl* old = FFocusedControl;
   FFocusedControl = Control;
-  FActiveControl = Control;
+  // A designed form's active control is a stored property, set only by its designer's user.
+  if (!FDesigner) FActiveControl = Control;
   if (Screen) Screen->SetActiveControl(Control);
   // Exits from the old control up to the common parent, innermost first.
   TWinControl* common = old;

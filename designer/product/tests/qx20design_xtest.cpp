@@ -180,6 +180,8 @@ TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   EXPECT_EQ(Saved["EditC"].second, 0);
   EXPECT_EQ(Saved["EditA"].second, 1);
   EXPECT_EQ(Saved["EditB"].second, 2);
+  // Clicking and dragging the edits set no active control: only the inspector does.
+  EXPECT_EQ(ActiveControl, "");
 
   // The leading component image of the saved record, as Free Pascal's converter reads it.
   if (std::system("command -v fpc >/dev/null 2>&1") == 0) {

@@ -685,6 +685,45 @@ TEST(Focus, ExitsAndEntersAcrossContainers) {
   EXPECT_EQ(f.form->FocusedControl(), nullptr);
 }
 
+TEST(Focus, DesignedFormKeepsTheActiveControlItWasGiven) {
+  TFormFixture f;
+  auto* a = MakeBox(f.form, f.form, "A", 0, 0);
+  auto* b = MakeBox(f.form, f.form, "B", 0, 30);
+  struct : IDesignerHook {
+    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  } designer;
+  // Running, the form follows the focus; taken into design, it has the active control it
+  // was made with (none), not the one the focus left.
+  f.form->Show();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), b);
+  f.form->SetDesigner(&designer);
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  // Focusing its controls while designing leaves the stored property alone.
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  EXPECT_EQ(Screen->ActiveControl(), b); // the screen still follows the real focus
+  // Set on purpose, it is recorded without moving the focus, and kept as the focus moves.
+  f.form->SetActiveControl(a);
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  EXPECT_EQ(f.form->FocusedControl(), b);
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  // Run again, then designed again: the set one comes back.
+  f.form->SetDesigner(nullptr);
+  b->SetFocus();
+  a->SetFocus();
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), b);
+  f.form->SetDesigner(&designer);
+  EXPECT_EQ(f.form->ActiveControl(), a);
+  f.form->SetActiveControl(nullptr);
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  f.form->SetDesigner(nullptr);
+}
+
 TEST(Focus, ActiveControlOfAHiddenFormWaits) {
   TFormFixture f;
   auto* a = MakeBox(f.form, f.form, "A", 0, 0);

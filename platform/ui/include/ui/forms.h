@@ -149,7 +149,8 @@ class TCustomForm : public TScrollingWinControl {
   void SetScaled(bool V) { FScaled = V; }
   TCanvas* Canvas() const { return FCanvas.get(); }
   IDesignerHook* Designer() const { return FDesigner; }
-  void SetDesigner(IDesignerHook* V) { FDesigner = V; }
+  // A designer that takes the form back gives it the active control it was read with.
+  void SetDesigner(IDesignerHook* V);
   void CenterOnScreen();
   // Border and caption of the window frame that the form's Width and Height include; a shown
   // menu bar counts in the caption.
@@ -210,6 +211,9 @@ class TCustomForm : public TScrollingWinControl {
   friend struct TWidgetBridge;
 
   TWinControl* FActiveControl = nullptr;
+  // The active control the form was read with or its designer's user set: the focus of
+  // a running form moves FActiveControl, never this.
+  TWinControl* FStoredActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
   bool FActive = false;
   TFormBorderStyle FBorderStyle = bsSizeable;
