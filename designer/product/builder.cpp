@@ -3,7 +3,7 @@
 #include "rtl/sysutils.h"
 #include "kit/rtsystem.h"
 #include "objinsp/objinsp.h"
-#include "product/productinspector.h"
+#include "product/qxobjinsp.h"
 #include "product/qxdesigner.h"
 #include "product/systembar.h"
 #include "product/taborderhook.h"

@@ -1,7 +1,7 @@
 #include "product/objsearch.h"
 
 #include "forms/qxforms.h"
-#include "product/productinspector.h"
+#include "product/qxobjinsp.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtintf.h"

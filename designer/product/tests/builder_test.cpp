@@ -16,7 +16,7 @@
 #include "objinsp/objinsp.h"
 #include "product/builder.h"
 #include "product/objsearch.h"
-#include "product/productinspector.h"
+#include "product/qxobjinsp.h"
 #include "product/systembar.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxmsgman.h"

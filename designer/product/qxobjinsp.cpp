@@ -1,4 +1,4 @@
-#include "product/productinspector.h"
+#include "product/qxobjinsp.h"
 
 #include "rtl/sysutils.h"
 #include "ui/clipbrd.h" // platform/ui
