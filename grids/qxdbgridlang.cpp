@@ -13,7 +13,6 @@ using qxhost::kResultIndex;
 using qxhost::mkMethod;
 using qxhost::mkProperty;
 using qxhost::ptObject;
-constexpr int32_t kInt = 3, kText = 8, kLogical = 11, kFloat = 5;
 
 Variant Strings(TStrings* L) {
   std::string text;
@@ -26,27 +25,27 @@ class TDbGridMethodObj : public qxhost::TQXMethodObj {
   void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
     Entry({mkMethod, "NextRow", 0, {0}, 0, 1, 0});
     Entry({mkMethod, "PriorRow", 1, {0}, 0, 1, 0});
-    Entry({mkMethod, "GetEditText", 2, {kInt, kInt}, kText, 1, 0});
-    Entry({mkMethod, "GetEditLimit", 3, {0}, kInt, 1, 0});
-    Entry({mkMethod, "IsSelected", 4, {0}, kLogical, 1, 0});
+    Entry({mkMethod, "GetEditText", 2, {varInteger, varInteger}, varOleStr, 1, 0});
+    Entry({mkMethod, "GetEditLimit", 3, {0}, varInteger, 1, 0});
+    Entry({mkMethod, "IsSelected", 4, {0}, varBoolean, 1, 0});
     Entry({mkMethod, "SelectAll", 5, {0}, 0, 1, 0});
-    Entry({mkMethod, "SetSelect", 6, {kLogical}, 0, 1, 0});
+    Entry({mkMethod, "SetSelect", 6, {varBoolean}, 0, 1, 0});
     Entry({mkMethod, "ClearSelect", 7, {0}, 0, 1, 0});
-    Entry({mkMethod, "DeleteSelect", 8, {kLogical}, 0, 1, 0});
+    Entry({mkMethod, "DeleteSelect", 8, {varBoolean}, 0, 1, 0});
     Entry({mkProperty, "DataSet", 100, {0}, ptObject, 3, 0});
-    Entry({mkProperty, "Col", 101, {0}, kInt, 3, 0});
-    Entry({mkProperty, "Row", 102, {0}, kInt, 3, 0});
-    Entry({mkProperty, "EditorMode", 103, {0}, kLogical, 3, 0});
-    Entry({mkProperty, "LeftCol", 104, {0}, kInt, 3, 0});
-    Entry({mkProperty, "FieldCount", 105, {0}, kInt, 1, 0});
-    Entry({mkProperty, "Fields", 106, {kInt}, ptObject, 1, 0});
+    Entry({mkProperty, "Col", 101, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "Row", 102, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "EditorMode", 103, {0}, varBoolean, 3, 0});
+    Entry({mkProperty, "LeftCol", 104, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "FieldCount", 105, {0}, varInteger, 1, 0});
+    Entry({mkProperty, "Fields", 106, {varInteger}, ptObject, 1, 0});
     Entry({mkProperty, "SelectedField", 107, {0}, ptObject, 3, 0});
-    Entry({mkProperty, "SelectedIndex", 108, {0}, kInt, 3, 0});
-    Entry({mkProperty, "RowHeight", 109, {0}, kInt, 3, 0});
-    Entry({mkProperty, "Indicator", 110, {0}, kInt, 3, 0});
-    Entry({mkProperty, "LockedCount", 111, {0}, kInt, 1, 0});
-    Entry({mkProperty, "Selects", 112, {0}, kText, 1, 0});
-    Entry({mkProperty, "SelectCount", 113, {0}, kInt, 1, 0});
+    Entry({mkProperty, "SelectedIndex", 108, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "RowHeight", 109, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "Indicator", 110, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "LockedCount", 111, {0}, varInteger, 1, 0});
+    Entry({mkProperty, "Selects", 112, {0}, varOleStr, 1, 0});
+    Entry({mkProperty, "SelectCount", 113, {0}, varInteger, 1, 0});
     Entry({mkProperty, "Columns", 114, {0}, ptObject, 1, 0});
   }
   bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
@@ -108,8 +107,8 @@ const TDbGridMethodObj gDbGridMethods;
 class TColumnsMethodObj : public qxhost::TQXMethodObj {
  public:
   void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({mkProperty, "Count", 100, {0}, kInt, 1, 0});
-    Entry({mkProperty, "Fields", 101, {kInt}, ptObject, 1, 0});
+    Entry({mkProperty, "Count", 100, {0}, varInteger, 1, 0});
+    Entry({mkProperty, "Fields", 101, {varInteger}, ptObject, 1, 0});
   }
   bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool) const override {
     auto* c = static_cast<TDbGridColumns*>(Object);
@@ -129,18 +128,18 @@ const TColumnsMethodObj gColumnsMethods;
 class TFieldMethodObj : public qxhost::TQXMethodObj {
  public:
   void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({mkMethod, "Checkwhen", 0, {0}, kLogical, 1, 0});
+    Entry({mkMethod, "Checkwhen", 0, {0}, varBoolean, 1, 0});
     Entry({mkMethod, "DoFieldOut", 1, {0}, 0, 1, 0});
     Entry({mkMethod, "Total", 2, {0}, 0, 1, 0});
     Entry({mkMethod, "Focused", 3, {0}, 0, 1, 0});
     Entry({mkMethod, "ReCalculateTotal", 4, {0}, 0, 1, 0});
     Entry({mkMethod, "Paint", 5, {0}, 0, 1, 0});
     Entry({mkProperty, "Field", 100, {0}, ptObject, 1, 0});
-    Entry({mkProperty, "Oldtext", 101, {0}, kText, 3, 0});
-    Entry({mkProperty, "EditText", 102, {0}, kText, 3, 0});
-    Entry({mkProperty, "TransferedText", 103, {0}, kText, 1, 0});
+    Entry({mkProperty, "Oldtext", 101, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "EditText", 102, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "TransferedText", 103, {0}, varOleStr, 1, 0});
     Entry({mkProperty, "Parent", 104, {0}, ptObject, 1, 0});
-    Entry({mkProperty, "TotalVal", 105, {0}, kFloat, 1, 0});
+    Entry({mkProperty, "TotalVal", 105, {0}, varDouble, 1, 0});
   }
   bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
     auto* f = static_cast<TQXField*>(Object);

@@ -14,19 +14,18 @@ using qxhost::kResultIndex;
 using qxhost::mkMethod;
 using qxhost::mkProperty;
 using qxhost::ptObject;
-constexpr int32_t kInt = 3, kText = 8, kLogical = 11;
 
 class TInplaceEditMethodObj : public qxhost::TQXMethodObj {
  public:
   void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
     Entry({mkMethod, "Hide", 0, {0}, 0, 1, 0});
     Entry({mkMethod, "SetFocus", 1, {0}, 0, 1, 0});
-    Entry({mkMethod, "CanVisible", 2, {0}, kLogical, 1, 0});
-    Entry({mkProperty, "MaxLength", 100, {0}, kInt, 3, 0});
-    Entry({mkProperty, "ClickTime", 101, {0}, kInt, 3, 0});
-    Entry({mkProperty, "Text", 102, {0}, kText, 3, 0});
+    Entry({mkMethod, "CanVisible", 2, {0}, varBoolean, 1, 0});
+    Entry({mkProperty, "MaxLength", 100, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "ClickTime", 101, {0}, varInteger, 3, 0});
+    Entry({mkProperty, "Text", 102, {0}, varOleStr, 3, 0});
     Entry({mkProperty, "ConnectField", 103, {0}, ptObject, 3, 0});
-    Entry({mkProperty, "Modified", 104, {0}, kLogical, 3, 0});
+    Entry({mkProperty, "Modified", 104, {0}, varBoolean, 3, 0});
   }
   bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
     auto* e = static_cast<TInplaceEdit*>(Object);
@@ -75,12 +74,12 @@ const TInplaceEditMethodObj gInplaceEditMethods;
 class TLookupListMethodObj : public qxhost::TQXMethodObj {
  public:
   void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({mkProperty, "Value", 100, {0}, kText, 3, 0});
-    Entry({mkProperty, "DataField", 101, {0}, kText, 3, 0});
-    Entry({mkProperty, "Foundvalue", 102, {0}, kLogical, 1, 0});
-    Entry({mkProperty, "SaveBegStr", 103, {0}, kText, 3, 0});
-    Entry({mkProperty, "SaveEndStr", 104, {0}, kText, 3, 0});
-    Entry({mkProperty, "Exact", 105, {0}, kLogical, 3, 0});
+    Entry({mkProperty, "Value", 100, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "DataField", 101, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "Foundvalue", 102, {0}, varBoolean, 1, 0});
+    Entry({mkProperty, "SaveBegStr", 103, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "SaveEndStr", 104, {0}, varOleStr, 3, 0});
+    Entry({mkProperty, "Exact", 105, {0}, varBoolean, 3, 0});
     Entry({mkProperty, "ConnectObj", 106, {0}, ptObject, 1, 0});
   }
   bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
