@@ -23,8 +23,8 @@ TColorRichEdit::~TColorRichEdit() = default;
 void TColorRichEdit::CreateWnd() {
   TCustomRichEdit::CreateWnd();
   UpdateFormatRect(true);
-  // The change handling runs once when the window exists.
-  Change();
+  // The change handling runs once when the window exists (no change event).
+  AfterChange();
 }
 
 int TColorRichEdit::LineCount() const { return Lines()->Count(); }
@@ -179,6 +179,10 @@ void TColorRichEdit::SetDefaultLineColour(TColor V) {
 void TColorRichEdit::Change() {
   if (FChangeLock > 0) return;
   TCustomRichEdit::Change();
+  AfterChange();
+}
+
+void TColorRichEdit::AfterChange() {
   ++FChangeLock;
   // Enter repaints from the typed line down, Ctrl+Z everything, a printable
   // character its line when the line has a colour.

@@ -69,6 +69,8 @@ class TColorRichEdit : public TCustomRichEdit {
   void WndProc(TMessage& Message) override;
   void PaintWindow(void* DC) override;
   void Change() override;
+  // Repaints what the last typed key touched and follows a new client size.
+  void AfterChange();
   void CreateWnd() override;
   // The caret's line, 0-based.
   int CaretLineNow();
