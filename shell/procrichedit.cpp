@@ -41,11 +41,6 @@ std::vector<int> Occurrences(const std::string& Text, const std::string& What, i
 
 } // namespace
 
-void ShowValueHint(const TRect&, const std::string&) {
-  // The ui layer's hint window is not there yet: the hint text is kept by the
-  // control (HintText) and shown once the window exists.
-}
-
 TQXProcRichEdit::TQXProcRichEdit(TComponent* AOwner) : qxeditor::TColorRichEdit(AOwner) {
   SetWantTabs(true);
   Font()->SetName("MS Sans Serif");
@@ -56,6 +51,8 @@ TQXProcRichEdit::TQXProcRichEdit(TComponent* AOwner) : qxeditor::TColorRichEdit(
   FReplaceDialog = new TReplaceDialog(this);
   FReplaceDialog->OnFind = TNotifyEvent::Bind<&TQXProcRichEdit::DialogFind>(this);
   FReplaceDialog->OnReplace = TNotifyEvent::Bind<&TQXProcRichEdit::DialogReplace>(this);
+  FHintWindow = new THintWindow(this);
+  FHintWindow->SetColor(clInfoBk);
   FHintTimer = new TTimer(this);
   FHintTimer->SetInterval(500);
   FHintTimer->SetEnabled(false);
@@ -211,7 +208,7 @@ void TQXProcRichEdit::ValueHintMove(int X, int Y) {
     FHintShown = false;
     FHintTimer->SetEnabled(false);
     FHintText.clear();
-    ShowValueHint(TRect{}, "");
+    FHintWindow->ReleaseHandle();
     return;
   }
   TPoint P{X, Y};
@@ -220,7 +217,7 @@ void TQXProcRichEdit::ValueHintMove(int X, int Y) {
   if (SelLength() > 0) {
     if (Char < SelStart() || Char > SelStart() + SelLength()) {
       FHintText.clear();
-      ShowValueHint(TRect{}, "");
+      FHintWindow->ReleaseHandle();
       return;
     }
     Expression = SelText();
@@ -229,16 +226,22 @@ void TQXProcRichEdit::ValueHintMove(int X, int Y) {
     Expression = ExpressionAt(Lines()->Get(Line), Char - int(Perform(EM_LINEINDEX, WPARAM(Line), 0)));
   }
   FHintText = ValueHintText(Expression);
-  TPoint Screen = ClientToScreen(TPoint{X, Y});
-  FHintRect = TRect{Screen.X + 10, Screen.Y + 5, Screen.X + 10 + ClientWidth(), Screen.Y + 25};
+  if (FHintText.empty()) {
+    FHintWindow->ReleaseHandle();
+    return;
+  }
+  const TPoint At = ClientToScreen(TPoint{X, Y});
+  FHintRect = FHintWindow->CalcHintRect(ClientWidth(), FHintText, nullptr);
+  FHintRect = TRect{At.X + 10, At.Y + 5, At.X + 10 + FHintRect.Width(), At.Y + 5 + FHintRect.Height()};
 }
 
 void TQXProcRichEdit::HintTimer(TObject*) {
-  ShowValueHint(FHintRect, FHintText);
   if (FHintText.empty()) {
+    FHintWindow->ReleaseHandle();
     FHintTimer->SetEnabled(false);
     return;
   }
+  FHintWindow->ActivateHint(FHintRect, FHintText);
   if (FHintText != FLastHintText) {
     FLastHintText = FHintText;
     FHintShown = true;

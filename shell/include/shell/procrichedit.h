@@ -11,6 +11,7 @@
 
 #include "editor/colorrichedit.h"
 #include "ui/dialogs.h"
+#include "ui/hintwindow.h"
 #include "ui/timer.h"
 
 namespace qxshell {
@@ -44,6 +45,7 @@ class TQXProcRichEdit : public qxeditor::TColorRichEdit {
   // in the selected procedure's form); empty when there is nothing to show.
   std::string ValueHintText(const std::string& Expression);
   const std::string& HintText() const { return FHintText; }
+  THintWindow* HintWindow() const { return FHintWindow; }
 
   // Drops: text dragged from a string grid goes in at the drop point.
   void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) override;
@@ -68,14 +70,11 @@ class TQXProcRichEdit : public qxeditor::TColorRichEdit {
   TFindOptions FSearchOptions{frDown};
   std::string FSearchText;
   bool FLastWasReplace = false;
+  THintWindow* FHintWindow = nullptr;
   TTimer* FHintTimer = nullptr;
   bool FHintShown = false;
   std::string FLastHintText, FHintText;
   TRect FHintRect;
 };
-
-// Where the value hint of the text control goes: shown at Rect (screen
-// coordinates) with Text, or hidden with an empty text.
-void ShowValueHint(const TRect& Rect, const std::string& Text);
 
 } // namespace qxshell
