@@ -529,6 +529,8 @@ void TProcEditor::LoadClick(TObject*) {
   if (!OpenDialog1->Execute()) return;
   RichEdit->Lines()->LoadFromFile(OpenDialog1->FileName);
   RichEdit->SetModified(true);
+  // Taken over into the selected procedure as an edit is.
+  TextChange(RichEdit);
 }
 
 void TProcEditor::FindAllClick(TObject*) {
