@@ -103,8 +103,12 @@ TEST_F(ProcEditorTest, TheTreeListsInitEndThenTheOthersByName) {
   Add("Orders", "alpha");
   Add("Orders", "End");
   Add("customers", "Beta");
+  std::vector<TProcEditor*> Made;
+  qxshell::ProcEditorMadeHook() = [&](TProcEditor* M) { Made.push_back(M); };
   TProcEditor* E = Open("Orders", "alpha");
+  qxshell::ProcEditorMadeHook() = nullptr;
   ASSERT_NE(E, nullptr);
+  EXPECT_EQ(Made, std::vector<TProcEditor*>{E}) << "the debugger hears of every editor";
   EXPECT_EQ(Tree(E), (std::vector<std::string>{"customers", "  Init", "  Beta", "Orders", "  Init", "  End", "  alpha",
                                                "  Zeta"}));
   EXPECT_EQ(E->TreeView1->Selected()->Text(), "alpha");
