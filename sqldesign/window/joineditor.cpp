@@ -46,12 +46,14 @@ TJoinEditor::TJoinEditor(TComponent* AOwner) : TForm(AOwner, 0) {
   }
   Panel1 = Place<TPanel>(this, "Panel1", 236, 54, 276, 226);
   Label4 = Place<TLabel>(Panel1, "Label4", 6, 6, 264, 170);
-  Label4->SetWordWrap(true);
   Label4->SetAutoSize(false);
+  Label4->SetWordWrap(true);
+  Label4->SetBounds(6, 6, 264, 170);
   Label4->SetCaption("");
   Label5 = Place<TLabel>(Panel1, "Label5", 6, 184, 264, 36);
-  Label5->SetWordWrap(true);
   Label5->SetAutoSize(false);
+  Label5->SetWordWrap(true);
+  Label5->SetBounds(6, 184, 264, 36);
   Label5->SetCaption(SQLMsg(116));
   Label5->SetVisible(false);
   PlaceOkCancel(this, BitBtn1, "BitBtn1", BitBtn2, "BitBtn2", 344, 296);

@@ -3,6 +3,10 @@
 // OK writes into the statement, and Cancel changing nothing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
 #include <functional>
 
 #include "designerdouble.h"
@@ -10,9 +14,11 @@
 #include "listtext.h"
 #include "sqldesign/sqlmsg.h"
 #include "sqlwindow/clauseeditors.h"
+#include "sqlwindow/expreditors.h"
 #include "sqlwindow/fieldeditor.h"
 #include "sqlwindow/joineditor.h"
 #include "sqlwindow/sqlwizard.h"
+#include "qx/testsupport.h"
 #include "ui/dialogs.h"
 
 using namespace qxsd;
@@ -411,6 +417,45 @@ TEST(SqlDialogs, QueryWizardWritesASelectBlock) {
                   s->btnOk->Click();
                 }),
             "select A.CITY from t A");
+}
+
+// The dialogs as a person sees them: build/test-pictures/sqldesign_*.png.
+void Picture(TForm* form, const std::string& name) {
+  QImage shot;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == QString::fromStdString(form->Caption())) shot = w->grab().toImage();
+  ASSERT_FALSE(shot.isNull()) << name;
+  EXPECT_TRUE(shot.save(QString::fromStdString(qx::test::PicturePath(name))));
+}
+
+TEST(SqlDialogs, Pictures) {
+  Designed d("select c.name, c.city from customers c left join orders o on c.id = o.cid order by 2 desc");
+  ShopTables(d);
+  RunDialog<TJoinEditor>([&](TJoinEditor* e) { e->SetupModify(&d.window, d.Block()->Joins->Get(0)); },
+                         [&](TJoinEditor* e) {
+                           Picture(e, "sqldesign_join_editor.png");
+                           e->BitBtn2->Click();
+                         });
+  RunDialog<TFieldEditor>([&](TFieldEditor* e) { e->Setup(d.Block()->FieldList.get(), d.window.GetFieldNames("")); },
+                          [&](TFieldEditor* e) {
+                            Picture(e, "sqldesign_field_editor.png");
+                            e->BitBtn2->Click();
+                          });
+  RunDialog<TOrdEditor>([&](TOrdEditor* e) { e->Setup(&d.window, d.Block()->OrderBy.get()); },
+                        [&](TOrdEditor* e) {
+                          Picture(e, "sqldesign_order_editor.png");
+                          e->btnCancel->Click();
+                        });
+  Designed f("select a, c = case when b = 1 then 'y' when b = 2 then 'z' else 'n' end from t");
+  f.window.tables["t"] = {"a", "b"};
+  RunDialog<TCExpEditor>(
+      [&](TCExpEditor* e) {
+        e->Setup(&f.window, f.Block()->FieldList.get(), static_cast<TSQLCaseList*>(f.Block()->FieldList->Get(1)));
+      },
+      [&](TCExpEditor* e) {
+        Picture(e, "sqldesign_case_editor.png");
+        e->btnCancel->Click();
+      });
 }
 
 } // namespace
