@@ -9,9 +9,11 @@
 #include "data/qxbde.h"
 #include "data/qxdbcom.h"
 #include "data/qxdblang.h"
+#include "data/qxtable.h"
 #include "db/dbtables.h"
 #include "db/engineconfig.h"
 #include "db/query.h"
+#include "../../../platform/db/tests/dbtestutil.h"
 #include "dialogdrive.h"
 #include "listtext.h"
 #include "qx/testsupport.h"
@@ -19,6 +21,7 @@
 #include "qxfw/qxsystem.h"
 #include "sqlwindow/browsewnd.h"
 #include "sqlwindow/sqlwizard.h"
+#include "ui/dialogs.h"
 
 using namespace qxsdw;
 using fwtest::WhenShown;
@@ -238,6 +241,70 @@ TEST_F(SqlWindows, AddTableDialogListsTheDatabasesTables) {
   auto* bad = NewObject<TAddSQLWND>(Application);
   EXPECT_ANY_THROW(bad->Setup(scratch / "missing"));
   bad->Free();
+}
+
+// The browse window's grid edits, inserts and deletes records of a family table
+// over DBF files through the engine driver; python3-dbfread reads the file back.
+TEST_F(SqlWindows, BrowseWindowEditsATableReadBackByDbfread) {
+  const std::string folder = scratch / "files";
+  std::filesystem::create_directory(folder);
+  {
+    TTable t(nullptr);
+    t.SetDatabaseName(folder);
+    t.SetTableName("PEOPLE");
+    t.FieldDefs()->Add("ID", ftInteger);
+    t.FieldDefs()->Add("NAME", ftString, 12);
+    t.CreateTable();
+    t.Open();
+    for (int i = 1; i <= 3; ++i) t.AppendRecord({i, "name" + std::to_string(i)});
+  }
+  auto* table = NewObject<TQXTable>(&owner);
+  table->SetDataSetType(QXBDEServerName);
+  table->SetDatabaseName(folder);
+  table->SetTableName("PEOPLE");
+  if (!table->Active()) table->Open();
+  BrowseDataSet(table);
+  TQXSQLBrowseWnd* w = SharedBrowseWindow();
+  ASSERT_NE(w, nullptr);
+  TDBGrid* grid = w->DBGrid1;
+  int confirmations = 0;
+  DialogHook = [&](TDialogRequest&) {
+    ++confirmations;
+    return int(mrOk);
+  };
+  auto key = [&](uint16_t k, TShiftState shift = {}) {
+    SetCurrentKeyboardState(shift);
+    grid->Perform(WM_KEYDOWN, k, 0);
+    SetCurrentKeyboardState({});
+  };
+  table->First();
+  table->Next();
+  grid->SetSelectedIndex(1);
+  grid->SetEditText(grid->Col(), grid->Row(), "changed");
+  key(VK_DOWN);
+  EXPECT_EQ(table->State(), dsBrowse);
+  key(VK_INSERT);
+  ASSERT_EQ(table->State(), dsInsert);
+  grid->SetSelectedIndex(0);
+  grid->SetEditText(grid->Col(), grid->Row(), "9");
+  grid->SetSelectedIndex(1);
+  grid->SetEditText(grid->Col(), grid->Row(), "new one");
+  key(VK_UP);
+  EXPECT_EQ(table->State(), dsBrowse);
+  table->First();
+  key(VK_DELETE, TShiftState{ssCtrl});
+  EXPECT_EQ(confirmations, 1);
+  DialogHook = nullptr;
+  w->Free();
+  table->Close();
+  std::string out;
+  ASSERT_EQ(dbtest::Run("/usr/bin/python3 -c \"import dbfread,sys; print(''.join('%d|%s\\n' % (r['ID'], r['NAME']) "
+                        "for r in sorted(dbfread.DBF(sys.argv[1]), key=lambda r: r['ID'])), end='')\" " +
+                            dbtest::Quote(folder + "/PEOPLE.dbf") + " 2>&1",
+                        &out),
+            0)
+      << out;
+  EXPECT_EQ(out, "2|changed\n3|name3\n9|new one\n");
 }
 
 } // namespace
