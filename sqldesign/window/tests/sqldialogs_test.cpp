@@ -363,6 +363,7 @@ TEST(SqlDialogs, QueryWizardWritesASelectBlock) {
   d.window.tables["t"] = {"NAME", "CITY"};
   ShownMessages shown;
   std::string aliasAfterBack;
+  std::string alias = "A";
   auto run = [&](TSQLObject* owner, std::function<void(TfrmSQLWizard2*)> step2) {
     InitApplication();
     auto* w = NewObject<TfrmSQLWizard1>(Application);
@@ -374,7 +375,7 @@ TEST(SqlDialogs, QueryWizardWritesASelectBlock) {
       f->lstTables->OnClick(f->lstTables);
       EXPECT_TRUE(f->btnNext->Enabled());
       EXPECT_EQ(f->edtAlias->Text(), "t");
-      Type(f->edtAlias, "A");
+      Type(f->edtAlias, alias);
       WhenShown<TfrmSQLWizard2>(step2);
       f->btnNext->Click();
     });
@@ -417,6 +418,15 @@ TEST(SqlDialogs, QueryWizardWritesASelectBlock) {
                   s->btnOk->Click();
                 }),
             "select A.CITY from t A");
+  // Without an alias the fields carry the table's name and the FROM part ends in a blank.
+  alias = "";
+  EXPECT_EQ(run(d.Block()->FieldList.get(),
+                [](TfrmSQLWizard2* s) {
+                  EXPECT_EQ(Items(s->lstFields->Items()), (Strings{"t.NAME", "t.CITY"}));
+                  s->RowClick(0);
+                  s->btnOk->Click();
+                }),
+            "select t.NAME from t ");
 }
 
 // The dialogs as a person sees them: build/test-pictures/sqldesign_*.png.
