@@ -15,7 +15,7 @@
 #include "db/query.h"
 #include "../../../platform/db/tests/dbtestutil.h"
 #include "dialogdrive.h"
-#include "listtext.h"
+#include "dialoginput.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"

@@ -8,7 +8,7 @@
 
 #include "designerdouble.h"
 #include "dialogdrive.h"
-#include "listtext.h"
+#include "dialoginput.h"
 #include "sqldesign/sqlmsg.h"
 #include "sqlwindow/expreditors.h"
 #include "ui/dialogs.h"
@@ -21,11 +21,6 @@ using sqltest::Designed;
 namespace {
 
 using Strings = std::vector<std::string>;
-
-void Type(TCustomEdit* edit, const std::string& text) {
-  edit->SelectAll();
-  edit->Perform(EM_REPLACESEL, 1, LPARAM(text.c_str()));
-}
 
 // A cell typed through the grid's own cell editor.
 void TypeCell(TStringGrid* grid, int col, int row, const std::string& text) {

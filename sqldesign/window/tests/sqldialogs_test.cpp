@@ -11,7 +11,7 @@
 
 #include "designerdouble.h"
 #include "dialogdrive.h"
-#include "listtext.h"
+#include "dialoginput.h"
 #include "sqldesign/sqlmsg.h"
 #include "sqlwindow/clauseeditors.h"
 #include "sqlwindow/expreditors.h"
@@ -25,15 +25,11 @@ using namespace qxsd;
 using namespace qxsdw;
 using fwtest::WhenShown;
 using sqltest::Designed;
+using sqltest::ShopTables;
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-void ShopTables(Designed& d) {
-  d.window.tables["customers"] = {"id", "name", "city"};
-  d.window.tables["orders"] = {"id", "cid", "amount"};
-}
 
 // Makes the dialog, sets it up, runs Act inside its modal loop and answers
 // whether it closed with OK and was accepted.
@@ -46,12 +42,6 @@ bool RunDialog(std::function<void(D*)> setup, std::function<void(D*)> act) {
   bool ok = d->ShowModal() == mrOk && d->Accepted();
   d->Free();
   return ok;
-}
-
-// Text typed over the whole contents of an edit, as a user replaces it.
-void Type(TCustomEdit* edit, const std::string& text) {
-  edit->SelectAll();
-  edit->Perform(EM_REPLACESEL, 1, LPARAM(text.c_str()));
 }
 
 void Choose(TListBox* list, const std::string& entry) {
