@@ -299,6 +299,10 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   void EditingChanged();
   void UpdateData() override;
   void LinkFocusControl(TField** Field);
+  // The input method the current column takes: chosen on entering a column whose component has
+  // CE on over a field that can be modified, empty for any other column and once the grid has
+  // lost the focus.
+  const std::string& ImeName() const { return FImeName; }
 
  protected:
   void StartEdit() override;
@@ -344,6 +348,7 @@ class TQxCustomDbGrid : public TQxCustomGrid {
  private:
   friend class TQXField;
   friend class TQxGridDataLink;
+  void ChooseColumnIme();
   void FillCacheEntry(TCacheEntry& E, TQxColumn* Column, bool WithExp, bool CurrentRowOnly);
   void EnsureCache();
   TCacheEntry& Entry(int ACol, int ARow);
@@ -381,6 +386,7 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   TColor FCapColor = clBtnFace;
   TColor FSelColor = clHighlight, FSelTextColor = clHighlightText;
   bool FInExit = false, FInWriteBack = false, FCellEntered = false, FInPlaceEditor = false;
+  std::string FImeName;
   TQXDataset* FDataSet = nullptr;
   TQXField* FHintColumn = nullptr;
   int FRowHeight = 25;
