@@ -585,6 +585,32 @@ TEST(DataGridForm, FormviewDrawsTheGridAndPrintsItsCells) {
     EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
 }
 
+// A fill runs its Painting expressions with the grid's table current (made so once for the
+// whole fill): a field named without its alias is the grid's, row by row, even while another
+// table of the form is current; that table is current again afterwards.
+TEST(DataGridCells, PaintingRunsWithTheGridsTableCurrent) {
+  gridstest::RequireEngine();
+  TItemsGrid t(5);
+  auto* other = new TQXTable(t.Form);
+  other->SetName("OTHER");
+  other->SetDatabaseName(t.Scratch.Path());
+  other->SetTableName("ITEMS");
+  other->Open();
+  other->Last(); // QTY 7.5: every row would pass if this table answered
+  other->MakeCurrent();
+  ASSERT_EQ(t.Form->GetCurrentDataset(), other);
+  qxhost::TQXMacroObject painting(nullptr);
+  painting.SetSource("QTY > 4");
+  for (int c : {1, 2}) t.Fields[size_t(c)]->SetPainting(&painting);
+  t.Grid->RefreshCells();
+  for (int r = 1; r <= 5; ++r) {
+    const int shown = 1.5 * r > 4 ? 1 : 0; // QTY is 1.5 times the record number
+    EXPECT_EQ(t.Grid->CacheEntry(2, r)->Show, shown) << r;
+    EXPECT_EQ(t.Grid->CacheEntry(3, r)->Show, shown) << r;
+  }
+  EXPECT_EQ(t.Form->GetCurrentDataset(), other);
+}
+
 TEST(GridColumns, DefaultsAssignedValuesAndTheFieldsTheyFollow) {
   TItemsGrid t(3);
   TQXGrid* g = t.Grid;

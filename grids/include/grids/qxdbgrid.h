@@ -353,6 +353,7 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   void EnsureCache();
   TCacheEntry& Entry(int ACol, int ARow);
   bool PaintingPasses(TQXField* Component);
+  bool AnyPaintingOn(TQXDataset* DataSet) const;
   void CapFontChanged(TObject* Sender);
   void RecomputeIndicatorWidth();
   void ClearPendingColumn();
@@ -369,6 +370,9 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   bool FPaintSuppressed = false;
   bool FFirstPaint = false;
   bool FRefreshing = false;
+  // While a fill holds its data set current: that data set and the work-area version then.
+  TQXDataset* FHeldDataSet = nullptr;
+  uint32_t FHeldVersion = 0;
   // The display cache: one entry per grid cell, Cols wide; grows with RowCount and ColCount.
   std::vector<TCacheEntry> FCache;
   int FCacheCols = 0, FCacheRows = 0;
@@ -527,7 +531,9 @@ class TQXField : public TComponent {
   // Entry rules
   bool Checkwhen();
   void DoFieldOut();
-  bool PaintingPasses();
+  // DataSetCurrent: the caller has made the column's data set current (a display cache fill
+  // does so once for all its cells), so the expression runs without switching to it and back.
+  bool PaintingPasses(bool DataSetCurrent = false);
   void Focused();
   void Total();
   void AddCalcColumn(const std::string& Expression);
