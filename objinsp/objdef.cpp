@@ -78,7 +78,12 @@ std::string ValueText(TObject* Obj, PPropInfo P) {
 void WriteDefinedData(TPersistent* Obj, TMemoryStream& Data) {
   Data.Clear();
   TWriter w(&Data, kWriterBuffer);
-  Obj->DefineProperties(&w);
+  // A string list's lines are its own data, which the writer writes with its properties (it
+  // publishes none): defining its properties alone would leave them out.
+  if (dynamic_cast<TStrings*>(Obj))
+    w.WriteProperties(Obj);
+  else
+    Obj->DefineProperties(&w);
   w.WriteListEnd();
 }
 

@@ -205,7 +205,7 @@ TEST_F(ObjectDefaultTest, ACutBlockKeepsTheGroupsReadBeforeTheCut) {
 // Defaults written by another writer carry an object's own data under its property path
 // ("Lines.Strings"); the part after the last '.' names what the object defines, and an entry it
 // does not define ("Lines.Unknown") is passed over.
-TEST_F(ObjectDefaultTest, StoredDataWithDottedNamesApplies) {
+TEST_F(ObjectDefaultTest, AListsLinesApplyWrittenWithDottedNamesOrRecordedHere) {
   TMemoryStream block;
   block.LoadFromFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/dotted-defaults.block");
   ASSERT_TRUE(qxfw::WriteStoreStream(dir / "SYSTEM.QXS", "ObjectDefaultBlock", 'S', &block));
@@ -222,4 +222,14 @@ TEST_F(ObjectDefaultTest, StoredDataWithDottedNamesApplies) {
   ASSERT_EQ(memo->Lines()->Count(), 2);
   EXPECT_EQ(memo->Lines()->Get(0), "Ship by air");
   EXPECT_EQ(memo->Lines()->Get(1), "Fragile");
+
+  // Recorded here, the lines travel under the plain name and apply the same way.
+  memo->Lines()->Clear();
+  memo->Lines()->Add("Handle with care");
+  RecordSelection({memo});
+  auto* second = new qxforms::TQXMemo(designed.Form);
+  second->SetName("Memo2");
+  ASSERT_TRUE(ApplyObjectDefaults(second));
+  ASSERT_EQ(second->Lines()->Count(), 1);
+  EXPECT_EQ(second->Lines()->Get(0), "Handle with care");
 }
