@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/qxkernel.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
@@ -449,4 +450,19 @@ TEST_F(ProcEditorTest, ADebugRunKeepsTheTextAndTheWindow) {
   EXPECT_FALSE(qxfw::IsTestRun());
   E->Close();
   EXPECT_FALSE(E->Visible());
+}
+
+// The value hint's text as the engine evaluates the expression in the
+// selected procedure's form.
+TEST_F(ProcEditorTest, ValueHintsShowWhatTheEngineAnswers) {
+  if (!qxhost::EngineLoaded()) ASSERT_TRUE(qxhost::LoadEngine());
+  Add("Main", "Sum", {"? 1"});
+  TProcEditor* E = Open("Main", "Sum");
+  qxshell::TQXProcRichEdit* R = E->RichEdit;
+  const std::string Number = R->ValueHintText("40+2");
+  EXPECT_EQ(Number.rfind("40+2 = ", 0), 0u) << Number;
+  EXPECT_EQ(Trim(Number.substr(7)), "42") << Number;
+  EXPECT_EQ(R->ValueHintText("\"ab\"+\"c  \""), "\"ab\"+\"c  \" = \"abc\"");
+  EXPECT_EQ(R->ValueHintText("nNoSuchVariable"), "nNoSuchVariable : Unaccessable");
+  EXPECT_EQ(R->ValueHintText(""), "");
 }
