@@ -576,7 +576,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           TRect Cell = Cells[i];
           if (auto* X = Sink()) {
             X->AddRtfTitleItem(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
-            X->ExportControlText(Title, Cell, Objects[i].Caption, FCurrentPage);
+            X->ExportDetailTitle(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
           }
           C->DrawText(Objects[i].Caption, Cell,
                       AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);

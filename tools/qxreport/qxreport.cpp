@@ -13,6 +13,7 @@
 #include "data/qxbde.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
+#include "reports/rptexport.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -24,7 +25,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M "
-               "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n");
+               "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n"
+               "                [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n");
   return 2;
 }
 
@@ -57,8 +59,8 @@ bool WritePng(TVisualReport* R, const TDisplayList& List, int Zoom, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string Input, Pdf, Png, Dump, Buffer, PrinterName;
-  int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0;
+  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf;
+  int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0, WmfPage = 0;
   bool Collate = false;
   for (int i = 1; i < argc; ++i) {
     std::string A = argv[i];
@@ -83,7 +85,16 @@ int main(int argc, char** argv) {
       Copies = std::atoi(Next().c_str());
     else if (A == "--zoom")
       Zoom = std::atoi(Next().c_str());
-    else if (A == "--collate")
+    else if (A == "--html")
+      Html = Next();
+    else if (A == "--xls")
+      Xls = Next();
+    else if (A == "--txt")
+      Txt = Next();
+    else if (A == "--wmf") {
+      WmfPage = std::atoi(Next().c_str());
+      Wmf = Next();
+    } else if (A == "--collate")
       Collate = true;
     else if (!A.empty() && A[0] != '-' && Input.empty())
       Input = A;
@@ -157,6 +168,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qxreport: cannot write %s\n", PageName(Png, P, "png").c_str());
         return 1;
       }
+    }
+    // The exports of the pages --from..--to (all by default).
+    if (!Html.empty()) qxreports::SaveToHTMLFile(R, Html, From > 0 ? From : 1, To);
+    if (!Xls.empty()) qxreports::SaveToExcelFile(R, Xls, From > 0 ? From : 1, To);
+    if (!Txt.empty()) qxreports::SaveToTXTFile(R, Txt, From > 0 ? From : 1, To);
+    if (!Wmf.empty() && !qxreports::PrintToWmfFile(R, Wmf, WmfPage)) {
+      std::fprintf(stderr, "qxreport: no page %d\n", WmfPage);
+      return 1;
     }
     if (!Pdf.empty() || !PrinterName.empty()) {
       if (!PrinterName.empty()) {

@@ -9,6 +9,7 @@
 namespace qxreports {
 
 class TVisualReport;
+class TExportGrid;
 
 // The HTML page (one centred table, pictures as JPEG files in "<name>_img/" beside it).
 void SaveToHTMLFile(TVisualReport* Report, const std::string& FileName, int From, int To);
@@ -16,9 +17,8 @@ void SaveToHTMLFile(TVisualReport* Report, const std::string& FileName, int From
 void SaveToExcelFile(TVisualReport* Report, const std::string& FileName, int From, int To);
 // The plain text file (each grid column a fixed number of characters).
 void SaveToTXTFile(TVisualReport* Report, const std::string& FileName, int From, int To);
-// The RTF document; ScalingByPrinter places the items by the printer's offsets and scale.
-void SaveToRtfFile(TVisualReport* Report, const std::string& FileName, int From, int To,
-                   bool ScalingByPrinter = false);
+// The text file of a filled export grid (CR LF lines, six pixels a character).
+void WriteTextFile(const TExportGrid& Grid, const std::string& FileName);
 // Page N as an enhanced metafile file (".wmf" added to a name without a "."); false when nothing
 // was written (empty name, page out of range).
 bool PrintToWmfFile(TVisualReport* Report, const std::string& FileName, int Page);
