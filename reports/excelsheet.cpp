@@ -320,7 +320,8 @@ std::string TExcelSheet::Bytes() {
   W.Words(0x002B, {1});
   W.Words(0x0082, {0});
   W.Words(0x0080, {0, 0, 0, 0});
-  W.Words(0x0225, {264});
+  // The default row height: option flags and height (the record has both since BIFF3).
+  W.Words(0x0225, {0, 264});
   W.Words(0x008C, {1, 44});
   for (int i = 0; i < FFonts.Count(); ++i) {
     auto* F = static_cast<TFontRec*>(FFonts.Items(i));

@@ -324,6 +324,7 @@ TEST(ExcelSheet, AnEmptySheetIsAWholeFileWithoutRowsOrLabels) {
   EXPECT_EQ(Of(R, 0x041E)[6].Body.substr(3), " -\"#\"* #,##0 -;\\-\"#\"* #,##0 -; -\"#\"* \"-\" -; -@ -");
   EXPECT_EQ(Of(R, 0x0293)[0].Body, std::string("\x10\x80\x03\xff", 4));
   EXPECT_EQ(Of(R, 0x00A1)[0].Body.size(), 34u);
+  EXPECT_EQ(Of(R, 0x0225)[0].Body, std::string("\0\0\x08\x01", 4));
   EXPECT_EQ(Of(R, 0x001D)[0].Body.size(), 15u);
   EXPECT_EQ(Of(R, 0x00AB)[0].Body.size(), 34u);
 }
