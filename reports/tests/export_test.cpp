@@ -16,6 +16,11 @@
 #include "reports/exportgrid.h"
 #include "reports/htmldoc.h"
 #include "reports/rptexport.h"
+#include "reports/rptmsg.h"
+#include "reports/rtfdoc.h"
+#include "reports/wmfwriter.h"
+#include "qxfw/qxdialogs.h"
+#include "ui/printers.h"
 #include "rtl/classes.h"
 #include "rtl/codepage.h"
 
@@ -572,6 +577,163 @@ TEST_P(ReportExport, APageAsAMetafileFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportExport, ::testing::Values(std::string("bde")));
+
+} // namespace
+} // namespace qxreporttest
+
+namespace qxreporttest {
+namespace {
+
+// ---- The RTF document ----
+
+TEST(RtfDoc, TextBoxesCarryFontColourStyleAndSize) {
+  TRtfDoc Doc;
+  TRtfTextItem I;
+  I.Rect = TRect{10, 20, 110, 40};
+  I.Font.SetName("Arial");
+  I.Font.SetSize(12);
+  I.Font.SetStyle(TFontStyles() << fsBold << fsUnderline);
+  I.Text = "{a}\\b\rc";
+  struct TCase {
+    TColor Color;
+    std::string Cf;
+  } Colors[] = {{clTeal, "\\cf10"}, {clBlack, "\\cf1"}, {clWhite, "\\cf8"}, {TColor(0x123456), "\\cf1"}};
+  for (const TCase& C : Colors) {
+    I.Font.SetColor(C.Color);
+    Doc.Reset();
+    Doc.AddTextFrame(I);
+    ASSERT_EQ(Doc.Body.size(), 3u);
+    EXPECT_EQ(Doc.Body[2], "{\\shptxt{\\f3\\fs24" + C.Cf + "\\b\\i0\\strike0\\ul\\ql \\{a\\}\\\\b\\par c\\par}}}}");
+  }
+  EXPECT_EQ(Doc.Body[0], "{\\shp{\\*\\shpinst\\shpleft150\\shptop300\\shpright1665\\shpbottom615");
+  EXPECT_EQ(Doc.FontNames.size(), 4u);
+  // A memo's text: line spacing first, text insets of three pixels, a frame for kind 3.
+  I.MultiLine = true;
+  I.FrameKind = 3;
+  I.Alignment = 2;
+  Doc.AddTextFrame(I);
+  EXPECT_EQ(Doc.Body.back().substr(0, 26), "{\\shptxt{\\sl-255\\slmult0\\f");
+  EXPECT_NE(Doc.Body.back().find("\\qc "), std::string::npos);
+  EXPECT_NE(Doc.Body[Doc.Body.size() - 2].find("{\\sp{\\sn fLine}{\\sv 1}}"), std::string::npos);
+  EXPECT_NE(Doc.Body[Doc.Body.size() - 2].find("{\\sp{\\sn dxTextLeft}{\\sv 28575}}"), std::string::npos);
+}
+
+TEST(RtfDoc, APageWithoutItemsGivesNoEmptyPage) {
+  TRtfDoc Doc;
+  Doc.SetStartPage(3);
+  Doc.AddBox(0, clWhite, TRect{0, 0, 10, 10}, 3);
+  Doc.AddLine(1, 0, 0, clBlack, TRect{0, 0, 10, 10}, 5);
+  Doc.AddShape(0, 1, clRed, clBlack, 2, TRect{0, 0, 40, 10}, 5);
+  int Breaks = 0;
+  for (const std::string& L : Doc.Body) Breaks += L == "\\page ";
+  EXPECT_EQ(Breaks, 1);
+  EXPECT_EQ(Doc.DocPage, 5);
+  // The square is the middle of the rectangle; a horizontal line lies at the middle.
+  std::string All;
+  for (const std::string& L : Doc.Body) All += L + "\n";
+  EXPECT_NE(All.find("\\shpleft0\\shptop75\\shpright150\\shpbottom75\n"), std::string::npos) << All;
+  EXPECT_NE(All.find("\\shpleft225\\shptop0\\shpright375\\shpbottom150\n"), std::string::npos) << All;
+  EXPECT_NE(All.find("{\\sp{\\sn fillBlip}{\\sv {\\pict\\wmetafile8\\bliptag207}}}"), std::string::npos);
+  EXPECT_NE(All.find("{\\sp{\\sn lineWidth}{\\sv 9525}}"), std::string::npos);
+}
+
+TEST(RtfDoc, WithoutAPrinterEveryMarginGrowsBy360Twips) {
+  ASSERT_TRUE(Printer()->PrinterName().empty()) << "a printer is installed";
+  TRtfDoc Doc;
+  Doc.PageWidth = 794, Doc.PageHeight = 1123;
+  Doc.LeftMargin = Doc.RightMargin = Doc.TopMargin = Doc.BottomMargin = 10;
+  Doc.ApplyPrinterOffsets();
+  EXPECT_NE(Doc.Text().find("\\paperw11910\\paperh16845\\margl510\\margr510\\margt510\\margb510 \r\n"),
+            std::string::npos);
+  EXPECT_FLOAT_EQ(Doc.ScaleX, float(1.0 - 720.0 / 11910));
+  Doc.Reset();
+  Doc.ScaleByPrinter = false;
+  Doc.ApplyPrinterOffsets();
+  EXPECT_EQ(Doc.LeftOffset, 0);
+}
+
+TEST(RtfDoc, FarEasternBytesSwitchToTheAlternateFont) {
+  TRtfDoc Doc;
+  Doc.AltFont = 1;
+  EXPECT_EQ(Doc.EscapeText("a\xc3\xa9\xc3\xa8z", 3), "a\\f2 \\'E9\\'E8\\f3 z");
+  EXPECT_EQ(Doc.EscapeText("\xc3\xa9", 2), "\\'E9");
+  Doc.AltFont = 2;
+  EXPECT_EQ(Doc.EscapeText("\xc3\xa9.", 0), "\\f1 \\'E9\\f0 .");
+  Doc.AltFont = 0;
+  EXPECT_EQ(Doc.EscapeText("\xc3\xa9.", 0), "\\'E9.");
+  // The font table names the Chinese fonts by their bytes.
+  EXPECT_NE(Doc.Text().find("{\\f2\\fnil\\charset0\\fprq2 \\'B7s\\'B2\\'D3\\'A9\\'FA\\'C5\\'E9}"), std::string::npos);
+}
+
+TEST(RtfDoc, PicturesAreWindowsMetafilesInHexLines) {
+  TDisplayList L(30, 20);
+  {
+    TCanvas C;
+    C.SetBackend(L.Recorder());
+    C.Brush().SetColor(clRed);
+    C.FillRect(TRect{0, 0, 30, 20});
+    C.TextOut(2, 2, "Hi");
+  }
+  std::string Wmf = DisplayListAsWmf(L);
+  ASSERT_GE(Wmf.size(), 18u);
+  EXPECT_EQ(Wmf.substr(0, 6), std::string("\x01\0\x09\0\0\x03", 6));
+  EXPECT_EQ(size_t(uint32_t(uint8_t(Wmf[6])) | uint32_t(uint8_t(Wmf[7])) << 8) * 2, Wmf.size());
+  EXPECT_EQ(Wmf.substr(Wmf.size() - 6), std::string("\x03\0\0\0\0\0", 6));
+  TRtfDoc Doc;
+  Doc.AddPicture(TRect{0, 0, 30, 20}, Wmf, 1);
+  ASSERT_GE(Doc.Body.size(), 4u);
+  EXPECT_NE(Doc.Body[1].find("{\\sp{\\sn pib}{\\sv{\\pict\\wmetafile8 "), std::string::npos);
+  size_t Digits = 0;
+  for (size_t k = 2; k + 1 < Doc.Body.size(); ++k) {
+    EXPECT_LE(Doc.Body[k].size(), 80u);
+    Digits += Doc.Body[k].size();
+  }
+  EXPECT_EQ(Doc.Body[2].size(), 80u);
+  EXPECT_EQ(Digits, Wmf.size() * 2);
+  EXPECT_EQ(Doc.Body.back(), "}}}}}");
+  // Nothing for no bytes.
+  TRtfDoc Empty;
+  Empty.AddPicture(TRect{0, 0, 1, 1}, "", 1);
+  EXPECT_TRUE(Empty.Body.empty());
+}
+
+TEST_P(ReportExport, TheRtfFileNameDecidesWhatIsWritten) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  TVisualReport* R = SalesReport(T);
+  R->Preview();
+  int Total = R->TotalPages();
+  std::vector<std::string> Shown;
+  qxfw::SetDialogTestHook([&](const qxfw::TDialogRequest& Q) {
+    Shown.push_back(Q.text);
+    return qxfw::TDialogAnswer{};
+  });
+  std::string D = Scratch.Path() + "/";
+  struct TCase {
+    std::string Name;
+    int From, To;
+    std::string Written;
+  } Cases[] = {
+      {"report.doc", 1, 0, ""}, {"report", 1, 0, "report.rtf"}, {"upper.Rtf", 1, 0, "upper.Rtf"},
+      {"range.rtf", 2, 1, ""},  {"past.rtf", 1, Total + 1, ""}, {"zero.rtf", 0, 1, ""},
+  };
+  for (const TCase& C : Cases) {
+    EXPECT_EQ(SaveToRtfFile(R, D + C.Name, C.From, C.To), !C.Written.empty()) << C.Name;
+    if (!C.Written.empty()) {
+      std::string Doc = ReadAll(D + C.Written);
+      EXPECT_EQ(Doc.substr(0, 12), "{\\rtf1\\ansi\r") << C.Name;
+      size_t Breaks = 0;
+      for (size_t P = 0; (P = Doc.find("\\page \r\n", P)) != std::string::npos; ++P) ++Breaks;
+      EXPECT_EQ(int(Breaks), Total - 1);
+      for (const TSale& S : DefaultSales()) EXPECT_NE(Doc.find(" " + S.City + "\\par}"), std::string::npos) << S.City;
+    }
+  }
+  qxfw::SetDialogTestHook(nullptr);
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0], ReportMsg(msgRtfExtension1) + ".doc" + ReportMsg(msgRtfExtension2));
+  EXPECT_FALSE(std::filesystem::exists(D + "report.doc"));
+  EXPECT_FALSE(std::filesystem::exists(D + "range.rtf"));
+}
 
 } // namespace
 } // namespace qxreporttest

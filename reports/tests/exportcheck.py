@@ -2,11 +2,13 @@
 """Saves a grouped report of a DBF table with qxreport as a BIFF4 worksheet, an HTML page, a text
 file and a page metafile, and reads each back with programs of its own: xlrd (BIFF version 40,
 every city beside its amount, column widths of pixels x 40, code page 1252 texts), LibreOffice
-Calc's CSV conversion, html5lib (cell texts, spans, the declared character set), djpeg (the bar
+Calc's CSV conversion, LibreOffice Writer's PDF of the RTF document read by pdftotext, wmf2svg
+(the document's pictures), html5lib (cell texts, spans, the declared character set), djpeg (the bar
 code pictures), Inkscape and LibreOffice Draw (the metafile's texts). A reader that is not installed is skipped
 with a message. Usage: exportcheck.py QXREPORT WORKDIR"""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -126,8 +128,8 @@ form = os.path.join(WORK, "sales.dfm")
 with open(form, "w") as f:
     f.write(FORM % {"db": WORK})
 
-xls, htm, txt, wmf = (os.path.join(WORK, n) for n in ("sales.xls", "sales.htm", "sales.txt", "page2"))
-out = run([QXREPORT, form, "--xls", xls, "--html", htm, "--txt", txt, "--wmf", "2", wmf])
+xls, htm, txt, wmf, rtf = (os.path.join(WORK, n) for n in ("sales.xls", "sales.htm", "sales.txt", "page2", "sales"))
+out = run([QXREPORT, form, "--xls", xls, "--html", htm, "--txt", txt, "--wmf", "2", wmf, "--rtf", rtf])
 pages = int(out.split()[0])
 check(pages >= 3, "the report has several pages (%d)" % pages)
 TITLE = "Caf\u00e9 <sales>; \u20ac"
@@ -225,6 +227,34 @@ city_lines = [l for l in lines if l[5:48].strip() in amount_of]
 check(len(city_lines) == len(rows), "a line per city (%d)" % len(city_lines))
 check(all(l[48:73].strip() == amount_of[l[5:48].strip()] for l in city_lines), "amounts right-aligned in column 3")
 check(all(l[48:73].endswith(amount_of[l[5:48].strip()]) for l in city_lines), "amounts end at their column's end")
+
+# ---- RTF through LibreOffice Writer and libwmf ----
+doc = open(rtf + ".rtf", "rb").read().decode("latin-1")
+check(doc.startswith("{\\rtf1\\ansi\r\r\n{\\fonttbl"), "sales.rtf begins as an RTF document")
+check(doc.count("\\page ") == pages - 1, "a page break between pages (%d)" % doc.count("\\page "))
+if have("soffice") and have("pdftotext"):
+    writer = os.path.join(WORK, "writer")
+    subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", writer, rtf + ".rtf"],
+                   env=dict(os.environ, HOME=os.path.join(WORK, "home")), capture_output=True, timeout=180)
+    pdf = os.path.join(writer, "sales.pdf")
+    check(os.path.exists(pdf), "Writer converted the document")
+    if os.path.exists(pdf):
+        texts = run(["pdftotext", "-raw", pdf, "-"]).split("\f")
+        texts = [t for t in texts if t.strip()]
+        check(len(texts) == pages, "Writer shows %d pages of %d" % (len(texts), pages))
+        check(all(TITLE in t for t in texts), "the title on every page")
+        words = set(" ".join(texts).split())
+        check(all(c in words and amount_of[c] in words for c in amount_of), "every city and amount in Writer's pages")
+pictures = re.findall(r"\\pict\\wmetafile8 \r\n((?:[0-9A-F]+\r\n)+)\}", doc)
+check(len(pictures) == len(rows), "a picture per bar code printed (%d)" % len(pictures))
+if pictures and have("wmf2svg"):
+    for k in (0, len(pictures) - 1):
+        pict = os.path.join(WORK, "pict%d.wmf" % k)
+        with open(pict, "wb") as f:
+            f.write(bytes.fromhex(pictures[k].replace("\r\n", "")))
+        p = subprocess.run(["wmf2svg", "-o", pict + ".svg", pict], capture_output=True)
+        svg = open(pict + ".svg").read() if p.returncode == 0 and os.path.exists(pict + ".svg") else ""
+        check(svg.count("<rect") > 10, "wmf2svg draws the bars of picture %d" % k)
 
 # ---- The page metafile through Inkscape ----
 data = open(wmf + ".wmf", "rb").read()

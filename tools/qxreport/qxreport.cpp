@@ -26,7 +26,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M "
                "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n"
-               "                [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n");
+               "                [--rtf FILE] [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n");
   return 2;
 }
 
@@ -59,7 +59,7 @@ bool WritePng(TVisualReport* R, const TDisplayList& List, int Zoom, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf;
+  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf, Rtf;
   int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0, WmfPage = 0;
   bool Collate = false;
   for (int i = 1; i < argc; ++i) {
@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
       Copies = std::atoi(Next().c_str());
     else if (A == "--zoom")
       Zoom = std::atoi(Next().c_str());
+    else if (A == "--rtf")
+      Rtf = Next();
     else if (A == "--html")
       Html = Next();
     else if (A == "--xls")
@@ -170,6 +172,10 @@ int main(int argc, char** argv) {
       }
     }
     // The exports of the pages --from..--to (all by default).
+    if (!Rtf.empty() && !qxreports::SaveToRtfFile(R, Rtf, From > 0 ? From : 1, To)) {
+      std::fprintf(stderr, "qxreport: no RTF file written\n");
+      return 1;
+    }
     if (!Html.empty()) qxreports::SaveToHTMLFile(R, Html, From > 0 ? From : 1, To);
     if (!Xls.empty()) qxreports::SaveToExcelFile(R, Xls, From > 0 ? From : 1, To);
     if (!Txt.empty()) qxreports::SaveToTXTFile(R, Txt, From > 0 ? From : 1, To);

@@ -19,6 +19,10 @@ void SaveToExcelFile(TVisualReport* Report, const std::string& FileName, int Fro
 void SaveToTXTFile(TVisualReport* Report, const std::string& FileName, int From, int To);
 // The text file of a filled export grid (CR LF lines, six pixels a character).
 void WriteTextFile(const TExportGrid& Grid, const std::string& FileName);
+// The RTF document (".rtf" added to a name without an extension; any other extension is refused
+// with a message). ScalingByPrinter keeps the page inside the printer's printable area. False
+// when nothing was written (refused name, pages outside 1..total, an aborted run).
+bool SaveToRtfFile(TVisualReport* Report, const std::string& FileName, int From, int To, bool ScalingByPrinter = false);
 // Page N as an enhanced metafile file (".wmf" added to a name without a "."); false when nothing
 // was written (empty name, page out of range).
 bool PrintToWmfFile(TVisualReport* Report, const std::string& FileName, int Page);
