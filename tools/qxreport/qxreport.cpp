@@ -13,6 +13,7 @@
 #include "data/qxbde.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
+#include "reports/faxsend.h"
 #include "reports/rptexport.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
@@ -26,7 +27,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M "
                "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n"
-               "                [--rtf FILE] [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n");
+               "                [--rtf FILE] [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n"
+               "                [--fax NUMBER [--high]]\n");
   return 2;
 }
 
@@ -59,9 +61,9 @@ bool WritePng(TVisualReport* R, const TDisplayList& List, int Zoom, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf, Rtf;
+  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf, Rtf, Fax;
   int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0, WmfPage = 0;
-  bool Collate = false;
+  bool Collate = false, High = false;
   for (int i = 1; i < argc; ++i) {
     std::string A = argv[i];
     auto Next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -85,6 +87,10 @@ int main(int argc, char** argv) {
       Copies = std::atoi(Next().c_str());
     else if (A == "--zoom")
       Zoom = std::atoi(Next().c_str());
+    else if (A == "--fax")
+      Fax = Next();
+    else if (A == "--high")
+      High = true;
     else if (A == "--rtf")
       Rtf = Next();
     else if (A == "--html")
@@ -182,6 +188,16 @@ int main(int argc, char** argv) {
     if (!Wmf.empty() && !qxreports::PrintToWmfFile(R, Wmf, WmfPage)) {
       std::fprintf(stderr, "qxreport: no page %d\n", WmfPage);
       return 1;
+    }
+    // The fax: pages --from..--to to the number; the boxes the sending shows go to standard error.
+    if (!Fax.empty()) {
+      qxfw::SetDialogTestHook([](const qxfw::TDialogRequest& Q) {
+        std::fprintf(stderr, "qxreport: %s\n", Q.text.c_str());
+        return qxfw::TDialogAnswer{};
+      });
+      int Sent = qxreports::SendFax(R, {Fax}, From > 0 ? From : 1, To, High);
+      qxfw::SetDialogTestHook(nullptr);
+      std::printf("fax %d\n", Sent);
     }
     if (!Pdf.empty() || !PrinterName.empty()) {
       if (!PrinterName.empty()) {
