@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "db/fields.h"
 #include "host/qxkernel.h"
 #include "reports/qxcomps.h"
+#include "reports/rptexport.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -116,6 +118,44 @@ int main(int argc, char** argv) {
     auto T1 = std::chrono::steady_clock::now();
     R->Page(std::min(100, R->TotalPages()));
     std::printf("bfNone page %d: %.1f ms\n", std::min(100, R->TotalPages()), Ms(T1));
+    F->Free();
+  }
+  // The exports of all pages against their floor: the same page passes (each page generated once
+  // more, as the export loop does) without the hand-over or the writer.
+  {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    R->Preview();
+    int Total = R->TotalPages();
+    auto Floor = [&] {
+      auto T0 = std::chrono::steady_clock::now();
+      R->BeginExportRun();
+      for (int p = 1; p <= Total; ++p) R->ExportPage(p);
+      R->EndExportRun();
+      return Ms(T0);
+    };
+    std::string Base = Pdf.substr(0, Pdf.rfind('.'));
+    struct TExport {
+      const char* Name;
+      std::function<void()> Run;
+    } Exports[] = {
+        {"HTML", [&] { SaveToHTMLFile(R, Base + ".htm", 1, 0); }},
+        {"BIFF4", [&] { SaveToExcelFile(R, Base + ".xls", 1, 0); }},
+        {"text", [&] { SaveToTXTFile(R, Base + ".txt", 1, 0); }},
+        {"RTF", [&] { SaveToRtfFile(R, Base + ".rtf", 1, 0); }},
+    };
+    for (const TExport& E : Exports) {
+      // Floor and export measured back to back, three times; the best of each.
+      double BestFloor = 1e300, BestExport = 1e300;
+      for (int k = 0; k < 3; ++k) {
+        BestFloor = std::min(BestFloor, Floor());
+        auto T0 = std::chrono::steady_clock::now();
+        E.Run();
+        BestExport = std::min(BestExport, Ms(T0));
+      }
+      std::printf("%s export of %d pages: %.1f ms, floor %.1f ms, ratio %.2f\n", E.Name, Total, BestExport, BestFloor,
+                  BestExport / BestFloor);
+    }
     F->Free();
   }
   return 0;
