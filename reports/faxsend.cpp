@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "qx/fileio.h"
+#include "qxfw/cinis.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
@@ -240,80 +241,39 @@ std::vector<int> ListComPorts() {
 std::string PhoneNumberListFile() { return qx::fileio::UserConfigFolder() + "/PNList.ini"; }
 
 std::vector<TPhoneNumber> ReadPhoneNumberList(const std::string& File) {
-  std::map<std::string, std::map<std::string, std::string>> Ini;
-  std::ifstream In(File, std::ios::binary);
-  std::string Line, Section;
-  while (std::getline(In, Line)) {
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    if (Line.size() > 1 && Line[0] == '[' && Line.back() == ']') {
-      Section = UpperCase(Line.substr(1, Line.size() - 2));
-      continue;
-    }
-    size_t Eq = Line.find('=');
-    if (Eq != std::string::npos) Ini[Section][UpperCase(Line.substr(0, Eq))] = Line.substr(Eq + 1);
-  }
-  auto Value = [&](const std::string& S, const std::string& K, const std::string& Default) {
-    auto I = Ini.find(UpperCase(S));
-    if (I == Ini.end()) return Default;
-    auto J = I->second.find(UpperCase(K));
-    return J == I->second.end() ? Default : J->second;
-  };
+  qxfw::TNewIniFile Ini(File);
   std::vector<TPhoneNumber> Out;
-  long Count = AsNumber(Value("PNCount", "Count", "0"));
-  for (long i = 1; i <= std::min(Count, 10000L); ++i) {
+  int Count = std::clamp(Ini.ReadInteger("PNCount", "Count", 0), 0, 10000);
+  for (int i = 1; i <= Count; ++i) {
     std::string S = "PN" + std::to_string(i);
-    std::string N = Value(S, "PhoneNumber", "");
+    std::string N = Ini.ReadString(S, "PhoneNumber", "");
     if (N.empty()) continue;
-    Out.push_back({N, Value(S, "State", "1") == "1"});
+    Out.push_back({N, Ini.ReadInteger(S, "State", 1) == 1});
   }
   return Out;
 }
 
 void WritePhoneNumberList(const std::vector<TPhoneNumber>& List, const std::string& File) {
-  // Sections of a former longer list stay in the file and are never read.
-  std::ostringstream Out;
-  std::string Old;
-  {
-    std::ifstream In(File, std::ios::binary);
-    std::stringstream S;
-    S << In.rdbuf();
-    Old = S.str();
-  }
-  std::map<std::string, std::string> Kept; // section -> its lines, for the sections not rewritten
-  std::vector<std::string> Order;
-  {
-    std::istringstream In(Old);
-    std::string Line, Section;
-    while (std::getline(In, Line)) {
-      if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-      if (Line.size() > 1 && Line[0] == '[' && Line.back() == ']') {
-        Section = Line.substr(1, Line.size() - 2);
-        Order.push_back(Section);
-        continue;
-      }
-      if (!Section.empty() && !Line.empty()) Kept[Section] += Line + "\r\n";
-    }
-  }
-  std::map<std::string, bool> Written;
-  Out << "[PNCount]\r\nCount=" << List.size() << "\r\n";
-  Written["PNCOUNT"] = true;
-  for (size_t i = 0; i < List.size(); ++i) {
-    Out << "[PN" << i + 1 << "]\r\nPhoneNumber=" << List[i].Number << "\r\nState=" << (List[i].Checked ? 1 : 0)
-        << "\r\n";
-    Written[UpperCase("PN" + std::to_string(i + 1))] = true;
-  }
-  for (const std::string& S : Order)
-    if (!Written[UpperCase(S)]) Out << "[" << S << "]\r\n" << Kept[S], Written[UpperCase(S)] = true;
-  std::string Folder = ExtractFilePath(File);
+  std::string Folder = ExcludeTrailingPathDelimiter(ExtractFilePath(File));
   if (!Folder.empty() && !DirectoryExists(Folder)) {
-    std::string Parent = ExcludeTrailingPathDelimiter(Folder);
-    Parent = ExtractFilePath(Parent);
+    std::string Parent = ExcludeTrailingPathDelimiter(ExtractFilePath(Folder));
     if (!Parent.empty() && !DirectoryExists(Parent)) ForceDirectories(Parent);
-    qx::fileio::MakePrivateFolder(ExcludeTrailingPathDelimiter(Folder));
+    if (!qx::fileio::MakePrivateFolder(Folder)) throw EFCreateError("Cannot create file " + File);
   }
-  std::string Data = Out.str();
-  SaveFileSafely(File, [&](TStream* S) { S->WriteBuffer(Data.data(), int32_t(Data.size())); });
-  ::chmod(File.c_str(), 0600);
+  // The file is made private while still empty; replacing it later keeps its mode.
+  if (!FileExists(File)) {
+    if (!qx::fileio::ReplaceFile(File, std::string_view())) throw EFCreateError("Cannot create file " + File);
+    ::chmod(File.c_str(), 0600);
+  }
+  // Sections of a former longer list stay in the file and are never read.
+  qxfw::TNewIniFile Ini(File);
+  Ini.WriteInteger("PNCount", "Count", int32_t(List.size()));
+  for (size_t i = 0; i < List.size(); ++i) {
+    std::string S = "PN" + std::to_string(i + 1);
+    Ini.WriteString(S, "PhoneNumber", List[i].Number);
+    Ini.WriteInteger(S, "State", List[i].Checked ? 1 : 0);
+  }
+  Ini.UpdateFile();
 }
 
 // ---- Texts ----

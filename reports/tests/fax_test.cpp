@@ -93,7 +93,7 @@ TEST(Fax, TheNumberListIsAPrivateIniFile) {
   // A shorter list: the former third entry stays in the file and is not read.
   WritePhoneNumberList({{"777", true}}, File);
   std::string Text = qx::test::ReadBytes(File);
-  EXPECT_NE(Text.find("[PN3]\r\nPhoneNumber=021-1"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("[PN3]\nPhoneNumber=021-1"), std::string::npos) << Text;
   ASSERT_EQ(ReadPhoneNumberList(File).size(), 1u);
   // Nothing left beside it.
   int Files = 0;
