@@ -1,6 +1,8 @@
 // reportbench FORM.dfm: times the report run of a form (see README.md).
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -145,16 +147,21 @@ int main(int argc, char** argv) {
         {"RTF", [&] { SaveToRtfFile(R, Base + ".rtf", 1, 0); }},
     };
     for (const TExport& E : Exports) {
-      // Floor and export measured back to back, three times; the best of each.
+      // Floor and export measured back to back five times: the best of each and the median of
+      // the pairs' ratios (the machine's load moves both of a pair alike).
       double BestFloor = 1e300, BestExport = 1e300;
-      for (int k = 0; k < 3; ++k) {
-        BestFloor = std::min(BestFloor, Floor());
+      std::vector<double> Ratios;
+      for (int k = 0; k < 5; ++k) {
+        double Fl = Floor();
         auto T0 = std::chrono::steady_clock::now();
         E.Run();
-        BestExport = std::min(BestExport, Ms(T0));
+        double Ex = Ms(T0);
+        BestFloor = std::min(BestFloor, Fl), BestExport = std::min(BestExport, Ex);
+        Ratios.push_back(Ex / Fl);
       }
-      std::printf("%s export of %d pages: %.1f ms, floor %.1f ms, ratio %.2f\n", E.Name, Total, BestExport, BestFloor,
-                  BestExport / BestFloor);
+      std::sort(Ratios.begin(), Ratios.end());
+      std::printf("%s export of %d pages: best %.1f ms, floor best %.1f ms, median ratio %.2f\n", E.Name, Total,
+                  BestExport, BestFloor, Ratios[2]);
     }
     F->Free();
   }
