@@ -513,10 +513,17 @@ TEST_P(ReportExport, PicturesAreJpegFilesBesideTheExport) {
   auto* Bar = new TQXBarCode(Host);
   Bar->SetParent(Detail);
   Bar->SetBounds(400, 0, 120, 18);
+  Bar->SetBarCodeType(btCODE39);
   Bar->SetDataSet(T);
   Bar->SetDataField("CITY");
   R->Preview();
   int Total = R->TotalPages();
+  // Each bar code shows the city of its record (and the check character).
+  std::vector<std::string> Codes;
+  for (const TDrawnText& D : TextsOf(R->Page(1)))
+    if (D.X >= 400 && D.Text.size() >= 3 && D.Text[0] == 'C') Codes.push_back(D.Text.substr(0, D.Text.size() - 1));
+  ASSERT_GE(Codes.size(), 3u);
+  for (size_t i = 0; i < Codes.size(); ++i) EXPECT_EQ(Codes[i], "C" + std::to_string(i));
   qx::test::ScratchDir Dir;
   SaveToTXTFile(R, Dir.Path() + "/sales.txt", 1, 0);
   std::string Folder = Dir.Path() + "/sales_img/";
