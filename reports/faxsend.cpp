@@ -31,6 +31,7 @@
 #include "rtl/sysutils.h"
 #include "serial/serialport.h"
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
 
 extern char** environ;
 
@@ -414,7 +415,46 @@ int RunEfax(const std::vector<std::string>& Args, std::string& Output) {
 
 } // namespace
 
-int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int From, int To, bool High) {
+int SelectPort() { return SelectPort(ListComPorts()); }
+
+int SelectPort(const std::vector<int>& Ports) {
+  if (Ports.empty()) return 255;
+  TForm* F = new TForm(nullptr, 0);
+  struct TFree {
+    TForm* F;
+    ~TFree() { F->Free(); }
+  } Free{F};
+  F->SetName("ModemSelectFM");
+  F->SetBorderStyle(bsDialog);
+  F->SetPosition(poScreenCenter);
+  F->SetCaption("Select Com Port...");
+  F->SetClientWidth(240);
+  F->SetClientHeight(200);
+  auto* L = new TLabel(F);
+  L->SetName("Label1");
+  L->SetParent(F);
+  L->SetBounds(8, 8, 224, 16);
+  L->SetCaption("Select the Com Port To Send Fax:");
+  auto* List = new TListBox(F);
+  List->SetName("lbxModemList");
+  List->SetParent(F);
+  List->SetBounds(8, 28, 224, 124);
+  for (int P : Ports) List->Items()->Add("COM" + std::to_string(P));
+  List->SetItemIndex(0);
+  auto* Ok = new TButton(F);
+  Ok->SetName("BitBtn1");
+  Ok->SetParent(F);
+  Ok->SetBounds(80, 162, 80, 28);
+  Ok->SetCaption("OK");
+  Ok->SetDefault(true);
+  Ok->SetModalResult(mrOk);
+  if (F->ShowModal() != mrOk) return 255;
+  int I = List->ItemIndex();
+  return I >= 0 && I < int(Ports.size()) ? Ports[size_t(I)] : 255;
+}
+
+int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int From, int To, bool High,
+            bool ManualPort) {
   if (Busy) {
     qxfw::ShowWarning(
         "Warning: The preceding fax working has not finished, this job can't be queued when fax is in processing, You "
@@ -425,7 +465,7 @@ int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int 
   for (const std::string& N : Numbers)
     if (IsValidFaxNumber(N)) Valid.push_back(N);
   if (Valid.empty()) return 0;
-  int Port = GetModemComPort();
+  int Port = ManualPort ? SelectPort() : GetModemComPort();
   if (Port == 255) return 0;
   Busy = true;
   qxfw::LockStateChange();

@@ -172,7 +172,7 @@ int FaxReport(TVisualReport* Report) {
     if (Fax->PNList.empty() && !Report->ShowFaxDialog()) qxfw::ShowError("Error: No Fax Number Found!");
     if (!PhoneNumberEdit(Report)) return 0;
   }
-  return SendFax(Report, Fax->PNList, Fax->StartPage, Fax->EndPage, Fax->High);
+  return SendFax(Report, Fax->PNList, Fax->StartPage, Fax->EndPage, Fax->High, Fax->ManualPort);
 }
 
 int SendFax(TVisualReport* Report, const std::string& Number, int From, int To, bool High) {
@@ -182,7 +182,7 @@ int SendFax(TVisualReport* Report, const std::string& Number, int From, int To, 
     Fax->PNList = {Number};
   else if (!PhoneNumberEdit(Report))
     return 0;
-  return SendFax(Report, Fax->PNList, Fax->StartPage, Fax->EndPage, Fax->High);
+  return SendFax(Report, Fax->PNList, Fax->StartPage, Fax->EndPage, Fax->High, Fax->ManualPort);
 }
 
 } // namespace qxreports

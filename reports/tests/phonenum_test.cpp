@@ -75,6 +75,31 @@ TEST(FaxNumberEditor, NumbersAreAddedCheckedAndDeleted) {
   F->Free();
 }
 
+TForm* FormNamed(const std::string& Name) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Name() == Name) return Screen->Forms(i);
+  return nullptr;
+}
+
+TEST(FaxNumberEditor, ThePortIsChosenFromTheListedOnes) {
+  EXPECT_EQ(SelectPort({}), 255);
+  TDoLater Later;
+  Later.Post([&] {
+    TForm* F = FormNamed("ModemSelectFM");
+    ASSERT_TRUE(F);
+    EXPECT_EQ(F->Caption(), "Select Com Port...");
+    auto* List = dynamic_cast<TListBox*>(F->FindComponent("lbxModemList"));
+    ASSERT_TRUE(List);
+    EXPECT_EQ(List->ItemIndex(), 0);
+    EXPECT_EQ(List->Items()->Strings(1), "COM7");
+    List->SetItemIndex(1);
+    dynamic_cast<TButton*>(F->FindComponent("BitBtn1"))->Click();
+  });
+  EXPECT_EQ(SelectPort({3, 7}), 7);
+  Later.Post([&] { FormNamed("ModemSelectFM")->SetModalResult(mrCancel); });
+  EXPECT_EQ(SelectPort({3, 7}), 255);
+}
+
 using FaxEditing = ReportCase;
 
 TEST_P(FaxEditing, TheEditorKeepsTheNumbersAndTheReportTakesTheCheckedOnes) {

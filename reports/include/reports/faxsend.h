@@ -37,6 +37,10 @@ std::string MakeDialNumber(const std::string& Number);
 int GetModemComPort();
 // The ports 1 to 20 whose devices open (or exist but are busy).
 std::vector<int> ListComPorts();
+// "Select Com Port...": the user picks one of Ports (ListComPorts by default); 255 when there is
+// none or the window is closed without a choice.
+int SelectPort();
+int SelectPort(const std::vector<int>& Ports);
 
 // The number list.
 struct TPhoneNumber {
@@ -68,7 +72,9 @@ std::string EfaxResultText(int Status, const std::string& Messages);
 // 1 (the modem's port cannot be opened) or 2 (the transmission cannot be started); a number
 // that fails shows "Called FaxNumber: %s" with the message. Numbers that fail IsValidFaxNumber
 // are left out.
-int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int From, int To, bool High);
+// ManualPort: the port is chosen in "Select Com Port..." instead of the setting.
+int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int From, int To, bool High,
+            bool ManualPort = false);
 // 0 a fax modem answers "AT+FCLASS=?", 1 it has no fax class, 2 it does not respond, 3 no port.
 int IsFaxModem();
 
