@@ -26,15 +26,6 @@ const TKindInfo kKinds[] = {
      "Open File"},
 };
 
-template <class T>
-T* Make(TExportSaveDialog* Form, TWinControl* Parent, const char* Name, int L, int Tp, int W, int H) {
-  auto* C = new T(Form);
-  C->SetName(Name);
-  C->SetParent(Parent);
-  C->SetBounds(L, Tp, W, H);
-  return C;
-}
-
 } // namespace
 
 TExportSaveDialog::TExportSaveDialog(TComponent* AOwner, TKind Kind) : TForm(AOwner, 0), FKind(Kind) {
@@ -44,40 +35,40 @@ TExportSaveDialog::TExportSaveDialog(TComponent* AOwner, TKind Kind) : TForm(AOw
   SetClientWidth(360);
   SetClientHeight(230);
   SetCaption(K.CaptionMsg ? ReportMsg(K.CaptionMsg) : K.Caption);
-  SaveGroup = Make<TGroupBox>(this, this, "SaveGroup", 8, 8, 344, 80);
+  SaveGroup = MakeDialogControl<TGroupBox>(this, this, "SaveGroup", 8, 8, 344, 80);
   SaveGroup->SetCaption(ReportMsg(107));
-  NameLabel = Make<TLabel>(this, SaveGroup, "NameLabel", 10, 22, 70, 16);
+  NameLabel = MakeDialogControl<TLabel>(this, SaveGroup, "NameLabel", 10, 22, 70, 16);
   NameLabel->SetCaption(ReportMsg(104));
-  FileNameEdit = Make<TEdit>(this, SaveGroup, "FileNameEdit", 80, 18, 170, 22);
+  FileNameEdit = MakeDialogControl<TEdit>(this, SaveGroup, "FileNameEdit", 80, 18, 170, 22);
   FileNameEdit->SetText(K.FileName);
-  BrowseBtn = Make<TButton>(this, SaveGroup, "BrowseBtn", 258, 17, 75, 24);
+  BrowseBtn = MakeDialogControl<TButton>(this, SaveGroup, "BrowseBtn", 258, 17, 75, 24);
   BrowseBtn->SetCaption(ReportMsg(102));
   BrowseBtn->OnClick = TNotifyEvent::Bind<&TExportSaveDialog::BrowseBtnClick>(this);
-  LaunchBox = Make<TCheckBox>(this, SaveGroup, K.LaunchName, 10, 50, 150, 20);
+  LaunchBox = MakeDialogControl<TCheckBox>(this, SaveGroup, K.LaunchName, 10, 50, 150, 20);
   LaunchBox->SetCaption(K.LaunchMsg ? ReportMsg(K.LaunchMsg) : K.LaunchCaption);
   if (Kind == ekRtf) {
-    ScalingBox = Make<TCheckBox>(this, SaveGroup, "ScalingBox", 170, 50, 160, 20);
+    ScalingBox = MakeDialogControl<TCheckBox>(this, SaveGroup, "ScalingBox", 170, 50, 160, 20);
     ScalingBox->SetCaption(ReportMsg(112));
   }
-  PageGroup = Make<TRadioGroup>(this, this, "PageGroup", 8, 96, 344, 90);
+  PageGroup = MakeDialogControl<TRadioGroup>(this, this, "PageGroup", 8, 96, 344, 90);
   PageGroup->SetCaption(ReportMsg(108));
   PageGroup->Items()->Add(ReportMsg(110));
   PageGroup->Items()->Add(ReportMsg(111));
   PageGroup->SetItemIndex(0);
-  FromText = Make<TLabel>(this, this, "FromText", 120, 154, 40, 16);
+  FromText = MakeDialogControl<TLabel>(this, this, "FromText", 120, 154, 40, 16);
   FromText->SetCaption(ReportMsg(105));
-  FromEdit = Make<TEdit>(this, this, "FromEdit", 160, 150, 50, 22);
+  FromEdit = MakeDialogControl<TEdit>(this, this, "FromEdit", 160, 150, 50, 22);
   FromEdit->SetText("1");
   FromEdit->OnKeyPress = TKeyPressEvent::Bind<&TExportSaveDialog::PageKeyPress>(this);
-  ToText = Make<TLabel>(this, this, "ToText", 220, 154, 30, 16);
+  ToText = MakeDialogControl<TLabel>(this, this, "ToText", 220, 154, 30, 16);
   ToText->SetCaption(ReportMsg(106));
-  EndEdit = Make<TEdit>(this, this, "EndEdit", 250, 150, 50, 22);
+  EndEdit = MakeDialogControl<TEdit>(this, this, "EndEdit", 250, 150, 50, 22);
   EndEdit->OnKeyPress = TKeyPressEvent::Bind<&TExportSaveDialog::PageKeyPress>(this);
-  OkBtn = Make<TButton>(this, this, "OkBtn", 180, 196, 80, 26);
+  OkBtn = MakeDialogControl<TButton>(this, this, "OkBtn", 180, 196, 80, 26);
   OkBtn->SetCaption(ReportMsg(103));
   OkBtn->SetDefault(true);
   OkBtn->OnClick = TNotifyEvent::Bind<&TExportSaveDialog::OkBtnClick>(this);
-  CancelBtn = Make<TButton>(this, this, "CancelBtn", 270, 196, 80, 26);
+  CancelBtn = MakeDialogControl<TButton>(this, this, "CancelBtn", 270, 196, 80, 26);
   CancelBtn->SetCaption(ReportMsg(93));
   CancelBtn->SetCancel(true);
   CancelBtn->SetModalResult(mrCancel);

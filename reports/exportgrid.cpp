@@ -255,23 +255,12 @@ void TGridExport::Run(int From, int To, const std::function<void(const TExportGr
   FPictureFolder = ExtractFilePath(FFileName);
   FPictureFolderName = ChangeFileExt(ExtractFileName(FFileName), "") + "_img/";
   PrepareExportColumns();
-  IReportExportSink* SavedSink = FReport->ExportSink;
-  struct TRestore {
-    TVisualReport* R;
-    IReportExportSink* Sink;
-    ~TRestore() {
-      R->ExportSink = Sink;
-      R->EndExportRun();
-    }
-  } Restore{FReport, SavedSink};
-  FReport->BeginExportRun();
+  TExportRun ExportRun(FReport, this);
   if (To <= 0) To = FReport->TotalPages();
   if (FReport->TotalPages() > 0) To = std::min(To, FReport->TotalPages());
   From = std::max(From, 1);
   FPageMarker = From;
-  FReport->ExportSink = this;
   for (int p = From; p <= To && !FReport->Aborted(); ++p) FReport->ExportPage(p);
-  FReport->ExportSink = SavedSink;
   // The width row.
   int N = int(FPositions.size());
   FGrid.Widths.assign(size_t(FGrid.ColCount()), 0);

@@ -26,6 +26,7 @@
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
+#include "reports/exportdlg.h"
 #include "reports/visrep.h"
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
@@ -430,21 +431,12 @@ int SelectPort(const std::vector<int>& Ports) {
   F->SetCaption("Select Com Port...");
   F->SetClientWidth(240);
   F->SetClientHeight(200);
-  auto* L = new TLabel(F);
-  L->SetName("Label1");
-  L->SetParent(F);
-  L->SetBounds(8, 8, 224, 16);
+  auto* L = MakeDialogControl<TLabel>(F, F, "Label1", 8, 8, 224, 16);
   L->SetCaption("Select the Com Port To Send Fax:");
-  auto* List = new TListBox(F);
-  List->SetName("lbxModemList");
-  List->SetParent(F);
-  List->SetBounds(8, 28, 224, 124);
+  auto* List = MakeDialogControl<TListBox>(F, F, "lbxModemList", 8, 28, 224, 124);
   for (int P : Ports) List->Items()->Add("COM" + std::to_string(P));
   List->SetItemIndex(0);
-  auto* Ok = new TButton(F);
-  Ok->SetName("BitBtn1");
-  Ok->SetParent(F);
-  Ok->SetBounds(80, 162, 80, 28);
+  auto* Ok = MakeDialogControl<TButton>(F, F, "BitBtn1", 80, 162, 80, 28);
   Ok->SetCaption("OK");
   Ok->SetDefault(true);
   Ok->SetModalResult(mrOk);
@@ -483,11 +475,7 @@ int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int 
   // twice the size in high resolution.
   std::vector<TPixelBuffer> Pages;
   {
-    struct TRestore {
-      TVisualReport* R;
-      ~TRestore() { R->EndExportRun(); }
-    } Restore{Report};
-    Report->BeginExportRun();
+    TExportRun ExportRun(Report, nullptr);
     int Total = Report->TotalPages();
     From = std::max(From, 1);
     if (To <= 0 || To > Total) To = Total;

@@ -212,8 +212,10 @@ void TVisualReport::DrawTotalPages() {
   EndPageCanvas();
 }
 
-void TVisualReport::BeginExportRun() {
+void TVisualReport::BeginExportRun(IReportExportSink* Sink) {
   if (FNeedsPreparation) PrepareReport();
+  FExportSavedSink = ExportSink;
+  ExportSink = Sink;
   FExportSavedBuffer = FBufferOption;
   FExportSavedRequested = FRequestedPage;
   FExporting = true;
@@ -236,6 +238,7 @@ void TVisualReport::EndExportRun() {
   FExporting = false;
   ProgressStage = 4;
   HideProgressWindow();
+  ExportSink = FExportSavedSink;
   FBufferOption = FExportSavedBuffer;
   FRequestedPage = FExportSavedRequested;
   if (FRequestedPage >= 0 && int(FContinuation.size()) > FRequestedPage) FContinuation.resize(size_t(FRequestedPage));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "qxfw/qxdialogs.h"
+#include "reports/exportdlg.h"
 #include "reports/visrep.h"
 #include "rtl/sysutils.h"
 #include "ui/dialogs.h"
@@ -12,15 +13,6 @@
 namespace qxreports {
 
 namespace {
-
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name, int L, int Tp, int W, int H) {
-  auto* C = new T(Owner);
-  C->SetName(Name);
-  C->SetParent(Parent);
-  C->SetBounds(L, Tp, W, H);
-  return C;
-}
 
 int PageNumber(TEdit* E, int Default) {
   try {
@@ -42,45 +34,45 @@ TPhoneNumFrm::TPhoneNumFrm(TComponent* AOwner) : TForm(AOwner, 0) {
   SetClientWidth(420);
   SetClientHeight(330);
   SetCaption(FaxMsg(62));
-  lblIDD = Make<TLabel>(this, this, "lblIDD", 8, 8, 300, 16);
+  lblIDD = MakeDialogControl<TLabel>(this, this, "lblIDD", 8, 8, 300, 16);
   lblIDD->SetCaption(FaxMsg(51));
-  lblLDC = Make<TLabel>(this, this, "lblLDC", 8, 26, 300, 16);
+  lblLDC = MakeDialogControl<TLabel>(this, this, "lblLDC", 8, 26, 300, 16);
   lblLDC->SetCaption(FaxMsg(52));
-  lblLC = Make<TLabel>(this, this, "lblLC", 8, 44, 300, 16);
+  lblLC = MakeDialogControl<TLabel>(this, this, "lblLC", 8, 44, 300, 16);
   lblLC->SetCaption(FaxMsg(53));
-  Edit1 = Make<TEdit>(this, this, "Edit1", 8, 66, 300, 22);
+  Edit1 = MakeDialogControl<TEdit>(this, this, "Edit1", 8, 66, 300, 22);
   Edit1->OnChange = TNotifyEvent::Bind<&TPhoneNumFrm::Edit1Change>(this);
-  ListBox1 = Make<TListBox>(this, this, "ListBox1", 8, 94, 300, 110);
+  ListBox1 = MakeDialogControl<TListBox>(this, this, "ListBox1", 8, 94, 300, 110);
   ListBox1->OnDblClick = TNotifyEvent::Bind<&TPhoneNumFrm::ListBox1DblClick>(this);
-  BtnAdd = Make<TButton>(this, this, "BtnAdd", 320, 64, 90, 26);
+  BtnAdd = MakeDialogControl<TButton>(this, this, "BtnAdd", 320, 64, 90, 26);
   BtnAdd->SetCaption(FaxMsg(54));
   BtnAdd->SetEnabled(false);
   BtnAdd->SetDefault(true);
   BtnAdd->OnClick = TNotifyEvent::Bind<&TPhoneNumFrm::BtnAddClick>(this);
-  BtnDelete = Make<TButton>(this, this, "BtnDelete", 320, 96, 90, 26);
+  BtnDelete = MakeDialogControl<TButton>(this, this, "BtnDelete", 320, 96, 90, 26);
   BtnDelete->SetCaption(FaxMsg(55));
   BtnDelete->OnClick = TNotifyEvent::Bind<&TPhoneNumFrm::BtnDeleteClick>(this);
-  btnOK = Make<TButton>(this, this, "btnOK", 320, 260, 90, 26);
+  btnOK = MakeDialogControl<TButton>(this, this, "btnOK", 320, 260, 90, 26);
   btnOK->SetCaption(FaxMsg(56));
   btnOK->SetModalResult(mrOk);
-  BtnCancel = Make<TButton>(this, this, "BtnCancel", 320, 294, 90, 26);
+  BtnCancel = MakeDialogControl<TButton>(this, this, "BtnCancel", 320, 294, 90, 26);
   BtnCancel->SetCaption(FaxMsg(57));
   BtnCancel->SetCancel(true);
   BtnCancel->SetModalResult(mrCancel);
-  GroupBox1 = Make<TGroupBox>(this, this, "GroupBox1", 8, 210, 300, 60);
+  GroupBox1 = MakeDialogControl<TGroupBox>(this, this, "GroupBox1", 8, 210, 300, 60);
   GroupBox1->SetCaption(FaxMsg(58));
-  lblFaxFrom = Make<TLabel>(this, GroupBox1, "lblFaxFrom", 8, 26, 60, 16);
+  lblFaxFrom = MakeDialogControl<TLabel>(this, GroupBox1, "lblFaxFrom", 8, 26, 60, 16);
   lblFaxFrom->SetCaption(FaxMsg(59));
-  EdtStartPage = Make<TEdit>(this, GroupBox1, "EdtStartPage", 70, 22, 50, 22);
+  EdtStartPage = MakeDialogControl<TEdit>(this, GroupBox1, "EdtStartPage", 70, 22, 50, 22);
   EdtStartPage->OnKeyPress = TKeyPressEvent::Bind<&TPhoneNumFrm::PageKeyPress>(this);
-  lblTo = Make<TLabel>(this, GroupBox1, "lblTo", 128, 26, 30, 16);
+  lblTo = MakeDialogControl<TLabel>(this, GroupBox1, "lblTo", 128, 26, 30, 16);
   lblTo->SetCaption(FaxMsg(60));
-  EdtEndPage = Make<TEdit>(this, GroupBox1, "EdtEndPage", 160, 22, 50, 22);
+  EdtEndPage = MakeDialogControl<TEdit>(this, GroupBox1, "EdtEndPage", 160, 22, 50, 22);
   EdtEndPage->OnKeyPress = TKeyPressEvent::Bind<&TPhoneNumFrm::PageKeyPress>(this);
-  lblTotalPages = Make<TLabel>(this, GroupBox1, "lblTotalPages", 216, 26, 80, 16);
-  chkResolution = Make<TCheckBox>(this, this, "chkResolution", 8, 278, 300, 20);
+  lblTotalPages = MakeDialogControl<TLabel>(this, GroupBox1, "lblTotalPages", 216, 26, 80, 16);
+  chkResolution = MakeDialogControl<TCheckBox>(this, this, "chkResolution", 8, 278, 300, 20);
   chkResolution->SetCaption(FaxMsg(64));
-  chkSelectModem = Make<TCheckBox>(this, this, "chkSelectModem", 8, 302, 300, 20);
+  chkSelectModem = MakeDialogControl<TCheckBox>(this, this, "chkSelectModem", 8, 302, 300, 20);
   chkSelectModem->SetCaption(FaxMsg(66));
 }
 

@@ -366,16 +366,8 @@ bool SaveToRtfFile(TVisualReport* Report, const std::string& FileName, int From,
     return false;
   }
   TRtfDoc Doc;
-  IReportExportSink* SavedSink = Report->ExportSink;
-  struct TRestore {
-    TVisualReport* R;
-    IReportExportSink* Sink;
-    ~TRestore() {
-      R->ExportSink = Sink;
-      R->EndExportRun();
-    }
-  } Restore{Report, SavedSink};
-  Report->BeginExportRun();
+  TRtfExport Sink(Doc);
+  TExportRun ExportRun(Report, &Sink);
   int Total = Report->TotalPages();
   if (To <= 0) To = Total;
   if (From <= 0 || From > To || To > Total) return false;
@@ -389,10 +381,7 @@ bool SaveToRtfFile(TVisualReport* Report, const std::string& FileName, int From,
   Doc.BottomMargin = Report->BottomMargin;
   Doc.ScaleByPrinter = ScalingByPrinter;
   Doc.ApplyPrinterOffsets();
-  TRtfExport Sink(Doc);
-  Report->ExportSink = &Sink;
   for (int p = From; p <= To && !Report->Aborted(); ++p) Report->ExportPage(p);
-  Report->ExportSink = SavedSink;
   if (Report->Aborted()) return false;
   Doc.SaveToFile(Name);
   return true;

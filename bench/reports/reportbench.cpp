@@ -131,9 +131,8 @@ int main(int argc, char** argv) {
     int Total = R->TotalPages();
     auto Floor = [&] {
       auto T0 = std::chrono::steady_clock::now();
-      R->BeginExportRun();
+      TExportRun Run(R, nullptr);
       for (int p = 1; p <= Total; ++p) R->ExportPage(p);
-      R->EndExportRun();
       return Ms(T0);
     };
     std::string Base = Pdf.substr(0, Pdf.rfind('.'));

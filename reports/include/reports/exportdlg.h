@@ -16,6 +16,17 @@ class TCheckBox;
 
 namespace qxreports {
 
+// A control of the report's dialogs: named, on its parent, at its place.
+template <class T>
+T* MakeDialogControl(TComponent* Owner, TWinControl* Parent, const char* Name, int Left, int Top, int Width,
+                     int Height) {
+  auto* C = new T(Owner);
+  C->SetName(Name);
+  C->SetParent(Parent);
+  C->SetBounds(Left, Top, Width, Height);
+  return C;
+}
+
 class TExportSaveDialog : public TForm {
   QX_CLASS(TExportSaveDialog, TForm)
   enum TKind { ekRtf, ekExcel, ekHtml, ekTxt };

@@ -526,11 +526,11 @@ class TVisualReport : public TCustomControl {
   const TDisplayList& PageList() const { return FPageList; }
   // Produces page Page (1-based) and answers its display list.
   const TDisplayList& Page(int PageNo);
-  // The export run: BeginExportRun prepares the report when needed and saves the buffering and
-  // the requested page; ExportPage generates page N once more without buffering while
-  // ExportSink hears its items; EndExportRun gives both back and forgets the continuations from
-  // the requested page on (those pages are produced again when shown).
-  void BeginExportRun();
+  // The export run: BeginExportRun prepares the report when needed, saves the buffering, the
+  // requested page and the export sink and makes Sink the one that hears; ExportPage generates
+  // page N once more without buffering; EndExportRun gives all three back and forgets the
+  // continuations from the requested page on (those pages are produced again when shown).
+  void BeginExportRun(IReportExportSink* Sink = nullptr);
   void ExportPage(int PageNo);
   void EndExportRun();
   // Page N as an enhanced metafile: read from its page file when it has one, else produced; the
@@ -758,6 +758,7 @@ class TVisualReport : public TCustomControl {
   int FHeldPage = 0;
   TBufferType FExportSavedBuffer = bfNone;
   int FExportSavedRequested = 1;
+  IReportExportSink* FExportSavedSink = nullptr;
   bool FExporting = false;
   int FPageWidth = 0, FPageHeight = 0, FColumnWidth = 0, FPortraitWidth = 0, FPortraitHeight = 0;
   int FPrinterPageWidth = 0, FPrinterPageHeight = 0;
@@ -777,6 +778,15 @@ class TVisualReport : public TCustomControl {
   std::unique_ptr<TBitmap> FPreviewBitmap;
   TScrollBox* PreviewBox() const;
   void ApplyFit(bool WholePage);
+};
+
+// One export run over a report's pages, ended (the run state given back) when it goes.
+struct TExportRun {
+  TExportRun(TVisualReport* Report, IReportExportSink* Sink) : R(Report) { R->BeginExportRun(Sink); }
+  ~TExportRun() { R->EndExportRun(); }
+  TExportRun(const TExportRun&) = delete;
+  TExportRun& operator=(const TExportRun&) = delete;
+  TVisualReport* R;
 };
 
 // The report control a component belongs to (through its bands), or nil.
