@@ -474,6 +474,34 @@ TEST_P(ReportExport, PagesThreeToTwoWriteAnEmptyTable) {
   EXPECT_FALSE(std::filesystem::exists(Dir.Path() + "/none.xls"));
 }
 
+TEST_P(ReportExport, AReportWithoutExportableItemsWritesAnEmptyWidthRow) {
+  MakeSales(DefaultSales());
+  TQXTable* T = OpenSales();
+  auto* R = new TVisualReport(Host);
+  R->SetName("Shapes");
+  R->SetParent(Host);
+  R->SetDataSet(T);
+  R->SetDisplayProgress(false);
+  Detail = AddBand<TQXPageDetail>(R, 0, 20, "PageDetail0");
+  R->SetDetail(Detail);
+  auto* S = new TQXRptShape(Host);
+  S->SetParent(Detail);
+  S->SetBounds(10, 2, 50, 10);
+  R->Preview();
+  TGridExport X(R, Scratch.Path() + "/shapes.htm");
+  bool Written = false;
+  X.Run(1, 0, [&](const TExportGrid& G) {
+    Written = true;
+    EXPECT_TRUE(X.Positions().empty());
+    EXPECT_EQ(G.Widths, std::vector<int>{0});
+  });
+  EXPECT_TRUE(Written);
+  SaveToExcelFile(R, Scratch.Path() + "/shapes.xls", 1, 0);
+  auto Recs = Records(ReadAll(Scratch.Path() + "/shapes.xls"));
+  EXPECT_TRUE(Of(Recs, 0x0204).empty());
+  EXPECT_EQ(Of(Recs, 0x007D).size(), 1u);
+}
+
 TEST_P(ReportExport, AllThreeFilesHoldTheReportsTexts) {
   MakeSales(DefaultSales());
   TQXTable* T = OpenSales();
