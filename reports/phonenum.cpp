@@ -158,6 +158,21 @@ bool PhoneNumberEdit(TVisualReport* Report) {
   return true;
 }
 
+bool EditPhoneNumberList(TStrings* List) {
+  TPhoneNumFrm* F = new TPhoneNumFrm(nullptr);
+  struct TFree {
+    TPhoneNumFrm* F;
+    ~TFree() { F->Free(); }
+  } Free{F};
+  F->SetNumbers(ReadPhoneNumberList());
+  F->lblTotalPages->SetCaption("");
+  if (F->ShowModal() != mrOk) return false;
+  WritePhoneNumberList(F->Numbers());
+  List->Clear();
+  for (const TPhoneNumber& N : F->Numbers()) List->Add(N.Number);
+  return true;
+}
+
 int FaxReport(TVisualReport* Report) {
   TFax* Fax = FaxOf(Report);
   if (Fax->PNList.empty() || Report->ShowFaxDialog()) {

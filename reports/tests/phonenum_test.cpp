@@ -100,6 +100,33 @@ TEST(FaxNumberEditor, ThePortIsChosenFromTheListedOnes) {
   EXPECT_EQ(SelectPort({3, 7}), 255);
 }
 
+TEST(FaxNumberEditor, ThePropertyEditorKeepsTheFileAndFillsTheList) {
+  qx::test::ScratchDir Config;
+  setenv("XDG_CONFIG_HOME", Config.Path().c_str(), 1);
+  WritePhoneNumberList({{"5550", false}});
+  TStringList List;
+  TDoLater Later;
+  Later.Post([&] {
+    TPhoneNumFrm* F = OpenEditor();
+    ASSERT_TRUE(F);
+    EXPECT_EQ(F->ListBox1->Items()->Strings(0), "[ ] 5550");
+    F->Edit1->SetText("021-777");
+    F->BtnAddClick(F->BtnAdd);
+    F->btnOK->Click();
+  });
+  ASSERT_TRUE(EditPhoneNumberList(&List));
+  EXPECT_EQ(List.Count(), 2);
+  EXPECT_EQ(List.Strings(1), "021-777");
+  auto Kept = ReadPhoneNumberList();
+  ASSERT_EQ(Kept.size(), 2u);
+  EXPECT_FALSE(Kept[0].Checked);
+  EXPECT_TRUE(Kept[1].Checked);
+  Later.Post([&] { OpenEditor()->BtnCancel->Click(); });
+  EXPECT_FALSE(EditPhoneNumberList(&List));
+  EXPECT_EQ(List.Count(), 2);
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 using FaxEditing = ReportCase;
 
 TEST_P(FaxEditing, TheEditorKeepsTheNumbersAndTheReportTakesTheCheckedOnes) {

@@ -15,6 +15,7 @@ class TButton;
 class TGroupBox;
 class TLabel;
 class TCheckBox;
+class TStrings;
 
 namespace qxreports {
 
@@ -57,6 +58,9 @@ class TPhoneNumFrm : public TForm {
 // The editor over "PNList.ini"; true on OK: every number with its check written back, the
 // report's fax taking the checked numbers, the pages and the flags.
 bool PhoneNumberEdit(TVisualReport* Report);
+// The editor of a report form's PhoneNumberList at design time: filled from "PNList.ini"; after OK
+// every number with its check is written back and List holds the numbers. False when cancelled.
+bool EditPhoneNumberList(TStrings* List);
 // The tool bar's fax button: the editor first when there is no number (after "Error: No Fax Number
 // Found!" unless ShowFaxDialog) or ShowFaxDialog asks for it; then SendFax. 0 when cancelled.
 int FaxReport(TVisualReport* Report);
