@@ -195,7 +195,7 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   void CreateWindowHandle() override;
   void DoClose(TCloseAction& Action) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
-  bool IsContainer(TComponent* Component);
+  virtual bool IsContainer(TComponent* Component);
   void ApplyFirstShowVisibility(TWinControl* Parent);
   void SendFormFree(TWinControl* Control);
 
