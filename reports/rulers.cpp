@@ -80,6 +80,27 @@ void Number(TCanvas* C, int X, int Y, int N) {
   C->TextOut(X + 1, Y + 1, Text);
 }
 
+// Marks toggle: the same extent twice is no mark, another one replaces it.
+void Toggle(int& From, int& To, int NewFrom, int NewTo) {
+  if (NewFrom == From && NewTo == To) {
+    From = To = 0;
+  } else {
+    From = NewFrom;
+    To = NewTo;
+  }
+}
+
+void PaintMark(TCanvas* C, const TRect& R) {
+  if (IsRectEmpty(R)) return;
+  C->Pen().SetMode(pmXor);
+  C->Pen().SetColor(clWhite);
+  C->Brush().SetStyle(bsSolid);
+  C->Brush().SetColor(clWhite);
+  C->Rectangle(R.Left, R.Top, R.Right, R.Bottom);
+  C->Pen().SetMode(pmCopy);
+  C->Brush().SetStyle(bsClear);
+}
+
 } // namespace
 
 // ---- TDnoRuler --------------------------------------------------------------------------------
@@ -100,6 +121,11 @@ void TDnoRuler::SetMetric(bool V) {
 void TDnoRuler::Paint() {
   TPanel::Paint();
   PaintRuler(Canvas());
+}
+
+void TDnoRuler::ToggleMark(int From, int To) {
+  Toggle(FMarkFrom, FMarkTo, From, To);
+  Invalidate();
 }
 
 void TDnoRuler::PaintRuler(TCanvas* C) {
@@ -123,6 +149,7 @@ void TDnoRuler::PaintRuler(TCanvas* C) {
   C->MoveTo(W - 1, 0);
   C->LineTo(W - 1, 19);
   C->LineTo(0, 19);
+  PaintMark(C, TRect{FMarkFrom, 0, FMarkTo, 20});
 }
 
 // ---- TQXVRuler --------------------------------------------------------------------------------
@@ -166,6 +193,11 @@ void TQXVRuler::Paint() {
   PaintRuler(Canvas());
 }
 
+void TQXVRuler::ToggleMark(int From, int To) {
+  Toggle(FMarkFrom, FMarkTo, From, To);
+  Invalidate();
+}
+
 void TQXVRuler::PaintRuler(TCanvas* C) {
   PrepareRulerFont(C);
   const int H = Height();
@@ -193,6 +225,7 @@ void TQXVRuler::PaintRuler(TCanvas* C) {
   C->MoveTo(1, H - 1);
   C->LineTo(19, H - 1);
   C->LineTo(19, 0);
+  PaintMark(C, TRect{0, FMarkFrom, 20, FMarkTo});
 }
 
 QX_BEGIN_CLASS(TDnoRuler, "DnoRuler")

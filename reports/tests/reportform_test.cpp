@@ -93,6 +93,12 @@ TEST_P(ReportForm, PrintWithZeroNegativeOrPastTheLastPagePrintsAllPages) {
   Form->Report()->PrepareReport();
   const int Total = Form->TotalPages();
   ASSERT_GE(Total, 3);
+  {
+    std::vector<std::string> Seen;
+    for (const TDrawnText& T : TextsOf(Form->Report()->Page(2))) Seen.push_back(T.Text);
+    ASSERT_FALSE(Seen.empty());
+    EXPECT_EQ(Seen[0].substr(0, 1), "C") << "the cities of page 2";
+  }
   const struct { int Page, Pages; } Cases[] = {{0, Total}, {-1, Total}, {Total + 1, Total}, {2, 1}, {Total, 1}};
   for (const auto& C : Cases) {
     const std::string Pdf = Scratch.Path() + "/print" + std::to_string(C.Page) + ".pdf";

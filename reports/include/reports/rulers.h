@@ -50,12 +50,19 @@ class TDnoRuler : public TPanel {
   const TRulerMeasure& Measure() const { return FMeasure; }
   // The ruler's drawing, on any canvas (Paint draws it on the ruler's own).
   void PaintRuler(TCanvas* C);
+  // A marked extent (From..To along the ruler) drawn inverted over the ruler; marking the same
+  // extent again takes the mark away.
+  void ToggleMark(int From, int To);
+  bool Marked() const { return FMarkTo > FMarkFrom; }
+  int MarkFrom() const { return FMarkFrom; }
+  int MarkTo() const { return FMarkTo; }
 
  protected:
   void Paint() override;
 
  private:
   TRulerMeasure FMeasure;
+  int FMarkFrom = 0, FMarkTo = 0;
 };
 
 // Band kinds of the band rulers' labels: 0 none, 1 "GH", 2 "GF", 3 "PH", 4 "DT", 5 "PF",
@@ -77,6 +84,10 @@ class TQXVRuler : public TPanel {
   bool Highlight() const { return FHighlight; }
   void SetHighlight(bool V);
   void PaintRuler(TCanvas* C);
+  void ToggleMark(int From, int To);
+  bool Marked() const { return FMarkTo > FMarkFrom; }
+  int MarkFrom() const { return FMarkFrom; }
+  int MarkTo() const { return FMarkTo; }
 
  protected:
   void Paint() override;
@@ -87,6 +98,7 @@ class TQXVRuler : public TPanel {
   TControl* FBand = nullptr;
   int FBandKind = 0;
   bool FHighlight = false;
+  int FMarkFrom = 0, FMarkTo = 0;
 };
 
 } // namespace qxreports
