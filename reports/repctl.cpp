@@ -59,6 +59,8 @@ void PlaceAfter(TControl* C, TControl* Previous, int Gap) { C->SetLeft(Previous-
 // ---- TQXReportControlPanel --------------------------------------------------------------------
 
 TQXReportControlPanel::TQXReportControlPanel(TComponent* AOwner) : TPanel(AOwner) {
+  // Hidden while its form is designed (the designer shows hidden controls otherwise).
+  ControlStyle << csNoDesignVisible;
   SetParentFont(false);
   Font()->SetName("Times New Roman");
   Font()->SetHeight(15);

@@ -23,6 +23,9 @@ namespace {
 constexpr UINT WM_QXREPORTFRONT = 0x5400;
 // Frees a picture dropped on the form once the insertion has unwound.
 constexpr UINT WM_QXFREEDNOIMAGE = WM_USER + 0x5401;
+// Takes the band windows off the preview once a switch to run has ended (the designer gives the
+// controls their recorded visibility while it lets go of the form).
+constexpr UINT WM_QXHIDEBANDS = WM_USER + 0x5402;
 constexpr int kRuler = 20;
 
 bool HasUsablePrinter() {
@@ -250,6 +253,9 @@ void TQXReportForm::PrepareContents(bool IsNew, bool ForDesign) {
 // filling the client area, the pages generated and the first one shown.
 void TQXReportForm::ShowPreview(bool AfterStateSwitch) {
   if (FShadow) FShadow->SetBounds(0, 0, 0, 0);
+  // Running, bands are no windows: the preview shows the pages (design showed them).
+  HideBandWindows();
+  if (HandleAllocated()) PostMessage(Handle(), WM_QXHIDEBANDS, 0, 0);
   ReportReady = false;
   if (FHorzRuler) FHorzRuler->Hide();
   if (FVertRuler) FVertRuler->Hide();
@@ -315,6 +321,8 @@ void TQXReportForm::StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewSt
     if (FControlPanel) FControlPanel->BringToFront();
     ArrangeLayout();
     if (FShadow) FShadow->SetBounds(0, 0, 1, 1);
+    // The preview's own page shadow is no part of the design.
+    if (TShape* S = FReport->PreviewShadow()) S->SetBounds(0, 0, 0, 0);
     return;
   }
   if (NewState != qxfw::ssRun) return;
@@ -333,8 +341,9 @@ void TQXReportForm::StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewSt
 }
 
 bool TQXReportForm::IsContainer(TComponent* Component) {
-  if (Component && (Component == FToolBar || Component == FHorzRuler || Component == FVertRuler ||
-                    Component == FCorner || Component == FShadow))
+  if (Component &&
+      (Component == FToolBar || Component == FHorzRuler || Component == FVertRuler || Component == FCorner ||
+       Component == FShadow || (FReport && Component == static_cast<TComponent*>(FReport->PreviewShadow()))))
     return true;
   return qxforms::TQXCustomForm::IsContainer(Component);
 }
@@ -457,7 +466,19 @@ void TQXReportForm::Notification(TComponent* AComponent, TOperation Operation) {
   FBandRulers.erase(std::remove(FBandRulers.begin(), FBandRulers.end(), AComponent), FBandRulers.end());
 }
 
+void TQXReportForm::HideBandWindows() {
+  if (Designing()) return;
+  for (TQXRptPanel* B : FBands) {
+    B->SetVisible(false);
+    B->Perform(CM_VISIBLECHANGED, 0, 0);
+  }
+}
+
 void TQXReportForm::WndProc(TMessage& Message) {
+  if (Message.Msg == WM_QXHIDEBANDS) {
+    HideBandWindows();
+    return;
+  }
   if (Message.Msg == WM_QXREPORTFRONT) {
     BringToFront();
     return;

@@ -114,6 +114,15 @@ void TQXReportDesigner::SetForm(TCustomForm* Form) {
   }
 }
 
+void TQXReportDesigner::DesignEnded() {
+  qxproduct::TQXCustomDesigner::DesignEnded();
+  if (TQXReportForm* F = ReportForm())
+    for (TQXRptPanel* B : F->Bands()) {
+      B->SetVisible(false);
+      B->Perform(CM_VISIBLECHANGED, 0, 0);
+    }
+}
+
 // ---- Band sizing and the mouse ----
 
 void TQXReportDesigner::DrawSizeLine() {

@@ -190,6 +190,7 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   void MakeToolBar();
   void FindParts();
+  void HideBandWindows();
   void ShowPreview(bool AfterStateSwitch);
   void BindReport(TVisualReport* Report);
 };

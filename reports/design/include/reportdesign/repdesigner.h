@@ -37,6 +37,8 @@ class TQXReportDesigner : public qxproduct::TQXCustomDesigner {
   void EndSizeComponent(TComponent* Control, TPoint P) override;
   void CanModifyComponent(TComponent* Component, bool& Allow) override;
   bool LayersEnabled() override { return false; }
+  // Back to run: the bands are no windows over the preview.
+  void DesignEnded() override;
 
   TQXReportForm* ReportForm() const;
   // The band a control lies in (itself when it is one); nil outside bands.
