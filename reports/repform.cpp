@@ -305,8 +305,14 @@ void TQXReportForm::StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewSt
   SetBounds(0, 0, Width(), Height());
   SetClientWidth(Full.Width());
   SetClientHeight(Full.Height());
-  if (NewState == qxfw::ssDesign || NewState == qxfw::ssMove) {
+  FDesignLayout = NewState == qxfw::ssDesign || NewState == qxfw::ssMove;
+  if (FDesignLayout) {
     SetPageNumber(1);
+    // Only the design's own strips: the tool bar takes no room (its next refresh sizes it).
+    if (FToolBar) {
+      FToolBar->Hide();
+      FToolBar->SetHeight(0);
+    }
     if (FScrollBox) {
       FScrollBox->SetAlign(alNone);
       FScrollBox->SetBounds(kRuler, kRuler, ClientWidth() - 10, ClientHeight() - 10);
@@ -352,7 +358,7 @@ bool TQXReportForm::IsContainer(TComponent* Component) {
 
 void TQXReportForm::ArrangeLayout() {
   if (!FReportComponent || !FScrollBox) return;
-  if (!Designing()) {
+  if (!Designing() && !FDesignLayout) {
     FScrollBox->SetAlign(alClient);
     return;
   }
@@ -385,7 +391,7 @@ void TQXReportForm::ArrangeLayout() {
 
 void TQXReportForm::Resize() {
   qxforms::TQXCustomForm::Resize();
-  if (Designing())
+  if (Designing() || FDesignLayout)
     ArrangeLayout();
   else if (FReport)
     FReport->RefitPreview();

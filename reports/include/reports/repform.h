@@ -186,7 +186,8 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   int FTotalPageCopy = 0;
   int FFieldGap = 3;
   TQXEnabledButtons FEnabledButtons{ebRTF, ebExcel, ebHTML, ebTXT, ebFAX};
-  int FDesignWidth = 0, FDesignHeight = 0;
+  // The form is laid out for design (set by the switch, before the designer marks the form).
+  bool FDesignLayout = false;
   bool Designing() const { return ComponentState().Contains(csDesigning); }
   void MakeToolBar();
   void FindParts();
