@@ -89,7 +89,7 @@ void TQXScrollbox::Scrolled() {
   if (H == LastHorz && V == LastVert) return;
   LastHorz = H;
   LastVert = V;
-  if (TQXReportForm* F = Form(); F && ComponentState().Contains(csDesigning)) F->ArrangeLayout();
+  if (TQXReportForm* F = Form(); F && F->DesignLayout()) F->ArrangeLayout();
 }
 
 // ---- TQXReportForm ----------------------------------------------------------------------------
@@ -358,7 +358,7 @@ bool TQXReportForm::IsContainer(TComponent* Component) {
 
 void TQXReportForm::ArrangeLayout() {
   if (!FReportComponent || !FScrollBox) return;
-  if (!Designing() && !FDesignLayout) {
+  if (!DesignLayout()) {
     FScrollBox->SetAlign(alClient);
     return;
   }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "reportcase.h"
+#include "qxfw/qxsystem.h"
 #include "reports/repform.h"
 #include "ui/printers.h"
 
@@ -286,6 +287,50 @@ TEST_P(ReportForm, ZoomClicksStepThroughTheRatios) {
   Panel->ResetModes();
   EXPECT_FALSE(R->ZoomClickMode);
   EXPECT_EQ(R->Cursor(), crDefault);
+}
+
+// Closing while the pages are being made stops the making and only hides the form; a close
+// message follows. A ready form is freed on close.
+TEST_P(ReportForm, ClosingDuringAGenerationStopsItAndClosesLater) {
+  NewForm();
+  Form->HandleNeeded();
+  TCloseAction Action = caHide;
+  Form->ReportReady = false;
+  Form->FormClose(Form, Action);
+  EXPECT_EQ(Action, caHide);
+  EXPECT_TRUE(Form->Report()->Aborted()) << "the generation is stopped";
+  Action = caHide;
+  Form->FormClose(Form, Action);
+  EXPECT_EQ(Action, caFree) << "a stopped report closes";
+  Form->Report()->ClearAborted();
+  Form->ReportReady = true;
+  Action = caHide;
+  Form->FormClose(Form, Action);
+  EXPECT_EQ(Action, caFree);
+}
+
+// The arrow keys scroll the design by 8 pixels; the rulers move with the page.
+TEST_P(ReportForm, ArrowKeysScrollTheScrollBoxByEightPixels) {
+  NewForm();
+  Form->SetBounds(0, 0, 600, 400);
+  Form->StateChanged(1, qxfw::ssRun, qxfw::ssDesign);
+  TQXScrollbox* Box = Form->ScrollBox();
+  ASSERT_GT(Box->VertScrollBar()->Range(), Box->ClientHeight());
+  const int RulerTop = Form->VertRuler()->Top(), RulerLeft = Form->HorzRuler()->Left();
+  const struct {
+    uint16_t Key;
+    int H, V;
+  } Steps[] = {{VK_DOWN, 0, 8}, {VK_DOWN, 0, 16}, {VK_UP, 0, 8}, {VK_RIGHT, 8, 8},
+               {VK_LEFT, 0, 8}, {VK_UP, 0, 0},    {VK_UP, 0, 0}};
+  for (const auto& S : Steps) {
+    Box->Perform(WM_KEYDOWN, S.Key, 0);
+    EXPECT_EQ(Box->HorzScrollBar()->Position(), S.H);
+    EXPECT_EQ(Box->VertScrollBar()->Position(), S.V);
+  }
+  Box->Perform(WM_KEYDOWN, VK_DOWN, 0);
+  Box->Perform(WM_KEYDOWN, VK_RIGHT, 0);
+  EXPECT_EQ(Form->VertRuler()->Top(), RulerTop - 8) << "the vertical ruler follows the page";
+  EXPECT_EQ(Form->HorzRuler()->Left(), RulerLeft - 8);
 }
 
 TEST(ReportRulers, MetricAndInchTicksOnAScreenOf96PixelsPerInch) {

@@ -247,6 +247,54 @@ TEST_F(ReportDesigner, AnExistingZoomProcedureAsksWhatToDo) {
   }
 }
 
+// Moving a label inside a band marks its extent on the horizontal ruler and its band's ruler; the
+// end of the move takes the mark away.
+TEST_F(ReportDesigner, AMovedComponentIsMarkedOnTheRulers) {
+  Design();
+  auto* Label = new TQXRptLabel(Form);
+  Label->SetName("Title");
+  Label->SetParent(Band("PageDetail0"));
+  Label->SetBounds(30, 10, 80, 16);
+  D->BeginMoveComponent(Label, TPoint{30, 10});
+  TQXVRuler* R = Form->RulerOfBand(Band("PageDetail0"));
+  EXPECT_TRUE(Form->HorzRuler()->Marked());
+  EXPECT_EQ(Form->HorzRuler()->MarkTo() - Form->HorzRuler()->MarkFrom(), 80);
+  EXPECT_TRUE(R->Marked());
+  EXPECT_EQ(R->MarkFrom(), 10);
+  EXPECT_EQ(R->MarkTo(), 26);
+  D->MoveComponent(Label, TPoint{40, 20});
+  EXPECT_EQ(R->MarkFrom(), 20) << "the mark follows";
+  EXPECT_EQ(Form->HorzRuler()->MarkTo() - Form->HorzRuler()->MarkFrom(), 80);
+  D->EndMoveComponent(Label);
+  EXPECT_FALSE(Form->HorzRuler()->Marked());
+  EXPECT_FALSE(R->Marked());
+}
+
+// A report field under the mouse shows a hint; without a data set, none; an empty field name an
+// empty one; the right button hides it.
+TEST_F(ReportDesigner, AReportFieldUnderTheMouseShowsItsHint) {
+  Design();
+  auto* Bound = new TQXRptField(Form);
+  Bound->SetName("Bound");
+  Bound->SetParent(Band("PageDetail0"));
+  Bound->SetDatafield("CITY");
+  auto* Empty = new TQXRptField(Form);
+  Empty->SetName("Empty");
+  Empty->SetParent(Band("PageDetail0"));
+  Mouse(Bound, WM_MOUSEMOVE, {5, 5});
+  EXPECT_EQ(D->HintWindow(), nullptr) << "a field without data set shows no hint";
+  Mouse(Empty, WM_MOUSEMOVE, {5, 5});
+  ASSERT_NE(D->HintWindow(), nullptr);
+  EXPECT_EQ(D->HintWindow()->Caption(), "");
+  EXPECT_FALSE(IsRectEmpty(D->HintWindow()->WindowRegion())) << "an ellipse";
+  Mouse(Band("PageDetail0"), WM_MOUSEMOVE, {300, 5});
+  EXPECT_EQ(D->HintWindow(), nullptr) << "leaving the fields hides it";
+  Mouse(Empty, WM_MOUSEMOVE, {6, 5});
+  ASSERT_NE(D->HintWindow(), nullptr);
+  Mouse(Empty, WM_RBUTTONDOWN, {6, 5});
+  EXPECT_EQ(D->HintWindow(), nullptr);
+}
+
 TEST_F(ReportDesigner, TheFieldDropMeasuresTheRealReportForm) {
   ASSERT_TRUE(qxproduct::ReportFormLayoutQuery());
   qxproduct::IQXReportFormLayout* L = qxproduct::ReportFormLayoutQuery()(Form);

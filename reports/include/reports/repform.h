@@ -136,6 +136,8 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   // The bands of Class (or derived) among the form's bands, sorted by Top.
   void CollectBands(std::vector<TQXRptPanel*>& List, TClass Class) const;
   void ArrangeLayout();
+  // Laid out for design: designed, or switched to design and not yet marked by the designer.
+  bool DesignLayout() const { return FDesignLayout || ComponentState().Contains(csDesigning); }
   void FormClose(TObject* Sender, TCloseAction& Action);
   static void ApplyEnvironment(qxfw::TQXEnvironment* Environment);
   // The full-screen client size (a maximised window's client area).
