@@ -333,6 +333,59 @@ TEST_P(ReportForm, ArrowKeysScrollTheScrollBoxByEightPixels) {
   EXPECT_EQ(Form->HorzRuler()->Left(), RulerLeft - 8);
 }
 
+// The tool bar's zoom button: a click on the page steps the ratio list (from none to "200%", then
+// the whole page); its drag button takes the hand cursor; a refresh lets both go.
+TEST_P(ReportForm, TheToolBarsZoomButtonMakesPageClicksStepTheRatioList) {
+  SalesForm(5);
+  Form->SetBounds(0, 0, 900, 700);
+  Form->ScrollBox()->SetAlign(alClient);
+  Form->Show();
+  Form->Report()->Preview();
+  TQXReportControlPanel* T = Form->ToolBar();
+  T->Refresh();
+  TVisualReport* R = Form->Report();
+  T->SpeedButton1->SetDown(true);
+  T->SpeedButton1Click(T->SpeedButton1);
+  EXPECT_TRUE(T->ZoomDown);
+  EXPECT_EQ(R->Cursor(), crReportZoom);
+  auto Click = [&] {
+    R->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    R->Perform(WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+  };
+  Click();
+  EXPECT_EQ(T->RatioCombo->ItemIndex(), 3);
+  EXPECT_EQ(R->DispPercent(), 200);
+  Click();
+  EXPECT_TRUE(R->FitPageMode());
+  T->SpeedButton2->SetDown(true);
+  T->SpeedButton2Click(T->SpeedButton2);
+  EXPECT_TRUE(T->DragDown);
+  EXPECT_FALSE(T->ZoomDown);
+  EXPECT_EQ(R->Cursor(), crHandPoint);
+  T->Refresh();
+  EXPECT_FALSE(T->DragDown);
+  EXPECT_EQ(R->Cursor(), crDefault);
+}
+
+// In design the bands stack from the top without gaps, as wide as the report; a detail band of
+// two columns takes (2 x 20 + W - 20) div 2.
+TEST_P(ReportForm, DesignStacksTheBandsAndNarrowsAColumnDetail) {
+  NewForm();
+  TVisualReport* R = Form->Report();
+  auto* Detail = static_cast<TQXPageDetail*>(R->Detail());
+  Detail->SetColumns(2);
+  R->SetBounds(0, 0, 1000, R->Height());
+  R->StackBands();
+  std::vector<TQXRptPanel*> Bands;
+  Form->CollectBands(Bands, TQXRptPanel::StaticClass());
+  ASSERT_EQ(Bands.size(), 3u);
+  EXPECT_EQ(Bands[0]->Top(), 0);
+  EXPECT_EQ(Bands[0]->Width(), 1000);
+  EXPECT_EQ(Detail->Width(), (2 * 20 + 1000 - 20) / 2);
+  EXPECT_EQ(Bands[2]->Top(), Bands[1]->Top() + Bands[1]->Height());
+  EXPECT_EQ(Bands[2]->Width(), 1000);
+}
+
 TEST(ReportRulers, MetricAndInchTicksOnAScreenOf96PixelsPerInch) {
   ASSERT_EQ(RulerPixelsPerInch(), 96);
   const struct {
