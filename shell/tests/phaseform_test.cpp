@@ -132,6 +132,26 @@ TEST_F(PhraseBoxTest, AnOldRecordIsConvertedAndRewrittenAtOnce) {
   EXPECT_EQ(Box->HeaderVersion(), -1);
   EXPECT_EQ(Box->Groups(), (std::vector<std::string>{Entry("A", {"one", "two"}), Entry("B", {"three"})}));
   EXPECT_EQ(Record(SystemStore), Header(1) + "A\x01one\x01two\r\nB\x01three\r\n");
+  // The store library itself, called from another language, reads the
+  // record laid out as the phrase box's format says.
+  const std::string Script =
+      "import ctypes,struct,sys\n"
+      "h=ctypes.CDLL(sys.argv[1])\n"
+      "assert h.OpenCIO(sys.argv[2].encode())==1\n"
+      "k=b'PhraseBoxSettingInfoS'\n"
+      "n=h.GetRecordLength(k)\n"
+      "b=ctypes.create_string_buffer(n); l=ctypes.c_int(n)\n"
+      "assert h.ReadRecordByKey(k,b,ctypes.byref(l))==1\n"
+      "d=b.raw[:l.value]; h.CloseCIO()\n"
+      "t=struct.unpack('<i',d[:4])[0]\n"
+      "assert d[4:4+t]==b'\\x01QX20 Phrase Setting\\x02', d[:30]\n"
+      "assert struct.unpack('<i',d[4+t:8+t])[0]==1\n"
+      "g=[x.split(b'\\x01') for x in d[8+t:].split(b'\\r\\n')[:-1]]\n"
+      "assert g==[[b'A',b'one',b'two'],[b'B',b'three']], g\n";
+  const std::string ScriptFile = Scratch / "phrases.py";
+  { std::ofstream(ScriptFile) << Script; }
+  EXPECT_EQ(
+      std::system(("/usr/bin/python3 " + ScriptFile + " " + QX_BIN_DIR + "/libholmird.so " + SystemStore).c_str()), 0);
   EXPECT_FALSE(Box->Changed());
   EXPECT_EQ(Box->TabSet1->Tabs()->Count(), 2);
   EXPECT_EQ(Box->StringGrid1->RowCount(), 2);
