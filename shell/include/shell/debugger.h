@@ -36,7 +36,8 @@ bool SameProcedure(const TDebugProcedure& A, const TDebugProcedure& B);
 struct TDebugEditorLink {
   std::function<TForm*()> Editor; // the window; nil when none
   std::function<void(const std::string& Form, char Kind, const std::string& Proc)> ShowProcedure;
-  // The tree's selected procedure; false when none or a form node is selected.
+  // The tree's selected node: false when none; a form node gives its form
+  // and kind with an empty procedure name.
   std::function<bool(TDebugProcedure& Selected)> SelectedProcedure;
   // The text control: the paused line (-1 none), line colours, scrolling,
   // the caret's line, whether it has the focus, all colours removed.
@@ -102,15 +103,11 @@ class TDebugger {
   void ShowUnlessSelected(const TDebugProcedure& P);
   void ResetStackToEntry();
   void EvaluateWatchesAtStop(const std::string& Form);
-  void ClosingSteps(const std::string& Form, int Line, bool& Result);
+  void ClosingSteps(const TDebugProcedure& P, int Line, bool& Result);
   int FCurrentLine = -1;
   std::vector<TCustomForm*> FDisabled;
 };
 TDebugger& Debugger();
-
-// The watch window, nil when none.
-TWatchForm* WatchWindow();
-void FreeWatchWindow();
 
 // The state-change procedure of debug runs.
 void DebugStateChange(uint8_t OldState, uint8_t NewState, int Phase);

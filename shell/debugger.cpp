@@ -1,0 +1,412 @@
+// The debugger of debug runs.
+#include "shell/debugger.h"
+
+#include <algorithm>
+
+#include "host/qxkernel.h"
+#include "host/qxmacobj.h"
+#include "host/qxmessages.h"
+#include "qxfw/qxmsgman.h"
+#include "qxfw/qxsystem.h"
+#include "rtl/sysutils.h"
+#include "shell/funeditform.h"
+#include "shell/procmanager.h"
+#include "shell/watchform.h"
+#include "ui/forms.h"
+
+namespace qxshell {
+
+namespace {
+
+constexpr int kProcEditSection = 109;
+
+// The source line of a procedure; empty when there is no such procedure or line.
+std::string SourceLine(const TDebugProcedure& P, int Line) {
+  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
+  if (!S || Line < 0 || size_t(Line) >= S->Lines.size()) return {};
+  return S->Lines[size_t(Line)];
+}
+
+bool IsBreakpoint(const TDebugProcedure& P, int Line) {
+  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
+  return S && std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line) != S->Breakpoints.end();
+}
+
+void Colour(int Line, TColor C) {
+  if (DebugEditorLink().SetLineColour) DebugEditorLink().SetLineColour(Line, C);
+}
+
+bool EditorExists() { return DebugEditorLink().Editor && DebugEditorLink().Editor() != nullptr; }
+
+// The selected procedure node; false for none or a form node.
+bool SelectedProcedure(TDebugProcedure& P) {
+  TDebugEditorLink& L = DebugEditorLink();
+  return L.SelectedProcedure && L.SelectedProcedure(P) && !P.Proc.empty();
+}
+
+struct DebuggerInit {
+  DebuggerInit() {
+    qxhost::SetDebugLineHook([](const std::string& Form, char Kind, const std::string& Proc, int Line) {
+      return Debugger().DebugLineHook(Form, Kind, Proc, Line);
+    });
+    qxfw::RegisterStateChangeProc(&DebugStateChange);
+  }
+} debuggerInit;
+
+} // namespace
+
+bool SameProcedure(const TDebugProcedure& A, const TDebugProcedure& B) {
+  return SameText(A.Form, B.Form) && std::toupper(uint8_t(A.Kind)) == std::toupper(uint8_t(B.Kind)) &&
+         SameText(A.Proc, B.Proc);
+}
+
+TDebugEditorLink& DebugEditorLink() {
+  static TDebugEditorLink Link;
+  return Link;
+}
+
+TDebugger& Debugger() {
+  static TDebugger D;
+  return D;
+}
+
+std::string ProcEditText(int Id, const char* Default) {
+  try {
+    return qxfw::MsgText(kProcEditSection, Id);
+  } catch (...) { return Default; }
+}
+
+void TDebugger::SetCurrentLine(int Line) {
+  FCurrentLine = Line;
+  if (DebugEditorLink().SetCurrentLine) DebugEditorLink().SetCurrentLine(Line);
+}
+
+void TDebugger::PushStepLayer(const TDebugProcedure& P) { StepStack.push_back(P); }
+
+bool TDebugger::IsOnStepStack(const TDebugProcedure& P) const {
+  return std::any_of(StepStack.begin(), StepStack.end(), [&](const TDebugProcedure& E) { return SameProcedure(E, P); });
+}
+
+void TDebugger::PopStepLayersTo(const TDebugProcedure& P) {
+  if (!IsOnStepStack(P)) return;
+  while (!StepStack.empty()) {
+    const bool Match = SameProcedure(StepStack.back(), P);
+    StepStack.pop_back();
+    if (Match) return;
+  }
+}
+
+void TDebugger::SetCurrentLineOf(const TDebugProcedure& P, int Line) {
+  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
+  if (!S || Line < 0 || size_t(Line) >= S->Lines.size()) return;
+  SetCurrentLine(Trim(S->Lines[size_t(Line)]).empty() ? -1 : Line);
+}
+
+void TDebugger::ShowUnlessSelected(const TDebugProcedure& P) {
+  TDebugProcedure Selected;
+  if (SelectedProcedure(Selected) && SameProcedure(Selected, StepTarget)) return;
+  if (DebugEditorLink().ShowProcedure) DebugEditorLink().ShowProcedure(P.Form, P.Kind, P.Proc);
+}
+
+void TDebugger::ResetStackToEntry() {
+  PopStepLayersTo(EntryProcedure);
+  PushStepLayer(EntryProcedure);
+}
+
+bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::string& Proc, int Line) {
+  bool Result = true;
+  if (!EditorExists()) return true;
+  const TDebugProcedure P{Form, Kind, Proc};
+  try {
+    AbortRequested = false;
+    if (Trim(SourceLine(P, Line)).empty()) {
+      ClosingSteps(P, Line, Result);
+      return Result;
+    }
+    auto Decide = [&] {
+      if (StepTarget.Empty()) {
+        StepTarget = P;
+        EntryProcedure = P;
+        PushStepLayer(P);
+        if (StepIn) {
+          Stepping = true;
+          SetCurrentLineOf(P, Line);
+          if (DebugEditorLink().ShowProcedure) DebugEditorLink().ShowProcedure(Form, Kind, Proc);
+          return;
+        }
+      }
+      if (IsBreakpoint(P, Line)) {
+        SetCurrentLineOf(P, Line);
+        Stepping = true;
+        StepIn = false;
+        if (SameProcedure(P, StepTarget)) {
+          ShowUnlessSelected(P);
+          return;
+        }
+        StepTarget = P;
+        if (SameProcedure(P, EntryProcedure))
+          ResetStackToEntry();
+        else if (IsOnStepStack(P))
+          PopStepLayersTo(P);
+        else
+          PushStepLayer(P);
+        ShowUnlessSelected(P);
+        return;
+      }
+      if (SameProcedure(P, StepTarget)) {
+        if (Stepping) {
+          SetCurrentLineOf(P, Line);
+          ShowUnlessSelected(P);
+        }
+        StepIn = false;
+        return;
+      }
+      if (SameProcedure(P, EntryProcedure)) {
+        ResetStackToEntry();
+        StepTarget = EntryProcedure;
+        if (Stepping) {
+          SetCurrentLineOf(P, Line);
+          if (DebugEditorLink().ShowProcedure)
+            DebugEditorLink().ShowProcedure(EntryProcedure.Form, EntryProcedure.Kind, EntryProcedure.Proc);
+        }
+        return;
+      }
+      if (IsOnStepStack(P)) {
+        if (Stepping) SetCurrentLineOf(P, Line);
+        StepTarget = P;
+        PopStepLayersTo(P);
+        ShowUnlessSelected(P);
+        StepIn = false;
+        return;
+      }
+      if (StepIn) {
+        StepTarget = P;
+        PushStepLayer(P);
+        SetCurrentLineOf(P, Line);
+        ShowUnlessSelected(P);
+        StepIn = false;
+        return;
+      }
+      StepIn = false;
+    };
+    Decide();
+  } catch (...) {
+    ClosingSteps(P, Line, Result);
+    throw;
+  }
+  ClosingSteps(P, Line, Result);
+  return Result;
+}
+
+void TDebugger::ClosingSteps(const TDebugProcedure& P, int Line, bool& Result) {
+  const int StopLine = FCurrentLine;
+  if (StopLine >= 0) {
+    Colour(StopLine, clBlue);
+    if (DebugEditorLink().ScrollToLine) DebugEditorLink().ScrollToLine(StopLine);
+    if (!Paused) {
+      Paused = true;
+      EvaluateWatchesAtStop(P.Form);
+      PauseLoop();
+    }
+  }
+  // A stop while a pause runs already (a line run from inside the pause)
+  // waits here until a command resumes.
+  while (FCurrentLine >= 0 && Application && !Application->Terminated()) Application->HandleMessage();
+  if (!StepTarget.Empty()) {
+    if (TQXProcSrcCode* S = ProcManager().GetProc(StepTarget.Form, StepTarget.Kind, StepTarget.Proc)) {
+      if (StopLine >= 0) {
+        Colour(StopLine, clNone);
+        if (IsBreakpoint(StepTarget, StopLine)) Colour(StopLine, clGreen);
+      }
+      // The step target's own last line ends it (the engine also reports the
+      // lines it adds after a procedure's source).
+      if (SameProcedure(P, StepTarget) && Line >= int(S->Lines.size()) - 1) {
+        PopStepLayersTo(StepTarget);
+        if (StepStack.empty()) {
+          Stepping = false;
+          StepTarget = {};
+          ClearWatchValues();
+        }
+      }
+    }
+  }
+  if (AbortRequested) Result = false;
+}
+
+void TDebugger::PauseLoop() {
+  TForm* Editor = DebugEditorLink().Editor ? DebugEditorLink().Editor() : nullptr;
+  TWatchForm* Watch = WatchWindow();
+  try {
+    if (Screen)
+      for (int i = 0; i < Screen->CustomFormCount(); ++i) {
+        TCustomForm* F = Screen->CustomForms(i);
+        if (!F || F->Parent() || F == Editor || F == Watch || !F->Visible() || !F->Enabled()) continue;
+        F->SetEnabled(false);
+        FDisabled.push_back(F);
+      }
+    if (Editor) {
+      Editor->Show();
+      Editor->SetEnabled(true);
+    }
+    if (Watch) Watch->SetEnabled(true);
+    while (Paused && Application && !Application->Terminated()) Application->HandleMessage();
+  } catch (...) {
+    ReenableWindows();
+    throw;
+  }
+  ReenableWindows();
+}
+
+void TDebugger::ReenableWindows() {
+  while (!FDisabled.empty()) {
+    TCustomForm* F = FDisabled.back();
+    FDisabled.pop_back();
+    // Only a window that still exists.
+    if (!Screen) continue;
+    for (int i = 0; i < Screen->CustomFormCount(); ++i)
+      if (Screen->CustomForms(i) == F) {
+        F->SetEnabled(true);
+        break;
+      }
+  }
+}
+
+void TDebugger::ResetEditorFields() {
+  Stepping = StepIn = Paused = AbortRequested = false;
+  FCurrentLine = -1;
+}
+
+void TDebugger::Run() {
+  Stepping = false;
+  SetCurrentLine(-1);
+  Paused = false;
+  if (WatchWindow()) RefreshWatches();
+}
+
+void TDebugger::StepOver() {
+  Stepping = true;
+  if (!Paused) return;
+  SetCurrentLine(-1);
+  Paused = false;
+  if (WatchWindow()) RefreshWatches();
+}
+
+void TDebugger::StepInto() {
+  Stepping = true;
+  if (!Paused) {
+    StepIn = false;
+    return;
+  }
+  SetCurrentLine(-1);
+  StepIn = true;
+  Paused = false;
+  if (WatchWindow()) RefreshWatches();
+}
+
+void TDebugger::ToggleBreakpoint() {
+  TDebugEditorLink& L = DebugEditorLink();
+  TDebugProcedure Selected;
+  if (!L.TextFocused || !L.TextFocused() || !SelectedProcedure(Selected)) return;
+  TQXProcSrcCode* S = ProcManager().GetProc(Selected.Form, Selected.Kind, Selected.Proc);
+  if (!S) return;
+  SetFormModified(Selected.Form, Selected.Kind);
+  const int Line = L.CaretLine ? L.CaretLine() : -1;
+  if (Line < 0) return;
+  auto At = std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line);
+  if (At == S->Breakpoints.end()) {
+    S->Breakpoints.push_back(Line);
+    Colour(Line, clGreen);
+  } else {
+    S->Breakpoints.erase(At);
+    Colour(Line, clNone);
+  }
+}
+
+void TDebugger::ClearBreakpoints() {
+  TDebugEditorLink& L = DebugEditorLink();
+  TDebugProcedure Selected;
+  if (SelectedProcedure(Selected))
+    if (TQXProcSrcCode* S = ProcManager().GetProc(Selected.Form, Selected.Kind, Selected.Proc)) S->Breakpoints.clear();
+  if (L.ClearLineColours) L.ClearLineColours();
+}
+
+void TDebugger::Watch() {
+  TWatchForm* W = WatchWindow();
+  if (!W) W = MakeWatchWindow();
+  RefreshWatches();
+  W->Show();
+}
+
+void TDebugger::Abort() {
+  AbortRequested = true;
+  SetCurrentLine(-1);
+  ClearWatchValues();
+  Paused = false;
+}
+
+void TDebugger::Use() { ShowDotPrompt(); }
+
+void TDebugger::ClearWatchValues() {
+  if (TWatchForm* W = WatchWindow())
+    for (int r = 1; r < W->StringGrid->RowCount(); ++r) W->StringGrid->SetCells(1, r, ProcEditText(32, "No Value"));
+}
+
+void TDebugger::EvaluateWatchesAtStop(const std::string& Form) {
+  TWatchForm* W = WatchWindow();
+  if (!W) return;
+  qxhost::TQXMacroObject Macro(Form, W);
+  for (int r = 1; r < W->StringGrid->RowCount(); ++r) {
+    const std::string Expression = W->StringGrid->Cells(0, r);
+    std::string Value;
+    if (!Expression.empty()) {
+      Macro.SetSource(Expression);
+      Macro.ExecuteWatch();
+      Value = Macro.ResultType == 'U' || Macro.ResultType == 'F' ? ProcEditText(32, "No Value") : Macro.ResultText;
+    }
+    W->StringGrid->SetCells(1, r, Value);
+  }
+}
+
+void TDebugger::RefreshWatches() {
+  TWatchForm* W = WatchWindow();
+  if (!W) return;
+  TDebugProcedure Selected;
+  if (DebugEditorLink().SelectedProcedure && DebugEditorLink().SelectedProcedure(Selected))
+    W->SetFormName(Selected.Form);
+  W->EvaluateRows(ProcManager().WatchNames());
+}
+
+void DebugStateChange(uint8_t OldState, uint8_t NewState, int Phase) {
+  TDebugEditorLink& L = DebugEditorLink();
+  const bool DebugRun = qxfw::IsTestRun();
+  if (EditorExists()) {
+    if (Phase == 0 && OldState == qxfw::ssDesign && NewState == qxfw::ssRun && !DebugRun) {
+      if (L.Free) L.Free();
+    } else if (Phase == 1) {
+      const bool MadeInDebugRun = L.CreatedInDebugRun && L.CreatedInDebugRun();
+      if (DebugRun || (MadeInDebugRun && OldState == qxfw::ssRun && NewState == qxfw::ssDesign)) {
+        TDebugProcedure Selected;
+        const bool Has = L.SelectedProcedure && L.SelectedProcedure(Selected);
+        if (Has && Selected.Proc.empty()) Selected.Proc = "Init";
+        if (L.Free) L.Free();
+        Debugger().ResetEditorFields();
+        if (L.Create) L.Create(DebugRun);
+        if (Has && L.ShowProcedure) L.ShowProcedure(Selected.Form, Selected.Kind, Selected.Proc);
+      }
+      if (!DebugRun) Debugger().ReenableWindows();
+      if (NewState == qxfw::ssDesign)
+        SaveWatchList();
+      else
+        LoadWatchList();
+    }
+    if (Phase == 0 && OldState == qxfw::ssRun && NewState == qxfw::ssDesign)
+      for (const auto& List : ProcManager().GetFormLists()) WriteBreakpointSection(List->FormName, List->Kind);
+  } else if (DebugRun && L.Create) {
+    Debugger().ResetEditorFields();
+    L.Create(true);
+    if (L.ShowProcedure) L.ShowProcedure("Main", 'V', "Init");
+  }
+  FreeWatchWindow();
+}
+
+} // namespace qxshell
