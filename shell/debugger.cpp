@@ -20,15 +20,49 @@ namespace {
 
 constexpr int kProcEditSection = 109;
 
-// The source line of a procedure; empty when there is no such procedure or line.
-std::string SourceLine(const TDebugProcedure& P, int Line) {
-  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
-  if (!S || Line < 0 || size_t(Line) >= S->Lines.size()) return {};
-  return S->Lines[size_t(Line)];
+// Equal texts, case ignored; the common case of equal bytes first (the hook
+// compares on every line of a debug run).
+bool SameName(const std::string& A, const std::string& B) { return A == B || SameText(A, B); }
+
+// The procedure's record, nil when there is none. The hook asks for the same
+// procedure line after line: the last answer is kept, and used again only
+// while the manager still holds that record at the same places under the
+// same names.
+TQXProcSrcCode* FindProc(const TDebugProcedure& P) {
+  struct TCache {
+    TDebugProcedure Key;
+    std::string FormName, ProcName; // as the manager had them
+    size_t ListIndex = 0, ProcIndex = 0;
+    TQXFormProcList* List = nullptr;
+    TQXProcSrcCode* Code = nullptr;
+  };
+  static TCache C;
+  const auto& Lists = ProcManager().GetFormLists();
+  if (C.Code && C.Key.Kind == P.Kind && C.Key.Form == P.Form && C.Key.Proc == P.Proc && C.ListIndex < Lists.size() &&
+      Lists[C.ListIndex].get() == C.List && C.ProcIndex < C.List->Procs.size() &&
+      C.List->Procs[C.ProcIndex].get() == C.Code && C.List->FormName == C.FormName && C.Code->Name == C.ProcName)
+    return C.Code;
+  C = TCache();
+  const int L = ProcManager().FindFormList(P.Form, P.Kind);
+  const int I = L < 0 ? -1 : ProcManager().FindProcIndex(P.Form, P.Kind, P.Proc);
+  if (I < 0) return nullptr;
+  C.Key = P;
+  C.ListIndex = size_t(L);
+  C.List = Lists[size_t(L)].get();
+  C.ProcIndex = size_t(I);
+  C.Code = C.List->Procs[size_t(I)].get();
+  C.FormName = C.List->FormName;
+  C.ProcName = C.Code->Name;
+  return C.Code;
 }
 
-bool IsBreakpoint(const TDebugProcedure& P, int Line) {
-  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
+bool BlankLine(const TQXProcSrcCode* S, int Line) {
+  if (!S || Line < 0 || size_t(Line) >= S->Lines.size()) return true;
+  const std::string& T = S->Lines[size_t(Line)];
+  return std::all_of(T.begin(), T.end(), [](char C) { return uint8_t(C) <= ' '; });
+}
+
+bool IsBreakpoint(const TQXProcSrcCode* S, int Line) {
   return S && std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line) != S->Breakpoints.end();
 }
 
@@ -56,8 +90,8 @@ struct DebuggerInit {
 } // namespace
 
 bool SameProcedure(const TDebugProcedure& A, const TDebugProcedure& B) {
-  return SameText(A.Form, B.Form) && std::toupper(uint8_t(A.Kind)) == std::toupper(uint8_t(B.Kind)) &&
-         SameText(A.Proc, B.Proc);
+  return std::toupper(uint8_t(A.Kind)) == std::toupper(uint8_t(B.Kind)) && SameName(A.Proc, B.Proc) &&
+         SameName(A.Form, B.Form);
 }
 
 TDebugEditorLink& DebugEditorLink() {
@@ -97,9 +131,9 @@ void TDebugger::PopStepLayersTo(const TDebugProcedure& P) {
 }
 
 void TDebugger::SetCurrentLineOf(const TDebugProcedure& P, int Line) {
-  TQXProcSrcCode* S = ProcManager().GetProc(P.Form, P.Kind, P.Proc);
+  TQXProcSrcCode* S = FindProc(P);
   if (!S || Line < 0 || size_t(Line) >= S->Lines.size()) return;
-  SetCurrentLine(Trim(S->Lines[size_t(Line)]).empty() ? -1 : Line);
+  SetCurrentLine(BlankLine(S, Line) ? -1 : Line);
 }
 
 void TDebugger::ShowUnlessSelected(const TDebugProcedure& P) {
@@ -119,7 +153,8 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
   const TDebugProcedure P{Form, Kind, Proc};
   try {
     AbortRequested = false;
-    if (Trim(SourceLine(P, Line)).empty()) {
+    TQXProcSrcCode* Code = FindProc(P);
+    if (BlankLine(Code, Line)) {
       ClosingSteps(P, Line, Result);
       return Result;
     }
@@ -135,7 +170,7 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
           return;
         }
       }
-      if (IsBreakpoint(P, Line)) {
+      if (IsBreakpoint(Code, Line)) {
         SetCurrentLineOf(P, Line);
         Stepping = true;
         StepIn = false;
@@ -212,15 +247,18 @@ void TDebugger::ClosingSteps(const TDebugProcedure& P, int Line, bool& Result) {
   // A stop while a pause runs already (a line run from inside the pause)
   // waits here until a command resumes.
   while (FCurrentLine >= 0 && Application && !Application->Terminated()) Application->HandleMessage();
-  if (!StepTarget.Empty()) {
-    if (TQXProcSrcCode* S = ProcManager().GetProc(StepTarget.Form, StepTarget.Kind, StepTarget.Proc)) {
+  // Only a stop or a line of the step target itself needs its record.
+  const bool OfTarget = !StepTarget.Empty() && SameProcedure(P, StepTarget);
+  if (!StepTarget.Empty() && (StopLine >= 0 || OfTarget)) {
+    if (TQXProcSrcCode* S =
+            OfTarget ? FindProc(P) : ProcManager().GetProc(StepTarget.Form, StepTarget.Kind, StepTarget.Proc)) {
       if (StopLine >= 0) {
         Colour(StopLine, clNone);
-        if (IsBreakpoint(StepTarget, StopLine)) Colour(StopLine, clGreen);
+        if (IsBreakpoint(S, StopLine)) Colour(StopLine, clGreen);
       }
       // The step target's own last line ends it (the engine also reports the
       // lines it adds after a procedure's source).
-      if (SameProcedure(P, StepTarget) && Line >= int(S->Lines.size()) - 1) {
+      if (OfTarget && Line >= int(S->Lines.size()) - 1) {
         PopStepLayersTo(StepTarget);
         if (StepStack.empty()) {
           Stepping = false;
