@@ -17,6 +17,7 @@
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
 #include "shell/watchform.h"
+#include "rtl/classes.h"
 #include "shelltest.h"
 #include "ui/forms.h"
 
@@ -212,6 +213,123 @@ TEST_F(DebuggerTest, AbortEndsTheRunAndWatchesShowNoValue) {
   EXPECT_EQ(Stops[0].Proc, "P1");
   EXPECT_EQ(Stops[0].Line, 0);
   EXPECT_EQ(ReadAll(Trace), "p1-0;p2-0;p2-2;p1-3;p1-4;");
+}
+
+TEST_F(DebuggerTest, TheWatchWindowsRowsAndKeys) {
+  ProcManager().WatchNames() = {"'one'"};
+  Debugger().Watch();
+  qxshell::TWatchForm* W = qxshell::WatchWindow();
+  ASSERT_NE(W, nullptr);
+  EXPECT_EQ(W->Caption(), "Watch Window");
+  EXPECT_EQ(W->StringGrid->Cells(0, 0), "     Name");
+  EXPECT_EQ(W->StringGrid->RowCount(), 2) << "a list of one keeps the one data row";
+  EXPECT_EQ(W->StringGrid->Cells(1, 1), "\"one\"");
+  bool CanSelect = true;
+  W->GridSelectCell(W->StringGrid, 1, 1, CanSelect);
+  EXPECT_FALSE(CanSelect) << "the value column";
+
+  // Down on the last row adds one when its expression is there; Enter evaluates.
+  uint16_t Key = VK_DOWN;
+  W->GridKeyDown(W->StringGrid, Key, {});
+  ASSERT_EQ(W->StringGrid->RowCount(), 3);
+  EXPECT_EQ(W->StringGrid->Row(), 2);
+  W->StringGrid->SetCells(0, 2, "6 * 7");
+  Key = VK_RETURN;
+  W->GridKeyDown(W->StringGrid, Key, {});
+  EXPECT_EQ(W->StringGrid->Cells(1, 2), "42");
+  Key = VK_DOWN;
+  W->GridKeyDown(W->StringGrid, Key, {});
+  EXPECT_EQ(W->StringGrid->RowCount(), 4);
+  // Up on an empty last row takes it away again.
+  Key = VK_UP;
+  W->GridKeyDown(W->StringGrid, Key, {});
+  EXPECT_EQ(W->StringGrid->RowCount(), 3);
+  // Delete: the rows below move up and the row above becomes current.
+  W->StringGrid->SetRow(1);
+  W->DelBtn->Click();
+  EXPECT_EQ(W->StringGrid->RowCount(), 2);
+  EXPECT_EQ(W->StringGrid->Cells(0, 1), "6 * 7");
+  W->DelBtn->Click();
+  EXPECT_EQ(W->StringGrid->RowCount(), 2) << "the last data row is emptied, not removed";
+  EXPECT_EQ(W->StringGrid->Cells(0, 1), "");
+  W->AddBtn->Click();
+  EXPECT_EQ(W->StringGrid->RowCount(), 3);
+  EXPECT_EQ(W->StringGrid->Row(), 2);
+
+  // The buttons centred, evenly spread down their panel.
+  W->SetHeight(300);
+  W->Panel2Resize(W);
+  const int Gap = (W->Panel2->Height() - 3 * W->AddBtn->Height()) / 4;
+  EXPECT_EQ(W->AddBtn->Top(), Gap);
+  EXPECT_EQ(W->ClsBtn->Top(), 3 * Gap + 2 * W->AddBtn->Height());
+  EXPECT_EQ(W->AddBtn->Left(), (W->Panel2->Width() - W->AddBtn->Width()) / 2);
+
+  // Leaving the window keeps its expressions; activating it takes them back,
+  // with no call stack to name a form.
+  W->StringGrid->SetCells(0, 1, "'a'");
+  W->StringGrid->SetCells(0, 2, "1 + 1");
+  W->FormDeactivate(W);
+  EXPECT_EQ(ProcManager().WatchNames(), (std::vector<std::string>{"'a'", "1 + 1"}));
+  qxshell::SaveWatchList();
+  ProcManager().WatchNames().clear();
+  W->FormActivate(W);
+  EXPECT_EQ(W->FormName(), "");
+  EXPECT_EQ(W->StringGrid->Cells(1, 1), "\"a\"");
+  EXPECT_EQ(W->StringGrid->Cells(1, 2), "2");
+  W->ClsBtn->Click();
+  EXPECT_FALSE(W->Visible());
+  EXPECT_EQ(qxshell::WatchWindow(), W) << "hidden, freed at the next state switch";
+}
+
+TEST_F(DebuggerTest, DebugRunsMakeTheEditorAgainAndKeepTheWatchList) {
+  int Made = 0, Freed = 0;
+  bool MadeInDebugRun = false;
+  qxshell::TDebugEditorLink& L = qxshell::DebugEditorLink();
+  Editor->Free();
+  Editor = nullptr;
+  L.Create = [&](bool InDebugRun) {
+    ++Made;
+    MadeInDebugRun = InDebugRun;
+    Editor = new TForm(Application);
+  };
+  L.Free = [&] {
+    ++Freed;
+    Editor->Free();
+    Editor = nullptr;
+  };
+  L.CreatedInDebugRun = [&] { return MadeInDebugRun; };
+  // Design state as the form designer would allow it.
+  auto Controller = std::move(qxfw::SystemHooks().ControllerState);
+  auto DesignRight = std::move(qxfw::SystemHooks().CheckDesignRight);
+  qxfw::SystemHooks().ControllerState = [](uint8_t) { return true; };
+  qxfw::SystemHooks().CheckDesignRight = nullptr;
+  qxfw::SetSystemState(qxfw::ssDesign);
+  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  EXPECT_EQ(Made, 0);
+
+  Debugger().Watch();
+  qxfw::StartTestRun();
+  ASSERT_TRUE(qxfw::IsTestRun());
+  EXPECT_EQ(qxshell::WatchWindow(), nullptr) << "every switch frees the watch window";
+  EXPECT_EQ(Made, 2) << "made for the run, then made again for debugging";
+  EXPECT_EQ(Freed, 1);
+  EXPECT_TRUE(MadeInDebugRun);
+  EXPECT_EQ(Shown.Form, "Main");
+  EXPECT_EQ(Shown.Proc, "Init");
+
+  ProcManager().WatchNames() = {"nW"};
+  qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_FALSE(qxfw::IsTestRun());
+  EXPECT_EQ(Made, 3) << "made again for design";
+  EXPECT_EQ(Freed, 2);
+  EXPECT_FALSE(MadeInDebugRun);
+  ProcManager().WatchNames().clear();
+  qxshell::LoadWatchList();
+  EXPECT_EQ(ProcManager().WatchNames(), std::vector<std::string>{"nW"}) << "saved when design came back";
+  qxfw::SystemHooks().ControllerState = std::move(Controller);
+  qxfw::SystemHooks().CheckDesignRight = std::move(DesignRight);
+  qxfw::SetSystemState(qxfw::ssRun);
+  EXPECT_EQ(Freed, 3) << "a plain run frees the editor";
 }
 
 TEST(StepStack, PopsToTheTopmostEntryOfAProcedure) {
