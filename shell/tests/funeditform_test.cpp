@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "data/qxdb.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxsystem.h"
 #include "shell/funeditform.h"
 #include "shell/mainwindow.h"
@@ -95,6 +97,16 @@ TEST(DotPrompt, LinesRunInTheWindowsOwnContextAndLevel) {
   EXPECT_NE(Messages(W).find("U"), std::string::npos) << Messages(W);
   Type(W->InputBox, "cLocal = 'kept'\r? cLocal\r");
   EXPECT_NE(Messages(W).find("kept"), std::string::npos) << Messages(W);
+
+  // A closed data set in the current work area shows as not active.
+  auto* Orders = new TQXDataset(W->ContextForm());
+  Orders->SetName("Orders");
+  Orders->SetArea(3);
+  W->ContextForm()->WorkAreas()->AddDataSet(Orders);
+  W->ContextForm()->SelectArea(3);
+  ASSERT_EQ(W->ContextForm()->GetCurrentDataset(), Orders);
+  W->UpdateStatus();
+  EXPECT_EQ(W->StatusBar->Panels()->Items(1)->Text(), "[3]Orders: not active.");
 
   // Every state switch frees the window.
   qxfw::SetSystemState(qxfw::ssRun);

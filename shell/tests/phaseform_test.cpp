@@ -15,7 +15,11 @@
 #include "qxfw/qxprjoptions.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
+#include "host/qxmacobj.h"
+#include "qxfw/qxsystem.h"
 #include "shell/phaseform.h"
+#include "shell/projectcmds.h"
+#include "shell/startup.h"
 #include "shelltest.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
@@ -303,6 +307,34 @@ TEST_F(PhraseBoxTest, AProjectWithoutPhrasesTakesTheSystemStoresIntoItsFile) {
   EXPECT_EQ(Box->Groups(), std::vector<std::string>{Entry("Own", {"p"})});
   Box->Free();
   qxfw::ResetProjectState();
+}
+
+} // namespace
+
+namespace {
+
+// A program opens the phrase box on a tab through the engine's phrase slot.
+TEST(PhraseBoxFromAProgram, PhraseOpensTheBoxOnTheTabAsked) {
+  qx::test::ScratchDir Scratch("qxshell");
+  shelltest::Prepare(Scratch);
+  qxfw::SetSystemStoreFile(Scratch / "SYSTEM.QXS");
+  ASSERT_TRUE(qxshell::RunStartUp({Scratch / "APP.QXS"}));
+  WriteRecord(Scratch / "SYSTEM.QXS", qxshell::EncodePhraseRecord({Entry("A", {"a"}), Entry("B", {"b1", "b2"})}));
+  uint8_t Type = 0;
+  std::string Result;
+  EXPECT_TRUE(qxhost::RunMacroText("PHRASE(1)", "Main", nullptr, Type, Result));
+  qxshell::TQXPhasefForm* Box = qxshell::PhraseBox();
+  ASSERT_NE(Box, nullptr);
+  EXPECT_TRUE(Box->Visible());
+  EXPECT_EQ(Box->CurrentGroup(), 1);
+  EXPECT_EQ(Box->StringGrid1->Cells(0, 1), "b2");
+  EXPECT_FALSE(Box->Editable()) << "run state, and the project does not allow it";
+  // Every state switch closes it.
+  qxfw::SetSystemState(qxfw::ssMove);
+  EXPECT_EQ(qxshell::PhraseBox(), nullptr);
+  qxshell::CloseProject(true);
+  qxshell::RunShutDown();
+  qxfw::SetSystemStoreFile("");
 }
 
 } // namespace
