@@ -9,7 +9,10 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
+#include "editor/colorrichedit.h"
 #include "shell/funeditform.h"
+#include "shell/proceditor.h"
+#include "shell/procrichedit.h"
 #include "shell/procmanager.h"
 #include "shell/watchform.h"
 #include "ui/controls.h"
@@ -19,8 +22,6 @@
 namespace qxshell {
 
 namespace {
-
-constexpr int kProcEditSection = 109;
 
 // Equal texts, case ignored; the common case of equal bytes first (the hook
 // compares on every line of a debug run).
@@ -80,8 +81,101 @@ bool SelectedProcedure(TDebugProcedure& P) {
   return L.SelectedProcedure && L.SelectedProcedure(P) && !P.Proc.empty();
 }
 
+// ---- The program editor as the debugger uses it ----
+
+bool gEditorMadeInDebugRun = false;
+
+struct TEditorCommands : TObject {
+  void Run(TObject*) { Debugger().Run(); }
+  void StepOver(TObject*) { Debugger().StepOver(); }
+  void StepIn(TObject*) { Debugger().StepInto(); }
+  void Break(TObject*) { Debugger().ToggleBreakpoint(); }
+  void Clear(TObject*) { Debugger().ClearBreakpoints(); }
+  void Watch(TObject*) { Debugger().Watch(); }
+  void Abort(TObject*) { Debugger().Abort(); }
+  void Use(TObject*) { Debugger().Use(); }
+  void DotClick(TObject*, int) {
+    if (qxfw::IsTestRun()) Debugger().ToggleBreakpoint();
+  }
+  // The debugger's keys act only during a debug run (Run is F2).
+  void KeyDown(TObject*, uint16_t& Key, TShiftState) {
+    if (!qxfw::IsTestRun()) return;
+    switch (Key) {
+      case VK_F2: Debugger().Run(); break;
+      case VK_F7: Debugger().StepOver(); break;
+      case VK_F8: Debugger().StepInto(); break;
+      case VK_F9: Debugger().ToggleBreakpoint(); break;
+      default: return;
+    }
+    Key = 0;
+  }
+};
+TEditorCommands gCommands;
+
+// The debug panel's buttons, the keys and the margin dots of an editor made
+// for a debug run.
+void BindDebugCommands(TProcEditor* E) {
+  E->RunBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Run>(&gCommands);
+  E->StepOverBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::StepOver>(&gCommands);
+  E->StepInBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::StepIn>(&gCommands);
+  E->BreakBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Break>(&gCommands);
+  E->ClearBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Clear>(&gCommands);
+  E->WatchBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Watch>(&gCommands);
+  E->AbortBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Abort>(&gCommands);
+  E->UseBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Use>(&gCommands);
+  E->RichEdit->OnDotClick = qxeditor::TDotClickEvent::Bind<&TEditorCommands::DotClick>(&gCommands);
+  E->SetKeyPreview(true);
+  E->OnKeyDown = TKeyEvent::Bind<&TEditorCommands::KeyDown>(&gCommands);
+}
+
+void FillEditorLink() {
+  TDebugEditorLink& L = DebugEditorLink();
+  L.Editor = []() -> TForm* { return ProcEditor(); };
+  L.ShowProcedure = [](const std::string& Form, char Kind, const std::string& Proc) {
+    if (TProcEditor* E = ProcEditor()) E->ShowProcedure(Form, Kind, Proc);
+  };
+  L.SelectedProcedure = [](TDebugProcedure& P) {
+    TProcEditor* E = ProcEditor();
+    if (!E || !E->SelectedForm(P.Form, P.Kind)) return false;
+    TQXProcSrcCode* S = E->SelectedProcedure();
+    P.Proc = S ? S->Name : std::string();
+    return true;
+  };
+  L.SetCurrentLine = [](int Line) {
+    if (TProcEditor* E = ProcEditor()) E->RichEdit->CurrentLine = Line;
+  };
+  L.SetLineColour = [](int Line, TColor C) {
+    if (TProcEditor* E = ProcEditor()) E->RichEdit->SetLineColour(Line, qxeditor::lcLine, C);
+  };
+  L.ScrollToLine = [](int Line) {
+    if (TProcEditor* E = ProcEditor()) E->RichEdit->ScrollToLine(Line);
+  };
+  L.CaretLine = [] {
+    TProcEditor* E = ProcEditor();
+    return E ? E->RichEdit->CaretPos().Y : -1;
+  };
+  L.TextFocused = [] {
+    TProcEditor* E = ProcEditor();
+    return E && E->RichEdit->Focused();
+  };
+  L.ClearLineColours = [] {
+    if (TProcEditor* E = ProcEditor()) E->RichEdit->ClearLineColours(qxeditor::lcLine);
+  };
+  L.Create = [](bool InDebugRun) {
+    auto* E = new TProcEditor(Application);
+    gEditorMadeInDebugRun = InDebugRun;
+    BindDebugCommands(E);
+  };
+  L.Free = [] {
+    FreeProgramEditor();
+    gEditorMadeInDebugRun = false;
+  };
+  L.CreatedInDebugRun = [] { return ProcEditor() && gEditorMadeInDebugRun; };
+}
+
 struct DebuggerInit {
   DebuggerInit() {
+    FillEditorLink();
     qxhost::SetDebugLineHook([](const std::string& Form, char Kind, const std::string& Proc, int Line) {
       return Debugger().DebugLineHook(Form, Kind, Proc, Line);
     });

@@ -12,7 +12,10 @@
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "qxfw/qxsystem.h"
+#include "editor/colorrichedit.h"
 #include "shell/debugger.h"
+#include "shell/proceditor.h"
+#include "shell/procrichedit.h"
 #include "shell/procmanager.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
@@ -56,6 +59,8 @@ class DebuggerTest : public ::testing::Test {
     Editor->SetCaption("Program Editor");
     Editor->Show();
     qxshell::TDebugEditorLink& L = qxshell::DebugEditorLink();
+    SavedLink = L;
+    L = qxshell::TDebugEditorLink();
     L.Editor = [this] { return Editor; };
     L.ShowProcedure = [this](const std::string& F, char K, const std::string& P) { Shown = {F, K, P}; };
     L.SelectedProcedure = [this](qxshell::TDebugProcedure& S) {
@@ -79,7 +84,7 @@ class DebuggerTest : public ::testing::Test {
   }
   void TearDown() override {
     Player.stop();
-    qxshell::DebugEditorLink() = qxshell::TDebugEditorLink();
+    qxshell::DebugEditorLink() = SavedLink;
     qxshell::FreeWatchWindow();
     ProcManager().WatchNames().clear();
     if (Editor) Editor->Free();
@@ -108,8 +113,9 @@ class DebuggerTest : public ::testing::Test {
   void Play() {
     if (!Debugger().Paused || Handled == Debugger().CurrentLine() + 1000 * int(Stops.size() + 1)) return;
     Handled = Debugger().CurrentLine() + 1000 * int(Stops.size() + 1);
-    Stops.push_back(
-        {Debugger().StepTarget.Proc, Debugger().CurrentLine(), ReadAll(Trace), Main->Enabled(), Editor->Enabled()});
+    TForm* ShownEditor = qxshell::DebugEditorLink().Editor();
+    Stops.push_back({Debugger().StepTarget.Proc, Debugger().CurrentLine(), ReadAll(Trace), Main->Enabled(),
+                     ShownEditor && ShownEditor->Enabled()});
     const size_t At = Stops.size() - 1;
     if (At < Commands.size())
       Commands[At]();
@@ -120,6 +126,7 @@ class DebuggerTest : public ::testing::Test {
   TForm* Main = nullptr;
   TForm* Editor = nullptr;
   qxshell::TDebugProcedure Shown;
+  qxshell::TDebugEditorLink SavedLink;
   std::vector<std::pair<int, TColor>> Colours;
   std::string Trace;
   QTimer Player;
@@ -330,6 +337,53 @@ TEST_F(DebuggerTest, DebugRunsMakeTheEditorAgainAndKeepTheWatchList) {
   qxfw::SystemHooks().CheckDesignRight = std::move(DesignRight);
   qxfw::SetSystemState(qxfw::ssRun);
   EXPECT_EQ(Freed, 3) << "a plain run frees the editor";
+}
+
+TEST_F(DebuggerTest, TheProgramEditorMarksTheStopAndItsRunButtonGoesOn) {
+  // The program editor itself this time.
+  qxshell::DebugEditorLink() = SavedLink;
+  Editor->Free();
+  Editor = nullptr;
+  auto Controller = std::move(qxfw::SystemHooks().ControllerState);
+  auto DesignRight = std::move(qxfw::SystemHooks().CheckDesignRight);
+  qxfw::SystemHooks().ControllerState = [](uint8_t) { return true; };
+  qxfw::SystemHooks().CheckDesignRight = nullptr;
+  qxfw::SetSystemState(qxfw::ssDesign);
+  qxfw::StartTestRun();
+  ASSERT_TRUE(qxfw::IsTestRun());
+  qxshell::TProcEditor* E = qxshell::ProcEditor();
+  ASSERT_NE(E, nullptr) << "a debug run opens the program editor";
+  EXPECT_TRUE(E->DebugPanel->Visible());
+  EXPECT_FALSE(E->EditPanel->Visible());
+
+  Breakpoints("P1", {2});
+  std::vector<TColor> AtStop;
+  std::string ShownAtStop;
+  Commands = {[&] {
+    qxshell::TProcEditor* Now = qxshell::ProcEditor();
+    AtStop = {Now->RichEdit->GetLineColour(2, qxeditor::lcLine), Now->RichEdit->GetLineColour(3, qxeditor::lcLine)};
+    if (qxshell::TQXProcSrcCode* S = Now->SelectedProcedure()) ShownAtStop = S->Name;
+    EXPECT_FALSE(Main->Enabled());
+    Now->RunBtn->Click();
+  }};
+  uint8_t Type = 0;
+  std::string Result;
+  std::remove(Trace.c_str());
+  EXPECT_TRUE(qxhost::RunMacroText("P1()", "Main", nullptr, Type, Result))
+      << "the engine's debugging is on in a debug run";
+  ASSERT_EQ(Stops.size(), 1u);
+  EXPECT_EQ(ShownAtStop, "P1");
+  EXPECT_EQ(AtStop, (std::vector<TColor>{clBlue, clNone}));
+  EXPECT_EQ(E->RichEdit->GetLineColour(2, qxeditor::lcLine), clGreen) << "a breakpoint line again";
+  EXPECT_EQ(ReadAll(Trace), "p1-0;p2-0;p2-2;p1-3;p1-4;");
+  EXPECT_TRUE(Main->Enabled());
+
+  qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_FALSE(qxfw::IsTestRun());
+  qxfw::SystemHooks().ControllerState = std::move(Controller);
+  qxfw::SystemHooks().CheckDesignRight = std::move(DesignRight);
+  qxfw::SetSystemState(qxfw::ssRun);
+  EXPECT_EQ(qxshell::ProcEditor(), nullptr);
 }
 
 TEST(StepStack, PopsToTheTopmostEntryOfAProcedure) {
