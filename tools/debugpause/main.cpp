@@ -1,3 +1,7 @@
+// debugpause --write PROJECT TRACE: writes a project whose form "Main" has a
+// button "Press" that runs "Work()", a procedure appending "before;" and
+// "after;" to TRACE with a breakpoint on the line between them, and ends.
+//
 // debugpause PROJECT TRACE: opens (creating) the project, puts a button
 // "Press" on the running form "Main" (a press appends "clicked;" to TRACE) and
 // a window "Debug Window" with a button "Run" (the debugger's Run command),
@@ -12,7 +16,11 @@
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
+#include "forms/qxbutton.h"
+#include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
 #include "shell/debugger.h"
 #include "shell/procmanager.h"
 #include "shell/startup.h"
@@ -30,10 +38,37 @@ struct THandlers : TObject {
   void Run(TObject*) { qxshell::Debugger().Run(); }
 };
 
+// The project QX20's debug run is tried on.
+int WriteProject(const std::string& File) {
+  qxshell::InstallProcManager();
+  if (!qxfw::CreateProjectFile(File) || !qxfw::OpenOrCreateProjectFile(File)) return 1;
+  qxfw::TNewRootForm* Form =
+      qxfw::OpenDesignedForm("Main", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  if (!Form) return 1;
+  auto* Button = new qxforms::TQXButton(Form);
+  Button->SetName("Button1");
+  Button->SetParent(Form);
+  Button->SetBounds(20, 20, 120, 30);
+  Button->SetCaption("Press");
+  Button->SetVisible(true);
+  Button->Fun()->SetSource("Work()");
+  qxshell::TQXProcSrcCode* Work = qxshell::AddProcedure("Main", 'V', "Work");
+  Work->Lines = {"MEMOAPPE('" + gTrace + "', 'before;')", "nW = 7", "MEMOAPPE('" + gTrace + "', 'after;')"};
+  Work->Breakpoints = {1};
+  const bool Saved = qxfw::SaveDesignedForm(Form);
+  Form->Free();
+  qxfw::ResetProjectState();
+  return Saved ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
   QApplication App(argc, argv);
+  if (argc == 4 && std::string(argv[1]) == "--write") {
+    gTrace = argv[3];
+    return WriteProject(argv[2]);
+  }
   if (argc < 3) return 2;
   gTrace = argv[2];
   qxfw::SetDialogTestHook([](const qxfw::TDialogRequest& R) {
