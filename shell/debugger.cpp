@@ -112,8 +112,7 @@ struct TEditorCommands : TObject {
 };
 TEditorCommands gCommands;
 
-// The debug panel's buttons, the keys and the margin dots of an editor made
-// for a debug run.
+// The debug panel's buttons, the keys and the margin dots of a program editor.
 void BindDebugCommands(TProcEditor* E) {
   E->RunBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Run>(&gCommands);
   E->StepOverBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::StepOver>(&gCommands);
@@ -162,9 +161,8 @@ void FillEditorLink() {
     if (TProcEditor* E = ProcEditor()) E->RichEdit->ClearLineColours(qxeditor::lcLine);
   };
   L.Create = [](bool InDebugRun) {
-    auto* E = new TProcEditor(Application);
+    new TProcEditor(Application);
     gEditorMadeInDebugRun = InDebugRun;
-    BindDebugCommands(E);
   };
   L.Free = [] {
     FreeProgramEditor();
@@ -176,6 +174,8 @@ void FillEditorLink() {
 struct DebuggerInit {
   DebuggerInit() {
     FillEditorLink();
+    // Every program editor carries the debugger's commands (they act only in debug runs).
+    ProcEditorMadeHook() = BindDebugCommands;
     qxhost::SetDebugLineHook([](const std::string& Form, char Kind, const std::string& Proc, int Line) {
       return Debugger().DebugLineHook(Form, Kind, Proc, Line);
     });

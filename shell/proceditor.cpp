@@ -167,6 +167,11 @@ int CompareProcedureNames(const std::string& A, const std::string& B) {
 
 TProcEditor* ProcEditor() { return gEditor; }
 
+std::function<void(TProcEditor*)>& ProcEditorMadeHook() {
+  static std::function<void(TProcEditor*)> Hook;
+  return Hook;
+}
+
 TProcEditor::TProcEditor(TComponent* AOwner) : TForm(AOwner, 0) {
   gEditor = this;
   SetCaption(Msg(4));
@@ -296,6 +301,12 @@ TProcEditor::TProcEditor(TComponent* AOwner) : TForm(AOwner, 0) {
 
   if (TQX20SystemForm* Main = QX20SystemForm())
     if (Main->QXBuilder1()) Main->QXBuilder1()->AddRootComponent(this);
+  if (ProcEditorMadeHook()) ProcEditorMadeHook()(this);
+}
+
+void TProcEditor::BeforeDestruction() {
+  qxfw::CloseWindowPosition(kProcEditorWindowId, this);
+  TForm::BeforeDestruction();
 }
 
 TProcEditor::~TProcEditor() {
@@ -529,6 +540,8 @@ void TProcEditor::LoadClick(TObject*) {
   if (!OpenDialog1->Execute()) return;
   RichEdit->Lines()->LoadFromFile(OpenDialog1->FileName);
   RichEdit->SetModified(true);
+  // Taken over into the selected procedure as an edit is.
+  TextChange(RichEdit);
 }
 
 void TProcEditor::FindAllClick(TObject*) {
@@ -611,7 +624,6 @@ void TProcEditor::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TProcEditor::WndProc(TMessage& M) {
-  if (M.Msg == WM_DESTROY) qxfw::CloseWindowPosition(kProcEditorWindowId, this);
   TForm::WndProc(M);
   // A window made smaller than the least size by the window manager grows back.
   if (M.Msg == WM_SIZE && (Width() < kProcEditorMinSize || Height() < kProcEditorMinSize))

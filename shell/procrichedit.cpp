@@ -6,6 +6,8 @@
 
 #include "host/qxmacobj.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxhelp.h"
+#include "qxfw/qxutils.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
@@ -95,6 +97,13 @@ void TQXProcRichEdit::KeyDownFirst(TMessage& M) {
     TStatusPanel* Mode = E->StatusBar1->Panels()->Items(2);
     const std::string Overwrite = qxfw::MsgText(kProcEditSection, 51);
     Mode->SetText(Mode->Text() != Overwrite && !Mode->Text().empty() ? Overwrite : qxfw::MsgText(kProcEditSection, 1));
+  }
+  // F1: the word at the caret in the help file.
+  if (E && Key == VK_F1) {
+    const int Line = int(Perform(EM_LINEFROMCHAR, WPARAM(SelStart()), 0));
+    const int Column = SelStart() - int(Perform(EM_LINEINDEX, WPARAM(Line), 0));
+    const std::string Word = qxfw::WordAtPosition(Lines()->Get(Line), Column + 1);
+    if (!Word.empty()) qxfw::ShowHelpKeyword(Word);
   }
   if (E && Key == 'Y' && Shift.Contains(ssCtrl) && !qxfw::IsTestRun()) {
     const int Line = int(Perform(EM_LINEFROMCHAR, WPARAM(SelStart()), 0));

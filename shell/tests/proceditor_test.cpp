@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/qxkernel.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
@@ -17,7 +18,12 @@
 #include "rtl/sysutils.h"
 #include "shelltest.h"
 #include "ui/clipbrd.h"
+#include "ui/dialogs.h"
 #include "ui/grids.h"
+#include "ui/printers.h"
+
+#include <cstdio>
+#include <fstream>
 
 using qxshell::ProcManager;
 using qxshell::TProcEditor;
@@ -98,8 +104,12 @@ TEST_F(ProcEditorTest, TheTreeListsInitEndThenTheOthersByName) {
   Add("Orders", "alpha");
   Add("Orders", "End");
   Add("customers", "Beta");
+  std::vector<TProcEditor*> Made;
+  qxshell::ProcEditorMadeHook() = [&](TProcEditor* M) { Made.push_back(M); };
   TProcEditor* E = Open("Orders", "alpha");
+  qxshell::ProcEditorMadeHook() = nullptr;
   ASSERT_NE(E, nullptr);
+  EXPECT_EQ(Made, std::vector<TProcEditor*>{E}) << "the debugger hears of every editor";
   EXPECT_EQ(Tree(E), (std::vector<std::string>{"customers", "  Init", "  Beta", "Orders", "  Init", "  End", "  alpha",
                                                "  Zeta"}));
   EXPECT_EQ(E->TreeView1->Selected()->Text(), "alpha");
@@ -366,4 +376,97 @@ TEST_F(ProcEditorTest, AGridCellDropsIntoTheTextAndTheClipboardStays) {
   EXPECT_EQ(R->Text(), "x = nTotal");
   EXPECT_EQ(Clipboard()->AsText(), "kept");
   EXPECT_EQ(ProcManager().GetProc("Orders", 'V', "Sum")->Lines, std::vector<std::string>{"x = nTotal"});
+}
+
+// Print goes to the printer's output file (read back with pdftotext); Save
+// offers the procedure's name and writes its lines; Load replaces them.
+TEST_F(ProcEditorTest, PrintSaveAndLoadThroughTheirDialogs) {
+  Add("Orders", "Sum", {"nTotal = 0", "SCAN", "  nTotal = nTotal + 1", "ENDSCAN"});
+  TProcEditor* E = Open("Orders", "Sum");
+  const std::string Pdf = Scratch / "sum.pdf", Saved = Scratch / "saved.txt", Loaded = Scratch / "loaded.txt";
+  std::vector<std::string> Kinds;
+  std::string OfferedName;
+  DialogHook = [&](TDialogRequest& R) {
+    Kinds.push_back(R.Kind);
+    if (R.Kind == "save") {
+      OfferedName = static_cast<TSaveDialog*>(R.Dialog)->FileName;
+      R.Value = Saved;
+    }
+    if (R.Kind == "open") R.Value = Loaded;
+    return int(mrOk);
+  };
+  Printer()->OutputFileName = Pdf;
+  E->PrintBtn->Click();
+  Printer()->OutputFileName.clear();
+  std::string Text;
+  {
+    FILE* Pipe = popen(("pdftotext -layout '" + Pdf + "' - 2>&1").c_str(), "r");
+    ASSERT_NE(Pipe, nullptr);
+    char Buffer[4096];
+    for (size_t N; (N = fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Text.append(Buffer, N);
+    pclose(Pipe);
+  }
+  for (const char* Line : {"nTotal = 0", "SCAN", "nTotal = nTotal + 1", "ENDSCAN"})
+    EXPECT_NE(Text.find(Line), std::string::npos) << Line << " in " << Text;
+  EXPECT_LT(Text.find("SCAN"), Text.find("ENDSCAN"));
+
+  E->SaveBtn->Click();
+  EXPECT_EQ(OfferedName, "Sum.txt");
+  std::ifstream In(Saved, std::ios::binary);
+  const std::string File((std::istreambuf_iterator<char>(In)), {});
+  EXPECT_NE(File.find("nTotal = 0"), std::string::npos) << File;
+  EXPECT_NE(File.find("ENDSCAN"), std::string::npos) << File;
+
+  std::ofstream(Loaded, std::ios::binary) << "RETURN 1\r\n";
+  ProcManager().GetProc("Orders", 'V', "Sum")->Code = "compiled";
+  E->LoadBtn->Click();
+  DialogHook = nullptr;
+  EXPECT_EQ(ProcManager().GetProc("Orders", 'V', "Sum")->Lines, std::vector<std::string>{"RETURN 1"});
+  EXPECT_TRUE(ProcManager().GetProc("Orders", 'V', "Sum")->Code.empty());
+  EXPECT_EQ(Kinds, (std::vector<std::string>{"print", "save", "open"}));
+}
+
+// During a debug run the debug panel shows, the text turns read-only at the
+// first key and the window refuses to close.
+TEST_F(ProcEditorTest, ADebugRunKeepsTheTextAndTheWindow) {
+  TQXProcSrcCode* P = Add("Orders", "Sum", {"a = 1", "b = 2", "c = 3"});
+  P->Breakpoints = {1};
+  qxfw::StartTestRun();
+  ASSERT_TRUE(qxfw::IsTestRun());
+  TProcEditor* E = Open("Orders", "Sum");
+  ASSERT_NE(E, nullptr) << "a debug run opens procedures too";
+  EXPECT_FALSE(E->EditPanel->Visible());
+  EXPECT_TRUE(E->DebugPanel->Visible());
+  EXPECT_EQ(E->RichEdit->GetLineColour(1, qxeditor::lcLine), clGreen) << "breakpoint lines";
+  E->RichEdit->SetSelStart(5);
+  Key(E->RichEdit, VK_RETURN, '\r');
+  Key(E->RichEdit, 'X', 'x');
+  EXPECT_TRUE(E->RichEdit->ReadOnly());
+  EXPECT_EQ(E->RichEdit->Text(), "a = 1\r\nb = 2\r\nc = 3");
+  EXPECT_EQ(P->Breakpoints, std::vector<int32_t>{1}) << "no shifting in a read-only text";
+  E->Close();
+  EXPECT_TRUE(E->Visible()) << "closing is refused";
+  qxfw::SetSystemState(qxfw::ssDesign);
+  EXPECT_FALSE(qxfw::IsTestRun());
+  // The debugger makes the editor again for design when the run ends.
+  E = qxshell::ProcEditor();
+  ASSERT_NE(E, nullptr);
+  EXPECT_TRUE(E->EditPanel->Visible());
+  E->Close();
+  EXPECT_FALSE(E->Visible());
+}
+
+// The value hint's text as the engine evaluates the expression in the
+// selected procedure's form.
+TEST_F(ProcEditorTest, ValueHintsShowWhatTheEngineAnswers) {
+  if (!qxhost::EngineLoaded()) ASSERT_TRUE(qxhost::LoadEngine());
+  Add("Main", "Sum", {"? 1"});
+  TProcEditor* E = Open("Main", "Sum");
+  qxshell::TQXProcRichEdit* R = E->RichEdit;
+  const std::string Number = R->ValueHintText("40+2");
+  EXPECT_EQ(Number.rfind("40+2 = ", 0), 0u) << Number;
+  EXPECT_EQ(Trim(Number.substr(7)), "42") << Number;
+  EXPECT_EQ(R->ValueHintText("\"ab\"+\"c  \""), "\"ab\"+\"c  \" = \"abc\"");
+  EXPECT_EQ(R->ValueHintText("nNoSuchVariable"), "nNoSuchVariable : Unaccessable");
+  EXPECT_EQ(R->ValueHintText(""), "");
 }

@@ -5,6 +5,7 @@
 // One at most, made on demand, owned by the application; closing hides it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "shell/procmanager.h"
@@ -85,6 +86,7 @@ class TProcEditor : public TForm {
   int ChangeSuppression = 0;
 
   bool CloseQuery() override;
+  void BeforeDestruction() override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
  protected:
@@ -105,6 +107,9 @@ class TProcEditor : public TForm {
 
 // The one editor; nil when there is none.
 TProcEditor* ProcEditor();
+// Called with every program editor when it is made (the debugger binds its
+// debug panel, keys and margin dots here).
+std::function<void(TProcEditor*)>& ProcEditorMadeHook();
 // Nothing unless the system is in design state or a debug run is under way;
 // otherwise makes the editor when there is none and shows the procedure.
 void OpenProcedureInEditor(const std::string& Form, char Kind, const std::string& Proc);
