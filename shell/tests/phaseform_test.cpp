@@ -118,7 +118,7 @@ class PhraseBoxTest : public ::testing::Test {
     DialogHook = nullptr;
     qxfw::GetProjectOptions()->PhraseSrc = false;
     qxfw::GetProjectOptions()->CanModifyPhrase = false;
-    qxfw::SetSystemStoreFile("");
+    qxfw::SetSystemStoreFile(shelltest::TestSystemStore());
   }
   TQXPhasefForm* Open() {
     qxshell::ShowPhraseBox(0);
@@ -334,7 +334,7 @@ TEST(PhraseBoxFromAProgram, PhraseOpensTheBoxOnTheTabAsked) {
   EXPECT_EQ(qxshell::PhraseBox(), nullptr);
   qxshell::CloseProject(true);
   qxshell::RunShutDown();
-  qxfw::SetSystemStoreFile("");
+  qxfw::SetSystemStoreFile(shelltest::TestSystemStore());
 }
 
 } // namespace

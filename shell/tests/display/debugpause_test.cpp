@@ -145,10 +145,11 @@ TEST(QX20DebugRunOnADisplay, StopsAtABreakpointStepsShowsWatchesAndAborts) {
   EXPECT_TRUE(S.Screenshot("qx20_debug_watch.png"));
   ClickDebugButton(S, Editor, 3);
   // The next press runs Work() again; Run (F2) goes on from each stop until
-  // the run is through.
-  PressOnMain();
+  // the run is through (a press during a pause goes nowhere, and one that
+  // came before the form took input is given again).
   ASSERT_TRUE(XSession::WaitFor([&] {
     if (Trace(File) == "before;before;after;") return true;
+    PressOnMain();
     S.PressKey(Editor, "F2");
     return XSession::WaitFor([&] { return Trace(File) == "before;before;after;"; }, std::chrono::seconds(2));
   })) << Trace(File);
