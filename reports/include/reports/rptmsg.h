@@ -20,6 +20,8 @@ enum : int {
   warnPaperSizeChanged = 38,
   warnHeightInchInvalid = 40,
   warnWidthInchInvalid = 42,
+  msgRtfExtension1 = 44,
+  msgRtfExtension2 = 45,
   msgWaitForConvert = 46,
   capFullHeight = 51,
   capFullWidth = 52,

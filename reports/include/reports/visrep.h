@@ -398,8 +398,9 @@ struct IReportExportSink {
   virtual void AddRtfImage(TControl*, bool, const TRect&, TGraphic*, bool, int) {}
   virtual void AddRtfChart(TControl*, const TRect&, const std::string&, int) {}
   virtual void AddRtfBarCodePicture(TControl*, const TRect&, const std::string&, int) {}
-  // The export grid: a control's text or picture cell.
+  // The export grid: a control's text or picture cell, one column of a detail title or line.
   virtual void ExportControlText(TControl*, const TRect&, const std::string&, int) {}
+  virtual void ExportDetailTitle(TControl*, const TRect&, TAlignment, const std::string&, int) {}
   virtual void ExportPicture(TControl*, const TRect&, int) {}
 };
 
@@ -533,6 +534,16 @@ class TVisualReport : public TCustomControl {
   const TDisplayList& PageList() const { return FPageList; }
   // Produces page Page (1-based) and answers its display list.
   const TDisplayList& Page(int PageNo);
+  // The export run: BeginExportRun prepares the report when needed, saves the buffering, the
+  // requested page and the export sink and makes Sink the one that hears; ExportPage generates
+  // page N once more without buffering; EndExportRun gives all three back and forgets the
+  // continuations from the requested page on (those pages are produced again when shown).
+  void BeginExportRun(IReportExportSink* Sink = nullptr);
+  void ExportPage(int PageNo);
+  void EndExportRun();
+  // Page N as an enhanced metafile: read from its page file when it has one, else produced; the
+  // requested page stays.
+  std::string PageAsEmf(int PageNo);
   // Preview: the report shows a page; raises EReportError when the run stopped on a detail
   // band that never fits.
   void Preview();
@@ -782,6 +793,10 @@ class TVisualReport : public TCustomControl {
   bool FSinglePage = false, FPrinterConfigured = false, FDetailNeverFits = false, FPreparedOnce = false;
   int FGroupMode = 1;
   int FHeldPage = 0;
+  TBufferType FExportSavedBuffer = bfNone;
+  int FExportSavedRequested = 1;
+  IReportExportSink* FExportSavedSink = nullptr;
+  bool FExporting = false;
   int FPageWidth = 0, FPageHeight = 0, FColumnWidth = 0, FPortraitWidth = 0, FPortraitHeight = 0;
   int FPrinterPageWidth = 0, FPrinterPageHeight = 0;
   double FScale = 1.0;
@@ -800,6 +815,15 @@ class TVisualReport : public TCustomControl {
   std::unique_ptr<TBitmap> FPreviewBitmap;
   TScrollBox* PreviewBox() const;
   void ApplyFit(bool WholePage);
+};
+
+// One export run over a report's pages, ended (the run state given back) when it goes.
+struct TExportRun {
+  TExportRun(TVisualReport* Report, IReportExportSink* Sink) : R(Report) { R->BeginExportRun(Sink); }
+  ~TExportRun() { R->EndExportRun(); }
+  TExportRun(const TExportRun&) = delete;
+  TExportRun& operator=(const TExportRun&) = delete;
+  TVisualReport* R;
 };
 
 // The report control a component belongs to (through its bands), or nil.
