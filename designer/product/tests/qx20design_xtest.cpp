@@ -102,7 +102,7 @@ class QX20Designs : public ::testing::Test {
 TEST_F(QX20Designs, TheLayerButtonThenAddInThePickListGivesLayer1) {
   const std::string Main = S.WaitForWindow("^Main <Main Layer>$");
   ASSERT_FALSE(Main.empty()) << "no designed form";
-  ASSERT_TRUE(Settle(S, Main));
+  ASSERT_TRUE(S.Settle(Main));
   const XSession::Geometry Form = S.WindowGeometry(Main);
 
   // The caption board: QX20's window lying in the form's title bar, above its client area.

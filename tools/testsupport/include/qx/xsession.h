@@ -193,12 +193,8 @@ class XSession {
     WaitFor([&] {
       std::istringstream ids(Xdo({"search", "--onlyvisible", "--classname", program}));
       for (std::string id; std::getline(ids, id);) {
-        const std::string geometry = Xdo({"getwindowgeometry", id});
-        const size_t at = geometry.find("Geometry: ");
-        if (at == std::string::npos) continue;
-        int w = 0, h = 0;
-        if (std::sscanf(geometry.c_str() + at + 10, "%dx%d", &w, &h) == 2 && w > minWidth && w < maxWidth &&
-            h < maxHeight) {
+        const Geometry g = WindowGeometry(id);
+        if (g.Width > minWidth && g.Width < maxWidth && g.Height > 0 && g.Height < maxHeight) {
           found = id;
           return true;
         }
