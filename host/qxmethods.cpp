@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "host/marshal.h"
@@ -330,26 +332,37 @@ Variant ObjectVariant(TObject* Object) { return Variant(AddressValue(ObjectRefer
 // ---- Registry ----------------------------------------------------------------
 
 namespace {
-std::vector<std::pair<TClass, const TQXMethodObj*>>& Registry() {
-  static std::vector<std::pair<TClass, const TQXMethodObj*>> registry;
+// Every search asks this once per class level: hashed, not walked.
+std::unordered_map<TClass, const TQXMethodObj*>& Registry() {
+  static std::unordered_map<TClass, const TQXMethodObj*> registry;
   return registry;
+}
+std::unordered_set<const void*>& LanguageOwned() {
+  static std::unordered_set<const void*> owned;
+  return owned;
 }
 } // namespace
 
 void RegisterMethodObjClass(TClass ComponentClass, const TQXMethodObj* MethodObj) {
   if (FindMethodObjClass(ComponentClass)) throw ECallQXMethod(Text(11) + ComponentClass->ClassName());
-  Registry().emplace_back(ComponentClass, MethodObj);
+  Registry().emplace(ComponentClass, MethodObj);
 }
 
-void UnregisterMethodObjClass(TClass ComponentClass) {
-  auto& r = Registry();
-  std::erase_if(r, [&](const auto& p) { return p.first == ComponentClass; });
-}
+void UnregisterMethodObjClass(TClass ComponentClass) { Registry().erase(ComponentClass); }
 
 const TQXMethodObj* FindMethodObjClass(TClass ComponentClass) {
-  for (const auto& [c, m] : Registry())
-    if (c == ComponentClass) return m;
-  return nullptr;
+  auto it = Registry().find(ComponentClass);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+void MarkLanguageOwned(TObject* Object) {
+  if (Object) LanguageOwned().insert(ObjectReference(Object));
+}
+
+bool IsLanguageOwned(TObject* Object) {
+  if (!Object) return false;
+  std::erase_if(LanguageOwned(), [](const void* r) { return !ReferencedObject(r); });
+  return LanguageOwned().count(ObjectReference(Object)) != 0;
 }
 
 TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind, bool Quick, TQXParamList* List) {
@@ -376,7 +389,12 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
     const TQXMethodObj* m = FindMethodObjClass(c);
     if (!m) continue;
     if (!m->IsDynamic()) {
-      m->EnumMethods(entry);
+      bool indexed = false;
+      const TQXMemberEntry* e = m->FindEntry(Name, Kind, indexed);
+      if (!indexed)
+        m->EnumMethods(entry);
+      else if (e)
+        entry(*e);
     } else if (Quick) {
       found = true;
       out.Dynamic = true;
