@@ -337,6 +337,16 @@ std::unordered_map<TClass, const TQXMethodObj*>& Registry() {
   static std::unordered_map<TClass, const TQXMethodObj*> registry;
   return registry;
 }
+// What the search found per class and kind and name; emptied by every
+// registration change.
+struct TCachedMember {
+  const TQXMethodObj* MethodObj = nullptr;
+  const TQXMemberEntry* Entry = nullptr; // nil: no member of that kind and name
+};
+std::unordered_map<TClass, std::unordered_map<std::string, TCachedMember>>& MemberCache() {
+  static std::unordered_map<TClass, std::unordered_map<std::string, TCachedMember>> cache;
+  return cache;
+}
 std::unordered_set<const void*>& LanguageOwned() {
   static std::unordered_set<const void*> owned;
   return owned;
@@ -346,9 +356,13 @@ std::unordered_set<const void*>& LanguageOwned() {
 void RegisterMethodObjClass(TClass ComponentClass, const TQXMethodObj* MethodObj) {
   if (FindMethodObjClass(ComponentClass)) throw ECallQXMethod(Text(11) + ComponentClass->ClassName());
   Registry().emplace(ComponentClass, MethodObj);
+  MemberCache().clear();
 }
 
-void UnregisterMethodObjClass(TClass ComponentClass) { Registry().erase(ComponentClass); }
+void UnregisterMethodObjClass(TClass ComponentClass) {
+  Registry().erase(ComponentClass);
+  MemberCache().clear();
+}
 
 const TQXMethodObj* FindMethodObjClass(TClass ComponentClass) {
   auto it = Registry().find(ComponentClass);
@@ -385,16 +399,37 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
     out.Access = e.Access;
     List->SetExtraArgs(e.ExtraArgs);
   };
-  for (TClass c = Object ? Object->ClassType() : nullptr; c && !found; c = c->ClassParent()) {
+  // A class whose levels all keep an index answers from its own index of
+  // what the walk found (built once per class, kind and name).
+  const TClass cls = Object ? Object->ClassType() : nullptr;
+  const std::string key = char('0' + Kind) + UpperCase(Name);
+  if (cls) {
+    auto ci = MemberCache().find(cls);
+    if (ci != MemberCache().end()) {
+      auto ei = ci->second.find(key);
+      if (ei != ci->second.end()) {
+        if (!ei->second.Entry) return TQXFoundMember{};
+        entry(*ei->second.Entry);
+        out.MethodObj = ei->second.MethodObj;
+        return out;
+      }
+    }
+  }
+  bool cacheable = true;
+  const TQXMemberEntry* foundEntry = nullptr;
+  for (TClass c = cls; c && !found; c = c->ClassParent()) {
     const TQXMethodObj* m = FindMethodObjClass(c);
     if (!m) continue;
     if (!m->IsDynamic()) {
       bool indexed = false;
       const TQXMemberEntry* e = m->FindEntry(Name, Kind, indexed);
-      if (!indexed)
+      if (!indexed) {
+        cacheable = false;
         m->EnumMethods(entry);
-      else if (e)
+      } else if (e) {
         entry(*e);
+        foundEntry = e;
+      }
     } else if (Quick) {
       found = true;
       out.Dynamic = true;
@@ -406,7 +441,9 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
       m->EnumMethods(entry);
     }
     if (found) out.MethodObj = m;
+    if (m->IsDynamic()) cacheable = false;
   }
+  if (cacheable && cls) MemberCache()[cls][key] = TCachedMember{found ? out.MethodObj : nullptr, foundEntry};
   if (!found) return TQXFoundMember{};
   return out;
 }
