@@ -13,11 +13,13 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "forms/qxforms.h"
 #include "host/qxkernelerror.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
 #include "ui/controls.h"
 #include "ui/extctrls.h"
+#include "ui/forms.h"
 #include "ui/stdctrls.h"
 
 using namespace qxhost;
@@ -121,6 +123,11 @@ TOwned<TObject> Instance(TClass C) {
       {"TControl", [] { return new TButton(nullptr); }},
       {"TWinControl", [] { return new TPanel(nullptr); }},
       {"TStrings", [] { return new TStringList; }},
+      {"TCustomForm", [] { return new TForm(nullptr); }},
+      {"TForm", [] { return new TForm(nullptr); }},
+      {"TNewRootForm", [] { return new qxforms::TQXForm(nullptr); }},
+      {"TQXCustomForm", [] { return new qxforms::TQXForm(nullptr); }},
+      {"TQXForm", [] { return new qxforms::TQXForm(nullptr); }},
   };
   auto it = make.find(C->Name);
   return TOwned<TObject>(it == make.end() ? nullptr : it->second());
