@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
 #include "ui/stdctrls.h"
 
 using namespace qxhost;
@@ -123,6 +124,7 @@ TOwned<TObject> Instance(TClass C) {
       {"TControl", [] { return new TButton(nullptr); }},
       {"TWinControl", [] { return new TPanel(nullptr); }},
       {"TStrings", [] { return new TStringList; }},
+      {"TMenu", [] { return new TMainMenu(nullptr); }},
       {"TCustomForm", [] { return new TForm(nullptr); }},
       {"TForm", [] { return new TForm(nullptr); }},
       {"TNewRootForm", [] { return new qxforms::TQXForm(nullptr); }},
@@ -130,7 +132,9 @@ TOwned<TObject> Instance(TClass C) {
       {"TQXForm", [] { return new qxforms::TQXForm(nullptr); }},
   };
   auto it = make.find(C->Name);
-  return TOwned<TObject>(it == make.end() ? nullptr : it->second());
+  if (it != make.end()) return TOwned<TObject>(it->second());
+  // Other classes make themselves as NEWOBJ makes them.
+  return TOwned<TObject>(C->IsAbstract() ? nullptr : C->Create(nullptr));
 }
 
 std::string Lower(std::string S) {
@@ -286,6 +290,46 @@ TEST(ClassLibraryMembers, DestroyActsOnlyOnObjectsTheLanguageOwns) {
   // A new object at the freed address is not owned.
   auto* next = new TButton(&form);
   EXPECT_FALSE(IsLanguageOwned(next));
+}
+
+} // namespace
+
+namespace {
+
+struct TClickCounter : TObject {
+  int Count = 0;
+  void Clicked(TObject*) { ++Count; }
+};
+
+TEST(StandardMembers, MenusDispatchAndAnswerTheirParents) {
+  auto menu = Make<TMainMenu>();
+  auto* file = new TMenuItem(menu.get());
+  auto* open = new TMenuItem(menu.get());
+  TClickCounter counter;
+  open->OnClick = TNotifyEvent::Bind<&TClickCounter::Clicked>(&counter);
+  const int& clicks = counter.Count;
+  TCall(menu.get(), "Add", {TArg::P(file)});
+  TCall(file, "Add", {TArg::P(open)});
+  TCall hit(menu.get(), "DispatchCommand", {TArg::N(double(open->Command()))});
+  EXPECT_EQ(hit.Text(), "T");
+  EXPECT_EQ(clicks, 1);
+  TCall miss(menu.get(), "DispatchCommand", {TArg::N(99999)});
+  EXPECT_EQ(miss.Text(), "F");
+  // A top-level item's parent is the menu; a sub-item's is its item.
+  TParameterStore parent(64);
+  ASSERT_TRUE(AccessProperty(file, "Parent", Variant(), &parent));
+  const void* p = nullptr;
+  std::memcpy(&p, parent.Value(), sizeof p);
+  EXPECT_EQ(ReferencedObject(p), menu.get());
+  ASSERT_TRUE(AccessProperty(open, "Parent", Variant(), &parent));
+  std::memcpy(&p, parent.Value(), sizeof p);
+  EXPECT_EQ(ReferencedObject(p), file);
+  TCall found(menu.get(), "FindItem", {TArg::N(double(open->Command())), TArg::N(0)});
+  EXPECT_EQ(found.Object(), open);
+  // Items must be menu items.
+  EXPECT_EQ(Failure([&] { TCall(menu.get(), "Add", {TArg::P(menu.get())}); }), "Invalid class typecast");
+  // A plain main menu has no conditions to refresh.
+  EXPECT_EQ(Failure([&] { TCall(menu.get(), "Refresh", {}); }), "Invalid class typecast");
 }
 
 } // namespace
