@@ -125,6 +125,8 @@ TOwned<TObject> Instance(TClass C) {
       {"TWinControl", [] { return new TPanel(nullptr); }},
       {"TStrings", [] { return new TStringList; }},
       {"TMenu", [] { return new TMainMenu(nullptr); }},
+      {"TGraphicsObject", [] { return new TPen; }},
+      {"TStream", [] { return new TMemoryStream; }},
       {"TCustomForm", [] { return new TForm(nullptr); }},
       {"TForm", [] { return new TForm(nullptr); }},
       {"TNewRootForm", [] { return new qxforms::TQXForm(nullptr); }},
@@ -330,6 +332,29 @@ TEST(StandardMembers, MenusDispatchAndAnswerTheirParents) {
   EXPECT_EQ(Failure([&] { TCall(menu.get(), "Add", {TArg::P(menu.get())}); }), "Invalid class typecast");
   // A plain main menu has no conditions to refresh.
   EXPECT_EQ(Failure([&] { TCall(menu.get(), "Refresh", {}); }), "Invalid class typecast");
+}
+
+} // namespace
+
+namespace {
+
+TEST(GraphicsMembers, PensBrushesAndStreams) {
+  TPen pen, other;
+  other.SetColor(TColor(255));
+  other.SetWidth(3);
+  TCall(&pen, "Assign", {TArg::P(&other)});
+  EXPECT_EQ(pen.GetWidth(), 3);
+  TBrush brush;
+  // A brush is no pen.
+  EXPECT_EQ(Failure([&] { TCall(&pen, "Assign", {TArg::P(&brush)}); }), "Invalid class typecast");
+  TMemoryStream source, target;
+  source.Write("abcdef", 6);
+  TCall(&source, "Seek", {TArg::N(2), TArg::N(0)});
+  EXPECT_EQ(source.Position(), 2);
+  TCall copied(&target, "CopyFrom", {TArg::P(&source), TArg::N(3)});
+  EXPECT_EQ(copied.Number(), 3);
+  EXPECT_EQ(target.Size(), 3);
+  EXPECT_THROW(TCall(&source, "Seek", {TArg::N(0), TArg::N(7)}), EStreamError);
 }
 
 } // namespace
