@@ -2,11 +2,16 @@
 // the system objects' name table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/qxmethods.h"
+#include "host/parameterstore.h"
 #include "host/qxsysapi.h"
+#include "qxfw/qxenvset.h"
+#include "qxfw/qxprjoptions.h"
+#include "rtl/variants.h"
 
 using namespace qxhost;
 
@@ -45,6 +50,51 @@ TEST(SystemObjects, TheApiObjectServesItsNameTable) {
     EXPECT_EQ(served[i].Access, 1);
     EXPECT_EQ(served[i].ExtraArgs, 0);
   }
+}
+
+} // namespace
+
+namespace {
+
+std::string ReadText(TObject* O, const char* Name) {
+  TParameterStore buffer(256);
+  EXPECT_TRUE(AccessProperty(O, Name, Variant(), &buffer));
+  return buffer.Value();
+}
+
+double ReadNumber(TObject* O, const char* Name) {
+  TParameterStore buffer(64);
+  EXPECT_TRUE(AccessProperty(O, Name, Variant(), &buffer));
+  double d = 0;
+  std::memcpy(&d, buffer.Value(), sizeof d);
+  return d;
+}
+
+// A number written as the engine writes it: the address of its double.
+void WriteNumber(TObject* O, const char* Name, double Value) {
+  ASSERT_TRUE(AccessProperty(O, Name, Variant(int64_t(reinterpret_cast<intptr_t>(&Value))), nullptr));
+}
+
+TEST(SystemObjects, EnvironmentAndProjectOptionsByName) {
+  qxfw::TQXEnvironment env;
+  env.SaveOnChange = false; // the saving write belongs to the environment's own tests
+  WriteNumber(&env, "StayOnTop", 0);
+  EXPECT_FALSE(env.StayOnTop);
+  EXPECT_EQ(ReadNumber(&env, "stayontop"), 0);
+  WriteNumber(&env, "GridSizeX", 12);
+  EXPECT_EQ(env.GridSizeX, 12);
+  ASSERT_TRUE(AccessProperty(&env, "HelpFile", Variant(std::string("own.hlp")), nullptr));
+  EXPECT_EQ(env.HelpFile, "own.hlp");
+  qxfw::TPrjOptionsMan options;
+  options.AppTitle = "Orders";
+  options.TrayShowPrjName = false;
+  EXPECT_EQ(ReadText(&options, "TrayCaption"), "Orders");
+  WriteNumber(&options, "TrayShowDefine", 1);
+  ASSERT_TRUE(AccessProperty(&options, "TrayDefineText", Variant(std::string("Shop")), nullptr));
+  EXPECT_EQ(ReadText(&options, "TrayCaption"), "Shop");
+  EXPECT_THROW(AccessProperty(&options, "TrayCaption", Variant(std::string("x")), nullptr), EAccessQXProperty);
+  WriteNumber(&options, "HintSecond", 2500);
+  EXPECT_EQ(options.HintSecond, 2500);
 }
 
 } // namespace
