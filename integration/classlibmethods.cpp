@@ -424,6 +424,12 @@ const TQXTableMethodObj gStringsMethods({
              Str(o)->Exchange(IntArg(L, 0), IntArg(L, 1));
              return true;
            }),
+    // A new text buffer the program owns (freed with Free), not an address.
+    Method("GetText", 11, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, NewTextBuffer(Str(o)->Text()));
+             return true;
+           }),
     Method("IndexOf", 12, {tcString}, tcInteger,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, int32_t(Str(o)->IndexOf(StrArg(L, 0))));
@@ -454,6 +460,11 @@ const TQXTableMethodObj gStringsMethods({
              Str(o)->LoadFromFile(StrArg(L, 0));
              return true;
            }),
+    Method("LoadFromStream", 18, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             if (auto* stream = CastArg<TStream>(L, 0)) Str(o)->LoadFromStream(stream);
+             return true;
+           }),
     Method("Move", 19, {tcInteger, tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Str(o)->Move(IntArg(L, 0), IntArg(L, 1));
@@ -462,6 +473,17 @@ const TQXTableMethodObj gStringsMethods({
     Method("SaveToFile", 20, {tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Str(o)->SaveToFile(StrArg(L, 0));
+             return true;
+           }),
+    Method("SaveToStream", 21, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             if (auto* stream = CastArg<TStream>(L, 0)) Str(o)->SaveToStream(stream);
+             return true;
+           }),
+    // Only a text buffer handed out by GetText; any other object is an invalid cast.
+    Method("SetText", 22, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             if (auto* b = CastArg<TQXTextBuffer>(L, 0)) Str(o)->SetText(b->Text);
              return true;
            }),
     Property("Capacity", 100, tcInteger, acReadWrite,

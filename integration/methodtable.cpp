@@ -6,6 +6,7 @@
 
 #include "host/qxkernelerror.h"
 #include "rtl/sysutils.h"
+#include "rtl/typinfo.h"
 
 namespace qxintegration {
 
@@ -114,6 +115,15 @@ void SetObjectResult(TQXParamList& L, TObject* Value) {
 
 void DefaultArg(TQXParamList& L, int Index, const Variant& Default) {
   if (Index < L.Count()) L.SetValue(Index, Default);
+}
+
+QX_IMPLEMENT_CLASS(TQXTextBuffer, "QXIntegration")
+
+TQXTextBuffer* NewTextBuffer(const std::string& Text) {
+  auto* b = new TQXTextBuffer;
+  b->Text = Text;
+  MarkLanguageOwned(b);
+  return b;
 }
 
 void FreeLanguageObject(TObject* Object) {

@@ -273,6 +273,21 @@ TEST(ClassLibraryMembers, StringListsByName) {
   TCall same(&copy, "Equals", {TArg::P(&lines)});
   EXPECT_EQ(same.Text(), "T");
   EXPECT_THROW(TCall(&lines, "Strings", {TArg::N(9)}), Exception);
+  // GetText hands out a text buffer the program owns; SetText takes only such a buffer.
+  TCall text(&lines, "GetText", {});
+  TObject* buffer = text.Object();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_TRUE(IsLanguageOwned(buffer));
+  TStringList other;
+  TCall(&other, "SetText", {TArg::P(buffer)});
+  EXPECT_EQ(other.Text(), lines.Text());
+  EXPECT_EQ(Failure([&] { TCall(&other, "SetText", {TArg::P(&copy)}); }), "Invalid class typecast");
+  const void* ref = ObjectReference(buffer);
+  TCall(buffer, "Free", {});
+  EXPECT_EQ(ReferencedObject(ref), nullptr);
+  // A freed buffer's id is refused, never dereferenced.
+  TArg dead{'P', 0, "", ref};
+  EXPECT_THROW(TCall(&other, "SetText", {dead}), EQXParameterError);
 }
 
 TEST(ClassLibraryMembers, DestroyActsOnlyOnObjectsTheLanguageOwns) {

@@ -111,6 +111,17 @@ void SetObjectResult(TQXParamList& L, TObject* Value);
 // An omitted optional argument gets Default; a given one stays.
 void DefaultArg(TQXParamList& L, int Index, const Variant& Default);
 
+// A text handed out by a member as a new object (a string list's GetText):
+// the program holds it by its handle-table id, passes it back where a text
+// buffer is taken (SetText) and frees it with Free.
+class TQXTextBuffer : public TObject {
+  QX_CLASS(TQXTextBuffer, TObject)
+  TQXTextBuffer() = default;
+  std::string Text;
+};
+// A new text buffer the language owns.
+TQXTextBuffer* NewTextBuffer(const std::string& Text);
+
 // Destroy and Free: only an object the language owns; any other object (a
 // form's component, the running form, a system object) is refused with the
 // host's object error.
