@@ -402,7 +402,10 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
   // A class whose levels all keep an index answers from its own index of
   // what the walk found (built once per class, kind and name).
   const TClass cls = Object ? Object->ClassType() : nullptr;
-  const std::string key = char('0' + Kind) + UpperCase(Name);
+  // Kind digit and the name in capitals (ASCII, as SameText compares).
+  std::string key(Name.size() + 1, '0');
+  key[0] = char('0' + Kind);
+  for (size_t i = 0; i < Name.size(); ++i) key[i + 1] = char(std::toupper(static_cast<unsigned char>(Name[i])));
   if (cls) {
     auto ci = MemberCache().find(cls);
     if (ci != MemberCache().end()) {
@@ -477,8 +480,9 @@ bool StaticCall(const TQXFoundMember& m, TObject* Object, TQXParamList& List, bo
 bool CallMember(TObject* Object, const std::string& Name, int32_t Count, const char* Letters, void* const* Addresses,
                 TParameterStore& Buffer) {
   Buffer.PutLetter('U');
-  auto list = std::make_unique<TQXParamList>();
-  TQXFoundMember m = FindMember(Object, Name, mkMethod, false, list.get());
+  TQXParamList parameters;
+  TQXParamList* list = &parameters;
+  TQXFoundMember m = FindMember(Object, Name, mkMethod, false, list);
   if (m.MethodObj) {
     if (m.Dynamic) {
       list->SetExtraArgs(-2);
@@ -493,7 +497,7 @@ bool CallMember(TObject* Object, const std::string& Name, int32_t Count, const c
     if (handled) list->PutResultToStore(Buffer, false);
     return handled;
   }
-  m = FindMember(Object, Name, mkProperty, false, list.get());
+  m = FindMember(Object, Name, mkProperty, false, list);
   if (!m.MethodObj || m.DeclaredCount == 0) throw ECallQXMethod(TextFormatted(21, Name));
   const bool write = Count == m.DeclaredCount + 1;
   if (Count != m.DeclaredCount && !write) throw ECallQXMethod(TextWithName(22, Name));
