@@ -382,6 +382,36 @@ TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
   }
 }
 
+// An unknown name in an expression is reported once, by its name, whichever
+// command evaluates it: commands that walk the table stop at the first record
+// instead of reporting it again for every record and then naming fields of the
+// table that they no longer read.
+TEST_F(TableCommands, AnUnknownFieldIsReportedOnceByItsName) {
+  const std::string once = "Error 82: Variable Not Found: NOPE\n";
+  struct Case {
+    const char* command;
+    std::string output;
+  } cases[] = {
+      {"? NOPE", once},
+      {"? UPPER(NAME) + NOPE", once},
+      {"x = AMOUNT + NOPE", once},
+      {"REPLACE AMOUNT WITH NOPE", once},
+      {"REPLACE ALL AMOUNT WITH AMOUNT + NOPE", once},
+      {"SUM AMOUNT + NOPE TO t", once},
+      {"SUM AMOUNT TO t FOR NOPE > 1", once},
+      {"COUNT TO t FOR NOPE > 1", once},
+      {"DELETE FOR NOPE > 1", once},
+      {"SET FILTER TO NOPE > 1\nGO TOP", once},
+      {"SEEK NOPE", once},
+      // The listing shows the record it stopped on with the fields it has.
+      {"DISPLAY ALL FIELD ID, NOPE", once + " 1\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run("t = 0\nUSE CUST\n" + std::string(c.command) + "\n? 'not reached'\n"), c.output) << c.command;
+  }
+}
+
 // Every scope command puts back what its WHILE and FOR clauses and its field
 // list set on the table, and the record it started on: a plain COUNT and COPY
 // afterwards see the whole table, every field, from the same record.
