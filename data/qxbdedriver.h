@@ -121,16 +121,23 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   // The current record in the layout of the definitions (RecordLayout).
   TQXRecordData& FillRecord();
   void WriteRecord(const Variant& Record);
-  // The wrapped data set's field of definition I: looked up by name once, then
-  // kept by its place while the data set holds that name there.
+  // The wrapped data set's field of definition I (null when it has none): the
+  // fields are found by name once and kept while neither the definitions nor
+  // the data set's field list change.
   TField* DefField(int I);
+  // The definitions changed (read again or handed over): fields and layout are found again.
+  void DefsChanged() { ++FDefsVersion; }
   // A record laid out for the definitions as they are now, kept between calls
   // (MakeRecord fills it; WriteRecord reads its layout).
   TQXRecordData& RecordLayout();
 
-  std::vector<int> FFieldPlace;
+  uint64_t FDefsVersion = 1;
+  std::vector<TField*> FDefFields;
+  const TFields* FDefFieldsOf = nullptr;
+  uint64_t FDefFieldsVersion = 0, FDefFieldsDefsVersion = 0;
   TQXRecordData FRecord;
   int FRecordBookmarkSize = -1;
+  uint64_t FRecordDefsVersion = 0;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

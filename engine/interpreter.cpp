@@ -313,9 +313,9 @@ static int32_t ReadObjectMember(TEngineContext* ctx, QXObject obj, std::string m
   int32_t at = ReadPropertyPath(ctx, obj, "NAME");
   std::string form = at && PlaceType(ctx, at) == 'C' ? static_cast<const char*>(PlaceValue(ctx, at)) : "";
   char* saved = ctx->FormName;
-  ctx->FormName = form.data();
+  SetFormName(ctx, form.data());
   int32_t p = LookupName(ctx, member.c_str(), 0);
-  ctx->FormName = saved;
+  SetFormName(ctx, saved);
   return p;
 }
 
@@ -416,9 +416,9 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     obj = ctx->QX_GetObject(ctx, A.c_str(), B.c_str());
     if (!obj && B.find("->") != std::string::npos) {
       char* saved = ctx->FormName;
-      ctx->FormName = A.data();
+      SetFormName(ctx, A.data());
       int32_t p = FieldValue(ctx, B.c_str());
-      ctx->FormName = saved;
+      SetFormName(ctx, saved);
       if (p) return p;
     }
     // Last, B on the current form.

@@ -783,6 +783,29 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
   }
 }
 
+// Texts run under different forms, one after the other or switching with
+// ACTIVE, each read the current table of their own form, also when one form's
+// name comes back at the address another's had.
+TEST_F(TableSlots, EachFormsTextsReadThatFormsCurrentTable) {
+  Use("ORDERS");
+  auto* Second = NewObject<qxforms::TQXForm>(nullptr);
+  Second->SetStoreName("SECOND");
+  std::string text;
+  uint8_t letter = 0;
+  auto run = [&](const char* expression, const char* form) {
+    hosttest::TDialogLog log;
+    return RunMacroText(expression, form, nullptr, letter, text) ? text : std::string("none");
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(run("STR(PRICE, 4, 1)", "TBLFORM"), " 1.5");
+    EXPECT_EQ(run("STR(PRICE, 4, 1)", "SECOND"), "none");
+  }
+  EXPECT_EQ(run("STR(PRICE, 4, 1) + IIF(ACTIVE('SECOND'), TYPE('PRICE'), '?')", "TBLFORM"), " 1.5U");
+  EXPECT_EQ(run("TYPE('PRICE') + IIF(ACTIVE('TBLFORM'), STR(PRICE, 4, 1), '?')", "SECOND"), "U 1.5");
+  Second->Free();
+}
+
 // The engine keeps its look-up of the current table while nothing it depends
 // on changes: every way the program's side changes the current table (another
 // area, an alias, the data set closed or freed, the form renamed) is seen by

@@ -242,6 +242,18 @@ struct TTable::Impl {
           }
         }
       }
+      if (Types[J] == ftString) {
+        // Plain ASCII text straight from the stored bytes.
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        const char* S = Raw.data() + 1 + F.Offset;
+        size_t N;
+        if (F.Type == 'C' && dbase::ReadStoredText(S, F.Size, N)) {
+          if (N == 0) continue;
+          P[0] = 1;
+          std::memcpy(P + 1, S, std::min<size_t>(N, Size[J] - 1));
+          continue;
+        }
+      }
       std::string T = Table.GetFieldText(Raw, Dbf[J]);
       if (T.empty()) continue;
       P[0] = 1;
