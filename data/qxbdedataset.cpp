@@ -334,6 +334,7 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
 
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, int32_t&) {
+  FPostedAsWritten = false;
   return Safe([&] {
     TDataSet* DS = GetDataSet();
     try {
@@ -346,6 +347,8 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       WriteRecord(Record);
       DS->Post();
       if (FCacheMode == 1) ApplyAtOnce();
+      auto* Table = Mode == 0 && FCacheMode == 0 ? dynamic_cast<TTable*>(DS) : nullptr;
+      FPostedAsWritten = Table && Table->PostStoredAsWritten();
     } catch (...) {
       DS->Cancel();
       throw;

@@ -2,6 +2,8 @@
 // driver interface, record at a time (the table and the query share the core).
 #pragma once
 
+#include <utility>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXStatus GetRecord(int16_t Direction, Variant& Record, int16_t Mode, TQXBool16 NoData, TQXStatus& Status) override;
   TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
   TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
+  bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -109,6 +112,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
 
   std::shared_ptr<IQXDBDataSetEvent> FSink;
   bool FBeforeFirst = false, FAfterLast = false;
+  bool FPostedAsWritten = false; // the last PutRecord (PostedAsWritten)
   TQXDataSetDefs FDefs;
   int FCacheMode = 0;
   bool FGenerateSQL = false;

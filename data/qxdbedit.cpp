@@ -324,6 +324,7 @@ void TQXDataset::InternalPost() {
   bool Editing = State() == dsEdit;
   std::unique_ptr<TQXRecordData> Old;
   int32_t Reserved = 0;
+  FPostedAsWritten = false;
   // Cached updates and their update texts read the values from before this
   // change while the driver writes it or later: they are read first.
   if (Editing && (FCacheMode != CacheNone || CachedUpdates())) SecondRecord();
@@ -340,6 +341,10 @@ void TQXDataset::InternalPost() {
         ComputeCalcFieldsOf(Old.get());
       }
       QXCheck(GetDriver()->PutRecord(0, V, Reserved));
+      // Unfiltered and with one record buffer, a record stored as written
+      // needs no reading back (the resync that ends the post keeps it).
+      FPostedAsWritten =
+          FSource && FSource->PostedAsWritten() && BufferCount() == 1 && FFilter.empty() && !RightsFilterActive();
     } catch (...) {
       if (GetDriver()->UnlockRecord(QXFalse) != 0) SetQXErrorInfo(nullptr);
       throw;

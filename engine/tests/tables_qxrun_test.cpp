@@ -513,6 +513,25 @@ TEST_F(TableCommands, ErrorsWithTheirCodesAndTexts) {
 }
 
 // Deletions with every scope, read back from the file.
+// After a REPLACE the record shows what the file holds, in exclusive and in
+// shared use: values stored as written and values the field changes (rounded
+// to its places, cut to its width) alike, also when REPLACE ALL walks on.
+TEST_F(TableCommands, ARecordShowsWhatItsPostStored) {
+  for (const char* use : {"ON", "OFF"}) {
+    SCOPED_TRACE(use);
+    SetUp();
+    EXPECT_EQ(Run(std::string("SET EXCLUSIVE ") + use +
+                  "\nUSE CUST\n"
+                  "REPLACE AMOUNT WITH 2.5\n? AMOUNT\n"
+                  "REPLACE AMOUNT WITH 1.234\n? AMOUNT\n"
+                  "REPLACE AMOUNT WITH 1.235, NAME WITH 'abcdefghijklmnop'\n? AMOUNT, NAME\n"
+                  "REPLACE NAME WITH 'x'\n? NAME + '|'\n"
+                  "REPLACE ALL AMOUNT WITH AMOUNT / 3\nGO TOP\n? AMOUNT\nGO BOTTOM\n? AMOUNT\n"),
+              "2.5\n1.23\n1.24 abcdefghij\nx         |\n0.41\n0.33\n");
+    EXPECT_EQ(Read("CUST.DBF", "AMOUNT"), "0.41\n6.67\n1.75\n33.33\n0.33\n");
+  }
+}
+
 TEST_F(TableCommands, DeleteScopesAsStored) {
   struct Case {
     const char* program;
