@@ -1282,7 +1282,7 @@ TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
 // The element index (from 0) of argument `arg` when it is a number naming an
 // element from 1 to the largest index; false for anything the handlers would
 // report or clamp.
-bool ElementIndex(TEngineContext* ctx, const TInstrCode* code, uint32_t arg, uint32_t& index) {
+inline bool ElementIndex(TEngineContext* ctx, const TInstrCode* code, uint32_t arg, uint32_t& index) {
   double d;
   if (code->nested[arg]) {
     TDirectValue dv;
@@ -1327,10 +1327,15 @@ TFastResult ArraySet(TEngineContext* ctx, TInstrCode* code) {
     if (!v || (t != 'N' && t != 'L' && t != 'I' && t != 'C' && t != 'D')) return kFastNotRun;
   }
   try {
-    if (t == 'D')
+    if (t == 'N') {
+      double d;
+      std::memcpy(&d, v, sizeof d);
+      list->SetNumber(i, d);
+    } else if (t == 'D') {
       list->SetDate(i, static_cast<const char*>(v));
-    else
+    } else {
       list->SetValue(i, t, v);
+    }
   } catch (...) { RaiseError(ctx, kErrBuiltinFault, "ASET"); }
   return kFastDone;
 }
@@ -1351,10 +1356,11 @@ TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
   uint32_t i;
   if (!list || place == v || !ElementIndex(ctx, code, 1, i) || i >= list->Count()) return kFastNotRun;
   TVarStore* st = ctx->VarStore;
-  switch (list->GetType(i)) {
+  const char type = list->GetType(i);
+  switch (type) {
     case 'N':
     case 'I': {
-      double d = list->GetType(i) == 'N' ? list->GetNumber(i) : double(list->GetInteger(i));
+      double d = type == 'N' ? list->GetNumber(i) : double(list->GetInteger(i));
       if (st->values.RawType(uint32_t(v)) == 'N')
         st->values.SetNumber(uint32_t(v), d);
       else
