@@ -557,7 +557,7 @@ void TQXDataset::FetchInto(TQXRecordData* R, int16_t Direction, int16_t Mode) {
 }
 
 TGetResult TQXDataset::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
-  FPostedAsWritten = false;
+  FPostedAsWritten = FPostKept = false;
   TQXRecordData* R = Rec(Buffer);
   IQXDBDataSet* D = GetDriver();
   TQXBool16 Empty = QXTrue;
@@ -802,6 +802,7 @@ void TQXDataset::Resync(TResyncMode Mode) {
       ActiveBuffer() && Rec(ActiveBuffer())->BookmarkFlag == bfCurrent) {
     FLastFetchStatus = 0;
     KeepActiveRecord();
+    FPostKept = true;
     return;
   }
   TDataSet::Resync(Mode);

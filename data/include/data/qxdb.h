@@ -485,6 +485,9 @@ class TQXDataset : public TDataSet {
   // The post just made stored the record as its buffer holds it: the resync
   // that ends it keeps the buffer instead of reading the record back.
   bool FPostedAsWritten = false;
+  // That resync kept the buffer, so the driver still stands on its record
+  // (nothing fetched since): the post need not have the cursor placed again.
+  bool FPostKept = false;
   std::string FFilter;
   int FLastChangeKind = 0;
   int FPendingActiveOrder = -1;
