@@ -73,32 +73,30 @@ bool CopyInto(const std::string& Source, fio::File& Out) {
   return fio::Close(In);
 }
 
-// The keys of File's records that a pack keeps, sorted.
-std::vector<std::string> KeptKeys(const std::string& File) {
+// The keys of File's records, sorted; with Kept only those a pack keeps.
+std::vector<std::string> ListKeys(const std::string& File, bool Kept) {
   TStringList List;
   qxfw::ListStoreNames(File, "*", &List);
   std::vector<std::string> Keys;
   for (int i = 0; i < List.Count(); ++i) {
     const std::string Key = List.Get(i);
-    if (Key.size() >= 2 && Key != std::string(kMultiUserRecord) + "S") Keys.push_back(Key);
+    if (!Kept || (Key.size() >= 2 && Key != std::string(kMultiUserRecord) + "S")) Keys.push_back(Key);
   }
   std::sort(Keys.begin(), Keys.end());
   return Keys;
 }
 
-// Writes every live record of File but the edit marks into the new project
-// file Packed, flushed to disk.
-bool WritePackedCopy(const std::string& File, const std::string& Packed) {
-  if (!qxfw::CreateProjectFile(Packed)) return false;
-  const std::vector<std::string> Keys = KeptKeys(File);
-  for (const std::string& Key : Keys) {
-    TMemoryStream Record;
-    if (!qxfw::ReadStoreStream(File, Key.substr(0, Key.size() - 1), Key.back(), &Record)) return false;
-    if (!qxfw::WriteStoreStream(Packed, Key.substr(0, Key.size() - 1), Key.back(), &Record)) return false;
-  }
+// Makes Packed (a fresh file of its own) a packed copy of File without the
+// edit marks: a copy of the bytes, the marks deleted from the copy, the copy
+// packed by the store library (which replaces it in one rename), flushed.
+bool WritePackedCopy(const std::string& File, fio::File& Out, const std::string& Packed) {
+  if (!CopyInto(File, Out) || !fio::Close(Out)) return false;
+  if (!qxfw::DeleteStoreName(Packed, kMultiUserRecord, 'S')) return false;
+  if (qxfw::LibPackFile(Packed.c_str()) != 1) return false;
   // A key listing cut short by a failed read says nothing: both files are
   // listed again and must agree.
-  if (KeptKeys(File) != Keys || KeptKeys(Packed) != Keys) return false;
+  const std::vector<std::string> Keys = ListKeys(File, true);
+  if (ListKeys(Packed, false) != Keys || ListKeys(File, true) != Keys) return false;
   fio::File Done;
   return fio::Open(Done, Packed, fio::Access::ReadWrite) && fio::Flush(Done) && fio::Close(Done);
 }
@@ -117,11 +115,9 @@ bool PackProject(const std::string& File) {
   std::string Packed;
   bool Done = false;
   try {
-    fio::File Reserved;
-    // A unique name beside the project; the store library makes the file anew.
-    if (Before >= 0 && fio::MakeTemp(ExtractFilePath(File), "pack", Reserved, Packed, File) && fio::Close(Reserved) &&
-        fio::Remove(Packed)) {
-      Done = WritePackedCopy(File, Packed) &&
+    fio::File Out;
+    if (Before >= 0 && fio::MakeTemp(ExtractFilePath(File), "pack", Out, Packed, File)) {
+      Done = WritePackedCopy(File, Out, Packed) &&
              fio::ReplaceFile(ProjectBackupName(File), [&](fio::File& Out) { return CopyInto(File, Out); }) &&
              fio::Rename(Packed, File);
     }
