@@ -91,7 +91,11 @@ std::vector<std::string> ListKeys(const std::string& File, bool Kept) {
 // packed by the store library (which replaces it in one rename), flushed.
 bool WritePackedCopy(const std::string& File, fio::File& Out, const std::string& Packed) {
   if (!CopyInto(File, Out) || !fio::Close(Out)) return false;
-  if (!qxfw::DeleteStoreName(Packed, kMultiUserRecord, 'S')) return false;
+  // The marks go before the pack, so that the packed file holds no gap. Only
+  // when they are there: the delete's commit syncs the whole copy. A look
+  // that fails to see them is caught by the key check below.
+  if (qxfw::StoreNameExists(Packed, kMultiUserRecord, 'S') && !qxfw::DeleteStoreName(Packed, kMultiUserRecord, 'S'))
+    return false;
   if (qxfw::LibPackFile(Packed.c_str()) != 1) return false;
   // A key listing cut short by a failed read says nothing: both files are
   // listed again and must agree.

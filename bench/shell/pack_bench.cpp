@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   const std::string File = (Folder / "BENCH.QXS").string();
   std::filesystem::remove(File);
   if (!qxfw::CreateProjectFile(File)) return 1;
-  const int Records = 1000;
+  const int Records = 999; // and the edit marks: 1,000
   // Every record written at 100 KB, then again at half the size: the
   // first copies leave half the file free.
   for (char Fill : {'a', 'b'})
@@ -56,6 +56,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "writing record %d failed\n", i);
         return 1;
       }
+  // The multi-user edit marks, which the pack drops (the costlier path).
+  {
+    TMemoryStream m;
+    m.WriteBuffer("MAIN V", 6);
+    if (!qxfw::WriteStoreStream(File, qxshell::kMultiUserRecord, 'S', &m)) return 1;
+  }
   const int64_t Before = FileSizeOf(File);
   const std::string Copy = (Folder / "COPY.QXS").string();
   const double CopyTime = Seconds([&] {
