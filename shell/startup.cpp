@@ -150,6 +150,7 @@ bool RunStartUp(const std::vector<std::string>& Args) {
   StartDesignerKit();
   if (!qxhost::EngineLoaded() && !qxhost::LoadEngine()) return false;
   AssignDosParameter();
+  ProcManager().PrepareEmptyCode();
   std::vector<std::string> Plain;
   for (const std::string& A : Args) Plain.push_back(A);
   if (!qxfw::OpenProjectFromCommandLine(Plain)) return false;

@@ -267,6 +267,45 @@ TEST(QXDBManager, InitWithoutServersFailsOnce) {
   InstallTestServers();
 }
 
+// Windows register as client references of the manager and a server; a freed
+// client leaves the list, and a client outliving the manager is no harm.
+TEST(QXDBManager, ClientReferencesFollowTheirClients) {
+  InstallTestServers();
+  TQXDBDatabaseManager* M = GetDefaultDatabaseManager();
+  TQXDBDatabaseServer* S = M->GetDefaultServer();
+  auto* Dialog = NewObject<TComponent>(nullptr);
+  auto* Tools = NewObject<TComponent>(nullptr);
+  M->AddReference(Dialog);
+  M->AddReference(Dialog); // once only
+  M->AddReference(Tools);
+  S->AddReference(Tools);
+  EXPECT_EQ(2, M->ReferenceCount());
+  EXPECT_TRUE(M->IsReferencedBy(Dialog));
+  EXPECT_FALSE(S->IsReferencedBy(Dialog));
+  M->AddReference(nullptr); // counts, lists nothing
+  EXPECT_EQ(3, M->ReferenceCount());
+  EXPECT_EQ(2u, M->Clients().size());
+  M->RemoveReference(nullptr);
+  auto* Stranger = NewObject<TComponent>(nullptr);
+  M->RemoveReference(Stranger); // never added: nothing
+  Stranger->Free();
+  EXPECT_EQ(2, M->ReferenceCount());
+  // Freeing a client drops it from every list it is in.
+  Tools->Free();
+  EXPECT_EQ(1, M->ReferenceCount());
+  EXPECT_EQ(0, S->ReferenceCount());
+  EXPECT_EQ(std::vector<TComponent*>{Dialog}, M->Clients());
+  // A removed client is no longer watched: freeing it changes no count.
+  M->RemoveReference(Dialog);
+  EXPECT_EQ(0, M->ReferenceCount());
+  M->AddReference(Dialog);
+  // The manager goes first; the client freed afterwards finds nobody to tell.
+  FreeDatabaseManagers();
+  Dialog->Free();
+  EXPECT_EQ(0, GetDefaultDatabaseManager()->ReferenceCount());
+  FreeDatabaseManagers();
+}
+
 // A driver failure reaches the caller as the registered class (EAbort, silent) or as EOleException.
 TEST(QXSafeCall, FailuresCrossAsStatus) {
   struct Case {

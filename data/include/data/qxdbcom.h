@@ -58,8 +58,9 @@ void RegisterDatabaseServerClass(const std::string& ServerName, TQXServerFactory
 void UnregisterDatabaseServerClass(const std::string& ServerName);
 
 // The database manager of one computer (only the local one exists): it makes
-// the server drivers and keeps them while it lives.
-class TQXDBDatabaseManager {
+// the server drivers and keeps them while it lives. The windows working on
+// it register as its client references.
+class TQXDBDatabaseManager : public TQXDBClientReferences {
  public:
   TQXDBDatabaseManager() = default;
   ~TQXDBDatabaseManager();

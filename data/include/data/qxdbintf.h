@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "data/qxdbrefs.h"
 #include "rtl/variants.h"
 
 using TQXStatus = int32_t;
@@ -182,8 +183,9 @@ class IQXDBRecordSource {
 };
 
 // A database server driver: made by the factory registered under its name
-// (RegisterDatabaseServerClass) and owned by its database manager.
-class TQXDBDatabaseServer {
+// (RegisterDatabaseServerClass) and owned by its database manager; the
+// windows working on it register as its client references.
+class TQXDBDatabaseServer : public TQXDBClientReferences {
  public:
   virtual ~TQXDBDatabaseServer() = default;
   virtual TQXStatus GetName(std::string& Name) = 0;
