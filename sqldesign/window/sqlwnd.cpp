@@ -120,6 +120,7 @@ void TSQLWND::BuildControls() {
   FSplitter->SetParent(this);
   FSplitter->SetAlign(alTop);
   FSplitter->SetTop(165);
+  FSplitter->SetHeight(3);
   FSplitter->SetMinSize(165);
 
   FPageControl = new TPageControl(this);

@@ -140,6 +140,18 @@ TEST(DesignerWindow, LoadQueryPlacesAWindowPerTableAndRecord) {
   EXPECT_FALSE(First->Highlighted());
 }
 
+TEST(DesignerWindow, AreasStandWhereTheUserExpectsThem) {
+  TWindowFixture F;
+  F.Open();
+  const TRect Draw = F.Wnd->DrawScreen()->BoundsRect(), Pages = F.Wnd->PageControl()->BoundsRect();
+  EXPECT_EQ(Draw.Top, 0);
+  EXPECT_EQ(Draw.Height(), 165);
+  EXPECT_GE(Pages.Top, Draw.Bottom);
+  EXPECT_GE(Pages.Height(), 200) << Pages.Top << " " << Pages.Bottom;
+  EXPECT_LE(Pages.Right, F.Wnd->OKButton()->Parent()->Left());
+  EXPECT_GT(F.Wnd->OKButton()->Parent()->Width(), 0);
+}
+
 TEST(DesignerWindow, DroppingATitlePanelOnAnEmptyStatementSelectsItsFields) {
   TWindowFixture F;
   F.Open();
