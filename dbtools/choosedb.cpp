@@ -21,6 +21,10 @@ void ListRows(const qxfw::TAddMessageRow& add) {
   add(8, "capOK", "OK");
   add(51, "capDataBase", "DataBase");
   add(55, "capCancel", "Cancel");
+  add(100, "capNew", "New");
+  add(101, "capChoose", "Choose");
+  add(102, "capTableRelation", "Table Relation");
+  add(103, "capTableTransaction", "Table Transction");
   add(300, "capChooseDatabase", "Choose a Database...");
 }
 

@@ -735,7 +735,12 @@ const TQxCustomDbGrid::TCacheEntry* TQxCustomDbGrid::CacheEntry(int ACol, int AR
   return &FCache[size_t(ARow) * FCacheCols + ACol];
 }
 
-bool TQxCustomDbGrid::PaintingPasses(TQXField* Component) { return Component->PaintingPasses(); }
+// While a fill holds its data set current and nothing has changed the work areas since (an
+// expression may select another), a column of that data set runs its expression as it stands.
+bool TQxCustomDbGrid::PaintingPasses(TQXField* Component) {
+  const bool held = FHeldDataSet && Component->Dataset() == FHeldDataSet && *WorkAreaVersion() == FHeldVersion;
+  return Component->PaintingPasses(held);
+}
 
 void TQxCustomDbGrid::FillCacheEntry(TCacheEntry& E, TQxColumn* Column, bool WithExp, bool CurrentRowOnly) {
   TQXField* comp = Column->Component();
@@ -770,6 +775,13 @@ void TQxCustomDbGrid::FillCacheEntry(TCacheEntry& E, TQxColumn* Column, bool Wit
   }
 }
 
+bool TQxCustomDbGrid::AnyPaintingOn(TQXDataset* DataSet) const {
+  for (int i = 0; FColumns && i < FColumns->Count(); ++i)
+    if (TQXField* comp = FColumns->Items(i)->Component())
+      if (comp->Dataset() == DataSet && !comp->Painting()->GetSource().empty()) return true;
+  return false;
+}
+
 void TQxCustomDbGrid::RefreshCells() {
   if (ComponentState().Contains(csLoading) || FRefreshing || FDestroying || FPaintSuppressed || !FFirstPaint) return;
   TCustomForm* form = GetParentForm(this);
@@ -782,7 +794,14 @@ void TQxCustomDbGrid::RefreshCells() {
   const int saved = FDataLink->ActiveRecord();
   std::vector<TQXDataset*> disabled;
   bool relations = false;
+  // The data set is made current once for the fill's Painting expressions, not once per cell;
+  // the one current before comes back at the end (as after each run of an expression).
+  TQXDataset* before = nullptr;
   auto finish = [&] {
+    if (FHeldDataSet) {
+      FHeldDataSet = nullptr;
+      if (before) before->MakeCurrent();
+    }
     FDataLink->SetActiveRecord(saved);
     if (relations && ds) {
       ds->SyncDetails();
@@ -791,6 +810,11 @@ void TQxCustomDbGrid::RefreshCells() {
     FRefreshing = false;
   };
   try {
+    if (ds && qxhost::EngineStarted() && AnyPaintingOn(ds)) {
+      before = ds->MakeCurrent();
+      FHeldDataSet = ds;
+      FHeldVersion = *WorkAreaVersion();
+    }
     EnsureCache();
     ++FCacheFills;
     const int records = FDataLink->RecordCount();

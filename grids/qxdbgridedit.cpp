@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "forms/qxcombo.h"
+#include "forms/qxhtkey.h"
 #include "grids/qxdbgrid.h"
 #include "grids/qxlookup.h"
 #include "grids/qxlookuplist.h"
@@ -300,6 +301,17 @@ void TQxCustomDbGrid::MoveToColumn(int ACol) {
   if (!FOptions.Contains(dgAlwaysShowEditor)) CloseEditor();
   SetCol(ACol);
   ColEnter();
+  ChooseColumnIme();
+}
+
+// On Linux the desktop's input method serves every window: the choice is kept for the column
+// (and read by the grid's editors), there is no per-window switch to make.
+void TQxCustomDbGrid::ChooseColumnIme() {
+  TQxColumn* c = FColumns ? FColumns->Items(Col() - FIndicatorOffset) : nullptr;
+  TQXField* comp = c ? c->Component() : nullptr;
+  TField* f = c ? c->StoredField() : nullptr;
+  const bool takes = comp && comp->CE() && f && f->CanModify() && !c->ReadOnly();
+  FImeName = takes ? qxforms::ImeManager().ImeForEntry(true) : std::string();
 }
 
 void TQxCustomDbGrid::SetCol(int Value) {
@@ -859,6 +871,7 @@ void TQxCustomDbGrid::UpdateData() {
 void TQxCustomDbGrid::DoEnter() {
   TQxCustomGrid::DoEnter();
   if (FInExit || ComponentState().Contains(csDesigning)) return;
+  ChooseColumnIme();
   if (!FInit->GetSource().empty() && qxhost::EngineStarted()) FInit->Execute();
 }
 
@@ -893,6 +906,7 @@ void TQxCustomDbGrid::DoExit() {
   if (!FStayInCell)
     if (auto* trigger = dynamic_cast<Ttrigger*>(InplaceEditor()))
       if (dynamic_cast<TQXLookupList*>(trigger->Editor())) trigger->Perform(CM_EXIT, 0, 0);
+  FImeName.clear();
   TQxCustomGrid::DoExit();
 }
 

@@ -693,9 +693,12 @@ bool TQXField::RunRule(TQXMacroObject* Macro) {
   return true;
 }
 
-bool TQXField::PaintingPasses() {
+bool TQXField::PaintingPasses(bool DataSetCurrent) {
   if (FPainting->GetSource().empty()) return true;
-  if (!RunRule(FPainting)) return true;
+  if (DataSetCurrent && qxhost::EngineStarted())
+    FPainting->Execute();
+  else if (!RunRule(FPainting))
+    return true;
   return FPainting->ResultType == 'L' && FPainting->ResultText == "T";
 }
 

@@ -92,6 +92,10 @@ TQXNewQueryBuilder::TQXNewQueryBuilder(TQXNavigator* Navigator, TQXDataset* Data
   Grid->OnSelectCell = TSelectCellEvent::Bind<&TQXNewQueryBuilder::GridSelectCell>(this);
   Grid->OnKeyPress = TKeyPressEvent::Bind<&TQXNewQueryBuilder::GridKeyPress>(this);
   Grid->OnRowMoved = TMovedEvent::Bind<&TQXNewQueryBuilder::GridRowMoved>(this);
+  Grid->OnKeyDown = TKeyEvent::Bind<&TQXNewQueryBuilder::GridKeyDown>(this);
+  Grid->OnTopLeftChanged = TNotifyEvent::Bind<&TQXNewQueryBuilder::GridTopLeftChanged>(this);
+  Grid->OnDragOver = TDragOverEvent::Bind<&TQXNewQueryBuilder::GridDragOver>(this);
+  Grid->OnDragDrop = TDragDropEvent::Bind<&TQXNewQueryBuilder::GridDragDrop>(this);
   auto button = [this](const char* Name, TNotifyEvent Click) {
     auto* b = new TBitBtn(this);
     b->SetName(Name);
@@ -674,15 +678,25 @@ void TQXNewQueryBuilder::ShowInputBox(int ACol, int ARow, const std::vector<std:
   int at = 0;
   for (int i = 0; i < int(Items.size()); ++i)
     if (Items[size_t(i)] == Current) at = i;
-  const TRect r = Grid->CellRect(ACol, ARow);
-  InputBox->SetBounds(Grid->Left() + r.Left + 2, Grid->Top() + r.Top + 2, Grid->ColWidths(ACol), r.Height());
   FInputCol = ACol;
   FInputRow = ARow;
   InputBox->SetItemIndex(at);
-  InputBox->SetVisible(true);
+  PlaceInputBox();
   InputBox->BringToFront();
   if (InputBox->CanFocus()) InputBox->SetFocus();
   InputBoxChange(InputBox);
+}
+
+// The input box over its cell; while the cell is scrolled out of view the box is hidden.
+void TQXNewQueryBuilder::PlaceInputBox() {
+  if (FInputCol < 0) return;
+  const TRect r = Grid->CellRect(FInputCol, FInputRow);
+  if (r.Width() <= 0 || r.Height() <= 0) {
+    InputBox->SetVisible(false);
+    return;
+  }
+  InputBox->SetBounds(Grid->Left() + r.Left + 2, Grid->Top() + r.Top + 2, Grid->ColWidths(FInputCol), r.Height());
+  InputBox->SetVisible(true);
 }
 
 void TQXNewQueryBuilder::HideInputBox() {
@@ -768,6 +782,89 @@ void TQXNewQueryBuilder::GridRowMoved(TObject*, int FromIndex, int ToIndex) {
     const TRowDesc& x = FRows[size_t(r - 1)];
     FFieldList->Put(r - 1, x.Expression + ':' + std::string(1, x.Mode ? x.Mode : '1'));
   }
+  ShowConnectors(false);
+}
+
+bool TQXNewQueryBuilder::CanSelectCell(int ACol, int ARow) const {
+  if (ARow < 1 || ARow > int(FRows.size()) || ACol < 1 || ACol > 4) return false;
+  return ACol != 4 || FRows[size_t(ARow - 1)].Mode == '3';
+}
+
+void TQXNewQueryBuilder::MoveToCell(int ACol, int ARow) { Grid->SetSelection(TGridRect{ACol, ARow, ACol, ARow}); }
+
+// Keys while no cell is edited: the key is used up when a cell to go to is found, else the
+// grid moves as it would.
+void TQXNewQueryBuilder::GridKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+  if (Grid->EditorMode() || InputBox->Visible() || FRows.empty()) return;
+  const int n = int(FRows.size()), col = Grid->Col(), row = Grid->Row();
+  const bool ctrl = Shift.Contains(ssCtrl);
+  // The first row from From towards To (both included) whose cell in column col may be selected.
+  auto find = [&](int From, int To) {
+    const int step = From <= To ? 1 : -1;
+    for (int r = From;; r += step) {
+      if (CanSelectCell(col, r)) return r;
+      if (r == To) return -1;
+    }
+  };
+  const int page = std::max(1, Grid->VisibleRowCount());
+  const int firstVisible = std::max(1, Grid->TopRow()), lastVisible = std::min(n, Grid->TopRow() + page - 1);
+  int toCol = col, toRow = -1;
+  bool toTop = false;
+  switch (Key) {
+    case VK_END:
+      toRow = ctrl ? n : row;
+      toCol = CanSelectCell(4, toRow) ? 4 : 3;
+      break;
+    case VK_UP:
+      if (row > 1) toRow = ctrl ? find(1, row - 1) : find(row - 1, 1);
+      break;
+    case VK_DOWN:
+      if (row < n) toRow = ctrl ? find(n, row + 1) : find(row + 1, n);
+      break;
+    case VK_PRIOR:
+      if (row > 1) toRow = find(ctrl ? std::min(firstVisible, row - 1) : std::max(1, row - page), row - 1);
+      toTop = true;
+      break;
+    case VK_NEXT:
+      if (row < n) toRow = find(ctrl ? std::max(lastVisible, row + 1) : std::min(n, row + page), row + 1);
+      toTop = true;
+      break;
+    default: return;
+  }
+  if (toRow < 1 || !CanSelectCell(toCol, toRow)) return;
+  Key = 0;
+  MoveToCell(toCol, toRow);
+  if (toTop) Grid->SetTopRow(std::max(1, std::min(toRow, n + 1 - page)));
+}
+
+// Scrolling carries an open input box along with its cell.
+void TQXNewQueryBuilder::GridTopLeftChanged(TObject*) { PlaceInputBox(); }
+
+bool TQXNewQueryBuilder::IsDropCell(int ACol, int ARow) const {
+  if (ARow < 1 || ARow > int(FRows.size())) return false;
+  const TRowDesc& d = FRows[size_t(ARow - 1)];
+  return d.Mode && (ACol == 3 || (ACol == 4 && d.Mode == '3' && d.Letter != 'L'));
+}
+
+// Texts are dragged in from another string grid (the phrase box's among them): over a value
+// cell of a data row, which becomes the current cell.
+void TQXNewQueryBuilder::GridDragOver(TObject*, TObject* Source, int X, int Y, TDragState, bool& Accept) {
+  auto* source = dynamic_cast<TStringGrid*>(Source);
+  int c = -1, r = -1;
+  Grid->MouseToCell(X, Y, c, r);
+  Accept = source && source != Grid && IsDropCell(c, r);
+  if (Accept && (Grid->Col() != c || Grid->Row() != r)) MoveToCell(c, r);
+}
+
+void TQXNewQueryBuilder::GridDragDrop(TObject*, TObject* Source, int X, int Y) {
+  auto* source = dynamic_cast<TStringGrid*>(Source);
+  int c = -1, r = -1;
+  Grid->MouseToCell(X, Y, c, r);
+  if (!source || source == Grid || !IsDropCell(c, r)) return;
+  HideInputBox();
+  Grid->SetEditorMode(false);
+  Grid->SetCells(c, r, source->Cells(source->Col(), source->Row()));
+  CopyConnectors();
   ShowConnectors(false);
 }
 

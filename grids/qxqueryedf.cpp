@@ -199,6 +199,10 @@ TQXQueryEdfForm::TQXQueryEdfForm(TQXDataset* DataSet, TStrings* FieldList)
   FilterListGrid->SetOptions(o);
   FilterListGrid->OnSelectCell = TSelectCellEvent::Bind<&TQXQueryEdfForm::FilterListGridSelectCell>(this);
   FilterListGrid->OnKeyDown = TKeyEvent::Bind<&TQXQueryEdfForm::FilterListGridKeyDown>(this);
+  FilterListGrid->OnDblClick = TNotifyEvent::Bind<&TQXQueryEdfForm::FilterListGridDblClick>(this);
+  FilterListGrid->OnEnter = TNotifyEvent::Bind<&TQXQueryEdfForm::FilterListGridEnter>(this);
+  FilterListGrid->OnExit = TNotifyEvent::Bind<&TQXQueryEdfForm::FilterListGridExit>(this);
+  FilterListGrid->OnTopLeftChanged = TNotifyEvent::Bind<&TQXQueryEdfForm::FilterListGridTopLeftChanged>(this);
   AddButton = NewSpeed(this, "AddButton", ">", TNotifyEvent::Bind<&TQXQueryEdfForm::AddButtonClick>(this));
   AddAllButton = NewSpeed(this, "AddAllButton", ">>", TNotifyEvent::Bind<&TQXQueryEdfForm::AddAllButtonClick>(this));
   RemoveButton = NewSpeed(this, "RemoveButton", "<", TNotifyEvent::Bind<&TQXQueryEdfForm::RemoveButtonClick>(this));
@@ -294,18 +298,17 @@ void TQXQueryEdfForm::CycleMode(int Row) {
   ModeButton->SetCaption(ModeOperator(digit, code));
 }
 
-void TQXQueryEdfForm::PlaceModeButton() {
-  if (FilterListGrid->Col() != 1 || FSelectedRows == 0) {
+void TQXQueryEdfForm::PlaceModeButton(int Row) {
+  const TRect r = FilterListGrid->CellRect(1, Row);
+  if (FSelectedRows == 0 || r.Height() <= 2 || r.Width() <= 0) {
     ModeButton->SetVisible(false);
     return;
   }
-  const TRect r = FilterListGrid->CellRect(1, FilterListGrid->Row());
   const int side = r.Height() - 2;
   ModeButton->SetParent(FilterListGrid);
   ModeButton->SetBounds(r.Right - side - 1, r.Top + 1, side, side);
-  const int row = FilterListGrid->Row();
-  const int code = TypeCodeOf(FDataSet, FilterListGrid->Cells(0, row));
-  ModeButton->SetCaption(ModeOperator(ModeNameToChar(FilterListGrid->Cells(1, row), code), code));
+  const int code = TypeCodeOf(FDataSet, FilterListGrid->Cells(0, Row));
+  ModeButton->SetCaption(ModeOperator(ModeNameToChar(FilterListGrid->Cells(1, Row), code), code));
   ModeButton->SetVisible(true);
 }
 
@@ -344,13 +347,7 @@ void TQXQueryEdfForm::FilterListGridSelectCell(TObject*, int ACol, int ARow, boo
   if (ACol == 1) {
     o >> goEditing;
     FilterListGrid->SetOptions(o);
-    const TRect r = FilterListGrid->CellRect(1, ARow);
-    const int side = r.Height() - 2;
-    ModeButton->SetParent(FilterListGrid);
-    ModeButton->SetBounds(r.Right - side - 1, r.Top + 1, side, side);
-    const int code = TypeCodeOf(FDataSet, FilterListGrid->Cells(0, ARow));
-    ModeButton->SetCaption(ModeOperator(ModeNameToChar(FilterListGrid->Cells(1, ARow), code), code));
-    ModeButton->SetVisible(true);
+    PlaceModeButton(ARow);
   } else {
     FCellText = FilterListGrid->Cells(ACol, ARow);
     ModeButton->SetVisible(false);
@@ -380,6 +377,32 @@ void TQXQueryEdfForm::FilterListGridKeyDown(TObject*, uint16_t& Key, TShiftState
     StartBlink(NavMsg(kNavQueryFormatError));
     Key = 0;
   }
+}
+
+void TQXQueryEdfForm::FilterListGridDblClick(TObject*) {
+  if (FilterListGrid->EditorMode()) return;
+  uint16_t key = VK_RETURN;
+  FilterListGridKeyDown(FilterListGrid, key, {});
+}
+
+// Entering the grid selects its current cell again (the mode button comes back on column 1).
+void TQXQueryEdfForm::FilterListGridEnter(TObject*) {
+  bool can = true;
+  FilterListGridSelectCell(FilterListGrid, FilterListGrid->Col(), FilterListGrid->Row(), can);
+}
+
+// Leaving it hides the mode button; an expression cell that fails the check keeps the focus.
+void TQXQueryEdfForm::FilterListGridExit(TObject*) {
+  ModeButton->SetVisible(false);
+  const int row = FilterListGrid->Row();
+  if (FilterListGrid->Col() == 0 && row >= 1 && row <= FSelectedRows && !CheckCell(0, row) &&
+      FilterListGrid->CanFocus())
+    FilterListGrid->SetFocus();
+}
+
+void TQXQueryEdfForm::FilterListGridTopLeftChanged(TObject*) {
+  if (FilterListGrid->Col() == 1 && (ModeButton->Visible() || FilterListGrid->Focused()))
+    PlaceModeButton(FilterListGrid->Row());
 }
 
 void TQXQueryEdfForm::AddButtonClick(TObject*) {

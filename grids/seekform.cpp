@@ -90,7 +90,26 @@ TSeekBuilder::TSeekBuilder(TQXDataset* DataSet, TStrings* LocateFields, TFont* F
   Resize();
 }
 
-TSeekBuilder::~TSeekBuilder() = default;
+TSeekBuilder::~TSeekBuilder() { EnableLinkedControls(); }
+
+void TSeekBuilder::DoShow() {
+  if (!FControlsDisabled && FDataSet) {
+    FDataSet->DisableControls();
+    FControlsDisabled = true;
+  }
+  TForm::DoShow();
+}
+
+void TSeekBuilder::DoHide() {
+  EnableLinkedControls();
+  TForm::DoHide();
+}
+
+void TSeekBuilder::EnableLinkedControls() {
+  if (!FControlsDisabled) return;
+  FControlsDisabled = false;
+  FDataSet->EnableControls();
+}
 
 bool TSeekBuilder::SQLBased() const {
   TQXBool16 b = 0;

@@ -78,15 +78,40 @@ std::string ValueText(TObject* Obj, PPropInfo P) {
 void WriteDefinedData(TPersistent* Obj, TMemoryStream& Data) {
   Data.Clear();
   TWriter w(&Data, kWriterBuffer);
-  Obj->DefineProperties(&w);
+  // A string list's lines are its own data, which the writer writes with its properties (it
+  // publishes none): defining its properties alone would leave them out.
+  if (dynamic_cast<TStrings*>(Obj))
+    w.WriteProperties(Obj);
+  else
+    Obj->DefineProperties(&w);
   w.WriteListEnd();
 }
 
+// Each entry is read by the part of its name after the last '.': data written under the
+// owner's property path ("Lines.Strings", "Picture.Data") applies as well as plain names. The
+// entry is handed to the object under that name, for its defined properties to read; one the
+// object does not define is passed over.
 void ReadDefinedData(TPersistent* Obj, TMemoryStream& Data) {
   if (Data.Size() == 0) return;
   Data.SetPosition(0);
   TReader r(&Data, kWriterBuffer);
-  while (!r.EndOfList()) r.ReadProperty(Obj);
+  while (!r.EndOfList()) {
+    std::string name = r.ReadStr();
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
+    const int64_t from = r.Position();
+    r.SkipValue();
+    const int64_t to = r.Position();
+    TMemoryStream entry;
+    {
+      TWriter w(&entry, kWriterBuffer);
+      w.WriteStr(name);
+    }
+    entry.Write(static_cast<const char*>(Data.Memory()) + from, int32_t(to - from));
+    entry.SetPosition(0);
+    TReader er(&entry, kWriterBuffer);
+    er.OnError = [](TReader*, const std::string&, bool& Handled) { Handled = true; };
+    er.ReadProperty(Obj);
+  }
   r.ReadListEnd();
 }
 

@@ -11,8 +11,6 @@ namespace {
 const char* const kJoinKeywords =
     "join,inner join,left join,left outer join,right join,right outer join,full join,full outer join,cross join,";
 
-bool SameName(const std::string& a, const std::string& b) { return TrimText(a) == TrimText(b); }
-
 bool ListHolds(const std::vector<std::string>& list, const std::string& name) {
   return std::any_of(list.begin(), list.end(), [&](const std::string& s) { return SameText(s, name); });
 }
@@ -197,11 +195,18 @@ std::string TSQLJoinedList::GetSQLText() {
 }
 
 bool TSQLJoinedList::ChainJoins() {
-  auto shares = [](TSQLJoinedTable* a, TSQLJoinedTable* b) {
-    return SameName(a->GetLeftTableName(), b->GetLeftTableName()) ||
-           SameName(a->GetLeftTableName(), b->GetRightTableName()) ||
-           SameName(a->GetRightTableName(), b->GetLeftTableName()) ||
-           SameName(a->GetRightTableName(), b->GetRightTableName());
+  // A side is its table reference: the name and the alias (the name when it has
+  // none), so that a table joined twice under two aliases is two references.
+  auto ref = [](TSQLJoinedTable* j, bool left) {
+    std::string name = TrimText(left ? j->GetLeftTableName() : j->GetRightTableName());
+    std::string alias = TrimText(left ? j->GetLeftAlias() : j->GetRightAlias());
+    return name + " " + (alias.empty() ? name : alias);
+  };
+  auto same = [&](TSQLJoinedTable* a, bool aLeft, TSQLJoinedTable* b, bool bLeft) {
+    return ref(a, aLeft) == ref(b, bLeft);
+  };
+  auto shares = [&](TSQLJoinedTable* a, TSQLJoinedTable* b) {
+    return same(a, true, b, true) || same(a, true, b, false) || same(a, false, b, true) || same(a, false, b, false);
   };
   int n = Count();
   if (n < 2) return true;
@@ -216,14 +221,14 @@ bool TSQLJoinedList::ChainJoins() {
   for (int p = n - 1; p >= 1; --p) {
     TSQLJoinedTable* P = Get(p);
     TSQLJoinedTable* Q = Get(p - 1);
-    if (SameName(P->GetLeftTableName(), Q->GetLeftTableName())) {
+    if (same(P, true, Q, true)) {
       Q->SwapSides();
-    } else if (SameName(P->GetRightTableName(), Q->GetRightTableName())) {
+    } else if (same(P, false, Q, false)) {
       P->SwapSides();
-    } else if (SameName(P->GetRightTableName(), Q->GetLeftTableName())) {
+    } else if (same(P, false, Q, true)) {
       P->SwapSides();
       Q->SwapSides();
-    } else if (!SameName(P->GetLeftTableName(), Q->GetRightTableName())) {
+    } else if (!same(P, true, Q, false)) {
       return false;
     }
   }

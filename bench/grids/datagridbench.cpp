@@ -216,6 +216,16 @@ void Measure(const char* What, QApplication& App, TSet* GridSet, TSet* FloorSet,
     const double alone = Milli(Clock::now() - s) / 10;
     std::printf("  %-22s fill %8.2f ms | 450 expressions %8.2f ms | ratio %.2f (bound 1.3)\n", "painting", fill, alone,
                 fill / alone);
+    // The fill makes its data set current once, not once per cell: the same expressions run
+    // alone that way show what the fill itself adds (reading the texts, moving between rows).
+    TQXDataset* before = GridSet->MakeCurrent();
+    s = Clock::now();
+    for (int i = 0; i < 10; ++i)
+      for (int n = 0; n < kRows * kCols; ++n) painting.Execute();
+    const double held = Milli(Clock::now() - s) / 10;
+    if (before) before->MakeCurrent();
+    std::printf("  %-22s fill %8.2f ms | 450 expressions, data set current once %8.2f ms | ratio %.2f\n", "", fill,
+                held, fill / held);
   }
   grid->Free();
   link.SetDataSource(nullptr);

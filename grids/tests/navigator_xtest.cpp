@@ -5,7 +5,6 @@
 // builder narrows the query's records. dbfread reads the file afterwards.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <thread>
 
 #include "gridstest.h"
@@ -18,15 +17,6 @@ namespace {
 void ClickButton(qx::test::XSession& x, const std::string& Win, int I, int Top = 10) {
   x.Xdo({"mousemove", "--window", Win, std::to_string(10 + 27 * I + 14), std::to_string(Top + 12)});
   x.Xdo({"click", "1"});
-}
-
-std::pair<int, int> Size(qx::test::XSession& x, const std::string& Win) {
-  const std::string g = x.Xdo({"getwindowgeometry", "--shell", Win});
-  auto value = [&](const char* Key) {
-    const size_t p = g.find(Key);
-    return p == std::string::npos ? 0 : std::atoi(g.c_str() + p + std::strlen(Key));
-  };
-  return {value("WIDTH="), value("HEIGHT=")};
 }
 
 TEST(NavigatorWindow, MouseDrivesTheTableThroughTheNavigatorAndItsForms) {
@@ -154,8 +144,7 @@ end
     x.Xdo({"type", "--delay", "30", "BC"});
     x.Xdo({"key", "Return"});
     x.Screenshot("grids_filterbuilder.png");
-    auto [w, h] = Size(x, query);
-    (void)h;
+    const int w = x.WindowGeometry(query).Width;
     x.Xdo({"mousemove", "--window", query, std::to_string(w - 20), "40"});
     x.Xdo({"click", "1"});
     const bool closed = x.WaitForNoWindow("^New Query Builder$", std::chrono::seconds(5));

@@ -11,11 +11,13 @@
 #include "grids/qxtrigger.h"
 #include "host/qxmacobj.h"
 #include "host/qxmethods.h"
+#include "forms/qxhtkey.h"
 #include "forms/qxmemo.h"
 #include "itemstable.h"
 #include "ui/timer.h"
 #include "qxfw/qxlistbox.h"
 #include "qxfw/qxmsgman.h"
+#include "qxfw/qxprjoptions.h"
 #include "rtl/filer.h"
 #include "rtl/formtext.h"
 #include "ui/messages.h"
@@ -261,6 +263,45 @@ TEST(DataGridEditing, TypedTextReachesTheFieldOnTabAndDownPostsIt) {
   EXPECT_EQ(t.Code(), ItemCode(2));
   EXPECT_EQ(gridstest::ReadWithDbfread(t.Dbf(), "NAME"), "'typed'");
   EXPECT_EQ(t.Cell(2, 1), "typed");
+}
+
+// A column whose component has CE on takes the input method the manager chooses (here the
+// project's default among the installed ones) while it is current; any other column, a column
+// over a read-only field and a grid without the focus take none.
+TEST(DataGridEditing, ColumnsWithCETakeTheInputMethod) {
+  TItemsGrid t(3);
+  TQXGrid* g = t.Grid;
+  t.Fields[1]->SetCE(true); // NAME
+  t.Fields[2]->SetCE(true); // QTY, read-only below
+  t.Table->FieldByName("QTY")->SetReadOnly(true);
+  Screen->Imes()->Clear();
+  Screen->Imes()->Add("ibus");
+  Screen->Imes()->Add("fcitx");
+  qxfw::TPrjOptionsMan* options = qxfw::GetProjectOptions();
+  const std::string savedDefault = options->DefaultIme;
+  options->DefaultIme = "fcitx";
+  FocusGrid(t);
+  struct Step {
+    int col;
+    const char* ime;
+  } steps[] = {{2, "fcitx"}, {1, ""}, {2, "fcitx"}, {3, ""}, {4, ""}, {2, "fcitx"}};
+  for (const Step& s : steps) {
+    g->MoveToColumn(s.col);
+    EXPECT_EQ(g->ImeName(), s.ime) << "column " << s.col;
+  }
+  auto* other = new TEdit(t.Form);
+  other->SetParent(t.Form);
+  other->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(g->ImeName(), "");
+  FocusGrid(t);
+  EXPECT_EQ(g->ImeName(), "fcitx"); // the current column entered again
+  options->DefaultIme = "ibus-missing";
+  g->MoveToColumn(1);
+  g->MoveToColumn(2);
+  EXPECT_EQ(g->ImeName(), "ibus"); // a default not installed: the first installed one
+  options->DefaultIme = savedDefault;
+  Screen->Imes()->Clear();
 }
 
 TEST(DataGridEditing, EscapeCancelsTheEdit) {
@@ -542,6 +583,32 @@ TEST(DataGridForm, FormviewDrawsTheGridAndPrintsItsCells) {
   for (const char* line : {"Grid1 RecNo=1 Col=NAME", "Grid1[1] |C0001 |name 1 |  1.50",
                            "Grid1[4] |C0004 |name 4 |  6.00", "Grid1 Totals=[Total] | | | 15.00"})
     EXPECT_NE(out.find(line), std::string::npos) << line << " in\n" << out;
+}
+
+// A fill runs its Painting expressions with the grid's table current (made so once for the
+// whole fill): a field named without its alias is the grid's, row by row, even while another
+// table of the form is current; that table is current again afterwards.
+TEST(DataGridCells, PaintingRunsWithTheGridsTableCurrent) {
+  gridstest::RequireEngine();
+  TItemsGrid t(5);
+  auto* other = new TQXTable(t.Form);
+  other->SetName("OTHER");
+  other->SetDatabaseName(t.Scratch.Path());
+  other->SetTableName("ITEMS");
+  other->Open();
+  other->Last(); // QTY 7.5: every row would pass if this table answered
+  other->MakeCurrent();
+  ASSERT_EQ(t.Form->GetCurrentDataset(), other);
+  qxhost::TQXMacroObject painting(nullptr);
+  painting.SetSource("QTY > 4");
+  for (int c : {1, 2}) t.Fields[size_t(c)]->SetPainting(&painting);
+  t.Grid->RefreshCells();
+  for (int r = 1; r <= 5; ++r) {
+    const int shown = 1.5 * r > 4 ? 1 : 0; // QTY is 1.5 times the record number
+    EXPECT_EQ(t.Grid->CacheEntry(2, r)->Show, shown) << r;
+    EXPECT_EQ(t.Grid->CacheEntry(3, r)->Show, shown) << r;
+  }
+  EXPECT_EQ(t.Form->GetCurrentDataset(), other);
 }
 
 TEST(GridColumns, DefaultsAssignedValuesAndTheFieldsTheyFollow) {

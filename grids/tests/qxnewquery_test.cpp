@@ -503,3 +503,206 @@ TEST(NavigatorEditors, ADataSetAssignedInTheDesignerRefillsTheCaptionLists) {
   EXPECT_EQ(n->Width(), n->ButtonWidth() + 10);
   t.Form->SetDesigning(false);
 }
+
+// Keys on the grid while no cell is edited: End, Up and Down to the nearest row whose cell in
+// the current column may be selected, the page keys a page away scrolled to the top, and the
+// Ctrl forms from the first and last (visible) rows. Odd rows are ranges (column 4 selectable).
+TEST(FilterBuilder, PageAndCtrlKeysGoToTheRowsThatMayBeSelected) {
+  TNavItems t;
+  std::string fields;
+  for (int i = 0; i < 16; ++i) fields += i % 2 == 0 ? "PRICE:3\n" : "CODE:1\n";
+  auto* n = NewNavigator(t, fields);
+  TBuilder b(n, t.Table);
+  b->Show();
+  Application->ProcessMessages();
+  TStringGrid* g = b->Grid;
+  const int rows = 16, page = g->VisibleRowCount();
+  ASSERT_GT(page, 2);
+  ASSERT_LT(page + 2, rows);
+  auto at = [&] { return std::to_string(g->Col()) + "," + std::to_string(g->Row()); };
+  auto cell = [](int C, int R) { return std::to_string(C) + "," + std::to_string(R); };
+  struct Case {
+    const char* what;
+    int col, row;
+    uint16_t key;
+    TShiftState shift;
+    std::string to;
+  } cases[] = {
+      {"Down", 3, 1, VK_DOWN, {}, cell(3, 2)},
+      {"Down skips a row without an end value", 4, 1, VK_DOWN, {}, cell(4, 3)},
+      {"Up skips it too", 4, 5, VK_UP, {}, cell(4, 3)},
+      {"End on a range row", 3, 3, VK_END, {}, cell(4, 3)},
+      {"End on another row", 2, 2, VK_END, {}, cell(3, 2)},
+      {"Ctrl+End: the last row, column 3 when 4 may not be selected", 1, 1, VK_END, {ssCtrl}, cell(3, rows)},
+      {"Ctrl+Up from the first row", 4, 9, VK_UP, {ssCtrl}, cell(4, 1)},
+      {"Ctrl+Down from the last row back", 4, 1, VK_DOWN, {ssCtrl}, cell(4, rows - 1)},
+      {"Page Down", 3, 1, VK_NEXT, {}, cell(3, 1 + page)},
+      {"Page Down finds a range row back towards the current one",
+       4,
+       1,
+       VK_NEXT,
+       {},
+       cell(4, page % 2 == 0 ? 1 + page : page)},
+      {"Page Up", 3, rows, VK_PRIOR, {}, cell(3, rows - page)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g->SetTopRow(1);
+    g->SetSelection(TGridRect{c.col, c.row, c.col, c.row});
+    ASSERT_EQ(at(), cell(c.col, c.row));
+    qx::test::PressKey(g, c.key, c.shift);
+    EXPECT_EQ(at(), c.to);
+    if (c.key == VK_NEXT || c.key == VK_PRIOR) EXPECT_EQ(g->TopRow(), std::min(g->Row(), rows + 1 - page));
+  }
+  // Ctrl with the page keys: from the first and the last visible row.
+  g->SetTopRow(5);
+  g->SetSelection(TGridRect{3, 9, 3, 9});
+  const int firstVisible = g->TopRow();
+  ASSERT_LT(firstVisible, 9);
+  qx::test::PressKey(g, VK_PRIOR, {ssCtrl});
+  EXPECT_EQ(at(), cell(3, firstVisible));
+  g->SetSelection(TGridRect{3, 6, 3, 6});
+  const int lastVisible = g->TopRow() + g->VisibleRowCount() - 1;
+  qx::test::PressKey(g, VK_NEXT, {ssCtrl});
+  EXPECT_EQ(at(), cell(3, lastVisible));
+  // At the last row Down finds nothing and leaves the move to the grid.
+  g->SetSelection(TGridRect{3, rows, 3, rows});
+  qx::test::PressKey(g, VK_DOWN);
+  EXPECT_EQ(at(), cell(3, rows));
+}
+
+// The input box opened over a Condition cell moves with it when the grid scrolls and hides
+// while the cell is out of view.
+TEST(FilterBuilder, TheInputBoxFollowsItsCellWhenTheGridScrolls) {
+  TNavItems t;
+  std::string fields;
+  for (int i = 0; i < 16; ++i) fields += "PRICE:3\n";
+  auto* n = NewNavigator(t, fields);
+  TBuilder b(n, t.Table);
+  b->Show();
+  Application->ProcessMessages();
+  TStringGrid* g = b->Grid;
+  b.Set(1, "1");
+  b.Set(4, "2");
+  g->SetSelection(TGridRect{1, 4, 1, 4});
+  char key = 'o';
+  b->GridKeyPress(g, key);
+  ASSERT_TRUE(b->InputBox->Visible());
+  auto boxTopFor = [&](int Row) { return g->Top() + g->CellRect(1, Row).Top + 2; };
+  EXPECT_EQ(b->InputBox->Top(), boxTopFor(4));
+  g->SetTopRow(3);
+  EXPECT_TRUE(b->InputBox->Visible());
+  EXPECT_EQ(b->InputBox->Top(), boxTopFor(4));
+  EXPECT_LT(b->InputBox->Top(), boxTopFor(5));
+  g->SetTopRow(6);
+  EXPECT_FALSE(b->InputBox->Visible());
+  g->SetTopRow(1);
+  EXPECT_TRUE(b->InputBox->Visible());
+  EXPECT_EQ(b->InputBox->Top(), boxTopFor(4));
+  uint16_t enter = VK_RETURN;
+  b->InputBoxKeyDown(b->InputBox, enter, {});
+  EXPECT_EQ(b->Connectors()[3], "Or");
+}
+
+// A text dragged from another string grid (as from the phrase box) lands in the value cell it
+// is dropped on, which becomes the current cell; other cells and the grid itself are refused.
+TEST(FilterBuilder, TextsAreDraggedInFromAnotherGrid) {
+  TNavItems t;
+  auto* n = NewNavigator(t, "CODE:1\nPRICE:3\nPAID:1");
+  TBuilder b(n, t.Table);
+  b->Show();
+  auto* phrases = new TForm(Application, 0);
+  phrases->SetBounds(0, 0, 160, 120);
+  auto* source = new TStringGrid(phrases);
+  source->SetParent(phrases);
+  source->SetBounds(0, 0, 150, 100);
+  source->SetColCount(2);
+  source->SetRowCount(3);
+  source->SetCells(1, 1, "GH");
+  source->SetCells(1, 2, "30");
+  phrases->Show();
+  Application->ProcessMessages();
+  TStringGrid* g = b->Grid;
+  auto centre = [&](int C, int R) {
+    const TRect r = g->CellRect(C, R);
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  // Drags the source's current cell (SC, SR) onto the builder's cell (C, R).
+  auto drag = [&](TStringGrid* From, int SC, int SR, int C, int R) {
+    From->SetSelection(TGridRect{SC, SR, SC, SR});
+    const TPoint p = From->ScreenToClient(g->ClientToScreen(centre(C, R)));
+    From->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    From->BeginDrag(true);
+    EXPECT_TRUE(From->Dragging());
+    From->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.X, p.Y));
+    From->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.X + 1, p.Y));
+    From->Perform(WM_LBUTTONUP, 0, MAKELPARAM(p.X + 1, p.Y));
+    EXPECT_FALSE(From->Dragging());
+  };
+  drag(source, 1, 1, 3, 1);
+  EXPECT_EQ(g->Cells(3, 1), "GH");
+  EXPECT_EQ(g->Col(), 3);
+  EXPECT_EQ(g->Row(), 1);
+  drag(source, 1, 2, 4, 2); // the end value of a range row
+  EXPECT_EQ(g->Cells(4, 2), "30");
+  EXPECT_EQ(g->Col(), 4);
+  EXPECT_EQ(g->Row(), 2);
+  drag(source, 1, 1, 4, 1); // no range: no end value
+  EXPECT_EQ(g->Cells(4, 1), "");
+  drag(source, 1, 1, 2, 3); // the Fields column
+  EXPECT_NE(g->Cells(2, 3), "GH");
+  drag(g, 3, 1, 3, 2); // the builder's own grid is no source
+  EXPECT_EQ(g->Cells(3, 2), "");
+  EXPECT_EQ(b.Ok(), mrOk) << b->LastMessage();
+  EXPECT_EQ(b->LanguageText(), "\"GH\"$CODE .and. PRICE<=30");
+  phrases->Free();
+}
+
+// The condition editor's right grid: entering it selects its current cell again (the mode
+// button back on column 1), leaving it hides the button and keeps the focus while the
+// expression cell fails its check; scrolling carries the button with its cell.
+TEST(QueryConditionEditor, EnteringAndLeavingTheSelectedFieldsGrid) {
+  TNavItems t;
+  TStringList list;
+  std::string text;
+  for (int i = 0; i < 14; ++i) text += i % 2 ? "CODE:1\n" : "PRICE:3\n";
+  list.SetText(text);
+  auto* f = new TQXQueryEdfForm(t.Table, &list);
+  f->Show();
+  Application->ProcessMessages();
+  TStringGrid* g = f->FilterListGrid;
+  g->SetSelection(TGridRect{1, 2, 1, 2});
+  f->FieldsListGrid->SetFocus();
+  Application->ProcessMessages();
+  f->ModeButton->SetVisible(false);
+  g->SetFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(g->Focused());
+  EXPECT_TRUE(f->ModeButton->Visible());
+  EXPECT_EQ(f->ModeButton->Caption(), "$");
+  EXPECT_EQ(f->ModeButton->Top(), g->CellRect(1, 2).Top + 1);
+  // Scrolling: the button follows row 2 and hides while it is out of view.
+  g->SetTopRow(2);
+  EXPECT_EQ(f->ModeButton->Top(), g->CellRect(1, 2).Top + 1);
+  g->SetTopRow(4);
+  EXPECT_FALSE(f->ModeButton->Visible());
+  g->SetTopRow(1);
+  EXPECT_TRUE(f->ModeButton->Visible());
+  f->FieldsListGrid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_FALSE(f->ModeButton->Visible());
+  // An expression cell that fails its check keeps the focus.
+  g->SetFocus();
+  g->SetSelection(TGridRect{0, 3, 0, 3});
+  g->SetCells(0, 3, "NOSUCH+");
+  f->FieldsListGrid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_TRUE(g->Focused());
+  EXPECT_TRUE(f->Blinking());
+  f->StopBlink();
+  g->SetCells(0, 3, "PRICE");
+  f->FieldsListGrid->SetFocus();
+  Application->ProcessMessages();
+  EXPECT_TRUE(f->FieldsListGrid->Focused());
+  f->Free();
+}

@@ -139,3 +139,44 @@ TEST(SeekForm, TheNavigatorsSeekShowsItModally) {
   n->BtnClick(nbSeek);
   EXPECT_EQ(t.Code(), "GH");
 }
+
+// While the form shows, the table's linked controls rest; however it closes (a record found,
+// Cancel, the window closed) they are enabled again and told the position it left.
+TEST(SeekForm, LinkedControlsRestWhileItShowsAndFollowHoweverItCloses) {
+  TNavItems t;
+  struct TLink : TDataLink {
+    int Changes = 0;
+    void DataSetChanged() override { ++Changes; }
+    void DataSetScrolled(int) override { ++Changes; }
+  } link;
+  auto* source = new TDataSource(t.Form);
+  source->SetDataSet(t.Table);
+  link.SetDataSource(source);
+  enum TWay { wFound, wCancel, wClosed };
+  for (TWay way : {wFound, wCancel, wClosed}) {
+    SCOPED_TRACE(int(way));
+    t.Table->First();
+    auto* f = new TSeekBuilder(t.Table, nullptr, nullptr);
+    bool restedWhileShown = false;
+    int changesWhileShown = -1;
+    fwtest::WhenShown<TSeekBuilder>([&](TSeekBuilder* s) {
+      restedWhileShown = t.Table->ControlsDisabled();
+      s->Edits().at(0)->SetText("GH");
+      const int before = link.Changes;
+      if (way == wFound) s->OkBtn->Click();
+      if (way == wCancel) s->cancelBtn->Click();
+      if (way == wClosed) s->Close();
+      changesWhileShown = link.Changes - before;
+    });
+    const int before = link.Changes;
+    f->ShowModal();
+    EXPECT_TRUE(restedWhileShown);
+    EXPECT_EQ(changesWhileShown, 0) << "the locate reached the controls while the form showed";
+    EXPECT_FALSE(t.Table->ControlsDisabled());
+    EXPECT_GT(link.Changes, before) << "the controls were not told on closing";
+    EXPECT_EQ(t.Code(), way == wFound ? "GH" : "AB");
+    f->Free();
+    EXPECT_FALSE(t.Table->ControlsDisabled());
+  }
+  link.SetDataSource(nullptr);
+}

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "forms/naddprop.h"
+#include "forms/qxmemo.h"
 #include "objinsptest.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxmsgman.h"
@@ -40,6 +41,14 @@ class ObjectDefaultTest : public ::testing::Test {
     TMemoryStream s;
     ObjectDefault().SaveToStream(&s);
     return std::string(static_cast<const char*>(s.Memory()), size_t(s.Size()));
+  }
+  // The system switched into design with the designed form as the main form.
+  void EnterDesign() {
+    Application->SetMainForm(designed.Form);
+    auto right = std::exchange(qxfw::SystemHooks().CheckDesignRight, nullptr);
+    qxfw::SetSystemState(qxfw::ssDesign);
+    qxfw::SystemHooks().CheckDesignRight = right;
+    ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
   }
   qx::test::ScratchDir dir{"objdef"};
   insptest::TDesignedForm designed;
@@ -76,11 +85,7 @@ TEST_F(ObjectDefaultTest, RecordedValuesReachNewComponentsExceptWhatTheProviderK
   fresh->SetName("Button2");
   EXPECT_FALSE(ApplyObjectDefaults(fresh));
   // The system switches state with a designed main form (no design password here).
-  Application->SetMainForm(designed.Form);
-  auto right = std::exchange(qxfw::SystemHooks().CheckDesignRight, nullptr);
-  qxfw::SetSystemState(qxfw::ssDesign);
-  qxfw::SystemHooks().CheckDesignRight = right;
-  ASSERT_EQ(qxfw::GetSystemState(), qxfw::ssDesign);
+  EnterDesign();
   EXPECT_FALSE(ApplyObjectDefaults(fresh));
   ObjectDefault().SetEnabled(true);
   ASSERT_TRUE(ApplyObjectDefaults(fresh));
@@ -195,4 +200,36 @@ TEST_F(ObjectDefaultTest, ACutBlockKeepsTheGroupsReadBeforeTheCut) {
     EXPECT_NO_THROW(LoadObjectDefaults(""));
     EXPECT_LT(ObjectDefault().GroupCount(), 2) << keep;
   }
+}
+
+// Defaults written by another writer carry an object's own data under its property path
+// ("Lines.Strings"); the part after the last '.' names what the object defines, and an entry it
+// does not define ("Lines.Unknown") is passed over.
+TEST_F(ObjectDefaultTest, AListsLinesApplyWrittenWithDottedNamesOrRecordedHere) {
+  TMemoryStream block;
+  block.LoadFromFile(std::string(QX_TEST_SOURCE_DIR) + "/tests/data/dotted-defaults.block");
+  ASSERT_TRUE(qxfw::WriteStoreStream(dir / "SYSTEM.QXS", "ObjectDefaultBlock", 'S', &block));
+  LoadObjectDefaults("");
+  ASSERT_EQ(ObjectDefault().GetCurrentGroupName(), "Imported");
+  EnterDesign();
+  ObjectDefault().SetEnabled(true);
+
+  auto* memo = new qxforms::TQXMemo(designed.Form);
+  memo->SetName("Memo1");
+  memo->Lines()->Add("replaced");
+  ASSERT_TRUE(ApplyObjectDefaults(memo));
+  EXPECT_EQ(memo->Width(), 200);
+  ASSERT_EQ(memo->Lines()->Count(), 2);
+  EXPECT_EQ(memo->Lines()->Get(0), "Ship by air");
+  EXPECT_EQ(memo->Lines()->Get(1), "Fragile");
+
+  // Recorded here, the lines travel under the plain name and apply the same way.
+  memo->Lines()->Clear();
+  memo->Lines()->Add("Handle with care");
+  RecordSelection({memo});
+  auto* second = new qxforms::TQXMemo(designed.Form);
+  second->SetName("Memo2");
+  ASSERT_TRUE(ApplyObjectDefaults(second));
+  ASSERT_EQ(second->Lines()->Count(), 1);
+  EXPECT_EQ(second->Lines()->Get(0), "Handle with care");
 }

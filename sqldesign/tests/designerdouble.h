@@ -120,4 +120,10 @@ struct Designed {
   std::string Tree() { return sqltest::Dump(tree.root); }
 };
 
+// Two tables of a shop in the designer window: customers and their orders.
+inline void ShopTables(Designed& d) {
+  d.window.tables["customers"] = {"id", "name", "city"};
+  d.window.tables["orders"] = {"id", "cid", "amount"};
+}
+
 } // namespace sqltest

@@ -10,15 +10,11 @@
 using namespace qxsd;
 using sqltest::Designed;
 using sqltest::Render;
+using sqltest::ShopTables;
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-void ShopTables(Designed& d) {
-  d.window.tables["customers"] = {"id", "name", "city"};
-  d.window.tables["orders"] = {"id", "cid", "amount"};
-}
 
 TEST(SqlEditors, JoinEditorOnADroppedTable) {
   struct Case {

@@ -177,6 +177,20 @@ TEST(SqlJoins, ChainJoins) {
   EXPECT_EQ(Chain(d), "(d,0,c)(c,0,b)(b,3,a)");
   for (int i = 1; i < d.Count(); ++i)
     EXPECT_EQ(d.Get(i)->GetLeftTableName(), d.Get(i - 1)->GetRightTableName()) << Chain(d);
+
+  // A table joined twice under two aliases: its references are told apart by alias.
+  TSQLJoinedList e;
+  MakeJoins(e, {{"customers c", "left join", "orders o"}, {"orders o", "inner join", "orders p"}});
+  ASSERT_TRUE(e.ChainJoins());
+  EXPECT_EQ(e.Get(0)->GetLeftAlias() + e.Get(0)->GetRightAlias() + e.Get(1)->GetLeftAlias() + e.Get(1)->GetRightAlias(),
+            "coop");
+  TSQLStatement st;
+  const char* self =
+      "SELECT c.name FROM customers AS c LEFT JOIN orders AS o ON c.id = o.cid INNER JOIN orders AS p ON "
+      "o.id = p.id";
+  ASSERT_EQ(st.Parse(self), 0);
+  ASSERT_TRUE(st.Blocks[0]->Joins->ApplyJoins());
+  EXPECT_EQ(st.GetSQLText(), self);
 }
 
 TEST(SqlJoins, JoinsToWhereAndRemoveJoin) {

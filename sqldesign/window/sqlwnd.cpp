@@ -11,7 +11,12 @@
 #include "qxfw/qxprjoptions.h"
 #include "sqldesign/sqlmsg.h"
 #include "sqldesign/sqlscan.h"
+#include "sqlwindow/clauseeditors.h"
+#include "sqlwindow/expreditors.h"
+#include "sqlwindow/fieldeditor.h"
+#include "sqlwindow/joineditor.h"
 #include "sqlwindow/sqllistwnd.h"
+#include "sqlwindow/sqlwizard.h"
 #include "ui/dialogs.h"
 #include "ui/editnotify.h"
 #include "ui/menus.h"
@@ -47,6 +52,22 @@ TSqlListWnd* SourceWindow(TObject* Source) {
   if (C != W->ListBox() && C != W->TablePanel()) return nullptr;
   return W;
 }
+} // namespace
+
+namespace {
+// A dialog of the designer, made for one showing and freed after it.
+template <class T>
+class TDialog {
+ public:
+  explicit TDialog(TComponent* Owner) : D(NewObject<T>(Owner)) {}
+  ~TDialog() { D->Free(); }
+  TDialog(const TDialog&) = delete;
+  TDialog& operator=(const TDialog&) = delete;
+  T* operator->() const { return D; }
+
+ private:
+  T* D;
+};
 } // namespace
 
 qxsd::TSQLStatement* CurrentStatement() { return GCurrentStatement; }
@@ -245,7 +266,18 @@ void TSQLWND::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TSQLWND::AddClick(TObject*) {
-  // The add-table dialog chooses the database and table; until it is there nothing is added.
+  std::string Database, Table;
+  try {
+    TDialog<TAddSQLWND> D(this);
+    D->Setup(FDatabaseName);
+    if (D->ShowModal() != mrOk) return;
+    Database = D->DatabaseText();
+    Table = D->TableText();
+  } catch (...) {
+    if (Application) Application->HandleException(this);
+    return;
+  }
+  AddListWindow(Database, Table, -1, -1, -1, -1, false);
 }
 
 void TSQLWND::DrawScreenDblClick(TObject* Sender) { AddClick(Sender); }
@@ -472,20 +504,90 @@ void TSQLWND::PostMessage(int Message) {
   if (HandleAllocated()) ::PostMessage(Handle(), static_cast<UINT>(Message), 0, 0);
 }
 
-std::optional<std::string> TSQLWND::GeneralEditor(const std::string&, const std::string&, const std::string&,
-                                                  const std::string&) {
-  return std::nullopt;
+std::optional<std::string> TSQLWND::GeneralEditor(const std::string& Prefix, const std::string& Suffix,
+                                                  const std::string& Text, const std::string& Caption) {
+  TDialog<TSQlGeneralEditor> D(this);
+  D->Setup(Prefix, Suffix, Text, Caption);
+  if (D->ShowModal() != mrOk) return std::nullopt;
+  return Trimmed(D->Result());
 }
-bool TSQLWND::EditFields(qxsd::TSQLFieldList*, const std::vector<std::string>&) { return false; }
-bool TSQLWND::ReorderFields(qxsd::TSQLFieldList*) { return false; }
-bool TSQLWND::EditGroupBy(qxsd::TSQLGroupList*) { return false; }
-bool TSQLWND::EditOrderBy(qxsd::TSQLOrderBy*) { return false; }
-bool TSQLWND::EditExpression(qxsd::TSQLCompoundExp*, qxsd::TSQLBaseExp*, int&) { return false; }
-bool TSQLWND::EditCase(qxsd::TSQLObject*, qxsd::TSQLCaseList*, int&) { return false; }
-bool TSQLWND::AddJoin(const std::string&, qxsd::TSQLJoinedList*, qxsd::TSQLTableList*) { return false; }
-bool TSQLWND::ModifyJoin(qxsd::TSQLJoinedTable*) { return false; }
-std::optional<std::string> TSQLWND::QueryWizard(qxsd::TSQLObject*) { return std::nullopt; }
-void TSQLWND::ShowQueryResult(const std::string&, const std::string&) {}
+
+bool TSQLWND::EditFields(qxsd::TSQLFieldList* List, const std::vector<std::string>& AvailableFields) {
+  TDialog<TFieldEditor> D(this);
+  D->Setup(List, AvailableFields);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+bool TSQLWND::ReorderFields(qxsd::TSQLFieldList* List) {
+  TDialog<TfrmReOrderField> D(this);
+  D->Setup(List);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+bool TSQLWND::EditGroupBy(qxsd::TSQLGroupList* List) {
+  TDialog<TGrpEditor> D(this);
+  D->Setup(this, List);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+bool TSQLWND::EditOrderBy(qxsd::TSQLOrderBy* List) {
+  TDialog<TOrdEditor> D(this);
+  D->Setup(this, List);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+bool TSQLWND::EditExpression(qxsd::TSQLCompoundExp* Condition, qxsd::TSQLBaseExp* Operand, int& OperandIndex) {
+  TDialog<TSExpEditor> D(this);
+  D->Setup(this, Condition, Operand);
+  D->ShowModal();
+  if (D->Accepted()) OperandIndex = D->OperandIndex();
+  return D->Accepted();
+}
+
+bool TSQLWND::EditCase(qxsd::TSQLObject* Parent, qxsd::TSQLCaseList* Node, int& NodeIndex) {
+  TDialog<TCExpEditor> D(this);
+  D->Setup(this, Parent, Node);
+  D->ShowModal();
+  if (D->Accepted()) NodeIndex = D->NodeIndex();
+  return D->Accepted();
+}
+
+bool TSQLWND::AddJoin(const std::string& TableText, qxsd::TSQLJoinedList* Joins, qxsd::TSQLTableList* FromList) {
+  TDialog<TJoinEditor> D(this);
+  D->SetupNew(this, TableText, Joins, FromList);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+bool TSQLWND::ModifyJoin(qxsd::TSQLJoinedTable* Join) {
+  TDialog<TJoinEditor> D(this);
+  D->SetupModify(this, Join);
+  D->ShowModal();
+  return D->Accepted();
+}
+
+std::optional<std::string> TSQLWND::QueryWizard(qxsd::TSQLObject* Owner) {
+  TDialog<TfrmSQLWizard1> D(this);
+  D->Setup(this, Owner);
+  if (D->ShowModal() != mrOk) return std::nullopt;
+  return D->SQLText();
+}
+
+void TSQLWND::ShowQueryResult(const std::string& DatabaseName, const std::string& SQL) {
+  std::unique_ptr<TQXSQL, void (*)(TQXSQL*)> Q(new TQXSQL(nullptr), [](TQXSQL* P) { P->Free(); });
+  if (FQuery) {
+    Q->SetDataSetType(FQuery->DataSetType());
+    Q->SetStringCharacter(FQuery->StringCharacter());
+    Q->SetDateCharacter(FQuery->DateCharacter());
+  }
+  TDialog<TfrmSQLResult> D(this);
+  D->Setup(Q.get(), DatabaseName, SQL);
+  D->ShowModal();
+}
 
 // ---- The statement's tree ----
 

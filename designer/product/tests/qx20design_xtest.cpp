@@ -101,18 +101,67 @@ std::string Pixels(XSession& S, const std::string& Window, int X, int Y, const s
   return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
 }
 
-TEST(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
-  XSession Probe;
-  QX_REQUIRE_XSESSION(Probe);
-  qx::test::ScratchDir Scratch("qx20design");
+void ClickAt(XSession& S, int X, int Y) {
+  S.Xdo({"mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+  S.Xdo({"click", "1"});
+}
+
+// The test project written and QX20 started on it with -G.
+class QX20Designs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XSession Probe;
+    QX_REQUIRE_XSESSION(Probe);
+    WriteProject(Project);
+    if (HasFatalFailure()) return;
+    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    ASSERT_GT(Pid, 0);
+  }
+
+  qx::test::ScratchDir Scratch{"qx20design"};
   const std::string Project = Scratch / "ORDERS.QXS";
-  WriteProject(Project);
-  if (HasFatalFailure()) return;
+  XSession S{{"XDG_RUNTIME_DIR=" + Scratch.Path()}};
+  pid_t Pid = 0;
+};
 
-  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
-  ASSERT_GT(Pid, 0);
+TEST_F(QX20Designs, TheLayerButtonThenAddInThePickListGivesLayer1) {
+  const std::string Main = S.WaitForWindow("^Main <Main Layer>$");
+  ASSERT_FALSE(Main.empty()) << "no designed form";
+  ASSERT_TRUE(Settle(S, Main));
+  const XSession::Geometry Form = S.WindowGeometry(Main);
 
+  // The caption board: QX20's window lying in the form's title bar, above its client area.
+  // The layer button is its rightmost one, as wide as the board is high.
+  XSession::Geometry Board;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
+    for (std::string Id; std::getline(Ids, Id);) {
+      if (Id == Main) continue;
+      const XSession::Geometry G = S.WindowGeometry(Id);
+      if (G.Height > 0 && G.Height < 40 && G.Y < Form.Y && G.Y > Form.Y - 60 && G.X > Form.X &&
+          G.X + G.Width < Form.X + Form.Width + 2) {
+        Board = G;
+        return true;
+      }
+    }
+    return false;
+  })) << "no caption board over the form's title bar";
+  ClickAt(S, Board.X + Board.Width - 1 - Board.Height / 2, Board.Y + Board.Height / 2);
+
+  // The pick list (titled "Layer", borderless): its Add button, a third of the free width
+  // in from the left, 20 pixels high and 5 above the bottom edge.
+  const std::string Pick = S.WaitForWindow("^Layer$", std::chrono::seconds(10));
+  if (Pick.empty()) S.Screenshot("qx20_no_layer_pick_list.png");
+  ASSERT_FALSE(Pick.empty()) << "the layer button opened no pick list";
+  const XSession::Geometry List = S.WindowGeometry(Pick);
+  EXPECT_TRUE(S.Screenshot("qx20_layer_pick_list.png"));
+  ClickAt(S, List.X + (List.Width - 82) / 3 + 20, List.Y + List.Height - 15);
+  EXPECT_FALSE(S.WaitForWindow("^Main <Layer 1>$").empty()) << "the form's title does not name the new layer";
+  EXPECT_TRUE(S.WaitForNoWindow("^Layer$"));
+  EXPECT_TRUE(S.Screenshot("qx20_layer_added.png"));
+}
+
+TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   // Design: the system bar above the other windows, the inspector, the form.
   const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
   ASSERT_FALSE(Bar.empty()) << "no system bar";

@@ -299,6 +299,10 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   void EditingChanged();
   void UpdateData() override;
   void LinkFocusControl(TField** Field);
+  // The input method the current column takes: chosen on entering a column whose component has
+  // CE on over a field that can be modified, empty for any other column and once the grid has
+  // lost the focus.
+  const std::string& ImeName() const { return FImeName; }
 
  protected:
   void StartEdit() override;
@@ -344,10 +348,12 @@ class TQxCustomDbGrid : public TQxCustomGrid {
  private:
   friend class TQXField;
   friend class TQxGridDataLink;
+  void ChooseColumnIme();
   void FillCacheEntry(TCacheEntry& E, TQxColumn* Column, bool WithExp, bool CurrentRowOnly);
   void EnsureCache();
   TCacheEntry& Entry(int ACol, int ARow);
   bool PaintingPasses(TQXField* Component);
+  bool AnyPaintingOn(TQXDataset* DataSet) const;
   void CapFontChanged(TObject* Sender);
   void RecomputeIndicatorWidth();
   void ClearPendingColumn();
@@ -364,6 +370,9 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   bool FPaintSuppressed = false;
   bool FFirstPaint = false;
   bool FRefreshing = false;
+  // While a fill holds its data set current: that data set and the work-area version then.
+  TQXDataset* FHeldDataSet = nullptr;
+  uint32_t FHeldVersion = 0;
   // The display cache: one entry per grid cell, Cols wide; grows with RowCount and ColCount.
   std::vector<TCacheEntry> FCache;
   int FCacheCols = 0, FCacheRows = 0;
@@ -381,6 +390,7 @@ class TQxCustomDbGrid : public TQxCustomGrid {
   TColor FCapColor = clBtnFace;
   TColor FSelColor = clHighlight, FSelTextColor = clHighlightText;
   bool FInExit = false, FInWriteBack = false, FCellEntered = false, FInPlaceEditor = false;
+  std::string FImeName;
   TQXDataset* FDataSet = nullptr;
   TQXField* FHintColumn = nullptr;
   int FRowHeight = 25;
@@ -521,7 +531,9 @@ class TQXField : public TComponent {
   // Entry rules
   bool Checkwhen();
   void DoFieldOut();
-  bool PaintingPasses();
+  // DataSetCurrent: the caller has made the column's data set current (a display cache fill
+  // does so once for all its cells), so the expression runs without switching to it and back.
+  bool PaintingPasses(bool DataSetCurrent = false);
   void Focused();
   void Total();
   void AddCalcColumn(const std::string& Expression);

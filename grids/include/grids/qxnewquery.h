@@ -51,6 +51,10 @@ class TQXNewQueryBuilder : public TForm {
   void GridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void GridKeyPress(TObject* Sender, char& Key);
   void GridRowMoved(TObject* Sender, int FromIndex, int ToIndex);
+  void GridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void GridTopLeftChanged(TObject* Sender);
+  void GridDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  void GridDragDrop(TObject* Sender, TObject* Source, int X, int Y);
   void InputBoxChange(TObject* Sender);
   void InputBoxKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
 
@@ -90,6 +94,12 @@ class TQXNewQueryBuilder : public TForm {
   std::string SQLNameOf(const TRowDesc& Desc) const;
   void ShowInputBox(int ACol, int ARow, const std::vector<std::string>& Items, const std::string& Current);
   void HideInputBox();
+  void PlaceInputBox();
+  // Whether grid cell (ACol, ARow) may become the current cell.
+  bool CanSelectCell(int ACol, int ARow) const;
+  // A data cell a text dragged from another string grid may be dropped into.
+  bool IsDropCell(int ACol, int ARow) const;
+  void MoveToCell(int ACol, int ARow);
   void CopyConnectors();
   void ApplyFilter();
   void Layout();

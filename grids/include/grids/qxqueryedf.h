@@ -63,6 +63,10 @@ class TQXQueryEdfForm : public TForm {
   void FilterListGridSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void FilterListGridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void FieldsListGridDblClick(TObject* Sender);
+  void FilterListGridDblClick(TObject* Sender);
+  void FilterListGridEnter(TObject* Sender);
+  void FilterListGridExit(TObject* Sender);
+  void FilterListGridTopLeftChanged(TObject* Sender);
   void Timer1Timer(TObject* Sender);
 
   // The edited list: handed back on OK.
@@ -79,7 +83,8 @@ class TQXQueryEdfForm : public TForm {
  private:
   void AppendRow(const std::string& Expression, char Letter);
   void FitColumns();
-  void PlaceModeButton();
+  // The mode button over column 1 of Row (hidden while that cell is out of view).
+  void PlaceModeButton(int Row);
 
   TQXDataset* FDataSet;
   std::unique_ptr<TStringList> FList;

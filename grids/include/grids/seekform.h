@@ -42,6 +42,10 @@ class TSeekBuilder : public TForm {
 
  protected:
   void Resize() override;
+  // While the form is shown the data set's linked controls are disabled; however it closes,
+  // they are enabled again and show the position it left.
+  void DoShow() override;
+  void DoHide() override;
 
  private:
   void FillIndexBox();
@@ -51,8 +55,11 @@ class TSeekBuilder : public TForm {
   bool SQLBased() const;
   bool IndexSeekMode() const;
 
+  void EnableLinkedControls();
+
   TQXDataset* FDataSet;
   bool FQueryMode;
+  bool FControlsDisabled = false;
   std::vector<std::string> FIndexNames, FSeekFields, FLocateFields;
   std::vector<TLabel*> FLabels;
   std::vector<TEdit*> FEdits;

@@ -16,6 +16,8 @@
 #include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
 #include "ui/treeview.h"
+#include "dialogdrive.h"
+#include "sqlwindow/joineditor.h"
 #include "windowtest.h"
 
 using namespace qxsdw;
@@ -174,6 +176,41 @@ TEST(DesignerWindow, DroppingATitlePanelOnAnEmptyStatementSelectsItsFields) {
       F.Rows(F.Wnd->Editor()->Text()),
       F.Rows("SELECT o.id, o.customer, o.amount, c.cname FROM orders o INNER JOIN customers c ON o.customer = c.id"));
   EXPECT_GT(F.Wnd->TreeView()->Items()->Count(), 0); // the statement shows in the tree
+}
+
+void Choose(TComboBox* Box, const std::string& Entry) {
+  const int I = Box->Items()->IndexOf(Entry);
+  ASSERT_GE(I, 0) << Entry;
+  Box->SetItemIndex(I);
+  if (Box->OnChange) Box->OnChange(Box);
+}
+
+TEST(DesignerWindow, ASecondTablesDropOpensTheJoinEditor) {
+  TWindowFixture F;
+  auto* Wnd = new TSQLWND(Application); // the window's own dialogs
+  Wnd->LoadQuery(F.Query);
+  Wnd->Show();
+  TSqlListWnd* O = Wnd->AddListWindow("QXWNDDB", "orders", 10, 10, 100, 120, false);
+  TSqlListWnd* C = Wnd->AddListWindow("QXWNDDB", "customers", 150, 10, 100, 120, false);
+  Wnd->DropFields(O->TablePanel());
+  int Shown = 0;
+  fwtest::WhenShown<TJoinEditor>([&](TJoinEditor* E) {
+    ++Shown;
+    Choose(E->ComboBox1, "orders.customer");
+    Choose(E->cmbJoinCondiction, "=");
+    Choose(E->ComboBox2, "customers.id");
+    E->rbLeft->Click();
+    E->BitBtn1->Click();
+  });
+  C->ListBox()->SetSelected(1, true);
+  Wnd->DropFields(C->ListBox());
+  EXPECT_EQ(Shown, 1);
+  std::vector<std::string> Mine = F.Rows(Wnd->Editor()->Text()),
+                           Hand = F.Rows(
+                               "SELECT o.id, o.customer, o.amount, c.cname FROM orders o LEFT JOIN customers c "
+                               "ON o.customer = c.id");
+  EXPECT_EQ(Mine, Hand) << Wnd->Editor()->Text();
+  Wnd->Free();
 }
 
 TEST(DesignerWindow, DropsAreRefusedOverTwoUnionBlocksAndFromOtherControls) {

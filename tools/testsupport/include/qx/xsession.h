@@ -100,6 +100,29 @@ class XSession {
     return id;
   }
 
+  // A window's place on the screen and its size, as xdotool reports them (zeros when unknown).
+  struct Geometry {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  Geometry WindowGeometry(const std::string& window) {
+    Geometry g;
+    const std::string out = Xdo({"getwindowgeometry", "--shell", window});
+    for (size_t p = 0; p < out.size();) {
+      size_t eq = out.find('=', p), nl = out.find('\n', p);
+      if (nl == std::string::npos) nl = out.size();
+      if (eq != std::string::npos && eq < nl) {
+        const std::string key = out.substr(p, eq - p);
+        const int value = std::atoi(out.c_str() + eq + 1);
+        if (key == "X") g.X = value;
+        if (key == "Y") g.Y = value;
+        if (key == "WIDTH") g.Width = value;
+        if (key == "HEIGHT") g.Height = value;
+      }
+      p = nl + 1;
+    }
+    return g;
+  }
+
   // Waits until no visible window's title matches.
   bool WaitForNoWindow(const std::string& titleRegex, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     return WaitFor([&] { return Xdo({"search", "--onlyvisible", "--name", titleRegex}).empty(); }, limit);
