@@ -15,6 +15,7 @@
 #include "sqlwindow/expreditors.h"
 #include "sqlwindow/fieldeditor.h"
 #include "sqlwindow/joineditor.h"
+#include "sqlwindow/sqlcompletion.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlwizard.h"
 #include "ui/dialogs.h"
@@ -25,7 +26,9 @@
 #include "ui/panel.h"
 #include "ui/scrollbox.h"
 #include "ui/splitter.h"
+#include "ui/richedit.h"
 #include "ui/stdctrls.h"
+#include "ui/timer.h"
 #include "ui/treeview.h"
 
 namespace qxsdw {
@@ -188,6 +191,125 @@ void TSQLWND::BuildControls() {
   FShowResult->SetChecked(true);
   FShowResult->SetBounds(FPageControl->Left() + FPageControl->Width() - 182, FPageControl->Top() + 2, 180, 17);
   FShowResult->OnClick = TNotifyEvent::Bind<&TSQLWND::ShowResultClick>(this);
+
+  FKeyList = new TListBox(this);
+  FKeyList->SetName("KeyList");
+  FKeyList->SetParent(this);
+  FKeyList->SetSorted(true);
+  FKeyList->SetBounds(0, 0, 113, 81);
+  FKeyList->SetVisible(false);
+  FKeyList->OnDblClick = TNotifyEvent::Bind<&TSQLWND::KeyListDblClick>(this);
+  FEditor->OnKeyPress = TKeyPressEvent::Bind<&TSQLWND::EditorKeyPress>(this);
+  FEditor->OnKeyDown = TKeyEvent::Bind<&TSQLWND::EditorKeyDown>(this);
+  FEditor->OnMouseDown = TMouseEvent::Bind<&TSQLWND::EditorMouseDown>(this);
+  FTimer = new TTimer(this);
+  FTimer->SetInterval(1000);
+  FTimer->OnTimer = TNotifyEvent::Bind<&TSQLWND::CompletionTimer>(this);
+}
+
+// ---- Completion ----
+
+std::string TSQLWND::GetWordBeforeCaret() const { return WordBeforeCaret(FEditor->Text(), FEditor->SelStart()); }
+
+void TSQLWND::InsertAtCaret(const std::string& Name) {
+  const int C = FEditor->SelStart();
+  FEditor->Perform(EM_SETSEL, WPARAM(C), LPARAM(C));
+  FEditor->Perform(EM_REPLACESEL, 1, LPARAM(Name.c_str()));
+  const int To = C + static_cast<int>(Name.size());
+  FEditor->Perform(EM_SETSEL, WPARAM(To), LPARAM(To));
+}
+
+void TSQLWND::CompletionTimer(TObject*) {
+  if (FLastKey != '.') return;
+  FLastKey = 0;
+  TObject* Target = ResolveComponentPath(GetWordBeforeCaret());
+  if (!Target) return;
+  const std::vector<std::string> Names = ListMemberNames(Target, kCompletionKinds);
+  if (Names.empty()) return;
+  FKeyList->Items()->Clear();
+  for (const std::string& N : Names) FKeyList->Items()->Add(N);
+  TPoint At{0, 0};
+  FEditor->Perform(EM_POSFROMCHAR, WPARAM(&At), LPARAM(FEditor->SelStart()));
+  const TPoint Caret = ScreenToClient(FEditor->ClientToScreen(At));
+  int Left = Caret.X + 5, Top = Caret.Y + 5;
+  if (Left + FKeyList->Width() > ClientWidth()) Left = ClientWidth() - FKeyList->Width() - 5;
+  if (Top + FKeyList->Height() > ClientHeight()) Top = ClientHeight() - FKeyList->Height() - 5;
+  FKeyList->SetBounds(Left, Top, FKeyList->Width(), FKeyList->Height());
+  FTypedPrefix.clear();
+  FKeyList->SetItemIndex(-1);
+  FKeyList->SetVisible(true);
+  FKeyList->BringToFront();
+}
+
+void TSQLWND::HideKeyList() { FKeyList->SetVisible(false); }
+
+void TSQLWND::SelectTyped() {
+  for (int I = 0; I < FKeyList->Items()->Count(); ++I)
+    if (SameText(FKeyList->Items()->Strings(I).substr(0, FTypedPrefix.size()), FTypedPrefix)) {
+      FKeyList->SetItemIndex(I);
+      return;
+    }
+}
+
+void TSQLWND::InsertSelected() {
+  const int I = FKeyList->ItemIndex();
+  if (I >= 0) InsertAtCaret(FKeyList->Items()->Strings(I));
+}
+
+void TSQLWND::EditorKeyPress(TObject*, char& Key) {
+  FLastKey = Key;
+  FTimer->SetEnabled(false);
+  FTimer->SetEnabled(true);
+  if (FKeyList->Visible() || FSwallowNextKey) {
+    Key = 0;
+    FSwallowNextKey = false;
+  }
+}
+
+void TSQLWND::EditorKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (!FKeyList->Visible()) return;
+  switch (Key) {
+    case VK_BACK:
+    case VK_DELETE:
+      if (FTypedPrefix.empty()) {
+        MessageBeep(MB_ICONINFORMATION);
+      } else {
+        FTypedPrefix.pop_back();
+        SelectTyped();
+      }
+      break;
+    case VK_RETURN:
+    case VK_SPACE:
+      FSwallowNextKey = true;
+      HideKeyList();
+      InsertSelected();
+      break;
+    case VK_ESCAPE: HideKeyList(); break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+      FKeyList->Perform(WM_KEYDOWN, Key, 0);
+      if (FKeyList->ItemIndex() >= 0) FTypedPrefix = FKeyList->Items()->Strings(FKeyList->ItemIndex());
+      break;
+    default:
+      if ((Key >= 48 && Key <= 122) || Key == 95) {
+        FTypedPrefix += static_cast<char>(Key);
+        SelectTyped();
+      }
+      break;
+  }
+  Key = 0;
+}
+
+void TSQLWND::EditorMouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  if (FKeyList->Visible()) HideKeyList();
+}
+
+void TSQLWND::KeyListDblClick(TObject*) {
+  FSwallowNextKey = true;
+  HideKeyList();
+  InsertSelected();
 }
 
 std::vector<TSqlListWnd*> TSQLWND::ListWindows() const {

@@ -29,6 +29,8 @@ class TDBGrid;
 class TSplitter;
 class TPanel;
 class TPopupMenu;
+class TListBox;
+class TTimer;
 
 namespace qxeditor {
 class TSQLEdt;
@@ -96,6 +98,13 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   // Shows the edit menu of the tree node's statement object (a right click).
   void ShowNodeMenu(TTreeNode* Node);
 
+  // Completion in the SQL editor: the word before the caret, inserting a chosen
+  // name at the caret, the list of names (KeyList) and the one-second timer's tick.
+  std::string GetWordBeforeCaret() const;
+  void InsertAtCaret(const std::string& Name);
+  TListBox* KeyList() const { return FKeyList; }
+  void CompletionTimer(TObject* Sender);
+
   // qxsd::TSQLDesigner
   std::vector<std::string> GetFieldNames(const std::string& Table) override;
   std::vector<std::string> GetTableNames() override;
@@ -143,6 +152,13 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   void TreeMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void DrawScreenDblClick(TObject* Sender);
   void MenuItemClick(TObject* Sender);
+  void EditorKeyPress(TObject* Sender, char& Key);
+  void EditorKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void EditorMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void KeyListDblClick(TObject* Sender);
+  void HideKeyList();
+  void SelectTyped();
+  void InsertSelected();
   void ShowStatementInTree();
   void DeleteCurrentWindow();
   std::vector<TSqlListWnd*> ListWindows() const;
@@ -168,6 +184,11 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   qxeditor::TSQLEdt* FEditor = nullptr;
   TCheckBox* FShowResult = nullptr;
   int FMenuChoice = -1;
+  TListBox* FKeyList = nullptr;
+  TTimer* FTimer = nullptr;
+  char FLastKey = 0;
+  std::string FTypedPrefix;
+  bool FSwallowNextKey = false;
 };
 
 } // namespace qxsdw
