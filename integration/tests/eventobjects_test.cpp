@@ -1,0 +1,303 @@
+// The family's event objects: every registered class hooks the events its table serves
+// (and clears the others), bound texts run with their arguments, and what a text assigns
+// to a by-reference argument reaches the control (a refused close, a swallowed key).
+#include "integration/eventobjects.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "forms/qxbutton.h"
+#include "forms/qxforms.h"
+#include "forms/qxmemo.h"
+#include "formstest.h"
+#include "host/qxmacobj.h"
+#include "qxfw/qxdialogs.h"
+#include "rtl/sysutils.h"
+#include "ui/forms.h"
+
+using namespace qxintegration;
+using formstest::Host;
+
+namespace {
+
+TEST(ShiftState, BitsInTheLanguagesOrder) {
+  EXPECT_EQ(ShiftStateToInt(TShiftState{ssShift, ssLeft}), 9);
+  EXPECT_EQ(ShiftStateToInt(TShiftState{ssShift, ssLeft, ssDouble}), 73);
+  EXPECT_EQ(ShiftStateToInt(TShiftState{ssAlt, ssCtrl, ssRight, ssMiddle}), 2 + 4 + 16 + 32);
+  EXPECT_EQ(ShiftStateToInt(TShiftState::FromBits(0xFF)), 0x7F);
+  struct Case {
+    int32_t shift, bit;
+    bool in;
+  } cases[] = {{9, 0, true},     {9, 3, true},   {9, 1, false},   {64, 6, true},
+               {0x7F, 7, false}, {-1, 7, false}, {-1, -1, false}, {0x7F, 6, true}};
+  for (const Case& c : cases) EXPECT_EQ(ShiftStateContains(c.shift, c.bit), c.in) << c.shift << " " << c.bit;
+}
+
+// Every handler, the names of its own table and of its bases.
+std::map<std::string, std::string> Served(TClass EventObj) {
+  std::map<std::string, std::string> names; // upper-case name -> event type
+  static const std::map<TClass, TEventTable (*)()> tables = [] {
+    std::map<TClass, TEventTable (*)()> t;
+#define QX_TABLE(C) t[C::StaticClass()] = &C::OwnEvents;
+    QX_TABLE(TQXControlEventObj)
+    QX_TABLE(TQXWinControlEventObj)
+    QX_TABLE(TQXFormEventObj)
+    QX_TABLE(TQXLookupListEventObj)
+    QX_TABLE(TQXCheckBoxEventObj)
+    QX_TABLE(TQXFileSelEventObj)
+    QX_TABLE(TQXEditorPanelEventObj)
+    QX_TABLE(TQXEditEventObj)
+    QX_TABLE(TQXMemoEventObj)
+    QX_TABLE(TQXGridEventObj)
+    QX_TABLE(TQXFieldEventObj)
+    QX_TABLE(TQXOptionEventObj)
+    QX_TABLE(TQXCheckEventObj)
+    QX_TABLE(TQXComboEventObj)
+    QX_TABLE(TQXListEventObj)
+    QX_TABLE(TQXMenuEditEventObj)
+    QX_TABLE(TQXNavigatorEventObj)
+    QX_TABLE(TQXBatchMoveEventObj)
+    QX_TABLE(TQXLabelEventObj)
+    QX_TABLE(TQXImageEventObj)
+    QX_TABLE(TQXPanelEventObj)
+    QX_TABLE(TQXScreenPanelEventObj)
+    QX_TABLE(TQXBevelEventObj)
+    QX_TABLE(TQXMultiPageEventObj)
+    QX_TABLE(TQXButtonEventObj)
+    QX_TABLE(TQXSpeedButtonEventObj)
+    QX_TABLE(TQXMainMenuEventObj)
+    QX_TABLE(TQXPopupMenuEventObj)
+    QX_TABLE(TQXMenuItemEventObj)
+    QX_TABLE(TQXActiveBarEventObj)
+#undef QX_TABLE
+    return t;
+  }();
+  for (TClass c = EventObj; c; c = c->Parent) {
+    auto it = tables.find(c);
+    if (it == tables.end()) continue;
+    for (const TEventRow& r : it->second()) names.emplace(UpperCase(r.Name), r.Type);
+  }
+  return names;
+}
+
+class EventObjects : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    formstest::RequireEngine();
+    form = NewObject<qxforms::TQXForm>(nullptr);
+    form->SetStoreName("Events");
+    form->SetBounds(0, 0, 640, 480);
+    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& r) {
+      shown.push_back(r.text);
+      return qxfw::TDialogAnswer{};
+    });
+    Host().Printed.clear();
+  }
+  void TearDown() override {
+    qxfw::SetDialogTestHook(nullptr);
+    if (form) form->Free();
+    Host().Sources.clear();
+    EXPECT_EQ(qxhost::EventParamDepth(), 0);
+  }
+  template <class T>
+  T* Add(const char* Name) {
+    auto* c = new T(form);
+    c->SetName(Name);
+    if (auto* ctl = dynamic_cast<TControl*>(static_cast<TComponent*>(c))) {
+      ctl->SetParent(form);
+      ctl->SetBounds(10, 10, 200, 100);
+    }
+    return c;
+  }
+  // The event property's handler, called as its event type.
+  template <class E>
+  E Handler(TComponent* C, const char* Event) {
+    return E(GetPropInfo(C, Event)->GetMethod(C));
+  }
+  qxforms::TQXForm* form = nullptr;
+  std::vector<std::string> shown;
+};
+
+// Generated from the tables: for every registered class a component of it gets an event
+// object of the class registered for it; every published event that the class or a base
+// serves is hooked to that object with a handler of the property's own event type, every
+// other published event is left empty.
+TEST_F(EventObjects, EveryRegisteredClassHooksWhatItsTablesServe) {
+  int checked = 0;
+  for (const TEventObjPair& p : RegisteredEventObjects()) {
+    if (p.Component == TControl::StaticClass() || p.Component == TWinControl::StaticClass() ||
+        p.Component->InheritsFrom(qxforms::TQXCustomForm::StaticClass()))
+      continue;
+    SCOPED_TRACE(p.Component->ClassName());
+    auto* c = static_cast<TComponent*>(p.Component->Create(form));
+    if (auto* ctl = dynamic_cast<TControl*>(c); ctl && !dynamic_cast<TCustomForm*>(c)) ctl->SetParent(form);
+    // A foreign handler on every event first: the event object must replace or clear each.
+    TObject stranger;
+    static void (*const foreign)(void*, TObject*) = [](void*, TObject*) {};
+    std::vector<PPropInfo> events;
+    for (PPropInfo e : GetPropList(c->ClassType(), tkMethods))
+      if (e->HasGetter && e->HasSetter) {
+        events.push_back(e);
+        e->SetMethod(c, TMethod{reinterpret_cast<void*>(foreign), &stranger});
+      }
+    const std::map<std::string, std::string> served = Served(p.EventObj);
+    if (events.empty()) { // nothing published, nothing to bind
+      c->Free();
+      continue;
+    }
+    qxhost::SetEventText(c, events.front()->Name, "? 'x'");
+    qxhost::TQXEventObj* obj = qxhost::FindEventObj(c);
+    ASSERT_TRUE(obj);
+    EXPECT_EQ(obj->ClassType(), p.EventObj);
+    for (PPropInfo e : events) {
+      const TMethod m = e->GetMethod(c);
+      auto it = served.find(UpperCase(e->Name));
+      if (it != served.end()) {
+        EXPECT_EQ(m.Data, static_cast<void*>(static_cast<TObject*>(obj))) << e->Name;
+        EXPECT_TRUE(m.Code && m.Code != reinterpret_cast<void*>(foreign)) << e->Name;
+        EXPECT_EQ(e->PropType()->Name, it->second) << e->Name;
+      } else {
+        EXPECT_FALSE(m.Assigned()) << e->Name << " of a class that does not serve it";
+      }
+    }
+    c->Free();
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
+// The published events of the family's controls that run bound text, as the controls'
+// users know them (names compared ignoring case): each one a control publishes is hooked,
+// and nothing else is.
+TEST_F(EventObjects, TheControlsRunTheirDocumentedEvents) {
+  const std::string mouse = "OnMouseDown OnMouseMove OnMouseUp", drag = "OnDragDrop OnDragOver OnEndDrag",
+                    keys = "OnKeyDown OnKeyPress OnKeyUp", focus = "OnEnter OnExit";
+  const std::map<std::string, std::string> expected = {
+      {"TQXEdit", "OnChange OnClick OnDblClick " + drag + " " + focus + " " + keys + " " + mouse},
+      {"TQXMemo", "OnChange OnClick OnDblClick " + drag + " " + focus + " " + keys + " " + mouse},
+      {"TQXGrid", "OnClick OnColEnter OnColExit OnDblClick " + drag + " " + focus + " " + keys + " " + mouse},
+      {"TQXCombo", "OnChange OnClick OnDblClick " + drag + " OnDropDown " + focus + " " + keys},
+      {"TQXLabel", "OnClick OnDblClick " + drag + " " + mouse},
+      {"TQXPanel", "OnClick OnDblClick " + drag + " " + focus + " " + keys + " " + mouse + " OnPaint"},
+      {"TQXButton", "OnClick " + drag + " " + focus + " " + keys + " " + mouse},
+      {"TQXSpeedButton", "OnClick OnDblClick " + mouse},
+      {"TQXPopupMenu", "OnPopup"},
+      {"TQXMenuItem", "OnClick"},
+      {"TQXActiveBar", "OnItemClick"},
+  };
+  for (const TEventObjPair& p : RegisteredEventObjects()) {
+    auto want = expected.find(p.Component->ClassName());
+    if (want == expected.end()) continue;
+    SCOPED_TRACE(want->first);
+    auto* c = static_cast<TComponent*>(p.Component->Create(form));
+    std::set<std::string> hooked, expect;
+    std::istringstream in(want->second);
+    for (std::string w; in >> w;) expect.insert(UpperCase(w));
+    PPropInfo first = nullptr;
+    for (PPropInfo e : GetPropList(c->ClassType(), tkMethods))
+      if (e->HasGetter && e->HasSetter && expect.count(UpperCase(e->Name))) first = first ? first : e;
+    ASSERT_TRUE(first);
+    qxhost::SetEventText(c, first->Name, "? 'x'");
+    std::set<std::string> published;
+    for (PPropInfo e : GetPropList(c->ClassType(), tkMethods)) {
+      if (e->GetMethod(c).Assigned()) hooked.insert(UpperCase(e->Name));
+      if (expect.count(UpperCase(e->Name))) published.insert(UpperCase(e->Name));
+    }
+    EXPECT_EQ(hooked, published);
+    c->Free();
+  }
+}
+
+TEST_F(EventObjects, HandlersHandBackWhatTheTextAssigns) {
+  auto* memo = Add<qxforms::TQXMemo>("Notes");
+  Host().Sources["EVENTS.KEYS"] = "EVENT Sender, Key, Shift\n? Sender.Name, Key, Shift\nKey = 65536 + 13\nRETURN .T.";
+  Host().Sources["EVENTS.PRESS"] = "EVENT Sender, Key\n? Key\nKey = 256 + 66\nRETURN .T.";
+  Host().Sources["EVENTS.DRAGOVER"] =
+      "EVENT Sender, Source, X, Y, State, Accept\n? X, Y, State\nAccept = .F.\nRETURN .T.";
+  Host().Sources["EVENTS.CLOSING"] = "EVENT Sender, Action\n? Action\nAction = 3\nRETURN .T.";
+  Host().Sources["EVENTS.HELPING"] =
+      "EVENT Command, Data, CallHelp\n? Command, Data, CallHelp\nCallHelp = .F.\nRETURN .T.";
+  qxhost::SetEventText(memo, "OnKeyDown", "KEYS()");
+  qxhost::SetEventText(memo, "onkeypress", "PRESS()");
+  qxhost::SetEventText(memo, "OnDragOver", "DRAGOVER()");
+  qxhost::SetEventText(form, "OnClose", "CLOSING()");
+  qxhost::SetEventText(form, "OnHelp", "HELPING()");
+  EXPECT_EQ(qxhost::FindEventObj(memo)->ClassType(), TQXMemoEventObj::StaticClass());
+  EXPECT_EQ(qxhost::FindEventObj(form)->ClassType(), TQXFormEventObj::StaticClass());
+
+  uint16_t key = 40;
+  Handler<TKeyEvent>(memo, "OnKeyDown")(memo, key, TShiftState{ssCtrl});
+  EXPECT_EQ(key, 13); // the low 16 bits
+  char ch = 'a';
+  Handler<TKeyPressEvent>(memo, "OnKeyPress")(memo, ch);
+  EXPECT_EQ(ch, 'B'); // the low 8 bits
+  bool accept = true;
+  Handler<TDragOverEvent>(memo, "OnDragOver")(memo, form, 3, 4, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+  TCloseAction action = caHide;
+  Handler<TCloseEvent>(form, "OnClose")(form, action);
+  EXPECT_EQ(action, caMinimize);
+  bool callHelp = true;
+  EXPECT_FALSE(Handler<THelpEvent>(form, "OnHelp")(1, 77, callHelp));
+  EXPECT_FALSE(callHelp);
+  EXPECT_TRUE(shown.empty()) << shown[0];
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"Notes 40 4", "97", "3 4 2", "1", "1 77 1"}));
+
+  // Without a text (or in design state) every by-reference value goes back as it came.
+  qxhost::SetEventText(memo, "OnKeyDown", "");
+  key = 40;
+  Handler<TKeyEvent>(memo, "OnKeyDown")(memo, key, TShiftState{});
+  EXPECT_EQ(key, 40);
+}
+
+TEST_F(EventObjects, AFalseCanCloseKeepsTheFormOpen) {
+  Host().Sources["EVENTS.STAY"] = "EVENT Sender, CanClose\nCanClose = .F.\n? 'asked'\nRETURN .T.";
+  Host().Sources["EVENTS.CLOSING"] = "EVENT Sender, Action\n? Action\nAction = 0\nRETURN .T.";
+  qxhost::SetEventText(form, "OnCloseQuery", "STAY()");
+  qxhost::SetEventText(form, "OnClose", "CLOSING()");
+  form->Show();
+  form->Close();
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"asked"}));
+  // Without the refusal the close goes on to OnClose (whose text keeps the form with caNone).
+  qxhost::SetEventText(form, "OnCloseQuery", "");
+  form->Close();
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"asked", "2"}));
+  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(shown.empty()) << shown[0];
+}
+
+TEST_F(EventObjects, AKeyPressSetToZeroNeverReachesTheControl) {
+  auto* memo = Add<qxforms::TQXMemo>("Notes");
+  Host().Sources["EVENTS.SWALLOW"] = "EVENT Sender, Key\nIF Key == 120\n  Key = 0\nENDIF\nRETURN .T.";
+  qxhost::SetEventText(memo, "OnKeyPress", "SWALLOW()");
+  form->Show();
+  memo->SetFocus();
+  for (char c : std::string("axb")) memo->Perform(WM_CHAR, WPARAM(uint8_t(c)), 0);
+  EXPECT_EQ(memo->Text(), "ab");
+  EXPECT_TRUE(shown.empty()) << shown[0];
+}
+
+// A text that resizes its form fires the form's OnResize inside its own run; each text
+// reads its own event's list.
+TEST_F(EventObjects, NestedEventsEachReadTheirOwnList) {
+  auto* button = Add<qxforms::TQXButton>("Save");
+  Host().Sources["EVENTS.CLICKED"] = "Events.Width = 500\nEVENT Sender\n? 'click', Sender.Name\nRETURN .T.";
+  Host().Sources["EVENTS.RESIZED"] = "EVENT Sender\n? 'resize', Sender.Name\nRETURN .T.";
+  Host().Sources["EVENTS.MOVED"] = "EVENT Sender, Shift, X, Y\n? Sender.Name, Shift, X, Y\nRETURN .T.";
+  qxhost::SetEventText(button, "OnClick", "CLICKED()");
+  qxhost::SetEventText(form, "OnResize", "RESIZED()");
+  qxhost::SetEventText(button, "OnMouseMove", "MOVED()");
+  form->Show();
+  button->Click();
+  EXPECT_EQ(form->Width(), 500);
+  button->Perform(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 6));
+  EXPECT_TRUE(shown.empty()) << shown[0];
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"resize Events", "click Save", "Save 9 5 6"}));
+}
+
+} // namespace
