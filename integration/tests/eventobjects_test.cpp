@@ -10,6 +10,9 @@
 #include <set>
 #include <sstream>
 
+#include "controls/qxchart.h"
+#include "controls/qxchartevents.h"
+#include "controls/qxolecontrol.h"
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "forms/qxmemo.h"
@@ -298,6 +301,24 @@ TEST_F(EventObjects, NestedEventsEachReadTheirOwnList) {
   button->Perform(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 6));
   EXPECT_TRUE(shown.empty()) << shown[0];
   EXPECT_EQ(Host().Printed, (std::vector<std::string>{"resize Events", "click Save", "Save 9 5 6"}));
+}
+
+// The charts and the ActiveX host stand on the control classes: their texts bound to the
+// mouse events run too.
+TEST_F(EventObjects, ChartsAndTheActiveXHostAlsoRunControlEvents) {
+  auto* bar = Add<qxcontrols::TQXBarChart>("Sales");
+  Host().Sources["EVENTS.OVER"] = "EVENT Sender, Shift, X, Y\n? 'over', Sender.Name, Shift, X, Y\nRETURN .T.";
+  qxhost::SetEventText(bar, "OnMouseMove", "OVER()");
+  ASSERT_EQ(qxhost::FindEventObj(bar)->ClassType(), qxcontrols::TDBChartEventObj::StaticClass());
+  EXPECT_TRUE(qxhost::FindEventObj(bar)->InheritsFrom(TQXWinControlEventObj::StaticClass()));
+  bar->Perform(WM_MOUSEMOVE, MK_CONTROL, MAKELPARAM(30, 40));
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"over Sales 4 30 40"}));
+
+  auto* ole = Add<qxcontrols::TQXOleControl>("Host");
+  qxhost::SetEventText(ole, "OnMouseMove", "OVER()");
+  ole->Perform(WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(1, 2));
+  EXPECT_EQ(Host().Printed.back(), "over Host 1 1 2");
+  EXPECT_TRUE(shown.empty()) << shown[0];
 }
 
 } // namespace
