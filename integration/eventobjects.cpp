@@ -154,15 +154,15 @@ QX_EVENT_OBJECT_IMPL(TQXActiveBarEventObj, kActiveBarEvents, "QXStdEventObjs")
 
 namespace {
 
-template <class E>
-TEventObjPair Pair(TClass Component) {
-  return {Component, E::StaticClass(), &qxhost::MakeEventObj<E>};
+std::vector<TEventObjPair>& AllPairs() {
+  static std::vector<TEventObjPair> pairs;
+  return pairs;
 }
 
-const std::vector<TEventObjPair>& Pairs() {
+const bool kRegistered = [] {
   using namespace qxforms;
   using namespace qxgrids;
-  static const std::vector<TEventObjPair> pairs = {
+  RegisterEventObjects({
       Pair<TQXControlEventObj>(TControl::StaticClass()),
       Pair<TQXWinControlEventObj>(TWinControl::StaticClass()),
       Pair<TQXFormEventObj>(TQXCustomForm::StaticClass()),
@@ -193,17 +193,19 @@ const std::vector<TEventObjPair>& Pairs() {
       Pair<TQXPopupMenuEventObj>(TQXPopupMenu::StaticClass()),
       Pair<TQXMenuItemEventObj>(TQXMenuItem::StaticClass()),
       Pair<TQXActiveBarEventObj>(TQXActiveBar::StaticClass()),
-  };
-  return pairs;
-}
-
-const bool kRegistered = [] {
-  for (const TEventObjPair& p : Pairs()) qxhost::RegisterEventObjClass(p.Component, p.Factory);
+  });
   return true;
 }();
 
 } // namespace
 
-std::span<const TEventObjPair> RegisteredEventObjects() { return Pairs(); }
+void RegisterEventObjects(const std::vector<TEventObjPair>& Pairs) {
+  for (const TEventObjPair& p : Pairs) {
+    qxhost::RegisterEventObjClass(p.Component, p.Factory);
+    AllPairs().push_back(p);
+  }
+}
+
+std::span<const TEventObjPair> RegisteredEventObjects() { return AllPairs(); }
 
 } // namespace qxintegration

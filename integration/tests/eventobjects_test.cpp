@@ -13,6 +13,10 @@
 #include "controls/qxchart.h"
 #include "controls/qxchartevents.h"
 #include "controls/qxolecontrol.h"
+#include "controls/qxpagecontrol.h"
+#include "controls/qxtreeview.h"
+#include "controls/qxupdown.h"
+#include "controls/qxmedia.h"
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "forms/qxmemo.h"
@@ -43,42 +47,8 @@ TEST(ShiftState, BitsInTheLanguagesOrder) {
 // Every handler, the names of its own table and of its bases.
 std::map<std::string, std::string> Served(TClass EventObj) {
   std::map<std::string, std::string> names; // upper-case name -> event type
-  static const std::map<TClass, TEventTable (*)()> tables = [] {
-    std::map<TClass, TEventTable (*)()> t;
-#define QX_TABLE(C) t[C::StaticClass()] = &C::OwnEvents;
-    QX_TABLE(TQXControlEventObj)
-    QX_TABLE(TQXWinControlEventObj)
-    QX_TABLE(TQXFormEventObj)
-    QX_TABLE(TQXLookupListEventObj)
-    QX_TABLE(TQXCheckBoxEventObj)
-    QX_TABLE(TQXFileSelEventObj)
-    QX_TABLE(TQXEditorPanelEventObj)
-    QX_TABLE(TQXEditEventObj)
-    QX_TABLE(TQXMemoEventObj)
-    QX_TABLE(TQXGridEventObj)
-    QX_TABLE(TQXFieldEventObj)
-    QX_TABLE(TQXOptionEventObj)
-    QX_TABLE(TQXCheckEventObj)
-    QX_TABLE(TQXComboEventObj)
-    QX_TABLE(TQXListEventObj)
-    QX_TABLE(TQXMenuEditEventObj)
-    QX_TABLE(TQXNavigatorEventObj)
-    QX_TABLE(TQXBatchMoveEventObj)
-    QX_TABLE(TQXLabelEventObj)
-    QX_TABLE(TQXImageEventObj)
-    QX_TABLE(TQXPanelEventObj)
-    QX_TABLE(TQXScreenPanelEventObj)
-    QX_TABLE(TQXBevelEventObj)
-    QX_TABLE(TQXMultiPageEventObj)
-    QX_TABLE(TQXButtonEventObj)
-    QX_TABLE(TQXSpeedButtonEventObj)
-    QX_TABLE(TQXMainMenuEventObj)
-    QX_TABLE(TQXPopupMenuEventObj)
-    QX_TABLE(TQXMenuItemEventObj)
-    QX_TABLE(TQXActiveBarEventObj)
-#undef QX_TABLE
-    return t;
-  }();
+  std::map<TClass, TEventTable (*)()> tables;
+  for (const TEventObjPair& p : RegisteredEventObjects()) tables[p.EventObj] = p.OwnEvents;
   for (TClass c = EventObj; c; c = c->Parent) {
     auto it = tables.find(c);
     if (it == tables.end()) continue;
@@ -191,6 +161,15 @@ TEST_F(EventObjects, TheControlsRunTheirDocumentedEvents) {
       {"TQXPopupMenu", "OnPopup"},
       {"TQXMenuItem", "OnClick"},
       {"TQXActiveBar", "OnItemClick"},
+      {"TQXMedia", "OnClick OnEnter OnExit OnNotify OnPostClick"},
+      {"TQXTimer", "OnTimer"},
+      {"TQXTreeView", "OnChange OnChanging OnClick OnCollapsed OnCollapsing OnCompare OnDblClick OnDeletion " + drag +
+                          " OnEdited OnEditing " + focus +
+                          " OnExpanded OnExpanding OnGetImageIndex "
+                          "OnGetSelectedIndex " +
+                          keys + " " + mouse},
+      {"TQXHeaderControl", drag + " " + mouse + " OnResize OnSectionClick OnSectionResize OnSectionTrack"},
+      {"TQXStatusBar", "OnClick OnDblClick " + drag + " " + mouse + " OnResize"},
   };
   for (const TEventObjPair& p : RegisteredEventObjects()) {
     auto want = expected.find(p.Component->ClassName());
@@ -319,6 +298,53 @@ TEST_F(EventObjects, ChartsAndTheActiveXHostAlsoRunControlEvents) {
   ole->Perform(WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(1, 2));
   EXPECT_EQ(Host().Printed.back(), "over Host 1 1 2");
   EXPECT_TRUE(shown.empty()) << shown[0];
+}
+
+// The tab and page controls hand OnChanging's Sender as a number, the up-down control as
+// an object; what the texts leave in the by-reference arguments comes back.
+TEST_F(EventObjects, CommonControlsHandBackPermissionsAndTexts) {
+  auto* pages = Add<qxcontrols::TQXPageControl>("Pages");
+  auto* spin = Add<qxcontrols::TQXUpDown>("Spin");
+  auto* tree = Add<qxcontrols::TQXTreeView>("Tree");
+  Host().Sources["EVENTS.PAGING"] = "EVENT Sender, Allow\n? Sender + 1\nAllow = .F.\nRETURN .T.";
+  Host().Sources["EVENTS.SPINNING"] = "EVENT Sender, Allow\n? Sender.Name\nAllow = .F.\nRETURN .T.";
+  Host().Sources["EVENTS.RENAMED"] = "EVENT Sender, Node, S\nIF S == 'old'\n  S = 'new'\nENDIF\nRETURN .T.";
+  Host().Sources["EVENTS.ORDER"] = "EVENT Sender, A, B, Data, Compare\nCompare = -1\nRETURN .T.";
+  qxhost::SetEventText(pages, "OnChanging", "PAGING()");
+  qxhost::SetEventText(spin, "OnChanging", "SPINNING()");
+  qxhost::SetEventText(tree, "OnEdited", "RENAMED()");
+  qxhost::SetEventText(tree, "OnCompare", "ORDER()");
+  bool allow = true;
+  Handler<TTabChangingEvent>(pages, "OnChanging")(pages, allow);
+  EXPECT_FALSE(allow);
+  allow = true;
+  Handler<TUDChangingEvent>(spin, "OnChanging")(spin, allow);
+  EXPECT_FALSE(allow);
+  std::string text = "old";
+  Handler<TTVEditedEvent>(tree, "OnEdited")(tree, nullptr, text);
+  EXPECT_EQ(text, "new");
+  text = "kept";
+  Handler<TTVEditedEvent>(tree, "OnEdited")(tree, nullptr, text);
+  EXPECT_EQ(text, "kept");
+  int compare = 5;
+  Handler<TTVCompareEvent>(tree, "OnCompare")(tree, nullptr, nullptr, 0, compare);
+  EXPECT_EQ(compare, -1);
+  EXPECT_TRUE(shown.empty()) << shown[0];
+  ASSERT_EQ(Host().Printed.size(), 2u);
+  EXPECT_EQ(Host().Printed[0], std::to_string(qxhost::ObjectVariant(pages).AsInteger() + 1));
+  EXPECT_EQ(Host().Printed[1], "Spin");
+}
+
+// The media player's own OnClick (button and DoDefault) comes before the control's.
+TEST_F(EventObjects, TheMediaPlayersClickCarriesItsButton) {
+  auto* player = Add<qxcontrols::TQXMedia>("Player");
+  Host().Sources["EVENTS.PRESSED"] =
+      "EVENT Sender, Button, DoDefault\n? Sender.Name, Button\nDoDefault = .F.\nRETURN .T.";
+  qxhost::SetEventText(player, "OnClick", "PRESSED()");
+  bool doDefault = true;
+  Handler<qxcontrols::EMPNotify>(player, "OnClick")(player, qxcontrols::btStop, doDefault);
+  EXPECT_FALSE(doDefault);
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"Player 2"}));
 }
 
 } // namespace
