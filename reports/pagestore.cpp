@@ -212,6 +212,58 @@ void TVisualReport::DrawTotalPages() {
   EndPageCanvas();
 }
 
+void TVisualReport::BeginExportRun(IReportExportSink* Sink) {
+  if (FNeedsPreparation) PrepareReport();
+  FExportSavedSink = ExportSink;
+  ExportSink = Sink;
+  FExportSavedBuffer = FBufferOption;
+  FExportSavedRequested = FRequestedPage;
+  FExporting = true;
+  FBufferOption = bfNone;
+  FCurrentPage = 1;
+  ProgressStage = 5;
+}
+
+void TVisualReport::ExportPage(int PageNo) {
+  FRequestedPage = PageNo;
+  FCurrentPage = 1;
+  FPageList.Clear();
+  BeginPageCanvas();
+  GeneratePages();
+  EndPageCanvas();
+}
+
+void TVisualReport::EndExportRun() {
+  if (!FExporting) return;
+  FExporting = false;
+  ProgressStage = 4;
+  HideProgressWindow();
+  ExportSink = FExportSavedSink;
+  FBufferOption = FExportSavedBuffer;
+  FRequestedPage = FExportSavedRequested;
+  if (FRequestedPage >= 0 && int(FContinuation.size()) > FRequestedPage) FContinuation.resize(size_t(FRequestedPage));
+  // The page list holds the last exported page: the preview produces its page again.
+  FHeldPage = 0;
+}
+
+std::string TVisualReport::PageAsEmf(int PageNo) {
+  if (PageNo - 1 < int(FPageFileList.size()) && FileExists(FPageFileList[PageNo - 1])) {
+    TDisplayList L;
+    L.LoadFromBytes(ReadPageFile(FPageFileList[PageNo - 1]));
+    return L.SaveToEmf();
+  }
+  int Saved = FRequestedPage;
+  FRequestedPage = PageNo;
+  struct TBack {
+    TVisualReport* R;
+    int Page;
+    ~TBack() { R->FRequestedPage = Page; }
+  } Back{this, Saved};
+  ProducePage();
+  FPageCanvas.reset();
+  return FPageList.SaveToEmf();
+}
+
 const TDisplayList& TVisualReport::Page(int PageNo) {
   if (FNeedsPreparation) PrepareReport();
   if (FDetailNeverFits) throw EReportError(ReportMsg(msgDetailNeverFits));

@@ -576,7 +576,7 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
           TRect Cell = Cells[i];
           if (auto* X = Sink()) {
             X->AddRtfTitleItem(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
-            X->ExportControlText(Title, Cell, Objects[i].Caption, FCurrentPage);
+            X->ExportDetailTitle(Title, Cell, Objects[i].Alignment, Objects[i].Caption, FCurrentPage);
           }
           C->DrawText(Objects[i].Caption, Cell,
                       AlignFlag(Objects[i].Alignment) | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK);
@@ -751,7 +751,8 @@ void TVisualReport::RenderBand(TRptPanel* Band, int& Page, int Column) {
     }
     if (auto* Bar = dynamic_cast<TQXBarCode*>(K)) {
       if (AtDataEnd) continue;
-      if (!Bar->Exp()->GetSource().empty()) Bar->RefreshBarStr();
+      // The text of the current record: from the expression, else from the bound field.
+      if (!Bar->Exp()->GetSource().empty() || !Bar->DataField().empty()) Bar->RefreshBarStr();
       Bar->DrawReport(C, R, FDispPercent * 0.01, 1.0);
       if (auto* X = Sink()) {
         // The symbol as a metafile of the bar code's size.

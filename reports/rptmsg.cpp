@@ -51,6 +51,9 @@ const qxfw::TMessageRow kRows[] = {
     {41, "capPHeightInchInvalid", "HeightInchInvalid"},
     {42, "warnWidthInchInvalid", "User defined Widthinch is invalid.\r\nWant to adjust it automatically?"},
     {43, "capPWidthInchInvalid", "WidthInchInvalid"},
+    // A report is saved only as an RTF file: the message names the refused extension between them.
+    {44, "msgRtfExtension1", "A report is saved as an RTF document; the file extension "},
+    {45, "msgRtfExtension2", " cannot be used: choose a name ending in .rtf"},
     {46, "msgWaitForConvert", "Please Wait For Converting to RTF"},
     {51, "capFullHeight", "FullHeight"},
     {52, "capFullWidth", "FullWidth"},

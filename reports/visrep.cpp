@@ -54,7 +54,9 @@ TVisualReport::TVisualReport(TComponent* AOwner)
       FRangeFrom(new TQXMacroObject(this)),
       FRangeTo(new TQXMacroObject(this)),
       FAfterCal(new TQXMacroObject(this)),
-      FBeforeCal(new TQXMacroObject(this)) {
+      FBeforeCal(new TQXMacroObject(this)),
+      FInitFun(new TQXMacroObject(this)),
+      FAfterPreView(new TQXMacroObject(this)) {
   ControlStyle = TControlStyle{csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
   // Page files go to a folder of this process alone (mode 0700, made exclusively).
   const char* Base = getenv("TMPDIR");
@@ -340,6 +342,10 @@ void TVisualReport::SetRangeFrom(TQXMacroObject* V) { AssignMacro(FRangeFrom, V)
 void TVisualReport::SetRangeTo(TQXMacroObject* V) { AssignMacro(FRangeTo, V); }
 void TVisualReport::SetAfterCal(TQXMacroObject* V) { AssignMacro(FAfterCal, V); }
 void TVisualReport::SetBeforeCal(TQXMacroObject* V) { AssignMacro(FBeforeCal, V); }
+void TVisualReport::SetInitFun(TQXMacroObject* V) { AssignMacro(FInitFun, V); }
+void TVisualReport::SetAfterPreView(TQXMacroObject* V) { AssignMacro(FAfterPreView, V); }
+bool TVisualReport::InitFunStored() const { return HasSource(FInitFun); }
+bool TVisualReport::AfterPreViewStored() const { return HasSource(FAfterPreView); }
 
 void TVisualReport::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomControl::Notification(AComponent, Operation);
@@ -602,6 +608,9 @@ b.Property("BufferOption", &TVisualReport::BufferOption, &TVisualReport::SetBuff
 b.Property("DispRecordProgress", &TVisualReport::DispRecordProgress, &TVisualReport::SetDispRecordProgress).NoDefault();
 b.Property("CellWidth", &TVisualReport::CellWidth, &TVisualReport::SetCellWidth).Default(30);
 b.Property("CellHeight", &TVisualReport::CellHeight, &TVisualReport::SetCellHeight).Default(15);
+b.Property("InitFun", &TVisualReport::InitFun, &TVisualReport::SetInitFun).Stored(&TVisualReport::InitFunStored);
+b.Property("AfterPreView", &TVisualReport::AfterPreView, &TVisualReport::SetAfterPreView)
+    .Stored(&TVisualReport::AfterPreViewStored);
 QX_END_CLASS(TVisualReport)
 
 } // namespace qxreports

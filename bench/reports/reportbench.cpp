@@ -1,7 +1,10 @@
 // reportbench FORM.dfm: times the report run of a form (see README.md).
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +12,7 @@
 #include "db/fields.h"
 #include "host/qxkernel.h"
 #include "reports/qxcomps.h"
+#include "reports/rptexport.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -116,6 +120,48 @@ int main(int argc, char** argv) {
     auto T1 = std::chrono::steady_clock::now();
     R->Page(std::min(100, R->TotalPages()));
     std::printf("bfNone page %d: %.1f ms\n", std::min(100, R->TotalPages()), Ms(T1));
+    F->Free();
+  }
+  // The exports of all pages against their floor: the same page passes (each page generated once
+  // more, as the export loop does) without the hand-over or the writer.
+  {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    R->Preview();
+    int Total = R->TotalPages();
+    auto Floor = [&] {
+      auto T0 = std::chrono::steady_clock::now();
+      TExportRun Run(R, nullptr);
+      for (int p = 1; p <= Total; ++p) R->ExportPage(p);
+      return Ms(T0);
+    };
+    std::string Base = Pdf.substr(0, Pdf.rfind('.'));
+    struct TExport {
+      const char* Name;
+      std::function<void()> Run;
+    } Exports[] = {
+        {"HTML", [&] { SaveToHTMLFile(R, Base + ".htm", 1, 0); }},
+        {"BIFF4", [&] { SaveToExcelFile(R, Base + ".xls", 1, 0); }},
+        {"text", [&] { SaveToTXTFile(R, Base + ".txt", 1, 0); }},
+        {"RTF", [&] { SaveToRtfFile(R, Base + ".rtf", 1, 0); }},
+    };
+    for (const TExport& E : Exports) {
+      // Floor and export measured back to back five times: the best of each and the median of
+      // the pairs' ratios (the machine's load moves both of a pair alike).
+      double BestFloor = 1e300, BestExport = 1e300;
+      std::vector<double> Ratios;
+      for (int k = 0; k < 5; ++k) {
+        double Fl = Floor();
+        auto T0 = std::chrono::steady_clock::now();
+        E.Run();
+        double Ex = Ms(T0);
+        BestFloor = std::min(BestFloor, Fl), BestExport = std::min(BestExport, Ex);
+        Ratios.push_back(Ex / Fl);
+      }
+      std::sort(Ratios.begin(), Ratios.end());
+      std::printf("%s export of %d pages: best %.1f ms, floor best %.1f ms, median ratio %.2f\n", E.Name, Total,
+                  BestExport, BestFloor, Ratios[2]);
+    }
     F->Free();
   }
   return 0;

@@ -21,6 +21,11 @@
 
 namespace qxproduct {
 
+TReportFormLayoutQuery& ReportFormLayoutQuery() {
+  static TReportFormLayoutQuery Query;
+  return Query;
+}
+
 namespace {
 
 constexpr int kFieldSpacing = 4;
@@ -33,7 +38,9 @@ bool IsDataGrid(TControl* C) {
 
 IQXReportFormLayout* ReportLayoutOf(TControl* Target) {
   TCustomForm* form = GetParentForm(Target);
-  return form ? dynamic_cast<IQXReportFormLayout*>(form) : nullptr;
+  if (!form) return nullptr;
+  if (auto* layout = dynamic_cast<IQXReportFormLayout*>(form)) return layout;
+  return ReportFormLayoutQuery() ? ReportFormLayoutQuery()(form) : nullptr;
 }
 
 void Bind(TComponent* Control, TQXDataset* DataSet, const std::string& FieldName) {

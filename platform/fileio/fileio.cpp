@@ -286,6 +286,13 @@ bool Remove(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
+std::string UserConfigFolder() {
+  const char* x = std::getenv("XDG_CONFIG_HOME");
+  if (x && *x) return std::string(x) + "/quorvex";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.config/quorvex";
+}
+
 bool MakePrivateFolder(const std::string& path) {
   if (Step() != Outcome::Ok) return Injected();
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;

@@ -13,6 +13,8 @@
 #include "data/qxbde.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxdialogs.h"
+#include "reports/faxsend.h"
+#include "reports/rptexport.h"
 #include "reports/visrep.h"
 #include "rtl/filer.h"
 #include "ui/forms.h"
@@ -24,7 +26,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: qxreport FORM.dfm [--buffer none|all|auto] [--pdf FILE | --printer NAME] [--from N --to M "
-               "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n");
+               "--copies N --collate]\n                [--width-inch N] [--png DIR --zoom P] [--dump DIR]\n"
+               "                [--rtf FILE] [--html FILE] [--xls FILE] [--txt FILE] [--wmf N FILE]\n"
+               "                [--fax NUMBER [--high]]\n");
   return 2;
 }
 
@@ -57,9 +61,9 @@ bool WritePng(TVisualReport* R, const TDisplayList& List, int Zoom, const std::s
 } // namespace
 
 int main(int argc, char** argv) {
-  std::string Input, Pdf, Png, Dump, Buffer, PrinterName;
-  int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0;
-  bool Collate = false;
+  std::string Input, Pdf, Png, Dump, Buffer, PrinterName, Html, Xls, Txt, Wmf, Rtf, Fax;
+  int From = 0, To = 0, Copies = 1, Zoom = 100, WidthInch = 0, WmfPage = 0;
+  bool Collate = false, High = false;
   for (int i = 1; i < argc; ++i) {
     std::string A = argv[i];
     auto Next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -83,7 +87,22 @@ int main(int argc, char** argv) {
       Copies = std::atoi(Next().c_str());
     else if (A == "--zoom")
       Zoom = std::atoi(Next().c_str());
-    else if (A == "--collate")
+    else if (A == "--fax")
+      Fax = Next();
+    else if (A == "--high")
+      High = true;
+    else if (A == "--rtf")
+      Rtf = Next();
+    else if (A == "--html")
+      Html = Next();
+    else if (A == "--xls")
+      Xls = Next();
+    else if (A == "--txt")
+      Txt = Next();
+    else if (A == "--wmf") {
+      WmfPage = std::atoi(Next().c_str());
+      Wmf = Next();
+    } else if (A == "--collate")
       Collate = true;
     else if (!A.empty() && A[0] != '-' && Input.empty())
       Input = A;
@@ -157,6 +176,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qxreport: cannot write %s\n", PageName(Png, P, "png").c_str());
         return 1;
       }
+    }
+    // The exports of the pages --from..--to (all by default).
+    if (!Rtf.empty() && !qxreports::SaveToRtfFile(R, Rtf, From > 0 ? From : 1, To)) {
+      std::fprintf(stderr, "qxreport: no RTF file written\n");
+      return 1;
+    }
+    if (!Html.empty()) qxreports::SaveToHTMLFile(R, Html, From > 0 ? From : 1, To);
+    if (!Xls.empty()) qxreports::SaveToExcelFile(R, Xls, From > 0 ? From : 1, To);
+    if (!Txt.empty()) qxreports::SaveToTXTFile(R, Txt, From > 0 ? From : 1, To);
+    if (!Wmf.empty() && !qxreports::PrintToWmfFile(R, Wmf, WmfPage)) {
+      std::fprintf(stderr, "qxreport: no page %d\n", WmfPage);
+      return 1;
+    }
+    // The fax: pages --from..--to to the number; the boxes the sending shows go to standard error.
+    if (!Fax.empty()) {
+      qxfw::SetDialogTestHook([](const qxfw::TDialogRequest& Q) {
+        std::fprintf(stderr, "qxreport: %s\n", Q.text.c_str());
+        return qxfw::TDialogAnswer{};
+      });
+      int Sent = qxreports::SendFax(R, {Fax}, From > 0 ? From : 1, To, High);
+      qxfw::SetDialogTestHook(nullptr);
+      std::printf("fax %d\n", Sent);
     }
     if (!Pdf.empty() || !PrinterName.empty()) {
       if (!PrinterName.empty()) {

@@ -39,6 +39,12 @@ class IFormProcedures {
   virtual void AddProcedure(const std::string& Form, char Kind, const std::string& Name) = 0;
   // An empty name or "Init" drops the form's whole list.
   virtual void DeleteProcedure(const std::string& Form, char Kind, const std::string& Name) = 0;
+  // Makes the procedure with these lines, or replaces its text; false when the manager keeps no
+  // procedure texts.
+  virtual bool SetProcedureLines(const std::string& Form, char Kind, const std::string& Name,
+                                 const std::vector<std::string>& Lines) {
+    return false;
+  }
 };
 void SetFormProcedures(IFormProcedures* Procedures);
 IFormProcedures* GetFormProcedures();
@@ -195,7 +201,7 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   void CreateWindowHandle() override;
   void DoClose(TCloseAction& Action) override;
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
-  bool IsContainer(TComponent* Component);
+  virtual bool IsContainer(TComponent* Component);
   void ApplyFirstShowVisibility(TWinControl* Parent);
   void SendFormFree(TWinControl* Control);
 

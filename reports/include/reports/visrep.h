@@ -367,7 +367,15 @@ struct IReportFormLink {
   virtual ~IReportFormLink() = default;
   virtual void TotalPagesChanged(int TotalPages) = 0;
   virtual void DisableControls() = 0;
+  // The preview's mouse: the tool bar's zoom and drag buttons (0 none, 1 zoom, 2 drag) and its
+  // zoom list stepping on to the next ratio.
+  // -1: the form has no tool bar (its page-control panel's marks on the report decide).
+  virtual int ToolBarMouseMode() { return -1; }
+  virtual void AdvanceRatio() {}
 };
+
+// The zoom cursor of the preview: screen cursor 5, registered with the report control's window.
+constexpr TCursor crReportZoom = 5;
 
 // What band rendering hands to an export running over the pages, item by item as it draws them:
 // the RTF document (AddRtf...) and the export grid of the HTML, spreadsheet and text exports
@@ -390,8 +398,9 @@ struct IReportExportSink {
   virtual void AddRtfImage(TControl*, bool, const TRect&, TGraphic*, bool, int) {}
   virtual void AddRtfChart(TControl*, const TRect&, const std::string&, int) {}
   virtual void AddRtfBarCodePicture(TControl*, const TRect&, const std::string&, int) {}
-  // The export grid: a control's text or picture cell.
+  // The export grid: a control's text or picture cell, one column of a detail title or line.
   virtual void ExportControlText(TControl*, const TRect&, const std::string&, int) {}
+  virtual void ExportDetailTitle(TControl*, const TRect&, TAlignment, const std::string&, int) {}
   virtual void ExportPicture(TControl*, const TRect&, int) {}
 };
 
@@ -525,6 +534,16 @@ class TVisualReport : public TCustomControl {
   const TDisplayList& PageList() const { return FPageList; }
   // Produces page Page (1-based) and answers its display list.
   const TDisplayList& Page(int PageNo);
+  // The export run: BeginExportRun prepares the report when needed, saves the buffering, the
+  // requested page and the export sink and makes Sink the one that hears; ExportPage generates
+  // page N once more without buffering; EndExportRun gives all three back and forgets the
+  // continuations from the requested page on (those pages are produced again when shown).
+  void BeginExportRun(IReportExportSink* Sink = nullptr);
+  void ExportPage(int PageNo);
+  void EndExportRun();
+  // Page N as an enhanced metafile: read from its page file when it has one, else produced; the
+  // requested page stays.
+  std::string PageAsEmf(int PageNo);
   // Preview: the report shows a page; raises EReportError when the run stopped on a detail
   // band that never fits.
   void Preview();
@@ -582,6 +601,25 @@ class TVisualReport : public TCustomControl {
   // The export running over the pages (nil when none); ExportSuppressed keeps it from hearing a
   // page drawn again for the preview.
   IReportExportSink* ExportSink = nullptr;
+
+  // ---- The report form's expressions and preview mouse ----
+  // InitFun runs after each preview of a page-control panel's form; AfterPreView after each
+  // preview.
+  TQXMacroObject* InitFun() const { return FInitFun; }
+  void SetInitFun(TQXMacroObject* V);
+  TQXMacroObject* AfterPreView() const { return FAfterPreView; }
+  void SetAfterPreView(TQXMacroObject* V);
+  bool InitFunStored() const;
+  bool AfterPreViewStored() const;
+  bool Generating() const { return FGenerating; }
+  bool Producing() const { return FProducing; }
+  void ClearFitModes() { FFitPage = FFitWidth = false; }
+  void ClearAborted() { FAborted = false; }
+  // Zoom clicks and drag scrolling set by the form's Zoom and Move (cleared by the panels).
+  bool ZoomClickMode = false, DragScrollMode = false;
+  bool DraggingPreview() const { return FDragging; }
+  // The design-time stacking of the bands (also run by the window's alignment in design).
+  void StackBands();
   bool ExportSuppressed = false;
   // Progress stage (4 idle) and text (Part of the run state).
   uint8_t ProgressStage = 4;
@@ -660,9 +698,19 @@ class TVisualReport : public TCustomControl {
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Paint() override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  void AlignControlsHook(const TRect& Remaining) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   friend struct TReportRun;
+  TQXMacroObject *FInitFun, *FAfterPreView;
+  bool FDragging = false, FStacking = false;
+  TPoint FDragOrigin{}, FLastCursor{-100000, -100000};
+  void ZoomStep(TPoint P);
   void ApplyPaper(int Code);
   // The printer and paper code set without telling the object inspector (the setters tell it).
   void SelectPrinter(const std::string& Value);
@@ -745,6 +793,10 @@ class TVisualReport : public TCustomControl {
   bool FSinglePage = false, FPrinterConfigured = false, FDetailNeverFits = false, FPreparedOnce = false;
   int FGroupMode = 1;
   int FHeldPage = 0;
+  TBufferType FExportSavedBuffer = bfNone;
+  int FExportSavedRequested = 1;
+  IReportExportSink* FExportSavedSink = nullptr;
+  bool FExporting = false;
   int FPageWidth = 0, FPageHeight = 0, FColumnWidth = 0, FPortraitWidth = 0, FPortraitHeight = 0;
   int FPrinterPageWidth = 0, FPrinterPageHeight = 0;
   double FScale = 1.0;
@@ -763,6 +815,15 @@ class TVisualReport : public TCustomControl {
   std::unique_ptr<TBitmap> FPreviewBitmap;
   TScrollBox* PreviewBox() const;
   void ApplyFit(bool WholePage);
+};
+
+// One export run over a report's pages, ended (the run state given back) when it goes.
+struct TExportRun {
+  TExportRun(TVisualReport* Report, IReportExportSink* Sink) : R(Report) { R->BeginExportRun(Sink); }
+  ~TExportRun() { R->EndExportRun(); }
+  TExportRun(const TExportRun&) = delete;
+  TExportRun& operator=(const TExportRun&) = delete;
+  TVisualReport* R;
 };
 
 // The report control a component belongs to (through its bands), or nil.

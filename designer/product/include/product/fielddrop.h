@@ -5,6 +5,7 @@
 // the first is selected.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "ui/controls.h" // platform/ui
@@ -25,6 +26,11 @@ class IQXReportFormLayout {
   virtual int ReportPageWidth() = 0;
   virtual int FieldGap() = 0;
 };
+
+// The report form's answer for a form that is one (nil otherwise); the report designer's unit,
+// which knows the report form class, installs it.
+using TReportFormLayoutQuery = std::function<IQXReportFormLayout*(TCustomForm* Form)>;
+TReportFormLayoutQuery& ReportFormLayoutQuery();
 
 // The control class made for a field: on a report form the report classes.
 TClass FieldControlClass(TField* Field, bool ReportForm);

@@ -77,6 +77,9 @@ bool Remove(const std::string& path);
 // when missing; false (errno EPERM) when it is a link, not a folder, or belongs
 // to another user; a folder of the caller's that others could enter is closed.
 bool MakePrivateFolder(const std::string& path);
+// The user's configuration folder of the system: $XDG_CONFIG_HOME/quorvex, else
+// $HOME/.config/quorvex (not made here).
+std::string UserConfigFolder();
 // Creates a new uniquely named file in folder ("" = current folder) whose name
 // starts with prefix, opened for reading and writing; path receives its name.
 // With modeLike naming an existing file, the new file takes its permission bits.

@@ -1,0 +1,290 @@
+// A project's report form in QX20 as a person meets it: the real program with -G on a test
+// project under the virtual display, the mouse and keys through xdotool. The report opens from a
+// button of the running main form as its preview window, pages with the tool bar, is designed (a
+// band's bottom edge dragged 25 pixels) and saved; the saved form is read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "data/qxbde.h"
+#include "data/qxtable.h"
+#include "db/dbtables.h"
+#include "db/engineconfig.h"
+#include "db/fields.h"
+#include "db/session.h"
+#include "forms/naddprop.h"
+#include "forms/qxbutton.h"
+#include "forms/qxforms.h"
+#include "qx/testsupport.h"
+#include "qx/xsession.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
+#include "qxfw/qxsystem.h"
+#include "reports/qxcomps.h"
+#include "reports/repform.h"
+#include "shell/startup.h"
+
+namespace {
+
+using qx::test::XSession;
+using namespace qxreports;
+
+constexpr int kRows = 200;
+
+// Where the tool bar's page edit and up-down sit in the preview window: the same tool bar made
+// here, refreshed as the preview refreshes it.
+struct TToolBarPlaces {
+  TRect PageEdit, PageUpDown;
+};
+
+// The project: "Main" with a button opening the report, and the report "SALES" over a DBF table
+// of 200 cities, one per detail row.
+TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
+  TToolBarPlaces Places;
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  RegisterBDEServer();
+  TEngineConfig::SetConfigFile(Dir + "/engine.cfg");
+  ::Session()->Config().Load();
+  {
+    std::unique_ptr<TTable> T(new TTable(nullptr));
+    T->SetDatabaseName(Dir);
+    T->SetTableName("CITIES");
+    T->FieldDefs()->Add("CITY", ftString, 10);
+    T->CreateTable();
+    T->Open();
+    for (int i = 0; i < kRows; ++i) {
+      T->Append();
+      T->Fields()->Fields(0)->SetAsString("C" + std::to_string(i));
+      T->Post();
+    }
+  }
+  EXPECT_TRUE(qxfw::CreateProjectFile(File));
+  EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  qxfw::TNewRootForm* Main =
+      qxfw::OpenDesignedForm("Main", 'V', true, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  EXPECT_NE(Main, nullptr);
+  if (!Main) return Places;
+  Main->SetBounds(300, 300, 300, 150);
+  auto* Open = new qxforms::TQXButton(Main);
+  Open->SetName("OpenReport");
+  Open->SetParent(Main);
+  Open->SetBounds(20, 20, 120, 30);
+  Open->SetCaption("Report");
+  Open->Fun()->SetSource("NEWREP(\"SALES\")");
+  qxforms::WriteAdditionalPropertyDef("Main", 'V', "OpenReport", "Visible", "", varBoolean, Variant(true),
+                                      Variant(false));
+  EXPECT_TRUE(qxfw::SaveDesignedForm(Main));
+  Main->Free();
+
+  TQXReportForm* Report = NewReportForm("SALES", true);
+  EXPECT_NE(Report, nullptr);
+  if (!Report) return Places;
+  auto* Table = new TQXTable(Report);
+  Table->SetName("Cities");
+  Table->SetDatabaseName(Dir);
+  Table->SetTableName("CITIES");
+  Table->Open();
+  auto* City = new TQXRptField(Report);
+  City->SetName("CityField");
+  City->SetParent(static_cast<TWinControl*>(Report->Report()->Detail()));
+  City->SetBounds(40, 10, 120, 30);
+  City->SetDataSet(Table);
+  City->SetDatafield("CITY");
+  City->Font()->SetHeight(-24);
+  qxforms::WriteAdditionalPropertyDef("SALES", 'R', "CityField", "Visible", "", varBoolean, Variant(true),
+                                      Variant(false));
+  Report->SetDataSet(Table);
+  Report->SetDisplayProgress(false);
+  EXPECT_TRUE(qxfw::SaveDesignedForm(Report));
+  TQXReportControlPanel* T = Report->ToolBar();
+  T->Refresh();
+  Places.PageEdit = T->PageEdit->BoundsRect();
+  Places.PageUpDown = T->PageUpDown->BoundsRect();
+  Report->Free();
+  qxfw::ResetProjectState();
+  return Places;
+}
+
+int SavedHeaderHeight(const std::string& File) {
+  EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  auto* Report = dynamic_cast<TQXReportForm*>(qxfw::OpenDesignedForm(
+      "SALES", 'R', true, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, ""));
+  int Height = -1;
+  if (Report) {
+    if (auto* H = dynamic_cast<TControl*>(Report->FindComponent("PageHeader0"))) Height = H->Height();
+    Report->Free();
+  }
+  qxfw::ResetProjectState();
+  return Height;
+}
+
+// The state-switch window: the program's one small, flat window.
+std::string FindStateSwitchWindow(XSession& S) {
+  std::string Found;
+  XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--classname", "qx20"}));
+    for (std::string Id; std::getline(Ids, Id);) {
+      const std::string Geometry = S.Xdo({"getwindowgeometry", Id});
+      const size_t At = Geometry.find("Geometry: ");
+      if (At == std::string::npos) continue;
+      int W = 0, H = 0;
+      if (std::sscanf(Geometry.c_str() + At + 10, "%dx%d", &W, &H) == 2 && W > 150 && W < 260 && H < 60) {
+        Found = Id;
+        return true;
+      }
+    }
+    return false;
+  });
+  return Found;
+}
+
+bool Settle(XSession& S, const std::string& Window) {
+  if (!XSession::WaitFor([&] {
+        if (S.Xdo({"getactivewindow"}) == Window) return true;
+        S.Xdo({"windowactivate", Window});
+        return false;
+      }))
+    return false;
+  std::string Last;
+  return XSession::WaitFor([&] {
+    const std::string Now = S.Xdo({"getwindowgeometry", Window});
+    const bool Stable = Now == Last;
+    Last = Now;
+    return Stable;
+  });
+}
+
+void MoveIn(XSession& S, const std::string& Window, int X, int Y) {
+  S.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(X), std::to_string(Y)});
+}
+
+// The raw pixels of a part of a window.
+std::string Pixels(XSession& S, const std::string& Window, const TRect& R, const std::string& File) {
+  const std::string Geometry = std::to_string(R.Width()) + "x" + std::to_string(R.Height()) + "+" +
+                               std::to_string(R.Left) + "+" + std::to_string(R.Top);
+  if (S.Run({"import", "-window", Window, "-crop", Geometry, "rgb:" + File}) != 0) return {};
+  std::ifstream In(File, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// A page typed into the page edit and taken with Return.
+void TypePage(XSession& S, const std::string& Window, const TToolBarPlaces& P, int Page) {
+  MoveIn(S, Window, P.PageEdit.Right - 4, P.PageEdit.Top + P.PageEdit.Height() / 2);
+  S.Xdo({"click", "1"});
+  S.Xdo({"key", "--clearmodifiers", "End"});
+  for (int i = 0; i < 4; ++i) S.Xdo({"key", "--clearmodifiers", "BackSpace"});
+  S.Xdo({"type", "--clearmodifiers", std::to_string(Page)});
+  S.Xdo({"key", "--clearmodifiers", "Return"});
+}
+
+TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20report");
+  const std::string Project = Scratch / "SALES.QXS";
+  const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project);
+  if (HasFailure()) return;
+  ASSERT_GT(Places.PageUpDown.Width(), 0);
+
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+  ASSERT_GT(Pid, 0);
+  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+  ASSERT_FALSE(Bar.empty()) << "no system bar";
+  // Run from the bar's menu; a save question is answered Yes.
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Bar, "r"));
+  XSession::WaitFor([&] {
+    const std::string Q = S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"});
+    if (!Q.empty()) S.PressKey(Q.substr(0, Q.find('\n')), "Return");
+    return S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty();
+  });
+  const std::string Main = S.WaitForWindow("^Main$");
+  ASSERT_FALSE(Main.empty()) << "Main is not running";
+  ASSERT_TRUE(Settle(S, Main));
+
+  // The button opens the report as its preview window.
+  std::string Preview;
+  XSession::WaitFor([&] {
+    MoveIn(S, Main, 80, 35);
+    S.Xdo({"click", "1"});
+    Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
+    return !Preview.empty();
+  });
+  ASSERT_FALSE(Preview.empty()) << "no preview window";
+  // The state-switch window stands over the tool bar's left end: moved aside.
+  const std::string Switch = FindStateSwitchWindow(S);
+  ASSERT_FALSE(Switch.empty()) << "no state-switch window";
+  S.Xdo({"windowmove", "--sync", Switch, "700", "900"});
+  ASSERT_TRUE(Settle(S, Preview));
+  EXPECT_TRUE(S.Screenshot("reports_preview.png"));
+
+  // Page 10, then five quick clicks on the up arrow: the preview lands on page 5.
+  const TRect PageArea = Bounds(240, 60, 400, 400);
+  const std::string First = Pixels(S, Preview, PageArea, Scratch / "p1");
+  TypePage(S, Preview, Places, 10);
+  std::string Page10;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    Page10 = Pixels(S, Preview, PageArea, Scratch / "p10");
+    return !Page10.empty() && Page10 != First;
+  })) << "page 10 not shown";
+  const TRect& U = Places.PageUpDown;
+  MoveIn(S, Preview, U.Left + U.Width() / 2, U.Top + U.Height() / 4);
+  S.Xdo({"click", "--repeat", "5", "--delay", "40", "1"});
+  std::string After;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    After = Pixels(S, Preview, PageArea, Scratch / "pa");
+    return !After.empty() && After != Page10;
+  })) << "the preview did not move";
+  EXPECT_TRUE(S.Screenshot("reports_preview_after_clicks.png"));
+  // Typing 5 shows the same page: the clicks went to page 5.
+  TypePage(S, Preview, Places, 4);
+  ASSERT_TRUE(XSession::WaitFor([&] { return Pixels(S, Preview, PageArea, Scratch / "p4") != After; }));
+  TypePage(S, Preview, Places, 5);
+  EXPECT_TRUE(XSession::WaitFor([&] { return Pixels(S, Preview, PageArea, Scratch / "p5") == After; }))
+      << "the five clicks did not end on page 5";
+
+  // Design: the report form gets its rulers and bands; the page header's bottom edge (20 + 100)
+  // dragged 25 pixels down.
+  std::string Designing;
+  XSession::WaitFor([&] {
+    S.Xdo({"mousemove", "--sync", "--window", Switch, std::to_string(44 + 2 * 52 + 25), "14"});
+    S.Xdo({"click", "1"});
+    Designing = S.WaitForWindow("^Quorvex Version 2.2$", std::chrono::seconds(3));
+    return !Designing.empty();
+  });
+  ASSERT_FALSE(Designing.empty()) << "no design state";
+  const std::string Designed = S.WaitForWindow("^SALES");
+  ASSERT_FALSE(Designed.empty());
+  ASSERT_TRUE(Settle(S, Designed));
+  EXPECT_TRUE(S.Screenshot("reports_designing.png"));
+  MoveIn(S, Designed, 300, 118);
+  S.Xdo({"mousedown", "1"});
+  MoveIn(S, Designed, 300, 119);
+  MoveIn(S, Designed, 300, 130);
+  MoveIn(S, Designed, 300, 143);
+  EXPECT_TRUE(S.Screenshot("reports_band_dragging.png"));
+  S.Xdo({"mouseup", "1"});
+  EXPECT_TRUE(S.Screenshot("reports_band_dragged.png"));
+
+  // Run again; the changed report is saved on Yes.
+  ASSERT_TRUE(S.PressKey(Designing, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Designing, "r"));
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
+  ASSERT_FALSE(Question.empty()) << "no save question";
+  ASSERT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Quorvex Version 2.2$")) << "still designing";
+  // The pages made again for the changed design: the progress window comes and goes.
+  EXPECT_TRUE(S.WaitForNoWindow("^Please Wai"));
+  EXPECT_TRUE(S.Screenshot("reports_running_after_design.png"));
+  const std::string RunMain = S.WaitForWindow("^Main$");
+  ASSERT_FALSE(RunMain.empty());
+  ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
+  EXPECT_EQ(SavedHeaderHeight(Project), 125);
+}
+
+} // namespace
