@@ -286,7 +286,13 @@ void TQXEventObj::FillEventNames() {
   for (int i = 0; i < FEventNames->Count(); ++i) FEventTexts->Add("");
 }
 
-int TQXEventObj::IndexOfEvent(const std::string& Name) const { return FEventNames->IndexOf(Name); }
+// Event names are identifiers: compared ignoring ASCII case, without the collated compare
+// of the string list (every fired event looks its name up).
+int TQXEventObj::IndexOfEvent(const std::string& Name) const {
+  for (int i = 0, n = FEventNames->Count(); i < n; ++i)
+    if (SameText(FEventNames->Get(i), Name)) return i;
+  return -1;
+}
 
 void TQXEventObj::SetEventBinding(const std::string& Name, const std::string& Text, bool MustExist) {
   const int at = IndexOfEvent(Name);

@@ -11,6 +11,7 @@
 #include "integration/eventobjects.h"
 #include "reports/qxbarcode.h"
 #include "reports/qxcomps.h"
+#include "reports/repctl.h"
 #include "reports/visrep.h"
 
 namespace qxintegration {
@@ -36,6 +37,13 @@ void MediaPostClick(void* D, TObject* Sender, TMPBtnType Button) {
   Fire(D, N, {ptObject, ptInteger}, {ObjectVariant(Sender), Int(int32_t(Button))});
 }
 
+// The report control panel's OnResize runs its text with whatever list is on top (none of
+// its own).
+template <const char* N>
+void NotifyWithoutList(void* D, TObject*) {
+  static_cast<qxhost::TQXEventObj*>(static_cast<TObject*>(D))->DoEvent(N);
+}
+
 QX_EVENT_NAME(OnClick)
 QX_EVENT_NAME(OnPostClick)
 QX_EVENT_NAME(OnNotify)
@@ -59,6 +67,7 @@ const TEventRow kComPortEvents[] = {QX_NOTIFY_ROW(OnDataArrive), QX_NOTIFY_ROW(O
 const TEventRow kMailEvents[] = {QX_NOTIFY_ROW(OnAfterRecv), QX_NOTIFY_ROW(OnAfterSend)};
 const TEventRow kChangeEvents[] = {QX_NOTIFY_ROW(OnChange)};
 const TEventRow kResizeEvents[] = {QX_NOTIFY_ROW(OnResize)};
+const TEventRow kControlPanelEvents[] = {QX_EVENT_ROW(NotifyWithoutList, TNotifyEvent, OnResize)};
 
 } // namespace
 
@@ -92,6 +101,7 @@ QX_EVENT_OBJECT_IMPL(TQXPageDetailEventObj, kResizeEvents, "QXReportEventObjs")
 QX_EVENT_OBJECT_IMPL(TQXGroupFooterEventObj, kResizeEvents, "QXReportEventObjs")
 QX_EVENT_OBJECT_IMPL(TQXPageFooterEventObj, kResizeEvents, "QXReportEventObjs")
 QX_EVENT_OBJECT_IMPL(TQXReportFooterEventObj, kResizeEvents, "QXReportEventObjs")
+QX_EVENT_OBJECT_IMPL(TQXRptControlPanelEventObj, kControlPanelEvents, "QXReportEventObjs")
 
 namespace {
 
@@ -136,6 +146,7 @@ const bool kReportRegistered = [] {
       Pair<TQXGroupFooterEventObj>(TQXGroupFooter::StaticClass()),
       Pair<TQXPageFooterEventObj>(TQXPageFooter::StaticClass()),
       Pair<TQXReportFooterEventObj>(TQXReportFooter::StaticClass()),
+      Pair<TQXRptControlPanelEventObj>(TQXRptControlPanel::StaticClass()),
   });
   return true;
 }();

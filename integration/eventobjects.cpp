@@ -28,6 +28,7 @@
 #include "grids/qxlookuplist.h"
 #include "grids/qxnavig.h"
 #include "host/qxmethods.h"
+#include "reports/repform.h"
 #include "rtl/sysutils.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
@@ -96,6 +97,9 @@ QX_EVENT_NAME(OnColExit)
 QX_EVENT_NAME(OnDropDown)
 QX_EVENT_NAME(OnPopup)
 QX_EVENT_NAME(OnItemClick)
+QX_EVENT_NAME(AfterCalcPages)
+QX_EVENT_NAME(BeforePrint)
+QX_EVENT_NAME(AfterPrint)
 
 const TEventRow kFormEvents[] = {
     QX_NOTIFY_ROW(OnActivate),
@@ -110,6 +114,8 @@ const TEventRow kFormEvents[] = {
     QX_NOTIFY_ROW(OnResize),
     QX_NOTIFY_ROW(OnShow),
 };
+const TEventRow kReportFormEvents[] = {QX_NOTIFY_ROW(AfterCalcPages), QX_NOTIFY_ROW(BeforePrint),
+                                       QX_NOTIFY_ROW(AfterPrint)};
 const TEventRow kAfterEditEvents[] = {QX_NOTIFY_ROW(OnAfterEdit)};
 const TEventRow kChangeEvents[] = {QX_NOTIFY_ROW(OnChange)};
 const TEventRow kGridEvents[] = {QX_NOTIFY_ROW(OnColEnter), QX_NOTIFY_ROW(OnColExit)};
@@ -123,6 +129,7 @@ const TEventRow kActiveBarEvents[] = {QX_EVENT_ROW(ActiveBarItemClick, TActiveBa
 } // namespace
 
 QX_EVENT_OBJECT_IMPL(TQXFormEventObj, kFormEvents, "QXFormEventObjs")
+QX_EVENT_OBJECT_IMPL(TQXReportFormEventObj, kReportFormEvents, "QXFormEventObjs")
 
 QX_EVENT_OBJECT_IMPL(TQXLookupListEventObj, {}, "QXStdEventObjs")
 QX_EVENT_OBJECT_IMPL(TQXCheckBoxEventObj, kAfterEditEvents, "QXStdEventObjs")
@@ -166,6 +173,7 @@ const bool kRegistered = [] {
       Pair<TQXControlEventObj>(TControl::StaticClass()),
       Pair<TQXWinControlEventObj>(TWinControl::StaticClass()),
       Pair<TQXFormEventObj>(TQXCustomForm::StaticClass()),
+      Pair<TQXReportFormEventObj>(qxreports::TQXReportForm::StaticClass()),
       Pair<TQXLookupListEventObj>(TQXLookupList::StaticClass()),
       Pair<TQXCheckBoxEventObj>(TQXCheckBox::StaticClass()),
       Pair<TQXFileSelEventObj>(TQXFileSel::StaticClass()),

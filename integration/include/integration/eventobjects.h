@@ -20,6 +20,7 @@ using qxhost::TQXControlEventObj;
 using qxhost::TQXWinControlEventObj;
 
 QX_EVENT_OBJECT(TQXFormEventObj, TQXWinControlEventObj);
+QX_EVENT_OBJECT(TQXReportFormEventObj, TQXFormEventObj);
 
 // Standard, data-entry and input controls.
 QX_EVENT_OBJECT(TQXLookupListEventObj, TQXWinControlEventObj);
@@ -81,6 +82,7 @@ QX_EVENT_OBJECT(TQXPageDetailEventObj, TQXWinControlEventObj);
 QX_EVENT_OBJECT(TQXGroupFooterEventObj, TQXWinControlEventObj);
 QX_EVENT_OBJECT(TQXPageFooterEventObj, TQXWinControlEventObj);
 QX_EVENT_OBJECT(TQXReportFooterEventObj, TQXWinControlEventObj);
+QX_EVENT_OBJECT(TQXRptControlPanelEventObj, TQXWinControlEventObj);
 
 // Common controls.
 QX_EVENT_OBJECT(TQXTabControlEventObj, TQXWinControlEventObj);
