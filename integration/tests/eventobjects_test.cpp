@@ -238,9 +238,9 @@ TEST_F(EventObjects, HandlersHandBackWhatTheTextAssigns) {
 
 TEST_F(EventObjects, AFalseCanCloseKeepsTheFormOpen) {
   Host().Sources["EVENTS.STAY"] = "EVENT Sender, CanClose\nCanClose = .F.\n? 'asked'\nRETURN .T.";
-  Host().Sources["EVENTS.CLOSING"] = "EVENT Sender, Action\n? Action\nAction = 0\nRETURN .T.";
+  Host().Sources["EVENTS.KEEPOPEN"] = "EVENT Sender, Action\n? Action\nAction = 0\nRETURN .T.";
   qxhost::SetEventText(form, "OnCloseQuery", "STAY()");
-  qxhost::SetEventText(form, "OnClose", "CLOSING()");
+  qxhost::SetEventText(form, "OnClose", "KEEPOPEN()");
   form->Show();
   form->Close();
   EXPECT_TRUE(form->Visible());
@@ -345,6 +345,31 @@ TEST_F(EventObjects, TheMediaPlayersClickCarriesItsButton) {
   Handler<qxcontrols::EMPNotify>(player, "OnClick")(player, qxcontrols::btStop, doDefault);
   EXPECT_FALSE(doDefault);
   EXPECT_EQ(Host().Printed, (std::vector<std::string>{"Player 2"}));
+}
+
+// The bindings a stored form carries (its "Event Data" section) reach a fresh form's button
+// once the form is open, and a mouse click on the button runs the bound text.
+TEST_F(EventObjects, AStoredBindingRunsWhenTheButtonIsClicked) {
+  auto* button = Add<qxforms::TQXButton>("Save");
+  qxhost::SetEventText(button, "OnClick", "STOREDCLICK()");
+  TMemoryStream section;
+  qxhost::SaveEventSection(form, &section);
+  form->Free();
+  qxhost::FreeEventObjects();
+  form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetStoreName("Events");
+  form->SetBounds(0, 0, 640, 480);
+  button = Add<qxforms::TQXButton>("Save");
+  section.SetPosition(0);
+  qxhost::LoadEventSection("Events", form->Kind(), &section);
+  qxhost::ApplyPendingBindings(form);
+  ASSERT_EQ(qxhost::GetEventText(button, "OnClick"), "STOREDCLICK()");
+  Host().Sources["EVENTS.STOREDCLICK"] = "EVENT Sender\n? 'clicked', Sender.Name\nRETURN .T.";
+  form->Show();
+  button->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  button->Perform(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(shown.empty()) << shown[0];
+  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"clicked Save"}));
 }
 
 } // namespace
