@@ -374,6 +374,14 @@ bool WriteBreakpointSection(const std::string& Form, char Kind) {
   return qxforms::ReplaceFormSection(F, kBreakpointTag, &S);
 }
 
+bool WriteProcedureSections(const std::string& Form, char Kind) {
+  qxforms::TQXCustomForm* F = WritableForm(Form, Kind);
+  if (!F || !ProcManager().GetFormList(Form, Kind)) return false;
+  TMemoryStream S;
+  ProcManager().WriteSection(Form, Kind, "", &S);
+  return qxforms::ReplaceFormSection(F, kProgramManagerTag, &S) && WriteBreakpointSection(Form, Kind);
+}
+
 void InstallProcManager() {
   qxforms::SetFormProcedures(&ProcManager());
   qxhost::SetProcedureManager(&ProcManager());

@@ -4,6 +4,7 @@
 
 #include "ui/clipbrd.h"
 #include "ui/richedit.h"
+#include "ui/editnotify.h"
 #include "ui/hotkey.h"
 #include "ui/animate.h"
 #include "ui/datetimepicker.h"
@@ -874,7 +875,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       // Asks for the size that shows the whole text.
       TBitmap probe;
       TRect r = ClientRect();
-      int h = RichEditTextHeight(this, probe.Canvas(), ScreenPixelsPerInch, r.Width() - 6);
+      int h = RichEditTextHeight(this, probe.Canvas(), ScreenPixelsPerInch, FormatRect().Width());
       if (FEventMask & ENM_REQUESTRESIZE) RequestSize(TRect{0, 0, r.Width(), h + 4});
       return;
     }
@@ -890,6 +891,17 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
       return;
     }
     case EM_GETFIRSTVISIBLELINE: M.Result = FTopLine; return;
+    case EM_GETRECT:
+      if (auto* out = reinterpret_cast<TRect*>(M.LParam)) *out = FormatRect();
+      return;
+    case EM_SETRECT:
+    case EM_SETRECTNP: {
+      auto* in = reinterpret_cast<const TRect*>(M.LParam);
+      FHaveFormatRect = in != nullptr;
+      if (in) FFormatRect = *in;
+      if (M.Msg == EM_SETRECT) Invalidate();
+      return;
+    }
     case EM_SCROLLCARET: {
       int line = LineOf(FCaret);
       TRect r = ClientRect();
@@ -967,7 +979,7 @@ void TCustomRichEdit::DefaultHandler(TMessage& M) {
         firstPos = FTopLine < int(starts.size()) ? starts[size_t(FTopLine)] : 0;
       }
       // Lay out from the first visible line and look for the point or the character.
-      TRect area{r.Left + 3, r.Top + 2, r.Right - 3, r.Bottom};
+      TRect area = FormatRect();
       if (M.Msg == EM_CHARFROMPOS) {
         auto* pt = reinterpret_cast<const TPoint*>(M.LParam);
         M.Result = pt ? RichEditHitTest(this, probe.Canvas(), area, firstPos, *pt, -1, nullptr) : 0;
@@ -1244,6 +1256,12 @@ int TCustomRichEdit::DrawRange(TCanvas* Canvas, int PixelsPerInch, const TRect& 
   return lines.empty() ? len : std::min(len, lines.back().Next);
 }
 
+TRect TCustomRichEdit::FormatRect() const {
+  if (FHaveFormatRect) return FFormatRect;
+  TRect r = ClientRect();
+  return TRect{r.Left + 3, r.Top + 2, r.Right - 3, r.Bottom};
+}
+
 void TCustomRichEdit::PaintWindow(void* DC) {
   TRect clip = ClientRect();
   BindCanvas(FCanvas.get(), DC, {0, 0}, &clip);
@@ -1258,14 +1276,15 @@ void TCustomRichEdit::PaintWindow(void* DC) {
     auto starts = LineStarts();
     FTopLine = std::clamp(FTopLine, 0, int(starts.size()) - 1);
     int from = starts[size_t(FTopLine)];
-    auto lines = LayoutRich(this, C, ScreenPixelsPerInch, r.Width() - 6, from, r.Height());
+    const TRect area = FormatRect();
+    auto lines = LayoutRich(this, C, ScreenPixelsPerInch, area.Width(), from, r.Height());
     bool showSel = Focused() || !HideSelection();
     int s = SelStart(), e = s + SelLength();
-    DrawLines(this, C, ScreenPixelsPerInch, lines, TPoint{3, 2}, showSel ? s : 0, showSel ? e : 0);
+    DrawLines(this, C, ScreenPixelsPerInch, lines, TPoint{area.Left, area.Top}, showSel ? s : 0, showSel ? e : 0);
     if (Focused() && !SelLength()) {
       TBitmap probe;
       TPoint at;
-      RichEditHitTest(this, probe.Canvas(), TRect{3, 2, r.Right - 3, r.Bottom}, from, TPoint{}, FCaret, &at);
+      RichEditHitTest(this, probe.Canvas(), area, from, TPoint{}, FCaret, &at);
       int h = TwipsToPixels(CharFormatAt(FCaret > 0 ? FCaret - 1 : FCaret).Height, ScreenPixelsPerInch) * 5 / 4;
       C->Pen().SetColor(clWindowText);
       C->MoveTo(at.X, at.Y);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 #include "qx/testsupport.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
@@ -34,6 +37,27 @@ void Fill(TMemoryStream& S, const std::string& B) {
   S.SetSize(0);
   S.Write(B.data(), int32_t(B.size()));
   S.SetPosition(0);
+}
+
+// Runs a Python script over the store library's exports with the library
+// and the store file as its arguments; true when it exits with 0.
+bool PythonOverStore(const qx::test::ScratchDir& Scratch, const std::string& Body, const std::string& Store) {
+  const std::string Script =
+      "import ctypes,struct,sys\n"
+      "h=ctypes.CDLL(sys.argv[1])\n"
+      "assert h.OpenCIO(sys.argv[2].encode())==1\n"
+      "def record(k):\n"
+      "  n=h.GetRecordLength(k)\n"
+      "  b=ctypes.create_string_buffer(n); l=ctypes.c_int(n)\n"
+      "  assert h.ReadRecordByKey(k,b,ctypes.byref(l))==1, k\n"
+      "  return b.raw[:l.value]\n"
+      "def text(d,i):\n"
+      "  n=struct.unpack('<i',d[i:i+4])[0]\n"
+      "  return d[i+4:i+4+n], i+4+n\n" +
+      Body + "h.CloseCIO()\n";
+  const std::string File = Scratch / "sections.py";
+  { std::ofstream(File) << Script; }
+  return std::system(("/usr/bin/python3 " + File + " " + QX_BIN_DIR + "/libholmird.so " + Store).c_str()) == 0;
 }
 
 std::vector<std::string> Names(const std::string& Form, char Kind) {
@@ -231,6 +255,15 @@ TEST_F(ProcManagerTest, WatchListLivesInTheProjectFile) {
   TMemoryStream S;
   ASSERT_TRUE(qxfw::ReadStoreStream(qxfw::GetProjectFileName(), "QX WatchList", 'S', &S));
   EXPECT_EQ(Bytes(S), T("3") + T("nTotal") + T("Main.Edit1.Text") + T(""));
+  // The store library read from another language: a count, then the texts.
+  EXPECT_TRUE(PythonOverStore(Scratch,
+                              "d=record(b'QX WatchListS')\n"
+                              "n,i=text(d,0); assert n==b'3', n\n"
+                              "w=[]\n"
+                              "for _ in range(3):\n"
+                              "  t,i=text(d,i); w.append(t)\n"
+                              "assert w==[b'nTotal',b'Main.Edit1.Text',b''] and i==len(d), w\n",
+                              qxfw::GetProjectFileName()));
   ProcManager().WatchNames().clear();
   qxshell::LoadWatchList();
   EXPECT_EQ(ProcManager().WatchNames(), (std::vector<std::string>{"nTotal", "Main.Edit1.Text", ""}));
@@ -255,6 +288,30 @@ TEST_F(ProcManagerTest, AStoredFormKeepsItsProceduresAndBreakpoints) {
   ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
   Form->Free();
   EXPECT_EQ(ProcManager().GetFormList("Orders", 'V'), nullptr) << "a freed form drops its list";
+  // The form record as the store library gives it to another language: the
+  // image, then tagged sections, the procedures before the breakpoints.
+  EXPECT_TRUE(PythonOverStore(Scratch,
+                              "d=record(b'ORDERSV')\n"
+                              "i=4+struct.unpack('<i',d[:4])[0]\n"
+                              "s={}; order=[]\n"
+                              "while i<len(d):\n"
+                              "  t,i=text(d,i); b,i=text(d,i); s[t]=b; order.append(t)\n"
+                              "assert order.index(b'QX Program Manager')<order.index(b'QX Breakpoint'), order\n"
+                              "p=s[b'QX Program Manager']; i=0; procs=[]\n"
+                              "while i<len(p):\n"
+                              "  name,i=text(p,i); n,i=text(p,i); lines=[]\n"
+                              "  for _ in range(int(n)):\n"
+                              "    l,i=text(p,i); lines.append(l)\n"
+                              "  code,i=text(p,i); procs.append((name,lines))\n"
+                              "assert procs==[(b'Init',[]),(b'End',[]),(b'Sum',[b'x = 1',b'RETURN'])], procs\n"
+                              "b=s[b'QX Breakpoint']; i=0; bps=[]\n"
+                              "while i<len(b):\n"
+                              "  name,i=text(b,i); n,i=text(b,i); lines=[]\n"
+                              "  for _ in range(int(n)):\n"
+                              "    l,i=text(b,i); lines.append(int(l))\n"
+                              "  bps.append((name,lines))\n"
+                              "assert bps==[(b'Init',[]),(b'End',[]),(b'Sum',[1])], bps\n",
+                              qxfw::GetProjectFileName()));
 
   Form = qxfw::OpenDesignedForm("Orders", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false,
                                 "");

@@ -161,6 +161,8 @@ void LoadWatchList();
 void SetFormModified(const std::string& Form, char Kind);
 // Writes the form's "QX Breakpoint" section into its store record at once.
 bool WriteBreakpointSection(const std::string& Form, char Kind);
+// Writes both of the form's sections into its store record at once.
+bool WriteProcedureSections(const std::string& Form, char Kind);
 
 constexpr const char* kProgramManagerTag = "QX Program Manager";
 constexpr const char* kBreakpointTag = "QX Breakpoint";

@@ -1,5 +1,6 @@
 // QX20 as a person meets it: the real program on a virtual display with a
-// window manager, driven by the mouse and keys (xdotool).
+// window manager, driven by the mouse and keys (xdotool); the View menu opens
+// the program editor on the designed form.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,6 +77,17 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   EXPECT_TRUE(S.Screenshot("qx20_design_entered.png"));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "a message on Design";
   ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended on Design";
+
+  // View, Program Editor (Alt+V, E): the program editor opens on the
+  // designed form's procedures; closing it hides it.
+  PressKey(S, Bar, "alt+v");
+  PressKey(S, Bar, "e");
+  const std::string Editor = S.WaitForWindow("^Program Editor$");
+  ASSERT_FALSE(Editor.empty()) << "View, Program Editor opened no editor";
+  EXPECT_TRUE(S.Screenshot("qx20_program_editor.png"));
+  PressKey(S, Editor, "alt+F4");
+  ASSERT_TRUE(S.WaitForNoWindow("^Program Editor$"));
+  ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended with the program editor";
 
   // Run from the bar's menu (Alt+R, R): the question about the new form is
   // answered, the bar goes and the state-switch window is back.

@@ -6,7 +6,9 @@
 #include "ui/messages.h"
 
 enum : UINT { EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300, EN_UPDATE = 0x0400 };
-enum : UINT { EM_SETRECTNP = 0x00B4 };
+// EM_GETRECT (in stdctrls.h) and these take a TRect* in LParam; a null rectangle
+// gives the control its default one back.
+enum : UINT { EM_SETRECT = 0x00B3, EM_SETRECTNP = 0x00B4 };
 
 // Sounds the system's warning (every kind is the one bell); answers true.
 bool MessageBeep(UINT Type);

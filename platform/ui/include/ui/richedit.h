@@ -255,6 +255,9 @@ class TCustomRichEdit : public TCustomMemo {
   // Lays out and draws characters From.. on Canvas inside Area (pixels at PixelsPerInch);
   // answers the first character that did not fit.
   int DrawRange(TCanvas* Canvas, int PixelsPerInch, const TRect& Area, int From, bool Render);
+  // The formatting rectangle: where the text is laid out and painted (EM_GETRECT,
+  // EM_SETRECT, EM_SETRECTNP); 3 pixels in from the sides and 2 from the top unless set.
+  TRect FormatRect() const;
 
  protected:
   // A descendant's own attribute objects (made over this edit) in place of the class library's.
@@ -287,6 +290,8 @@ class TCustomRichEdit : public TCustomMemo {
   TClass FDefaultConverter = nullptr;
   uint32_t FEventMask = 0;
   int FLastSelStart = 0, FLastSelEnd = 0, FTopLine = 0;
+  TRect FFormatRect; // empty: the default one
+  bool FHaveFormatRect = false;
   uint16_t Intern(const TRichCharFormat& F);
 };
 
