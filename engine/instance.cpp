@@ -584,7 +584,12 @@ inline __attribute__((always_inline)) void RunFrameInline(TEngineContext* ctx, T
   if (code && !ctx->DebugFlags && !code->lines.empty()) ctx->Status1 = uint16_t(code->next[0]);
   for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
     if (ctx->DebugFlags) {
-      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) {
+        // The debugger ends the whole run: every caller returns at once as well.
+        for (TCallFrame* c = ctx->CallStack; c; c = c->next) c->savedStatement = kAbortStatus;
+        ctx->Status2 = kAbortStatus;
+        break;
+      }
       at = ctx->Status1;
       if (at >= count) break;
     }
