@@ -11,24 +11,12 @@ using qxhost::kByRefFlag;
 using qxhost::ObjectVariant;
 using qxhost::ptObject;
 
-namespace {
-
-constexpr int32_t ptInteger = 3, ptDouble = 5, ptLogical = 11, ptString = 256;
-
-} // namespace
+using namespace qxhost::events;
 
 template <class F>
 void TDBChartEventObj::Run(const char* Name, const std::vector<int32_t>& Types, const std::vector<Variant>& Values,
                            F CopyBack) {
-  qxhost::TQXParamList* l = PushEventParams(Types, Values, 0);
-  try {
-    DoEvent(Name);
-    CopyBack(*l);
-  } catch (...) {
-    PopEventParams(l);
-    throw;
-  }
-  PopEventParams(l);
+  Fire(static_cast<TObject*>(this), Name, Types, Values, 0, CopyBack);
 }
 
 void TDBChartEventObj::Notify(const char* Name, TObject* Sender) {
@@ -65,7 +53,7 @@ bool TDBChartEventObj::GetEventHandler(const std::string& Name, TMethod& Code) {
       Code = e.make(this);
       return true;
     }
-  return qxhost::TQXCompEventObj::GetEventHandler(Name, Code);
+  return inherited::GetEventHandler(Name, Code);
 }
 
 void TDBChartEventObj::ProcessRecord(TObject* Sender, TDataSet* DataSet) {
@@ -85,14 +73,14 @@ void TDBChartEventObj::AllowScroll(TChartAxis* Sender, double& AMin, double& AMa
 void TDBChartEventObj::ClickAxis(TCustomChart* Sender, TChartAxis* Axis, TMouseButton Button, TShiftState Shift, int X,
                                  int Y) {
   Run("OnClickAxis", {ptObject, ptObject, ptInteger, ptInteger, ptInteger, ptInteger},
-      {ObjectVariant(Sender), ObjectVariant(Axis), Variant(int(Button)), Variant(int(Shift.Bits())), Variant(X),
-       Variant(Y)},
+      {ObjectVariant(Sender), ObjectVariant(Axis), Variant(int(Button)), Variant(qxhost::ShiftStateToInt(Shift)),
+       Variant(X), Variant(Y)},
       [](qxhost::TQXParamList&) {});
 }
 
 void TDBChartEventObj::ClickLegend(TCustomChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   Run("OnClickLegend", {ptObject, ptInteger, ptInteger, ptInteger, ptInteger},
-      {ObjectVariant(Sender), Variant(int(Button)), Variant(int(Shift.Bits())), Variant(X), Variant(Y)},
+      {ObjectVariant(Sender), Variant(int(Button)), Variant(qxhost::ShiftStateToInt(Shift)), Variant(X), Variant(Y)},
       [](qxhost::TQXParamList&) {});
 }
 
@@ -100,13 +88,13 @@ void TDBChartEventObj::ClickSeries(TCustomChart* Sender, TChartSeries* Series, i
                                    TShiftState Shift, int X, int Y) {
   Run("OnClickSeries", {ptObject, ptObject, ptInteger, ptInteger, ptInteger, ptInteger, ptInteger},
       {ObjectVariant(Sender), ObjectVariant(Series), Variant(ValueIndex), Variant(int(Button)),
-       Variant(int(Shift.Bits())), Variant(X), Variant(Y)},
+       Variant(qxhost::ShiftStateToInt(Shift)), Variant(X), Variant(Y)},
       [](qxhost::TQXParamList&) {});
 }
 
 void TDBChartEventObj::ClickBackground(TCustomChart* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
   Run("OnClickBackground", {ptObject, ptInteger, ptInteger, ptInteger, ptInteger},
-      {ObjectVariant(Sender), Variant(int(Button)), Variant(int(Shift.Bits())), Variant(X), Variant(Y)},
+      {ObjectVariant(Sender), Variant(int(Button)), Variant(qxhost::ShiftStateToInt(Shift)), Variant(X), Variant(Y)},
       [](qxhost::TQXParamList&) {});
 }
 

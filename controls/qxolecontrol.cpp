@@ -3,6 +3,8 @@
 // and the language's late-bound calls.
 #include "controls/qxolecontrol.h"
 
+#include "host/controlevents.h"
+
 #include "host/qxevents.h"
 #include "host/qxmethods.h"
 #include "rtl/filer.h"
@@ -135,30 +137,17 @@ const TQXOleControlMethodObj gOleControlMethods;
 
 // ---- TQXOleEventObj ----------------------------------------------------------------------------------
 
+// Every value goes by reference with its own variant type (0x400C becomes 0x4000 plus the
+// value's type when the list is built), and every value comes back.
 void TQXOleEventObj::Run(int Index, const std::vector<Variant*>& Values) {
-  constexpr int32_t ptInteger = 3, ptDouble = 5, ptLogical = 11, ptString = 256;
-  std::vector<int32_t> types;
+  constexpr int32_t ptVariantByRef = 0x400C;
+  std::vector<int32_t> types(Values.size(), ptVariantByRef);
   std::vector<Variant> values;
-  for (Variant* v : Values) {
-    int32_t type = ptInteger;
-    switch (v->VarType()) {
-      case varDouble: type = ptDouble; break;
-      case varBoolean: type = ptLogical; break;
-      case varString: type = ptString; break;
-      default: break;
-    }
-    types.push_back(type | qxhost::kByRefFlag);
-    values.push_back(*v);
-  }
-  qxhost::TQXParamList* l = PushEventParams(types, values, 0);
-  try {
-    DoEvent(EventName(Index));
-    for (size_t i = 0; i < Values.size(); ++i) *Values[i] = l->GetValue(int(i));
-  } catch (...) {
-    PopEventParams(l);
-    throw;
-  }
-  PopEventParams(l);
+  for (Variant* v : Values) values.push_back(*v);
+  qxhost::events::Fire(static_cast<TObject*>(this), EventName(Index).c_str(), types, values, 0,
+                       [&](qxhost::TQXParamList& l) {
+                         for (size_t i = 0; i < Values.size(); ++i) *Values[i] = l.GetValue(int(i));
+                       });
 }
 
 namespace {
@@ -173,7 +162,7 @@ bool VOCHandler(TQXOleEventObj* Obj, int Index, TMethod& Code, std::integer_sequ
 bool TQXOleEventObj::GetEventHandler(const std::string& Name, TMethod& Code) {
   for (int i = 0; i < 20; ++i)
     if (SameText(Name, EventName(i))) return VOCHandler(this, i, Code, std::make_integer_sequence<int, 20>());
-  return qxhost::TQXCompEventObj::GetEventHandler(Name, Code);
+  return inherited::GetEventHandler(Name, Code);
 }
 
 QX_IMPLEMENT_CLASS(TQXOleEventObj, "QXOleCtrls")
@@ -189,9 +178,10 @@ b.Property("Configuration", &TQXOleControl::Configuration, &TQXOleControl::SetCo
 PublishControl(b, pubAlign | pubTabs | pubDrag | pubClick | pubDblClick | pubMouse | pubKeys | pubFocus);
 #define QX_VOC_EVENT(N) b.Event("VOCEvent" #N, &TQXOleControl::VOCEvent##N);
 QX_VOC_EVENT(00)
-QX_VOC_EVENT(01) QX_VOC_EVENT(02) QX_VOC_EVENT(03) QX_VOC_EVENT(04) QX_VOC_EVENT(05) QX_VOC_EVENT(06) QX_VOC_EVENT(07)
-    QX_VOC_EVENT(08) QX_VOC_EVENT(09) QX_VOC_EVENT(10) QX_VOC_EVENT(11) QX_VOC_EVENT(12) QX_VOC_EVENT(13)
-        QX_VOC_EVENT(14) QX_VOC_EVENT(15) QX_VOC_EVENT(16) QX_VOC_EVENT(17) QX_VOC_EVENT(18) QX_VOC_EVENT(19)
+QX_VOC_EVENT(01)
+QX_VOC_EVENT(02) QX_VOC_EVENT(03) QX_VOC_EVENT(04) QX_VOC_EVENT(05) QX_VOC_EVENT(06) QX_VOC_EVENT(07) QX_VOC_EVENT(08)
+    QX_VOC_EVENT(09) QX_VOC_EVENT(10) QX_VOC_EVENT(11) QX_VOC_EVENT(12) QX_VOC_EVENT(13) QX_VOC_EVENT(14)
+        QX_VOC_EVENT(15) QX_VOC_EVENT(16) QX_VOC_EVENT(17) QX_VOC_EVENT(18) QX_VOC_EVENT(19)
 #undef QX_VOC_EVENT
             QX_END_CLASS(TQXOleControl)
 

@@ -286,7 +286,13 @@ void TQXEventObj::FillEventNames() {
   for (int i = 0; i < FEventNames->Count(); ++i) FEventTexts->Add("");
 }
 
-int TQXEventObj::IndexOfEvent(const std::string& Name) const { return FEventNames->IndexOf(Name); }
+// Event names are identifiers: compared ignoring ASCII case, without the collated compare
+// of the string list (every fired event looks its name up).
+int TQXEventObj::IndexOfEvent(const std::string& Name) const {
+  for (int i = 0, n = FEventNames->Count(); i < n; ++i)
+    if (SameText(FEventNames->Get(i), Name)) return i;
+  return -1;
+}
 
 void TQXEventObj::SetEventBinding(const std::string& Name, const std::string& Text, bool MustExist) {
   const int at = IndexOfEvent(Name);
@@ -318,10 +324,14 @@ TQXParamList* TQXEventObj::PushEventParams(const std::vector<int32_t>& Types, co
   if (!none) {
     list->SetCount(int(Types.size()));
     for (size_t i = 0; i < Types.size(); ++i) {
-      const int32_t t = Types[i] == 0x400C ? int32_t(Values[i].VarType()) | kByRefFlag : Types[i];
+      // A variant by reference takes its value's own type; an empty one stays a variant.
+      const int32_t t =
+          Types[i] == 0x400C && !Values[i].IsEmpty() ? int32_t(Values[i].VarType()) | kByRefFlag : Types[i];
       list->SetParamType(int(i), t);
     }
-    for (size_t i = 0; i < Values.size(); ++i) list->SetValue(int(i), Values[i]);
+    // An empty variant by reference stays empty.
+    for (size_t i = 0; i < Values.size(); ++i)
+      if (!(Types[i] == 0x400C && Values[i].IsEmpty())) list->SetValue(int(i), Values[i]);
   }
   list->SetParamType(kResultIndex, ResultType);
   TQXEventParamStack& s = ParamStack();

@@ -261,6 +261,8 @@ void TQXParamList::PutToStore(int Index, TParameterStore& Buffer, bool Exact, bo
   const bool result = Index < 0;
   int32_t t = c.Type & ~kByRefFlag;
   const uint16_t actual = v.VarType();
+  // An empty variant by reference (an event's empty value) reads as undefined.
+  if (t == 12 && (c.Type & kByRefFlag) && v.IsEmpty()) return;
   if (!(result && t == 12)) {
     const bool asInteger = t == ptObject || (t == 12 && !result);
     const bool fits = asInteger ? IsIntegerVariant(actual) : actual == t;

@@ -108,11 +108,13 @@ TEST(OleControlTest, AGenericEventHandsItsTenValuesToTheBoundTextByReference) {
       "EVENT V0, V1, V2, V3, V4, V5, V6, V7, V8, V9\nV0 = V0 + 1\nV1 = V1 + '!'\nV9 = V9 * 2\nRETURN .T.";
   qxhost::SetEventText(host, "VOCEvent07", "CHANGED()");
   ASSERT_TRUE(host->VOCEvent07) << "the bound text hooks the event";
-  Variant v[10] = {41, "done", 1, 1, 1, 1, 1, 1, 1, 2.5};
+  Variant v[10] = {41, "done", 1, Variant(), 1, 1, 1, 1, 1, 2.5};
   host->VOCEvent07(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
   EXPECT_EQ(v[0].AsInteger(), 42);
   EXPECT_EQ(v[1].AsString(), "done!");
   EXPECT_EQ(v[2].AsInteger(), 1) << "a value the text leaves alone comes back unchanged";
+  EXPECT_EQ(v[2].VarType(), Variant(1).VarType()) << "with its own type";
+  EXPECT_TRUE(v[3].IsEmpty()) << "an empty value stays empty";
   EXPECT_DOUBLE_EQ(v[9].AsDouble(), 5.0);
   EXPECT_EQ(qxhost::EventParamDepth(), 0);
   form->Free();

@@ -5,13 +5,13 @@
 #pragma once
 
 #include "charts/dbchart.h"
-#include "host/qxevents.h"
+#include "host/controlevents.h"
 
 namespace qxcontrols {
 
-class TDBChartEventObj : public qxhost::TQXCompEventObj {
-  QX_CLASS(TDBChartEventObj, qxhost::TQXCompEventObj)
-  explicit TDBChartEventObj(TComponent* Component) : qxhost::TQXCompEventObj(Component) {}
+class TDBChartEventObj : public qxhost::TQXWinControlEventObj {
+  QX_CLASS(TDBChartEventObj, qxhost::TQXWinControlEventObj)
+  explicit TDBChartEventObj(TComponent* Component) : qxhost::TQXWinControlEventObj(Component) {}
   bool GetEventHandler(const std::string& Name, TMethod& Code) override;
 
   void ProcessRecord(TObject* Sender, TDataSet* DataSet);

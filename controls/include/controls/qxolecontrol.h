@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "host/qxevents.h"
+#include "host/controlevents.h"
 #include "rtl/classes.h"
 #include "rtl/variants.h"
 #include "ui/controls.h"
@@ -56,9 +56,9 @@ class TQXOleControl : public TCustomControl {
 
 // The host's event object: a text bound to VOCEvent00 .. VOCEvent19 gets the ten values as
 // by-reference parameters of their own types and leaves its values in them.
-class TQXOleEventObj : public qxhost::TQXCompEventObj {
-  QX_CLASS(TQXOleEventObj, qxhost::TQXCompEventObj)
-  using qxhost::TQXCompEventObj::TQXCompEventObj;
+class TQXOleEventObj : public qxhost::TQXWinControlEventObj {
+  QX_CLASS(TQXOleEventObj, qxhost::TQXWinControlEventObj)
+  explicit TQXOleEventObj(TComponent* Component) : qxhost::TQXWinControlEventObj(Component) {}
   bool GetEventHandler(const std::string& Name, TMethod& Code) override;
   template <int N>
   void VOCEvent(Variant& V0, Variant& V1, Variant& V2, Variant& V3, Variant& V4, Variant& V5, Variant& V6, Variant& V7,
