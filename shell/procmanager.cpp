@@ -239,6 +239,21 @@ void TQXProcManager::DeleteProcedure(const std::string& Form, char Kind, const s
   qxshell::DeleteProcedure(Form, Kind, Name);
 }
 
+bool TQXProcManager::SetProcedureLines(const std::string& Form, char Kind, const std::string& NameIn,
+                                       const std::vector<std::string>& Lines) {
+  const std::string Name = NameIn.empty() ? kInit : NameIn;
+  // A new procedure marks the form modified as it is added ("Init" alone excepted).
+  const bool Existed = GetProc(Form, Kind, Name) != nullptr;
+  if (!Existed) AddProc(Form, Kind, Name);
+  TQXProcSrcCode* P = GetProc(Form, Kind, Name);
+  P->Lines = Lines;
+  P->Code.clear();
+  if (Existed || Name == kInit) qxshell::SetFormModified(Form, Kind);
+  if (ProcEditorLink().Exists && ProcEditorLink().Exists() && ProcEditorLink().FillTree)
+    ProcEditorLink().FillTree(Form, Kind, Name);
+  return true;
+}
+
 std::vector<qxhost::IProcedureManager::TForm> TQXProcManager::OpenForms() {
   std::vector<TForm> Forms;
   if (qxforms::TQXActiveFormList* A = qxforms::ActiveFormList())

@@ -284,6 +284,27 @@ TEST_F(ObjectsTest, EventDataSavesAndLoadsThroughTheFormSection) {
   EXPECT_EQ(GetEventText(&loose, "OnClick"), "");
 }
 
+// A form of the same name that ended without Free (deleted) is no longer among
+// the screen's forms: the section read goes to the live one.
+TEST_F(ObjectsTest, EventDataReadAfterAFormWasDeletedGoesToTheLiveForm) {
+  SetEventText(btn, "OnClick", "CLICKED()");
+  TMemoryStream section;
+  SaveEventSection(form, &section);
+  qxfw::TNewRootForm* gone =
+      qxfw::TNewRootForm::CreateStored(qxfw::TNewRootForm::StaticClass(), nullptr, "LEDGER", 'V', "");
+  gone->SetKind('V');
+  qxfw::TNewRootForm* live =
+      qxfw::TNewRootForm::CreateStored(qxfw::TNewRootForm::StaticClass(), nullptr, "LEDGER", 'V', "");
+  live->SetKind('V');
+  auto* liveBtn = new TButton(live);
+  liveBtn->SetName("BTN");
+  delete gone;
+  LoadEventSection("LEDGER", 'V', &section);
+  ApplyPendingBindings(live);
+  EXPECT_EQ(GetEventText(liveBtn, "OnClick"), "CLICKED()");
+  live->Free();
+}
+
 TEST_F(ObjectsTest, ServicesCheckObjectsAndElementAddresses) {
   auto element = [](int32_t i) {
     std::string s = "[....";

@@ -88,7 +88,13 @@ TCustomForm::TCustomForm(TComponent* AOwner, int) : TScrollingWinControl(AOwner)
   FFormState >> fsCreating;
 }
 
-TCustomForm::~TCustomForm() = default;
+// A form destroyed without Free (deleted, or one that lived on the stack) never
+// ran BeforeDestruction: it leaves the screen's list here, so nothing walking the
+// screen's forms meets it after its end.
+TCustomForm::~TCustomForm() {
+  if (Screen) Screen->RemoveForm(this);
+  if (Application && Application->FMainForm == this) Application->FMainForm = nullptr;
+}
 
 void TCustomForm::BeforeDestruction() {
   Destroying();

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
+#include "nulldesigner.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
@@ -17,6 +19,7 @@
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
 #include "shelltest.h"
+#include "forms/qxforms.h"
 
 using qxshell::ProcManager;
 using qxshell::TQXProcSrcCode;
@@ -325,6 +328,62 @@ TEST_F(ProcManagerTest, AStoredFormKeepsItsProceduresAndBreakpoints) {
   ASSERT_NE(ProcManager().GetProc("Orders", 'V', "Sum"), nullptr);
   EXPECT_EQ(ProcManager().GetProc("Orders", 'V', "Sum")->Lines, (std::vector<std::string>{"x = 1", "RETURN"}));
   EXPECT_EQ(ProcManager().GetProc("Orders", 'V', "Sum")->Breakpoints, std::vector<int32_t>{1});
+  Form->Free();
+  qxfw::ResetProjectState();
+}
+
+// The report designer writes its generated procedures through the forms'
+// seam: the text replaces the procedure's lines or makes the procedure, the
+// form is marked modified, the open editor shows it, and the form's record
+// keeps it.
+TEST_F(ProcManagerTest, GeneratedProcedureTextsReachTheStoredForm) {
+  qx::test::ScratchDir Scratch("procmanager-lines");
+  shelltest::Prepare(Scratch);
+  qxshell::InstallProcManager();
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(Scratch / "LINES.QXS"));
+  qxfw::TNewRootForm* Form = qxfw::OpenDesignedForm("Sales", 'V', false, "", false, false, qxfw::kKeepPosition,
+                                                    qxfw::kKeepPosition, false, "");
+  ASSERT_NE(Form, nullptr);
+  struct TMarks : TObject {
+    int Count = 0;
+    void Hit(TObject*) { ++Count; }
+  } Marks;
+  fwtest::TNullDesigner Designer;
+  Designer.OnModified = TNotifyEvent::Bind<&TMarks::Hit>(&Marks);
+  Form->SetDesigner(&Designer);
+  std::vector<std::string> Trees;
+  qxshell::ProcEditorLink().Exists = [] { return true; };
+  qxshell::ProcEditorLink().FillTree = [&](const std::string& F, char K, const std::string& P) {
+    Trees.push_back(F + K + P);
+  };
+
+  qxforms::IFormProcedures* Seam = qxforms::GetFormProcedures();
+  ASSERT_EQ(Seam, &ProcManager());
+  EXPECT_TRUE(Seam->SetProcedureLines("Sales", 'V', "_Print", {"m=1", "Sales.Print(m)"}));
+  EXPECT_EQ(Marks.Count, 1) << "the form is marked modified";
+  EXPECT_EQ(Names("Sales", 'V').back(), "_Print");
+  ProcManager().GetProc("Sales", 'V', "_Print")->Code = "compiled";
+  EXPECT_TRUE(Seam->SetProcedureLines("SALES", 'v', "_PRINT", {"Sales.Print(1)"}));
+  TQXProcSrcCode* Print = ProcManager().GetProc("Sales", 'V', "_Print");
+  ASSERT_NE(Print, nullptr);
+  EXPECT_EQ(Print->Name, "_Print") << "a replaced procedure keeps its name";
+  EXPECT_EQ(Print->Lines, std::vector<std::string>{"Sales.Print(1)"});
+  EXPECT_TRUE(Print->Code.empty()) << "changed text is compiled again";
+  const std::vector<std::string> After = Names("Sales", 'V');
+  EXPECT_EQ(std::count(After.begin(), After.end(), "_Print"), 1);
+  EXPECT_EQ(Marks.Count, 2);
+  EXPECT_TRUE(Seam->SetProcedureLines("Sales", 'V', "", {"x=1"}));
+  EXPECT_EQ(ProcManager().GetProc("Sales", 'V', "Init")->Lines, std::vector<std::string>{"x=1"}) << "no name is Init";
+  EXPECT_EQ(Trees, (std::vector<std::string>{"SalesV_Print", "SALESv_PRINT", "SalesVInit"}));
+
+  Form->SetDesigner(nullptr);
+  ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
+  Form->Free();
+  Form = qxfw::OpenDesignedForm("Sales", 'V', false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false,
+                                "");
+  ASSERT_NE(Form, nullptr);
+  ASSERT_NE(ProcManager().GetProc("Sales", 'V', "_Print"), nullptr);
+  EXPECT_EQ(ProcManager().GetProc("Sales", 'V', "_Print")->Lines, std::vector<std::string>{"Sales.Print(1)"});
   Form->Free();
   qxfw::ResetProjectState();
 }

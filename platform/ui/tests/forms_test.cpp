@@ -275,6 +275,24 @@ TEST(ScreenTest, FormsInZOrderAndActiveForm) {
   Screen->SetCursor(crDefault);
 }
 
+// A form that ends without Free, on the stack or deleted, leaves the screen's list too.
+TEST(ScreenTest, AFormEndedWithoutFreeLeavesTheScreensList) {
+  InitApplication();
+  const int Before = Screen->CustomFormCount();
+  {
+    TForm OnStack(nullptr, 0);
+    OnStack.Show();
+    EXPECT_EQ(Screen->CustomFormCount(), Before + 1);
+    EXPECT_EQ(Screen->ActiveForm(), &OnStack);
+  }
+  EXPECT_EQ(Screen->CustomFormCount(), Before);
+  EXPECT_EQ(Screen->ActiveForm(), nullptr);
+  auto* Deleted = new TForm(Application, 0);
+  delete Deleted;
+  EXPECT_EQ(Screen->CustomFormCount(), Before);
+  for (int i = 0; i < Screen->CustomFormCount(); ++i) EXPECT_NE(Screen->CustomForms(i), Deleted);
+}
+
 TEST(Application, ExceptionsGoToOnException) {
   InitApplication();
   std::string seen;

@@ -111,6 +111,11 @@ class TQXProcManager : public qxforms::IFormProcedures, public qxhost::IProcedur
   bool FindProcedure(const std::string& Form, char Kind, const std::string& Name) override;
   void AddProcedure(const std::string& Form, char Kind, const std::string& Name) override;
   void DeleteProcedure(const std::string& Form, char Kind, const std::string& Name) override;
+  // Replaces the procedure's lines, adding it when missing (an empty name means
+  // "Init"); marks the form modified and rebuilds the open editor's tree with
+  // it selected.
+  bool SetProcedureLines(const std::string& Form, char Kind, const std::string& Name,
+                         const std::vector<std::string>& Lines) override;
 
   // The compile service's and the engine's side.
   std::vector<TForm> OpenForms() override;
