@@ -8,6 +8,7 @@
 #include "rtl/codepage.h"
 #include "ui/clipbrd.h"
 #include "ui/forms.h"
+#include "settext.h"
 #include "uiprivate.h"
 
 // Measures text in a control's font off screen.
@@ -312,7 +313,6 @@ void TCustomEdit::TextSet() {
   FModified = false;
   FCanUndo = false;
   Invalidate();
-  Change();
 }
 
 bool TCustomEdit::ReplaceSel(const std::string& S, bool ByUser) {
@@ -401,6 +401,7 @@ void TCustomEdit::DefaultHandler(TMessage& M) {
     case WM_SETTEXT:
       TWinControl::DefaultHandler(M);
       TextSet();
+      if (M.WParam != SETTEXT_FROM_PROPERTY) Change();
       return;
     case WM_COPY:
       if (SelLength() && !FPasswordChar) Clipboard()->SetAsText(SelText());
