@@ -12,6 +12,7 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "workareas.h"
 #include "talvex/definitions.h"
 #include "talvex/errorcodes.h"
 
@@ -96,14 +97,14 @@ char* SwapFormName(TEngineContext* ctx, const char* form, bool* swapped) {
   *swapped = false;
   if (ctx->FormName && form && SameNameNoCase(ctx->FormName, form)) return ctx->FormName;
   char* old = ctx->FormName;
-  ctx->FormName = DupText(Upper(form ? form : "").c_str());
+  SetFormName(ctx, DupText(Upper(form ? form : "").c_str()));
   *swapped = true;
   return old;
 }
 void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
   if (!swapped) return;
   std::free(ctx->FormName);
-  ctx->FormName = old;
+  SetFormName(ctx, old);
 }
 
 // Per-instance cache of compiled macro texts, keyed by source text. A list
