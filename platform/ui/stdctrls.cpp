@@ -1984,7 +1984,8 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
     case CB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
     case WM_SETTEXT:
       TCustomControl::DefaultHandler(M);
-      FItemIndex = FItems->IndexOf(Text());
+      // The text property leaves the chosen item as it is.
+      if (M.WParam != SETTEXT_FROM_PROPERTY) FItemIndex = FItems->IndexOf(Text());
       Invalidate();
       return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
