@@ -367,43 +367,9 @@ void TDebugger::ClosingSteps(const TDebugProcedure& P, int Line, bool& Result) {
   if (AbortRequested) Result = false;
 }
 
-namespace {
-
-// While the pause runs, mouse and key input for a window whose top-level
-// form is disabled goes nowhere: a disabled form of the window layer still
-// hands clicks to its child controls.
-class TPauseInputFilter : public TApplicationHook {
- public:
-  void HookMessage(TMsg& Msg, bool& Handled, const std::function<void(TMsg&, bool&)>& Next) override {
-    const unsigned M = Msg.message;
-    const bool Input = (M >= WM_KEYFIRST && M <= WM_KEYLAST) || (M >= WM_MOUSEFIRST && M <= WM_MOUSELAST) ||
-                       (M >= WM_NCMOUSEMOVE && M <= WM_NCRBUTTONUP);
-    if (Input)
-      if (TWinControl* C = FindControl(Msg.hwnd)) {
-        TCustomForm* Top = GetParentForm(C);
-        while (Top && Top->Parent()) Top = GetParentForm(Top->Parent());
-        if (Top && !Top->Enabled()) {
-          Handled = true;
-          return;
-        }
-      }
-    Next(Msg, Handled);
-  }
-};
-
-} // namespace
-
 void TDebugger::PauseLoop() {
   TForm* Editor = DebugEditorLink().Editor ? DebugEditorLink().Editor() : nullptr;
   TWatchForm* Watch = WatchWindow();
-  TPauseInputFilter Filter;
-  if (Application) Application->AddHook(&Filter);
-  struct TRemove {
-    TPauseInputFilter* F;
-    ~TRemove() {
-      if (Application) Application->RemoveHook(F);
-    }
-  } Remove{&Filter};
   try {
     if (Screen)
       for (int i = 0; i < Screen->CustomFormCount(); ++i) {

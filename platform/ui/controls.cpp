@@ -10,6 +10,7 @@
 #include "ui/forms.h"
 #include "ui/paintdc.h"
 #include "rtl/filer.h"
+#include "settext.h"
 #include "uiprivate.h"
 
 PTypeInfo TypeInfo_TCursor() {
@@ -349,7 +350,10 @@ void TControl::SetEnabled(bool V) {
 
 void TControl::SetText(const std::string& V) {
   if (V == FText) return;
-  FText = V;
+  // Through the text message, as the window system sets a window's text: an edit puts its caret
+  // back at the start.
+  const std::string Copy = V;
+  Perform(WM_SETTEXT, SETTEXT_FROM_PROPERTY, LPARAM(Copy.c_str()));
   Perform(CM_TEXTCHANGED, 0, 0);
 }
 

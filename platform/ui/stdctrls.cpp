@@ -8,6 +8,7 @@
 #include "rtl/codepage.h"
 #include "ui/clipbrd.h"
 #include "ui/forms.h"
+#include "settext.h"
 #include "uiprivate.h"
 
 // Measures text in a control's font off screen.
@@ -312,7 +313,6 @@ void TCustomEdit::TextSet() {
   FModified = false;
   FCanUndo = false;
   Invalidate();
-  Change();
 }
 
 bool TCustomEdit::ReplaceSel(const std::string& S, bool ByUser) {
@@ -401,6 +401,7 @@ void TCustomEdit::DefaultHandler(TMessage& M) {
     case WM_SETTEXT:
       TWinControl::DefaultHandler(M);
       TextSet();
+      if (M.WParam != SETTEXT_FROM_PROPERTY) Change();
       return;
     case WM_COPY:
       if (SelLength() && !FPasswordChar) Clipboard()->SetAsText(SelText());
@@ -1983,7 +1984,8 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
     case CB_SETITEMHEIGHT: SetItemHeight(int(M.LParam)); return;
     case WM_SETTEXT:
       TCustomControl::DefaultHandler(M);
-      FItemIndex = FItems->IndexOf(Text());
+      // The text property leaves the chosen item as it is.
+      if (M.WParam != SETTEXT_FROM_PROPERTY) FItemIndex = FItems->IndexOf(Text());
       Invalidate();
       return;
     case WM_GETDLGCODE: M.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;

@@ -559,6 +559,14 @@ class TQtBridge : public QObject, public TWidgetBridge {
   // its form is not active, its activation was set aside for a window the program asked
   // for and the window manager never activated, and the form becomes active now.
   bool Designing() const { return FControl->ComponentState().Contains(csDesigning); }
+  // A disabled window and everything in it take no mouse or key input. A disabled control inside
+  // an enabled parent keeps its own handling (its parent's hints and hit tests look at it).
+  bool InputDisabled() const {
+    if (!FControl->Parent()) return !FControl->Enabled();
+    for (TControl* c = FControl->Parent(); c; c = c->Parent())
+      if (!c->Enabled()) return true;
+    return false;
+  }
   void ActivateForInput() {
     TCustomForm* form = GetParentForm(FControl);
     if (!form || form->Active() || !form->Bridge()) return;
@@ -690,6 +698,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
       case QEvent::Wheel: {
+        if (InputDisabled()) return true;
         auto* ie = static_cast<QInputEvent*>(e);
         Qt::MouseButtons buttons = e->type() == QEvent::Wheel ? static_cast<QWheelEvent*>(e)->buttons()
                                                               : static_cast<QMouseEvent*>(e)->buttons();
@@ -725,6 +734,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
       }
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
+        if (InputDisabled()) return true;
         auto* ke = static_cast<QKeyEvent*>(e);
         SetCurrentKeyboardState(QtModifiersToShiftState(ke->modifiers(), QGuiApplication::mouseButtons()));
         std::vector<TMessage> msgs = TranslateInputEvent(e);

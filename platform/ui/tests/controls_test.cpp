@@ -512,6 +512,41 @@ TEST(Mouse, QtClickOnWidgetBecomesMessages) {
   box->RemoveHook(&rec);
 }
 
+// A disabled form and everything in it take no mouse or key input; enabled again, they do.
+TEST(Mouse, ADisabledFormsControlsTakeNoInput) {
+  TFormFixture f;
+  auto* panel = MakeBox(f.form, f.form, "Panel", 10, 10);
+  panel->SetBounds(10, 10, 200, 100);
+  auto* box = MakeBox(f.form, panel, "Box", 20, 20);
+  std::vector<std::string> log;
+  TRecorder rec(&log, "box", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_KEYDOWN, WM_CHAR});
+  box->AddHook(&rec);
+  f.form->Show();
+  QWidget* w = WidgetOf(box);
+  auto input = [&] {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), w->mapToGlobal(QPointF(3, 4)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 4), w->mapToGlobal(QPointF(3, 4)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QCoreApplication::sendEvent(w, &press);
+    QCoreApplication::sendEvent(w, &release);
+    QCoreApplication::sendEvent(w, &key);
+  };
+  for (TWinControl* off : {static_cast<TWinControl*>(f.form), panel}) {
+    log.clear();
+    off->SetEnabled(false);
+    input();
+    EXPECT_TRUE(log.empty()) << off->Name() << ": " << (log.empty() ? "" : log.front());
+    off->SetEnabled(true);
+    input();
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"box:WM_LBUTTONDOWN", "box:WM_LBUTTONUP", "box:WM_KEYDOWN", "box:WM_CHAR"}))
+        << off->Name();
+  }
+  box->RemoveHook(&rec);
+}
+
 // ---- Tab order ---------------------------------------------------------------------------
 
 namespace {

@@ -63,6 +63,43 @@ TEST(Edit, SetSelRules) {
   EXPECT_EQ(e.SelStart(), 1);
 }
 
+// A program setting the text puts the caret and selection inside it, at the start; keys after it
+// work on the new text. The property reports no change (the designer's dialogs set their own edits
+// without hearing it back); the window system's text message does.
+TEST(Edit, SetTextPutsTheCaretAtTheStart) {
+  TEdit edit(nullptr);
+  TMemo memo(nullptr);
+  for (TCustomEdit* e : {static_cast<TCustomEdit*>(&edit), static_cast<TCustomEdit*>(&memo)}) {
+    Counter changes;
+    e->OnChange = changes.Event();
+    struct Case {
+      int Anchor, Caret;
+    } cases[] = {{11, 11}, {3, 11}, {11, 2}};
+    for (const Case& c : cases) {
+      e->SetText("Hello world");
+      e->Perform(EM_SETSEL, WPARAM(c.Anchor), c.Caret);
+      e->SetModified(true);
+      changes.N = 0;
+      e->SetText("ab");
+      EXPECT_EQ(e->SelStart(), 0) << c.Anchor << "," << c.Caret;
+      EXPECT_EQ(e->SelLength(), 0) << c.Anchor << "," << c.Caret;
+      EXPECT_FALSE(e->Modified());
+      EXPECT_EQ(changes.N, 0);
+      Key(e, VK_DELETE);
+      Key(e, VK_END);
+      e->Perform(WM_CHAR, 'x', 0);
+      EXPECT_EQ(e->Text(), "bx");
+    }
+    e->Perform(EM_SETSEL, 2, 2);
+    changes.N = 0;
+    e->Perform(WM_SETTEXT, 0, LPARAM("new"));
+    EXPECT_EQ(e->Text(), "new");
+    EXPECT_EQ(e->SelStart(), 0);
+    EXPECT_EQ(changes.N, 1);
+    e->OnChange = nullptr;
+  }
+}
+
 TEST(Edit, TypingModifiedMaxLengthCase) {
   TEdit e(nullptr);
   Counter changes;
