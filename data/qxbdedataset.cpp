@@ -93,6 +93,7 @@ void TQXBDEDataSet<Intf>::ReadFieldDefs() {
     D->SourceName = D->Name;
     XBaseSize(*D);
   }
+  DefsChanged();
 }
 
 template <class Intf>
@@ -128,22 +129,24 @@ TQXStatus TQXBDEDataSet<Intf>::Last() {
 
 template <class Intf>
 TField* TQXBDEDataSet<Intf>::DefField(int I) {
-  TFields* Fields = GetDataSet()->Fields();
-  const std::string& Name = FDefs.GetItem(I)->Name;
-  if (FFieldPlace.size() != static_cast<size_t>(FDefs.GetCount()))
-    FFieldPlace.assign(static_cast<size_t>(FDefs.GetCount()), -1);
-  int& Place = FFieldPlace[static_cast<size_t>(I)];
-  if (Place >= 0 && Place < Fields->Count()) {
-    TField* F = Fields->Fields(Place);
-    if (F->FieldName() == Name) return F;
+  const TFields* Fields = GetDataSet()->Fields();
+  const size_t Count = static_cast<size_t>(FDefs.GetCount());
+  if (FDefFieldsOf != Fields || FDefFieldsVersion != Fields->Version() || FDefFieldsDefsVersion != FDefsVersion ||
+      FDefFields.size() != Count) {
+    FDefFields.assign(Count, nullptr);
+    for (size_t J = 0; J < Count; ++J) FDefFields[J] = Fields->FindField(FDefs.GetItem(static_cast<int>(J))->Name);
+    FDefFieldsOf = Fields;
+    FDefFieldsVersion = Fields->Version();
+    FDefFieldsDefsVersion = FDefsVersion;
   }
-  TField* F = Fields->FindField(Name);
-  Place = F ? F->Index() : -1;
-  return F;
+  return FDefFields[static_cast<size_t>(I)];
 }
 
 template <class Intf>
 TQXRecordData& TQXBDEDataSet<Intf>::RecordLayout() {
+  if (FRecordDefsVersion == FDefsVersion && FRecordBookmarkSize == FDefs.BookmarkSize && FRecord.IsSetUp() &&
+      FRecord.Defs() == &FDefs)
+    return FRecord;
   bool Same = FRecord.IsSetUp() && FRecord.Defs() == &FDefs && FRecord.FieldCount() == FDefs.GetCount() &&
               FRecord.CalcCount() == FDefs.GetCalcCount() && FRecordBookmarkSize == FDefs.BookmarkSize;
   int Pos = 0;
@@ -156,6 +159,7 @@ TQXRecordData& TQXBDEDataSet<Intf>::RecordLayout() {
     FRecord.Setup(&FDefs);
     FRecordBookmarkSize = FDefs.BookmarkSize;
   }
+  FRecordDefsVersion = FDefsVersion;
   return FRecord;
 }
 
@@ -330,6 +334,7 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
 
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, int32_t&) {
+  FPostedAsWritten = false;
   return Safe([&] {
     TDataSet* DS = GetDataSet();
     try {
@@ -342,6 +347,8 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       WriteRecord(Record);
       DS->Post();
       if (FCacheMode == 1) ApplyAtOnce();
+      auto* Table = Mode == 0 && FCacheMode == 0 ? dynamic_cast<TTable*>(DS) : nullptr;
+      FPostedAsWritten = Table && Table->PostStoredAsWritten();
     } catch (...) {
       DS->Cancel();
       throw;
@@ -478,6 +485,7 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::SetFieldDefs(const Variant& Defs) {
   return Safe([&] {
     FDefs.LoadFromVariant(Defs);
+    DefsChanged();
     FDefs.AssignTo(GetDataSet()->FieldDefs());
   });
 }

@@ -2,6 +2,8 @@
 // driver interface, record at a time (the table and the query share the core).
 #pragma once
 
+#include <utility>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXStatus GetRecord(int16_t Direction, Variant& Record, int16_t Mode, TQXBool16 NoData, TQXStatus& Status) override;
   TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
   TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
+  bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -109,6 +112,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
 
   std::shared_ptr<IQXDBDataSetEvent> FSink;
   bool FBeforeFirst = false, FAfterLast = false;
+  bool FPostedAsWritten = false; // the last PutRecord (PostedAsWritten)
   TQXDataSetDefs FDefs;
   int FCacheMode = 0;
   bool FGenerateSQL = false;
@@ -121,16 +125,23 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   // The current record in the layout of the definitions (RecordLayout).
   TQXRecordData& FillRecord();
   void WriteRecord(const Variant& Record);
-  // The wrapped data set's field of definition I: looked up by name once, then
-  // kept by its place while the data set holds that name there.
+  // The wrapped data set's field of definition I (null when it has none): the
+  // fields are found by name once and kept while neither the definitions nor
+  // the data set's field list change.
   TField* DefField(int I);
+  // The definitions changed (read again or handed over): fields and layout are found again.
+  void DefsChanged() { ++FDefsVersion; }
   // A record laid out for the definitions as they are now, kept between calls
   // (MakeRecord fills it; WriteRecord reads its layout).
   TQXRecordData& RecordLayout();
 
-  std::vector<int> FFieldPlace;
+  uint64_t FDefsVersion = 1;
+  std::vector<TField*> FDefFields;
+  const TFields* FDefFieldsOf = nullptr;
+  uint64_t FDefFieldsVersion = 0, FDefFieldsDefsVersion = 0;
   TQXRecordData FRecord;
   int FRecordBookmarkSize = -1;
+  uint64_t FRecordDefsVersion = 0;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

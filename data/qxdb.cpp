@@ -557,6 +557,7 @@ void TQXDataset::FetchInto(TQXRecordData* R, int16_t Direction, int16_t Mode) {
 }
 
 TGetResult TQXDataset::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
+  FPostedAsWritten = FPostKept = false;
   TQXRecordData* R = Rec(Buffer);
   IQXDBDataSet* D = GetDriver();
   TQXBool16 Empty = QXTrue;
@@ -797,6 +798,13 @@ int TQXDataset::IndexOfField(TField* Field) const { return Field ? FieldDefs()->
 
 void TQXDataset::Resync(TResyncMode Mode) {
   FAtEnd = false;
+  if (std::exchange(FPostedAsWritten, false) && Mode.Empty() && State() == dsBrowse && BufferCount() == 1 &&
+      ActiveBuffer() && Rec(ActiveBuffer())->BookmarkFlag == bfCurrent) {
+    FLastFetchStatus = 0;
+    KeepActiveRecord();
+    FPostKept = true;
+    return;
+  }
   TDataSet::Resync(Mode);
 }
 

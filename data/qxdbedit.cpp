@@ -2,6 +2,7 @@
 // defaults, data links, record transfer to the driver and the field operations
 // of the command language.
 #include <cstring>
+#include <utility>
 
 #include "data/qxdb.h"
 
@@ -157,7 +158,7 @@ void TQXDataset::DoPost(bool Force) {
   if (BeforePostRules()) {
     TDataSetState Was = State();
     TDataSet::Post();
-    CursorPosChanged();
+    if (!std::exchange(FPostKept, false)) CursorPosChanged();
     if (Was == dsInsert && FAutoActive) {
       if (!FNotifyWindow) FNotifyWindow = AllocateHWnd<TQXDataset, &TQXDataset::ReactivateWndProc>(this);
       PostMessage(FNotifyWindow, WM_QXREACTIVATE, 0, 0);
@@ -324,6 +325,7 @@ void TQXDataset::InternalPost() {
   bool Editing = State() == dsEdit;
   std::unique_ptr<TQXRecordData> Old;
   int32_t Reserved = 0;
+  FPostedAsWritten = FPostKept = false;
   // Cached updates and their update texts read the values from before this
   // change while the driver writes it or later: they are read first.
   if (Editing && (FCacheMode != CacheNone || CachedUpdates())) SecondRecord();
@@ -340,6 +342,10 @@ void TQXDataset::InternalPost() {
         ComputeCalcFieldsOf(Old.get());
       }
       QXCheck(GetDriver()->PutRecord(0, V, Reserved));
+      // Unfiltered and with one record buffer, a record stored as written
+      // needs no reading back (the resync that ends the post keeps it).
+      FPostedAsWritten =
+          FSource && FSource->PostedAsWritten() && BufferCount() == 1 && FFilter.empty() && !RightsFilterActive();
     } catch (...) {
       if (GetDriver()->UnlockRecord(QXFalse) != 0) SetQXErrorInfo(nullptr);
       throw;

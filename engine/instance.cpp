@@ -12,6 +12,7 @@
 
 #include "compiler.h"
 #include "interp.h"
+#include "workareas.h"
 #include "talvex/definitions.h"
 #include "talvex/errorcodes.h"
 
@@ -96,14 +97,14 @@ char* SwapFormName(TEngineContext* ctx, const char* form, bool* swapped) {
   *swapped = false;
   if (ctx->FormName && form && SameNameNoCase(ctx->FormName, form)) return ctx->FormName;
   char* old = ctx->FormName;
-  ctx->FormName = DupText(Upper(form ? form : "").c_str());
+  SetFormName(ctx, DupText(Upper(form ? form : "").c_str()));
   *swapped = true;
   return old;
 }
 void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
   if (!swapped) return;
   std::free(ctx->FormName);
-  ctx->FormName = old;
+  SetFormName(ctx, old);
 }
 
 // Per-instance cache of compiled macro texts, keyed by source text. A list
@@ -584,7 +585,12 @@ inline __attribute__((always_inline)) void RunFrameInline(TEngineContext* ctx, T
   if (code && !ctx->DebugFlags && !code->lines.empty()) ctx->Status1 = uint16_t(code->next[0]);
   for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
     if (ctx->DebugFlags) {
-      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) break;
+      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) {
+        // The debugger ends the whole run: every caller returns at once as well.
+        for (TCallFrame* c = ctx->CallStack; c; c = c->next) c->savedStatement = kAbortStatus;
+        ctx->Status2 = kAbortStatus;
+        break;
+      }
       at = ctx->Status1;
       if (at >= count) break;
     }

@@ -313,9 +313,9 @@ static int32_t ReadObjectMember(TEngineContext* ctx, QXObject obj, std::string m
   int32_t at = ReadPropertyPath(ctx, obj, "NAME");
   std::string form = at && PlaceType(ctx, at) == 'C' ? static_cast<const char*>(PlaceValue(ctx, at)) : "";
   char* saved = ctx->FormName;
-  ctx->FormName = form.data();
+  SetFormName(ctx, form.data());
   int32_t p = LookupName(ctx, member.c_str(), 0);
-  ctx->FormName = saved;
+  SetFormName(ctx, saved);
   return p;
 }
 
@@ -416,9 +416,9 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
     obj = ctx->QX_GetObject(ctx, A.c_str(), B.c_str());
     if (!obj && B.find("->") != std::string::npos) {
       char* saved = ctx->FormName;
-      ctx->FormName = A.data();
+      SetFormName(ctx, A.data());
       int32_t p = FieldValue(ctx, B.c_str());
-      ctx->FormName = saved;
+      SetFormName(ctx, saved);
       if (p) return p;
     }
     // Last, B on the current form.
@@ -1282,7 +1282,7 @@ TTokenList* PlainArray(TEngineContext* ctx, TOperandCode& oc, int32_t& place) {
 // The element index (from 0) of argument `arg` when it is a number naming an
 // element from 1 to the largest index; false for anything the handlers would
 // report or clamp.
-bool ElementIndex(TEngineContext* ctx, const TInstrCode* code, uint32_t arg, uint32_t& index) {
+inline bool ElementIndex(TEngineContext* ctx, const TInstrCode* code, uint32_t arg, uint32_t& index) {
   double d;
   if (code->nested[arg]) {
     TDirectValue dv;
@@ -1327,10 +1327,15 @@ TFastResult ArraySet(TEngineContext* ctx, TInstrCode* code) {
     if (!v || (t != 'N' && t != 'L' && t != 'I' && t != 'C' && t != 'D')) return kFastNotRun;
   }
   try {
-    if (t == 'D')
+    if (t == 'N') {
+      double d;
+      std::memcpy(&d, v, sizeof d);
+      list->SetNumber(i, d);
+    } else if (t == 'D') {
       list->SetDate(i, static_cast<const char*>(v));
-    else
+    } else {
       list->SetValue(i, t, v);
+    }
   } catch (...) { RaiseError(ctx, kErrBuiltinFault, "ASET"); }
   return kFastDone;
 }
@@ -1351,10 +1356,11 @@ TFastResult ArrayReadAssign(TEngineContext* ctx, TTokenList* expr, int32_t v) {
   uint32_t i;
   if (!list || place == v || !ElementIndex(ctx, code, 1, i) || i >= list->Count()) return kFastNotRun;
   TVarStore* st = ctx->VarStore;
-  switch (list->GetType(i)) {
+  const char type = list->GetType(i);
+  switch (type) {
     case 'N':
     case 'I': {
-      double d = list->GetType(i) == 'N' ? list->GetNumber(i) : double(list->GetInteger(i));
+      double d = type == 'N' ? list->GetNumber(i) : double(list->GetInteger(i));
       if (st->values.RawType(uint32_t(v)) == 'N')
         st->values.SetNumber(uint32_t(v), d);
       else

@@ -10,6 +10,7 @@
 #include "strfuncs_wire.h"
 #include "talvex/errorcodes.h"
 #include "textfiles.h"
+#include "workareas.h"
 
 namespace talvex::lib {
 namespace {
@@ -88,7 +89,7 @@ void Active(TEngineContext* ctx) {
     SetResultLogical(ctx, false);
     return;
   }
-  ctx->FormName = name;
+  SetFormName(ctx, name);
   SetResultLogical(ctx, true);
 }
 

@@ -33,7 +33,10 @@ std::string Database(TEngineContext* ctx, int i) {
   std::string d = TextArg(ctx, i);
   return d.empty() ? std::string(ctx->DefaultDatabase, strnlen(ctx->DefaultDatabase, 32)) : d;
 }
-bool Running(TEngineContext* ctx) { return ctx->Status2 < kAbortStatus; }
+// False once an error stopped the statement: one that nobody catches marks the
+// running procedure to end (Status1) while the expression that raised it runs
+// to its end, so a walk must look at both to stop at the record that failed.
+bool Running(TEngineContext* ctx) { return ctx->Status1 < kAbortStatus && ctx->Status2 < kAbortStatus; }
 std::string Padded(long long v, int width) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%*lld", width, v);

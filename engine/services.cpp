@@ -43,12 +43,12 @@ char* Dup(const std::string& s) {
 
 char* SwapForm(TEngineContext* ctx, const char* form) {
   char* old = ctx->FormName;
-  ctx->FormName = Dup(Upper(form ? form : ""));
+  SetFormName(ctx, Dup(Upper(form ? form : "")));
   return old;
 }
 void RestoreForm(TEngineContext* ctx, char* old) {
   std::free(ctx->FormName);
-  ctx->FormName = old;
+  SetFormName(ctx, old);
 }
 
 const char* ResultOf(TEngineContext* ctx, const std::string& s) {
@@ -633,7 +633,7 @@ void NewThread(TEngineContext* ctx) {
   ctx->ArgCellTypes = static_cast<char*>(std::calloc(kArgCellCount, 1));
   ctx->ArgCellData = static_cast<uint8_t*>(std::calloc(kArgCellCount, kArgCellDataSize));
   ctx->CallStack = nullptr;
-  ctx->FormName = nullptr;
+  SetFormName(ctx, nullptr);
   ctx->DefaultDatabase[0] = 0;
   ctx->Owner = nullptr;
   ctx->DataPath = nullptr;
@@ -697,7 +697,7 @@ void DelThread(TEngineContext* ctx) {
   ctx->ArgCellTypes = nullptr;
   ctx->ArgCellData = nullptr;
   std::free(ctx->FormName);
-  ctx->FormName = nullptr;
+  SetFormName(ctx, nullptr);
   TRegistry& reg = Registry();
   std::string name = ctx->InstanceName ? ctx->InstanceName : "";
   for (size_t i = 1; i < reg.names.size(); ++i) {

@@ -322,13 +322,13 @@ void ToSeek(TEngineContext* ctx) {
   if (dot != std::string::npos) {
     form = alias.substr(0, dot);
     alias = alias.substr(dot + 1);
-    ctx->FormName = form.data();
+    SetFormName(ctx, form.data());
   }
   int32_t oldArea = AreaCurrentNumber(ctx);
   // An alias that is not open finds nothing; the current table is never searched in its place.
   if (!AreaSelectAlias(ctx, alias)) {
     SetResultLogical(ctx, false);
-    ctx->FormName = savedForm;
+    SetFormName(ctx, savedForm);
     return;
   }
   int32_t state = AreaState(ctx);
@@ -351,7 +351,7 @@ void ToSeek(TEngineContext* ctx) {
       SetResultLogical(ctx, false);
     }
     AreaSelectNumber(ctx, oldArea);
-    ctx->FormName = savedForm;
+    SetFormName(ctx, savedForm);
     return;
   }
   int32_t record = AreaRecNo(ctx);
@@ -376,7 +376,7 @@ void ToSeek(TEngineContext* ctx) {
   if (!set) SetResultLogical(ctx, !AreaEof(ctx) && !AreaBof(ctx));
   if (restore) AreaGo(ctx, record);
   AreaSelectNumber(ctx, oldArea);
-  ctx->FormName = savedForm;
+  SetFormName(ctx, savedForm);
 }
 
 // Cross-tabulates the source table into the target's FIELDnn columns.

@@ -44,23 +44,12 @@ int32_t& FieldPlaceHint(const char* name) {
   return e.place;
 }
 
-QXObject CurrentTableOf(TEngineContext* ctx) {
-  struct TKept {
-    const TEngineContext* ctx = nullptr;
-    uint32_t version = 0;
-    std::string form;
-    QXObject table = nullptr;
-  };
-  static TKept kept;
-  if (ctx->AreaVersion && kept.ctx == ctx && kept.version == *ctx->AreaVersion && kept.form == ctx->FormName)
-    return kept.table;
+uint64_t gFormNameChanges = 0;
+TKeptCurrentTable gKeptCurrentTable = {};
+
+QXObject AskCurrentTable(TEngineContext* ctx) {
   QXObject table = ctx->QX_GetCurrentTable(ctx, ctx->FormName);
-  if (ctx->AreaVersion) {
-    kept.ctx = ctx;
-    kept.version = *ctx->AreaVersion;
-    kept.form = ctx->FormName;
-    kept.table = table;
-  }
+  if (ctx->AreaVersion) gKeptCurrentTable = {ctx, *ctx->AreaVersion, gFormNameChanges, ctx->FormName, table};
   return table;
 }
 
@@ -288,7 +277,7 @@ void AreaFieldAssign(TEngineContext* ctx, char type, std::string_view name, cons
 std::string AreaStatusLine(TEngineContext* ctx, const char* form) {
   char* saved = ctx->FormName;
   std::string name = form ? form : "";
-  ctx->FormName = name.data();
+  SetFormName(ctx, name.data());
   char buf[32];
   std::string line = "[";
   std::snprintf(buf, sizeof buf, "%2d", AreaCurrentNumber(ctx));
@@ -310,7 +299,7 @@ std::string AreaStatusLine(TEngineContext* ctx, const char* form) {
   line += ",Tag:";
   line += AreaIndexKey(ctx, 0);
   if (line.size() > 119) line.resize(119);
-  ctx->FormName = saved;
+  SetFormName(ctx, saved);
   return line;
 }
 

@@ -17,9 +17,32 @@ QXObject AreaTable(TEngineContext* ctx);
 // was found last: a hint for QX_GetFieldAt and its kin, which the host checks,
 // so a stale one costs only a search by name.
 int32_t& FieldPlaceHint(const char* name);
+// Every change of ctx->FormName goes through SetFormName, which counts it, so
+// what is kept against the form (the current table below) sees each change
+// without comparing names.
+extern uint64_t gFormNameChanges;
+inline void SetFormName(TEngineContext* ctx, char* name) {
+  ctx->FormName = name;
+  ++gFormNameChanges;
+}
 // QX_GetCurrentTable (the slot there) of FormName (not nil), kept while the
 // host's work-area counter and the form name stand.
-QXObject CurrentTableOf(TEngineContext* ctx);
+struct TKeptCurrentTable {
+  const TEngineContext* ctx;
+  uint32_t version;
+  uint64_t formChanges;
+  const char* form;
+  QXObject table;
+};
+extern TKeptCurrentTable gKeptCurrentTable;
+QXObject AskCurrentTable(TEngineContext* ctx);
+inline QXObject CurrentTableOf(TEngineContext* ctx) {
+  const TKeptCurrentTable& k = gKeptCurrentTable;
+  if (ctx->AreaVersion && k.ctx == ctx && k.version == *ctx->AreaVersion && k.formChanges == gFormNameChanges &&
+      k.form == ctx->FormName)
+    return k.table;
+  return AskCurrentTable(ctx);
+}
 // The data-access hook, then the current table.
 QXObject AreaQueryTable(TEngineContext* ctx);
 // The current table, or error 135 and nil.

@@ -60,6 +60,15 @@ int CompileResultCount() { return int(Results().size()); }
 const TQXCompileResult& CompileResult(int Index) { return *Results().at(size_t(Index)); }
 int32_t LastCompileCode() { return Results().empty() ? 0 : Results().back()->Code; }
 
+bool IProcedureManager::FindOpenForm(const std::string& StoreName, TForm& Form) {
+  for (const TForm& F : OpenForms())
+    if (SameText(F.StoreName, StoreName)) {
+      Form = F;
+      return true;
+    }
+  return false;
+}
+
 void SetProcedureManager(IProcedureManager* M) { Manager() = M; }
 IProcedureManager* GetProcedureManager() { return Manager(); }
 

@@ -115,13 +115,7 @@ int32_t InKey(TEngineContext*, int32_t Seconds) {
 
 bool FindOpenForm(const char* Name, IProcedureManager::TForm& Form) {
   IProcedureManager* pm = GetProcedureManager();
-  if (!pm) return false;
-  for (const IProcedureManager::TForm& f : pm->OpenForms())
-    if (SameText(f.StoreName, Nz(Name))) {
-      Form = f;
-      return true;
-    }
-  return false;
+  return pm && pm->FindOpenForm(Nz(Name), Form);
 }
 
 std::string gProgram;

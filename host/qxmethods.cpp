@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "host/marshal.h"
@@ -330,26 +332,51 @@ Variant ObjectVariant(TObject* Object) { return Variant(AddressValue(ObjectRefer
 // ---- Registry ----------------------------------------------------------------
 
 namespace {
-std::vector<std::pair<TClass, const TQXMethodObj*>>& Registry() {
-  static std::vector<std::pair<TClass, const TQXMethodObj*>> registry;
+// Every search asks this once per class level: hashed, not walked.
+std::unordered_map<TClass, const TQXMethodObj*>& Registry() {
+  static std::unordered_map<TClass, const TQXMethodObj*> registry;
   return registry;
+}
+// What the search found per class and kind and name; emptied by every
+// registration change.
+struct TCachedMember {
+  const TQXMethodObj* MethodObj = nullptr;
+  const TQXMemberEntry* Entry = nullptr; // nil: no member of that kind and name
+};
+std::unordered_map<TClass, std::unordered_map<std::string, TCachedMember>>& MemberCache() {
+  static std::unordered_map<TClass, std::unordered_map<std::string, TCachedMember>> cache;
+  return cache;
+}
+std::unordered_set<const void*>& LanguageOwned() {
+  static std::unordered_set<const void*> owned;
+  return owned;
 }
 } // namespace
 
 void RegisterMethodObjClass(TClass ComponentClass, const TQXMethodObj* MethodObj) {
   if (FindMethodObjClass(ComponentClass)) throw ECallQXMethod(Text(11) + ComponentClass->ClassName());
-  Registry().emplace_back(ComponentClass, MethodObj);
+  Registry().emplace(ComponentClass, MethodObj);
+  MemberCache().clear();
 }
 
 void UnregisterMethodObjClass(TClass ComponentClass) {
-  auto& r = Registry();
-  std::erase_if(r, [&](const auto& p) { return p.first == ComponentClass; });
+  Registry().erase(ComponentClass);
+  MemberCache().clear();
 }
 
 const TQXMethodObj* FindMethodObjClass(TClass ComponentClass) {
-  for (const auto& [c, m] : Registry())
-    if (c == ComponentClass) return m;
-  return nullptr;
+  auto it = Registry().find(ComponentClass);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+void MarkLanguageOwned(TObject* Object) {
+  if (Object) LanguageOwned().insert(ObjectReference(Object));
+}
+
+bool IsLanguageOwned(TObject* Object) {
+  if (!Object) return false;
+  std::erase_if(LanguageOwned(), [](const void* r) { return !ReferencedObject(r); });
+  return LanguageOwned().count(ObjectReference(Object)) != 0;
 }
 
 TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind, bool Quick, TQXParamList* List) {
@@ -372,11 +399,40 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
     out.Access = e.Access;
     List->SetExtraArgs(e.ExtraArgs);
   };
-  for (TClass c = Object ? Object->ClassType() : nullptr; c && !found; c = c->ClassParent()) {
+  // A class whose levels all keep an index answers from its own index of
+  // what the walk found (built once per class, kind and name).
+  const TClass cls = Object ? Object->ClassType() : nullptr;
+  // Kind digit and the name in capitals (ASCII, as SameText compares).
+  std::string key(Name.size() + 1, '0');
+  key[0] = char('0' + Kind);
+  for (size_t i = 0; i < Name.size(); ++i) key[i + 1] = char(std::toupper(static_cast<unsigned char>(Name[i])));
+  if (cls) {
+    auto ci = MemberCache().find(cls);
+    if (ci != MemberCache().end()) {
+      auto ei = ci->second.find(key);
+      if (ei != ci->second.end()) {
+        if (!ei->second.Entry) return TQXFoundMember{};
+        entry(*ei->second.Entry);
+        out.MethodObj = ei->second.MethodObj;
+        return out;
+      }
+    }
+  }
+  bool cacheable = true;
+  const TQXMemberEntry* foundEntry = nullptr;
+  for (TClass c = cls; c && !found; c = c->ClassParent()) {
     const TQXMethodObj* m = FindMethodObjClass(c);
     if (!m) continue;
     if (!m->IsDynamic()) {
-      m->EnumMethods(entry);
+      bool indexed = false;
+      const TQXMemberEntry* e = m->FindEntry(Name, Kind, indexed);
+      if (!indexed) {
+        cacheable = false;
+        m->EnumMethods(entry);
+      } else if (e) {
+        entry(*e);
+        foundEntry = e;
+      }
     } else if (Quick) {
       found = true;
       out.Dynamic = true;
@@ -388,7 +444,9 @@ TQXFoundMember FindMember(TObject* Object, const std::string& Name, uint8_t Kind
       m->EnumMethods(entry);
     }
     if (found) out.MethodObj = m;
+    if (m->IsDynamic()) cacheable = false;
   }
+  if (cacheable && cls) MemberCache()[cls][key] = TCachedMember{found ? out.MethodObj : nullptr, foundEntry};
   if (!found) return TQXFoundMember{};
   return out;
 }
@@ -422,8 +480,9 @@ bool StaticCall(const TQXFoundMember& m, TObject* Object, TQXParamList& List, bo
 bool CallMember(TObject* Object, const std::string& Name, int32_t Count, const char* Letters, void* const* Addresses,
                 TParameterStore& Buffer) {
   Buffer.PutLetter('U');
-  auto list = std::make_unique<TQXParamList>();
-  TQXFoundMember m = FindMember(Object, Name, mkMethod, false, list.get());
+  TQXParamList parameters;
+  TQXParamList* list = &parameters;
+  TQXFoundMember m = FindMember(Object, Name, mkMethod, false, list);
   if (m.MethodObj) {
     if (m.Dynamic) {
       list->SetExtraArgs(-2);
@@ -438,7 +497,7 @@ bool CallMember(TObject* Object, const std::string& Name, int32_t Count, const c
     if (handled) list->PutResultToStore(Buffer, false);
     return handled;
   }
-  m = FindMember(Object, Name, mkProperty, false, list.get());
+  m = FindMember(Object, Name, mkProperty, false, list);
   if (!m.MethodObj || m.DeclaredCount == 0) throw ECallQXMethod(TextFormatted(21, Name));
   const bool write = Count == m.DeclaredCount + 1;
   if (Count != m.DeclaredCount && !write) throw ECallQXMethod(TextWithName(22, Name));

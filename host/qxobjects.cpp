@@ -282,6 +282,7 @@ QXObject HostNewObject(TEngineContext*, const char* ClassName, const char* Compo
     if (!ComponentServices().Create) throw Exception("This form can't create components at run time!");
     TComponent* c = ComponentServices().Create(f, Nz(ClassName), Nz(Component), Nz(Parent), Visible != 0, Left, Top);
     if (auto* control = dynamic_cast<TControl*>(c)) control->SetShowHint(true);
+    MarkLanguageOwned(c);
     return Answer(c);
   });
 }

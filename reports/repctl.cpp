@@ -4,7 +4,11 @@
 #include <algorithm>
 
 #include "grids/qxedits.h"
+#include "qxfw/qxdialogs.h"
+#include "reports/exportdlg.h"
+#include "reports/phonenum.h"
 #include "reports/repform.h"
+#include "reports/rptexport.h"
 #include "reports/rptmsg.h"
 #include "rptmacro.h"
 #include "rtl/sysutils.h"
@@ -14,8 +18,66 @@ namespace qxreports {
 
 using qxhost::TQXMacroObject;
 
+namespace {
+
+// The file as an address the desktop opens with its program.
+std::string FileAddress(const std::string& File) {
+  if (!File.empty() && File[0] == '/') return "file://" + File;
+  return "file://" + GetCurrentDir() + "/" + File;
+}
+
+// An export's save dialog with the last page preset to the total; on OK the pages chosen (all:
+// 1 to the total) are written, and the written file opened with the desktop's program when the
+// dialog's launch box is checked. A failing write or open shows its text.
+template <class TDialog>
+void RunSaveDialog(TVisualReport* Report, TComponent* Form,
+                   const std::function<void(TExportSaveDialog* Dialog, int From, int To)>& Write) {
+  auto* Dialog = new TDialog(Form);
+  struct TFree {
+    TExportSaveDialog* D;
+    ~TFree() { D->Free(); }
+  } Freed{Dialog};
+  Dialog->EndEdit->SetText(std::to_string(Report->TotalPages()));
+  if (Dialog->ShowModal() != mrOk) return;
+  const bool All = Dialog->AllPages || Dialog->FromPage < 0;
+  const int From = All ? 1 : Dialog->FromPage, To = All ? Report->TotalPages() : Dialog->ToPage;
+  try {
+    Write(Dialog, From, To);
+  } catch (const Exception& E) {
+    qxfw::ShowError(E.Message);
+    return;
+  }
+  if (Dialog->Launch && !OpenUrl(FileAddress(Dialog->FileName)))
+    qxfw::ShowError(Dialog->FileName + ": " + ReportMsg(msgError));
+}
+
+TReportExportEntries BuiltInExports() {
+  TReportExportEntries E;
+  E.SaveRtf = [](TVisualReport* R, TComponent* F) {
+    RunSaveDialog<TRtfSaveDlg>(R, F, [R](TExportSaveDialog* D, int From, int To) {
+      SaveToRtfFile(R, D->FileName, From, To, D->ScalingBox && D->ScalingBox->Checked());
+    });
+  };
+  E.SaveExcel = [](TVisualReport* R, TComponent* F) {
+    RunSaveDialog<TExcelSaveDialog>(
+        R, F, [R](TExportSaveDialog* D, int From, int To) { SaveToExcelFile(R, D->FileName, From, To); });
+  };
+  E.SaveHtml = [](TVisualReport* R, TComponent* F) {
+    RunSaveDialog<THTMLSaveDialog>(
+        R, F, [R](TExportSaveDialog* D, int From, int To) { SaveToHTMLFile(R, D->FileName, From, To); });
+  };
+  E.SaveText = [](TVisualReport* R, TComponent* F) {
+    RunSaveDialog<TTXTSaveDialog>(
+        R, F, [R](TExportSaveDialog* D, int From, int To) { SaveToTXTFile(R, D->FileName, From, To); });
+  };
+  E.SendFax = [](TVisualReport* R, TComponent*) { FaxReport(R); };
+  return E;
+}
+
+} // namespace
+
 TReportExportEntries& ReportExportEntries() {
-  static TReportExportEntries Entries;
+  static TReportExportEntries Entries = BuiltInExports();
   return Entries;
 }
 

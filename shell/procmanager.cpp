@@ -247,6 +247,41 @@ std::vector<qxhost::IProcedureManager::TForm> TQXProcManager::OpenForms() {
   return Forms;
 }
 
+bool TQXProcManager::FindOpenForm(const std::string& StoreName, TForm& Form) {
+  qxforms::TQXActiveFormList* A = qxforms::ActiveFormList();
+  if (!A) return false;
+  // Asked line after line with the same name: the last answer holds while the
+  // same form still sits at the same place of the list under the same name
+  // and no form before it took that name.
+  struct TCache {
+    std::string Key, Name;
+    int Index = -1;
+    qxforms::TQXCustomForm* Form = nullptr;
+  };
+  static TCache C;
+  if (C.Form && C.Key == StoreName && C.Index < A->GetCount() && A->GetForm(C.Index) == C.Form &&
+      C.Form->StoreName() == C.Name) {
+    bool Earlier = false;
+    for (int i = 0; i < C.Index && !Earlier; ++i)
+      if (qxforms::TQXCustomForm* F = A->GetForm(i)) Earlier = SameText(F->StoreName(), StoreName);
+    if (!Earlier) {
+      Form.StoreName = C.Name;
+      Form.Kind = C.Form->Kind();
+      return true;
+    }
+  }
+  C = TCache();
+  for (int i = 0; i < A->GetCount(); ++i) {
+    qxforms::TQXCustomForm* F = A->GetForm(i);
+    if (!F || !SameText(F->StoreName(), StoreName)) continue;
+    C = {StoreName, F->StoreName(), i, F};
+    Form.StoreName = F->StoreName();
+    Form.Kind = F->Kind();
+    return true;
+  }
+  return false;
+}
+
 std::vector<std::string> TQXProcManager::ProcedureNames(const TForm& Form) {
   std::vector<std::string> Names;
   if (TQXFormProcList* L = GetFormList(Form.StoreName, Form.Kind))

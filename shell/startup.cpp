@@ -18,9 +18,11 @@
 #include "qxfw/qxstore.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/dynlib.h"
+#include "shell/formdescmanager.h"
 #include "shell/usermanager.h"
 #include "shell/mainwindow.h"
 #include "shell/procmanager.h"
+#include "shell/projectpack.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
 #include "ui/forms.h"
@@ -142,6 +144,8 @@ bool RunStartUp(const std::vector<std::string>& Args) {
   qxfw::InstallDialogForms();
   StartUserManager();
   InstallProcManager();
+  InstallFormRegistries();
+  InstallProjectPack();
   Application->SetTitle(kApplicationTitle);
   TFont::DefaultName = "Times New Roman";
   TFont::DefaultSize = 9;
@@ -166,6 +170,7 @@ void RunShutDown() {
     if (IsProjectOpen()) CloseProject(false);
     if (TQX20SystemForm* W = QX20SystemForm()) W->Free();
   }
+  DoneFormRegistries();
   FreeSupportLibraries();
   StopDesignerKit();
   ResetStartSwitches();

@@ -30,6 +30,8 @@ QX_BEGIN_CLASS(TDataAccess, "DataAccess")
 QX_END_CLASS(TDataAccess)
 QX_BEGIN_CLASS(TSysObjFrm, "SysObjFrm")
 QX_END_CLASS(TSysObjFrm)
+QX_BEGIN_CLASS(TinputBoxFrm, "InputBox")
+QX_END_CLASS(TinputBoxFrm)
 QX_BEGIN_CLASS(TChangePasswordFrm, "ChangePasswordFrm")
 QX_END_CLASS(TChangePasswordFrm)
 
@@ -543,6 +545,41 @@ bool RunSysObjNameDialog(const std::string& OldName, std::string& NewName) {
   if (ok) NewName = f->NewName;
   f->Free();
   return ok;
+}
+
+// ---- Input box ----
+
+TinputBoxFrm::TinputBoxFrm(TComponent* AOwner, const std::string& Caption, const std::string& Prompt,
+                           const std::string& Default)
+    : TForm(AOwner, 0) {
+  SetPosition(poScreenCenter);
+  SetCaption(Caption);
+  lblMessage = MakeLabel(this, "lblMessage", Prompt);
+  edtStr = Make<TEdit>(this, "edtStr");
+  edtStr->SetText(Default);
+  MakeButtons(this, btnOK, btnCancel, MsgText(101, 86), MsgText(101, 122));
+  FinishDialog(this, 320, bsDialog, edtStr, [this] { Relayout(); });
+}
+
+void TinputBoxFrm::Resize() {
+  TForm::Resize();
+  if (btnCancel) Relayout();
+}
+
+void TinputBoxFrm::Relayout() {
+  lblMessage->SetBounds(10, 12, lblMessage->Width(), lblMessage->Height());
+  const int top = lblMessage->Top() + lblMessage->Height() + 6;
+  edtStr->SetBounds(10, top, std::max(20, ClientWidth() - 20), edtStr->Height());
+  PlaceButtons(this, btnOK, btnCancel, edtStr->Top() + edtStr->Height() + 15);
+}
+
+std::string InputString(const std::string& Caption, const std::string& Prompt, const std::string& Default) {
+  InitApplication();
+  auto* f = new TinputBoxFrm(Application, Caption, Prompt, Default);
+  const bool ok = f->ShowModal() == ::mrOk;
+  const std::string text = ok ? Trim(f->edtStr->Text()) : std::string();
+  f->Free();
+  return text;
 }
 
 } // namespace qxshell

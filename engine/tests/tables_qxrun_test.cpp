@@ -382,6 +382,36 @@ TEST_F(TableCommands, ErrorsNameWhatWentWrong) {
   }
 }
 
+// An unknown name in an expression is reported once, by its name, whichever
+// command evaluates it: commands that walk the table stop at the first record
+// instead of reporting it again for every record and then naming fields of the
+// table that they no longer read.
+TEST_F(TableCommands, AnUnknownFieldIsReportedOnceByItsName) {
+  const std::string once = "Error 82: Variable Not Found: NOPE\n";
+  struct Case {
+    const char* command;
+    std::string output;
+  } cases[] = {
+      {"? NOPE", once},
+      {"? UPPER(NAME) + NOPE", once},
+      {"x = AMOUNT + NOPE", once},
+      {"REPLACE AMOUNT WITH NOPE", once},
+      {"REPLACE ALL AMOUNT WITH AMOUNT + NOPE", once},
+      {"SUM AMOUNT + NOPE TO t", once},
+      {"SUM AMOUNT TO t FOR NOPE > 1", once},
+      {"COUNT TO t FOR NOPE > 1", once},
+      {"DELETE FOR NOPE > 1", once},
+      {"SET FILTER TO NOPE > 1\nGO TOP", once},
+      {"SEEK NOPE", once},
+      // The listing shows the record it stopped on with the fields it has.
+      {"DISPLAY ALL FIELD ID, NOPE", once + " 1\n"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EXPECT_EQ(Run("t = 0\nUSE CUST\n" + std::string(c.command) + "\n? 'not reached'\n"), c.output) << c.command;
+  }
+}
+
 // Every scope command puts back what its WHILE and FOR clauses and its field
 // list set on the table, and the record it started on: a plain COUNT and COPY
 // afterwards see the whole table, every field, from the same record.
@@ -483,6 +513,25 @@ TEST_F(TableCommands, ErrorsWithTheirCodesAndTexts) {
 }
 
 // Deletions with every scope, read back from the file.
+// After a REPLACE the record shows what the file holds, in exclusive and in
+// shared use: values stored as written and values the field changes (rounded
+// to its places, cut to its width) alike, also when REPLACE ALL walks on.
+TEST_F(TableCommands, ARecordShowsWhatItsPostStored) {
+  for (const char* use : {"ON", "OFF"}) {
+    SCOPED_TRACE(use);
+    SetUp();
+    EXPECT_EQ(Run(std::string("SET EXCLUSIVE ") + use +
+                  "\nUSE CUST\n"
+                  "REPLACE AMOUNT WITH 2.5\n? AMOUNT\n"
+                  "REPLACE AMOUNT WITH 1.234\n? AMOUNT\n"
+                  "REPLACE AMOUNT WITH 1.235, NAME WITH 'abcdefghijklmnop'\n? AMOUNT, NAME\n"
+                  "REPLACE NAME WITH 'x'\n? NAME + '|'\n"
+                  "REPLACE ALL AMOUNT WITH AMOUNT / 3\nGO TOP\n? AMOUNT\nGO BOTTOM\n? AMOUNT\n"),
+              "2.5\n1.23\n1.24 abcdefghij\nx         |\n0.41\n0.33\n");
+    EXPECT_EQ(Read("CUST.DBF", "AMOUNT"), "0.41\n6.67\n1.75\n33.33\n0.33\n");
+  }
+}
+
 TEST_F(TableCommands, DeleteScopesAsStored) {
   struct Case {
     const char* program;

@@ -701,16 +701,21 @@ class ScopeCommands : public TableSlots {
     EXPECT_TRUE(RunMacroText(Expression, "TBLFORM", nullptr, letter, text)) << Expression;
     return text;
   }
-  // The stored records, read by a table of the class library after the area is closed.
+  // The stored records, read by a table of the class library after the area
+  // is closed, a deleted one marked with "*".
   std::string Stored() {
     Ctx->QX_UnUseTable(Ctx, "TBLFORM");
     std::unique_ptr<TTable> T(new TTable(nullptr));
     T->SetDatabaseName(Scratch.Path());
     T->SetTableName("ORDERS");
+    T->SetShowDeleted(true);
     T->Open();
-    std::string all;
-    for (T->First(); !T->Eof(); T->Next())
-      all += T->FieldByName("ID")->AsString() + ":" + T->FieldByName("PRICE")->AsString() + ";";
+    std::string all, raw;
+    for (T->First(); !T->Eof(); T->Next()) {
+      T->Dbf().ReadRecord(uint32_t(T->RecNo()), raw);
+      all += T->FieldByName("ID")->AsString() + ":" + T->FieldByName("PRICE")->AsString() +
+             (T->Dbf().IsDeleted(raw) ? "*;" : ";");
+    }
     return all;
   }
 };
@@ -757,6 +762,7 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
         ASSERT_TRUE(Statement("REPLACE ALL PRICE WITH PRICE * 2 + ID"));
         ASSERT_TRUE(Statement("SUM PRICE TO total"));
         ASSERT_TRUE(Statement("COUNT TO counted FOR PAID"));
+        ASSERT_TRUE(Statement("DELETE FOR PRICE > 5"));
       } else {
         ASSERT_TRUE(Statement("GO TOP"));
         for (int guard = 0; Value("EOF()") == "F" && guard < 100; ++guard) {
@@ -771,6 +777,17 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
           ASSERT_TRUE(Statement("counted = counted + IIF(PAID, 1, 0)"));
           ASSERT_TRUE(Statement("SKIP"));
         }
+        // The records to delete found first, then deleted one by one.
+        std::vector<std::string> marked;
+        ASSERT_TRUE(Statement("GO TOP"));
+        for (int guard = 0; Value("EOF()") == "F" && guard < 100; ++guard) {
+          if (Value("PRICE > 5") == "T") marked.push_back(Value("LTRIM(STR(RECNO()))"));
+          ASSERT_TRUE(Statement("SKIP"));
+        }
+        for (const std::string& record : marked) {
+          ASSERT_TRUE(Statement("GO " + record));
+          ASSERT_TRUE(Statement("DELETE"));
+        }
       }
       results[bulk] = std::to_string(posts.Count) + Value("STR(total, 10, 2) + STR(counted, 4)");
       T->AfterPost = nullptr;
@@ -780,7 +797,31 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
     EXPECT_NE(results[1][0], '0') << results[1];
     EXPECT_EQ(stored[1], stored[0]);
     EXPECT_NE(stored[1].find("12:"), std::string::npos) << stored[1];
+    EXPECT_NE(stored[1].find("*;"), std::string::npos) << stored[1];
   }
+}
+
+// Texts run under different forms, one after the other or switching with
+// ACTIVE, each read the current table of their own form, also when one form's
+// name comes back at the address another's had.
+TEST_F(TableSlots, EachFormsTextsReadThatFormsCurrentTable) {
+  Use("ORDERS");
+  auto* Second = NewObject<qxforms::TQXForm>(nullptr);
+  Second->SetStoreName("SECOND");
+  std::string text;
+  uint8_t letter = 0;
+  auto run = [&](const char* expression, const char* form) {
+    hosttest::TDialogLog log;
+    return RunMacroText(expression, form, nullptr, letter, text) ? text : std::string("none");
+  };
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(run("STR(PRICE, 4, 1)", "TBLFORM"), " 1.5");
+    EXPECT_EQ(run("STR(PRICE, 4, 1)", "SECOND"), "none");
+  }
+  EXPECT_EQ(run("STR(PRICE, 4, 1) + IIF(ACTIVE('SECOND'), TYPE('PRICE'), '?')", "TBLFORM"), " 1.5U");
+  EXPECT_EQ(run("TYPE('PRICE') + IIF(ACTIVE('TBLFORM'), STR(PRICE, 4, 1), '?')", "SECOND"), "U 1.5");
+  Second->Free();
 }
 
 // The engine keeps its look-up of the current table while nothing it depends

@@ -72,6 +72,7 @@ void TDataSet::BeforeDestruction() {
   FFields->FList.erase(
       std::remove_if(FFields->FList.begin(), FFields->FList.end(), [this](TField* F) { return F->Owner() != this; }),
       FFields->FList.end());
+  FFields->Changed();
   SetBufListSize(0);
   TComponent::BeforeDestruction();
 }

@@ -71,12 +71,14 @@ struct TTable::Impl {
   dbase::TDbfTable Table;
   std::vector<uint32_t> View; // visible records in the current order
   std::vector<int> Off, Size, Dbf;
+  std::string Written;       // the native values a post is writing, kept to compare
   std::vector<int> BlobSlot; // per definition: its slot in the buffer's blob table, or -1
   std::vector<TFieldType> Types;
   std::vector<char> IsNumber; // per definition: a stored N or F field
   int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
-  uint32_t Posted = 0; // the record a post just decoded into the active buffer, until the resync after it
+  uint32_t Posted = 0;    // the record a post just decoded into the active buffer, until the resync after it
+  bool AsWritten = false; // that post stored every value as the buffer held it (PostStoredAsWritten)
 
   std::string*& Blob(TRecordBuffer B, int Def) const {
     return reinterpret_cast<std::string**>(B + BlobOff)[BlobSlot[Def]];
@@ -240,6 +242,18 @@ struct TTable::Impl {
             std::memcpy(P + 1, &N, 4);
             continue;
           }
+        }
+      }
+      if (Types[J] == ftString) {
+        // Plain ASCII text straight from the stored bytes.
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        const char* S = Raw.data() + 1 + F.Offset;
+        size_t N;
+        if (F.Type == 'C' && dbase::ReadStoredText(S, F.Size, N)) {
+          if (N == 0) continue;
+          P[0] = 1;
+          std::memcpy(P + 1, S, std::min<size_t>(N, Size[J] - 1));
+          continue;
         }
       }
       std::string T = Table.GetFieldText(Raw, Dbf[J]);
@@ -897,6 +911,7 @@ TRecordBuffer TTable::GetCalcArea(TRecordBuffer Buffer) const { return Buffer + 
 
 TGetResult TTable::GetRecord(TRecordBuffer Buffer, TGetMode GetMode, bool DoCheck) {
   Impl& I = *FImpl;
+  I.AsWritten = false;
   for (;;) {
     int N = (int)I.View.size();
     switch (GetMode) {
@@ -971,6 +986,12 @@ int TTable::CompareBookmarks(const TBookmark& A, const TBookmark& B) const {
   std::memcpy(&Y, B.data(), sizeof Y);
   int PX = FImpl->Find(X), PY = FImpl->Find(Y);
   return (PX > PY) - (PX < PY);
+}
+
+bool TTable::PostStoredAsWritten() const {
+  const Impl& I = *FImpl;
+  return I.AsWritten && State() == dsBrowse && I.Cursor >= 0 && I.Cursor < (int)I.View.size() &&
+         I.View[I.Cursor] == Hdr(ActiveBuffer())->RecNo;
 }
 
 bool TTable::StandsOnUnchanged(const TBookmark& Bookmark) const {
@@ -1067,6 +1088,7 @@ void TTable::InternalPost() { InternalAddRecord(ActiveBuffer(), false); }
 
 void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   Impl& I = *FImpl;
+  I.AsWritten = false;
   if (CachedUpdates()) {
     CacheRecord(Buffer, Append);
     return;
@@ -1077,6 +1099,9 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
       std::string Raw;
       I.Table.ReadRecord(R, Raw);
       std::string Was = Raw;
+      // The values as written, to tell after the post whether the file holds them so.
+      const bool Compare = I.BlobCount == 0 && I.Table.Exclusive() && !I.Table.ReadOnly();
+      if (Compare) I.Written.assign(Buffer + kHdr, Buffer + kHdr + I.Area);
       I.Encode(Buffer, Raw);
       I.Table.Update(R, Raw);
       // The view changes only when the record's place in the order may have:
@@ -1089,6 +1114,7 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
       }
       I.Cursor = I.Find(R);
       PostedInPlace(Buffer, Raw, R);
+      I.AsWritten = Compare && I.Posted == R && std::memcmp(I.Written.data(), Buffer + kHdr, I.Area) == 0;
       return;
     }
     // A record inserted in natural order shows where it was inserted until the
@@ -1114,6 +1140,7 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
 // resync that ends the post need not read the file again.
 void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R) {
   FImpl->Posted = 0;
+  FImpl->AsWritten = false;
   if (Buffer != ActiveBuffer() || BufferCount() != 1) return;
   FImpl->DecodeStored(Stored, R, Buffer);
   FImpl->Posted = R;

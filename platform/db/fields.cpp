@@ -295,7 +295,10 @@ void TField::SetFieldName(const std::string& Value) {
   CheckInactive();
   if (FDataSet && !SameText(Value, FFieldName)) FDataSet->FFields->CheckFieldName(Value);
   FFieldName = Value;
-  if (FDataSet) FDataSet->DataEvent(deFieldListChange, 0);
+  if (FDataSet) {
+    FDataSet->Fields()->Changed();
+    FDataSet->DataEvent(deFieldListChange, 0);
+  }
 }
 
 void TField::SetFieldKind(TFieldKind Value) {
@@ -392,8 +395,16 @@ void TFields::CheckFieldName(const std::string& FieldName) const {
   if (FindField(FieldName)) DatabaseErrorFmt(SDuplicateFieldName, {FieldName}, FDataSet);
 }
 
+uint64_t TFields::NextVersion() {
+  static uint64_t Last = 0;
+  return ++Last;
+}
+
+void TFields::Changed() { FVersion = NextVersion(); }
+
 void TFields::Add(TField* Field) {
   FList.push_back(Field);
+  Changed();
   Field->FDataSet = FDataSet;
   FDataSet->DataEvent(deFieldListChange, 0);
 }
@@ -402,11 +413,13 @@ void TFields::Remove(TField* Field) {
   auto It = std::find(FList.begin(), FList.end(), Field);
   if (It == FList.end()) return;
   FList.erase(It);
+  Changed();
   Field->FDataSet = nullptr;
   if (!FDataSet->ComponentState().Contains(csDestroying)) FDataSet->DataEvent(deFieldListChange, 0);
 }
 
 void TFields::Clear() {
+  if (!FList.empty()) Changed();
   while (!FList.empty()) {
     TField* F = FList.back();
     FList.pop_back();
@@ -454,6 +467,7 @@ void TFields::SetFieldIndex(TField* Field, int Value) {
   if (Cur == Value) return;
   FList.erase(FList.begin() + Cur);
   FList.insert(FList.begin() + Value, Field);
+  Changed();
   FDataSet->DataEvent(deFieldListChange, 0);
   if (FDataSet->Active()) FDataSet->DataEvent(deLayoutChange, 0);
 }

@@ -72,4 +72,19 @@ bool WriteStoredNumber(double Value, int Size, int Decimals, char* Out) {
   return true;
 }
 
+bool ReadStoredText(const char* P, int Size, size_t& Length) {
+  size_t End = size_t(Size > 0 ? Size : 0);
+  while (End > 0 && P[End - 1] == ' ') --End;
+  Length = End;
+  for (size_t I = 0; I < End; ++I) {
+    unsigned char C = static_cast<unsigned char>(P[I]);
+    if (C == 0) {
+      Length = I;
+      break;
+    }
+    if (C >= 0x80) return false;
+  }
+  return true;
+}
+
 } // namespace dbase

@@ -6,7 +6,26 @@
 #include "qtbridge.h"
 #include "rtl/filer.h"
 #include "ui/menus.h"
+#include "ui/paintdc.h"
 #include "uiprivate.h"
+
+int GetSystemMetrics(int Index) {
+  switch (Index) {
+    case SM_CXSCREEN: return Screen ? Screen->Width() : 0;
+    case SM_CYSCREEN: return Screen ? Screen->Height() : 0;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMINTRACK: return 27;
+    case SM_CYSMCAPTION: return 16;
+    default: return 0;
+  }
+}
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -185,20 +204,20 @@ void TCustomForm::NonClientSize(int& Border, int& Caption) const {
       break;
     case bsSingle:
     case bsDialog:
-      Border = 3;
-      Caption = 19;
+      Border = GetSystemMetrics(SM_CXDLGFRAME);
+      Caption = GetSystemMetrics(SM_CYCAPTION);
       break;
     case bsToolWindow:
-      Border = 3;
-      Caption = 16;
+      Border = GetSystemMetrics(SM_CXDLGFRAME);
+      Caption = GetSystemMetrics(SM_CYSMCAPTION);
       break;
     case bsSizeToolWin:
-      Border = 4;
-      Caption = 16;
+      Border = GetSystemMetrics(SM_CXFRAME);
+      Caption = GetSystemMetrics(SM_CYSMCAPTION);
       break;
     default:
-      Border = 4;
-      Caption = 19;
+      Border = GetSystemMetrics(SM_CXFRAME);
+      Caption = GetSystemMetrics(SM_CYCAPTION);
       break;
   }
   if (MenuBar()) Caption += kMenuBarHeight;
@@ -221,6 +240,11 @@ void TCustomForm::SetModalResult(TModalResult V) {
 
 TPoint TCustomForm::GetClientOrigin() const {
   if (FBridge) return FBridge->ClientOrigin();
+  if (IsChildWindow()) {
+    int border, caption;
+    NonClientSize(border, caption);
+    return FParent->ClientToScreen({FLeft + border, FTop + border + caption});
+  }
   return {FLeft, FTop};
 }
 
@@ -230,6 +254,8 @@ void TCustomForm::CreateWindowHandle() {
     if (!main || main->FormStyle() != fsMDIForm) Raise("Cannot create form. No MDI forms are currently active");
     main->HandleNeeded();
   }
+  // A child window is made inside its parent's window.
+  if (IsChildWindow()) FParent->HandleNeeded();
   TScrollingWinControl::CreateWindowHandle();
   FBridge->SetFormStyle(this);
   FBridge->SetTitle(FText);
@@ -282,7 +308,8 @@ void TCustomForm::SetVisible(bool V) {
     FVisible = V;
     if (V && FBridge) {
       FBridge->Raise(true);
-      SetActive(true);
+      // A child window is no active form: it stays inside its parent's form.
+      if (!IsChildWindow()) SetActive(true);
     }
     return;
   }
@@ -295,7 +322,7 @@ void TCustomForm::SetVisible(bool V) {
     FBridge->SetWindowState(int(FWindowState));
     FBridge->SetVisible(true);
     FBridge->Raise(true);
-    SetActive(true);
+    if (!IsChildWindow()) SetActive(true);
   } else {
     DoHide();
     FVisible = false;
@@ -527,6 +554,195 @@ int TCustomForm::ShowModal() {
 }
 
 void TCustomForm::Release() { PostMessage(Handle(), CM_RELEASE, 0, 0); }
+
+// ---- A form placed in a parent control: a child window with a frame of its own ----
+
+bool TCustomForm::IsChildWindow() const { return FParent && FFormStyle != fsMDIChild; }
+
+void TCustomForm::SetParent(TWinControl* AParent) {
+  if (AParent == FParent) return;
+  const bool wasChild = IsChildWindow();
+  TScrollingWinControl::SetParent(AParent);
+  // A top-level window and a child window are different windows.
+  if (HandleAllocated() && wasChild != IsChildWindow()) {
+    const bool shown = FFormState.Contains(fsVisible);
+    RecreateWnd();
+    if (shown && FBridge) FBridge->SetVisible(true);
+  }
+}
+
+void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  const TRect old = BoundsRect();
+  TScrollingWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (!IsChildWindow() || old == BoundsRect()) return;
+  WINDOWPOS pos;
+  pos.hwnd = HandleAllocated() ? Handle() : 0;
+  pos.x = FLeft;
+  pos.y = FTop;
+  pos.cx = FWidth;
+  pos.cy = FHeight;
+  pos.flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (old.Left == FLeft && old.Top == FTop) pos.flags |= SWP_NOMOVE;
+  if (old.Width() == FWidth && old.Height() == FHeight) pos.flags |= SWP_NOSIZE;
+  Perform(WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+}
+
+TRect TCustomForm::ChildCaptionRect() const {
+  int border, caption;
+  NonClientSize(border, caption);
+  if (caption == 0) return Rect(0, 0, 0, 0);
+  return Rect(border, border, std::max(border, FWidth - border), border + caption);
+}
+
+TPoint TCustomForm::WindowScreenOrigin() const {
+  if (!FParent) return {FLeft, FTop};
+  return FParent->ClientToScreen({FLeft, FTop});
+}
+
+void TCustomForm::DefaultHandler(TMessage& Message) {
+  if (IsChildWindow()) {
+    switch (Message.Msg) {
+      case WM_NCHITTEST:
+      case WM_NCLBUTTONDOWN:
+      case WM_NCMOUSEMOVE:
+      case WM_NCLBUTTONUP:
+      case WM_NCLBUTTONDBLCLK:
+      case WM_NCRBUTTONDOWN:
+      case WM_NCRBUTTONUP:
+      case WM_CANCELMODE:
+      case WM_MOUSEACTIVATE:
+      case WM_GETMINMAXINFO:
+      case WM_WINDOWPOSCHANGED:
+      case WM_NCPAINT: ChildFrameMessage(Message); return;
+      default: break;
+    }
+  }
+  TScrollingWinControl::DefaultHandler(Message);
+}
+
+void TCustomForm::ChildFrameMessage(TMessage& Message) {
+  const bool sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
+  switch (Message.Msg) {
+    case WM_NCHITTEST: {
+      const TPoint o = WindowScreenOrigin();
+      const int x = short(LOWORD(Message.LParam)) - o.X, y = short(HIWORD(Message.LParam)) - o.Y;
+      int border, caption;
+      NonClientSize(border, caption);
+      UINT hit = HTNOWHERE;
+      if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) {
+        hit = HTNOWHERE;
+      } else if (x < border || y < border || x >= FWidth - border || y >= FHeight - border) {
+        if (!sizeable) {
+          hit = HTBORDER;
+        } else {
+          // The corners take a caption's height along each edge, as the classic frame does.
+          const int corner = std::max(border, GetSystemMetrics(SM_CYCAPTION));
+          const bool left = x < corner, right = x >= FWidth - corner, top = y < corner, bottom = y >= FHeight - corner;
+          const bool onLeft = x < border, onRight = x >= FWidth - border, onTop = y < border;
+          if ((onLeft || onTop) && left && top)
+            hit = HTTOPLEFT;
+          else if ((onRight || onTop) && right && top)
+            hit = HTTOPRIGHT;
+          else if ((onLeft || !onTop) && left && bottom)
+            hit = HTBOTTOMLEFT;
+          else if (right && bottom)
+            hit = HTBOTTOMRIGHT;
+          else if (onLeft)
+            hit = HTLEFT;
+          else if (onRight)
+            hit = HTRIGHT;
+          else if (onTop)
+            hit = HTTOP;
+          else
+            hit = HTBOTTOM;
+        }
+      } else if (caption > 0 && y < border + caption) {
+        hit = HTCAPTION;
+      } else {
+        hit = HTCLIENT;
+      }
+      Message.Result = LRESULT(hit);
+      return;
+    }
+    case WM_NCLBUTTONDOWN: {
+      const UINT hit = UINT(Message.WParam);
+      // A press on the frame brings the window up among its siblings.
+      if (FParent && FParent->Controls(FParent->ControlCount() - 1) != this) {
+        BringToFront();
+        WINDOWPOS pos{HandleAllocated() ? Handle() : 0, 0, FLeft, FTop, FWidth, FHeight, SWP_NOMOVE | SWP_NOSIZE};
+        Perform(WM_WINDOWPOSCHANGED, 0, LPARAM(&pos));
+      }
+      if (hit == HTCAPTION || (hit >= HTLEFT && hit <= HTBOTTOMRIGHT)) {
+        FTrack.Hit = hit;
+        FTrack.Start = {short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))};
+        FTrack.Bounds = BoundsRect();
+      }
+      return;
+    }
+    case WM_NCMOUSEMOVE:
+      if (FTrack.Hit) TrackFrame({short(LOWORD(Message.LParam)), short(HIWORD(Message.LParam))});
+      return;
+    case WM_NCLBUTTONUP:
+    case WM_CANCELMODE: FTrack.Hit = 0; return;
+    case WM_MOUSEACTIVATE: Message.Result = MA_ACTIVATE; return;
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
+      int border, caption;
+      NonClientSize(border, caption);
+      info->ptMinTrackSize = {2 * border + 2 * caption, 2 * border + caption};
+      info->ptMaxTrackSize = {32767, 32767};
+      return;
+    }
+    case WM_NCPAINT: PaintChildFrame(reinterpret_cast<void*>(Message.WParam)); return;
+    default: return; // double clicks, right presses and position changes: nothing more
+  }
+}
+
+void TCustomForm::TrackFrame(TPoint ScreenPoint) {
+  const int dx = ScreenPoint.X - FTrack.Start.X, dy = ScreenPoint.Y - FTrack.Start.Y;
+  TRect r = FTrack.Bounds;
+  if (FTrack.Hit == HTCAPTION) {
+    SetBounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
+    return;
+  }
+  MINMAXINFO info;
+  Perform(WM_GETMINMAXINFO, 0, LPARAM(&info));
+  const int minW = info.ptMinTrackSize.X, minH = info.ptMinTrackSize.Y;
+  const UINT h = FTrack.Hit;
+  if (h == HTLEFT || h == HTTOPLEFT || h == HTBOTTOMLEFT) r.Left = std::min(r.Left + dx, r.Right - minW);
+  if (h == HTRIGHT || h == HTTOPRIGHT || h == HTBOTTOMRIGHT) r.Right = std::max(r.Right + dx, r.Left + minW);
+  if (h == HTTOP || h == HTTOPLEFT || h == HTTOPRIGHT) r.Top = std::min(r.Top + dy, r.Bottom - minH);
+  if (h == HTBOTTOM || h == HTBOTTOMLEFT || h == HTBOTTOMRIGHT) r.Bottom = std::max(r.Bottom + dy, r.Top + minH);
+  SetBounds(r.Left, r.Top, r.Width(), r.Height());
+}
+
+void TCustomForm::PaintChildFrame(void* DC) {
+  int border, caption;
+  NonClientSize(border, caption);
+  PaintOnPaintDC(DC, Rect(0, 0, FWidth, FHeight), [&](TCanvas* c) {
+    TRect r = Rect(0, 0, FWidth, FHeight);
+    if (border > 0) {
+      DrawEdge(c, r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+      c->Brush().SetColor(clBtnFace);
+      c->Brush().SetStyle(bsSolid);
+      for (int i = 2; i < border; ++i) {
+        c->FrameRect(r);
+        r = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+      }
+    }
+    if (caption <= 0) return;
+    TRect bar = ChildCaptionRect();
+    c->Brush().SetColor(FActive ? clActiveCaption : clInactiveCaption);
+    c->FillRect(bar);
+    c->Font().SetName("Arial");
+    c->Font().SetHeight(-(caption - 6));
+    c->Font().SetStyle({fsBold});
+    c->Font().SetColor(FActive ? clCaptionText : clInactiveCaptionText);
+    c->Brush().SetStyle(bsClear);
+    const int th = c->TextHeight(FText);
+    c->TextRect(bar, bar.Left + 2, bar.Top + (bar.Height() - th) / 2, FText);
+  });
+}
 
 void TCustomForm::WndProc(TMessage& Message) {
   switch (Message.Msg) {

@@ -4,7 +4,11 @@
 #include <regex>
 #include <thread>
 
+#include <fstream>
+
+#include "dialogdrive.h"
 #include "reportcase.h"
+#include "reports/exportdlg.h"
 #include "qxfw/qxsystem.h"
 #include "reports/repform.h"
 #include "ui/printers.h"
@@ -384,6 +388,41 @@ TEST_P(ReportForm, DesignStacksTheBandsAndNarrowsAColumnDetail) {
   EXPECT_EQ(Detail->Width(), (2 * 20 + 1000 - 20) / 2);
   EXPECT_EQ(Bands[2]->Top(), Bands[1]->Top() + Bands[1]->Height());
   EXPECT_EQ(Bands[2]->Width(), 1000);
+}
+
+// The tool bar's HTML button: its save dialog shows the total page count; OK writes the pages
+// and, with "Open File" checked, the desktop is asked to open the written file. The fax button
+// reaches the fax's number editor through its own entry.
+TEST_P(ReportForm, TheExportButtonsSaveThroughTheirDialogsAndOpenTheFile) {
+  SalesForm(60);
+  Form->Report()->PrepareReport();
+  TQXReportControlPanel* T = Form->ToolBar();
+  T->Refresh();
+  const std::string File = Scratch.Path() + "/sales.html";
+  std::string Shown, Opened;
+  HelpOpener = [&](const std::string& Url) {
+    Opened = Url;
+    return true;
+  };
+  fwtest::WhenShown<THTMLSaveDialog>([&](THTMLSaveDialog* D) {
+    Shown = D->EndEdit->Text();
+    D->FileNameEdit->SetText(File);
+    D->LaunchBox->SetChecked(true);
+    D->OkBtnClick(D->OkBtn);
+  });
+  T->sbHTMLClick(T->sbHTML);
+  HelpOpener = nullptr;
+  EXPECT_EQ(Shown, std::to_string(Form->TotalPages())) << "the last page preset to the total";
+  std::ifstream In(File);
+  const std::string Html((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  EXPECT_NE(Html.find("C0"), std::string::npos) << "the first page's rows";
+  EXPECT_NE(Html.find("C59"), std::string::npos) << "the last page's rows";
+  EXPECT_EQ(Opened, "file://" + File);
+  // An emptied entry leaves its button without effect.
+  auto Saved = ReportExportEntries().SaveHtml;
+  ReportExportEntries().SaveHtml = nullptr;
+  T->sbHTMLClick(T->sbHTML);
+  ReportExportEntries().SaveHtml = Saved;
 }
 
 TEST(ReportRulers, MetricAndInchTicksOnAScreenOf96PixelsPerInch) {

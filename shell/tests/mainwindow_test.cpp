@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, CommandsBindByNameAndUnservedItemsAskWhatYouWant) {
   EXPECT_TRUE(shelltest::Dialogs().Texts.empty());
 
   // The Project menu's commands are registered by the project unit.
-  TMenuItem* Phrase = Window->FindMenuItem("menuToolsPhraseBox");
+  TMenuItem* Phrase = Window->FindMenuItem("menuViewDataDictionary");
   ASSERT_NE(Phrase, nullptr);
   Phrase->Click();
   EXPECT_EQ(shelltest::Dialogs().Texts, std::vector<std::string>{"What Do You Want?"});

@@ -448,6 +448,10 @@ TEST_F(ProcEditorTest, ADebugRunKeepsTheTextAndTheWindow) {
   EXPECT_TRUE(E->Visible()) << "closing is refused";
   qxfw::SetSystemState(qxfw::ssDesign);
   EXPECT_FALSE(qxfw::IsTestRun());
+  // The debugger makes the editor again for design when the run ends.
+  E = qxshell::ProcEditor();
+  ASSERT_NE(E, nullptr);
+  EXPECT_TRUE(E->EditPanel->Visible());
   E->Close();
   EXPECT_FALSE(E->Visible());
 }

@@ -1,5 +1,7 @@
 #include "shelltest.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 #include "data/qxbde.h"
@@ -10,11 +12,28 @@
 #include "forms/naddprop.h"
 #include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxmsgman.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "shell/startup.h"
 
 namespace shelltest {
+
+namespace {
+
+class TSystemStoreEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { qxfw::SetSystemStoreFile(TestSystemStore()); }
+};
+[[maybe_unused]] ::testing::Environment* const gStoreEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TSystemStoreEnvironment);
+
+} // namespace
+
+std::string TestSystemStore() {
+  static qx::test::ScratchDir Dir("qxshellstore");
+  return Dir / "SYSTEM.QXS";
+}
 
 TDialogLog& Dialogs() {
   static TDialogLog Log;

@@ -22,6 +22,11 @@ struct TDialogLog {
 };
 TDialogLog& Dialogs();
 
+// The system store of the shell tests, in a scratch folder of the run: no
+// test writes one beside the test program (the program editor records its
+// window position there when it goes). Tests that point elsewhere go back to it.
+std::string TestSystemStore();
+
 // Points the program at build/bin, the instance lock at Scratch and every
 // dialog at the recording hook.
 void Prepare(const qx::test::ScratchDir& Scratch);

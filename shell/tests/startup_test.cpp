@@ -153,7 +153,7 @@ TEST(StartUp, ThePropertySettingInformationIsReadFromTheSystemStore) {
 
   Button->Free();
   qxinsp::FreePropertySettingInfo();
-  qxfw::SetSystemStoreFile("");
+  qxfw::SetSystemStoreFile(shelltest::TestSystemStore());
 }
 
 TEST(StartUp, TheDesignerKitStartsAndStopsWithTheProgram) {

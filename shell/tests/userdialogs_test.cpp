@@ -233,3 +233,28 @@ TEST_F(DataAccess, OKWritesTheTrimmedEntryBackAndCancelLeavesIt) {
 }
 
 } // namespace
+
+// The input box answers the trimmed text on OK and nothing when cancelled,
+// whatever was typed; its buttons share one size and spread over the width.
+TEST(InputBox, OkAnswersTheTrimmedTextAndCancelAnswersNothing) {
+  struct Case {
+    const char* Typed;
+    bool Ok;
+    const char* Answer;
+  } const Cases[] = {{"  FrmOrdersCpy ", true, "FrmOrdersCpy"}, {"FrmOrdersCpy", false, ""}, {"   ", true, ""}};
+  for (const Case& C : Cases) {
+    fwtest::WhenShown<qxshell::TinputBoxFrm>([&](qxshell::TinputBoxFrm* F) {
+      EXPECT_EQ(F->Caption(), "Projects Copy Manager");
+      EXPECT_EQ(F->lblMessage->Caption(), "Please input a new form name.");
+      EXPECT_EQ(F->edtStr->Text(), "Orders");
+      EXPECT_EQ(F->btnOK->Caption(), "&Ok");
+      EXPECT_EQ(F->btnCancel->Caption(), "Cancel");
+      EXPECT_EQ(F->btnOK->Width(), F->btnCancel->Width());
+      EXPECT_NEAR(F->btnOK->Left(), F->ClientWidth() - F->btnCancel->Left() - F->btnCancel->Width(), 2);
+      F->edtStr->SetText(C.Typed);
+      (C.Ok ? F->btnOK : F->btnCancel)->Click();
+    });
+    EXPECT_EQ(qxshell::InputString("Projects Copy Manager", "Please input a new form name.", "Orders"), C.Answer)
+        << C.Typed;
+  }
+}

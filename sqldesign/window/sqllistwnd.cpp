@@ -1,13 +1,42 @@
 #include "sqlwindow/sqllistwnd.h"
 
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
 #include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "sqlwindow/sqlrelline.h"
 #include "ui/graphics.h"
+#include "ui/paintdc.h"
 
 namespace qxsdw {
 
 namespace {
+// A table name as a FROM list names it: dotted parts, each a name or a quoted name.
+bool IsTableReference(const std::string& Name) {
+  if (Name.empty()) return false;
+  size_t I = 0;
+  while (I < Name.size()) {
+    if (Name[I] == '"' || Name[I] == '[' || Name[I] == '`') {
+      const char Close = Name[I] == '[' ? ']' : Name[I];
+      const size_t End = Name.find(Close, I + 1);
+      if (End == std::string::npos || End == I + 1) return false;
+      I = End + 1;
+    } else {
+      const size_t Start = I;
+      while (I < Name.size() && (std::isalnum(static_cast<unsigned char>(Name[I])) || Name[I] == '_' ||
+                                 Name[I] == '$' || static_cast<unsigned char>(Name[I]) >= 0x80))
+        ++I;
+      if (I == Start) return false;
+    }
+    if (I == Name.size()) return true;
+    if (Name[I] != '.' || I + 1 == Name.size()) return false;
+    ++I;
+  }
+  return true;
+}
+
 const char* const kActive = "Active";
 const char* const kInActive = "InActive";
 const char* const kError = "*Error*";
@@ -19,6 +48,7 @@ void TQXSQLDataLink::ActiveChanged() {
 }
 
 TSqlListWnd::TSqlListWnd(TComponent* AOwner) : TForm(AOwner, 0) {
+  FCaptionHeight = GetSystemMetrics(SM_CYCAPTION);
   SetBorderIcons({});
   SetBounds(0, 0, 140, 160);
   FTable = new TQXTable(this);
@@ -56,24 +86,37 @@ TSqlListWnd::~TSqlListWnd() {
 
 void TSqlListWnd::SetPanelState(bool Active) { FTablePanel->SetCaption(Active ? kActive : kInActive); }
 
-void TSqlListWnd::SetTable(const std::string& DatabaseName, const std::string& TableName) {
+void TSqlListWnd::SetTable(const std::string& DatabaseName, const std::string& TableName,
+                           const std::string& ServerName) {
   SetCaption(DatabaseName);
   try {
     FTable->Close();
+    if (!ServerName.empty()) FTable->SetDataSetType(ServerName);
     FTable->SetOpenMode(omManual);
     FTable->SetDatabaseName(DatabaseName);
     FTable->SetTableName(TableName);
-    FTable->FieldDefs()->Updated = false;
-    FTable->FieldDefs()->Update();
-    FListBox->Items()->BeginUpdate();
     FListBox->Items()->Clear();
-    for (int I = 0; I < FTable->FieldDefs()->Count(); ++I)
-      FListBox->Items()->Add(FTable->FieldDefs()->Items(I)->Name());
-    FListBox->Items()->EndUpdate();
+    TQXBool16 SQLBased = 0;
+    QXCheck(FTable->GetDatabaseServer()->IsSQLBased(DatabaseName, SQLBased));
+    if (SQLBased) {
+      // A table of an SQL database shows the columns of an empty result; the name must be one.
+      if (!IsTableReference(TableName)) throw Exception("Invalid table name: " + TableName);
+      std::unique_ptr<TQXSQL, void (*)(TQXSQL*)> Q(new TQXSQL(nullptr), [](TQXSQL* P) { P->Free(); });
+      Q->SetDataSetType(FTable->DataSetType());
+      Q->SetDatabaseName(DatabaseName);
+      Q->SetSQLExpression("SELECT * FROM " + TableName + " WHERE 1 = 0");
+      Q->Open();
+      Q->GetFieldNames(FListBox->Items());
+      Q->Close();
+    } else {
+      FTable->FieldDefs()->Updated = false;
+      FTable->FieldDefs()->Update();
+      for (int I = 0; I < FTable->FieldDefs()->Count(); ++I)
+        FListBox->Items()->Add(FTable->FieldDefs()->Items(I)->Name());
+    }
     FTableName = TableName;
     FTablePanel->SetCaption(FTable->GetFullTableName());
   } catch (...) {
-    FListBox->Items()->EndUpdate();
     FTablePanel->SetCaption(kError);
     if (Application) Application->HandleException(this);
   }
@@ -150,6 +193,117 @@ void TSqlListWnd::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == FDataSet) {
     FDataSet = nullptr;
     FDataLink->SetDataSource(nullptr);
+  }
+}
+
+TRect TSqlListWnd::CaptionRect() const {
+  int border, caption;
+  NonClientSize(border, caption);
+  // The frame of the border style: sizing frame, dialog frame plus border line, or the line alone.
+  int fx = 0, fy = 0;
+  switch (BorderStyle()) {
+    case bsSizeable:
+    case bsSizeToolWin:
+      fx = GetSystemMetrics(SM_CXFRAME);
+      fy = GetSystemMetrics(SM_CYFRAME);
+      break;
+    case bsDialog:
+      fx = GetSystemMetrics(SM_CXDLGFRAME) + GetSystemMetrics(SM_CXBORDER);
+      fy = GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYBORDER);
+      break;
+    case bsSingle:
+    case bsToolWindow:
+      fx = GetSystemMetrics(SM_CXBORDER);
+      fy = GetSystemMetrics(SM_CYBORDER);
+      break;
+    default: break;
+  }
+  return Rect(fx, fy, std::max(fx, Width() - fx), fy + FCaptionHeight);
+}
+
+void TSqlListWnd::PaintCaption(void* DC) {
+  const TRect R = CaptionRect();
+  PaintOnPaintDC(DC, R, [&](TCanvas* C) {
+    C->Pen().SetColor(clWindowFrame);
+    C->MoveTo(R.Left, R.Bottom - 1);
+    C->LineTo(R.Right, R.Bottom - 1);
+    TRect Bar = Rect(R.Left, R.Top, R.Right, R.Bottom - 1);
+    C->Brush().SetStyle(bsSolid);
+    C->Brush().SetColor(FHighlighted ? clActiveCaption : clInactiveCaption);
+    C->FillRect(Bar);
+    C->Font().SetName("Arial");
+    C->Font().SetCharset(ANSI_CHARSET);
+    C->Font().SetHeight(6 - FCaptionHeight);
+    C->Font().SetStyle(FCaptionHeight >= 20 ? TFontStyles{fsBold} : TFontStyles{});
+    C->Font().SetColor(FHighlighted ? clCaptionText : clInactiveCaptionText);
+    C->Brush().SetStyle(bsClear);
+    const std::string Text = Caption();
+    const int X = std::max(Bar.Left, Bar.Left + (Bar.Width() - C->TextWidth(Text)) / 2);
+    const int Y = Bar.Top + (Bar.Height() - C->TextHeight(Text)) / 2;
+    C->TextRect(Bar, X, Y, Text);
+  });
+}
+
+void TSqlListWnd::RollUp() {
+  if (ClientHeight() < 1) {
+    if (FSavedHeight < FCaptionHeight) FSavedHeight = 110;
+    SetBounds(Left(), Top(), FSavedWidth, FSavedHeight);
+  } else {
+    FSavedWidth = Width();
+    FSavedHeight = Height();
+    const TRect R = CaptionRect();
+    SetBounds(Left(), Top(), R.Width(), R.Height());
+  }
+}
+
+void TSqlListWnd::StoreGeometry() {
+  if (!FDataSet) return;
+  const int32_t Now[4] = {Left(), Top(), Width(), Height()};
+  bool Changed = false;
+  for (int I = 0; I < 4; ++I)
+    if (FDataSet->ListRect[I] != Now[I]) {
+      FDataSet->ListRect[I] = Now[I];
+      Changed = true;
+    }
+  // The form that holds the data set is being designed: it has changed.
+  if (Changed)
+    if (auto* Form = dynamic_cast<TCustomForm*>(FDataSet->Owner()); Form && Form->Designer())
+      Form->Designer()->Modified();
+}
+
+void TSqlListWnd::WndProc(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_NCPAINT:
+      TForm::WndProc(Message);
+      if (WindowState() != wsMinimized) PaintCaption(reinterpret_cast<void*>(Message.WParam));
+      return;
+    case WM_NCLBUTTONDBLCLK:
+      TForm::WndProc(Message);
+      RollUp();
+      return;
+    case WM_GETMINMAXINFO:
+      TForm::WndProc(Message);
+      reinterpret_cast<MINMAXINFO*>(Message.LParam)->ptMinTrackSize.X = 20;
+      return;
+    case WM_MOUSEACTIVATE:
+      TForm::WndProc(Message);
+      if (OnMActivate) OnMActivate(this);
+      Message.Result = 0;
+      return;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+      TForm::WndProc(Message);
+      DoListMouseDown(this, Message.Msg == WM_NCLBUTTONDOWN ? mbLeft : mbRight, {}, 0, 0);
+      return;
+    case WM_WINDOWPOSCHANGED: {
+      TForm::WndProc(Message);
+      StoreGeometry();
+      const UINT Flags = reinterpret_cast<const WINDOWPOS*>(Message.LParam)->flags;
+      if (Flags != SWP_NOSIZE && Flags != SWP_NOMOVE) UpdateLinks();
+      if (Parent()) Parent()->Realign();
+      return;
+    }
+    default: TForm::WndProc(Message);
   }
 }
 

@@ -7,6 +7,10 @@
 
 namespace qxsdw {
 
+namespace {
+TLinkWindowBox BoxOf(const TSqlListWnd* W) { return TLinkWindowBox{W->Left(), W->Width(), W->GetAnchorPoint()}; }
+} // namespace
+
 bool ComputeLinkBounds(const TLinkWindowBox& S, const TLinkWindowBox& R, const TLinkMargins& M, TRect& Bounds) {
   const int XMin = std::min(S.Anchor.X, R.Anchor.X), XMax = std::max(S.Anchor.X, R.Anchor.X);
   const int YMin = std::min(S.Anchor.Y, R.Anchor.Y), YMax = std::max(S.Anchor.Y, R.Anchor.Y);
@@ -47,6 +51,52 @@ bool ComputeLinkBounds(const TLinkWindowBox& S, const TLinkWindowBox& R, const T
   const int Height = YMax - YMin + 5 + 5;
   Bounds = TRect{Left, Top, Left + Width, Top + Height};
   return true;
+}
+
+TLinkLegs ComputeLinkLegs(const TLinkWindowBox& S, const TLinkWindowBox& R, const TLinkMargins& M, TPoint Origin) {
+  const TPoint P{S.Anchor.X - Origin.X, S.Anchor.Y - Origin.Y}, Q{R.Anchor.X - Origin.X, R.Anchor.Y - Origin.Y};
+  TLinkLegs L;
+  int Start = P.X, A = P.X, C = Q.X;
+  if (S.Right() < R.Left || (S.Left < R.Left && R.Left < S.Right())) {
+    Start = P.X + S.Width;
+    A = Start + M.StubOut;
+    C = Q.X - M.StubIn;
+  } else if (R.Right() < S.Left || (R.Left < S.Left && S.Left < R.Right())) {
+    Start = P.X;
+    A = P.X - M.StubOut;
+    C = Q.X + R.Width + M.StubIn;
+  }
+  L.Start = {Start, P.Y};
+  L.BendA = {A, P.Y};
+  L.BendC = {C, Q.Y};
+  L.End = Q;
+  return L;
+}
+
+TBitmap* RelationPicture(const std::string& Name) {
+  static std::unique_ptr<TBitmap> Enabled, Disabled;
+  const bool IsEnabled = Name == "SQLRELEN";
+  std::unique_ptr<TBitmap>& Slot = IsEnabled ? Enabled : Disabled;
+  if (!Slot) {
+    // 11 by 9: two linked rings, the disabled one crossed out in red.
+    Slot = std::make_unique<TBitmap>();
+    Slot->SetSize(11, 9);
+    TCanvas* C = Slot->Canvas();
+    C->Brush().SetColor(clWhite);
+    C->FillRect(Rect(0, 0, 11, 9));
+    C->Brush().SetStyle(bsClear);
+    C->Pen().SetColor(IsEnabled ? clGreen : clGray);
+    C->Ellipse(0, 2, 6, 8);
+    C->Ellipse(5, 2, 11, 8);
+    if (!IsEnabled) {
+      C->Pen().SetColor(clRed);
+      C->MoveTo(1, 0);
+      C->LineTo(10, 9);
+      C->MoveTo(9, 0);
+      C->LineTo(0, 9);
+    }
+  }
+  return Slot.get();
 }
 
 TSQLRelLine::TSQLRelLine(TComponent* AOwner) : TGraphicControl(AOwner), FSelfFields(std::make_unique<TStringList>()) {
@@ -97,12 +147,76 @@ void TSQLRelLine::WindowGone(TSqlListWnd* Window) {
 
 void TSQLRelLine::SelfFieldsChanged(TObject*) { UpdatePosition(); }
 
-static TLinkWindowBox BoxOf(const TSqlListWnd* W) { return TLinkWindowBox{W->Left(), W->Width(), W->GetAnchorPoint()}; }
-
 void TSQLRelLine::UpdatePosition() {
   if (!FSelfWnd || !FRelWnd) return;
   TRect B;
   if (ComputeLinkBounds(BoxOf(FSelfWnd), BoxOf(FRelWnd), FMargins, B)) SetBoundsRect(B);
+}
+
+void TSQLRelLine::Paint() {
+  if (!FSelfWnd || !FRelWnd) return;
+  TCanvas* C = Canvas();
+  const TColor OldColor = C->Pen().GetColor();
+  const int OldWidth = C->Pen().GetWidth();
+  C->Pen().SetColor(FSelected ? clRed : clBlack);
+  C->Pen().SetWidth(FSelected ? 2 : 1);
+  const TLinkWindowBox S = BoxOf(FSelfWnd), R = BoxOf(FRelWnd);
+  const TLinkLegs L = ComputeLinkLegs(S, R, FMargins, TPoint{Left(), Top()});
+  FHitRegion.Clear();
+  const TPoint Points[4] = {L.Start, L.BendA, L.BendC, L.End};
+  for (int I = 0; I < 3; ++I) {
+    C->MoveTo(Points[I].X, Points[I].Y);
+    C->LineTo(Points[I + 1].X, Points[I + 1].Y);
+    FHitRegion.AddSegment(Points[I], Points[I + 1], FMargins.HitWidth);
+  }
+  FPictureName.clear();
+  if (FRelation) {
+    FPictureName = FRelation->Enabled() ? "SQLRELEN" : "SQLRELDS";
+    TBitmap* B = RelationPicture(FPictureName);
+    const int X = S.Left < R.Left ? L.BendC.X : L.BendC.X - FMargins.StubIn + 2;
+    const int Y = L.End.Y + 3 + B->GetHeight() <= Height() ? L.End.Y + 3 : L.End.Y - B->GetHeight() - 3;
+    const TCopyMode OldMode = C->CopyMode;
+    C->CopyMode = cmSrcCopy;
+    C->Draw(X, Y, B);
+    C->CopyMode = OldMode;
+  }
+  // The arrowhead at the related window.
+  const TPoint Q = L.End;
+  std::vector<TPoint> Head;
+  if (S.Left < R.Left)
+    Head = {Q, TPoint{Q.X - FMargins.StubIn + 6, Q.Y + 2}, TPoint{Q.X - FMargins.StubIn + 6, Q.Y - 2}};
+  else {
+    const TPoint T{L.BendC.X - FMargins.StubIn, Q.Y};
+    Head = {T, TPoint{T.X + FMargins.StubIn - 6, T.Y + 2}, TPoint{T.X + FMargins.StubIn - 6, T.Y - 2}};
+  }
+  const TColor OldBrush = C->Brush().GetColor();
+  if (!FSelected) C->Pen().SetColor(clBlack);
+  C->Brush().SetStyle(bsSolid);
+  C->Brush().SetColor(FSelected ? clRed : clBlack);
+  C->Polygon(Head);
+  C->Brush().SetColor(OldBrush);
+  C->Pen().SetColor(OldColor);
+  C->Pen().SetWidth(OldWidth);
+}
+
+static bool IsPassTarget(TControl* C) { return dynamic_cast<TSQLRelLine*>(C) != nullptr; }
+
+void TSQLRelLine::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (FHitRegion.Contains(TPoint{X, Y})) {
+      FSelected = true;
+      if (OnLmouseUp) OnLmouseUp(this, Button, Shift, X, Y);
+      Invalidate();
+    } else {
+      PassClickToLineBelow(this, WM_LBUTTONUP, TPoint{X, Y}, IsPassTarget);
+    }
+  } else if (Button == mbRight) {
+    if (FSelected) {
+      if (OnRmouseUp) OnRmouseUp(this, Button, Shift, X, Y);
+    } else {
+      PassClickToLineBelow(this, WM_RBUTTONUP, TPoint{X, Y}, IsPassTarget);
+    }
+  }
 }
 
 void TSQLRelLine::Notification(TComponent* AComponent, TOperation Operation) {

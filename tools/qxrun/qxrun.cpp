@@ -74,6 +74,11 @@ void HostShowError(TEngineContext*, int32_t code, const char* message, const cha
   if (!k && detail == ErrorText(code)) detail.clear();
   std::fprintf(stderr, "%s\n", ErrorLine(code, detail.c_str()).c_str());
   gRuntimeError = true;
+  // As in the program's host, an error nobody catches puts the engine into
+  // the abort state: a command walking a table stops at the record that
+  // failed instead of reporting it again for every record that follows (and
+  // naming fields it can no longer read there).
+  qxhost::EngErrRaise();
 }
 
 void HostMessage(TEngineContext*, int32_t code, const char* message, const char*, int32_t, int32_t) {

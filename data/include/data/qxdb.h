@@ -482,6 +482,12 @@ class TQXDataset : public TDataSet {
   Variant FFetched; // the byte array of the last unfiltered fetch, reused by the next
   // The driver's record source (nil when it offers none), set with the driver.
   IQXDBRecordSource* FSource = nullptr;
+  // The post just made stored the record as its buffer holds it: the resync
+  // that ends it keeps the buffer instead of reading the record back.
+  bool FPostedAsWritten = false;
+  // That resync kept the buffer, so the driver still stands on its record
+  // (nothing fetched since): the post need not have the cursor placed again.
+  bool FPostKept = false;
   std::string FFilter;
   int FLastChangeKind = 0;
   int FPendingActiveOrder = -1;

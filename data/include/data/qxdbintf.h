@@ -180,6 +180,10 @@ class IQXDBRecordSource {
  public:
   virtual ~IQXDBRecordSource() = default;
   virtual TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) = 0;
+  // Asked right after a PutRecord that changed a record (mode 0): true when
+  // the driver stored every value exactly as the record held them and nobody
+  // else can change it (exclusive use), so the record need not be read back.
+  virtual bool PostedAsWritten() = 0;
 };
 
 // A database server driver: made by the factory registered under its name

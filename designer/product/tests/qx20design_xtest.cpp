@@ -71,34 +71,9 @@ std::map<std::string, std::pair<int, int>> ReadBack(const std::string& File, std
   return Result;
 }
 
-// The window made active by the window manager and placed (the same
-// geometry twice running), so the mouse lands where it is meant to.
-bool Settle(XSession& S, const std::string& Window) {
-  if (!XSession::WaitFor([&] {
-        if (S.Xdo({"getactivewindow"}) == Window) return true;
-        S.Xdo({"windowactivate", Window});
-        return false;
-      }))
-    return false;
-  std::string Last;
-  return XSession::WaitFor([&] {
-    const std::string Now = S.Xdo({"getwindowgeometry", Window});
-    const bool Stable = Now == Last;
-    Last = Now;
-    return Stable;
-  });
-}
-
-void MoveIn(XSession& S, const std::string& Window, int X, int Y) {
-  S.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(X), std::to_string(Y)});
-}
-
 // The pixels of a window's part (raw RGB, no picture metadata).
 std::string Pixels(XSession& S, const std::string& Window, int X, int Y, const std::string& File) {
-  const std::string Geometry = "100x24+" + std::to_string(X) + "+" + std::to_string(Y);
-  if (S.Run({"import", "-window", Window, "-crop", Geometry, "rgb:" + File}) != 0) return {};
-  std::ifstream In(File, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  return S.WindowPixels(Window, X, Y, 100, 24, File);
 }
 
 void ClickAt(XSession& S, int X, int Y) {
@@ -127,7 +102,7 @@ class QX20Designs : public ::testing::Test {
 TEST_F(QX20Designs, TheLayerButtonThenAddInThePickListGivesLayer1) {
   const std::string Main = S.WaitForWindow("^Main <Main Layer>$");
   ASSERT_FALSE(Main.empty()) << "no designed form";
-  ASSERT_TRUE(Settle(S, Main));
+  ASSERT_TRUE(S.Settle(Main));
   const XSession::Geometry Form = S.WindowGeometry(Main);
 
   // The caption board: QX20's window lying in the form's title bar, above its client area.
@@ -174,19 +149,19 @@ TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_FALSE(Main.empty()) << "no designed form";
 
   // The form active and placed, EditB dragged 64 pixels down (the grid is 8).
-  ASSERT_TRUE(Settle(S, Main));
+  ASSERT_TRUE(S.Settle(Main));
   const int FromX = kEditLeft[1] + 30, FromY = kEditTop + 10;
-  MoveIn(S, Main, FromX, FromY);
+  S.MoveIn(Main, FromX, FromY);
   S.Xdo({"mousedown", "1"});
-  MoveIn(S, Main, FromX, FromY + 1);
-  MoveIn(S, Main, FromX, FromY + 64);
+  S.MoveIn(Main, FromX, FromY + 1);
+  S.MoveIn(Main, FromX, FromY + 64);
   S.Xdo({"mouseup", "1"});
   const int EditBTop = kEditTop + 64;
 
   // Tab order: the form selected (a click on its empty part), Edit, Tab Order
   // (Alt+E, then Up to the menu's last item); the edits clicked C, A, B in
   // the default sequence mode.
-  MoveIn(S, Main, 380, 170);
+  S.MoveIn(Main, 380, 170);
   S.Xdo({"click", "1"});
   ASSERT_TRUE(S.PressKey(Bar, "alt+e"));
   S.Xdo({"key", "Up"});
@@ -194,16 +169,16 @@ TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   const std::string TabDialog = S.WaitForWindow("^TabOrder Control - Main$", std::chrono::seconds(10));
   if (TabDialog.empty()) S.Screenshot("qx20_no_tab_order_dialog.png");
   ASSERT_FALSE(TabDialog.empty()) << "no tab-order dialog";
-  ASSERT_TRUE(Settle(S, Main));
+  ASSERT_TRUE(S.Settle(Main));
   for (auto [X, Y] : {std::pair{kEditLeft[2] + 50, kEditTop + 12}, std::pair{kEditLeft[0] + 50, kEditTop + 12},
                       std::pair{kEditLeft[1] + 50, EditBTop + 12}}) {
-    MoveIn(S, Main, X, Y);
+    S.MoveIn(Main, X, Y);
     S.Xdo({"click", "1"});
   }
   EXPECT_TRUE(S.Screenshot("qx20_tab_order_badges.png"));
   // OK (right of the mode group, in the upper half of the dialog) keeps the order.
-  ASSERT_TRUE(Settle(S, TabDialog));
-  MoveIn(S, TabDialog, 235, 41);
+  ASSERT_TRUE(S.Settle(TabDialog));
+  S.MoveIn(TabDialog, 235, 41);
   S.Xdo({"click", "1"});
   ASSERT_TRUE(S.WaitForNoWindow("^TabOrder Control"));
   EXPECT_TRUE(S.Screenshot("qx20_designing.png"));
@@ -262,7 +237,7 @@ TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   ASSERT_GT(Run, 0);
   const std::string RunMain = S.WaitForWindow("^Main");
   ASSERT_FALSE(RunMain.empty());
-  ASSERT_TRUE(Settle(S, RunMain));
+  ASSERT_TRUE(S.Settle(RunMain));
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty()) << "designing";
   // Digits typed between Tabs land in one edit each: Tab moves the focus with
   // real keys (the picture shows them in the stored order from the active control).

@@ -23,7 +23,9 @@ class TNewRootForm : public TForm {
   char Kind() const { return FKind; }
   void SetKind(char K) { FKind = K; }
   const std::string& OldStoreName() const { return FOldStoreName; }
+  void SetOldStoreName(const std::string& Name) { FOldStoreName = Name; }
   const std::string& StoreFile() const { return FStoreFile; }
+  void SetStoreFile(const std::string& Name) { FStoreFile = Name; }
   TStringList* SectionTags() const { return FSectionTags; }
   const std::string& TemplateName() const { return FTemplateName; }
   char TemplateKind() const { return FTemplateKind; }

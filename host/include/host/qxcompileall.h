@@ -42,6 +42,9 @@ class IProcedureManager {
   };
   // The open designed forms in the active form list's order.
   virtual std::vector<TForm> OpenForms() = 0;
+  // The first open designed form of that store name (case ignored); false
+  // when none is open. Asked for every line of a debug run.
+  virtual bool FindOpenForm(const std::string& StoreName, TForm& Form);
   virtual std::vector<std::string> ProcedureNames(const TForm& Form) = 0;
   // False when the form has no such procedure.
   virtual bool GetProcedure(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,

@@ -119,6 +119,13 @@ class TQXMethodObj {
   // Performs member Id; for a property Setting tells a write from a read.
   // False when the id is not this class's.
   virtual bool CallMethod(TObject* Object, int32_t Id, TQXParamList& List, bool Setting) const { return false; }
+  // Classes that keep an index of their entries answer the first entry of
+  // Kind named Name (any case) here and set Indexed; the search then skips
+  // EnumMethods for them.
+  virtual const TQXMemberEntry* FindEntry(const std::string& Name, uint8_t Kind, bool& Indexed) const {
+    Indexed = false;
+    return nullptr;
+  }
   virtual bool FindDynamic(TObject* Object, const std::string& Name, uint8_t Kind) const { return false; }
   virtual bool CallDynamic(TObject* Object, const std::string& Name, TQXParamList& List, uint8_t Kind,
                            bool Setting) const {
@@ -131,6 +138,12 @@ void RegisterMethodObjClass(TClass ComponentClass, const TQXMethodObj* MethodObj
 // For registrations of tests and units that go away.
 void UnregisterMethodObjClass(TClass ComponentClass);
 const TQXMethodObj* FindMethodObjClass(TClass ComponentClass);
+
+// Objects the language owns (made by NEWOBJ or handed out as new by a
+// member): only these may be destroyed by a program. Kept by handle-table id,
+// so a freed object's address taken by a new object is never owned.
+void MarkLanguageOwned(TObject* Object);
+bool IsLanguageOwned(TObject* Object);
 
 struct TQXFoundMember {
   const TQXMethodObj* MethodObj = nullptr;

@@ -305,6 +305,43 @@ TEST(DbTables, BookmarksFollowRecordsAsTheViewChanges) {
 // (width, decimals, half away from zero) writes them, and read back as that
 // text's value: the direct digit paths agree with the general conversion,
 // including what they leave to it.
+// Character fields read straight from their stored bytes give what the
+// general text conversion gives: trailing blanks dropped, cut at a NUL,
+// leading blanks kept, text outside ASCII through the code page.
+TEST(DbTables, TextsReadAsTheirFieldText) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "texts");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 8, 0}, {"ID", 'N', 4, 0}}, false);
+  using namespace std::string_literals;
+  const std::string Stored[] = {"ab      "s, "ab  \0cd "s,   "  lead  "s,  "        "s,
+                                "abcdefgh"s, "caf\xe9    "s, "\0bc     "s, "a\tb     "s};
+  dbase::TDbfTable D;
+  D.Open(Path);
+  for (const std::string& Text : Stored) {
+    std::string Raw = D.BlankRecord();
+    Raw.replace(1, 8, Text);
+    D.Append(Raw);
+  }
+  D.Flush();
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("TEXTS");
+  T.Open();
+  for (uint32_t R = 1; R <= D.RecordCount(); ++R) {
+    SCOPED_TRACE(R);
+    std::string Raw;
+    D.ReadRecord(R, Raw);
+    T.SetRecNo(int(R));
+    TField* F = T.FieldByName("NAME");
+    std::string Want = D.GetFieldText(Raw, 0);
+    EXPECT_EQ(F->AsString(), Want);
+    EXPECT_EQ(F->IsNull(), Want.empty());
+  }
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "a\tb");
+  T.SetRecNo(2);
+  EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ab  ");
+}
+
 TEST(DbTables, NumbersStoreAndReadAsTheirFieldText) {
   qx::test::ScratchDir S;
   std::string Path = (S / "nums");

@@ -271,7 +271,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
                           : nullptr;
     auto kind = Kinds().find(control->WidgetKind());
     if (FForm) {
-      MakeFormWidget();
+      MakeFormWidget(parent);
     } else if (kind != Kinds().end()) {
       FWidget = kind->second.factory(control, parent);
       FNative = kind->second.native;
@@ -287,10 +287,11 @@ class TQtBridge : public QObject, public TWidgetBridge {
     if (gPendingActivation == FWidget) gPendingActivation = nullptr;
     gStacking.erase(std::remove(gStacking.begin(), gStacking.end(), Outer()), gStacking.end());
     if (FMdiArea) FMdiArea->removeEventFilter(this);
+    if (FFrame) FFrame->removeEventFilter(this);
     if (!FWidget) return;
     FWidget->removeEventFilter(this);
     if (auto* cw = dynamic_cast<IControlWindow*>(FWidget)) cw->ReleaseControl();
-    QWidget* w = FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget;
+    QWidget* w = Outer();
     w->hide();
     // The window may be inside its own event handler: it goes when the loop is back.
     w->setParent(nullptr);
@@ -300,10 +301,20 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QWidget* Widget() const { return FWidget; }
   // Whether the widget handles input itself (wrapped native controls).
   bool NativeInput() const { return FNative; }
-  QWidget* Outer() const { return FSubWindow ? static_cast<QWidget*>(FSubWindow) : FWidget; }
+  QWidget* Outer() const {
+    if (FSubWindow) return FSubWindow;
+    return FFrame ? FFrame : FWidget;
+  }
 
-  void MakeFormWidget() {
-    if (FForm->FormStyle() == fsMDIChild && !FForm->ComponentState().Contains(csDesigning)) {
+  void MakeFormWidget(QWidget* parent) {
+    if (FForm->IsChildWindow() && parent) {
+      // A child window: the frame widget paints the non-client frame and takes its mouse; the
+      // client widget inside it is the form's window.
+      FFrame = new TQtWindow(parent);
+      FFrame->installEventFilter(this);
+      FWidget = new TQtWindow(FFrame);
+      FWidget->show();
+    } else if (FForm->FormStyle() == fsMDIChild && !FForm->ComponentState().Contains(csDesigning)) {
       TForm* main = Application->MainForm();
       auto* mb = static_cast<TQtBridge*>(main->Bridge());
       FWidget = new TQtWindow(nullptr);
@@ -328,6 +339,12 @@ class TQtBridge : public QObject, public TWidgetBridge {
       TRect cr = FForm->ClientRect();
       if (FSubWindow) {
         FSubWindow->setGeometry(l, t, w, h);
+      } else if (FFrame) {
+        int border, caption;
+        FForm->NonClientSize(border, caption);
+        FFrame->setGeometry(l, t + ParentBarHeight(), std::max(1, w), std::max(1, h));
+        FWidget->setGeometry(border, border + caption, std::max(1, cr.Width()), std::max(1, cr.Height()));
+        FFrame->update();
       } else {
         FWidget->move(l, t);
         QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()) + BarHeight());
@@ -349,13 +366,13 @@ class TQtBridge : public QObject, public TWidgetBridge {
       FMenuBar = nullptr;
     }
     FBarMenu = nullptr;
-    if (Menu && FForm && !FSubWindow) {
+    if (Menu && FForm && !FSubWindow && !FFrame) {
       FMenuBar = QtCreateMenuBar(Menu, FWidget);
       FBarMenu = Menu;
       FMenuBar->setGeometry(0, 0, FWidget->width(), FMenuBar->sizeHint().height());
       FMenuBar->show();
     }
-    if (!FForm || FSubWindow) return;
+    if (!FForm || FSubWindow || FFrame) return;
     TRect cr = FForm->ClientRect();
     QSize size(std::max(1, cr.Width()), std::max(1, cr.Height()) + BarHeight());
     FSettingBounds = true;
@@ -387,7 +404,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
   void SetVisible(bool v) override { Outer()->setVisible(v); }
   void SetEnabled(bool v) override { FWidget->setEnabled(v); }
   void SetText(const std::string& t) override {
-    if (FForm) Outer()->setWindowTitle(QString::fromStdString(t));
+    if (FFrame)
+      FFrame->update(); // the caption bar is painted by the form
+    else if (FForm)
+      Outer()->setWindowTitle(QString::fromStdString(t));
   }
   void SetFont(const TFont& f) override { FWidget->setFont(ToQFont(f)); }
   void SetColor(TColor c) override {
@@ -408,6 +428,11 @@ class TQtBridge : public QObject, public TWidgetBridge {
       FWidget->setCursor(QtCursor(c));
   }
   void SetParentBridge(TWidgetBridge* parent) override {
+    if (FFrame && parent) {
+      bool visible = FFrame->isVisibleTo(FFrame->parentWidget());
+      FFrame->setParent(static_cast<TQtBridge*>(parent)->Widget());
+      FFrame->setVisible(visible);
+    }
     if (FForm) return;
     QWidget* p = parent ? static_cast<TQtBridge*>(parent)->Widget() : nullptr;
     bool visible = FWidget->isVisibleTo(FWidget->parentWidget());
@@ -415,6 +440,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     FWidget->setVisible(p && visible);
   }
   void Invalidate(const TRect* r) override {
+    if (FFrame && !r) FFrame->update();
     if (r)
       FWidget->update(ToQRect(*r).translated(0, BarHeight()));
     else
@@ -449,6 +475,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
   TRect ClientRect() const override { return Rect(0, 0, FWidget->width(), FWidget->height() - BarHeight()); }
 
   void SetFormStyle(const TCustomForm* f) override {
+    if (FFrame) { // a new border changes the frame and where the client sits
+      SetBounds(f->Left(), f->Top(), f->Width(), f->Height());
+      return;
+    }
     if (FSubWindow || !FWidget->isWindow()) return;
     Qt::WindowFlags flags = Qt::Window;
     switch (f->BorderStyle()) {
@@ -507,6 +537,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
     return Bounds(g.x(), g.y(), g.width(), g.height());
   }
   void SetWindowState(int s) override {
+    if (FFrame) return; // a child window is never minimised or maximised
     QWidget* w = Outer();
     Qt::WindowStates st = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (s == wsMinimized) st |= Qt::WindowMinimized;
@@ -641,6 +672,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o == FSubWindow) return SubWindowEvent(e);
+    if (o == FFrame && FFrame) return FrameEvent(e);
     if (o != FWidget) return false;
     // The control may go while it handles the event: nothing of this object is used after.
     switch (e->type()) {
@@ -666,6 +698,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
           TControlWatch watch(FControl);
           ActivateForInput();
           if (watch.Gone()) return true;
+          if (MouseActivateEats(static_cast<QMouseEvent*>(e)->button() == Qt::RightButton ? WM_RBUTTONDOWN
+                                                                                          : WM_LBUTTONDOWN) ||
+              watch.Gone())
+            return true;
         }
         // A designed control takes no focus from the mouse: its form would keep it as its active control.
         if (e->type() == QEvent::MouseButtonPress && FForm == nullptr && !Designing() && FControl->CanFocus() &&
@@ -740,7 +776,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
       }
       case QEvent::Resize: {
         LayOutBar();
-        if (FSettingBounds || FSubWindow) return false;
+        if (FSettingBounds || FSubWindow || FFrame) return false;
         if (FForm) {
           int border, caption;
           FForm->NonClientSize(border, caption);
@@ -751,7 +787,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
         return false;
       }
       case QEvent::Move: {
-        if (FSettingBounds || !FForm || FSubWindow) return false;
+        if (FSettingBounds || !FForm || FSubWindow || FFrame) return false;
         QPoint p = FWidget->pos();
         FollowWindow(p.x(), p.y(), FControl->Width(), FControl->Height());
         return false;
@@ -789,6 +825,87 @@ class TQtBridge : public QObject, public TWidgetBridge {
     }
   }
 
+  // The innermost child window around the control hears a press first (WM_MOUSEACTIVATE); an
+  // answer that eats the press keeps it from the control.
+  bool MouseActivateEats(UINT button) {
+    for (TWinControl* c = FControl; c; c = c->Parent()) {
+      auto* f = dynamic_cast<TCustomForm*>(c);
+      if (!f || !f->IsChildWindow()) continue;
+      TCustomForm* top = GetParentForm(f);
+      const LRESULT r =
+          f->Perform(WM_MOUSEACTIVATE, top && top->HandleAllocated() ? top->Handle() : 0, MAKELPARAM(HTCLIENT, button));
+      return r == MA_ACTIVATEANDEAT || r == MA_NOACTIVATEANDEAT;
+    }
+    return false;
+  }
+
+  // The frame of a child window: painted by the form (WM_NCPAINT), its mouse input as the
+  // non-client messages of the part WM_NCHITTEST names.
+  bool FrameEvent(QEvent* e) {
+    switch (e->type()) {
+      case QEvent::Paint: {
+        QPainter p(FFrame);
+        p.setClipRegion(static_cast<QPaintEvent*>(e)->region());
+        Send(WM_NCPAINT, WPARAM(&p), 0);
+        return true;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        SetCurrentKeyboardState(QtModifiersToShiftState(me->modifiers(), me->buttons()));
+        const QPoint g = me->globalPosition().toPoint();
+        const LPARAM pt = MAKELPARAM(g.x(), g.y());
+        TControlWatch watch(FControl);
+        TMessage hm{WM_NCHITTEST, 0, pt, 0};
+        Deliver(hm, false);
+        if (watch.Gone()) return true;
+        const UINT hit = UINT(hm.Result);
+        const bool left = me->button() == Qt::LeftButton, right = me->button() == Qt::RightButton;
+        switch (e->type()) {
+          case QEvent::MouseButtonPress: {
+            if (!left && !right) return true;
+            ActivateForInput();
+            if (watch.Gone()) return true;
+            TCustomForm* top = GetParentForm(FControl);
+            TMessage am{WM_MOUSEACTIVATE, top && top->HandleAllocated() ? top->Handle() : 0,
+                        MAKELPARAM(hit, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN), 0};
+            Deliver(am, false);
+            if (watch.Gone() || am.Result == MA_ACTIVATEANDEAT || am.Result == MA_NOACTIVATEANDEAT) return true;
+            Send(left ? WM_NCLBUTTONDOWN : WM_NCRBUTTONDOWN, hit, pt, true);
+            return true;
+          }
+          case QEvent::MouseButtonDblClick:
+            if (left) Send(WM_NCLBUTTONDBLCLK, hit, pt, true);
+            return true;
+          case QEvent::MouseButtonRelease:
+            if (left || right) Send(left ? WM_NCLBUTTONUP : WM_NCRBUTTONUP, hit, pt, true);
+            return true;
+          default: {
+            if (!me->buttons()) FFrame->setCursor(FrameCursor(hit));
+            Send(WM_NCMOUSEMOVE, hit, pt, true);
+            return true;
+          }
+        }
+      }
+      default: return false;
+    }
+  }
+  static QCursor FrameCursor(UINT hit) {
+    switch (hit) {
+      case HTLEFT:
+      case HTRIGHT: return QCursor(Qt::SizeHorCursor);
+      case HTTOP:
+      case HTBOTTOM: return QCursor(Qt::SizeVerCursor);
+      case HTTOPLEFT:
+      case HTBOTTOMRIGHT: return QCursor(Qt::SizeFDiagCursor);
+      case HTTOPRIGHT:
+      case HTBOTTOMLEFT: return QCursor(Qt::SizeBDiagCursor);
+      default: return QCursor(Qt::ArrowCursor);
+    }
+  }
+
   bool SubWindowEvent(QEvent* e) {
     switch (e->type()) {
       case QEvent::Close:
@@ -816,6 +933,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QWidget* FWidget = nullptr;
   QMdiArea* FMdiArea = nullptr;
   QMdiSubWindow* FSubWindow = nullptr;
+  QWidget* FFrame = nullptr; // the frame of a child window
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
   bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;

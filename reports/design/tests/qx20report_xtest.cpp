@@ -8,21 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "data/qxbde.h"
-#include "data/qxtable.h"
-#include "db/dbtables.h"
-#include "db/engineconfig.h"
-#include "db/fields.h"
-#include "db/session.h"
-#include "forms/naddprop.h"
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
+#include "citiesreport.h"
+#include "forms/naddprop.h"
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"
-#include "reports/qxcomps.h"
 #include "reports/repform.h"
 #include "shell/startup.h"
 
@@ -45,22 +39,7 @@ TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
   TToolBarPlaces Places;
   qxshell::SetLibraryFolder(QX_BIN_DIR);
   InitApplication();
-  RegisterBDEServer();
-  TEngineConfig::SetConfigFile(Dir + "/engine.cfg");
-  ::Session()->Config().Load();
-  {
-    std::unique_ptr<TTable> T(new TTable(nullptr));
-    T->SetDatabaseName(Dir);
-    T->SetTableName("CITIES");
-    T->FieldDefs()->Add("CITY", ftString, 10);
-    T->CreateTable();
-    T->Open();
-    for (int i = 0; i < kRows; ++i) {
-      T->Append();
-      T->Fields()->Fields(0)->SetAsString("C" + std::to_string(i));
-      T->Post();
-    }
-  }
+  reportdesigntest::WriteCities(Dir, kRows);
   EXPECT_TRUE(qxfw::CreateProjectFile(File));
   EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
   qxfw::TNewRootForm* Main =
@@ -79,25 +58,9 @@ TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
   EXPECT_TRUE(qxfw::SaveDesignedForm(Main));
   Main->Free();
 
-  TQXReportForm* Report = NewReportForm("SALES", true);
+  TQXReportForm* Report = reportdesigntest::NewCitiesReport(Dir, -24);
   EXPECT_NE(Report, nullptr);
   if (!Report) return Places;
-  auto* Table = new TQXTable(Report);
-  Table->SetName("Cities");
-  Table->SetDatabaseName(Dir);
-  Table->SetTableName("CITIES");
-  Table->Open();
-  auto* City = new TQXRptField(Report);
-  City->SetName("CityField");
-  City->SetParent(static_cast<TWinControl*>(Report->Report()->Detail()));
-  City->SetBounds(40, 10, 120, 30);
-  City->SetDataSet(Table);
-  City->SetDatafield("CITY");
-  City->Font()->SetHeight(-24);
-  qxforms::WriteAdditionalPropertyDef("SALES", 'R', "CityField", "Visible", "", varBoolean, Variant(true),
-                                      Variant(false));
-  Report->SetDataSet(Table);
-  Report->SetDisplayProgress(false);
   EXPECT_TRUE(qxfw::SaveDesignedForm(Report));
   TQXReportControlPanel* T = Report->ToolBar();
   T->Refresh();
@@ -122,57 +85,16 @@ int SavedHeaderHeight(const std::string& File) {
 }
 
 // The state-switch window: the program's one small, flat window.
-std::string FindStateSwitchWindow(XSession& S) {
-  std::string Found;
-  XSession::WaitFor([&] {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--classname", "qx20"}));
-    for (std::string Id; std::getline(Ids, Id);) {
-      const std::string Geometry = S.Xdo({"getwindowgeometry", Id});
-      const size_t At = Geometry.find("Geometry: ");
-      if (At == std::string::npos) continue;
-      int W = 0, H = 0;
-      if (std::sscanf(Geometry.c_str() + At + 10, "%dx%d", &W, &H) == 2 && W > 150 && W < 260 && H < 60) {
-        Found = Id;
-        return true;
-      }
-    }
-    return false;
-  });
-  return Found;
-}
+std::string FindStateSwitchWindow(XSession& S) { return S.FindWindowBySize("qx20", 150, 260, 60); }
 
-bool Settle(XSession& S, const std::string& Window) {
-  if (!XSession::WaitFor([&] {
-        if (S.Xdo({"getactivewindow"}) == Window) return true;
-        S.Xdo({"windowactivate", Window});
-        return false;
-      }))
-    return false;
-  std::string Last;
-  return XSession::WaitFor([&] {
-    const std::string Now = S.Xdo({"getwindowgeometry", Window});
-    const bool Stable = Now == Last;
-    Last = Now;
-    return Stable;
-  });
-}
-
-void MoveIn(XSession& S, const std::string& Window, int X, int Y) {
-  S.Xdo({"mousemove", "--sync", "--window", Window, std::to_string(X), std::to_string(Y)});
-}
-
-// The raw pixels of a part of a window.
+// A part of a window's pixels.
 std::string Pixels(XSession& S, const std::string& Window, const TRect& R, const std::string& File) {
-  const std::string Geometry = std::to_string(R.Width()) + "x" + std::to_string(R.Height()) + "+" +
-                               std::to_string(R.Left) + "+" + std::to_string(R.Top);
-  if (S.Run({"import", "-window", Window, "-crop", Geometry, "rgb:" + File}) != 0) return {};
-  std::ifstream In(File, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  return S.WindowPixels(Window, R.Left, R.Top, R.Width(), R.Height(), File);
 }
 
 // A page typed into the page edit and taken with Return.
 void TypePage(XSession& S, const std::string& Window, const TToolBarPlaces& P, int Page) {
-  MoveIn(S, Window, P.PageEdit.Right - 4, P.PageEdit.Top + P.PageEdit.Height() / 2);
+  S.MoveIn(Window, P.PageEdit.Right - 4, P.PageEdit.Top + P.PageEdit.Height() / 2);
   S.Xdo({"click", "1"});
   S.Xdo({"key", "--clearmodifiers", "End"});
   for (int i = 0; i < 4; ++i) S.Xdo({"key", "--clearmodifiers", "BackSpace"});
@@ -204,12 +126,12 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   });
   const std::string Main = S.WaitForWindow("^Main$");
   ASSERT_FALSE(Main.empty()) << "Main is not running";
-  ASSERT_TRUE(Settle(S, Main));
+  ASSERT_TRUE(S.Settle(Main));
 
   // The button opens the report as its preview window.
   std::string Preview;
   XSession::WaitFor([&] {
-    MoveIn(S, Main, 80, 35);
+    S.MoveIn(Main, 80, 35);
     S.Xdo({"click", "1"});
     Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
     return !Preview.empty();
@@ -219,7 +141,7 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   const std::string Switch = FindStateSwitchWindow(S);
   ASSERT_FALSE(Switch.empty()) << "no state-switch window";
   S.Xdo({"windowmove", "--sync", Switch, "700", "900"});
-  ASSERT_TRUE(Settle(S, Preview));
+  ASSERT_TRUE(S.Settle(Preview));
   EXPECT_TRUE(S.Screenshot("reports_preview.png"));
 
   // Page 10, then five quick clicks on the up arrow: the preview lands on page 5.
@@ -232,7 +154,7 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
     return !Page10.empty() && Page10 != First;
   })) << "page 10 not shown";
   const TRect& U = Places.PageUpDown;
-  MoveIn(S, Preview, U.Left + U.Width() / 2, U.Top + U.Height() / 4);
+  S.MoveIn(Preview, U.Left + U.Width() / 2, U.Top + U.Height() / 4);
   S.Xdo({"click", "--repeat", "5", "--delay", "40", "1"});
   std::string After;
   ASSERT_TRUE(XSession::WaitFor([&] {
@@ -259,13 +181,13 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   ASSERT_FALSE(Designing.empty()) << "no design state";
   const std::string Designed = S.WaitForWindow("^SALES");
   ASSERT_FALSE(Designed.empty());
-  ASSERT_TRUE(Settle(S, Designed));
+  ASSERT_TRUE(S.Settle(Designed));
   EXPECT_TRUE(S.Screenshot("reports_designing.png"));
-  MoveIn(S, Designed, 300, 118);
+  S.MoveIn(Designed, 300, 118);
   S.Xdo({"mousedown", "1"});
-  MoveIn(S, Designed, 300, 119);
-  MoveIn(S, Designed, 300, 130);
-  MoveIn(S, Designed, 300, 143);
+  S.MoveIn(Designed, 300, 119);
+  S.MoveIn(Designed, 300, 130);
+  S.MoveIn(Designed, 300, 143);
   EXPECT_TRUE(S.Screenshot("reports_band_dragging.png"));
   S.Xdo({"mouseup", "1"});
   EXPECT_TRUE(S.Screenshot("reports_band_dragged.png"));

@@ -2,17 +2,10 @@
 // the preview, and its pages hold the report's rows.
 #include <gtest/gtest.h>
 
-#include "data/qxbde.h"
-#include "data/qxtable.h"
-#include "db/dbtables.h"
-#include "db/engineconfig.h"
-#include "db/fields.h"
-#include "db/session.h"
-#include "forms/naddprop.h"
+#include "citiesreport.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
-#include "reports/qxcomps.h"
 #include "reports/repform.h"
 #include "shell/startup.h"
 #include "ui/displaylist.h"
@@ -33,42 +26,11 @@ TEST(StoredReport, ANewReportSavedAndOpenedToRunPreviewsItsRows) {
   const std::string Dir = Scratch.Path(), File = Scratch / "SALES.QXS";
   qxshell::SetLibraryFolder(QX_BIN_DIR);
   InitApplication();
-  RegisterBDEServer();
-  TEngineConfig::SetConfigFile(Dir + "/engine.cfg");
-  ::Session()->Config().Load();
-  {
-    std::unique_ptr<TTable> T(new TTable(nullptr));
-    T->SetDatabaseName(Dir);
-    T->SetTableName("CITIES");
-    T->FieldDefs()->Add("CITY", ftString, 10);
-    T->CreateTable();
-    T->Open();
-    for (int i = 0; i < 50; ++i) {
-      T->Append();
-      T->Fields()->Fields(0)->SetAsString("C" + std::to_string(i));
-      T->Post();
-    }
-  }
+  reportdesigntest::WriteCities(Dir, 50);
   ASSERT_TRUE(qxfw::CreateProjectFile(File));
   ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
-  TQXReportForm* Report = NewReportForm("SALES", true);
+  TQXReportForm* Report = reportdesigntest::NewCitiesReport(Dir);
   ASSERT_NE(Report, nullptr);
-  auto* Table = new TQXTable(Report);
-  Table->SetName("Cities");
-  Table->SetDatabaseName(Dir);
-  Table->SetTableName("CITIES");
-  Table->Open();
-  auto* City = new TQXRptField(Report);
-  City->SetName("CityField");
-  City->SetParent(static_cast<TWinControl*>(Report->Report()->Detail()));
-  City->SetBounds(40, 10, 120, 30);
-  City->SetDataSet(Table);
-  City->SetDatafield("CITY");
-  // What the designer records for a control it makes.
-  qxforms::WriteAdditionalPropertyDef("SALES", 'R', "CityField", "Visible", "", varBoolean, Variant(true),
-                                      Variant(false));
-  Report->SetDataSet(Table);
-  Report->SetDisplayProgress(false);
   ASSERT_TRUE(qxfw::SaveDesignedForm(Report));
   Report->Free();
   qxfw::ResetProjectState();

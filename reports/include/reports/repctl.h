@@ -22,8 +22,8 @@ constexpr UINT WM_QXGOTOTYPEDPAGE = 1234;
 
 // The exports and the fax behind the tool bar's buttons. Each opens its save dialog (the
 // last-page field preset to the total page count) and, on OK, writes the file over the pages
-// chosen (the fax: its number editor, then the sending). Filled by the export unit; a button
-// whose entry is empty does nothing.
+// chosen, opening it with the desktop's program when asked (the fax: its number editor, then the
+// sending). The built-in flows fill them; a button whose entry is emptied does nothing.
 struct TReportExportEntries {
   std::function<void(TVisualReport*Report, TComponent*Form)> SaveRtf, SaveExcel, SaveHtml, SaveText, SendFax;
 };

@@ -114,6 +114,7 @@ class TQXProcManager : public qxforms::IFormProcedures, public qxhost::IProcedur
 
   // The compile service's and the engine's side.
   std::vector<TForm> OpenForms() override;
+  bool FindOpenForm(const std::string& StoreName, TForm& Form) override;
   std::vector<std::string> ProcedureNames(const TForm& Form) override;
   // A procedure without source answers compiled empty code, so calling it runs nothing.
   bool GetProcedure(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,

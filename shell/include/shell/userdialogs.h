@@ -157,4 +157,20 @@ class TSysObjFrm : public TForm {
 // Shows the dialog modally over OldName; true with the accepted name on OK.
 bool RunSysObjNameDialog(const std::string& OldName, std::string& NewName);
 
+// The one-line input box: a prompt, an edit field, OK and Cancel.
+class TinputBoxFrm : public TForm {
+  QX_CLASS(TinputBoxFrm, TForm)
+  TinputBoxFrm(TComponent* AOwner, const std::string& Caption, const std::string& Prompt, const std::string& Default);
+  TLabel* lblMessage;
+  TEdit* edtStr;
+  TButton *btnOK, *btnCancel;
+  void Relayout();
+
+ protected:
+  void Resize() override;
+};
+// Shows the box modally: the edit field's text, trimmed, on OK; empty when
+// the box is cancelled.
+std::string InputString(const std::string& Caption, const std::string& Prompt, const std::string& Default);
+
 } // namespace qxshell

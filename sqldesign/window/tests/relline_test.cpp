@@ -2,6 +2,7 @@
 // which windows a window reaches through its lines.
 #include <gtest/gtest.h>
 
+#include "data/qxsql.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlrelline.h"
 #include "ui/forms.h"
@@ -116,6 +117,135 @@ TEST(ListWindowLinks, LinesFollowTheirWindowsAndLeaveWithThem) {
   EXPECT_EQ(S->LinkCount(), 1);
   L->Free();
   EXPECT_EQ(S->LinkCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Records the lines' click events.
+struct TClickLog : TObject {
+  TSQLRelLine* Upper = nullptr;
+  std::vector<std::string> Log;
+  void Left(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    Log.push_back(std::string("left:") + (Sender == Upper ? "upper" : "lower"));
+  }
+  void Right(TObject* Sender, TMouseButton, TShiftState, int, int) {
+    Log.push_back(std::string("right:") + (Sender == Upper ? "upper" : "lower"));
+  }
+};
+
+// Two lines over one another on a shown drawing area; the second is on top.
+struct TTwoLines : TArea {
+  TSqlListWnd *S1, *R1, *S2, *R2;
+  TSQLRelLine *Lower, *Upper;
+  TClickLog Clicks;
+  std::vector<std::string>& Log = Clicks.Log;
+  TTwoLines() {
+    Form->Show();
+    S1 = Window(10, 10);
+    R1 = Window(300, 10);
+    S2 = Window(10, 140);
+    R2 = Window(300, 140);
+    for (TSqlListWnd* W : {S1, R1, S2, R2}) W->Show();
+    Lower = Line(S1, R1);
+    Upper = Line(S2, R1); // its rectangle covers the lower line's horizontal leg at R1's end
+    Clicks.Upper = Upper;
+    for (TSQLRelLine* L : {Lower, Upper}) {
+      L->OnLmouseUp = TMouseEvent::Bind<&TClickLog::Left>(&Clicks);
+      L->OnRmouseUp = TMouseEvent::Bind<&TClickLog::Right>(&Clicks);
+      L->Repaint();
+    }
+    Box->Repaint();
+    Settle();
+  }
+  static void Settle() {
+    for (int I = 0; I < 3; ++I) Application->ProcessMessages();
+  }
+  // A mouse-up at a point of the drawing area, given to the line on top there.
+  void Up(TSQLRelLine* L, UINT Msg, TPoint AreaPoint) {
+    L->Perform(Msg, 0, PointToLParam(TPoint{AreaPoint.X - L->Left(), AreaPoint.Y - L->Top()}));
+  }
+};
+
+TEST(LinkLineClicks, ALegSelectsAndEmptySpaceReachesTheLineBelow) {
+  TTwoLines T;
+  ASSERT_FALSE(T.Upper->HitRegion().Empty());
+  const TPoint Anchor = T.R1->GetAnchorPoint();
+  ASSERT_TRUE(PtInRect(T.Upper->BoundsRect(), Anchor));
+  // The lower line runs level to R1; the upper one climbs from S2 to R1's anchor, so a point of
+  // the lower line's level leg inside the upper line's rectangle is empty space for the upper line.
+  const TPoint OnLowerLeg{150, Anchor.Y};
+  ASSERT_TRUE(PtInRect(T.Upper->BoundsRect(), OnLowerLeg));
+  T.Up(T.Upper, WM_LBUTTONUP, OnLowerLeg);
+  EXPECT_EQ(T.Log, std::vector<std::string>{"left:lower"});
+  EXPECT_TRUE(T.Lower->Selected());
+  EXPECT_FALSE(T.Upper->Selected());
+  // A point on the upper line's own vertical leg selects it.
+  T.Log.clear();
+  const TLinkLegs L =
+      ComputeLinkLegs(TLinkWindowBox{T.S2->Left(), T.S2->Width(), T.S2->GetAnchorPoint()},
+                      TLinkWindowBox{T.R1->Left(), T.R1->Width(), Anchor}, T.Upper->Margins(), TPoint{0, 0});
+  const TPoint OnUpperLeg{(L.BendA.X + L.BendC.X) / 2, (L.BendA.Y + L.BendC.Y) / 2};
+  T.Up(T.Upper, WM_LBUTTONUP, OnUpperLeg);
+  EXPECT_EQ(T.Log, std::vector<std::string>{"left:upper"});
+  EXPECT_TRUE(T.Upper->Selected());
+  // A right click on an unselected line goes below; on a selected one it is the line's.
+  T.Lower->SetHighlight(false);
+  T.Log.clear();
+  T.Upper->SetHighlight(false);
+  T.Lower->SetHighlight(true);
+  T.Up(T.Upper, WM_RBUTTONUP, OnUpperLeg);
+  EXPECT_EQ(T.Log, std::vector<std::string>{"right:lower"});
+  // Nothing below the lowest line: a miss goes nowhere.
+  T.Log.clear();
+  T.Up(T.Lower, WM_LBUTTONUP, TPoint{T.Lower->Left() + T.Lower->Width() / 2, T.Lower->Top() + 1});
+  EXPECT_TRUE(T.Log.empty());
+}
+
+TEST(LinkLineClicks, ThePictureTellsWhetherTheRelationIsEnabled) {
+  TTwoLines T;
+  auto* Rel = new TQXSQLRelation(T.Form);
+  auto* Master = new TQXSQL(T.Form);
+  auto* Detail = new TQXSQL(T.Form);
+  Rel->SetActiveSQL(Master);
+  Rel->SetPassiveSQL(Detail);
+  Rel->Link();
+  T.Lower->SetRelation(Rel);
+  T.Lower->Repaint();
+  T.Settle();
+  EXPECT_EQ(T.Lower->PictureName(), "SQLRELEN");
+  Rel->SetEnabled(false);
+  T.Lower->Repaint();
+  T.Settle();
+  EXPECT_EQ(T.Lower->PictureName(), "SQLRELDS");
+  Rel->Free();
+  EXPECT_EQ(T.Lower->Relation(), nullptr);
+  T.Lower->Repaint();
+  T.Settle();
+  EXPECT_EQ(T.Lower->PictureName(), "");
+  // Freeing the lines of a window frees their relations too.
+  auto* Rel2 = new TQXSQLRelation(T.Form);
+  T.Upper->SetRelation(Rel2);
+  const int Before = T.Form->ComponentCount();
+  T.S2->ClearLinks();
+  EXPECT_EQ(T.S2->LinkCount(), 0);
+  EXPECT_EQ(T.R1->LinkCount(), 1);
+  EXPECT_EQ(T.Form->ComponentCount(), Before - 1);
+}
+
+TEST(LinkHitRegion, BandsFollowTheSegments) {
+  TSegmentHitRegion R;
+  R.AddSegment({0, 10}, {100, 10}, 2);   // long: 2 up and down
+  R.AddSegment({100, 10}, {104, 60}, 2); // short: a diagonal band
+  struct Case {
+    TPoint P;
+    bool In;
+  } Cases[] = {{{50, 10}, true},  {{50, 8}, true},    {{50, 12}, true},  {{50, 13}, false}, {{50, 7}, false},
+               {{102, 35}, true}, {{110, 35}, false}, {{-1, 10}, false}, {{101, 11}, true}};
+  for (const Case& C : Cases) EXPECT_EQ(R.Contains(C.P), C.In) << C.P.X << "," << C.P.Y;
+  R.Clear();
+  EXPECT_FALSE(R.Contains({50, 10}));
 }
 
 } // namespace

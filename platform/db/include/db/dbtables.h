@@ -65,6 +65,11 @@ class TTable : public TDataSet {
   // as last read or written, and nobody else can have changed them since (the
   // file is open exclusively for writing): a move there would read nothing new.
   bool StandsOnUnchanged(const TBookmark& Bookmark) const;
+  // True after a post that changed a record of a table open exclusively for
+  // writing (no blob fields) and stored every value exactly as the record
+  // buffer held it: whoever wrote the values holds the record as stored. Until
+  // the next post or move.
+  bool PostStoredAsWritten() const;
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
   void UpdatesRolledBack();

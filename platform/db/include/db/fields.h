@@ -524,11 +524,18 @@ class TFields : public TObject {
   void CheckFieldName(const std::string& FieldName) const; // raises for empty or duplicate names
   std::vector<TField*>::const_iterator begin() const { return FList.begin(); }
   std::vector<TField*>::const_iterator end() const { return FList.end(); }
+  // Changes whenever a field is added, removed, moved or renamed: a caller
+  // that keeps field objects found by name keeps them while it stays the same.
+  // No two lists, nor two states of one list, share a version.
+  uint64_t Version() const { return FVersion; }
+  void Changed();
 
  private:
   friend class TDataSet;
   TDataSet* FDataSet;
   std::vector<TField*> FList;
+  uint64_t FVersion = NextVersion();
+  static uint64_t NextVersion();
 };
 
 // The field class for a field type (null for ftUnknown and ftCursor and the OLE kinds).

@@ -157,6 +157,14 @@ class TCustomForm : public TScrollingWinControl {
   void NonClientSize(int& Border, int& Caption) const;
   // The main menu shown as the window's menu bar: the form's Menu at run time, nil otherwise.
   TMainMenu* MenuBar() const;
+  // A form placed in a parent control (other than an MDI child) is a child window inside that
+  // control's client area, with a non-client frame of its own: a caption bar that moves it, a
+  // sizing border, WM_NCHITTEST, WM_NCPAINT and the other non-client messages (ui/messages.h).
+  bool IsChildWindow() const;
+  // The caption bar of a child window, in window coordinates (empty without a caption).
+  TRect ChildCaptionRect() const;
+  void SetParent(TWinControl* AParent) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
   // MDI
   HWND ClientHandle(); // the MDI client area of an fsMDIForm
@@ -175,6 +183,7 @@ class TCustomForm : public TScrollingWinControl {
   bool Showing() const override { return FVisible; }
   TPoint GetClientOrigin() const override;
   void WndProc(TMessage& Message) override;
+  void DefaultHandler(TMessage& Message) override;
 
   // Help of the form: a help file of its own (else the application's) and OnHelp.
   const std::string& HelpFile() const { return FHelpFile; }
@@ -232,6 +241,20 @@ class TCustomForm : public TScrollingWinControl {
   IDesignerHook* FDesigner = nullptr;
   bool FCreated = false;
   std::string FHelpFile;
+
+ private:
+  // A caption drag or border drag of a child window: the part pressed, the screen point of the
+  // press and the bounds then.
+  struct TFrameTrack {
+    UINT Hit = 0;
+    TPoint Start;
+    TRect Bounds;
+  };
+  TFrameTrack FTrack;
+  void ChildFrameMessage(TMessage& Message);
+  void TrackFrame(TPoint ScreenPoint);
+  void PaintChildFrame(void* DC);
+  TPoint WindowScreenOrigin() const;
 };
 
 class TForm : public TCustomForm {

@@ -304,8 +304,63 @@ enum : UINT {
   HTCLIENT = 1,
   HTCAPTION = 2,
   HTHSCROLL = 6,
-  HTVSCROLL = 7
+  HTVSCROLL = 7,
+  HTLEFT = 10,
+  HTRIGHT = 11,
+  HTTOP = 12,
+  HTTOPLEFT = 13,
+  HTTOPRIGHT = 14,
+  HTBOTTOM = 15,
+  HTBOTTOMLEFT = 16,
+  HTBOTTOMRIGHT = 17,
+  HTBORDER = 18
 };
+
+// The non-client frame of a child window (a form placed in a parent control). The mouse on its
+// frame: WM_NCHITTEST (screen point) answers the part; then WM_MOUSEACTIVATE (WParam the top
+// window, LParam MAKELPARAM(part, button message)), WM_NCLBUTTONDOWN/WM_NCRBUTTONDOWN, moves as
+// WM_NCMOUSEMOVE and WM_NCLBUTTONUP (WParam the part, LParam the screen point). A press on the
+// caption moves the window, one on a sizing border sizes it, asking WM_GETMINMAXINFO; every
+// change of its bounds or stacking is told by WM_WINDOWPOSCHANGED (LParam a WINDOWPOS*). The frame
+// paints on WM_NCPAINT, whose WParam is the device context of the whole window (window
+// coordinates), not a region.
+enum : UINT { MA_ACTIVATE = 1, MA_ACTIVATEANDEAT = 2, MA_NOACTIVATE = 3, MA_NOACTIVATEANDEAT = 4 };
+enum : UINT {
+  SWP_NOSIZE = 0x0001,
+  SWP_NOMOVE = 0x0002,
+  SWP_NOZORDER = 0x0004,
+  SWP_NOREDRAW = 0x0008,
+  SWP_NOACTIVATE = 0x0010,
+  SWP_FRAMECHANGED = 0x0020,
+  SWP_SHOWWINDOW = 0x0040,
+  SWP_HIDEWINDOW = 0x0080
+};
+struct WINDOWPOS {
+  HWND hwnd = 0;
+  HWND hwndInsertAfter = 0;
+  int x = 0, y = 0, cx = 0, cy = 0;
+  UINT flags = 0;
+};
+struct MINMAXINFO {
+  TPoint ptReserved, ptMaxSize, ptMaxPosition, ptMinTrackSize, ptMaxTrackSize;
+};
+
+// System metrics: the classic frame and caption sizes every form's frame is made of.
+enum : int {
+  SM_CXSCREEN = 0,
+  SM_CYSCREEN = 1,
+  SM_CYCAPTION = 4,
+  SM_CXBORDER = 5,
+  SM_CYBORDER = 6,
+  SM_CXDLGFRAME = 7,
+  SM_CYDLGFRAME = 8,
+  SM_CXFRAME = 32,
+  SM_CYFRAME = 33,
+  SM_CXMINTRACK = 34,
+  SM_CYMINTRACK = 35,
+  SM_CYSMCAPTION = 51
+};
+int GetSystemMetrics(int Index);
 
 // Virtual-key codes.
 enum : uint16_t {

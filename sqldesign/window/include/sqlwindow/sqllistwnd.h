@@ -49,7 +49,9 @@ class TSqlListWnd : public TForm {
 
   // The SQL designer's use: the table's field names; "*Error*" in the title
   // panel (and the error to the application's handler) when it cannot be read.
-  void SetTable(const std::string& DatabaseName, const std::string& TableName);
+  // ServerName names the database server of the designed query (empty: the
+  // table's own default).
+  void SetTable(const std::string& DatabaseName, const std::string& TableName, const std::string& ServerName = "");
   // The Database Container's use: the data set's field names while it is open.
   void SetDataSet(TQXDataset* DataSet);
   void RefreshFields();
@@ -71,8 +73,14 @@ class TSqlListWnd : public TForm {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void WndProc(TMessage& Message) override;
 
  private:
+  // The caption bar in window coordinates: the window less its frame, CaptionHeight high.
+  TRect CaptionRect() const;
+  void PaintCaption(void* DC);
+  void RollUp();
+  void StoreGeometry();
   void DoListMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FieldListDrawItem(TObject* Sender, int Index, TRect Rect, TOwnerDrawState State);
   void SetPanelState(bool Active);

@@ -11,6 +11,7 @@
 #include "rtl/classes.h"
 #include "ui/controls.h"
 #include "ui/graphics.h"
+#include "ui/linehit.h"
 
 class TQXSQLRelation;
 
@@ -26,6 +27,12 @@ struct TLinkWindowBox {
   int Right() const { return Left + Width; }
 };
 
+// The three legs of a line in its own coordinates: Start to the first bend at
+// P.y, across to the second bend at Q.y, on to Q (the related window's anchor).
+struct TLinkLegs {
+  TPoint Start, BendA, BendC, End;
+};
+
 // The line's margins, in pixels.
 struct TLinkMargins {
   int HitWidth = 2, Spacing = 12, StubOut = 8, StubIn = 12;
@@ -34,6 +41,12 @@ struct TLinkMargins {
 // The bounds of the line from S to R; false (Bounds untouched) when the two
 // windows stand so that no case applies (equal lefts, for one).
 bool ComputeLinkBounds(const TLinkWindowBox& S, const TLinkWindowBox& R, const TLinkMargins& M, TRect& Bounds);
+// The legs from S to R with the anchors taken relative to Origin (the line's
+// top-left corner).
+TLinkLegs ComputeLinkLegs(const TLinkWindowBox& S, const TLinkWindowBox& R, const TLinkMargins& M, TPoint Origin);
+
+// The pictures of an enabled ("SQLRELEN") and a disabled ("SQLRELDS") relation.
+TBitmap* RelationPicture(const std::string& Name);
 
 class TSQLRelLine : public TGraphicControl {
   QX_CLASS(TSQLRelLine, TGraphicControl)
@@ -58,10 +71,17 @@ class TSQLRelLine : public TGraphicControl {
   // A window going away drops the line (its list of links is already gone).
   void WindowGone(TSqlListWnd* Window);
 
+  // The hit area of the legs as last painted, in the line's coordinates.
+  const TSegmentHitRegion& HitRegion() const { return FHitRegion; }
+  // The picture name of the last paint ("" without a relation).
+  const std::string& PictureName() const { return FPictureName; }
+
   TMouseEvent OnLmouseUp, OnRmouseUp;
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  void Paint() override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   void SetWindow(TSqlListWnd*& Field, TSqlListWnd* Value);
@@ -73,7 +93,9 @@ class TSQLRelLine : public TGraphicControl {
   TSqlListWnd* FSelfWnd = nullptr;
   TSqlListWnd* FRelWnd = nullptr;
   bool FSelected = false;
+  TSegmentHitRegion FHitRegion;
   TLinkMargins FMargins;
+  std::string FPictureName;
 };
 
 } // namespace qxsdw

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -151,6 +152,56 @@ class XSession {
     if (!Focus(window)) return false;
     Xdo({"key", "--clearmodifiers", key});
     return true;
+  }
+
+  // The window made active by the window manager and placed (the same geometry twice running),
+  // so that the mouse lands where it is meant to.
+  bool Settle(const std::string& window) {
+    if (!WaitFor([&] {
+          if (Xdo({"getactivewindow"}) == window) return true;
+          Xdo({"windowactivate", window});
+          return false;
+        }))
+      return false;
+    std::string last;
+    return WaitFor([&] {
+      const std::string now = Xdo({"getwindowgeometry", window});
+      const bool stable = now == last;
+      last = now;
+      return stable;
+    });
+  }
+
+  // The mouse pointer at a point of a window's inside.
+  void MoveIn(const std::string& window, int x, int y) {
+    Xdo({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)});
+  }
+
+  // The raw RGB pixels of a part of a window (no picture metadata), through file; empty when the
+  // window could not be read.
+  std::string WindowPixels(const std::string& window, int x, int y, int width, int height, const std::string& file) {
+    const std::string geometry =
+        std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" + std::to_string(y);
+    if (Run({"import", "-window", window, "-crop", geometry, "rgb:" + file}) != 0) return {};
+    return ReadBytes(file);
+  }
+
+  // A visible window of the program whose instance name is given, with a size in the ranges
+  // given (the first found); empty when none comes up.
+  std::string FindWindowBySize(const std::string& program, int minWidth, int maxWidth, int maxHeight) {
+    std::string found;
+    WaitFor([&] {
+      std::istringstream ids(Xdo({"search", "--onlyvisible", "--classname", program}));
+      for (std::string id; std::getline(ids, id);) {
+        const Geometry g = WindowGeometry(id);
+        if (g.Width > minWidth && g.Width < maxWidth && g.Height > 0 && g.Height < maxHeight) {
+          found = id;
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
   }
 
   // Lets go of every key and mouse button still held on the display.

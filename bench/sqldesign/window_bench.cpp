@@ -1,0 +1,135 @@
+// The SQL designer window's timings against the work underneath it:
+// 1. showing the SQL Viewer for a statement of 400 select items, 30 joins and 200 WHERE operands,
+//    against the statement model's parse and render of it (bound: 3 times);
+// 2. a title panel dropped with the result shown at once over a 100,000-row SQLite table, against
+//    opening that statement through a query alone (bound: 1.5 times).
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/qxbde.h"
+#include "data/qxdbcom.h"
+#include "data/qxsql.h"
+#include "db/dbtables.h"
+#include "db/engineconfig.h"
+#include "db/query.h"
+#include "editor/prgedt.h"
+#include "sqlwindow/sqllistwnd.h"
+#include "sqlwindow/sqlwnd.h"
+#include "ui/pagecontrol.h"
+#include "ui/treeview.h"
+
+namespace {
+
+double Seconds(const std::function<void()>& Body, int Runs) {
+  const auto T0 = std::chrono::steady_clock::now();
+  for (int I = 0; I < Runs; ++I) Body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / Runs;
+}
+
+std::string BigStatement() {
+  std::string S = "SELECT ";
+  for (int I = 0; I < 400; ++I) S += (I ? ", " : "") + std::string("t") + std::to_string(I % 31) + ".f" + std::to_string(I);
+  S += " FROM t0";
+  for (int J = 1; J <= 30; ++J)
+    S += " INNER JOIN t" + std::to_string(J) + " ON t0.id = t" + std::to_string(J) + ".id";
+  S += " WHERE ";
+  for (int K = 0; K < 200; ++K) S += (K ? " AND " : "") + std::string("t0.f") + std::to_string(K) + " > " + std::to_string(K);
+  return S;
+}
+
+void ChooseTab(TPageControl* PC, TTabSheet* Page) {
+  const TRect R = PC->TabRect(Page->TabIndex());
+  const LPARAM P = MAKELPARAM((R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2);
+  PC->Perform(WM_LBUTTONDOWN, MK_LBUTTON, P);
+  PC->Perform(WM_LBUTTONUP, 0, P);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication App(argc, argv);
+  InitApplication();
+  RegisterBDEServer();
+  const std::string Dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/window_bench";
+  std::system(("rm -rf " + Dir + " && mkdir -p " + Dir).c_str());
+  TEngineConfig::SetConfigFile(Dir + "/engine.cfg");
+  ::Session()->Config().Load();
+  TComponent Owner(nullptr);
+  auto* Db = new TDatabase(&Owner);
+  Db->SetDatabaseName("BENCHDB");
+  Db->SetLoginPrompt(false);
+  Db->SetDriverName("SQLITE");
+  Db->Params().push_back("DATABASE NAME=" + Dir + "/bench.db");
+  Db->Open();
+  auto Exec = [](const std::string& Sql) {
+    TQuery Q(nullptr);
+    Q.SetDatabaseName("BENCHDB");
+    Q.SQL()->SetText(Sql);
+    Q.ExecSQL();
+  };
+  Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER)");
+  Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+       "INSERT INTO big SELECT i, 'name' || i, i % 97 FROM n");
+
+  auto* Query = new TQXSQL(&Owner);
+  Query->SetDataSetType(QXBDEServerName);
+  Query->SetDatabaseName("BENCHDB");
+
+  // 1. The SQL Viewer against the model.
+  const std::string Text = BigStatement();
+  qxsd::TSQLStatement Model;
+  const double ModelTime = Seconds(
+      [&] {
+        Model.Clear();
+        if (Model.Parse(Text) < 0) std::fprintf(stderr, "the model refused the statement\n");
+        (void)Model.GetSQLText();
+      },
+      5);
+  auto* Wnd = new qxsdw::TSQLWND(Application);
+  Wnd->LoadQuery(Query);
+  Wnd->Show();
+  Wnd->Editor()->SetText(Text);
+  const double ViewerTime = Seconds(
+      [&] {
+        ChooseTab(Wnd->PageControl(), Wnd->EditorPage());
+        ChooseTab(Wnd->PageControl(), Wnd->ViewerPage());
+      },
+      5);
+  std::printf("SQL Viewer of 400 items, 30 joins, 200 operands: %.1f ms; model parse and render %.1f ms; "
+              "ratio %.2f (bound 3), %d tree nodes\n",
+              ViewerTime * 1000, ModelTime * 1000, ViewerTime / ModelTime, Wnd->TreeView()->Items()->Count());
+
+  // 2. A drop with the result shown at once against opening the statement alone.
+  Wnd->Editor()->SetText("");
+  qxsdw::TSqlListWnd* W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
+  std::string Dropped;
+  const double DropTime = Seconds(
+      [&] {
+        Wnd->Statement()->Clear();
+        Wnd->Editor()->SetText("");
+        Wnd->Editor()->SetModified(false);
+        Wnd->DropFields(W->TablePanel());
+        Dropped = Wnd->Editor()->Text();
+        Wnd->ResultQuery()->Close();
+      },
+      5);
+  const double OpenTime = Seconds(
+      [&] {
+        auto* Q = new TQXSQL(&Owner);
+        Q->SetDataSetType(QXBDEServerName);
+        Q->SetDatabaseName("BENCHDB");
+        Q->SetSQLExpression(Dropped);
+        Q->Open();
+        Q->Close();
+        Q->Free();
+      },
+      5);
+  std::printf("drop with the result over 100,000 rows: %.1f ms; the query alone %.1f ms; ratio %.2f (bound 1.5)\n",
+              DropTime * 1000, OpenTime * 1000, DropTime / OpenTime);
+  Wnd->Free();
+  return 0;
+}

@@ -1,0 +1,130 @@
+// Name tables of method objects as data, and the one method-object class
+// that serves every table: each entry (kind, name, id, parameter codes,
+// result, access, optional count) stands in the order the search sees it,
+// with the action that performs it; aliases share an id and its action.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/qxmethods.h"
+
+namespace qxintegration {
+
+using qxhost::TQXParamList;
+
+// Type codes of the name tables.
+constexpr int32_t tcNone = 0;
+constexpr int32_t tcInteger = 3;
+constexpr int32_t tcLogical = 11;
+constexpr int32_t tcAny = 12;
+constexpr int32_t tcObject = qxhost::ptObject;
+constexpr int32_t tcTextBuffer = qxhost::ptTextPointer;
+constexpr int32_t tcString = 256;
+
+// Access bits.
+constexpr int32_t acRead = 1;
+constexpr int32_t acReadWrite = 3;
+
+// Performs one entry on Object; Setting tells a property write from a read.
+// False: not performed (a write to a property without a write branch).
+using TQXAction = bool (*)(TObject* Object, TQXParamList& L, bool Setting);
+
+struct TQXTableEntry {
+  uint8_t Kind = qxhost::mkMethod;
+  const char* Name = "";
+  int32_t Id = 0;
+  std::vector<int32_t> Params{tcNone};
+  int32_t Result = tcNone;
+  int32_t Access = acRead;
+  int32_t Optional = 0;
+  TQXAction Action = nullptr;
+};
+
+// A method entry: access 1.
+TQXTableEntry Method(const char* Name, int32_t Id, std::initializer_list<int32_t> Params, int32_t Result,
+                     TQXAction Action, int32_t Optional = 0);
+// A property entry; Index holds its index parameters ({} for none).
+TQXTableEntry Property(const char* Name, int32_t Id, int32_t Type, int32_t Access, TQXAction Action,
+                       std::initializer_list<int32_t> Index = {});
+
+// The method-object class of every table. Built from the table once (the
+// registration), it keeps one action per id and an index keeping the first
+// entry of each kind and name, so the search never walks the table.
+class TQXTableMethodObj : public qxhost::TQXMethodObj {
+ public:
+  // Raises when two entries of one id name different actions.
+  explicit TQXTableMethodObj(std::vector<TQXTableEntry> Table);
+  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override;
+  bool CallMethod(TObject* Object, int32_t Id, TQXParamList& List, bool Setting) const override;
+  const qxhost::TQXMemberEntry* FindEntry(const std::string& Name, uint8_t Kind, bool& Indexed) const override;
+  const std::vector<TQXTableEntry>& Table() const { return FTable; }
+
+ private:
+  std::vector<TQXTableEntry> FTable;
+  std::vector<qxhost::TQXMemberEntry> FEntries; // the table as the host reports it
+  std::unordered_map<int32_t, TQXAction> FActions;
+  std::unordered_map<std::string, size_t> FIndex; // kind letter + upper-case name -> entry
+};
+
+// One registration row: the served class and its table's method object.
+struct TQXRegistration {
+  TClass Served;
+  const TQXTableMethodObj* MethodObj;
+};
+// Every registration made through RegisterTables, in order (the conformance
+// test walks them).
+const std::vector<TQXRegistration>& Registrations();
+void RegisterTables(std::initializer_list<TQXRegistration> Rows);
+
+// Argument readers: integers as 32 bits, logicals, texts, and objects cast to
+// T with the class test (nil passes; another class: invalid type cast).
+int32_t IntArg(const TQXParamList& L, int Index);
+bool BoolArg(const TQXParamList& L, int Index);
+std::string StrArg(const TQXParamList& L, int Index);
+TObject* ObjArg(const TQXParamList& L, int Index);
+[[noreturn]] void ThrowInvalidCast();
+template <class T>
+T* CastArg(const TQXParamList& L, int Index) {
+  TObject* o = ObjArg(L, Index);
+  if (o && !o->Is<T>()) ThrowInvalidCast();
+  return static_cast<T*>(o);
+}
+// The value a property write assigns.
+int32_t IntValue(const TQXParamList& L);
+bool BoolValue(const TQXParamList& L);
+std::string StrValue(const TQXParamList& L);
+template <class T>
+T* CastValue(const TQXParamList& L) {
+  return CastArg<T>(L, qxhost::kAssignIndex);
+}
+
+// Results.
+void SetResult(TQXParamList& L, int32_t Value);
+void SetResult(TQXParamList& L, bool Value);
+void SetResult(TQXParamList& L, const std::string& Value);
+void SetResult(TQXParamList& L, const char* Value);
+void SetObjectResult(TQXParamList& L, TObject* Value);
+// An omitted optional argument gets Default; a given one stays.
+void DefaultArg(TQXParamList& L, int Index, const Variant& Default);
+
+// A text handed out by a member as a new object (a string list's GetText):
+// the program holds it by its handle-table id, passes it back where a text
+// buffer is taken (SetText) and frees it with Free.
+class TQXTextBuffer : public TObject {
+  QX_CLASS(TQXTextBuffer, TObject)
+  TQXTextBuffer() = default;
+  std::string Text;
+};
+// A new text buffer the language owns.
+TQXTextBuffer* NewTextBuffer(const std::string& Text);
+
+// Destroy and Free: only an object the language owns; any other object (a
+// form's component, the running form, a system object) is refused with the
+// host's object error.
+void FreeLanguageObject(TObject* Object);
+
+} // namespace qxintegration
