@@ -392,7 +392,9 @@ TEST_F(SettingInfoTest, ACutRecordKeepsTheEntriesReadBeforeTheCut) {
   GetClassSetting(designed.Label);
   int classes = GetClassSettingCount();
   std::string bytes = Bytes();
-  for (size_t keep : {bytes.size() * 3 / 5, size_t(40), size_t(3)}) {
+  // The class records come first; the value lists of colours, cursors and the
+  // other named values follow them, so the cuts fall in the first part.
+  for (size_t keep : {bytes.size() / 5, bytes.size() * 2 / 5, size_t(40), size_t(3)}) {
     TMemoryStream s;
     s.Write(bytes.data(), int32_t(keep));
     s.SetPosition(0);

@@ -95,15 +95,16 @@ TEST_F(PropListTest, SeveralComponentsListOnlyWhatEveryClassCanReadAndWrite) {
   auto* b = new TProbeB(host);
   auto both = ListOf({a, b});
   list->SetComponents(both.get());
-  EXPECT_EQ(RowNames(), (std::set<std::string>{"Name", "Shared", "Tag"}));
+  // A component's name is edited one component at a time.
+  EXPECT_EQ(RowNames(), (std::set<std::string>{"Shared", "Tag"}));
 
   // A button and a label: their shared writable properties, nothing of one alone.
   auto pair = ListOf({designed.Button, designed.Label});
   list->SetComponents(pair.get());
   std::set<std::string> rows = RowNames();
-  for (const char* shared : {"Caption", "Font", "Left", "Width", "Moveable", "Visible", "Name"})
+  for (const char* shared : {"Caption", "Font", "Left", "Width", "Moveable", "Visible"})
     EXPECT_TRUE(rows.count(shared)) << shared;
-  for (const char* own : {"Kind", "Warning", "QXShortCut", "DataField", "ShadowColor", "WordWrap"})
+  for (const char* own : {"Name", "Kind", "Warning", "QXShortCut", "DataField", "ShadowColor", "WordWrap"})
     EXPECT_FALSE(rows.count(own)) << own;
   for (const std::string& name : rows)
     for (TComponent* c : {static_cast<TComponent*>(designed.Button), static_cast<TComponent*>(designed.Label)}) {

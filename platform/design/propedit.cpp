@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "design/stockedit.h"
 #include "rtl/sysutils.h"
 
 namespace {
@@ -394,6 +395,7 @@ TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const
     if (Beats(R, Best, Type)) Best = &R;
   }
   if (Best) return Best->Factory(PropCount, Parent);
+  if (TPropertyEditorPtr Stock = CreateStockPropertyEditor(PropInfo, PropCount, Parent, ComponentClass)) return Stock;
   switch (PropInfo->Kind()) {
     case tkInteger:
     case tkInt64: return std::make_unique<TIntegerProperty>(PropCount, Parent);
