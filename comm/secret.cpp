@@ -18,17 +18,10 @@ namespace {
 
 const char kPrefix[] = "qx1:";
 
-std::string ConfigFolder() {
-  const char* x = getenv("XDG_CONFIG_HOME");
-  if (x && *x) return std::string(x) + "/quorvex";
-  const char* home = getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.config/quorvex";
-}
-
 // The user's key, made once (32 random bytes, mode 0600).
 std::string UserKey() {
   if (sodium_init() < 0) throw Exception("The encryption library cannot start");
-  std::string folder = ConfigFolder();
+  std::string folder = qx::fileio::UserConfigFolder();
   std::string parent = folder.substr(0, folder.rfind('/'));
   if (!DirectoryExists(parent)) qx::fileio::MakePrivateFolder(parent);
   if (!qx::fileio::MakePrivateFolder(folder)) throw Exception("Cannot make the folder '" + folder + "'");

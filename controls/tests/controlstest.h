@@ -14,8 +14,28 @@
 #include "rtl/filer.h"
 #include "rtl/typinfo.h"
 #include "ui/forms.h"
+#include "ui/timer.h"
 
 namespace controlstest {
+
+// Runs Step once the modal loop that follows is running.
+class TWhileModal : public TObject {
+ public:
+  explicit TWhileModal(std::function<void()> Step) : FStep(std::move(Step)) {
+    FTimer = new TTimer(nullptr);
+    FTimer->SetInterval(10);
+    FTimer->SetOnTimer(TNotifyEvent::Bind<&TWhileModal::Fire>(this));
+  }
+  ~TWhileModal() override { FTimer->Free(); }
+  void Fire(TObject*) {
+    FTimer->SetEnabled(false);
+    FStep();
+  }
+
+ private:
+  std::function<void()> FStep;
+  TTimer* FTimer;
+};
 
 // While it lives, qxfw::SetSystemState switches; it ends in run state.
 class TStateSwitch {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/qxoleobj.h"
+#include "controlstest.h"
 #include "qx/sessionbus.h"
 #include "qx/xsession.h"
 #include "ui/stdctrls.h"
@@ -11,29 +12,11 @@
 #include "windowtest.h"
 
 using namespace qxcontrols;
+using controlstest::TWhileModal;
 using qx::test::XSession;
 using windowtest::Until;
 
 namespace {
-
-// Runs Step once the modal loop that follows is running.
-class TWhileModal : public TObject {
- public:
-  explicit TWhileModal(std::function<void()> Step) : FStep(std::move(Step)) {
-    FTimer = new TTimer(nullptr);
-    FTimer->SetInterval(10);
-    FTimer->SetOnTimer(TNotifyEvent::Bind<&TWhileModal::Fire>(this));
-  }
-  ~TWhileModal() override { FTimer->Free(); }
-  void Fire(TObject*) {
-    FTimer->SetEnabled(false);
-    FStep();
-  }
-
- private:
-  std::function<void()> FStep;
-  TTimer* FTimer;
-};
 
 TEST(OleNameWindow, ANameIsChosenByADoubleClick) {
   qx::test::PrivateSessionBus bus(std::string(QX_SOURCE_DIR) + "/platform/dispatch/tests/automation_service.py",

@@ -17,6 +17,7 @@
 #include "ui/timer.h"
 
 using namespace qxcontrols;
+using controlstest::TWhileModal;
 using qxdispatch::EOleException;
 
 namespace {
@@ -233,25 +234,6 @@ TEST_F(OleObjectTest, AStoredObjectActivatesWhenTheFormIsRead) {
   EXPECT_NE(written.find("BeforeDestroy.Source = 'Note('#39'bye'#39')'"), std::string::npos) << written;
   ole->BeforeDestroy()->SetSource("");
 }
-
-// Runs Step once the modal loop that follows is running.
-class TWhileModal : public TObject {
- public:
-  explicit TWhileModal(std::function<void()> Step) : FStep(std::move(Step)) {
-    FTimer = new TTimer(nullptr);
-    FTimer->SetInterval(10);
-    FTimer->SetOnTimer(TNotifyEvent::Bind<&TWhileModal::Fire>(this));
-  }
-  ~TWhileModal() override { FTimer->Free(); }
-  void Fire(TObject*) {
-    FTimer->SetEnabled(false);
-    FStep();
-  }
-
- private:
-  std::function<void()> FStep;
-  TTimer* FTimer;
-};
 
 TEST_F(OleObjectTest, TheNameDialogListsTheBusNamesSorted) {
   auto* dialog = new TQXOleNameForm(Application);
