@@ -59,24 +59,7 @@ TEST(DebugPauseOnADisplay, AClickOnTheRunningFormDoesNothingDuringThePause) {
 namespace {
 
 // The state-switch window: the one small, flat window of the program.
-std::string FindStateSwitchWindow(XSession& S) {
-  std::string Found;
-  XSession::WaitFor([&] {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--classname", "qx20"}));
-    for (std::string Id; std::getline(Ids, Id);) {
-      const std::string Geometry = S.Xdo({"getwindowgeometry", Id});
-      const size_t At = Geometry.find("Geometry: ");
-      int W = 0, H = 0;
-      if (At != std::string::npos && std::sscanf(Geometry.c_str() + At + 10, "%dx%d", &W, &H) == 2 && W > 150 &&
-          W < 260 && H < 60) {
-        Found = Id;
-        return true;
-      }
-    }
-    return false;
-  });
-  return Found;
-}
+std::string FindStateSwitchWindow(XSession& S) { return S.FindWindowBySize("qx20", 150, 260, 60); }
 
 // The program editor's debug panel: 56-pixel buttons from the left, Run,
 // BreakPoint, Clear, Abort, Step Out, Step In, Watch, Use.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
@@ -15,24 +14,7 @@ using qx::test::XSession;
 
 // The state-switch window: the one small, flat window of the program (its
 // three buttons sit 2 pixels from its top, 50 wide, from x 44).
-std::string FindStateSwitchWindow(XSession& S) {
-  std::string Found;
-  XSession::WaitFor([&] {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--classname", "qx20"}));
-    for (std::string Id; std::getline(Ids, Id);) {
-      const std::string Geometry = S.Xdo({"getwindowgeometry", Id});
-      const size_t At = Geometry.find("Geometry: ");
-      if (At == std::string::npos) continue;
-      int W = 0, H = 0;
-      if (std::sscanf(Geometry.c_str() + At + 10, "%dx%d", &W, &H) == 2 && W > 150 && W < 260 && H < 60) {
-        Found = Id;
-        return true;
-      }
-    }
-    return false;
-  });
-  return Found;
-}
+std::string FindStateSwitchWindow(XSession& S) { return S.FindWindowBySize("qx20", 150, 260, 60); }
 
 void ClickButton(XSession& S, const std::string& Window, int Index) {
   const std::string X = std::to_string(44 + Index * 52 + 25);
