@@ -1,0 +1,163 @@
+// QX20's form, report and global form managers as a person uses them: the
+// real program designing a test project on the virtual display, each manager
+// opened from the View menu of the system bar with the keys, its lines
+// clicked with the mouse, a form opened, a global form closed (hidden) and a
+// report deleted; the project file is read back in this process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "qx/testsupport.h"
+#include "qx/xsession.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
+#include "qxfw/qxstore.h"
+#include "shell/startup.h"
+#include "ui/forms.h"
+
+namespace {
+
+using qx::test::XSession;
+
+void StoreForm(const std::string& Name, char Kind, int Left) {
+  qxfw::TNewRootForm* F =
+      qxfw::OpenDesignedForm(Name, Kind, false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  ASSERT_NE(F, nullptr) << Name;
+  F->SetBounds(Left, 500, 240, 160);
+  ASSERT_TRUE(qxfw::SaveDesignedForm(F)) << Name;
+  F->Free();
+}
+
+void WriteProject(const std::string& File) {
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  ASSERT_TRUE(qxfw::CreateProjectFile(File));
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  // Side by side, away from the managers in the middle of the screen.
+  int Left = 10;
+  for (auto [Name, Kind] : {std::pair{"Main", 'V'}, {"Orders", 'V'}, {"Stock", 'R'}, {"Glob", 'G'}}) {
+    StoreForm(Name, Kind, Left);
+    Left += 300;
+  }
+  qxfw::ResetProjectState();
+}
+
+class QX20Managers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XSession Probe;
+    QX_REQUIRE_XSESSION(Probe);
+    WriteProject(Project);
+    if (HasFatalFailure()) return;
+    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    ASSERT_GT(Pid, 0);
+    Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+    ASSERT_FALSE(Bar.empty()) << "QX20 did not enter design";
+  }
+
+  // Opens a View menu entry by its underlined letter, pressed Presses times
+  // (a letter two entries share moves between them; Return then chooses).
+  // The keys go to the menu once it is up (one more visible window of QX20).
+  std::string ViewMenu(const std::string& Letter, int Presses, const std::string& Title) {
+    std::string Found;
+    XSession::WaitFor([&] {
+      const size_t Before = Windows();
+      if (!S.PressKey(Bar, "alt+v")) return false;
+      if (!XSession::WaitFor([&] { return Windows() > Before; }, std::chrono::seconds(3))) {
+        S.Xdo({"key", "Escape"});
+        return false;
+      }
+      for (int i = 0; i < Presses; ++i) S.Xdo({"key", Letter});
+      if (Presses > 1) S.Xdo({"key", "Return"});
+      Found = S.WaitForWindow(Title, std::chrono::seconds(5));
+      return !Found.empty();
+    });
+    return Found;
+  }
+
+  size_t Windows() {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
+    size_t N = 0;
+    for (std::string Id; std::getline(Ids, Id);) N += !Id.empty();
+    return N;
+  }
+
+  // The middle of a manager's line: the grid lies 10 pixels in and 5 down,
+  // lines 24 pixels high and a pixel apart.
+  void ClickLine(const std::string& Window, int Line, bool Double = false) {
+    if (!S.Settle(Window)) return;
+    S.MoveIn(Window, 80, 5 + 2 + Line * 25 + 12);
+    S.Xdo({"click", "--repeat", Double ? "2" : "1", "1"});
+  }
+
+  // A manager's button: Open, View, Delete spread over the bottom line.
+  void ClickButton(const std::string& Window, int Index) {
+    const XSession::Geometry G = S.WindowGeometry(Window);
+    if (G.Width == 0) return;
+    const int Width = 75, Gap = (G.Width - 3 * Width) / 4;
+    S.MoveIn(Window, Gap + Index * (Width + Gap) + Width / 2, G.Height - 20);
+    S.Xdo({"click", "1"});
+  }
+
+  qx::test::ScratchDir Scratch{"qx20managers"};
+  const std::string Project = Scratch / "MANAGERS.QXS";
+  XSession S{{"XDG_RUNTIME_DIR=" + Scratch.Path()}};
+  pid_t Pid = 0;
+  std::string Bar;
+};
+
+TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportListDeletes) {
+  // View, Form List ("&Form List" shares its letter with "Object De&fault Manager").
+  std::string Manager = ViewMenu("f", 2, "^Form Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Form List opened no manager";
+  ASSERT_TRUE(S.Settle(Manager));
+  EXPECT_TRUE(S.Screenshot("qx20_form_manager.png"));
+  // A click that reaches the window before it takes input is given again.
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    ClickLine(Manager, 1); // MAIN, ORDERS
+    ClickButton(Manager, 0);
+    return S.WaitForNoWindow("^Form Manager$", std::chrono::seconds(3));
+  })) << "Open did not close the manager";
+  ASSERT_FALSE(S.WaitForWindow("^Orders", std::chrono::seconds(10)).empty()) << "Open opened no form";
+
+  // View, Global Form List: a double click opens the global form, its close hides it.
+  Manager = ViewMenu("g", 1, "^Global Form Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Global Form List opened no manager";
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    ClickLine(Manager, 0, true);
+    return S.WaitForNoWindow("^Global Form Manager$", std::chrono::seconds(3));
+  })) << "a double click did not open the global form";
+  const std::string Glob = S.WaitForWindow("^Glob", std::chrono::seconds(10));
+  ASSERT_FALSE(Glob.empty()) << "the global form did not open";
+  EXPECT_TRUE(S.PressKey(Glob, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Glob"));
+  Manager = ViewMenu("g", 1, "^Global Form Manager$");
+  ASSERT_FALSE(Manager.empty());
+  ASSERT_TRUE(S.Settle(Manager));
+  EXPECT_TRUE(S.Screenshot("qx20_global_form_manager.png"));
+  EXPECT_TRUE(S.PressKey(Manager, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Global Form Manager$"));
+  ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended with the global form";
+
+  // View, Report List: Delete asks, Yes deletes the report from the project file.
+  Manager = ViewMenu("p", 1, "^Report Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Report List opened no manager";
+  ClickLine(Manager, 0);
+  ClickButton(Manager, 2);
+  // The question carries the manager's caption as its title.
+  std::string Question;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--name", "^Report Manager$"}));
+    for (std::string Id; std::getline(Ids, Id);)
+      if (!Id.empty() && Id != Manager) Question = Id;
+    return !Question.empty();
+  })) << "Delete asked nothing";
+  EXPECT_TRUE(S.Screenshot("qx20_report_delete_question.png"));
+  EXPECT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !qxfw::StoreNameExists(Project, "STOCK", 'R'); }))
+      << "the report is still in the project file";
+  EXPECT_TRUE(qxfw::StoreNameExists(Project, "ORDERS", 'V'));
+  EXPECT_TRUE(qxfw::StoreNameExists(Project, "GLOB", 'G'));
+}
+
+} // namespace
