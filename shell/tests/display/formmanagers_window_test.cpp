@@ -9,11 +9,13 @@
 
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
+#include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
 #include "shell/startup.h"
 #include "ui/forms.h"
+#include "ui/stdctrls.h"
 
 namespace {
 
@@ -39,7 +41,26 @@ void WriteProject(const std::string& File) {
     StoreForm(Name, Kind, Left);
     Left += 300;
   }
+  // A form template with a button, for the new form dialog.
+  qxfw::TNewRootForm* F = qxfw::OpenDesignedForm("Orders", 'V', false, "", false, false, qxfw::kKeepPosition,
+                                                 qxfw::kKeepPosition, false, "");
+  ASSERT_NE(F, nullptr);
+  auto* Button = new TButton(F);
+  Button->SetName("TemplateButton");
+  Button->SetParent(F);
+  qxfw::SavingAsTemplate = true;
+  const bool Saved = qxfw::SaveDesignedForm(F);
+  qxfw::SavingAsTemplate = false;
+  ASSERT_TRUE(Saved);
+  F->Free();
   qxfw::ResetProjectState();
+}
+
+// A form's record as stored in the project file; empty when there is none.
+std::string Record(const std::string& File, const std::string& Name, char Kind) {
+  TMemoryStream M;
+  if (!qxfw::ReadStoreStream(File, Name, Kind, &M)) return "";
+  return std::string(static_cast<const char*>(M.Memory()), size_t(M.Size()));
 }
 
 class QX20Managers : public ::testing::Test {
@@ -59,10 +80,13 @@ class QX20Managers : public ::testing::Test {
   // (a letter two entries share moves between them; Return then chooses).
   // The keys go to the menu once it is up (one more visible window of QX20).
   std::string ViewMenu(const std::string& Letter, int Presses, const std::string& Title) {
+    return Menu("alt+v", Letter, Presses, Title);
+  }
+  std::string Menu(const std::string& Top, const std::string& Letter, int Presses, const std::string& Title) {
     std::string Found;
     XSession::WaitFor([&] {
       const size_t Before = Windows();
-      if (!S.PressKey(Bar, "alt+v")) return false;
+      if (!S.PressKey(Bar, Top)) return false;
       if (!XSession::WaitFor([&] { return Windows() > Before; }, std::chrono::seconds(3))) {
         S.Xdo({"key", "Escape"});
         return false;
@@ -158,6 +182,39 @@ TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportLis
       << "the report is still in the project file";
   EXPECT_TRUE(qxfw::StoreNameExists(Project, "ORDERS", 'V'));
   EXPECT_TRUE(qxfw::StoreNameExists(Project, "GLOB", 'G'));
+}
+
+} // namespace
+
+namespace {
+
+// New, Form...: a click on the template and Load From Template make the form
+// from it in design; Run asks to save the new form, and Yes writes it.
+TEST_F(QX20Managers, NewFormFromATemplateIsMadeInDesignAndSavedOnRun) {
+  const std::string Dialog = Menu("alt+n", "f", 1, "^New Form...$");
+  ASSERT_FALSE(Dialog.empty()) << "New, Form opened no dialog";
+  ASSERT_TRUE(S.Settle(Dialog));
+  S.MoveIn(Dialog, 60, 28 + 2 + 12); // the template ORDERS on the first line
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_new_form_dialog.png"));
+  S.MoveIn(Dialog, 225, 264); // Load From Template
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.WaitForNoWindow("^New Form...$"));
+  const std::string Copy = S.WaitForWindow("^FrmORDERSCpy|^Orders", std::chrono::seconds(10));
+  EXPECT_TRUE(S.Screenshot("qx20_form_from_template.png"));
+  ASSERT_FALSE(Copy.empty()) << "no form made from the template";
+  EXPECT_TRUE(Record(Project, "FRMORDERSCPY", 'V').empty());
+
+  // Run: the new form counts as changed, so QX20 asks; Yes saves it.
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  S.Xdo({"key", "r"});
+  const std::string Save = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(10));
+  ASSERT_FALSE(Save.empty()) << "Run did not ask to save the form made from the template";
+  EXPECT_TRUE(S.PressKey(Save, "Return"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !Record(Project, "FRMORDERSCPY", 'V').empty(); }))
+      << "the form made from the template was not saved";
+  EXPECT_NE(Record(Project, "FRMORDERSCPY", 'V').find("TemplateButton"), std::string::npos)
+      << "the template's button is in the saved form";
 }
 
 } // namespace
