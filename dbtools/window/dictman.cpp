@@ -283,6 +283,7 @@ void TDictManForm::ShowTable(TQXDictTable* Table, bool FieldListActive, int Row)
     G->SetObjects(0, 1, nullptr);
   }
   ClearEntryControls();
+  FEntryRow = 0;
   CurrentTable = Table;
   for (TMenuItem* I : {DDatabase, pDDatabase}) I->SetEnabled(!Table);
   for (TMenuItem* I : {ITable, pITable, DTable, pDTable}) I->SetEnabled(Table != nullptr);
@@ -333,6 +334,7 @@ TQXDictNodes* TDictManForm::EntryAt(TStringGrid* Grid, int Row) const {
 }
 
 void TDictManForm::ShowEntry(int Row) {
+  FEntryRow = Row;
   TQXDictNodes* Entry = EntryAt(ActiveGrid, Row);
   ClearEntryControls();
   if (!Entry) {
@@ -355,7 +357,7 @@ void TDictManForm::StoreEdits() {
     SetDictValue(CurrentTable->TableSetting, 0, TableEdit->Text());
     SetDictValue(CurrentTable->TableSetting, 7, TrimRight(TableRemarkMemo->Lines()->Text()));
   }
-  int Row = ActiveGrid->Row();
+  int Row = FEntryRow;
   TQXDictNodes* Entry = EntryAt(ActiveGrid, Row);
   if (!Entry) return;
   SetDictNodeName(Entry, ActiveGrid->Cells(0, Row));
@@ -366,42 +368,25 @@ void TDictManForm::StoreEdits() {
   SetDictValue(Entry, 7, TrimRight(RemarkMemo->Lines()->Text()));
 }
 
-void TDictManForm::GridSelect(TStringGrid* Grid, int Col, int Row) {
-  if (!CurrentTable) return;
-  if (Col == 0) {
-    Grid->SetCol(1);
-    return;
-  }
-  if (Grid == ActiveGrid && Grid->Row() == Row) return;
+void TDictManForm::GridSelect(TStringGrid* Grid, int Row) {
+  if (Grid == ActiveGrid && Row == FEntryRow) return;
   StoreEdits();
   ActiveGrid = Grid;
   ShowEntry(Row);
 }
 
 void TDictManForm::FieldListSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect) {
-  if (FSelecting) return;
+  if (FSelecting || !CurrentTable) return;
   auto* Grid = static_cast<TStringGrid*>(Sender);
-  if (!CurrentTable) return;
   if (ACol == 0) {
     // Names are not edited here: the move goes to column 1 of the same row.
     CanSelect = false;
     FSelecting = true;
-    if (Grid->Row() != ARow) {
-      if (Grid != ActiveGrid || Grid->Row() != ARow) {
-        StoreEdits();
-        ActiveGrid = Grid;
-      }
-      Grid->SetRow(ARow);
-      ShowEntry(ARow);
-    }
+    Grid->SetRow(ARow);
     Grid->SetCol(1);
     FSelecting = false;
-    return;
   }
-  if (Grid == ActiveGrid && Grid->Row() == ARow) return;
-  StoreEdits();
-  ActiveGrid = Grid;
-  ShowEntry(ARow);
+  GridSelect(Grid, ARow);
 }
 
 void TDictManForm::FieldListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {

@@ -41,9 +41,8 @@ class TDictManForm : public TForm {
   void ImportDatabase();
   void AddDictionaryTable(const std::string& Database);
   void RefreshTable();
-  // The grid cell move of a click or key: column 0 goes to column 1; a new row stores the last
-  // entry and shows its own.
-  void GridSelect(TStringGrid* Grid, int Col, int Row);
+  // A move to a row of a list: a row other than the one shown stores the shown entry and shows its own.
+  void GridSelect(TStringGrid* Grid, int Row);
   TQXDictNodes* EntryAt(TStringGrid* Grid, int Row) const;
 
   TQXDataDictionary* Dictionary = nullptr;
@@ -93,6 +92,7 @@ class TDictManForm : public TForm {
   void SortCheckBoxClick(TObject* Sender);
   void PanelsResize(TObject* Sender);
   bool FSelecting = false;
+  int FEntryRow = 0; // the row of ActiveGrid whose entry the controls show
 };
 
 // Opens the manager modally on the project's dictionary; anything but OK reloads the stored one.
