@@ -240,11 +240,18 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
 
 TQXDatabaseWorkshop::~TQXDatabaseWorkshop() {
   if (Current == this) Current = nullptr;
+}
+
+// The nodes go (and the data table closes) while every control still stands.
+void TQXDatabaseWorkshop::BeforeDestruction() {
+  FDestroying = true;
+  if (Current == this) Current = nullptr;
   OpenTableData(nullptr);
-  if (FManager) FManager->RemoveReference(this);
-  // The nodes ask the window while the tree goes.
   TreeView->OnChange = TTVChangedEvent();
   TreeView->Items()->Clear();
+  if (FManager) FManager->RemoveReference(this);
+  FManager = nullptr;
+  TForm::BeforeDestruction();
 }
 
 void TQXDatabaseWorkshop::DoClose(TCloseAction& Action) {
@@ -312,6 +319,7 @@ void TQXDatabaseWorkshop::ShowPage(TTabSheet* Sheet) {
 }
 
 void TQXDatabaseWorkshop::ShowSelectedNode() {
+  if (FDestroying) return;
   OpenTableData(nullptr);
   TDBNode* Node = SelectedNode();
   std::vector<TTabSheet*> Shown;
@@ -712,7 +720,9 @@ void TQXDatabaseWorkshop::UpdatePopup() {
     Node->UpdateMenu();
   else
     ShowNodeItems(false);
-  // A separator shows only when a visible item stands between it and the previous one.
+  // A separator shows only when a visible item stands between it and the next separator (or the
+  // end): the one before Apply with Apply or Cancel, the one before Refresh with Refresh or Close.
+  TMenuItem* Pending = nullptr;
   bool Since = false;
   for (const TItemRow& R : kItems) {
     TMenuItem* I = Item(R.Name);
@@ -720,9 +730,11 @@ void TQXDatabaseWorkshop::UpdatePopup() {
       Since = Since || I->Visible();
       continue;
     }
-    I->SetVisible(Since);
+    if (Pending) Pending->SetVisible(Since);
+    Pending = I;
     Since = false;
   }
+  if (Pending) Pending->SetVisible(Since);
 }
 
 void TQXDatabaseWorkshop::TreeViewPopupMenuPopup(TObject*) { UpdatePopup(); }
@@ -869,7 +881,11 @@ void TQXDatabaseWorkshop::ExportTableListing(TTableNode* Node, const std::string
 void TQXDatabaseWorkshop::ExportDatabaseListing(TDatabaseNode* Node, const std::string& FileName) {
   Node->Expand();
   TListingFile F(FileName);
-  std::unique_ptr<TProgressForm> Progress(new TProgressForm(nullptr));
+  auto* Progress = new TProgressForm(nullptr);
+  struct TFree {
+    TProgressForm* F;
+    ~TFree() { F->Free(); }
+  } Free{Progress};
   Progress->ProgressBar1->SetMax(Node->ChildCount());
   Progress->Show();
   for (int I = 0; I < Node->ChildCount(); ++I) {
@@ -981,12 +997,19 @@ void TQXDatabaseWorkshop::RunCommand(const std::string& Name) {
     } else if (Name == "ResetTableIndexItem") {
       auto* T = dynamic_cast<TTableNode*>(Node);
       if (!T) return;
-      std::unique_ptr<TQXTable> Table(new TQXTable(nullptr));
+      auto* Table = new TQXTable(nullptr);
+      struct TFree {
+        TQXTable* T;
+        ~TFree() {
+          if (T) T->Free();
+        }
+      } Free{Table};
       Table->SetOpenMode(omManual);
       Table->SetDatabaseName(T->Database()->Caption());
       Table->SetTableName(T->Caption());
       Table->CheckProductionIndex(true);
-      Table.reset();
+      Free.T = nullptr;
+      Table->Free();
       T->Refresh();
     } else if (Name == "SaveStrucItem") {
       auto* D = dynamic_cast<TDatabaseNode*>(Node);

@@ -72,6 +72,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
 
  protected:
   void DoClose(TCloseAction& Action) override;
+  void BeforeDestruction() override;
 
  private:
   TMenuItem* Item(const std::string& Name) const;
@@ -112,6 +113,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void ZapTableBtnClick(TObject* Sender);
   void MenuItemClick(TObject* Sender);
   TQXDBDatabaseManager* FManager = nullptr;
+  bool FDestroying = false;
 };
 
 // Makes the window when there is none and shows it (the View menu's "menuViewDBWorkshop").
