@@ -20,11 +20,24 @@ constexpr int kDbModuleSection = 104;
 void ListRows(const qxfw::TAddMessageRow& add) {
   add(8, "capOK", "OK");
   add(51, "capDataBase", "DataBase");
+  add(52, "capTableName", "TableName");
   add(55, "capCancel", "Cancel");
   add(100, "capNew", "New");
   add(101, "capChoose", "Choose");
   add(102, "capTableRelation", "Table Relation");
   add(103, "capTableTransaction", "Table Transction");
+  // The table structure viewer's.
+  add(150, "capViewForm", "View Table Structure");
+  add(151, "capTableTitle", "Title");
+  add(152, "capFieldName", "Field Name");
+  add(153, "capFieldType", "Field Type");
+  add(154, "capFieldLength", "Length");
+  add(155, "capFieldDecimal", "Dec");
+  add(156, "capCHTitle", "Field Title");
+  add(157, "capIndexName", "Index Name");
+  add(158, "capSort", "Sort");
+  add(159, "capIndexTitle", "Index Title");
+  add(160, "capDataDictionary", "Data Dictionary");
   add(300, "capChooseDatabase", "Choose a Database...");
 }
 
