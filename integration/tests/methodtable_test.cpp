@@ -13,6 +13,8 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "data/qxsql.h"
+#include "data/qxtable.h"
 #include "forms/qxforms.h"
 #include "host/qxkernelerror.h"
 #include "integration/methodtable.h"
@@ -132,6 +134,9 @@ TOwned<TObject> Instance(TClass C) {
       {"TNewRootForm", [] { return new qxforms::TQXForm(nullptr); }},
       {"TQXCustomForm", [] { return new qxforms::TQXForm(nullptr); }},
       {"TQXForm", [] { return new qxforms::TQXForm(nullptr); }},
+      {"TDataSet", [] { return new TQXTable(nullptr); }},
+      {"TQXDataset", [] { return new TQXTable(nullptr); }},
+      {"TQXParams", [] { return new TQXParams; }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());
