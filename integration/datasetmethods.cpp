@@ -28,56 +28,6 @@ namespace {
 
 using namespace qxhost;
 
-// ---- Helpers ----------------------------------------------------------------------
-
-template <class T>
-struct TMemberOf;
-template <class C, class R, class... A>
-struct TMemberOf<R (C::*)(A...)> {
-  using Class = C;
-};
-template <class C, class R, class... A>
-struct TMemberOf<R (C::*)(A...) const> {
-  using Class = C;
-};
-template <auto Fn>
-using ClassOf = typename TMemberOf<decltype(Fn)>::Class;
-
-// A member without arguments: its result dropped.
-template <auto Fn>
-bool Plain(TObject* o, TQXParamList&, bool) {
-  (static_cast<ClassOf<Fn>*>(o)->*Fn)();
-  return true;
-}
-// A member without arguments answering a logical.
-template <auto Fn>
-bool Logical(TObject* o, TQXParamList& L, bool Setting) {
-  if (Setting) return false;
-  SetResult(L, bool((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
-  return true;
-}
-// A member without arguments answering an integer.
-template <auto Fn>
-bool Integer(TObject* o, TQXParamList& L, bool Setting) {
-  if (Setting) return false;
-  SetResult(L, int32_t((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
-  return true;
-}
-// A member without arguments answering a text.
-template <auto Fn>
-bool Text(TObject* o, TQXParamList& L, bool Setting) {
-  if (Setting) return false;
-  SetResult(L, std::string((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
-  return true;
-}
-// A member without arguments answering an object.
-template <auto Fn>
-bool Object(TObject* o, TQXParamList& L, bool Setting) {
-  if (Setting) return false;
-  SetObjectResult(L, (static_cast<ClassOf<Fn>*>(o)->*Fn)());
-  return true;
-}
-
 TDataSet* DS(TObject* o) { return static_cast<TDataSet*>(o); }
 TQXDataset* QDS(TObject* o) { return static_cast<TQXDataset*>(o); }
 TQXTable* Tbl(TObject* o) { return static_cast<TQXTable*>(o); }
@@ -167,17 +117,17 @@ const TQXTableMethodObj gDataSetMethods({
              SetObjectResult(L, NewTextBuffer(RecordImage(DS(o))));
              return true;
            }),
-    Method("Append", 1, {}, tcNone, Plain<&TDataSet::Append>),
+    Method("Append", 1, {}, tcNone, PlainAction<&TDataSet::Append>),
     Method("BookmarkValid", 2, {tcObject}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, DS(o)->BookmarkValid(BookmarkArg(L, 0)));
              return true;
            }),
-    Method("Cancel", 3, {}, tcNone, Plain<&TDataSet::Cancel>),
-    Method("CheckBrowseMode", 4, {}, tcNone, Plain<&TDataSet::CheckBrowseMode>),
-    Method("ClearFields", 5, {}, tcNone, Plain<&TDataSet::ClearFields>),
-    Method("Close", 6, {}, tcNone, Plain<&TDataSet::Close>),
-    Method("ControlsDisabled", 7, {}, tcLogical, Logical<&TDataSet::ControlsDisabled>),
+    Method("Cancel", 3, {}, tcNone, PlainAction<&TDataSet::Cancel>),
+    Method("CheckBrowseMode", 4, {}, tcNone, PlainAction<&TDataSet::CheckBrowseMode>),
+    Method("ClearFields", 5, {}, tcNone, PlainAction<&TDataSet::ClearFields>),
+    Method("Close", 6, {}, tcNone, PlainAction<&TDataSet::Close>),
+    Method("ControlsDisabled", 7, {}, tcLogical, LogicalAction<&TDataSet::ControlsDisabled>),
     Method("CompareBookmarks", 8, {tcObject, tcObject}, tcInteger,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, int32_t(DS(o)->CompareBookmarks(BookmarkArg(L, 0), BookmarkArg(L, 1))));
@@ -194,11 +144,11 @@ const TQXTableMethodObj gDataSetMethods({
              SetObjectResult(L, s);
              return true;
            }),
-    Method("CursorPosChanged", 10, {}, tcNone, Plain<&TDataSet::CursorPosChanged>),
-    Method("Delete", 11, {}, tcNone, Plain<&TDataSet::Delete>),
+    Method("CursorPosChanged", 10, {}, tcNone, PlainAction<&TDataSet::CursorPosChanged>),
+    Method("Delete", 11, {}, tcNone, PlainAction<&TDataSet::Delete>),
     Method("DisableControls", 12, {}, tcNone, Disable),
     Method("Disable", 12, {}, tcNone, Disable),
-    Method("Edit", 13, {}, tcNone, Plain<&TDataSet::Edit>),
+    Method("Edit", 13, {}, tcNone, PlainAction<&TDataSet::Edit>),
     Method("EnableControls", 14, {}, tcNone, Enable),
     Method("Enable", 14, {}, tcNone, Enable),
     Method("FieldByName", 15, {tcString}, tcObject,
@@ -211,10 +161,10 @@ const TQXTableMethodObj gDataSetMethods({
              SetObjectResult(L, DS(o)->FindField(StrArg(L, 0)));
              return true;
            }),
-    Method("FindFirst", 17, {}, tcLogical, Logical<&TDataSet::FindFirst>),
-    Method("FindLast", 18, {}, tcLogical, Logical<&TDataSet::FindLast>),
-    Method("FindNext", 19, {}, tcLogical, Logical<&TDataSet::FindNext>),
-    Method("FindPrior", 20, {}, tcLogical, Logical<&TDataSet::FindPrior>),
+    Method("FindFirst", 17, {}, tcLogical, LogicalAction<&TDataSet::FindFirst>),
+    Method("FindLast", 18, {}, tcLogical, LogicalAction<&TDataSet::FindLast>),
+    Method("FindNext", 19, {}, tcLogical, LogicalAction<&TDataSet::FindNext>),
+    Method("FindPrior", 20, {}, tcLogical, LogicalAction<&TDataSet::FindPrior>),
     Method("First", 21, {}, tcNone, GoTop),
     Method("GoTop", 21, {}, tcNone, GoTop),
     // Only a bookmark GetBookmark handed out; it is freed with it.
@@ -261,23 +211,23 @@ const TQXTableMethodObj gDataSetMethods({
              DS(o)->GotoBookmark(BookmarkArg(L, 0));
              return true;
            }),
-    Method("Insert", 28, {}, tcNone, Plain<&TDataSet::Insert>),
-    Method("IsEmpty", 29, {}, tcLogical, Logical<&TDataSet::IsEmpty>),
+    Method("Insert", 28, {}, tcNone, PlainAction<&TDataSet::Insert>),
+    Method("IsEmpty", 29, {}, tcLogical, LogicalAction<&TDataSet::IsEmpty>),
     Method("IsLinkedTo", 30, {tcObject}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, DS(o)->IsLinkedTo(CastArg<TQXDataSource>(L, 0)));
              return true;
            }),
-    Method("IsSequenced", 31, {}, tcLogical, Logical<&TDataSet::IsSequenced>),
+    Method("IsSequenced", 31, {}, tcLogical, LogicalAction<&TDataSet::IsSequenced>),
     Method("Last", 32, {}, tcNone, GoBottom),
     Method("GoBottom", 32, {}, tcNone, GoBottom),
     Method("MoveBy", 33, {tcInteger}, tcInteger, Skip),
     Method("Skip", 33, {tcInteger}, tcInteger, Skip),
-    Method("Next", 34, {}, tcNone, Plain<&TDataSet::Next>),
-    Method("Open", 35, {}, tcNone, Plain<&TDataSet::Open>),
-    Method("Post", 36, {}, tcNone, Plain<&TDataSet::Post>),
-    Method("Prior", 37, {}, tcNone, Plain<&TDataSet::Prior>),
-    Method("Refresh", 38, {}, tcNone, Plain<&TDataSet::Refresh>),
+    Method("Next", 34, {}, tcNone, PlainAction<&TDataSet::Next>),
+    Method("Open", 35, {}, tcNone, PlainAction<&TDataSet::Open>),
+    Method("Post", 36, {}, tcNone, PlainAction<&TDataSet::Post>),
+    Method("Prior", 37, {}, tcNone, PlainAction<&TDataSet::Prior>),
+    Method("Refresh", 38, {}, tcNone, PlainAction<&TDataSet::Refresh>),
     // Source and destination are text buffers the program holds; the
     // destination gets as many bytes as the source holds.
     Method("Translate", 39, {tcObject, tcObject, tcLogical}, tcNone,
@@ -291,19 +241,19 @@ const TQXTableMethodObj gDataSetMethods({
              dest->Text = out;
              return true;
            }),
-    Method("UpdateCursorPos", 40, {}, tcNone, Plain<&TDataSet::UpdateCursorPos>),
-    Method("UpdateRecord", 41, {}, tcNone, Plain<&TDataSet::UpdateRecord>),
-    Method("BOF", 42, {}, tcLogical, Logical<&TDataSet::Bof>),
-    Method("EOF", 43, {}, tcLogical, Logical<&TDataSet::Eof>),
+    Method("UpdateCursorPos", 40, {}, tcNone, PlainAction<&TDataSet::UpdateCursorPos>),
+    Method("UpdateRecord", 41, {}, tcNone, PlainAction<&TDataSet::UpdateRecord>),
+    Method("BOF", 42, {}, tcLogical, LogicalAction<&TDataSet::Bof>),
+    Method("EOF", 43, {}, tcLogical, LogicalAction<&TDataSet::Eof>),
     Method("Goto", 44, {tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              DS(o)->SetRecNo(IntArg(L, 0));
              return true;
            }),
     Method("State", 45, {}, tcInteger, StateOf),
-    Method("RecNo", 46, {}, tcInteger, Integer<&TDataSet::RecNo>),
+    Method("RecNo", 46, {}, tcInteger, IntegerAction<&TDataSet::RecNo>),
     Method("LastRec", 112, {}, tcInteger, RecordCount),
-    Property("BOF", 100, tcLogical, acRead, Logical<&TDataSet::Bof>),
+    Property("BOF", 100, tcLogical, acRead, LogicalAction<&TDataSet::Bof>),
     Property("Bookmark", 101, tcString, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
@@ -312,9 +262,9 @@ const TQXTableMethodObj gDataSetMethods({
                  SetResult(L, BookmarkText(DS(o)->Bookmark()));
                return true;
              }),
-    Property("CanModify", 102, tcLogical, acRead, Logical<&TDataSet::CanModify>),
-    Property("DataSource", 103, tcObject, acRead, Object<&TDataSet::DataSource>),
-    Property("DefaultFields", 104, tcLogical, acRead, Logical<&TDataSet::DefaultFields>),
+    Property("CanModify", 102, tcLogical, acRead, LogicalAction<&TDataSet::CanModify>),
+    Property("DataSource", 103, tcObject, acRead, ObjectAction<&TDataSet::DataSource>),
+    Property("DefaultFields", 104, tcLogical, acRead, LogicalAction<&TDataSet::DefaultFields>),
     // The data sets have no designer object of their own.
     Property("Designer", 105, tcObject, acRead,
              [](TObject*, TQXParamList& L, bool Setting) {
@@ -322,8 +272,8 @@ const TQXTableMethodObj gDataSetMethods({
                SetObjectResult(L, nullptr);
                return true;
              }),
-    Property("EOF", 106, tcLogical, acRead, Logical<&TDataSet::Eof>),
-    Property("FieldCount", 107, tcInteger, acRead, Integer<&TDataSet::FieldCount>),
+    Property("EOF", 106, tcLogical, acRead, LogicalAction<&TDataSet::Eof>),
+    Property("FieldCount", 107, tcInteger, acRead, IntegerAction<&TDataSet::FieldCount>),
     Property("FieldDefs", 108, tcObject, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting) {
@@ -351,8 +301,8 @@ const TQXTableMethodObj gDataSetMethods({
                return true;
              },
              {tcInteger}),
-    Property("Found", 110, tcLogical, acRead, Logical<&TDataSet::Found>),
-    Property("Modified", 111, tcLogical, acRead, Logical<&TDataSet::Modified>),
+    Property("Found", 110, tcLogical, acRead, LogicalAction<&TDataSet::Found>),
+    Property("Modified", 111, tcLogical, acRead, LogicalAction<&TDataSet::Modified>),
     Property("RecordCount", 112, tcInteger, acRead, RecordCount),
     Property("RecNo", 113, tcInteger, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
@@ -408,15 +358,15 @@ const TQXTableMethodObj gQXDataSetMethods({
              SetResult(L, int32_t(QDS(o)->CompareBookmarks(BookmarkArg(L, 0), BookmarkArg(L, 1))));
              return true;
            }),
-    Method("IsSequenced", 4, {}, tcLogical, Logical<&TQXDataset::IsSequenced>),
+    Method("IsSequenced", 4, {}, tcLogical, LogicalAction<&TQXDataset::IsSequenced>),
     Method("FieldType", 5, {tcString}, tcString,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, std::string(1, QDS(o)->GetFieldTypeLetter(StrArg(L, 0))));
              return true;
            }),
-    Method("Insert", 6, {}, tcNone, Plain<&TQXDataset::InsertForced>),
-    Method("Delete", 7, {}, tcNone, Plain<&TQXDataset::DeleteForced>),
-    Method("Append", 8, {}, tcNone, Plain<&TQXDataset::AppendForced>),
+    Method("Insert", 6, {}, tcNone, PlainAction<&TQXDataset::InsertForced>),
+    Method("Delete", 7, {}, tcNone, PlainAction<&TQXDataset::DeleteForced>),
+    Method("Append", 8, {}, tcNone, PlainAction<&TQXDataset::AppendForced>),
     // A post the data set refuses keeps the record in edit.
     Method("Post", 9, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
@@ -467,10 +417,10 @@ const TQXTableMethodObj gQXDataSetMethods({
     Method(
         "SoftLocate", 17, {tcLogical}, tcLogical,
         [](TObject* o, TQXParamList& L, bool) { return LocateEntry(o, L, true); }, -2),
-    Method("DatabaseStartTrans", 18, {}, tcNone, Plain<&TQXDataset::StartTransaction>),
-    Method("DatabaseCommit", 19, {}, tcNone, Plain<&TQXDataset::Commit>),
-    Method("DatabaseRollBack", 20, {}, tcNone, Plain<&TQXDataset::Rollback>),
-    Method("DatabaseInTrans", 21, {}, tcLogical, Logical<&TQXDataset::InTransaction>),
+    Method("DatabaseStartTrans", 18, {}, tcNone, PlainAction<&TQXDataset::StartTransaction>),
+    Method("DatabaseCommit", 19, {}, tcNone, PlainAction<&TQXDataset::Commit>),
+    Method("DatabaseRollBack", 20, {}, tcNone, PlainAction<&TQXDataset::Rollback>),
+    Method("DatabaseInTrans", 21, {}, tcLogical, LogicalAction<&TQXDataset::InTransaction>),
     Method("ApplyUpdate", 22, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              TQXDataset* d = QDS(o);
@@ -526,7 +476,7 @@ const TQXTableMethodObj gQXDataSetMethods({
                  SetResult(L, int32_t(QDS(o)->GetArea()));
                return true;
              }),
-    Property("RelDataSource", 102, tcObject, acRead, Object<&TQXDataset::RelDataSource>),
+    Property("RelDataSource", 102, tcObject, acRead, ObjectAction<&TQXDataset::RelDataSource>),
     // A new list the program owns: the current index's field names, each with its field.
     Property("IndexFieldMap", 103, tcObject, acRead,
              [](TObject* o, TQXParamList& L, bool Setting) {
@@ -548,7 +498,7 @@ const TQXTableMethodObj gQXDataSetMethods({
                  SetResult(L, QDS(o)->GetActive());
                return true;
              }),
-    Property("PhysRecordCount", 107, tcInteger, acRead, Integer<&TQXDataset::GetPhysicalRecordCount>),
+    Property("PhysRecordCount", 107, tcInteger, acRead, IntegerAction<&TQXDataset::GetPhysicalRecordCount>),
 });
 
 // ---- TQXSQL, TQXParams, TQXTransAction ------------------------------------------------
@@ -568,11 +518,11 @@ const TQXTableMethodObj gSQLMethods({
              SetResult(L, Sql(o)->ExecStoredProc(BoolArg(L, 0)));
              return true;
            }),
-    Method("ParamCount", 4, {}, tcInteger, Integer<&TQXSQL::GetParamCount>),
+    Method("ParamCount", 4, {}, tcInteger, IntegerAction<&TQXSQL::GetParamCount>),
 });
 
 const TQXTableMethodObj gParamsMethods({
-    Method("Count", 1, {}, tcInteger, Integer<&TQXParams::GetCount>),
+    Method("Count", 1, {}, tcInteger, IntegerAction<&TQXParams::GetCount>),
 });
 
 const TQXTableMethodObj gTransActionMethods({
@@ -637,7 +587,7 @@ const TQXTableMethodObj gTableMethods({
              return true;
            }),
     Method("SetWhile", 1, {tcString, tcString}, tcNone, SetWhile),
-    Method("UnLock", 2, {}, tcNone, Plain<&TQXTable::UnlockAll>),
+    Method("UnLock", 2, {}, tcNone, PlainAction<&TQXTable::UnlockAll>),
     Method(
         "RLock", 3, {tcInteger}, tcLogical, [](TObject* o, TQXParamList& L, bool) { return Lock(o, L, false); }, 1),
     Method(
@@ -699,8 +649,8 @@ const TQXTableMethodObj gTableMethods({
              CopyToTextFile(Tbl(o), IntArg(L, 0), StrArg(L, 1));
              return true;
            }),
-    Method("Zap", 20, {}, tcNone, Plain<&TQXTable::Zap>),
-    Method("Pack", 21, {}, tcNone, Plain<&TQXTable::Pack>),
+    Method("Zap", 20, {}, tcNone, PlainAction<&TQXTable::Zap>),
+    Method("Pack", 21, {}, tcNone, PlainAction<&TQXTable::Pack>),
     Method("Seek", 22, {tcString}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, Tbl(o)->SeekKey(StrArg(L, 0)));
@@ -716,7 +666,7 @@ const TQXTableMethodObj gTableMethods({
              if (auto* s = CastArg<TStrings>(L, 0)) GetTableIndexNames(Tbl(o), s);
              return true;
            }),
-    Method("SetLinkRanges", 25, {}, tcNone, Plain<&TQXTable::LoadMasterKeys>),
+    Method("SetLinkRanges", 25, {}, tcNone, PlainAction<&TQXTable::LoadMasterKeys>),
     Method("ApplyQXRange", 26, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              Tbl(o)->CheckBrowseMode();
@@ -728,14 +678,14 @@ const TQXTableMethodObj gTableMethods({
              Tbl(o)->ClearTableRange(true);
              return true;
            }),
-    Method("MasterChanged", 28, {}, tcNone, Plain<&TQXTable::SyncWithMaster>),
-    Method("SetCursorRange", 29, {}, tcLogical, Logical<&TQXTable::ApplyMasterRange>),
+    Method("MasterChanged", 28, {}, tcNone, PlainAction<&TQXTable::SyncWithMaster>),
+    Method("SetCursorRange", 29, {}, tcLogical, LogicalAction<&TQXTable::ApplyMasterRange>),
     Method("RemoveRelation", 30, {tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              if (auto* r = CastArg<TQXRelation>(L, 0)) Tbl(o)->RemoveRelation(r);
              return true;
            }),
-    Method("FreeRelDefs", 31, {}, tcNone, Plain<&TQXTable::FreeRelations>),
+    Method("FreeRelDefs", 31, {}, tcNone, PlainAction<&TQXTable::FreeRelations>),
     Method("While", 37, {tcString, tcString}, tcNone, SetWhile),
     Method("SetOrder", 38, {tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
@@ -748,7 +698,7 @@ const TQXTableMethodObj gTableMethods({
              return true;
            }),
     Method("Server", 41, {}, tcLogical, IsServer),
-    Method("Refresh", 42, {}, tcNone, Plain<&TQXDataset::SafeRefresh>),
+    Method("Refresh", 42, {}, tcNone, PlainAction<&TQXDataset::SafeRefresh>),
     Method("IndexTag", 44, {tcInteger}, tcString,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, GetIndexTag(Tbl(o), IntArg(L, 0)));
@@ -759,8 +709,8 @@ const TQXTableMethodObj gTableMethods({
              SetResult(L, Tbl(o)->GetIndexKey(IntArg(L, 0)));
              return true;
            }),
-    Method("IndexQty", 46, {}, tcInteger, Integer<&TQXTable::GetIndexCount>),
-    Method("IndexOrd", 47, {}, tcInteger, Integer<&TQXTable::GetIndexOrder>),
+    Method("IndexQty", 46, {}, tcInteger, IntegerAction<&TQXTable::GetIndexCount>),
+    Method("IndexOrd", 47, {}, tcInteger, IntegerAction<&TQXTable::GetIndexOrder>),
     Method("GetFilter", 51, {}, tcString,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, Tbl(o)->Filter());
@@ -795,8 +745,8 @@ const TQXTableMethodObj gTableMethods({
           return true;
         },
         1),
-    Method("RemoveDBFIndex", 62, {}, tcLogical, Logical<&TQXTable::RemoveProductionIndex>),
-    Property("IndexDefs", 101, tcObject, acRead, Object<&TQXTable::IndexDefs>),
+    Method("RemoveDBFIndex", 62, {}, tcLogical, LogicalAction<&TQXTable::RemoveProductionIndex>),
+    Property("IndexDefs", 101, tcObject, acRead, ObjectAction<&TQXTable::IndexDefs>),
     Property("RelTable", 102, tcObject, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
