@@ -15,6 +15,7 @@
 #include "host/parameterstore.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
+#include "dbctrls/dbgrids.h"
 #include "forms/qxforms.h"
 #include "grids/qxdbgrid.h"
 #include "grids/qxedits.h"
@@ -140,6 +141,8 @@ TOwned<TObject> Instance(TClass C) {
       {"TQXDataset", [] { return new TQXTable(nullptr); }},
       {"TQXParams", [] { return new TQXParams; }},
       {"TQxCustomGrid", [] { return new qxgrids::TQXGrid(nullptr); }},
+      {"TCustomGrid", [] { return new TDBGrid(nullptr); }},
+      {"TCustomDBGrid", [] { return new TDBGrid(nullptr); }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());
