@@ -384,6 +384,13 @@ void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& Component
 
 void ClearPropertyEditorRegistrations() { Registrations().clear(); }
 
+std::vector<TPropertyEditorKey> PropertyEditorRegistrations() {
+  std::vector<TPropertyEditorKey> out;
+  for (const TEditorRegistration& R : Registrations())
+    out.push_back({R.Type ? R.Type->Name : std::string(), R.Kind, R.ClassName, R.PropName});
+  return out;
+}
+
 TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent,
                                         TClass ComponentClass) {
   PTypeInfo Type = PropInfo->PropType();
