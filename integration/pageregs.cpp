@@ -17,6 +17,7 @@
 #include "integration/filteredit.h"
 #include "integration/palette.h"
 #include "integration/printeredit.h"
+#include "integration/transedit.h"
 #include "objinsp/qxdbpropedit.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/compreg.h"
@@ -116,6 +117,8 @@ void RegisterOthersPage() {
                                         "TQXTranLang", "TQXComPort", "TQXMail"}));
   // TQXMedia's DataField: the data property editors' unit.
   RegisterComPortEditors();
+  RegisterPropertyEditor(ClassType("TSaveObjects"), "TQXTranLang", "SaveObjects", Make<TQXTransProperty>());
+  ComponentEditor<TQXTransComponentEdit>("TQXTranLang");
   RegisterPropertyEditor(TextType(), "TQXMedia", "Filename", Make<TMPFilenameProperty>());
   RegisterPropertyEditor(ClassType("TStrings"), "TQXMail", "AttachFiles", Make<TAttachFilesProperty>());
 }

@@ -227,6 +227,7 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXComPort", "DataLen", "TDataLenProperty"},
       {"TQXComPort", "StopBits", "TStopBitsProperty"},
       {"TQXMail", "AttachFiles", "TAttachFilesProperty"},
+      {"TQXTranLang", "SaveObjects", "TQXTransProperty"},
       // Chart page.
       {"TQXBarChart", "DataSource", "TChartDataSourceProperty"},
       {"TQXBarChart", "XLabelsSource", "TChartSourceProperty"},
@@ -244,15 +245,11 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},
-      {"TQXPopupMenu", "TmenuBoxeditor"},
-      {"TQXDBModule", "TQXDBMComponentEditor"},
-      {"TQXComPort", "TComPortComponentEditor"},
-      {"TQXBarChart", "TQXChartComponentEditor"},
-      {"TQXToolBar", "TQXToolBarEditor"},
-      {"TQXPageControl", "TQXPageControlEditor"},
-      {"TQXTabSheet", "TQXPageControlEditor"},
-      {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},          {"TQXPopupMenu", "TmenuBoxeditor"},
+      {"TQXDBModule", "TQXDBMComponentEditor"},   {"TQXComPort", "TComPortComponentEditor"},
+      {"TQXBarChart", "TQXChartComponentEditor"}, {"TQXToolBar", "TQXToolBarEditor"},
+      {"TQXPageControl", "TQXPageControlEditor"}, {"TQXTabSheet", "TQXPageControlEditor"},
+      {"TQXTranLang", "TQXTransComponentEdit"},   {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }
