@@ -16,3 +16,10 @@ if(QX_BUILD_TESTS)
               LIBS qxintegration_design qxqttestmain)
   target_include_directories(integration_design_tests PRIVATE ${PROJECT_SOURCE_DIR}/controls/tests)
 endif()
+if(QX_BUILD_TESTS)
+  # QX20 under the tests' virtual display: the palette's pages.
+  qx_add_test(NAME integration_palette_xtests LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/palette_xtest.cpp
+              LIBS qxshell qxqttestmain)
+  add_dependencies(integration_palette_xtests qx20 holmird talvex32)
+  qx_requires_xserver(integration_palette_xtests)
+endif()
