@@ -17,6 +17,7 @@
 #include "integration/filteredit.h"
 #include "integration/palette.h"
 #include "integration/printeredit.h"
+#include "integration/sqltexteditors.h"
 #include "integration/transedit.h"
 #include "objinsp/qxdbpropedit.h"
 #include "qxfw/qxsystem.h"
@@ -87,9 +88,8 @@ void RegisterDatabasePage() {
   // The data set, table, index, field name, stored procedure, parameter,
   // system default and locate field editors, the navigator's and the database
   // module's are registered by their units.
-  // To call here: RegisterSQLTextEditors() (the SQL text editors and the
-  // query's component editor) and the batch move editors' registration, once
-  // those units are in the tree.
+  RegisterSQLTextEditors();
+  // To call here: the batch move editors' registration, once that unit is in the tree.
 }
 
 void RegisterReportPages() {

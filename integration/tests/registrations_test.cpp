@@ -206,6 +206,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXNavigator", "LocateFields", "TLocateFieldsProperty"},
       {"TQXSQL", "StoredProcName", "TQXStoredProcNameProperty"},
       {"TQXSQL", "Params", "TQXParamsProperty"},
+      {"TQXSQL", "ModifySQL", "TQXSQLTextProperty"},
+      {"TQXSQL", "InsertSQL", "TQXSQLTextProperty"},
+      {"TQXSQL", "DeleteSQL", "TQXSQLTextProperty"},
+      {"TQXSQL", "SQLExpression", "TStringListProperty"},
       // Report pages.
       {"TQXReportForm", "DefaultPaperSize", "TPaperSizeEditor"},
       {"TQXReportForm", "DefaultPrinter", "TPrinterEditor"},
@@ -245,11 +249,17 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},          {"TQXPopupMenu", "TmenuBoxeditor"},
-      {"TQXDBModule", "TQXDBMComponentEditor"},   {"TQXComPort", "TComPortComponentEditor"},
-      {"TQXBarChart", "TQXChartComponentEditor"}, {"TQXToolBar", "TQXToolBarEditor"},
-      {"TQXPageControl", "TQXPageControlEditor"}, {"TQXTabSheet", "TQXPageControlEditor"},
-      {"TQXTranLang", "TQXTransComponentEdit"},   {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},
+      {"TQXPopupMenu", "TmenuBoxeditor"},
+      {"TQXDBModule", "TQXDBMComponentEditor"},
+      {"TQXComPort", "TComPortComponentEditor"},
+      {"TQXBarChart", "TQXChartComponentEditor"},
+      {"TQXToolBar", "TQXToolBarEditor"},
+      {"TQXPageControl", "TQXPageControlEditor"},
+      {"TQXTabSheet", "TQXPageControlEditor"},
+      {"TQXTranLang", "TQXTransComponentEdit"},
+      {"TQXSQL", "TQXSQLComponentEditor"},
+      {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }
