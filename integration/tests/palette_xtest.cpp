@@ -2,6 +2,7 @@
 // family's pages, each with its own buttons, chosen with the mouse.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -56,6 +57,43 @@ TEST_F(QX20Palette, TheEightPagesShowTheirOwnButtons) {
         << page << " looks like one shown before";
     rows.insert(row);
     if (page == 7) EXPECT_TRUE(S.Screenshot("qx20_palette_win32.png"));
+  }
+}
+
+// The design-time dialogs as their editors open them, one picture each; each
+// closes with its own keys.
+TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
+  XSession S;
+  QX_REQUIRE_XSESSION(S);
+  qx::test::ScratchDir Scratch{"qxdialogs"};
+  for (const char* Name : {"order.txt", "logo.bmp"}) qx::test::WriteBytes(Scratch / Name, "x");
+  std::filesystem::create_directory(Scratch / "scans");
+  const std::string Program = std::string(QX_BIN_DIR) + "/designdialogs";
+  struct TDialog {
+    std::vector<std::string> Args;
+    const char* Title;
+    const char* Picture;
+    const char* CloseKey;
+  };
+  const TDialog Dialogs[] = {
+      {{"filter"}, "^Filter Editor$", "dialog_filter_editor.png", "Escape"},
+      {{"attach", Scratch / "order.txt", Scratch / "logo.bmp", Scratch / "scans", Scratch / "gone.txt"},
+       "^Attach Files$",
+       "dialog_attach_files.png",
+       "Escape"},
+      {{"trans"}, "^TransLang Dialog$", "dialog_translation.png", "alt+F4"},
+  };
+  for (const TDialog& D : Dialogs) {
+    std::vector<std::string> Argv{Program};
+    Argv.insert(Argv.end(), D.Args.begin(), D.Args.end());
+    const pid_t Pid = S.Start(Argv, Scratch.Path());
+    ASSERT_GT(Pid, 0);
+    const std::string Window = S.WaitForWindow(D.Title);
+    ASSERT_FALSE(Window.empty()) << D.Title;
+    ASSERT_TRUE(S.Settle(Window));
+    EXPECT_TRUE(S.Screenshot(D.Picture));
+    ASSERT_TRUE(S.PressKey(Window, D.CloseKey));
+    EXPECT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << D.Title << " did not close";
   }
 }
 
