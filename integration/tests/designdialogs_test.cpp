@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "comm/qxmail.h"
+#include "controls/qxpagecontrol.h"
+#include "design/compedit.h"
 #include "controlstest.h"
 #include "forms/qxeditor.h"
 #include "integration/attachfilesedit.h"
@@ -155,6 +157,34 @@ TEST_F(DesignDialogs, TheFilterPropertyWritesOnOkOnly) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(sel->Filter(), ok ? "Text|*.txt|All|*.*" : "Text|*.txt");
   }
+  form->Free();
+}
+
+// ---- The page control's editor on one of its pages ----
+
+TEST_F(DesignDialogs, ADoubleClickOnAPageEditsThePageControlsTitles) {
+  TForm* form = NewObject<TForm>(nullptr);
+  auto* pages = static_cast<TWinControl*>(FindClass("TQXPageControl")->Create(form));
+  pages->SetParent(form);
+  TStringList titles;
+  titles.Add("Orders");
+  titles.Add("Lines");
+  SetObjectProp(pages, "Pages", &titles);
+  TComponent* sheet = nullptr;
+  for (int i = 0; i < pages->ComponentCount() && !sheet; ++i)
+    sheet = dynamic_cast<qxcontrols::TQXTabSheet*>(pages->Components(i));
+  ASSERT_NE(sheet, nullptr);
+  qxcontrols::TQXPageControlEditor editor(sheet, nullptr);
+  std::vector<std::string> shown;
+  TWhileModal step([&] {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+      if (TForm* f = dynamic_cast<TForm*>(Screen->Forms(i)); f && f != form && f->Visible()) {
+        shown.push_back(f->ClassName());
+        f->SetModalResult(mrCancel);
+      }
+  });
+  editor.Edit();
+  EXPECT_EQ(shown, (std::vector<std::string>{"TQXNotebookEditDlg"}));
   form->Free();
 }
 
