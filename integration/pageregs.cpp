@@ -21,6 +21,7 @@
 #include "integration/transedit.h"
 #include "objinsp/qxdbpropedit.h"
 #include "qxfw/qxsystem.h"
+#include "reports/phonenum.h"
 #include "rtl/compreg.h"
 #include "ui/menus.h"
 
@@ -104,6 +105,7 @@ void RegisterReportPages() {
   FieldNames({"TQXRptField", "TQXRptSum", "TQXGroup", "TQXRptCheck", "TQXGroupHeader", "TQXBarCode"});
   RegisterPropertyEditor(IntegerType(), "TQXReportForm", "DefaultPaperSize", Make<TPaperSizeEditor>());
   RegisterPropertyEditor(TextType(), "TQXReportForm", "DefaultPrinter", Make<TPrinterEditor>());
+  RegisterPropertyEditor(ClassType("TStringList"), "TQXReportForm", "PhoneNumberList", Make<qxreports::TPNProperty>());
 }
 
 void RegisterInputPage() {

@@ -213,6 +213,7 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       // Report pages.
       {"TQXReportForm", "DefaultPaperSize", "TPaperSizeEditor"},
       {"TQXReportForm", "DefaultPrinter", "TPrinterEditor"},
+      {"TQXReportForm", "PhoneNumberList", "TPNProperty"},
       {"TQXRptField", "DataField", "TQXFieldNameProperty"},
       {"TQXRptSum", "DataField", "TQXFieldNameProperty"},
       {"TQXGroupHeader", "DataField", "TQXFieldNameProperty"},
