@@ -18,6 +18,7 @@
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtintf.h"
 #include "shell/globalform.h"
+#include "shell/templates.h"
 
 using namespace qxproduct;
 
@@ -107,6 +108,55 @@ TEST(GlobalForms, AreLinkedIntoEveryDesignerHiddenInsteadOfClosedAndNeverShownAt
 
   qxfw::SetSystemState(qxfw::ssRun);
   second->Free();
+  Application->SetMainForm(nullptr);
+  main->Free();
+  link.reset();
+  qxkit::StopDesignerKit();
+  qxfw::SystemHooks() = saved;
+  qxfw::SetCurrentStoreFile("");
+  qxforms::AdditionalProperties().Clear();
+  Application->ProcessMessages();
+}
+
+// Saving a designed form to a template leaves its modified flag as it was,
+// and leaving design closes the template forms being designed.
+TEST(Templates, SavingToATemplateKeepsTheModifiedFlagAndLeavingDesignClosesTemplates) {
+  InitApplication();
+  qx::test::ScratchDir dir("templatedesign");
+  const std::string File = dir / "T.QXS";
+  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+  qxfw::SetCurrentStoreFile(File);
+  const qxfw::TSystemHooks saved = qxfw::SystemHooks();
+  qxfw::TSystemHooks& h = qxfw::SystemHooks();
+  h = qxfw::TSystemHooks{};
+  h.ControllerState = saved.ControllerState;
+  h.FormEnteredDesign = saved.FormEnteredDesign;
+  h.CheckDesignRight = [] { return true; };
+  h.ProjectFileName = [&] { return File; };
+  qxkit::StartDesignerKit();
+  auto link = std::make_unique<TQXDesignerLink>();
+  auto* main = Open("Main", 'V', false, true);
+  ASSERT_NE(main, nullptr);
+  Application->SetMainForm(main);
+  qxfw::SetSystemState(qxfw::ssDesign);
+  qxfw::TRTIDesigner* designer = qxfw::DesignerOf(main);
+  ASSERT_NE(designer, nullptr);
+  for (bool modified : {false, true}) {
+    designer->SetModified(modified);
+    const std::string name = modified ? "Changed" : "Unchanged";
+    ASSERT_TRUE(qxshell::SaveAsTemplate(main, name, "")) << name;
+    EXPECT_EQ(designer->GetModified(), modified) << name;
+    EXPECT_TRUE(qxfw::StoreNameExists(File, UpperCase(name), 'T'));
+  }
+  EXPECT_FALSE(qxfw::StoreNameExists(File, "MAIN", 'V')) << "the form itself was not saved";
+
+  auto* tmpl = Open("Changed", 'T', true, true);
+  ASSERT_NE(dynamic_cast<qxshell::TQXTemplateForm*>(tmpl), nullptr);
+  ASSERT_NE(qxfw::DesignerOf(tmpl), nullptr);
+  qxfw::SetSystemState(qxfw::ssRun);
+  Application->ProcessMessages();
+  EXPECT_EQ(qxforms::FindScreenForm("Changed", 'T'), nullptr) << "closed when design ended";
+
   Application->SetMainForm(nullptr);
   main->Free();
   link.reset();

@@ -13,6 +13,7 @@
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "qxfw/qxstore.h"
+#include "shell/formdescmanager.h"
 #include "shell/startup.h"
 #include "ui/forms.h"
 #include "ui/stdctrls.h"
@@ -210,11 +211,62 @@ TEST_F(QX20Managers, NewFormFromATemplateIsMadeInDesignAndSavedOnRun) {
   S.Xdo({"key", "r"});
   const std::string Save = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(10));
   ASSERT_FALSE(Save.empty()) << "Run did not ask to save the form made from the template";
-  EXPECT_TRUE(S.PressKey(Save, "Return"));
-  ASSERT_TRUE(XSession::WaitFor([&] { return !Record(Project, "FRMORDERSCPY", 'V').empty(); }))
-      << "the form made from the template was not saved";
+  EXPECT_TRUE(S.Screenshot("qx20_save_question.png"));
+  // A key that reaches the question before it takes input is given again.
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    S.PressKey(Save, "Return");
+    return S.WaitForNoWindow("^QX 2.0 Message$", std::chrono::seconds(3));
+  })) << "the question stayed";
+  const bool Saved = XSession::WaitFor([&] { return !Record(Project, "FRMORDERSCPY", 'V').empty(); });
+  if (!Saved) S.Screenshot("qx20_save_question_after.png");
+  ASSERT_TRUE(Saved) << "the form made from the template was not saved";
   EXPECT_NE(Record(Project, "FRMORDERSCPY", 'V').find("TemplateButton"), std::string::npos)
       << "the template's button is in the saved form";
+}
+
+} // namespace
+
+namespace {
+
+// New, Save to Template: the visible form (Main) is saved as a template with a
+// typed name and description while the eyes watch the pointer; View, Template
+// Manager: a click on the old template and Delete remove it.
+TEST_F(QX20Managers, SaveToTemplateThenTheTemplateManagerDeletesATemplate) {
+  const std::string MainBefore = Record(Project, "MAIN", 'V');
+  const std::string Dialog = Menu("alt+n", "t", 1, "^Save to Template...$");
+  ASSERT_FALSE(Dialog.empty()) << "New, Save to Template opened no dialog";
+  ASSERT_TRUE(S.Settle(Dialog));
+  // The name field has the focus; Tab goes on to the description.
+  ASSERT_TRUE(S.Focus(Dialog));
+  S.Xdo({"type", "--delay", "20", "TplMain"});
+  S.MoveIn(Dialog, 200, 265); // the description field
+  S.Xdo({"click", "1"});
+  S.Xdo({"type", "--delay", "20", "Start form"});
+  S.MoveIn(Dialog, 322, 52); // the eyes' panel, top left: the pupils look there
+  EXPECT_TRUE(S.Screenshot("qx20_save_to_template.png"));
+  S.MoveIn(Dialog, 165, 306); // Save
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.WaitForNoWindow("^Save to Template...$"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !Record(Project, "TPLMAIN", 'T').empty(); })) << "no template written";
+  EXPECT_EQ(Record(Project, "MAIN", 'V'), MainBefore) << "the form's own record stays";
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    return qxshell::GetFormDescriptionInFile(Project, "TPLMAIN", 'T') == "Start form";
+  })) << "the description was not recorded";
+
+  const std::string Manager = ViewMenu("t", 1, "^Form Template Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Template Manager opened no manager";
+  ASSERT_TRUE(S.Settle(Manager));
+  // The list lies in the group box (10, 56) at (10, 38): ORDERS, TPLMAIN.
+  S.MoveIn(Manager, 80, 56 + 38 + 2 + 12);
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_template_manager.png"));
+  S.MoveIn(Manager, 176, 304); // Delete
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(XSession::WaitFor([&] { return Record(Project, "ORDERS", 'T').empty(); })) << "Delete left the template";
+  EXPECT_FALSE(Record(Project, "TPLMAIN", 'T').empty());
+  EXPECT_TRUE(S.PressKey(Manager, "Escape")) << "Exit is the cancel button";
+  ASSERT_TRUE(S.WaitForNoWindow("^Form Template Manager$"));
+  ASSERT_FALSE(XSession::Ended(Pid));
 }
 
 } // namespace
