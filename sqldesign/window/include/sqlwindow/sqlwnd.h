@@ -160,6 +160,9 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   void SelectTyped();
   void InsertSelected();
   void ShowStatementInTree();
+  // The statement read again from the editor's text when the text changed since (a typed
+  // edit, a drop on an empty statement, a shown window).
+  void SyncStatement();
   void DeleteCurrentWindow();
   std::vector<TSqlListWnd*> ListWindows() const;
 
