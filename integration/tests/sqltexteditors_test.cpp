@@ -12,6 +12,10 @@
 #include "editor/prgedt.h"
 #include "integration/sqltexteditors.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxmsgman.h"
+#include "qxfw/qxprjoptions.h"
+#include "qxfw/qxstore.h"
+#include "qx/testsupport.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlwnd.h"
 #include "ui/dialogs.h"
@@ -265,4 +269,40 @@ TEST(SqlComponentEditor, ADropAndOKPutTheStatementIntoTheQueryAndReopenIt) {
   EXPECT_EQ(F.Designer.Modifications, 1);
   ASSERT_EQ(F.Query->WizardList().size(), 1u);
   EXPECT_EQ(F.Query->WizardList()[0].TableName, "customers");
+}
+
+TEST(SqlTextEditor, ReopensWhereItWasLeftWhileWindowPositionsAreKept) {
+  qx::test::ScratchDir Dir("sqltexteditor");
+  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+  qxfw::SetSystemStoreFile(Dir / "SYSTEM.QXS");
+  qxfw::FinishWindowPositions(false);
+  qxfw::SetWindowPositionsEnabled(true);
+  TQueryOnAForm F;
+  fwtest::WhenShown<TQXSQLTextEditForm>([&](TQXSQLTextEditForm* D) {
+    D->SetBounds(40, 50, 500, 360);
+    Press(D->CancelBtn());
+  });
+  EditCachedUpdateSQL(F.Query, sqkModify);
+  TRect Reopened;
+  fwtest::WhenShown<TQXSQLTextEditForm>([&](TQXSQLTextEditForm* D) {
+    Reopened = D->BoundsRect();
+    Press(D->CancelBtn());
+  });
+  EditCachedUpdateSQL(F.Query, sqkModify);
+  EXPECT_EQ(Reopened, Bounds(40, 50, 500, 360));
+  qxfw::SetWindowPositionsEnabled(false);
+  qxfw::FinishWindowPositions(false);
+  qxfw::SetSystemStoreFile("");
+}
+
+TEST(SqlComponentEditor, AStatementTheDatabaseRefusesStaysInTheQueryAndTheErrorReachesTheCaller) {
+  TQueryOnAForm F;
+  F.Query->SetWizard(true);
+  fwtest::WhenShown<qxsdw::TSQLWND>([&](qxsdw::TSQLWND* W) {
+    W->Editor()->SetText("SELECT id FROM nosuchtable");
+    W->OKButton()->Click();
+  });
+  EXPECT_ANY_THROW(GetComponentEditor(F.Query, &F.Designer)->Edit());
+  EXPECT_EQ(F.Query->SQLExpression()->Text(), "SELECT id FROM nosuchtable\r\n");
+  EXPECT_FALSE(F.Query->Active());
 }

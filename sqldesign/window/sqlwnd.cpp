@@ -101,10 +101,15 @@ TSQLWND::TSQLWND(TComponent* AOwner)
   }
 }
 
-TSQLWND::~TSQLWND() {
+// The closing place is recorded while the window still exists (it goes before the destructor).
+void TSQLWND::BeforeDestruction() {
   try {
     qxfw::CloseWindowPosition(kSQLWindowPositionId, this);
   } catch (...) {}
+  TForm::BeforeDestruction();
+}
+
+TSQLWND::~TSQLWND() {
   if (GCurrentStatement == FStatement.get()) GCurrentStatement = nullptr;
   FStatement.reset();
   if (FResultQuery) FResultQuery->Free();

@@ -32,6 +32,7 @@ class TQXSQLTextEditForm : public TForm {
   QX_CLASS(TQXSQLTextEditForm, TForm)
   TQXSQLTextEditForm(TQXSQL* Query, int Kind);
   ~TQXSQLTextEditForm() override;
+  void BeforeDestruction() override;
 
   TQXSQL* Query() const { return FQuery; }
   int Kind() const { return FKind; }
@@ -55,6 +56,8 @@ class TQXSQLTextEditForm : public TForm {
  protected:
   void WndProc(TMessage& Message) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
+  void DoShow() override;
 
  private:
   void BuildControls();

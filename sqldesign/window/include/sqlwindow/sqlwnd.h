@@ -51,6 +51,7 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   QX_CLASS(TSQLWND, TForm)
   explicit TSQLWND(TComponent* AOwner);
   ~TSQLWND() override;
+  void BeforeDestruction() override;
 
   const std::string& DatabaseName() const { return FDatabaseName; }
   TQXSQL* Query() const { return FQuery; }
