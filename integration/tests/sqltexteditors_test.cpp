@@ -45,6 +45,10 @@ struct TQueryOnAForm : sqlwindowtest::TSqlDatabaseFixture {
   std::vector<std::string> Shown;
   TDialogHook SavedHook;
   TQueryOnAForm() {
+    // The dialogs keep their window positions in a system store of this test's own.
+    qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+    qxfw::SetSystemStoreFile(Scratch / "SYSTEM.QXS");
+    qxfw::FinishWindowPositions(false);
     InitApplication();
     Form = NewObject<TForm>(nullptr, 0);
     Form->SetDesigner(&Designer);
@@ -70,6 +74,8 @@ struct TQueryOnAForm : sqlwindowtest::TSqlDatabaseFixture {
     DialogHook = SavedHook;
     Form->SetDesigner(nullptr);
     Form->Free();
+    qxfw::FinishWindowPositions(false);
+    qxfw::SetSystemStoreFile("");
   }
   // The editor the inspector makes for a published property of the query.
   TPropertyEditorPtr PropertyEditor(const std::string& Name) {
@@ -272,12 +278,8 @@ TEST(SqlComponentEditor, ADropAndOKPutTheStatementIntoTheQueryAndReopenIt) {
 }
 
 TEST(SqlTextEditor, ReopensWhereItWasLeftWhileWindowPositionsAreKept) {
-  qx::test::ScratchDir Dir("sqltexteditor");
-  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
-  qxfw::SetSystemStoreFile(Dir / "SYSTEM.QXS");
-  qxfw::FinishWindowPositions(false);
-  qxfw::SetWindowPositionsEnabled(true);
   TQueryOnAForm F;
+  qxfw::SetWindowPositionsEnabled(true);
   fwtest::WhenShown<TQXSQLTextEditForm>([&](TQXSQLTextEditForm* D) {
     D->SetBounds(40, 50, 500, 360);
     Press(D->CancelBtn());
@@ -290,9 +292,6 @@ TEST(SqlTextEditor, ReopensWhereItWasLeftWhileWindowPositionsAreKept) {
   });
   EditCachedUpdateSQL(F.Query, sqkModify);
   EXPECT_EQ(Reopened, Bounds(40, 50, 500, 360));
-  qxfw::SetWindowPositionsEnabled(false);
-  qxfw::FinishWindowPositions(false);
-  qxfw::SetSystemStoreFile("");
 }
 
 TEST(SqlComponentEditor, AStatementTheDatabaseRefusesStaysInTheQueryAndTheErrorReachesTheCaller) {
