@@ -10,6 +10,7 @@
 #include "dbwindow/relline.h"
 #include "forms/qxforms.h"
 #include "kit/rtdesign.h"
+#include "product/builder.h"
 #include "product/qxdesigner.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxprjoptions.h"
@@ -71,6 +72,7 @@ TRelMainWnd::TRelMainWnd(TComponent* AOwner) : TForm(AOwner, 0), FUnplacedWnds(s
   } catch (...) {
     // No project open: the window keeps its bounds.
   }
+  qxproduct::AddBuilderRoot(this);
   qxfw::RegisterStateChangeControl(this);
   GContainer = this;
   FormCreate();
@@ -685,6 +687,8 @@ void TRelMainWnd::TableDragOver(TObject* Sender, TObject* Source, int X, int Y, 
     W->indexPanel->Font()->SetColor(clBlack);
     const int Row = W->FieldList->ItemAtPos(TPoint{X, Y}, true);
     for (int I = 0; I < W->FieldList->Items()->Count(); ++I) W->FieldList->SetSelected(I, I == Row);
+    // The row under the mouse is the list's current row: a transaction dropped here targets it.
+    if (Row >= 0) W->FieldList->SetItemIndex(Row);
   } else {
     W->indexPanel->SetColor(clHighlight);
     W->indexPanel->Font()->SetColor(clHighlightText);
