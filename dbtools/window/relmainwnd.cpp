@@ -396,60 +396,42 @@ void TRelMainWnd::SelectDefaultTableWnd() {
   EnableTableCommands(false);
 }
 
-void TRelMainWnd::RelLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
-  auto* Line = dynamic_cast<TRelLine*>(Sender);
-  if (!Line) return;
+// After the line set its own selection: the window and the other kind's line lose theirs; a
+// second click on the selected line leaves nothing selected.
+void TRelMainWnd::TableLineClicked(TTableLine* Line) {
   if (FCurrentTableWnd) {
     FCurrentTableWnd->ClearSelection();
     FCurrentTableWnd->SetActive(false);
     FCurrentTableWnd = nullptr;
   }
   EnableTableCommands(false);
-  if (FSelectedTransLine) {
-    FSelectedTransLine->SetSelected(false);
-    FSelectedTransLine->Invalidate();
-    FSelectedTransLine = nullptr;
+  auto* Rel = dynamic_cast<TRelLine*>(Line);
+  auto* Trans = dynamic_cast<TQXTransLine*>(Line);
+  TTableLine* Other = Rel ? static_cast<TTableLine*>(FSelectedTransLine) : FSelectedRelLine;
+  if (Other) {
+    Other->SetSelected(false);
+    Other->Invalidate();
   }
-  TRelLine* Old = FSelectedRelLine;
+  TTableLine* Old = Rel ? static_cast<TTableLine*>(FSelectedRelLine) : FSelectedTransLine;
   if (Old) {
     Old->SetSelected(false);
     Old->Invalidate();
   }
-  if (Old == Line) {
-    FSelectedRelLine = nullptr;
-    return;
-  }
-  FSelectedRelLine = Line;
-  if (FForm && Line->Relation())
-    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Line->Relation());
+  FSelectedRelLine = Rel && Old != Line ? Rel : nullptr;
+  FSelectedTransLine = Trans && Old != Line ? Trans : nullptr;
+  TComponent* Link = FSelectedRelLine     ? static_cast<TComponent*>(FSelectedRelLine->Relation())
+                     : FSelectedTransLine ? FSelectedTransLine->Transaction()
+                                          : nullptr;
+  if (FForm && Link)
+    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Link);
+}
+
+void TRelMainWnd::RelLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
+  if (auto* Line = dynamic_cast<TRelLine*>(Sender)) TableLineClicked(Line);
 }
 
 void TRelMainWnd::TransLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
-  auto* Line = dynamic_cast<TQXTransLine*>(Sender);
-  if (!Line) return;
-  if (FCurrentTableWnd) {
-    FCurrentTableWnd->ClearSelection();
-    FCurrentTableWnd->SetActive(false);
-    FCurrentTableWnd = nullptr;
-  }
-  EnableTableCommands(false);
-  if (FSelectedRelLine) {
-    FSelectedRelLine->SetSelected(false);
-    FSelectedRelLine->Invalidate();
-    FSelectedRelLine = nullptr;
-  }
-  TQXTransLine* Old = FSelectedTransLine;
-  if (Old) {
-    Old->SetSelected(false);
-    Old->Invalidate();
-  }
-  if (Old == Line) {
-    FSelectedTransLine = nullptr;
-    return;
-  }
-  FSelectedTransLine = Line;
-  if (FForm && Line->Transaction())
-    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Line->Transaction());
+  if (auto* Line = dynamic_cast<TQXTransLine*>(Sender)) TableLineClicked(Line);
 }
 
 void TRelMainWnd::RelLineRightClicked(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
@@ -675,8 +657,10 @@ void TRelMainWnd::ResetDropTarget() {
 void TRelMainWnd::TableDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState, bool& Accept) {
   TListWnd* W = WindowUnder(Sender);
   auto* List = dynamic_cast<TCustomListBox*>(Source);
-  Accept = List && W && (Sender == W->indexPanel || Sender == W->FieldList) && Sender != Source &&
-           WindowUnder(List) != W && !W->Indexname().empty();
+  // Only the field list of another table window is dropped here.
+  TListWnd* S = WindowUnder(List);
+  Accept = List && W && S && S != W && List == S->FieldList && (Sender == W->indexPanel || Sender == W->FieldList) &&
+           !W->Indexname().empty();
   if (!Accept) {
     ResetDropTarget();
     return;
@@ -1154,7 +1138,11 @@ void TRelMainWnd::Notification(TComponent* AComponent, TOperation Operation) {
     return;
   }
   if (auto* T = dynamic_cast<TQXTable*>(AComponent)) {
-    if (TListWnd* W = WindowOfTable(T)) {
+    // The window may have heard of the removal first and let its table go already.
+    TListWnd* W = WindowOfTable(T);
+    for (int I = 0; !W && I < DrawScreen->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<TListWnd*>(DrawScreen->Controls(I)); L && !L->DataSet()) W = L;
+    if (W) {
       if (FSelectedRelLine && (FSelectedRelLine->SelfWnd() == W || FSelectedRelLine->RelWnd() == W))
         FSelectedRelLine = nullptr;
       if (FSelectedTransLine && (FSelectedTransLine->SourceWnd() == W || FSelectedTransLine->TargetWnd() == W))
@@ -1167,7 +1155,10 @@ void TRelMainWnd::Notification(TComponent* AComponent, TOperation Operation) {
       SelectDefaultTableWnd();
     }
   } else if (auto* Q = dynamic_cast<TQXSQL*>(AComponent)) {
-    if (qxsdw::TSqlListWnd* W = WindowOfQuery(Q)) {
+    qxsdw::TSqlListWnd* W = WindowOfQuery(Q);
+    for (int I = 0; !W && I < SqlScreen->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<qxsdw::TSqlListWnd*>(SqlScreen->Controls(I)); L && !L->DataSet()) W = L;
+    if (W) {
       if (FSelectedSQLRelLine && (FSelectedSQLRelLine->SelfWnd() == W || FSelectedSQLRelLine->RelWnd() == W))
         FSelectedSQLRelLine = nullptr;
       W->ClearLinks();

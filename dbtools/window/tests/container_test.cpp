@@ -7,6 +7,7 @@
 
 #include "containertest.h"
 #include "data/qxsql.h"
+#include "dbtools/choosedb.h"
 #include "dbwindow/activeorder.h"
 #include "dbwindow/filewnd.h"
 #include "dbwindow/linkdialogs.h"
@@ -21,6 +22,8 @@
 #include "sqlwindow/browsewnd.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlrelline.h"
+#include "editor/prgedt.h"
+#include "sqlwindow/sqlwnd.h"
 
 using namespace qxdbw;
 using dbwtest::ContainerCase;
@@ -224,6 +227,12 @@ TEST_F(Container, AddedTablesAreNamedFromTheirFileAndDeletedTablesTakeTheirLinks
   ASSERT_NE(W2, nullptr);
   EXPECT_EQ(W2->Caption(), "CUSTOMER1");
   EXPECT_EQ(C->CurrentTableWnd(), C->WindowOfTable(Components<TQXTable>()[3]));
+
+  // A table added here and deleted takes its window.
+  C->SelectTableWnd(C->WindowOfTable(Components<TQXTable>()[3]));
+  C->TableDeleteClick(C);
+  EXPECT_EQ(Components<TQXTable>().size(), 3u);
+  EXPECT_EQ(Controls<TListWnd>(C->DrawScreen).size(), 3u);
 
   // Deleting a table takes every relation and transaction touching it, with their lines.
   TListWnd* W1 = C->WindowOfTable(Customer);
@@ -508,6 +517,60 @@ TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
   Boxes.Texts.clear();
   C->SQLBrowseClick(C);
   EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"Sorry,Cann't Browse While Inactive!"}));
+}
+
+TEST_F(Container, SqlCommandsAddDesignOpenBrowseAndDeleteQueries) {
+  TRelMainWnd* C = Open();
+  ASSERT_NE(C, nullptr);
+  C->PageControl1->SetActivePage(C->SQlSheet);
+  C->PageControl1Change(C);
+  TDialogRecorder Boxes;
+  auto Add = [&](bool Ok) {
+    WhenShown<TChooseDBWnd>([this](TChooseDBWnd* D) {
+      D->DataBaseBox->SetText(Db);
+      D->BitBtn1->Click();
+    });
+    WhenShown<qxsdw::TSQLWND>([Ok](qxsdw::TSQLWND* D) {
+      D->Editor()->SetText("SELECT * FROM CUSTOMER");
+      if (Ok)
+        D->OKClick(D);
+      else
+        D->CancelClick(D);
+    });
+    C->SQLAdd->Click();
+  };
+  // Cancelling the SQL designer after Add leaves no query on the form.
+  Add(false);
+  EXPECT_TRUE(Components<TQXSQL>().empty());
+  Add(true);
+  auto Queries = Components<TQXSQL>();
+  ASSERT_EQ(Queries.size(), 1u);
+  TQXSQL* Q = Queries[0];
+  EXPECT_EQ(Q->DatabaseName(), Db);
+  EXPECT_NE(Q->SQLExpression()->Text().find("SELECT * FROM CUSTOMER"), std::string::npos);
+  qxsdw::TSqlListWnd* W = C->WindowOfQuery(Q);
+  ASSERT_NE(W, nullptr);
+  C->SelectSQLWnd(W);
+
+  // Active opens the query and its window lists its fields; Browse then shows it.
+  C->SQLActiveClick(C);
+  ASSERT_TRUE(Q->Active());
+  EXPECT_EQ(W->ListBox()->Items()->Count(), 3);
+  EXPECT_EQ(C->SQLActive->Caption(), "Inctive(&C)");
+  C->SQLBrowseClick(C);
+  ASSERT_NE(qxsdw::SharedBrowseWindow(), nullptr);
+  EXPECT_EQ(qxsdw::SharedBrowseWindow()->DataSet(), Q);
+  qxsdw::SharedBrowseWindow()->Free();
+  C->SQLActiveClick(C);
+  EXPECT_FALSE(Q->Active());
+  EXPECT_EQ(C->SQLActive->Caption(), "Active(&C)");
+
+  // Delete asks, then the query goes with its window.
+  C->SQLDeleteClick(C);
+  EXPECT_EQ(Boxes.Texts.back(), "Are you sure?");
+  EXPECT_TRUE(Components<TQXSQL>().empty());
+  EXPECT_EQ(C->CurrentSQLWnd(), nullptr);
+  EXPECT_TRUE(Controls<qxsdw::TSqlListWnd>(C->SqlScreen).empty());
 }
 
 TEST_F(Container, LeavingDesignClosesTheContainer) {

@@ -32,6 +32,7 @@ class TSQLRelLine;
 namespace qxdbw {
 
 class TListWnd;
+class TTableLine;
 class TRelLine;
 class TQXTransLine;
 
@@ -143,6 +144,7 @@ class TRelMainWnd : public TForm, public qxproduct::IDatabaseContainerWindow {
   void FormCreate();
   void EnableTableCommands(bool Enable);
   void ClearLineSelection();
+  void TableLineClicked(TTableLine* Line);
   void ResetDropTarget();
   TListWnd* WindowUnder(TObject* Control) const;
   void InstallDragHandlers(TListWnd* W);

@@ -22,6 +22,7 @@
 #include "db/engineconfig.h"
 #include "db/session.h"
 #include "forms/qxforms.h"
+#include "qx/fpctext.h"
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
 #include "qxfw/qxnewform.h"
@@ -240,22 +241,14 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
   Form->Free();
 
   // The component image of the saved record as Free Pascal's converter reads it.
-  if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
+  if (qx::test::FpcInstalled()) {
     TMemoryStream Body;
     ASSERT_TRUE(qxfw::ReadStoreStream(Project, "MAIN", 'V', &Body));
     TMemoryStream Image;
     Body.SetPosition(0);
     qxfw::StreamReadStream(&Body, &Image);
-    const std::string Src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
-    const std::string Build = "fpc -v0 -O1 -FE" + Scratch.Path() + " -FU" + Scratch.Path() + " " + Src + " >" +
-                              (Scratch / "fpc.log") + " 2>&1";
-    ASSERT_EQ(std::system(Build.c_str()), 0);
-    std::ofstream(Scratch / "main.bin", std::ios::binary)
-        .write(static_cast<const char*>(Image.Memory()), std::streamsize(Image.Size()));
-    const std::string Conv = (Scratch / "fpcconv") + " totext " + (Scratch / "main.bin") + " " + (Scratch / "main.txt");
-    ASSERT_EQ(std::system(Conv.c_str()), 0);
-    std::ifstream In(Scratch / "main.txt");
-    const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::string Text;
+    ASSERT_TRUE(qx::test::FpcComponentText(Scratch.Path(), Image.Memory(), size_t(Image.Size()), Text)) << Text;
     for (const char* Piece : {"object RELCUSTOMERORDERS: TQXRelation", "SelfTable = CUSTOMER", "RelTable = ORDERS",
                               "FieldExp = 'CODE'", "object TransORDERSSTOCK: TQXTransAction", "SourceTable = ORDERS",
                               "TargetTable = STOCK", "TargetField = 'ONHAND'", "SourceExp = 'QTY'"})
