@@ -102,6 +102,18 @@ void ListRows(const qxfw::TAddMessageRow& add) {
       {275, "capReplaceDiff", "Difference"},
   };
   for (const auto& r : Links) add(r.id, r.tag, r.text);
+  // The table structure viewer's.
+  add(150, "capViewForm", "View Table Structure");
+  add(151, "capTableTitle", "Title");
+  add(152, "capFieldName", "Field Name");
+  add(153, "capFieldType", "Field Type");
+  add(154, "capFieldLength", "Length");
+  add(155, "capFieldDecimal", "Dec");
+  add(156, "capCHTitle", "Field Title");
+  add(157, "capIndexName", "Index Name");
+  add(158, "capSort", "Sort");
+  add(159, "capIndexTitle", "Index Title");
+  add(160, "capDataDictionary", "Data Dictionary");
   add(300, "capChooseDatabase", "Choose a Database...");
   static const qxfw::TMessageRow Order[] = {
       {400, "menuActiveOrder", "Active Order"},
