@@ -5,7 +5,7 @@
 #include "db/fielddefs.h"
 #include "db/fields.h"
 #include "dbwindow/relline.h"
-#include "product/builder.h"
+#include "dbwindow/toolwindow.h"
 #include "rtl/sysutils.h"
 #include "sqlwindow/sqllistwnd.h"
 
@@ -29,8 +29,7 @@ void DataFieldNames(TQXDataset* DataSet, TStrings* List) {
 
 TListWnd::TListWnd(TComponent* AOwner) : TForm(AOwner, 0) {
   SetBorderIcons({biHelp});
-  // The designer kit's own window: never designed, never frozen.
-  qxproduct::AddBuilderRoot(this);
+  AnnounceToolWindow(this);
   FCaptionHeight = GetSystemMetrics(SM_CYCAPTION);
   FFrameHeight = qxsdw::ChildFrameCaptionRect(this, FCaptionHeight).Top;
   indexPanel = new TPanel(this);

@@ -4,13 +4,16 @@
 
 #include "dbtools/choosedb.h"
 #include "dbwindow/activeorder.h"
+#include "dbwindow/dbworkshop.h"
 #include "dbwindow/filewnd.h"
 #include "dbwindow/linkdialogs.h"
 #include "dbwindow/listwnd.h"
+#include "dbwindow/qxbrowse.h"
 #include "dbwindow/relline.h"
+#include "dbwindow/struform.h"
+#include "dbwindow/toolwindow.h"
 #include "forms/qxforms.h"
 #include "kit/rtdesign.h"
-#include "product/builder.h"
 #include "product/qxdesigner.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxprjoptions.h"
@@ -55,11 +58,6 @@ std::string Joined(const std::vector<std::string>& V, const std::string& Sep) {
 
 } // namespace
 
-TContainerTools& ContainerTools() {
-  static TContainerTools Tools;
-  return Tools;
-}
-
 TRelMainWnd* DatabaseContainer() { return GContainer; }
 
 TRelMainWnd::TRelMainWnd(TComponent* AOwner) : TForm(AOwner, 0), FUnplacedWnds(std::make_unique<TStringList>()) {
@@ -72,7 +70,7 @@ TRelMainWnd::TRelMainWnd(TComponent* AOwner) : TForm(AOwner, 0), FUnplacedWnds(s
   } catch (...) {
     // No project open: the window keeps its bounds.
   }
-  qxproduct::AddBuilderRoot(this);
+  AnnounceToolWindow(this);
   qxfw::RegisterStateChangeControl(this);
   GContainer = this;
   FormCreate();
@@ -353,7 +351,7 @@ TQXTransLine* TRelMainWnd::AddTransLine(TQXTransAction* Transaction) {
 void TRelMainWnd::EnableTableCommands(bool Enable) {
   TableBrowse->SetEnabled(Enable);
   TableDelete->SetEnabled(Enable);
-  TableView->SetEnabled(Enable && bool(ContainerTools().View));
+  TableView->SetEnabled(Enable);
 }
 
 void TRelMainWnd::ClearLineSelection() {
@@ -538,23 +536,15 @@ void TRelMainWnd::TableDeleteClick(TObject*) {
 }
 
 void TRelMainWnd::TableBrowseClick(TObject*) {
-  if (!FCurrentTableWnd || !FCurrentTableWnd->DataSet()) return;
-  TQXTable* T = FCurrentTableWnd->DataSet();
-  if (ContainerTools().Browse) {
-    ContainerTools().Browse(T);
-    return;
-  }
-  try {
-    if (!T->Active()) T->Open();
-    qxsdw::BrowseDataSet(T);
-  } catch (const Exception&) {
-    if (Application) Application->HandleException(this);
-  }
+  if (FCurrentTableWnd && FCurrentTableWnd->DataSet()) ShowBrowseWindow(FCurrentTableWnd->DataSet());
 }
 
 void TRelMainWnd::TableViewClick(TObject*) {
-  if (FCurrentTableWnd && FCurrentTableWnd->DataSet() && ContainerTools().View)
-    ContainerTools().View(FCurrentTableWnd->DataSet());
+  TQXTable* T = FCurrentTableWnd ? FCurrentTableWnd->DataSet() : nullptr;
+  if (!T) return;
+  TOwnedDialog<TViewForm> Viewer(new TViewForm(this));
+  // OK keeps the titles in the data dictionary.
+  if (Viewer->ShowStructure(T) == mrOk) Viewer->SaveTitles(T);
 }
 
 void TRelMainWnd::ActiveOrderClick(TObject*) {
@@ -563,9 +553,7 @@ void TRelMainWnd::ActiveOrderClick(TObject*) {
   Dialog->ShowModal();
 }
 
-void TRelMainWnd::WorkshopClick(TObject*) {
-  if (ContainerTools().Workshop) ContainerTools().Workshop();
-}
+void TRelMainWnd::WorkshopClick(TObject*) { ShowDatabaseWorkshop(); }
 
 void TRelMainWnd::ExitClick(TObject*) { Close(); }
 
@@ -610,7 +598,7 @@ void TRelMainWnd::MenuOpened(TObject*) { PageControl1Change(this); }
 void TRelMainWnd::PageControl1Change(TObject*) {
   const bool SqlPage = PageControl1->ActivePage() == SQlSheet;
   TableAdd->SetEnabled(!SqlPage);
-  TableView->SetEnabled(!SqlPage && FCurrentTableWnd && bool(ContainerTools().View));
+  TableView->SetEnabled(!SqlPage && FCurrentTableWnd);
   TableDelete->SetEnabled(!SqlPage);
   TableBrowse->SetEnabled(!SqlPage && FCurrentTableWnd);
   TableAdd->SetShortCut(SqlPage ? 0 : ShortCut(VK_INSERT, {}));
@@ -620,7 +608,6 @@ void TRelMainWnd::PageControl1Change(TObject*) {
   SQLDelete->SetShortCut(SqlPage ? ShortCut(VK_DELETE, {}) : 0);
   const bool Open = FCurrentSQLWnd && FCurrentSQLWnd->DataSet() && FCurrentSQLWnd->DataSet()->Active();
   SQLActive->SetCaption(DbMsg(Open ? 25 : 24));
-  DatabaseWorkshop->SetEnabled(bool(ContainerTools().Workshop));
 }
 
 void TRelMainWnd::DetailIndexChanged(TObject* Sender) {

@@ -11,6 +11,8 @@
 #include "dbwindow/activeorder.h"
 #include "dbwindow/filewnd.h"
 #include "dbwindow/linkdialogs.h"
+#include "dbwindow/qxbrowse.h"
+#include "dbwindow/struform.h"
 #include "dbwindow/listwnd.h"
 #include "dbwindow/relline.h"
 #include "dbwindow/relmainwnd.h"
@@ -571,6 +573,30 @@ TEST_F(Container, SqlCommandsAddDesignOpenBrowseAndDeleteQueries) {
   EXPECT_TRUE(Components<TQXSQL>().empty());
   EXPECT_EQ(C->CurrentSQLWnd(), nullptr);
   EXPECT_TRUE(Controls<qxsdw::TSqlListWnd>(C->SqlScreen).empty());
+}
+
+TEST_F(Container, TheTableMenuBrowsesAndViewsTheCurrentTable) {
+  TQXTable* Customer = AddTable("CUSTOMER", "CUSTOMER", "CODE", 1);
+  TRelMainWnd* C = Open();
+  ASSERT_NE(C, nullptr);
+  EXPECT_TRUE(C->TableBrowse->Enabled());
+  EXPECT_TRUE(C->TableView->Enabled());
+  C->TableBrowse->Click();
+  ASSERT_NE(BrowseWindow(), nullptr);
+  EXPECT_EQ(BrowseWindow()->DataSet(), Customer);
+  BrowseWindow()->Free();
+  WhenShown<TViewForm>([Customer](TViewForm* V) {
+    EXPECT_EQ(V->DataSet, Customer);
+    EXPECT_EQ(V->StringGrid1->Cells(0, 3), "CITY");
+    V->BitBtn2->Click();
+  });
+  C->TableView->Click();
+  // With no table window current the commands are off.
+  C->RelLineClicked(nullptr, mbLeft, {}, 0, 0);
+  C->PageControl1->SetActivePage(C->SQlSheet);
+  C->PageControl1Change(C);
+  EXPECT_FALSE(C->TableBrowse->Enabled());
+  EXPECT_FALSE(C->TableAdd->Enabled());
 }
 
 TEST_F(Container, LeavingDesignClosesTheContainer) {

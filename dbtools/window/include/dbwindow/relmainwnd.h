@@ -39,16 +39,6 @@ class TQXTransLine;
 // Window position 1 of the project's stored positions.
 constexpr int32_t kContainerPositionId = 1;
 
-// What other database tools windows lend the container's Table menu: the
-// browse window on a table, the structure viewer (true when its titles were
-// kept) and the workshop. Unset entries leave their commands disabled.
-struct TContainerTools {
-  std::function<void(TQXDataset* DataSet)> Browse;
-  std::function<void(TQXTable* Table)> View;
-  std::function<void()> Workshop;
-};
-TContainerTools& ContainerTools();
-
 class TRelMainWnd : public TForm, public qxproduct::IDatabaseContainerWindow {
   QX_CLASS(TRelMainWnd, TForm)
   explicit TRelMainWnd(TComponent* AOwner);
