@@ -463,11 +463,27 @@ TEST_F(Container, ActiveOrderTopIsAnExchangeAndCancelRestoresTheFirstOrder) {
   WhenShown<TActiveOrderFrm>([&](TActiveOrderFrm* D) {
     D->lbxDataSet->SetItemIndex(3);
     D->btnPrev->Click();
+    // An entry dragged onto another exchanges the two; over itself or from elsewhere it is refused.
+    TListBox* L = D->lbxDataSet;
+    L->SetItemIndex(0);
+    auto Over = [&](TObject* Source, int Row) {
+      const TRect R = L->ItemRect(Row);
+      bool Accept = true;
+      L->OnDragOver(L, Source, R.Left + 5, R.Top + 2, dsDragMove, Accept);
+      return Accept;
+    };
+    EXPECT_FALSE(Over(L, 0));
+    EXPECT_FALSE(Over(D->btnOK, 1));
+    EXPECT_TRUE(Over(L, 1));
+    const TRect R = L->ItemRect(1);
+    L->OnDragDrop(L, L, R.Left + 5, R.Top + 2);
+    EXPECT_EQ(StringsOf(L->Items()), (std::vector<std::string>{"B", "A", "D", "C"}));
     D->btnOK->Click();
   });
   Cont->ActiveOrder->Click();
-  EXPECT_EQ(Order(), "ABDC");
-  EXPECT_EQ(Form->FindComponent("D") ? static_cast<TQXDataset*>(Form->FindComponent("D"))->GetActiveOrder() : -1, 2);
+  EXPECT_EQ(Order(), "BADC");
+  ASSERT_NE(Form->FindComponent("D"), nullptr);
+  EXPECT_EQ(static_cast<TQXDataset*>(Form->FindComponent("D"))->GetActiveOrder(), 2);
 }
 
 TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
