@@ -327,14 +327,12 @@ void TQXTransLine::SetTransaction(TQXTransAction* Value) {
   if (FTransaction == Value) return;
   if (FTransaction) FTransaction->RemoveFreeNotification(this);
   FTransaction = Value;
-  if (FTransaction) {
-    FTransaction->FreeNotification(this);
-    FTargetField = FTransaction->TargetField;
-  }
-  ModeChanged();
+  if (FTransaction) FTransaction->FreeNotification(this);
+  TransactionChanged();
 }
 
-void TQXTransLine::ModeChanged() {
+void TQXTransLine::TransactionChanged() {
+  if (FTransaction) FTargetField = FTransaction->TargetField;
   FPicture.clear();
   if (FTransaction) switch (FTransaction->TransActionMode) {
       case tmInc: FPicture = "TRANSINC"; break;

@@ -852,8 +852,7 @@ void TRelMainWnd::EditTransaction(TQXTransLine* Line) {
     T->SourceExp = Dialog->SourceComBo->Text();
     T->SetSeekFieldNames(ItemsOf(Dialog->SFMemo->Items()));
     T->TargetField = Dialog->TFComBo->Text();
-    Line->SetTransaction(nullptr);
-    Line->SetTransaction(T);
+    Line->TransactionChanged();
     Modified();
   }
   Line->UpdatePosition();

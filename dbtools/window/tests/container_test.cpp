@@ -381,6 +381,27 @@ TEST_F(Container, DropsMakeRelationsAndTransactionsAndRefuseSecondMastersAndCycl
   EXPECT_EQ(Trs[0]->TargetTableOf(), S);
   ASSERT_EQ(WS->TransLineCount(), 1);
 
+  // Editing the transaction: the dialog shows what it holds; OK writes the new mode, and the
+  // line's picture follows it.
+  TQXTransLine* TLine = WS->TransLine(0);
+  WhenShown<TTransWnd>([](TTransWnd* D) {
+    EXPECT_EQ(StringsOf(D->SFMemo->Items()), (std::vector<std::string>{"ITEM"}));
+    EXPECT_EQ(StringsOf(D->AFMemo->Items()), (std::vector<std::string>{"ONO", "CODE", "QTY"}))
+        << "less the seek fields";
+    EXPECT_EQ(D->SourceComBo->Text(), "ITEM + QTY");
+    EXPECT_EQ(D->TFComBo->Text(), "ONHAND");
+    EXPECT_EQ(D->TransMode(), tmDec);
+    D->TM->SetItemIndex(2);
+    D->SourceComBo->SetText("QTY");
+    D->okBtn->Click();
+  });
+  C->EditTransaction(TLine);
+  EXPECT_EQ(Trs[0]->TransActionMode, tmReplace);
+  EXPECT_EQ(Trs[0]->SourceExp, "QTY");
+  TLine->Repaint();
+  dbwtest::Settle();
+  EXPECT_EQ(TLine->PictureName(), "TRANSRPL");
+
   // A cancelled chooser makes nothing.
   WhenShown<qxsdw::TRelORTraWnd>([](qxsdw::TRelORTraWnd* D) { D->Button2->Click(); });
   Drop(C, WA, {0}, WS, false);
