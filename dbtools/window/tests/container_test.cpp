@@ -547,6 +547,25 @@ TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
   EXPECT_TRUE(C->LinkQueries(C->WindowOfQuery(QA), C->WindowOfQuery(QC)));
   EXPECT_NE(Form->FindComponent("SQLRELAC0"), nullptr);
 
+  // The line of A to B: a click selects it, its menu disables and enables the relation, Delete
+  // asks and removes it with its line.
+  qxsdw::TSQLRelLine* Line = nullptr;
+  for (auto* L : Controls<qxsdw::TSQLRelLine>(C->SqlScreen))
+    if (L->Relation() == Links[0]) Line = L;
+  ASSERT_NE(Line, nullptr);
+  C->SQLRelLineClicked(Line, mbLeft, {}, 0, 0);
+  EXPECT_EQ(C->SelectedSQLRelLine(), Line);
+  EXPECT_EQ(C->CurrentSQLWnd(), nullptr);
+  C->SQLRelEnableClick(C);
+  EXPECT_FALSE(Links[0]->Enabled());
+  C->SQLRelEnableClick(C);
+  EXPECT_TRUE(Links[0]->Enabled());
+  C->DeleteSQLRelationClick(C);
+  EXPECT_EQ(Form->FindComponent("SQLRELAB"), nullptr);
+  EXPECT_EQ(C->SelectedSQLRelLine(), nullptr);
+  EXPECT_EQ(Controls<qxsdw::TSQLRelLine>(C->SqlScreen).size(), 1u);
+  EXPECT_FALSE(WA->IsLinkedTo(WB));
+
   // Browsing a closed query is refused.
   C->PageControl1->SetActivePage(C->SQlSheet);
   C->PageControl1Change(C);
@@ -554,6 +573,7 @@ TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
   EXPECT_TRUE(C->SQLAdd->Enabled());
   EXPECT_EQ(C->SQLActive->Caption(), "Active(&C)");
   Boxes.Texts.clear();
+  C->SelectSQLWnd(WA);
   C->SQLBrowseClick(C);
   EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"Sorry,Cann't Browse While Inactive!"}));
 }
