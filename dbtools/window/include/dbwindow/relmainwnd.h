@@ -15,6 +15,7 @@
 #include "data/qxtable.h"
 #include "data/qxtrans.h"
 #include "product/dbmodule.h"
+#include "qxfw/qxprjoptions.h"
 #include "rtl/classes.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -37,7 +38,7 @@ class TRelLine;
 class TQXTransLine;
 
 // Window position 1 of the project's stored positions.
-constexpr int32_t kContainerPositionId = 1;
+constexpr int32_t kContainerPositionId = qxfw::wpTableRelations;
 
 class TRelMainWnd : public TForm, public qxproduct::IDatabaseContainerWindow {
   QX_CLASS(TRelMainWnd, TForm)
