@@ -234,13 +234,6 @@ void RegisterSQLTextEditors() {
   RegisterComponentEditor<TQXSQLComponentEditor>(TQXSQL::StaticClass());
 }
 
-namespace {
-// The design-time registrations of the program's units run as it starts.
-const struct TSQLTextEditorsInit {
-  TSQLTextEditorsInit() { RegisterSQLTextEditors(); }
-} sqlTextEditorsInit;
-} // namespace
-
 QX_IMPLEMENT_CLASS(TQXSQLTextEditForm, "QXSQLEdt")
 
 } // namespace qxintegration

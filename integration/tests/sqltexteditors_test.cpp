@@ -49,6 +49,7 @@ struct TQueryOnAForm : sqlwindowtest::TSqlDatabaseFixture {
     qxfw::SetSupportLibraryPath(HOLMIRD_SO);
     qxfw::SetSystemStoreFile(Scratch / "SYSTEM.QXS");
     qxfw::FinishWindowPositions(false);
+    RegisterSQLTextEditors();
     InitApplication();
     Form = NewObject<TForm>(nullptr, 0);
     Form->SetDesigner(&Designer);
@@ -111,7 +112,8 @@ void Press(TButton* B) {
 
 TEST(SqlTextEditorRegistrations, TheStatementsGetTheDialogAndTheQueryTheDesignerWindow) {
   TQXSQL Query(nullptr);
-  RegisterSQLTextEditors(); // already made as the program starts: a second call adds nothing
+  RegisterSQLTextEditors();
+  RegisterSQLTextEditors(); // a second call adds nothing
   std::map<std::string, std::string> Chosen;
   GetComponentProperties({&Query}, tkProperties, [&](TPropertyEditorPtr P) {
     const bool Sql = dynamic_cast<TQXSQLTextProperty*>(P.get()) != nullptr;

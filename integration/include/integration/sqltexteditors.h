@@ -19,7 +19,8 @@ class TMemo;
 namespace qxintegration {
 
 // Registers TQXSQLTextProperty for ModifySQL, InsertSQL and DeleteSQL of TQXSQL
-// and TQXSQLComponentEditor for TQXSQL. Registers once however often it is called.
+// and TQXSQLComponentEditor for TQXSQL (the database page's routine calls it).
+// Registers once however often it is called.
 void RegisterSQLTextEditors();
 
 // The statement kinds: the query's texts and the dialog's radio items.
