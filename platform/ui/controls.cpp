@@ -2,6 +2,7 @@
 // The window behind a windowed control is reached only through TWidgetBridge.
 #include "ui/controls.h"
 #include "ui/dragmsg.h"
+#include "ui/windowstyle.h"
 
 #include <algorithm>
 #include <map>
@@ -898,6 +899,17 @@ void TWinControl::CreateWnd() {
   ControlState << csCreating;
   CreateWindowHandle();
   FHandle = AllocateWindowHandle(this, &WinControlWindowProc);
+  {
+    CREATESTRUCT Create;
+    Create.hwndParent = FParent && FParent->FHandle ? FParent->FHandle : 0;
+    Create.x = FLeft;
+    Create.y = FTop;
+    Create.cx = FWidth;
+    Create.cy = FHeight;
+    Create.style = FParent ? WS_CHILD : 0;
+    SetWindowLong(FHandle, GWL_STYLE, Create.style);
+    Perform(WM_NCCREATE, 0, LPARAM(&Create));
+  }
   FBridge->SetFont(*FFont);
   FBridge->SetColor(FColor);
   FBridge->SetText(FText);
