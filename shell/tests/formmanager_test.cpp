@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "forms/qxforms.h"
@@ -21,6 +22,7 @@
 #include "shell/startup.h"
 #include "shelltest.h"
 #include "ui/grids.h"
+#include "ui/menus.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -84,6 +86,13 @@ TEST_F(FormManagerTest, EachManagerListsItsKindWithTheStateMarks) {
   EXPECT_FALSE(Glob->Visible());
   Glob->Show();
   EXPECT_FALSE(Glob->Visible()) << "a global form is never shown at run time";
+  // The Windows menu lists the forms but the global one.
+  TMenuItem* Windows = qxfw::SystemHooks().FindMenuItem ? qxfw::SystemHooks().FindMenuItem("menuWindows") : nullptr;
+  ASSERT_NE(Windows, nullptr);
+  std::vector<std::string> Entries;
+  for (int i = 0; i < Windows->Count(); ++i) Entries.push_back(Windows->Items(i)->Caption());
+  EXPECT_NE(std::find(Entries.begin(), Entries.end(), "Main"), Entries.end());
+  EXPECT_EQ(std::find(Entries.begin(), Entries.end(), "Glob"), Entries.end());
   const std::string Before = DateTimeToStr(Now());
   ASSERT_NE(qxfw::OpenDesignedForm("Fresh", 'V', false, "", false, true, 10, 10, false, ""), nullptr);
   const std::string After = DateTimeToStr(Now());
