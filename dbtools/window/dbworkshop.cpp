@@ -220,6 +220,7 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   }
   TreeViewPopupMenu->OnPopup = TNotifyEvent::Bind<&TQXDatabaseWorkshop::TreeViewPopupMenuPopup>(this);
   TreeView->SetPopupMenu(TreeViewPopupMenu);
+  TreeView->OnContextPopup = TContextPopupEvent::Bind<&TQXDatabaseWorkshop::TreeViewContextPopup>(this);
   dlgSave = Make<TSaveDialog>(this, nullptr, "dlgSave");
   dlgSave->SetDefaultExt("ini");
   dlgSave->Filter = "(Initilization  File)|*.ini";
@@ -235,6 +236,7 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   TreeView->OnChange = TTVChangedEvent::Bind<&TQXDatabaseWorkshop::TreeViewChange>(this);
   TreeView->OnKeyPress = TKeyPressEvent::Bind<&TQXDatabaseWorkshop::TreeViewKeyPress>(this);
   DataPage->OnChange = TNotifyEvent::Bind<&TQXDatabaseWorkshop::DataPageChange>(this);
+  SetActiveControl(TreeView);
   BuildTree();
 }
 
@@ -738,6 +740,11 @@ void TQXDatabaseWorkshop::UpdatePopup() {
 }
 
 void TQXDatabaseWorkshop::TreeViewPopupMenuPopup(TObject*) { UpdatePopup(); }
+
+void TQXDatabaseWorkshop::TreeViewContextPopup(TObject*, TPoint MousePos, bool& Handled) {
+  Handled = true;
+  PopUpControlMenu(TreeView, TreeViewPopupMenu, MousePos);
+}
 
 void TQXDatabaseWorkshop::DataPageChange(TObject*) {
   auto* T = dynamic_cast<TTableNode*>(SelectedNode());

@@ -88,6 +88,7 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   HeadTree->SetHideSelection(false);
   HeadTree->SetRightClickSelect(true);
   HeadTree->SetPopupMenu(PopupMenu1);
+  HeadTree->OnContextPopup = TContextPopupEvent::Bind<&TDictManForm::HeadTreeContextPopup>(this);
   auto* Splitter = Make<TSplitter>(this, this, "Splitter1");
   Splitter->SetAlign(alLeft);
   PanelBase = Make<TPanel>(this, this, "PanelBase");
@@ -190,6 +191,7 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Panel0->OnResize = Panel2->OnResize = Panel3->OnResize = Panel4->OnResize =
       TNotifyEvent::Bind<&TDictManForm::PanelsResize>(this);
   PanelsResize(nullptr);
+  SetActiveControl(HeadTree);
 }
 
 TDictManForm::~TDictManForm() = default;
@@ -467,6 +469,11 @@ void TDictManForm::HeadTreeKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   if (Key != VK_DELETE || !NoModifiers(Shift) || HeadTree->IsEditing()) return;
   Key = 0;
   DeleteTreeNode(HeadTree->Selected(), true);
+}
+
+void TDictManForm::HeadTreeContextPopup(TObject*, TPoint MousePos, bool& Handled) {
+  Handled = true;
+  PopUpControlMenu(HeadTree, PopupMenu1, MousePos);
 }
 
 void TDictManForm::DeleteTreeNode(TTreeNode* Node, bool Ask) {

@@ -108,6 +108,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void TreeViewChange(TObject* Sender, TTreeNode* Node);
   void TreeViewKeyPress(TObject* Sender, char& Key);
   void TreeViewPopupMenuPopup(TObject* Sender);
+  void TreeViewContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
   void DataPageChange(TObject* Sender);
   void PackTableBtnClick(TObject* Sender);
   void ZapTableBtnClick(TObject* Sender);
