@@ -3,6 +3,7 @@
 
 #include "data/qxbrowse.h"
 #include "data/qxtable.h"
+#include "dbwindow/relmainwnd.h"
 #include "dbwindow/toolwindow.h"
 #include "qxfw/qxsystem.h"
 
@@ -17,6 +18,7 @@ TQXBrowseForm* Shared = nullptr;
 struct TInstall {
   TInstall() {
     SetBrowseFormProc([](TQXDataset* DataSet) { ShowBrowseWindow(DataSet); });
+    ContainerTools().Browse = [](TQXDataset* DataSet) { ShowBrowseWindow(DataSet); };
   }
 } install;
 } // namespace

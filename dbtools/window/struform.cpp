@@ -4,6 +4,7 @@
 #include "data/qxtableview.h"
 #include "dbtools/datadict.h"
 #include "dbwindow/dictman.h"
+#include "dbwindow/relmainwnd.h"
 #include "dbwindow/toolwindow.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/sysutils.h"
@@ -55,6 +56,15 @@ struct TInstall {
       F->ShowStructure(Table);
       F->Free();
     });
+    // The Database Container's View: OK keeps the titles in the dictionary.
+    ContainerTools().View = [](TQXTable* Table) {
+      auto* F = new TViewForm(nullptr);
+      struct TFree {
+        TViewForm* F;
+        ~TFree() { F->Free(); }
+      } Free{F};
+      if (F->ShowStructure(Table) == mrOk) F->SaveTitles(Table);
+    };
   }
 } install;
 

@@ -11,6 +11,7 @@
 #include "dbtools/comboseldlg.h"
 #include "dbtools/datadict.h"
 #include "dbwindow/dbworkshop.h"
+#include "dbwindow/relmainwnd.h"
 #include "dbwindowtest.h"
 #include "dialogdrive.h"
 
@@ -309,6 +310,13 @@ TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
   // Another node: the table is closed and freed.
   Select(Shop());
   EXPECT_EQ(W->DataTable, nullptr);
+}
+
+TEST_F(Workshop, TheContainersWorkshopCommandShowsTheOneWindow) {
+  ASSERT_TRUE(ContainerTools().Workshop);
+  ContainerTools().Workshop();
+  EXPECT_EQ(DatabaseWorkshop(), W);
+  EXPECT_TRUE(W->Visible());
 }
 
 TEST_F(Workshop, AStateSwitchClosesTheWindow) {
