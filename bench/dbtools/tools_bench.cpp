@@ -5,7 +5,8 @@
 //    through the driver (bound: 2 times);
 // 3. the workshop's structure listing of a database of 1,000 tables, against one of 500 tables
 //    (bound: 2.2 times).
-// Exits non-zero when a figure is out of its bound.
+// Exits non-zero when a figure is out of its bound. An argument (expand, listing, import) runs that
+// figure alone.
 #include <QApplication>
 #include <QTimer>
 #include <chrono>
@@ -34,21 +35,36 @@ double Seconds(const std::function<void()>& Body, int Runs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / Runs;
 }
 
-// A dBASE folder of Count tables (four fields, one index tag), named as an alias.
+// A dBASE folder of Count tables of four fields and a production index tag, named as an alias.
 void MakeDatabase(const std::string& Alias, const std::string& Dir, int Count) {
   std::system(("mkdir -p " + Dir).c_str());
-  for (int I = 0; I < Count; ++I) {
-    TTable T(nullptr);
-    T.SetDatabaseName(Dir);
-    T.SetTableName("T" + std::to_string(10000 + I) + ".DBF");
-    T.FieldDefs()->Add("CODE", ftString, 8);
-    T.FieldDefs()->Add("NAME", ftString, 30);
-    T.FieldDefs()->Add("PRICE", ftFloat);
-    T.FieldDefs()->Add("DAY", ftDate);
-    T.IndexDefs()->Add("BYCODE", "CODE", TIndexOptions{});
-    T.CreateTable();
+  TQXDBDatabaseServer* Server = GetDefaultDatabaseManager()->GetServer("");
+  QXCheck(Server->AddStandardAlias(Alias, Dir));
+  TQXDataSetDefs Fields;
+  struct {
+    const char* Name;
+    TFieldType Type;
+    int Width, Decimals;
+  } const Columns[] = {
+      {"CODE", ftString, 8, 0}, {"NAME", ftString, 30, 0}, {"PRICE", ftFloat, 10, 2}, {"DAY", ftDate, 8, 0}};
+  for (const auto& C : Columns) {
+    auto Def = std::make_unique<TQXFieldDef>();
+    Def->Name = C.Name;
+    Def->Type = C.Type;
+    Def->Width = C.Width;
+    Def->Size = C.Type == ftString ? C.Width : 0;
+    Def->Decimals = C.Decimals;
+    Fields.Add(std::move(Def));
   }
-  QXCheck(GetDefaultDatabaseManager()->GetServer("")->AddStandardAlias(Alias, Dir));
+  TIndexDefs Indexes(nullptr);
+  Indexes.Add("BYCODE", "CODE", TIndexOptions{});
+  Variant FV, IV;
+  Fields.SaveToVariant(FV);
+  IndexDefsToVariant(&Indexes, IV);
+  for (int I = 0; I < Count; ++I) {
+    std::shared_ptr<IQXDBTable> Made;
+    QXCheck(Server->CreateTable(Alias, "T" + std::to_string(10000 + I) + ".DBF", FV, IV, 4, "", Made));
+  }
 }
 
 TTreeNode* Child(TTreeNode* Parent, const std::string& Text) {
@@ -76,10 +92,12 @@ int main(int argc, char** argv) {
   std::system(("rm -rf " + Dir + " && mkdir -p " + Dir).c_str());
   TEngineConfig::SetConfigFile(Dir + "/engine.cfg");
   ::Session()->Config().Load();
+  const std::string Only = argc > 1 ? argv[1] : "";
+  auto Runs = [&](const char* Figure) { return Only.empty() || Only == Figure; };
   std::printf("making the tables...\n");
-  MakeDatabase("BIG", Dir + "/big", 2000);
+  if (Runs("expand")) MakeDatabase("BIG", Dir + "/big", 2000);
   MakeDatabase("HALF", Dir + "/half", 500);
-  MakeDatabase("FULL", Dir + "/full", 1000);
+  if (Runs("listing")) MakeDatabase("FULL", Dir + "/full", 1000);
   TQXDBDatabaseServer* Server = GetDefaultDatabaseManager()->GetServer("");
   bool Ok = true;
 
@@ -87,25 +105,27 @@ int main(int argc, char** argv) {
   qxdbw::ShowDatabaseWorkshop();
   qxdbw::TQXDatabaseWorkshop* W = qxdbw::DatabaseWorkshop();
   TTreeNode* ServerNode = Child(W->TreeView->Items()->GetFirstNode(), QXBDEServerName);
-  TTreeNode* Big = Child(ServerNode, "BIG");
-  auto* BigNode = static_cast<TDBNode*>(Big->Data);
-  const double Expand = Seconds(
-      [&] {
-        BigNode->Unload();
-        Big->Expand(false);
-        if (Big->Count() != 2000) std::abort();
-      },
-      5);
-  const double Listing = Seconds(
-      [&] {
-        Variant V;
-        QXCheck(Server->GetTableNames("BIG", V));
-        TStringList Names;
-        VarArrayToStrings(V, &Names);
-        if (Names.Count() != 2000) std::abort();
-      },
-      5);
-  Ok = Report("workshop: expanding 2,000 tables / the driver's listing", Expand, Listing, 2.0) && Ok;
+  if (Runs("expand")) {
+    TTreeNode* Big = Child(ServerNode, "BIG");
+    auto* BigNode = static_cast<TDBNode*>(Big->Data);
+    const double Expand = Seconds(
+        [&] {
+          BigNode->Unload();
+          Big->Expand(false);
+          if (Big->Count() != 2000) std::abort();
+        },
+        5);
+    const double Listing = Seconds(
+        [&] {
+          Variant V;
+          QXCheck(Server->GetTableNames("BIG", V));
+          TStringList Names;
+          VarArrayToStrings(V, &Names);
+          if (Names.Count() != 2000) std::abort();
+        },
+        5);
+    Ok = Report("workshop: expanding 2,000 tables / the driver's listing", Expand, Listing, 2.0) && Ok;
+  }
 
   // 3. The structure listing of 1,000 tables against 500.
   auto Export = [&](const std::string& Alias) {
@@ -118,10 +138,13 @@ int main(int argc, char** argv) {
         },
         2);
   };
-  const double Half = Export("HALF"), Full = Export("FULL");
-  Ok = Report("workshop: listing of 1,000 tables / of 500 tables", Full, Half, 2.2) && Ok;
+  if (Runs("listing")) {
+    const double Half = Export("HALF"), Full = Export("FULL");
+    Ok = Report("workshop: listing of 1,000 tables / of 500 tables", Full, Half, 2.2) && Ok;
+  }
   W->Free();
 
+  if (!Runs("import")) return Ok ? 0 : 1;
   // 2. Add DataBase over 500 tables: the chooser answered with HALF as soon as it shows.
   auto* F = new qxdbw::TDictManForm(nullptr);
   F->SetDictionary(GetDataDictionary());
