@@ -8,6 +8,7 @@
 #include "dbwindow/linkdialogs.h"
 #include "dbwindow/listwnd.h"
 #include "dbwindow/relline.h"
+#include "dbwindow/toolwindow.h"
 #include "forms/qxforms.h"
 #include "kit/rtdesign.h"
 #include "product/qxdesigner.h"
@@ -31,14 +32,7 @@ TRelMainWnd* GContainer = nullptr;
 
 // A modal dialog made for one showing and freed after it.
 template <class T>
-struct TOwnedDialog {
-  T* D;
-  explicit TOwnedDialog(T* Dialog) : D(Dialog) {}
-  ~TOwnedDialog() { D->Free(); }
-  TOwnedDialog(const TOwnedDialog&) = delete;
-  TOwnedDialog& operator=(const TOwnedDialog&) = delete;
-  T* operator->() const { return D; }
-};
+using TOwnedDialog = TFreeAtEnd<T>;
 
 std::vector<std::string> ItemsOf(TStrings* S) {
   std::vector<std::string> V;

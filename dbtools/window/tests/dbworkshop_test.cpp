@@ -244,8 +244,17 @@ TEST_F(Workshop, TheTypeRuleAndEscapeInTheFieldGrid) {
   G->SetRow(4);
   EXPECT_TRUE(G->Options().Contains(goEditing)); // decimals of N
   G->SetEditText(1, 4, "2");
-  // Choosing D clears size and decimals, which are then closed to editing.
+  // A click that moves to the type cell opens nothing; a second click opens the drop-down on the
+  // cell's text.
+  W->FieldTypeBox->SetVisible(false);
   G->SetRow(2);
+  const TRect Cell = G->CellRect(1, 2);
+  G->OnMouseDown(G, mbLeft, TShiftState{}, Cell.Left + 3, Cell.Top + 3);
+  EXPECT_FALSE(W->FieldTypeBox->Visible());
+  G->OnMouseDown(G, mbLeft, TShiftState{}, Cell.Left + 3, Cell.Top + 3);
+  EXPECT_TRUE(W->FieldTypeBox->Visible());
+  EXPECT_EQ(W->FieldTypeBox->Text(), "N");
+  // Choosing D clears size and decimals, which are then closed to editing.
   W->FieldTypeBox->SetItemIndex(W->FieldTypeBox->Items()->IndexOf("D"));
   W->FieldTypeBox->OnChange(W->FieldTypeBox);
   EXPECT_EQ((Texts{G->Cells(1, 3), G->Cells(1, 4), (*F->Values)[3], (*F->Values)[4]}), (Texts{"", "", "", ""}));

@@ -92,6 +92,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void GridSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void GridKeyPress(TObject* Sender, char& Key);
   void GridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void GridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void BoxChange(TObject* Sender);
   void BoxKeyPress(TObject* Sender, char& Key);
   void BoxExit(TObject* Sender);
