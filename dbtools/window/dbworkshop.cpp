@@ -9,7 +9,6 @@
 #include "dbtools/datadict.h"
 #include "dbtools/progform.h"
 #include "dbtools/qxstruini.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindow/toolwindow.h"
 #include "qx/fileio.h"
 #include "qxfw/qxdialogs.h"
@@ -98,7 +97,6 @@ void Guarded(F&& Work) {
 struct TRegister {
   TRegister() {
     qxfw::RegisterMenuCommand("menuViewDBWorkshop", "", [](TObject*) { ShowDatabaseWorkshop(); });
-    ContainerTools().Workshop = [] { ShowDatabaseWorkshop(); };
     qxfw::RegisterStateChangeProc([](uint8_t, uint8_t, int Phase) {
       if (Phase != 0 && Current) Current->Close();
     });

@@ -3,7 +3,6 @@
 
 #include "data/qxbrowse.h"
 #include "data/qxtable.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindow/toolwindow.h"
 #include "qxfw/qxsystem.h"
 
@@ -18,7 +17,6 @@ TQXBrowseForm* Shared = nullptr;
 struct TInstall {
   TInstall() {
     SetBrowseFormProc([](TQXDataset* DataSet) { ShowBrowseWindow(DataSet); });
-    ContainerTools().Browse = [](TQXDataset* DataSet) { ShowBrowseWindow(DataSet); };
   }
 } install;
 } // namespace

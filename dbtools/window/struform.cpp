@@ -4,7 +4,6 @@
 #include "data/qxtableview.h"
 #include "dbtools/datadict.h"
 #include "dbwindow/dictman.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindow/toolwindow.h"
 #include "qxfw/qxmsgman.h"
 #include "rtl/sysutils.h"
@@ -44,11 +43,6 @@ void ResetRows(TStringGrid* G, int Count) {
 struct TInstall {
   TInstall() {
     SetTableViewFormProc([](TQXTable* Table) { TFreeAtEnd<TViewForm>(new TViewForm(Table))->ShowStructure(Table); });
-    // The Database Container's View: OK keeps the titles in the dictionary.
-    ContainerTools().View = [](TQXTable* Table) {
-      TFreeAtEnd<TViewForm> F(new TViewForm(nullptr));
-      if (F->ShowStructure(Table) == mrOk) F->SaveTitles(Table);
-    };
   }
 } install;
 

@@ -5,7 +5,6 @@
 #include "data/qxbrowse.h"
 #include "data/qxtable.h"
 #include "dbwindow/qxbrowse.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindowtest.h"
 
 using namespace qxdbw;
@@ -71,11 +70,6 @@ TEST_F(Browse, TheDataLayersBrowseServiceShowsTheWindow) {
   EXPECT_EQ(BrowseWindow()->DataSet(), T);
   EXPECT_EQ(BrowseWindow()->DBGrid->Fields(1)->AsString(), "one");
   EXPECT_FALSE(ShowBrowseForm(nullptr));
-  // The Database Container's Browse shows the same window.
-  TQXTable* Other = Table("Other");
-  ASSERT_TRUE(ContainerTools().Browse);
-  ContainerTools().Browse(Other);
-  EXPECT_EQ(BrowseWindow()->DataSet(), Other);
 }
 
 TEST_F(Browse, EscapeClosesOnlyOutsideAnEdit) {

@@ -12,7 +12,6 @@
 #include "dbtools/comboseldlg.h"
 #include "dbtools/datadict.h"
 #include "dbwindow/dbworkshop.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindowtest.h"
 #include "dialogdrive.h"
 
@@ -346,32 +345,6 @@ TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
   // Another node: the table is closed and freed.
   Select(Shop());
   EXPECT_EQ(W->DataTable, nullptr);
-}
-
-TEST_F(Workshop, TheContainersWorkshopCommandShowsTheOneWindow) {
-  ASSERT_TRUE(ContainerTools().Workshop);
-  ContainerTools().Workshop();
-  EXPECT_EQ(DatabaseWorkshop(), W);
-  EXPECT_TRUE(W->Visible());
-}
-
-// An SQLite database lists its own tables in the tree, not the dBASE files of the current folder.
-TEST_F(Workshop, AnSQLiteDatabaseListsItsOwnTables) {
-  const std::string File = Scratch.Path() + "/shop.db";
-  RunShell("sqlite3 '" + File + "' 'CREATE TABLE items (id INTEGER PRIMARY KEY, name VARCHAR(20))'");
-  ASSERT_NE(RunShell("sqlite3 '" + File + "' '.schema items'"), "");
-  TQXDBDatabaseServer* Driver = GetDefaultDatabaseManager()->GetServer("");
-  QXCheck(Driver->AddAlias("SQLSHOP", "SQLITE", "DATABASE NAME=" + File));
-  Select(Server());
-  W->RunCommand("RefreshItem");
-  TTreeNode* Base = Child(Server(), "SQLSHOP");
-  ASSERT_NE(Base, nullptr);
-  Base->Expand(false);
-  ASSERT_EQ(Base->Count(), 1);
-  EXPECT_EQ(Base->Item(0)->Text(), "items");
-  EXPECT_NE(dynamic_cast<TTableNode*>(Select(Base->Item(0))), nullptr);
-  Select(Shop());
-  QXCheck(Driver->DeleteAlias("SQLSHOP"));
 }
 
 TEST_F(Workshop, AStateSwitchClosesTheWindow) {

@@ -4,7 +4,6 @@
 #include "data/qxtableview.h"
 #include "dbtools/datadict.h"
 #include "dbwindow/dictman.h"
-#include "dbwindow/relmainwnd.h"
 #include "dbwindow/struform.h"
 #include "dbwindowtest.h"
 #include "dialogdrive.h"
@@ -112,20 +111,6 @@ TEST_F(Viewer, TheLanguagesViewerWritesNoTitlesBack) {
   EXPECT_TRUE(Seen);
   LoadDataDictionary("");
   EXPECT_EQ(GetDictFieldAliasOnly(Db, "CUSTOMER", "CITY", false), "City");
-}
-
-TEST_F(Viewer, TheContainersViewKeepsTheTitlesOnOk) {
-  TQXTable* T = Open("CUSTOMER");
-  ASSERT_TRUE(ContainerTools().View);
-  for (bool Ok : {false, true}) {
-    WhenShown<TViewForm>([&](TViewForm* F) {
-      F->StringGrid1->SetCells(4, 2, Ok ? "Amount" : "Dropped");
-      (Ok ? F->BitBtn1 : F->BitBtn2)->Click();
-    });
-    ContainerTools().View(T);
-    LoadDataDictionary("");
-    EXPECT_EQ(GetDictFieldAliasOnly(Db, "CUSTOMER", "AMOUNT", false), Ok ? "Amount" : "") << Ok;
-  }
 }
 
 TEST_F(Viewer, TheDictionaryButtonShowsWhatTheManagerSaved) {
