@@ -15,6 +15,8 @@
 #include "host/parameterstore.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
+#include "controls/qxstatus.h"
+#include "controls/qxtreeview.h"
 #include "dbctrls/dbgrids.h"
 #include "forms/qxforms.h"
 #include "grids/qxdbgrid.h"
@@ -143,6 +145,17 @@ TOwned<TObject> Instance(TClass C) {
       {"TQxCustomGrid", [] { return new qxgrids::TQXGrid(nullptr); }},
       {"TCustomGrid", [] { return new TDBGrid(nullptr); }},
       {"TCustomDBGrid", [] { return new TDBGrid(nullptr); }},
+      // Panels of a status bar and a node of a tree, both kept for the run.
+      {"TQXStatusPanels",
+       [] {
+         static auto* bar = new qxcontrols::TQXStatusBar(nullptr);
+         return new qxcontrols::TQXStatusPanels(bar);
+       }},
+      {"TQXTreeNode",
+       [] {
+         static auto* tree = new qxcontrols::TQXTreeView(nullptr);
+         return tree->AddChild(nullptr, "node");
+       }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());

@@ -1,0 +1,54 @@
+* Members of the common controls a program makes: the tree view filled from
+* indented text and read back, its nodes, the level error, the progress bar
+* before and after its window exists, the status panels, and a tab control
+* answering its bases' names.
+t = NEWOBJ('TQXTreeView', 'T1', 'MAIN')
+cr = CHR(13) + CHR(10)
+tb = CHR(9)
+t.SetString('Fruit' + cr + tb + 'Apple' + cr + tb + tb + 'Cox' + cr + 'Nuts', 1, 2, -1)
+? t.ItemCount, LEN(t.ReadString()), t.ReadString() == 'Fruit' + cr + tb + 'Apple' + cr + tb + tb + 'Cox' + cr + 'Nuts' + cr
+n = t.GetFirstNode()
+c = n.GetFirstChild()
+g = c.GetItem(0)
+? n.Text, n.Count, n.Level, c.Text, c.Level, g.Text, g.Level, g.ImageIndex, g.SelectedIndex, g.StateIndex
+p = g.Parent
+s = n.GetNextSibling()
+? p.Text, s.Text, s.Level, TYPE('s')
+f = t.FindNode('cOX')
+? f.Text, f.Level
+* Nodes added, data attached, a node deleted.
+a = t.AddChild(s, 'Walnut')
+b = t.AddChildFirst(s, 'Almond')
+fc = s.GetFirstChild()
+? s.Count, fc.Text
+a.Data = t
+d = a.Data
+? d.Name, a.Text
+a.Text = 'Pecan'
+b.Delete()
+? s.Count, t.ItemCount, a.Text
+t.Selected = n
+sn = t.Selected
+? sn.Text, n.Selected
+TRY
+  t.SetString('Top' + cr + tb + tb + 'Deep', 0, 0, 0)
+ERROR
+  ? _ERR_MSG2
+ENDTRY
+t.Clear()
+? t.ItemCount, LEN(t.ReadString())
+* The progress bar steps only once its window exists.
+pb = NEWOBJ('TQXProgressBar', 'PB', 'MAIN')
+pb.StepIt()
+? pb.Position
+fm = GETOBJ('MAIN')
+pb.Parent = fm
+fm.Show()
+pb.StepIt()
+pb.StepBy(5)
+? pb.HandleAllocated(), pb.Position
+* A tab control has no members of its own: its bases answer.
+tc = NEWOBJ('TQXTabControl', 'TC', 'MAIN')
+tc.Hide()
+? tc.Visible, tc.ClassName()
+? DELOBJ(t), DELOBJ(pb), DELOBJ(tc)
