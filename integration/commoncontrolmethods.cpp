@@ -1,13 +1,16 @@
 // Method objects of the common controls: the tree view and its nodes (the
-// tree as indented text both ways), the page control's paging, the track
+// tree as indented text both ways), the list view, the rich edit, the page
+// control's paging, the track
 // bar's ticks, the progress bar's steps (only once its window exists), the
 // status panels, and the controls that stand at their levels without entries
 // of their own. The animation, the tool bar, the cool bar and the chart keep
 // the method objects of their units.
 #include "controls/qxdatetime.h"
 #include "controls/qxheader.h"
+#include "controls/qxlistview.h"
 #include "controls/qxpagecontrol.h"
 #include "controls/qxprogressbar.h"
+#include "controls/qxrichedit.h"
 #include "controls/qxstatus.h"
 #include "controls/qxtabcontrol.h"
 #include "controls/qxtrackbar.h"
@@ -283,6 +286,132 @@ const TQXTableMethodObj gStatusPanelsMethods({
              {tcInteger}),
 });
 
+// ---- TQXListView ----------------------------------------------------------------------------
+TQXListView* List(TObject* o) { return static_cast<TQXListView*>(o); }
+
+// An item a program names: an item of this list view (nil passes).
+TListItem* ItemArg(TObject* o, const TQXParamList& L, int Index) {
+  TListItem* i = CastArg<TListItem>(L, Index);
+  if (i && i->Owner() != List(o)->Items()) ThrowInvalidCast();
+  return i;
+}
+template <TListItem* (TCustomListView::*Get)() const, void (TCustomListView::*Set)(TListItem*)>
+bool ItemProperty(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    (List(o)->*Set)(ItemArg(o, L, kAssignIndex));
+  else
+    SetObjectResult(L, (List(o)->*Get)());
+  return true;
+}
+
+const TQXTableMethodObj gListViewMethods({
+    Method("AlphaSort", 0, {}, tcLogical, LogicalAction<&TCustomListView::AlphaSort>),
+    Method("Arrange", 1, {tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             List(o)->Arrange(int(IntArg(L, 0)));
+             return true;
+           }),
+    Method("FindCaption", 2, {tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, List(o)->FindCaption(IntArg(L, 0), StrArg(L, 1), IntArg(L, 2) != 0, IntArg(L, 3) != 0,
+                                                     IntArg(L, 4) != 0));
+             return true;
+           }),
+    // The item whose data is that object (compared, never followed).
+    Method("FindData", 3, {tcInteger, tcObject, tcInteger, tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, List(o)->FindData(IntArg(L, 0), static_cast<void*>(ObjArg(L, 1)), IntArg(L, 2) != 0,
+                                                  IntArg(L, 3) != 0));
+             return true;
+           }),
+    Method("GetItemAt", 4, {tcInteger, tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, List(o)->GetItemAt(IntArg(L, 0), IntArg(L, 1)));
+             return true;
+           }),
+    Method("GetNextItem", 5, {tcObject, tcInteger, tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, List(o)->GetNextItem(ItemArg(o, L, 0), int(IntArg(L, 1)), int(IntArg(L, 2))));
+             return true;
+           }),
+    Method("GetSearchString", 6, {}, tcString, TextAction<&TCustomListView::GetSearchString>),
+    Method("IsEditing", 7, {}, tcLogical, LogicalAction<&TCustomListView::IsEditing>),
+    Method("Scroll", 8, {tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             List(o)->Scroll(IntArg(L, 0), IntArg(L, 1));
+             return true;
+           }),
+    Method("StringWidth", 9, {tcString}, tcInteger,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, int32_t(List(o)->StringWidth(StrArg(L, 0))));
+             return true;
+           }),
+    Method("UpdateItems", 10, {tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             List(o)->UpdateItems(IntArg(L, 0), IntArg(L, 1));
+             return true;
+           }),
+    // Declared read and write, with a read branch only: a write fails.
+    Property("Column", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting) return false;
+               SetObjectResult(L, List(o)->Column(IntArg(L, 0)));
+               return true;
+             },
+             {tcInteger}),
+    Property("DropTarget", 101, tcObject, acReadWrite,
+             ItemProperty<&TCustomListView::DropTarget, &TCustomListView::SetDropTarget>),
+    Property("GridLines", 102, tcLogical, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 List(o)->SetGridLines(BoolValue(L));
+               else
+                 SetResult(L, List(o)->GridLines());
+               return true;
+             }),
+    Property("ItemFocused", 103, tcObject, acReadWrite,
+             ItemProperty<&TCustomListView::ItemFocused, &TCustomListView::SetItemFocused>),
+    Property("SelCount", 104, tcInteger, acRead, IntegerAction<&TCustomListView::SelCount>),
+    Property("Selected", 105, tcObject, acReadWrite,
+             ItemProperty<&TCustomListView::Selected, &TCustomListView::SetSelected>),
+    Property("TopItem", 106, tcObject, acRead, ObjectAction<&TCustomListView::TopItem>),
+    Property("VisibleRowCount", 107, tcInteger, acRead, IntegerAction<&TCustomListView::VisibleRowCount>),
+});
+
+// ---- TQXRichEdit -----------------------------------------------------------------------------
+TQXRichEdit* Rich(TObject* o) { return static_cast<TQXRichEdit*>(o); }
+
+template <class A, A* (TQXCustomRichEdit::*Get)() const>
+bool Attributes(TObject* o, TQXParamList& L, bool Setting) {
+  if (!Setting) {
+    SetObjectResult(L, (Rich(o)->*Get)());
+    return true;
+  }
+  auto* given = CastValue<TTextAttributes>(L);
+  if (!given) ThrowInvalidCast();
+  (Rich(o)->*Get)()->Assign(given);
+  return true;
+}
+
+const TQXTableMethodObj gRichEditMethods({
+    Method("Clear", 0, {}, tcNone, PlainAction<&TCustomEdit::Clear>),
+    Method("FindText", 1, {tcString, tcInteger, tcInteger, tcInteger}, tcInteger,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, int32_t(Rich(o)->FindText(StrArg(L, 0), IntArg(L, 1), IntArg(L, 2), IntArg(L, 3))));
+             return true;
+           }),
+    Method("Print", 2, {tcString}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Rich(o)->Print(StrArg(L, 0));
+             return true;
+           }),
+    Property("DefAttributes", 100, tcObject, acReadWrite,
+             Attributes<TQXTextAttributes, &TQXCustomRichEdit::DefAttributes>),
+    Property("SelAttributes", 101, tcObject, acReadWrite,
+             Attributes<TQXTextAttributes, &TQXCustomRichEdit::SelAttributes>),
+    Property("Paragraph", 102, tcObject, acRead, ObjectAction<&TQXCustomRichEdit::Paragraph>),
+});
+
 // The controls without entries of their own: the search passes on to their bases.
 const TQXTableMethodObj gNoMembers({});
 
@@ -291,12 +420,14 @@ struct TCommonControlsInit {
     RegisterTables({
         {TQXTabControl::StaticClass(), &gNoMembers},
         {TQXPageControl::StaticClass(), &gPageControlMethods},
+        {TQXRichEdit::StaticClass(), &gRichEditMethods},
         {TQXTrackBar::StaticClass(), &gTrackBarMethods},
         {TQXProgressBar::StaticClass(), &gProgressBarMethods},
         {TQXUpDown::StaticClass(), &gNoMembers},
         {TQXHotKey::StaticClass(), &gNoMembers},
         {TQXDateTimePicker::StaticClass(), &gNoMembers},
         {TQXTreeView::StaticClass(), &gTreeViewMethods},
+        {TQXListView::StaticClass(), &gListViewMethods},
         {TQXHeaderControl::StaticClass(), &gNoMembers},
         {TQXStatusBar::StaticClass(), &gNoMembers},
         {TQXStatusPanels::StaticClass(), &gStatusPanelsMethods},

@@ -1,7 +1,7 @@
 * Members of the common controls a program makes: the tree view filled from
 * indented text and read back, its nodes, the level error, the progress bar
-* before and after its window exists, the status panels, and a tab control
-* answering its bases' names.
+* before and after its window exists, a tab control answering its bases'
+* names, the list view and the rich edit.
 t = NEWOBJ('TQXTreeView', 'T1', 'MAIN')
 cr = CHR(13) + CHR(10)
 tb = CHR(9)
@@ -51,4 +51,32 @@ pb.StepBy(5)
 tc = NEWOBJ('TQXTabControl', 'TC', 'MAIN')
 tc.Hide()
 ? tc.Visible, tc.ClassName()
-? DELOBJ(t), DELOBJ(pb), DELOBJ(tc)
+* The list view and the rich edit: text found with and without case, the
+* attribute objects, a write of another class refused.
+lv = NEWOBJ('TQXListView', 'LV', 'MAIN')
+lv.GridLines = .T.
+? lv.GridLines, lv.SelCount, lv.StringWidth('wide text') > lv.StringWidth('w'), TYPE('lv.Selected'), lv.IsEditing()
+x = lv.FindCaption(0, 'none', 1, 1, 1)
+? TYPE('x'), lv.VisibleRowCount >= 0
+TRY
+  c = lv.Column(0)
+ERROR
+  ? _ERR_MSG2
+ENDTRY
+* Column has no write branch: a write does nothing.
+lv.Column(0, lv)
+re = NEWOBJ('TQXRichEdit', 'RE', 'MAIN')
+re.SelText = 'find the needle here'
+? re.FindText('needle', 0, 20, 0), re.FindText('NEEDLE', 0, 20, 2), re.FindText('NEEDLE', 0, 20, 0), re.FindText('absent', 0, 20, 0)
+a = re.SelAttributes
+d = re.DefAttributes
+p = re.Paragraph
+? a.ClassName(), d.ClassName(), p.ClassName()
+re.Clear()
+? LEN(re.SelText)
+TRY
+  re.SelAttributes = lv
+ERROR
+  ? _ERR_MSG2
+ENDTRY
+? DELOBJ(t), DELOBJ(pb), DELOBJ(tc), DELOBJ(lv), DELOBJ(re)
