@@ -16,6 +16,7 @@
 #include "controls/qxtrackbar.h"
 #include "controls/qxtreeview.h"
 #include "controls/qxupdown.h"
+#include "forms/qximagelist.h"
 #include "host/marshal.h"
 #include "integration/methodtable.h"
 
@@ -286,6 +287,31 @@ const TQXTableMethodObj gStatusPanelsMethods({
              {tcInteger}),
 });
 
+// ---- TQXImageList ---------------------------------------------------------------------------
+// The entries that need no picture: pictures (bitmaps, icons) and canvases are
+// no objects a program can hold.
+TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
+
+const TQXTableMethodObj gImageListMethods({
+    Method("Clear", 6, {}, tcNone, PlainAction<&TCustomImageList::Clear>),
+    Method("Delete", 7, {tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->Delete(IntArg(L, 0));
+             return true;
+           }),
+    Method("Move", 27, {tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->Move(IntArg(L, 0), IntArg(L, 1));
+             return true;
+           }),
+    Method("Overlay", 28, {tcInteger, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->Overlay(IntArg(L, 0), IntArg(L, 1)));
+             return true;
+           }),
+    Property("Count", 100, tcInteger, acRead, IntegerAction<&TCustomImageList::Count>),
+});
+
 // ---- TQXListView ----------------------------------------------------------------------------
 TQXListView* List(TObject* o) { return static_cast<TQXListView*>(o); }
 
@@ -420,6 +446,7 @@ struct TCommonControlsInit {
     RegisterTables({
         {TQXTabControl::StaticClass(), &gNoMembers},
         {TQXPageControl::StaticClass(), &gPageControlMethods},
+        {qxforms::TQXImageList::StaticClass(), &gImageListMethods},
         {TQXRichEdit::StaticClass(), &gRichEditMethods},
         {TQXTrackBar::StaticClass(), &gTrackBarMethods},
         {TQXProgressBar::StaticClass(), &gProgressBarMethods},

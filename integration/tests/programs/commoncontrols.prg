@@ -79,4 +79,13 @@ TRY
 ERROR
   ? _ERR_MSG2
 ENDTRY
-? DELOBJ(t), DELOBJ(pb), DELOBJ(tc), DELOBJ(lv), DELOBJ(re)
+* An empty image list: its count, and a position it does not have.
+il = NEWOBJ('TQXImageList', 'IL', 'MAIN')
+il.Clear()
+? il.Count, il.Overlay(0, 1)
+TRY
+  il.Move(0, 1)
+ERROR
+  ? _ERR_MSG2
+ENDTRY
+? DELOBJ(t), DELOBJ(pb), DELOBJ(tc), DELOBJ(lv), DELOBJ(re), DELOBJ(il)
