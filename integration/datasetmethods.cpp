@@ -518,11 +518,35 @@ const TQXTableMethodObj gSQLMethods({
              SetResult(L, Sql(o)->ExecStoredProc(BoolArg(L, 0)));
              return true;
            }),
+    // The exact name, letter case included.
+    Method("ParamByName", 3, {tcString}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, Sql(o)->ParamByName(StrArg(L, 0)));
+             return true;
+           }),
     Method("ParamCount", 4, {}, tcInteger, IntegerAction<&TQXSQL::GetParamCount>),
+    Method("ParamItems", 5, {tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             const int32_t i = IntArg(L, 0);
+             SetObjectResult(L, i >= 0 && i < Sql(o)->Params().GetCount() ? Sql(o)->GetParam(i) : nullptr);
+             return true;
+           }),
 });
 
 const TQXTableMethodObj gParamsMethods({
+    Method("ParamByName", 0, {tcString}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, static_cast<TQXParams*>(o)->FindParam(StrArg(L, 0)));
+             return true;
+           }),
     Method("Count", 1, {}, tcInteger, IntegerAction<&TQXParams::GetCount>),
+    Method("Items", 2, {tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* params = static_cast<TQXParams*>(o);
+             const int32_t i = IntArg(L, 0);
+             SetObjectResult(L, i >= 0 && i < params->GetCount() ? params->GetItem(uint16_t(i)) : nullptr);
+             return true;
+           }),
 });
 
 const TQXTableMethodObj gTransActionMethods({

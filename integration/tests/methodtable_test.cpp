@@ -434,3 +434,26 @@ TEST(DataEntryMembers, AComputedEditRefusesFocusAndStaysReadOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A query's parameters by their exact name and by position, as objects.
+TEST(DataSetMembers, QueryParametersByExactNameAndPosition) {
+  auto query = TOwned<TQXSQL>(new TQXSQL(nullptr));
+  for (const char* name : {"Cust", "Since"}) {
+    auto p = std::make_unique<TQXParam>();
+    p->Name = name;
+    query->Params().Add(std::move(p));
+  }
+  TCall found(query.get(), "ParamByName", {TArg::C("Since")});
+  EXPECT_EQ(found.Object(), query->Params().GetItem(1));
+  EXPECT_EQ(TCall(query.get(), "ParamByName", {TArg::C("since")}).Object(), nullptr);
+  EXPECT_EQ(TCall(query.get(), "ParamItems", {TArg::N(0)}).Object(), query->Params().GetItem(0));
+  EXPECT_EQ(TCall(query.get(), "ParamItems", {TArg::N(2)}).Object(), nullptr);
+  TQXParams* params = query->ParamsObject();
+  EXPECT_EQ(TCall(params, "Items", {TArg::N(1)}).Object(), query->Params().GetItem(1));
+  EXPECT_EQ(TCall(params, "ParamByName", {TArg::C("Cust")}).Object(), query->Params().GetItem(0));
+  EXPECT_EQ(TCall(params, "Count", {}).Number(), 2);
+}
+
+} // namespace
