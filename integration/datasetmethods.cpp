@@ -4,6 +4,7 @@
 // (freed with FreeBookmark or Free), never addresses.
 #include <cstring>
 
+#include "data/qxbrowse.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "data/qxtableview.h"
@@ -617,6 +618,12 @@ const TQXTableMethodObj gTableMethods({
     Method(
         "FLock", 4, {tcInteger}, tcLogical, [](TObject* o, TQXParamList& L, bool) { return Lock(o, L, true); }, 1),
     Method("IsServerBased", 5, {}, tcLogical, IsServer),
+    // The database tools' browse window, when one is installed.
+    Method("Browse", 6, {}, tcNone,
+           [](TObject* o, TQXParamList&, bool) {
+             ShowBrowseForm(Tbl(o));
+             return true;
+           }),
     Method("Total", 7, {tcInteger, tcString, tcString, tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              TotalToTable(Tbl(o), IntArg(L, 0), StrArg(L, 1), false, StrArg(L, 3), StrArg(L, 2));

@@ -13,6 +13,7 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "data/qxbrowse.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "controls/qxstatus.h"
@@ -454,6 +455,21 @@ TEST(DataSetMembers, QueryParametersByExactNameAndPosition) {
   EXPECT_EQ(TCall(params, "Items", {TArg::N(1)}).Object(), query->Params().GetItem(1));
   EXPECT_EQ(TCall(params, "ParamByName", {TArg::C("Cust")}).Object(), query->Params().GetItem(0));
   EXPECT_EQ(TCall(params, "Count", {}).Number(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Browse shows the table in the browse window the database tools install.
+TEST(DataSetMembers, BrowseShowsTheTableInTheInstalledWindow) {
+  auto table = TOwned<TQXTable>(new TQXTable(nullptr));
+  TQXDataset* shown = nullptr;
+  SetBrowseFormProc([&](TQXDataset* D) { shown = D; });
+  TCall(table.get(), "Browse", {});
+  SetBrowseFormProc(nullptr);
+  EXPECT_EQ(shown, table.get());
+  TCall(table.get(), "browse", {}); // none installed: nothing happens
 }
 
 } // namespace
