@@ -68,7 +68,7 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
   qx::test::ScratchDir Scratch{"qxdialogs"};
   for (const char* Name : {"order.txt", "logo.bmp"}) qx::test::WriteBytes(Scratch / Name, "x");
   std::filesystem::create_directory(Scratch / "scans");
-  const std::string Program = std::string(QX_BIN_DIR) + "/designdialogs";
+  const std::string Program = std::string(QX_BIN_DIR) + "/designeditors";
   struct TDialog {
     std::vector<std::string> Args;
     const char* Title;
