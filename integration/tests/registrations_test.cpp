@@ -291,6 +291,11 @@ TEST_F(Registrations, NoEditorIsRegisteredTwice) {
   std::set<TClass> classes;
   for (TClass c : ComponentEditorRegistrations()) EXPECT_TRUE(classes.insert(c).second) << c->ClassName();
   EXPECT_GT(count, PropertyKeysBefore) << "the page routines registered editors of their own";
+  // A second main window runs the start-up procedures again: nothing more is registered.
+  const size_t pages = KitPages().size();
+  RegisterPalettePages();
+  EXPECT_EQ(PropertyEditorRegistrations().size(), count);
+  EXPECT_EQ(KitPages().size(), pages);
   EXPECT_GT(ComponentEditorRegistrations().size(), ComponentKeysBefore);
 }
 
