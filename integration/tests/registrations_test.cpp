@@ -244,6 +244,8 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXUpDown", "Associate", "TQXPEUpDown"},
       {"TQXPageControl", "Pages", "TQXPageControlListProperty"},
       {"TQXAnimate", "FileName", "TFileNameProperty"},
+      {"TQXDateTimePicker", "Date", "TDateProperty"},
+      {"TQXDateTimePicker", "Time", "TTimeProperty"},
   };
   for (const TPropertyRow& r : rows)
     EXPECT_EQ(PropertyEditorOf(r.Class, r.Property), r.Editor) << r.Class << "." << r.Property;
