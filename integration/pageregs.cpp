@@ -82,12 +82,9 @@ void RegisterStandardPage() {
 void RegisterDatabasePage() {
   RegisterComponents("Database", Classes({"TQXEdit", "TQXMemo", "TQXGrid", "TQXField", "TQXOption", "TQXCheck",
                                           "TQXCombo", "TQXList", "TQXMenuEdit", "TQXNavigator", "TQXBatchMove"}));
-  // The database module and the data sets keep their icons on the designed form: the designer
-  // kit gives the classes registered without a palette button no icon, and the icon's double
-  // click is the only way to their component editors (the database container offers none).
-  // They are made known to the designer as classes only.
-  for (TClass c : Classes({"TQXDBModule", "TQXTable", "TQXRelation", "TQXTransAction", "TQXSQL", "TQXSQLRelation"}))
-    RegisterClass(c);
+  RegisterNoIcon(Classes({"TQXDBModule", "TQXTable", "TQXRelation", "TQXTransAction", "TQXSQL", "TQXSQLRelation"}));
+  RegisterClass(FindClass("TQXTable"));
+  RegisterClass(FindClass("TQXSQL"));
   qxfw::RegisterDesignerHiddenClass(FindClass("TQXField"));
   // The data set, table, index, field name, stored procedure, parameter,
   // system default and locate field editors, the navigator's and the database

@@ -136,8 +136,9 @@ TEST_F(Registrations, ThePagesInOrderWithTheirCaptionsAndClasses) {
   EXPECT_EQ(classes["Win32"],
             (std::vector<std::string>{"TQXPageControl", "TQXImageList", "TQXTrackBar", "TQXProgressBar", "TQXAnimate",
                                       "TQXTreeView", "TQXListView", "TQXStatusBar", "TQXToolBar", "TQXActiveBar"}));
-  // The database module and the data sets keep their icons on the form (known as classes only).
-  EXPECT_EQ(KitNoIcon(), (std::vector<std::string>{"TQXMenuItem", "TMenuItem", "TVisualReport", "TQXVisualReport"}));
+  EXPECT_EQ(KitNoIcon(), (std::vector<std::string>{"TQXMenuItem", "TMenuItem", "TQXDBModule", "TQXTable", "TQXRelation",
+                                                   "TQXTransAction", "TQXSQL", "TQXSQLRelation", "TVisualReport",
+                                                   "TQXVisualReport"}));
   EXPECT_EQ(qxfw::FindDesignerHiddenClass(FindClass("TQXField")), FindClass("TQXField"));
   for (const char* c :
        {"TQXMenuItem", "TQXDBModule", "TQXTable", "TQXRelation", "TQXTransAction", "TQXSQL", "TQXSQLRelation"})
