@@ -192,6 +192,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       // Standard and database pages.
       {"TQXLabel", "DataField", "TQXFieldNameProperty"},
       {"TQXImage", "DataField", "TQXFieldNameProperty"},
+      {"TQXImage", "Image", "TQXImageNameProperty"},
+      {"TImage", "Picture", "TQXImageProperty"},
+      {"TQXMenuItem", "Glyph", "TQXBitmapProperty"},
+      {"TQXButton", "Icon", "TQXIconProperty"},
       {"TQXTable", "DatabaseName", "TQXDatabaseNameProperty"},
       {"TQXTable", "DataSetType", "TQXDataSetTypeProperty"},
       {"TQXTable", "SystemDefault", "TSDPropertyEditor"},
@@ -250,17 +254,12 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},
-      {"TQXPopupMenu", "TmenuBoxeditor"},
-      {"TQXDBModule", "TQXDBMComponentEditor"},
-      {"TQXComPort", "TComPortComponentEditor"},
-      {"TQXBarChart", "TQXChartComponentEditor"},
-      {"TQXToolBar", "TQXToolBarEditor"},
-      {"TQXPageControl", "TQXPageControlEditor"},
-      {"TQXTabSheet", "TQXPageControlEditor"},
-      {"TQXTranLang", "TQXTransComponentEdit"},
-      {"TQXSQL", "TQXSQLComponentEditor"},
-      {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},         {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXPopupMenu", "TmenuBoxeditor"},        {"TQXDBModule", "TQXDBMComponentEditor"},
+      {"TQXComPort", "TComPortComponentEditor"}, {"TQXBarChart", "TQXChartComponentEditor"},
+      {"TQXToolBar", "TQXToolBarEditor"},        {"TQXPageControl", "TQXPageControlEditor"},
+      {"TQXTabSheet", "TQXPageControlEditor"},   {"TQXTranLang", "TQXTransComponentEdit"},
+      {"TQXSQL", "TQXSQLComponentEditor"},       {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }

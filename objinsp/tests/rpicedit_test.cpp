@@ -101,6 +101,10 @@ TEST(GraphicEditor, ClassesWithoutARegistrationGetTheDefaultEditor) {
 }
 
 TEST(GraphicEditor, PicturePropertiesShowTheirGraphicsClassAndClearOnEmptyText) {
+  // The designer registers the family's picture editor for pictures; this one is
+  // registered where a program wants it.
+  RegisterPropertyEditor(&TPicture::StaticClass()->TypeInfo, "", "",
+                         [](int C, const TPropertyEditor* P) { return std::make_unique<TPictureProperty>(C, P); });
   insptest::TDesignedForm designed;
   auto* image = new TImage(designed.Form);
   TPropertyEditorPtr picture;
