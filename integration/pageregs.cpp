@@ -15,6 +15,7 @@
 #include "forms/qxmenueditors.h"
 #include "integration/attachfilesedit.h"
 #include "integration/filteredit.h"
+#include "integration/itemseditors.h"
 #include "integration/palette.h"
 #include "integration/pictureeditors.h"
 #include "integration/printeredit.h"
@@ -142,8 +143,9 @@ void RegisterWin32Page() {
   for (const char* name : {"TQXPageControl", "TQXImageList", "TQXTrackBar", "TQXProgressBar", "TQXAnimate",
                            "TQXTreeView", "TQXListView", "TQXStatusBar", "TQXToolBar", "TQXActiveBar"})
     RegisterComponents("Win32", Classes({name}));
-  // To call here: the list view, tree view and image list editors'
-  // registrations, once those units are in the tree.
+  RegisterListViewItemsEditors();
+  // To call here: the tree view and image list editors' registrations, once
+  // those units are in the tree.
   // The tool bar's, the up-down's, the page control's (TQXPageControl) and the
   // animation's editors are registered by their units.
   RegisterPropertyEditor(TypeInfo_TDate(), "", "Date", Make<TDateProperty>());
