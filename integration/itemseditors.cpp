@@ -1,7 +1,9 @@
-// The list view's items editors.
+// The list and tree views' items editors.
 #include "integration/itemseditors.h"
 
 #include "controls/qxlistview.h"
+#include "controls/qxtreeview.h"
+#include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
 #include "ui/listview.h"
 #include "ui/stdctrls.h"
@@ -217,10 +219,195 @@ void TQXPEListViewItems::Edit() {
   RunListViewEditor(items, designer);
 }
 
-void RegisterListViewItemsEditors() {
+// ---- TQXTreeViewEditor ---------------------------------------------------------------------------
+
+TQXTreeViewEditor::TQXTreeViewEditor(qxcontrols::TQXCustomTreeview* TreeView)
+    : TForm(Application, 0), FTreeView(TreeView) {
+  SetCaption("ListView Items Editor");
+  SetBorderStyle(bsDialog);
+  SetClientWidth(408);
+  SetClientHeight(192);
+  SetPosition(poScreenCenter);
+  GroupBox1 = Place<TGroupBox>(this, this, 8, 8, 201, 145, "&Items");
+  Tree = Place<qxcontrols::TQXTreeView>(GroupBox1, this, 12, 17, 123, 99);
+  Tree->SetHideSelection(false);
+  New = Place<TButton>(GroupBox1, this, 140, 16, 57, 25, "&New Item");
+  NewSub = Place<TButton>(GroupBox1, this, 140, 48, 57, 25, "N&ew SubItem");
+  Delete = Place<TButton>(GroupBox1, this, 140, 80, 57, 25, "&Delete");
+  PropGroupBox = Place<TGroupBox>(this, this, 216, 8, 185, 145, "Item Properties");
+  Label1 = Place<TLabel>(PropGroupBox, this, 8, 24, 70, 13, "&Caption:");
+  Text = Place<TEdit>(PropGroupBox, this, 96, 20, 81, 21);
+  Label2 = Place<TLabel>(PropGroupBox, this, 8, 54, 80, 13, "I&mage Index:");
+  Image = Place<TEdit>(PropGroupBox, this, 96, 50, 81, 21);
+  Label3 = Place<TLabel>(PropGroupBox, this, 8, 84, 80, 13, "&State Index:");
+  StateImage = Place<TEdit>(PropGroupBox, this, 96, 80, 81, 21);
+  Label4 = Place<TLabel>(PropGroupBox, this, 8, 114, 80, 13, "S&elected Index:");
+  SelectedIndex = Place<TEdit>(PropGroupBox, this, 96, 110, 81, 21);
+  Label1->SetFocusControl(Text);
+  Label2->SetFocusControl(Image);
+  Label3->SetFocusControl(StateImage);
+  Label4->SetFocusControl(SelectedIndex);
+  Button4 = Place<TButton>(this, this, 166, 160, 75, 25, "OK");
+  Button4->SetDefault(true);
+  Cancel = Place<TButton>(this, this, 246, 160, 75, 25, "Cancel");
+  Cancel->SetCancel(true);
+  Cancel->SetModalResult(mrCancel);
+  Apply = Place<TButton>(this, this, 326, 160, 75, 25, "&Apply");
+  New->OnClick = TNotifyEvent::Bind<&TQXTreeViewEditor::NewClick>(this);
+  NewSub->OnClick = TNotifyEvent::Bind<&TQXTreeViewEditor::NewSubClick>(this);
+  Delete->OnClick = TNotifyEvent::Bind<&TQXTreeViewEditor::DeleteClick>(this);
+  Text->OnChange = TNotifyEvent::Bind<&TQXTreeViewEditor::TextChange>(this);
+  Image->OnChange = TNotifyEvent::Bind<&TQXTreeViewEditor::ImageChange>(this);
+  Image->OnKeyPress = TKeyPressEvent::Bind<&TQXTreeViewEditor::ImageKeyPress>(this);
+  StateImage->OnChange = TNotifyEvent::Bind<&TQXTreeViewEditor::StateImageChange>(this);
+  StateImage->OnKeyPress = TKeyPressEvent::Bind<&TQXTreeViewEditor::ImageKeyPress>(this);
+  SelectedIndex->OnChange = TNotifyEvent::Bind<&TQXTreeViewEditor::SelectedIndexChange>(this);
+  SelectedIndex->OnKeyPress = TKeyPressEvent::Bind<&TQXTreeViewEditor::ImageKeyPress>(this);
+  Button4->OnClick = TNotifyEvent::Bind<&TQXTreeViewEditor::Button4Click>(this);
+  Apply->OnClick = TNotifyEvent::Bind<&TQXTreeViewEditor::ApplyClick>(this);
+  Tree->OnChange = TTVChangedEvent::Bind<&TQXTreeViewEditor::TreeChange>(this);
+  Tree->OnDeletion = TTVChangedEvent::Bind<&TQXTreeViewEditor::TreeDeletion>(this);
+  Tree->OnEdited = TTVEditedEvent::Bind<&TQXTreeViewEditor::TreeEdited>(this);
+  if (FTreeView) Tree->Items()->Assign(FTreeView->Items());
+  // Nothing is selected yet: nothing to edit.
+  EnableEditing(false);
+}
+
+TQXTreeViewEditor::~TQXTreeViewEditor() {
+  FDestroying = true;
+  Tree->OnChange = nullptr;
+  Tree->OnDeletion = nullptr;
+  Tree->OnEdited = nullptr;
+}
+
+void TQXTreeViewEditor::EnableEditing(bool Enable) {
+  for (TControl* c : std::initializer_list<TControl*>{Text, Image, StateImage, SelectedIndex, NewSub, Delete})
+    c->SetEnabled(Enable);
+}
+
+void TQXTreeViewEditor::ShowNode() {
+  TTreeNode* node = Tree->Selected();
+  if (!node) {
+    for (TEdit* e : {Image, SelectedIndex, StateImage}) e->SetEnabled(false);
+    return;
+  }
+  Text->SetText(node->Text());
+  Image->SetText(IntToStr(node->ImageIndex));
+  SelectedIndex->SetText(IntToStr(node->SelectedIndex));
+  StateImage->SetText(IntToStr(node->StateIndex));
+  for (TEdit* e : {Text, Image, SelectedIndex, StateImage}) e->SetEnabled(true);
+}
+
+void TQXTreeViewEditor::TreeChange(TObject*, TTreeNode*) {
+  if (FDestroying) return;
+  ShowNode();
+  if (Tree->Selected()) {
+    NewSub->SetEnabled(true);
+    Delete->SetEnabled(true);
+  }
+}
+
+void TQXTreeViewEditor::TreeDeletion(TObject*, TTreeNode*) {
+  if (FDestroying) return;
+  for (TEdit* e : {Text, Image, StateImage, SelectedIndex}) e->SetText("");
+  EnableEditing(false);
+}
+
+void TQXTreeViewEditor::TreeEdited(TObject*, TTreeNode*, std::string& S) { Text->SetText(S); }
+
+void TQXTreeViewEditor::NewClick(TObject*) {
+  const bool first = Tree->Items()->Count() == 0;
+  TTreeNode* node = Tree->Items()->Add(Tree->Selected(), "");
+  if (first) EnableEditing(true);
+  Tree->SetSelected(node);
+  ShowNode();
+  if (Text->CanFocus()) Text->SetFocus();
+}
+
+void TQXTreeViewEditor::NewSubClick(TObject*) {
+  TTreeNode* node = Tree->Items()->AddChild(Tree->Selected(), "");
+  Tree->SetSelected(node);
+  ShowNode();
+  if (Text->CanFocus()) Text->SetFocus();
+}
+
+void TQXTreeViewEditor::DeleteClick(TObject*) {
+  if (TTreeNode* node = Tree->Selected()) Tree->Items()->Delete(node);
+}
+
+void TQXTreeViewEditor::TextChange(TObject*) {
+  if (TTreeNode* node = Tree->Selected()) node->SetText(Text->Text());
+}
+
+// The index fields store at once; a text that is not a number stores 0.
+void TQXTreeViewEditor::ImageChange(TObject*) {
+  if (TTreeNode* node = Tree->Selected()) node->ImageIndex = StrToIntDef(Image->Text(), 0);
+}
+
+void TQXTreeViewEditor::StateImageChange(TObject*) {
+  if (TTreeNode* node = Tree->Selected()) node->StateIndex = StrToIntDef(StateImage->Text(), 0);
+}
+
+void TQXTreeViewEditor::SelectedIndexChange(TObject*) {
+  if (TTreeNode* node = Tree->Selected()) node->SelectedIndex = StrToIntDef(SelectedIndex->Text(), 0);
+}
+
+void TQXTreeViewEditor::ImageKeyPress(TObject*, char& Key) {
+  if (Key != '\b' && (Key < '0' || Key > '9')) Key = 0;
+}
+
+void TQXTreeViewEditor::WriteBack() {
+  if (!FTreeView) return;
+  if (TForm* designed = qxfw::FindVisibleDesignedForm(); designed && designed->Designer())
+    designed->Designer()->Modified();
+  FTreeView->Items()->Assign(Tree->Items());
+}
+
+void TQXTreeViewEditor::Button4Click(TObject*) {
+  WriteBack();
+  SetModalResult(mrOk);
+}
+
+void TQXTreeViewEditor::ApplyClick(TObject*) { WriteBack(); }
+
+QX_IMPLEMENT_CLASS(TQXTreeViewEditor, "QXCETreeView")
+
+namespace {
+
+void RunTreeViewEditor(qxcontrols::TQXCustomTreeview* View) {
+  if (!View) return;
+  auto* dialog = new TQXTreeViewEditor(View);
+  try {
+    dialog->ShowModal();
+  } catch (...) {
+    dialog->Free();
+    throw;
+  }
+  dialog->Free();
+}
+
+} // namespace
+
+void TQXCETreeView::Edit() { RunTreeViewEditor(dynamic_cast<qxcontrols::TQXCustomTreeview*>(Component())); }
+
+TPropertyAttributes TQXPETreeViewItems::GetAttributes() const { return {paDialog, paMultiSelect}; }
+
+std::string TQXPETreeViewItems::GetValue() const { return "(TQXTreeNodes)"; }
+
+void TQXPETreeViewItems::Edit() {
+  auto* nodes = dynamic_cast<TTreeNodes*>(GetObjValueAt(0));
+  RunTreeViewEditor(nodes ? dynamic_cast<qxcontrols::TQXCustomTreeview*>(nodes->Owner()) : nullptr);
+}
+
+// ---- Registration -------------------------------------------------------------------------------
+
+void RegisterItemsEditors() {
   RegisterComponentEditor<TQXCEListView>(qxcontrols::TQXListView::StaticClass());
   RegisterPropertyEditor(&qxcontrols::TQXListItems::StaticClass()->TypeInfo, "TQXListView", "Items",
                          [](int C, const TPropertyEditor* P) { return std::make_unique<TQXPEListViewItems>(C, P); });
+  RegisterComponentEditor<TQXCETreeView>(qxcontrols::TQXTreeView::StaticClass());
+  RegisterPropertyEditor(&qxcontrols::TQXTreeNodes::StaticClass()->TypeInfo, "TQXTreeView", "Items",
+                         [](int C, const TPropertyEditor* P) { return std::make_unique<TQXPETreeViewItems>(C, P); });
 }
 
 } // namespace qxintegration

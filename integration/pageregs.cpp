@@ -143,9 +143,9 @@ void RegisterWin32Page() {
   for (const char* name : {"TQXPageControl", "TQXImageList", "TQXTrackBar", "TQXProgressBar", "TQXAnimate",
                            "TQXTreeView", "TQXListView", "TQXStatusBar", "TQXToolBar", "TQXActiveBar"})
     RegisterComponents("Win32", Classes({name}));
-  RegisterListViewItemsEditors();
-  // To call here: the tree view and image list editors' registrations, once
-  // those units are in the tree.
+  RegisterItemsEditors();
+  // To call here: the image list editors' registration, once that unit is in
+  // the tree.
   // The tool bar's, the up-down's, the page control's (TQXPageControl) and the
   // animation's editors are registered by their units.
   RegisterPropertyEditor(TypeInfo_TDate(), "", "Date", Make<TDateProperty>());

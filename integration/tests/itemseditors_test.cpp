@@ -1,11 +1,12 @@
-// The list view's items editor through its modal loop offscreen: what it shows,
-// what OK and Apply write back, that Cancel writes nothing.
+// The list and tree views' items editors through their modal loops offscreen: what
+// they show, what OK and Apply write back, that Cancel writes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "controls/qxlistview.h"
+#include "controls/qxtreeview.h"
 #include "controlstest.h"
 #include "design/compedit.h"
 #include "integration/itemseditors.h"
@@ -25,9 +26,10 @@ struct TCountingDesigner : IDesignerHook {
   void Modified() override { ++Modifications; }
 };
 
-TQXListViewEditor* ShownItemsEditor() {
+template <class F = TQXListViewEditor>
+F* ShownItemsEditor() {
   for (int i = 0; i < Screen->FormCount(); ++i)
-    if (auto* f = dynamic_cast<TQXListViewEditor*>(Screen->Forms(i)); f && f->Visible()) return f;
+    if (auto* f = dynamic_cast<F*>(Screen->Forms(i)); f && f->Visible()) return f;
   return nullptr;
 }
 
@@ -56,7 +58,7 @@ class ListViewItemsEditor : public testing::Test {
  protected:
   void SetUp() override {
     InitApplication();
-    RegisterListViewItemsEditors();
+    RegisterItemsEditors();
     Form = NewObject<TForm>(nullptr);
     View = new qxcontrols::TQXListView(Form);
     View->SetParent(Form);
@@ -161,6 +163,98 @@ TEST_F(ListViewItemsEditor, ApplyWithAnEmptyTreeEmptiesTheListAndCancelKeepsWhat
   });
   prop->Edit();
   EXPECT_EQ(View->Items()->Count(), 0);
+}
+
+// ---- The tree view's items editor ----
+
+// "text(image,selected,state)" per node, its depth as leading dots.
+std::vector<std::string> Outline(TTreeNodes* Nodes) {
+  std::vector<std::string> out;
+  for (TTreeNode* n = Nodes->GetFirstNode(); n; n = n->GetNext())
+    out.push_back(std::string(size_t(n->Level()), '.') + n->Text() + "(" + std::to_string(n->ImageIndex) + "," +
+                  std::to_string(n->SelectedIndex) + "," + std::to_string(n->StateIndex) + ")");
+  return out;
+}
+
+class TreeViewItemsEditor : public testing::Test {
+ protected:
+  void SetUp() override {
+    InitApplication();
+    RegisterItemsEditors();
+    Form = NewObject<TForm>(nullptr);
+    View = new qxcontrols::TQXTreeView(Form);
+    View->SetParent(Form);
+    TTreeNode* fruit = View->Items()->Add(nullptr, "Fruit");
+    fruit->ImageIndex = 3;
+    View->Items()->AddChild(fruit, "Apple");
+  }
+  void TearDown() override { Form->Free(); }
+  TForm* Form = nullptr;
+  qxcontrols::TQXTreeView* View = nullptr;
+};
+
+TEST_F(TreeViewItemsEditor, EditsAnyDepthStoringIndexesAtOnceAndOkCopiesTheWholeTree) {
+  const std::vector<std::string> before = Outline(View->Items());
+  for (bool ok : {false, true}) {
+    int shown = 0;
+    TWhileModal step([&] {
+      auto* d = ShownItemsEditor<TQXTreeViewEditor>();
+      ASSERT_NE(d, nullptr);
+      ++shown;
+      EXPECT_EQ(d->Caption(), "ListView Items Editor");
+      EXPECT_EQ(Outline(d->Tree->Items()), before);
+      EXPECT_FALSE(d->Image->Enabled()); // nothing selected yet
+      TTreeNode* apple = d->Tree->Items()->GetFirstNode()->GetFirstChild();
+      d->Tree->SetSelected(apple);
+      EXPECT_EQ(d->Text->Text(), "Apple");
+      EXPECT_TRUE(d->SelectedIndex->Enabled());
+      d->NewSub->Click(); // under Apple: a third level
+      Type(d->Text, "Cox");
+      Type(d->Image, "-7"); // the minus is refused
+      EXPECT_EQ(d->Image->Text(), "7");
+      Type(d->SelectedIndex, "8");
+      Type(d->StateImage, ""); // emptied: 0 at once
+      d->New->Click();         // a sibling of Cox
+      Type(d->Text, "Gala");
+      (ok ? d->Button4 : d->Cancel)->Click();
+    });
+    TQXCETreeView(View, nullptr).Edit();
+    EXPECT_EQ(shown, 1);
+    if (!ok) EXPECT_EQ(Outline(View->Items()), before);
+  }
+  EXPECT_EQ(Outline(View->Items()),
+            (std::vector<std::string>{"Fruit(3,0,-1)", ".Apple(0,0,-1)", "..Cox(7,8,0)", "..Gala(0,0,-1)"}));
+}
+
+TEST_F(TreeViewItemsEditor, DeletingDisablesTheFieldsTheFirstNodeEnablesThemAndApplyStays) {
+  TPropertyEditorPtr prop = CreatePropertyEditor(GetPropInfo(View, "Items"), 1, nullptr, View->ClassType());
+  ASSERT_NE(dynamic_cast<TQXPETreeViewItems*>(prop.get()), nullptr);
+  prop->SetPropEntry(0, View, GetPropInfo(View, "Items"));
+  prop->Initialize();
+  EXPECT_EQ(prop->GetValue(), "(TQXTreeNodes)");
+  TWhileModal step([&] {
+    auto* d = ShownItemsEditor<TQXTreeViewEditor>();
+    ASSERT_NE(d, nullptr);
+    TTreeNode* fruit = d->Tree->Items()->GetFirstNode();
+    d->New->Click(); // a second top-level node
+    d->Tree->SetSelected(fruit->GetFirstChild());
+    d->Delete->Click(); // Apple goes; other nodes remain
+    for (TControl* c :
+         std::initializer_list<TControl*>{d->Text, d->Image, d->StateImage, d->SelectedIndex, d->NewSub, d->Delete})
+      EXPECT_FALSE(c->Enabled());
+    EXPECT_EQ(d->Text->Text(), "");
+    while (TTreeNode* n = d->Tree->Items()->GetFirstNode()) d->Tree->Items()->Delete(n);
+    d->New->Click(); // the first node of an empty tree
+    for (TControl* c :
+         std::initializer_list<TControl*>{d->Text, d->Image, d->StateImage, d->SelectedIndex, d->NewSub, d->Delete})
+      EXPECT_TRUE(c->Enabled());
+    Type(d->Text, "Only");
+    d->Apply->Click();
+    EXPECT_EQ(Outline(View->Items()), (std::vector<std::string>{"Only(0,0,-1)"}));
+    d->Cancel->Click();
+  });
+  prop->Edit();
+  EXPECT_EQ(Outline(View->Items()), (std::vector<std::string>{"Only(0,0,-1)"}));
 }
 
 } // namespace

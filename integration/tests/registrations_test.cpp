@@ -248,6 +248,7 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXPageControl", "Pages", "TQXPageControlListProperty"},
       {"TQXAnimate", "FileName", "TFileNameProperty"},
       {"TQXListView", "Items", "TQXPEListViewItems"},
+      {"TQXTreeView", "Items", "TQXPETreeViewItems"},
   };
   for (const TPropertyRow& r : rows)
     EXPECT_EQ(PropertyEditorOf(r.Class, r.Property), r.Editor) << r.Class << "." << r.Property;
@@ -255,19 +256,13 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},
-      {"TQXImage", "TQXImageComponentEditor"},
-      {"TQXListView", "TQXCEListView"},
-      {"TQXPopupMenu", "TmenuBoxeditor"},
-      {"TQXDBModule", "TQXDBMComponentEditor"},
-      {"TQXComPort", "TComPortComponentEditor"},
-      {"TQXBarChart", "TQXChartComponentEditor"},
-      {"TQXToolBar", "TQXToolBarEditor"},
-      {"TQXPageControl", "TQXPageControlEditor"},
-      {"TQXTabSheet", "TQXPageControlEditor"},
-      {"TQXTranLang", "TQXTransComponentEdit"},
-      {"TQXSQL", "TQXSQLComponentEditor"},
-      {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},         {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXListView", "TQXCEListView"},          {"TQXTreeView", "TQXCETreeView"},
+      {"TQXPopupMenu", "TmenuBoxeditor"},        {"TQXDBModule", "TQXDBMComponentEditor"},
+      {"TQXComPort", "TComPortComponentEditor"}, {"TQXBarChart", "TQXChartComponentEditor"},
+      {"TQXToolBar", "TQXToolBarEditor"},        {"TQXPageControl", "TQXPageControlEditor"},
+      {"TQXTabSheet", "TQXPageControlEditor"},   {"TQXTranLang", "TQXTransComponentEdit"},
+      {"TQXSQL", "TQXSQLComponentEditor"},       {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }
