@@ -15,6 +15,7 @@
 #include "forms/qxmenueditors.h"
 #include "integration/attachfilesedit.h"
 #include "integration/filteredit.h"
+#include "integration/imagelisteditor.h"
 #include "integration/itemseditors.h"
 #include "integration/palette.h"
 #include "integration/pictureeditors.h"
@@ -144,8 +145,7 @@ void RegisterWin32Page() {
                            "TQXTreeView", "TQXListView", "TQXStatusBar", "TQXToolBar", "TQXActiveBar"})
     RegisterComponents("Win32", Classes({name}));
   RegisterItemsEditors();
-  // To call here: the image list editors' registration, once that unit is in
-  // the tree.
+  RegisterImageListEditor();
   // The tool bar's, the up-down's, the page control's (TQXPageControl) and the
   // animation's editors are registered by their units.
   RegisterPropertyEditor(TypeInfo_TDate(), "", "Date", Make<TDateProperty>());

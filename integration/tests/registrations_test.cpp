@@ -256,13 +256,21 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},         {"TQXImage", "TQXImageComponentEditor"},
-      {"TQXListView", "TQXCEListView"},          {"TQXTreeView", "TQXCETreeView"},
-      {"TQXPopupMenu", "TmenuBoxeditor"},        {"TQXDBModule", "TQXDBMComponentEditor"},
-      {"TQXComPort", "TComPortComponentEditor"}, {"TQXBarChart", "TQXChartComponentEditor"},
-      {"TQXToolBar", "TQXToolBarEditor"},        {"TQXPageControl", "TQXPageControlEditor"},
-      {"TQXTabSheet", "TQXPageControlEditor"},   {"TQXTranLang", "TQXTransComponentEdit"},
-      {"TQXSQL", "TQXSQLComponentEditor"},       {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},
+      {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXListView", "TQXCEListView"},
+      {"TQXTreeView", "TQXCETreeView"},
+      {"TQXImageList", "TQXImageListEditor"},
+      {"TQXPopupMenu", "TmenuBoxeditor"},
+      {"TQXDBModule", "TQXDBMComponentEditor"},
+      {"TQXComPort", "TComPortComponentEditor"},
+      {"TQXBarChart", "TQXChartComponentEditor"},
+      {"TQXToolBar", "TQXToolBarEditor"},
+      {"TQXPageControl", "TQXPageControlEditor"},
+      {"TQXTabSheet", "TQXPageControlEditor"},
+      {"TQXTranLang", "TQXTransComponentEdit"},
+      {"TQXSQL", "TQXSQLComponentEditor"},
+      {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }
