@@ -194,6 +194,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       // Standard and database pages.
       {"TQXLabel", "DataField", "TQXFieldNameProperty"},
       {"TQXImage", "DataField", "TQXFieldNameProperty"},
+      {"TQXImage", "Image", "TQXImageNameProperty"},
+      {"TImage", "Picture", "TQXImageProperty"},
+      {"TQXMenuItem", "Glyph", "TQXBitmapProperty"},
+      {"TQXButton", "Icon", "TQXIconProperty"},
       {"TQXTable", "DatabaseName", "TQXDatabaseNameProperty"},
       {"TQXTable", "DataSetType", "TQXDataSetTypeProperty"},
       {"TQXTable", "SystemDefault", "TSDPropertyEditor"},
@@ -247,6 +251,8 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXAnimate", "FileName", "TFileNameProperty"},
       {"TQXDateTimePicker", "Date", "TDateProperty"},
       {"TQXDateTimePicker", "Time", "TTimeProperty"},
+      {"TQXListView", "Items", "TQXPEListViewItems"},
+      {"TQXTreeView", "Items", "TQXPETreeViewItems"},
   };
   for (const TPropertyRow& r : rows)
     EXPECT_EQ(PropertyEditorOf(r.Class, r.Property), r.Editor) << r.Class << "." << r.Property;
@@ -255,6 +261,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
       {"TQXMainMenu", "TmenuBoxeditor"},
+      {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXListView", "TQXCEListView"},
+      {"TQXTreeView", "TQXCETreeView"},
+      {"TQXImageList", "TQXImageListEditor"},
       {"TQXPopupMenu", "TmenuBoxeditor"},
       {"TQXDBModule", "TQXDBMComponentEditor"},
       {"TQXComPort", "TComPortComponentEditor"},
