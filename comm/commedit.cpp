@@ -208,11 +208,4 @@ void RegisterComPortEditors() {
   RegisterComponentEditor<TComPortComponentEditor>(TQXComPort::StaticClass());
 }
 
-namespace {
-// Installed with the program, until the palette page routine registers them itself.
-struct TRegistrar {
-  TRegistrar() { RegisterComPortEditors(); }
-} registrar;
-} // namespace
-
 QX_IMPLEMENT_CLASS(TComPortEditor, "CommEdit")

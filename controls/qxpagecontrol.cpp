@@ -431,7 +431,10 @@ struct TEditorRegistrar {
 } // namespace
 
 void TQXPageControlEditor::Edit() {
-  if (auto* pc = dynamic_cast<TQXPageControl*>(Component())) EditPageTitles(pc);
+  TQXPageControl* pc = dynamic_cast<TQXPageControl*>(Component());
+  // A double click on one of its pages edits the page control's titles too.
+  if (auto* sheet = dynamic_cast<TQXTabSheet*>(Component())) pc = sheet->PageControl();
+  if (pc) EditPageTitles(pc);
 }
 
 void TQXPageControlListProperty::Edit() {

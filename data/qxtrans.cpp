@@ -3,6 +3,7 @@
 #include "data/qxtrans.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/qxdbmsg.h"
 #include "host/qxmacobj.h"
@@ -118,6 +119,41 @@ std::vector<std::string> TQXTransAction::SeekFieldNames() const {
   std::vector<std::string> Names;
   for (int I = 0; I < FSeekFields->Count(); ++I) Names.push_back(FSeekFields->Get(I));
   return Names;
+}
+
+std::vector<std::string> TQXTransAction::GetSeekFieldList() const {
+  std::vector<std::string> Names;
+  const std::string& E = SourceExp;
+  auto IsNameChar = [](char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; };
+  for (size_t I = 0; I < E.size();) {
+    const char C = E[I];
+    if (C == '"' || C == '\'') { // a quoted text names no field
+      const size_t End = E.find(C, I + 1);
+      I = End == std::string::npos ? E.size() : End + 1;
+      continue;
+    }
+    if (std::isdigit(static_cast<unsigned char>(C))) { // a number
+      while (I < E.size() && IsNameChar(E[I])) ++I;
+      continue;
+    }
+    if (!IsNameChar(C)) {
+      ++I;
+      continue;
+    }
+    size_t End = I;
+    while (End < E.size() && IsNameChar(E[End])) ++End;
+    std::string Name = E.substr(I, End - I);
+    size_t Next = End;
+    while (Next < E.size() && E[Next] == ' ') ++Next;
+    const bool Call = Next < E.size() && E[Next] == '(';
+    const bool Alias = Next + 1 < E.size() && E[Next] == '-' && E[Next + 1] == '>';
+    I = End;
+    if (Call || Alias) continue;
+    if (FSource && !FSource->FindField(Name) && FSource->FieldDefs()->IndexOf(Name) < 0) continue;
+    if (std::none_of(Names.begin(), Names.end(), [&](const std::string& N) { return SameText(N, Name); }))
+      Names.push_back(Name);
+  }
+  return Names.empty() ? SeekFieldNames() : Names;
 }
 
 void TQXTransAction::SetOnError(qxhost::TQXMacroObject* Value) {

@@ -34,16 +34,67 @@ QX_END_CLASS(TIndexDefNode)
 
 namespace {
 
-// The rows of section 188 the nodes use; the workshop window adds its own.
+// The rows of section 188: the window's captions and the nodes' messages.
 void ListRows(const qxfw::TAddMessageRow& add) {
+  add(0, "Caption", "Database Workshop");
+  add(1, "capDatabases", "Databases");
+  add(2, "capInformation", "Information");
+  add(3, "capDatabaseInfo", "Database Information");
+  add(4, "capTableInfo", "Table Information");
+  add(5, "capTableData", "Table Data");
+  add(6, "capFieldsInfo", "Fields Information");
+  add(7, "capFieldDefine", "Field Define");
+  add(8, "capIndexesInfo", "Indexes Information");
+  add(9, "capIndexDefine", "Index Define");
   add(10, "capFields", "Fields");
   add(11, "capIndexes", "Indexes");
+  add(12, "capFieldOrder", "Field Order");
+  add(13, "capFieldName", "Field Name");
+  add(14, "capFieldType", "Type");
+  add(15, "capFieldSize", "Size");
+  add(16, "capFieldDec", "Dec");
+  add(17, "capIndexName", "Index Name");
+  add(18, "capIndexSort", "Sort");
+  add(19, "capIndexUnique", "Unique");
+  add(20, "capIndexFields", "Fields");
+  add(21, "capIndexPrimartyKey", "Primarty Key");
+  add(22, "capIndexDescending", "Descending");
+  add(23, "capIndexExpression", "Expression");
+  add(24, "capIndexCaseInsensitive", "Case Insensitive");
+  add(25, "capPack", "Pack");
+  add(26, "capZap", "Zap");
+  add(27, "menuNewDatabase", "New Database");
+  add(28, "menuModifyDatabase", "Modify Database");
+  add(29, "menuDeleteDatabase", "Delete Database");
+  add(30, "menuNewTable", "New Table");
+  add(31, "menuModifyTable", "Modify Table");
+  add(32, "menuDeleteTable", "Delete Table");
+  add(33, "menuNewField", "New Field");
+  add(34, "menuModifyField", "Modify Field");
+  add(35, "menuDeleteField", "Delete Field");
+  add(36, "menuNewIndex", "New Index");
+  add(37, "menuModifyIndex", "Modify Index");
+  add(38, "menuDeleteIndex", "Delete Index");
+  add(39, "menuApply", "Apply");
+  add(40, "menuCancel", "Cancel");
+  add(41, "menuRefresh", "Refresh");
+  add(42, "menuClose", "Close");
+  add(43, "menuQuit", "Quit");
+  add(44, "menuExportDbStruc", "Export DbStruc...");
+  add(45, "menuExportTableStruc", "Export TableStruc...");
+  add(46, "menuResetTableIndex", "Reset Table Index");
+  add(47, "menuRestrucDb", "Restruc DB...");
+  add(48, "menuSaveStrucItem", "Save Struc to...");
   add(49, "msgChangeDatabaseName", "Change the database name from %s to %s?");
   add(50, "errCantOpenTable", "Can't open this table!");
   add(51, "errNoFieldDefined", "No Field Defined!");
   add(52, "errFieldType", "Field Type Error: %s");
   add(53, "errFieldSize", "Field Size Error: %s");
   add(54, "errFieldDec", "Field Dec Error: %s");
+  add(55, "msgNoDatabaseInstalled", "No any database driver installed!");
+  add(56, "msgPackSucceed", "Pack Table OK!");
+  add(57, "msgZapTableQuery", "All the data in the table will be clear, continue?");
+  add(58, "msgZapSucceed", "Zap Table OK!");
 }
 
 const qxfw::TMessageSectionRegistrar registrar("DatabaseWorkshop", kDatabaseWorkshopSection, ListRows);

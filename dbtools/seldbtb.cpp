@@ -17,12 +17,44 @@ namespace {
 
 constexpr int kDictionaryManagerSection = 157;
 
-// The rows of section 157 "DictionaryManager" the chooser uses (the dictionary manager's section).
+// The rows of section 157 "DictionaryManager": the dictionary manager's and the chooser's.
 void ListRows(const qxfw::TAddMessageRow& add) {
-  add(32, "capSelectDatabase", "Select a Database...");
+  add(0, "Caption", "Data Dictionary Manager");
+  add(1, "menuFiles", "&Files");
+  add(2, "menuSave", "&Save");
+  add(3, "menuClose", "&Close");
+  add(4, "menuEdit", "&Edit");
+  add(5, "menuAddDataBase", "Add &DataBase");
+  add(6, "menuAddTable", "&Add Table");
+  add(7, "menuRefreshTable", "Refresh &Table");
+  add(8, "menuDeleteDataBase", "Delete DataBase");
+  add(9, "menuDeleteTable", "Delete Table");
+  add(10, "capTableAlias", "Table Alias:");
+  add(11, "capFields", "Fields");
+  add(12, "capIndexTag", "Index");
+  add(13, "capAlias", "Alias");
+  add(14, "capPicture", "Picture");
+  add(15, "capDefault", "Default");
+  add(16, "capValid", "Valid");
+  add(17, "capWarning", "Warning");
+  add(18, "capHine", "Hint");
+  add(19, "capChnOrEng", "C/E");
+  add(20, "capTrue", "True");
+  add(21, "capFalse", "False");
+  add(22, "capSave", "Save");
+  add(23, "capCancel", "Cancel");
+  add(24, "capSort", "Sort by Name");
+  add(25, "msgDeleteFieldData", "Delete Field Data: %s ?");
+  add(26, "msgDeleteNodeName", "Delete the %s Node's Data: %s ?");
+  add(27, "msgAddNodeName", "Add a %s Data?");
+  add(28, "msgAddFieldData", "Add a Field Data?");
+  add(29, "msgDeleteIndexData", "Delete Index Data: %s ?");
+  add(30, "msgAddIndexData", "Add a Index Data?");
+  add(31, "msgTableFormatError", "Table Format Error: %s : %s");
+  add(32, "capSelectDB", "Select a Database...");
   add(33, "capSelectTable", "Select a Table...");
-  add(34, "capOK", "OK");
-  add(35, "capCancel", "Cancel");
+  add(34, "capSelectOK", "OK");
+  add(35, "capSelectCancel", "Cancel");
 }
 
 const qxfw::TMessageSectionRegistrar registrar("DictionaryManager", kDictionaryManagerSection, ListRows);

@@ -946,11 +946,16 @@ void AssignMember(TEngineContext* ctx, int32_t place, const char* nameText, cons
   }
   std::string last = member.substr(start);
   ctx->Owner = obj;
-  if (type == 'N' || type == 'P') {
+  if (type == 'N' || type == 'P' || type == 'L') {
     double d = 0;
     if (type == 'N')
       std::memcpy(&d, value, sizeof d);
-    else {
+    else if (type == 'L') {
+      // A logical reaches the host as the number 1 or 0, as the host writes
+      // logical properties (a published Boolean or a member of logical type).
+      const char c = value ? *static_cast<const char*>(value) : 'F';
+      d = (c == 'T' || c == 'Y') ? 1 : 0;
+    } else {
       uint64_t bits = reinterpret_cast<uintptr_t>(value);
       std::memcpy(&d, &bits, sizeof d);
     }

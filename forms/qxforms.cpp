@@ -302,6 +302,7 @@ void TQXCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   }
   if (Operation == opRemove) {
     if (AComponent == FSavedActiveControl) FSavedActiveControl = nullptr;
+    if (AComponent == FContainerWindow) FContainerWindow = nullptr;
     if (FOleListeners) FOleListeners->Remove(AComponent);
   } else if (auto* popup = dynamic_cast<TPopupMenu*>(AComponent);
              popup && !ComponentState().Contains(csLoading) && !PopupMenu()) {
@@ -387,6 +388,13 @@ bool TQXCustomForm::RunSource(const std::string& Text) {
   delete macro;
   FInitRan = true;
   return answer;
+}
+
+void TQXCustomForm::SetContainerWindow(TForm* Window) {
+  if (Window == FContainerWindow) return;
+  if (FContainerWindow) FContainerWindow->RemoveFreeNotification(this);
+  FContainerWindow = Window;
+  if (FContainerWindow) FContainerWindow->FreeNotification(this);
 }
 
 void TQXCustomForm::BringContainersToFront() {

@@ -31,7 +31,8 @@ class TDbGridMethodObj : public qxhost::TQXMethodObj {
     Entry({mkMethod, "SelectAll", 5, {0}, 0, 1, 0});
     Entry({mkMethod, "SetSelect", 6, {varBoolean}, 0, 1, 0});
     Entry({mkMethod, "ClearSelect", 7, {0}, 0, 1, 0});
-    Entry({mkMethod, "DeleteSelect", 8, {varBoolean}, 0, 1, 0});
+    // All may be omitted (false).
+    Entry({mkMethod, "DeleteSelect", 8, {varBoolean}, 0, 1, 1});
     Entry({mkProperty, "DataSet", 100, {0}, ptObject, 3, 0});
     Entry({mkProperty, "Col", 101, {0}, varInteger, 3, 0});
     Entry({mkProperty, "Row", 102, {0}, varInteger, 3, 0});
@@ -67,7 +68,10 @@ class TDbGridMethodObj : public qxhost::TQXMethodObj {
       case 5: g->SelectAll(); return true;
       case 6: g->SetSelect(L.GetValue(0).AsBoolean()); return true;
       case 7: g->ClearSelect(); return true;
-      case 8: g->DeleteSelect(L.GetValue(0).AsBoolean()); return true;
+      case 8:
+        if (L.GetValue(0).IsEmpty()) L.SetValue(0, Variant(false));
+        g->DeleteSelect(L.GetValue(0).AsBoolean());
+        return true;
       case 100:
         if (Setting)
           g->SetDataSet(dynamic_cast<TQXDataset*>(qxhost::ParamObject(L, kAssignIndex)));

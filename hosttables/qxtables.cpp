@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "data/qxbrowse.h"
 #include "data/qxdbcom.h"
 #include "data/qxtable.h"
 #include "data/qxtextcopy.h"
@@ -601,6 +602,12 @@ void Pack(TEngineContext*, QXObject T) {
 void Zap(TEngineContext*, QXObject T) {
   OnTable(2061, T, [](TQXTable* t) { t->Zap(); });
 }
+// The database tools' browse window; without one the program hears of it.
+void Browse(TEngineContext*, QXObject T) {
+  OnDataSet(2075, T, [](TQXDataset* d) {
+    if (!ShowBrowseForm(d)) throw EQXKernelException(2075);
+  });
+}
 void Total(TEngineContext*, QXObject T, int32_t N, const char* Text1, const char* Text2, const char* Text3) {
   OnTable(2062, T, [&](TQXTable* t) { TotalToTable(t, N, Nz(Text2), true, Nz(Text3), Nz(Text1)); });
 }
@@ -999,6 +1006,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetStructure = GetStructure;
   Ctx->QX_Pack = Pack;
   Ctx->QX_Zap = Zap;
+  Ctx->QX_Browse = Browse;
   Ctx->QX_Total = Total;
   Ctx->QX_AppendFrom = AppendFrom;
   Ctx->QX_AppendSdf = AppendSdf;

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "reports/exportdlg.h"
+#include "reports/faxstatus.h"
 #include "reports/visrep.h"
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
@@ -376,8 +378,9 @@ std::vector<std::string> EfaxArguments(const std::string& Device, const std::str
 namespace {
 
 // Runs efax and waits for it, the application's messages handled meanwhile; its messages come
-// back in Output. Answers the exit status, or -1 when it cannot start.
-int RunEfax(const std::vector<std::string>& Args, std::string& Output) {
+// back in Output and go to the status window as they come. Cancel there stops efax (status 5).
+// Answers the exit status, or -1 when it cannot start.
+int RunEfax(const std::vector<std::string>& Args, std::string& Output, TFaxStatusForm* Status) {
   int Pipe[2];
   if (::pipe2(Pipe, O_CLOEXEC) != 0) return -1;
   posix_spawn_file_actions_t Actions;
@@ -397,7 +400,8 @@ int RunEfax(const std::vector<std::string>& Args, std::string& Output) {
     ::close(Pipe[0]);
     return -1;
   }
-  int Status = 0;
+  int ExitStatus = 0;
+  bool Stopped = false;
   for (;;) {
     pollfd P{Pipe[0], POLLIN, 0};
     if (::poll(&P, 1, 100) > 0) {
@@ -406,12 +410,17 @@ int RunEfax(const std::vector<std::string>& Args, std::string& Output) {
       if (N > 0) Output.append(Buf, size_t(N));
       if (N == 0) break;
     }
+    if (Status) Status->TakeMessages(Output);
     if (Application) Application->ProcessMessages();
+    if (Status && Status->Cancelled && !Stopped) {
+      ::kill(Pid, SIGTERM); // efax hangs up and ends
+      Stopped = true;
+    }
   }
   ::close(Pipe[0]);
-  while (::waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {}
-  if (WIFSIGNALED(Status)) return 5;
-  return WIFEXITED(Status) ? WEXITSTATUS(Status) : 2;
+  while (::waitpid(Pid, &ExitStatus, 0) < 0 && errno == EINTR) {}
+  if (Stopped || WIFSIGNALED(ExitStatus)) return 5;
+  return WIFEXITED(ExitStatus) ? WEXITSTATUS(ExitStatus) : 2;
 }
 
 } // namespace
@@ -497,9 +506,19 @@ int SendFax(TVisualReport* Report, const std::vector<std::string>& Numbers, int 
   std::string FaxFile = FaxFolder().Get() + "/report" + std::to_string(::getpid()) + ".tif";
   WriteFaxTiff(Pages, High, FaxFile);
   int Answer = 0;
+  // The status window shows each transmission; it goes when the send ends.
+  auto* StatusWindow = new TFaxStatusForm(nullptr);
+  struct TFreeStatus {
+    TFaxStatusForm* F;
+    ~TFreeStatus() { F->Free(); }
+  } FreeStatus{StatusWindow};
+  StatusWindow->Show();
   for (const std::string& N : Valid) {
+    if (StatusWindow->Cancelled) break;
     std::string Output;
-    int Status = RunEfax(EfaxArguments(Device, MakeDialNumber(N), FaxFile), Output);
+    const std::string Dial = MakeDialNumber(N);
+    StatusWindow->StartNumber(Dial, FaxFile, int(Pages.size()), High);
+    int Status = RunEfax(EfaxArguments(Device, Dial, FaxFile), Output, StatusWindow);
     if (Status < 0) {
       Answer = 2;
       break;

@@ -173,6 +173,13 @@ bool EditPhoneNumberList(TStrings* List) {
   return true;
 }
 
+TPropertyAttributes TPNProperty::GetAttributes() const { return {paDialog}; }
+
+void TPNProperty::Edit() {
+  TStringList numbers;
+  if (EditPhoneNumberList(&numbers)) SetObjValue(&numbers);
+}
+
 int FaxReport(TVisualReport* Report) {
   TFax* Fax = FaxOf(Report);
   if (Fax->PNList.empty() || Report->ShowFaxDialog()) {

@@ -91,13 +91,16 @@ int TypedPageNumber(const std::string& Text) {
 
 namespace {
 
-TSpeedButton* MakeButton(TQXReportControlPanel* Panel, const char* Name, const std::string& Caption,
-                         const std::string& Hint, TNotifyEvent Handler) {
+TSpeedButton* MakeButton(TQXReportControlPanel* Panel, const char* Name, TToolGlyph Glyph, const std::string& Hint,
+                         TNotifyEvent Handler) {
   auto* B = new TSpeedButton(Panel);
   B->SetName(Name);
   B->SetFlat(true);
   B->SetBounds(0, 9, 32, 32);
-  B->SetCaption(Caption);
+  TBitmap Picture;
+  PaintToolGlyph(&Picture, Glyph);
+  B->SetGlyph(&Picture);
+  B->SetNumGlyphs(2);
   B->SetHint(Hint);
   B->SetShowHint(true);
   B->SetParent(Panel);
@@ -159,29 +162,29 @@ TQXReportControlPanel::TQXReportControlPanel(TComponent* AOwner) : TPanel(AOwner
   RatioCombo->SetParent(this);
   RatioCombo->OnClick = TNotifyEvent::Bind<&TQXReportControlPanel::RatioComboClick>(this);
   RatioCombo->OnKeyPress = TKeyPressEvent::Bind<&TQXReportControlPanel::CheckKeyPerss>(this);
-  SpeedButton1 = MakeButton(this, "SpeedButton1", "Zoom", ReportMsg(capZoom),
+  SpeedButton1 = MakeButton(this, "SpeedButton1", tgZoom, ReportMsg(capZoom),
                             TNotifyEvent::Bind<&TQXReportControlPanel::SpeedButton1Click>(this));
-  SpeedButton2 = MakeButton(this, "SpeedButton2", "Move", ReportMsg(capMove),
+  SpeedButton2 = MakeButton(this, "SpeedButton2", tgMove, ReportMsg(capMove),
                             TNotifyEvent::Bind<&TQXReportControlPanel::SpeedButton2Click>(this));
   for (TSpeedButton* B : {SpeedButton1, SpeedButton2}) {
     B->SetGroupIndex(1);
     B->SetAllowAllUp(true);
   }
-  SpeedButton3 = MakeButton(this, "SpeedButton3", "Print", ReportMsg(capPrint),
+  SpeedButton3 = MakeButton(this, "SpeedButton3", tgPrint, ReportMsg(capPrint),
                             TNotifyEvent::Bind<&TQXReportControlPanel::SpeedButton3Click>(this));
-  SpeedButton4 = MakeButton(this, "SpeedButton4", "Setup", ReportMsg(capPageSetUp),
+  SpeedButton4 = MakeButton(this, "SpeedButton4", tgSetup, ReportMsg(capPageSetUp),
                             TNotifyEvent::Bind<&TQXReportControlPanel::SpeedButton4Click>(this));
-  RtfBtn = MakeButton(this, "RtfBtn", "RTF", ReportMsg(capSaveToRtf),
+  RtfBtn = MakeButton(this, "RtfBtn", tgRtf, ReportMsg(capSaveToRtf),
                       TNotifyEvent::Bind<&TQXReportControlPanel::RtfBtnClick>(this));
-  ExcelBtn = MakeButton(this, "ExcelBtn", "XLS", ReportMsg(capSaveToExcel),
+  ExcelBtn = MakeButton(this, "ExcelBtn", tgExcel, ReportMsg(capSaveToExcel),
                         TNotifyEvent::Bind<&TQXReportControlPanel::ExcelBtnClick>(this));
-  sbHTML = MakeButton(this, "sbHTML", "HTML", "Save to HTML file",
+  sbHTML = MakeButton(this, "sbHTML", tgHtml, "Save to HTML file",
                       TNotifyEvent::Bind<&TQXReportControlPanel::sbHTMLClick>(this));
-  sbTXT = MakeButton(this, "sbTXT", "TXT", "Save to TXT file",
+  sbTXT = MakeButton(this, "sbTXT", tgTxt, "Save to TXT file",
                      TNotifyEvent::Bind<&TQXReportControlPanel::sbTXTClick>(this));
-  BtnFax = MakeButton(this, "BtnFax", "Fax", ReportMsg(capSendingFax),
+  BtnFax = MakeButton(this, "BtnFax", tgFax, ReportMsg(capSendingFax),
                       TNotifyEvent::Bind<&TQXReportControlPanel::BtnFaxClick>(this));
-  SpeedButton5 = MakeButton(this, "SpeedButton5", "Close", ReportMsg(capCloseReport),
+  SpeedButton5 = MakeButton(this, "SpeedButton5", tgClose, ReportMsg(capCloseReport),
                             TNotifyEvent::Bind<&TQXReportControlPanel::SpeedButton5Click>(this));
   // Labels centred on the page edit; the controls chained from the left.
   for (TLabel* L : {LblPage, LblTotalPage, LblRatio})

@@ -8,6 +8,8 @@
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
+#include "reports/phonenum.h"
+#include "reports/rptexport.h"
 #include "reports/rptmsg.h"
 #include "rptmacro.h"
 #include "rtl/sysutils.h"
@@ -426,6 +428,7 @@ void TQXReportForm::FindParts() {
 void TQXReportForm::Loaded() {
   qxforms::TQXCustomForm::Loaded();
   FindParts();
+  if (FPhoneNumberList->Count() > 0) HandOverPhoneNumbers();
   if (!ReportTemplateMaking() || !FControlPanel) return;
   // A page-control panel made from a template pages through the new form (only a store name
   // that is an identifier makes an expression).
@@ -505,8 +508,14 @@ void TQXReportForm::WndProc(TMessage& Message) {
 
 void TQXReportForm::SetPhoneNumberList(TStringList* V) {
   if (V) FPhoneNumberList->Assign(V);
-  if (ReportFormHooks().PhoneNumbersChanged && FReport)
-    ReportFormHooks().PhoneNumbersChanged(FReport, FPhoneNumberList);
+  HandOverPhoneNumbers();
+}
+
+void TQXReportForm::HandOverPhoneNumbers() {
+  if (!FReport) return;
+  std::vector<std::string>& Numbers = FaxOf(FReport)->PNList;
+  Numbers.clear();
+  for (int i = 0; i < FPhoneNumberList->Count(); ++i) Numbers.push_back(FPhoneNumberList->Strings(i));
 }
 
 void TQXReportForm::SetInitFun(TQXMacroObject* V) {
@@ -636,6 +645,25 @@ void TQXReportForm::Move() {
   FReport->DragScrollMode = true;
   FReport->ZoomClickMode = false;
   FReport->SetCursor(crHandPoint);
+}
+void TQXReportForm::PrintToWmfFile(const std::string& FileName, int Page) {
+  if (FReport) qxreports::PrintToWmfFile(FReport, FileName, Page);
+}
+void TQXReportForm::SaveToRtfFile(const std::string& FileName, int From, int To) {
+  if (FReport) qxreports::SaveToRtfFile(FReport, FileName, From, To);
+}
+void TQXReportForm::SaveToExcelFile(const std::string& FileName, int From, int To) {
+  if (FReport) qxreports::SaveToExcelFile(FReport, FileName, From, To);
+}
+void TQXReportForm::SaveToHTMLFile(const std::string& FileName, int From, int To) {
+  if (FReport) qxreports::SaveToHTMLFile(FReport, FileName, From, To);
+}
+void TQXReportForm::SaveToTXTFile(const std::string& FileName, int From, int To) {
+  if (FReport) qxreports::SaveToTXTFile(FReport, FileName, From, To);
+}
+bool TQXReportForm::PhoneNumberEdit() { return FReport && qxreports::PhoneNumberEdit(FReport); }
+int TQXReportForm::SendFax(const std::string& Number, int From, int To, bool High) {
+  return FReport ? qxreports::SendFax(FReport, Number, From, To, High) : 0;
 }
 
 TReportFormHooks& ReportFormHooks() {

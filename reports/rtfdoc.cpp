@@ -11,7 +11,6 @@
 #include "reports/qxcomps.h"
 #include "reports/rptexport.h"
 #include "reports/rptmsg.h"
-#include "reports/wmfwriter.h"
 #include "rtl/classes.h"
 #include "rtl/codepage.h"
 #include "rtl/sysutils.h"
@@ -332,7 +331,7 @@ class TRtfExport : public IReportExportSink {
       LC.SetBackend(L.Recorder());
       LC.Draw(0, 0, &B);
     }
-    FDoc.AddPicture(R, DisplayListAsWmf(L), Page);
+    FDoc.AddPicture(R, L.SaveToWmf(), Page);
   }
   void AddRtfChart(TControl*, const TRect& R, const std::string& Emf, int Page) override {
     FDoc.AddPicture(R, EmfAsWmf(Emf, R.Width(), R.Height()), Page);

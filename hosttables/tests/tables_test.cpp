@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/qxbde.h"
+#include "data/qxbrowse.h"
 #include "data/qxdbcom.h"
 #include "data/qxtable.h"
 #include "db/dbf.h"
@@ -456,6 +457,23 @@ TEST_F(TableSlots, CopiesAndAliases) {
   EXPECT_TRUE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
   EXPECT_FALSE(Ctx->QX_DeleteAlias(Ctx, "QXHOSTDATA"));
   EXPECT_EQ(*Ctx->QX_UpdAlias(Ctx, "QXHOSTDATA", other.Path().c_str()), 0);
+}
+
+// BROWSE shows the table in the database tools' browse window; without one the program hears of it.
+TEST_F(TableSlots, BrowseShowsTheInstalledWindow) {
+  TQXTable* T = Use("ORDERS");
+  TQXDataset* Shown = nullptr;
+  SetBrowseFormProc([&](TQXDataset* D) { Shown = D; });
+  Ctx->QX_Browse(Ctx, Obj(T));
+  EXPECT_EQ(Shown, T);
+  EXPECT_FALSE(EngineInAbortState());
+  SetBrowseFormProc(nullptr);
+  hosttest::TDialogLog log;
+  Ctx->QX_Browse(Ctx, Obj(T));
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EXPECT_NE((log.Requests[0].text + log.Requests[0].memoText).find("Table Browse Error!"), std::string::npos);
+  EXPECT_TRUE(EngineInAbortState());
+  EngErrClear();
 }
 
 TEST_F(TableSlots, IndexesDeletesAndPacks) {

@@ -13,7 +13,12 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "data/qxsql.h"
+#include "data/qxtable.h"
+#include "dbctrls/dbgrids.h"
 #include "forms/qxforms.h"
+#include "grids/qxdbgrid.h"
+#include "grids/qxedits.h"
 #include "host/qxkernelerror.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
@@ -132,6 +137,12 @@ TOwned<TObject> Instance(TClass C) {
       {"TNewRootForm", [] { return new qxforms::TQXForm(nullptr); }},
       {"TQXCustomForm", [] { return new qxforms::TQXForm(nullptr); }},
       {"TQXForm", [] { return new qxforms::TQXForm(nullptr); }},
+      {"TDataSet", [] { return new TQXTable(nullptr); }},
+      {"TQXDataset", [] { return new TQXTable(nullptr); }},
+      {"TQXParams", [] { return new TQXParams; }},
+      {"TQxCustomGrid", [] { return new qxgrids::TQXGrid(nullptr); }},
+      {"TCustomGrid", [] { return new TDBGrid(nullptr); }},
+      {"TCustomDBGrid", [] { return new TDBGrid(nullptr); }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());
@@ -370,6 +381,43 @@ TEST(GraphicsMembers, PensBrushesAndStreams) {
   EXPECT_EQ(copied.Number(), 3);
   EXPECT_EQ(target.Size(), 3);
   EXPECT_THROW(TCall(&source, "Seek", {TArg::N(0), TArg::N(7)}), EStreamError);
+}
+
+} // namespace
+
+namespace {
+
+// A computed edit (one with an Exp expression) takes no focus and stays
+// read-only; a plain one does both as asked.
+TEST(DataEntryMembers, AComputedEditRefusesFocusAndStaysReadOnly) {
+  auto form = Make<TForm>();
+  form->SetBounds(0, 0, 300, 200);
+  auto* edit = new qxgrids::TQXEdit(form.get());
+  edit->SetParent(form.get());
+  form->Show();
+  // Property writes as the engine hands them over: the number's address.
+  auto write = [&](const char* Name, double Value) {
+    return AccessProperty(edit, Name, Variant(int64_t(reinterpret_cast<intptr_t>(&Value))), nullptr);
+  };
+  EXPECT_EQ(TCall(edit, "CanFocus", {}).Text(), "T");
+  EXPECT_TRUE(write("ReadOnly", 1));
+  EXPECT_TRUE(edit->ReadOnly());
+  EXPECT_TRUE(write("ReadOnly", 0));
+  EXPECT_FALSE(edit->ReadOnly());
+  edit->Exp()->SetSource("1 + 1");
+  EXPECT_EQ(TCall(edit, "CanFocus", {}).Text(), "F");
+  EXPECT_TRUE(write("ReadOnly", 1));
+  ASSERT_TRUE(edit->InnerEdit()->ReadOnly());
+  EXPECT_TRUE(write("ReadOnly", 0));
+  EXPECT_TRUE(edit->InnerEdit()->ReadOnly());
+  // The password character by its code, both ways.
+  EXPECT_TRUE(write("PassChar", '*'));
+  EXPECT_EQ(edit->InnerEdit()->PasswordChar(), '*');
+  TParameterStore buffer(64);
+  ASSERT_TRUE(AccessProperty(edit, "PassChar", Variant(), &buffer));
+  double code = 0;
+  std::memcpy(&code, buffer.Value(), sizeof code);
+  EXPECT_EQ(code, 42);
 }
 
 } // namespace

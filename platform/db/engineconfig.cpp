@@ -33,9 +33,7 @@ void TEngineConfig::SetConfigFile(const std::string& Path) { Setting() = Path; }
 
 std::string TEngineConfig::ConfigFile() {
   if (!Setting().empty()) return Setting();
-  const char* Xdg = getenv("XDG_CONFIG_HOME");
-  std::string Base = Xdg && *Xdg ? Xdg : std::string(getenv("HOME") ? getenv("HOME") : ".") + "/.config";
-  return Base + "/quorvex/engine.cfg";
+  return fio::UserConfigFolder() + "/engine.cfg";
 }
 
 TEngineConfig::TNode* TEngineConfig::Find(const std::string& Path) {

@@ -68,6 +68,12 @@ void RegisterComponentEditor(TClass ComponentClass, TComponentEditorFactory Fact
   ComponentEditors().push_back({ComponentClass, std::move(Factory)});
 }
 
+std::vector<TClass> ComponentEditorRegistrations() {
+  std::vector<TClass> out;
+  for (const auto& r : ComponentEditors()) out.push_back(r.ComponentClass);
+  return out;
+}
+
 TComponentEditorPtr GetComponentEditor(TComponent* Component, IDesignerHook* Designer) {
   const auto& all = ComponentEditors();
   for (TClass c = Component ? Component->ClassType() : nullptr; c; c = c->ClassParent())

@@ -2,6 +2,7 @@
 #include "design/propedit.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "design/stockedit.h"
 #include "rtl/sysutils.h"
@@ -384,14 +385,51 @@ void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& Component
 
 void ClearPropertyEditorRegistrations() { Registrations().clear(); }
 
+std::vector<TPropertyEditorKey> PropertyEditorRegistrations() {
+  std::vector<TPropertyEditorKey> out;
+  for (const TEditorRegistration& R : Registrations())
+    out.push_back({R.Type ? R.Type->Name : std::string(), R.Kind, R.ClassName, R.PropName});
+  return out;
+}
+
+namespace {
+
+// The registrations by property name (upper case), and those for any name, as
+// positions in registration order; made again once registrations were added.
+struct TRegistrationIndex {
+  size_t Indexed = 0;
+  std::vector<size_t> AnyName;
+  std::unordered_map<std::string, std::vector<size_t>> ByName;
+};
+
+const TRegistrationIndex& Index() {
+  static TRegistrationIndex I;
+  const std::vector<TEditorRegistration>& all = Registrations();
+  if (I.Indexed > all.size()) I = TRegistrationIndex();
+  for (; I.Indexed < all.size(); ++I.Indexed) {
+    const std::string& name = all[I.Indexed].PropName;
+    (name.empty() ? I.AnyName : I.ByName[UpperCase(name)]).push_back(I.Indexed);
+  }
+  return I;
+}
+
+} // namespace
+
 TPropertyEditorPtr CreatePropertyEditor(PPropInfo PropInfo, int PropCount, const TPropertyEditor* Parent,
                                         TClass ComponentClass) {
   PTypeInfo Type = PropInfo->PropType();
   const TEditorRegistration* Best = nullptr;
-  for (const TEditorRegistration& R : Registrations()) {
+  const std::vector<TEditorRegistration>& all = Registrations();
+  const TRegistrationIndex& index = Index();
+  static const std::vector<size_t> kNone;
+  auto named = index.ByName.find(UpperCase(PropInfo->Name));
+  const std::vector<size_t>& byName = named == index.ByName.end() ? kNone : named->second;
+  // Both lists in registration order, merged, so that a later registration still wins a tie.
+  for (size_t a = 0, n = 0; a < index.AnyName.size() || n < byName.size();) {
+    const bool fromAny = n >= byName.size() || (a < index.AnyName.size() && index.AnyName[a] < byName[n]);
+    const TEditorRegistration& R = all[fromAny ? index.AnyName[a++] : byName[n++]];
     if (!TypeMatches(R, Type)) continue;
     if (!R.ClassName.empty() && !ClassNamed(ComponentClass, R.ClassName)) continue;
-    if (!R.PropName.empty() && !SameText(R.PropName, PropInfo->Name)) continue;
     if (Beats(R, Best, Type)) Best = &R;
   }
   if (Best) return Best->Factory(PropCount, Parent);

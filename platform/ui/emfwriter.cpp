@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "metarecords.h"
 #include "ui/displaylist.h"
 
 namespace {
+
+using qxmeta::Colorref;
+using qxmeta::PenStyle;
 
 enum : uint32_t {
   EMR_HEADER = 1,
@@ -68,23 +72,6 @@ struct TEmf {
     End(At);
   }
 };
-
-uint32_t Colorref(TColor C) {
-  uint32_t P = ColorToPixel(C); // 0xFFRRGGBB
-  return ((P >> 16) & 0xFF) | (P & 0xFF00) | ((P & 0xFF) << 16);
-}
-
-uint32_t PenStyle(TPenStyle S) {
-  switch (S) {
-    case psDash: return 1;
-    case psDot: return 2;
-    case psDashDot: return 3;
-    case psDashDotDot: return 4;
-    case psClear: return 5;
-    case psInsideFrame: return 6;
-    default: return 0;
-  }
-}
 
 std::u16string Utf16(const std::string& S) {
   std::u16string Out;

@@ -109,6 +109,9 @@ void PlatformShowCalendar(TWinControl* Owner, double Day, double MinDay, double 
                           std::function<void(double)> Done);
 void PlatformCloseCalendar(TWinControl* Owner);
 
+// The desktop's icon for an existing file, Pixels by Pixels with alpha; false when there is none.
+bool PlatformFileIcon(const std::string& FileName, int Pixels, TPixelBuffer& Out);
+
 // The system's printers, and a document printed on one of them (or into a PDF file).
 struct TPrintJobSettings {
   std::string PrinterName, OutputFileName, Title;

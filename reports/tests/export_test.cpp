@@ -18,7 +18,6 @@
 #include "reports/rptexport.h"
 #include "reports/rptmsg.h"
 #include "reports/rtfdoc.h"
-#include "reports/wmfwriter.h"
 #include "qxfw/qxdialogs.h"
 #include "ui/printers.h"
 #include "rtl/classes.h"
@@ -709,7 +708,7 @@ TEST(RtfDoc, PicturesAreWindowsMetafilesInHexLines) {
     C.FillRect(TRect{0, 0, 30, 20});
     C.TextOut(2, 2, "Hi");
   }
-  std::string Wmf = DisplayListAsWmf(L);
+  std::string Wmf = L.SaveToWmf();
   ASSERT_GE(Wmf.size(), 18u);
   EXPECT_EQ(Wmf.substr(0, 6), std::string("\x01\0\x09\0\0\x03", 6));
   EXPECT_EQ(size_t(uint32_t(uint8_t(Wmf[6])) | uint32_t(uint8_t(Wmf[7])) << 8) * 2, Wmf.size());

@@ -19,6 +19,9 @@
 #include "qxfw/qxdialogs.h"
 #include "reportcase.h"
 #include "reports/faxsend.h"
+#include "reports/faxstatus.h"
+#include "ui/stdctrls.h"
+#include "ui/timer.h"
 
 extern char** environ;
 
@@ -234,6 +237,105 @@ TEST(Fax, TheModemIsAskedForItsFaxClasses) {
   unsetenv("QX_COM7");
   unsetenv("QX_FAX_MODEM");
 }
+
+// The status window reads efax's log as it grows: the state reached, the far end's station, the
+// pages sent and the last page's lines, bytes and speed.
+TEST(FaxStatus, TheWindowFollowsEfaxsMessages) {
+  auto* Window = new TFaxStatusForm(nullptr);
+  TFaxStatusForm& W = *Window;
+  EXPECT_EQ(FaxStatusWindow(), Window);
+  EXPECT_EQ(W.Caption(), "Fax Status");
+  W.StartNumber("55501234", "/tmp/x.tif", 2, true);
+  EXPECT_EQ(W.ValueText(35), "55501234");
+  EXPECT_EQ(W.ValueText(33), "/tmp/x.tif");
+  EXPECT_EQ(W.ValueText(36), "2");
+  EXPECT_EQ(W.ValueText(42), "High");
+  EXPECT_EQ(W.ValueText(43), "1728");
+  EXPECT_EQ(W.ValueText(39), FaxMsg(1));
+  const std::string Log[] = {
+      "efax: 10:00 opened /dev/ttyS0\n",
+      "efax: 10:01 dialing T55501234\n",
+      "efax: 10:20 connected\nefax: 10:21 remote ID -> \"  +86 21 5550\"\n",
+      "efax: 10:40 sent 20+2300 lines, 40000+0 bytes, 40 s  9600 bps\nefax: 10:41 MCF - page OK\n",
+      "efax: 10:41 sent -> /tmp/x.tif\n",
+      "efax: 11:20 done, returning 0 (success)\n",
+  };
+  struct TWant {
+    int State;
+    std::string Current, Progress;
+  } Want[] = {{1, "1", "0/2"}, {2, "1", "0/2"}, {18, "1", "0/2"}, {7, "1", "0/2"}, {4, "2", "1/2"}, {20, "1", "1/2"}};
+  std::string Output;
+  for (size_t i = 0; i < std::size(Log); ++i) {
+    Output += Log[i];
+    W.TakeMessages(Output);
+    EXPECT_EQ(W.ValueText(39), FaxMsg(Want[i].State)) << i;
+    EXPECT_EQ(W.ValueText(37), Want[i].Current) << i;
+    EXPECT_EQ(W.ValueText(32), Want[i].Progress) << i;
+  }
+  EXPECT_EQ(W.ValueText(40), "\"  +86 21 5550\"");
+  EXPECT_EQ(W.ValueText(38), "2320");
+  EXPECT_EQ(W.ValueText(45), "40000");
+  EXPECT_EQ(W.ValueText(41), "9600");
+  EXPECT_EQ(W.ValueText(46).back(), 's');
+  Window->Free();
+  EXPECT_EQ(FaxStatusWindow(), nullptr);
+}
+
+// Cancel in the status window stops the transmission running (efax ends at once) and no further
+// number is dialled; the cancelled number is reported with the cancel text.
+using FaxSending = ReportCase;
+
+// Clicks the status window's Cancel once efax is dialling.
+struct TCanceller : public TObject {
+  bool SawWindow = false;
+  void Tick(TObject*) {
+    TFaxStatusForm* W = FaxStatusWindow();
+    if (!W || W->ValueText(39) != FaxMsg(2)) return;
+    SawWindow = W->Showing();
+    W->CancelButton->Click();
+  }
+};
+
+TEST_P(FaxSending, CancelInTheStatusWindowStopsTheTransmission) {
+  MakeSales(DefaultSales());
+  TVisualReport* R = SalesReport(OpenSales());
+  R->Preview();
+  TModemPair Pair;
+  ASSERT_TRUE(std::filesystem::exists(Pair.B)) << "socat";
+  // efax stands in as a script: it logs the number it dials and waits.
+  const std::string Dialled = Scratch.Path() + "/dialled", Efax = Scratch.Path() + "/efax";
+  std::ofstream(Efax) << "#!/bin/sh\necho \"$4\" >> '" << Dialled
+                      << "'\necho \"efax: 10:01 dialing $4\"\nexec sleep 30\n";
+  ::chmod(Efax.c_str(), 0700);
+  setenv("QX_EFAX", Efax.c_str(), 1);
+  setenv("QX_COM7", Pair.B.c_str(), 1);
+  setenv("QX_FAX_MODEM", "7", 1);
+  setenv("QX_FAX_COUNTRY", "86", 1);
+  setenv("QX_FAX_AREACODE", "21", 1);
+  std::vector<std::string> Shown;
+  qxfw::SetDialogTestHook([&](const qxfw::TDialogRequest& Q) {
+    Shown.push_back(Q.text);
+    return qxfw::TDialogAnswer{};
+  });
+  TCanceller Canceller;
+  TTimer Timer(nullptr);
+  Timer.SetInterval(50);
+  Timer.SetOnTimer(TNotifyEvent::Bind<&TCanceller::Tick>(&Canceller));
+  const auto Start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SendFax(R, {"55501234", "66601234"}, 1, 1, false), 0);
+  const auto Took = std::chrono::steady_clock::now() - Start;
+  Timer.SetEnabled(false);
+  qxfw::SetDialogTestHook(nullptr);
+  for (const char* V : {"QX_EFAX", "QX_COM7", "QX_FAX_MODEM", "QX_FAX_COUNTRY", "QX_FAX_AREACODE"}) unsetenv(V);
+  EXPECT_TRUE(Canceller.SawWindow) << "the status window showed while efax ran";
+  EXPECT_LT(Took, std::chrono::seconds(20)) << "efax was stopped";
+  EXPECT_EQ(qx::test::ReadBytes(Dialled), "T55501234\n") << "the second number is not dialled";
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_EQ(Shown[0], "Called FaxNumber: 55501234\n\rMessage: " + FaxMsg(19));
+  EXPECT_EQ(FaxStatusWindow(), nullptr) << "the window goes with the send";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dbf, FaxSending, ::testing::Values(std::string("bde")));
 
 } // namespace
 } // namespace qxreporttest

@@ -6,6 +6,7 @@
 #include "qxfw/qxdialogs.h"
 #include "reportcase.h"
 #include "reports/phonenum.h"
+#include "reports/repform.h"
 #include "ui/stdctrls.h"
 
 namespace qxreporttest {
@@ -124,6 +125,20 @@ TEST(FaxNumberEditor, ThePropertyEditorKeepsTheFileAndFillsTheList) {
   Later.Post([&] { OpenEditor()->BtnCancel->Click(); });
   EXPECT_FALSE(EditPhoneNumberList(&List));
   EXPECT_EQ(List.Count(), 2);
+
+  // The report form's PhoneNumberList from the object inspector: OK stores the numbers, Cancel nothing.
+  TQXReportForm* Report = NewReportForm("FAXLIST", true);
+  TPNProperty Prop(1);
+  Prop.SetPropEntry(0, Report, GetPropInfo(Report, "PhoneNumberList"));
+  EXPECT_TRUE(Prop.GetAttributes().Contains(paDialog));
+  Later.Post([&] { OpenEditor()->BtnCancel->Click(); });
+  Prop.Edit();
+  EXPECT_EQ(Report->PhoneNumberList()->Count(), 0);
+  Later.Post([&] { OpenEditor()->btnOK->Click(); });
+  Prop.Edit();
+  ASSERT_EQ(Report->PhoneNumberList()->Count(), 2);
+  EXPECT_EQ(Report->PhoneNumberList()->Strings(0), "5550");
+  Report->Free();
   unsetenv("XDG_CONFIG_HOME");
 }
 

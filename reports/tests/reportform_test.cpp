@@ -201,6 +201,42 @@ TEST_P(ReportForm, EnabledButtonsChooseAndPlaceTheExportButtons) {
   }
 }
 
+// The buttons show pictures the program draws: one per button, each its own, with a greyed copy
+// that a disabled button shows.
+TEST_P(ReportForm, TheToolBarButtonsShowTheirPictures) {
+  NewForm();
+  TQXReportControlPanel* T = Form->ToolBar();
+  T->SetVisible(true);
+  T->Refresh();
+  std::vector<std::vector<TColor>> Seen;
+  for (TSpeedButton* B : {T->SpeedButton1, T->SpeedButton2, T->SpeedButton3, T->SpeedButton4, T->RtfBtn, T->ExcelBtn,
+                          T->sbHTML, T->sbTXT, T->BtnFax, T->SpeedButton5}) {
+    SCOPED_TRACE(B->Name());
+    TBitmap* G = B->Glyph();
+    ASSERT_EQ(G->GetWidth(), 40);
+    ASSERT_EQ(G->GetHeight(), 20);
+    EXPECT_EQ(B->NumGlyphs(), 2);
+    EXPECT_EQ(B->Caption(), "");
+    const TColor Background = G->Canvas()->GetPixel(0, 19);
+    EXPECT_EQ(G->GetTransparentColor(), Background);
+    std::vector<TColor> Picture;
+    int Drawn = 0, Coloured = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const TColor P = G->Canvas()->GetPixel(x, y), Grey = G->Canvas()->GetPixel(x + 20, y);
+        Picture.push_back(P);
+        Drawn += P != Background;
+        Coloured += P != Background && P != clGray && P != clSilver;
+        EXPECT_TRUE(Grey == Background || Grey == clGray || Grey == clSilver) << x << "," << y;
+        EXPECT_EQ(Grey == Background, P == Background) << "the greyed copy has the picture's shape";
+      }
+    EXPECT_GT(Drawn, 40) << "a picture";
+    EXPECT_GT(Coloured, 10) << "in colour";
+    for (const auto& Other : Seen) EXPECT_NE(Picture, Other) << "every button its own picture";
+    Seen.push_back(Picture);
+  }
+}
+
 TEST_P(ReportForm, TheRatioListTakesATypedPercentAndKeepsTheZoomOtherwise) {
   SalesForm(5);
   Form->Report()->PrepareReport();

@@ -196,12 +196,10 @@ void TSqlListWnd::Notification(TComponent* AComponent, TOperation Operation) {
   }
 }
 
-TRect TSqlListWnd::CaptionRect() const {
-  int border, caption;
-  NonClientSize(border, caption);
+TRect ChildFrameCaptionRect(const TForm* Form, int CaptionHeight) {
   // The frame of the border style: sizing frame, dialog frame plus border line, or the line alone.
   int fx = 0, fy = 0;
-  switch (BorderStyle()) {
+  switch (Form->BorderStyle()) {
     case bsSizeable:
     case bsSizeToolWin:
       fx = GetSystemMetrics(SM_CXFRAME);
@@ -218,68 +216,85 @@ TRect TSqlListWnd::CaptionRect() const {
       break;
     default: break;
   }
-  return Rect(fx, fy, std::max(fx, Width() - fx), fy + FCaptionHeight);
+  return Rect(fx, fy, std::max(fx, Form->Width() - fx), fy + CaptionHeight);
 }
 
-void TSqlListWnd::PaintCaption(void* DC) {
-  const TRect R = CaptionRect();
+void PaintChildFrameCaption(TForm* Form, void* DC, int CaptionHeight, bool Active) {
+  const TRect R = ChildFrameCaptionRect(Form, CaptionHeight);
   PaintOnPaintDC(DC, R, [&](TCanvas* C) {
     C->Pen().SetColor(clWindowFrame);
     C->MoveTo(R.Left, R.Bottom - 1);
     C->LineTo(R.Right, R.Bottom - 1);
     TRect Bar = Rect(R.Left, R.Top, R.Right, R.Bottom - 1);
     C->Brush().SetStyle(bsSolid);
-    C->Brush().SetColor(FHighlighted ? clActiveCaption : clInactiveCaption);
+    C->Brush().SetColor(Active ? clActiveCaption : clInactiveCaption);
     C->FillRect(Bar);
     C->Font().SetName("Arial");
     C->Font().SetCharset(ANSI_CHARSET);
-    C->Font().SetHeight(6 - FCaptionHeight);
-    C->Font().SetStyle(FCaptionHeight >= 20 ? TFontStyles{fsBold} : TFontStyles{});
-    C->Font().SetColor(FHighlighted ? clCaptionText : clInactiveCaptionText);
+    C->Font().SetHeight(6 - CaptionHeight);
+    C->Font().SetStyle(CaptionHeight >= 20 ? TFontStyles{fsBold} : TFontStyles{});
+    C->Font().SetColor(Active ? clCaptionText : clInactiveCaptionText);
     C->Brush().SetStyle(bsClear);
-    const std::string Text = Caption();
+    const std::string Text = Form->Caption();
     const int X = std::max(Bar.Left, Bar.Left + (Bar.Width() - C->TextWidth(Text)) / 2);
     const int Y = Bar.Top + (Bar.Height() - C->TextHeight(Text)) / 2;
     C->TextRect(Bar, X, Y, Text);
   });
 }
 
-void TSqlListWnd::RollUp() {
-  if (ClientHeight() < 1) {
-    if (FSavedHeight < FCaptionHeight) FSavedHeight = 110;
-    SetBounds(Left(), Top(), FSavedWidth, FSavedHeight);
+void RollChildFrame(TForm* Form, int CaptionHeight, int& SavedWidth, int& SavedHeight) {
+  if (Form->ClientHeight() < 1) {
+    if (SavedHeight < CaptionHeight) SavedHeight = 110;
+    Form->SetBounds(Form->Left(), Form->Top(), SavedWidth, SavedHeight);
   } else {
-    FSavedWidth = Width();
-    FSavedHeight = Height();
-    const TRect R = CaptionRect();
-    SetBounds(Left(), Top(), R.Width(), R.Height());
+    SavedWidth = Form->Width();
+    SavedHeight = Form->Height();
+    const TRect R = ChildFrameCaptionRect(Form, CaptionHeight);
+    Form->SetBounds(Form->Left(), Form->Top(), R.Width(), R.Height());
   }
 }
 
-void TSqlListWnd::StoreGeometry() {
-  if (!FDataSet) return;
-  const int32_t Now[4] = {Left(), Top(), Width(), Height()};
+void DrawChildFrameRow(TCustomListBox* List, int Index, TRect Rect) {
+  TCanvas* C = List->Canvas();
+  C->FillRect(Rect);
+  TRect Text = Rect;
+  Text.Left += 2;
+  C->TextRect(Text, Text.Left, Text.Top, List->Items()->Strings(Index));
+  TColor Old = C->Pen().GetColor();
+  C->Pen().SetColor(clGray);
+  C->MoveTo(Rect.Left, Rect.Top);
+  C->LineTo(Rect.Right, Rect.Top);
+  C->Pen().SetColor(Old);
+}
+
+bool StoreChildFrameGeometry(TForm* Form, TQXDataset* DataSet) {
+  if (!DataSet) return false;
+  const int32_t Now[4] = {Form->Left(), Form->Top(), Form->Width(), Form->Height()};
   bool Changed = false;
   for (int I = 0; I < 4; ++I)
-    if (FDataSet->ListRect[I] != Now[I]) {
-      FDataSet->ListRect[I] = Now[I];
+    if (DataSet->ListRect[I] != Now[I]) {
+      DataSet->ListRect[I] = Now[I];
       Changed = true;
     }
   // The form that holds the data set is being designed: it has changed.
   if (Changed)
-    if (auto* Form = dynamic_cast<TCustomForm*>(FDataSet->Owner()); Form && Form->Designer())
-      Form->Designer()->Modified();
+    if (auto* Owner = dynamic_cast<TCustomForm*>(DataSet->Owner()); Owner && Owner->Designer())
+      Owner->Designer()->Modified();
+  return Changed;
 }
+
+void TSqlListWnd::StoreGeometry() { StoreChildFrameGeometry(this, FDataSet); }
 
 void TSqlListWnd::WndProc(TMessage& Message) {
   switch (Message.Msg) {
     case WM_NCPAINT:
       TForm::WndProc(Message);
-      if (WindowState() != wsMinimized) PaintCaption(reinterpret_cast<void*>(Message.WParam));
+      if (WindowState() != wsMinimized)
+        PaintChildFrameCaption(this, reinterpret_cast<void*>(Message.WParam), FCaptionHeight, FHighlighted);
       return;
     case WM_NCLBUTTONDBLCLK:
       TForm::WndProc(Message);
-      RollUp();
+      RollChildFrame(this, FCaptionHeight, FSavedWidth, FSavedHeight);
       return;
     case WM_GETMINMAXINFO:
       TForm::WndProc(Message);
@@ -312,16 +327,7 @@ void TSqlListWnd::DoListMouseDown(TObject*, TMouseButton Button, TShiftState Shi
 }
 
 void TSqlListWnd::FieldListDrawItem(TObject*, int Index, TRect Rect, TOwnerDrawState) {
-  TCanvas* C = FListBox->Canvas();
-  C->FillRect(Rect);
-  TRect Text = Rect;
-  Text.Left += 2;
-  C->TextRect(Text, Text.Left, Text.Top, FListBox->Items()->Strings(Index));
-  TColor Old = C->Pen().GetColor();
-  C->Pen().SetColor(clGray);
-  C->MoveTo(Rect.Left, Rect.Top);
-  C->LineTo(Rect.Right, Rect.Top);
-  C->Pen().SetColor(Old);
+  DrawChildFrameRow(FListBox, Index, Rect);
 }
 
 QX_BEGIN_CLASS(TQXSQLDataLink, "SQLListWnd")

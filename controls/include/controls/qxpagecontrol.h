@@ -113,7 +113,7 @@ class TQXPageControl : public TQXCustomTabControl {
   bool FQuiet = false;
 };
 
-// Double click in the designer: the page title dialog over Pages.
+// Double click in the designer on the page control or one of its pages: the page title dialog over Pages.
 class TQXPageControlEditor : public TComponentEditor {
  public:
   using TComponentEditor::TComponentEditor;

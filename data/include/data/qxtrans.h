@@ -77,6 +77,10 @@ class TQXTransAction : public TComponent {
   void SetSeekFields(TStringList* Value) { FSeekFields->Assign(Value); }
   void SetSeekFieldNames(const std::vector<std::string>& Names);
   std::vector<std::string> SeekFieldNames() const;
+  // The key fields as the database tools draw them: the fields the source
+  // expression names (of the source table, when one is set) when it names
+  // any, else the seek fields.
+  std::vector<std::string> GetSeekFieldList() const;
   // Run with the target as current data set when a key is missing (unless amAuto).
   qxhost::TQXMacroObject* OnError() const { return FOnError.get(); }
   // Copies the other object's text.

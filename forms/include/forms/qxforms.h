@@ -163,6 +163,10 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
   bool MultiUserMark = false;
   TQXStateChangeHook OnStateChange;
   TList* DataSetOrder() const { return FDataSetOrder; }
+  // The Database Container window showing this form while it is designed (nil
+  // when none); forgotten when the window is freed.
+  TForm* ContainerWindow() const { return FContainerWindow; }
+  void SetContainerWindow(TForm* Window);
 
   // ---- Work areas ----
   TQXFormDataSetList* WorkAreas() const { return FWorkAreas; }
@@ -208,6 +212,7 @@ class TQXCustomForm : public qxfw::TNewRootForm, public IQXWorkAreaOwner {
  private:
   bool Destroying() const { return ComponentState().Contains(csDestroying); }
   TList* FDataSetOrder;
+  TForm* FContainerWindow = nullptr;
   TRect FSavedBounds;
   uint8_t FSystemState = 0;
   bool FInitRan = false;

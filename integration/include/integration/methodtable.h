@@ -122,6 +122,57 @@ class TQXTextBuffer : public TObject {
 // A new text buffer the language owns.
 TQXTextBuffer* NewTextBuffer(const std::string& Text);
 
+// Actions made from a member of the served class that takes no arguments
+// (ClassOf names its class): PlainAction drops the result; LogicalAction,
+// IntegerAction, TextAction and ObjectAction answer it, and refuse a write (no write branch).
+template <class T>
+struct TMemberOf;
+template <class C, class R, class... A>
+struct TMemberOf<R (C::*)(A...)> {
+  using Class = C;
+};
+template <class C, class R, class... A>
+struct TMemberOf<R (C::*)(A...) const> {
+  using Class = C;
+};
+template <auto Fn>
+using ClassOf = typename TMemberOf<decltype(Fn)>::Class;
+
+// A member without arguments: its result dropped.
+template <auto Fn>
+bool PlainAction(TObject* o, TQXParamList&, bool) {
+  (static_cast<ClassOf<Fn>*>(o)->*Fn)();
+  return true;
+}
+// A member without arguments answering a logical.
+template <auto Fn>
+bool LogicalAction(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetResult(L, bool((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
+  return true;
+}
+// A member without arguments answering an integer.
+template <auto Fn>
+bool IntegerAction(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetResult(L, int32_t((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
+  return true;
+}
+// A member without arguments answering a text.
+template <auto Fn>
+bool TextAction(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetResult(L, std::string((static_cast<ClassOf<Fn>*>(o)->*Fn)()));
+  return true;
+}
+// A member without arguments answering an object.
+template <auto Fn>
+bool ObjectAction(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetObjectResult(L, (static_cast<ClassOf<Fn>*>(o)->*Fn)());
+  return true;
+}
+
 // Destroy and Free: only an object the language owns; any other object (a
 // form's component, the running form, a system object) is refused with the
 // host's object error.

@@ -13,6 +13,17 @@ ENDTRY
 ? b.ClassName(), b.ClassNameIs('tbutton'), b.CheckShiftState(5, 2), b.CheckShiftState(5, 1), b.CheckShiftState(255, 7)
 b.Hide()
 ? b.Visible
+* Logical values written to published properties; a text property refuses one.
+b.Visible = .T.
+? b.Visible
+b.Visible = .F.
+b.Enabled = .F.
+? b.Visible, b.Enabled
+TRY
+  b.Caption = .T.
+ERROR
+  ? _ERR_CODE
+ENDTRY
 b.bringfront()
 b.BringToFront()
 p = NEWOBJ('TPanel', 'P1', 'MAIN')

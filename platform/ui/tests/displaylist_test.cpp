@@ -260,6 +260,56 @@ TEST(DisplayList, MetafilePicturesDraw) {
   pic.SaveToFile(qx::test::PicturePath("metafile-libreoffice.bmp"));
 }
 
+// A page as a Windows metafile: the header counts the file's words and its largest record, the
+// records chain to the EOF record, and the file played back (also after the detour through an
+// enhanced metafile) draws the page stretched to the rectangle asked for.
+TEST(DisplayList, WindowsMetafileOfAPage) {
+  TDisplayList list(100, 60);
+  TCanvas rec;
+  rec.SetBackend(list.Recorder());
+  rec.Brush().SetColor(clWhite);
+  rec.FillRect(Rect(0, 0, 100, 60));
+  rec.Pen().SetColor(clBlack);
+  rec.Brush().SetColor(clRed);
+  rec.Rectangle(10, 10, 50, 40);
+  rec.Brush().SetColor(clBlue);
+  rec.Ellipse(60, 35, 90, 55);
+  rec.Brush().SetStyle(bsClear);
+  rec.Font().SetHeight(-14);
+  rec.TextOut(55, 5, "Hi");
+  auto U16At = [](const std::string& B, size_t At) {
+    return uint32_t(uint8_t(B[At])) | uint32_t(uint8_t(B[At + 1])) << 8;
+  };
+  for (const std::string& wmf : {list.SaveToWmf(), EmfAsWmf(list.SaveToEmf(), 100, 60)}) {
+    ASSERT_TRUE(IsWindowsMetafile(wmf));
+    ASSERT_FALSE(IsEnhancedMetafile(wmf));
+    EXPECT_EQ(U16At(wmf, 0), 1u);             // memory metafile
+    EXPECT_EQ(U16At(wmf, 2), 9u);             // header words
+    EXPECT_EQ(U32At(wmf, 6) * 2, wmf.size()); // file size in words
+    size_t at = 18, largest = 0;
+    uint32_t last = 0xFFFF;
+    while (at < wmf.size()) {
+      uint32_t words = U32At(wmf, at);
+      ASSERT_GE(words, 3u);
+      largest = std::max<size_t>(largest, words);
+      last = U16At(wmf, at + 4);
+      at += words * 2;
+    }
+    EXPECT_EQ(at, wmf.size());
+    EXPECT_EQ(last, 0u) << "EOF last";
+    EXPECT_EQ(U32At(wmf, 12), largest);
+    TBitmap bmp(200, 120);
+    bmp.Canvas()->Brush().SetColor(clYellow);
+    bmp.Canvas()->FillRect(Rect(0, 0, 200, 120));
+    PlayWindowsMetafile(wmf, bmp.Canvas(), Rect(0, 0, 200, 120));
+    EXPECT_EQ(bmp.Canvas()->GetPixel(60, 50), clRed);   // the rectangle's inside at twice the size
+    EXPECT_EQ(bmp.Canvas()->GetPixel(20, 40), clBlack); // its frame
+    EXPECT_EQ(bmp.Canvas()->GetPixel(150, 90), clBlue); // the ellipse's middle
+    EXPECT_EQ(bmp.Canvas()->GetPixel(100, 110), clWhite);
+    EXPECT_GT(DarkPixels(bmp.Canvas(), Rect(110, 0, 170, 60)), 20); // "Hi"
+  }
+}
+
 // LibreOffice's Windows metafile of the same kind of drawing: the square where the drawing has
 // it, the word to its right, white elsewhere.
 TEST(DisplayList, WindowsMetafilesDraw) {

@@ -2,9 +2,16 @@
 // the preview, and its pages hold the report's rows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <regex>
+
 #include "citiesreport.h"
+#include "host/qxkernel.h"
+#include "reports/phonenum.h"
+#include "ui/printers.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxnewform.h"
+#include "qxfw/qxdialogs.h"
 #include "qxfw/qxproject.h"
 #include "reports/repform.h"
 #include "shell/startup.h"
@@ -13,6 +20,36 @@
 namespace {
 
 using namespace qxreports;
+
+std::string CommandOutput(const std::string& Command) {
+  std::string Out;
+  if (FILE* P = popen(Command.c_str(), "r")) {
+    char Buf[256];
+    while (fgets(Buf, sizeof Buf, P)) Out += Buf;
+    pclose(P);
+  }
+  return Out;
+}
+
+// The project SALES.QXS in Dir with the report "SALES" over 50 cities (Prepare changes it before
+// it is saved), opened again and the report running.
+TQXReportForm* SaveAndRun(const std::string& Dir, const std::function<void(TQXReportForm*)>& Prepare = nullptr) {
+  const std::string File = Dir + "/SALES.QXS";
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  reportdesigntest::WriteCities(Dir, 50);
+  EXPECT_TRUE(qxfw::CreateProjectFile(File));
+  EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  TQXReportForm* Report = reportdesigntest::NewCitiesReport(Dir);
+  if (!Report) return nullptr;
+  if (Prepare) Prepare(Report);
+  EXPECT_TRUE(qxfw::SaveDesignedForm(Report));
+  Report->Free();
+  qxfw::ResetProjectState();
+  EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  return dynamic_cast<TQXReportForm*>(qxfw::OpenDesignedForm("SALES", 'R', false, "", false, true, qxfw::kKeepPosition,
+                                                             qxfw::kKeepPosition, false, ""));
+}
 
 std::vector<std::string> PageTexts(const TDisplayList& L) {
   std::vector<std::string> Out;
@@ -23,21 +60,7 @@ std::vector<std::string> PageTexts(const TDisplayList& L) {
 
 TEST(StoredReport, ANewReportSavedAndOpenedToRunPreviewsItsRows) {
   qx::test::ScratchDir Scratch("storedreport");
-  const std::string Dir = Scratch.Path(), File = Scratch / "SALES.QXS";
-  qxshell::SetLibraryFolder(QX_BIN_DIR);
-  InitApplication();
-  reportdesigntest::WriteCities(Dir, 50);
-  ASSERT_TRUE(qxfw::CreateProjectFile(File));
-  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
-  TQXReportForm* Report = reportdesigntest::NewCitiesReport(Dir);
-  ASSERT_NE(Report, nullptr);
-  ASSERT_TRUE(qxfw::SaveDesignedForm(Report));
-  Report->Free();
-  qxfw::ResetProjectState();
-
-  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
-  auto* Run = dynamic_cast<TQXReportForm*>(qxfw::OpenDesignedForm("SALES", 'R', false, "", false, true,
-                                                                  qxfw::kKeepPosition, qxfw::kKeepPosition, false, ""));
+  TQXReportForm* Run = SaveAndRun(Scratch.Path());
   ASSERT_NE(Run, nullptr);
   for (const char* Band : {"PageHeader0", "PageDetail0", "PageFooter0"}) {
     auto* B = dynamic_cast<TQXRptPanel*>(Run->FindComponent(Band));
@@ -57,6 +80,70 @@ TEST(StoredReport, ANewReportSavedAndOpenedToRunPreviewsItsRows) {
   std::vector<std::string> Second = PageTexts(Run->Report()->Page(2));
   ASSERT_FALSE(Second.empty());
   EXPECT_EQ(Second[0], "C" + std::to_string(First.size())) << "page 2 goes on where page 1 ended";
+  Run->Free();
+  qxfw::ResetProjectState();
+}
+
+// A program reaches the running report form by its store name and calls its members through the
+// report form's method object: the exports write the pages asked for, Print without a page prints
+// them all, the preview pages and zooms. The form's stored fax numbers are the numbers its report
+// dials.
+TEST(StoredReport, AProgramExportsPrintsAndPagesTheRunningReport) {
+  qx::test::ScratchDir Scratch("reportprogram");
+  const std::string Dir = Scratch.Path();
+  TQXReportForm* Run = SaveAndRun(Dir, [](TQXReportForm* Report) {
+    TStringList Numbers;
+    Numbers.Add("0086-21-55501234");
+    Numbers.Add("55501234");
+    Report->SetPhoneNumberList(&Numbers);
+    EXPECT_EQ(FaxOf(Report->Report())->PNList, (std::vector<std::string>{"0086-21-55501234", "55501234"}));
+  });
+  ASSERT_NE(Run, nullptr);
+  EXPECT_EQ(FaxOf(Run->Report())->PNList, (std::vector<std::string>{"0086-21-55501234", "55501234"}))
+      << "the stored numbers reach the report's fax";
+  const int Total = Run->TotalPages();
+  ASSERT_GE(Total, 3);
+  const std::vector<std::string> Page2 = PageTexts(Run->Report()->Page(2));
+  ASSERT_FALSE(Page2.empty());
+
+  qxhost::SetEngineFolder(QX_BIN_DIR);
+  ASSERT_TRUE(qxhost::LoadEngine());
+  const std::string D = Dir + "/";
+  Printer()->OutputFileName = D + "all.pdf";
+  std::vector<std::string> Shown;
+  qxfw::SetDialogTestHook([&](const qxfw::TDialogRequest& Q) {
+    Shown.push_back(Q.text);
+    return qxfw::TDialogAnswer{};
+  });
+  // Each line as the command window runs it.
+  for (const std::string& Line :
+       {std::string("r = GETOBJ('SALES')"), "r.SaveToHTMLFile('" + D + "sales.html', 2, 2)",
+        "r.SaveToTXTFile('" + D + "sales.txt', 1, 0)", "r.SaveToExcelFile('" + D + "sales.xls', 1, 1)",
+        "r.SaveToRtfFile('" + D + "sales', 1, 1)", "r.PrintToWmfFile('" + D + "page2', 2)", std::string("r.Print()"),
+        std::string("r.SetPercent(150)")})
+    qxhost::EngIntRuns(Line, "SALES");
+  const int Before = Run->PageNumber();
+  ASSERT_LT(Before, Total);
+  qxhost::EngIntRuns("r.NextPage()", "SALES");
+  Printer()->OutputFileName.clear();
+  qxfw::SetDialogTestHook(nullptr);
+  EXPECT_TRUE(Shown.empty()) << Shown.front();
+
+  const std::string Html = qx::test::ReadBytes(D + "sales.html");
+  EXPECT_NE(Html.find(">" + Page2.front() + "<"), std::string::npos) << "page 2's first city";
+  EXPECT_EQ(Html.find(">C0<"), std::string::npos) << "page 1 left out";
+  const std::string Text = qx::test::ReadBytes(D + "sales.txt");
+  EXPECT_NE(Text.find("C0"), std::string::npos);
+  EXPECT_NE(Text.find("C49"), std::string::npos) << "to the last page";
+  EXPECT_EQ(qx::test::ReadBytes(D + "sales.xls").substr(0, 2), std::string("\x09\x04", 2)) << "a BIFF4 worksheet";
+  EXPECT_EQ(qx::test::ReadBytes(D + "sales.rtf").substr(0, 6), "{\\rtf1") << "\".rtf\" added";
+  EXPECT_FALSE(qx::test::ReadBytes(D + "page2.wmf").empty()) << "\".wmf\" added";
+  std::smatch M;
+  const std::string Info = CommandOutput("pdfinfo '" + D + "all.pdf' 2>/dev/null");
+  ASSERT_TRUE(std::regex_search(Info, M, std::regex(R"(Pages:\s+(\d+))"))) << "nothing printed";
+  EXPECT_EQ(std::stoi(M[1]), Total) << "Print() prints every page";
+  EXPECT_EQ(Run->DispPercent(), 150);
+  EXPECT_EQ(Run->PageNumber(), Before + 1);
   Run->Free();
   qxfw::ResetProjectState();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "design/propedit.h"
 #include "reports/faxsend.h"
 #include "ui/forms.h"
 
@@ -61,6 +62,14 @@ bool PhoneNumberEdit(TVisualReport* Report);
 // The editor of a report form's PhoneNumberList at design time: filled from "PNList.ini"; after OK
 // every number with its check is written back and List holds the numbers. False when cancelled.
 bool EditPhoneNumberList(TStrings* List);
+// A report form's PhoneNumberList in the object inspector: the "Fax Number Editor" through
+// EditPhoneNumberList; OK stores the numbers.
+class TPNProperty : public TClassProperty {
+ public:
+  using TClassProperty::TClassProperty;
+  TPropertyAttributes GetAttributes() const override;
+  void Edit() override;
+};
 // The tool bar's fax button: the editor first when there is no number (after "Error: No Fax Number
 // Found!" unless ShowFaxDialog) or ShowFaxDialog asks for it; then SendFax. 0 when cancelled.
 int FaxReport(TVisualReport* Report);

@@ -32,6 +32,12 @@ TReportExportEntries& ReportExportEntries();
 // The page number typed in an edit: its trimmed text as a number, -1 when it is none.
 int TypedPageNumber(const std::string& Text);
 
+// The pictures of the tool bar's buttons, drawn by the program: Glyph becomes the picture and its
+// greyed copy side by side (20 by 20 pixels each, for a button of two glyphs; the background is
+// transparent).
+enum TToolGlyph { tgZoom, tgMove, tgPrint, tgSetup, tgRtf, tgExcel, tgHtml, tgTxt, tgFax, tgClose };
+void PaintToolGlyph(TBitmap* Glyph, TToolGlyph Kind);
+
 class TQXReportControlPanel : public TPanel {
   QX_CLASS(TQXReportControlPanel, TPanel)
   explicit TQXReportControlPanel(TComponent* AOwner);

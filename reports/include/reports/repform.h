@@ -154,6 +154,17 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   void Preview();
   void Zoom();
   void Move();
+  // The exports and the fax of the report's pages (To of 0 or less: to the last page).
+  void PrintToWmfFile(const std::string& FileName, int Page);
+  void SaveToRtfFile(const std::string& FileName, int From, int To);
+  void SaveToExcelFile(const std::string& FileName, int From, int To);
+  void SaveToHTMLFile(const std::string& FileName, int From, int To);
+  void SaveToTXTFile(const std::string& FileName, int From, int To);
+  // The fax number editor; true when it was closed with OK (false without report).
+  bool PhoneNumberEdit();
+  // Faxes the pages to Number, or to the numbers picked in the fax number editor when Number is
+  // empty; the send's answer (0 without report or when the editor was cancelled).
+  int SendFax(const std::string& Number, int From, int To, bool High);
 
   // ---- The designed form ----
   void PrepareContents(bool IsNew, bool ForDesign) override;
@@ -196,13 +207,14 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   void HideBandWindows();
   void ShowPreview(bool AfterStateSwitch);
   void BindReport(TVisualReport* Report);
+  // The form's fax numbers become the numbers the report's fax dials.
+  void HandOverPhoneNumbers();
 };
 
-// What the report form asks of the units above it: the report designer's answer whether the
-// form was modified (before a switch to run), and the fax numbers handed to the report.
+// What the report form asks of the unit above it: the report designer's answer whether the form
+// was modified (before a switch to run).
 struct TReportFormHooks {
   std::function<bool(TCustomForm* Form)> IsModified;
-  std::function<void(TVisualReport* Report, TStrings* Numbers)> PhoneNumbersChanged;
 };
 TReportFormHooks& ReportFormHooks();
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "design/propedit.h"
 
@@ -60,6 +61,9 @@ void RegisterComponentEditor(TClass ComponentClass) {
   RegisterComponentEditor(
       ComponentClass, [](TComponent* C, IDesignerHook* D) -> TComponentEditorPtr { return std::make_unique<E>(C, D); });
 }
+
+// The classes of the registrations, oldest first.
+std::vector<TClass> ComponentEditorRegistrations();
 
 // The registered editor of Component, else a TDefaultEditor.
 TComponentEditorPtr GetComponentEditor(TComponent* Component, IDesignerHook* Designer);

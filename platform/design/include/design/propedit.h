@@ -197,6 +197,14 @@ void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& Component
                             const std::string& PropertyName, TPropertyEditorFactory Factory);
 // Drops every registration (tests, shut-down).
 void ClearPropertyEditorRegistrations();
+// What each registration matches, oldest first: the type's name ("" for a
+// whole kind), the kind, the class name and the property name.
+struct TPropertyEditorKey {
+  std::string TypeName;
+  TTypeKind Kind;
+  std::string ClassName, PropName;
+};
+std::vector<TPropertyEditorKey> PropertyEditorRegistrations();
 
 // The editor for a property of an instance of ComponentClass (null: the
 // default choice): the registered one, else the default editor of the

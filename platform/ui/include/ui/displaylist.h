@@ -92,6 +92,9 @@ class TDisplayList : public TCanvasBackend {
   // The page as an enhanced metafile (EMF records, the list's pixels at the screen resolution);
   // pictures and single pixels are left out.
   std::string SaveToEmf();
+  // The page as a Windows metafile (16-bit WMF records of a memory metafile, no placeable header,
+  // the list's pixels under an anisotropic mapping), as an RTF document embeds its pictures.
+  std::string SaveToWmf() const;
 
   // TCanvasBackend: recording.
   bool Ready() const override { return true; }
@@ -149,3 +152,5 @@ void PlayEnhancedMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect
 // records played onto a canvas, stretched from the file's window into R.
 bool IsWindowsMetafile(const std::string& Bytes);
 void PlayWindowsMetafile(const std::string& Bytes, TCanvas* Canvas, const TRect& R);
+// An enhanced metafile's drawing, played into Width x Height pixels, as a Windows metafile.
+std::string EmfAsWmf(const std::string& Emf, int Width, int Height);

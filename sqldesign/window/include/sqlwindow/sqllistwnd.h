@@ -21,6 +21,20 @@ namespace qxsdw {
 class TSqlListWnd;
 class TSQLRelLine;
 
+// The frame of the captioned child forms that stand for tables and data sets on
+// a drawing area (this window and the Database Container's table window): the
+// caption bar in window coordinates (the window less its frame, CaptionHeight
+// high), its painting in the active or inactive caption colours, rolling the
+// window up to its caption bar and back (a kept height below the caption's
+// becomes 110), the list rows, and the window's bounds written to its data set.
+TRect ChildFrameCaptionRect(const TForm* Form, int CaptionHeight);
+void PaintChildFrameCaption(TForm* Form, void* DC, int CaptionHeight, bool Active);
+void RollChildFrame(TForm* Form, int CaptionHeight, int& SavedWidth, int& SavedHeight);
+void DrawChildFrameRow(TCustomListBox* List, int Index, TRect Rect);
+// Copies the bounds into the data set's stored geometry; when one changed, the
+// designer of the form holding the data set is told. Answers whether one changed.
+bool StoreChildFrameGeometry(TForm* Form, TQXDataset* DataSet);
+
 class TQXSQLDataLink : public TNewDataLink {
   QX_CLASS(TQXSQLDataLink, TNewDataLink)
   explicit TQXSQLDataLink(TSqlListWnd* Window = nullptr) : FWindow(Window) {}
@@ -76,10 +90,6 @@ class TSqlListWnd : public TForm {
   void WndProc(TMessage& Message) override;
 
  private:
-  // The caption bar in window coordinates: the window less its frame, CaptionHeight high.
-  TRect CaptionRect() const;
-  void PaintCaption(void* DC);
-  void RollUp();
   void StoreGeometry();
   void DoListMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FieldListDrawItem(TObject* Sender, int Index, TRect Rect, TOwnerDrawState State);

@@ -1,13 +1,12 @@
-// The Windows metafile writer of display lists.
-#include "reports/wmfwriter.h"
-
+// The Windows metafile writer: a display list as the records of a 16-bit WMF (memory metafile, no
+// placeable header), in the list's pixels under an anisotropic mapping.
 #include <algorithm>
 #include <cstdint>
 
+#include "metarecords.h"
 #include "rtl/codepage.h"
+#include "ui/displaylist.h"
 #include "ui/graphics.h"
-
-namespace qxreports {
 
 namespace {
 
@@ -59,29 +58,12 @@ struct TWmf {
   void Box(uint16_t Function, const TRect& R) { Words(Function, {R.Bottom, R.Right, R.Top, R.Left}); }
 };
 
-uint32_t Colorref(TColor C) {
-  uint32_t P = ColorToPixel(C); // 0xAARRGGBB
-  return ((P >> 16) & 0xFF) | (P & 0xFF00) | ((P & 0xFF) << 16);
-}
-
-uint16_t PenStyle(TPenStyle S) {
-  switch (S) {
-    case psDash: return 1;
-    case psDot: return 2;
-    case psDashDot: return 3;
-    case psDashDotDot: return 4;
-    case psClear: return 5;
-    case psInsideFrame: return 6;
-    default: return 0;
-  }
-}
-
 // Objects are made for each call and deleted after it: the pen takes slot 0, the brush slot 1.
 void Pen(TWmf& W, TPenStyle Style, int Width, TColor Color) {
   size_t At = W.Begin(META_CREATEPENINDIRECT);
-  W.U16(PenStyle(Style));
+  W.U16(uint16_t(qxmeta::PenStyle(Style)));
   W.I16(Width), W.I16(0);
-  W.U32(Colorref(Color));
+  W.U32(qxmeta::Colorref(Color));
   W.End(At);
   W.Words(META_SELECTOBJECT, {0});
 }
@@ -89,7 +71,7 @@ void Pen(TWmf& W, TPenStyle Style, int Width, TColor Color) {
 void Brush(TWmf& W, const TBrushRecord& B) {
   size_t At = W.Begin(META_CREATEBRUSHINDIRECT);
   W.U16(B.Style == bsClear ? 1 : 0); // BS_NULL, BS_SOLID
-  W.U32(Colorref(B.Color));
+  W.U32(qxmeta::Colorref(B.Color));
   W.U16(0);
   W.End(At);
   W.Words(META_SELECTOBJECT, {1});
@@ -101,12 +83,12 @@ void Release(TWmf& W, std::initializer_list<int> Slots) {
 
 } // namespace
 
-std::string DisplayListAsWmf(const TDisplayList& List) {
+std::string TDisplayList::SaveToWmf() const {
   TWmf W;
   // The header is written last, when the sizes are known.
   W.Words(META_SETMAPMODE, {8}); // MM_ANISOTROPIC
   W.Words(META_SETWINDOWORG, {0, 0});
-  W.Words(META_SETWINDOWEXT, {List.Height(), List.Width()});
+  W.Words(META_SETWINDOWEXT, {Height(), Width()});
   W.Words(META_SETBKMODE, {1});     // transparent
   W.Words(META_SETTEXTALIGN, {24}); // TA_BASELINE
   TPoint Origin;
@@ -114,7 +96,7 @@ std::string DisplayListAsWmf(const TDisplayList& List) {
   auto Box = [&](const TRect& R) {
     return TRect{R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y};
   };
-  for (const TDisplayItem& I : List.Items()) {
+  for (const TDisplayItem& I : Items()) {
     switch (I.Kind) {
       case TDisplayItem::dkState: Origin = I.Origin; break;
       case TDisplayItem::dkFillRect: {
@@ -173,7 +155,7 @@ std::string DisplayListAsWmf(const TDisplayList& List) {
         W.End(Rec);
         W.Words(META_SELECTOBJECT, {0});
         size_t C = W.Begin(META_SETTEXTCOLOR);
-        W.U32(Colorref(I.Font.Color));
+        W.U32(qxmeta::Colorref(I.Font.Color));
         W.End(C);
         std::string Text = FromUtf8(I.Text);
         TPoint P = At(I.Points.at(0));
@@ -234,7 +216,5 @@ std::string EmfAsWmf(const std::string& Emf, int Width, int Height) {
     C.SetBackend(L.Recorder());
     M.Draw(&C, TRect{0, 0, Width, Height});
   }
-  return DisplayListAsWmf(L);
+  return L.SaveToWmf();
 }
-
-} // namespace qxreports

@@ -1,0 +1,322 @@
+// The database workshop over DBF tables: the tree and the pages per node,
+// the structure listings (also of a whole database into a file), the popup's
+// separator rule, the field grid's drop-down and type rule, Esc restoring a
+// cell, a table made through the menu and the grids read back by dbfread,
+// Pack and Zap from the Table Data page, and the window closing after a
+// state switch.
+#include <fstream>
+#include <sstream>
+
+#include "data/qxdbcom.h"
+#include "dbtools/comboseldlg.h"
+#include "dbtools/datadict.h"
+#include "dbwindow/dbworkshop.h"
+#include "dbwindowtest.h"
+#include "dialogdrive.h"
+
+using namespace qxdbw;
+using dbtoolstest::RunShell;
+using fwtest::WhenShown;
+
+namespace {
+
+class Workshop : public dbtoolstest::DbToolsCase {
+ protected:
+  void SetUp() override {
+    DbToolsCase::SetUp();
+    LoadDataDictionary("");
+    QXCheck(GetDefaultDatabaseManager()->GetServer("")->AddStandardAlias("SHOP", Db));
+    TIndexOptions U;
+    U.Include(ixUnique);
+    MakeTable(Db, "CUSTOMER", {{"CITY", ftString, 20}, {"AMOUNT", ftFloat, 10, 2}, {"QTY", ftFloat, 6, 0}},
+              {{"BYCITY", "CITY", U}},
+              {{Variant("Oslo"), Variant(1.5), Variant(1)},
+               {Variant("Rome"), Variant(2.5), Variant(2)},
+               {Variant("Lima"), Variant(3.5), Variant(3)}});
+    MakeTable(Db, "PLAIN", {{"CODE", ftString, 4}, {"DAY", ftDate}});
+    SetDictTableAlias("SHOP", "CUSTOMER.dbf", "Customers", false);
+    SetDictFieldAlias("SHOP", "CUSTOMER.dbf", "CITY", "City", false);
+    SetDictIndexAlias("SHOP", "CUSTOMER.dbf", "BYCITY", "By city", false);
+    ShowDatabaseWorkshop();
+    W = DatabaseWorkshop();
+    ASSERT_NE(W, nullptr);
+  }
+  void TearDown() override {
+    if (DatabaseWorkshop()) DatabaseWorkshop()->Free();
+    FreeDataDictionary();
+    DbToolsCase::TearDown();
+  }
+  // The tree node of that caption under Parent (expanded first); nil when there is none.
+  TTreeNode* Child(TTreeNode* Parent, const std::string& Text) {
+    Parent->Expand(false);
+    for (int I = 0; I < Parent->Count(); ++I)
+      if (SameText(Parent->Item(I)->Text(), Text)) return Parent->Item(I);
+    return nullptr;
+  }
+  TTreeNode* Server() { return Child(W->TreeView->Items()->GetFirstNode(), QXBDEServerName); }
+  TTreeNode* Shop() { return Child(Server(), "SHOP"); }
+  TTreeNode* Table(const std::string& Name) { return Child(Shop(), Name); }
+  TDBNode* Select(TTreeNode* N) {
+    W->TreeView->SetSelected(N);
+    return W->SelectedNode();
+  }
+  std::vector<std::string> VisiblePages() {
+    std::vector<std::string> Out;
+    for (int I = 0; I < W->DataPage->PageCount(); ++I)
+      if (W->DataPage->Pages(I)->TabVisible()) Out.push_back(W->DataPage->Pages(I)->Name());
+    return Out;
+  }
+  static std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> Out;
+    for (size_t From = 0; From < Text.size();) {
+      size_t End = Text.find("\r\n", From);
+      if (End == std::string::npos) End = Text.size();
+      Out.push_back(Text.substr(From, End - From));
+      From = End + 2;
+    }
+    return Out;
+  }
+  std::string Dbf(const std::string& Script, const std::string& Table) {
+    return RunShell("/usr/bin/python3 -c \"import dbfread,sys; t=dbfread.DBF(sys.argv[1]); " + Script + "\" '" + Db +
+                    "/" + Table + "'");
+  }
+  TQXDatabaseWorkshop* W = nullptr;
+};
+
+using Texts = std::vector<std::string>;
+
+TEST_F(Workshop, TheTreeAndThePagesOfEachNode) {
+  TTreeNode* Root = W->TreeView->Items()->GetFirstNode();
+  ASSERT_NE(Root, nullptr);
+  EXPECT_EQ(Root->Text(), "<Local Machine>");
+  EXPECT_EQ(W->Caption(), "Database Workshop");
+  EXPECT_TRUE(GetDatabaseManager("")->IsReferencedBy(W));
+  ASSERT_NE(Server(), nullptr);
+  ASSERT_NE(Shop(), nullptr);
+  Select(Shop());
+  EXPECT_EQ(W->DataPage->ActivePage(), W->DBInfoSheet);
+  EXPECT_EQ(W->DBInfoGrid->Cells(0, 1), "Type");
+  Select(Table("CUSTOMER.dbf"));
+  EXPECT_EQ(VisiblePages(), (Texts{"TableInfoSheet", "TableDataSheet"}));
+  EXPECT_EQ(W->DataPage->ActivePage(), W->TableInfoSheet);
+  EXPECT_EQ(W->DataTable, nullptr);
+  TTreeNode* Fields = Child(Table("CUSTOMER.dbf"), "Fields");
+  Select(Fields);
+  EXPECT_EQ(W->DataPage->ActivePage(), W->FieldsInfoSheet);
+  EXPECT_EQ((Texts{W->FieldsInfoGrid->Cells(0, 0), W->FieldsInfoGrid->Cells(3, 0)}), (Texts{"Field Name", "Dec"}));
+  EXPECT_EQ((Texts{W->FieldsInfoGrid->Cells(0, 2), W->FieldsInfoGrid->Cells(1, 2), W->FieldsInfoGrid->Cells(2, 2),
+                   W->FieldsInfoGrid->Cells(3, 2)}),
+            (Texts{"AMOUNT", "N", "10", "2"}));
+  EXPECT_EQ(W->FieldsInfoGrid->Cells(3, 3), ""); // QTY: no decimals
+  Select(Child(Fields, "CITY"));
+  EXPECT_EQ(W->DataPage->ActivePage(), W->FieldDefInfoSheet);
+  EXPECT_EQ((Texts{W->FieldDefInfoGrid->Cells(1, 1), W->FieldDefInfoGrid->Cells(1, 2), W->FieldDefInfoGrid->Cells(1, 3),
+                   W->FieldDefInfoGrid->Cells(1, 4)}),
+            (Texts{"1", "C", "20", ""}));
+  TTreeNode* Indexes = Child(Table("CUSTOMER.dbf"), "Indexes");
+  Select(Indexes);
+  EXPECT_EQ((Texts{W->IndexesInfoGrid->Cells(0, 1), W->IndexesInfoGrid->Cells(1, 1), W->IndexesInfoGrid->Cells(2, 1),
+                   W->IndexesInfoGrid->Cells(3, 1)}),
+            (Texts{"BYCITY", "A", "Y", "CITY"}));
+  Select(Child(Indexes, "BYCITY"));
+  EXPECT_EQ(W->IndexDefInfoGrid->Cells(0, 1), "Primarty Key");
+  EXPECT_EQ((Texts{W->IndexDefInfoGrid->Cells(1, 2), W->IndexDefInfoGrid->Cells(1, 4)}), (Texts{"Yes", "CITY"}));
+}
+
+TEST_F(Workshop, StructureListings) {
+  auto* Customer = dynamic_cast<TTableNode*>(Select(Table("CUSTOMER.dbf")));
+  ASSERT_NE(Customer, nullptr);
+  Customer->Expand();
+  std::string Text = TQXDatabaseWorkshop::TableListing(Customer);
+  Texts L = Lines(Text);
+  ASSERT_EQ(L.size(), 9u);
+  const std::string Rule(80, '-');
+  EXPECT_EQ(L[0], "[CUSTOMER.dbf]:Customers");
+  EXPECT_EQ(L[1], Rule);
+  EXPECT_EQ(L[2], "FieldName             Type      Width     Decimal   Caption             ");
+  EXPECT_EQ(L[3], "CITY                  C         20                  City");
+  EXPECT_EQ(L[4], "AMOUNT                N         10        2         ");
+  EXPECT_EQ(L[5], "QTY                   N         6                   ");
+  EXPECT_EQ(L[6], Rule);
+  EXPECT_EQ(L[7], "IndexName             IndexField                      Unique        AS/DS       Caption");
+  EXPECT_EQ(L[8], "BYCITY                CITY                            Y             A           By city");
+  EXPECT_EQ(Text.substr(Text.size() - 2), "\r\n");
+  // Without indexes: the index header and no index line.
+  auto* Plain = dynamic_cast<TTableNode*>(Select(Table("PLAIN.dbf")));
+  Plain->Expand();
+  L = Lines(TQXDatabaseWorkshop::TableListing(Plain));
+  ASSERT_EQ(L.size(), 7u);
+  EXPECT_EQ(L[0], "[PLAIN.dbf]:");
+  EXPECT_EQ(L[4], "DAY                   D                             ");
+  EXPECT_EQ(L[6].substr(0, 9), "IndexName");
+
+  // The whole database into a file: every table, each followed by a line of "=".
+  auto* Base = dynamic_cast<TDatabaseNode*>(Select(Shop()));
+  const std::string File = Scratch.Path() + "/shop.txt";
+  W->ExportDatabaseListing(Base, File);
+  std::ifstream In(File, std::ios::binary);
+  std::stringstream All;
+  All << In.rdbuf();
+  L = Lines(All.str());
+  ASSERT_EQ(L.size(), 18u);
+  EXPECT_EQ(L[9], std::string(80, '='));
+  EXPECT_EQ(L[10], "[PLAIN.dbf]:");
+  EXPECT_EQ(L[17], std::string(80, '='));
+}
+
+TEST_F(Workshop, PopupSeparatorsFollowTheVisibleItems) {
+  Select(Shop());
+  W->RunCommand("ModifyDatabaseItem");
+  W->UpdatePopup();
+  auto Shown = [&](const char* Name) { return dynamic_cast<TMenuItem*>(W->FindComponent(Name))->Visible(); };
+  EXPECT_TRUE(Shown("ApplyItem"));
+  EXPECT_TRUE(Shown("CancelItem"));
+  EXPECT_FALSE(Shown("ModifyDatabaseItem"));
+  EXPECT_TRUE(Shown("N2"));
+  EXPECT_EQ(Shown("N1"), Shown("RefreshItem") || Shown("CloseItem"));
+  EXPECT_TRUE(Shown("QuitItem"));
+  W->RunCommand("CancelItem");
+  W->UpdatePopup();
+  EXPECT_TRUE(Shown("ModifyDatabaseItem"));
+  EXPECT_FALSE(Shown("ApplyItem"));
+  EXPECT_TRUE(Shown("N1"));
+}
+
+TEST_F(Workshop, ANewTableMadeThroughTheMenuAndTheGrids) {
+  Select(Shop());
+  W->RunCommand("NewTableItem");
+  auto* T = dynamic_cast<TTableNode*>(W->SelectedNode());
+  ASSERT_NE(T, nullptr);
+  EXPECT_EQ(T->Caption(), "<New Table>");
+  // Caption editing has started: the name is typed and Enter pressed.
+  ASSERT_TRUE(W->TreeView->IsEditing());
+  W->TreeView->EditBox()->SetText("ITEMS");
+  W->TreeView->EndEdit(true);
+  EXPECT_EQ(T->Caption(), "ITEMS.dbf");
+  auto AddField = [&](const std::string& FieldName, char TypeKey, const std::string& Size, const std::string& Dec) {
+    W->TreeView->SetSelected(Child(T->TreeNode, "Fields"));
+    W->RunCommand("NewFieldItem");
+    auto* F = dynamic_cast<TFieldDefNode*>(W->SelectedNode());
+    ASSERT_NE(F, nullptr);
+    ASSERT_TRUE(W->TreeView->IsEditing());
+    W->TreeView->EditBox()->SetText(FieldName);
+    W->TreeView->EndEdit(true);
+    qxfw::TNewStringGrid* G = W->FieldDefInfoGrid;
+    G->SetRow(2);
+    char Key = TypeKey;
+    G->OnKeyPress(G, Key); // the type drop-down opens over the cell with the typed letter
+    EXPECT_TRUE(W->FieldTypeBox->Visible());
+    Key = '\r';
+    W->FieldTypeBox->OnKeyPress(W->FieldTypeBox, Key);
+    EXPECT_FALSE(W->FieldTypeBox->Visible());
+    G->SetRow(3);
+    if (!Size.empty()) G->SetEditText(1, 3, Size);
+    G->SetRow(4);
+    if (!Dec.empty()) G->SetEditText(1, 4, Dec);
+  };
+  AddField("CODE", 'c', "8", "");
+  AddField("PRICE", 'n', "9", "2");
+  AddField("DAY", 'd', "", "");
+  W->TreeView->SetSelected(T->TreeNode);
+  W->RunCommand("ApplyItem");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_TRUE(Dialogs.empty()) << Dialogs.front();
+  EXPECT_EQ(Dbf("print(';'.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))",
+                "ITEMS.dbf"),
+            "CODE C 8 0;PRICE N 9 2;DAY D 8 0\n");
+}
+
+TEST_F(Workshop, TheTypeRuleAndEscapeInTheFieldGrid) {
+  Select(Child(Table("CUSTOMER.dbf"), "Fields"));
+  W->RunCommand("NewFieldItem");
+  auto* F = dynamic_cast<TFieldDefNode*>(W->SelectedNode());
+  ASSERT_NE(F, nullptr);
+  qxfw::TNewStringGrid* G = W->FieldDefInfoGrid;
+  G->SetRow(2);
+  char Key = 'n';
+  G->OnKeyPress(G, Key);
+  EXPECT_EQ(G->Cells(1, 2), "N");
+  EXPECT_EQ((*F->Values)[2], "N");
+  G->SetRow(3);
+  EXPECT_TRUE(G->Options().Contains(goEditing)); // size of N
+  G->SetEditText(1, 3, "7");
+  G->SetRow(4);
+  EXPECT_TRUE(G->Options().Contains(goEditing)); // decimals of N
+  G->SetEditText(1, 4, "2");
+  // Choosing D clears size and decimals, which are then closed to editing.
+  G->SetRow(2);
+  W->FieldTypeBox->SetItemIndex(W->FieldTypeBox->Items()->IndexOf("D"));
+  W->FieldTypeBox->OnChange(W->FieldTypeBox);
+  EXPECT_EQ((Texts{G->Cells(1, 3), G->Cells(1, 4), (*F->Values)[3], (*F->Values)[4]}), (Texts{"", "", "", ""}));
+  G->SetRow(3);
+  EXPECT_FALSE(G->Options().Contains(goEditing));
+  // C: a size to edit; Esc in the open editor puts back what the cell had when it was selected.
+  G->SetRow(2);
+  W->FieldTypeBox->SetItemIndex(0);
+  W->FieldTypeBox->OnChange(W->FieldTypeBox);
+  G->SetRow(3);
+  G->SetEditText(1, 3, "12");
+  G->SetRow(4);
+  G->SetRow(3);
+  G->SetEditorMode(true);
+  G->SetEditText(1, 3, "99");
+  uint16_t Esc = VK_ESCAPE;
+  G->OnKeyDown(G, Esc, TShiftState{});
+  EXPECT_EQ(G->Cells(1, 3), "12");
+  EXPECT_EQ((*F->Values)[3], "12");
+}
+
+TEST_F(Workshop, NewDatabaseAsksTheTypeOnlyAmongSeveralDrivers) {
+  std::string Names;
+  QXCheck(GetDefaultDatabaseManager()->GetServer("")->GetDriverNames(Names));
+  TStringList Drivers;
+  Drivers.SetText(Names);
+  ASSERT_GE(Drivers.Count(), 2);
+  Select(Server());
+  int Before = Server()->Count();
+  bool Asked = false;
+  WhenShown<TQXDatabaseTypeSelectForm>([&](TQXDatabaseTypeSelectForm* D) {
+    Asked = true;
+    D->SetModalResult(mrCancel);
+  });
+  W->RunCommand("NewDatabaseItem");
+  EXPECT_TRUE(Asked);
+  EXPECT_EQ(Server()->Count(), Before); // Cancel adds nothing
+}
+
+TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
+  Select(Table("CUSTOMER.dbf"));
+  W->DataPage->SetActivePage(W->TableDataSheet);
+  W->DataPage->OnChange(W->DataPage);
+  ASSERT_NE(W->DataTable, nullptr);
+  ASSERT_TRUE(W->DataTable->Active());
+  EXPECT_TRUE(W->PackTableBtn->Enabled());
+  EXPECT_EQ(W->TableDataGrid->DataSource(), W->DataTable->RelDataSource());
+  W->TableDataNavigator->BtnClick(nbNext);
+  EXPECT_EQ(W->DataTable->FieldByName("CITY")->AsString(), "Rome");
+  W->DataTable->Delete();
+  W->PackTableBtn->Click();
+  EXPECT_EQ(Dialogs.back(), "Pack Table OK!");
+  EXPECT_EQ(Dbf("print(len(t), [r['CITY'] for r in t])", "CUSTOMER.dbf"), "2 ['Oslo', 'Lima']\n");
+  DialogAnswer = qxfw::mrNo;
+  W->ZapTableBtn->Click();
+  EXPECT_EQ(Dialogs.back(), "All the data in the table will be clear, continue?");
+  EXPECT_EQ(Dbf("print(len(t))", "CUSTOMER.dbf"), "2\n");
+  DialogAnswer = qxfw::mrYes;
+  W->ZapTableBtn->Click();
+  EXPECT_EQ(Dialogs.back(), "Zap Table OK!");
+  EXPECT_EQ(Dbf("print(len(t))", "CUSTOMER.dbf"), "0\n");
+  // Another node: the table is closed and freed.
+  Select(Shop());
+  EXPECT_EQ(W->DataTable, nullptr);
+}
+
+TEST_F(Workshop, AStateSwitchClosesTheWindow) {
+  TControlWatch Watch(W);
+  dbwindowtest::SwitchStateTwice();
+  Application->ProcessMessages();
+  EXPECT_TRUE(Watch.Gone());
+  EXPECT_EQ(DatabaseWorkshop(), nullptr);
+}
+
+} // namespace

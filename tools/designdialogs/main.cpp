@@ -1,0 +1,74 @@
+// designdialogs DIALOG [FILE...]: shows one of the family's design-time dialogs
+// modally on the display, as its editor opens it, with sample content:
+//   filter  the "Filter Editor" on three filters
+//   attach  the "Attach Files" dialog listing the FILEs
+//   trans   the "TransLang Dialog" of a translation component on a form with
+//           a button and a label, after Add All
+// Ends when the dialog closes; exit status 2 for an unknown DIALOG.
+#include <QApplication>
+#include <cstdio>
+#include <string>
+
+#include "forms/qxforms.h"
+#include "forms/translng.h"
+#include "integration/attachfilesedit.h"
+#include "integration/filteredit.h"
+#include "integration/transedit.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+// The translated texts are collected only on a form being designed.
+struct TSampleDesigner : IDesignerHook {
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+};
+
+int ShowTranslation() {
+  TSampleDesigner designer;
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetStoreName("Orders");
+  form->SetDesigner(&designer);
+  auto* button = new TButton(form);
+  button->SetName("SaveButton");
+  button->SetCaption("Save");
+  button->SetHint("Saves the order");
+  auto* label = new TLabel(form);
+  label->SetName("CustomerLabel");
+  label->SetCaption("Customer");
+  auto* tranLang = new qxforms::TQXTranLang(form);
+  tranLang->SetName("TranLang1");
+  for (TComponent* c : {static_cast<TComponent*>(button), static_cast<TComponent*>(label)})
+    tranLang->SaveObjects()->AddObject(c);
+  qxintegration::ShowTranslationEditor(tranLang);
+  form->SetDesigner(nullptr);
+  form->Free();
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  InitApplication();
+  const std::string which = argc > 1 ? argv[1] : "";
+  if (which == "filter") {
+    auto* dialog = new qxintegration::TQXFilterEditor(Application);
+    dialog->SetFilterText("Text files (*.txt)|*.txt|Pictures|*.bmp;*.ico;*.jpg|All files (*.*)|*.*");
+    dialog->ShowModal();
+    std::printf("%s\n", dialog->GetFilterText().c_str());
+    dialog->Free();
+    return 0;
+  }
+  if (which == "attach") {
+    auto* dialog = new qxintegration::TAttachFilesEditor(Application);
+    TStringList files;
+    for (int i = 2; i < argc; ++i) files.Add(argv[i]);
+    dialog->SetFiles(&files);
+    dialog->ShowModal();
+    dialog->Free();
+    return 0;
+  }
+  if (which == "trans") return ShowTranslation();
+  std::fprintf(stderr, "usage: designdialogs filter|attach|trans [FILE...]\n");
+  return 2;
+}
