@@ -66,6 +66,25 @@ bool BlankLine(const TQXProcSrcCode* S, int Line) {
   return std::all_of(T.begin(), T.end(), [](char C) { return uint8_t(C) <= ' '; });
 }
 
+// A line that closes a DO WHILE loop (ENDDO, or its four-letter abbreviation).
+bool EndsLoop(const std::string& Line) {
+  size_t A = 0;
+  while (A < Line.size() && uint8_t(Line[A]) <= ' ') ++A;
+  size_t B = A;
+  while (B < Line.size() && std::isalpha(uint8_t(Line[B]))) ++B;
+  if (B - A < 4 || B - A > 5) return false;
+  return SameText(Line.substr(A, B - A), std::string("ENDDO").substr(0, B - A));
+}
+
+// No watch value that a closing step would change.
+bool WatchValuesCleared() {
+  TWatchForm* W = WatchWindow();
+  if (!W) return true;
+  for (int r = 1; r < W->StringGrid->RowCount(); ++r)
+    if (W->StringGrid->Cells(1, r) != ProcEditText(32, "No Value")) return false;
+  return true;
+}
+
 bool IsBreakpoint(const TQXProcSrcCode* S, int Line) {
   return S && std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line) != S->Breakpoints.end();
 }
@@ -265,8 +284,17 @@ int TDebugger::QuietBelow(const TDebugProcedure& P, const TQXProcSrcCode* Code) 
   // procedure the debugger does not follow changes nothing at all; a return to
   // the entry procedure or one on the step stack moves the target.
   if (!SameProcedure(P, StepTarget) && (SameProcedure(P, EntryProcedure) || IsOnStepStack(P))) return 0;
-  int Below = int(Code->Lines.size()) - 1;
+  const int Last = int(Code->Lines.size()) - 1;
+  int Below = Last;
   for (int32_t B : Code->Breakpoints) Below = std::min(Below, int(B));
+  // A loop that ends the entry procedure: its ENDDO ends the target and the
+  // jump back makes the same procedure the target again, which changes nothing
+  // unless watch values would be cleared; the procedure's real end is the line
+  // the engine reports after the source.
+  if (Below == Last && Last > 0 && !IsBreakpoint(Code, Last) && EndsLoop(Code->Lines[size_t(Last)]) &&
+      SameProcedure(P, StepTarget) && SameProcedure(P, EntryProcedure) && StepStack.size() == 1 &&
+      SameProcedure(StepStack[0], P) && WatchValuesCleared())
+    return Last + 1;
   return std::max(Below, 0);
 }
 

@@ -90,6 +90,7 @@ class ProductBuilderTest : public ::testing::Test, public TObject {
     h.SystemWindowVisible = SavedHooks.SystemWindowVisible;
     h.InspectorVisible = SavedHooks.InspectorVisible;
     h.InspectorRefresh = SavedHooks.InspectorRefresh;
+    h.InspectorPropertyReference = SavedHooks.InspectorPropertyReference;
     qxkit::StartDesignerKit();
     ResetSystemFormClosed();
     Link = std::make_unique<TQXDesignerLink>();
@@ -343,9 +344,9 @@ TEST_F(ProductBuilderTest, ThePropertyReferenceNamesComponentAndProperty) {
 
   // The value editor dragged into the program editor's text: the reference
   // goes in at the drop point while the inspector shows, the clipboard stays.
-  TForm Window(nullptr);
-  auto* Text = new qxshell::TQXProcRichEdit(&Window);
-  Text->SetParent(&Window);
+  auto* Window = new TForm(nullptr);
+  auto* Text = new qxshell::TQXProcRichEdit(Window);
+  Text->SetParent(Window);
   Text->SetBounds(0, 0, 300, 200);
   Text->SetText("x = ");
   qxinsp::TEditPanel* Panel = list->EditorPanel();
@@ -363,6 +364,7 @@ TEST_F(ProductBuilderTest, ThePropertyReferenceNamesComponentAndProperty) {
   Text->DragDrop(Panel, After.X + 1, After.Y + 2);
   EXPECT_EQ(Text->Text(), "x = OkBtn.Font.Name");
   EXPECT_EQ(Clipboard()->AsText(), "kept");
+  Window->Free();
 }
 
 TEST_F(ProductBuilderTest, ShortCutValuesAndTheProductsVeto) {
