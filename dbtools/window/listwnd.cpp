@@ -5,6 +5,7 @@
 #include "db/fielddefs.h"
 #include "db/fields.h"
 #include "dbwindow/relline.h"
+#include "dbwindow/toolwindow.h"
 #include "rtl/sysutils.h"
 #include "sqlwindow/sqllistwnd.h"
 
@@ -28,6 +29,7 @@ void DataFieldNames(TQXDataset* DataSet, TStrings* List) {
 
 TListWnd::TListWnd(TComponent* AOwner) : TForm(AOwner, 0) {
   SetBorderIcons({biHelp});
+  AnnounceToolWindow(this);
   FCaptionHeight = GetSystemMetrics(SM_CYCAPTION);
   FFrameHeight = qxsdw::ChildFrameCaptionRect(this, FCaptionHeight).Top;
   indexPanel = new TPanel(this);

@@ -253,21 +253,11 @@ void TTableLine::Paint() {
 }
 
 void TTableLine::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    if (FHitRegion.Contains(TPoint{X, Y})) {
-      FSelected = true;
-      if (OnLmouseUp) OnLmouseUp(this, Button, Shift, X, Y);
-      Invalidate();
-    } else {
-      PassClickToLineBelow(this, WM_LBUTTONUP, TPoint{X, Y}, IsTableLine);
-    }
-  } else if (Button == mbRight) {
-    if (FSelected) {
-      if (OnRmouseUp) OnRmouseUp(this, Button, Shift, X, Y);
-    } else {
-      PassClickToLineBelow(this, WM_RBUTTONUP, TPoint{X, Y}, IsTableLine);
-    }
-  }
+  // The handler may free the line: the repaint only for a line that is still there.
+  TControlWatch Watch(this);
+  if (ReleaseOnLine(this, Button, Shift, TPoint{X, Y}, FHitRegion, FSelected, OnLmouseUp, OnRmouseUp, IsTableLine) &&
+      !Watch.Gone())
+    Invalidate();
 }
 
 // ---- relation line ----
@@ -337,14 +327,12 @@ void TQXTransLine::SetTransaction(TQXTransAction* Value) {
   if (FTransaction == Value) return;
   if (FTransaction) FTransaction->RemoveFreeNotification(this);
   FTransaction = Value;
-  if (FTransaction) {
-    FTransaction->FreeNotification(this);
-    FTargetField = FTransaction->TargetField;
-  }
-  ModeChanged();
+  if (FTransaction) FTransaction->FreeNotification(this);
+  TransactionChanged();
 }
 
-void TQXTransLine::ModeChanged() {
+void TQXTransLine::TransactionChanged() {
+  if (FTransaction) FTargetField = FTransaction->TargetField;
   FPicture.clear();
   if (FTransaction) switch (FTransaction->TransActionMode) {
       case tmInc: FPicture = "TRANSINC"; break;

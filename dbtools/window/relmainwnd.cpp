@@ -4,10 +4,14 @@
 
 #include "dbtools/choosedb.h"
 #include "dbwindow/activeorder.h"
+#include "dbwindow/dbworkshop.h"
 #include "dbwindow/filewnd.h"
 #include "dbwindow/linkdialogs.h"
 #include "dbwindow/listwnd.h"
+#include "dbwindow/qxbrowse.h"
 #include "dbwindow/relline.h"
+#include "dbwindow/struform.h"
+#include "dbwindow/toolwindow.h"
 #include "forms/qxforms.h"
 #include "kit/rtdesign.h"
 #include "product/qxdesigner.h"
@@ -54,11 +58,6 @@ std::string Joined(const std::vector<std::string>& V, const std::string& Sep) {
 
 } // namespace
 
-TContainerTools& ContainerTools() {
-  static TContainerTools Tools;
-  return Tools;
-}
-
 TRelMainWnd* DatabaseContainer() { return GContainer; }
 
 TRelMainWnd::TRelMainWnd(TComponent* AOwner) : TForm(AOwner, 0), FUnplacedWnds(std::make_unique<TStringList>()) {
@@ -71,6 +70,7 @@ TRelMainWnd::TRelMainWnd(TComponent* AOwner) : TForm(AOwner, 0), FUnplacedWnds(s
   } catch (...) {
     // No project open: the window keeps its bounds.
   }
+  AnnounceToolWindow(this);
   qxfw::RegisterStateChangeControl(this);
   GContainer = this;
   FormCreate();
@@ -351,7 +351,7 @@ TQXTransLine* TRelMainWnd::AddTransLine(TQXTransAction* Transaction) {
 void TRelMainWnd::EnableTableCommands(bool Enable) {
   TableBrowse->SetEnabled(Enable);
   TableDelete->SetEnabled(Enable);
-  TableView->SetEnabled(Enable && bool(ContainerTools().View));
+  TableView->SetEnabled(Enable);
 }
 
 void TRelMainWnd::ClearLineSelection() {
@@ -394,60 +394,42 @@ void TRelMainWnd::SelectDefaultTableWnd() {
   EnableTableCommands(false);
 }
 
-void TRelMainWnd::RelLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
-  auto* Line = dynamic_cast<TRelLine*>(Sender);
-  if (!Line) return;
+// After the line set its own selection: the window and the other kind's line lose theirs; a
+// second click on the selected line leaves nothing selected.
+void TRelMainWnd::TableLineClicked(TTableLine* Line) {
   if (FCurrentTableWnd) {
     FCurrentTableWnd->ClearSelection();
     FCurrentTableWnd->SetActive(false);
     FCurrentTableWnd = nullptr;
   }
   EnableTableCommands(false);
-  if (FSelectedTransLine) {
-    FSelectedTransLine->SetSelected(false);
-    FSelectedTransLine->Invalidate();
-    FSelectedTransLine = nullptr;
+  auto* Rel = dynamic_cast<TRelLine*>(Line);
+  auto* Trans = dynamic_cast<TQXTransLine*>(Line);
+  TTableLine* Other = Rel ? static_cast<TTableLine*>(FSelectedTransLine) : FSelectedRelLine;
+  if (Other) {
+    Other->SetSelected(false);
+    Other->Invalidate();
   }
-  TRelLine* Old = FSelectedRelLine;
+  TTableLine* Old = Rel ? static_cast<TTableLine*>(FSelectedRelLine) : FSelectedTransLine;
   if (Old) {
     Old->SetSelected(false);
     Old->Invalidate();
   }
-  if (Old == Line) {
-    FSelectedRelLine = nullptr;
-    return;
-  }
-  FSelectedRelLine = Line;
-  if (FForm && Line->Relation())
-    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Line->Relation());
+  FSelectedRelLine = Rel && Old != Line ? Rel : nullptr;
+  FSelectedTransLine = Trans && Old != Line ? Trans : nullptr;
+  TComponent* Link = FSelectedRelLine     ? static_cast<TComponent*>(FSelectedRelLine->Relation())
+                     : FSelectedTransLine ? FSelectedTransLine->Transaction()
+                                          : nullptr;
+  if (FForm && Link)
+    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Link);
+}
+
+void TRelMainWnd::RelLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
+  if (auto* Line = dynamic_cast<TRelLine*>(Sender)) TableLineClicked(Line);
 }
 
 void TRelMainWnd::TransLineClicked(TObject* Sender, TMouseButton, TShiftState, int, int) {
-  auto* Line = dynamic_cast<TQXTransLine*>(Sender);
-  if (!Line) return;
-  if (FCurrentTableWnd) {
-    FCurrentTableWnd->ClearSelection();
-    FCurrentTableWnd->SetActive(false);
-    FCurrentTableWnd = nullptr;
-  }
-  EnableTableCommands(false);
-  if (FSelectedRelLine) {
-    FSelectedRelLine->SetSelected(false);
-    FSelectedRelLine->Invalidate();
-    FSelectedRelLine = nullptr;
-  }
-  TQXTransLine* Old = FSelectedTransLine;
-  if (Old) {
-    Old->SetSelected(false);
-    Old->Invalidate();
-  }
-  if (Old == Line) {
-    FSelectedTransLine = nullptr;
-    return;
-  }
-  FSelectedTransLine = Line;
-  if (FForm && Line->Transaction())
-    if (auto* D = dynamic_cast<qxfw::TRTIDesigner*>(FForm->Designer())) D->SelectComponent(Line->Transaction());
+  if (auto* Line = dynamic_cast<TQXTransLine*>(Sender)) TableLineClicked(Line);
 }
 
 void TRelMainWnd::RelLineRightClicked(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
@@ -554,23 +536,15 @@ void TRelMainWnd::TableDeleteClick(TObject*) {
 }
 
 void TRelMainWnd::TableBrowseClick(TObject*) {
-  if (!FCurrentTableWnd || !FCurrentTableWnd->DataSet()) return;
-  TQXTable* T = FCurrentTableWnd->DataSet();
-  if (ContainerTools().Browse) {
-    ContainerTools().Browse(T);
-    return;
-  }
-  try {
-    if (!T->Active()) T->Open();
-    qxsdw::BrowseDataSet(T);
-  } catch (const Exception&) {
-    if (Application) Application->HandleException(this);
-  }
+  if (FCurrentTableWnd && FCurrentTableWnd->DataSet()) ShowBrowseWindow(FCurrentTableWnd->DataSet());
 }
 
 void TRelMainWnd::TableViewClick(TObject*) {
-  if (FCurrentTableWnd && FCurrentTableWnd->DataSet() && ContainerTools().View)
-    ContainerTools().View(FCurrentTableWnd->DataSet());
+  TQXTable* T = FCurrentTableWnd ? FCurrentTableWnd->DataSet() : nullptr;
+  if (!T) return;
+  TOwnedDialog<TViewForm> Viewer(new TViewForm(this));
+  // OK keeps the titles in the data dictionary.
+  if (Viewer->ShowStructure(T) == mrOk) Viewer->SaveTitles(T);
 }
 
 void TRelMainWnd::ActiveOrderClick(TObject*) {
@@ -579,9 +553,7 @@ void TRelMainWnd::ActiveOrderClick(TObject*) {
   Dialog->ShowModal();
 }
 
-void TRelMainWnd::WorkshopClick(TObject*) {
-  if (ContainerTools().Workshop) ContainerTools().Workshop();
-}
+void TRelMainWnd::WorkshopClick(TObject*) { ShowDatabaseWorkshop(); }
 
 void TRelMainWnd::ExitClick(TObject*) { Close(); }
 
@@ -626,7 +598,7 @@ void TRelMainWnd::MenuOpened(TObject*) { PageControl1Change(this); }
 void TRelMainWnd::PageControl1Change(TObject*) {
   const bool SqlPage = PageControl1->ActivePage() == SQlSheet;
   TableAdd->SetEnabled(!SqlPage);
-  TableView->SetEnabled(!SqlPage && FCurrentTableWnd && bool(ContainerTools().View));
+  TableView->SetEnabled(!SqlPage && FCurrentTableWnd);
   TableDelete->SetEnabled(!SqlPage);
   TableBrowse->SetEnabled(!SqlPage && FCurrentTableWnd);
   TableAdd->SetShortCut(SqlPage ? 0 : ShortCut(VK_INSERT, {}));
@@ -636,7 +608,6 @@ void TRelMainWnd::PageControl1Change(TObject*) {
   SQLDelete->SetShortCut(SqlPage ? ShortCut(VK_DELETE, {}) : 0);
   const bool Open = FCurrentSQLWnd && FCurrentSQLWnd->DataSet() && FCurrentSQLWnd->DataSet()->Active();
   SQLActive->SetCaption(DbMsg(Open ? 25 : 24));
-  DatabaseWorkshop->SetEnabled(bool(ContainerTools().Workshop));
 }
 
 void TRelMainWnd::DetailIndexChanged(TObject* Sender) {
@@ -673,8 +644,10 @@ void TRelMainWnd::ResetDropTarget() {
 void TRelMainWnd::TableDragOver(TObject* Sender, TObject* Source, int X, int Y, TDragState, bool& Accept) {
   TListWnd* W = WindowUnder(Sender);
   auto* List = dynamic_cast<TCustomListBox*>(Source);
-  Accept = List && W && (Sender == W->indexPanel || Sender == W->FieldList) && Sender != Source &&
-           WindowUnder(List) != W && !W->Indexname().empty();
+  // Only the field list of another table window is dropped here.
+  TListWnd* S = WindowUnder(List);
+  Accept = List && W && S && S != W && List == S->FieldList && (Sender == W->indexPanel || Sender == W->FieldList) &&
+           !W->Indexname().empty();
   if (!Accept) {
     ResetDropTarget();
     return;
@@ -685,6 +658,8 @@ void TRelMainWnd::TableDragOver(TObject* Sender, TObject* Source, int X, int Y, 
     W->indexPanel->Font()->SetColor(clBlack);
     const int Row = W->FieldList->ItemAtPos(TPoint{X, Y}, true);
     for (int I = 0; I < W->FieldList->Items()->Count(); ++I) W->FieldList->SetSelected(I, I == Row);
+    // The row under the mouse is the list's current row: a transaction dropped here targets it.
+    if (Row >= 0) W->FieldList->SetItemIndex(Row);
   } else {
     W->indexPanel->SetColor(clHighlight);
     W->indexPanel->Font()->SetColor(clHighlightText);
@@ -877,8 +852,7 @@ void TRelMainWnd::EditTransaction(TQXTransLine* Line) {
     T->SourceExp = Dialog->SourceComBo->Text();
     T->SetSeekFieldNames(ItemsOf(Dialog->SFMemo->Items()));
     T->TargetField = Dialog->TFComBo->Text();
-    Line->SetTransaction(nullptr);
-    Line->SetTransaction(T);
+    Line->TransactionChanged();
     Modified();
   }
   Line->UpdatePosition();
@@ -1150,7 +1124,11 @@ void TRelMainWnd::Notification(TComponent* AComponent, TOperation Operation) {
     return;
   }
   if (auto* T = dynamic_cast<TQXTable*>(AComponent)) {
-    if (TListWnd* W = WindowOfTable(T)) {
+    // The window may have heard of the removal first and let its table go already.
+    TListWnd* W = WindowOfTable(T);
+    for (int I = 0; !W && I < DrawScreen->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<TListWnd*>(DrawScreen->Controls(I)); L && !L->DataSet()) W = L;
+    if (W) {
       if (FSelectedRelLine && (FSelectedRelLine->SelfWnd() == W || FSelectedRelLine->RelWnd() == W))
         FSelectedRelLine = nullptr;
       if (FSelectedTransLine && (FSelectedTransLine->SourceWnd() == W || FSelectedTransLine->TargetWnd() == W))
@@ -1163,7 +1141,10 @@ void TRelMainWnd::Notification(TComponent* AComponent, TOperation Operation) {
       SelectDefaultTableWnd();
     }
   } else if (auto* Q = dynamic_cast<TQXSQL*>(AComponent)) {
-    if (qxsdw::TSqlListWnd* W = WindowOfQuery(Q)) {
+    qxsdw::TSqlListWnd* W = WindowOfQuery(Q);
+    for (int I = 0; !W && I < SqlScreen->ControlCount(); ++I)
+      if (auto* L = dynamic_cast<qxsdw::TSqlListWnd*>(SqlScreen->Controls(I)); L && !L->DataSet()) W = L;
+    if (W) {
       if (FSelectedSQLRelLine && (FSelectedSQLRelLine->SelfWnd() == W || FSelectedSQLRelLine->RelWnd() == W))
         FSelectedSQLRelLine = nullptr;
       W->ClearLinks();

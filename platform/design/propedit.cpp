@@ -344,6 +344,12 @@ std::vector<TEditorRegistration>& Registrations() {
   return R;
 }
 
+// Counts the clearings of the registrations, so that an index made before one is made again.
+size_t& RegistrationClearings() {
+  static size_t N = 0;
+  return N;
+}
+
 bool ClassNamed(TClass C, const std::string& Name) {
   for (; C; C = C->ClassParent())
     if (SameText(C->ClassName(), Name)) return true;
@@ -383,7 +389,10 @@ void RegisterPropertyEditor(TTypeKind PropertyKind, const std::string& Component
   Registrations().push_back({nullptr, PropertyKind, ComponentClassName, PropertyName, std::move(Factory)});
 }
 
-void ClearPropertyEditorRegistrations() { Registrations().clear(); }
+void ClearPropertyEditorRegistrations() {
+  Registrations().clear();
+  ++RegistrationClearings();
+}
 
 std::vector<TPropertyEditorKey> PropertyEditorRegistrations() {
   std::vector<TPropertyEditorKey> out;
@@ -397,6 +406,7 @@ namespace {
 // The registrations by property name (upper case), and those for any name, as
 // positions in registration order; made again once registrations were added.
 struct TRegistrationIndex {
+  size_t Clearings = 0;
   size_t Indexed = 0;
   std::vector<size_t> AnyName;
   std::unordered_map<std::string, std::vector<size_t>> ByName;
@@ -405,7 +415,10 @@ struct TRegistrationIndex {
 const TRegistrationIndex& Index() {
   static TRegistrationIndex I;
   const std::vector<TEditorRegistration>& all = Registrations();
-  if (I.Indexed > all.size()) I = TRegistrationIndex();
+  if (I.Clearings != RegistrationClearings() || I.Indexed > all.size()) {
+    I = TRegistrationIndex();
+    I.Clearings = RegistrationClearings();
+  }
   for (; I.Indexed < all.size(); ++I.Indexed) {
     const std::string& name = all[I.Indexed].PropName;
     (name.empty() ? I.AnyName : I.ByName[UpperCase(name)]).push_back(I.Indexed);

@@ -54,3 +54,24 @@ TControl* PassClickToLineBelow(TControl* Line, UINT Msg, TPoint P, const std::fu
   }
   return nullptr;
 }
+
+bool ReleaseOnLine(TControl* Line, TMouseButton Button, TShiftState Shift, TPoint P, const TSegmentHitRegion& Hit,
+                   bool& Selected, const TMouseEvent& OnLeft, const TMouseEvent& OnRight,
+                   const std::function<bool(TControl*)>& IsLine) {
+  if (Button == mbLeft) {
+    if (!Hit.Contains(P)) {
+      PassClickToLineBelow(Line, WM_LBUTTONUP, P, IsLine);
+      return false;
+    }
+    Selected = true;
+    if (OnLeft) OnLeft(Line, Button, Shift, P.X, P.Y);
+    return true;
+  }
+  if (Button == mbRight) {
+    if (!Selected)
+      PassClickToLineBelow(Line, WM_RBUTTONUP, P, IsLine);
+    else if (OnRight)
+      OnRight(Line, Button, Shift, P.X, P.Y);
+  }
+  return false;
+}

@@ -202,21 +202,11 @@ void TSQLRelLine::Paint() {
 static bool IsPassTarget(TControl* C) { return dynamic_cast<TSQLRelLine*>(C) != nullptr; }
 
 void TSQLRelLine::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    if (FHitRegion.Contains(TPoint{X, Y})) {
-      FSelected = true;
-      if (OnLmouseUp) OnLmouseUp(this, Button, Shift, X, Y);
-      Invalidate();
-    } else {
-      PassClickToLineBelow(this, WM_LBUTTONUP, TPoint{X, Y}, IsPassTarget);
-    }
-  } else if (Button == mbRight) {
-    if (FSelected) {
-      if (OnRmouseUp) OnRmouseUp(this, Button, Shift, X, Y);
-    } else {
-      PassClickToLineBelow(this, WM_RBUTTONUP, TPoint{X, Y}, IsPassTarget);
-    }
-  }
+  // The handler may free the line: the repaint only for a line that is still there.
+  TControlWatch Watch(this);
+  if (ReleaseOnLine(this, Button, Shift, TPoint{X, Y}, FHitRegion, FSelected, OnLmouseUp, OnRmouseUp, IsPassTarget) &&
+      !Watch.Gone())
+    Invalidate();
 }
 
 void TSQLRelLine::Notification(TComponent* AComponent, TOperation Operation) {

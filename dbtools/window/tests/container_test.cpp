@@ -7,9 +7,12 @@
 
 #include "containertest.h"
 #include "data/qxsql.h"
+#include "dbtools/choosedb.h"
 #include "dbwindow/activeorder.h"
 #include "dbwindow/filewnd.h"
 #include "dbwindow/linkdialogs.h"
+#include "dbwindow/qxbrowse.h"
+#include "dbwindow/struform.h"
 #include "dbwindow/listwnd.h"
 #include "dbwindow/relline.h"
 #include "dbwindow/relmainwnd.h"
@@ -21,6 +24,8 @@
 #include "sqlwindow/browsewnd.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlrelline.h"
+#include "editor/prgedt.h"
+#include "sqlwindow/sqlwnd.h"
 
 using namespace qxdbw;
 using dbwtest::ContainerCase;
@@ -225,6 +230,12 @@ TEST_F(Container, AddedTablesAreNamedFromTheirFileAndDeletedTablesTakeTheirLinks
   EXPECT_EQ(W2->Caption(), "CUSTOMER1");
   EXPECT_EQ(C->CurrentTableWnd(), C->WindowOfTable(Components<TQXTable>()[3]));
 
+  // A table added here and deleted takes its window.
+  C->SelectTableWnd(C->WindowOfTable(Components<TQXTable>()[3]));
+  C->TableDeleteClick(C);
+  EXPECT_EQ(Components<TQXTable>().size(), 3u);
+  EXPECT_EQ(Controls<TListWnd>(C->DrawScreen).size(), 3u);
+
   // Deleting a table takes every relation and transaction touching it, with their lines.
   TListWnd* W1 = C->WindowOfTable(Customer);
   auto* R = NewObject<TQXRelation>(Form);
@@ -370,6 +381,27 @@ TEST_F(Container, DropsMakeRelationsAndTransactionsAndRefuseSecondMastersAndCycl
   EXPECT_EQ(Trs[0]->TargetTableOf(), S);
   ASSERT_EQ(WS->TransLineCount(), 1);
 
+  // Editing the transaction: the dialog shows what it holds; OK writes the new mode, and the
+  // line's picture follows it.
+  TQXTransLine* TLine = WS->TransLine(0);
+  WhenShown<TTransWnd>([](TTransWnd* D) {
+    EXPECT_EQ(StringsOf(D->SFMemo->Items()), (std::vector<std::string>{"ITEM"}));
+    EXPECT_EQ(StringsOf(D->AFMemo->Items()), (std::vector<std::string>{"ONO", "CODE", "QTY"}))
+        << "less the seek fields";
+    EXPECT_EQ(D->SourceComBo->Text(), "ITEM + QTY");
+    EXPECT_EQ(D->TFComBo->Text(), "ONHAND");
+    EXPECT_EQ(D->TransMode(), tmDec);
+    D->TM->SetItemIndex(2);
+    D->SourceComBo->SetText("QTY");
+    D->okBtn->Click();
+  });
+  C->EditTransaction(TLine);
+  EXPECT_EQ(Trs[0]->TransActionMode, tmReplace);
+  EXPECT_EQ(Trs[0]->SourceExp, "QTY");
+  TLine->Repaint();
+  dbwtest::Settle();
+  EXPECT_EQ(TLine->PictureName(), "TRANSRPL");
+
   // A cancelled chooser makes nothing.
   WhenShown<qxsdw::TRelORTraWnd>([](qxsdw::TRelORTraWnd* D) { D->Button2->Click(); });
   Drop(C, WA, {0}, WS, false);
@@ -452,11 +484,27 @@ TEST_F(Container, ActiveOrderTopIsAnExchangeAndCancelRestoresTheFirstOrder) {
   WhenShown<TActiveOrderFrm>([&](TActiveOrderFrm* D) {
     D->lbxDataSet->SetItemIndex(3);
     D->btnPrev->Click();
+    // An entry dragged onto another exchanges the two; over itself or from elsewhere it is refused.
+    TListBox* L = D->lbxDataSet;
+    L->SetItemIndex(0);
+    auto Over = [&](TObject* Source, int Row) {
+      const TRect R = L->ItemRect(Row);
+      bool Accept = true;
+      L->OnDragOver(L, Source, R.Left + 5, R.Top + 2, dsDragMove, Accept);
+      return Accept;
+    };
+    EXPECT_FALSE(Over(L, 0));
+    EXPECT_FALSE(Over(D->btnOK, 1));
+    EXPECT_TRUE(Over(L, 1));
+    const TRect R = L->ItemRect(1);
+    L->OnDragDrop(L, L, R.Left + 5, R.Top + 2);
+    EXPECT_EQ(StringsOf(L->Items()), (std::vector<std::string>{"B", "A", "D", "C"}));
     D->btnOK->Click();
   });
   Cont->ActiveOrder->Click();
-  EXPECT_EQ(Order(), "ABDC");
-  EXPECT_EQ(Form->FindComponent("D") ? static_cast<TQXDataset*>(Form->FindComponent("D"))->GetActiveOrder() : -1, 2);
+  EXPECT_EQ(Order(), "BADC");
+  ASSERT_NE(Form->FindComponent("D"), nullptr);
+  EXPECT_EQ(static_cast<TQXDataset*>(Form->FindComponent("D"))->GetActiveOrder(), 2);
 }
 
 TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
@@ -499,6 +547,25 @@ TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
   EXPECT_TRUE(C->LinkQueries(C->WindowOfQuery(QA), C->WindowOfQuery(QC)));
   EXPECT_NE(Form->FindComponent("SQLRELAC0"), nullptr);
 
+  // The line of A to B: a click selects it, its menu disables and enables the relation, Delete
+  // asks and removes it with its line.
+  qxsdw::TSQLRelLine* Line = nullptr;
+  for (auto* L : Controls<qxsdw::TSQLRelLine>(C->SqlScreen))
+    if (L->Relation() == Links[0]) Line = L;
+  ASSERT_NE(Line, nullptr);
+  C->SQLRelLineClicked(Line, mbLeft, {}, 0, 0);
+  EXPECT_EQ(C->SelectedSQLRelLine(), Line);
+  EXPECT_EQ(C->CurrentSQLWnd(), nullptr);
+  C->SQLRelEnableClick(C);
+  EXPECT_FALSE(Links[0]->Enabled());
+  C->SQLRelEnableClick(C);
+  EXPECT_TRUE(Links[0]->Enabled());
+  C->DeleteSQLRelationClick(C);
+  EXPECT_EQ(Form->FindComponent("SQLRELAB"), nullptr);
+  EXPECT_EQ(C->SelectedSQLRelLine(), nullptr);
+  EXPECT_EQ(Controls<qxsdw::TSQLRelLine>(C->SqlScreen).size(), 1u);
+  EXPECT_FALSE(WA->IsLinkedTo(WB));
+
   // Browsing a closed query is refused.
   C->PageControl1->SetActivePage(C->SQlSheet);
   C->PageControl1Change(C);
@@ -506,8 +573,87 @@ TEST_F(Container, QueriesAreLinkedByTheirTitlePanelsAndCyclesAreRefused) {
   EXPECT_TRUE(C->SQLAdd->Enabled());
   EXPECT_EQ(C->SQLActive->Caption(), "Active(&C)");
   Boxes.Texts.clear();
+  C->SelectSQLWnd(WA);
   C->SQLBrowseClick(C);
   EXPECT_EQ(Boxes.Texts, (std::vector<std::string>{"Sorry,Cann't Browse While Inactive!"}));
+}
+
+TEST_F(Container, SqlCommandsAddDesignOpenBrowseAndDeleteQueries) {
+  TRelMainWnd* C = Open();
+  ASSERT_NE(C, nullptr);
+  C->PageControl1->SetActivePage(C->SQlSheet);
+  C->PageControl1Change(C);
+  TDialogRecorder Boxes;
+  auto Add = [&](bool Ok) {
+    WhenShown<TChooseDBWnd>([this](TChooseDBWnd* D) {
+      D->DataBaseBox->SetText(Db);
+      D->BitBtn1->Click();
+    });
+    WhenShown<qxsdw::TSQLWND>([Ok](qxsdw::TSQLWND* D) {
+      D->Editor()->SetText("SELECT * FROM CUSTOMER");
+      if (Ok)
+        D->OKClick(D);
+      else
+        D->CancelClick(D);
+    });
+    C->SQLAdd->Click();
+  };
+  // Cancelling the SQL designer after Add leaves no query on the form.
+  Add(false);
+  EXPECT_TRUE(Components<TQXSQL>().empty());
+  Add(true);
+  auto Queries = Components<TQXSQL>();
+  ASSERT_EQ(Queries.size(), 1u);
+  TQXSQL* Q = Queries[0];
+  EXPECT_EQ(Q->DatabaseName(), Db);
+  EXPECT_NE(Q->SQLExpression()->Text().find("SELECT * FROM CUSTOMER"), std::string::npos);
+  qxsdw::TSqlListWnd* W = C->WindowOfQuery(Q);
+  ASSERT_NE(W, nullptr);
+  C->SelectSQLWnd(W);
+
+  // Active opens the query and its window lists its fields; Browse then shows it.
+  C->SQLActiveClick(C);
+  ASSERT_TRUE(Q->Active());
+  EXPECT_EQ(W->ListBox()->Items()->Count(), 3);
+  EXPECT_EQ(C->SQLActive->Caption(), "Inctive(&C)");
+  C->SQLBrowseClick(C);
+  ASSERT_NE(qxsdw::SharedBrowseWindow(), nullptr);
+  EXPECT_EQ(qxsdw::SharedBrowseWindow()->DataSet(), Q);
+  qxsdw::SharedBrowseWindow()->Free();
+  C->SQLActiveClick(C);
+  EXPECT_FALSE(Q->Active());
+  EXPECT_EQ(C->SQLActive->Caption(), "Active(&C)");
+
+  // Delete asks, then the query goes with its window.
+  C->SQLDeleteClick(C);
+  EXPECT_EQ(Boxes.Texts.back(), "Are you sure?");
+  EXPECT_TRUE(Components<TQXSQL>().empty());
+  EXPECT_EQ(C->CurrentSQLWnd(), nullptr);
+  EXPECT_TRUE(Controls<qxsdw::TSqlListWnd>(C->SqlScreen).empty());
+}
+
+TEST_F(Container, TheTableMenuBrowsesAndViewsTheCurrentTable) {
+  TQXTable* Customer = AddTable("CUSTOMER", "CUSTOMER", "CODE", 1);
+  TRelMainWnd* C = Open();
+  ASSERT_NE(C, nullptr);
+  EXPECT_TRUE(C->TableBrowse->Enabled());
+  EXPECT_TRUE(C->TableView->Enabled());
+  C->TableBrowse->Click();
+  ASSERT_NE(BrowseWindow(), nullptr);
+  EXPECT_EQ(BrowseWindow()->DataSet(), Customer);
+  BrowseWindow()->Free();
+  WhenShown<TViewForm>([Customer](TViewForm* V) {
+    EXPECT_EQ(V->DataSet, Customer);
+    EXPECT_EQ(V->StringGrid1->Cells(0, 3), "CITY");
+    V->BitBtn2->Click();
+  });
+  C->TableView->Click();
+  // With no table window current the commands are off.
+  C->RelLineClicked(nullptr, mbLeft, {}, 0, 0);
+  C->PageControl1->SetActivePage(C->SQlSheet);
+  C->PageControl1Change(C);
+  EXPECT_FALSE(C->TableBrowse->Enabled());
+  EXPECT_FALSE(C->TableAdd->Enabled());
 }
 
 TEST_F(Container, LeavingDesignClosesTheContainer) {

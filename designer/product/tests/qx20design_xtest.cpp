@@ -11,6 +11,7 @@
 
 #include "forms/naddprop.h"
 #include "forms/qxforms.h"
+#include "qx/fpctext.h"
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
 #include "qxfw/qxdialogs.h"
@@ -208,23 +209,15 @@ TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   EXPECT_EQ(ActiveControl, "");
 
   // The leading component image of the saved record, as Free Pascal's converter reads it.
-  if (std::system("command -v fpc >/dev/null 2>&1") == 0) {
+  if (qx::test::FpcInstalled()) {
     TMemoryStream Body;
     ASSERT_TRUE(qxfw::ReadStoreStream(Project, "MAIN", 'V', &Body));
     // The record: the component image as a counted block, then the tagged sections.
     TMemoryStream Image;
     Body.SetPosition(0);
     qxfw::StreamReadStream(&Body, &Image);
-    const std::string Src = std::string(QX_SOURCE_DIR) + "/platform/rtl/tests/fpcconv.pas";
-    const std::string Build = "fpc -v0 -O1 -FE" + Scratch.Path() + " -FU" + Scratch.Path() + " " + Src + " >" +
-                              (Scratch / "fpc.log") + " 2>&1";
-    ASSERT_EQ(std::system(Build.c_str()), 0);
-    std::ofstream(Scratch / "main.bin", std::ios::binary)
-        .write(static_cast<const char*>(Image.Memory()), std::streamsize(Image.Size()));
-    const std::string Conv = (Scratch / "fpcconv") + " totext " + (Scratch / "main.bin") + " " + (Scratch / "main.txt");
-    ASSERT_EQ(std::system(Conv.c_str()), 0);
-    std::ifstream In(Scratch / "main.txt");
-    const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::string Text;
+    ASSERT_TRUE(qx::test::FpcComponentText(Scratch.Path(), Image.Memory(), size_t(Image.Size()), Text)) << Text;
     EXPECT_NE(Text.find("object Main: "), std::string::npos) << Text;
     const size_t B = Text.find("object EditB: TEdit");
     ASSERT_NE(B, std::string::npos) << Text;

@@ -144,8 +144,8 @@ class TQXTransLine : public TTableLine {
   TListWnd* TargetWnd() const { return FTargetWnd; }
   void SetTargetWnd(TListWnd* Value) { SetWindow(FTargetWnd, Value); }
   const std::string& TargetFieldName() const { return FTargetField; }
-  // The mode picture follows the transaction's mode.
-  void ModeChanged();
+  // The target field and the mode picture follow the transaction's.
+  void TransactionChanged();
   void WindowGone(TListWnd* Window) { DropWindow(Window); }
 
  protected:

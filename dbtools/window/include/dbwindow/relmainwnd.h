@@ -15,6 +15,7 @@
 #include "data/qxtable.h"
 #include "data/qxtrans.h"
 #include "product/dbmodule.h"
+#include "qxfw/qxprjoptions.h"
 #include "rtl/classes.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -32,21 +33,12 @@ class TSQLRelLine;
 namespace qxdbw {
 
 class TListWnd;
+class TTableLine;
 class TRelLine;
 class TQXTransLine;
 
 // Window position 1 of the project's stored positions.
-constexpr int32_t kContainerPositionId = 1;
-
-// What other database tools windows lend the container's Table menu: the
-// browse window on a table, the structure viewer (true when its titles were
-// kept) and the workshop. Unset entries leave their commands disabled.
-struct TContainerTools {
-  std::function<void(TQXDataset* DataSet)> Browse;
-  std::function<void(TQXTable* Table)> View;
-  std::function<void()> Workshop;
-};
-TContainerTools& ContainerTools();
+constexpr int32_t kContainerPositionId = qxfw::wpTableRelations;
 
 class TRelMainWnd : public TForm, public qxproduct::IDatabaseContainerWindow {
   QX_CLASS(TRelMainWnd, TForm)
@@ -143,6 +135,7 @@ class TRelMainWnd : public TForm, public qxproduct::IDatabaseContainerWindow {
   void FormCreate();
   void EnableTableCommands(bool Enable);
   void ClearLineSelection();
+  void TableLineClicked(TTableLine* Line);
   void ResetDropTarget();
   TListWnd* WindowUnder(TObject* Control) const;
   void InstallDragHandlers(TListWnd* W);

@@ -27,3 +27,10 @@ class TSegmentHitRegion {
 // downward; the first whose client coordinates of P are both 0 or more gets the message (WParam 0,
 // LParam the point in its coordinates) and the walk stops. Answers the control reached, or nil.
 TControl* PassClickToLineBelow(TControl* Line, UINT Msg, TPoint P, const std::function<bool(TControl*)>& IsLine);
+
+// A mouse button released on a line control at client point P: a left release inside Hit selects
+// the line (Selected) and fires OnLeft, answering true (the line repaints); a right release on a
+// selected line fires OnRight; any other release goes to the line below (PassClickToLineBelow).
+bool ReleaseOnLine(TControl* Line, TMouseButton Button, TShiftState Shift, TPoint P, const TSegmentHitRegion& Hit,
+                   bool& Selected, const TMouseEvent& OnLeft, const TMouseEvent& OnRight,
+                   const std::function<bool(TControl*)>& IsLine);
