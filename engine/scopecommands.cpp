@@ -10,6 +10,7 @@
 #include "talvex/builtins.h"
 #include "talvex/errorcodes.h"
 #include "rtl/paths.h"
+#include "rtl/sysutils.h"
 #include "talvex/runtime.h"
 #include "textfiles.h"
 #include "workareas.h"
@@ -139,6 +140,18 @@ void CopyOrTotal(TEngineContext* ctx, bool total) {
   if (!forText.empty()) AreaSetFilter(ctx, ("@" + forText).c_str());
   if (total && ArgCount(ctx) < 7) AreaSetField(ctx, nullptr);
   for (int i = 7; i <= ArgCount(ctx); ++i) AreaSetField(ctx, ArgCText(ctx, i));
+  // The data layer walks the table with the condition and the key and cannot
+  // stop at a failure: an unknown field, or a name the condition or the key
+  // cannot evaluate, is reported once here, on the record the walk starts from.
+  for (int i = 7; i <= ArgCount(ctx) && Running(ctx); ++i) {
+    std::string name = Upper(Trim(ArgCText(ctx, i)));
+    if (AreaFieldType(ctx, name.c_str()) == 'U') RaiseError(ctx, kErrUnknownName, name.c_str());
+  }
+  if (Running(ctx) && !forText.empty()) Holds(ctx, forText);
+  if (Running(ctx) && total) {
+    std::string key = ArgCText(ctx, 2);
+    NumberOf(ctx, key); // evaluated for its errors alone
+  }
   if (!Running(ctx)) return;
   if (total) {
     QXObject t = AreaActionTable(ctx);

@@ -26,6 +26,6 @@ if(QX_BUILD_TESTS)
   # QX20 under the tests' virtual display: the palette's pages.
   qx_add_test(NAME integration_palette_xtests LABEL integration SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/palette_xtest.cpp
               LIBS qxshell qxqttestmain)
-  add_dependencies(integration_palette_xtests qx20 designdialogs holmird talvex32)
+  add_dependencies(integration_palette_xtests qx20 designeditors holmird talvex32)
   qx_requires_xserver(integration_palette_xtests)
 endif()

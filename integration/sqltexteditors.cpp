@@ -36,7 +36,19 @@ TQXSQLTextEditForm::TQXSQLTextEditForm(TQXSQL* Query, int Kind) : TForm(nullptr,
   qxfw::RestoreWindowPosition(qxfw::wpSqlEditor, this, false, 15);
 }
 
-TQXSQLTextEditForm::~TQXSQLTextEditForm() { qxfw::CloseWindowPosition(qxfw::wpSqlEditor, this); }
+TQXSQLTextEditForm::~TQXSQLTextEditForm() = default;
+
+// The closing place is recorded while the window still exists: when it is destroyed, and
+// when the dialog goes (its window goes with it).
+void TQXSQLTextEditForm::BeforeDestruction() {
+  qxfw::CloseWindowPosition(qxfw::wpSqlEditor, this);
+  TForm::BeforeDestruction();
+}
+
+void TQXSQLTextEditForm::DestroyWnd() {
+  qxfw::CloseWindowPosition(qxfw::wpSqlEditor, this);
+  TForm::DestroyWnd();
+}
 
 void TQXSQLTextEditForm::BuildControls() {
   SetClientWidth(416);
@@ -135,8 +147,13 @@ void TQXSQLTextEditForm::CreateWnd() {
   if (FReady) qxfw::RestoreWindowPosition(qxfw::wpSqlEditor, this, false, 15);
 }
 
+void TQXSQLTextEditForm::DoShow() {
+  // Showing centres the dialog on the screen; a recorded place and size win over that.
+  if (FReady) qxfw::RestoreWindowPosition(qxfw::wpSqlEditor, this, false, 15);
+  TForm::DoShow();
+}
+
 void TQXSQLTextEditForm::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_DESTROY) qxfw::CloseWindowPosition(qxfw::wpSqlEditor, this);
   TForm::WndProc(Message);
   if (Message.Msg == WM_SIZE && Message.WParam == SIZE_MAXIMIZED) qxfw::SaveWindowPosition(qxfw::wpSqlEditor, this);
 }
@@ -216,13 +233,6 @@ void RegisterSQLTextEditors() {
         [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TQXSQLTextProperty>(Count, Parent); });
   RegisterComponentEditor<TQXSQLComponentEditor>(TQXSQL::StaticClass());
 }
-
-namespace {
-// The design-time registrations of the program's units run as it starts.
-const struct TSQLTextEditorsInit {
-  TSQLTextEditorsInit() { RegisterSQLTextEditors(); }
-} sqlTextEditorsInit;
-} // namespace
 
 QX_IMPLEMENT_CLASS(TQXSQLTextEditForm, "QXSQLEdt")
 

@@ -4,6 +4,7 @@
 // 2. a title panel dropped with the result shown at once over a 100,000-row SQLite table, against
 //    opening that statement through a query alone (bound: 1.5 times).
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,14 +30,22 @@ double Seconds(const std::function<void()>& Body, int Runs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - T0).count() / Runs;
 }
 
+// The best of several batches: a shared machine's load only ever adds time.
+double BestSeconds(const std::function<void()>& Body, int Runs, int Batches = 7) {
+  double Best = Seconds(Body, Runs);
+  for (int I = 1; I < Batches; ++I) Best = std::min(Best, Seconds(Body, Runs));
+  return Best;
+}
+
 std::string BigStatement() {
   std::string S = "SELECT ";
-  for (int I = 0; I < 400; ++I) S += (I ? ", " : "") + std::string("t") + std::to_string(I % 31) + ".f" + std::to_string(I);
+  for (int I = 0; I < 400; ++I)
+    S += (I ? ", " : "") + std::string("t") + std::to_string(I % 31) + ".f" + std::to_string(I);
   S += " FROM t0";
-  for (int J = 1; J <= 30; ++J)
-    S += " INNER JOIN t" + std::to_string(J) + " ON t0.id = t" + std::to_string(J) + ".id";
+  for (int J = 1; J <= 30; ++J) S += " INNER JOIN t" + std::to_string(J) + " ON t0.id = t" + std::to_string(J) + ".id";
   S += " WHERE ";
-  for (int K = 0; K < 200; ++K) S += (K ? " AND " : "") + std::string("t0.f") + std::to_string(K) + " > " + std::to_string(K);
+  for (int K = 0; K < 200; ++K)
+    S += (K ? " AND " : "") + std::string("t0.f") + std::to_string(K) + " > " + std::to_string(K);
   return S;
 }
 
@@ -72,8 +81,9 @@ int main(int argc, char** argv) {
     Q.ExecSQL();
   };
   Exec("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(20), amount INTEGER)");
-  Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
-       "INSERT INTO big SELECT i, 'name' || i, i % 97 FROM n");
+  Exec(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+      "INSERT INTO big SELECT i, 'name' || i, i % 97 FROM n");
 
   auto* Query = new TQXSQL(&Owner);
   Query->SetDataSetType(QXBDEServerName);
@@ -99,15 +109,16 @@ int main(int argc, char** argv) {
         ChooseTab(Wnd->PageControl(), Wnd->ViewerPage());
       },
       5);
-  std::printf("SQL Viewer of 400 items, 30 joins, 200 operands: %.1f ms; model parse and render %.1f ms; "
-              "ratio %.2f (bound 3), %d tree nodes\n",
-              ViewerTime * 1000, ModelTime * 1000, ViewerTime / ModelTime, Wnd->TreeView()->Items()->Count());
+  std::printf(
+      "SQL Viewer of 400 items, 30 joins, 200 operands: %.1f ms; model parse and render %.1f ms; "
+      "ratio %.2f (bound 3), %d tree nodes\n",
+      ViewerTime * 1000, ModelTime * 1000, ViewerTime / ModelTime, Wnd->TreeView()->Items()->Count());
 
   // 2. A drop with the result shown at once against opening the statement alone.
   Wnd->Editor()->SetText("");
   qxsdw::TSqlListWnd* W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
   std::string Dropped;
-  const double DropTime = Seconds(
+  const double DropTime = BestSeconds(
       [&] {
         Wnd->Statement()->Clear();
         Wnd->Editor()->SetText("");
@@ -116,8 +127,8 @@ int main(int argc, char** argv) {
         Dropped = Wnd->Editor()->Text();
         Wnd->ResultQuery()->Close();
       },
-      5);
-  const double OpenTime = Seconds(
+      100);
+  const double OpenTime = BestSeconds(
       [&] {
         auto* Q = new TQXSQL(&Owner);
         Q->SetDataSetType(QXBDEServerName);
@@ -127,8 +138,8 @@ int main(int argc, char** argv) {
         Q->Close();
         Q->Free();
       },
-      5);
-  std::printf("drop with the result over 100,000 rows: %.1f ms; the query alone %.1f ms; ratio %.2f (bound 1.5)\n",
+      100);
+  std::printf("drop with the result over 100,000 rows: %.3f ms; the query alone %.3f ms; ratio %.2f (bound 1.5)\n",
               DropTime * 1000, OpenTime * 1000, DropTime / OpenTime);
   Wnd->Free();
   return 0;

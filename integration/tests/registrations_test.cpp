@@ -140,7 +140,9 @@ TEST_F(Registrations, ThePagesInOrderWithTheirCaptionsAndClasses) {
                                                    "TQXTransAction", "TQXSQL", "TQXSQLRelation", "TVisualReport",
                                                    "TQXVisualReport"}));
   EXPECT_EQ(qxfw::FindDesignerHiddenClass(FindClass("TQXField")), FindClass("TQXField"));
-  for (const char* c : {"TQXMenuItem", "TQXTable", "TQXSQL"}) EXPECT_NE(GetClass(c), nullptr) << c;
+  for (const char* c :
+       {"TQXMenuItem", "TQXDBModule", "TQXTable", "TQXRelation", "TQXTransAction", "TQXSQL", "TQXSQLRelation"})
+    EXPECT_NE(GetClass(c), nullptr) << c;
 }
 
 TEST_F(Registrations, TheSectionRowsFollowThePageOrderAndLetterCaseFindsTheSameRow) {
@@ -252,6 +254,8 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXUpDown", "Associate", "TQXPEUpDown"},
       {"TQXPageControl", "Pages", "TQXPageControlListProperty"},
       {"TQXAnimate", "FileName", "TFileNameProperty"},
+      {"TQXDateTimePicker", "Date", "TDateProperty"},
+      {"TQXDateTimePicker", "Time", "TTimeProperty"},
       {"TQXListView", "Items", "TQXPEListViewItems"},
       {"TQXTreeView", "Items", "TQXPETreeViewItems"},
   };
@@ -299,6 +303,11 @@ TEST_F(Registrations, NoEditorIsRegisteredTwice) {
   std::set<TClass> classes;
   for (TClass c : ComponentEditorRegistrations()) EXPECT_TRUE(classes.insert(c).second) << c->ClassName();
   EXPECT_GT(count, PropertyKeysBefore) << "the page routines registered editors of their own";
+  // A second main window runs the start-up procedures again: nothing more is registered.
+  const size_t pages = KitPages().size();
+  RegisterPalettePages();
+  EXPECT_EQ(PropertyEditorRegistrations().size(), count);
+  EXPECT_EQ(KitPages().size(), pages);
   EXPECT_GT(ComponentEditorRegistrations().size(), ComponentKeysBefore);
 }
 

@@ -12,6 +12,10 @@
 #include "editor/prgedt.h"
 #include "integration/sqltexteditors.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxmsgman.h"
+#include "qxfw/qxprjoptions.h"
+#include "qxfw/qxstore.h"
+#include "qx/testsupport.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "sqlwindow/sqlwnd.h"
 #include "ui/dialogs.h"
@@ -41,6 +45,11 @@ struct TQueryOnAForm : sqlwindowtest::TSqlDatabaseFixture {
   std::vector<std::string> Shown;
   TDialogHook SavedHook;
   TQueryOnAForm() {
+    // The dialogs keep their window positions in a system store of this test's own.
+    qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+    qxfw::SetSystemStoreFile(Scratch / "SYSTEM.QXS");
+    qxfw::FinishWindowPositions(false);
+    RegisterSQLTextEditors();
     InitApplication();
     Form = NewObject<TForm>(nullptr, 0);
     Form->SetDesigner(&Designer);
@@ -66,6 +75,8 @@ struct TQueryOnAForm : sqlwindowtest::TSqlDatabaseFixture {
     DialogHook = SavedHook;
     Form->SetDesigner(nullptr);
     Form->Free();
+    qxfw::FinishWindowPositions(false);
+    qxfw::SetSystemStoreFile("");
   }
   // The editor the inspector makes for a published property of the query.
   TPropertyEditorPtr PropertyEditor(const std::string& Name) {
@@ -101,7 +112,8 @@ void Press(TButton* B) {
 
 TEST(SqlTextEditorRegistrations, TheStatementsGetTheDialogAndTheQueryTheDesignerWindow) {
   TQXSQL Query(nullptr);
-  RegisterSQLTextEditors(); // already made as the program starts: a second call adds nothing
+  RegisterSQLTextEditors();
+  RegisterSQLTextEditors(); // a second call adds nothing
   std::map<std::string, std::string> Chosen;
   GetComponentProperties({&Query}, tkProperties, [&](TPropertyEditorPtr P) {
     const bool Sql = dynamic_cast<TQXSQLTextProperty*>(P.get()) != nullptr;
@@ -265,4 +277,33 @@ TEST(SqlComponentEditor, ADropAndOKPutTheStatementIntoTheQueryAndReopenIt) {
   EXPECT_EQ(F.Designer.Modifications, 1);
   ASSERT_EQ(F.Query->WizardList().size(), 1u);
   EXPECT_EQ(F.Query->WizardList()[0].TableName, "customers");
+}
+
+TEST(SqlTextEditor, ReopensWhereItWasLeftWhileWindowPositionsAreKept) {
+  TQueryOnAForm F;
+  qxfw::SetWindowPositionsEnabled(true);
+  fwtest::WhenShown<TQXSQLTextEditForm>([&](TQXSQLTextEditForm* D) {
+    D->SetBounds(40, 50, 500, 360);
+    Press(D->CancelBtn());
+  });
+  EditCachedUpdateSQL(F.Query, sqkModify);
+  TRect Reopened;
+  fwtest::WhenShown<TQXSQLTextEditForm>([&](TQXSQLTextEditForm* D) {
+    Reopened = D->BoundsRect();
+    Press(D->CancelBtn());
+  });
+  EditCachedUpdateSQL(F.Query, sqkModify);
+  EXPECT_EQ(Reopened, Bounds(40, 50, 500, 360));
+}
+
+TEST(SqlComponentEditor, AStatementTheDatabaseRefusesStaysInTheQueryAndTheErrorReachesTheCaller) {
+  TQueryOnAForm F;
+  F.Query->SetWizard(true);
+  fwtest::WhenShown<qxsdw::TSQLWND>([&](qxsdw::TSQLWND* W) {
+    W->Editor()->SetText("SELECT id FROM nosuchtable");
+    W->OKButton()->Click();
+  });
+  EXPECT_ANY_THROW(GetComponentEditor(F.Query, &F.Designer)->Edit());
+  EXPECT_EQ(F.Query->SQLExpression()->Text(), "SELECT id FROM nosuchtable\r\n");
+  EXPECT_FALSE(F.Query->Active());
 }

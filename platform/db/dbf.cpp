@@ -708,15 +708,18 @@ struct TDbfTable::TImpl {
   // journal byte of the table; it is removed only when none does.
   std::string JournalPath() const { return Path + "-journal"; }
   fio::File Journal;
+  std::string JournalText; // the entry being written
+  std::string OldImage;    // the record an update replaces
 
-  static std::string JournalEntry(uint32_t R, const std::string& Old) {
-    std::string Rec = "QXBI";
-    Rec.append(reinterpret_cast<const char*>(&R), 4);
+  // The entry for record R's old image, built in Out (kept between edits, so
+  // an edit allocates nothing for it).
+  static void JournalEntry(uint32_t R, const std::string& Old, std::string& Out) {
     uint32_t N = (uint32_t)Old.size();
-    Rec.append(reinterpret_cast<const char*>(&N), 4);
-    Rec += Old;
-    Rec += "END!";
-    return Rec;
+    Out.assign("QXBI", 4);
+    Out.append(reinterpret_cast<const char*>(&R), 4);
+    Out.append(reinterpret_cast<const char*>(&N), 4);
+    Out += Old;
+    Out.append("END!", 4);
   }
 
   // Puts back the record a complete entry holds and voids the entry. J is open
@@ -756,8 +759,9 @@ struct TDbfTable::TImpl {
 
   void WriteJournal(uint32_t R, const std::string& Old) {
     OpenJournal();
-    std::string Rec = JournalEntry(R, Old);
-    if (!fio::WriteAt(Journal, 0, Rec.data(), Rec.size())) throw EDbfError("Cannot write the journal of " + Path);
+    JournalEntry(R, Old, JournalText);
+    if (!fio::WriteAt(Journal, 0, JournalText.data(), JournalText.size()))
+      throw EDbfError("Cannot write the journal of " + Path);
   }
 
   // The record is whole on disk: the entry no longer counts.
@@ -1367,7 +1371,7 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     T.CheckWritable();
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
     TImpl::TUpdate U(T, T.UseMdx || R > T.H.RecordCount);
-    std::string Old;
+    std::string& Old = T.OldImage;
     T.ReadRaw(R, Old);
     std::vector<std::pair<std::string, std::string>> Keys;
     if (T.UseMdx)

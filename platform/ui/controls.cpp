@@ -2,6 +2,7 @@
 // The window behind a windowed control is reached only through TWidgetBridge.
 #include "ui/controls.h"
 #include "ui/dragmsg.h"
+#include "ui/windowstyle.h"
 
 #include <algorithm>
 #include <map>
@@ -815,9 +816,12 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->InvalidateControl(AControl->FVisible, false);
   if (AControl->FAlign != alNone) Realign();
   ChildBoundsChanged(AControl);
+  // Last: a parent may hand the new child on at once.
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 0);
   Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 0);
   AControl->InvalidateControl(AControl->FVisible, false);
   if (gCaptureControl == AControl) gCaptureControl = nullptr;
@@ -898,6 +902,17 @@ void TWinControl::CreateWnd() {
   ControlState << csCreating;
   CreateWindowHandle();
   FHandle = AllocateWindowHandle(this, &WinControlWindowProc);
+  {
+    CREATESTRUCT Create;
+    Create.hwndParent = FParent && FParent->FHandle ? FParent->FHandle : 0;
+    Create.x = FLeft;
+    Create.y = FTop;
+    Create.cx = FWidth;
+    Create.cy = FHeight;
+    Create.style = FParent ? WS_CHILD : 0;
+    SetWindowLong(FHandle, GWL_STYLE, Create.style);
+    Perform(WM_NCCREATE, 0, LPARAM(&Create));
+  }
   FBridge->SetFont(*FFont);
   FBridge->SetColor(FColor);
   FBridge->SetText(FText);

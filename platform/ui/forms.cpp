@@ -6,6 +6,7 @@
 #include "qtbridge.h"
 #include "rtl/filer.h"
 #include "ui/menus.h"
+#include "ui/windowstyle.h"
 #include "ui/paintdc.h"
 #include "uiprivate.h"
 
@@ -690,7 +691,11 @@ void TCustomForm::ChildFrameMessage(TMessage& Message) {
       return;
     case WM_NCLBUTTONUP:
     case WM_CANCELMODE: FTrack.Hit = 0; return;
-    case WM_MOUSEACTIVATE: Message.Result = MA_ACTIVATE; return;
+    case WM_MOUSEACTIVATE:
+      // A press activates the child window, which hears of it.
+      Perform(WM_CHILDACTIVATE, 0, 0);
+      Message.Result = MA_ACTIVATE;
+      return;
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(Message.LParam);
       int border, caption;

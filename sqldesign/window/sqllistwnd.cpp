@@ -9,6 +9,7 @@
 #include "sqlwindow/sqlrelline.h"
 #include "ui/graphics.h"
 #include "ui/paintdc.h"
+#include "ui/windowstyle.h"
 
 namespace qxsdw {
 
@@ -62,7 +63,6 @@ TSqlListWnd::TSqlListWnd(TComponent* AOwner) : TForm(AOwner, 0) {
   FListBox = new qxfw::TQXListBox1(this);
   FListBox->SetName("FieldList");
   FListBox->SetParent(this);
-  FListBox->SetAlign(alClient);
   FListBox->SetDragMode(dmAutomatic);
   FListBox->SetMultiSelect(true);
   FListBox->SetStyle(lbOwnerDrawFixed);
@@ -72,6 +72,14 @@ TSqlListWnd::TSqlListWnd(TComponent* AOwner) : TForm(AOwner, 0) {
   FListBox->OnMouseDown = OnMouseDown;
   FTablePanel->OnMouseDown = OnMouseDown;
   FDataLink = std::make_unique<TQXSQLDataLink>(this);
+  PlaceList();
+}
+
+// The list fills the client area below the title panel (WM_SIZE places it).
+void TSqlListWnd::PlaceList() {
+  if (!FListBox || !FTablePanel) return;
+  const int Top = FTablePanel->Height();
+  FListBox->SetBounds(0, Top, ClientWidth(), std::max(0, ClientHeight() - Top));
 }
 
 TSqlListWnd::~TSqlListWnd() {
@@ -287,6 +295,20 @@ void TSqlListWnd::StoreGeometry() { StoreChildFrameGeometry(this, FDataSet); }
 
 void TSqlListWnd::WndProc(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_NCCREATE:
+      FCaptionHeight = GetSystemMetrics(SM_CYCAPTION);
+      SetWindowLong(Handle(), GWL_STYLE, GetWindowLong(Handle(), GWL_STYLE) | 0x4000);
+      TForm::WndProc(Message);
+      return;
+    case WM_CHILDACTIVATE:
+      TForm::WndProc(Message);
+      // The caption bar is drawn again (the frame's paint draws it).
+      if (WindowState() != wsMinimized) Invalidate();
+      return;
+    case WM_SIZE:
+      TForm::WndProc(Message);
+      PlaceList();
+      return;
     case WM_NCPAINT:
       TForm::WndProc(Message);
       if (WindowState() != wsMinimized)

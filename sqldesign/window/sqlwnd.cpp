@@ -101,10 +101,15 @@ TSQLWND::TSQLWND(TComponent* AOwner)
   }
 }
 
-TSQLWND::~TSQLWND() {
+// The closing place is recorded while the window still exists (it goes before the destructor).
+void TSQLWND::BeforeDestruction() {
   try {
     qxfw::CloseWindowPosition(kSQLWindowPositionId, this);
   } catch (...) {}
+  TForm::BeforeDestruction();
+}
+
+TSQLWND::~TSQLWND() {
   if (GCurrentStatement == FStatement.get()) GCurrentStatement = nullptr;
   FStatement.reset();
   if (FResultQuery) FResultQuery->Free();
@@ -437,7 +442,16 @@ void TSQLWND::PageChange(TObject*) {
 }
 
 void TSQLWND::ShowResultClick(TObject*) {
-  if (FShowResult->Checked()) ShowResult(FStatement->GetSQLText());
+  if (!FShowResult->Checked()) return;
+  SyncStatement();
+  ShowResult(FStatement->GetSQLText());
+}
+
+void TSQLWND::SyncStatement() {
+  if (!FEditor->Modified()) return;
+  FStatement->Clear();
+  FStatement->Parse(FEditor->Text());
+  FEditor->SetModified(false);
 }
 
 void TSQLWND::ShowResult(const std::string& Text) {
@@ -488,11 +502,7 @@ void TSQLWND::DropFields(TControl* Source) {
   qxfw::TQXListBox1* List = W->ListBox();
   if (Source == W->TablePanel())
     for (int I = 0; I < List->Items()->Count(); ++I) List->SetSelected(I, true);
-  if (FEditor->Modified()) {
-    FStatement->Clear();
-    FStatement->Parse(FEditor->Text());
-    FEditor->SetModified(false);
-  }
+  SyncStatement();
   const std::string T = ShortTableName(W->TableName());
   std::string Text;
   if (FStatement->IsEmpty()) {
@@ -504,7 +514,11 @@ void TSQLWND::DropFields(TControl* Source) {
       }
     Text.pop_back();
     Text += " From " + T + " " + T;
-    FStatement->Parse(Text);
+    // The statement is read from the editor when it is next needed (SyncStatement).
+    FEditor->SetText(Text);
+    FEditor->SetModified(true);
+    ShowResult(Text);
+    return;
   } else {
     ShowStatementInTree();
     std::vector<std::string> Names;
@@ -516,7 +530,8 @@ void TSQLWND::DropFields(TControl* Source) {
         List->SetSelected(I, false);
       }
     Text = FStatement->GetSQLText();
-    ShowStatementInTree();
+    // A hidden SQL Viewer is rebuilt from the editor's text when its page is chosen.
+    if (FPageControl->ActivePage() == FTabSheet[1]) ShowStatementInTree();
   }
   FEditor->SetText(Text);
   ShowResult(Text);

@@ -19,7 +19,8 @@ class TMemo;
 namespace qxintegration {
 
 // Registers TQXSQLTextProperty for ModifySQL, InsertSQL and DeleteSQL of TQXSQL
-// and TQXSQLComponentEditor for TQXSQL. Registers once however often it is called.
+// and TQXSQLComponentEditor for TQXSQL (the database page's routine calls it).
+// Registers once however often it is called.
 void RegisterSQLTextEditors();
 
 // The statement kinds: the query's texts and the dialog's radio items.
@@ -32,6 +33,7 @@ class TQXSQLTextEditForm : public TForm {
   QX_CLASS(TQXSQLTextEditForm, TForm)
   TQXSQLTextEditForm(TQXSQL* Query, int Kind);
   ~TQXSQLTextEditForm() override;
+  void BeforeDestruction() override;
 
   TQXSQL* Query() const { return FQuery; }
   int Kind() const { return FKind; }
@@ -55,6 +57,8 @@ class TQXSQLTextEditForm : public TForm {
  protected:
   void WndProc(TMessage& Message) override;
   void CreateWnd() override;
+  void DestroyWnd() override;
+  void DoShow() override;
 
  private:
   void BuildControls();

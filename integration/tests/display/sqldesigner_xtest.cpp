@@ -1,8 +1,8 @@
 // A query designed in QX20 as a person does it: the real program with -G on a test project
-// whose form holds a query over an SQLite database, on the virtual display; a double click on
-// the query opens the SQL designer window, a table's title panel is dragged onto the result
-// grid with real mouse moves, OK puts the statement into the query, the form is saved and read
-// back from the project file, and the sqlite3 program runs the saved statement.
+// whose form holds a query over an SQLite database, on the virtual display; the form's
+// Database Container opens the SQL designer window on the query, a table's title panel is
+// dragged onto the editor with real mouse moves, OK puts the statement into the query, the form
+// is saved and read back from the project file, and the sqlite3 program runs the saved statement.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,9 +22,6 @@
 namespace {
 
 using qx::test::XSession;
-
-// Where the query's component image lies on the designed form (28 pixels square).
-constexpr int kQueryX = 100, kQueryY = 60;
 
 std::string Sqlite(XSession& S, const std::string& Db, const std::string& Sql) {
   std::string Out;
@@ -59,7 +56,6 @@ void WriteProject(const std::string& File) {
   Query->SetDatabaseName("SHOPDB");
   Query->SetWizard(true);
   Query->WizardList().push_back({"SHOPDB", "customers", 10, 8, 150, 145, false});
-  Query->SetDesignInfo(kQueryX | (kQueryY << 16));
   ASSERT_TRUE(qxfw::SaveDesignedForm(Form));
   Form->Free();
   qxfw::ResetProjectState();
@@ -88,7 +84,7 @@ TSavedQuery ReadBack(const std::string& File) {
   return R;
 }
 
-TEST(QX20DesignsAQuery, ADoubleClickOpensTheSqlDesignerAndOKWritesTheDroppedTable) {
+TEST(QX20DesignsAQuery, TheContainersSqlBuilderOpensTheDesignerAndOKWritesTheDroppedTable) {
   XSession Probe;
   QX_REQUIRE_XSESSION(Probe);
   qx::test::ScratchDir Scratch("qx20sqldesign");
@@ -111,12 +107,39 @@ TEST(QX20DesignsAQuery, ADoubleClickOpensTheSqlDesignerAndOKWritesTheDroppedTabl
   ASSERT_FALSE(Main.empty()) << "no designed form";
   ASSERT_TRUE(S.Settle(Main));
 
-  // A double click on the query's image opens the designer window on it.
-  S.MoveIn(Main, kQueryX + 14, kQueryY + 14);
-  S.Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  // The form's database button (the left one of the caption board lying in its title bar)
+  // opens the Database Container; on its "Sql" page the query's window is the current one, and
+  // the SQL menu's "Sql Builder" opens the designer window on the query.
+  const XSession::Geometry Form = S.WindowGeometry(Main);
+  XSession::Geometry Board;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
+    for (std::string Id; std::getline(Ids, Id);) {
+      if (Id == Main) continue;
+      const XSession::Geometry G = S.WindowGeometry(Id);
+      if (G.Height > 0 && G.Height < 40 && G.Y < Form.Y && G.Y > Form.Y - 60 && G.X > Form.X &&
+          G.X + G.Width < Form.X + Form.Width + 2) {
+        Board = G;
+        return true;
+      }
+    }
+    return false;
+  })) << "no caption board over the form's title bar";
+  S.Xdo(
+      {"mousemove", "--sync", std::to_string(Board.X + Board.Height / 2), std::to_string(Board.Y + Board.Height / 2)});
+  S.Xdo({"click", "1"});
+  const std::string Container = S.WaitForWindow("^Database Container$", std::chrono::seconds(15));
+  if (Container.empty()) S.Screenshot("qx20_sql_no_container.png");
+  ASSERT_FALSE(Container.empty()) << "the database button opened no Database Container";
+  ASSERT_TRUE(S.Settle(Container));
+  S.MoveIn(Container, 62, 32); // the "Sql" tab, right of "Table" below the menu bar
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_sql_container_page.png"));
+  ASSERT_TRUE(S.PressKey(Container, "alt+s"));
+  S.Xdo({"key", "s"});
   const std::string Designer = S.WaitForWindow("^SQL Builder$", std::chrono::seconds(15));
   if (Designer.empty()) S.Screenshot("qx20_no_sql_designer.png");
-  ASSERT_FALSE(Designer.empty()) << "the double click opened no SQL designer window";
+  ASSERT_FALSE(Designer.empty()) << "Sql Builder opened no SQL designer window";
   ASSERT_TRUE(S.Settle(Designer));
   const XSession::Geometry G = S.WindowGeometry(Designer);
 
@@ -135,6 +158,8 @@ TEST(QX20DesignsAQuery, ADoubleClickOpensTheSqlDesignerAndOKWritesTheDroppedTabl
   S.MoveIn(Designer, G.Width - 44, 165 + 3 + 112);
   S.Xdo({"click", "1"});
   ASSERT_TRUE(S.WaitForNoWindow("^SQL Builder$")) << "the designer window stayed";
+  ASSERT_TRUE(S.PressKey(Container, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Database Container$"));
 
   // Run from the bar's menu; the changed form is saved on Yes; then quit.
   ASSERT_TRUE(S.PressKey(Bar, "alt+r"));

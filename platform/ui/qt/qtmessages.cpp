@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "ui/messages.h"
+#include "ui/windowstyle.h"
 #include "qtbridge.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct WindowEntry {
   void* self;
   TWndMethod proc;
+  LONG_PTR style = 0;
 };
 
 std::unordered_map<HWND, WindowEntry>& Table() {
@@ -89,6 +91,21 @@ void ReleaseWindowHandle(HWND h) {
     Table().erase(h);
   }
   KillHandleTimers(h);
+}
+
+LONG_PTR GetWindowLong(HWND h, int index) {
+  std::lock_guard<std::mutex> lock(TableLock());
+  auto it = Table().find(h);
+  return it != Table().end() && index == GWL_STYLE ? it->second.style : 0;
+}
+
+LONG_PTR SetWindowLong(HWND h, int index, LONG_PTR value) {
+  std::lock_guard<std::mutex> lock(TableLock());
+  auto it = Table().find(h);
+  if (it == Table().end() || index != GWL_STYLE) return 0;
+  const LONG_PTR old = it->second.style;
+  it->second.style = value;
+  return old;
 }
 
 void* FindWindowObject(HWND h, TWndMethod proc) {

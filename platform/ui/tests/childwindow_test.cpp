@@ -9,6 +9,7 @@
 #include "qtevents.h"
 #include "qtgraphics.h"
 #include "uitest.h"
+#include "ui/windowstyle.h"
 
 namespace {
 
@@ -166,6 +167,52 @@ TEST(ChildWindow, DoubleClicksRightPressesAndClientPressesReachTheForm) {
   const QPixmap shot = f.Frame()->grab();
   EXPECT_EQ(shot.toImage().pixelColor(100, 2 + GetSystemMetrics(SM_CYCAPTION) / 2), ToQColor(clInactiveCaption));
   EXPECT_EQ(f.child->Log, std::vector<std::string>{"ncpaint"});
+}
+
+// A window that sets a bit of its style while it is created, and notes what creation told it.
+class TStyledForm : public TForm {
+ public:
+  explicit TStyledForm(TComponent* AOwner) : TForm(AOwner, 0) {}
+  CREATESTRUCT Created;
+  int ChildActivations = 0;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == WM_NCCREATE) {
+      Created = *reinterpret_cast<CREATESTRUCT*>(M.LParam);
+      SetWindowLong(Handle(), GWL_STYLE, GetWindowLong(Handle(), GWL_STYLE) | 0x4000);
+    }
+    if (M.Msg == WM_CHILDACTIVATE) ++ChildActivations;
+    TForm::WndProc(M);
+  }
+};
+
+TEST(ChildWindow, CreationHandsTheStyleToTheWindowAndAPressActivatesIt) {
+  TChildFixture f;
+  auto* styled = new TStyledForm(f.area);
+  styled->SetBounds(260, 40, 200, 150);
+  styled->SetParent(f.area); // made here: the parent's window exists
+  styled->Show();
+  ASSERT_TRUE(styled->HandleAllocated());
+  EXPECT_EQ(styled->Created.hwndParent, f.area->Handle());
+  EXPECT_EQ(styled->Created.style, WS_CHILD);
+  EXPECT_EQ(Bounds(styled->Created.x, styled->Created.y, styled->Created.cx, styled->Created.cy),
+            Bounds(260, 40, 200, 150));
+  EXPECT_EQ(GetWindowLong(styled->Handle(), GWL_STYLE), WS_CHILD | 0x4000);
+  // A top-level window is no child; its style changes only as it is set.
+  EXPECT_EQ(GetWindowLong(f.form->Handle(), GWL_STYLE) & WS_CHILD, 0);
+  EXPECT_EQ(SetWindowLong(f.form->Handle(), GWL_STYLE, 0x80), 0);
+  EXPECT_EQ(GetWindowLong(f.form->Handle(), GWL_STYLE), 0x80);
+  EXPECT_EQ(GetWindowLong(f.form->Handle(), -20), 0); // other indexes hold nothing
+  // A press on the caption or inside the window activates it: WM_CHILDACTIVATE each time.
+  QWidget* frame = WidgetOf(styled)->parentWidget();
+  for (QPointF p : {QPointF(100, 10), QPointF(100, 80)}) {
+    QMouseEvent press(QEvent::MouseButtonPress, p, frame->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(p.y() < 20 ? frame : WidgetOf(styled), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, frame->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(p.y() < 20 ? frame : WidgetOf(styled), &release);
+  }
+  EXPECT_EQ(styled->ChildActivations, 2);
 }
 
 TEST(ChildWindow, PressOnTheFrameBringsTheWindowUp) {

@@ -9,6 +9,7 @@
 #include "qtevents.h"
 #include "sqlwindow/sqllistwnd.h"
 #include "ui/scrollbox.h"
+#include "ui/windowstyle.h"
 #include "windowtest.h"
 
 using namespace qxsdw;
@@ -116,6 +117,49 @@ TEST(ListWindow, DoubleClickOnTheCaptionRollsUpAndBack) {
   F.DoubleClickCaption(Low);
   EXPECT_EQ(Low->Height(), 110);
   EXPECT_EQ(Low->Width(), 0); // the saved width of a window never rolled up
+}
+
+TEST(ListWindow, ItsStyleTheListsPlaceAndTheCaptionOnActivation) {
+  TListFixture F;
+  TSqlListWnd* W = F.Window();
+  // Made as a child window with bit 0x4000 of its style set as it was created.
+  const LONG_PTR Style = GetWindowLong(W->Handle(), GWL_STYLE);
+  EXPECT_EQ(Style & 0x4000, 0x4000);
+  EXPECT_EQ(Style & WS_CHILD, WS_CHILD);
+  // The list is placed by hand below the title panel, across the client area, at every size.
+  for (auto [Width, Height] : {std::pair{120, 150}, std::pair{200, 90}, std::pair{60, 300}}) {
+    W->SetBounds(20, 20, Width, Height);
+    EXPECT_EQ(W->ListBox()->BoundsRect(),
+              Bounds(0, W->TablePanel()->Height(), W->ClientWidth(), W->ClientHeight() - W->TablePanel()->Height()))
+        << Width << " x " << Height;
+  }
+  EXPECT_EQ(W->ListBox()->Align(), alNone);
+  F.DoubleClickCaption(W); // rolled up: no room is left for the list
+  EXPECT_EQ(W->ListBox()->Height(), 0);
+  F.DoubleClickCaption(W);
+  EXPECT_EQ(W->ListBox()->Height(), W->ClientHeight() - W->TablePanel()->Height());
+
+  // A press on the window activates it: the caption bar is drawn again.
+  int Activations = 0, CaptionPaints = 0;
+  auto Previous = W->WindowProc;
+  W->WindowProc = [&](TMessage& M) {
+    if (M.Msg == WM_CHILDACTIVATE) ++Activations;
+    if (M.Msg == WM_NCPAINT) ++CaptionPaints;
+    Previous(M);
+  };
+  Settle();
+  CaptionPaints = 0;
+  QWidget* List = WidgetOf(W->ListBox());
+  QMouseEvent Press(QEvent::MouseButtonPress, QPointF(5, 5), List->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(List, &Press);
+  QMouseEvent Release(QEvent::MouseButtonRelease, QPointF(5, 5), List->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(List, &Release);
+  EXPECT_EQ(Activations, 1);
+  Settle();
+  EXPECT_GE(CaptionPaints, 1);
+  W->WindowProc = Previous;
 }
 
 struct TCountingDesigner : IDesignerHook {

@@ -17,6 +17,9 @@
 #include "ui/stdctrls.h"
 #include "ui/treeview.h"
 #include "dialogdrive.h"
+#include "qxfw/qxmsgman.h"
+#include "qxfw/qxprjoptions.h"
+#include "qxfw/qxstore.h"
 #include "sqlwindow/joineditor.h"
 #include "windowtest.h"
 
@@ -341,3 +344,23 @@ TEST(DesignerWindow, AFormHoldingTheDesignedQueryKeepsItsSQLAndRecords) {
 } // namespace
 
 QX_IMPLEMENT_CLASS(TDesignedRoot, "SQLWindowTest")
+
+TEST(DesignerWindow, ReopensWhereItWasClosedWhileWindowPositionsAreKept) {
+  qx::test::ScratchDir Dir("sqlwndpos");
+  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+  qxfw::SetSystemStoreFile(Dir / "SYSTEM.QXS");
+  qxfw::FinishWindowPositions(false);
+  qxfw::SetWindowPositionsEnabled(true);
+  TWindowFixture F;
+  auto* First = new TSQLWND(Application);
+  First->LoadQuery(F.Query);
+  First->Show();
+  First->SetBounds(30, 40, 700, 560);
+  First->Free();
+  auto* Second = new TSQLWND(Application);
+  EXPECT_EQ(Second->BoundsRect(), Bounds(30, 40, 700, 560));
+  Second->Free();
+  qxfw::SetWindowPositionsEnabled(false);
+  qxfw::FinishWindowPositions(false);
+  qxfw::SetSystemStoreFile("");
+}

@@ -91,6 +91,7 @@ class TSqlListWnd : public TForm {
 
  private:
   void StoreGeometry();
+  void PlaceList();
   void DoListMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void FieldListDrawItem(TObject* Sender, int Index, TRect Rect, TOwnerDrawState State);
   void SetPanelState(bool Active);

@@ -51,6 +51,7 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   QX_CLASS(TSQLWND, TForm)
   explicit TSQLWND(TComponent* AOwner);
   ~TSQLWND() override;
+  void BeforeDestruction() override;
 
   const std::string& DatabaseName() const { return FDatabaseName; }
   TQXSQL* Query() const { return FQuery; }
@@ -160,6 +161,9 @@ class TSQLWND : public TForm, public qxsd::TSQLDesigner, public qxsd::TSQLTreeVi
   void SelectTyped();
   void InsertSelected();
   void ShowStatementInTree();
+  // The statement read again from the editor's text when the text changed since (a typed
+  // edit, a drop on an empty statement, a shown window).
+  void SyncStatement();
   void DeleteCurrentWindow();
   std::vector<TSqlListWnd*> ListWindows() const;
 
