@@ -2,6 +2,8 @@
 // family's pages, each with its own buttons, chosen with the mouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -76,6 +78,11 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
   QX_REQUIRE_XSESSION(S);
   qx::test::ScratchDir Scratch{"qxdialogs"};
   for (const char* Name : {"order.txt", "logo.bmp"}) qx::test::WriteBytes(Scratch / Name, "x");
+  // Pictures for the picture and image list editors, made by ImageMagick.
+  const std::string Make = "convert -size 120x80 gradient:navy-gold BMP3:" + (Scratch / "sky.bmp") +
+                           " && convert -size 16x16 xc:red BMP3:" + (Scratch / "red.bmp") +
+                           " && convert -size 16x16 xc:green BMP3:" + (Scratch / "green.bmp");
+  ASSERT_EQ(std::system(Make.c_str()), 0);
   std::filesystem::create_directory(Scratch / "scans");
   const std::string Program = std::string(QX_BIN_DIR) + "/designeditors";
   struct TDialog {
@@ -91,6 +98,14 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
        "dialog_attach_files.png",
        "Escape"},
       {{"trans"}, "^TransLang Dialog$", "dialog_translation.png", "alt+F4"},
+      {{"picture", Scratch / "sky.bmp"}, "^Picture Editor$", "dialog_picture_editor.png", "Escape"},
+      {{"listitems"}, "^ListView Items Editor$", "dialog_list_view_items.png", "Escape"},
+      {{"treeitems"}, "^ListView Items Editor$", "dialog_tree_view_items.png", "Escape"},
+      {{"imagelist", Scratch / "red.bmp", Scratch / "green.bmp"},
+       "ImageList1 ImageList$",
+       "dialog_image_list.png",
+       "Escape"},
+      {{"batchmove"}, "^BatchMove Component Editor$", "dialog_batch_move.png", "Escape"},
   };
   for (const TDialog& D : Dialogs) {
     std::vector<std::string> Argv{Program};
