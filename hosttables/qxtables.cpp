@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <vector>
 
@@ -293,7 +294,9 @@ TField* PlacedField(TQXDataset* DataSet, const char* Name, int32_t& Place) {
   TFields* fields = DataSet->Fields();
   if (Place >= 0 && Place < fields->Count()) {
     TField* f = fields->Fields(Place);
-    if (SameText(f->FieldName(), Name)) return f;
+    // Compared in place (ASCII letters without regard to case); a name that
+    // differs otherwise, in the case of other letters, goes to the search.
+    if (strcasecmp(f->FieldName().c_str(), Name) == 0) return f;
   }
   TField* f = DataSet->FindField(Trim(Nz(Name)));
   Place = f ? f->Index() : -1;
