@@ -194,6 +194,9 @@ std::vector<TComportPropertys::TEntry> TStopBitsProperty::Table() const {
 }
 
 void RegisterComPortEditors() {
+  static bool Registered = false;
+  if (Registered) return;
+  Registered = true;
   RegisterPropertyEditor(&TComPort::StaticClass()->TypeInfo, "", "", [](int Count, const TPropertyEditor* Parent) {
     return std::make_unique<TComPortProperty>(Count, Parent);
   });

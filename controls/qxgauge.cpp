@@ -218,33 +218,6 @@ void TQXGauge::Paint() {
   Canvas()->Draw(0, 0, &image);
 }
 
-namespace {
-
-// What the command language calls on a gauge: AddProgress(n) and PercentDone.
-class TQXGaugeMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    using qxhost::mkMethod;
-    using qxhost::mkProperty;
-    Entry({mkMethod, "AddProgress", 0, {3}, 0, 1, 0});
-    Entry({mkProperty, "PercentDone", 100, {0}, 3, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* gauge = static_cast<TQXGauge*>(Object);
-    if (Setting) return false;
-    switch (Id) {
-      case 0: gauge->AddProgress(L.GetValue(0).AsInteger()); return true;
-      case 100: L.SetValue(qxhost::kResultIndex, Variant(gauge->PercentDone())); return true;
-      default: return false;
-    }
-  }
-};
-const TQXGaugeMethodObj gGaugeMethods;
-[[maybe_unused]] const bool kGaugeMethods =
-    (qxhost::RegisterMethodObjClass(TQXGauge::StaticClass(), &gGaugeMethods), true);
-
-} // namespace
-
 QX_BEGIN_CLASS(TQXGauge, "QXGauge")
 b.Property("Kind", &TQXGauge::Kind, &TQXGauge::SetKind).Default(gkHorizontalBar);
 b.Property("MinValue", &TQXGauge::MinValue, &TQXGauge::SetMinValue).Default(0);

@@ -914,112 +914,6 @@ void TQXMedia::StateChange(TMessage& M) {
 
 namespace {
 
-// What the command language calls and reads of a media player.
-class TMediaPlayerMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    using qxhost::mkMethod;
-    using qxhost::mkProperty;
-    const char* methods[] = {"Open", "Close",          "Play",   "Stop",  "Pause", "Step",      "Back",   "Previous",
-                             "Next", "StartRecording", "Record", "Eject", "Save",  "PauseOnly", "Resume", "Rewind"};
-    for (int i = 0; i < int(std::size(methods)); ++i) Entry({mkMethod, methods[i], i, {0}, 0, 1, 0});
-    Entry({mkProperty, "TrackLength", 100, {3}, 3, 1, 0});
-    Entry({mkProperty, "TrackPosition", 101, {3}, 3, 1, 0});
-    Entry({mkProperty, "Error", 102, {0}, 3, 1, 0});
-    Entry({mkProperty, "ErrorMessage", 103, {0}, 8, 1, 0});
-    Entry({mkProperty, "Start", 104, {0}, 3, 1, 0});
-    Entry({mkProperty, "Length", 105, {0}, 3, 1, 0});
-    Entry({mkProperty, "Tracks", 106, {0}, 3, 1, 0});
-    Entry({mkProperty, "Mode", 107, {0}, 3, 1, 0});
-    Entry({mkProperty, "DeviceID", 108, {0}, 3, 1, 0});
-    Entry({mkProperty, "Frames", 109, {0}, 3, 3, 0});
-    Entry({mkProperty, "Position", 110, {0}, 3, 3, 0});
-    Entry({mkProperty, "Wait", 111, {0}, 11, 3, 0});
-    Entry({mkProperty, "Notify", 112, {0}, 11, 3, 0});
-    Entry({mkProperty, "NotifyValue", 113, {0}, 3, 1, 0});
-    Entry({mkProperty, "StartPos", 114, {0}, 3, 3, 0});
-    Entry({mkProperty, "EndPos", 115, {0}, 3, 3, 0});
-    Entry({mkProperty, "TimeFormat", 116, {0}, 3, 3, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* m = static_cast<TMediaPlayer*>(Object);
-    auto result = [&](const Variant& V) { L.SetValue(qxhost::kResultIndex, V); };
-    const Variant v = Setting ? L.GetValue(qxhost::kAssignIndex) : Variant();
-    switch (Id) {
-      case 0: m->Open(); return true;
-      case 1: m->Close(); return true;
-      case 2: m->Play(); return true;
-      case 3: m->Stop(); return true;
-      case 4: m->Pause(); return true;
-      case 5: m->Step(); return true;
-      case 6: m->Back(); return true;
-      case 7: m->Previous(); return true;
-      case 8: m->Next(); return true;
-      case 9:
-      case 10: m->StartRecording(); return true;
-      case 11: m->Eject(); return true;
-      case 12: m->Save(); return true;
-      case 13: m->PauseOnly(); return true;
-      case 14: m->Resume(); return true;
-      case 15: m->Rewind(); return true;
-      case 100: result(Variant(m->TrackLength(L.GetValue(0).AsInteger()))); return true;
-      case 101: result(Variant(m->TrackPosition(L.GetValue(0).AsInteger()))); return true;
-      case 102: result(Variant(m->Error())); return true;
-      case 103: result(Variant(m->ErrorMessage())); return true;
-      case 104: result(Variant(m->Start())); return true;
-      case 105: result(Variant(m->Length())); return true;
-      case 106: result(Variant(m->Tracks())); return true;
-      case 107: result(Variant(m->Mode())); return true;
-      case 108: result(Variant(m->DeviceID())); return true;
-      case 109:
-        if (Setting)
-          m->SetFrames(v.AsInteger());
-        else
-          result(Variant(m->Frames()));
-        return true;
-      case 110:
-        if (Setting)
-          m->SetPosition(v.AsInteger());
-        else
-          result(Variant(m->Position()));
-        return true;
-      case 111:
-        if (Setting)
-          m->SetWait(v.AsBoolean());
-        else
-          result(Variant(m->Wait()));
-        return true;
-      case 112:
-        if (Setting)
-          m->SetNotify(v.AsBoolean());
-        else
-          result(Variant(m->Notify()));
-        return true;
-      case 113: result(Variant(m->NotifyValue())); return true;
-      case 114:
-        if (Setting)
-          m->SetStartPos(v.AsInteger());
-        else
-          result(Variant(m->StartPos()));
-        return true;
-      case 115:
-        if (Setting)
-          m->SetEndPos(v.AsInteger());
-        else
-          result(Variant(m->EndPos()));
-        return true;
-      case 116:
-        if (Setting)
-          m->SetTimeFormat(v.AsInteger());
-        else
-          result(Variant(m->TimeFormat()));
-        return true;
-      default: return false;
-    }
-  }
-};
-const TMediaPlayerMethodObj gMediaMethods;
-
 const qxfw::TMessageRow kMediaRows[] = {{1, "msgFileNotExists", "File Do Not Exists!"}};
 
 void MediaRows(const qxfw::TAddMessageRow& add) {
@@ -1027,10 +921,7 @@ void MediaRows(const qxfw::TAddMessageRow& add) {
 }
 
 struct TMediaUnitInit {
-  TMediaUnitInit() {
-    qxhost::RegisterMethodObjClass(TMediaPlayer::StaticClass(), &gMediaMethods);
-    qxfw::RegisterMessageSection("QXMedia", 114, MediaRows);
-  }
+  TMediaUnitInit() { qxfw::RegisterMessageSection("QXMedia", 114, MediaRows); }
 } mediaUnitInit;
 
 } // namespace

@@ -76,10 +76,11 @@ class TQXBDEDatabaseServer : public TQXDBDatabaseServer, public IQXBDESessionCli
   TQXStatus GetDatabaseNames(Variant& N) override {
     return Safe([&] { ListToVariant(Aliases(), N); });
   }
+  // An SQL database lists its server's tables; a folder its dBASE files.
   TQXStatus GetTableNames(const std::string& Db, Variant& N) override {
     return Safe([&] {
-      Session()->OpenDatabase(Db);
-      ListToVariant(::Session()->GetTableNames(Db, "*", true), N);
+      TDatabase* D = Session()->OpenDatabase(Db);
+      ListToVariant(D->IsSQLBased() ? D->SqlConnection()->TableNames() : ::Session()->GetTableNames(Db, "*", true), N);
     });
   }
   TQXStatus CreateTable(const std::string& Db, const std::string& Table, const Variant& FieldDefs,

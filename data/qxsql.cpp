@@ -34,6 +34,7 @@ b.Property("InsertSQL", 1, &TQXSQL::UpdateSQLLines, &TQXSQL::SetUpdateSQLLines);
 b.Property("DeleteSQL", 2, &TQXSQL::UpdateSQLLines, &TQXSQL::SetUpdateSQLLines);
 b.Property("OpenMode", &TQXSQL::OpenMode, &TQXSQL::SetOpenMode).Default(omManual);
 QX_END_CLASS(TQXSQL)
+QX_IMPLEMENT_CLASS(TQXParam, "QXSQLs")
 QX_BEGIN_CLASS(TQXParams, "QXSQLs")
 QX_END_CLASS(TQXParams)
 QX_BEGIN_CLASS(TQXSQLRelation, "QXSQLs")

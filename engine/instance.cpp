@@ -583,14 +583,20 @@ inline __attribute__((always_inline)) void RunFrameInline(TEngineContext* ctx, T
   TLineCode* code = count ? LineCode(stmts) : nullptr;
   // Leading empty lines are passed at once (the debugger sees each).
   if (code && !ctx->DebugFlags && !code->lines.empty()) ctx->Status1 = uint16_t(code->next[0]);
+  // The lines the debugger let pass: those before quietBelow while its counter stays at quietVersion.
+  uint32_t quietBelow = 0, quietVersion = 0;
   for (uint32_t at = ctx->Status1; at < count; at = ++ctx->Status1) {
-    if (ctx->DebugFlags) {
-      if (ctx->QX_Debug && ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) == -1) {
+    if (ctx->DebugFlags && !(at < quietBelow && *ctx->DebugVersion == quietVersion)) {
+      const int32_t answer =
+          ctx->QX_Debug ? ctx->QX_Debug(ctx, f->formName.c_str(), f->procName.c_str(), ctx->Status1) : 0;
+      if (answer == -1) {
         // The debugger ends the whole run: every caller returns at once as well.
         for (TCallFrame* c = ctx->CallStack; c; c = c->next) c->savedStatement = kAbortStatus;
         ctx->Status2 = kAbortStatus;
         break;
       }
+      quietBelow = answer > 0 && ctx->DebugVersion ? uint32_t(answer) : 0;
+      if (quietBelow) quietVersion = *ctx->DebugVersion;
       at = ctx->Status1;
       if (at >= count) break;
     }

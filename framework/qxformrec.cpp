@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "qxfw/qxnewform.h"
 #include "qxfw/qxstore.h"
 #include "rtl/filer.h"
 #include "qxfw/qxstreams.h"
@@ -196,9 +197,11 @@ void BuildFormRecord(const TFormRecordSave& save, TStream* stream) {
   TStringList written;
   char targetKind = (SavingAsTemplate && (save.kind == 'R' || save.kind == 'P')) ? 'P' : 'T';
   std::string templateName = SavingAsTemplate ? save.storeName : std::string();
+  const char formKind = save.form ? save.form->Kind() : save.kind;
   for (const auto& reg : Registry()) {
     TMemoryStream section;
-    if (reg.save) reg.save(save.form, save.componentName, save.kind, targetKind, templateName, &section);
+    // The units keep a form's data under its own kind, also while it is saved as a template.
+    if (reg.save) reg.save(save.form, save.componentName, formKind, targetKind, templateName, &section);
     StreamWriteString(&out, reg.tag);
     StreamWriteStream(&out, &section);
     written.Add(reg.tag);

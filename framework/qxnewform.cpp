@@ -80,14 +80,21 @@ TNewRootForm::~TNewRootForm() {
 
 void TNewRootForm::LoadStored() {
   if (gProviderId < 0) gProviderId = InstallStoredFormProvider();
+  // An image may carry another open form's name (a template saved from that
+  // form): the reader then gives this form a unique name, which the open
+  // replaces with the store name.
+  const int finder = RegisterFindGlobalComponentProc(
+      [](const std::string& name) -> TComponent* { return Application ? Application->FindComponent(name) : nullptr; });
   FCreating = true;
   try {
     ReadComponentResource(this, TNewRootForm::StaticClass()->Name);
   } catch (...) {
     FCreating = false;
+    UnRegisterFindGlobalComponentProc(finder);
     throw;
   }
   FCreating = false;
+  UnRegisterFindGlobalComponentProc(finder);
 }
 
 TNewRootForm* TNewRootForm::CreateStored(TClass FormClass, TComponent* Owner, const std::string& StoreName, char Kind,
@@ -270,12 +277,13 @@ bool DesignedFormSaveKey(TComponent* Form, std::string& Name, char& Kind, TStrea
   return true;
 }
 
-bool SaveDesignedForm(TNewRootForm* Form) {
+bool SaveDesignedForm(TNewRootForm* Form, const std::string& RecordName) {
   TMemoryStream image;
   WriteDescendentToStream(&image, Form, nullptr);
   std::string name;
   char kind;
   if (!DesignedFormSaveKey(Form, name, kind, &image)) return false;
+  if (!RecordName.empty()) name = UpperCase(Trim(RecordName));
   image.SetPosition(0);
   return StoreHooks().Write && StoreHooks().Write(name, kind, &image);
 }

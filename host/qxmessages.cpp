@@ -1,6 +1,7 @@
 // Questions, key waits, compiled procedures, debug lines, the system state and the help viewer.
 #include "host/qxmessages.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -28,6 +29,8 @@ TDebugLineHook& DebugLineHook() {
   static TDebugLineHook hook;
   return hook;
 }
+
+uint32_t gDebugVersion = 0;
 
 int32_t Question(TEngineContext*, int32_t Code, const char* Message, const char* Caption, int32_t X, int32_t Y) {
   try {
@@ -146,8 +149,9 @@ int32_t Debug(TEngineContext*, const char* FormName, const char* Procedure, int3
     std::string name = Nz(Procedure);
     size_t point = name.find('.');
     name = point == std::string::npos ? std::string() : name.substr(point + 1);
-    if (DebugLineHook() && !DebugLineHook()(form.StoreName, form.Kind, name, Line)) return -1;
-    return 0;
+    if (!DebugLineHook()) return 0;
+    const TDebugLineAnswer answer = DebugLineHook()(form.StoreName, form.Kind, name, Line);
+    return !answer.GoOn ? -1 : std::max(answer.QuietBelow, 0);
   });
 }
 
@@ -194,7 +198,12 @@ bool WinHelp(TEngineContext*, const char* File, uint32_t Command, const char* Da
 
 } // namespace
 
-void SetDebugLineHook(TDebugLineHook Hook) { DebugLineHook() = std::move(Hook); }
+void SetDebugLineHook(TDebugLineHook Hook) {
+  DebugLineHook() = std::move(Hook);
+  DebugStateChanged();
+}
+
+void DebugStateChanged() { ++gDebugVersion; }
 
 void FillMessageSlots(TEngineContext* Ctx) {
   Ctx->QX_Question = Question;
@@ -202,6 +211,7 @@ void FillMessageSlots(TEngineContext* Ctx) {
   Ctx->QX_InKey = InKey;
   Ctx->QX_GetProgram = GetProgram;
   Ctx->QX_Debug = Debug;
+  Ctx->DebugVersion = &gDebugVersion;
   Ctx->QX_SetLevel = SetLevel;
   Ctx->QX_Quit = Quit;
   Ctx->QX_SetCursor = SetCursor;

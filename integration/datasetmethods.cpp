@@ -4,6 +4,7 @@
 // (freed with FreeBookmark or Free), never addresses.
 #include <cstring>
 
+#include "data/qxbrowse.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
 #include "data/qxtableview.h"
@@ -518,11 +519,35 @@ const TQXTableMethodObj gSQLMethods({
              SetResult(L, Sql(o)->ExecStoredProc(BoolArg(L, 0)));
              return true;
            }),
+    // The exact name, letter case included.
+    Method("ParamByName", 3, {tcString}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, Sql(o)->ParamByName(StrArg(L, 0)));
+             return true;
+           }),
     Method("ParamCount", 4, {}, tcInteger, IntegerAction<&TQXSQL::GetParamCount>),
+    Method("ParamItems", 5, {tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             const int32_t i = IntArg(L, 0);
+             SetObjectResult(L, i >= 0 && i < Sql(o)->Params().GetCount() ? Sql(o)->GetParam(i) : nullptr);
+             return true;
+           }),
 });
 
 const TQXTableMethodObj gParamsMethods({
+    Method("ParamByName", 0, {tcString}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, static_cast<TQXParams*>(o)->FindParam(StrArg(L, 0)));
+             return true;
+           }),
     Method("Count", 1, {}, tcInteger, IntegerAction<&TQXParams::GetCount>),
+    Method("Items", 2, {tcInteger}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* params = static_cast<TQXParams*>(o);
+             const int32_t i = IntArg(L, 0);
+             SetObjectResult(L, i >= 0 && i < params->GetCount() ? params->GetItem(uint16_t(i)) : nullptr);
+             return true;
+           }),
 });
 
 const TQXTableMethodObj gTransActionMethods({
@@ -593,6 +618,12 @@ const TQXTableMethodObj gTableMethods({
     Method(
         "FLock", 4, {tcInteger}, tcLogical, [](TObject* o, TQXParamList& L, bool) { return Lock(o, L, true); }, 1),
     Method("IsServerBased", 5, {}, tcLogical, IsServer),
+    // The database tools' browse window, when one is installed.
+    Method("Browse", 6, {}, tcNone,
+           [](TObject* o, TQXParamList&, bool) {
+             ShowBrowseForm(Tbl(o));
+             return true;
+           }),
     Method("Total", 7, {tcInteger, tcString, tcString, tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              TotalToTable(Tbl(o), IntArg(L, 0), StrArg(L, 1), false, StrArg(L, 3), StrArg(L, 2));

@@ -15,7 +15,10 @@
 #include "forms/qxmenueditors.h"
 #include "integration/attachfilesedit.h"
 #include "integration/filteredit.h"
+#include "integration/imagelisteditor.h"
+#include "integration/itemseditors.h"
 #include "integration/palette.h"
+#include "integration/pictureeditors.h"
 #include "integration/printeredit.h"
 #include "integration/sqltexteditors.h"
 #include "integration/transedit.h"
@@ -61,9 +64,9 @@ void RegisterGeneralEditors() {
   // The class library's editors are the defaults of their types; the string
   // list, hint, collection, command language and image component editors are
   // registered by their units.
-  // To call here: the picture editors' registration (TQXImageProperty for every
-  // TPicture and TGraphic, TQXIconProperty for a control's Icon,
-  // TQXBitmapProperty for a control's Glyph), once that unit is in the tree.
+  // The picture editors: every picture and graphic, a control's Icon and Glyph,
+  // a menu item's Glyph, the image's Image and its "Load Image" editor.
+  RegisterPictureEditors();
   RegisterPropertyEditor(ClassType("TMenuItem"), "TMenu", "", Make<qxforms::TMenuItemProperty>());
   ComponentEditor<qxforms::TmenuBoxeditor>("TMenu");
 }
@@ -75,8 +78,8 @@ void RegisterStandardPage() {
   RegisterNoIcon(Classes({"TQXMenuItem", "TMenuItem"}));
   RegisterClass(FindClass("TQXMenuItem"));
   // DataField of TQXLabel and TQXImage: the data property editors' unit.
-  // To call here: the picture editors' page registration (TQXImage's Image,
-  // TQXMenuItem's Glyph, the "Load Image" component editor).
+  // TQXImage's Image, TQXMenuItem's Glyph and the "Load Image" component editor
+  // come with the picture editors (RegisterGeneralEditors).
 }
 
 void RegisterDatabasePage() {
@@ -141,8 +144,8 @@ void RegisterWin32Page() {
   for (const char* name : {"TQXPageControl", "TQXImageList", "TQXTrackBar", "TQXProgressBar", "TQXAnimate",
                            "TQXTreeView", "TQXListView", "TQXStatusBar", "TQXToolBar", "TQXActiveBar"})
     RegisterComponents("Win32", Classes({name}));
-  // To call here: the list view, tree view and image list editors'
-  // registrations, once those units are in the tree.
+  RegisterItemsEditors();
+  RegisterImageListEditor();
   // The tool bar's, the up-down's, the page control's (TQXPageControl) and the
   // animation's editors are registered by their units.
   RegisterPropertyEditor(TypeInfo_TDate(), "", "Date", Make<TDateProperty>());

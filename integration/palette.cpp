@@ -15,6 +15,7 @@ namespace {
 struct TPaletteState {
   std::vector<std::string> Names;
   TRegisterComponentsProc Saved;
+  bool Registered = false;
 };
 
 TPaletteState& State() {
@@ -45,12 +46,6 @@ struct TPaletteUnit {
 
 const std::vector<std::string>& PalettePageNames() { return State().Names; }
 
-void ResetPalettePages() {
-  State().Names.clear();
-  State().Saved = nullptr;
-  qxfw::ReleaseMessageSection(kComponentPaletteSection);
-}
-
 void PaletteRegisterComponents(const std::string& Page, const std::vector<TClass>& Classes) {
   int index = IndexOfPage(Page);
   if (index < 0) {
@@ -64,6 +59,10 @@ void PaletteRegisterComponents(const std::string& Page, const std::vector<TClass
 }
 
 void RegisterPalettePages() {
+  // Once per run: a second main window must not register the editors again,
+  // nor save this procedure as the one it replaces.
+  if (State().Registered) return;
+  State().Registered = true;
   State().Saved = RegisterComponentsProc;
   RegisterComponentsProc = &PaletteRegisterComponents;
   RegisterGeneralEditors();

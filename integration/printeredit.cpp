@@ -88,6 +88,8 @@ void TPaperSizeEditor::GetValues(const std::function<void(const std::string&)>& 
     return;
   }
   for (const TPaperInfo& p : papers) {
+    // A printer may list two of its sizes under one code (11x17 and Tabloid): the first serves.
+    if (FCodes->IndexOf(IntToStr(p.Code)) >= 0) continue;
     FNames->Add(PaperName(p.Name));
     FCodes->Add(IntToStr(p.Code));
     Proc(PaperName(p.Name));

@@ -309,6 +309,11 @@ void TEditPanel::Click() {
   }
 }
 
+void TEditPanel::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TCustomPanel::MouseDown(Button, Shift, X, Y);
+  if (Button == mbLeft) BeginDrag(false);
+}
+
 void TEditPanel::PlaceEditor(const TRect& Rect, PItemRec Row, int ValueLeft) {
   FRow = Row;
   SetBoundsRect(Rect);

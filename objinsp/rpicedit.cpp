@@ -167,11 +167,7 @@ void TGraphicEditor::EditProperty(TPropertyEditorPtr& Prop, bool& Continue) {
 
 namespace {
 struct TRegistrar {
-  TRegistrar() {
-    RegisterPropertyEditor(&TPicture::StaticClass()->TypeInfo, "", "",
-                           [](int C, const TPropertyEditor* P) { return std::make_unique<TPictureProperty>(C, P); });
-    RegisterComponentEditor<TGraphicEditor>(TImage::StaticClass());
-  }
+  TRegistrar() { RegisterComponentEditor<TGraphicEditor>(TImage::StaticClass()); }
 } registrar;
 } // namespace
 

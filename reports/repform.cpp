@@ -8,6 +8,7 @@
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
+#include "qxfw/rtcontainer.h"
 #include "reports/phonenum.h"
 #include "reports/rptexport.h"
 #include "reports/rptmsg.h"
@@ -491,6 +492,11 @@ void TQXReportForm::WndProc(TMessage& Message) {
   if (Message.Msg == WM_QXREPORTFRONT) {
     BringToFront();
     return;
+  }
+  // A design container put on the form (a non-visual component's picture) goes onto the page.
+  if (Message.Msg == CM_CONTROLCHANGE && Message.LParam && FReport) {
+    auto* C = reinterpret_cast<TControl*>(Message.WParam);
+    if (C && C->Parent() == this && C->InheritsFrom(qxfw::TRTContainer::StaticClass())) C->SetParent(FReport);
   }
   if (Message.Msg == WM_QXFREEDNOIMAGE) {
     auto* Image = reinterpret_cast<TComponent*>(Message.LParam);

@@ -2,6 +2,7 @@
 #include "shell/debugger.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
@@ -65,6 +66,25 @@ bool BlankLine(const TQXProcSrcCode* S, int Line) {
   return std::all_of(T.begin(), T.end(), [](char C) { return uint8_t(C) <= ' '; });
 }
 
+// A line that closes a DO WHILE loop (ENDDO, or its four-letter abbreviation).
+bool EndsLoop(const std::string& Line) {
+  size_t A = 0;
+  while (A < Line.size() && uint8_t(Line[A]) <= ' ') ++A;
+  size_t B = A;
+  while (B < Line.size() && std::isalpha(uint8_t(Line[B]))) ++B;
+  if (B - A < 4 || B - A > 5) return false;
+  return SameText(Line.substr(A, B - A), std::string("ENDDO").substr(0, B - A));
+}
+
+// No watch value that a closing step would change.
+bool WatchValuesCleared() {
+  TWatchForm* W = WatchWindow();
+  if (!W) return true;
+  for (int r = 1; r < W->StringGrid->RowCount(); ++r)
+    if (W->StringGrid->Cells(1, r) != ProcEditText(32, "No Value")) return false;
+  return true;
+}
+
 bool IsBreakpoint(const TQXProcSrcCode* S, int Line) {
   return S && std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line) != S->Breakpoints.end();
 }
@@ -114,6 +134,8 @@ TEditorCommands gCommands;
 
 // The debug panel's buttons, the keys and the margin dots of a program editor.
 void BindDebugCommands(TProcEditor* E) {
+  // Lines let pass while there was no editor are reported again.
+  TDebugger::StateChanged();
   E->RunBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::Run>(&gCommands);
   E->StepOverBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::StepOver>(&gCommands);
   E->StepInBtn->OnClick = TNotifyEvent::Bind<&TEditorCommands::StepIn>(&gCommands);
@@ -166,6 +188,7 @@ void FillEditorLink() {
   };
   L.Free = [] {
     FreeProgramEditor();
+    TDebugger::StateChanged();
     gEditorMadeInDebugRun = false;
   };
   L.CreatedInDebugRun = [] { return ProcEditor() && gEditorMadeInDebugRun; };
@@ -177,7 +200,9 @@ struct DebuggerInit {
     // Every program editor carries the debugger's commands (they act only in debug runs).
     ProcEditorMadeHook() = BindDebugCommands;
     qxhost::SetDebugLineHook([](const std::string& Form, char Kind, const std::string& Proc, int Line) {
-      return Debugger().DebugLineHook(Form, Kind, Proc, Line);
+      qxhost::TDebugLineAnswer A;
+      A.GoOn = Debugger().DebugLineHook(Form, Kind, Proc, Line, &A.QuietBelow);
+      return A;
     });
     qxfw::RegisterStateChangeProc(&DebugStateChange);
   }
@@ -208,10 +233,14 @@ std::string ProcEditText(int Id, const char* Default) {
 
 void TDebugger::SetCurrentLine(int Line) {
   FCurrentLine = Line;
+  StateChanged();
   if (DebugEditorLink().SetCurrentLine) DebugEditorLink().SetCurrentLine(Line);
 }
 
-void TDebugger::PushStepLayer(const TDebugProcedure& P) { StepStack.push_back(P); }
+void TDebugger::PushStepLayer(const TDebugProcedure& P) {
+  StepStack.push_back(P);
+  StateChanged();
+}
 
 bool TDebugger::IsOnStepStack(const TDebugProcedure& P) const {
   return std::any_of(StepStack.begin(), StepStack.end(), [&](const TDebugProcedure& E) { return SameProcedure(E, P); });
@@ -219,6 +248,7 @@ bool TDebugger::IsOnStepStack(const TDebugProcedure& P) const {
 
 void TDebugger::PopStepLayersTo(const TDebugProcedure& P) {
   if (!IsOnStepStack(P)) return;
+  StateChanged();
   while (!StepStack.empty()) {
     const bool Match = SameProcedure(StepStack.back(), P);
     StepStack.pop_back();
@@ -243,21 +273,77 @@ void TDebugger::ResetStackToEntry() {
   PushStepLayer(EntryProcedure);
 }
 
-bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::string& Proc, int Line) {
-  bool Result = true;
-  if (!EditorExists()) return true;
+void TDebugger::StateChanged() { qxhost::DebugStateChanged(); }
+
+int TDebugger::QuietBelow(const TDebugProcedure& P, const TQXProcSrcCode* Code) const {
+  // Without the program editor every line goes on at once.
+  if (!EditorExists()) return std::numeric_limits<uint16_t>::max();
+  // A stop, a step or a pending command looks at every line.
+  if (!Code || Paused || Stepping || StepIn || AbortRequested || FCurrentLine >= 0 || StepTarget.Empty()) return 0;
+  // The step target's own lines change nothing until its last one; a
+  // procedure the debugger does not follow changes nothing at all; a return to
+  // the entry procedure or one on the step stack moves the target.
+  if (!SameProcedure(P, StepTarget) && (SameProcedure(P, EntryProcedure) || IsOnStepStack(P))) return 0;
+  const int Last = int(Code->Lines.size()) - 1;
+  int Below = Last;
+  for (int32_t B : Code->Breakpoints) Below = std::min(Below, int(B));
+  // A loop that ends the entry procedure: its ENDDO ends the target and the
+  // jump back makes the same procedure the target again, which changes nothing
+  // unless watch values would be cleared; the procedure's real end is the line
+  // the engine reports after the source.
+  if (Below == Last && Last > 0 && !IsBreakpoint(Code, Last) && EndsLoop(Code->Lines[size_t(Last)]) &&
+      SameProcedure(P, StepTarget) && SameProcedure(P, EntryProcedure) && StepStack.size() == 1 &&
+      SameProcedure(StepStack[0], P) && WatchValuesCleared())
+    return Last + 1;
+  return std::max(Below, 0);
+}
+
+bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::string& Proc, int Line, int* QuietBelow) {
+  if (QuietBelow) *QuietBelow = 0;
+  if (!EditorExists()) {
+    if (QuietBelow) *QuietBelow = this->QuietBelow({}, nullptr);
+    return true;
+  }
   const TDebugProcedure P{Form, Kind, Proc};
+  // Lines let pass earlier are reported again once this line changed the
+  // state (the step target and stack count their own changes), and the
+  // answer is given for the state the line leaves.
+  struct TAfter {
+    TDebugger& D;
+    const TDebugProcedure& P;
+    int* Quiet;
+    const bool Stepping = D.Stepping, StepIn = D.StepIn, Paused = D.Paused, Abort = D.AbortRequested;
+    const int Line = D.FCurrentLine;
+    bool Done = false;
+    void Changes() const {
+      if (Stepping != D.Stepping || StepIn != D.StepIn || Paused != D.Paused || Abort != D.AbortRequested ||
+          Line != D.FCurrentLine)
+        StateChanged();
+    }
+    void Finish(TQXProcSrcCode* Code) {
+      Done = true;
+      Changes();
+      if (Quiet) *Quiet = D.QuietBelow(P, Code);
+    }
+    ~TAfter() {
+      if (!Done) Changes();
+    }
+  } After{*this, P, QuietBelow};
+  bool Result = true;
+  TQXProcSrcCode* Code = nullptr;
   try {
     AbortRequested = false;
-    TQXProcSrcCode* Code = FindProc(P);
+    Code = FindProc(P);
     if (BlankLine(Code, Line)) {
       ClosingSteps(P, Line, Result);
+      After.Finish(Result ? FindProc(P) : nullptr);
       return Result;
     }
     auto Decide = [&] {
       if (StepTarget.Empty()) {
         StepTarget = P;
         EntryProcedure = P;
+        StateChanged();
         PushStepLayer(P);
         if (StepIn) {
           Stepping = true;
@@ -275,6 +361,7 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
           return;
         }
         StepTarget = P;
+        StateChanged();
         if (SameProcedure(P, EntryProcedure))
           ResetStackToEntry();
         else if (IsOnStepStack(P))
@@ -295,6 +382,7 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
       if (SameProcedure(P, EntryProcedure)) {
         ResetStackToEntry();
         StepTarget = EntryProcedure;
+        StateChanged();
         if (Stepping) {
           SetCurrentLineOf(P, Line);
           if (DebugEditorLink().ShowProcedure)
@@ -305,6 +393,7 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
       if (IsOnStepStack(P)) {
         if (Stepping) SetCurrentLineOf(P, Line);
         StepTarget = P;
+        StateChanged();
         PopStepLayersTo(P);
         ShowUnlessSelected(P);
         StepIn = false;
@@ -326,6 +415,7 @@ bool TDebugger::DebugLineHook(const std::string& Form, char Kind, const std::str
     throw;
   }
   ClosingSteps(P, Line, Result);
+  After.Finish(Result ? FindProc(P) : nullptr);
   return Result;
 }
 
@@ -359,6 +449,7 @@ void TDebugger::ClosingSteps(const TDebugProcedure& P, int Line, bool& Result) {
         if (StepStack.empty()) {
           Stepping = false;
           StepTarget = {};
+          StateChanged();
           ClearWatchValues();
         }
       }
@@ -408,9 +499,11 @@ void TDebugger::ReenableWindows() {
 void TDebugger::ResetEditorFields() {
   Stepping = StepIn = Paused = AbortRequested = false;
   FCurrentLine = -1;
+  StateChanged();
 }
 
 void TDebugger::Run() {
+  StateChanged();
   Stepping = false;
   SetCurrentLine(-1);
   Paused = false;
@@ -418,6 +511,7 @@ void TDebugger::Run() {
 }
 
 void TDebugger::StepOver() {
+  StateChanged();
   Stepping = true;
   if (!Paused) return;
   SetCurrentLine(-1);
@@ -426,6 +520,7 @@ void TDebugger::StepOver() {
 }
 
 void TDebugger::StepInto() {
+  StateChanged();
   Stepping = true;
   if (!Paused) {
     StepIn = false;
@@ -446,6 +541,7 @@ void TDebugger::ToggleBreakpoint() {
   SetFormModified(Selected.Form, Selected.Kind);
   const int Line = L.CaretLine ? L.CaretLine() : -1;
   if (Line < 0) return;
+  StateChanged();
   auto At = std::find(S->Breakpoints.begin(), S->Breakpoints.end(), Line);
   if (At == S->Breakpoints.end()) {
     S->Breakpoints.push_back(Line);
@@ -460,7 +556,10 @@ void TDebugger::ClearBreakpoints() {
   TDebugEditorLink& L = DebugEditorLink();
   TDebugProcedure Selected;
   if (SelectedProcedure(Selected))
-    if (TQXProcSrcCode* S = ProcManager().GetProc(Selected.Form, Selected.Kind, Selected.Proc)) S->Breakpoints.clear();
+    if (TQXProcSrcCode* S = ProcManager().GetProc(Selected.Form, Selected.Kind, Selected.Proc)) {
+      S->Breakpoints.clear();
+      StateChanged();
+    }
   if (L.ClearLineColours) L.ClearLineColours();
 }
 
@@ -472,6 +571,7 @@ void TDebugger::Watch() {
 }
 
 void TDebugger::Abort() {
+  StateChanged();
   AbortRequested = true;
   SetCurrentLine(-1);
   ClearWatchValues();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "host/qxmessages.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxmsgman.h"
@@ -418,6 +419,7 @@ void TProcEditor::TextChange(TObject*) {
     P->Lines.clear();
     for (int i = 0; i < RichEdit->Lines()->Count(); ++i) P->Lines.push_back(RichEdit->Lines()->Get(i));
     P->Code.clear();
+    qxhost::DebugStateChanged();
   }
   if (StatusBar1->Panels()->Items(1)->Text().empty()) StatusBar1->Panels()->Items(1)->SetText(Msg(29));
 }

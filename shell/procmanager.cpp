@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/qxmessages.h"
 #include "host/qxkernel.h"
 #include "qxfw/qxformrec.h"
 #include "qxfw/qxproject.h"
@@ -214,6 +215,7 @@ void TQXProcManager::ReadBreakpoints(const std::string& Form, char Kind, TStream
     if (!P) return;
     const int32_t Count = ReadDecimal(Stream);
     for (int32_t i = 0; i < Count; ++i) P->Breakpoints.push_back(ReadDecimal(Stream));
+    qxhost::DebugStateChanged();
   }
 }
 
@@ -248,6 +250,7 @@ bool TQXProcManager::SetProcedureLines(const std::string& Form, char Kind, const
   TQXProcSrcCode* P = GetProc(Form, Kind, Name);
   P->Lines = Lines;
   P->Code.clear();
+  qxhost::DebugStateChanged();
   if (Existed || Name == kInit) qxshell::SetFormModified(Form, Kind);
   if (ProcEditorLink().Exists && ProcEditorLink().Exists() && ProcEditorLink().FillTree)
     ProcEditorLink().FillTree(Form, Kind, Name);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "host/qxmessages.h"
 #include "host/qxmacobj.h"
+#include "objinsp/proplbox.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxhelp.h"
 #include "qxfw/qxutils.h"
@@ -81,6 +83,7 @@ void TQXProcRichEdit::ShiftBreakpoints(uint16_t Key) {
   const int Column = SelStart() - int(Perform(EM_LINEINDEX, WPARAM(Caret), 0));
   const bool Join = Key == VK_BACK && Column == 0 && Caret > 0 && SelLength() == 0;
   if (Key != VK_RETURN && !Join) return;
+  qxhost::DebugStateChanged();
   for (int32_t& B : P->Breakpoints) {
     if (B > Caret)
       B += Key == VK_RETURN ? 1 : -1;
@@ -326,7 +329,7 @@ void TQXProcRichEdit::DialogReplace(TObject*) {
 // ---- Drops ------------------------------------------------------------------
 
 void TQXProcRichEdit::DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept) {
-  Accept = dynamic_cast<TStringGrid*>(Source) != nullptr;
+  Accept = dynamic_cast<TStringGrid*>(Source) != nullptr || dynamic_cast<qxinsp::TEditPanel*>(Source) != nullptr;
   if (!Accept) return;
   if (CanFocus() && !Focused()) SetFocus();
   TPoint P{X, Y};
@@ -335,16 +338,24 @@ void TQXProcRichEdit::DragOver(TObject* Source, int X, int Y, TDragState State, 
   (void)State;
 }
 
-// The cell's text goes in at the drop point directly: the clipboard keeps
-// what it held, in every format.
+// The inspector's property reference (while it is visible) or the grid's
+// current cell goes in at the drop point directly: the clipboard keeps what it
+// held, in every format.
 void TQXProcRichEdit::DragDrop(TObject* Source, int X, int Y) {
-  auto* Grid = dynamic_cast<TStringGrid*>(Source);
-  if (!Grid || ReadOnly()) return;
-  const std::string Cell = Grid->Cells(Grid->Col(), Grid->Row());
+  if (ReadOnly()) return;
+  std::string Dropped;
+  if (dynamic_cast<qxinsp::TEditPanel*>(Source)) {
+    const auto& Reference = qxfw::SystemHooks().InspectorPropertyReference;
+    if (!Reference || !Reference(Dropped)) return;
+  } else if (auto* Grid = dynamic_cast<TStringGrid*>(Source)) {
+    Dropped = Grid->Cells(Grid->Col(), Grid->Row());
+  } else {
+    return;
+  }
   TPoint P{X, Y};
   SetSelStart(int(Perform(EM_CHARFROMPOS, 0, LPARAM(&P))));
   SetSelLength(0);
-  Perform(EM_REPLACESEL, 1, LPARAM(Cell.c_str()));
+  Perform(EM_REPLACESEL, 1, LPARAM(Dropped.c_str()));
 }
 
 QX_BEGIN_CLASS(TQXProcRichEdit, "QXProcRichEdit")

@@ -22,20 +22,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double RunMs(bool Debug) {
+double RunMs(bool Debug, const char* Call = "Loop()") {
   qxhost::EngIntDebug(Debug ? 1 : 0);
   uint8_t Type = 0;
   std::string Result;
   const auto A = Clock::now();
-  if (!qxhost::RunMacroText("Loop()", "Main", nullptr, Type, Result)) std::fprintf(stderr, "the loop failed\n");
+  if (!qxhost::RunMacroText(Call, "Main", nullptr, Type, Result)) std::fprintf(stderr, "the loop failed\n");
   const double Ms = std::chrono::duration<double, std::milli>(Clock::now() - A).count();
   qxhost::EngIntDebug(0);
   return Ms;
 }
 
-double Best(bool Debug, int Rounds) {
+double Best(bool Debug, int Rounds, const char* Call = "Loop()") {
   double B = 1e30;
-  for (int R = 0; R < Rounds; ++R) B = std::min(B, RunMs(Debug));
+  for (int R = 0; R < Rounds; ++R) B = std::min(B, RunMs(Debug, Call));
   return B;
 }
 
@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
   const int Rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   qxshell::TQXProcSrcCode* Loop = qxshell::AddProcedure("Main", 'V', "Loop");
   Loop->Lines = {"i = 0", "DO WHILE i < 333333", "i = i + 1", "ENDDO"};
+  // The same loop with a line after it: its last line is not the procedure's.
+  qxshell::AddProcedure("Main", 'V', "Inner")->Lines = {"i = 0", "DO WHILE i < 333333", "i = i + 1", "ENDDO", "i = 0"};
   AddProcedures("Main", 49, 20);
   if (!qxhost::CompileAll(true)) {
     for (const qxshell::TMessageItem& M : qxshell::ProcManager().Messages())
@@ -80,12 +82,15 @@ int main(int argc, char** argv) {
 
   const double Plain = Best(false, Rounds);
   const double OneForm = Best(true, Rounds);
+  const double InnerPlain = Best(false, Rounds, "Inner()"), Inner = Best(true, Rounds, "Inner()");
   for (int F = 1; F < 100; ++F) AddProcedures("Form" + std::to_string(F), 50, 20);
   const double ManyForms = Best(true, Rounds);
   std::printf("loop of 1,000,000 lines: plain %.0f ms, debug run %.0f ms (%.2f times, bound 3)\n", Plain, OneForm,
               OneForm / Plain);
-  std::printf("100 forms of 50 procedures with 20 breakpoints: %.0f ms (%.2f times one form, bound 1.2)\n",
-              ManyForms, ManyForms / OneForm);
+  std::printf("the loop with a line after it: plain %.0f ms, debug run %.0f ms (%.2f times)\n", InnerPlain, Inner,
+              Inner / InnerPlain);
+  std::printf("100 forms of 50 procedures with 20 breakpoints: %.0f ms (%.2f times one form, bound 1.2)\n", ManyForms,
+              ManyForms / OneForm);
   qxshell::DebugEditorLink() = qxshell::TDebugEditorLink();
   Editor->Free();
   qxshell::CloseProject(true);

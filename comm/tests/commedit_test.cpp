@@ -47,9 +47,7 @@ class ComPortEditorTest : public testing::Test {
  protected:
   void SetUp() override {
     InitApplication();
-    // The palette's page routine registers them in the programs.
-    static const bool registered = (RegisterComPortEditors(), true);
-    (void)registered;
+    RegisterComPortEditors(); // as the palette's page routine does in the programs
     port.SetComPort(2);
     port.SetBaudRate(19200);
     port.SetDataLen(7);

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ui/forms.h"
 
@@ -86,5 +88,71 @@ inline std::string ReadN(int Fd, size_t N) {
   return s;
 }
 inline void WriteAll(int Fd, const std::string& S) { ::send(Fd, S.data(), S.size(), MSG_NOSIGNAL); }
+
+// The two messages of the scripted POP3 server: a plain one and one with an
+// attachment ("a.txt", "hello world").
+inline const std::vector<std::string> kMessages = {
+    "From: one@example.test\r\nTo: me@example.test\r\nSubject: First\r\nDate: Tue, 5 Mar 2002 09:07:45 +0100\r\n\r\n"
+    "plain body\r\n..dotted line\r\n",
+    "From: two@example.test\r\nTo: me@example.test\r\nSubject: Second\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=\"XX\"\r\n\r\n--XX\r\nContent-Type: text/plain\r\n\r\nsee attached\r\n"
+    "--XX\r\nContent-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n"
+    "Content-Disposition: attachment; filename=\"a.txt\"\r\n\r\naGVsbG8gd29ybGQ=\r\n--XX--\r\n"};
+
+// A small POP3 server over kMessages: USER/PASS with one password, STAT, LIST,
+// RETR, TOP, DELE, QUIT; records the commands.
+class Pop3Box {
+ public:
+  std::vector<std::string> seen;
+  std::mutex lock;
+  std::function<void(int)> Serve() {
+    return [this](int c) {
+      WriteAll(c, "+OK ready\r\n");
+      std::string pending;
+      char b[1024];
+      bool authed = false;
+      for (;;) {
+        ssize_t r = ::recv(c, b, sizeof b, 0);
+        if (r <= 0) return;
+        pending.append(b, size_t(r));
+        size_t e;
+        while ((e = pending.find("\r\n")) != std::string::npos) {
+          std::string cmd = pending.substr(0, e);
+          pending.erase(0, e + 2);
+          {
+            std::lock_guard<std::mutex> g(lock);
+            seen.push_back(cmd);
+          }
+          std::string verb = cmd.substr(0, 4);
+          size_t sp = cmd.find(' ');
+          int n = sp == std::string::npos ? 0 : std::atoi(cmd.c_str() + sp + 1);
+          if (verb == "USER")
+            WriteAll(c, "+OK\r\n");
+          else if (verb == "PASS") {
+            authed = cmd == "PASS s3cret";
+            WriteAll(c, authed ? "+OK in\r\n" : "-ERR [AUTH] wrong password\r\n");
+          } else if (!authed)
+            WriteAll(c, "-ERR not now\r\n");
+          else if (verb == "STAT")
+            WriteAll(c, "+OK 2 500\r\n");
+          else if (verb == "LIST")
+            WriteAll(c, "+OK\r\n1 200\r\n2 300\r\n.\r\n");
+          else if (verb == "RETR" && n >= 1 && n <= 2)
+            WriteAll(c, "+OK\r\n" + kMessages[size_t(n - 1)] + ".\r\n");
+          else if (verb == "TOP " && n >= 1 && n <= 2) {
+            const std::string& m = kMessages[size_t(n - 1)];
+            WriteAll(c, "+OK\r\n" + m.substr(0, m.find("\r\n\r\n") + 4) + ".\r\n");
+          } else if (verb == "DELE")
+            WriteAll(c, "+OK marked\r\n");
+          else if (verb == "QUIT") {
+            WriteAll(c, "+OK bye\r\n");
+            return;
+          } else
+            WriteAll(c, "-ERR what\r\n");
+        }
+      }
+    };
+  }
+};
 
 } // namespace commtest

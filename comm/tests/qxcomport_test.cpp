@@ -435,9 +435,7 @@ TEST_F(LineTransferTest, CodeObjectsRunInPlaceOfTheEvents) {
 // The settings of an open port are not edited: the designer's double click
 // raises "Com Port Already Opened" (code -3) and shows no dialog.
 TEST_F(LineTransferTest, TheEditorsRefuseAnOpenPort) {
-  // The palette's page routine registers them in the programs.
-  static const bool registered = (RegisterComPortEditors(), true);
-  (void)registered;
+  RegisterComPortEditors(); // as the palette's page routine does in the programs
   comp->SetActive(true);
   ASSERT_TRUE(comp->Active());
   TComponentEditorPtr editor = GetComponentEditor(comp, nullptr);

@@ -344,36 +344,6 @@ TEST_F(MediaPlayerTest, AVideoStepsByItsFrames) {
   EXPECT_EQ(player->Display(), nullptr);
 }
 
-TEST_F(MediaPlayerTest, TheLanguageDrivesThePlayer) {
-  player->SetFileName(Files() / "short.wav");
-  auto call = [&](const char* Name, bool Setting = false, Variant Value = Variant()) {
-    qxhost::TQXParamList l;
-    qxhost::TQXFoundMember m = qxhost::FindMember(player, Name, qxhost::mkMethod, false, &l);
-    if (!m.MethodObj) m = qxhost::FindMember(player, Name, qxhost::mkProperty, false, &l);
-    EXPECT_TRUE(m.MethodObj) << Name;
-    if (!m.MethodObj) return Variant();
-    if (Setting) l.SetValue(qxhost::kAssignIndex, Value);
-    EXPECT_TRUE(m.MethodObj->CallMethod(player, m.Id, l, Setting)) << Name;
-    return Setting ? Variant() : l.GetValue(qxhost::kResultIndex);
-  };
-  call("Open");
-  EXPECT_GT(call("Length").AsInteger(), 500);
-  EXPECT_EQ(call("Mode").AsInteger(), 1);
-  EXPECT_EQ(call("Tracks").AsInteger(), 1);
-  call("Position", true, Variant(200));
-  EXPECT_EQ(call("Position").AsInteger(), 200);
-  call("Wait", true, Variant(true));
-  call("Play");
-  EXPECT_EQ(call("Position").AsInteger(), call("Length").AsInteger());
-  Boxes boxes;
-  call("Record");
-  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Error"});
-  EXPECT_EQ(call("Error").AsInteger(), int(MCIERR_UNSUPPORTED_FUNCTION));
-  EXPECT_FALSE(call("ErrorMessage").AsString().empty());
-  call("Close");
-  EXPECT_EQ(call("DeviceID").AsInteger(), 0);
-}
-
 // ---- The data-bound player -------------------------------------------------------------------------
 
 // A dBASE table whose records name media files, on a designed form.

@@ -70,16 +70,6 @@ constexpr TCaptionItem kCaptionItems[] = {{"Save Struc to...", "SaveStrucItem"},
                                           {"Refresh", "RefreshItem"},
                                           {"Close", "CloseItem"}};
 
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* C = new T(Owner);
-  C->SetName(Name);
-  if constexpr (std::is_base_of_v<TControl, T>) {
-    if (Parent) C->SetParent(Parent);
-  }
-  return C;
-}
-
 // Appends spaces up to column N (nothing when the line is that long already).
 void PadTo(std::string& Line, size_t N) {
   if (Line.size() < N) Line.append(N - Line.size(), ' ');
@@ -122,22 +112,22 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   AnnounceToolWindow(this);
   SetCaption(Msg(0));
 
-  TreeViewPage = Make<TPageControl>(this, this, "TreeViewPage");
+  TreeViewPage = PlaceComponent<TPageControl>(this, this, "TreeViewPage");
   TreeViewPage->SetAlign(alLeft);
   TreeViewPage->SetWidth(220);
-  DatabasesSheet = Make<TTabSheet>(this, nullptr, "DatabasesSheet");
+  DatabasesSheet = PlaceComponent<TTabSheet>(this, nullptr, "DatabasesSheet");
   DatabasesSheet->SetPageControl(TreeViewPage);
   DatabasesSheet->SetCaption(Msg(1));
-  TreeView = Make<TDBShopTree>(this, DatabasesSheet, "TreeView");
+  TreeView = PlaceComponent<TDBShopTree>(this, DatabasesSheet, "TreeView");
   TreeView->SetAlign(alClient);
   TreeView->SetHideSelection(false);
   TreeView->SetRightClickSelect(true);
-  Make<TSplitter>(this, this, "Splitter1")->SetAlign(alLeft);
-  DataPage = Make<TPageControl>(this, this, "DataPage");
+  PlaceComponent<TSplitter>(this, this, "Splitter1")->SetAlign(alLeft);
+  DataPage = PlaceComponent<TPageControl>(this, this, "DataPage");
   DataPage->SetAlign(alClient);
 
   auto Sheet = [&](const char* Name, int Caption) {
-    auto* S = Make<TTabSheet>(this, nullptr, Name);
+    auto* S = PlaceComponent<TTabSheet>(this, nullptr, Name);
     S->SetPageControl(DataPage);
     S->SetCaption(Msg(Caption));
     return S;
@@ -151,13 +141,13 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   IndexesInfoSheet = Sheet("IndexesInfoSheet", 8);
   IndexDefInfoSheet = Sheet("IndexDefInfoSheet", 9);
 
-  auto* Box = Make<TScrollBox>(this, InfoSheet, "ScrollBox1");
+  auto* Box = PlaceComponent<TScrollBox>(this, InfoSheet, "ScrollBox1");
   Box->SetAlign(alClient);
-  InfoLabel = Make<TLabel>(this, Box, "InfoLabel");
+  InfoLabel = PlaceComponent<TLabel>(this, Box, "InfoLabel");
   InfoLabel->SetBounds(4, 4, 300, 16);
 
   auto Grid = [&](TTabSheet* Parent, const char* Name, int Cols) {
-    auto* G = Make<qxfw::TNewStringGrid>(this, Parent, Name);
+    auto* G = PlaceComponent<qxfw::TNewStringGrid>(this, Parent, Name);
     G->SetAlign(alClient);
     G->SetColCount(Cols);
     G->SetRowCount(2);
@@ -179,9 +169,10 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
     G->OnSetEditText = TSetEditEvent::Bind<&TQXDatabaseWorkshop::GridSetEditText>(this);
     G->OnKeyPress = TKeyPressEvent::Bind<&TQXDatabaseWorkshop::GridKeyPress>(this);
     G->OnKeyDown = TKeyEvent::Bind<&TQXDatabaseWorkshop::GridKeyDown>(this);
+    G->OnMouseDown = TMouseEvent::Bind<&TQXDatabaseWorkshop::GridMouseDown>(this);
   }
   auto Combo = [&](TWinControl* Parent, const char* Name) {
-    auto* C = Make<TComboBox>(this, Parent, Name);
+    auto* C = PlaceComponent<TComboBox>(this, Parent, Name);
     C->SetStyle(csDropDownList);
     C->SetVisible(false);
     C->OnChange = TNotifyEvent::Bind<&TQXDatabaseWorkshop::BoxChange>(this);
@@ -193,24 +184,24 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   FieldTypeBox = Combo(FieldDefInfoSheet, "FieldTypeBox");
   IndexTypeBox = Combo(IndexDefInfoSheet, "IndexTypeBox");
 
-  auto* Panel3 = Make<TPanel>(this, TableDataSheet, "Panel3");
+  auto* Panel3 = PlaceComponent<TPanel>(this, TableDataSheet, "Panel3");
   Panel3->SetAlign(alBottom);
   Panel3->SetHeight(33);
   Panel3->SetCaption("");
-  TableDataNavigator = Make<TDBNavigator>(this, Panel3, "TableDataNavigator");
+  TableDataNavigator = PlaceComponent<TDBNavigator>(this, Panel3, "TableDataNavigator");
   TableDataNavigator->SetBounds(4, 4, 240, 25);
-  PackTableBtn = Make<TButton>(this, Panel3, "PackTableBtn");
+  PackTableBtn = PlaceComponent<TButton>(this, Panel3, "PackTableBtn");
   PackTableBtn->SetCaption(Msg(25));
   PackTableBtn->SetBounds(252, 4, 75, 25);
-  ZapTableBtn = Make<TButton>(this, Panel3, "ZapTableBtn");
+  ZapTableBtn = PlaceComponent<TButton>(this, Panel3, "ZapTableBtn");
   ZapTableBtn->SetCaption(Msg(26));
   ZapTableBtn->SetBounds(332, 4, 75, 25);
-  TableDataGrid = Make<TDBGrid>(this, TableDataSheet, "TableDataGrid");
+  TableDataGrid = PlaceComponent<TDBGrid>(this, TableDataSheet, "TableDataGrid");
   TableDataGrid->SetAlign(alClient);
   PackTableBtn->OnClick = TNotifyEvent::Bind<&TQXDatabaseWorkshop::PackTableBtnClick>(this);
   ZapTableBtn->OnClick = TNotifyEvent::Bind<&TQXDatabaseWorkshop::ZapTableBtnClick>(this);
 
-  TreeViewPopupMenu = Make<TPopupMenu>(this, nullptr, "TreeViewPopupMenu");
+  TreeViewPopupMenu = PlaceComponent<TPopupMenu>(this, nullptr, "TreeViewPopupMenu");
   for (const TItemRow& R : kItems) {
     auto* I = new TMenuItem(this);
     I->SetName(R.Name);
@@ -220,10 +211,11 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   }
   TreeViewPopupMenu->OnPopup = TNotifyEvent::Bind<&TQXDatabaseWorkshop::TreeViewPopupMenuPopup>(this);
   TreeView->SetPopupMenu(TreeViewPopupMenu);
-  dlgSave = Make<TSaveDialog>(this, nullptr, "dlgSave");
+  TreeView->OnContextPopup = TContextPopupEvent::Bind<&TQXDatabaseWorkshop::TreeViewContextPopup>(this);
+  dlgSave = PlaceComponent<TSaveDialog>(this, nullptr, "dlgSave");
   dlgSave->SetDefaultExt("ini");
   dlgSave->Filter = "(Initilization  File)|*.ini";
-  dlgOpen = Make<TOpenDialog>(this, nullptr, "dlgOpen");
+  dlgOpen = PlaceComponent<TOpenDialog>(this, nullptr, "dlgOpen");
   dlgOpen->SetDefaultExt(".ini");
   dlgOpen->Filter = "(Ini file)|*.ini";
 
@@ -235,6 +227,7 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   TreeView->OnChange = TTVChangedEvent::Bind<&TQXDatabaseWorkshop::TreeViewChange>(this);
   TreeView->OnKeyPress = TKeyPressEvent::Bind<&TQXDatabaseWorkshop::TreeViewKeyPress>(this);
   DataPage->OnChange = TNotifyEvent::Bind<&TQXDatabaseWorkshop::DataPageChange>(this);
+  SetActiveControl(TreeView);
   BuildTree();
 }
 
@@ -654,6 +647,21 @@ void TQXDatabaseWorkshop::GridKeyPress(TObject* Sender, char& Key) {
   Key = 0;
 }
 
+// A click in the value cell of a drop-down row opens the drop-down over it, on the cell's text; the
+// click that moved to the cell does not.
+void TQXDatabaseWorkshop::GridMouseDown(TObject* Sender, TMouseButton, TShiftState, int X, int Y) {
+  if (CellJustSelected) {
+    CellJustSelected = false;
+    return;
+  }
+  auto* Grid = static_cast<TStringGrid*>(Sender);
+  TComboBox* Box = NodeEditable(SelectedNode()) && Grid->Col() == 1 ? RowBox(Grid, Grid->Row()) : nullptr;
+  if (!Box || !PtInRect(Grid->CellRect(1, Grid->Row()), TPoint{X, Y})) return;
+  PlaceComboOverCell(Box, Grid, 1, Grid->Row());
+  Box->SetItemIndex(Box->Items()->IndexOf(Grid->Cells(1, Grid->Row())));
+  if (Box->CanFocus()) Box->SetFocus();
+}
+
 void TQXDatabaseWorkshop::BoxChange(TObject* Sender) {
   auto* Box = static_cast<TComboBox*>(Sender);
   TStringGrid* Grid = Box == DatabaseBox ? DBInfoGrid : Box == FieldTypeBox ? FieldDefInfoGrid : IndexDefInfoGrid;
@@ -738,6 +746,11 @@ void TQXDatabaseWorkshop::UpdatePopup() {
 }
 
 void TQXDatabaseWorkshop::TreeViewPopupMenuPopup(TObject*) { UpdatePopup(); }
+
+void TQXDatabaseWorkshop::TreeViewContextPopup(TObject*, TPoint MousePos, bool& Handled) {
+  Handled = true;
+  PopUpControlMenu(TreeView, TreeViewPopupMenu, MousePos);
+}
 
 void TQXDatabaseWorkshop::DataPageChange(TObject*) {
   auto* T = dynamic_cast<TTableNode*>(SelectedNode());
@@ -881,11 +894,7 @@ void TQXDatabaseWorkshop::ExportTableListing(TTableNode* Node, const std::string
 void TQXDatabaseWorkshop::ExportDatabaseListing(TDatabaseNode* Node, const std::string& FileName) {
   Node->Expand();
   TListingFile F(FileName);
-  auto* Progress = new TProgressForm(nullptr);
-  struct TFree {
-    TProgressForm* F;
-    ~TFree() { F->Free(); }
-  } Free{Progress};
+  TFreeAtEnd<TProgressForm> Progress(new TProgressForm(nullptr));
   Progress->ProgressBar1->SetMax(Node->ChildCount());
   Progress->Show();
   for (int I = 0; I < Node->ChildCount(); ++I) {
@@ -997,19 +1006,13 @@ void TQXDatabaseWorkshop::RunCommand(const std::string& Name) {
     } else if (Name == "ResetTableIndexItem") {
       auto* T = dynamic_cast<TTableNode*>(Node);
       if (!T) return;
-      auto* Table = new TQXTable(nullptr);
-      struct TFree {
-        TQXTable* T;
-        ~TFree() {
-          if (T) T->Free();
-        }
-      } Free{Table};
-      Table->SetOpenMode(omManual);
-      Table->SetDatabaseName(T->Database()->Caption());
-      Table->SetTableName(T->Caption());
-      Table->CheckProductionIndex(true);
-      Free.T = nullptr;
-      Table->Free();
+      {
+        TFreeAtEnd<TQXTable> Table(new TQXTable(nullptr));
+        Table->SetOpenMode(omManual);
+        Table->SetDatabaseName(T->Database()->Caption());
+        Table->SetTableName(T->Caption());
+        Table->CheckProductionIndex(true);
+      }
       T->Refresh();
     } else if (Name == "SaveStrucItem") {
       auto* D = dynamic_cast<TDatabaseNode*>(Node);

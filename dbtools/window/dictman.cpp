@@ -25,14 +25,6 @@ const char* const kDefaultName = "<Default>";
 
 std::string ShownName(const std::string& Name) { return Name.empty() ? kDefaultName : Name; }
 
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* C = new T(Owner);
-  C->SetName(Name);
-  C->SetParent(Parent);
-  return C;
-}
-
 TMenuItem* MenuItem(TComponent* Owner, TMenuItem* Parent, const char* Name, int Caption) {
   auto* I = new TMenuItem(Owner);
   I->SetName(Name);
@@ -82,51 +74,52 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   pITable = MenuItem(this, PopupMenu1->Items(), "pITable", 7);
   pDTable = MenuItem(this, PopupMenu1->Items(), "pDTable", 9);
 
-  HeadTree = Make<TTreeView>(this, this, "HeadTree");
+  HeadTree = PlaceComponent<TTreeView>(this, this, "HeadTree");
   HeadTree->SetAlign(alLeft);
   HeadTree->SetWidth(170);
   HeadTree->SetHideSelection(false);
   HeadTree->SetRightClickSelect(true);
   HeadTree->SetPopupMenu(PopupMenu1);
-  auto* Splitter = Make<TSplitter>(this, this, "Splitter1");
+  HeadTree->OnContextPopup = TContextPopupEvent::Bind<&TDictManForm::HeadTreeContextPopup>(this);
+  auto* Splitter = PlaceComponent<TSplitter>(this, this, "Splitter1");
   Splitter->SetAlign(alLeft);
-  PanelBase = Make<TPanel>(this, this, "PanelBase");
+  PanelBase = PlaceComponent<TPanel>(this, this, "PanelBase");
   PanelBase->SetAlign(alClient);
   PanelBase->SetCaption("");
 
-  Panel0 = Make<TPanel>(this, PanelBase, "Panel0");
+  Panel0 = PlaceComponent<TPanel>(this, PanelBase, "Panel0");
   Panel0->SetAlign(alTop);
   Panel0->SetHeight(52);
   Panel0->SetCaption("");
-  TableLabel = Make<TLabel>(this, Panel0, "TableLabel");
+  TableLabel = PlaceComponent<TLabel>(this, Panel0, "TableLabel");
   TableLabel->SetCaption(Msg(10));
-  TableEdit = Make<TEdit>(this, Panel0, "TableEdit");
+  TableEdit = PlaceComponent<TEdit>(this, Panel0, "TableEdit");
   TableEdit->SetWidth(140);
-  TableRemarkMemo = Make<TMemo>(this, Panel0, "TableRemarkMemo");
+  TableRemarkMemo = PlaceComponent<TMemo>(this, Panel0, "TableRemarkMemo");
 
-  Panel2 = Make<TPanel>(this, PanelBase, "Panel2");
+  Panel2 = PlaceComponent<TPanel>(this, PanelBase, "Panel2");
   Panel2->SetAlign(alRight);
   Panel2->SetWidth(210);
   Panel2->SetCaption("");
-  Panel1 = Make<TPanel>(this, PanelBase, "Panel1");
+  Panel1 = PlaceComponent<TPanel>(this, PanelBase, "Panel1");
   Panel1->SetAlign(alClient);
   Panel1->SetCaption("");
-  Panel5 = Make<TPanel>(this, Panel1, "Panel5");
+  Panel5 = PlaceComponent<TPanel>(this, Panel1, "Panel5");
   Panel5->SetAlign(alTop);
   Panel5->SetCaption("");
-  SortCheckBox = Make<TCheckBox>(this, Panel5, "SortCheckBox");
+  SortCheckBox = PlaceComponent<TCheckBox>(this, Panel5, "SortCheckBox");
   SortCheckBox->SetCaption(Msg(24));
   SortCheckBox->SetBounds(3, 3, 150, 18);
   Panel5->SetHeight(SortCheckBox->Top() + SortCheckBox->Height() + 3);
-  Panel4 = Make<TPanel>(this, Panel1, "Panel4");
+  Panel4 = PlaceComponent<TPanel>(this, Panel1, "Panel4");
   Panel4->SetAlign(alBottom);
   Panel4->SetHeight(110);
   Panel4->SetCaption("");
-  Panel3 = Make<TPanel>(this, Panel1, "Panel3");
+  Panel3 = PlaceComponent<TPanel>(this, Panel1, "Panel3");
   Panel3->SetAlign(alClient);
   Panel3->SetCaption("");
   auto MakeList = [&](TPanel* Parent, const char* Name, int Header) {
-    auto* G = Make<TStringGrid>(this, Parent, Name);
+    auto* G = PlaceComponent<TStringGrid>(this, Parent, Name);
     G->SetAlign(alClient);
     G->SetColCount(2);
     G->SetRowCount(2);
@@ -147,10 +140,10 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   const char* LabelNames[5] = {"Label1", "Label2", "Label3", "Label4", "Label5"};
   int LabelWidth = 0;
   for (int I = 0; I < 5; ++I) {
-    Labels[I] = Make<TLabel>(this, Panel2, LabelNames[I]);
+    Labels[I] = PlaceComponent<TLabel>(this, Panel2, LabelNames[I]);
     Labels[I]->SetCaption(Msg(14 + I));
     LabelWidth = std::max(LabelWidth, Labels[I]->Canvas()->TextWidth(Labels[I]->Caption()));
-    Edits[I] = Make<TEdit>(this, Panel2, EditNames[I]);
+    Edits[I] = PlaceComponent<TEdit>(this, Panel2, EditNames[I]);
   }
   int EditLeft = 5 + LabelWidth + 10, Top = 10;
   for (int I = 0; I < 5; ++I) {
@@ -158,18 +151,18 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
     Labels[I]->SetBounds(5, Top, LabelWidth, 16);
     Top += 22 + 5;
   }
-  CEGroup = Make<TRadioGroup>(this, Panel2, "CEGroup");
+  CEGroup = PlaceComponent<TRadioGroup>(this, Panel2, "CEGroup");
   CEGroup->SetCaption(Msg(19));
   CEGroup->SetColumns(2);
   CEGroup->Items()->Add(Msg(20));
   CEGroup->Items()->Add(Msg(21));
   CEGroup->SetBounds(5, Top, Panel2->Width() - 10, 40);
-  RemarkMemo = Make<TMemo>(this, Panel2, "RemarkMemo");
+  RemarkMemo = PlaceComponent<TMemo>(this, Panel2, "RemarkMemo");
   RemarkMemo->SetBounds(5, Top + 45, Panel2->Width() - 10, 80);
-  SaveBtn = Make<TBitBtn>(this, Panel2, "SaveBtn");
+  SaveBtn = PlaceComponent<TBitBtn>(this, Panel2, "SaveBtn");
   SaveBtn->SetKind(bkOK);
   SaveBtn->SetCaption(Msg(22));
-  CancelBtn = Make<TBitBtn>(this, Panel2, "CancelBtn");
+  CancelBtn = PlaceComponent<TBitBtn>(this, Panel2, "CancelBtn");
   CancelBtn->SetKind(bkCancel);
   CancelBtn->SetCaption(Msg(23));
   SaveBtn->SetModalResult(mrNone);
@@ -190,6 +183,7 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Panel0->OnResize = Panel2->OnResize = Panel3->OnResize = Panel4->OnResize =
       TNotifyEvent::Bind<&TDictManForm::PanelsResize>(this);
   PanelsResize(nullptr);
+  SetActiveControl(HeadTree);
 }
 
 TDictManForm::~TDictManForm() = default;
@@ -469,6 +463,11 @@ void TDictManForm::HeadTreeKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   DeleteTreeNode(HeadTree->Selected(), true);
 }
 
+void TDictManForm::HeadTreeContextPopup(TObject*, TPoint MousePos, bool& Handled) {
+  Handled = true;
+  PopUpControlMenu(HeadTree, PopupMenu1, MousePos);
+}
+
 void TDictManForm::DeleteTreeNode(TTreeNode* Node, bool Ask) {
   if (!Node) return;
   if (Ask) {
@@ -558,22 +557,26 @@ void TDictManForm::DoClose(TCloseAction& Action) {
 
 void ShowDictionaryManager() {
   InitApplication();
-  auto* F = new TDictManForm(Application);
-  F->SetDictionary(GetDataDictionary());
-  int Result = F->ShowModal();
+  int Result;
+  {
+    TFreeAtEnd<TDictManForm> F(new TDictManForm(Application));
+    F->SetDictionary(GetDataDictionary());
+    Result = F->ShowModal();
+  }
   if (Result != mrOk) LoadDataDictionary("");
-  F->Free();
 }
 
 bool EditTableInDictionary(const std::string& DatabaseName, const std::string& TableName) {
   TQXDictTable* Node = GetDataDictionary()->SyncTable(DatabaseName, TableName);
   if (!Node) return false;
   InitApplication();
-  auto* F = new TDictManForm(Application);
-  F->SetDictionary(GetDataDictionary());
-  F->SelectTableNode(Node);
-  int Result = F->ShowModal();
-  F->Free();
+  int Result;
+  {
+    TFreeAtEnd<TDictManForm> F(new TDictManForm(Application));
+    F->SetDictionary(GetDataDictionary());
+    F->SelectTableNode(Node);
+    Result = F->ShowModal();
+  }
   if (Result == mrOk) return true;
   LoadDataDictionary("");
   return false;

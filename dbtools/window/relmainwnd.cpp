@@ -35,14 +35,7 @@ TRelMainWnd* GContainer = nullptr;
 
 // A modal dialog made for one showing and freed after it.
 template <class T>
-struct TOwnedDialog {
-  T* D;
-  explicit TOwnedDialog(T* Dialog) : D(Dialog) {}
-  ~TOwnedDialog() { D->Free(); }
-  TOwnedDialog(const TOwnedDialog&) = delete;
-  TOwnedDialog& operator=(const TOwnedDialog&) = delete;
-  T* operator->() const { return D; }
-};
+using TOwnedDialog = TFreeAtEnd<T>;
 
 std::vector<std::string> ItemsOf(TStrings* S) {
   std::vector<std::string> V;

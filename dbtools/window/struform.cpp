@@ -17,16 +17,8 @@ namespace {
 constexpr int kDbModuleSection = 104;
 std::string Msg(int Id) { return qxfw::MsgText(kDbModuleSection, Id); }
 
-template <class T>
-T* Make(TComponent* Owner, TWinControl* Parent, const char* Name) {
-  auto* C = new T(Owner);
-  C->SetName(Name);
-  C->SetParent(Parent);
-  return C;
-}
-
 TStringGrid* MakeGrid(TForm* Owner, TWinControl* Parent, const char* Name, std::initializer_list<int> Widths) {
-  auto* G = Make<TStringGrid>(Owner, Parent, Name);
+  auto* G = PlaceComponent<TStringGrid>(Owner, Parent, Name);
   G->SetAlign(alClient);
   G->SetColCount(static_cast<int>(Widths.size()));
   G->SetRowCount(2);
@@ -50,11 +42,7 @@ void ResetRows(TStringGrid* G, int Count) {
 
 struct TInstall {
   TInstall() {
-    SetTableViewFormProc([](TQXTable* Table) {
-      auto* F = new TViewForm(Table);
-      F->ShowStructure(Table);
-      F->Free();
-    });
+    SetTableViewFormProc([](TQXTable* Table) { TFreeAtEnd<TViewForm>(new TViewForm(Table))->ShowStructure(Table); });
   }
 } install;
 
@@ -68,45 +56,45 @@ TViewForm::TViewForm(TComponent* AOwner) : TForm(AOwner, 0) {
   AnnounceToolWindow(this);
   SetCaption(Msg(150));
 
-  Panel3 = Make<TPanel>(this, this, "Panel3");
+  Panel3 = PlaceComponent<TPanel>(this, this, "Panel3");
   Panel3->SetAlign(alTop);
   Panel3->SetHeight(36);
   Panel3->SetCaption("");
-  Label1 = Make<TLabel>(this, Panel3, "Label1");
+  Label1 = PlaceComponent<TLabel>(this, Panel3, "Label1");
   Label1->SetBounds(8, 10, 60, 16);
   Label1->SetCaption(Msg(52));
-  Edit1 = Make<TEdit>(this, Panel3, "Edit1");
+  Edit1 = PlaceComponent<TEdit>(this, Panel3, "Edit1");
   Edit1->SetBounds(72, 6, 150, 22);
   Edit1->SetReadOnly(true);
-  Label2 = Make<TLabel>(this, Panel3, "Label2");
+  Label2 = PlaceComponent<TLabel>(this, Panel3, "Label2");
   Label2->SetBounds(236, 10, 40, 16);
   Label2->SetCaption(Msg(151));
-  Edit2 = Make<TEdit>(this, Panel3, "Edit2");
+  Edit2 = PlaceComponent<TEdit>(this, Panel3, "Edit2");
   Edit2->SetBounds(280, 6, 230, 22);
   Edit2->SetReadOnly(true);
 
-  ButtonPanel = Make<TPanel>(this, this, "ButtonPanel");
+  ButtonPanel = PlaceComponent<TPanel>(this, this, "ButtonPanel");
   ButtonPanel->SetAlign(alBottom);
   ButtonPanel->SetHeight(40);
   ButtonPanel->SetCaption("");
-  BitBtn1 = Make<TBitBtn>(this, ButtonPanel, "BitBtn1");
+  BitBtn1 = PlaceComponent<TBitBtn>(this, ButtonPanel, "BitBtn1");
   BitBtn1->SetKind(bkOK);
   BitBtn1->SetCaption(Msg(8));
   BitBtn1->SetBounds(150, 8, 80, 25);
-  BitBtn2 = Make<TBitBtn>(this, ButtonPanel, "BitBtn2");
+  BitBtn2 = PlaceComponent<TBitBtn>(this, ButtonPanel, "BitBtn2");
   BitBtn2->SetKind(bkCancel);
   BitBtn2->SetCaption(Msg(55));
   BitBtn2->SetBounds(240, 8, 80, 25);
-  Button1 = Make<TButton>(this, ButtonPanel, "Button1");
+  Button1 = PlaceComponent<TButton>(this, ButtonPanel, "Button1");
   Button1->SetCaption(Msg(160));
   Button1->SetBounds(330, 8, 120, 25);
   Button1->OnClick = TNotifyEvent::Bind<&TViewForm::Button1Click>(this);
 
-  Panel2 = Make<TPanel>(this, this, "Panel2");
+  Panel2 = PlaceComponent<TPanel>(this, this, "Panel2");
   Panel2->SetAlign(alBottom);
   Panel2->SetHeight(140);
   Panel2->SetCaption("");
-  Panel1 = Make<TPanel>(this, this, "Panel1");
+  Panel1 = PlaceComponent<TPanel>(this, this, "Panel1");
   Panel1->SetAlign(alClient);
   Panel1->SetCaption("");
 

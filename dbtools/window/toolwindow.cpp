@@ -4,6 +4,7 @@
 #include "qxfw/qxenvset.h"
 #include "shell/mainwindow.h"
 #include "ui/forms.h"
+#include "ui/menus.h"
 
 namespace qxdbw {
 
@@ -14,6 +15,13 @@ void AnnounceToolWindow(TForm* Form) {
     Form->Font()->SetName(Env->SysFont().GetName());
     Form->Font()->SetCharset(Env->SysFont().GetCharset());
   }
+}
+
+void PopUpControlMenu(TControl* Control, TPopupMenu* Menu, TPoint ClientPos) {
+  if (!Menu) return;
+  Menu->PopupComponent = Control;
+  const TPoint At = Control->ClientToScreen(ClientPos);
+  Menu->Popup(At.X, At.Y);
 }
 
 } // namespace qxdbw

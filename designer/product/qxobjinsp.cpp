@@ -310,6 +310,11 @@ struct InspectorInit {
     qxfw::SystemHooks().InspectorRefresh = [](bool Refresh) {
       if (gCurrent) gCurrent->RefreshTabs(Refresh);
     };
+    qxfw::SystemHooks().InspectorPropertyReference = [](std::string& Reference) {
+      if (!gCurrent || !gCurrent->Visible()) return false;
+      Reference = gCurrent->GetPropertyReference();
+      return true;
+    };
     qxfw::RegisterMenuCommand("menuViewObjectInspector", "", ViewObjectInspector);
     qxfw::RegisterMessageSection("QXObjectInspector", kInspectorSection, [](const qxfw::TAddMessageRow& add) {
       for (const qxfw::TMessageRow& r : kInspectorRows) add(r.id, r.tag, r.text);

@@ -578,6 +578,51 @@ TEST_F(Engine, TextResultsReplaceTheValuesTheyAreMadeOf) {
   }
 }
 
+TEST_F(Engine, LinesTheDebuggerLetsPassAreNotReportedUntilItsCounterMoves) {
+  // The debugger answers that the main procedure's lines before line 4 change
+  // nothing for it; each frame keeps its own answer, and a move of the counter
+  // (here from inside the called procedure) makes the caller report again.
+  static std::vector<std::string> trace;
+  static uint32_t version = 0;
+  static bool moveInAdd = false;
+  ctx->DebugVersion = &version;
+  ctx->QX_Debug = [](TEngineContext*, const char*, const char* proc, int32_t line) -> int32_t {
+    trace.push_back(std::string(proc) + "/" + std::to_string(line));
+    const bool add = std::string(proc) == "F.ADD";
+    if (add && moveInAdd) ++version;
+    return add ? 0 : 4;
+  };
+  host.programs["F.ADD"] = Compile("PARAMETERS a, b\nRETURN a + b");
+  const char* program = "i = 0\nDO WHILE i < 5\nn = ADD(i, 1)\ni = i + 1\nENDDO\n? n";
+  for (bool move : {false, true}) {
+    moveInAdd = move;
+    trace.clear();
+    host.printed.clear();
+    ctx->ENG_qxintdebug(ctx, 1);
+    EXPECT_EQ("5|", Run(program)) << move;
+    ctx->ENG_qxintdebug(ctx, 0);
+    auto count = [&](const std::string& entry) { return std::count(trace.begin(), trace.end(), entry); };
+    EXPECT_EQ(1, count("P/0")) << move;
+    EXPECT_EQ(0, count("P/1")) << move;
+    EXPECT_EQ(0, count("P/2")) << move;
+    EXPECT_EQ(move ? 5 : 0, count("P/3")) << "the line after the call, counter moved: " << move;
+    EXPECT_EQ(5, count("F.ADD/0")) << "a called procedure's frame reports its own lines";
+    EXPECT_EQ(5, count("F.ADD/1"));
+    EXPECT_EQ(5, count("P/4")) << move;
+    EXPECT_EQ(1, count("P/5")) << "lines from the answer's line on are reported";
+  }
+  // Without the host's counter every line is reported.
+  ctx->DebugVersion = nullptr;
+  trace.clear();
+  host.printed.clear();
+  ctx->ENG_qxintdebug(ctx, 1);
+  EXPECT_EQ("5|", Run(program));
+  ctx->ENG_qxintdebug(ctx, 0);
+  EXPECT_EQ(5, std::count(trace.begin(), trace.end(), "P/3"));
+  EXPECT_EQ(5, std::count(trace.begin(), trace.end(), "P/2"));
+  for (auto& e : host.errors) ADD_FAILURE() << e;
+}
+
 TEST_F(Engine, CalledProceduresShowTheDebuggerTheirNames) {
   // The debugger sees each statement with the frame's form and procedure
   // names, whichever path runs the call; calls of two procedures take turns

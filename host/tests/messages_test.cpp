@@ -234,12 +234,20 @@ TEST_F(HostSlots, ProgramsAndDebugLinesComeFromTheOpenForms) {
   std::vector<std::string> lines;
   SetDebugLineHook([&](const std::string& f, char k, const std::string& p, int l) {
     lines.push_back(f + k + "." + p + ":" + std::to_string(l));
-    return l < 5;
+    return TDebugLineAnswer{l < 5, l == 1 ? 4 : l == 2 ? -3 : 0};
   });
   EXPECT_EQ(Ctx->QX_Debug(Ctx, "ORDERS", "ORDERS.CALC", 3), 0);
   EXPECT_EQ(Ctx->QX_Debug(Ctx, "ORDERS", "ORDERS.CALC", 7), -1);
   EXPECT_EQ(Ctx->QX_Debug(Ctx, "OTHER", "OTHER.CALC", 7), 0);
-  EXPECT_EQ(lines, (std::vector<std::string>{"ORDERSV.CALC:3", "ORDERSV.CALC:7"}));
+  // The lines the hook lets pass reach the engine; a negative count is none.
+  EXPECT_EQ(Ctx->QX_Debug(Ctx, "ORDERS", "ORDERS.CALC", 1), 4);
+  EXPECT_EQ(Ctx->QX_Debug(Ctx, "ORDERS", "ORDERS.CALC", 2), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"ORDERSV.CALC:3", "ORDERSV.CALC:7", "ORDERSV.CALC:1", "ORDERSV.CALC:2"}));
+  // The engine reads the counter the debugger moves.
+  ASSERT_NE(Ctx->DebugVersion, nullptr);
+  const uint32_t Before = *Ctx->DebugVersion;
+  DebugStateChanged();
+  EXPECT_NE(*Ctx->DebugVersion, Before);
   SetDebugLineHook(nullptr);
   SetProcedureManager(nullptr);
 }

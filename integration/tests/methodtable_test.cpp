@@ -13,8 +13,11 @@
 
 #include "host/marshal.h"
 #include "host/parameterstore.h"
+#include "data/qxbrowse.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
+#include "controls/qxstatus.h"
+#include "controls/qxtreeview.h"
 #include "dbctrls/dbgrids.h"
 #include "forms/qxforms.h"
 #include "grids/qxdbgrid.h"
@@ -143,6 +146,17 @@ TOwned<TObject> Instance(TClass C) {
       {"TQxCustomGrid", [] { return new qxgrids::TQXGrid(nullptr); }},
       {"TCustomGrid", [] { return new TDBGrid(nullptr); }},
       {"TCustomDBGrid", [] { return new TDBGrid(nullptr); }},
+      // Panels of a status bar and a node of a tree, both kept for the run.
+      {"TQXStatusPanels",
+       [] {
+         static auto* bar = new qxcontrols::TQXStatusBar(nullptr);
+         return new qxcontrols::TQXStatusPanels(bar);
+       }},
+      {"TQXTreeNode",
+       [] {
+         static auto* tree = new qxcontrols::TQXTreeView(nullptr);
+         return tree->AddChild(nullptr, "node");
+       }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());
@@ -418,6 +432,44 @@ TEST(DataEntryMembers, AComputedEditRefusesFocusAndStaysReadOnly) {
   double code = 0;
   std::memcpy(&code, buffer.Value(), sizeof code);
   EXPECT_EQ(code, 42);
+}
+
+} // namespace
+
+namespace {
+
+// A query's parameters by their exact name and by position, as objects.
+TEST(DataSetMembers, QueryParametersByExactNameAndPosition) {
+  auto query = TOwned<TQXSQL>(new TQXSQL(nullptr));
+  for (const char* name : {"Cust", "Since"}) {
+    auto p = std::make_unique<TQXParam>();
+    p->Name = name;
+    query->Params().Add(std::move(p));
+  }
+  TCall found(query.get(), "ParamByName", {TArg::C("Since")});
+  EXPECT_EQ(found.Object(), query->Params().GetItem(1));
+  EXPECT_EQ(TCall(query.get(), "ParamByName", {TArg::C("since")}).Object(), nullptr);
+  EXPECT_EQ(TCall(query.get(), "ParamItems", {TArg::N(0)}).Object(), query->Params().GetItem(0));
+  EXPECT_EQ(TCall(query.get(), "ParamItems", {TArg::N(2)}).Object(), nullptr);
+  TQXParams* params = query->ParamsObject();
+  EXPECT_EQ(TCall(params, "Items", {TArg::N(1)}).Object(), query->Params().GetItem(1));
+  EXPECT_EQ(TCall(params, "ParamByName", {TArg::C("Cust")}).Object(), query->Params().GetItem(0));
+  EXPECT_EQ(TCall(params, "Count", {}).Number(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Browse shows the table in the browse window the database tools install.
+TEST(DataSetMembers, BrowseShowsTheTableInTheInstalledWindow) {
+  auto table = TOwned<TQXTable>(new TQXTable(nullptr));
+  TQXDataset* shown = nullptr;
+  SetBrowseFormProc([&](TQXDataset* D) { shown = D; });
+  TCall(table.get(), "Browse", {});
+  SetBrowseFormProc(nullptr);
+  EXPECT_EQ(shown, table.get());
+  TCall(table.get(), "browse", {}); // none installed: nothing happens
 }
 
 } // namespace

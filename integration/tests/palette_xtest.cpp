@@ -24,7 +24,16 @@ class QX20Palette : public ::testing::Test {
     qxshell::SetLibraryFolder(QX_BIN_DIR);
     InitApplication();
     ASSERT_TRUE(qxfw::CreateProjectFile(Project));
-    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    // QX20 keeps its settings in the system store beside the program (the bar hiding itself,
+    // for one): a program folder of the test's own starts from none and leaves none behind.
+    const std::filesystem::path Bin = Scratch.Dir() / "bin";
+    std::filesystem::create_directory(Bin);
+    for (const char* File : {"qx20", "libholmird.so", "libtalvex32.so"}) {
+      std::error_code Linked;
+      std::filesystem::create_hard_link(std::filesystem::path(QX_BIN_DIR) / File, Bin / File, Linked);
+      if (Linked) std::filesystem::copy_file(std::filesystem::path(QX_BIN_DIR) / File, Bin / File);
+    }
+    Pid = S.Start({(Bin / "qx20").string(), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
   }
   void TearDown() override {
@@ -41,8 +50,8 @@ TEST_F(QX20Palette, TheEightPagesShowTheirOwnButtons) {
   const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
   ASSERT_FALSE(Bar.empty()) << "no system bar";
   ASSERT_TRUE(S.Settle(Bar));
-  EXPECT_TRUE(S.Screenshot("qx20_palette_standard.png"));
   const XSession::Geometry G = S.WindowGeometry(Bar);
+  EXPECT_TRUE(S.Screenshot("qx20_palette_standard.png"));
   // The palette's page tabs run along the bar's lower part, left to right from
   // the palette's left edge; Ctrl+Tab in the palette goes to the next page.
   // Each page is told apart by the pixels of its button row.
@@ -68,7 +77,7 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
   qx::test::ScratchDir Scratch{"qxdialogs"};
   for (const char* Name : {"order.txt", "logo.bmp"}) qx::test::WriteBytes(Scratch / Name, "x");
   std::filesystem::create_directory(Scratch / "scans");
-  const std::string Program = std::string(QX_BIN_DIR) + "/designdialogs";
+  const std::string Program = std::string(QX_BIN_DIR) + "/designeditors";
   struct TDialog {
     std::vector<std::string> Args;
     const char* Title;

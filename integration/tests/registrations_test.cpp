@@ -140,7 +140,9 @@ TEST_F(Registrations, ThePagesInOrderWithTheirCaptionsAndClasses) {
                                                    "TQXTransAction", "TQXSQL", "TQXSQLRelation", "TVisualReport",
                                                    "TQXVisualReport"}));
   EXPECT_EQ(qxfw::FindDesignerHiddenClass(FindClass("TQXField")), FindClass("TQXField"));
-  for (const char* c : {"TQXMenuItem", "TQXTable", "TQXSQL"}) EXPECT_NE(GetClass(c), nullptr) << c;
+  for (const char* c :
+       {"TQXMenuItem", "TQXDBModule", "TQXTable", "TQXRelation", "TQXTransAction", "TQXSQL", "TQXSQLRelation"})
+    EXPECT_NE(GetClass(c), nullptr) << c;
 }
 
 TEST_F(Registrations, TheSectionRowsFollowThePageOrderAndLetterCaseFindsTheSameRow) {
@@ -192,6 +194,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       // Standard and database pages.
       {"TQXLabel", "DataField", "TQXFieldNameProperty"},
       {"TQXImage", "DataField", "TQXFieldNameProperty"},
+      {"TQXImage", "Image", "TQXImageNameProperty"},
+      {"TImage", "Picture", "TQXImageProperty"},
+      {"TQXMenuItem", "Glyph", "TQXBitmapProperty"},
+      {"TQXButton", "Icon", "TQXIconProperty"},
       {"TQXTable", "DatabaseName", "TQXDatabaseNameProperty"},
       {"TQXTable", "DataSetType", "TQXDataSetTypeProperty"},
       {"TQXTable", "SystemDefault", "TSDPropertyEditor"},
@@ -243,6 +249,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXUpDown", "Associate", "TQXPEUpDown"},
       {"TQXPageControl", "Pages", "TQXPageControlListProperty"},
       {"TQXAnimate", "FileName", "TFileNameProperty"},
+      {"TQXDateTimePicker", "Date", "TDateProperty"},
+      {"TQXDateTimePicker", "Time", "TTimeProperty"},
+      {"TQXListView", "Items", "TQXPEListViewItems"},
+      {"TQXTreeView", "Items", "TQXPETreeViewItems"},
   };
   for (const TPropertyRow& r : rows)
     EXPECT_EQ(PropertyEditorOf(r.Class, r.Property), r.Editor) << r.Class << "." << r.Property;
@@ -251,6 +261,10 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
       {"TQXMainMenu", "TmenuBoxeditor"},
+      {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXListView", "TQXCEListView"},
+      {"TQXTreeView", "TQXCETreeView"},
+      {"TQXImageList", "TQXImageListEditor"},
       {"TQXPopupMenu", "TmenuBoxeditor"},
       {"TQXDBModule", "TQXDBMComponentEditor"},
       {"TQXComPort", "TComPortComponentEditor"},
@@ -291,6 +305,11 @@ TEST_F(Registrations, NoEditorIsRegisteredTwice) {
   std::set<TClass> classes;
   for (TClass c : ComponentEditorRegistrations()) EXPECT_TRUE(classes.insert(c).second) << c->ClassName();
   EXPECT_GT(count, PropertyKeysBefore) << "the page routines registered editors of their own";
+  // A second main window runs the start-up procedures again: nothing more is registered.
+  const size_t pages = KitPages().size();
+  RegisterPalettePages();
+  EXPECT_EQ(PropertyEditorRegistrations().size(), count);
+  EXPECT_EQ(KitPages().size(), pages);
   EXPECT_GT(ComponentEditorRegistrations().size(), ComponentKeysBefore);
 }
 

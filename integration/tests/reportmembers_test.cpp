@@ -1,7 +1,7 @@
 // The report form's and the report controls' members as a program calls them
 // (through the host's CallMember and AccessProperty): printing with the page
 // number left out, paging on the last page, the metafile name, the field's
-// report caption, a label's text, a footer's header with its class test.
+// report caption (caption text, data field, name), a label's text, a footer's header with its class test.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -110,6 +110,10 @@ TEST_P(ReportMembers, PrintToWmfFileAddsTheExtension) {
 TEST_P(ReportMembers, CaptionsTextsAndTheFootersHeader) {
   SalesForm(2);
   TParameterStore buffer(64);
+  City->SetCaptions("Town");
+  Call(City, "GetRepCaption", {}, buffer);
+  EXPECT_STREQ(buffer.Value(), "Town");
+  City->SetCaptions("");
   Call(City, "GetRepCaption", {}, buffer);
   EXPECT_STREQ(buffer.Value(), "CITY");
   City->SetDatafield("");

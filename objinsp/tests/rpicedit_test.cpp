@@ -11,6 +11,14 @@
 
 using namespace qxinsp;
 
+// The designer registers the family's picture editor for pictures; this one is
+// registered where a program wants it, here for the whole test program.
+const bool kPicturePropertyRegistered = [] {
+  RegisterPropertyEditor(&TPicture::StaticClass()->TypeInfo, "", "",
+                         [](int C, const TPropertyEditor* P) { return std::make_unique<TPictureProperty>(C, P); });
+  return true;
+}();
+
 TEST(PictureEditor, PicturesFitCentredOrAreStretchedFromTheCorner) {
   const TRect frame(10, 20, 210, 220); // 200 x 200
   struct TCase {

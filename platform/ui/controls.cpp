@@ -816,9 +816,12 @@ void TWinControl::InsertControl(TControl* AControl) {
   AControl->InvalidateControl(AControl->FVisible, false);
   if (AControl->FAlign != alNone) Realign();
   ChildBoundsChanged(AControl);
+  // Last: a parent may hand the new child on at once.
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 1);
 }
 
 void TWinControl::RemoveControl(TControl* AControl) {
+  Perform(CM_CONTROLCHANGE, WPARAM(AControl), 0);
   Perform(CM_CONTROLLISTCHANGE, WPARAM(AControl), 0);
   AControl->InvalidateControl(AControl->FVisible, false);
   if (gCaptureControl == AControl) gCaptureControl = nullptr;

@@ -9,103 +9,31 @@ Needs root (cupsd runs its jobs as user lp); exits 77 (skipped) without it or wi
 Usage: cupscheck.py QXREPORT"""
 import os
 import re
-import shutil
-import signal
-import socket
 import subprocess
 import sys
-import tempfile
 import time
 
 import dbf
 
+import cupsserver
 import reportchecks
 from reportchecks import check, finish, page_texts
 
 QXREPORT = os.path.abspath(sys.argv[1])
 HERE = os.path.dirname(os.path.abspath(__file__))
-CUPSD = "/usr/sbin/cupsd"
-if os.geteuid() != 0 or not os.path.exists(CUPSD) or not shutil.which("lpadmin"):
+if not cupsserver.available():
     print("cupscheck: needs root and cupsd (cups-daemon, cups-client)")
     sys.exit(77)
 
-# The print server's files sit in a scratch folder of the system's temporary folder,
-# which its user lp can reach whatever the rights of the folders above the build
-# (a clone made by mktemp is private to its owner); it is removed at the end.
-WORK = tempfile.mkdtemp(prefix="qxcups.", dir="/tmp")
-for d in ("root", "spool", "tmp", "state", "cache", "log", "bin/filter", "out"):
-    os.makedirs(os.path.join(WORK, d))
-os.chmod(os.path.join(WORK, "out"), 0o777)
-os.chmod(os.path.join(WORK, "spool"), 0o710)
-shutil.chown(os.path.join(WORK, "spool"), "root", "lp")
+with cupsserver.PrintServer() as server:
+    WORK = server.work
+    ENV = server.env
 
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-PORT = s.getsockname()[1]
-s.close()
-SERVER = "127.0.0.1:%d" % PORT
-
-with open(os.path.join(WORK, "root", "cupsd.conf"), "w") as f:
-    f.write("""Listen %s
-LogLevel warn
-DefaultAuthType None
-<Location />
-  Order allow,deny
-  Allow 127.0.0.1
-</Location>
-<Location /admin>
-  Order allow,deny
-  Allow 127.0.0.1
-</Location>
-<Policy default>
-  <Limit All>
-    Order deny,allow
-  </Limit>
-</Policy>
-""" % SERVER)
-with open(os.path.join(WORK, "root", "cups-files.conf"), "w") as f:
-    f.write("""ServerRoot {w}/root
-ServerBin {w}/bin
-RequestRoot {w}/spool
-TempDir {w}/tmp
-StateDir {w}/state
-CacheDir {w}/cache
-AccessLog {w}/log/access_log
-ErrorLog {w}/log/error_log
-PageLog {w}/log/page_log
-FileDevice Yes
-""".format(w=WORK))
-# The system's backends and helpers; the one filter of the queue passes the PDF through.
-for d in ("backend", "daemon", "cgi-bin", "monitor", "notifier"):
-    if os.path.exists("/usr/lib/cups/" + d):
-        os.symlink("/usr/lib/cups/" + d, os.path.join(WORK, "bin", d))
-qxpass = os.path.join(WORK, "bin", "filter", "qxpass")
-with open(qxpass, "w") as f:
-    f.write('#!/bin/sh\nif [ -n "$6" ]; then exec cat "$6"; else exec cat; fi\n')
-os.chmod(qxpass, 0o755)
-for d in (WORK, os.path.join(WORK, "bin"), os.path.join(WORK, "bin", "filter")):
-    os.chmod(d, 0o755)
-
-ENV = dict(os.environ, CUPS_SERVER=SERVER, QT_QPA_PLATFORM="offscreen")
-
-
-def run(args):
-    return reportchecks.run(args, ENV)
-
-
-cupsd = subprocess.Popen([CUPSD, "-f", "-c", os.path.join(WORK, "root", "cupsd.conf"), "-s",
-                          os.path.join(WORK, "root", "cups-files.conf")], env=ENV)
-try:
-    for _ in range(100):
-        if subprocess.run(["lpstat", "-r"], capture_output=True, text=True, env=ENV).stdout.startswith(
-                "scheduler is running"):
-            break
-        time.sleep(0.1)
-    else:
-        raise RuntimeError("cupsd did not start")
+    def run(args):
+        return reportchecks.run(args, ENV)
 
     def queue(name, out):
-        run(["lpadmin", "-p", name, "-E", "-v", "file://" + out, "-P", os.path.join(HERE, "data", "qxpdf.ppd")])
+        server.queue(name, os.path.join(HERE, "data", "qxpdf.ppd"), out)
 
     # 100 sales, about 4 pages.
     table = dbf.Table(os.path.join(WORK, "sales.dbf"), "CITY C(10); AMOUNT N(10,2)", codepage="cp1252")
@@ -218,12 +146,5 @@ end
     out = run([QXREPORT, user, "--width-inch", "700"])
     m = re.search(r"^WidthInch (\d+)", out, re.M)
     check(m is not None and m.group(1) == "700", "WidthInch 700 became %s" % (m.group(1) if m else None))
-finally:
-    cupsd.send_signal(signal.SIGTERM)
-    try:
-        cupsd.wait(10)
-    except subprocess.TimeoutExpired:
-        cupsd.kill()
-    shutil.rmtree(WORK, ignore_errors=True)
 
 finish("cups: collated and uncollated copies and the user-defined width checked")

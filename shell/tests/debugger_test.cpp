@@ -11,6 +11,7 @@
 #include "host/qxcompileall.h"
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
+#include "host/qxmessages.h"
 #include "qxfw/qxsystem.h"
 #include "editor/colorrichedit.h"
 #include "shell/debugger.h"
@@ -384,6 +385,85 @@ TEST_F(DebuggerTest, TheProgramEditorMarksTheStopAndItsRunButtonGoesOn) {
   qxfw::SystemHooks().CheckDesignRight = std::move(DesignRight);
   qxfw::SetSystemState(qxfw::ssRun);
   EXPECT_EQ(qxshell::ProcEditor(), nullptr);
+}
+
+// The lines the debugger lets the engine pass change nothing it does: every
+// scenario stops at the same places, with the same trace, and leaves the same
+// step state as when the engine reports every line.
+TEST_F(DebuggerTest, LinesLetPassChangeNoStopAndNoStepState) {
+  auto Append = [&](const std::string& Mark) { return "MEMOAPPE('" + Trace + "', '" + Mark + ";')"; };
+  // A loop that ends the procedure, calling P2; and one with a line after it.
+  Define("L1", {Append("l-0"), "i = 0", "DO WHILE i < 3", "i = i + 1", "P2()", "enddo"});
+  Define("L3", {"k = 0", "DO WHILE k < 50", "k = k + 1", "ENDDO"});
+  Define("L4", {"m = 0", "DO WHILE m < 2", "m = m + 1", "ENDDO", "P2()"});
+  Define("L2", {"j = 0", "DO WHILE j < 2", "j = j + 1", "L1()", "ENDD", Append("l2-5")});
+  ASSERT_TRUE(qxhost::CompileAll(true));
+  int Reports = 0;
+  auto Hook = [&Reports](bool Every) {
+    qxhost::SetDebugLineHook([Every, &Reports](const std::string& F, char K, const std::string& P, int L) {
+      ++Reports;
+      qxhost::TDebugLineAnswer A;
+      A.GoOn = Debugger().DebugLineHook(F, K, P, L, Every ? nullptr : &A.QuietBelow);
+      return A;
+    });
+  };
+  using TCommands = std::vector<std::function<void()>>;
+  const auto Over = [] { Debugger().StepOver(); };
+  const auto Into = [] { Debugger().StepInto(); };
+  const auto Go = [] { Debugger().Run(); };
+  struct TCase {
+    const char* Call;
+    std::vector<std::pair<std::string, std::vector<int32_t>>> Breakpoints;
+    TCommands Commands;
+  };
+  const TCase Cases[] = {
+      {"L3()", {}, {}},
+      {"L1()", {}, {}},
+      {"L2()", {}, {}},
+      {"L1()", {{"P2", {1}}}, {Over, Over, Over, Over, Over, Go}},
+      {"L1()", {{"P2", {1}}}, {Go, Go, Go}},
+      {"L1()", {{"L1", {4}}}, {Into, Over, Over, Over, Over, Over, Go}},
+      {"L2()", {{"P2", {2}}}, {Over, Over, Over, Go, Over, Over, Over, Over}},
+      {"L2()", {{"L1", {5}}}, {Over, Over, Over, Go}},
+      {"L4()", {{"P2", {1}}}, {Over, Over, Over, Over, Go}},
+  };
+  std::vector<std::string> Quiet;
+  std::vector<int> QuietReports, AllReports;
+  for (const TCase& C : Cases) {
+    std::string Result[2];
+    for (int Every = 0; Every < 2; ++Every) {
+      Hook(Every == 1);
+      Reports = 0;
+      for (const char* P : {"L1", "L2", "L3", "L4", "P1", "P2"}) Breakpoints(P, {});
+      for (const auto& [P, Lines] : C.Breakpoints) Breakpoints(P, Lines);
+      Debugger() = qxshell::TDebugger();
+      Stops.clear();
+      Handled = -1;
+      Commands = C.Commands;
+      std::remove(Trace.c_str());
+      qxhost::EngIntDebug(1);
+      uint8_t Type = 0;
+      std::string Value;
+      EXPECT_TRUE(qxhost::RunMacroText(C.Call, "Main", nullptr, Type, Value)) << C.Call;
+      qxhost::EngIntDebug(0);
+      std::string& R = Result[Every];
+      for (const TStop& S : Stops) R += S.Proc + "(" + std::to_string(S.Line) + ") " + S.Trace + "\n";
+      R += "trace " + ReadAll(Trace) + "\ntarget " + Debugger().StepTarget.Proc + " entry " +
+           Debugger().EntryProcedure.Proc + " stack " + std::to_string(Debugger().StepStack.size()) +
+           (Debugger().Stepping ? " stepping" : "");
+      (Every ? AllReports : QuietReports).push_back(Reports);
+    }
+    Quiet.push_back(Result[0]);
+    EXPECT_EQ(Result[0], Result[1]) << C.Call << " with " << C.Breakpoints.size() << " breakpoint lists, "
+                                    << C.Commands.size() << " commands";
+  }
+  Hook(false);
+  // Without breakpoints the loops pass unreported, and a loop that ends the
+  // procedure still ends the step target at the procedure's end.
+  EXPECT_LT(QuietReports[0] * 20, AllReports[0]) << QuietReports[0] << " of " << AllReports[0];
+  for (size_t i = 1; i < 3; ++i) EXPECT_LT(QuietReports[i], AllReports[i]) << i;
+  EXPECT_EQ(Quiet[0], "trace \ntarget  entry L3 stack 0");
+  EXPECT_EQ(Quiet[1], "trace l-0;p2-0;p2-2;p2-0;p2-2;p2-0;p2-2;\ntarget  entry L1 stack 0");
 }
 
 TEST(StepStack, PopsToTheTopmostEntryOfAProcedure) {

@@ -102,5 +102,6 @@ class TStopBitsProperty : public TComportPropertys {
   std::vector<TEntry> Table() const override;
 };
 
-// The registrations of these editors with the inspector and the designer.
+// The registrations of these editors with the inspector and the designer (the palette's
+// page routine makes them in the programs). Registers once however often it is called.
 void RegisterComPortEditors();

@@ -14,9 +14,10 @@ namespace qxsd {
 class TSQLStatement;
 }
 
-// A stored procedure's parameter.
-class TQXParam {
- public:
+// A stored procedure's parameter (an object, so that programs can hold one).
+class TQXParam : public TObject {
+  QX_CLASS(TQXParam, TObject)
+  TQXParam() = default;
   TFieldType DataType = ftUnknown;
   std::string Name;
   uint8_t ParamType = 0; // 0 unknown, 1 input, 2 output, 3 input-output, 4 result

@@ -4,6 +4,7 @@
 // cell, a table made through the menu and the grids read back by dbfread,
 // Pack and Zap from the Table Data page, and the window closing after a
 // state switch.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -226,6 +227,32 @@ TEST_F(Workshop, ANewTableMadeThroughTheMenuAndTheGrids) {
             "CODE C 8 0;PRICE N 9 2;DAY D 8 0\n");
 }
 
+// A field widened through Modify Field and the grid, then Apply: the file keeps its records, and
+// byte 28 still marks the production index that stands beside it.
+TEST_F(Workshop, ARestructureKeepsTheRecordsAndTheIndexMark) {
+  TTreeNode* Fields = Child(Table("CUSTOMER.dbf"), "Fields");
+  Select(Child(Fields, "CITY"));
+  W->RunCommand("ModifyFieldItem");
+  qxfw::TNewStringGrid* G = W->FieldDefInfoGrid;
+  G->SetRow(3);
+  ASSERT_TRUE(G->Options().Contains(goEditing));
+  G->SetEditText(1, 3, "30");
+  W->TreeView->SetSelected(Table("CUSTOMER.dbf"));
+  W->RunCommand("ApplyItem");
+  EXPECT_TRUE(Dialogs.empty()) << Dialogs.front();
+  EXPECT_EQ(Dbf("print(';'.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields), "
+                "[r['CITY'] for r in t])",
+                "CUSTOMER.dbf"),
+            "CITY C 30 0;AMOUNT N 10 2;QTY N 6 0 ['Oslo', 'Rome', 'Lima']\n");
+  bool Mdx = false;
+  for (const auto& E : std::filesystem::directory_iterator(Db))
+    Mdx = Mdx || SameText(E.path().filename().string(), "CUSTOMER.mdx");
+  EXPECT_TRUE(Mdx);
+  EXPECT_EQ(RunShell("/usr/bin/python3 -c \"import sys; print(open(sys.argv[1], 'rb').read()[28])\" '" + Db +
+                     "/CUSTOMER.dbf'"),
+            "1\n");
+}
+
 TEST_F(Workshop, TheTypeRuleAndEscapeInTheFieldGrid) {
   Select(Child(Table("CUSTOMER.dbf"), "Fields"));
   W->RunCommand("NewFieldItem");
@@ -243,8 +270,17 @@ TEST_F(Workshop, TheTypeRuleAndEscapeInTheFieldGrid) {
   G->SetRow(4);
   EXPECT_TRUE(G->Options().Contains(goEditing)); // decimals of N
   G->SetEditText(1, 4, "2");
-  // Choosing D clears size and decimals, which are then closed to editing.
+  // A click that moves to the type cell opens nothing; a second click opens the drop-down on the
+  // cell's text.
+  W->FieldTypeBox->SetVisible(false);
   G->SetRow(2);
+  const TRect Cell = G->CellRect(1, 2);
+  G->OnMouseDown(G, mbLeft, TShiftState{}, Cell.Left + 3, Cell.Top + 3);
+  EXPECT_FALSE(W->FieldTypeBox->Visible());
+  G->OnMouseDown(G, mbLeft, TShiftState{}, Cell.Left + 3, Cell.Top + 3);
+  EXPECT_TRUE(W->FieldTypeBox->Visible());
+  EXPECT_EQ(W->FieldTypeBox->Text(), "N");
+  // Choosing D clears size and decimals, which are then closed to editing.
   W->FieldTypeBox->SetItemIndex(W->FieldTypeBox->Items()->IndexOf("D"));
   W->FieldTypeBox->OnChange(W->FieldTypeBox);
   EXPECT_EQ((Texts{G->Cells(1, 3), G->Cells(1, 4), (*F->Values)[3], (*F->Values)[4]}), (Texts{"", "", "", ""}));

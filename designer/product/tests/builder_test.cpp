@@ -14,6 +14,7 @@
 #include "kit/rttoolbar.h"
 #include "objinsp/npropinf.h"
 #include "objinsp/objinsp.h"
+#include "objinsp/proplbox.h"
 #include "product/builder.h"
 #include "product/objsearch.h"
 #include "product/qxobjinsp.h"
@@ -22,11 +23,13 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
+#include "shell/procrichedit.h"
 #include "shell/startup.h"
 #include "ui/clipbrd.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
+#include "ui/richedit.h"
 
 using namespace qxproduct;
 
@@ -87,6 +90,7 @@ class ProductBuilderTest : public ::testing::Test, public TObject {
     h.SystemWindowVisible = SavedHooks.SystemWindowVisible;
     h.InspectorVisible = SavedHooks.InspectorVisible;
     h.InspectorRefresh = SavedHooks.InspectorRefresh;
+    h.InspectorPropertyReference = SavedHooks.InspectorPropertyReference;
     qxkit::StartDesignerKit();
     ResetSystemFormClosed();
     Link = std::make_unique<TQXDesignerLink>();
@@ -337,6 +341,30 @@ TEST_F(ProductBuilderTest, ThePropertyReferenceNamesComponentAndProperty) {
   insp->Inspector()->GetInspectorForm()->CopyItem()->Click();
   EXPECT_EQ(Clipboard()->AsText(), "OkBtn.Font.Name");
   EXPECT_EQ(insp->Inspector()->GetInspectorForm()->CopyItem()->Caption(), "copy");
+
+  // The value editor dragged into the program editor's text: the reference
+  // goes in at the drop point while the inspector shows, the clipboard stays.
+  auto* Window = new TForm(nullptr);
+  auto* Text = new qxshell::TQXProcRichEdit(Window);
+  Text->SetParent(Window);
+  Text->SetBounds(0, 0, 300, 200);
+  Text->SetText("x = ");
+  qxinsp::TEditPanel* Panel = list->EditorPanel();
+  Clipboard()->SetAsText("kept");
+  TPoint After;
+  Text->Perform(EM_POSFROMCHAR, WPARAM(&After), 4);
+  qxfw::SystemHooks().InspectorVisible(false);
+  bool Accept = false;
+  Text->DragOver(Panel, After.X + 1, After.Y + 2, dsDragMove, Accept);
+  EXPECT_TRUE(Accept) << "the value editor is a drag source of the text";
+  Text->DragDrop(Panel, After.X + 1, After.Y + 2);
+  EXPECT_EQ(Text->Text(), "x = ") << "a hidden inspector gives nothing";
+  qxfw::SystemHooks().InspectorVisible(true);
+  ASSERT_TRUE(insp->Visible());
+  Text->DragDrop(Panel, After.X + 1, After.Y + 2);
+  EXPECT_EQ(Text->Text(), "x = OkBtn.Font.Name");
+  EXPECT_EQ(Clipboard()->AsText(), "kept");
+  Window->Free();
 }
 
 TEST_F(ProductBuilderTest, ShortCutValuesAndTheProductsVeto) {

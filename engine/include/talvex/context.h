@@ -525,6 +525,12 @@ struct TEngineContext {
   // area or data set). While it and FormName stand, the engine keeps the answer
   // it had. Nil: the engine asks every time.
   const uint32_t* AreaVersion;
+  // The host's debugger counter: it goes up whenever the debugger may answer a
+  // line otherwise than it promised. QX_Debug answers -1 to end the run, 0 to go
+  // on, or n > 0 to go on with the promise that the running frame's lines before
+  // line n change nothing for it: the engine reports none of them while the
+  // counter stands. Nil: every line is reported.
+  const uint32_t* DebugVersion;
 };
 
 // Status words at or above this value mean the abort state.

@@ -104,7 +104,9 @@ void SetDesignProcs(std::function<void(TNewRootForm*)> Start, std::function<void
 // Save-key hook of the form designer: name and kind under which the form is
 // stored, and the record built into stream (which holds the component image).
 bool DesignedFormSaveKey(TComponent* Form, std::string& Name, char& Kind, TStream* Stream);
-// Writes a designed form's record to the current store file.
-bool SaveDesignedForm(TNewRootForm* Form);
+// Writes a designed form's record to the current store file, under the
+// form's store name or, when given, under RecordName (a template's name while
+// SavingAsTemplate is on: the form keeps its own name and data).
+bool SaveDesignedForm(TNewRootForm* Form, const std::string& RecordName = "");
 
 } // namespace qxfw

@@ -132,6 +132,9 @@ struct TSystemHooks {
   std::function<void(bool Value)> SaveMultiUser;
   std::function<std::string()> ProjectFileName;
   std::function<void(const std::string& Form, char Kind, const std::string& Proc)> EditProcedure;
+  // The object inspector's current property reference ("Button1.Font.Size");
+  // false while there is no inspector or it is hidden.
+  std::function<bool(std::string& Reference)> InspectorPropertyReference;
   std::function<bool(const std::string& Name)> IsGlobalObjectName;
   std::function<TObject*(const std::string& Name)> FindGlobalObject;
   std::function<bool(const std::string& Name, std::string& Value)> ReadSystemVariable;

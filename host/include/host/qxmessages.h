@@ -14,9 +14,21 @@ namespace qxhost {
 // QX_SetCursor and QX_Handle.
 void FillMessageSlots(TEngineContext* Ctx);
 
+// What the debug-line hook answers for a line: whether the run goes on, and
+// how far the running procedure's lines may pass without a report. The lines
+// before QuietBelow are then not reported until DebugStateChanged(): the hook
+// promises they would change nothing (no stop, no step). 0: every line.
+struct TDebugLineAnswer {
+  bool GoOn = true;
+  int QuietBelow = 0;
+};
 // The program editor's debug line hook: form, the form's kind letter, the
-// procedure and the line; false stops the run. Installed by the shell.
-using TDebugLineHook = std::function<bool(const std::string& Form, char Kind, const std::string& Procedure, int Line)>;
+// procedure and the line. Installed by the shell.
+using TDebugLineHook =
+    std::function<TDebugLineAnswer(const std::string& Form, char Kind, const std::string& Procedure, int Line)>;
 void SetDebugLineHook(TDebugLineHook Hook);
+// The debugger's state, a breakpoint or a procedure's lines changed: the lines
+// an earlier answer let pass are reported again.
+void DebugStateChanged();
 
 } // namespace qxhost

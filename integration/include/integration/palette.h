@@ -17,7 +17,7 @@ constexpr int kComponentPaletteSection = 112;
 // The start-up procedure: puts PaletteRegisterComponents in front of the
 // designer kit's registration procedure, then runs the general registrations
 // and the page routines, in the order that numbers the pages: "Standard" 0 up
-// to "Win32" 7.
+// to "Win32" 7. Runs once; later calls do nothing.
 void RegisterPalettePages();
 
 // Installed as the class library's registration procedure: appends an unknown
@@ -29,8 +29,6 @@ void PaletteRegisterComponents(const std::string& Page, const std::vector<TClass
 // The page names in the order of first registration (a name's position is its
 // message number in section 112).
 const std::vector<std::string>& PalettePageNames();
-// Tests: forgets the page names and the saved procedure.
-void ResetPalettePages();
 
 // The editors serving every class, then one routine per palette page; each page
 // routine places its classes and then registers its classes' editors. Only

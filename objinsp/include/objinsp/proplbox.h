@@ -129,6 +129,8 @@ class TEditPanel : public TCustomPanel {
  protected:
   void Paint() override;
   void Click() override;
+  // A left press starts a drag with the panel as its source (once the mouse moves).
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   friend class TCustomPropListBox;

@@ -13,6 +13,8 @@
 #include "product/fielddrop.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
+#include "data/qxtable.h"
+#include "qxfw/rtcontainer.h"
 #include "qxfw/rtcontroller.h"
 #include "reportdesign/repdesigner.h"
 #include "reportdesign/repprocman.h"
@@ -161,6 +163,23 @@ TEST_F(ReportDesigner, InsertionRules) {
   bool Allow = true;
   D->CanInsertComponent(Form, "TQXRptControlPanel", Allow);
   EXPECT_FALSE(Allow) << "a second page-control panel";
+}
+
+// A non-visual component made on the report form shows its design container on the page, where
+// it can be seen and moved, not on the form behind the scroll box.
+TEST_F(ReportDesigner, ANonVisualComponentsContainerStandsOnThePage) {
+  Design();
+  TComponent* Table = D->CreateComponent(TQXTable::StaticClass(), Form, 40, 30, 28, 28);
+  ASSERT_NE(Table, nullptr);
+  Application->ProcessMessages();
+  qxfw::TRTContainer* C = D->FindContainer(Table);
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(C->Parent(), Form->Report());
+  EXPECT_TRUE(C->Visible());
+  // Any other control put on the form stays there.
+  auto* Panel = new TQXRptControlPanel(Form);
+  Panel->SetParent(Form);
+  EXPECT_EQ(Panel->Parent(), Form);
 }
 
 TEST_F(ReportDesigner, ADroppedPanelIsFilledAndItsProceduresWritten) {

@@ -70,7 +70,10 @@ class TQXRptField : public TQXRptVControl {
   void SetDatafield(const std::string& V);
   // The print text; also set as the caption.
   std::string RefreshPrintText();
-  std::string GetRepCaption() const { return FDatafield.empty() ? Name() : FDatafield; }
+  // The field's report caption: its caption text, else its data field, else its name.
+  std::string GetRepCaption() const {
+    return !FCaptions.empty() ? FCaptions : FDatafield.empty() ? Name() : FDatafield;
+  }
   std::string PagePrintText() override { return RefreshPrintText(); }
 
  private:

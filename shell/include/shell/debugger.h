@@ -20,6 +20,7 @@ class TCustomForm;
 namespace qxshell {
 
 class TWatchForm;
+class TQXProcSrcCode;
 
 // A form procedure: form name, the form's kind letter, procedure name.
 struct TDebugProcedure {
@@ -69,13 +70,17 @@ class TDebugger {
   TDebugProcedure StepTarget;
   TDebugProcedure EntryProcedure;
   std::vector<TDebugProcedure> StepStack; // the top last
+  // The state above or a breakpoint changed: lines let pass are reported again.
+  static void StateChanged();
   void PushStepLayer(const TDebugProcedure& P);
   bool IsOnStepStack(const TDebugProcedure& P) const;
   // Pops down to and including the topmost entry for P; nothing when P is not on the stack.
   void PopStepLayersTo(const TDebugProcedure& P);
 
-  // The engine's line report: true goes on, false aborts the run.
-  bool DebugLineHook(const std::string& Form, char Kind, const std::string& Proc, int Line);
+  // The engine's line report: true goes on, false aborts the run. QuietBelow
+  // gets how far the procedure's lines may pass unreported while nothing
+  // changes here (0: report every line).
+  bool DebugLineHook(const std::string& Form, char Kind, const std::string& Proc, int Line, int* QuietBelow = nullptr);
 
   // The commands of the debug panel.
   void Run();
@@ -104,6 +109,7 @@ class TDebugger {
   void ResetStackToEntry();
   void EvaluateWatchesAtStop(const std::string& Form);
   void ClosingSteps(const TDebugProcedure& P, int Line, bool& Result);
+  int QuietBelow(const TDebugProcedure& P, const TQXProcSrcCode* Code) const;
   int FCurrentLine = -1;
   std::vector<TCustomForm*> FDisabled;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "qx/testsupport.h"
 #include "qx/xsession.h"
@@ -95,6 +96,75 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
       << "QX20 did not end; windows: " << S.Xdo({"search", "--onlyvisible", "--name", "."});
   EXPECT_TRUE(WIFEXITED(Status)) << "status " << Status;
   EXPECT_EQ(WEXITSTATUS(Status), 0);
+}
+
+// The inspector's value editor dragged with the real mouse into the program
+// editor's text: the property reference lands there and the clipboard keeps
+// what another program put on it.
+TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoTheProgramEditor) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20drop");
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", Scratch / "DROP.QXS"}, Scratch.Path());
+  ASSERT_GT(Pid, 0);
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
+  ASSERT_FALSE(Question.empty());
+  PressKey(S, Question, "Return");
+  ASSERT_FALSE(S.WaitForWindow("^Main$").empty());
+  const std::string Switch = FindStateSwitchWindow(S);
+  ASSERT_FALSE(Switch.empty());
+  std::string Bar;
+  XSession::WaitFor([&] {
+    ClickButton(S, Switch, 2);
+    Bar = S.WaitForWindow("^Quorvex Version 2.2$", std::chrono::seconds(3));
+    return !Bar.empty();
+  });
+  ASSERT_FALSE(Bar.empty()) << "Design brought no system bar";
+  PressKey(S, Bar, "alt+v");
+  PressKey(S, Bar, "e");
+  const std::string Editor = S.WaitForWindow("^Program Editor$");
+  ASSERT_FALSE(Editor.empty());
+  const std::string Inspector = S.WaitForWindow("Inspector");
+  ASSERT_FALSE(Inspector.empty()) << "no object inspector in design";
+
+  // Another program owns the clipboard.
+  const std::string Kept = Scratch / "kept.txt";
+  std::ofstream(Kept, std::ios::binary) << "kept";
+  ASSERT_GT(S.Start({"xclip", "-quiet", "-selection", "clipboard", "-i", Kept}), 0);
+  std::string Clip;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    S.Run({"xclip", "-selection", "clipboard", "-o"}, &Clip);
+    return Clip == "kept";
+  }));
+
+  // The value editor covers the selected line, "Name" of the form: pressed on
+  // its name part and dragged into the empty text of "Init".
+  const XSession::Geometry I = S.WindowGeometry(Inspector), E = S.WindowGeometry(Editor);
+  ASSERT_GT(I.Height, 0);
+  ASSERT_GT(E.Height, 0);
+  const int FromX = I.X + 30, FromY = I.Y + I.Height - 40, ToX = E.X + E.Width / 2, ToY = E.Y + E.Height / 2;
+  S.Xdo({"mousemove", "--sync", std::to_string(FromX), std::to_string(FromY)});
+  S.Xdo({"mousedown", "1"});
+  for (int Step = 1; Step <= 4; ++Step)
+    S.Xdo({"mousemove", "--sync", std::to_string(FromX + Step * 8), std::to_string(FromY + Step)});
+  S.Xdo({"mousemove", "--sync", std::to_string(ToX + 10), std::to_string(ToY)});
+  S.Xdo({"mousemove", "--sync", std::to_string(ToX), std::to_string(ToY)});
+  S.Xdo({"mouseup", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_inspector_drop.png"));
+  S.Run({"xclip", "-selection", "clipboard", "-o"}, &Clip);
+  EXPECT_EQ(Clip, "kept");
+
+  // The line selected with the keys and copied: the reference is the text.
+  PressKey(S, Editor, "End");
+  PressKey(S, Editor, "shift+Home");
+  PressKey(S, Editor, "ctrl+c");
+  XSession::WaitFor([&] {
+    S.Run({"xclip", "-selection", "clipboard", "-o"}, &Clip);
+    return Clip == "Main.Name";
+  });
+  EXPECT_EQ(Clip, "Main.Name") << "the dropped reference is not the editor's text";
+  EXPECT_FALSE(XSession::Ended(Pid));
 }
 
 } // namespace

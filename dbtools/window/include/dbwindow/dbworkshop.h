@@ -92,6 +92,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void GridSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void GridKeyPress(TObject* Sender, char& Key);
   void GridKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void GridMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void BoxChange(TObject* Sender);
   void BoxKeyPress(TObject* Sender, char& Key);
   void BoxExit(TObject* Sender);
@@ -108,6 +109,7 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void TreeViewChange(TObject* Sender, TTreeNode* Node);
   void TreeViewKeyPress(TObject* Sender, char& Key);
   void TreeViewPopupMenuPopup(TObject* Sender);
+  void TreeViewContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
   void DataPageChange(TObject* Sender);
   void PackTableBtnClick(TObject* Sender);
   void ZapTableBtnClick(TObject* Sender);

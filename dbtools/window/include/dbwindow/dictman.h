@@ -79,6 +79,7 @@ class TDictManForm : public TForm {
   void HeadTreeChange(TObject* Sender, TTreeNode* Node);
   void HeadTreeEdited(TObject* Sender, TTreeNode* Node, std::string& S);
   void HeadTreeKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void HeadTreeContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
   void FieldListSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void FieldListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void FieldListDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);

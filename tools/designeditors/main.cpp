@@ -1,19 +1,27 @@
-// designdialogs DIALOG [FILE...]: shows one of the family's design-time dialogs
+// designeditors DIALOG [FILE...]: shows one of the family's design-time dialogs
 // modally on the display, as its editor opens it, with sample content:
 //   filter  the "Filter Editor" on three filters
 //   attach  the "Attach Files" dialog listing the FILEs
 //   trans   the "TransLang Dialog" of a translation component on a form with
 //           a button and a label, after Add All
 // Ends when the dialog closes; exit status 2 for an unknown DIALOG.
+// designeditors papers PRINTER: a report form's DefaultPrinter set to PRINTER
+// through its editor, then one line per paper its DefaultPaperSize offers:
+// the code the editor stores for it, width and height (1/10 mm) and the name;
+// last "A4 <name shown for code 9>".
 #include <QApplication>
 #include <cstdio>
 #include <string>
 
+#include "design/propedit.h"
 #include "forms/qxforms.h"
 #include "forms/translng.h"
 #include "integration/attachfilesedit.h"
 #include "integration/filteredit.h"
+#include "integration/printeredit.h"
 #include "integration/transedit.h"
+#include "reports/repform.h"
+#include "ui/printers.h"
 #include "ui/stdctrls.h"
 
 namespace {
@@ -45,6 +53,32 @@ int ShowTranslation() {
   return 0;
 }
 
+int ListPapers(const std::string& PrinterName) {
+  qxreports::TQXReportForm* report = qxreports::NewReportForm("PAPERS", true);
+  qxintegration::TPrinterEditor printer(1);
+  printer.SetPropEntry(0, report, GetPropInfo(report, "DefaultPrinter"));
+  printer.SetValue(PrinterName);
+  if (Printer()->PrinterName() != PrinterName) {
+    std::fprintf(stderr, "no printer %s\n", PrinterName.c_str());
+    return 1;
+  }
+  qxintegration::TPaperSizeEditor paper(1);
+  paper.SetPropEntry(0, report, GetPropInfo(report, "DefaultPaperSize"));
+  paper.Initialize();
+  std::vector<std::string> names;
+  paper.GetValues([&](const std::string& Name) { names.push_back(Name); });
+  for (const std::string& name : names) {
+    paper.SetValue(name);
+    TPaperInfo info;
+    PaperFromCode(report->DefaultPaperSize(), info);
+    std::printf("%d\t%d\t%d\t%s\n", report->DefaultPaperSize(), info.Width, info.Height, name.c_str());
+  }
+  report->SetDefaultPaperSize(9);
+  std::printf("A4 %s\n", paper.GetValue().c_str());
+  report->Free();
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +103,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (which == "trans") return ShowTranslation();
-  std::fprintf(stderr, "usage: designdialogs filter|attach|trans [FILE...]\n");
+  if (which == "papers" && argc > 2) return ListPapers(argv[2]);
+  std::fprintf(stderr, "usage: designeditors filter|attach|trans [FILE...] | papers PRINTER\n");
   return 2;
 }

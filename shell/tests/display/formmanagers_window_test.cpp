@@ -1,0 +1,272 @@
+// QX20's form, report and global form managers as a person uses them: the
+// real program designing a test project on the virtual display, each manager
+// opened from the View menu of the system bar with the keys, its lines
+// clicked with the mouse, a form opened, a global form closed (hidden) and a
+// report deleted; the project file is read back in this process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "qx/testsupport.h"
+#include "qx/xsession.h"
+#include "qxfw/qxformrec.h"
+#include "qxfw/qxnewform.h"
+#include "qxfw/qxproject.h"
+#include "qxfw/qxstore.h"
+#include "shell/formdescmanager.h"
+#include "shell/startup.h"
+#include "ui/forms.h"
+#include "ui/stdctrls.h"
+
+namespace {
+
+using qx::test::XSession;
+
+void StoreForm(const std::string& Name, char Kind, int Left) {
+  qxfw::TNewRootForm* F =
+      qxfw::OpenDesignedForm(Name, Kind, false, "", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, false, "");
+  ASSERT_NE(F, nullptr) << Name;
+  F->SetBounds(Left, 500, 240, 160);
+  ASSERT_TRUE(qxfw::SaveDesignedForm(F)) << Name;
+  F->Free();
+}
+
+void WriteProject(const std::string& File) {
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  ASSERT_TRUE(qxfw::CreateProjectFile(File));
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  // Side by side, away from the managers in the middle of the screen.
+  int Left = 10;
+  for (auto [Name, Kind] : {std::pair{"Main", 'V'}, {"Orders", 'V'}, {"Stock", 'R'}, {"Glob", 'G'}}) {
+    StoreForm(Name, Kind, Left);
+    Left += 300;
+  }
+  // A form template with a button, for the new form dialog.
+  qxfw::TNewRootForm* F = qxfw::OpenDesignedForm("Orders", 'V', false, "", false, false, qxfw::kKeepPosition,
+                                                 qxfw::kKeepPosition, false, "");
+  ASSERT_NE(F, nullptr);
+  auto* Button = new TButton(F);
+  Button->SetName("TemplateButton");
+  Button->SetParent(F);
+  qxfw::SavingAsTemplate = true;
+  const bool Saved = qxfw::SaveDesignedForm(F);
+  qxfw::SavingAsTemplate = false;
+  ASSERT_TRUE(Saved);
+  F->Free();
+  qxfw::ResetProjectState();
+}
+
+// A form's record as stored in the project file; empty when there is none.
+std::string Record(const std::string& File, const std::string& Name, char Kind) {
+  TMemoryStream M;
+  if (!qxfw::ReadStoreStream(File, Name, Kind, &M)) return "";
+  return std::string(static_cast<const char*>(M.Memory()), size_t(M.Size()));
+}
+
+class QX20Managers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    XSession Probe;
+    QX_REQUIRE_XSESSION(Probe);
+    WriteProject(Project);
+    if (HasFatalFailure()) return;
+    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    ASSERT_GT(Pid, 0);
+    Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+    ASSERT_FALSE(Bar.empty()) << "QX20 did not enter design";
+  }
+
+  // Opens a View menu entry by its underlined letter, pressed Presses times
+  // (a letter two entries share moves between them; Return then chooses).
+  // The keys go to the menu once it is up (one more visible window of QX20).
+  std::string ViewMenu(const std::string& Letter, int Presses, const std::string& Title) {
+    return Menu("alt+v", Letter, Presses, Title);
+  }
+  std::string Menu(const std::string& Top, const std::string& Letter, int Presses, const std::string& Title) {
+    std::string Found;
+    XSession::WaitFor([&] {
+      const size_t Before = Windows();
+      if (!S.PressKey(Bar, Top)) return false;
+      if (!XSession::WaitFor([&] { return Windows() > Before; }, std::chrono::seconds(3))) {
+        S.Xdo({"key", "Escape"});
+        return false;
+      }
+      for (int i = 0; i < Presses; ++i) S.Xdo({"key", Letter});
+      if (Presses > 1) S.Xdo({"key", "Return"});
+      Found = S.WaitForWindow(Title, std::chrono::seconds(5));
+      return !Found.empty();
+    });
+    return Found;
+  }
+
+  size_t Windows() {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
+    size_t N = 0;
+    for (std::string Id; std::getline(Ids, Id);) N += !Id.empty();
+    return N;
+  }
+
+  // The middle of a manager's line: the grid lies 10 pixels in and 5 down,
+  // lines 24 pixels high and a pixel apart.
+  void ClickLine(const std::string& Window, int Line, bool Double = false) {
+    if (!S.Settle(Window)) return;
+    S.MoveIn(Window, 80, 5 + 2 + Line * 25 + 12);
+    S.Xdo({"click", "--repeat", Double ? "2" : "1", "1"});
+  }
+
+  // A manager's button: Open, View, Delete spread over the bottom line.
+  void ClickButton(const std::string& Window, int Index) {
+    const XSession::Geometry G = S.WindowGeometry(Window);
+    if (G.Width == 0) return;
+    const int Width = 75, Gap = (G.Width - 3 * Width) / 4;
+    S.MoveIn(Window, Gap + Index * (Width + Gap) + Width / 2, G.Height - 20);
+    S.Xdo({"click", "1"});
+  }
+
+  qx::test::ScratchDir Scratch{"qx20managers"};
+  const std::string Project = Scratch / "MANAGERS.QXS";
+  XSession S{{"XDG_RUNTIME_DIR=" + Scratch.Path()}};
+  pid_t Pid = 0;
+  std::string Bar;
+};
+
+TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportListDeletes) {
+  // View, Form List ("&Form List" shares its letter with "Object De&fault Manager").
+  std::string Manager = ViewMenu("f", 2, "^Form Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Form List opened no manager";
+  ASSERT_TRUE(S.Settle(Manager));
+  EXPECT_TRUE(S.Screenshot("qx20_form_manager.png"));
+  // A click that reaches the window before it takes input is given again.
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    ClickLine(Manager, 1); // MAIN, ORDERS
+    ClickButton(Manager, 0);
+    return S.WaitForNoWindow("^Form Manager$", std::chrono::seconds(3));
+  })) << "Open did not close the manager";
+  ASSERT_FALSE(S.WaitForWindow("^Orders", std::chrono::seconds(10)).empty()) << "Open opened no form";
+
+  // View, Global Form List: a double click opens the global form, its close hides it.
+  Manager = ViewMenu("g", 1, "^Global Form Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Global Form List opened no manager";
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    ClickLine(Manager, 0, true);
+    return S.WaitForNoWindow("^Global Form Manager$", std::chrono::seconds(3));
+  })) << "a double click did not open the global form";
+  const std::string Glob = S.WaitForWindow("^Glob", std::chrono::seconds(10));
+  ASSERT_FALSE(Glob.empty()) << "the global form did not open";
+  EXPECT_TRUE(S.PressKey(Glob, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Glob"));
+  Manager = ViewMenu("g", 1, "^Global Form Manager$");
+  ASSERT_FALSE(Manager.empty());
+  ASSERT_TRUE(S.Settle(Manager));
+  EXPECT_TRUE(S.Screenshot("qx20_global_form_manager.png"));
+  EXPECT_TRUE(S.PressKey(Manager, "alt+F4"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Global Form Manager$"));
+  ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended with the global form";
+
+  // View, Report List: Delete asks, Yes deletes the report from the project file.
+  Manager = ViewMenu("p", 1, "^Report Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Report List opened no manager";
+  ClickLine(Manager, 0);
+  ClickButton(Manager, 2);
+  // The question carries the manager's caption as its title.
+  std::string Question;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--name", "^Report Manager$"}));
+    for (std::string Id; std::getline(Ids, Id);)
+      if (!Id.empty() && Id != Manager) Question = Id;
+    return !Question.empty();
+  })) << "Delete asked nothing";
+  EXPECT_TRUE(S.Screenshot("qx20_report_delete_question.png"));
+  EXPECT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !qxfw::StoreNameExists(Project, "STOCK", 'R'); }))
+      << "the report is still in the project file";
+  EXPECT_TRUE(qxfw::StoreNameExists(Project, "ORDERS", 'V'));
+  EXPECT_TRUE(qxfw::StoreNameExists(Project, "GLOB", 'G'));
+}
+
+} // namespace
+
+namespace {
+
+// New, Form...: a click on the template and Load From Template make the form
+// from it in design; Run asks to save the new form, and Yes writes it.
+TEST_F(QX20Managers, NewFormFromATemplateIsMadeInDesignAndSavedOnRun) {
+  const std::string Dialog = Menu("alt+n", "f", 1, "^New Form...$");
+  ASSERT_FALSE(Dialog.empty()) << "New, Form opened no dialog";
+  ASSERT_TRUE(S.Settle(Dialog));
+  S.MoveIn(Dialog, 60, 28 + 2 + 12); // the template ORDERS on the first line
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_new_form_dialog.png"));
+  S.MoveIn(Dialog, 225, 264); // Load From Template
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.WaitForNoWindow("^New Form...$"));
+  const std::string Copy = S.WaitForWindow("^FrmORDERSCpy|^Orders", std::chrono::seconds(10));
+  EXPECT_TRUE(S.Screenshot("qx20_form_from_template.png"));
+  ASSERT_FALSE(Copy.empty()) << "no form made from the template";
+  EXPECT_TRUE(Record(Project, "FRMORDERSCPY", 'V').empty());
+
+  // Run: the new form counts as changed, so QX20 asks; Yes saves it.
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  S.Xdo({"key", "r"});
+  const std::string Save = S.WaitForWindow("^QX 2.0 Message$", std::chrono::seconds(10));
+  ASSERT_FALSE(Save.empty()) << "Run did not ask to save the form made from the template";
+  EXPECT_TRUE(S.Screenshot("qx20_save_question.png"));
+  // A key that reaches the question before it takes input is given again.
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    S.PressKey(Save, "Return");
+    return S.WaitForNoWindow("^QX 2.0 Message$", std::chrono::seconds(3));
+  })) << "the question stayed";
+  const bool Saved = XSession::WaitFor([&] { return !Record(Project, "FRMORDERSCPY", 'V').empty(); });
+  if (!Saved) S.Screenshot("qx20_save_question_after.png");
+  ASSERT_TRUE(Saved) << "the form made from the template was not saved";
+  EXPECT_NE(Record(Project, "FRMORDERSCPY", 'V').find("TemplateButton"), std::string::npos)
+      << "the template's button is in the saved form";
+}
+
+} // namespace
+
+namespace {
+
+// New, Save to Template: the visible form (Main) is saved as a template with a
+// typed name and description while the eyes watch the pointer; View, Template
+// Manager: a click on the old template and Delete remove it.
+TEST_F(QX20Managers, SaveToTemplateThenTheTemplateManagerDeletesATemplate) {
+  const std::string MainBefore = Record(Project, "MAIN", 'V');
+  const std::string Dialog = Menu("alt+n", "t", 1, "^Save to Template...$");
+  ASSERT_FALSE(Dialog.empty()) << "New, Save to Template opened no dialog";
+  ASSERT_TRUE(S.Settle(Dialog));
+  // The name field has the focus; Tab goes on to the description.
+  ASSERT_TRUE(S.Focus(Dialog));
+  S.Xdo({"type", "--delay", "20", "TplMain"});
+  S.MoveIn(Dialog, 200, 265); // the description field
+  S.Xdo({"click", "1"});
+  S.Xdo({"type", "--delay", "20", "Start form"});
+  S.MoveIn(Dialog, 322, 52); // the eyes' panel, top left: the pupils look there
+  EXPECT_TRUE(S.Screenshot("qx20_save_to_template.png"));
+  S.MoveIn(Dialog, 165, 306); // Save
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(S.WaitForNoWindow("^Save to Template...$"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !Record(Project, "TPLMAIN", 'T').empty(); })) << "no template written";
+  EXPECT_EQ(Record(Project, "MAIN", 'V'), MainBefore) << "the form's own record stays";
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    return qxshell::GetFormDescriptionInFile(Project, "TPLMAIN", 'T') == "Start form";
+  })) << "the description was not recorded";
+
+  const std::string Manager = ViewMenu("t", 1, "^Form Template Manager$");
+  ASSERT_FALSE(Manager.empty()) << "View, Template Manager opened no manager";
+  ASSERT_TRUE(S.Settle(Manager));
+  // The list lies in the group box (10, 56) at (10, 38): ORDERS, TPLMAIN.
+  S.MoveIn(Manager, 80, 56 + 38 + 2 + 12);
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_template_manager.png"));
+  S.MoveIn(Manager, 176, 304); // Delete
+  S.Xdo({"click", "1"});
+  ASSERT_TRUE(XSession::WaitFor([&] { return Record(Project, "ORDERS", 'T').empty(); })) << "Delete left the template";
+  EXPECT_FALSE(Record(Project, "TPLMAIN", 'T').empty());
+  EXPECT_TRUE(S.PressKey(Manager, "Escape")) << "Exit is the cancel button";
+  ASSERT_TRUE(S.WaitForNoWindow("^Form Template Manager$"));
+  ASSERT_FALSE(XSession::Ended(Pid));
+}
+
+} // namespace
