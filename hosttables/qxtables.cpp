@@ -196,6 +196,14 @@ int32_t PutFieldValue(TFieldType T, int Size, TField* F, const void** Data, char
     *Type = 'C';
     return int32_t(v.size());
   }
+  if (T == ftFloat && active) {
+    // The stored double read once; a null field leaves it 0.
+    double v = 0;
+    if (!F->GetData(&v)) v = 0;
+    *Data = store.PutDouble('N', v);
+    *Type = 'N';
+    return 8;
+  }
   if (IsNumberType(T)) {
     *Data = store.PutDouble('N', active && !F->IsNull() ? F->AsFloat() : 0.0);
     *Type = 'N';
