@@ -24,7 +24,7 @@ class QX20Palette : public ::testing::Test {
     qxshell::SetLibraryFolder(QX_BIN_DIR);
     InitApplication();
     ASSERT_TRUE(qxfw::CreateProjectFile(Project));
-    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
   }
   void TearDown() override {
