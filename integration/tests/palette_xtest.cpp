@@ -26,16 +26,7 @@ class QX20Palette : public ::testing::Test {
     qxshell::SetLibraryFolder(QX_BIN_DIR);
     InitApplication();
     ASSERT_TRUE(qxfw::CreateProjectFile(Project));
-    // QX20 keeps its settings in the system store beside the program (the bar hiding itself,
-    // for one): a program folder of the test's own starts from none and leaves none behind.
-    const std::filesystem::path Bin = Scratch.Dir() / "bin";
-    std::filesystem::create_directory(Bin);
-    for (const char* File : {"qx20", "libholmird.so", "libtalvex32.so"}) {
-      std::error_code Linked;
-      std::filesystem::create_hard_link(std::filesystem::path(QX_BIN_DIR) / File, Bin / File, Linked);
-      if (Linked) std::filesystem::copy_file(std::filesystem::path(QX_BIN_DIR) / File, Bin / File);
-    }
-    Pid = S.Start({(Bin / "qx20").string(), "-G", Project}, Scratch.Path());
+    Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
   }
   void TearDown() override {
