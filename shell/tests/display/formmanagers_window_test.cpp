@@ -71,7 +71,7 @@ class QX20Managers : public ::testing::Test {
     QX_REQUIRE_XSESSION(Probe);
     WriteProject(Project);
     if (HasFatalFailure()) return;
-    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
     Bar = S.WaitForWindow("^Quorvex Version 2.2$");
     ASSERT_FALSE(Bar.empty()) << "QX20 did not enter design";

@@ -106,7 +106,7 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
   QX_REQUIRE_XSESSION(Probe);
   qx::test::ScratchDir Scratch("qx20drop");
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", Scratch / "DROP.QXS"}, Scratch.Path());
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Scratch / "DROP.QXS"}, Scratch.Path());
   ASSERT_GT(Pid, 0);
   const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
   ASSERT_FALSE(Question.empty());

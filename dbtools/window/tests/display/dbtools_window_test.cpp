@@ -73,7 +73,7 @@ TEST(DbToolsOnADisplay, TheViewMenuOpensTheWorkshopAndTheDictionaryManager) {
   qx::test::ScratchDir Scratch("qxdbwinx");
   MakeShop(Scratch);
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path(), "XDG_CONFIG_HOME=" + (Scratch / "cfg")});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", Scratch / "NEW.QXS"}, Scratch.Path());
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Scratch / "NEW.QXS"}, Scratch.Path());
   ASSERT_GT(Pid, 0);
   const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
   ASSERT_FALSE(Question.empty()) << "no question about the new project";
