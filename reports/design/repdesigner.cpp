@@ -498,9 +498,12 @@ void TQXReportDesigner::FillControlPanel(TQXRptControlPanel* Panel) {
   const bool Named = IsValidIdent(Name);
   TCanvas Measure;
   Measure.Font().Assign(*F->Font());
+  // Each control the panel gets is inserted as the mouse inserts one: its visibility, layer and
+  // lock recorded, so that the switch to run and the stored form show it.
   auto Place = [&](TControl* C, const char* CName, int Left, int Top, int Width, int Height) {
     C->SetName(CName);
     C->SetParent(Panel);
+    qxproduct::TQXCustomDesigner::ComponentInserted(C);
     C->SetBounds(Left, Top, Width, Height);
   };
   auto Right = [](TControl* C) { return C->Left() + C->Width(); };
@@ -606,6 +609,9 @@ void TQXReportDesigner::FillControlPanel(TQXRptControlPanel* Panel) {
     WriteProcedure(Name, "_InitFun", ReportInitProcedure(Name));
     SetMacro(Panel->InitFun(), "_InitFun()");
   }
+  // Moved from the clicked control onto the form, the panel's window may have lost its showing
+  // while the panel still counts as visible: shown afresh.
+  Panel->SetVisible(false);
   Panel->SetVisible(true);
   Panel->Show();
   Panel->BringToFront();

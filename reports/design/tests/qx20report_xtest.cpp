@@ -18,6 +18,7 @@
 #include "qxfw/qxproject.h"
 #include "qxfw/qxsystem.h"
 #include "reports/repform.h"
+#include "reports/rptmsg.h"
 #include "shell/startup.h"
 
 namespace {
@@ -31,6 +32,8 @@ constexpr int kRows = 200;
 // here, refreshed as the preview refreshes it.
 struct TToolBarPlaces {
   TRect PageEdit, PageUpDown;
+  // The page edit of a page-control panel dropped in the designer: right of its "Page" label.
+  TRect PanelPageEdit;
 };
 
 // The project: "Main" with a button opening the report, and the report "SALES" over a DBF table
@@ -66,6 +69,9 @@ TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
   T->Refresh();
   Places.PageEdit = T->PageEdit->BoundsRect();
   Places.PageUpDown = T->PageUpDown->BoundsRect();
+  TCanvas Measure;
+  Measure.Font().Assign(*Report->Font());
+  Places.PanelPageEdit = Bounds(10 + Measure.TextWidth(ReportMsg(capPage)) + 10, 10, 53, 20);
   Report->Free();
   qxfw::ResetProjectState();
   return Places;
@@ -207,6 +213,90 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
   ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
   EXPECT_EQ(SavedHeaderHeight(Project), 125);
+}
+
+// A page-control panel dropped on the report form from the palette with the mouse: after the
+// switch to run its controls show, and its page edit pages the preview.
+TEST(QX20Reports, APageControlPanelDroppedFromThePaletteRunsThePreview) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20panel");
+  const std::string Project = Scratch / "SALES.QXS";
+  const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project);
+  if (HasFailure()) return;
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+  ASSERT_GT(Pid, 0);
+  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+  ASSERT_FALSE(Bar.empty()) << "no system bar";
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Bar, "r"));
+  XSession::WaitFor([&] {
+    const std::string Q = S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"});
+    if (!Q.empty()) S.PressKey(Q.substr(0, Q.find('\n')), "Return");
+    return S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty();
+  });
+  const std::string Main = S.WaitForWindow("^Main$");
+  ASSERT_FALSE(Main.empty()) << "Main is not running";
+  ASSERT_TRUE(S.Settle(Main));
+  std::string Preview;
+  XSession::WaitFor([&] {
+    S.MoveIn(Main, 80, 35);
+    S.Xdo({"click", "1"});
+    Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
+    return !Preview.empty();
+  });
+  ASSERT_FALSE(Preview.empty()) << "no preview window";
+  const std::string Switch = FindStateSwitchWindow(S);
+  ASSERT_FALSE(Switch.empty()) << "no state-switch window";
+  std::string Designing;
+  XSession::WaitFor([&] {
+    S.Xdo({"mousemove", "--sync", "--window", Switch, std::to_string(44 + 2 * 52 + 25), "14"});
+    S.Xdo({"click", "1"});
+    Designing = S.WaitForWindow("^Quorvex Version 2.2$", std::chrono::seconds(3));
+    return !Designing.empty();
+  });
+  ASSERT_FALSE(Designing.empty()) << "no design state";
+  const std::string Designed = S.WaitForWindow("^SALES");
+  ASSERT_FALSE(Designed.empty());
+  ASSERT_TRUE(S.Settle(Designed));
+  // The system bar, moved onto the screen, rolls down its palette under the mouse.
+  S.Xdo({"windowmove", "--sync", Designing, "0", "100"});
+  ASSERT_TRUE(XSession::WaitFor([&] { return S.WindowGeometry(Designing).Y >= 90; }));
+  S.MoveIn(Designing, 300, 40);
+  auto ClickAt = [&](int X, int Y) {
+    S.Xdo({"mousemove", "--sync", std::to_string(X), std::to_string(Y)});
+    S.Xdo({"click", "1"});
+  };
+  ClickAt(342, 132);  // the palette's "Report Segmemt" page
+  ClickAt(417, 161);  // its eighth button: the page-control panel
+  ClickAt(1045, 600); // on the report form
+  S.Xdo({"windowmove", "--sync", Designing, "0", "700"});
+  XSession::WaitFor([&] { return S.WindowGeometry(Designing).Y >= 690; });
+  EXPECT_TRUE(S.Screenshot("reports_panel_dropped.png"));
+  // Run; the changed report is saved on Yes.
+  ASSERT_TRUE(S.PressKey(Designing, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Designing, "r"));
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$");
+  ASSERT_FALSE(Question.empty()) << "no save question";
+  ASSERT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Quorvex Version 2.2$")) << "still designing";
+  EXPECT_TRUE(S.WaitForNoWindow("^Please Wai"));
+  const std::string Running = S.WaitForWindow("^SALES$");
+  ASSERT_FALSE(Running.empty());
+  S.Xdo({"windowmove", "--sync", FindStateSwitchWindow(S), "700", "900"});
+  ASSERT_TRUE(S.Settle(Running));
+  EXPECT_TRUE(S.Screenshot("reports_panel_running.png"));
+  // A page typed into the panel's page edit moves the preview off the first page.
+  const TRect PageArea = Bounds(240, 60, 400, 400);
+  const std::string First = Pixels(S, Running, PageArea, Scratch / "q1");
+  TypePage(S, Running, TToolBarPlaces{Places.PanelPageEdit, TRect{}, TRect{}}, 10);
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    const std::string Now = Pixels(S, Running, PageArea, Scratch / "q10");
+    return !Now.empty() && Now != First;
+  })) << "the panel's page edit does not page the preview";
+  EXPECT_TRUE(S.Screenshot("reports_panel_paged.png"));
+  XSession::Stop(Pid);
 }
 
 } // namespace

@@ -224,6 +224,16 @@ TEST_F(ReportDesigner, ADroppedPanelIsFilledAndItsProceduresWritten) {
   EXPECT_EQ(Scale[1], "  Sales.SetPercent(50)");
   EXPECT_EQ(Scale[16], "  Sales.FullWidth()");
   EXPECT_EQ(Scale[17], "endif");
+  // Back to run: the panel and its ten controls stay shown.
+  Panel->InitFun()->SetSource("");
+  qxfw::SetFormState(Form, qxfw::ssRun);
+  EXPECT_TRUE(Panel->Visible());
+  for (const char* Name : {"ControlLabel1", "ControlEdit", "ControlLabel2", "TotalPageEdit", "ControlLabel3",
+                           "ControlCombo", "ControlButton1", "ControlButton2", "ControlButton3", "ControlButton4"}) {
+    auto* C = dynamic_cast<TControl*>(Form->FindComponent(Name));
+    ASSERT_NE(C, nullptr) << Name;
+    EXPECT_TRUE(C->Visible()) << Name << " hidden at the switch to run";
+  }
 }
 
 // The zoom procedure and its variants 0 and 1 exist: each answer of the question.
