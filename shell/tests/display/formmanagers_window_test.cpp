@@ -137,9 +137,16 @@ TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportLis
   ASSERT_FALSE(Manager.empty()) << "View, Form List opened no manager";
   ASSERT_TRUE(S.Settle(Manager));
   EXPECT_TRUE(S.Screenshot("qx20_form_manager.png"));
-  // A click that reaches the window before it takes input is given again.
+  // ORDERS is chosen once its line shows as selected (dark, not the list's white),
+  // and Open is pressed until the manager goes.
   ASSERT_TRUE(XSession::WaitFor([&] {
     ClickLine(Manager, 1); // MAIN, ORDERS
+    const std::string Px = S.WindowPixels(Manager, 200, 5 + 2 + 25 + 12, 1, 1, Scratch / "line.rgb");
+    // 8 or 16 bits a channel, the high byte first.
+    const size_t Bytes = Px.size() / 3;
+    return (Bytes == 1 || Bytes == 2) && (unsigned char)Px[0] < 128 && (unsigned char)Px[Bytes] < 128;
+  })) << "ORDERS' line was never shown selected";
+  ASSERT_TRUE(XSession::WaitFor([&] {
     ClickButton(Manager, 0);
     return S.WaitForNoWindow("^Form Manager$", std::chrono::seconds(3));
   })) << "Open did not close the manager";
