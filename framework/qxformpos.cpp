@@ -1,7 +1,9 @@
 // The window position store of the environment's tool windows.
+#include <algorithm>
 #include <vector>
 
 #include "ui/forms.h" // platform/ui
+#include "ui/workarea.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxmsgman.h"
@@ -100,6 +102,19 @@ bool IsMaximized(TControl* c) {
   return f && f->WindowState() == wsMaximized;
 }
 
+// A recorded place within the screen's work area, as far as the window fits: a record
+// made on a larger screen, or while the window stood partly off it, never puts the
+// window where the user cannot reach it. A window larger than the work area keeps
+// its top left corner (and so its caption) inside it.
+void KeepInWorkArea(TControl* c, int& left, int& top, int width, int height) {
+  auto* f = dynamic_cast<TCustomForm*>(c);
+  if (!f || f->IsChildWindow() || f->FormStyle() == fsMDIChild) return;
+  const TRect area = ScreenWorkArea();
+  if (area.Width() <= 0 || area.Height() <= 0) return;
+  left = std::max(std::min(left, area.Right - width), area.Left);
+  top = std::max(std::min(top, area.Bottom - height), area.Top);
+}
+
 void Centre(TControl* c) {
   auto* f = dynamic_cast<TForm*>(c);
   if (!f) return;
@@ -168,6 +183,7 @@ void RestoreWindowPosition(int32_t Id, TControl* Form, bool CentreIfNew, int Fla
   if (Flags & 2) r.Top = e->top;
   if (Flags & 4) w = e->right - e->left;
   if (Flags & 8) h = e->bottom - e->top;
+  KeepInWorkArea(Form, r.Left, r.Top, w, h);
   Form->SetBounds(r.Left, r.Top, w, h);
   if (!(Flags & 16))
     if (auto* f = dynamic_cast<TForm*>(Form)) f->SetWindowState(e->maximized ? wsMaximized : wsNormal);

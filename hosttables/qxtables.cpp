@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <vector>
 
@@ -195,6 +196,14 @@ int32_t PutFieldValue(TFieldType T, int Size, TField* F, const void** Data, char
     *Type = 'C';
     return int32_t(v.size());
   }
+  if (T == ftFloat && active) {
+    // The stored double read once; a null field leaves it 0.
+    double v = 0;
+    if (!F->GetData(&v)) v = 0;
+    *Data = store.PutDouble('N', v);
+    *Type = 'N';
+    return 8;
+  }
   if (IsNumberType(T)) {
     *Data = store.PutDouble('N', active && !F->IsNull() ? F->AsFloat() : 0.0);
     *Type = 'N';
@@ -293,7 +302,9 @@ TField* PlacedField(TQXDataset* DataSet, const char* Name, int32_t& Place) {
   TFields* fields = DataSet->Fields();
   if (Place >= 0 && Place < fields->Count()) {
     TField* f = fields->Fields(Place);
-    if (SameText(f->FieldName(), Name)) return f;
+    // Compared in place (ASCII letters without regard to case); a name that
+    // differs otherwise, in the case of other letters, goes to the search.
+    if (strcasecmp(f->FieldName().c_str(), Name) == 0) return f;
   }
   TField* f = DataSet->FindField(Trim(Nz(Name)));
   Place = f ? f->Index() : -1;

@@ -5,7 +5,7 @@ qx_add_component_library(qxintegration_design ${CMAKE_CURRENT_LIST_DIR}/palette.
                          ${CMAKE_CURRENT_LIST_DIR}/printeredit.cpp ${CMAKE_CURRENT_LIST_DIR}/filteredit.cpp
                          ${CMAKE_CURRENT_LIST_DIR}/attachfilesedit.cpp ${CMAKE_CURRENT_LIST_DIR}/transedit.cpp
                          ${CMAKE_CURRENT_LIST_DIR}/pictureeditors.cpp ${CMAKE_CURRENT_LIST_DIR}/itemseditors.cpp
-                         ${CMAKE_CURRENT_LIST_DIR}/imagelisteditor.cpp)
+                         ${CMAKE_CURRENT_LIST_DIR}/imagelisteditor.cpp ${CMAKE_CURRENT_LIST_DIR}/batchmoveeditor.cpp)
 target_include_directories(qxintegration_design_archive PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
 # Every class the palette places is linked in, the database module with the product designer.
 target_link_libraries(qxintegration_design_archive PUBLIC qxintegration qxobjinsp qxgrids qxreports qxcontrols
@@ -18,6 +18,7 @@ if(QX_BUILD_TESTS)
                       ${CMAKE_CURRENT_LIST_DIR}/tests/pictureeditors_test.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/tests/itemseditors_test.cpp
                       ${CMAKE_CURRENT_LIST_DIR}/tests/imagelisteditor_test.cpp
+                      ${CMAKE_CURRENT_LIST_DIR}/tests/batchmoveeditor_test.cpp
               LIBS qxintegration_design qxqttestmain)
   target_include_directories(integration_design_tests PRIVATE ${PROJECT_SOURCE_DIR}/controls/tests)
 endif()

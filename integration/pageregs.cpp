@@ -14,6 +14,7 @@
 #include "design/stockedit.h"
 #include "forms/qxmenueditors.h"
 #include "integration/attachfilesedit.h"
+#include "integration/batchmoveeditor.h"
 #include "integration/filteredit.h"
 #include "integration/imagelisteditor.h"
 #include "integration/itemseditors.h"
@@ -93,7 +94,7 @@ void RegisterDatabasePage() {
   // system default and locate field editors, the navigator's and the database
   // module's are registered by their units.
   RegisterSQLTextEditors();
-  // To call here: the batch move editors' registration, once that unit is in the tree.
+  RegisterBatchMoveEditors();
 }
 
 void RegisterReportPages() {

@@ -84,6 +84,9 @@ TQXImageEditorDlg::TQXImageEditorDlg(TComponent* AOwner) : TForm(AOwner, 0) {
   Shape2 = new TShape(this);
   Shape2->SetParent(this);
   Shape2->SetBounds(6, 7, 153, 153);
+  // The frames are drawn over the form's painting: only their outlines, so the picture shows.
+  Shape1->Brush()->SetStyle(bsClear);
+  Shape2->Brush()->SetStyle(bsClear);
   int top = 8;
   for (auto [b, id] : {std::pair{&Load, kCapLoad}, std::pair{&Save, kCapSave}, std::pair{&Clear, kCapClear}}) {
     *b = new TButton(this);

@@ -15,6 +15,7 @@
 #include "qxfw/qxstore.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/sysutils.h"
+#include "shell/dialogparts.h"
 #include "shell/formdescmanager.h"
 #include "shell/globalform.h"
 #include "ui/grids.h"
@@ -49,14 +50,6 @@ qxforms::TQXCustomForm* OpenDesigned(const std::string& Name, char Kind) {
   return F && F->Kind() == Kind ? F : nullptr;
 }
 
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name) {
-  T* c = new T(Owner);
-  c->SetName(Name);
-  c->SetParent(Parent);
-  return c;
-}
-
 struct CommandsInit {
   CommandsInit() {
     qxfw::RegisterMenuCommand("menuViewFormList", "", [](TObject*) { ShowFormManager('V'); });
@@ -74,13 +67,13 @@ TQXFormMan::TQXFormMan(TComponent* AOwner, char Kind) : TForm(AOwner, 0), FKind(
     Font()->SetName(Env->SysFont().GetName());
     Font()->SetCharset(Env->SysFont().GetCharset());
   }
-  ButtonPanel = Make<TPanel>(this, this, "ButtonPanel");
+  ButtonPanel = MakeControl<TPanel>(this, this, "ButtonPanel");
   ButtonPanel->SetCaption("");
   ButtonPanel->SetAlign(alBottom);
-  GridPanel = Make<TPanel>(this, this, "GridPanel");
+  GridPanel = MakeControl<TPanel>(this, this, "GridPanel");
   GridPanel->SetCaption("");
   GridPanel->SetAlign(alClient);
-  Grid = Make<TStringGrid>(GridPanel, this, "Grid");
+  Grid = MakeControl<TStringGrid>(GridPanel, this, "Grid");
   Grid->SetColCount(2);
   Grid->SetFixedCols(0);
   Grid->SetFixedRows(0);
@@ -88,13 +81,13 @@ TQXFormMan::TQXFormMan(TComponent* AOwner, char Kind) : TForm(AOwner, 0), FKind(
   Grid->SetColWidths(0, 16);
   Grid->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goRowSelect});
   Grid->OnDblClick = TNotifyEvent::Bind<&TQXFormMan::OpenClick>(this);
-  Open = Make<TButton>(ButtonPanel, this, "Open");
+  Open = MakeControl<TButton>(ButtonPanel, this, "Open");
   Open->SetCaption(qxfw::MsgText(kFormManagerSection, 2));
   Open->OnClick = TNotifyEvent::Bind<&TQXFormMan::OpenClick>(this);
-  View = Make<TButton>(ButtonPanel, this, "View");
+  View = MakeControl<TButton>(ButtonPanel, this, "View");
   View->SetCaption(qxfw::MsgText(kFormManagerSection, 5));
   View->OnClick = TNotifyEvent::Bind<&TQXFormMan::ViewClick>(this);
-  Delete = Make<TButton>(ButtonPanel, this, "Delete");
+  Delete = MakeControl<TButton>(ButtonPanel, this, "Delete");
   Delete->SetCaption(qxfw::MsgText(kFormManagerSection, 3));
   Delete->OnClick = TNotifyEvent::Bind<&TQXFormMan::DeleteClick>(this);
   TControl* Buttons[] = {Open, View, Delete};

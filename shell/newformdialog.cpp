@@ -13,8 +13,8 @@
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtintf.h"
 #include "rtl/sysutils.h"
+#include "shell/dialogparts.h"
 #include "shell/formdescmanager.h"
-#include "shell/startup.h"
 #include "shell/templates.h"
 #include "ui/grids.h"
 #include "ui/stdctrls.h"
@@ -51,14 +51,6 @@ bool NewFormDialogShown = false;
 
 std::string Msg(int Id) { return qxfw::MsgText(kNewFormSection, Id); }
 
-template <class T>
-T* Make(TForm* Owner, const char* Name) {
-  T* c = new T(Owner);
-  c->SetName(Name);
-  c->SetParent(Owner);
-  return c;
-}
-
 struct CommandsInit {
   CommandsInit() {
     qxfw::RegisterMenuCommand("menuNewForm", "", [](TObject*) { NewFormCommand('V'); });
@@ -78,31 +70,31 @@ TNewQxForm::TNewQxForm(TComponent* AOwner, char Kind) : TForm(AOwner, 0), FKind(
   }
   SetClientWidth(420);
   SetClientHeight(300);
-  Label1 = Make<TLabel>(this, "Label1");
+  Label1 = MakeControl<TLabel>(this, this, "Label1");
   Label1->SetCaption(Msg(4));
   Label1->SetBounds(10, 8, 130, 16);
-  Label4 = Make<TLabel>(this, "Label4");
+  Label4 = MakeControl<TLabel>(this, this, "Label4");
   Label4->SetCaption(Msg(5));
   Label4->SetBounds(150, 8, 200, 16);
-  StringGrid1 = Make<TStringGrid>(this, "StringGrid1");
+  StringGrid1 = MakeControl<TStringGrid>(this, this, "StringGrid1");
   StringGrid1->SetBounds(10, 28, 400, 170);
   StringGrid1->SetColCount(2);
   StringGrid1->SetFixedCols(0);
   StringGrid1->SetFixedRows(0);
   StringGrid1->SetOptions(TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect});
   StringGrid1->OnClick = TNotifyEvent::Bind<&TNewQxForm::GridClick>(this);
-  Label3 = Make<TLabel>(this, "Label3");
+  Label3 = MakeControl<TLabel>(this, this, "Label3");
   Label3->SetBounds(10, 212, 130, 16);
-  edtFormName = Make<TEdit>(this, "edtFormName");
+  edtFormName = MakeControl<TEdit>(this, this, "edtFormName");
   edtFormName->SetBounds(150, 208, 260, 22);
-  BtnEmptyForm = Make<TButton>(this, "BtnEmptyForm");
+  BtnEmptyForm = MakeControl<TButton>(this, this, "BtnEmptyForm");
   BtnEmptyForm->SetBounds(10, 250, 130, 28);
   BtnEmptyForm->OnClick = TNotifyEvent::Bind<&TNewQxForm::EmptyClick>(this);
-  btnFromTmpl = Make<TButton>(this, "btnFromTmpl");
+  btnFromTmpl = MakeControl<TButton>(this, this, "btnFromTmpl");
   btnFromTmpl->SetCaption(Msg(8));
   btnFromTmpl->SetBounds(150, 250, 150, 28);
   btnFromTmpl->OnClick = TNotifyEvent::Bind<&TNewQxForm::FromTemplateClick>(this);
-  btnCancel = Make<TButton>(this, "btnCancel");
+  btnCancel = MakeControl<TButton>(this, this, "btnCancel");
   btnCancel->SetCaption(Msg(9));
   btnCancel->SetBounds(310, 250, 100, 28);
   btnCancel->SetCancel(true);
@@ -196,18 +188,7 @@ void NewFormCommand(char Kind) {
       NewFormDialogShown = false;
     }
   } Restore{Dialog};
-  auto ShortCuts = [](bool On) {
-    if (DesignerKit().EnableSystemShortCuts) DesignerKit().EnableSystemShortCuts(On);
-  };
-  ShortCuts(false);
-  int Answer;
-  try {
-    Answer = Dialog->ShowModal();
-  } catch (...) {
-    ShortCuts(true);
-    throw;
-  }
-  ShortCuts(true);
+  const int Answer = ShowModalWithoutShortCuts(Dialog);
   const std::string Name = Trim(Dialog->edtFormName->Text());
   if (Name.empty()) return;
   if (Answer == mrYes) {

@@ -18,8 +18,8 @@
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtintf.h"
 #include "rtl/sysutils.h"
+#include "shell/dialogparts.h"
 #include "shell/formdescmanager.h"
-#include "shell/startup.h"
 #include "ui/grids.h"
 #include "ui/panel.h"
 #include "ui/radiogroup.h"
@@ -98,16 +98,8 @@ const qxfw::TMessageSectionRegistrar regTemplateManager("TemplateManger", kTempl
 
 std::string Msg(int Section, int Id) { return qxfw::MsgText(Section, Id); }
 
-template <class T>
-T* Make(TWinControl* Parent, TComponent* Owner, const char* Name) {
-  T* c = new T(Owner);
-  c->SetName(Name);
-  c->SetParent(Parent);
-  return c;
-}
-
 TLabel* MakeLabel(TWinControl* Parent, TComponent* Owner, const char* Name, const std::string& Caption, int X, int Y) {
-  auto* L = Make<TLabel>(Parent, Owner, Name);
+  auto* L = MakeControl<TLabel>(Parent, Owner, Name);
   L->SetCaption(Caption);
   L->SetBounds(X, Y, 160, 16);
   return L;
@@ -139,10 +131,6 @@ int ListedRow(TStringGrid* Grid, const std::string& Name) {
 std::string SelectedName(TStringGrid* Grid) {
   const int Row = Grid->Row();
   return Row >= 0 && Row < Grid->RowCount() ? Trim(Grid->Cells(0, Row)) : std::string();
-}
-
-void ShortCuts(bool On) {
-  if (DesignerKit().EnableSystemShortCuts) DesignerKit().EnableSystemShortCuts(On);
 }
 
 bool SaveToTemplateShown = false;
@@ -199,43 +187,43 @@ TSaveToTemplateForm::TSaveToTemplateForm(TComponent* AOwner) : TForm(AOwner, 0) 
   SetClientWidth(440);
   SetClientHeight(330);
   SetCaption(Msg(kSaveToTemplateSection, 3));
-  Panel1 = Make<TPanel>(this, this, "Panel1");
+  Panel1 = MakeControl<TPanel>(this, this, "Panel1");
   Panel1->SetBounds(0, 0, 440, 24);
   Label2 = MakeLabel(this, this, "Label2", "", 10, 30);
   Label4 = MakeLabel(this, this, "Label4", Msg(kSaveToTemplateSection, 11), 250, 30);
-  StringGrid1 = Make<TStringGrid>(this, this, "StringGrid1");
+  StringGrid1 = MakeControl<TStringGrid>(this, this, "StringGrid1");
   StringGrid1->SetBounds(10, 50, 300, 150);
   MakeListGrid(StringGrid1);
   StringGrid1->OnClick = TNotifyEvent::Bind<&TSaveToTemplateForm::GridClick>(this);
   StringGrid1->OnDblClick = TNotifyEvent::Bind<&TSaveToTemplateForm::ReplaceClick>(this);
   Label5 = MakeLabel(this, this, "Label5", Msg(kSaveToTemplateSection, 12), 10, 208);
   Label1 = MakeLabel(this, this, "Label1", Msg(kSaveToTemplateSection, 4), 10, 230);
-  Edit1 = Make<TEdit>(this, this, "Edit1");
+  Edit1 = MakeControl<TEdit>(this, this, "Edit1");
   Edit1->SetBounds(120, 226, 190, 22);
   Edit1->OnChange = TNotifyEvent::Bind<&TSaveToTemplateForm::Edit1Change>(this);
   Label6 = MakeLabel(this, this, "Label6", Msg(kSaveToTemplateSection, 13), 10, 258);
-  Edit2 = Make<TEdit>(this, this, "Edit2");
+  Edit2 = MakeControl<TEdit>(this, this, "Edit2");
   Edit2->SetBounds(120, 254, 310, 22);
-  BitBtn1 = Make<TButton>(this, this, "BitBtn1");
+  BitBtn1 = MakeControl<TButton>(this, this, "BitBtn1");
   BitBtn1->SetCaption(Msg(kSaveToTemplateSection, 5));
   BitBtn1->SetBounds(120, 292, 90, 28);
   BitBtn1->OnClick = TNotifyEvent::Bind<&TSaveToTemplateForm::SaveClick>(this);
-  BitBtn2 = Make<TButton>(this, this, "BitBtn2");
+  BitBtn2 = MakeControl<TButton>(this, this, "BitBtn2");
   BitBtn2->SetCaption(Msg(kSaveToTemplateSection, 6));
   BitBtn2->SetBounds(220, 292, 90, 28);
   BitBtn2->SetCancel(true);
   BitBtn2->SetModalResult(mrCancel);
-  btnReplace = Make<TButton>(this, this, "btnReplace");
+  btnReplace = MakeControl<TButton>(this, this, "btnReplace");
   btnReplace->SetCaption(Msg(kSaveToTemplateSection, 14));
   btnReplace->SetBounds(320, 292, 110, 28);
   btnReplace->OnClick = TNotifyEvent::Bind<&TSaveToTemplateForm::ReplaceClick>(this);
   // The eyes follow the pointer over their panel.
-  Panel3 = Make<TPanel>(this, this, "Panel3");
+  Panel3 = MakeControl<TPanel>(this, this, "Panel3");
   Panel3->SetCaption("");
   Panel3->SetBounds(320, 50, 110, 150);
   Panel3->OnMouseMove = TMouseMoveEvent::Bind<&TSaveToTemplateForm::EyesMouseMove>(this);
   auto MakeShape = [this](const char* Name, int X, int Y, int Size, TColor Color) {
-    auto* Shape = Make<TShape>(Panel3, this, Name);
+    auto* Shape = MakeControl<TShape>(Panel3, this, Name);
     Shape->SetShape(stCircle);
     Shape->SetBounds(X, Y, Size, Size);
     Shape->Brush()->SetColor(Color);
@@ -318,15 +306,7 @@ void SaveFormToTemplate() {
   Dialog->SetKind(Form->Kind());
   Dialog->Panel1->SetCaption(
       Format(Msg(kSaveToTemplateSection, 2), {Form->Name(), Msg(kSaveToTemplateSection, Form->Kind() == 'R' ? 1 : 0)}));
-  ShortCuts(false);
-  int Answer;
-  try {
-    Answer = Dialog->ShowModal();
-  } catch (...) {
-    ShortCuts(true);
-    throw;
-  }
-  ShortCuts(true);
+  const int Answer = ShowModalWithoutShortCuts(Dialog);
   const std::string Name = Trim(Dialog->Edit1->Text());
   if (Answer != mrOk || Name.empty()) return;
   SaveAsTemplate(Form, Name, Dialog->Edit2->Text());
@@ -358,7 +338,7 @@ TFrmTmplMan::TFrmTmplMan(TComponent* AOwner) : TForm(AOwner, 0) {
   SetClientWidth(470);
   SetClientHeight(330);
   SetCaption(Msg(kTemplateManagerSection, 0));
-  RgFormType = Make<TRadioGroup>(this, this, "RgFormType");
+  RgFormType = MakeControl<TRadioGroup>(this, this, "RgFormType");
   RgFormType->SetCaption(Msg(kTemplateManagerSection, 3));
   RgFormType->SetBounds(10, 6, 450, 44);
   RgFormType->SetColumns(2);
@@ -366,23 +346,23 @@ TFrmTmplMan::TFrmTmplMan(TComponent* AOwner) : TForm(AOwner, 0) {
   RgFormType->Items()->Add(Msg(kTemplateManagerSection, 5));
   RgFormType->SetItemIndex(0);
   RgFormType->OnClick = TNotifyEvent::Bind<&TFrmTmplMan::KindClick>(this);
-  GroupBox1 = Make<TGroupBox>(this, this, "GroupBox1");
+  GroupBox1 = MakeControl<TGroupBox>(this, this, "GroupBox1");
   GroupBox1->SetCaption(Msg(kTemplateManagerSection, 6));
   GroupBox1->SetBounds(10, 56, 450, 220);
   Label2 = MakeLabel(GroupBox1, this, "Label2", Msg(kTemplateManagerSection, 1), 10, 18);
-  StringGrid1 = Make<TStringGrid>(GroupBox1, this, "StringGrid1");
+  StringGrid1 = MakeControl<TStringGrid>(GroupBox1, this, "StringGrid1");
   StringGrid1->SetBounds(10, 38, 430, 110);
   MakeListGrid(StringGrid1);
   StringGrid1->OnClick = TNotifyEvent::Bind<&TFrmTmplMan::GridClick>(this);
   Label3 = MakeLabel(GroupBox1, this, "Label3", Msg(kTemplateManagerSection, 7), 10, 160);
-  NewName = Make<TEdit>(GroupBox1, this, "NewName");
+  NewName = MakeControl<TEdit>(GroupBox1, this, "NewName");
   NewName->SetBounds(150, 156, 290, 22);
   NewName->OnChange = TNotifyEvent::Bind<&TFrmTmplMan::NewNameChange>(this);
   Label1 = MakeLabel(GroupBox1, this, "Label1", Msg(kTemplateManagerSection, 12), 10, 188);
-  Edit1 = Make<TEdit>(GroupBox1, this, "Edit1");
+  Edit1 = MakeControl<TEdit>(GroupBox1, this, "Edit1");
   Edit1->SetBounds(150, 184, 290, 22);
   auto MakeButton = [this](const char* Name, int Caption, int X, TNotifyEvent Click) {
-    auto* B = Make<TButton>(this, this, Name);
+    auto* B = MakeControl<TButton>(this, this, Name);
     B->SetCaption(Msg(kTemplateManagerSection, Caption));
     B->SetBounds(X, 290, 100, 28);
     B->OnClick = Click;

@@ -4,6 +4,7 @@
 
 #include "ui/forms.h"
 #include "ui/graphics.h"
+#include "ui/workarea.h"
 #include "qxfw/qxdialogform.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxenvset.h"
@@ -200,6 +201,54 @@ TEST(ProjectOptions, StoredInTheProjectFile) {
   ResetProjectOptions();
   EXPECT_EQ(Application->Title(), "Quorvex Version 2.2");
   GetEnvironment()->DatabaseName.clear();
+}
+
+// A recorded place off the screen (a record of a larger screen, or of a window that
+// stood above the screen's top) is brought back within the work area on restore.
+TEST(WindowPositions, ARestoredWindowStaysWithinTheWorkArea) {
+  fwtest::TempDir dir;
+  SetSupportLibraryPath(HOLMIRD_SO);
+  SetSystemStoreFile(dir / "SYSTEM.QXS");
+  FinishWindowPositions(false);
+  SetWindowPositionsEnabled(true);
+  InitApplication();
+  const TRect area = ScreenWorkArea();
+  ASSERT_GT(area.Width(), 400);
+  ASSERT_GT(area.Height(), 200);
+  struct Case {
+    const char* what;
+    TRect recorded, restored;
+  };
+  const Case cases[] = {
+      {"above the top", Bounds(area.Left + 10, area.Top - 63, 300, 80), Bounds(area.Left + 10, area.Top, 300, 80)},
+      {"left of the screen", Bounds(area.Left - 500, area.Top + 20, 300, 80),
+       Bounds(area.Left, area.Top + 20, 300, 80)},
+      {"past the right", Bounds(area.Right - 100, area.Top + 20, 300, 80),
+       Bounds(area.Right - 300, area.Top + 20, 300, 80)},
+      {"below the bottom", Bounds(area.Left + 10, area.Bottom + 40, 300, 80),
+       Bounds(area.Left + 10, area.Bottom - 80, 300, 80)},
+      {"wider than the screen", Bounds(area.Left - 40, area.Top - 30, area.Width() + 200, 80),
+       Bounds(area.Left, area.Top, area.Width() + 200, 80)},
+      {"within", Bounds(area.Left + 30, area.Top + 40, 300, 80), Bounds(area.Left + 30, area.Top + 40, 300, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* recorded = new TForm(nullptr, 0);
+    recorded->HandleNeeded();
+    recorded->SetBounds(c.recorded.Left, c.recorded.Top, c.recorded.Width(), c.recorded.Height());
+    DeleteWindowPositions();
+    SaveWindowPosition(wpSystemWindow, recorded);
+    FinishWindowPositions(false);
+    auto* restored = new TForm(nullptr, 0);
+    restored->HandleNeeded();
+    restored->SetBounds(0, 0, 100, 80);
+    RestoreWindowPosition(wpSystemWindow, restored, false, 15);
+    EXPECT_EQ(restored->BoundsRect(), c.restored);
+    recorded->Free();
+    restored->Free();
+  }
+  DeleteWindowPositions();
+  SetSystemStoreFile("");
 }
 
 TEST(WindowPositions, RecordRestoreAndTheSwitch) {

@@ -2,6 +2,8 @@
 // family's pages, each with its own buttons, chosen with the mouse.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -24,16 +26,7 @@ class QX20Palette : public ::testing::Test {
     qxshell::SetLibraryFolder(QX_BIN_DIR);
     InitApplication();
     ASSERT_TRUE(qxfw::CreateProjectFile(Project));
-    // QX20 keeps its settings in the system store beside the program (the bar hiding itself,
-    // for one): a program folder of the test's own starts from none and leaves none behind.
-    const std::filesystem::path Bin = Scratch.Dir() / "bin";
-    std::filesystem::create_directory(Bin);
-    for (const char* File : {"qx20", "libholmird.so", "libtalvex32.so"}) {
-      std::error_code Linked;
-      std::filesystem::create_hard_link(std::filesystem::path(QX_BIN_DIR) / File, Bin / File, Linked);
-      if (Linked) std::filesystem::copy_file(std::filesystem::path(QX_BIN_DIR) / File, Bin / File);
-    }
-    Pid = S.Start({(Bin / "qx20").string(), "-G", Project}, Scratch.Path());
+    Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
   }
   void TearDown() override {
@@ -76,6 +69,11 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
   QX_REQUIRE_XSESSION(S);
   qx::test::ScratchDir Scratch{"qxdialogs"};
   for (const char* Name : {"order.txt", "logo.bmp"}) qx::test::WriteBytes(Scratch / Name, "x");
+  // Pictures for the picture and image list editors, made by ImageMagick.
+  const std::string Make = "convert -size 120x80 gradient:navy-gold BMP3:" + (Scratch / "sky.bmp") +
+                           " && convert -size 16x16 xc:red BMP3:" + (Scratch / "red.bmp") +
+                           " && convert -size 16x16 xc:green BMP3:" + (Scratch / "green.bmp");
+  ASSERT_EQ(std::system(Make.c_str()), 0);
   std::filesystem::create_directory(Scratch / "scans");
   const std::string Program = std::string(QX_BIN_DIR) + "/designeditors";
   struct TDialog {
@@ -91,6 +89,14 @@ TEST(DesignDialogPictures, EachDialogShowsAndCloses) {
        "dialog_attach_files.png",
        "Escape"},
       {{"trans"}, "^TransLang Dialog$", "dialog_translation.png", "alt+F4"},
+      {{"picture", Scratch / "sky.bmp"}, "^Picture Editor$", "dialog_picture_editor.png", "Escape"},
+      {{"listitems"}, "^ListView Items Editor$", "dialog_list_view_items.png", "Escape"},
+      {{"treeitems"}, "^ListView Items Editor$", "dialog_tree_view_items.png", "Escape"},
+      {{"imagelist", Scratch / "red.bmp", Scratch / "green.bmp"},
+       "ImageList1 ImageList$",
+       "dialog_image_list.png",
+       "Escape"},
+      {{"batchmove"}, "^BatchMove Component Editor$", "dialog_batch_move.png", "Escape"},
   };
   for (const TDialog& D : Dialogs) {
     std::vector<std::string> Argv{Program};

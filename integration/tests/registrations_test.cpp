@@ -216,6 +216,11 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
       {"TQXSQL", "InsertSQL", "TQXSQLTextProperty"},
       {"TQXSQL", "DeleteSQL", "TQXSQLTextProperty"},
       {"TQXSQL", "SQLExpression", "TStringListProperty"},
+      {"TQXBatchMove", "DstDatasetType", "TQXBMDataSetTypeProperty"},
+      {"TQXBatchMove", "DstDataBaseName", "TQXBMDatabaseNameProperty"},
+      {"TQXBatchMove", "SrcIndexName", "TQXBMSrcIndexNameProperty"},
+      {"TQXBatchMove", "DestIndexName", "TQXBMDestIndexNameProperty"},
+      {"TQXBatchMove", "strIndexName", "TQXBMStrIndexNameProperty"},
       // Report pages.
       {"TQXReportForm", "DefaultPaperSize", "TPaperSizeEditor"},
       {"TQXReportForm", "DefaultPrinter", "TPrinterEditor"},
@@ -260,21 +265,14 @@ TEST_F(Registrations, EachPropertyGetsTheEditorOfItsRow) {
 
 TEST_F(Registrations, EachComponentGetsTheEditorOfItsRow) {
   const std::pair<const char*, const char*> rows[] = {
-      {"TQXMainMenu", "TmenuBoxeditor"},
-      {"TQXImage", "TQXImageComponentEditor"},
-      {"TQXListView", "TQXCEListView"},
-      {"TQXTreeView", "TQXCETreeView"},
-      {"TQXImageList", "TQXImageListEditor"},
-      {"TQXPopupMenu", "TmenuBoxeditor"},
-      {"TQXDBModule", "TQXDBMComponentEditor"},
-      {"TQXComPort", "TComPortComponentEditor"},
-      {"TQXBarChart", "TQXChartComponentEditor"},
-      {"TQXToolBar", "TQXToolBarEditor"},
-      {"TQXPageControl", "TQXPageControlEditor"},
-      {"TQXTabSheet", "TQXPageControlEditor"},
-      {"TQXTranLang", "TQXTransComponentEdit"},
-      {"TQXSQL", "TQXSQLComponentEditor"},
-      {"TQXTimer", "TDefaultEditor"},
+      {"TQXMainMenu", "TmenuBoxeditor"},         {"TQXImage", "TQXImageComponentEditor"},
+      {"TQXListView", "TQXCEListView"},          {"TQXTreeView", "TQXCETreeView"},
+      {"TQXImageList", "TQXImageListEditor"},    {"TQXBatchMove", "TQXBatchMoveComponentEditor"},
+      {"TQXPopupMenu", "TmenuBoxeditor"},        {"TQXDBModule", "TQXDBMComponentEditor"},
+      {"TQXComPort", "TComPortComponentEditor"}, {"TQXBarChart", "TQXChartComponentEditor"},
+      {"TQXToolBar", "TQXToolBarEditor"},        {"TQXPageControl", "TQXPageControlEditor"},
+      {"TQXTabSheet", "TQXPageControlEditor"},   {"TQXTranLang", "TQXTransComponentEdit"},
+      {"TQXSQL", "TQXSQLComponentEditor"},       {"TQXTimer", "TDefaultEditor"},
   };
   for (const auto& [cls, editor] : rows) EXPECT_EQ(ComponentEditorOf(cls), editor) << cls;
 }

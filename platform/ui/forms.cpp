@@ -7,6 +7,7 @@
 #include "rtl/filer.h"
 #include "ui/menus.h"
 #include "ui/windowstyle.h"
+#include "ui/workarea.h"
 #include "ui/paintdc.h"
 #include "uiprivate.h"
 
@@ -1175,6 +1176,7 @@ TStrings* TScreen::Imes() {
 
 int TScreen::Width() const { return PlatformScreenSize().cx; }
 int TScreen::Height() const { return PlatformScreenSize().cy; }
+TRect ScreenWorkArea() { return PlatformWorkArea(); }
 
 // ---- Classes and published properties --------------------------------------------------------
 

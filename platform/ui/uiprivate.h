@@ -89,6 +89,8 @@ void PlatformSetOverrideCursor(TCursor Cursor);
 void PlatformDefineCursor(TCursor Cursor, const TBitmap& Shape, TPoint HotSpot);
 std::vector<std::string> PlatformFontFamilies();
 TSize PlatformScreenSize();
+// The part of the primary screen that windows may take (the screen without the desktop's panels).
+TRect PlatformWorkArea();
 void PlatformMinimize(bool Minimize);
 std::string PlatformExeName();
 // The application's window hears WM_ACTIVATEAPP when the program gains or loses the user.

@@ -17,11 +17,12 @@
 
 namespace {
 
-pid_t StartQX20(const std::vector<std::string>& Args) {
+// QX20 from its own folder in the test's scratch folder (its own system store).
+pid_t StartQX20(const qx::test::ScratchDir& Scratch, const std::vector<std::string>& Args) {
+  std::string Program = qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20");
   const pid_t Pid = fork();
   if (Pid == 0) {
     std::vector<char*> Argv;
-    std::string Program = std::string(QX_BIN_DIR) + "/qx20";
     Argv.push_back(Program.data());
     std::vector<std::string> Copy = Args;
     for (std::string& A : Copy) Argv.push_back(A.data());
@@ -63,7 +64,7 @@ TEST(SingleInstance, ASecondQX20WithESwitchEndsWhileTheFirstRuns) {
   ASSERT_TRUE(qxfw::CreateProjectFile(Project));
 
   // Alone, -E passes the check and the program comes up.
-  const pid_t First = StartQX20({Project, "-e"});
+  const pid_t First = StartQX20(Scratch, {Project, "-e"});
   bool Up = false;
   for (int i = 0; i < 200 && !Up; ++i) {
     Up = InstanceRunning();
@@ -72,13 +73,13 @@ TEST(SingleInstance, ASecondQX20WithESwitchEndsWhileTheFirstRuns) {
   if (!Up) Stop(First);
   ASSERT_TRUE(Up) << "the first QX20 did not come up";
 
-  const pid_t Second = StartQX20({Project, "-E"});
+  const pid_t Second = StartQX20(Scratch, {Project, "-E"});
   const int Code = WaitExit(Second, 20);
   if (Code == -1) Stop(Second);
   EXPECT_EQ(Code, 1) << "the second QX20 should end at once";
 
   // Without -E no check is made: a second one runs beside the first.
-  const pid_t Third = StartQX20({Project});
+  const pid_t Third = StartQX20(Scratch, {Project});
   EXPECT_EQ(WaitExit(Third, 2), -1) << "without -E the program keeps running";
   Stop(Third);
   EXPECT_EQ(WaitExit(First, 0), -1) << "the first one is untouched";

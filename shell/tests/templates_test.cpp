@@ -200,6 +200,21 @@ TEST_F(TemplatesTest, TheManagerRenamesDescribesDeletesAndOpensTemplates) {
   EXPECT_EQ(GetFormDescription("BETA", 'T'), "described again");
   EXPECT_TRUE(qxfw::StoreNameExists(File, "ALPHA", 'T'));
 
+  // A rename whose write fails keeps the old template and says so.
+  {
+    const qxfw::TStoreWriteStream Write = qxfw::StoreHooks().Write;
+    qxfw::StoreHooks().Write = [](const std::string&, char, TStream*) { return false; };
+    shelltest::Dialogs().Texts.clear();
+    M->StringGrid1->SetRow(0);
+    M->NewName->SetText("Lost");
+    M->ModifyClick(nullptr);
+    qxfw::StoreHooks().Write = Write;
+    EXPECT_TRUE(qxfw::StoreNameExists(File, "ALPHA", 'T')) << "the old template stays when the new one is not written";
+    EXPECT_FALSE(qxfw::StoreNameExists(File, "LOST", 'T'));
+    ASSERT_EQ(shelltest::Dialogs().Texts.size(), 1u);
+    EXPECT_EQ(shelltest::Dialogs().Texts[0].rfind("The template \"Lost\" could not be saved", 0), 0u);
+  }
+
   // A new name renames the selected template with its description.
   M->StringGrid1->SetRow(0);
   M->NewName->SetText("Gamma");

@@ -4,6 +4,11 @@
 //   attach  the "Attach Files" dialog listing the FILEs
 //   trans   the "TransLang Dialog" of a translation component on a form with
 //           a button and a label, after Add All
+//   picture the "Picture Editor" on the picture FILE
+//   listitems, treeitems  the items editors of a list view and a tree view with
+//           two items (the first with two sub-items or child nodes)
+//   imagelist  the image list's editor on a 16 by 16 list holding the FILEs
+//   batchmove  the "BatchMove Component Editor" of a batch mover on a form
 // Ends when the dialog closes; exit status 2 for an unknown DIALOG.
 // designeditors papers PRINTER: a report form's DefaultPrinter set to PRINTER
 // through its editor, then one line per paper its DefaultPaperSize offers:
@@ -16,13 +21,25 @@
 #include "design/propedit.h"
 #include "forms/qxforms.h"
 #include "forms/translng.h"
+#include "controls/qxlistview.h"
+#include "data/qxbde.h"
+#include "controls/qxtreeview.h"
+#include "forms/qximagelist.h"
+#include "grids/qxbatchmove.h"
 #include "integration/attachfilesedit.h"
+#include "integration/batchmoveeditor.h"
+#include "integration/imagelisteditor.h"
+#include "integration/itemseditors.h"
+#include "integration/pictureeditors.h"
 #include "integration/filteredit.h"
 #include "integration/printeredit.h"
 #include "integration/transedit.h"
 #include "reports/repform.h"
 #include "ui/printers.h"
+#include "ui/image.h"
+#include "ui/listview.h"
 #include "ui/stdctrls.h"
+#include "ui/treeview.h"
 
 namespace {
 
@@ -79,6 +96,46 @@ int ListPapers(const std::string& PrinterName) {
   return 0;
 }
 
+// The family's editors of a component, as a double click on it opens them.
+int ShowComponentEditor(const std::string& Which, int argc, char** argv) {
+  auto* form = NewObject<qxforms::TQXForm>(nullptr);
+  form->SetStoreName("Orders");
+  if (Which == "listitems") {
+    auto* view = new qxcontrols::TQXListView(form);
+    TListItem* a = view->Items()->Add();
+    a->SetCaption("Apples");
+    a->SubItems()->Add("red");
+    a->SubItems()->Add("12");
+    view->Items()->Add()->SetCaption("Pears");
+    qxintegration::TQXCEListView(view, nullptr).Edit();
+  } else if (Which == "treeitems") {
+    auto* view = new qxcontrols::TQXTreeView(form);
+    TTreeNode* fruit = view->Items()->Add(nullptr, "Fruit");
+    view->Items()->AddChild(fruit, "Apple");
+    view->Items()->AddChild(fruit, "Pear");
+    view->Items()->Add(nullptr, "Vegetables");
+    qxintegration::TQXCETreeView(view, nullptr).Edit();
+  } else if (Which == "imagelist") {
+    auto* list = new qxforms::TQXImageList(form);
+    list->SetName("ImageList1");
+    list->SetWidth(16);
+    list->SetHeight(16);
+    for (int i = 2; i < argc; ++i) {
+      TPicture picture;
+      picture.LoadFromFile(argv[i]);
+      list->AddMasked(picture.Bitmap(), clNone);
+    }
+    qxintegration::TQXImageListEditor(list, nullptr).Edit();
+  } else {
+    RegisterBDEServer(); // the database names come from the default server
+    auto* mover = new qxgrids::TQXBatchMove(form);
+    mover->SetName("BatchMove1");
+    qxintegration::TQXBatchMoveComponentEditor(mover, nullptr).Edit();
+  }
+  form->Free();
+  return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +160,20 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (which == "trans") return ShowTranslation();
+  if (which == "picture" && argc > 2) {
+    TImage image(nullptr);
+    image.Picture()->LoadFromFile(argv[2]);
+    qxintegration::TQXImageProperty editor(1);
+    editor.SetPropEntry(0, &image, GetPropInfo(&image, "Picture"));
+    editor.Initialize();
+    editor.Edit();
+    return 0;
+  }
+  if (which == "listitems" || which == "treeitems" || which == "imagelist" || which == "batchmove")
+    return ShowComponentEditor(which, argc, argv);
   if (which == "papers" && argc > 2) return ListPapers(argv[2]);
-  std::fprintf(stderr, "usage: designeditors filter|attach|trans [FILE...] | papers PRINTER\n");
+  std::fprintf(stderr,
+               "usage: designeditors filter|attach|trans|picture|listitems|treeitems|imagelist|batchmove [FILE...] | "
+               "papers PRINTER\n");
   return 2;
 }

@@ -32,27 +32,56 @@ bool LinksTo(TCustomForm* Form, TCustomForm* Linked) {
   return false;
 }
 
-qxforms::TQXCustomForm* Open(const char* Name, char Kind, bool Design, bool Show) {
-  return dynamic_cast<qxforms::TQXCustomForm*>(
-      qxfw::OpenDesignedForm(Name, Kind, Design, "", false, Show, 20, 20, false, ""));
-}
+// The designer kit and QX20's designer over a store file of the test's own.
+class DesignedForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitApplication();
+    qxfw::SetSupportLibraryPath(HOLMIRD_SO);
+    qxfw::SetCurrentStoreFile(File);
+    Saved = qxfw::SystemHooks();
+    qxfw::TSystemHooks& h = qxfw::SystemHooks();
+    h = qxfw::TSystemHooks{};
+    h.ControllerState = Saved.ControllerState;
+    h.FormEnteredDesign = Saved.FormEnteredDesign;
+    h.CheckDesignRight = [] { return true; };
+    h.ProjectFileName = [this] { return File; };
+    qxkit::StartDesignerKit();
+    Link = std::make_unique<TQXDesignerLink>();
+  }
+  void TearDown() override {
+    if (qxfw::GetSystemState() != qxfw::ssRun) qxfw::SetSystemState(qxfw::ssRun);
+    Application->SetMainForm(nullptr);
+    // Only forms still open: a closed one is gone.
+    for (qxforms::TQXCustomForm* F : Made) {
+      qxforms::TQXActiveFormList* List = qxforms::ActiveFormList();
+      for (int i = 0; List && i < List->GetCount(); ++i)
+        if (List->GetForm(i) == F) {
+          F->Free();
+          break;
+        }
+    }
+    Link.reset();
+    qxkit::StopDesignerKit();
+    qxfw::SystemHooks() = Saved;
+    qxfw::SetCurrentStoreFile("");
+    qxforms::AdditionalProperties().Clear();
+    Application->ProcessMessages();
+  }
+  qxforms::TQXCustomForm* Open(const char* Name, char Kind, bool Design, bool Show) {
+    auto* F = dynamic_cast<qxforms::TQXCustomForm*>(
+        qxfw::OpenDesignedForm(Name, Kind, Design, "", false, Show, 20, 20, false, ""));
+    if (F) Made.push_back(F);
+    return F;
+  }
+  qx::test::ScratchDir Dir{"globaldesign"};
+  const std::string File = Dir / "G.QXS";
+  qxfw::TSystemHooks Saved;
+  std::unique_ptr<TQXDesignerLink> Link;
+  std::vector<qxforms::TQXCustomForm*> Made;
+};
 
-TEST(GlobalForms, AreLinkedIntoEveryDesignerHiddenInsteadOfClosedAndNeverShownAtRunTime) {
-  InitApplication();
-  qx::test::ScratchDir dir("globaldesign");
-  const std::string File = dir / "G.QXS";
-  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
-  qxfw::SetCurrentStoreFile(File);
-  const qxfw::TSystemHooks saved = qxfw::SystemHooks();
-  qxfw::TSystemHooks& h = qxfw::SystemHooks();
-  h = qxfw::TSystemHooks{};
-  h.ControllerState = saved.ControllerState;
-  h.FormEnteredDesign = saved.FormEnteredDesign;
-  h.CheckDesignRight = [] { return true; };
-  h.ProjectFileName = [&] { return File; };
-  qxkit::StartDesignerKit();
-  auto link = std::make_unique<TQXDesignerLink>();
-
+TEST_F(DesignedForms, GlobalFormsAreLinkedIntoEveryDesignerHiddenInsteadOfClosedAndNeverShownAtRunTime) {
   auto* glob = dynamic_cast<qxshell::TQXGlobalForm*>(Open("Glob", 'G', false, false));
   ASSERT_NE(glob, nullptr) << "kind G makes a global form";
   EXPECT_EQ(glob->Color(), clWhite);
@@ -105,36 +134,11 @@ TEST(GlobalForms, AreLinkedIntoEveryDesignerHiddenInsteadOfClosedAndNeverShownAt
   glob->Free();
   for (int i = 0; i < mainDesigner->LinkedFormCount(); ++i)
     EXPECT_NE(mainDesigner->GetLinkedForm(i), static_cast<TCustomForm*>(glob)) << "unlinked when it goes";
-
-  qxfw::SetSystemState(qxfw::ssRun);
-  second->Free();
-  Application->SetMainForm(nullptr);
-  main->Free();
-  link.reset();
-  qxkit::StopDesignerKit();
-  qxfw::SystemHooks() = saved;
-  qxfw::SetCurrentStoreFile("");
-  qxforms::AdditionalProperties().Clear();
-  Application->ProcessMessages();
 }
 
 // Saving a designed form to a template leaves its modified flag as it was,
 // and leaving design closes the template forms being designed.
-TEST(Templates, SavingToATemplateKeepsTheModifiedFlagAndLeavingDesignClosesTemplates) {
-  InitApplication();
-  qx::test::ScratchDir dir("templatedesign");
-  const std::string File = dir / "T.QXS";
-  qxfw::SetSupportLibraryPath(HOLMIRD_SO);
-  qxfw::SetCurrentStoreFile(File);
-  const qxfw::TSystemHooks saved = qxfw::SystemHooks();
-  qxfw::TSystemHooks& h = qxfw::SystemHooks();
-  h = qxfw::TSystemHooks{};
-  h.ControllerState = saved.ControllerState;
-  h.FormEnteredDesign = saved.FormEnteredDesign;
-  h.CheckDesignRight = [] { return true; };
-  h.ProjectFileName = [&] { return File; };
-  qxkit::StartDesignerKit();
-  auto link = std::make_unique<TQXDesignerLink>();
+TEST_F(DesignedForms, SavingToATemplateKeepsTheModifiedFlagAndLeavingDesignClosesTemplates) {
   auto* main = Open("Main", 'V', false, true);
   ASSERT_NE(main, nullptr);
   Application->SetMainForm(main);
@@ -156,15 +160,6 @@ TEST(Templates, SavingToATemplateKeepsTheModifiedFlagAndLeavingDesignClosesTempl
   qxfw::SetSystemState(qxfw::ssRun);
   Application->ProcessMessages();
   EXPECT_EQ(qxforms::FindScreenForm("Changed", 'T'), nullptr) << "closed when design ended";
-
-  Application->SetMainForm(nullptr);
-  main->Free();
-  link.reset();
-  qxkit::StopDesignerKit();
-  qxfw::SystemHooks() = saved;
-  qxfw::SetCurrentStoreFile("");
-  qxforms::AdditionalProperties().Clear();
-  Application->ProcessMessages();
 }
 
 } // namespace

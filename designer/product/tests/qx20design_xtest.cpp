@@ -90,7 +90,7 @@ class QX20Designs : public ::testing::Test {
     QX_REQUIRE_XSESSION(Probe);
     WriteProject(Project);
     if (HasFatalFailure()) return;
-    Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+    Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
     ASSERT_GT(Pid, 0);
   }
 
@@ -226,7 +226,7 @@ TEST_F(QX20Designs, AFormIsDesignedWithTheMouseSavedAndReopensAsDesigned) {
   }
 
   // Reopened in run state: the form as designed, running.
-  const pid_t Run = S.Start({std::string(QX_BIN_DIR) + "/qx20", Project}, Scratch.Path());
+  const pid_t Run = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Project}, Scratch.Path());
   ASSERT_GT(Run, 0);
   const std::string RunMain = S.WaitForWindow("^Main");
   ASSERT_FALSE(RunMain.empty());

@@ -99,7 +99,7 @@ TEST(QX20DesignsAQuery, TheContainersSqlBuilderOpensTheDesignerAndOKWritesTheDro
   if (HasFatalFailure()) return;
 
   XSession S{{"XDG_RUNTIME_DIR=" + Scratch.Path(), "XDG_CONFIG_HOME=" + Scratch.Path()}};
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
   ASSERT_GT(Pid, 0);
   const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
   ASSERT_FALSE(Bar.empty()) << "no system bar";

@@ -1068,6 +1068,13 @@ TSize PlatformScreenSize() {
   return {g.width(), g.height()};
 }
 
+TRect PlatformWorkArea() {
+  QScreen* s = QGuiApplication::primaryScreen();
+  if (!s) return Rect(0, 0, 800, 600);
+  QRect g = s->availableGeometry();
+  return Bounds(g.x(), g.y(), g.width(), g.height());
+}
+
 void PlatformMinimize(bool Minimize) {
   if (!Screen) return;
   for (int i = 0; i < Screen->CustomFormCount(); ++i) {

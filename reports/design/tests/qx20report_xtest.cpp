@@ -112,7 +112,7 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   ASSERT_GT(Places.PageUpDown.Width(), 0);
 
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
   ASSERT_GT(Pid, 0);
   const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
   ASSERT_FALSE(Bar.empty()) << "no system bar";

@@ -35,7 +35,9 @@ TEST(DebugPauseOnADisplay, AClickOnTheRunningFormDoesNothingDuringThePause) {
   qx::test::ScratchDir Scratch("qxpause");
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
   const std::string File = Scratch / "trace.txt";
-  ASSERT_GT(S.Start({std::string(QX_BIN_DIR) + "/debugpause", Scratch / "PAUSE.QXS", File}, Scratch.Path()), 0);
+  ASSERT_GT(
+      S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "debugpause"), Scratch / "PAUSE.QXS", File}, Scratch.Path()),
+      0);
   const std::string Debug = S.WaitForWindow("^Debug Window$");
   ASSERT_FALSE(Debug.empty());
   const std::string Main = S.WaitForWindow("^Main$");
@@ -71,8 +73,8 @@ TEST(QX20DebugRunOnADisplay, StopsAtABreakpointStepsShowsWatchesAndAborts) {
   qx::test::ScratchDir Scratch("qx20debug");
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
   const std::string Project = Scratch / "DEBUG.QXS", File = Scratch / "trace.txt";
-  ASSERT_EQ(S.Run({std::string(QX_BIN_DIR) + "/debugpause", "--write", Project, File}), 0);
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", Project}, Scratch.Path());
+  ASSERT_EQ(S.Run({qx::test::ProgramOfItsOwn(Scratch.Dir(), "debugpause"), "--write", Project, File}), 0);
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Project}, Scratch.Path());
   ASSERT_GT(Pid, 0);
   ASSERT_FALSE(S.WaitForWindow("^Main$").empty());
   const std::string Switch = FindStateSwitchWindow(S);

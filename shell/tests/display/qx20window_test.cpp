@@ -33,7 +33,7 @@ TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAn
   QX_REQUIRE_XSESSION(Probe);
   qx::test::ScratchDir Scratch("qx20x");
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", Scratch / "NEW.QXS"}, Scratch.Path());
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Scratch / "NEW.QXS"}, Scratch.Path());
   ASSERT_GT(Pid, 0);
 
   // The question whether to create the project: Yes is its default button.

@@ -49,6 +49,25 @@ class ScratchDir {
   std::filesystem::path dir_;
 };
 
+// A program of the build in a folder of its own, <dir>/bin: links to the program and to
+// the libraries beside it (hard links, copies where the folders lie on different file
+// systems). A program keeps its system store (settings, window places) in its own
+// folder; started from there, it begins with none and leaves it to this test alone.
+inline std::string ProgramOfItsOwn(const std::filesystem::path& dir, const std::string& program) {
+  namespace fs = std::filesystem;
+  const fs::path from(QX_BIN_DIR), to = dir / "bin";
+  fs::create_directories(to);
+  for (const auto& e : fs::directory_iterator(from)) {
+    const std::string name = e.path().filename().string();
+    const bool library = name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos;
+    if ((name != program && !library) || !e.is_regular_file() || fs::exists(to / name)) continue;
+    std::error_code ec;
+    fs::create_hard_link(e.path(), to / name, ec);
+    if (ec) fs::copy_file(e.path(), to / name, fs::copy_options::overwrite_existing);
+  }
+  return (to / program).string();
+}
+
 // Where a test leaves a picture to look at: build/test-pictures/<name>.
 inline std::string PicturePath(const std::string& name) {
   std::filesystem::path dir(QX_TEST_PICTURE_DIR);
