@@ -200,6 +200,7 @@ void TCustomDBGrid::SetOptions(TDBGridOptions Value) {
 
 void TCustomDBGrid::SetTitleFont(TFont* Value) {
   if (Value) FTitleFont->Assign(*Value);
+  FTitleWidths.clear();
   Invalidate();
 }
 
@@ -235,9 +236,29 @@ void TCustomDBGrid::DefineFieldMap() {
   }
 }
 
-void TCustomDBGrid::SetColumnAttributes() {
+void TCustomDBGrid::CheckMeasuredFonts() {
+  if (FAverageCharWidth > 0 && FMeasuredFont == *Font() && FMeasuredTitleFont == *FTitleFont) return;
+  FTitleWidths.clear();
+  FMeasuredFont.Assign(*Font());
+  FMeasuredTitleFont.Assign(*FTitleFont);
   Canvas()->Font().Assign(*Font());
-  const int avg = std::max(1, Canvas()->TextWidth("0"));
+  FAverageCharWidth = std::max(1, Canvas()->TextWidth("0"));
+}
+
+int TCustomDBGrid::TitleTextWidth(const std::string& Text) {
+  auto it = FTitleWidths.find(Text);
+  if (it != FTitleWidths.end()) return it->second;
+  // Titles of many statements pass through a result grid: the kept widths stay few.
+  if (FTitleWidths.size() >= 4096) FTitleWidths.clear();
+  Canvas()->Font().Assign(*FTitleFont);
+  const int width = Canvas()->TextWidth(Text);
+  Canvas()->Font().Assign(*Font());
+  FTitleWidths.emplace(Text, width);
+  return width;
+}
+
+void TCustomDBGrid::SetColumnAttributes() {
+  CheckMeasuredFonts();
   for (int i = 0; i < FieldCount(); ++i) {
     TField* f = Fields(i);
     TColumn* c = ColumnOf(i);
@@ -245,10 +266,8 @@ void TCustomDBGrid::SetColumnAttributes() {
       SetColWidths(DataToRawColumn(i), c->Width());
       continue;
     }
-    Canvas()->Font().Assign(*FTitleFont);
-    const int title = Canvas()->TextWidth(TitleText(i)) + 4;
-    Canvas()->Font().Assign(*Font());
-    SetColWidths(DataToRawColumn(i), std::max(title, f->DisplayWidth() * avg + 4));
+    const int title = TitleTextWidth(TitleText(i)) + 4;
+    SetColWidths(DataToRawColumn(i), std::max(title, f->DisplayWidth() * FAverageCharWidth + 4));
   }
   if (IndicatorOffset()) SetColWidths(0, 11);
 }

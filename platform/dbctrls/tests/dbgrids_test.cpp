@@ -245,6 +245,48 @@ TEST(DBGrid, ColumnsChooseTitleWidthAndOrder) {
   EXPECT_EQ(g->FieldCount(), 3);
 }
 
+TEST(DBGrid, TitleWidthsFollowFontsAndTexts) {
+  Fixture f(3);
+  f.table->FieldByName("NAME")->SetDisplayLabel("A rather long title for the name");
+  auto* g = f.Grid<TDBGrid>();
+  TDBGridOptions options = g->Options();
+  options.Exclude(dgIndicator);
+  g->SetOptions(options);
+  auto relayout = [&] {
+    g->SetDataSource(nullptr);
+    g->SetDataSource(f.source);
+  };
+  const int small = g->ColWidths(1);
+  ASSERT_GT(small, 0);
+  // The title font changed in place (no setter) and the grid laid out again: measured anew.
+  const int size = g->TitleFont()->GetSize();
+  g->TitleFont()->SetSize(size * 3);
+  relayout();
+  const int large = g->ColWidths(1);
+  EXPECT_GT(large, small);
+  g->TitleFont()->SetSize(size);
+  relayout();
+  EXPECT_EQ(g->ColWidths(1), small);
+  // Another text in the same font, then the first again.
+  f.table->FieldByName("NAME")->SetDisplayLabel("N");
+  relayout();
+  EXPECT_LT(g->ColWidths(1), small);
+  f.table->FieldByName("NAME")->SetDisplayLabel("A rather long title for the name");
+  relayout();
+  EXPECT_EQ(g->ColWidths(1), small);
+  // A column's caption replaces the field's title.
+  TColumn* name = g->Columns()->Add();
+  name->SetFieldName("NAME");
+  name->Title()->SetCaption("A still much longer caption written over the name column");
+  EXPECT_GT(g->ColWidths(0), small);
+  // The grid's own font widens columns sized by their display width (ID's title is short).
+  g->Columns()->Clear();
+  const int id = g->ColWidths(0);
+  g->Font()->SetSize(g->Font()->GetSize() * 3);
+  relayout();
+  EXPECT_GT(g->ColWidths(0), id);
+}
+
 TEST(DBGrid, InsertCtrlDeleteAndEscape) {
   Fixture f(4);
   auto* g = f.Grid<TDBGrid>();

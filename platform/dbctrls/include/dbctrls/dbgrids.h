@@ -4,6 +4,7 @@
 // HighlightCell, LinkActive, Scroll and SetColumnAttributes.
 #pragma once
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "db/datasource.h"
@@ -130,7 +131,10 @@ class TCustomDBGrid : public TCustomGrid {
   // The column of data column Index, nil when the grid shows the data set's fields.
   TColumn* ColumnOf(int Index) const;
   // The grid's layout follows its columns and data set again.
-  void ColumnsChanged() { LayoutGrid(); }
+  void ColumnsChanged() {
+    FTitleWidths.clear();
+    LayoutGrid();
+  }
   // The title of data column Index: its column's caption, else the field's display label.
   std::string TitleText(int Index) const;
   // Escape: the typed text dropped and the data set's edit or insert cancelled.
@@ -207,11 +211,19 @@ class TCustomDBGrid : public TCustomGrid {
  private:
   void DrawIndicator(const TRect& Rect, int DataRow);
   void WriteEdit();
+  // The measured width of a title text in the title font, kept per text while the fonts stay
+  // as they were measured.
+  int TitleTextWidth(const std::string& Text);
+  // Drops the kept widths when the grid's or the title font is no longer the measured one.
+  void CheckMeasuredFonts();
   TGridDataLink* FDataLink;
   TDBGridOptions FOptions = DefaultDBGridOptions();
   TFont* FTitleFont;
   TDBGridColumns* FColumns;
-  std::vector<TColumn*> FColumnMap; // per mapped field, its column (nil without columns)
+  std::vector<TColumn*> FColumnMap;        // per mapped field, its column (nil without columns)
+  TFont FMeasuredFont, FMeasuredTitleFont; // the fonts the widths below were measured in
+  int FAverageCharWidth = 0;               // width of "0" in the grid's font (0: not measured)
+  std::unordered_map<std::string, int> FTitleWidths;
   bool FReadOnly = false;
   bool FLayoutLock = false;
   bool FLinkWasActive = false; // what LinkActive last told the descendant
