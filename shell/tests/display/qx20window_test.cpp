@@ -150,9 +150,10 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
   }));
 
   // The inspector opens on the form's "Caption", the last line, with "Name"
-  // one line above it. A click on "Name" moves the value editor (the white box
-  // of the value column) there, the list scrolling as it needs; the editor's
-  // name part is pressed and dragged into the empty text of "Init".
+  // above it. A click on the name part of the line the value editor (the white
+  // box of the value column) covers leaves "Name" selected, the list scrolled
+  // by a line; the editor's name part is then pressed and dragged into the
+  // empty text of "Init".
   const XSession::Geometry I = S.WindowGeometry(Inspector), E = S.WindowGeometry(Editor);
   ASSERT_GT(I.Height, 0);
   ASSERT_GT(E.Height, 0);
