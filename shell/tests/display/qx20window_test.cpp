@@ -28,6 +28,17 @@ void PressKey(XSession& S, const std::string& Window, const std::string& Key) {
   ASSERT_TRUE(S.PressKey(Window, Key)) << "window " << Window << " never took the focus";
 }
 
+// The screen line where the inspector's value editor begins in a column of
+// Height raw RGB pixels (8 or 16 bits a channel) read from line Top of the
+// window down: its first white pixel below the component box and the tabs;
+// -1 if none.
+int ValueEditorTop(const std::string& Column, int Top, int Height) {
+  const size_t Pixel = Height > 0 ? Column.size() / size_t(Height) : 0;
+  for (size_t Y = 60; Pixel > 0 && (Y + 1) * Pixel <= Column.size(); ++Y)
+    if (Column.find_first_not_of('\xff', Y * Pixel) >= (Y + 1) * Pixel) return Top + int(Y);
+  return -1;
+}
+
 TEST(QX20OnADisplay, ANewProjectIsCreatedItsStatesSwitchedAndMainClosedWithoutAnError) {
   XSession Probe;
   QX_REQUIRE_XSESSION(Probe);
@@ -138,12 +149,33 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
     return Clip == "kept";
   }));
 
-  // The value editor covers the selected line, "Name" of the form: pressed on
-  // its name part and dragged into the empty text of "Init".
+  // The inspector opens on the form's "Caption", the last line, with "Name"
+  // above it. A click on the name part of the line the value editor (the white
+  // box of the value column) covers leaves "Name" selected, the list scrolled
+  // by a line; the editor's name part is then pressed and dragged into the
+  // empty text of "Init".
   const XSession::Geometry I = S.WindowGeometry(Inspector), E = S.WindowGeometry(Editor);
   ASSERT_GT(I.Height, 0);
   ASSERT_GT(E.Height, 0);
-  const int FromX = I.X + 30, FromY = I.Y + I.Height - 40, ToX = E.X + E.Width / 2, ToY = E.Y + E.Height / 2;
+  const int ValueX = I.X + I.Width - 40, NameY = I.Y + I.Height - 40 - 18;
+  const std::string Shown = S.WindowPixels("root", ValueX, I.Y, 1, I.Height, Scratch / "column.rgb");
+  ASSERT_GE(ValueEditorTop(Shown, I.Y, I.Height), 0) << "no value editor in the inspector";
+  S.Xdo({"mousemove", "--sync", std::to_string(I.X + 30), std::to_string(NameY)});
+  S.Xdo({"click", "1"});
+  // The list may scroll "Name" onto the line "Caption" held, so the column can
+  // look as before: the editor is pressed where it stands once two readings
+  // agree (the press reaches the program after the click).
+  int Box = -1;
+  std::string Last;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::string Now = S.WindowPixels("root", ValueX, I.Y, 1, I.Height, Scratch / "column.rgb");
+    Box = ValueEditorTop(Now, I.Y, I.Height);
+    const bool Settled = Now == Last;
+    Last = std::move(Now);
+    return Settled && Box >= 0;
+  })) << "no value editor after the click on \"Name\""
+      << S.Screenshot("qx20_inspector_name.png");
+  const int FromX = I.X + 30, FromY = Box + 8, ToX = E.X + E.Width / 2, ToY = E.Y + E.Height / 2;
   S.Xdo({"mousemove", "--sync", std::to_string(FromX), std::to_string(FromY)});
   S.Xdo({"mousedown", "1"});
   for (int Step = 1; Step <= 4; ++Step)
@@ -151,7 +183,6 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
   S.Xdo({"mousemove", "--sync", std::to_string(ToX + 10), std::to_string(ToY)});
   S.Xdo({"mousemove", "--sync", std::to_string(ToX), std::to_string(ToY)});
   S.Xdo({"mouseup", "1"});
-  EXPECT_TRUE(S.Screenshot("qx20_inspector_drop.png"));
   S.Run({"xclip", "-selection", "clipboard", "-o"}, &Clip);
   EXPECT_EQ(Clip, "kept");
 
@@ -164,6 +195,7 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
     return Clip == "Main.Name";
   });
   EXPECT_EQ(Clip, "Main.Name") << "the dropped reference is not the editor's text";
+  EXPECT_TRUE(S.Screenshot("qx20_inspector_drop.png"));
   EXPECT_FALSE(XSession::Ended(Pid));
 }
 
