@@ -801,9 +801,11 @@ void TWinControl::InsertControl(TControl* AControl) {
     if (!ComponentState().Contains(csLoading) && !AControl->ComponentState().Contains(csLoading))
       w->FTabOrder = int(FTabList.size()) - 1;
     if (HandleAllocated()) {
-      if (w->FBridge)
+      if (w->FBridge) {
+        // The moved window shows as the control says, not as its old place left it.
         w->FBridge->SetParentBridge(FBridge.get());
-      else
+        w->UpdateShowing();
+      } else
         w->CreateHandle();
     }
   } else {

@@ -609,10 +609,6 @@ void TQXReportDesigner::FillControlPanel(TQXRptControlPanel* Panel) {
     WriteProcedure(Name, "_InitFun", ReportInitProcedure(Name));
     SetMacro(Panel->InitFun(), "_InitFun()");
   }
-  // Moved from the clicked control onto the form, the panel's window may have lost its showing
-  // while the panel still counts as visible: shown afresh.
-  Panel->SetVisible(false);
-  Panel->SetVisible(true);
   Panel->Show();
   Panel->BringToFront();
   Rearrange(false);
