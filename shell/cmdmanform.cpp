@@ -131,6 +131,13 @@ std::string TQXCmdManForm::StoredText(int Table, int Row, int Col) const {
 }
 
 void TQXCmdManForm::Fill() {
+  // A stored record that cannot be read leaves the default rows in the
+  // command data manager: the error is shown and they are edited.
+  try {
+    Data();
+  } catch (const std::exception& E) {
+    qxfw::ShowError(E.what());
+  }
   FLoading = true;
   try {
     FTabsLocked = true;

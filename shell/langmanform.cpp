@@ -127,8 +127,17 @@ void TLangManForm::Fill() {
   FShown = nullptr;
   FRowIndex.assign(size_t(Grid->RowCount()), -1);
   Tree->Items()->Clear();
-  FManager->UseDefaultLanguage();
-  FManager->LoadAll();
+  // A stored language that cannot be read is shown as an error; the
+  // defaults are edited then (Save or Reset replace what is stored).
+  try {
+    FManager->UseDefaultLanguage();
+    FManager->LoadAll();
+  } catch (const std::exception& E) {
+    qxfw::ShowError(E.what());
+    FManager->Clear();
+    FManager->SourceKind = 0;
+    FManager->LoadAll();
+  }
   for (qxfw::TQXMsgStrings* Section : FManager->LoadedSections())
     Tree->Items()->AddObject(nullptr, Section->SectionName(), Section);
   FFilling = false;

@@ -14,6 +14,7 @@
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstore.h"
+#include "qxfw/qxstreams.h"
 #include "rtl/sysutils.h"
 #include "shelltest.h"
 #include "ui/dialogs.h"
@@ -177,6 +178,22 @@ TEST_F(CommandManagerTest, AnEmptyTableShowsOneRowThatCannotBeEdited) {
   D->Tabs->SetTabIndex(0);
   EXPECT_EQ(qxhost::GetCommandDataMan()->GetDefineCount(), 0) << "an empty table commits nothing";
   EXPECT_TRUE(D->Grid->Options().Contains(goEditing));
+}
+
+TEST_F(CommandManagerTest, ARecordThatCannotBeReadIsShownAsAnErrorAndTheDefaultsAreEdited) {
+  TMemoryStream M;
+  qxfw::StreamWriteString(&M, qxhost::TQXCommandDataMan::Header());
+  qxfw::StreamWriteInteger(&M, qxhost::TQXCommandDataMan::kVersion);
+  qxfw::StreamWriteInteger(&M, 5); // five rows announced, none there
+  M.SetPosition(0);
+  ASSERT_TRUE(qxfw::WriteStoreStream(Store, "QXCommandINISetting", 'S', &M)); // no instance read it yet
+  TDialog D = Open();
+  ASSERT_EQ(Icons, std::vector<int>{qxfw::ikError}) << "the read error is shown";
+  EXPECT_NE(Shown[0].find("Read"), std::string::npos) << Shown[0];
+  Shown.clear();
+  Icons.clear();
+  EXPECT_EQ(D->Grid->RowCount(), int(talvex::DefaultSyntaxRows().size()) + 1);
+  EXPECT_EQ(D->Grid->Cells(1, 1), talvex::DefaultSyntaxRows()[0].functionForm);
 }
 
 TEST_F(CommandManagerTest, ExportImportRoundTripAndImportSavesAtOnce) {

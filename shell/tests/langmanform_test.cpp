@@ -12,6 +12,7 @@
 
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxmsgman.h"
+#include "qxfw/qxstore.h"
 #include "rtl/sysutils.h"
 #include "shelltest.h"
 #include "ui/dialogs.h"
@@ -193,6 +194,27 @@ TEST_F(MessageManagerTest, ASectionWithoutTextsShowsOneRowThatCannotBeEdited) {
   D->CommitRow(1);
   D->Tree->SetSelected(NodeOf(D.get(), "MessageManager"));
   EXPECT_TRUE(D->Grid->Options().Contains(goEditing));
+}
+
+TEST_F(MessageManagerTest, ALanguageRecordThatCannotBeReadIsShownAsAnErrorAndTheDefaultsAreEdited) {
+  StoreCustomText(159, 1, "&Keep");
+  const int Number = qxfw::GetLanguageNumber("", qxfw::kStoredLanguage);
+  ASSERT_GE(Number, 2);
+  TMemoryStream M;
+  M.WriteBuffer("\x05\0\0\0", 4); // five texts announced, none there
+  M.SetPosition(0);
+  ASSERT_TRUE(qxfw::WriteStoreStream(Store, qxfw::LanguageRecordName(Number, 159), 'N', &M));
+  TDialog D = Open();
+  ASSERT_EQ(Icons, std::vector<int>{qxfw::ikError}) << "the read error is shown";
+  EXPECT_NE(Shown[0].find("Read"), std::string::npos) << Shown[0];
+  Shown.clear();
+  Icons.clear();
+  EXPECT_EQ(D->Grid->Cells(1, 2), "&Save");
+  EXPECT_EQ(D->Tree->Items()->Count(), int(D->Manager().SectionNames().size()));
+  // Reset deletes the damaged language.
+  Answers = {true, false};
+  D->btnReset->Click();
+  EXPECT_FALSE(qxfw::LanguageExists("", qxfw::kStoredLanguage));
 }
 
 TEST_F(MessageManagerTest, ExportIsReadByCrudiniAndATextChangedByCrudiniImports) {
