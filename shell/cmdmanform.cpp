@@ -83,7 +83,7 @@ TQXCmdManForm::TQXCmdManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Grid->SetColWidths(0, 232);
   Grid->SetColWidths(1, 248);
   Grid->SetScrollBars(ssVertical);
-  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing, goColSizing});
+  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing});
   Grid->OnSelectCell = TSelectCellEvent::Bind<&TQXCmdManForm::GridSelectCell>(this);
   Grid->OnExit = TNotifyEvent::Bind<&TQXCmdManForm::GridExit>(this);
   Grid->OnKeyDown = TKeyEvent::Bind<&TQXCmdManForm::GridKeyDown>(this);
@@ -135,9 +135,7 @@ void TQXCmdManForm::Fill() {
   // command data manager: the error is shown and they are edited.
   try {
     Data();
-  } catch (const std::exception& E) {
-    qxfw::ShowError(E.what());
-  }
+  } catch (const std::exception& E) { qxfw::ShowError(E.what()); }
   FLoading = true;
   try {
     FTabsLocked = true;

@@ -85,7 +85,7 @@ TLangManForm::TLangManForm(TComponent* AOwner)
   Grid->SetDefaultRowHeight(20);
   Grid->SetColWidths(0, 160);
   Grid->SetScrollBars(ssVertical);
-  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing, goColSizing});
+  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing});
   Grid->OnSelectCell = TSelectCellEvent::Bind<&TLangManForm::GridSelectCell>(this);
   Grid->OnExit = TNotifyEvent::Bind<&TLangManForm::GridExit>(this);
   Grid->OnKeyDown = TKeyEvent::Bind<&TLangManForm::GridKeyDown>(this);

@@ -71,6 +71,9 @@ class MessageManagerTest : public ::testing::Test {
     shelltest::Prepare(Scratch);
     InitApplication();
     qxfw::SetSystemStoreFile(Store);
+    // The running system's message manager is made before this test stores
+    // a language: it keeps the texts it started with, as QX20 does.
+    qxfw::MsgText(kMessageManagerSection, 0);
     qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& R) {
       Shown.push_back(R.text);
       Icons.push_back(R.iconKind);

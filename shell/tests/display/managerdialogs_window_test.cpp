@@ -101,6 +101,15 @@ class QX20ManagerDialogs : public ::testing::Test {
     S.Xdo({"click", "1"});
   }
 
+  // The colour of one pixel of a window as "r,g,b" (the high byte of each channel).
+  std::string Colour(const std::string& Window, int X, int Y) {
+    const std::string Px = S.WindowPixels(Window, X, Y, 1, 1, Scratch / "pixel.rgb");
+    const size_t Bytes = Px.size() / 3;
+    if (Bytes != 1 && Bytes != 2) return "?";
+    return std::to_string((unsigned char)Px[0]) + "," + std::to_string((unsigned char)Px[Bytes]) + "," +
+           std::to_string((unsigned char)Px[2 * Bytes]);
+  }
+
   std::string SystemStore() const { return (Scratch.Dir() / "bin" / "SYSTEM.QXS").string(); }
 
   qx::test::ScratchDir Scratch{"qx20managerdialogs"};
@@ -117,6 +126,11 @@ TEST_F(QX20ManagerDialogs, CommandManagerSavesATypedFunctionFormMessageManagerSa
   ASSERT_FALSE(Dialog.empty()) << "View, Command Manager opened no dialog";
   ASSERT_TRUE(S.Settle(Dialog));
   EXPECT_TRUE(S.Screenshot("qx20_command_manager.png"));
+  // The current row (the first) is aqua in the command form, yellow in the
+  // function form; the other rows are white.
+  EXPECT_EQ(Colour(Dialog, 150, 2 + 21 + 16), "0,255,255");
+  EXPECT_EQ(Colour(Dialog, 420, 2 + 21 + 16), "255,255,0");
+  EXPECT_EQ(Colour(Dialog, 150, 2 + 2 * 21 + 16), "255,255,255");
   // The grid fills the dialog's top: a header row, then rows 21 pixels apart;
   // the function form column starts after the command form's 232 pixels.
   TypeIntoCell(Dialog, 300, 2 + 21 + 10, "BLANKREC()");
@@ -136,6 +150,9 @@ TEST_F(QX20ManagerDialogs, CommandManagerSavesATypedFunctionFormMessageManagerSa
   ASSERT_FALSE(Dialog.empty()) << "View, Message Manager opened no dialog";
   ASSERT_TRUE(S.Settle(Dialog));
   EXPECT_TRUE(S.Screenshot("qx20_message_manager.png"));
+  // The tag on aqua, the selected text cell on yellow.
+  EXPECT_EQ(Colour(Dialog, 180 + 120, 2 + 21 + 16), "0,255,255");
+  EXPECT_EQ(Colour(Dialog, 180 + 160 + 180, 2 + 21 + 16), "255,255,0");
   // The tree is 180 pixels wide, the tag column 160.
   TypeIntoCell(Dialog, 180 + 160 + 60, 2 + 21 + 10, "Changed by hand");
   EXPECT_TRUE(S.Screenshot("qx20_message_manager_edited.png"));
