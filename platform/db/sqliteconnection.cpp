@@ -319,35 +319,47 @@ class TSqliteConnection : public TSqlConnection {
     TSqlConnection::CreateIndex(Table, I);
   }
   // SQLite changes no column's type: the table is made anew under a spare name with the
-  // columns asked for and its primary key, filled from the old one, which it then replaces;
-  // the old table's indexes are made again where their columns remain.
+  // columns asked for and its primary key, filled from the old one, which it then replaces.
+  // Columns are renamed in the old table first, so that its indexes follow them; the indexes
+  // are made again where their columns remain.
   void RestructureTable(const std::string& Table, const std::vector<TSqlColumnChange>& Columns) override {
     if (Columns.empty()) throw EDatabaseError("A table needs at least one column: " + Table);
     std::vector<std::string> Old = ColumnNames(Table);
-    std::vector<std::string> Key = PrimaryKey(Table), NewKey;
-    std::string Spare = "qx_restructure_" + Table, Into, From, Defs;
-    for (const TSqlColumnChange& C : Columns) {
-      Defs += (Defs.empty() ? "" : ", ") + QuoteName(C.Column.Name) + " " + ColumnType(C.Column);
-      if (C.From.empty()) continue;
-      if (std::find(Old.begin(), Old.end(), C.From) == Old.end())
-        throw EDatabaseError("No column " + C.From + " in table " + Table);
-      Into += (Into.empty() ? "" : ", ") + QuoteName(C.Column.Name);
-      From += (From.empty() ? "" : ", ") + QuoteName(C.From);
-    }
-    for (const std::string& K : Key)
-      for (const TSqlColumnChange& C : Columns)
-        if (C.From == K) NewKey.push_back(C.Column.Name);
-    if (NewKey.size() == Key.size() && !NewKey.empty()) {
-      Defs += ", PRIMARY KEY (";
-      for (size_t I = 0; I < NewKey.size(); ++I) Defs += (I ? ", " : "") + QuoteName(NewKey[I]);
-      Defs += ")";
-    }
-    std::vector<std::string> IndexSql;
-    auto S = Prepare("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
-    S->Execute({{Variant(Table), ftString}});
-    std::vector<Variant> Row;
-    while (S->Fetch(Row)) IndexSql.push_back(Row[0].AsString());
+    auto Has = [](const std::vector<std::string>& L, const std::string& N) {
+      return std::find(L.begin(), L.end(), N) != L.end();
+    };
+    for (const TSqlColumnChange& C : Columns)
+      if (!C.From.empty() && !Has(Old, C.From)) throw EDatabaseError("No column " + C.From + " in table " + Table);
     InOwnTransaction([&] {
+      std::vector<TSqlColumnChange> Cols = Columns;
+      for (TSqlColumnChange& C : Cols) {
+        if (C.From.empty() || C.From == C.Column.Name || Has(Old, C.Column.Name)) continue;
+        RunStatement("ALTER TABLE " + QuoteName(Table) + " RENAME COLUMN " + QuoteName(C.From) + " TO " +
+                     QuoteName(C.Column.Name));
+        C.From = C.Column.Name;
+      }
+      std::vector<std::string> Key = PrimaryKey(Table), NewKey;
+      std::string Spare = "qx_restructure_" + Table, Into, From, Defs;
+      for (const TSqlColumnChange& C : Cols) {
+        Defs += (Defs.empty() ? "" : ", ") + QuoteName(C.Column.Name) + " " + ColumnType(C.Column);
+        if (C.From.empty()) continue;
+        Into += (Into.empty() ? "" : ", ") + QuoteName(C.Column.Name);
+        From += (From.empty() ? "" : ", ") + QuoteName(C.From);
+      }
+      for (const std::string& K : Key)
+        for (const TSqlColumnChange& C : Cols)
+          if (C.From == K) NewKey.push_back(C.Column.Name);
+      if (NewKey.size() == Key.size() && !NewKey.empty()) {
+        Defs += ", PRIMARY KEY (";
+        for (size_t I = 0; I < NewKey.size(); ++I) Defs += (I ? ", " : "") + QuoteName(NewKey[I]);
+        Defs += ")";
+      }
+      std::vector<std::string> IndexSql;
+      auto S = Prepare("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+      S->Execute({{Variant(Table), ftString}});
+      std::vector<Variant> Row;
+      while (S->Fetch(Row)) IndexSql.push_back(Row[0].AsString());
+      S.reset();
       RunStatement("CREATE TABLE " + QuoteName(Spare) + " (" + Defs + ")");
       if (!Into.empty())
         RunStatement("INSERT INTO " + QuoteName(Spare) + " (" + Into + ") SELECT " + From + " FROM " +
@@ -358,7 +370,7 @@ class TSqliteConnection : public TSqlConnection {
         try {
           RunStatement(Sql);
         } catch (const EDatabaseError&) {
-          // The index named a column that is gone or renamed: it goes with it.
+          // The index named a column that is gone: it goes with it.
         }
       }
     });
