@@ -115,6 +115,12 @@ TQXCmdManForm::TQXCmdManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Fill();
 }
 
+// The controls go after this body: what they report while going changes nothing.
+TQXCmdManForm::~TQXCmdManForm() {
+  FLoading = true;
+  FTabsLocked = true;
+}
+
 qxhost::TQXCommandDataMan* TQXCmdManForm::Data() const { return qxhost::GetCommandDataMan(); }
 
 int TQXCmdManForm::RowCount(int Table) const {

@@ -116,7 +116,11 @@ TLangManForm::TLangManForm(TComponent* AOwner)
   Fill();
 }
 
-TLangManForm::~TLangManForm() = default;
+// The controls go after the manager: what they report while going changes nothing.
+TLangManForm::~TLangManForm() {
+  FFilling = true;
+  FShown = nullptr;
+}
 
 int TLangManForm::RowIndex(int GridRow) const {
   return GridRow >= 0 && size_t(GridRow) < FRowIndex.size() ? FRowIndex[size_t(GridRow)] : -1;

@@ -26,6 +26,7 @@ inline constexpr int kCommandManagerSection = 184;
 class TQXCmdManForm : public TForm {
   QX_CLASS(TQXCmdManForm, TForm)
   explicit TQXCmdManForm(TComponent* AOwner);
+  ~TQXCmdManForm() override;
 
   TPanel* ButtonPanel = nullptr;
   TStringGrid* Grid = nullptr;
