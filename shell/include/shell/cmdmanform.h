@@ -63,7 +63,6 @@ class TQXCmdManForm : public TForm {
   qxhost::TQXCommandDataMan* Data() const;
   int RowCount(int Table) const;
   std::string StoredText(int Table, int Row, int Col) const;
-  void FitColumns();
   void Relayout();
   // Runs the save dialog; false when no file was written.
   bool ChooseAndExport();
