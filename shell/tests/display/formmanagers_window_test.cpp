@@ -281,3 +281,19 @@ TEST_F(QX20Managers, SaveToTemplateThenTheTemplateManagerDeletesATemplate) {
 }
 
 } // namespace
+
+namespace {
+
+// Run from the system bar right after QX20 came up in design: nothing was
+// edited, so the switch asks nothing and the bar goes with design state.
+TEST_F(QX20Managers, RunWithoutEditsAsksNothing) {
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  S.Xdo({"key", "r"});
+  const bool Left = S.WaitForNoWindow("^Quorvex Version 2.2$", std::chrono::seconds(10));
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$", std::chrono::milliseconds(1));
+  if (!Question.empty()) S.Screenshot("qx20_run_asked.png");
+  EXPECT_TRUE(Question.empty()) << "Run asked to save forms nobody edited";
+  EXPECT_TRUE(Left) << "design state was not left";
+}
+
+} // namespace
