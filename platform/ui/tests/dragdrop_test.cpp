@@ -144,10 +144,11 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
       if (list->Selected(i)) out.push_back(list->Items()->Strings(i));
     return out;
   };
-  auto Row = [&](int i) { return list->ItemRect(i).Top + 2 + 60; };
+  // The list box is a window of its own: a press goes to it in its own coordinates.
+  auto Row = [&](int i) { return list->ItemRect(i).Top + 2; };
   auto Press = [&](int y, WPARAM keys) {
-    TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(20, y), 0};
-    d.f.form->DeliverMessage(m);
+    TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(10, y), 0};
+    list->DeliverMessage(m);
   };
 
   Press(Row(1), 0);
@@ -161,7 +162,10 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
 
   // Ctrl adds CITY without a drag; a press on NAME then drags both.
   Press(Row(2), MK_CONTROL);
-  d.Mouse(WM_LBUTTONUP, 20, Row(2));
+  {
+    TMessage up{WM_LBUTTONUP, 0, MAKELPARAM(10, Row(2)), 0};
+    list->DeliverMessage(up);
+  }
   EXPECT_FALSE(list->Dragging());
   EXPECT_EQ(list->SelCount(), 2);
   Press(Row(1), 0);
