@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
+#include <unordered_set>
 
 #include "ui/richedit.h"
 #include "ui/hotkey.h"
@@ -195,29 +197,29 @@ class TRtfReader {
       st.Dest = w == "pn" ? TGroupState::Numbering : TGroupState::Skip;
       return;
     }
-    static const char* const skipped[] = {"stylesheet",   "info",
-                                          "pict",         "header",
-                                          "headerl",      "headerr",
-                                          "headerf",      "footer",
-                                          "footerl",      "footerr",
-                                          "footerf",      "footnote",
-                                          "object",       "pntext",
-                                          "pntxta",       "pntxtb",
-                                          "listtable",    "listoverridetable",
-                                          "rsidtbl",      "generator",
-                                          "themedata",    "colorschememapping",
-                                          "latentstyles", "datastore",
-                                          "xmlnstbl",     "fldinst",
-                                          "filetbl",      "revtbl",
-                                          "author",       "operator",
-                                          "title",        "subject",
-                                          "comment"};
-    for (const char* s : skipped)
-      if (w == s) {
-        Flush(st);
-        st.Dest = TGroupState::Skip;
-        return;
-      }
+    // Looked up once per control word (a document has thousands of them).
+    static const std::unordered_set<std::string_view> skipped = {"stylesheet",   "info",
+                                                                 "pict",         "header",
+                                                                 "headerl",      "headerr",
+                                                                 "headerf",      "footer",
+                                                                 "footerl",      "footerr",
+                                                                 "footerf",      "footnote",
+                                                                 "object",       "pntext",
+                                                                 "pntxta",       "pntxtb",
+                                                                 "listtable",    "listoverridetable",
+                                                                 "rsidtbl",      "generator",
+                                                                 "themedata",    "colorschememapping",
+                                                                 "latentstyles", "datastore",
+                                                                 "xmlnstbl",     "fldinst",
+                                                                 "filetbl",      "revtbl",
+                                                                 "author",       "operator",
+                                                                 "title",        "subject",
+                                                                 "comment"};
+    if (skipped.count(w)) {
+      Flush(st);
+      st.Dest = TGroupState::Skip;
+      return;
+    }
     if (w == "fonttbl") {
       Flush(st);
       st.Dest = TGroupState::FontTable;
