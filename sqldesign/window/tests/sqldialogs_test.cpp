@@ -454,6 +454,32 @@ TEST(SqlDialogs, Pictures) {
       },
       [&](TCExpEditor* e) {
         Picture(e, "sqldesign_case_editor.png");
+        // The grid's buttons show their pictures (no "+" or "-" caption): each its own, with a
+        // greyed copy of the same shape for the disabled state.
+        std::vector<std::vector<TColor>> seen;
+        for (TSpeedButton* b : {e->btnAdd, e->btnDelete}) {
+          SCOPED_TRACE(b->Name());
+          EXPECT_EQ(b->Caption(), "");
+          EXPECT_EQ(b->NumGlyphs(), 2);
+          TBitmap* g = b->Glyph();
+          ASSERT_EQ(g->GetWidth(), 32);
+          ASSERT_EQ(g->GetHeight(), 16);
+          const TColor background = g->Canvas()->GetPixel(0, 15);
+          EXPECT_EQ(g->GetTransparentColor(), background);
+          std::vector<TColor> picture;
+          int coloured = 0;
+          for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+              const TColor p = g->Canvas()->GetPixel(x, y), grey = g->Canvas()->GetPixel(x + 16, y);
+              picture.push_back(p);
+              coloured += p == clGreen || p == clRed;
+              EXPECT_TRUE(grey == background || grey == clGray || grey == clSilver) << x << "," << y;
+              EXPECT_EQ(grey == background, p == background) << x << "," << y;
+            }
+          EXPECT_GT(coloured, 8) << "the plus or the cross";
+          seen.push_back(picture);
+        }
+        EXPECT_NE(seen[0], seen[1]);
         e->btnCancel->Click();
       });
 }
