@@ -7,6 +7,7 @@ namespace qxreports {
 namespace {
 
 constexpr int kSize = 20;
+constexpr TColor kBackground = clOlive; // the bottom-left pixel: transparent
 
 // One picture at X, in its colours or, greyed, in the shadow colour.
 void Draw(TCanvas* C, int X, TToolGlyph Kind, bool Grey) {
@@ -123,7 +124,15 @@ void Draw(TCanvas* C, int X, TToolGlyph Kind, bool Grey) {
 } // namespace
 
 void PaintToolGlyph(TBitmap* Glyph, TToolGlyph Kind) {
-  PaintButtonGlyphs(Glyph, kSize, [Kind](TCanvas* C, int X, bool Grey) { Draw(C, X, Kind, Grey); });
+  Glyph->SetSize(2 * kSize, kSize);
+  TCanvas* C = Glyph->Canvas();
+  C->Brush().SetStyle(bsSolid);
+  C->Brush().SetColor(kBackground);
+  C->FillRect(TRect{0, 0, 2 * kSize, kSize});
+  Draw(C, 0, Kind, false);
+  Draw(C, kSize, Kind, true);
+  Glyph->SetTransparent(true);
+  Glyph->SetTransparentColor(kBackground);
 }
 
 } // namespace qxreports

@@ -270,18 +270,3 @@ b.Property("Margin", &TBitBtn::Margin, &TBitBtn::SetMargin).Default(-1);
 b.Property("NumGlyphs", &TBitBtn::NumGlyphs, &TBitBtn::SetNumGlyphs).Default(1);
 b.Property("Spacing", &TBitBtn::Spacing, &TBitBtn::SetSpacing).Default(4);
 QX_END_CLASS(TBitBtn)
-
-void PaintButtonGlyphs(TBitmap* Glyph, int Size, const std::function<void(TCanvas* C, int X, bool Grey)>& Draw) {
-  constexpr TColor kBackground = clOlive;
-  Glyph->SetSize(2 * Size, Size);
-  TCanvas* C = Glyph->Canvas();
-  C->Brush().SetStyle(bsSolid);
-  C->Brush().SetColor(kBackground);
-  C->FillRect(TRect{0, 0, 2 * Size, Size});
-  Draw(C, 0, false);
-  Draw(C, Size, true);
-  C->Pen().SetWidth(1);
-  C->Pen().SetStyle(psSolid);
-  Glyph->SetTransparent(true);
-  Glyph->SetTransparentColor(kBackground);
-}

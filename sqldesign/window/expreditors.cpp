@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dialogkit.h"
+#include "grids/qxnavig.h"
 #include "sqldesign/sqlmsg.h"
 
 namespace qxsdw {
@@ -23,38 +24,6 @@ std::string DraggedField(TObject* source, TListBox* fields) {
 }
 
 void AppendText(TControl* edit, const std::string& text) { edit->SetText(edit->Text() + text); }
-
-// The pictures of the WHEN / THEN grid's buttons ("Qxbn_INSERT", "Qxbn_DELETE"): a sheet of rows
-// with a green plus (a row added) or a red cross (the row removed), and their greyed copies.
-void PaintRowGlyphs(TBitmap* glyph, bool insert) {
-  constexpr int kSize = 16;
-  PaintButtonGlyphs(glyph, kSize, [insert](TCanvas* c, int x, bool grey) {
-    auto pen = [&](TColor colour, int width) {
-      c->Pen().SetStyle(psSolid);
-      c->Pen().SetColor(grey ? clGray : colour);
-      c->Pen().SetWidth(width);
-    };
-    auto line = [&](int x1, int y1, int x2, int y2) {
-      c->MoveTo(x + x1, y1);
-      c->LineTo(x + x2, y2);
-    };
-    pen(clBlack, 1);
-    c->Brush().SetStyle(bsSolid);
-    c->Brush().SetColor(grey ? clSilver : clWhite);
-    c->Rectangle(x + 1, 1, x + 12, 13);
-    pen(grey ? clGray : clNavy, 1);
-    for (int y = 4; y <= 10; y += 3) line(3, y, 10, y);
-    if (insert) {
-      pen(clGreen, 3);
-      line(12, 8, 12, 15);
-      line(9, 12, 15, 12);
-    } else {
-      pen(clRed, 2);
-      line(9, 9, 15, 15);
-      line(15, 9, 9, 15);
-    }
-  });
-}
 
 } // namespace
 
@@ -204,10 +173,9 @@ TCExpEditor::TCExpEditor(TComponent* AOwner) : TForm(AOwner, 0) {
   Grid1->SetCells(1, 0, SQLMsg(110));
   btnAdd = Place<TSpeedButton>(this, "btnAdd", 514, 76, 22, 22);
   btnDelete = Place<TSpeedButton>(this, "btnDelete", 514, 100, 22, 22);
-  for (auto [button, insert] : {std::pair{btnAdd, true}, std::pair{btnDelete, false}}) {
-    TBitmap picture;
-    PaintRowGlyphs(&picture, insert);
-    button->SetGlyph(&picture);
+  // The family's row pictures, as the navigator's Insert and Delete buttons show them.
+  for (auto [button, picture] : {std::pair{btnAdd, "Qxbn_INSERT"}, std::pair{btnDelete, "Qxbn_DELETE"}}) {
+    button->SetGlyph(qxgrids::NavigatorGlyph(picture));
     button->SetNumGlyphs(2);
   }
   btnAdd->SetHint(SQLMsg(75));

@@ -13,6 +13,7 @@
 #include "dialogdrive.h"
 #include "dialoginput.h"
 #include "sqldesign/sqlmsg.h"
+#include "grids/qxnavig.h"
 #include "sqlwindow/clauseeditors.h"
 #include "sqlwindow/expreditors.h"
 #include "sqlwindow/fieldeditor.h"
@@ -454,32 +455,27 @@ TEST(SqlDialogs, Pictures) {
       },
       [&](TCExpEditor* e) {
         Picture(e, "sqldesign_case_editor.png");
-        // The grid's buttons show their pictures (no "+" or "-" caption): each its own, with a
-        // greyed copy of the same shape for the disabled state.
-        std::vector<std::vector<TColor>> seen;
-        for (TSpeedButton* b : {e->btnAdd, e->btnDelete}) {
-          SCOPED_TRACE(b->Name());
+        // The grid's buttons show the family's row pictures (no "+" or "-" caption), with their
+        // disabled copies.
+        const std::pair<TSpeedButton*, const char*> buttons[] = {{e->btnAdd, "Qxbn_INSERT"},
+                                                                 {e->btnDelete, "Qxbn_DELETE"}};
+        for (auto [b, name] : buttons) {
+          SCOPED_TRACE(name);
           EXPECT_EQ(b->Caption(), "");
           EXPECT_EQ(b->NumGlyphs(), 2);
+          TBitmap* want = qxgrids::NavigatorGlyph(name);
+          ASSERT_NE(want, nullptr);
           TBitmap* g = b->Glyph();
-          ASSERT_EQ(g->GetWidth(), 32);
-          ASSERT_EQ(g->GetHeight(), 16);
-          const TColor background = g->Canvas()->GetPixel(0, 15);
-          EXPECT_EQ(g->GetTransparentColor(), background);
-          std::vector<TColor> picture;
-          int coloured = 0;
-          for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-              const TColor p = g->Canvas()->GetPixel(x, y), grey = g->Canvas()->GetPixel(x + 16, y);
-              picture.push_back(p);
-              coloured += p == clGreen || p == clRed;
-              EXPECT_TRUE(grey == background || grey == clGray || grey == clSilver) << x << "," << y;
-              EXPECT_EQ(grey == background, p == background) << x << "," << y;
+          ASSERT_EQ(g->GetWidth(), want->GetWidth());
+          ASSERT_EQ(g->GetHeight(), want->GetHeight());
+          int drawn = 0;
+          for (int y = 0; y < g->GetHeight(); ++y)
+            for (int x = 0; x < g->GetWidth(); ++x) {
+              EXPECT_EQ(g->Canvas()->GetPixel(x, y), want->Canvas()->GetPixel(x, y)) << x << "," << y;
+              drawn += g->Canvas()->GetPixel(x, y) != g->GetTransparentColor();
             }
-          EXPECT_GT(coloured, 8) << "the plus or the cross";
-          seen.push_back(picture);
+          EXPECT_GT(drawn, 10);
         }
-        EXPECT_NE(seen[0], seen[1]);
         e->btnCancel->Click();
       });
 }

@@ -1,7 +1,5 @@
 // Speed buttons (grouped, sticky) and buttons with a picture and a kind.
 #pragma once
-
-#include <functional>
 #include <memory>
 
 #include "ui/stdctrls.h"
@@ -118,8 +116,3 @@ class TBitBtn : public TButton {
 // Draws caption and glyph of a button into R the way both button kinds lay them out.
 void DrawButtonFace(TCanvas* C, const TRect& R, const std::string& Caption, TBitmap* Glyph, int NumGlyphs,
                     TButtonLayout Layout, int Margin, int Spacing, bool Enabled, bool Down, const TFont* Font);
-
-// A button's two glyphs drawn by the program side by side in Glyph (Size by Size each, for
-// NumGlyphs 2): Draw paints one at X, in its colours, then greyed (Grey) for the disabled state, on
-// a background colour the button leaves out (the bottom-left pixel is transparent).
-void PaintButtonGlyphs(TBitmap* Glyph, int Size, const std::function<void(TCanvas* C, int X, bool Grey)>& Draw);
