@@ -3,6 +3,7 @@
 //    against the statement model's parse and render of it (bound: 3 times);
 // 2. a title panel dropped with the result shown at once over a 100,000-row SQLite table, against
 //    opening that statement through a query alone (bound: 1.5 times).
+// "window_bench drops N" runs only N drops, untimed, for a profiler (callgrind, perf).
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -89,6 +90,33 @@ int main(int argc, char** argv) {
   Query->SetDataSetType(QXBDEServerName);
   Query->SetDatabaseName("BENCHDB");
 
+  auto* Wnd = new qxsdw::TSQLWND(Application);
+  Wnd->LoadQuery(Query);
+  Wnd->Show();
+  // A drop with the result shown at once, from an empty statement; the result closed after it.
+  // The statement and the editor are emptied before each drop, outside the drop's time.
+  qxsdw::TSqlListWnd* W = nullptr;
+  std::string Dropped;
+  auto Empty = [&] {
+    Wnd->Statement()->Clear();
+    Wnd->Editor()->SetText("");
+    Wnd->Editor()->SetModified(false);
+  };
+  auto Drop = [&] {
+    Wnd->DropFields(W->TablePanel());
+    Dropped = Wnd->Editor()->Text();
+    Wnd->ResultQuery()->Close();
+  };
+  if (argc > 2 && std::string(argv[1]) == "drops") {
+    W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
+    for (int I = std::atoi(argv[2]); I > 0; --I) {
+      Empty();
+      Drop();
+    }
+    Wnd->Free();
+    return 0;
+  }
+
   // 1. The SQL Viewer against the model.
   const std::string Text = BigStatement();
   qxsd::TSQLStatement Model;
@@ -99,9 +127,6 @@ int main(int argc, char** argv) {
         (void)Model.GetSQLText();
       },
       5);
-  auto* Wnd = new qxsdw::TSQLWND(Application);
-  Wnd->LoadQuery(Query);
-  Wnd->Show();
   Wnd->Editor()->SetText(Text);
   const double ViewerTime = Seconds(
       [&] {
@@ -116,18 +141,18 @@ int main(int argc, char** argv) {
 
   // 2. A drop with the result shown at once against opening the statement alone.
   Wnd->Editor()->SetText("");
-  qxsdw::TSqlListWnd* W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
-  std::string Dropped;
-  const double DropTime = BestSeconds(
-      [&] {
-        Wnd->Statement()->Clear();
-        Wnd->Editor()->SetText("");
-        Wnd->Editor()->SetModified(false);
-        Wnd->DropFields(W->TablePanel());
-        Dropped = Wnd->Editor()->Text();
-        Wnd->ResultQuery()->Close();
-      },
-      100);
+  W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
+  double DropTime = 0;
+  for (int Batch = 0; Batch < 7; ++Batch) {
+    std::chrono::duration<double> Sum{};
+    for (int I = 0; I < 100; ++I) {
+      Empty();
+      const auto T0 = std::chrono::steady_clock::now();
+      Drop();
+      Sum += std::chrono::steady_clock::now() - T0;
+    }
+    DropTime = Batch == 0 ? Sum.count() / 100 : std::min(DropTime, Sum.count() / 100);
+  }
   const double OpenTime = BestSeconds(
       [&] {
         auto* Q = new TQXSQL(&Owner);

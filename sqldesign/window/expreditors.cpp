@@ -2,7 +2,10 @@
 // TSQLExpressionEdit and TSQLCaseEdit.
 #include "sqlwindow/expreditors.h"
 
+#include <utility>
+
 #include "dialogkit.h"
+#include "grids/qxnavig.h"
 #include "sqldesign/sqlmsg.h"
 
 namespace qxsdw {
@@ -169,11 +172,14 @@ TCExpEditor::TCExpEditor(TComponent* AOwner) : TForm(AOwner, 0) {
   Grid1->SetCells(0, 0, SQLMsg(109));
   Grid1->SetCells(1, 0, SQLMsg(110));
   btnAdd = Place<TSpeedButton>(this, "btnAdd", 514, 76, 22, 22);
-  btnAdd->SetCaption("+");
+  btnDelete = Place<TSpeedButton>(this, "btnDelete", 514, 100, 22, 22);
+  // The family's row pictures, as the navigator's Insert and Delete buttons show them.
+  for (auto [button, picture] : {std::pair{btnAdd, "Qxbn_INSERT"}, std::pair{btnDelete, "Qxbn_DELETE"}}) {
+    button->SetGlyph(qxgrids::NavigatorGlyph(picture));
+    button->SetNumGlyphs(2);
+  }
   btnAdd->SetHint(SQLMsg(75));
   btnAdd->SetEnabled(false);
-  btnDelete = Place<TSpeedButton>(this, "btnDelete", 514, 100, 22, 22);
-  btnDelete->SetCaption("-");
   btnDelete->SetHint(SQLMsg(76));
   btnDelete->SetEnabled(false);
   Label1 = Place<TLabel>(this, "Label1", 200, 288, 40, 16);

@@ -118,21 +118,14 @@ void TypePage(XSession& S, const std::string& Window, const TToolBarPlaces& P, i
   S.Xdo({"key", "--clearmodifiers", "Return"});
 }
 
-TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
-  XSession Probe;
-  QX_REQUIRE_XSESSION(Probe);
-  qx::test::ScratchDir Scratch("qx20report");
-  const std::string Project = Scratch / "SALES.QXS";
-  const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project);
-  if (HasFailure()) return;
-  ASSERT_GT(Places.PageUpDown.Width(), 0);
-
-  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
+// QX20 started on the project, switched to run from the bar's menu (a save question answered
+// Yes), and the report opened from Main's button as its preview window.
+void OpenPreview(XSession& S, const std::string& Program, const std::string& Project, const std::string& Dir,
+                 pid_t& Pid, std::string& Preview) {
+  Pid = S.Start({Program, "-G", Project}, Dir);
   ASSERT_GT(Pid, 0);
   const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
   ASSERT_FALSE(Bar.empty()) << "no system bar";
-  // Run from the bar's menu; a save question is answered Yes.
   ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
   ASSERT_TRUE(S.PressKey(Bar, "r"));
   XSession::WaitFor([&] {
@@ -143,9 +136,6 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   const std::string Main = S.WaitForWindow("^Main$");
   ASSERT_FALSE(Main.empty()) << "Main is not running";
   ASSERT_TRUE(S.Settle(Main));
-
-  // The button opens the report as its preview window.
-  std::string Preview;
   XSession::WaitFor([&] {
     S.MoveIn(Main, 80, 35);
     S.Xdo({"click", "1"});
@@ -153,11 +143,33 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
     return !Preview.empty();
   });
   ASSERT_FALSE(Preview.empty()) << "no preview window";
-  // The state-switch window stands over the tool bar's left end: moved aside.
-  const std::string Switch = FindStateSwitchWindow(S);
+}
+
+// The state-switch window stands over the tool bar's left end: moved aside, the preview settled.
+void MoveSwitchAside(XSession& S, const std::string& Preview, std::string& Switch) {
+  Switch = FindStateSwitchWindow(S);
   ASSERT_FALSE(Switch.empty()) << "no state-switch window";
   S.Xdo({"windowmove", "--sync", Switch, "700", "900"});
   ASSERT_TRUE(S.Settle(Preview));
+}
+
+TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20report");
+  const std::string Project = Scratch / "SALES.QXS";
+  const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project);
+  if (HasFailure()) return;
+  ASSERT_GT(Places.PageUpDown.Width(), 0);
+
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  pid_t Pid = 0;
+  std::string Preview;
+  OpenPreview(S, qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Project, Scratch.Path(), Pid, Preview);
+  if (HasFatalFailure()) return;
+  std::string Switch;
+  MoveSwitchAside(S, Preview, Switch);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(S.Screenshot("reports_preview.png"));
 
   // Page 10, then five quick clicks on the up arrow: the preview lands on page 5.
@@ -235,28 +247,10 @@ TEST(QX20Reports, APageControlPanelDroppedFromThePaletteRunsThePreview) {
   const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project);
   if (HasFailure()) return;
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({std::string(QX_BIN_DIR) + "/qx20", "-G", Project}, Scratch.Path());
-  ASSERT_GT(Pid, 0);
-  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
-  ASSERT_FALSE(Bar.empty()) << "no system bar";
-  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
-  ASSERT_TRUE(S.PressKey(Bar, "r"));
-  XSession::WaitFor([&] {
-    const std::string Q = S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"});
-    if (!Q.empty()) S.PressKey(Q.substr(0, Q.find('\n')), "Return");
-    return S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty();
-  });
-  const std::string Main = S.WaitForWindow("^Main$");
-  ASSERT_FALSE(Main.empty()) << "Main is not running";
-  ASSERT_TRUE(S.Settle(Main));
+  pid_t Pid = 0;
   std::string Preview;
-  XSession::WaitFor([&] {
-    S.MoveIn(Main, 80, 35);
-    S.Xdo({"click", "1"});
-    Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
-    return !Preview.empty();
-  });
-  ASSERT_FALSE(Preview.empty()) << "no preview window";
+  OpenPreview(S, std::string(QX_BIN_DIR) + "/qx20", Project, Scratch.Path(), Pid, Preview);
+  if (HasFatalFailure()) return;
   const std::string Switch = FindStateSwitchWindow(S);
   ASSERT_FALSE(Switch.empty()) << "no state-switch window";
   std::string Designing;
@@ -320,32 +314,13 @@ TEST(QX20Reports, AStoredPageControlPanelTakesTheTypedPageAndItsUpArrow) {
   const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project, true);
   if (HasFailure()) return;
   XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
-  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
-  ASSERT_GT(Pid, 0);
-  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
-  ASSERT_FALSE(Bar.empty()) << "no system bar";
-  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
-  ASSERT_TRUE(S.PressKey(Bar, "r"));
-  XSession::WaitFor([&] {
-    const std::string Q = S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"});
-    if (!Q.empty()) S.PressKey(Q.substr(0, Q.find('\n')), "Return");
-    return S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty();
-  });
-  const std::string Main = S.WaitForWindow("^Main$");
-  ASSERT_FALSE(Main.empty()) << "Main is not running";
-  ASSERT_TRUE(S.Settle(Main));
+  pid_t Pid = 0;
   std::string Preview;
-  XSession::WaitFor([&] {
-    S.MoveIn(Main, 80, 35);
-    S.Xdo({"click", "1"});
-    Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
-    return !Preview.empty();
-  });
-  ASSERT_FALSE(Preview.empty()) << "no preview window";
-  const std::string Switch = FindStateSwitchWindow(S);
-  ASSERT_FALSE(Switch.empty()) << "no state-switch window";
-  S.Xdo({"windowmove", "--sync", Switch, "700", "900"});
-  ASSERT_TRUE(S.Settle(Preview));
+  OpenPreview(S, qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), Project, Scratch.Path(), Pid, Preview);
+  if (HasFatalFailure()) return;
+  std::string Switch;
+  MoveSwitchAside(S, Preview, Switch);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(S.Screenshot("reports_stored_panel.png"));
 
   const TRect PageArea = Bounds(240, 60, 400, 400);
@@ -354,6 +329,8 @@ TEST(QX20Reports, AStoredPageControlPanelTakesTheTypedPageAndItsUpArrow) {
   ASSERT_FALSE(First.empty());
   // A page typed, and the pixels of the page the preview then shows once they differ from Before.
   auto Typed = [&](int Page, const std::string& Before) {
+    // The pointer leaves the edit first: a synchronous move to where it already is waits in vain.
+    S.MoveIn(Preview, 300, 300);
     TypePage(S, Preview, Panel, Page);
     std::string Now;
     XSession::WaitFor([&] {

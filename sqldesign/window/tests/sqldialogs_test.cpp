@@ -13,6 +13,7 @@
 #include "dialogdrive.h"
 #include "dialoginput.h"
 #include "sqldesign/sqlmsg.h"
+#include "grids/qxnavig.h"
 #include "sqlwindow/clauseeditors.h"
 #include "sqlwindow/expreditors.h"
 #include "sqlwindow/fieldeditor.h"
@@ -454,6 +455,27 @@ TEST(SqlDialogs, Pictures) {
       },
       [&](TCExpEditor* e) {
         Picture(e, "sqldesign_case_editor.png");
+        // The grid's buttons show the family's row pictures (no "+" or "-" caption), with their
+        // disabled copies.
+        const std::pair<TSpeedButton*, const char*> buttons[] = {{e->btnAdd, "Qxbn_INSERT"},
+                                                                 {e->btnDelete, "Qxbn_DELETE"}};
+        for (auto [b, name] : buttons) {
+          SCOPED_TRACE(name);
+          EXPECT_EQ(b->Caption(), "");
+          EXPECT_EQ(b->NumGlyphs(), 2);
+          TBitmap* want = qxgrids::NavigatorGlyph(name);
+          ASSERT_NE(want, nullptr);
+          TBitmap* g = b->Glyph();
+          ASSERT_EQ(g->GetWidth(), want->GetWidth());
+          ASSERT_EQ(g->GetHeight(), want->GetHeight());
+          int drawn = 0;
+          for (int y = 0; y < g->GetHeight(); ++y)
+            for (int x = 0; x < g->GetWidth(); ++x) {
+              EXPECT_EQ(g->Canvas()->GetPixel(x, y), want->Canvas()->GetPixel(x, y)) << x << "," << y;
+              drawn += g->Canvas()->GetPixel(x, y) != g->GetTransparentColor();
+            }
+          EXPECT_GT(drawn, 10);
+        }
         e->btnCancel->Click();
       });
 }
