@@ -133,6 +133,8 @@ bool EngineInAbortState() {
   return ctx.Status1 >= kAbortStatus || ctx.Status2 >= kAbortStatus;
 }
 
+bool EngineRunsProgram() { return Context().CallStack != nullptr; }
+
 // ---- Forwarders ----
 
 void EngError(int32_t Code, const std::string& Text, TObject* Exception, TObject* Failed, const std::string& Cause) {

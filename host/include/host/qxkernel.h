@@ -81,5 +81,7 @@ std::string EngIntStatus(const std::string& Name);
 
 // True when the engine is in abort state (either status word at 65530 or more).
 bool EngineInAbortState();
+// True while the engine runs a program (a procedure is on its call stack).
+bool EngineRunsProgram();
 
 } // namespace qxhost
