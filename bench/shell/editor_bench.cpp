@@ -101,8 +101,11 @@ int main(int argc, char** argv) {
       A = Clock::now();
       ReadRichText(Rtf, TRichCharFormat(), Doc);
       const double ReadMs = Ms(Clock::now() - A);
+      // A rich edit of its own: the plain one keeps its plain text for the keys below.
+      TRichEdit Reader(&Form);
+      Reader.SetParent(&Form);
       A = Clock::now();
-      Plain.SetDocument(Doc);
+      Reader.SetDocument(Doc);
       const double DocMs = Ms(Clock::now() - A);
       A = Clock::now();
       P.StatesAround(T, static_cast<int>(T.size() / 2));
@@ -111,6 +114,12 @@ int main(int argc, char** argv) {
           "  of which: tokenizer %.1f ms, rich text reader %.1f ms (%zu bytes, %zu runs), SetDocument %.1f ms; "
           "state in the middle %.1f ms\n",
           ParseMs, ReadMs, Rtf.size(), Doc.Runs.size(), DocMs, StateMs);
+    }
+    {
+      // The keys are measured on the plain edit holding the text as one plain document.
+      TRichDocument Doc;
+      ReadRichText("{\\rtf1 " + T + "}", TRichCharFormat(), Doc);
+      Plain.SetDocument(Doc);
     }
     const int Pos = static_cast<int>(T.find("price", T.size() / 2)) + 2;
     const double PlainKey = KeyMs(Plain, Pos, 50), SqlKey = KeyMs(Sql, Pos, 50);

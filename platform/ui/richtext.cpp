@@ -606,8 +606,9 @@ class TRtfReader {
 } // namespace
 
 uint32_t TRichDocument::FormatIndex(const TRichCharFormat& F) {
+  // The colour tells most formats apart: it is compared before the rest.
   for (size_t i = 0; i < Formats.size(); ++i)
-    if (Formats[i] == F) return uint32_t(i);
+    if (Formats[i].Color == F.Color && Formats[i] == F) return uint32_t(i);
   Formats.push_back(F);
   return uint32_t(Formats.size() - 1);
 }
