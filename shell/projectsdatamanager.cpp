@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 
 #include "dbtools/datadict.h"
 #include "qx/fileio.h"
@@ -252,6 +253,8 @@ void TQXProjectsDataManager::BuildTree(int Side) {
     // The save times are read once for the whole tree.
     TFormDateTimeManager Times;
     Times.LoadFromFile(C.WorkFile);
+    std::unordered_map<std::string, double> TimeOf;
+    for (const auto& E : Times.Items) TimeOf.emplace(UpperCase(E.Name) + E.Kind, E.Value);
     std::vector<std::string> Names[sizeof kKinds];
     for (int i = 0; i < Keys.Count(); ++i) {
       const std::string Key = Keys.Get(i);
@@ -269,8 +272,9 @@ void TQXProjectsDataManager::BuildTree(int Side) {
                 [](const std::string& A, const std::string& B) { return CompareText(A, B) < 0; });
       for (const std::string& Name : Names[k]) {
         if (Kind != 'S') {
-          const auto* E = Times.Find(Name, Kind);
-          Items->AddChildObject(Top, Name + ":" + DateTimeToStr(E ? E->Value : kNoFormDateTime), KindData(Kind));
+          const auto E = TimeOf.find(UpperCase(Name) + Kind);
+          Items->AddChildObject(Top, Name + ":" + DateTimeToStr(E != TimeOf.end() ? E->second : kNoFormDateTime),
+                                KindData(Kind));
           continue;
         }
         TTreeNode* Record = Items->AddChildObject(Top, Name, KindData(Kind));

@@ -322,10 +322,26 @@ TEST_F(QX20Managers, ProjectsCopyDragsAFormIntoAnotherProject) {
   ASSERT_TRUE(S.WaitForNoWindow("^Open Project$"));
 
   // The left tree: its first row is "Form", opened by its button (MAIN,
-  // ORDERS); rows are 17 pixels high.
+  // ORDERS); rows are 17 pixels high. A row shows a top-level node when text
+  // stands at the top level's indent ("Report" on the second row while
+  // "Form" is closed, "MAIN" further right once it is open).
   const int RowTop = 66 + 2, Row = 17;
+  auto TopLevelTextOnRow = [&](int Left, int R) {
+    const std::string Px = S.WindowPixels(Manager, Left + 35, RowTop + R * Row + 4, 12, Row - 8, Scratch / "row.rgb");
+    const size_t Bytes = Px.size() / size_t(12 * (Row - 8) * 3); // 8 or 16 bits a channel
+    for (size_t i = 0; Bytes && i + Bytes * 3 <= Px.size(); i += Bytes * 3)
+      if ((unsigned char)Px[i] < 100) return true;
+    return false;
+  };
+  // Input that comes while the file dialog still holds it is lost: the
+  // right tree shows the chosen project once the dialog has let go.
+  ASSERT_TRUE(XSession::WaitFor([&] { return TopLevelTextOnRow(RightBox + 8, 0); }))
+      << "the right channel shows no project" << S.Screenshot("qx20_projects_copy_not_loaded.png");
+  ASSERT_TRUE(TopLevelTextOnRow(8, 1));
   S.MoveIn(Manager, 8 + 2 + 6, RowTop + Row / 2);
   S.Xdo({"click", "1"});
+  ASSERT_TRUE(XSession::WaitFor([&] { return !TopLevelTextOnRow(8, 1); }, std::chrono::seconds(10)))
+      << "the Form node did not open" << S.Screenshot("qx20_projects_copy_closed.png");
   EXPECT_TRUE(S.Screenshot("qx20_projects_copy_open.png"));
   const int OrdersY = RowTop + 2 * Row + Row / 2;
   S.MoveIn(Manager, 8 + 50, OrdersY);
