@@ -297,6 +297,8 @@ TQXDictTable* TQXDataDictionary::SyncTable(const std::string& DatabaseName, cons
   std::shared_ptr<IQXDBTable> T = NewDriverTable(Server);
   QXCheck(T->SetDatabaseName(DatabaseName));
   QXCheck(T->SetTableName(TableName));
+  // Open once for both definitions (each read would otherwise open and close the table).
+  QXCheck(T->SetActive(QXTrue));
   Variant V;
   TQXDataSetDefs Fields;
   QXCheck(T->GetFieldDefs(V));
@@ -324,10 +326,15 @@ TQXDictTable* TQXDataDictionary::SyncTable(const std::string& DatabaseName, cons
       E = static_cast<TQXDictField*>(Child(Node, AddDictNodeItem(Node, Name)));
       SetDictIndexEntry(E, IsIndex);
       try {
-        if (TQXDictField* Model = FindItem(DatabaseName, "", Name, true, IsIndex, IsSQLBased)) {
+        const std::pair<std::string, bool> Key{Name, IsIndex};
+        TQXDictField* Model = nullptr;
+        if (!FNoModel || !FNoModel->count(Key)) Model = FindItem(DatabaseName, "", Name, true, IsIndex, IsSQLBased);
+        if (Model) {
           SetDictValue(E, 0, GetDictValue(Model, 0));
           if (!IsIndex)
             for (int V = 1; V < kEntryValues; ++V) SetDictValue(E, V, GetDictValue(Model, V));
+        } else if (FNoModel) {
+          FNoModel->insert(Key);
         }
       } catch (...) {}
     }

@@ -565,6 +565,11 @@ void TDictManForm::ImportDatabase() {
     Variant V;
     QXCheck(GetDefaultDatabaseManager()->GetDefaultServer()->GetTableNames(Database, V));
     VarArrayToStrings(V, &Names);
+    Dictionary->BeginSyncBatch();
+    struct TEnd {
+      TQXDataDictionary* D;
+      ~TEnd() { D->EndSyncBatch(); }
+    } End{Dictionary};
     for (int I = 0; I < Names.Count(); ++I) {
       const std::string Name = Names[I];
       if (UpperCase(Name).rfind("TEMP", 0) == 0) continue;

@@ -2,7 +2,6 @@
 // index upkeep and the table operations that rewrite files.
 #include "db/dbf.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "db/dbt.h"
 #include "db/mdx.h"
 #include "qx/fileio.h"
+#include "qx/folders.h"
 #include "rtl/codepage.h"
 #include "rtl/paths.h"
 #include "rtl/typinfo.h"
@@ -982,11 +982,9 @@ struct TDbfTable::TImpl {
     std::string Dir = Folder(Path);
     std::string Name = Path.substr(Path.find_last_of('/') + 1) + "-tx-";
     std::vector<std::string> Logs;
-    if (DIR* D = opendir(Dir.c_str())) {
-      while (dirent* E = readdir(D))
-        if (strncmp(E->d_name, Name.c_str(), Name.size()) == 0) Logs.push_back(Dir + "/" + E->d_name);
-      closedir(D);
-    }
+    const auto Names = fio::FolderNames(Dir);
+    for (const std::string& N : *Names)
+      if (N.compare(0, Name.size(), Name) == 0) Logs.push_back(Dir + "/" + N);
     for (const auto& LogPath : Logs) {
       fio::File L;
       if (!fio::Open(L, LogPath, fio::Access::ReadWrite)) continue;

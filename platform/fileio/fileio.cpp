@@ -1,5 +1,7 @@
 #include "qx/fileio.h"
+#include "qx/folders.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <setjmp.h>
@@ -7,9 +9,12 @@
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -291,6 +296,65 @@ std::string UserConfigFolder() {
   if (x && *x) return std::string(x) + "/quorvex";
   const char* home = std::getenv("HOME");
   return std::string(home && *home ? home : "/tmp") + "/.config/quorvex";
+}
+
+namespace {
+struct TFolderListing {
+  dev_t Dev = 0;
+  ino_t Ino = 0;
+  timespec Modified{};
+  std::shared_ptr<const std::vector<std::string>> Names;
+};
+
+// File systems whose modification times may lag behind other hosts' changes.
+bool RemoteFileSystem(const std::string& folder) {
+  struct statfs f;
+  if (statfs(folder.c_str(), &f) != 0) return true;
+  switch (static_cast<unsigned long>(f.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x65735546UL: // FUSE
+    case 0x564C2BFEUL: // 9P
+      return true;
+    default: return false;
+  }
+}
+} // namespace
+
+std::shared_ptr<const std::vector<std::string>> FolderNames(const std::string& folder) {
+  static std::mutex Lock;
+  static std::map<std::string, TFolderListing> Kept;
+  const std::string dir = folder.empty() ? "." : folder;
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return std::make_shared<const std::vector<std::string>>();
+  {
+    std::lock_guard<std::mutex> g(Lock);
+    auto it = Kept.find(dir);
+    if (it != Kept.end() && it->second.Dev == st.st_dev && it->second.Ino == st.st_ino &&
+        it->second.Modified.tv_sec == st.st_mtim.tv_sec && it->second.Modified.tv_nsec == st.st_mtim.tv_nsec)
+      return it->second.Names;
+  }
+  // A change made within the file system's clock tick of the last one keeps the folder's time:
+  // only a listing read well after that time is kept.
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const int64_t ageMs = (int64_t(now.tv_sec) - st.st_mtim.tv_sec) * 1000 + (now.tv_nsec - st.st_mtim.tv_nsec) / 1000000;
+  auto names = std::make_shared<std::vector<std::string>>();
+  DIR* d = opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* e = readdir(d)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    names->emplace_back(e->d_name);
+  }
+  closedir(d);
+  if (ageMs > 100 && !RemoteFileSystem(dir)) {
+    std::lock_guard<std::mutex> g(Lock);
+    if (Kept.size() > 256) Kept.clear();
+    Kept[dir] = TFolderListing{st.st_dev, st.st_ino, st.st_mtim, names};
+  }
+  return names;
 }
 
 bool MakePrivateFolder(const std::string& path) {

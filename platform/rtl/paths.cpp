@@ -1,11 +1,12 @@
 #include "rtl/paths.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "qx/fileio.h"
+#include "qx/folders.h"
 #include "rtl/sysutils.h"
 
 namespace {
@@ -16,16 +17,11 @@ bool Exists(const std::string& P) {
 
 // The on-disk name in Dir equal to Name ignoring case, or "".
 std::string FindIgnoringCase(const std::string& Dir, const std::string& Name) {
-  DIR* D = opendir(Dir.empty() ? "." : Dir.c_str());
-  if (!D) return "";
   std::vector<std::string> Matches;
-  while (dirent* E = readdir(D)) {
-    std::string N = E->d_name;
-    if (N == "." || N == "..") continue;
+  const auto Names = qx::fileio::FolderNames(Dir);
+  for (const std::string& N : *Names)
     if (N.size() == Name.size() ? SameText(N, Name) || AnsiSameText(N, Name) : AnsiSameText(N, Name))
       Matches.push_back(N);
-  }
-  closedir(D);
   if (Matches.empty()) return "";
   std::sort(Matches.begin(), Matches.end());
   return Matches.front();

@@ -293,7 +293,31 @@ uint64_t Primary(uint32_t C) {
 
 bool Special(uint32_t C) { return C == '-' || C == '\''; }
 
+// Plain ASCII without hyphens and apostrophes: the order below without building code points.
+bool PlainAscii(const std::string& S) {
+  for (char C : S)
+    if (static_cast<unsigned char>(C) >= 0x80 || Special(static_cast<unsigned char>(C))) return false;
+  return true;
+}
+
+int CompareCollatedAscii(const std::string& A, const std::string& B, bool CaseSensitive) {
+  auto Up = [](unsigned char C) -> uint32_t { return C >= 'a' && C <= 'z' ? C - 32u : C; };
+  size_t N = std::min(A.size(), B.size());
+  for (size_t I = 0; I < N; ++I) {
+    uint64_t X = Primary(Up(static_cast<unsigned char>(A[I]))), Y = Primary(Up(static_cast<unsigned char>(B[I])));
+    if (X != Y) return X < Y ? -1 : 1;
+  }
+  if (A.size() != B.size()) return A.size() < B.size() ? -1 : 1;
+  if (CaseSensitive)
+    for (size_t I = 0; I < N; ++I) {
+      bool LowA = A[I] >= 'a' && A[I] <= 'z', LowB = B[I] >= 'a' && B[I] <= 'z';
+      if (LowA != LowB) return LowA ? -1 : 1;
+    }
+  return 0;
+}
+
 int CompareCollated(const std::string& A, const std::string& B, bool CaseSensitive) {
+  if (PlainAscii(A) && PlainAscii(B)) return CompareCollatedAscii(A, B, CaseSensitive);
   std::vector<uint32_t> RA, RB; // raw code points
   for (size_t I = 0; I < A.size();) RA.push_back(DecodeUtf8(A, I));
   for (size_t I = 0; I < B.size();) RB.push_back(DecodeUtf8(B, I));

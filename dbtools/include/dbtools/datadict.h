@@ -4,7 +4,10 @@
 // memory by one global TQXDataDictionary.
 #pragma once
 
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "qxfw/qxstrlist.h"
 
@@ -88,7 +91,15 @@ class TQXDataDictionary : public TObject {
                              bool IsIndex, bool IsSQLBased);
   // Brings the entries of one table in line with the real table (through the default database server).
   TQXDictTable* SyncTable(const std::string& DatabaseName, const std::string& TableName);
+  // Many tables brought in line in a row (Add DataBase): while a batch lasts, a new entry's search
+  // for a model with an alias is not repeated for a name and kind that had none, as nothing the
+  // batch does gives such an entry an alias.
+  void BeginSyncBatch() { FNoModel = std::make_unique<std::set<std::pair<std::string, bool>>>(); }
+  void EndSyncBatch() { FNoModel.reset(); }
   TQXDictDatabaseList* Databases;
+
+ private:
+  std::unique_ptr<std::set<std::pair<std::string, bool>>> FNoModel;
 };
 
 TQXDataDictionary* GetDataDictionary();

@@ -1,8 +1,12 @@
 #include "qx/fileio.h"
+#include "qx/folders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -302,6 +306,40 @@ TEST_F(FileIo, PrivateFolderIsTheUsersOwnAndClosedToOthers) {
   InjectFault(1, Fault::Fail);
   EXPECT_FALSE(MakePrivateFolder(P("faulted")));
   EXPECT_FALSE(fs::exists(P("faulted")));
+}
+
+// A folder's names: read again whenever the folder changed, kept while its time stands well in
+// the past (a name added behind a reset time shows that the listing was kept).
+TEST_F(FileIo, FolderNamesFollowTheFolderAndAreKeptWhileItStands) {
+  const std::string dir = scratch / "list";
+  fs::create_directories(dir);
+  auto names = [&] {
+    const auto kept = FolderNames(dir);
+    auto l = *kept;
+    std::sort(l.begin(), l.end());
+    return l;
+  };
+  auto touch = [&](const char* name) { std::ofstream(dir + "/" + name) << "x"; };
+  auto setOld = [&](time_t t) {
+    timespec times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), times, 0), 0);
+  };
+  touch("a");
+  EXPECT_EQ(names(), (std::vector<std::string>{"a"}));
+  touch("b"); // a fresh folder time: read again
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+  const time_t hourAgo = time(nullptr) - 3600;
+  setOld(hourAgo);
+  auto first = FolderNames(dir);
+  EXPECT_EQ(FolderNames(dir), first); // kept
+  touch("c");
+  setOld(hourAgo); // the same time as when it was read: the kept listing stands
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b"}));
+  setOld(hourAgo + 1); // any other time: read again
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c"}));
+  fs::remove(dir + "/a"); // the removal gives the folder a new time
+  EXPECT_EQ(names(), (std::vector<std::string>{"b", "c"}));
+  EXPECT_TRUE(FolderNames(scratch / "none")->empty());
 }
 
 } // namespace

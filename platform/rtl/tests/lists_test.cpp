@@ -187,6 +187,23 @@ TEST(StringList, SortsInLocaleOrder) {
   EXPECT_NE(AnsiCompareText("co-op", "coop"), 0);
 }
 
+// Plain ASCII words compare as they do with a letter beyond ASCII after both (the general order),
+// in both case modes.
+TEST(StringList, PlainAsciiOrdersAsTheGeneralOrder) {
+  const std::pair<const char*, const char*> Pairs[] = {
+      {"apple", "Apple"}, {"Apple", "apricot"}, {"CUST_NO", "Cust1"}, {"Cust1", "CUSTNAME"},        {"zeta", "ZETA"},
+      {"a b", "a!b"},     {"a~b", "a+b"},       {"9x", "ax"},         {"T10001.DBF", "t10000.dbf"}, {"x\x01y", "x y"}};
+  auto Sign = [](int V) { return V < 0 ? -1 : V > 0 ? 1 : 0; };
+  for (const auto& [A, B] : Pairs)
+    for (bool Case : {true, false}) {
+      const std::string X = A, Y = B, Tail = "\xc3\xa9";
+      int Plain = Case ? AnsiCompareStr(X, Y) : AnsiCompareText(X, Y);
+      int General = Case ? AnsiCompareStr(X + Tail, Y + Tail) : AnsiCompareText(X + Tail, Y + Tail);
+      EXPECT_EQ(Sign(Plain), Sign(General)) << A << " / " << B << (Case ? " (case)" : "");
+      EXPECT_EQ(Sign(Plain), -Sign(Case ? AnsiCompareStr(Y, X) : AnsiCompareText(Y, X))) << A << " / " << B;
+    }
+}
+
 TEST(StringList, NamesValuesAndObjects) {
   TStringList L;
   L.Add("Driver=DBF");
