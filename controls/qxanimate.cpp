@@ -3,7 +3,6 @@
 #include "controls/qxanimate.h"
 
 #include "controls/qxtoolwin.h"
-#include "host/qxmethods.h"
 #include "qxfw/qxsystem.h"
 #include "ui/dialogs.h"
 
@@ -45,70 +44,8 @@ void TFileNameProperty::Edit() {
 
 namespace {
 
-// What the command language calls and reads of an animation.
-class TQXAnimateMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    using qxhost::mkMethod;
-    using qxhost::mkProperty;
-    Entry({mkMethod, "Play", 0, {3, 3, 3}, 0, 1, 0});
-    Entry({mkMethod, "Reset", 1, {0}, 0, 1, 0});
-    Entry({mkMethod, "Seek", 2, {3}, 0, 1, 0});
-    Entry({mkMethod, "Stop", 3, {0}, 0, 1, 0});
-    Entry({mkProperty, "FrameCount", 100, {0}, 3, 1, 0});
-    Entry({mkProperty, "FrameHeight", 101, {0}, 3, 1, 0});
-    Entry({mkProperty, "FrameWidth", 102, {0}, 3, 1, 0});
-    Entry({mkProperty, "Open", 103, {0}, 11, 3, 0});
-    Entry({mkProperty, "ResHandle", 104, {0}, 3, 3, 0});
-    Entry({mkProperty, "ResId", 105, {0}, 3, 3, 0});
-    Entry({mkProperty, "ResName", 106, {0}, 8, 3, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* a = static_cast<TQXAnimate*>(Object);
-    auto arg = [&](int i) { return L.GetValue(i).AsInteger(); };
-    auto result = [&](const Variant& V) { L.SetValue(qxhost::kResultIndex, V); };
-    const Variant assigned = Setting ? L.GetValue(qxhost::kAssignIndex) : Variant();
-    switch (Id) {
-      case 0: a->Play(arg(0), arg(1), arg(2)); return true;
-      case 1: a->Reset(); return true;
-      case 2: a->Seek(arg(0)); return true;
-      case 3: a->Stop(); return true;
-      case 100: result(Variant(a->FrameCount())); return true;
-      case 101: result(Variant(a->FrameHeight())); return true;
-      case 102: result(Variant(a->FrameWidth())); return true;
-      case 103:
-        if (Setting)
-          a->SetOpen(assigned.AsBoolean());
-        else
-          result(Variant(a->Open()));
-        return true;
-      case 104:
-        if (Setting)
-          a->SetResHandle(intptr_t(assigned.AsInteger()));
-        else
-          result(Variant(int(a->ResHandle())));
-        return true;
-      case 105:
-        if (Setting)
-          a->SetResId(assigned.AsInteger());
-        else
-          result(Variant(a->ResId()));
-        return true;
-      case 106:
-        if (Setting)
-          a->SetResName(assigned.AsString());
-        else
-          result(Variant(a->ResName()));
-        return true;
-      default: return false;
-    }
-  }
-};
-const TQXAnimateMethodObj gAnimateMethods;
-
 struct TAnimateUnitInit {
   TAnimateUnitInit() {
-    qxhost::RegisterMethodObjClass(TQXAnimate::StaticClass(), &gAnimateMethods);
     RegisterPropertyEditor(
         TypeInfo<std::string>(), "TQXAnimate", "FileName",
         [](int Count, const TPropertyEditor* Parent) { return std::make_unique<TFileNameProperty>(Count, Parent); });

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <random>
 
-#include "host/qxmethods.h"
 #include "rtl/filer.h"
 #include "rtl/sysutils.h"
 
@@ -779,35 +778,6 @@ void SaveChartToFile(TCustomChart* Chart, const std::string& FileName) {
   picture.Assign(&bitmap);
   picture.SaveToFile(FileName);
 }
-
-// ---- The language's methods -------------------------------------------------------------------
-
-namespace {
-
-// RefreshData (also called Refresh) re-reads every series' data; SaveToFile writes the picture.
-class TQXQXChartMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({qxhost::mkMethod, "RefreshData", 0, {0}, 0, 1, 0});
-    Entry({qxhost::mkMethod, "Refresh", 0, {0}, 0, 1, 0});
-    Entry({qxhost::mkMethod, "SaveToFile", 1, {8}, 0, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool) const override {
-    auto* chart = static_cast<TQXChart*>(Object);
-    switch (Id) {
-      case 0: chart->RefreshData(); return true;
-      case 1: SaveChartToFile(chart, L.GetValue(0).AsString()); return true;
-      default: return false;
-    }
-  }
-};
-const TQXQXChartMethodObj gChartMethods;
-
-struct TChartUnitInit {
-  TChartUnitInit() { qxhost::RegisterMethodObjClass(TQXChart::StaticClass(), &gChartMethods); }
-} chartUnitInit;
-
-} // namespace
 
 // ---- Published ----------------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 // The family's cool bar and what it publishes.
 #include "controls/qxcoolbar.h"
 
-#include "host/qxmethods.h"
 #include "ui/graphics.h"
 
 namespace qxcontrols {
@@ -12,18 +11,6 @@ TQXCoolBar::TQXCoolBar(TComponent* AOwner) : TQXToolWinOf<TCustomCoolBar>(AOwner
   FBands->SetPropName("Bands");
   ControlStyle << csDoubleClicks;
 }
-
-namespace {
-
-// The language has no operations of the cool bar's own: its published properties and events serve.
-class TQXCoolBarMethodObj : public qxhost::TQXMethodObj {};
-const TQXCoolBarMethodObj gCoolBarMethods;
-
-struct TCoolBarUnitInit {
-  TCoolBarUnitInit() { qxhost::RegisterMethodObjClass(TQXCoolBar::StaticClass(), &gCoolBarMethods); }
-} coolBarUnitInit;
-
-} // namespace
 
 QX_IMPLEMENT_CLASS(TQXCoolBand, "QXCoolBar")
 QX_IMPLEMENT_CLASS(TQXCoolBands, "QXCoolBar")

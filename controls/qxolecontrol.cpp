@@ -100,41 +100,6 @@ void TQXOleControl::Paint() {
   c->TextOut(2, 0, "ActiveXControl");
 }
 
-namespace {
-
-// What the language calls on the host: every late-bound access finds no active control.
-class TQXOleControlMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    using qxhost::mkMethod;
-    Entry({mkMethod, "ExecProc", 0, {8, 12}, 0, 1, 1});
-    Entry({mkMethod, "ExecFunc", 1, {8, 12}, 12, 1, 1});
-    Entry({mkMethod, "ReadProp", 2, {8}, 12, 1, 0});
-    Entry({mkMethod, "WriteProp", 3, {8, 12}, 0, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* host = static_cast<TQXOleControl*>(Object);
-    if (Setting) return false;
-    switch (Id) {
-      case 0: host->CallMethod(L.GetValue(0).AsString(), 1, Variant(), false); return true;
-      case 1: {
-        Variant result;
-        host->CallFunction(L.GetValue(0).AsString(), 1, result, Variant(), false);
-        L.SetValue(qxhost::kResultIndex, result);
-        return true;
-      }
-      case 2: L.SetValue(qxhost::kResultIndex, host->GetPropertyByName(L.GetValue(0).AsString())); return true;
-      case 3: host->SetPropertyByName(L.GetValue(0).AsString(), L.GetValue(1)); return true;
-      default: return false;
-    }
-  }
-};
-const TQXOleControlMethodObj gOleControlMethods;
-[[maybe_unused]] const bool kOleControlMethods =
-    (qxhost::RegisterMethodObjClass(TQXOleControl::StaticClass(), &gOleControlMethods), true);
-
-} // namespace
-
 // ---- TQXOleEventObj ----------------------------------------------------------------------------------
 
 // Every value goes by reference with its own variant type (0x400C becomes 0x4000 plus the
@@ -179,9 +144,10 @@ PublishControl(b, pubAlign | pubTabs | pubDrag | pubClick | pubDblClick | pubMou
 #define QX_VOC_EVENT(N) b.Event("VOCEvent" #N, &TQXOleControl::VOCEvent##N);
 QX_VOC_EVENT(00)
 QX_VOC_EVENT(01)
-QX_VOC_EVENT(02) QX_VOC_EVENT(03) QX_VOC_EVENT(04) QX_VOC_EVENT(05) QX_VOC_EVENT(06) QX_VOC_EVENT(07) QX_VOC_EVENT(08)
-    QX_VOC_EVENT(09) QX_VOC_EVENT(10) QX_VOC_EVENT(11) QX_VOC_EVENT(12) QX_VOC_EVENT(13) QX_VOC_EVENT(14)
-        QX_VOC_EVENT(15) QX_VOC_EVENT(16) QX_VOC_EVENT(17) QX_VOC_EVENT(18) QX_VOC_EVENT(19)
+QX_VOC_EVENT(02)
+QX_VOC_EVENT(03) QX_VOC_EVENT(04) QX_VOC_EVENT(05) QX_VOC_EVENT(06) QX_VOC_EVENT(07) QX_VOC_EVENT(08) QX_VOC_EVENT(09)
+    QX_VOC_EVENT(10) QX_VOC_EVENT(11) QX_VOC_EVENT(12) QX_VOC_EVENT(13) QX_VOC_EVENT(14) QX_VOC_EVENT(15)
+        QX_VOC_EVENT(16) QX_VOC_EVENT(17) QX_VOC_EVENT(18) QX_VOC_EVENT(19)
 #undef QX_VOC_EVENT
             QX_END_CLASS(TQXOleControl)
 

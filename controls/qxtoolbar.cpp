@@ -5,7 +5,6 @@
 
 #include "controls/qxtbedit.h"
 #include "forms/qxhtkey.h"
-#include "host/qxmethods.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxsystem.h"
 
@@ -116,35 +115,8 @@ void TQXToolBar::StateChange(int) {
 
 namespace {
 
-// What the command language reads of a tool bar.
-class TQXToolBarMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    using qxhost::mkProperty;
-    Entry({mkProperty, "ButtonCount", 100, {0}, 3, 1, 0});
-    Entry({mkProperty, "Buttons", 101, {3}, qxhost::ptObject, 1, 0});
-    Entry({mkProperty, "RowCount", 102, {0}, 3, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* bar = static_cast<TQXToolBar*>(Object);
-    if (Setting) return false;
-    switch (Id) {
-      case 100: L.SetValue(qxhost::kResultIndex, Variant(bar->ButtonCount())); return true;
-      case 101:
-        L.SetValue(qxhost::kResultIndex, qxhost::ObjectVariant(bar->Buttons(L.GetValue(0).AsInteger())));
-        return true;
-      case 102: L.SetValue(qxhost::kResultIndex, Variant(bar->RowCount())); return true;
-      default: return false;
-    }
-  }
-};
-const TQXToolBarMethodObj gToolBarMethods;
-
 struct TToolBarUnitInit {
-  TToolBarUnitInit() {
-    qxhost::RegisterMethodObjClass(TQXToolBar::StaticClass(), &gToolBarMethods);
-    RegisterComponentEditor<TQXToolBarEditor>(TQXToolBar::StaticClass());
-  }
+  TToolBarUnitInit() { RegisterComponentEditor<TQXToolBarEditor>(TQXToolBar::StaticClass()); }
 } toolBarUnitInit;
 
 } // namespace

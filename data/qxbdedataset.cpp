@@ -338,9 +338,14 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
   return Safe([&] {
     TDataSet* DS = GetDataSet();
     try {
+      // A table in its file's order keeps an inserted record where the file
+      // puts it, at its end (the class library's table would show it where it
+      // was inserted until refreshed, and the top would be the new record).
+      auto* Natural = dynamic_cast<TTable*>(DS);
+      if (Natural && (!Natural->IndexName().empty() || !Natural->IndexFieldNames().empty())) Natural = nullptr;
       if (Mode == 0)
         DS->Edit();
-      else if (Mode == 1)
+      else if (Mode == 1 && !Natural)
         DS->Insert();
       else
         DS->Append();

@@ -232,7 +232,7 @@ void TQXTable::UpdateIndexDefs() {
   FIndexDefs->Clear();
   FIndexFields.clear();
   IQXDBTable* T = TableIntf();
-  if (!T || FTableName.empty() || DatabaseName().empty()) return;
+  if (!T || FTableName.empty()) return;
   Variant V;
   QXCheck(T->GetIndexDefs(V));
   IndexDefsFromVariant(V, FIndexDefs);

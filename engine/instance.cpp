@@ -800,7 +800,23 @@ bool lib::CallCachedProcedure(TEngineContext* ctx, TVarStore::TCallSite* site, i
   return true;
 }
 
-// USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD.
+// The object a member of Object names (its property read as an object: 'p',
+// 'P' or 'a'), or nil when the member is no object.
+static QXObject ObjectMember(TEngineContext* ctx, QXObject object, const std::string& name) {
+  if (!ctx->QX_ReadProperty) return nullptr;
+  QXObject savedOwner = ctx->Owner;
+  ctx->Owner = object;
+  const char* v = ctx->QX_ReadProperty(ctx, object, name.c_str());
+  ctx->Owner = savedOwner;
+  if (!v || (v[-1] != 'p' && v[-1] != 'P' && v[-1] != 'a')) return nullptr;
+  QXObject member = nullptr;
+  std::memcpy(&member, v, sizeof member);
+  return member;
+}
+
+// USERMETHOD: CallName is OBJECT.METHOD or FORM.OBJECT.METHOD, or a chain of
+// members ending in the method (OBJECT.MEMBER.METHOD, FORM.OBJECT.MEMBER.METHOD):
+// each member between the object and the method is read as an object.
 static void UserMethodHandler(TEngineContext* ctx) {
   std::string call = CallName(ctx);
   if (!call.empty() && call[0] == '&') call = ExpandMacroName(ctx, call.c_str());
@@ -812,6 +828,19 @@ static void UserMethodHandler(TEngineContext* ctx) {
   size_t d2 = call.find('.', d1 + 1);
   QXObject obj = nullptr;
   std::string method;
+  // The object a name stands for: an object variable, else a component of the
+  // running form, else a form.
+  auto named = [&](const std::string& object, bool& isVariable) -> QXObject {
+    isVariable = false;
+    if (int32_t v = FindVariable(ctx, object)) {
+      isVariable = true;
+      char t = ctx->VarStore->values.RawType(uint32_t(v));
+      return (t == 'P' || t == 'a') ? ctx->VarStore->values.GetList(uint32_t(v)) : nullptr;
+    }
+    if (!ctx->QX_GetObject) return nullptr;
+    QXObject o = ctx->QX_GetObject(ctx, ctx->FormName, object.c_str());
+    return o ? o : ctx->QX_GetObject(ctx, object.c_str(), "NONE");
+  };
   if (d2 != std::string::npos) {
     std::string form = call.substr(0, d1), object = call.substr(d1 + 1, d2 - d1 - 1);
     method = call.substr(d2 + 1);
@@ -823,23 +852,32 @@ static void UserMethodHandler(TEngineContext* ctx) {
         obj = ctx->QX_GetFormObject(ctx, ctx->VarStore->values.GetList(uint32_t(v)), object.c_str());
     }
     if (!obj) {
+      // OBJECT.MEMBER...: the member of the object the first name stands for.
+      bool isVariable = false;
+      if (QXObject base = named(form, isVariable)) obj = ObjectMember(ctx, base, object);
+    }
+    if (!obj) {
       RaiseError(ctx, kErrNotFound, object.c_str());
       return;
+    }
+    // Members between the object and the method.
+    for (size_t dot = method.find('.'); dot != std::string::npos; dot = method.find('.')) {
+      std::string member = method.substr(0, dot);
+      obj = ObjectMember(ctx, obj, member);
+      if (!obj) {
+        RaiseError(ctx, kErrNotFound, member.c_str());
+        return;
+      }
+      method = method.substr(dot + 1);
     }
   } else {
     std::string object = call.substr(0, d1);
     method = call.substr(d1 + 1);
-    int32_t v = FindVariable(ctx, object);
-    if (v) {
-      char t = ctx->VarStore->values.RawType(uint32_t(v));
-      if (t != 'P' && t != 'a') {
-        RaiseError(ctx, kErrNoObject, object.c_str());
-        return;
-      }
-      obj = ctx->VarStore->values.GetList(uint32_t(v));
-    } else if (ctx->QX_GetObject) {
-      obj = ctx->QX_GetObject(ctx, ctx->FormName, object.c_str());
-      if (!obj) obj = ctx->QX_GetObject(ctx, object.c_str(), "NONE");
+    bool isVariable = false;
+    obj = named(object, isVariable);
+    if (isVariable && !obj) {
+      RaiseError(ctx, kErrNoObject, object.c_str());
+      return;
     }
     if (!obj) {
       RaiseError(ctx, kErrNotFound, object.c_str());

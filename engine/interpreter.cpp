@@ -131,7 +131,7 @@ int32_t ReadPropertyPath(TEngineContext* ctx, QXObject object, const std::string
         place = Push(ctx, nullptr, 'U');
       break;
     }
-    if (t != 'p') break;
+    if (t != 'p' && t != 'P' && t != 'a') break; // a step must be an object or a host list
     std::memcpy(&object, v, sizeof object);
     start = dot + 1;
   }
@@ -294,8 +294,9 @@ void SysVarStore(TEngineContext* ctx, int index, const void* value, char letter)
 // ---- Name lookup ----
 
 // Reads a member path on an object held by a variable: a first part that is a
-// component of the object (a form's control) leads to it; otherwise the whole
-// path must be a property of the object itself, else error 118 with `name`.
+// component of the object (a form's control) leads to it; otherwise it must be
+// a property of the object itself (the path then read step by step), else
+// error 118 with `name`.
 // A member holding "->" is a data field of the object's form.
 static int32_t ReadObjectMember(TEngineContext* ctx, QXObject obj, std::string member, const char* name) {
   size_t dot = member.find('.');
@@ -304,7 +305,7 @@ static int32_t ReadObjectMember(TEngineContext* ctx, QXObject obj, std::string m
     if (comp) {
       obj = comp;
       member.erase(0, dot + 1);
-    } else if (!ctx->QX_HasProperty || !ctx->QX_HasProperty(ctx, obj, member.c_str())) {
+    } else if (!ctx->QX_HasProperty || !ctx->QX_HasProperty(ctx, obj, member.substr(0, dot).c_str())) {
       RaiseError(ctx, 118, name);
       return 0;
     }
@@ -337,7 +338,8 @@ int32_t LookupName(TEngineContext* ctx, const char* name, int mode) {
           member = q;
           break;
         }
-    if (member && st->values.RawType(uint32_t(v)) == 'P') {
+    // A member of an object or of a host list the variable holds.
+    if (member && (st->values.RawType(uint32_t(v)) == 'P' || st->values.RawType(uint32_t(v)) == 'a')) {
       if (mode != 0) return -2000 - v;
       return ReadObjectMember(ctx, st->values.GetList(uint32_t(v)), member + 1, name);
     }

@@ -445,27 +445,6 @@ bool TQXBatchMove::CreateDestTable() {
   return true;
 }
 
-namespace {
-
-class TBatchMoveMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({qxhost::mkMethod, "Execute", 0, {0}, 0, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList&, bool) const override {
-    if (Id != 0) return false;
-    static_cast<TQXBatchMove*>(Object)->Execute();
-    return true;
-  }
-};
-const TBatchMoveMethodObj gBatchMoveMethods;
-
-struct TBatchMoveUnitInit {
-  TBatchMoveUnitInit() { qxhost::RegisterMethodObjClass(TQXBatchMove::StaticClass(), &gBatchMoveMethods); }
-} batchMoveUnitInit;
-
-} // namespace
-
 QX_BEGIN_CLASS(TNewBevel, "QXBatchMove")
 PublishControl(b, pubClick | pubDblClick | pubMouse);
 QX_END_CLASS(TNewBevel)

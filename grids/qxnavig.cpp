@@ -948,61 +948,8 @@ void TLocateFieldsProperty::Edit() {
 
 namespace {
 
-using qxhost::kAssignIndex;
-using qxhost::kResultIndex;
-using qxhost::mkMethod;
-using qxhost::mkProperty;
-using qxhost::ptObject;
-
-class TNavigatorMethodObj : public qxhost::TQXMethodObj {
- public:
-  void EnumMethods(const qxhost::TQXMemberEntryProc& Entry) const override {
-    Entry({mkMethod, "BtnClick", 0, {3}, 0, 1, 0});
-    static const char* const names[] = {"Prior", "Previous", "Next", "First", "Last",   "Refresh", "Cancel", "Insert",
-                                        "Add",   "Edit",     "Post", "Save",  "Delete", "Seek",    "Query"};
-    for (int i = 0; i < int(std::size(names)); ++i) Entry({mkMethod, names[i], i + 1, {0}, 0, 1, 0});
-    Entry({mkProperty, "DataSource", 100, {0}, ptObject, 3, 0});
-    Entry({mkProperty, "QueryData", 101, {0}, ptObject, 1, 0});
-  }
-  bool CallMethod(TObject* Object, int32_t Id, qxhost::TQXParamList& L, bool Setting) const override {
-    auto* n = static_cast<TQXNavigator*>(Object);
-    switch (Id) {
-      case 0: {
-        const int b = L.GetValue(0).AsInteger();
-        if (b >= 0 && b < kNavButtonCount) n->BtnClick(TQXNavigateBtn(b));
-        return true;
-      }
-      case 1:
-      case 2: n->Prior(); return true;
-      case 3: n->Next(); return true;
-      case 4: n->First(); return true;
-      case 5: n->Last(); return true;
-      case 6: n->Refresh(); return true;
-      case 7: n->Cancel(); return true;
-      case 8:
-      case 9: n->Insert(); return true;
-      case 10: n->Edit(); return true;
-      case 11:
-      case 12: n->Post(); return true;
-      case 13: n->Delete(); return true;
-      case 14: n->Seek(); return true;
-      case 15: n->Query(); return true;
-      case 100:
-        if (Setting)
-          n->SetDataSource(dynamic_cast<TDataSource*>(qxhost::ParamObject(L, kAssignIndex)));
-        else
-          L.SetValue(kResultIndex, qxhost::ObjectVariant(n->GetDataSource()));
-        return true;
-      case 101: L.SetValue(kResultIndex, qxhost::ObjectVariant(n->QueryData())); return true;
-      default: return false;
-    }
-  }
-};
-const TNavigatorMethodObj gNavigatorMethods;
-
 struct TNavigatorUnitInit {
   TNavigatorUnitInit() {
-    qxhost::RegisterMethodObjClass(TQXNavigator::StaticClass(), &gNavigatorMethods);
     RegisterPropertyEditor(&TStrings::StaticClass()->TypeInfo, "TQXNavigator", "LocateFields",
                            [](int Count, const TPropertyEditor* Parent) {
                              return std::make_unique<TLocateFieldsProperty>(Count, Parent);

@@ -244,27 +244,6 @@ const TQXTableMethodObj gControlMethods({
 // ---- TWinControl -----------------------------------------------------------------
 TWinControl* Win(TObject* o) { return static_cast<TWinControl*>(o); }
 
-// Scales the control's size and its children's places and sizes by M/D.
-void ScaleControls(TWinControl* W, int M, int D) {
-  if (D == 0 || M == D) return;
-  auto scale = [&](int V) { return int(int64_t(V) * M / D); };
-  W->DisableAlign();
-  for (int i = 0; i < W->ControlCount(); ++i) {
-    TControl* c = W->Controls(i);
-    c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
-  }
-  W->SetBounds(W->Left(), W->Top(), scale(W->Width()), scale(W->Height()));
-  W->EnableAlign();
-}
-
-// Moves every child by the deltas.
-void ScrollControls(TWinControl* W, int DX, int DY) {
-  for (int i = 0; i < W->ControlCount(); ++i) {
-    TControl* c = W->Controls(i);
-    c->SetBounds(c->Left() + DX, c->Top() + DY, c->Width(), c->Height());
-  }
-}
-
 const TQXTableMethodObj gWinControlMethods({
     Method("CanFocus", 0, {}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
@@ -308,12 +287,12 @@ const TQXTableMethodObj gWinControlMethods({
            }),
     Method("ScaleBy", 9, {tcInteger, tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
-             ScaleControls(Win(o), IntArg(L, 0), IntArg(L, 1));
+             Win(o)->ScaleBy(IntArg(L, 0), IntArg(L, 1));
              return true;
            }),
     Method("ScrollBy", 10, {tcInteger, tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
-             ScrollControls(Win(o), IntArg(L, 0), IntArg(L, 1));
+             Win(o)->ScrollBy(IntArg(L, 0), IntArg(L, 1));
              return true;
            }),
     Method("SetFocus", 11, {}, tcNone,

@@ -2,9 +2,11 @@
 // tree as indented text both ways), the list view, the rich edit, the page
 // control's paging, the track
 // bar's ticks, the progress bar's steps (only once its window exists), the
-// status panels, and the controls that stand at their levels without entries
-// of their own. The animation, the tool bar, the cool bar and the chart keep
-// the method objects of their units.
+// status panels, the animation, the tool bar's buttons, the chart, and the
+// controls that stand at their levels without entries of their own.
+#include "controls/qxanimate.h"
+#include "controls/qxchart.h"
+#include "controls/qxcoolbar.h"
 #include "controls/qxdatetime.h"
 #include "controls/qxheader.h"
 #include "controls/qxlistview.h"
@@ -13,6 +15,7 @@
 #include "controls/qxrichedit.h"
 #include "controls/qxstatus.h"
 #include "controls/qxtabcontrol.h"
+#include "controls/qxtoolbar.h"
 #include "controls/qxtrackbar.h"
 #include "controls/qxtreeview.h"
 #include "controls/qxupdown.h"
@@ -288,15 +291,79 @@ const TQXTableMethodObj gStatusPanelsMethods({
 });
 
 // ---- TQXImageList ---------------------------------------------------------------------------
-// The entries that need no picture: pictures (bitmaps, icons) and canvases are
-// no objects a program can hold.
+// A bitmap reaches the language as the picture object holding it (an image's
+// Picture): the bitmap entries take pictures that hold bitmaps (another
+// graphic: invalid type cast; a mask may be nil). Canvases, icons, resources
+// and image dragging have no object a program can hold or no counterpart here:
+// those entries are left out.
 TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
 
+TBitmap* BitmapArg(const TQXParamList& L, int Index, bool Optional = false) {
+  TPicture* p = CastArg<TPicture>(L, Index);
+  if (!p && Optional) return nullptr;
+  auto* b = p ? dynamic_cast<TBitmap*>(p->GetGraphic()) : nullptr;
+  if (!b) ThrowInvalidCast();
+  return b;
+}
+
 const TQXTableMethodObj gImageListMethods({
+    // The images of another image list, copied (an image list of the family only).
+    Method("Assign", 0, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* from = CastArg<TCustomImageList>(L, 0);
+             if (!from) ThrowInvalidCast();
+             if (from == Images(o)) return true;
+             Images(o)->Clear();
+             Images(o)->SetWidth(from->Width());
+             Images(o)->SetHeight(from->Height());
+             for (int i = 0; i < from->Count(); ++i) {
+               TBitmap b;
+               from->GetBitmap(i, &b);
+               Images(o)->Add(&b, nullptr);
+             }
+             return true;
+           }),
+    Method("Add", 1, {tcObject, tcObject}, tcInteger,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, int32_t(Images(o)->Add(BitmapArg(L, 0), BitmapArg(L, 1, true))));
+             return true;
+           }),
+    Method("AddImages", 3, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* from = CastArg<TCustomImageList>(L, 0);
+             if (!from) ThrowInvalidCast();
+             const int count = from->Count();
+             for (int i = 0; i < count; ++i) {
+               TBitmap b;
+               from->GetBitmap(i, &b);
+               Images(o)->Add(&b, nullptr);
+             }
+             return true;
+           }),
+    Method("AddMasked", 4, {tcObject, tcInteger}, tcInteger,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, int32_t(Images(o)->AddMasked(BitmapArg(L, 0), TColor(IntArg(L, 1)))));
+             return true;
+           }),
     Method("Clear", 6, {}, tcNone, PlainAction<&TCustomImageList::Clear>),
     Method("Delete", 7, {tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Images(o)->Delete(IntArg(L, 0));
+             return true;
+           }),
+    // Image Index copied into the picture, which then holds a bitmap.
+    Method("GetBitmap", 15, {tcInteger, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             TPicture* p = CastArg<TPicture>(L, 1);
+             if (!p) ThrowInvalidCast();
+             TBitmap b;
+             Images(o)->GetBitmap(IntArg(L, 0), &b);
+             p->SetGraphic(&b);
+             return true;
+           }),
+    Method("Insert", 24, {tcInteger, tcObject, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->Insert(IntArg(L, 0), BitmapArg(L, 1), BitmapArg(L, 2, true));
              return true;
            }),
     Method("Move", 27, {tcInteger, tcInteger}, tcNone,
@@ -307,6 +374,11 @@ const TQXTableMethodObj gImageListMethods({
     Method("Overlay", 28, {tcInteger, tcInteger}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, Images(o)->Overlay(IntArg(L, 0), IntArg(L, 1)));
+             return true;
+           }),
+    Method("Replace", 32, {tcInteger, tcObject, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->Replace(IntArg(L, 0), BitmapArg(L, 1), BitmapArg(L, 2, true));
              return true;
            }),
     Property("Count", 100, tcInteger, acRead, IntegerAction<&TCustomImageList::Count>),
@@ -438,6 +510,56 @@ const TQXTableMethodObj gRichEditMethods({
     Property("Paragraph", 102, tcObject, acRead, ObjectAction<&TQXCustomRichEdit::Paragraph>),
 });
 
+// ---- TQXAnimate, TQXToolBar, TQXChart ------------------------------------------------------
+TQXAnimate* Animate(TObject* o) { return static_cast<TQXAnimate*>(o); }
+
+const TQXTableMethodObj gAnimateMethods({
+    Method("Play", 0, {tcInteger, tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Animate(o)->Play(IntArg(L, 0), IntArg(L, 1), IntArg(L, 2));
+             return true;
+           }),
+    Method("Reset", 1, {}, tcNone, PlainAction<&TCustomAnimate::Reset>),
+    Method("Seek", 2, {tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Animate(o)->Seek(IntArg(L, 0));
+             return true;
+           }),
+    Method("Stop", 3, {}, tcNone, PlainAction<&TCustomAnimate::Stop>),
+    Property("FrameCount", 100, tcInteger, acRead, IntegerAction<&TCustomAnimate::FrameCount>),
+    Property("FrameHeight", 101, tcInteger, acRead, IntegerAction<&TCustomAnimate::FrameHeight>),
+    Property("FrameWidth", 102, tcInteger, acRead, IntegerAction<&TCustomAnimate::FrameWidth>),
+    Property("Open", 103, tcLogical, acReadWrite, LogicalProperty<&TCustomAnimate::Open, &TCustomAnimate::SetOpen>),
+    Property("ResHandle", 104, tcInteger, acReadWrite,
+             IntegerProperty<&TCustomAnimate::ResHandle, &TCustomAnimate::SetResHandle>),
+    Property("ResId", 105, tcInteger, acReadWrite, IntegerProperty<&TCustomAnimate::ResId, &TCustomAnimate::SetResId>),
+    Property("ResName", 106, tcString, acReadWrite,
+             TextProperty<&TCustomAnimate::ResName, &TCustomAnimate::SetResName>),
+});
+
+const TQXTableMethodObj gToolBarMethods({
+    Property("ButtonCount", 100, tcInteger, acRead, IntegerAction<&TQXToolBar::ButtonCount>),
+    Property("Buttons", 101, tcObject, acRead,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting) return false;
+               SetObjectResult(L, static_cast<TQXToolBar*>(o)->Buttons(IntArg(L, 0)));
+               return true;
+             },
+             {tcInteger}),
+    Property("RowCount", 102, tcInteger, acRead, IntegerAction<&TQXToolBar::RowCount>),
+});
+
+const TQXTableMethodObj gChartMethods({
+    // Two names, one operation: every series reads its data again.
+    Method("RefreshData", 0, {}, tcNone, PlainAction<&TQXChart::RefreshData>),
+    Method("Refresh", 0, {}, tcNone, PlainAction<&TQXChart::RefreshData>),
+    Method("SaveToFile", 1, {tcString}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             SaveChartToFile(static_cast<TQXChart*>(o), StrArg(L, 0));
+             return true;
+           }),
+});
+
 // The controls without entries of their own: the search passes on to their bases.
 const TQXTableMethodObj gNoMembers({});
 
@@ -452,13 +574,17 @@ struct TCommonControlsInit {
         {TQXProgressBar::StaticClass(), &gProgressBarMethods},
         {TQXUpDown::StaticClass(), &gNoMembers},
         {TQXHotKey::StaticClass(), &gNoMembers},
+        {TQXAnimate::StaticClass(), &gAnimateMethods},
         {TQXDateTimePicker::StaticClass(), &gNoMembers},
         {TQXTreeView::StaticClass(), &gTreeViewMethods},
         {TQXListView::StaticClass(), &gListViewMethods},
         {TQXHeaderControl::StaticClass(), &gNoMembers},
         {TQXStatusBar::StaticClass(), &gNoMembers},
         {TQXStatusPanels::StaticClass(), &gStatusPanelsMethods},
+        {TQXToolBar::StaticClass(), &gToolBarMethods},
+        {TQXCoolBar::StaticClass(), &gNoMembers},
         {TQXTreeNode::StaticClass(), &gTreeNodeMethods},
+        {TQXChart::StaticClass(), &gChartMethods},
     });
   }
 } gCommonControlsInit;

@@ -1,8 +1,7 @@
 // Method objects of the data-entry controls: the family's edit, memo, list,
 // menu edit, option group and combo box, the class library's edit, combo box,
-// group box and panel bases, and the grids' column stops and column
-// collection. The navigator, the data grid, the grid column and the batch
-// mover keep the method objects of the grids.
+// group box and panel bases, the navigator, the grid column, the grids with
+// their column collection, and the batch mover.
 #include <algorithm>
 #include <cstring>
 
@@ -16,7 +15,9 @@
 #include "grids/qxdbgrid.h"
 #include "grids/qxedits.h"
 #include "grids/qxgrids.h"
+#include "grids/qxbatchmove.h"
 #include "grids/qxlist.h"
+#include "grids/qxnavig.h"
 #include "integration/methodtable.h"
 #include "ui/extctrls.h"
 #include "ui/stdctrls.h"
@@ -30,10 +31,14 @@ using qxforms::TQXMemo;
 using qxforms::TQXMenuEdit;
 using qxforms::TQXOption;
 using qxgrids::TDbGridColumns;
+using qxgrids::TQXBatchMove;
+using qxgrids::TQxCustomDbGrid;
 using qxgrids::TQxCustomGrid;
 using qxgrids::TQXEdit;
+using qxgrids::TQXField;
 using qxgrids::TQXGrid;
 using qxgrids::TQXList;
+using qxgrids::TQXNavigator;
 
 // ---- TQXEdit --------------------------------------------------------------------------
 TQXEdit* QEdit(TObject* o) { return static_cast<TQXEdit*>(o); }
@@ -282,6 +287,7 @@ TCustomComboBox* Combo(TObject* o) { return static_cast<TCustomComboBox*>(o); }
 
 const TQXTableMethodObj gCustomComboBoxMethods({
     Method("Clear", 0, {}, tcNone, PlainAction<&TCustomComboBox::Clear>),
+    Method("SelectAll", 1, {}, tcNone, PlainAction<&TCustomComboBox::SelectAll>),
     Property("DroppedDown", 101, tcInteger, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
@@ -309,6 +315,12 @@ const TQXTableMethodObj gCustomComboBoxMethods({
                  SetResult(L, int32_t(Combo(o)->ItemIndex()));
                return true;
              }),
+    Property("SelLength", 104, tcInteger, acReadWrite,
+             IntegerProperty<&TCustomComboBox::SelLength, &TCustomComboBox::SetSelLength>),
+    Property("SelStart", 105, tcInteger, acReadWrite,
+             IntegerProperty<&TCustomComboBox::SelStart, &TCustomComboBox::SetSelStart>),
+    Property("SelText", 106, tcString, acReadWrite,
+             TextProperty<&TCustomComboBox::SelText, &TCustomComboBox::SetSelText>),
 });
 
 const TQXTableMethodObj gQXComboMethods({
@@ -326,6 +338,96 @@ const TQXTableMethodObj gQXComboMethods({
                if (source && c->Link()) c->Link()->SetDataSource(source);
                return true;
              }),
+});
+
+// ---- TQXNavigator ----------------------------------------------------------------------
+TQXNavigator* Nav(TObject* o) { return static_cast<TQXNavigator*>(o); }
+
+const TQXTableMethodObj gQXNavigatorMethods({
+    // A button number outside 0 to 12 names no button: nothing.
+    Method("BtnClick", 0, {tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             const int32_t button = IntArg(L, 0);
+             if (button >= 0 && button < qxgrids::kNavButtonCount) Nav(o)->BtnClick(qxgrids::TQXNavigateBtn(button));
+             return true;
+           }),
+    Method("Prior", 1, {}, tcNone, PlainAction<&TQXNavigator::Prior>),
+    Method("Previous", 1, {}, tcNone, PlainAction<&TQXNavigator::Prior>),
+    Method("Next", 2, {}, tcNone, PlainAction<&TQXNavigator::Next>),
+    Method("First", 3, {}, tcNone, PlainAction<&TQXNavigator::First>),
+    Method("Last", 4, {}, tcNone, PlainAction<&TQXNavigator::Last>),
+    Method("Insert", 5, {}, tcNone, PlainAction<&TQXNavigator::Insert>),
+    Method("Add", 6, {}, tcNone, PlainAction<&TQXNavigator::Insert>),
+    Method("Edit", 7, {}, tcNone, PlainAction<&TQXNavigator::Edit>),
+    Method("Cancel", 8, {}, tcNone, PlainAction<&TQXNavigator::Cancel>),
+    Method("Post", 9, {}, tcNone, PlainAction<&TQXNavigator::Post>),
+    Method("Save", 10, {}, tcNone, PlainAction<&TQXNavigator::Post>),
+    Method("Refresh", 11, {}, tcNone, PlainAction<&TQXNavigator::Refresh>),
+    Method("Delete", 12, {}, tcNone, PlainAction<&TQXNavigator::Delete>),
+    Method("Seek", 13, {}, tcNone, PlainAction<&TQXNavigator::Seek>),
+    Method("Query", 14, {}, tcNone, PlainAction<&TQXNavigator::Query>),
+    Property("DataSource", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 Nav(o)->SetDataSource(CastValue<TQXDataSource>(L));
+               else
+                 SetObjectResult(L, Nav(o)->GetDataSource());
+               return true;
+             }),
+    Property("QueryData", 101, tcObject, acRead, ObjectAction<&TQXNavigator::QueryData>),
+});
+
+// ---- TQXField (a grid column as a component) -------------------------------------------
+TQXField* Column(TObject* o) { return static_cast<TQXField*>(o); }
+
+// Totals are asked at every paint: nothing to recalculate or paint on request.
+bool Nothing(TObject*, TQXParamList&, bool) { return true; }
+
+const TQXTableMethodObj gQXFieldMethods({
+    Method("Checkwhen", 0, {}, tcLogical, LogicalAction<&TQXField::Checkwhen>),
+    Method("DoFieldOut", 1, {}, tcNone, PlainAction<&TQXField::DoFieldOut>),
+    Method("ReCalculateTotal", 2, {}, tcNone, Nothing),
+    Method("Total", 3, {}, tcNone, PlainAction<&TQXField::Total>),
+    Method("Focused", 4, {}, tcNone, PlainAction<&TQXField::Focused>),
+    Method("Paint", 5, {}, tcNone, Nothing),
+    // Read: the own data source of the column's data set; a written one becomes
+    // the column's source unless it is that one.
+    Property("DataSource", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               TQXDataset* set = Column(o)->Dataset();
+               TQXDataSource* own = set ? set->RelDataSource() : nullptr;
+               if (!Setting) {
+                 SetObjectResult(L, own);
+                 return true;
+               }
+               // The column follows the data set of the source written.
+               auto* source = CastValue<TQXDataSource>(L);
+               if (source != own)
+                 Column(o)->SetDataset(source ? dynamic_cast<TQXDataset*>(source->DataSet()) : nullptr);
+               return true;
+             }),
+    Property("TransferedText", 101, tcString, acRead, TextAction<&TQXField::GetText>),
+    Property("Field", 102, tcObject, acRead, ObjectAction<&TQXField::GetField>),
+    Property("Oldtext", 103, tcString, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (!Setting)
+                 SetResult(L, Column(o)->Oldtext());
+               else if (StrValue(L) != Column(o)->Oldtext())
+                 Column(o)->SetOldtext(StrValue(L));
+               return true;
+             }),
+    Property("Parent", 104, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (!Setting) {
+                 SetObjectResult(L, Column(o)->Grid());
+                 return true;
+               }
+               auto* grid = CastValue<TQXGrid>(L);
+               if (!grid) ThrowInvalidCast();
+               Column(o)->SetParentComponent(grid);
+               return true;
+             }),
+    Property("EditText", 105, tcString, acReadWrite, TextProperty<&TQXField::EditText, &TQXField::SetEditText>),
 });
 
 // ---- TQxCustomGrid, TQXGrid ------------------------------------------------------------------
@@ -353,6 +455,91 @@ const TQXTableMethodObj gQXCustomGridMethods({
              {tcInteger}),
 });
 
+// ---- TQxCustomDbGrid -------------------------------------------------------------------
+TQxCustomDbGrid* DbGrid(TObject* o) { return static_cast<TQxCustomDbGrid*>(o); }
+
+const TQXTableMethodObj gQXCustomDbGridMethods({
+    Method("NextRow", 0, {}, tcNone,
+           [](TObject* o, TQXParamList&, bool) {
+             DbGrid(o)->NextRow(false);
+             return true;
+           }),
+    Method("PriorRow", 1, {}, tcNone,
+           [](TObject* o, TQXParamList&, bool) {
+             DbGrid(o)->PriorRow(false);
+             return true;
+           }),
+    Method("GetEditText", 2, {tcInteger, tcInteger}, tcString,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, DbGrid(o)->GetEditText(IntArg(L, 0), IntArg(L, 1)));
+             return true;
+           }),
+    // The limit as decimal text.
+    Method("GetEditLimit", 3, {}, tcString,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, std::to_string(DbGrid(o)->GetEditLimit()));
+             return true;
+           }),
+    Method("IsSelected", 4, {}, tcLogical, LogicalAction<&TQxCustomDbGrid::IsSelected>),
+    Method("SelectAll", 5, {}, tcNone, PlainAction<&TQxCustomDbGrid::SelectAll>),
+    Method("SetSelect", 6, {tcLogical}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             DbGrid(o)->SetSelect(BoolArg(L, 0));
+             return true;
+           }),
+    Method("ClearSelect", 7, {}, tcNone, PlainAction<&TQxCustomDbGrid::ClearSelect>),
+    // All may be omitted (false).
+    Method(
+        "DeleteSelect", 8, {tcLogical}, tcNone,
+        [](TObject* o, TQXParamList& L, bool) {
+          DefaultArg(L, 0, Variant(false));
+          DbGrid(o)->DeleteSelect(BoolArg(L, 0));
+          return true;
+        },
+        1),
+    Property("DataSet", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 DbGrid(o)->SetDataSet(CastValue<TQXDataset>(L));
+               else
+                 SetObjectResult(L, DbGrid(o)->DataSet());
+               return true;
+             }),
+    Property("Col", 101, tcInteger, acReadWrite, IntegerProperty<&TQxCustomDbGrid::Col, &TQxCustomDbGrid::SetCol>),
+    Property("Row", 102, tcInteger, acReadWrite, IntegerProperty<&TQxCustomDbGrid::Row, &TQxCustomDbGrid::SetRow>),
+    Property("EditorMode", 103, tcLogical, acReadWrite,
+             LogicalProperty<&TQxCustomDbGrid::EditorMode, &TQxCustomDbGrid::SetEditorMode>),
+    Property("FieldCount", 104, tcInteger, acRead, IntegerAction<&TQxCustomDbGrid::GetFieldCount>),
+    Property("Fields", 105, tcObject, acRead,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting) return false;
+               SetObjectResult(L, DbGrid(o)->GetFields(IntArg(L, 0)));
+               return true;
+             },
+             {tcInteger}),
+    Property("SelectedField", 106, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 DbGrid(o)->SelectField(CastValue<TField>(L));
+               else
+                 SetObjectResult(L, DbGrid(o)->SelectedField());
+               return true;
+             }),
+    Property("SelectedIndex", 107, tcInteger, acReadWrite,
+             IntegerProperty<&TQxCustomDbGrid::SelectedIndex, &TQxCustomDbGrid::SetSelectedIndex>),
+    Property("RowHeight", 108, tcInteger, acReadWrite,
+             IntegerProperty<&TQxCustomDbGrid::GetRowHeight, &TQxCustomDbGrid::SetRowHeight>),
+    // Written without repainting.
+    Property("Indicator", 109, tcInteger, acReadWrite,
+             IntegerProperty<&TQxCustomDbGrid::IndicatorWidth, &TQxCustomDbGrid::SetIndicatorWidth>),
+    Property("LockedCount", 110, tcInteger, acRead, IntegerAction<&TQxCustomDbGrid::LockedCount>),
+    Property("LeftCol", 111, tcInteger, acReadWrite,
+             IntegerProperty<&TQxCustomDbGrid::LeftCol, &TQxCustomDbGrid::SetLeftCol>),
+    // The selection list, filled on each read.
+    Property("Selects", 112, tcObject, acRead, ObjectAction<&TQxCustomDbGrid::Selects>),
+    Property("SelectCount", 113, tcInteger, acRead, IntegerAction<&TQxCustomDbGrid::SelectCount>),
+});
+
 const TQXTableMethodObj gQXGridMethods({
     Property("Columns", 100, tcObject, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
@@ -368,6 +555,24 @@ const TQXTableMethodObj gQXGridMethods({
              }),
 });
 
+// ---- TQXBatchMove, TDbGridColumns ------------------------------------------------------
+const TQXTableMethodObj gQXBatchMoveMethods({
+    Method("Execute", 0, {}, tcNone, PlainAction<&TQXBatchMove::Execute>),
+});
+
+const TQXTableMethodObj gDbGridColumnsMethods({
+    Property("Count", 100, tcInteger, acRead, IntegerAction<&TDbGridColumns::Count>),
+    // The field shown by the column at that position.
+    Property("Fields", 101, tcObject, acRead,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting) return false;
+               qxgrids::TQxColumn* column = static_cast<TDbGridColumns*>(o)->Items(IntArg(L, 0));
+               SetObjectResult(L, column ? column->Component() : nullptr);
+               return true;
+             },
+             {tcInteger}),
+});
+
 struct TDataEntryInit {
   TDataEntryInit() {
     RegisterTables({
@@ -381,8 +586,13 @@ struct TDataEntryInit {
         {TCustomComboBox::StaticClass(), &gCustomComboBoxMethods},
         {TQXCombo::StaticClass(), &gQXComboMethods},
         {TCustomPanel::StaticClass(), &gNoMembers},
+        {TQXNavigator::StaticClass(), &gQXNavigatorMethods},
+        {TQXField::StaticClass(), &gQXFieldMethods},
         {TQxCustomGrid::StaticClass(), &gQXCustomGridMethods},
+        {TQxCustomDbGrid::StaticClass(), &gQXCustomDbGridMethods},
         {TQXGrid::StaticClass(), &gQXGridMethods},
+        {TQXBatchMove::StaticClass(), &gQXBatchMoveMethods},
+        {TDbGridColumns::StaticClass(), &gDbGridColumnsMethods},
     });
   }
 } gDataEntryInit;

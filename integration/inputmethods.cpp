@@ -1,12 +1,13 @@
 // Method objects of the input controls and the edit and grid bases they build
 // on: the editor panel, the file chooser, the class library's grid and data
-// grid, the check box editor, the data edit and the masked edit. The lookup
-// list and the in-grid editor keep the grids' own method objects.
+// grid, the lookup list, the check box editor, the family's in-grid editor,
+// the data edit and the masked edit.
 #include "dbctrls/dbgrids.h"
 #include "forms/qxeditor.h"
 #include "grids/qx_mask.h"
 #include "grids/qxdbedit.h"
 #include "grids/qxlookup.h"
+#include "grids/qxlookuplist.h"
 #include "integration/methodtable.h"
 #include "ui/grids.h"
 
@@ -16,9 +17,11 @@ namespace {
 using namespace qxhost;
 using qxforms::TQXEditorPanel;
 using qxforms::TQXFileSel;
+using qxgrids::TInplaceEdit;
 using qxgrids::TQXCheckBox;
 using qxgrids::TQxCustomMaskEdit;
 using qxgrids::TQXDBEdit;
+using qxgrids::TQXLookupList;
 
 // A public component field, read only.
 template <class T, TComponent* T::*Field>
@@ -97,6 +100,60 @@ const TQXTableMethodObj gCheckBoxMethods({
     Method("hide", 0, {}, tcNone, PlainAction<&TControl::Hide>),
 });
 
+// ---- TQXLookupList ------------------------------------------------------------------------
+TQXLookupList* Lookup(TObject* o) { return static_cast<TQXLookupList*>(o); }
+
+const TQXTableMethodObj gLookupListMethods({
+    // A written value is located in the lookup data.
+    Property("Value", 100, tcString, acReadWrite, TextProperty<&TQXLookupList::Value, &TQXLookupList::SetValue>),
+    Property("DataField", 101, tcString, acReadWrite,
+             TextProperty<&TQXLookupList::DataField, &TQXLookupList::SetDataField>),
+    Property("Foundvalue", 102, tcLogical, acRead, LogicalAction<&TQXLookupList::Foundvalue>),
+    Property("SaveBegStr", 103, tcString, acReadWrite,
+             TextProperty<&TQXLookupList::SaveBegStr, &TQXLookupList::SetSaveBegStr>),
+    Property("SaveEndStr", 104, tcString, acReadWrite,
+             TextProperty<&TQXLookupList::SaveEndStr, &TQXLookupList::SetSaveEndStr>),
+    Property("Exact", 105, tcLogical, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 Lookup(o)->Exact = BoolValue(L);
+               else
+                 SetResult(L, Lookup(o)->Exact);
+               return true;
+             }),
+    Property("ConnectObj", 106, tcObject, acRead, ConnectObj<TQXLookupList, &TQXLookupList::ConnectObj>),
+});
+
+// ---- TInplaceEdit (the family's in-grid editor) ----------------------------------------------
+TInplaceEdit* InGrid(TObject* o) { return static_cast<TInplaceEdit*>(o); }
+
+const TQXTableMethodObj gInplaceEditMethods({
+    Method("Hide", 1, {}, tcNone, PlainAction<&TInplaceEdit::Hide>),
+    Method("SetFocus", 3, {}, tcNone, PlainAction<&TWinControl::SetFocus>),
+    Method("CanVisible", 4, {}, tcLogical, LogicalAction<&TInplaceEdit::CanVisible>),
+    Property("MaxLength", 100, tcInteger, acReadWrite,
+             IntegerProperty<&TInplaceEdit::MaxLength, &TInplaceEdit::SetMaxLength>),
+    Property("ClickTime", 101, tcInteger, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 InGrid(o)->ClickTime = IntValue(L);
+               else
+                 SetResult(L, InGrid(o)->ClickTime);
+               return true;
+             }),
+    Property("Text", 102, tcString, acReadWrite, TextProperty<&TInplaceEdit::GetText, &TInplaceEdit::SetText>),
+    Property("ConnectField", 103, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 InGrid(o)->SetConnectField(CastValue<TComponent>(L));
+               else
+                 SetObjectResult(L, InGrid(o)->ConnectField());
+               return true;
+             }),
+    Property("Modified", 104, tcLogical, acReadWrite,
+             LogicalProperty<&TInplaceEdit::GetModified, &TInplaceEdit::SetModified>),
+});
+
 // ---- TQxCustomMaskEdit -------------------------------------------------------------------
 TQxCustomMaskEdit* Mask(TObject* o) { return static_cast<TQxCustomMaskEdit*>(o); }
 
@@ -151,9 +208,11 @@ struct TInputInit {
     RegisterTables({
         {TQXEditorPanel::StaticClass(), &gEditorPanelMethods},
         {TQXFileSel::StaticClass(), &gFileSelMethods},
+        {TQXLookupList::StaticClass(), &gLookupListMethods},
         {TCustomGrid::StaticClass(), &gNoMembers},
         {TCustomDBGrid::StaticClass(), &gCustomDBGridMethods},
         {TQXCheckBox::StaticClass(), &gCheckBoxMethods},
+        {TInplaceEdit::StaticClass(), &gInplaceEditMethods},
         {TQXDBEdit::StaticClass(), &gNoMembers},
         {TQxCustomMaskEdit::StaticClass(), &gMaskEditMethods},
     });

@@ -1,6 +1,7 @@
 // Method objects of the report controls and bands: a field's report caption,
 // a label's text, the data sources of totals, pictures and sub-bands (family
-// data sources only), a check's mark taken now, a group footer's header. The
+// data sources only), a check's mark taken now, a group footer's header, the
+// movable flag of a control, a line and a check. The
 // other controls and bands stand at their levels without entries of their own.
 #include "data/qxdb.h"
 #include "integration/methodtable.h"
@@ -65,8 +66,27 @@ const TQXTableMethodObj gRptImageMethods({
              }),
 });
 
+// The movable flag of a control, a line and a check, stored directly.
+template <class T>
+bool MoveableFlag(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    static_cast<T*>(o)->Moveable = BoolValue(L);
+  else
+    SetResult(L, static_cast<T*>(o)->Moveable);
+  return true;
+}
+
+const TQXTableMethodObj gRptControlMethods({
+    Property("Moveable", 100, tcLogical, acReadWrite, MoveableFlag<TQXRptControl>),
+});
+
+const TQXTableMethodObj gRptLineMethods({
+    Property("Moveable", 100, tcLogical, acReadWrite, MoveableFlag<TQXRptLine>),
+});
+
 const TQXTableMethodObj gRptCheckMethods({
     Method("GetReturn", 0, {}, tcNone, PlainAction<&TQXRptCheck::UpdateChecked>),
+    Property("Moveable", 100, tcLogical, acReadWrite, MoveableFlag<TQXRptCheck>),
 });
 
 const TQXTableMethodObj gRptSubPanelMethods({
@@ -95,12 +115,12 @@ const TQXTableMethodObj gGroupFooterMethods({
 struct TReportInit {
   TReportInit() {
     RegisterTables({
-        {TQXRptControl::StaticClass(), &gNoMembers},
+        {TQXRptControl::StaticClass(), &gRptControlMethods},
         {TQXRptField::StaticClass(), &gRptFieldMethods},
         {TQXRptMemo::StaticClass(), &gNoMembers},
         {TQXRptLabel::StaticClass(), &gRptLabelMethods},
         {TQXRptSum::StaticClass(), &gRptSumMethods},
-        {TQXRptLine::StaticClass(), &gNoMembers},
+        {TQXRptLine::StaticClass(), &gRptLineMethods},
         {TQXRptImage::StaticClass(), &gRptImageMethods},
         {TQXRptCheck::StaticClass(), &gRptCheckMethods},
         {TQXRptShape::StaticClass(), &gNoMembers},

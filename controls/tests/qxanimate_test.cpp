@@ -70,39 +70,6 @@ TEST(Animate, StateSwitchesMakeTheWindowAgainAndThePlayGoesOn) {
   form->Free();
 }
 
-TEST(Animate, TheLanguageCallsAndReadsIt) {
-  TQXAnimate a(nullptr);
-  auto call = [&](const char* Name, uint8_t Kind, std::vector<Variant> Args, bool Setting = false) {
-    qxhost::TQXParamList list;
-    qxhost::TQXFoundMember m = qxhost::FindMember(&a, Name, Kind, false, &list);
-    EXPECT_TRUE(m.MethodObj) << Name;
-    if (!m.MethodObj) return Variant();
-    if (Setting) {
-      list.SetValue(qxhost::kAssignIndex, Args.front());
-    } else {
-      list.SetCount(int(Args.size()));
-      for (size_t i = 0; i < Args.size(); ++i) list.SetValue(int(i), Args[i]);
-    }
-    m.MethodObj->CallMethod(&a, m.Id, list, Setting);
-    return Setting ? Variant() : list.GetValue(qxhost::kResultIndex);
-  };
-  EXPECT_THROW(call("Seek", qxhost::mkMethod, {Variant(1)}), Exception) << "nothing open";
-  a.SetFileName(kClip);
-  EXPECT_EQ(call("FrameCount", qxhost::mkProperty, {}).AsInteger(), 3);
-  EXPECT_EQ(call("FrameWidth", qxhost::mkProperty, {}).AsInteger(), 8);
-  call("Play", qxhost::mkMethod, {Variant(2), Variant(3), Variant(1)});
-  EXPECT_TRUE(a.Active());
-  EXPECT_EQ(a.CurrentFrame(), 1);
-  call("Stop", qxhost::mkMethod, {});
-  EXPECT_FALSE(a.Active());
-  call("Open", qxhost::mkProperty, {Variant(false)}, true);
-  EXPECT_FALSE(a.Open());
-  EXPECT_TRUE(call("ResName", qxhost::mkProperty, {}).AsString().empty());
-  EXPECT_THROW(call("ResName", qxhost::mkProperty, {Variant(std::string("SEARCH"))}, true), Exception);
-  EXPECT_EQ(a.ResName(), "SEARCH");
-  EXPECT_EQ(a.FileName(), "");
-}
-
 TEST(Animate, FileNameEditorAndFormText) {
   TQXAnimate* a = nullptr;
   auto* form = new TForm(nullptr, 0);

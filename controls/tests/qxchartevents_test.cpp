@@ -141,22 +141,4 @@ TEST_F(ChartEvents, EachChartRunsItsOwnClickTextWithItsOwnSender) {
   EXPECT_EQ(Host().Printed[1], "bar Sales " + bars->Title() + " 2");
 }
 
-TEST_F(ChartEvents, TheLanguageSavesAndRefreshesAChart) {
-  qx::test::ScratchDir dir("qxchartlang");
-  auto* bar = Add<TQXBarChart>("Sales");
-  TChartSeries* s = bar->CurrentSeriesObject();
-  Host().Sources["CHARTS.PICTURES"] = "Sales.SaveToFile('" + (dir / "sales.JPEG") + "')\nSales.SaveToFile('" +
-                                      (dir / "sales.gif") + "')\nSales.Refresh()\nSales.RefreshData()\n? 'saved'\n" +
-                                      "RETURN .T.";
-  uint8_t type = 0;
-  std::string result;
-  qxhost::RunMacroText("PICTURES()", "Charts", form, type, result);
-  EXPECT_TRUE(shown.empty()) << shown[0];
-  EXPECT_EQ(Host().Printed, (std::vector<std::string>{"saved"}));
-  EXPECT_EQ(qx::test::ReadBytes(dir / "sales.JPEG").substr(0, 2), "\xFF\xD8");
-  EXPECT_EQ(qx::test::ReadBytes(dir / "sales.bmp").substr(0, 2), "BM");
-  // Without a data set a refresh leaves the sample points.
-  EXPECT_EQ(s->Count(), 12);
-}
-
 } // namespace

@@ -176,34 +176,6 @@ TEST_F(OleObjectTest, ReturnedObjectsAreChildrenThatOutliveDeactivation) {
       << "freed with its parent";
 }
 
-TEST_F(OleObjectTest, BeforeDestroyRunsAfterTheSubObjectsAndBeforeTheObjectGoes) {
-  formstest::RequireEngine();
-  // The text sees Active False and the server's object still held; the
-  // sub-object's own text ran before it.
-  formstest::Host().Sources["OLE.BYE"] = "? OLE1.Active, OLE1.ExecFunc('Add', 40, 2)\nRETURN .T.";
-  formstest::Host().Sources["OLE.SUBBYE"] = "? 'sub'\nRETURN .T.";
-  TQXOleObject* ole = NewOle();
-  auto* sub = new TQXOleObject(ole);
-  sub->SetName("SUB1");
-  sub->SetOLEName("org.qxtest.Another:/org/qxtest/Sheet");
-  sub->BeforeDestroy()->SetSource("SUBBYE()");
-  EXPECT_EQ(ole->SubObjectCount(), 1);
-  ole->BeforeDestroy()->SetSource("BYE()");
-  ole->SetActive(true);
-  sub->SetActive(true);
-  ole->SetActive(false);
-  EXPECT_EQ(ole->SubObjectCount(), 0);
-  EXPECT_EQ(ole->ComponentCount(), 0) << "the sub-object was freed";
-  EXPECT_EQ(formstest::Host().Printed, (std::vector<std::string>{"sub", "0 42"}));
-  EXPECT_FALSE(ole->Dispatch());
-  // Closing the owning form lets the object go and runs the text.
-  formstest::Host().Printed.clear();
-  ole->SetActive(true);
-  Form->Free();
-  Form = nullptr;
-  EXPECT_EQ(formstest::Host().Printed, (std::vector<std::string>{"0 42"}));
-}
-
 TEST_F(OleObjectTest, AStoredObjectActivatesWhenTheFormIsRead) {
   const std::string text =
       "object Ole: TQXForm\n"

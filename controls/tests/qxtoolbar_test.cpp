@@ -246,29 +246,6 @@ TEST_F(ToolBarTest, StateSwitchesLayTheButtonsOutTwiceAndShowHiddenOnesInDesign)
   EXPECT_EQ(bar->Buttons(2)->Left(), bar->Buttons(0)->Left() + 23);
 }
 
-TEST_F(ToolBarTest, TheLanguageReadsButtonCountButtonsAndRows) {
-  bar->SetAlign(alNone);
-  bar->SetBounds(0, 0, 60, 60);
-  TQXToolButton* b1 = Add("B1");
-  Add("B2");
-  Add("S1", tbsSeparator)->SetWidth(8);
-  Add("B3");
-  auto read = [&](const char* Name, std::optional<int> Index) {
-    qxhost::TQXParamList list;
-    qxhost::TQXFoundMember m = qxhost::FindMember(bar, Name, qxhost::mkProperty, false, &list);
-    EXPECT_TRUE(m.MethodObj) << Name;
-    if (!m.MethodObj) return Variant();
-    list.SetCount(Index ? 1 : 0);
-    if (Index) list.SetValue(0, Variant(*Index));
-    m.MethodObj->CallMethod(bar, m.Id, list, false);
-    return list.GetValue(qxhost::kResultIndex);
-  };
-  EXPECT_EQ(read("ButtonCount", {}).AsInteger(), 4);
-  EXPECT_EQ(read("RowCount", {}).AsInteger(), 2) << "the separator ends the first row";
-  EXPECT_EQ(read("Buttons", 0).AsInteger(), qxhost::ObjectVariant(b1).AsInteger());
-  EXPECT_THROW(read("Buttons", 4), EListError);
-}
-
 TEST_F(ToolBarTest, FormTextKeepsTheBarTheButtonOrderAndTheirTexts) {
   auto* plain = new TForm(nullptr, 0);
   auto* t = new TQXToolBar(plain);

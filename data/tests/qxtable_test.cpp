@@ -190,6 +190,49 @@ TEST_P(TableDbf, IndexOrderTagsAndKeys) {
   EXPECT_EQ(Ids(T), (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
+// A table named by its path without a database name knows its indexes too
+// (through the engine driver; the tests' own driver opens only tables of a
+// named database).
+TEST_P(TableBde, ATableWithoutADatabaseNameKnowsItsIndexes) {
+  MakeIndexedOrders();
+  auto* T = NewObject<TQXTable>(Form);
+  T->SetDataSetType(ServerName());
+  T->SetTableName(Db + "/ORDERS");
+  T->Open();
+  ASSERT_TRUE(T->Active());
+  EXPECT_EQ(T->DatabaseName(), "");
+  ASSERT_EQ(T->IndexDefs()->Count(), 2);
+  T->SetIndexName("OWNNAME");
+  EXPECT_EQ(T->GetIndexKey(0), "OWNER+NAME");
+  EXPECT_TRUE(T->GetIsIndexField(T->FieldByName("OWNER")));
+}
+
+// A record inserted into a table without an index stands at its end: the top
+// is still the first record, in the data set and in the file.
+TEST_P(TableDbf, AnInsertedRecordOfAnUnindexedTableGoesToTheEnd) {
+  MakeOrders("ORDERS", DefaultOrders());
+  TQXTable* T = Open("ORDERS");
+  T->First();
+  T->Insert(); // before the first record
+  T->FieldByName("ID")->SetAsInteger(8);
+  T->FieldByName("NAME")->SetAsString("date");
+  T->Post();
+  T->First();
+  EXPECT_EQ(Id(T), 1) << "the top is the file's first record";
+  T->Next();
+  T->Insert();
+  T->FieldByName("ID")->SetAsInteger(9);
+  T->FieldByName("NAME")->SetAsString("fig");
+  T->Post();
+  EXPECT_EQ(Id(T), 9);
+  T->First();
+  EXPECT_EQ(Id(T), 1);
+  EXPECT_EQ(Ids(T), (std::vector<int>{1, 2, 3, 4, 5, 8, 9}));
+  EXPECT_EQ(StoredIds("ORDERS"), (std::vector<int>{1, 2, 3, 4, 5, 8, 9}));
+  T->Last();
+  EXPECT_EQ(Id(T), 9);
+}
+
 // Locks between two holders of the same file, through the engine driver.
 TEST_P(TableBde, LockWaitsLastTheTimeOutAndKeepEventsRunning) {
   MakeOrders("ORDERS");

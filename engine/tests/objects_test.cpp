@@ -15,7 +15,8 @@ extern "C" void delthread(TEngineContext*);
 
 namespace {
 
-int gForm, gButton; // their addresses are the objects
+int gForm, gButton, gItems; // their addresses are the objects
+std::vector<QXObject> gCalledObjects;
 std::string gCaption = "OK";
 std::vector<std::string> gCalls;
 char gValue[64];
@@ -30,10 +31,23 @@ QXObject GetFormObject(TEngineContext*, QXObject form, const char* comp) {
   return form == &gForm && std::strcmp(comp, "BTN") == 0 ? &gButton : nullptr;
 }
 bool HasProperty(TEngineContext*, QXObject o, const char* p) {
-  return (o == &gButton && std::strcmp(p, "CAPTION") == 0) || (o == &gForm && std::strcmp(p, "COLOR") == 0);
+  return (o == &gButton && (std::strcmp(p, "CAPTION") == 0 || std::strcmp(p, "ITEMS") == 0)) ||
+         (o == &gForm && std::strcmp(p, "COLOR") == 0) || (o == &gItems && std::strcmp(p, "COUNT") == 0);
 }
 bool GetMethod(TEngineContext*, QXObject o, const char* m) { return o == &gButton && std::strcmp(m, "CLICK") == 0; }
 const char* ReadProperty(TEngineContext*, QXObject o, const char* p) {
+  if (o == &gButton && std::strcmp(p, "ITEMS") == 0) { // a string list member, as the host gives it
+    gValue[0] = 'a';
+    QXObject items = &gItems;
+    std::memcpy(gValue + 1, &items, sizeof items);
+    return gValue + 1;
+  }
+  if (o == &gItems && std::strcmp(p, "COUNT") == 0) {
+    gValue[0] = 'N';
+    const double count = 2;
+    std::memcpy(gValue + 1, &count, sizeof count);
+    return gValue + 1;
+  }
   if (o == &gButton && std::strcmp(p, "CAPTION") == 0) {
     gValue[0] = 'C';
     std::strcpy(gValue + 1, gCaption.c_str());
@@ -46,7 +60,7 @@ void WriteProperty(TEngineContext*, QXObject o, const char* p, const void* v) {
 }
 const char* CallMethod(TEngineContext*, QXObject o, const char* m, int32_t n, const char* types, void** args) {
   gCalls.push_back(std::string(m) + "/" + std::to_string(n) + (n ? std::string(1, types[1]) : ""));
-  (void)o;
+  gCalledObjects.push_back(o);
   (void)args;
   gValue[0] = 'C';
   std::strcpy(gValue + 1, "clicked");
@@ -113,6 +127,82 @@ TEST(ObjectPaths, CompileAndRun) {
   EXPECT_EQ((std::vector<std::string>{"OK", "OK"}), gPrinted);
   ASSERT_EQ(1u, gErrors.size());
   EXPECT_EQ(0u, gErrors[0].rfind("118 ", 0)) << gErrors[0];
+  delthread(ctx);
+  std::free(ctx);
+}
+
+// A chain of members ending in a method: each member between the object and
+// the method is read as an object and the method called on the last one; a
+// member that is no object is error 118.
+TEST(ObjectPaths, ChainedMembersEndInTheirMethod) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_GetObject = GetObject;
+  ctx->QX_GetFormObject = GetFormObject;
+  ctx->QX_HasProperty = HasProperty;
+  ctx->QX_GetMethod = GetMethod;
+  ctx->QX_ReadProperty = ReadProperty;
+  ctx->QX_CallMethod = CallMethod;
+  ctx->QX_Printf = Printf;
+  ctx->QX_AddCompileResult = AddCompile;
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "CHAIN";
+  std::string defs = talvex::DefaultDefinitionsText();
+  ctx->Definitions = defs.c_str();
+  newthread(ctx);
+  gCalls.clear();
+  gCalledObjects.clear();
+  gErrors.clear();
+  gPrinted.clear();
+  // A variable holding the button, and the form's button by its path.
+  QXObject button = &gButton;
+  char globalName[] = "gb"; // upper-cased in place
+  ctx->ENG_qxsetvar(ctx, globalName, &button, 'p');
+  std::string code = ctx->ENG_qxintcompile(
+      ctx, "GB.ITEMS.ADD('x')\n? GB.ITEMS.ADD('y')\n? ORDERS.BTN.ITEMS.ADD('z')\nGB.CAPTION.ADD('w')\n", "orders");
+  gErrors.clear(); // the compiler notes that GB is no form; it is resolved when it runs
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "orders", nullptr);
+  EXPECT_EQ((std::vector<std::string>{"ADD/1C", "ADD/1C", "ADD/1C"}), gCalls);
+  EXPECT_EQ((std::vector<QXObject>{&gItems, &gItems, &gItems}), gCalledObjects);
+  EXPECT_EQ((std::vector<std::string>{"clicked", "clicked"}), gPrinted);
+  ASSERT_EQ(1u, gErrors.size());
+  EXPECT_EQ(0u, gErrors[0].rfind("118 CAPTION", 0)) << gErrors[0];
+  delthread(ctx);
+  std::free(ctx);
+}
+
+// A member read on a variable holding a host list (L.COUNT) reads the list's
+// member, and a path through a list member (B.ITEMS.COUNT) reads on.
+TEST(ObjectPaths, MembersOfAHeldListAndPathsThroughOne) {
+  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  ctx->QX_GetObject = GetObject;
+  ctx->QX_GetFormObject = GetFormObject;
+  ctx->QX_HasProperty = HasProperty;
+  ctx->QX_GetMethod = GetMethod;
+  ctx->QX_ReadProperty = ReadProperty;
+  ctx->QX_CallMethod = CallMethod;
+  ctx->QX_Printf = Printf;
+  ctx->QX_AddCompileResult = AddCompile;
+  ctx->QX_ShowError = ShowError;
+  ctx->InterfaceNo = kTalvexInterfaceNo;
+  ctx->InstanceName = "LISTS";
+  std::string defs = talvex::DefaultDefinitionsText();
+  ctx->Definitions = defs.c_str();
+  newthread(ctx);
+  gErrors.clear();
+  gPrinted.clear();
+  QXObject button = &gButton;
+  char globalName[] = "gb"; // upper-cased in place
+  ctx->ENG_qxsetvar(ctx, globalName, &button, 'p');
+  std::string code =
+      ctx->ENG_qxintcompile(ctx, "l = GB.ITEMS\n? l.COUNT + 1\n? GB.ITEMS.COUNT * 10\n? TYPE('l')\n", "orders");
+  gErrors.clear();
+  ctx->ENG_qxintrun(ctx, "P", code.c_str(), "orders", nullptr);
+  EXPECT_TRUE(gErrors.empty()) << (gErrors.empty() ? "" : gErrors[0]);
+  ASSERT_EQ(3u, gPrinted.size());
+  EXPECT_EQ(std::stod(gPrinted[0]), 3);
+  EXPECT_EQ(std::stod(gPrinted[1]), 20);
+  EXPECT_EQ(gPrinted[2], "a");
   delthread(ctx);
   std::free(ctx);
 }

@@ -686,53 +686,6 @@ TEST(GridDesign, HooksAndDrops) {
   EXPECT_FALSE(g->AcceptsFieldDrop(t.Table));
 }
 
-TEST(DataGridLanguage, ProgramsMoveSelectAndReadTheGrid) {
-  TItemsGrid t(4);
-  TQXGrid* g = t.Grid;
-  auto call = [&](TObject* O, const char* Name, uint8_t Kind, std::vector<Variant> Args = {},
-                  const Variant* Assign = nullptr) {
-    qxhost::TQXParamList list;
-    qxhost::TQXFoundMember m = qxhost::FindMember(O, Name, Kind, false, &list);
-    EXPECT_TRUE(m.MethodObj) << Name;
-    if (!m.MethodObj) return Variant();
-    for (size_t i = 0; i < Args.size(); ++i) list.SetValue(int(i), Args[i]);
-    if (Assign) list.SetValue(qxhost::kAssignIndex, *Assign);
-    m.MethodObj->CallMethod(O, m.Id, list, Assign != nullptr);
-    return Assign ? Variant() : list.GetValue(qxhost::kResultIndex);
-  };
-  call(g, "NextRow", qxhost::mkMethod);
-  EXPECT_EQ(t.Code(), ItemCode(2));
-  call(g, "PriorRow", qxhost::mkMethod);
-  EXPECT_EQ(t.Code(), ItemCode(1));
-  EXPECT_EQ(call(g, "FieldCount", qxhost::mkProperty).AsInteger(), 4);
-  EXPECT_EQ(call(g, "GetEditText", qxhost::mkMethod, {Variant(2), Variant(1)}).AsString(), "name 1");
-  EXPECT_EQ(call(g, "GetEditLimit", qxhost::mkMethod).AsInteger(), 6);
-  EXPECT_EQ(call(g, "Fields", qxhost::mkProperty, {Variant(1)}), qxhost::ObjectVariant(t.Table->FieldByName("NAME")));
-  const Variant two(2);
-  call(g, "SelectedIndex", qxhost::mkProperty, {}, &two);
-  EXPECT_EQ(g->Col(), 3);
-  EXPECT_EQ(call(g, "SelectedField", qxhost::mkProperty), qxhost::ObjectVariant(t.Table->FieldByName("QTY")));
-  // Selection and deletion as a program drives them.
-  g->SetMultiSelect(true);
-  const Variant yes(true);
-  call(g, "SetSelect", qxhost::mkMethod, {yes});
-  EXPECT_TRUE(call(g, "IsSelected", qxhost::mkMethod).AsBoolean());
-  call(g, "SelectAll", qxhost::mkMethod);
-  EXPECT_EQ(call(g, "SelectCount", qxhost::mkProperty).AsInteger(), 4);
-  call(g, "ClearSelect", qxhost::mkMethod);
-  EXPECT_EQ(call(g, "SelectCount", qxhost::mkProperty).AsInteger(), 0);
-  call(g, "DeleteSelect", qxhost::mkMethod, {Variant(true)});
-  EXPECT_EQ(t.Table->RecordCount(), 3);
-  // The columns and a column component.
-  const Variant columns = call(g, "Columns", qxhost::mkProperty);
-  ASSERT_EQ(columns, qxhost::ObjectVariant(g->Columns()));
-  EXPECT_EQ(call(g->Columns(), "Count", qxhost::mkProperty).AsInteger(), 4);
-  EXPECT_EQ(call(g->Columns(), "Fields", qxhost::mkProperty, {Variant(1)}), qxhost::ObjectVariant(t.Fields[1]));
-  EXPECT_EQ(call(t.Fields[1], "TransferedText", qxhost::mkProperty).AsString(), "name 2");
-  EXPECT_EQ(call(t.Fields[1], "Parent", qxhost::mkProperty), qxhost::ObjectVariant(g));
-  EXPECT_EQ(call(t.Fields[1], "Field", qxhost::mkProperty), qxhost::ObjectVariant(t.Table->FieldByName("NAME")));
-}
-
 TEST(DataGridMouse, ClicksSelectRecordsAndTheThumbMovesByRecordNumber) {
   TItemsGrid t(50);
   TQXGrid* g = t.Grid;

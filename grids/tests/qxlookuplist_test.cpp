@@ -366,42 +366,6 @@ end
     EXPECT_NE(packed.find(line), std::string::npos) << line << " in\n" << text;
 }
 
-TEST(LookupList, LanguageFacesOfTheListAndTheEditors) {
-  TCodesTable t;
-  TQXLookupList* l = t.List();
-  auto* trigger = new Ttrigger(t.Form);
-  trigger->SetParent(t.Form);
-  trigger->SetHost(t.Form);
-  trigger->SetVisible(true);
-  auto call = [&](TObject* O, const char* Name, uint8_t Kind, const Variant* Assign = nullptr) {
-    qxhost::TQXParamList list;
-    qxhost::TQXFoundMember m = qxhost::FindMember(O, Name, Kind, false, &list);
-    EXPECT_TRUE(m.MethodObj) << Name;
-    if (!m.MethodObj) return Variant();
-    if (Assign) list.SetValue(qxhost::kAssignIndex, *Assign);
-    m.MethodObj->CallMethod(O, m.Id, list, Assign != nullptr);
-    return Assign ? Variant() : list.GetValue(qxhost::kResultIndex);
-  };
-  const Variant code("0124"), yes(true);
-  call(l, "Exact", qxhost::mkProperty, &yes);
-  EXPECT_TRUE(l->Exact);
-  call(l, "Value", qxhost::mkProperty, &code);
-  EXPECT_EQ(t.Code(), "0124");
-  EXPECT_TRUE(call(l, "Foundvalue", qxhost::mkProperty).AsBoolean());
-  EXPECT_EQ(call(l, "DataField", qxhost::mkProperty).AsString(), "CODE");
-  l->ConnectObj = trigger;
-  EXPECT_EQ(call(l, "ConnectObj", qxhost::mkProperty), qxhost::ObjectVariant(trigger));
-  // The editors: a trigger answers as an in-place editor.
-  const Variant text("typed"), limit(4);
-  call(trigger, "Text", qxhost::mkProperty, &text);
-  EXPECT_EQ(trigger->GetText(), "typed");
-  call(trigger, "MaxLength", qxhost::mkProperty, &limit);
-  EXPECT_EQ(call(trigger, "MaxLength", qxhost::mkProperty).AsInteger(), 4);
-  EXPECT_TRUE(call(trigger, "CanVisible", qxhost::mkMethod).AsBoolean());
-  call(trigger, "Hide", qxhost::mkMethod);
-  EXPECT_FALSE(trigger->Visible());
-}
-
 TEST(LookupList, RefusesADataSetOfAnotherKind) {
   TCodesTable t;
   auto* l = new TQXLookupList(t.Form);

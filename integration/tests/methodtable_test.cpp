@@ -16,6 +16,7 @@
 #include "data/qxbrowse.h"
 #include "data/qxsql.h"
 #include "data/qxtable.h"
+#include "controls/qxchart.h"
 #include "controls/qxstatus.h"
 #include "controls/qxtreeview.h"
 #include "dbctrls/dbgrids.h"
@@ -157,6 +158,13 @@ TOwned<TObject> Instance(TClass C) {
          static auto* tree = new qxcontrols::TQXTreeView(nullptr);
          return tree->AddChild(nullptr, "node");
        }},
+      {"TQXChart", [] { return new qxcontrols::TQXBarChart(nullptr); }},
+      // A column collection of a grid kept for the run.
+      {"TDbGridColumns",
+       [] {
+         static auto* grid = new qxgrids::TQXGrid(nullptr);
+         return new qxgrids::TDbGridColumns(grid, qxgrids::TQxColumn::StaticClass());
+       }},
   };
   auto it = make.find(C->Name);
   if (it != make.end()) return TOwned<TObject>(it->second());
@@ -175,6 +183,9 @@ TEST(MethodTable, EveryRegisteredTableConformsToTheSearch) {
   ASSERT_FALSE(Registrations().empty());
   for (const TQXRegistration& r : Registrations()) {
     SCOPED_TRACE(r.Served->Name);
+    // A class whose members are also found at run time asks its object first
+    // (an automation object not active refuses every name): its programs check it.
+    if (r.MethodObj->IsDynamic()) continue;
     TOwned<TObject> o = Instance(r.Served);
     ASSERT_TRUE(o) << "no instance for the conformance walk of " << r.Served->Name;
     ASSERT_EQ(FindMethodObjClass(r.Served), r.MethodObj);

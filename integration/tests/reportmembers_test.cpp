@@ -13,6 +13,7 @@
 #include "host/marshal.h"
 #include "host/parameterstore.h"
 #include "host/qxmethods.h"
+#include "membercall.h"
 #include "reportcase.h"
 #include "ui/printers.h"
 #include "reports/repform.h"
@@ -133,6 +134,16 @@ TEST_P(ReportMembers, CaptionsTextsAndTheFootersHeader) {
   values[1] = const_cast<void*>(wrong);
   EXPECT_THROW(CallMember(Footer, "SetGrpHeader", 1, " P", values.data(), buffer), std::exception);
   EXPECT_EQ(Footer->Header(), Header);
+  // The movable flag of a control (here a total's), a line and a check, read and written.
+  auto* Sum = new TQXRptSum(Form);
+  auto* Line = new TQXRptLine(Form);
+  auto* Check = new TQXRptCheck(Form);
+  for (TObject* o : std::initializer_list<TObject*>{Sum, Line, Check}) {
+    EXPECT_TRUE(membercall::Member(o, "Moveable").AsBoolean()) << o->ClassName();
+    membercall::Member(o, "Moveable", {}, true, Variant(false));
+    EXPECT_FALSE(membercall::Member(o, "Moveable").AsBoolean()) << o->ClassName();
+  }
+  EXPECT_FALSE(Sum->Moveable || Line->Moveable || Check->Moveable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dbf, ReportMembers, ::testing::Values(std::string("bde")));

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "ui/forms.h"
+#include "ui/menus.h"
 #include "ui/paintdc.h"
 #include "rtl/filer.h"
 #include "settext.h"
@@ -572,7 +573,20 @@ struct TControlMessages {
         m.Result = 1;
         return;
       }
-      if (!c->PopupMenu() && c->Parent()) m.Result = c->Parent()->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+      if (!c->PopupMenu()) {
+        if (c->Parent()) m.Result = c->Parent()->Perform(WM_CONTEXTMENU, m.WParam, m.LParam);
+        return;
+      }
+      // The control's own menu pops up where the mouse was released, or from
+      // the keyboard (no point: -1) at the control's middle.
+      auto* menu = dynamic_cast<TPopupMenu*>(c->PopupMenu());
+      if (!menu || !menu->AutoPopup()) return;
+      TPoint at = m.Pos();
+      if (m.LParam == LPARAM(-1) || (at.X == -1 && at.Y == -1))
+        at = c->ClientToScreen(Point(c->Width() / 2, c->Height() / 2));
+      menu->PopupComponent = c;
+      menu->Popup(at.X, at.Y);
+      m.Result = 1;
     });
     reg(C, CM_FONTCHANGED, [](TControl* c, TMessage& m) {
       c->Invalidate();
@@ -1022,6 +1036,25 @@ void TWinControl::Realign() {
   AlignControls(nullptr, r);
 }
 
+void TWinControl::ScaleBy(int M, int D) {
+  if (D == 0 || M == D) return;
+  auto scale = [&](int V) { return int(int64_t(V) * M / D); };
+  DisableAlign();
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    c->SetBounds(scale(c->Left()), scale(c->Top()), scale(c->Width()), scale(c->Height()));
+  }
+  SetBounds(Left(), Top(), scale(Width()), scale(Height()));
+  EnableAlign();
+}
+
+void TWinControl::ScrollBy(int DeltaX, int DeltaY) {
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
+  }
+}
+
 void TWinControl::AlignControls(TControl* AControl, TRect& Rect) {
   AdjustClientRect(Rect);
   ++FAlignLevel; // bounds set here do not start another pass
@@ -1162,6 +1195,21 @@ void TWinControl::DefaultHandler(TMessage& Message) {
         THelpInfo info;
         info.hItemHandle = Handle();
         Perform(WM_HELP, 0, LPARAM(&info));
+        Message.Result = 0;
+        return;
+      }
+      // Shift+F10 asks for the context menu as the menu key does.
+      if (Message.WParam == VK_F10 && CurrentKeyboardState().Contains(ssShift) &&
+          !CurrentKeyboardState().Contains(ssCtrl) && !CurrentKeyboardState().Contains(ssAlt)) {
+        Perform(WM_CONTEXTMENU, WPARAM(Handle()), LPARAM(-1));
+        Message.Result = 0;
+        return;
+      }
+      break;
+    case WM_KEYUP:
+      // The menu key asks for the context menu when it is let go.
+      if (Message.WParam == VK_APPS) {
+        Perform(WM_CONTEXTMENU, WPARAM(Handle()), LPARAM(-1));
         Message.Result = 0;
         return;
       }

@@ -76,10 +76,7 @@ TScrollBox::~TScrollBox() { DestroyHandle(); }
 void TScrollBox::ScrollBy(int DeltaX, int DeltaY) {
   const bool was = FCalculating;
   FCalculating = true;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
-    c->SetBounds(c->Left() + DeltaX, c->Top() + DeltaY, c->Width(), c->Height());
-  }
+  TScrollingWinControl::ScrollBy(DeltaX, DeltaY);
   FCalculating = was;
 }
 

@@ -1853,6 +1853,7 @@ void TCustomComboBox::Select(int Index, bool ByUser) {
     FText = t;
     Perform(CM_TEXTCHANGED, 0, 0);
   }
+  FSelAnchor = FSelCaret = -1;
   Invalidate();
   if (ByUser) Change();
 }
@@ -1870,6 +1871,57 @@ void TCustomComboBox::SetComboText(const std::string& V) {
   FItemIndex = FItems->IndexOf(t);
   if (FItemIndex >= 0 && FItems->Get(FItemIndex) != t) FItemIndex = -1;
   SetText(t);
+  FSelAnchor = FSelCaret = -1;
+  Invalidate();
+}
+
+// A place in the text: -1 the end; inside a character, its start.
+int TCustomComboBox::SelPlace(int V) const {
+  const std::string& t = Text();
+  if (V < 0 || V > int(t.size())) return int(t.size());
+  return int(Utf8CharStart(t, size_t(V)));
+}
+
+int TCustomComboBox::SelStart() const { return std::min(SelPlace(FSelAnchor), SelPlace(FSelCaret)); }
+int TCustomComboBox::SelLength() const { return std::abs(SelPlace(FSelCaret) - SelPlace(FSelAnchor)); }
+std::string TCustomComboBox::SelText() const { return Text().substr(size_t(SelStart()), size_t(SelLength())); }
+
+void TCustomComboBox::SetSelStart(int V) {
+  FSelAnchor = FSelCaret = SelPlace(std::max(0, V));
+  Invalidate();
+}
+
+void TCustomComboBox::SetSelLength(int V) {
+  FSelAnchor = SelStart();
+  FSelCaret = SelPlace(FSelAnchor + std::max(0, V));
+  Invalidate();
+}
+
+void TCustomComboBox::SelectAll() {
+  FSelAnchor = 0;
+  FSelCaret = -1;
+  Invalidate();
+}
+
+void TCustomComboBox::SetSelText(const std::string& V) {
+  if (FStyle == csDropDownList) return;
+  ReplaceSelection(V);
+  Change();
+}
+
+// The selection replaced by V (within MaxLength), the caret after it.
+void TCustomComboBox::ReplaceSelection(const std::string& V) {
+  std::string t = Text();
+  const int start = SelStart(), length = SelLength();
+  std::string put = V;
+  if (FMaxLength > 0) {
+    const int room = std::max(0, FMaxLength - (int(t.size()) - length));
+    if (int(put.size()) > room) put.resize(Utf8CharStart(put, size_t(room)));
+  }
+  t.replace(size_t(start), size_t(length), put);
+  FItemIndex = -1;
+  SetText(t);
+  FSelAnchor = FSelCaret = start + int(put.size());
   Invalidate();
 }
 
@@ -1936,18 +1988,22 @@ void TCustomComboBox::KeyPress(char& Key) {
     if (i >= 0 && i != FItemIndex) Select(int(i), true);
     return;
   }
-  std::string t = Text();
+  // Typing replaces the selection; Backspace takes the selection or the
+  // character before the caret.
   if (uint8_t(Key) == VK_BACK) {
-    if (!t.empty()) { t.resize(Utf8CharStart(t, t.size() - 1)); }
+    if (SelLength() == 0) {
+      const int caret = SelStart();
+      if (caret == 0) return;
+      FSelAnchor = int(Utf8CharStart(Text(), size_t(caret - 1)));
+      FSelCaret = caret;
+    }
+    ReplaceSelection("");
   } else if (uint8_t(Key) >= 32) {
-    if (FMaxLength > 0 && int(t.size()) >= FMaxLength) return;
-    t += Key;
+    if (FMaxLength > 0 && int(Text().size()) - SelLength() >= FMaxLength) return;
+    ReplaceSelection(std::string(1, Key));
   } else {
     return;
   }
-  FItemIndex = -1;
-  SetText(t);
-  Invalidate();
   Change();
 }
 
@@ -2057,6 +2113,18 @@ void TCustomComboBox::Paint() {
   }
   C->Brush().SetStyle(bsClear);
   C->DrawText(Text(), t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  // The selection of a focused edit part, highlighted.
+  if (FStyle != csDropDownList && Focused() && SelLength() > 0) {
+    const int x0 = t.Left + C->TextWidth(Text().substr(0, size_t(SelStart())));
+    const std::string sel = SelText();
+    TRect h = Rect(x0, t.Top, std::min(int(t.Right), x0 + C->TextWidth(sel)), t.Bottom);
+    C->Brush().SetStyle(bsSolid);
+    C->Brush().SetColor(clHighlight);
+    C->FillRect(h);
+    C->Font().SetColor(clHighlightText);
+    C->Brush().SetStyle(bsClear);
+    C->DrawText(sel, h, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
 }
 
 void TCustomComboBox::DrawItem(int Index, TRect R, TOwnerDrawState State) {

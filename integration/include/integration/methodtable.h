@@ -70,6 +70,29 @@ class TQXTableMethodObj : public qxhost::TQXMethodObj {
   std::unordered_map<std::string, size_t> FIndex; // kind letter + upper-case name -> entry
 };
 
+// A table whose class also answers members known only at run time (an
+// automation object's): FindDynamic asks the object whether it knows a name,
+// CallDynamic calls, reads or writes it (Setting: a write).
+using TQXFindDynamic = bool (*)(TObject* Object, const std::string& Name, uint8_t Kind);
+using TQXCallDynamic = bool (*)(TObject* Object, const std::string& Name, TQXParamList& L, uint8_t Kind, bool Setting);
+class TQXDynamicTableMethodObj : public TQXTableMethodObj {
+ public:
+  TQXDynamicTableMethodObj(std::vector<TQXTableEntry> Table, TQXFindDynamic Find, TQXCallDynamic Call)
+      : TQXTableMethodObj(std::move(Table)), FFind(Find), FCall(Call) {}
+  bool IsDynamic() const override { return true; }
+  bool FindDynamic(TObject* Object, const std::string& Name, uint8_t Kind) const override {
+    return FFind(Object, Name, Kind);
+  }
+  bool CallDynamic(TObject* Object, const std::string& Name, TQXParamList& L, uint8_t Kind,
+                   bool Setting) const override {
+    return FCall(Object, Name, L, Kind, Setting);
+  }
+
+ private:
+  TQXFindDynamic FFind;
+  TQXCallDynamic FCall;
+};
+
 // One registration row: the served class and its table's method object.
 struct TQXRegistration {
   TClass Served;
@@ -170,6 +193,33 @@ template <auto Fn>
 bool ObjectAction(TObject* o, TQXParamList& L, bool Setting) {
   if (Setting) return false;
   SetObjectResult(L, (static_cast<ClassOf<Fn>*>(o)->*Fn)());
+  return true;
+}
+
+// A property read through Get and written through Set (members of the served
+// class or one of its bases): an integer, a logical or a text.
+template <auto Get, auto Set>
+bool IntegerProperty(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    (static_cast<ClassOf<Set>*>(o)->*Set)(IntValue(L));
+  else
+    SetResult(L, int32_t((static_cast<ClassOf<Get>*>(o)->*Get)()));
+  return true;
+}
+template <auto Get, auto Set>
+bool LogicalProperty(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    (static_cast<ClassOf<Set>*>(o)->*Set)(BoolValue(L));
+  else
+    SetResult(L, bool((static_cast<ClassOf<Get>*>(o)->*Get)()));
+  return true;
+}
+template <auto Get, auto Set>
+bool TextProperty(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    (static_cast<ClassOf<Set>*>(o)->*Set)(StrValue(L));
+  else
+    SetResult(L, std::string((static_cast<ClassOf<Get>*>(o)->*Get)()));
   return true;
 }
 

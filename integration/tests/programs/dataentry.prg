@@ -48,10 +48,12 @@ m.HighLight = 0
 ? m.HighLight, TYPE('m.ConnectObj')
 * The option group: ItemIndex from 0.
 o = NEWOBJ('TQXOption', 'O1', 'MAIN')
+* Members reached through a member: o.Items.Add, and the count of a list held in a variable.
+o.Items.Add('red')
 oi = o.Items
-oi.Add('red')
 oi.Add('green')
-oi.Add('blue')
+o.Items.Add('blue')
+? oi.Count, o.Items.Count
 o.ItemIndex = 1
 ? o.ItemIndex, o.Text
 TRY
@@ -66,6 +68,15 @@ l.Add('y')
 k.Items = l
 k.ItemIndex = 1
 ? k.ItemIndex, k.DroppedDown
+* The combo box's selection: replaced through SelText, all of it through SelectAll.
+k.Text = 'monday'
+k.SelStart = 1
+k.SelLength = 2
+? k.Text, k.SelText
+k.SelText = 'Z'
+? k.Text, k.SelStart, k.SelLength
+k.SelectAll()
+? k.SelLength == LEN(k.Text)
 k.Clear()
 ? k.ItemIndex
 * The grid: its column stops and its columns.

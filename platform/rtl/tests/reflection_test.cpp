@@ -345,6 +345,18 @@ TEST(Reflection, MethodPointersAndPublishedMethods) {
   EXPECT_EQ(A.MethodAddress("DesignedHandler"), nullptr);
 }
 
+// Bind takes only a method of the event's own signature: a key handler
+// bound to a notify event (or the other way round) would be called with the
+// wrong arguments.
+template <class Event, auto Fn>
+concept Binds = requires(TSampleThing* O) {
+  Event::template Bind<Fn>(O);
+};
+static_assert(Binds<TNotifyEvent, &TSampleThing::Clicked>);
+static_assert(Binds<TSampleKeyEvent, &TSampleThing::KeyDown>);
+static_assert(!Binds<TNotifyEvent, &TSampleThing::KeyDown>);
+static_assert(!Binds<TSampleKeyEvent, &TSampleThing::Clicked>);
+
 namespace sample_ns {
 QX_EVENT(TSampleLookupEvent, bool(TObject* Sender, const std::string& Key, const std::vector<int32_t>& Values,
                                   ::TComponent* Thing, uint16_t& Code));

@@ -732,6 +732,10 @@ class TQtBridge : public QObject, public TWidgetBridge {
         // A window of our own has no handling of its own: the input never goes up to its parent.
         return !pass || !NativeInput();
       }
+      case QEvent::ContextMenu:
+        // A control with a pop-up menu of its own shows that menu (after the right
+        // release or the menu key), never the native widget's standard one.
+        return FControl->PopupMenu() != nullptr && !Designing();
       case QEvent::KeyPress:
       case QEvent::KeyRelease: {
         if (InputDisabled()) return true;

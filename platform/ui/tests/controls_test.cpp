@@ -966,3 +966,26 @@ TEST(Handles, MadeWhenAskedAndMadeAgain) {
   box->SetBounds(200, 150, 60, 20);
   EXPECT_EQ(WidgetOf(box)->geometry(), QRect(200, 150, 60, 20));
 }
+
+// ---- Scaling and scrolling the children ---------------------------------------------
+
+TEST(Children, ScaleByScalesSizesAndChildrenScrollByMovesTheChildren) {
+  TFormFixture f;
+  auto* panel = new TCustomControl(f.form);
+  panel->SetBounds(10, 20, 100, 60);
+  panel->SetParent(f.form);
+  auto* a = MakeBox(f.form, panel, "A", 5, 5);
+  auto* b = MakeBox(f.form, panel, "B", 30, 12);
+  panel->ScaleBy(3, 2);
+  EXPECT_EQ(panel->BoundsRect(), Rect(10, 20, 160, 110)) << "the place stays, the size scales";
+  EXPECT_EQ(a->BoundsRect(), Rect(7, 7, 82, 37));
+  EXPECT_EQ(b->BoundsRect(), Rect(45, 18, 120, 48));
+  for (auto [m, d] : {std::pair{1, 0}, std::pair{4, 4}}) {
+    panel->ScaleBy(m, d);
+    EXPECT_EQ(panel->BoundsRect(), Rect(10, 20, 160, 110)) << m << "/" << d << " changes nothing";
+  }
+  panel->ScrollBy(-5, 3);
+  EXPECT_EQ(a->BoundsRect(), Rect(2, 10, 77, 40));
+  EXPECT_EQ(b->BoundsRect(), Rect(40, 21, 115, 51));
+  EXPECT_EQ(panel->BoundsRect(), Rect(10, 20, 160, 110)) << "the control itself stays";
+}

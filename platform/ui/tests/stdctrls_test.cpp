@@ -376,6 +376,54 @@ TEST(ComboBox, MessagesStylesAndKeys) {
   EXPECT_EQ(GetPropInfo(TComboBox::StaticClass(), "DropDownCount")->Default, 8);
 }
 
+TEST(ComboBox, TheEditPartsSelectionIsReplacedByTypingAndSelText) {
+  TComboBox cb(nullptr);
+  Counter changes;
+  cb.OnChange = changes.Event();
+  cb.SetMaxLength(14);
+  cb.SetComboText("hello world");
+  EXPECT_EQ(cb.SelStart(), 11) << "a text set from outside puts the caret at its end";
+  EXPECT_EQ(cb.SelLength(), 0);
+  cb.SetSelStart(6);
+  cb.SetSelLength(5);
+  EXPECT_EQ(cb.SelText(), "world");
+  cb.SetSelText("there");
+  EXPECT_EQ(cb.Text(), "hello there");
+  EXPECT_EQ(cb.SelStart(), 11);
+  EXPECT_EQ(cb.SelLength(), 0);
+  EXPECT_EQ(changes.N, 1);
+  // Typing replaces the selection; Backspace takes it, or the character before the caret.
+  cb.SetSelStart(0);
+  cb.SetSelLength(5);
+  cb.Perform(WM_CHAR, 'J', 0);
+  EXPECT_EQ(cb.Text(), "J there");
+  cb.Perform(WM_CHAR, VK_BACK, 0);
+  EXPECT_EQ(cb.Text(), " there");
+  EXPECT_EQ(cb.SelStart(), 0);
+  cb.SetSelStart(2);
+  cb.SetSelLength(3);
+  cb.Perform(WM_CHAR, VK_BACK, 0);
+  EXPECT_EQ(cb.Text(), " te");
+  // MaxLength cuts what a replacement adds; a character's bytes stay together.
+  cb.SelectAll();
+  EXPECT_EQ(cb.SelLength(), 3);
+  cb.SetMaxLength(9); // the cut falls inside the second accented letter
+  cb.SetSelText("\xc3\xa9t\xc3\xa9 tr\xc3\xa8s long");
+  EXPECT_EQ(cb.Text(), "\xc3\xa9t\xc3\xa9 tr");
+  cb.SetSelStart(1);
+  EXPECT_EQ(cb.SelStart(), 0) << "inside a character: its start";
+  cb.SetSelLength(100);
+  EXPECT_EQ(cb.SelLength(), int(cb.Text().size()));
+  // A drop-down list's text is not written through the selection.
+  cb.Items()->Add("Monday");
+  cb.SetStyle(csDropDownList);
+  cb.SetItemIndex(0);
+  cb.SelectAll();
+  cb.SetSelText("x");
+  EXPECT_EQ(cb.Text(), "Monday");
+  EXPECT_EQ(cb.SelText(), "Monday");
+}
+
 TEST(Label, AutoSizeFollowsCaptionAndFont) {
   // Text sizes measured independently of the label, in its font.
   auto extent = [](const TFont& f, const std::string& s) {

@@ -134,6 +134,8 @@ class TRptDbImage : public TDBImage {
 
 class TQXRptCheck : public TCheckBox {
   QX_CLASS(TQXRptCheck, TCheckBox)
+  // The movable flag a program reads and writes (not published, not stored).
+  bool Moveable = true;
   explicit TQXRptCheck(TComponent* AOwner);
   ~TQXRptCheck() override;
   TCheckStyle CheckStyle() const { return FCheckStyle; }
@@ -179,6 +181,8 @@ class TQXRptShape : public qxforms::TQXShape {
 
 class TQXRptLine : public TGraphicControl {
   QX_CLASS(TQXRptLine, TGraphicControl)
+  // The movable flag a program reads and writes (not published, not stored).
+  bool Moveable = true;
   explicit TQXRptLine(TComponent* AOwner);
   ~TQXRptLine() override;
   TColor LineColor() const { return FColor; }
@@ -221,6 +225,8 @@ class TQXRptLine : public TGraphicControl {
 // Base of the computed controls.
 class TQXRptControl : public TCustomControl {
   QX_CLASS(TQXRptControl, TCustomControl)
+  // The movable flag a program reads and writes (not published, not stored).
+  bool Moveable = true;
   explicit TQXRptControl(TComponent* AOwner);
   ~TQXRptControl() override;
   TAlignment Alignment() const { return FAlignment; }

@@ -91,10 +91,11 @@ class TEvent<Tag, R(A...)> {
   TEvent() = default;
   TEvent(std::nullptr_t) {}
   explicit TEvent(const TMethod& M) : Method(M) {}
+  // Only a method of exactly the event's signature binds: the call goes
+  // through a thunk of the method's own signature.
   template <auto Fn, class C>
-  static TEvent Bind(C* Obj) {
-    return TEvent(MakeMethod<Fn>(Obj));
-  }
+  requires std::is_same_v<decltype(&TMethodThunk<Fn>::Call), R (*)(void*, A...)>
+  static TEvent Bind(C* Obj) { return TEvent(MakeMethod<Fn>(Obj)); }
   bool Assigned() const { return Method.Code != nullptr; }
   explicit operator bool() const { return Assigned(); }
   R operator()(A... Args) const {

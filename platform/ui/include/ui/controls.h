@@ -388,6 +388,11 @@ class TWinControl : public TControl {
   void AlignControls(TControl* AControl, TRect& Rect);
   virtual void AdjustClientRect(TRect& Rect) { InflateRect(Rect, -FBorderWidth, -FBorderWidth); }
   void Realign();
+  // Scales the control's size and its children's bounds by M/D (nothing for D 0
+  // or M equal to D), aligning once at the end.
+  void ScaleBy(int M, int D);
+  // Moves every child by the given distance.
+  void ScrollBy(int DeltaX, int DeltaY);
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
   // Painting of the graphic children (PaintControls) and of self (PaintHandler).

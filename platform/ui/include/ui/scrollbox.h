@@ -48,7 +48,7 @@ class TScrollBox : public TScrollingWinControl {
   void SetBorderStyle(TFormBorderStyle V) { FBorderStyle = V; }
   // With AutoScroll the ranges follow the children's extent.
   void CalcAutoRange();
-  // Moves every child by the given distance.
+  // Moves every child by the given distance, the ranges left as they are.
   void ScrollBy(int DeltaX, int DeltaY);
   // Scrolls so that a child lies wholly inside the client area.
   void ScrollInView(TControl* AControl);

@@ -505,6 +505,16 @@ class TCustomComboBox : public TCustomControl {
   const std::string& GetText() const { return Text(); }
   void SetComboText(const std::string& V);
   void Clear();
+  // The selection in the edit part, in bytes of the text (a character's bytes
+  // stay together); typing replaces it. A text set from outside puts the caret
+  // at its end. A drop-down list's text is read only: SelText is not written.
+  int SelStart() const;
+  void SetSelStart(int V);
+  int SelLength() const;
+  void SetSelLength(int V);
+  std::string SelText() const;
+  void SetSelText(const std::string& V);
+  void SelectAll();
   TNotifyEvent OnChange, OnDropDown;
   TDrawItemEvent OnDrawItem;
   TMeasureItemEvent OnMeasureItem;
@@ -529,6 +539,10 @@ class TCustomComboBox : public TCustomControl {
   int FItemIndex = -1, FDropDownCount = 8, FMaxLength = 0, FItemHeight = 16;
   TComboBoxStyle FStyle = csDropDown;
   bool FDroppedDown = false, FSorted = false;
+  // Anchor and caret of the selection (-1: the end of the text).
+  int FSelAnchor = -1, FSelCaret = -1;
+  int SelPlace(int V) const;
+  void ReplaceSelection(const std::string& V);
 };
 
 class TComboBox : public TCustomComboBox {

@@ -1,5 +1,5 @@
 // Test main of the real-window tests: the application on the tests' virtual
-// display at 96 dpi.
+// display at 96 dpi (offscreen when there is none).
 #include <gtest/gtest.h>
 
 #include <QApplication>
