@@ -124,6 +124,8 @@ void UnloadEngine() {
   if (s.started && s.library.DelThread) s.library.DelThread(&Context());
   s.started = false;
   s.library.Unload();
+  // No slot may keep pointing into the freed library: the defaults come back.
+  InitEngineContext();
 }
 
 bool EngineInAbortState() {
@@ -243,6 +245,7 @@ std::string EngIntStack() {
 
 void EngIntDebug(int32_t On) {
   TEngineContext* ctx = &Context();
+  if (!State().started) return; // no engine: no run to debug
   ctx->ENG_qxintdebug(ctx, On);
 }
 

@@ -22,8 +22,6 @@ QX_IMPLEMENT_CLASS(TQXCmdManForm, "QXCmdMan")
 
 namespace {
 
-constexpr const char* kIniFilter = "INI File|*.ini|All File|*.*";
-
 constexpr qxfw::TMessageRow kRows[] = {
     {0, "Caption", "QX 2.0 Command Data Manager"},
     {1, "capSave", "Save"},
@@ -115,6 +113,12 @@ TQXCmdManForm::TQXCmdManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Fill();
 }
 
+// The controls go after this body: what they report while going changes nothing.
+TQXCmdManForm::~TQXCmdManForm() {
+  FLoading = true;
+  FTabsLocked = true;
+}
+
 qxhost::TQXCommandDataMan* TQXCmdManForm::Data() const { return qxhost::GetCommandDataMan(); }
 
 int TQXCmdManForm::RowCount(int Table) const {
@@ -171,7 +175,7 @@ void TQXCmdManForm::ShowTable(int Table) {
     Grid->SetCells(0, 1, "");
     Grid->SetCells(1, 1, "");
   }
-  FitColumns();
+  FitTwoColumns(Grid);
   Grid->SetTopRow(1);
   Grid->SetCol(0);
   Grid->SetRow(1);
@@ -229,12 +233,6 @@ void TQXCmdManForm::GridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGrid
   C->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, Grid->Cells(ACol, ARow));
 }
 
-void TQXCmdManForm::FitColumns() {
-  const int Width = Grid->ClientWidth();
-  Grid->SetColWidths(0, std::max(0, std::min(Grid->ColWidths(0), Width - 3)));
-  Grid->SetColWidths(1, std::max(0, Width - Grid->ColWidths(0) - 1));
-}
-
 void TQXCmdManForm::Resize() {
   TForm::Resize();
   if (btnReset) Relayout();
@@ -242,14 +240,10 @@ void TQXCmdManForm::Resize() {
 
 void TQXCmdManForm::Relayout() {
   ButtonPanel->SetHeight(btnSave->Height() + 20);
-  TButton* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
-  const int Gap = (ButtonPanel->ClientWidth() - 5 * btnSave->Width()) / 6;
-  int Left = Gap;
-  for (TButton* B : Buttons) {
-    B->SetBounds(Left, 10, B->Width(), B->Height());
-    Left += B->Width() + Gap;
-  }
-  FitColumns();
+  TControl* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
+  qxfw::SpreadHorizontally(Buttons, ButtonPanel->ClientWidth());
+  qxfw::SetControlsBound(Buttons, 10, qxfw::bwTop);
+  FitTwoColumns(Grid);
 }
 
 void TQXCmdManForm::SaveClick(TObject*) {
@@ -277,25 +271,17 @@ void TQXCmdManForm::ImportFrom(const std::string& FileName) {
 }
 
 bool TQXCmdManForm::ChooseAndExport() {
-  TSaveDialog Dialog(this);
-  Dialog.SetTitle(T(9));
-  Dialog.SetFilter(kIniFilter);
-  Dialog.SetDefaultExt("INI");
-  Dialog.Options.Include(ofOverwritePrompt);
-  if (!Dialog.Execute()) return false;
-  ExportTo(Dialog.GetFileName());
+  const std::string File = ChooseIniFile(this, T(9), true);
+  if (File.empty()) return false;
+  ExportTo(File);
   return true;
 }
 
 void TQXCmdManForm::ExportClick(TObject*) { ChooseAndExport(); }
 
 void TQXCmdManForm::ImportClick(TObject*) {
-  TOpenDialog Dialog(this);
-  Dialog.SetTitle(T(10));
-  Dialog.SetFilter(kIniFilter);
-  Dialog.SetDefaultExt("INI");
-  Dialog.Options.Include(ofFileMustExist);
-  if (Dialog.Execute()) ImportFrom(Dialog.GetFileName());
+  const std::string File = ChooseIniFile(this, T(10), false);
+  if (!File.empty()) ImportFrom(File);
 }
 
 void TQXCmdManForm::ResetClick(TObject*) {
@@ -314,14 +300,7 @@ void TQXCmdManForm::ResetClick(TObject*) {
 
 void ShowCommandManager() {
   InitApplication();
-  auto* Dialog = new TQXCmdManForm(Application);
-  try {
-    ShowModalWithoutShortCuts(Dialog);
-  } catch (...) {
-    Dialog->Free();
-    throw;
-  }
-  Dialog->Free();
+  ShowModalAndFree(new TQXCmdManForm(Application));
 }
 
 } // namespace qxshell

@@ -21,8 +21,6 @@ QX_IMPLEMENT_CLASS(TLangManForm, "LangMan")
 
 namespace {
 
-constexpr const char* kIniFilter = "INI File|*.ini|All File|*.*";
-
 constexpr qxfw::TMessageRow kRows[] = {
     {0, "Caption", "Qx 2.0 Message Manager"},
     {1, "capSave", "&Save"},
@@ -116,7 +114,11 @@ TLangManForm::TLangManForm(TComponent* AOwner)
   Fill();
 }
 
-TLangManForm::~TLangManForm() = default;
+// The controls go after the manager: what they report while going changes nothing.
+TLangManForm::~TLangManForm() {
+  FFilling = true;
+  FShown = nullptr;
+}
 
 int TLangManForm::RowIndex(int GridRow) const {
   return GridRow >= 0 && size_t(GridRow) < FRowIndex.size() ? FRowIndex[size_t(GridRow)] : -1;
@@ -180,7 +182,7 @@ void TLangManForm::ShowSection(qxfw::TQXMsgStrings* Section) {
   Grid->SetTopRow(1);
   Grid->SetCol(1);
   Grid->SetRow(1);
-  FitColumns();
+  FitTwoColumns(Grid);
   Grid->Invalidate();
   FFilling = false;
 }
@@ -228,12 +230,6 @@ void TLangManForm::GridDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridD
   C->TextRect(Rect, Rect.Left + 2, Rect.Top + 2, Grid->Cells(ACol, ARow));
 }
 
-void TLangManForm::FitColumns() {
-  const int Width = Grid->ClientWidth();
-  Grid->SetColWidths(0, std::max(0, std::min(Grid->ColWidths(0), Width - 3)));
-  Grid->SetColWidths(1, std::max(0, Width - Grid->ColWidths(0) - 1));
-}
-
 void TLangManForm::Resize() {
   TForm::Resize();
   if (btnReset) Relayout();
@@ -241,14 +237,10 @@ void TLangManForm::Resize() {
 
 void TLangManForm::Relayout() {
   ButtonPanel->SetHeight(btnSave->Height() + 30);
-  TButton* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
-  const int Gap = (ClientWidth() - 5 * btnSave->Width()) / 6;
-  int Left = Gap;
-  for (TButton* B : Buttons) {
-    B->SetBounds(Left, 15, B->Width(), B->Height());
-    Left += B->Width() + Gap;
-  }
-  FitColumns();
+  TControl* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
+  qxfw::SpreadHorizontally(Buttons, ClientWidth());
+  qxfw::SetControlsBound(Buttons, 15, qxfw::bwTop);
+  FitTwoColumns(Grid);
 }
 
 void TLangManForm::FormClose(TObject*, TCloseAction&) {
@@ -280,25 +272,17 @@ void TLangManForm::ImportFrom(const std::string& FileName) {
 }
 
 bool TLangManForm::ChooseAndExport() {
-  TSaveDialog Dialog(this);
-  Dialog.SetTitle(T(12));
-  Dialog.SetFilter(kIniFilter);
-  Dialog.SetDefaultExt("INI");
-  Dialog.Options.Include(ofOverwritePrompt);
-  if (!Dialog.Execute()) return false;
-  ExportTo(Dialog.GetFileName());
+  const std::string File = ChooseIniFile(this, T(12), true);
+  if (File.empty()) return false;
+  ExportTo(File);
   return true;
 }
 
 void TLangManForm::ExportClick(TObject*) { ChooseAndExport(); }
 
 void TLangManForm::ImportClick(TObject*) {
-  TOpenDialog Dialog(this);
-  Dialog.SetTitle(T(11));
-  Dialog.SetFilter(kIniFilter);
-  Dialog.SetDefaultExt("INI");
-  Dialog.Options.Include(ofFileMustExist);
-  if (Dialog.Execute()) ImportFrom(Dialog.GetFileName());
+  const std::string File = ChooseIniFile(this, T(11), false);
+  if (!File.empty()) ImportFrom(File);
 }
 
 void TLangManForm::ResetClick(TObject*) {
@@ -314,14 +298,7 @@ void TLangManForm::ResetClick(TObject*) {
 
 void ShowMessageManager() {
   InitApplication();
-  auto* Dialog = new TLangManForm(Application);
-  try {
-    ShowModalWithoutShortCuts(Dialog);
-  } catch (...) {
-    Dialog->Free();
-    throw;
-  }
-  Dialog->Free();
+  ShowModalAndFree(new TLangManForm(Application));
 }
 
 } // namespace qxshell

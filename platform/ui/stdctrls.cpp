@@ -1401,12 +1401,33 @@ struct TListBoxOwnerDraw {
   }
 };
 
+bool TCustomListBox::AutoDragging() const {
+  return DragMode() == dmAutomatic && !ComponentState().Contains(csDesigning);
+}
+
+void TCustomListBox::WndProc(TMessage& Message) {
+  // The control's own handling would begin the drag at once and leave the press unseen.
+  if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && AutoDragging() && !DragControl()) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->Designer() && form->Designer()->IsDesignMsg(this, Message)) return;
+    Dispatch(Message);
+    return;
+  }
+  TCustomControl::WndProc(Message);
+}
+
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft && PtInRect(VertScrollBarRect(), Point(X, Y))) {
     Perform(WM_NCLBUTTONDOWN, HTVSCROLL, PointToLParam(ClientToScreen(Point(X, Y))));
     return;
   }
   int i = ItemAtPos(Point(X, Y), true);
+  const bool autoDrag = Button == mbLeft && AutoDragging();
+  // A press on an item of a multiple selection drags the whole selection.
+  if (autoDrag && FMultiSelect && (!Shift.Contains(ssShift) || Shift.Contains(ssCtrl)) && i >= 0 && Selected(i)) {
+    BeginDrag(false);
+    return;
+  }
   if (Button == mbLeft && i >= 0) {
     if (FMultiSelect && Shift.Contains(ssCtrl))
       SetSelected(i, !Selected(i));
@@ -1420,6 +1441,7 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     if (!Shift.Contains(ssDouble)) NotifyParent(LBN_SELCHANGE);
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
+  if (autoDrag && !(FMultiSelect && (Shift.Contains(ssCtrl) || Shift.Contains(ssShift)))) BeginDrag(false);
 }
 
 void TCustomListBox::DblClick() {

@@ -37,30 +37,14 @@ void Type(TControl* C, const std::string& Text) {
 
 std::string ReadFile(const std::string& File) { return qx::test::ReadBytes(File); }
 
-class CommandManagerTest : public ::testing::Test {
+class CommandManagerTest : public ::testing::Test, protected shelltest::TScriptedDialogs {
  protected:
   void SetUp() override {
     shelltest::Prepare(Scratch);
     InitApplication();
     qxfw::SetSystemStoreFile(Store);
     delete qxhost::GetCommandDataMan(); // the next one reads this store
-    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& R) {
-      Shown.push_back(R.text);
-      Icons.push_back(R.iconKind);
-      qxfw::TDialogAnswer A;
-      A.modalResult = qxfw::mrOk;
-      if (R.mode == qxfw::dmQuestion) {
-        A.modalResult = Answers.empty() || Answers.front() ? qxfw::mrYes : qxfw::mrNo;
-        if (!Answers.empty()) Answers.pop_front();
-      }
-      return A;
-    });
-    DialogHook = [this](TDialogRequest& R) {
-      FileDialogs.push_back(R.Kind + ":" + R.Caption);
-      if (NextFile.empty()) return IDCANCEL;
-      R.Value = NextFile;
-      return IDOK;
-    };
+    InstallDialogScript();
     // Custom data: two syntax rows and one define.
     qxhost::TQXCommandDataMan Custom;
     Custom.AddSyntax("SAY HELLO", "HELLO()");
@@ -69,7 +53,7 @@ class CommandManagerTest : public ::testing::Test {
     ASSERT_TRUE(Custom.SaveToStore(Store));
   }
   void TearDown() override {
-    DialogHook = nullptr;
+    RemoveDialogScript();
     delete qxhost::GetCommandDataMan();
     qxfw::SetSystemStoreFile(shelltest::TestSystemStore());
     shelltest::Prepare(Scratch);
@@ -93,10 +77,6 @@ class CommandManagerTest : public ::testing::Test {
   }
   qx::test::ScratchDir Scratch{"qxcmdman"};
   const std::string Store = Scratch / "SYSTEM.QXS";
-  std::vector<std::string> Shown, FileDialogs;
-  std::vector<int> Icons;
-  std::deque<bool> Answers;
-  std::string NextFile;
 };
 
 TEST_F(CommandManagerTest, ShowsBothTablesCommitsLeftCellsRestoresOnEscapeAndSaves) {

@@ -65,7 +65,7 @@ TTreeNode* NodeOf(TLangManForm* D, const std::string& Name) {
   return nullptr;
 }
 
-class MessageManagerTest : public ::testing::Test {
+class MessageManagerTest : public ::testing::Test, protected shelltest::TScriptedDialogs {
  protected:
   void SetUp() override {
     shelltest::Prepare(Scratch);
@@ -74,26 +74,10 @@ class MessageManagerTest : public ::testing::Test {
     // The running system's message manager is made before this test stores
     // a language: it keeps the texts it started with, as QX20 does.
     qxfw::MsgText(kMessageManagerSection, 0);
-    qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& R) {
-      Shown.push_back(R.text);
-      Icons.push_back(R.iconKind);
-      qxfw::TDialogAnswer A;
-      A.modalResult = qxfw::mrOk;
-      if (R.mode == qxfw::dmQuestion) {
-        A.modalResult = Answers.empty() || Answers.front() ? qxfw::mrYes : qxfw::mrNo;
-        if (!Answers.empty()) Answers.pop_front();
-      }
-      return A;
-    });
-    DialogHook = [this](TDialogRequest& R) {
-      FileDialogs.push_back(R.Kind + ":" + R.Caption);
-      if (NextFile.empty()) return IDCANCEL;
-      R.Value = NextFile;
-      return IDOK;
-    };
+    InstallDialogScript();
   }
   void TearDown() override {
-    DialogHook = nullptr;
+    RemoveDialogScript();
     qxfw::SetSystemStoreFile(shelltest::TestSystemStore());
     shelltest::Prepare(Scratch);
   }
@@ -118,10 +102,6 @@ class MessageManagerTest : public ::testing::Test {
   }
   qx::test::ScratchDir Scratch{"qxlangman"};
   const std::string Store = Scratch / "SYSTEM.QXS";
-  std::vector<std::string> Shown, FileDialogs;
-  std::vector<int> Icons;
-  std::deque<bool> Answers;
-  std::string NextFile;
 };
 
 TEST_F(MessageManagerTest, ShowsEverySectionInNameOrderAndSaveStoresAnEditedText) {

@@ -1,6 +1,7 @@
 // Drag and drop between controls: the automatic start after the threshold, the
 // target under the mouse asked on enter, move and leave, the drop only on a
 // target that accepts, the source told how it ended, Escape and vanishing targets.
+#include "ui/stdctrls.h"
 #include "uitest.h"
 
 namespace {
@@ -123,6 +124,52 @@ TEST(DragDrop, ATargetFreedDuringTheDragIsForgotten) {
   EXPECT_EQ(d.log.Take(), (std::vector<std::string>{"enter Box 10,5 from Chip", "end Chip on nil 0,0"}));
   EXPECT_EQ(FindDragTarget(d.chip->ClientToScreen(Point(5, 5))), d.chip);
   EXPECT_EQ(FindDragTarget(d.f.form->ClientToScreen(Point(-50, -50))), nullptr);
+}
+
+// A list box that drags by itself selects the pressed item before the drag begins, so the
+// drop sees what was pressed; a press on an item of a multiple selection drags them all, and
+// Ctrl adds an item without dragging.
+TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
+  DragFixture d;
+  auto* list = new TListBox(d.f.form);
+  list->SetName("Fields");
+  list->SetParent(d.f.form);
+  list->SetBounds(10, 60, 100, 80);
+  list->SetMultiSelect(true);
+  list->SetDragMode(dmAutomatic);
+  for (const char* f : {"CUSTNO", "NAME", "CITY"}) list->Items()->Add(f);
+  auto Selection = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->Items()->Count(); ++i)
+      if (list->Selected(i)) out.push_back(list->Items()->Strings(i));
+    return out;
+  };
+  auto Row = [&](int i) { return list->ItemRect(i).Top + 2 + 60; };
+  auto Press = [&](int y, WPARAM keys) {
+    TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(20, y), 0};
+    d.f.form->DeliverMessage(m);
+  };
+
+  Press(Row(1), 0);
+  EXPECT_TRUE(list->Selected(1)) << "the pressed item is selected";
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_TRUE(list->Dragging());
+  d.Mouse(WM_MOUSEMOVE, 210, 105);
+  d.Mouse(WM_LBUTTONUP, 210, 105);
+  EXPECT_EQ(d.log.Take().back(), "drop Box 10,5");
+  EXPECT_EQ(Selection(), (std::vector<std::string>{"NAME"}));
+
+  // Ctrl adds CITY without a drag; a press on NAME then drags both.
+  Press(Row(2), MK_CONTROL);
+  d.Mouse(WM_LBUTTONUP, 20, Row(2));
+  EXPECT_FALSE(list->Dragging());
+  EXPECT_EQ(list->SelCount(), 2);
+  Press(Row(1), 0);
+  EXPECT_TRUE(list->Dragging());
+  d.Mouse(WM_MOUSEMOVE, 210, 105);
+  d.Mouse(WM_LBUTTONUP, 210, 105);
+  EXPECT_EQ(d.log.Take().back(), "drop Box 10,5");
+  EXPECT_EQ(Selection(), (std::vector<std::string>{"NAME", "CITY"}));
 }
 
 } // namespace

@@ -26,6 +26,7 @@ inline constexpr int kCommandManagerSection = 184;
 class TQXCmdManForm : public TForm {
   QX_CLASS(TQXCmdManForm, TForm)
   explicit TQXCmdManForm(TComponent* AOwner);
+  ~TQXCmdManForm() override;
 
   TPanel* ButtonPanel = nullptr;
   TStringGrid* Grid = nullptr;
@@ -62,7 +63,6 @@ class TQXCmdManForm : public TForm {
   qxhost::TQXCommandDataMan* Data() const;
   int RowCount(int Table) const;
   std::string StoredText(int Table, int Row, int Col) const;
-  void FitColumns();
   void Relayout();
   // Runs the save dialog; false when no file was written.
   bool ChooseAndExport();

@@ -64,7 +64,6 @@ class TLangManForm : public TForm {
   void Resize() override;
 
  private:
-  void FitColumns();
   void Relayout();
   bool ChooseAndExport();
   void TreeChange(TObject* Sender, TTreeNode* Node);

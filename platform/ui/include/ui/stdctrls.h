@@ -399,6 +399,9 @@ class TCustomListBox : public TCustomControl {
  protected:
   void Paint() override;
   void DefaultHandler(TMessage& Message) override;
+  // With automatic dragging the list box takes a press itself: the pressed item is selected
+  // first (a multiple selection pressed on one of its items is kept), then the drag begins.
+  void WndProc(TMessage& Message) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -415,6 +418,7 @@ class TCustomListBox : public TCustomControl {
  private:
   friend class TListBoxStrings;
   friend struct TListBoxOwnerDraw;
+  bool AutoDragging() const;
   void ItemsChanged();
   int MaxTopIndex() const;
   void ThumbOf(int& Start, int& Size) const;
