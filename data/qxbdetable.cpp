@@ -320,8 +320,7 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   }
   bool CurrentLocked() const override {
     if (!FTable->Active() || FTable->IsEmpty()) return false;
-    auto L = FTable->Dbf().LockedRecords();
-    return std::find(L.begin(), L.end(), static_cast<uint32_t>(FTable->RecNo())) != L.end();
+    return FTable->Dbf().RecordLocked(static_cast<uint32_t>(FTable->RecNo()));
   }
   void ReleaseLocks(bool All) override {
     if (!FTable->Active()) return;

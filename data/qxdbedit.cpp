@@ -311,7 +311,7 @@ void MarkChangedBlobs(TQXDataset* DS, TQXRecordData* R) {
 void TQXDataset::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   TQXRecordData* R = Rec(Buffer);
   MarkChangedBlobs(this, R);
-  Variant V;
+  Variant& V = FPosting;
   RecordToVarArray(R, true, V);
   int32_t Reserved = 0;
   QXCheck(GetDriver()->PutRecord(Append ? 2 : 1, V, Reserved));
@@ -320,7 +320,7 @@ void TQXDataset::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
 void TQXDataset::InternalPost() {
   TQXRecordData* R = Rec(ActiveBuffer());
   MarkChangedBlobs(this, R);
-  Variant V;
+  Variant& V = FPosting;
   RecordToVarArray(R, true, V);
   bool Editing = State() == dsEdit;
   std::unique_ptr<TQXRecordData> Old;

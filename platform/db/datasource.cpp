@@ -109,6 +109,7 @@ void TDataSource::NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType
 }
 
 void TDataSource::NotifyDataLinks(TDataEvent Event, intptr_t Info) {
+  if (FDataLinks.empty()) return;
   // Detail data sets (non-visual links) follow before the controls show the change.
   NotifyLinkTypes(Event, Info, false);
   NotifyLinkTypes(Event, Info, true);

@@ -1362,7 +1362,7 @@ uint32_t TDbfTable::Append(const std::string& Buf) {
   });
 }
 
-void TDbfTable::Update(uint32_t R, const std::string& Buf) {
+void TDbfTable::Update(uint32_t R, const std::string& Buf, const std::string* Was) {
   D->TxLock(R);
   return D->Guarded([&]() {
     TImpl& T = *D;
@@ -1370,7 +1370,10 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf) {
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
     TImpl::TUpdate U(T, T.UseMdx || R > T.H.RecordCount);
     std::string& Old = T.OldImage;
-    T.ReadRaw(R, Old);
+    if (Was && T.Exclusive && Was->size() == T.RecSize() && R >= 1 && R <= T.H.RecordCount)
+      Old = *Was;
+    else
+      T.ReadRaw(R, Old);
     std::vector<std::pair<std::string, std::string>> Keys;
     if (T.UseMdx)
       for (int I = 0; I < T.Mdx.TagCount(); ++I) Keys.push_back({T.Key(I, Old.data(), R), T.Key(I, Buf.data(), R)});
@@ -1678,6 +1681,7 @@ void TDbfTable::UnlockTable() {
 bool TDbfTable::TableLocked() const { return D->TableLock; }
 
 std::vector<uint32_t> TDbfTable::LockedRecords() const { return {D->RecordLocks.begin(), D->RecordLocks.end()}; }
+bool TDbfTable::RecordLocked(uint32_t RecNo) const { return D->RecordLocks.count(RecNo) != 0; }
 
 // ---- table operations ---------------------------------------------------------------------------
 

@@ -1134,14 +1134,14 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
       uint32_t R = Hdr(Buffer)->RecNo;
       std::string& Raw = I.PostRaw;
       I.Table.ReadRecord(R, Raw);
-      if (!FIndexName.empty()) I.PostWas = Raw;
+      I.PostWas = Raw;
       // The values as written, to tell after the post whether the file holds them so.
       const bool Compare = I.BlobCount == 0 && I.Table.Exclusive() && !I.Table.ReadOnly();
       if (Compare) I.Written.assign(Buffer + kHdr, Buffer + kHdr + I.Area);
       // Fields still as they were decoded from these very bytes stay as stored.
       const char* Same = I.Unchanged(R, Raw);
       I.Encode(Buffer, Raw, Same);
-      I.Table.Update(R, Raw);
+      I.Table.Update(R, Raw, &I.PostWas);
       // The view changes only when the record's place in the order may have:
       // rebuilding it after every post made a pass over a tag quadratic.
       if (!FIndexName.empty()) {

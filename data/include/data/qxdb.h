@@ -480,6 +480,7 @@ class TQXDataset : public TDataSet {
   TQXTotalData* FTotals = nullptr;
   TQXRecordData* FFilterRecord = nullptr;
   Variant FFetched; // the byte array of the last unfiltered fetch, reused by the next
+  Variant FPosting; // the byte array of the last post, reused by the next
   // The driver's record source (nil when it offers none), set with the driver.
   IQXDBRecordSource* FSource = nullptr;
   // The post just made stored the record as its buffer holds it: the resync

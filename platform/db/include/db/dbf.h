@@ -117,8 +117,10 @@ class TDbfTable {
 
   // Appends; answers the new record number. Keeps every tag up to date.
   uint32_t Append(const std::string& Buffer);
-  // Rewrites a record; tags follow the changed keys.
-  void Update(uint32_t RecNo, const std::string& Buffer);
+  // Rewrites a record; tags follow the changed keys. Was, when given, is the
+  // record as the caller read it just before: an exclusive table takes it for
+  // the image before the change instead of reading the record again.
+  void Update(uint32_t RecNo, const std::string& Buffer, const std::string* Was = nullptr);
   void Delete(uint32_t RecNo);
   void Recall(uint32_t RecNo);
   // Writes buffered appends and index pages and clears the index's busy mark.
@@ -179,6 +181,8 @@ class TDbfTable {
   void UnlockTable();
   bool TableLocked() const;
   std::vector<uint32_t> LockedRecords() const;
+  // Whether this table holds a lock of record RecNo (LockRecord).
+  bool RecordLocked(uint32_t RecNo) const;
 
   // Deletes a table with its memo and index files (not while open anywhere).
   static void DeleteTable(const std::string& Path);
