@@ -11,6 +11,7 @@
 #include "data/qxdbmsg.h"
 #include "data/qxdbrights.h"
 #include "db/dbf.h"
+#include "db/sqlconnection.h"
 #include "qxbdedriver.h"
 #include "qx/fileio.h"
 #include "qxfw/qxutils.h"
@@ -42,6 +43,17 @@ void TQXDatabaseData::Clear() {
 
 void TQXDatabaseData::Load() {
   Clear();
+  // An SQL database's tables are those its server lists; their type is the database's driver.
+  if (FDatabase->IsSQLBased()) {
+    for (const std::string& N : FDatabase->SqlConnection()->TableNames()) {
+      TTableInfo T;
+      T.Name = N;
+      T.TypeText = FDatabase->EffectiveDriver();
+      FTables[UpperCase(N)] = TQXTableInfo{T};
+    }
+    FLoaded = true;
+    return;
+  }
   for (const TTableInfo& T : ::Session()->GetTableInfos(FDatabase->DatabaseName(), "*.*")) {
     std::string Key = T.FileName.empty() ? T.Name : T.FileName;
     FTables[UpperCase(Key)] = TQXTableInfo{T};

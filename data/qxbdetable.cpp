@@ -1,11 +1,16 @@
 // The driver's table over a dBASE table: names and extensions, indexes, seeks,
 // ranges, locks, creation, restructure, pack and zap, the production-index flag.
+// A table of an SQL database is the SQL table data set of its connection, and its
+// definitions change through the connection's statements.
 #include <algorithm>
 #include <cstring>
 
 #include "data/qxdb.h"
 #include "db/dbf.h"
 #include "db/dbtables.h"
+#include "db/query.h"
+#include "db/session.h"
+#include "db/sqlconnection.h"
 #include "qxbdedriver.h"
 
 namespace {
@@ -85,14 +90,46 @@ dbase::TDbfFieldDef DbfFieldOf(const TQXFieldDef& D) {
   return F;
 }
 
+// The column of an SQL table that a field definition asks for.
+TSqlColumnDef SqlColumnOf(const TQXFieldDef& D) {
+  TSqlColumnDef C;
+  C.Name = D.Name;
+  C.DataType = D.DataType();
+  if (C.DataType == ftString) C.Size = D.Width > 0 ? D.Width : D.Size;
+  if (C.DataType == ftFloat || C.DataType == ftCurrency || C.DataType == ftBCD) {
+    C.Size = D.Width;
+    C.Decimals = D.Decimals;
+  }
+  return C;
+}
+
+// The columns of an index key on an SQL table: field names joined by ";" or "+".
+std::vector<std::string> SqlKeyColumns(const std::string& Key, const std::vector<std::string>& Columns) {
+  std::vector<std::string> Out;
+  std::string Part;
+  for (size_t P = 0; P <= Key.size(); ++P) {
+    if (P < Key.size() && Key[P] != ';' && Key[P] != '+') {
+      Part += Key[P];
+      continue;
+    }
+    std::string N = Trim(Part);
+    Part.clear();
+    auto It = std::find_if(Columns.begin(), Columns.end(), [&](const std::string& C) { return SameText(C, N); });
+    if (It == Columns.end()) throw EDatabaseError("An index of an SQL table takes a list of its fields: " + Key);
+    Out.push_back(*It);
+  }
+  return Out;
+}
+
 } // namespace
 
 class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
  public:
-  TQXBDETable() : FTable(new TTable(nullptr)) {}
+  TQXBDETable() : FTable(new TTable(nullptr)), FSqlTable(new TSQLTable(nullptr)) {}
   ~TQXBDETable() override {
     try {
       FTable->Close();
+      FSqlTable->Close();
     } catch (...) {}
   }
 
@@ -102,7 +139,9 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   }
   TQXStatus SetTableName(const std::string& Name) override {
     return Safe([&] {
+      FSqlTable->Close();
       FTable->SetTableName(Name);
+      FSqlTable->SetTableName(Name);
       FName = Name;
       NameChanged();
     });
@@ -115,10 +154,25 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     });
   }
   TQXStatus GetIndexName(std::string& Name) override {
-    return Safe([&] { Name = FTable->IndexName(); });
+    return Safe([&] { Name = SqlTable() ? FSqlIndexName : FTable->IndexName(); });
   }
   TQXStatus SetIndexName(const std::string& Name) override {
-    return Safe([&] { FTable->SetIndexName(Name); });
+    return Safe([&] {
+      if (!SqlTable()) {
+        FTable->SetIndexName(Name);
+        return;
+      }
+      std::string Fields;
+      if (!Name.empty()) {
+        TIndexDefs D(nullptr);
+        ReadIndexDefs(D);
+        int I = D.IndexOf(Name);
+        if (I < 0) throw EDatabaseError("No index " + Name + " on table " + FName);
+        Fields = D.Items(I)->Fields();
+      }
+      FSqlTable->SetIndexFieldNames(Fields);
+      FSqlIndexName = Name;
+    });
   }
   TQXStatus SoftSeek(const Variant& FieldNames, const Variant& Key, TQXBool16 Prefix, TQXBool16& Found) override;
   TQXStatus SetIndexDefs(const Variant& Defs) override {
@@ -155,7 +209,7 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   TQXStatus LockTable(int32_t TimeOut, TQXBool16& Locked) override {
     Locked = QXFalse;
     return Safe([&] {
-      if (!FTable->Active()) return;
+      if (!FTable->Active() || SqlTable()) return;
       if (FTable->Dbf().TableLocked()) {
         Locked = QXTrue;
         return;
@@ -173,8 +227,13 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     return Safe([&] {
       CheckTableWriteRight(DatabaseName, TableName);
       FTable->Close();
-      FTable->SetDatabaseName(DatabaseName);
+      FSqlTable->Close();
+      SetDataSetDatabaseName(DatabaseName);
       FTable->SetTableName(TableName);
+      if (SqlTable()) {
+        Connection()->DropTable(TableName);
+        return;
+      }
       dbase::TDbfTable::DeleteTable(FTable->TablePath());
     });
   }
@@ -183,6 +242,7 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   TQXStatus GetTableLevel(int32_t& Level) override {
     Level = 5;
     return Safe([&] {
+      if (SqlTable()) return;
       if (FTable->Active()) {
         Level = FTable->Dbf().Level();
         return;
@@ -225,9 +285,23 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
 
  protected:
   const char* IID() const override { return IID_IQXDBTable; }
-  TDataSet* GetDataSet() const override { return FTable.get(); }
+  TDataSet* GetDataSet() const override {
+    if (SqlTable()) return FSqlTable.get();
+    return FTable.get();
+  }
   std::string DataSetDatabaseName() const override { return FTable->DatabaseName(); }
-  void SetDataSetDatabaseName(const std::string& Name) override { FTable->SetDatabaseName(Name); }
+  void SetDataSetDatabaseName(const std::string& Name) override {
+    if (Name == FTable->DatabaseName()) return;
+    FSqlTable->Close();
+    FTable->SetDatabaseName(Name);
+    FSqlTable->SetDatabaseName(Name);
+    FSql = -1;
+  }
+  // An SQL table opens through the driver's session, which supplies its login.
+  void OpenDataSet(bool Active) override {
+    if (Active && SqlTable()) Connection();
+    TQXBDEDataSet<IQXDBTable>::OpenDataSet(Active);
+  }
   // Local SQL names a dBASE table by its base name.
   std::string UpdateTableName() const override {
     std::string N = ExtractFileName(FTable->TableName());
@@ -240,7 +314,10 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     if (SQLDatabase()) return;
     FTable->SetTableName(ChangeFileExt(FName, ".dbf"));
   }
-  bool TryLockCurrent() override { return FTable->Dbf().LockRecord(static_cast<uint32_t>(FTable->RecNo()), 0); }
+  bool TryLockCurrent() override {
+    if (SqlTable()) return true;
+    return FTable->Dbf().LockRecord(static_cast<uint32_t>(FTable->RecNo()), 0);
+  }
   bool CurrentLocked() const override {
     if (!FTable->Active() || FTable->IsEmpty()) return false;
     auto L = FTable->Dbf().LockedRecords();
@@ -268,18 +345,19 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     }
   }
   void ReadFieldDefs() override {
+    TDataSet* DS = GetDataSet();
     bool Opened = false;
-    if (!FTable->Active() && FileExists(FTable->TablePath())) {
-      FTable->SetActive(true);
+    if (!DS->Active() && (SqlTable() || FileExists(FTable->TablePath()))) {
+      OpenDataSet(true);
       Opened = true;
     }
     try {
       TQXBDEDataSet<IQXDBTable>::ReadFieldDefs();
     } catch (...) {
-      if (Opened) FTable->SetActive(false);
+      if (Opened) DS->SetActive(false);
       throw;
     }
-    if (Opened) FTable->SetActive(false);
+    if (Opened) DS->SetActive(false);
   }
 
  private:
@@ -291,6 +369,27 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     std::string Drv = UpperCase(C.Value("DATABASES\\" + FTable->DatabaseName() + "\\DB INFO", "DRIVER"));
     return !Drv.empty() && Drv != "STANDARD" && !SameText(GetDriverType(Drv), "FILE");
   }
+  // True when the table is one of an SQL database (asked again after the database changed).
+  bool SqlTable() const {
+    if (FSql < 0) FSql = !FTable->DatabaseName().empty() && SQLDatabase() ? 1 : 0;
+    return FSql == 1;
+  }
+  // The connection of the table's SQL database, opened through the driver's session.
+  TSqlConnection* Connection() const {
+    TQXBDESession* S = GetBDESession();
+    TDatabase* D = S ? S->OpenDatabase(FTable->DatabaseName()) : ::Session()->FindDatabase(FTable->DatabaseName());
+    if (!D) throw EDatabaseError("No such a database: " + FTable->DatabaseName());
+    return D->SqlConnection();
+  }
+  // Runs Work with the SQL table closed; it opens again when it was open.
+  template <class F>
+  void SqlTableClosed(F&& Work) {
+    bool WasActive = FSqlTable->Active();
+    FSqlTable->Close();
+    Work();
+    if (WasActive) Opening();
+  }
+  std::vector<std::string> SqlColumns() { return Connection()->ColumnNames(FName); }
   bool IsDBase() const {
     if (FTable->DatabaseName().empty() || FName.empty() || SQLDatabase()) return false;
     std::string E = UpperCase(ExtractFileExt(FTable->TableName()));
@@ -321,6 +420,18 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     Restore();
   }
   void ReadIndexDefs(TIndexDefs& D) {
+    if (SqlTable()) {
+      for (const TSqlIndexInfo& I : Connection()->Indexes(FName)) {
+        TIndexOptions O;
+        if (I.Primary) O.Include(ixPrimary);
+        if (I.Unique) O.Include(ixUnique);
+        if (I.Descending) O.Include(ixDescending);
+        std::string Fields;
+        for (const std::string& C : I.Columns) Fields += (Fields.empty() ? "" : ";") + C;
+        D.Add(I.Name, Fields, O);
+      }
+      return;
+    }
     bool Opened = false;
     if (!FTable->Active()) {
       FTable->Open();
@@ -351,6 +462,51 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
       D.Add(T.Name, Fields, O);
     }
     if (Opened) FTable->Close();
+  }
+  // The restructure codes on an SQL table: 0 kept, 1 added, 2 dropped, 3 changed.
+  void RestructureSql(const TQXDataSetDefs& Defs, const std::vector<int32_t>& FOps, TIndexDefs& Indexes,
+                      const std::vector<int32_t>& IOps) {
+    if (Defs.GetCount() != static_cast<int>(FOps.size()) || Indexes.Count() != static_cast<int>(IOps.size()) ||
+        (FOps.empty() && IOps.empty()))
+      throw Exception("Error in Restructure parameter count!");
+    for (int32_t Op : FOps)
+      if (Op < 0 || Op > 3) throw Exception(Format("UnKNown Restructure Operation Code: %d", {Op}));
+    for (int32_t Op : IOps)
+      if (Op < 0 || Op > 3) throw Exception(Format("UnKNown Restructure Operation Code: %d", {Op}));
+    TSqlConnection* C = Connection();
+    if (!FOps.empty()) {
+      std::vector<std::string> Old = SqlColumns();
+      std::vector<TSqlColumnChange> Columns;
+      for (int I = 0; I < Defs.GetCount(); ++I) {
+        const TQXFieldDef& D = *Defs.GetItem(I);
+        int Op = FOps[static_cast<size_t>(I)], From = D.Number - 1;
+        if (Op == 2) continue;
+        bool Known = From >= 0 && From < static_cast<int>(Old.size());
+        if (Op == 0 && !Known) throw Exception("Invalidate restructure field parameter: " + D.Name);
+        TSqlColumnChange Change;
+        Change.Column = SqlColumnOf(D);
+        if (Op != 1 && Known) Change.From = Old[static_cast<size_t>(From)];
+        if (Op == 0) Change.Column.Name = Change.From;
+        Change.Changed = Op == 3;
+        Columns.push_back(std::move(Change));
+      }
+      C->RestructureTable(FName, Columns);
+    }
+    for (int I = 0; I < Indexes.Count(); ++I) {
+      TIndexDef* D = Indexes.Items(I);
+      int Op = IOps[static_cast<size_t>(I)];
+      if (Op == 2 || Op == 3) C->DropIndex(FName, D->Name());
+      if (Op == 1 || Op == 3) AddSqlIndex(D);
+    }
+  }
+  void AddSqlIndex(const TIndexDef* D) {
+    TSqlIndexInfo I;
+    I.Name = D->Name();
+    I.Columns = SqlKeyColumns(D->Fields(), SqlColumns());
+    I.Primary = D->Options().Contains(ixPrimary);
+    I.Unique = D->Options().Contains(ixUnique);
+    I.Descending = D->Options().Contains(ixDescending);
+    Connection()->CreateIndex(FName, I);
   }
   void AddTag(const std::string& Name, const std::string& Fields, bool Descending, bool Unique, bool Expression) {
     dbase::TDbfTagDef T;
@@ -391,6 +547,16 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     }
     return Part;
   }
+  // The values of a key text for the named fields of an SQL table, trailing blanks cut;
+  // pieces left empty at the end make a shorter key.
+  std::vector<Variant> SqlKey(const std::vector<std::string>& Names, const std::string& Key) {
+    if (FDefs.GetCount() == 0) ReadFieldDefs();
+    bool TooLong = false;
+    std::vector<Variant> Out;
+    for (const std::string& P : Pieces(Names, Key, TooLong)) Out.push_back(Variant(RTrim(P)));
+    while (!Out.empty() && VarToStr(Out.back()).empty()) Out.pop_back();
+    return Out;
+  }
   // The key text cut into one piece per named field, each as wide as the field.
   std::vector<std::string> Pieces(const std::vector<std::string>& Names, const std::string& Key, bool& TooLong) {
     std::vector<std::string> Out;
@@ -420,6 +586,9 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   }
 
   std::unique_ptr<TTable> FTable;
+  std::unique_ptr<TSQLTable> FSqlTable;
+  mutable int FSql = -1; // the table is one of an SQL database: -1 not asked yet
+  std::string FSqlIndexName;
   std::string FName;
   std::unique_ptr<TIndexDefs> FIndexDefs;
   int FLevel = 0;
@@ -429,6 +598,12 @@ TQXStatus TQXBDETable::SeekKey(const Variant& FieldNames, const Variant& Key, in
   Found = QXFalse;
   return Safe([&] {
     auto Names = NameList(FieldNames);
+    if (SqlTable()) {
+      if (!FSqlTable->Active() || Names.empty()) return;
+      Found = ToBool16(FSqlTable->FindKey(SqlKey(Names, VarToStr(Key))));
+      FBeforeFirst = FAfterLast = false;
+      return;
+    }
     if (!FTable->Active() || Names.empty()) return;
     if (FDefs.GetCount() == 0) ReadFieldDefs();
     bool TooLong = false;
@@ -450,6 +625,19 @@ TQXStatus TQXBDETable::SoftSeek(const Variant& FieldNames, const Variant& Key, T
   Found = QXFalse;
   return Safe([&] {
     auto Names = NameList(FieldNames);
+    if (SqlTable()) {
+      if (!FSqlTable->Active() || Names.empty()) return;
+      std::vector<Variant> K = SqlKey(Names, VarToStr(Key));
+      FSqlTable->FindNearest(K);
+      FBeforeFirst = FAfterLast = false;
+      if (FSqlTable->Eof()) return;
+      std::string Rec;
+      for (size_t I = 0; I < K.size(); ++I) Rec += RTrim(FSqlTable->FieldByName(Names[I])->AsString());
+      std::string Sought;
+      for (const Variant& V : K) Sought += VarToStr(V);
+      Found = ToBool16(Prefix ? Rec.compare(0, Sought.size(), Sought) == 0 : true);
+      return;
+    }
     if (!FTable->Active() || Names.empty()) return;
     if (FDefs.GetCount() == 0) ReadFieldDefs();
     bool TooLong = false;
@@ -479,9 +667,20 @@ TQXStatus TQXBDETable::SoftSeek(const Variant& FieldNames, const Variant& Key, T
 TQXStatus TQXBDETable::SetRange(const Variant& FieldNames, const Variant& LowValues, const Variant& HighValues,
                                 const std::string& PadText) {
   return Safe([&] {
-    FTable->CancelRange();
     auto Names = NameList(FieldNames);
     auto Low = ValueList(LowValues), High = ValueList(HighValues);
+    if (SqlTable()) {
+      FSqlTable->CancelRange();
+      if (Names.empty() || (Low.empty() && High.empty())) return;
+      std::vector<Variant> L, H;
+      for (const std::string& V : Low) L.push_back(Variant(V));
+      for (const std::string& V : High) H.push_back(Variant(V + PadText));
+      FSqlTable->SetRange(L, H);
+      FBeforeFirst = true;
+      FAfterLast = false;
+      return;
+    }
+    FTable->CancelRange();
     if (Names.empty() || (Low.empty() && High.empty())) return;
     try {
       bool Desc = DescendingOrder();
@@ -514,6 +713,15 @@ TQXStatus TQXBDETable::CreateTable() {
   return Safe([&] {
     CheckWrite();
     FTable->Close();
+    if (SqlTable()) {
+      std::vector<TSqlColumnDef> Columns;
+      for (int I = 0; I < FDefs.GetCount(); ++I) Columns.push_back(SqlColumnOf(*FDefs.GetItem(I)));
+      FSqlTable->Close();
+      Connection()->CreateTable(FName, Columns);
+      if (FIndexDefs)
+        for (int I = 0; I < FIndexDefs->Count(); ++I) AddSqlIndex(FIndexDefs->Items(I));
+      return;
+    }
     std::vector<dbase::TDbfFieldDef> Fields;
     for (int I = 0; I < FDefs.GetCount(); ++I) Fields.push_back(DbfFieldOf(*FDefs.GetItem(I)));
     int Level = FLevel ? FLevel : 5;
@@ -549,6 +757,10 @@ TQXStatus TQXBDETable::Pack() {
 TQXStatus TQXBDETable::Zap() {
   return Safe([&] {
     CheckWrite();
+    if (SqlTable()) {
+      SqlTableClosed([&] { Connection()->Prepare("DELETE FROM " + Connection()->QuoteName(FName))->Execute({}); });
+      return;
+    }
     Exclusively([&] { FTable->Dbf().Zap(); });
   });
 }
@@ -557,6 +769,15 @@ TQXStatus TQXBDETable::AddIndex(const std::string& Name, const std::string& Fiel
                                 TQXBool16 Unique, TQXBool16 Expression) {
   return Safe([&] {
     CheckWrite();
+    if (SqlTable()) {
+      TIndexOptions O;
+      if (Descending) O.Include(ixDescending);
+      if (Unique) O.Include(ixUnique);
+      TIndexDefs D(nullptr);
+      D.Add(Name, Fields, O);
+      SqlTableClosed([&] { AddSqlIndex(D.Items(0)); });
+      return;
+    }
     Exclusively([&] { AddTag(Name, Fields, Descending != 0, Unique != 0, Expression != 0); });
   });
 }
@@ -564,6 +785,10 @@ TQXStatus TQXBDETable::AddIndex(const std::string& Name, const std::string& Fiel
 TQXStatus TQXBDETable::DeleteIndex(const std::string& Name) {
   return Safe([&] {
     CheckWrite();
+    if (SqlTable()) {
+      SqlTableClosed([&] { Connection()->DropIndex(FName, Name); });
+      return;
+    }
     Exclusively([&] { FTable->Dbf().DeleteIndex(Name); });
   });
 }
@@ -579,6 +804,10 @@ TQXStatus TQXBDETable::Restructure(const Variant& FieldDefs, const Variant& Fiel
     std::vector<int32_t> FOps, IOps;
     if (!FieldOps.IsEmpty()) VarArrayToList(FieldOps, FOps);
     if (!IndexOps.IsEmpty()) VarArrayToList(IndexOps, IOps);
+    if (SqlTable()) {
+      SqlTableClosed([&] { RestructureSql(NewDefs, FOps, NewIndexes, IOps); });
+      return;
+    }
     Exclusively([&] {
       dbase::TDbfTable& T = FTable->Dbf();
       const auto Current = T.Fields();

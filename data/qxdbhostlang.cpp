@@ -3,6 +3,7 @@
 #include "data/qxdbhostlang.h"
 
 #include "data/qxdb.h"
+#include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 
 namespace {
@@ -13,6 +14,10 @@ class THostLanguage : public IQXLanguage {
     qxhost::TQXMacroObject Macro(Context);
     Macro.SetSource(Source);
     Macro.RunMode(Mode == TQXRunMode::Evaluate ? qxhost::rmWatch : qxhost::rmMacro, Context);
+    // An error (reported by the engine) inside a running program stops that
+    // program and whatever walk asked for the value, instead of being taken as
+    // an answer record after record.
+    if (Mode == TQXRunMode::Execute && Macro.ResultType == 'E' && qxhost::EngineRunsProgram()) Abort();
     return {static_cast<char>(Macro.ResultType), Macro.ResultText};
   }
 };

@@ -443,7 +443,8 @@ void TQXStruINIMan::ApplyStructureIndexes(const std::vector<std::string>& Lines,
   if (!Fresh) ReadDriverDefs(T, nullptr, &Current);
   for (int I = Current.Count() - 1; I >= 0; --I) {
     const TIndexDef* C = Current.Items(I);
-    if (Wanted.IndexOf(C->Name()) >= 0) continue;
+    // A primary key without a name of its own has no line in a structure file: it stays.
+    if (C->Name().empty() || Wanted.IndexOf(C->Name()) >= 0) continue;
     try {
       QXCheck(T->DeleteIndex(C->Name()));
     } catch (...) { HandleRunException(); }

@@ -165,6 +165,31 @@ std::vector<std::string> TQXMessageManager::SectionNames() const {
   return r;
 }
 
+std::vector<TQXMsgStrings*> TQXMessageManager::LoadedSections() const {
+  std::vector<TQXMsgStrings*> r;
+  for (const auto& e : entries_)
+    if (e.texts) r.push_back(e.texts.get());
+  return r;
+}
+
+void TQXMessageManager::UseDefaultLanguage() {
+  const std::string store = GetSystemStoreFile();
+  const int number = GetLanguageNumber(store, kStartUpLanguage);
+  Clear();
+  IniFile.clear();
+  if (number >= 2) {
+    SourceKind = 2;
+    SourceName = kStartUpLanguage;
+    LanguageNumber = number;
+    StoreFile = store;
+  } else {
+    SourceKind = 0;
+    SourceName.clear();
+    LanguageNumber = -1;
+    StoreFile.clear();
+  }
+}
+
 void TQXMessageManager::DeleteSection(int position) { entries_.erase(entries_.begin() + position); }
 
 void TQXMessageManager::ReleaseSection(int index) {
@@ -297,14 +322,7 @@ TQXMessageManager& GetMessageManager() {
   if (m) return *m;
   if (Registry().empty()) throw EQXError(T(1));
   m = std::make_unique<TQXMessageManager>();
-  std::string store = GetSystemStoreFile();
-  int number = GetLanguageNumber(store, kStartUpLanguage);
-  if (number >= 2) {
-    m->SourceKind = 2;
-    m->SourceName = kStartUpLanguage;
-    m->LanguageNumber = number;
-    m->StoreFile = store;
-  }
+  m->UseDefaultLanguage();
   return *m;
 }
 

@@ -173,7 +173,14 @@ void TRTController::PrepareFormDesign(TCustomForm* Form) {
   Form->SetBorderStyle(bsSizeable);
   Form->SetBorderIcons(kNormalIcons);
   Form->SetParent(nullptr);
-  Form->SetVisible(true);
+  // A form not yet on the screen gets its window but stays hidden: begin
+  // design gives it back its Visible at once, and a window mapped and
+  // withdrawn again in one go can stay withdrawn under a window manager that
+  // sees the withdrawal after the next map.
+  if (b->Visible)
+    Form->SetVisible(true);
+  else
+    Form->HandleNeeded();
   Form->SetEnabled(true);
   TRTIDesigner* d = CreateDesigner(Form);
   if (d) Form->SetDesigner(d);

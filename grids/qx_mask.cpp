@@ -141,6 +141,12 @@ std::string TQxCustomMaskEdit::RemoveLiterals(const std::string& Value) const {
   return out;
 }
 
+std::string TQxCustomMaskEdit::TextOverMask() const {
+  std::string t = Text();
+  if (int(t.size()) < FMaskLen) t.resize(size_t(FMaskLen), FBlank);
+  return t;
+}
+
 void TQxCustomMaskEdit::PutText(const std::string& Value) {
   // Through the edit's own text message: the change event runs and the value on entry stays.
   Perform(WM_SETTEXT, 0, LPARAM(Value.c_str()));
@@ -272,8 +278,7 @@ void TQxCustomMaskEdit::StepForward(int S, int N) {
 void TQxCustomMaskEdit::StepBack(int S) { SetCursor(PriorEditPos(S - 1)); }
 
 void TQxCustomMaskEdit::ClearFrom(int Pos) {
-  std::string t = Text();
-  t.resize(size_t(std::max(FMaskLen, int(t.size()))), FBlank);
+  std::string t = TextOverMask();
   for (int i = std::max(Pos, 0); i < FMaskLen; ++i)
     if (!IsLiteralAt(i)) t[size_t(i)] = ' ';
   PutText(t);
@@ -379,7 +384,7 @@ void TQxCustomMaskEdit::DeleteKeys(uint16_t Key) {
   }
   if (SelLength() == 0) return;
   const int start = SelStart(), end = SelStart() + SelLength();
-  std::string t = Text();
+  std::string t = TextOverMask();
   int chars = 0;
   for (int i = start; i < end && i < int(t.size()); ++i) {
     if (!IsUtf8Continuation(t[size_t(i)])) ++chars;
@@ -517,7 +522,7 @@ void TQxCustomMaskEdit::CharKeys(const std::string& Char) {
   const char m = FEditMask[size_t(pos)];
   const bool fits = c.size() == 1 || FitsAt(FEditMask, FMaskLen, pos, c.size());
   if (fits && AcceptsChar(m, c)) {
-    std::string t = Text();
+    std::string t = TextOverMask();
     Overlay(t, pos, c, FBlank);
     PutText(t);
     StepForward(pos, int(c.size()));
@@ -536,7 +541,7 @@ void TQxCustomMaskEdit::CharKeys(const std::string& Char) {
 
 void TQxCustomMaskEdit::PasteMasked(const std::string& Clip) {
   std::string text = Clip.substr(0, Clip.find_first_of("\r\n"));
-  std::string t = Text();
+  std::string t = TextOverMask();
   const int start = SelStart(), end = SelStart() + SelLength();
   for (int i = start; i < end && i < int(t.size()); ++i)
     if (!IsLiteralAt(i)) t[size_t(i)] = FBlank;

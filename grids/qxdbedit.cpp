@@ -508,6 +508,7 @@ void TQXDBEdit::Exit() {
 void TQXDBEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   const bool shift = Shift.Contains(ssShift);
   TWinControl* owner = OwningEdit();
+  FReturnCharGiven = false;
   switch (Key) {
     case VK_TAB:
       if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt)) {
@@ -527,7 +528,18 @@ void TQXDBEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
       return;
     case VK_RETURN:
       if (IsMasked() && IsNumberPicture() && Typed()) ClearFrom(SelStart());
-      if (owner) FocusNext(this, true);
+      if (owner) {
+        // The captioned edit's key press hears Return (a program's handler takes the entry with
+        // it) before the focus moves on: the key is taken here, so no character follows it.
+        TControlWatch watch(this);
+        Perform(WM_CHAR, VK_RETURN, 0);
+        if (watch.Gone()) {
+          Key = 0;
+          return;
+        }
+        FReturnCharGiven = true;
+        FocusNext(this, true);
+      }
       Key = 0;
       return;
     default: break;
@@ -540,6 +552,12 @@ void TQXDBEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 
 void TQXDBEdit::KeyPress(char& Key) {
   const uint8_t ch = uint8_t(Key);
+  const bool given = FReturnCharGiven;
+  FReturnCharGiven = false;
+  if (given && ch == VK_RETURN) {
+    Key = 0;
+    return;
+  }
   if (ch == '\t') {
     Key = 0;
     return;

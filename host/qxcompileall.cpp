@@ -60,6 +60,11 @@ int CompileResultCount() { return int(Results().size()); }
 const TQXCompileResult& CompileResult(int Index) { return *Results().at(size_t(Index)); }
 int32_t LastCompileCode() { return Results().empty() ? 0 : Results().back()->Code; }
 
+bool IProcedureManager::GetProgramCode(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
+                                       std::string& Compiled) {
+  return GetProcedure(Form, Name, Lines, Compiled);
+}
+
 bool IProcedureManager::FindOpenForm(const std::string& StoreName, TForm& Form) {
   for (const TForm& F : OpenForms())
     if (SameText(F.StoreName, StoreName)) {

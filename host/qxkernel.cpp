@@ -124,12 +124,16 @@ void UnloadEngine() {
   if (s.started && s.library.DelThread) s.library.DelThread(&Context());
   s.started = false;
   s.library.Unload();
+  // No slot may keep pointing into the freed library: the defaults come back.
+  InitEngineContext();
 }
 
 bool EngineInAbortState() {
   const TEngineContext& ctx = Context();
   return ctx.Status1 >= kAbortStatus || ctx.Status2 >= kAbortStatus;
 }
+
+bool EngineRunsProgram() { return Context().CallStack != nullptr; }
 
 // ---- Forwarders ----
 
@@ -241,6 +245,7 @@ std::string EngIntStack() {
 
 void EngIntDebug(int32_t On) {
   TEngineContext* ctx = &Context();
+  if (!State().started) return; // no engine: no run to debug
   ctx->ENG_qxintdebug(ctx, On);
 }
 

@@ -129,7 +129,7 @@ const char* GetProgram(TEngineContext*, const char* FormName, const char* Proced
     if (!FindOpenForm(FormName, form)) return nullptr;
     std::vector<std::string> lines;
     std::string compiled;
-    if (!GetProcedureManager()->GetProcedure(form, Nz(Procedure), lines, compiled)) return nullptr;
+    if (!GetProcedureManager()->GetProgramCode(form, Nz(Procedure), lines, compiled)) return nullptr;
     if (compiled.empty()) {
       if (Mode == 0) return "";
       if (Mode == 1 && !lines.empty()) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "forms/naddprop.h"
 #include "grids/qxedits.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxnewform.h"
@@ -250,6 +251,29 @@ void TQXReportForm::PrepareContents(bool IsNew, bool ForDesign) {
   if (!ForDesign && FReport) ShowPreview(false);
   if (Designing()) throw Exception(ReportMsg(70));
   if (HandleAllocated()) PostMessage(Handle(), WM_QXREPORTFRONT, 0, 0);
+}
+
+// The designer records each control it puts on a page-control panel as shown. A form saved before
+// it did has no record for any of them, which the first show reads as hidden (a hidden control's
+// record is not stored either, so one control without a record is one the user hid): when none
+// has a record, each gets the one the designer gives it.
+void TQXReportForm::FormOpened(bool IsNew, bool Design) {
+  if (!IsNew && FControlPanel) {
+    std::vector<TControl*> Named;
+    bool AnyRecorded = false;
+    for (int i = 0; i < FControlPanel->ControlCount(); ++i) {
+      TControl* C = FControlPanel->Controls(i);
+      if (C->Name().empty() || C->Owner() != this) continue;
+      Named.push_back(C);
+      AnyRecorded =
+          AnyRecorded || qxforms::AdditionalPropertyExists(StoreName(), Kind(), C->Name(), "Visible", "", varBoolean);
+    }
+    if (!AnyRecorded)
+      for (TControl* C : Named)
+        qxforms::WriteAdditionalPropertyDef(StoreName(), Kind(), C->Name(), "Visible", "", varBoolean, Variant(true),
+                                            Variant(false));
+  }
+  qxforms::TQXCustomForm::FormOpened(IsNew, Design);
 }
 
 // The preview: rulers hidden, the tool bar or the page-control panel on top, the scroll box

@@ -312,7 +312,14 @@ bool TQXProcManager::GetProcedure(const TForm& Form, const std::string& Name, st
   TQXProcSrcCode* P = GetProc(Form.StoreName, Form.Kind, Name.empty() ? kInit : Name);
   if (!P) return false;
   Lines = P->Lines;
-  Compiled = P->Code.empty() && Blank(P->Lines) ? FEmptyCode : P->Code;
+  Compiled = P->Code;
+  return true;
+}
+
+bool TQXProcManager::GetProgramCode(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
+                                    std::string& Compiled) {
+  if (!GetProcedure(Form, Name, Lines, Compiled)) return false;
+  if (Compiled.empty() && Blank(Lines)) Compiled = FEmptyCode;
   return true;
 }
 

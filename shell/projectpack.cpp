@@ -59,8 +59,9 @@ void Rows(const qxfw::TAddMessageRow& add) {
 }
 const qxfw::TMessageSectionRegistrar regProjectsCopy("ProjectsCopy", kProjectsCopySection, Rows);
 
-// Copies Source's bytes into Out.
-bool CopyInto(const std::string& Source, fio::File& Out) {
+} // namespace
+
+bool CopyFileInto(const std::string& Source, fio::File& Out) {
   fio::File In;
   if (!fio::Open(In, Source, fio::Access::Read)) return false;
   std::vector<char> Buffer(1 << 20);
@@ -72,6 +73,8 @@ bool CopyInto(const std::string& Source, fio::File& Out) {
   }
   return fio::Close(In);
 }
+
+namespace {
 
 // The keys of File's records, sorted; with Kept only those a pack keeps.
 std::vector<std::string> ListKeys(const std::string& File, bool Kept) {
@@ -90,7 +93,7 @@ std::vector<std::string> ListKeys(const std::string& File, bool Kept) {
 // edit marks: a copy of the bytes, the marks deleted from the copy, the copy
 // packed by the store library (which replaces it in one rename), flushed.
 bool WritePackedCopy(const std::string& File, fio::File& Out, const std::string& Packed) {
-  if (!CopyInto(File, Out) || !fio::Close(Out)) return false;
+  if (!CopyFileInto(File, Out) || !fio::Close(Out)) return false;
   // The marks go before the pack, so that the packed file holds no gap. Only
   // when they are there: the delete's commit syncs the whole copy. A look
   // that fails to see them is caught by the key check below.
@@ -122,7 +125,7 @@ bool PackProject(const std::string& File) {
     fio::File Out;
     if (Before >= 0 && fio::MakeTemp(ExtractFilePath(File), "pack", Out, Packed, File)) {
       Done = WritePackedCopy(File, Out, Packed) &&
-             fio::ReplaceFile(ProjectBackupName(File), [&](fio::File& Out) { return CopyInto(File, Out); }) &&
+             fio::ReplaceFile(ProjectBackupName(File), [&](fio::File& Out) { return CopyFileInto(File, Out); }) &&
              fio::Rename(Packed, File);
     }
   } catch (const std::exception&) { Done = false; }

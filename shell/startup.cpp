@@ -19,6 +19,8 @@
 #include "qxfw/qxsystem.h"
 #include "rtl/dynlib.h"
 #include "shell/formdescmanager.h"
+#include "shell/formmanager.h"
+#include "shell/templates.h"
 #include "shell/usermanager.h"
 #include "shell/mainwindow.h"
 #include "shell/procmanager.h"
@@ -146,6 +148,8 @@ bool RunStartUp(const std::vector<std::string>& Args) {
   InstallProcManager();
   InstallFormRegistries();
   InstallProjectPack();
+  qxfw::SystemHooks().ShowFormManager = [](char Kind) { ShowFormManager(Kind); };
+  qxfw::SystemHooks().ShowTemplateManager = [] { ShowTemplateManager(); };
   Application->SetTitle(kApplicationTitle);
   TFont::DefaultName = "Times New Roman";
   TFont::DefaultSize = 9;

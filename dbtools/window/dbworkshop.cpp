@@ -2,6 +2,7 @@
 #include "dbwindow/dbworkshop.h"
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 #include "data/qxdbcom.h"
@@ -24,6 +25,79 @@ namespace qxdbw {
 QX_IMPLEMENT_CLASS(TQXDatabaseWorkshop, "QXDBShop")
 
 namespace {
+
+// The tree's pictures, 16 by 16, drawn here: a database, a table, a field (each also on the free
+// index after it), and the marks of a changed, a new and a deleted node.
+TImageList* MakeTreeImages(TComponent* Owner) {
+  auto* L = new TImageList(Owner);
+  L->SetName("ImageList1");
+  L->SetWidth(16);
+  L->SetHeight(16);
+  auto Picture = [&](const std::function<void(TCanvas*)>& Draw) {
+    TBitmap B(16, 16);
+    TCanvas* C = B.Canvas();
+    C->Brush().SetColor(clFuchsia);
+    C->FillRect(TRect{0, 0, 16, 16});
+    C->Pen().SetColor(clBlack);
+    Draw(C);
+    L->AddMasked(&B, clFuchsia);
+  };
+  auto Database = [](TCanvas* C) {
+    C->Brush().SetColor(RGB(96, 144, 208));
+    C->Rectangle(2, 4, 14, 14);
+    C->Ellipse(2, 10, 14, 16);
+    C->Pen().SetColor(RGB(96, 144, 208));
+    C->Rectangle(3, 5, 13, 13);
+    C->Pen().SetColor(clBlack);
+    C->Brush().SetColor(RGB(176, 208, 240));
+    C->Ellipse(2, 1, 14, 7);
+  };
+  auto Table = [](TCanvas* C) {
+    C->Brush().SetColor(clWhite);
+    C->Rectangle(1, 2, 15, 14);
+    C->Brush().SetColor(clNavy);
+    C->FillRect(TRect{2, 3, 14, 6});
+    for (int Y : {8, 11}) {
+      C->MoveTo(2, Y);
+      C->LineTo(14, Y);
+    }
+    C->MoveTo(7, 6);
+    C->LineTo(7, 13);
+  };
+  auto Field = [](TCanvas* C) {
+    C->Brush().SetColor(RGB(255, 240, 160));
+    C->Rectangle(2, 5, 14, 11);
+    C->Brush().SetColor(clTeal);
+    C->FillRect(TRect{3, 6, 7, 10});
+  };
+  Picture(Database);
+  Picture(Database);
+  Picture(Table);
+  Picture(Table);
+  Picture(Field);
+  Picture(Field);
+  Picture([](TCanvas* C) { // changed: a pencil
+    C->Brush().SetColor(clYellow);
+    C->Polygon({{2, 11}, {11, 2}, {14, 5}, {5, 14}, {2, 14}});
+    C->MoveTo(2, 11);
+    C->LineTo(5, 14);
+  });
+  Picture([](TCanvas* C) { // new: a plus
+    C->Brush().SetColor(RGB(0, 160, 0));
+    C->Pen().SetColor(RGB(0, 96, 0));
+    C->Rectangle(6, 2, 10, 14);
+    C->Rectangle(2, 6, 14, 10);
+    C->Pen().SetColor(RGB(0, 160, 0));
+    C->Rectangle(7, 7, 9, 9);
+  });
+  Picture([](TCanvas* C) { // deleted: a cross
+    C->Brush().SetColor(clRed);
+    C->Pen().SetColor(RGB(128, 0, 0));
+    C->Polygon(
+        {{2, 4}, {4, 2}, {8, 6}, {12, 2}, {14, 4}, {10, 8}, {14, 12}, {12, 14}, {8, 10}, {4, 14}, {2, 12}, {6, 8}});
+  });
+  return L;
+}
 
 TQXDatabaseWorkshop* Current = nullptr;
 
@@ -122,6 +196,8 @@ TQXDatabaseWorkshop::TQXDatabaseWorkshop(TComponent* AOwner) : TForm(AOwner, 0) 
   TreeView->SetAlign(alClient);
   TreeView->SetHideSelection(false);
   TreeView->SetRightClickSelect(true);
+  ImageList1 = MakeTreeImages(this);
+  TreeView->Images = ImageList1;
   PlaceComponent<TSplitter>(this, this, "Splitter1")->SetAlign(alLeft);
   DataPage = PlaceComponent<TPageControl>(this, this, "DataPage");
   DataPage->SetAlign(alClient);

@@ -170,6 +170,9 @@ TDictManForm::TDictManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   HeadTree->OnChange = TTVChangedEvent::Bind<&TDictManForm::HeadTreeChange>(this);
   HeadTree->OnEdited = TTVEditedEvent::Bind<&TDictManForm::HeadTreeEdited>(this);
   HeadTree->OnKeyDown = TKeyEvent::Bind<&TDictManForm::HeadTreeKeyDown>(this);
+  for (TEdit* E : Edits) E->OnKeyDown = TKeyEvent::Bind<&TDictManForm::EditKeyDown>(this);
+  CEGroup->OnEnter = TNotifyEvent::Bind<&TDictManForm::CEGroupEnter>(this);
+  RemarkMemo->OnKeyDown = TKeyEvent::Bind<&TDictManForm::RemarkMemoKeyDown>(this);
   SaveBtn->OnClick = TNotifyEvent::Bind<&TDictManForm::SaveBtnClick>(this);
   FSave->OnClick = TNotifyEvent::Bind<&TDictManForm::SaveBtnClick>(this);
   FClose->OnClick = TNotifyEvent::Bind<&TDictManForm::FCloseClick>(this);
@@ -381,6 +384,77 @@ void TDictManForm::FieldListSelectCell(TObject* Sender, int ACol, int ARow, bool
     FSelecting = false;
   }
   GridSelect(Grid, ARow);
+}
+
+void TDictManForm::EditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {
+  if (!NoModifiers(Shift)) return;
+  auto* Edit = static_cast<TEdit*>(Sender);
+  int I = static_cast<int>(std::find(std::begin(Edits), std::end(Edits), Edit) - std::begin(Edits));
+  if (Key == VK_DOWN) {
+    Key = 0;
+    if (I < 4)
+      Edits[I + 1]->SetFocus();
+    else
+      EnterCEGroup();
+  } else if (Key == VK_UP) {
+    Key = 0;
+    if (I > 0)
+      Edits[I - 1]->SetFocus();
+    else
+      EntryGrid()->SetFocus();
+  } else if (Key == VK_LEFT && Edit->SelStart() == 0 && Edit->SelLength() == 0) {
+    Key = 0;
+    EntryGrid()->SetFocus();
+  }
+}
+
+void TDictManForm::EnterCEGroup() {
+  KeyboardEntry = true;
+  CEGroup->SetFocus();
+  KeyboardEntry = false;
+}
+
+void TDictManForm::CEGroupEnter(TObject*) {
+  if (!KeyboardEntry || CEGroup->ControlCount() == 0) return;
+  int I = CEGroup->ItemIndex() >= 0 && CEGroup->ItemIndex() < CEGroup->ControlCount() ? CEGroup->ItemIndex() : 0;
+  if (auto* B = dynamic_cast<TWinControl*>(CEGroup->Controls(I)); B && B->CanFocus()) B->SetFocus();
+}
+
+void TDictManForm::RemarkMemoKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+  if (!NoModifiers(Shift)) return;
+  int Line = RemarkMemo->CaretPos().Y, Last = std::max(RemarkMemo->Lines()->Count() - 1, 0);
+  if (Key == VK_UP && Line == 0) {
+    Key = 0;
+    EnterCEGroup();
+  } else if (Key == VK_DOWN && Line >= Last) {
+    Key = 0;
+    FieldList->SetFocus();
+  }
+}
+
+void TDictManForm::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_DIALOGKEY && !CurrentKeyboardState().Contains(ssAlt) &&
+      !CurrentKeyboardState().Contains(ssCtrl)) {
+    TWinControl* Focused = ActiveControl();
+    bool Shift = CurrentKeyboardState().Contains(ssShift);
+    bool InGroup = Focused && (Focused == CEGroup || Focused->Parent() == CEGroup);
+    if (Focused == Edits[4] && Message.WParam == VK_TAB && !Shift) {
+      EnterCEGroup();
+      Message.Result = 1;
+      return;
+    }
+    if (InGroup && ((Message.WParam == VK_TAB && Shift) || (Message.WParam == VK_UP && !Shift))) {
+      Edits[4]->SetFocus();
+      Message.Result = 1;
+      return;
+    }
+    if (InGroup && Message.WParam == VK_DOWN && !Shift) {
+      RemarkMemo->SetFocus();
+      Message.Result = 1;
+      return;
+    }
+  }
+  TForm::WndProc(Message);
 }
 
 void TDictManForm::FieldListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift) {

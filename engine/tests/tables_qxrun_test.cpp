@@ -419,6 +419,38 @@ TEST_F(TableCommands, AnUnknownFieldIsReportedOnceByItsName) {
   }
 }
 
+// A condition that fails only on a later record (the array has two elements,
+// the third record asks for a third) stops the command there and the program
+// with it, reported once, whether the engine or the data layer walks the table:
+// a copy holds no record from the failure on (it took the failure for a pass
+// and went on before).
+TEST_F(TableCommands, AConditionFailingOnALaterRecordStopsTheWalk) {
+  struct Case {
+    const char* command;
+    const char* table; // what the command wrote
+  } cases[] = {
+      {"COPY TO PART FOR arr[RECNO()] = 1", "PART.DBF"},
+      {"TOTAL ON ID TO TOT FOR arr[RECNO()] = 1", "TOT.DBF"},
+      {"COUNT TO t FOR arr[RECNO()] = 1", nullptr},
+      {"SUM AMOUNT TO t FOR arr[RECNO()] = 1", nullptr},
+      {"SET FILTER TO arr[RECNO()] = 1\nGO TOP\nSKIP 3", nullptr},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    std::string out = Run("t = 0\nPUBLIC arr\nARRAY(\"arr\", 2)\narr[1] = 1\narr[2] = 1\nUSE CUST\n" +
+                          std::string(c.command) + "\n? 'not reached'\n");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << c.command << "\n" << out;
+    EXPECT_EQ(out.rfind("Error ", 0), 0u) << c.command << "\n" << out;
+    if (!c.table) continue;
+    EXPECT_EQ(Python("import dbfread,sys\n"
+                     "t=dbfread.DBF(sys.argv[1],load=True)\n"
+                     "print([r['ID'] for r in t.records if r['ID'] >= 3],end='')\n",
+                     c.table, ""),
+              "[]")
+        << c.command;
+  }
+}
+
 // Every scope command puts back what its WHILE and FOR clauses and its field
 // list set on the table, and the record it started on: a plain COUNT and COPY
 // afterwards see the whole table, every field, from the same record.

@@ -86,6 +86,10 @@ TEST_F(MaskEditTest, KeysUnderMasks) {
       {"Shift+Right grows the selection", "XXXX", "abcd", 1, "{S-Right}", "abcd", 1, 2},
       {"typing over a selection blanks it first", "XXXX", "abcd", 0, "{S-Right}{S-Right}z", "z  d", 1, 1},
       {"a lower-case mask letter acts as the upper", "xx9", "", 0, "ab7", "ab7", 3, 0},
+      // An edit text a program set shorter than the mask: the keys edit blank positions.
+      {"Backspaces over a short text, then digits", "9999", "1", 0, "{End}{BS}{BS}{BS}{BS}10", "10  ", 2, 1},
+      {"Delete in a short text pulls the field", "XXXXX", "abc", 1, "{Del}", "ac   ", 1, 1},
+      {"Backspace at the end of a short text", "XXXX", "ab", 0, "{End}{BS}z", "az  ", 2, 1},
   };
   RunCases(cases);
 }

@@ -149,6 +149,29 @@ TEST_F(CaptionedEditTest, ValidChecksTheTypedValueBeforeThePost) {
   EXPECT_EQ(DateToStr(items->Table->FieldByName("DAY")->AsDateTime()), DateToStr(EncodeDate(2026, 12, 25)));
 }
 
+struct TReturnPresses : TObject {
+  int Count = 0;
+  void Press(TObject*, char& Key) { Count += Key == '\r'; }
+};
+
+// Return in a captioned edit reaches its key press once (a program takes the entry there), whether
+// or not a character follows the taken key, and the focus moves on.
+TEST_F(CaptionedEditTest, ReturnReachesTheKeyPressOnceAndMovesOn) {
+  for (const bool CharFollows : {false, true}) {
+    SCOPED_TRACE(CharFollows ? "a character after the key" : "the key alone, as the display brings it");
+    TReturnPresses Presses;
+    edits[0]->OnKeyPress = TKeyPressEvent::Bind<&TReturnPresses::Press>(&Presses);
+    Focus(edits[0]);
+    TQXDBEdit* inner = edits[0]->InnerEdit();
+    inner->Perform(WM_KEYDOWN, VK_RETURN, 0);
+    if (CharFollows) inner->Perform(WM_CHAR, VK_RETURN, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(Presses.Count, 1);
+    EXPECT_EQ(FocusedEdit(), edits[1]);
+    edits[0]->OnKeyPress = nullptr;
+  }
+}
+
 TEST_F(CaptionedEditTest, SpinButtonsStepWithinTheirRange) {
   TQXEdit* e = edits[0];
   e->SetSpinButton(true);

@@ -359,6 +359,27 @@ TEST(EngineLoad, MissingLibraryShowsItsNameAndFails) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// An unloaded engine leaves no pointer into its freed library: the engine's slots hold the
+// host's defaults again, and switching debugging on or off without an engine does nothing.
+TEST(EngineLoad, UnloadingPutsTheDefaultsBack) {
+  EXPECT_EXIT(
+      {
+        UnloadEngine();
+        SetEngineFolder(QX_BIN_DIR);
+        InitEngineContext();
+        const auto Debug = EngineContext()->ENG_qxintdebug;
+        const auto Expr = EngineContext()->ENG_qxexpr;
+        const bool Filled = LoadEngine() && EngineContext()->ENG_qxintdebug != Debug;
+        UnloadEngine();
+        const bool Restored = EngineContext()->ENG_qxintdebug == Debug && EngineContext()->ENG_qxexpr == Expr;
+        hosttest::TDialogLog log;
+        qxfw::SystemHooks().EngineDebug(1);
+        EngIntDebug(0);
+        std::exit(Filled && Restored && log.Requests.empty() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST(EngineLoad, TheDataLayerMustBeReady) {
   EXPECT_EXIT(
       {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QWidget>
 #include <set>
 
@@ -291,6 +292,46 @@ TEST_F(PropListTest, TheSplitterDragShowsAnInvertedLineWithinItsBoundsAndMovesOn
   Application->ProcessMessages();
   QImage after = window->grab().toImage();
   EXPECT_EQ(after.pixelColor(45, y), before.pixelColor(45, y)) << "the line is gone";
+}
+
+// A press and release of the real mouse on the value editor's name part, as the window system
+// delivers them (to the widget under the mouse): the row it covers stays selected and the
+// list does not scroll, with the list scrolled to its end and not.
+TEST_F(PropListTest, APressOnTheValueEditorKeepsItsRowAndTheListStill) {
+  host->SetCaption("Editor press");
+  host->SetBounds(0, 0, 260, 200);
+  list->SetBounds(0, 0, 240, 180); // scrolls
+  host->Show();
+  auto one = ListOf({designed.Button});
+  list->SetComponents(one.get());
+  ASSERT_GT(list->RowCount() * list->ItemHeight(), list->ClientHeight());
+  QWidget* window = TopLevel("Editor press");
+  ASSERT_NE(window, nullptr);
+  for (int row : {RowOf("Caption"), list->RowCount() - 1, 3}) {
+    SCOPED_TRACE(list->RowName(row));
+    list->SelectRow(row);
+    Application->ProcessMessages();
+    const int top = list->TopIndex();
+    TEditPanel* panel = list->EditorPanel();
+    ASSERT_TRUE(panel->Visible());
+    for (TPoint at : {TPoint(10, panel->Height() / 2), TPoint(10, 2), TPoint(10, panel->Height() - 2)}) {
+      const TPoint screen = panel->ClientToScreen(at);
+      const QPoint inWindow = window->mapFromGlobal(QPoint(screen.X, screen.Y));
+      QWidget* under = window->childAt(inWindow);
+      ASSERT_NE(under, nullptr);
+      const QPointF local = under->mapFromGlobal(QPointF(screen.X, screen.Y));
+      QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(screen.X, screen.Y), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(screen.X, screen.Y), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QCoreApplication::sendEvent(under, &press);
+      QCoreApplication::sendEvent(under, &release);
+      Application->ProcessMessages();
+      EXPECT_EQ(list->ItemIndex(), row) << "at y " << at.Y;
+      EXPECT_EQ(list->TopIndex(), top) << "at y " << at.Y;
+      EXPECT_EQ(panel->Row(), list->Row(row)) << "at y " << at.Y;
+    }
+  }
 }
 
 TEST_F(PropListTest, AStringGridCellDroppedIntoTheValueBoxGoesInWhereTheMouseIs) {

@@ -89,6 +89,26 @@ struct TTable::Impl {
   }
   bool Open = false;
   std::string Raw;
+  std::string PostRaw, PostWas; // the stored record an edit's post rewrites, and its bytes before
+  // The record last decoded in a table without blob fields: its number, stored
+  // bytes and native values. A field of a buffer whose value still equals the one
+  // decoded here, while the file holds the same bytes, is stored as it is: a post
+  // rewrites and decodes only the fields that changed.
+  // (Sized when the table opens; empty with blob fields.)
+  uint32_t LastRec = 0;
+  std::vector<char> LastRaw, LastArea;
+  // The native values of the fields a post of record R may leave as stored, or
+  // nil when every field is written.
+  const char* Unchanged(uint32_t R, const std::string& Stored) const {
+    return R != 0 && LastRec == R && !LastRaw.empty() && Stored.size() == LastRaw.size() &&
+                   std::memcmp(Stored.data(), LastRaw.data(), LastRaw.size()) == 0
+               ? LastArea.data()
+               : nullptr;
+  }
+  // Whether field J of buffer B holds the value Same has for it.
+  bool SameValue(TRecordBuffer B, const char* Same, size_t J) const {
+    return Same && std::memcmp(B + kHdr + Off[J], Same + Off[J], 1 + (size_t)Size[J]) == 0;
+  }
   TRecordBuffer KeyBuffer = nullptr; // the key being set in dsSetKey
 
   // Cached updates: a change waits here, by record number, until applied; an
@@ -214,11 +234,17 @@ struct TTable::Impl {
     DecodeStored(Raw, R, B);
   }
 
-  // The values of Stored, record R's bytes as the file holds them, in native form.
-  void DecodeStored(const std::string& Stored, uint32_t R, TRecordBuffer B) {
+  // The values of Stored, record R's bytes as the file holds them, in native
+  // form; a field whose value in B equals the one Same holds is left as it is
+  // (Unchanged: its stored bytes are those it was decoded from).
+  void DecodeStored(const std::string& Stored, uint32_t R, TRecordBuffer B, const char* Same = nullptr) {
     const std::string& Raw = Stored;
-    std::memset(B + kHdr, 0, Area);
+    if (!Same) std::memset(B + kHdr, 0, Area);
     for (size_t J = 0; J < Types.size(); ++J) {
+      if (Same) {
+        if (SameValue(B, Same, J)) continue;
+        std::memset(B + kHdr + Off[J], 0, 1 + (size_t)Size[J]);
+      }
       if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
         *Blob(B, (int)J) = StoredBlob(Raw, (int)J);
         B[kHdr + Off[J]] = !Blob(B, (int)J)->empty();
@@ -293,11 +319,18 @@ struct TTable::Impl {
       }
     }
     Hdr(B)->RecNo = R;
+    if (!LastRaw.empty() && Stored.size() == LastRaw.size()) {
+      LastRec = R;
+      std::memcpy(LastRaw.data(), Stored.data(), LastRaw.size());
+      std::memcpy(LastArea.data(), B + kHdr, Area);
+    }
   }
 
-  // The native values written into the raw record.
-  void Encode(TRecordBuffer B, std::string& Out) {
+  // The native values written into the raw record; a field whose value in B
+  // equals the one Same holds keeps its stored bytes (Unchanged).
+  void Encode(TRecordBuffer B, std::string& Out, const char* Same = nullptr) {
     for (size_t J = 0; J < Types.size(); ++J) {
+      if (SameValue(B, Same, J)) continue;
       if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
         // Only a changed value goes to the memo file.
         const std::string& Now = *Blob(B, (int)J);
@@ -787,6 +820,9 @@ void TTable::InternalOpen() {
     I.Area += 1 + I.Size[J];
   }
   I.CalcOff = kHdr + I.Area;
+  I.LastRec = 0;
+  I.LastRaw.assign(I.BlobCount == 0 ? I.Table.BlankRecord().size() : 0, 0);
+  I.LastArea.assign(I.BlobCount == 0 ? I.Area : 0, 0);
   I.BlobOff = I.CalcOff + CalcFieldsSize();
   I.BufferSize = I.BlobOff + I.BlobCount * (int)sizeof(std::string*);
   if (!FIndexFieldNames.empty()) {
@@ -1096,24 +1132,27 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   try {
     if (State() == dsEdit) {
       uint32_t R = Hdr(Buffer)->RecNo;
-      std::string Raw;
+      std::string& Raw = I.PostRaw;
       I.Table.ReadRecord(R, Raw);
-      std::string Was = Raw;
+      if (!FIndexName.empty()) I.PostWas = Raw;
       // The values as written, to tell after the post whether the file holds them so.
       const bool Compare = I.BlobCount == 0 && I.Table.Exclusive() && !I.Table.ReadOnly();
       if (Compare) I.Written.assign(Buffer + kHdr, Buffer + kHdr + I.Area);
-      I.Encode(Buffer, Raw);
+      // Fields still as they were decoded from these very bytes stay as stored.
+      const char* Same = I.Unchanged(R, Raw);
+      I.Encode(Buffer, Raw, Same);
       I.Table.Update(R, Raw);
       // The view changes only when the record's place in the order may have:
       // rebuilding it after every post made a pass over a tag quadratic.
       if (!FIndexName.empty()) {
+        const std::string& Was = I.PostWas;
         int G = I.Table.TagIndex(FIndexName);
         if (G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) ||
             I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R))
           ApplyView();
       }
       I.Cursor = I.Find(R);
-      PostedInPlace(Buffer, Raw, R);
+      PostedInPlace(Buffer, Raw, R, Same);
       I.AsWritten = Compare && I.Posted == R && std::memcmp(I.Written.data(), Buffer + kHdr, I.Area) == 0;
       return;
     }
@@ -1138,11 +1177,11 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
 
 // The written record's stored values go straight into its buffer, so the
 // resync that ends the post need not read the file again.
-void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R) {
+void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same) {
   FImpl->Posted = 0;
   FImpl->AsWritten = false;
   if (Buffer != ActiveBuffer() || BufferCount() != 1) return;
-  FImpl->DecodeStored(Stored, R, Buffer);
+  FImpl->DecodeStored(Stored, R, Buffer, Same);
   FImpl->Posted = R;
 }
 

@@ -453,6 +453,52 @@ class TPgConnection : public TSqlConnection {
     if (!InTransaction()) throw EDatabaseError("A table lock needs a transaction");
     Run("LOCK TABLE " + QuoteName(Table) + " IN EXCLUSIVE MODE NOWAIT");
   }
+  std::vector<TSqlIndexInfo> Indexes(const std::string& Table) override {
+    // Columns joined by a character no name of ours holds; an expression column has no name.
+    auto Rows = Ask(FH->Conn,
+                    "SELECT c.relname, i.indisprimary, i.indisunique, (i.indoption[0] & 1) = 1, "
+                    "(SELECT string_agg(coalesce(a.attname, ''), chr(1) ORDER BY k.n) FROM unnest(i.indkey::int2[]) "
+                    "WITH ORDINALITY k(attnum, n) LEFT JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = "
+                    "k.attnum) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid WHERE i.indrelid = "
+                    "to_regclass($1) ORDER BY i.indisprimary DESC, c.relname",
+                    {QuoteName(Table)});
+    std::vector<TSqlIndexInfo> Out;
+    for (auto& R : Rows) {
+      TSqlIndexInfo I;
+      I.Primary = R[1] == "t";
+      I.Name = I.Primary ? "" : R[0];
+      I.Unique = R[2] == "t";
+      I.Descending = R[3] == "t";
+      for (size_t B = 0;;) {
+        size_t E = R[4].find('\1', B);
+        I.Columns.push_back(R[4].substr(B, E == std::string::npos ? std::string::npos : E - B));
+        if (E == std::string::npos) break;
+        B = E + 1;
+      }
+      Out.push_back(std::move(I));
+    }
+    return Out;
+  }
+  std::string ColumnType(const TSqlColumnDef& C) const override {
+    switch (C.DataType) {
+      case ftBlob:
+      case ftGraphic:
+      case ftTypedBinary:
+      case ftBytes:
+      case ftVarBytes: return "BYTEA";
+      default: return TSqlConnection::ColumnType(C);
+    }
+  }
+  // A primary key or unique constraint is dropped as the constraint it is.
+  void DropIndex(const std::string& Table, const std::string& Name) override {
+    auto Rows = Ask(FH->Conn, "SELECT 1 FROM pg_constraint WHERE conrelid = to_regclass($1) AND conname = $2",
+                    {QuoteName(Table), Name});
+    if (Rows.empty()) {
+      TSqlConnection::DropIndex(Table, Name);
+      return;
+    }
+    RunStatement("ALTER TABLE " + QuoteName(Table) + " DROP CONSTRAINT " + QuoteName(Name));
+  }
   std::string RowLockClause() const override { return " FOR UPDATE NOWAIT"; }
   bool IsServer() const override { return true; }
 

@@ -36,6 +36,107 @@ void TSqlConnection::LockTable(const std::string& Table) {
   throw EDatabaseError("Table locks are not available on this database");
 }
 
+std::string TSqlConnection::ColumnType(const TSqlColumnDef& C) const {
+  auto Digits = [&](const char* Type) {
+    if (C.Size <= 0) return std::string(Type);
+    std::string T = std::string(Type) + "(" + std::to_string(C.Size);
+    if (C.Decimals > 0) T += "," + std::to_string(C.Decimals);
+    return T + ")";
+  };
+  switch (C.DataType) {
+    case ftString: return "VARCHAR(" + std::to_string(C.Size > 0 ? C.Size : 255) + ")";
+    case ftSmallint: return "SMALLINT";
+    case ftInteger:
+    case ftWord:
+    case ftAutoInc: return "INTEGER";
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: return C.Size > 0 ? Digits("NUMERIC") : "DOUBLE PRECISION";
+    case ftBoolean: return "BOOLEAN";
+    case ftDate: return "DATE";
+    case ftTime: return "TIME";
+    case ftDateTime: return "TIMESTAMP";
+    case ftMemo:
+    case ftFmtMemo: return "TEXT";
+    case ftBlob:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftBytes:
+    case ftVarBytes: return "BLOB";
+    default: throw EDatabaseError("Field type not supported by SQL tables: " + C.Name);
+  }
+}
+
+void TSqlConnection::CreateTable(const std::string& Table, const std::vector<TSqlColumnDef>& Columns) {
+  if (Columns.empty()) throw EDatabaseError("A table needs at least one column: " + Table);
+  std::string Sql = "CREATE TABLE " + QuoteName(Table) + " (";
+  for (size_t I = 0; I < Columns.size(); ++I)
+    Sql += (I ? ", " : "") + QuoteName(Columns[I].Name) + " " + ColumnType(Columns[I]);
+  RunStatement(Sql + ")");
+}
+
+std::vector<std::string> TSqlConnection::ColumnNames(const std::string& Table) {
+  auto S = Prepare("SELECT * FROM " + QuoteName(Table) + " WHERE 1 = 0");
+  S->Execute({});
+  std::vector<std::string> Out;
+  for (const TSqlColumn& C : S->Columns()) Out.push_back(C.Name);
+  return Out;
+}
+
+namespace {
+bool Listed(const std::vector<std::string>& Names, const std::string& Name) {
+  for (const std::string& N : Names)
+    if (N == Name) return true;
+  return false;
+}
+} // namespace
+
+// The standard form: columns dropped, renamed, retyped and added one statement each.
+void TSqlConnection::RestructureTable(const std::string& Table, const std::vector<TSqlColumnChange>& Columns) {
+  if (Columns.empty()) throw EDatabaseError("A table needs at least one column: " + Table);
+  std::vector<std::string> Old = ColumnNames(Table), Kept;
+  for (const TSqlColumnChange& C : Columns) {
+    if (C.From.empty()) continue;
+    if (!Listed(Old, C.From)) throw EDatabaseError("No column " + C.From + " in table " + Table);
+    Kept.push_back(C.From);
+  }
+  const std::string Alter = "ALTER TABLE " + QuoteName(Table) + " ";
+  InOwnTransaction([&] {
+    for (const std::string& N : Old)
+      if (!Listed(Kept, N)) RunStatement(Alter + "DROP COLUMN " + QuoteName(N));
+    for (const TSqlColumnChange& C : Columns) {
+      if (C.From.empty()) continue;
+      if (C.From != C.Column.Name)
+        RunStatement(Alter + "RENAME COLUMN " + QuoteName(C.From) + " TO " + QuoteName(C.Column.Name));
+      if (C.Changed) {
+        std::string Type = ColumnType(C.Column), Name = QuoteName(C.Column.Name);
+        RunStatement(Alter + "ALTER COLUMN " + Name + " TYPE " + Type + " USING " + Name + "::" + Type);
+      }
+    }
+    for (const TSqlColumnChange& C : Columns)
+      if (C.From.empty()) RunStatement(Alter + "ADD COLUMN " + QuoteName(C.Column.Name) + " " + ColumnType(C.Column));
+  });
+}
+
+void TSqlConnection::DropTable(const std::string& Table) { RunStatement("DROP TABLE " + QuoteName(Table)); }
+
+void TSqlConnection::CreateIndex(const std::string& Table, const TSqlIndexInfo& Index) {
+  if (Index.Columns.empty()) throw EDatabaseError("An index needs at least one column: " + Index.Name);
+  std::string Cols;
+  for (const std::string& C : Index.Columns)
+    Cols += (Cols.empty() ? "" : ", ") + QuoteName(C) + (Index.Descending ? " DESC" : "");
+  if (Index.Primary) {
+    RunStatement("ALTER TABLE " + QuoteName(Table) + " ADD PRIMARY KEY (" + Cols + ")");
+    return;
+  }
+  RunStatement(std::string("CREATE ") + (Index.Unique ? "UNIQUE " : "") + "INDEX " + QuoteName(Index.Name) + " ON " +
+               QuoteName(Table) + " (" + Cols + ")");
+}
+
+void TSqlConnection::DropIndex(const std::string&, const std::string& Name) {
+  RunStatement("DROP INDEX " + QuoteName(Name));
+}
+
 std::string SqlWithPlaceholders(const std::string& Sql, const TSqlConnection* Conn, std::vector<std::string>& Names) {
   Names.clear();
   std::string Out;

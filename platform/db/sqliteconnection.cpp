@@ -1,4 +1,5 @@
 // The SQLite back end of the SQL connection.
+#include <algorithm>
 #include <sqlite3.h>
 #include <time.h>
 
@@ -281,6 +282,98 @@ class TSqliteConnection : public TSqlConnection {
     std::vector<Variant> Row;
     while (S->Fetch(Row)) Out.push_back(Row[0].AsString());
     return Out;
+  }
+  std::vector<TSqlIndexInfo> Indexes(const std::string& Table) override {
+    std::vector<TSqlIndexInfo> Out;
+    auto List = Prepare("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY seq DESC");
+    List->Execute({{Variant(Table), ftString}});
+    std::vector<Variant> Row;
+    while (List->Fetch(Row)) {
+      TSqlIndexInfo I;
+      I.Primary = Row[2].AsString() == "pk";
+      I.Name = I.Primary ? "" : Row[0].AsString();
+      I.Unique = Row[1].AsInteger() != 0;
+      auto Cols = Prepare("SELECT name, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno");
+      Cols->Execute({{Variant(Row[0].AsString()), ftString}});
+      std::vector<Variant> C;
+      while (Cols->Fetch(C)) {
+        I.Columns.push_back(C[0].IsNull() ? std::string() : C[0].AsString());
+        I.Descending = I.Descending || C[1].AsInteger() != 0;
+      }
+      Out.insert(I.Primary ? Out.begin() : Out.end(), std::move(I));
+    }
+    // An INTEGER PRIMARY KEY is the row id and has no index of its own.
+    if (Out.empty() || !Out.front().Primary) {
+      std::vector<std::string> Key = PrimaryKey(Table);
+      if (!Key.empty()) Out.insert(Out.begin(), TSqlIndexInfo{"", Key, true, true, false});
+    }
+    return Out;
+  }
+  // SQLite adds no primary key to a table that exists: a unique index stands for it.
+  void CreateIndex(const std::string& Table, const TSqlIndexInfo& Index) override {
+    TSqlIndexInfo I = Index;
+    if (I.Primary) {
+      I.Primary = false;
+      I.Unique = true;
+    }
+    TSqlConnection::CreateIndex(Table, I);
+  }
+  // SQLite changes no column's type: the table is made anew under a spare name with the
+  // columns asked for and its primary key, filled from the old one, which it then replaces.
+  // Columns are renamed in the old table first, so that its indexes follow them; the indexes
+  // are made again where their columns remain.
+  void RestructureTable(const std::string& Table, const std::vector<TSqlColumnChange>& Columns) override {
+    if (Columns.empty()) throw EDatabaseError("A table needs at least one column: " + Table);
+    std::vector<std::string> Old = ColumnNames(Table);
+    auto Has = [](const std::vector<std::string>& L, const std::string& N) {
+      return std::find(L.begin(), L.end(), N) != L.end();
+    };
+    for (const TSqlColumnChange& C : Columns)
+      if (!C.From.empty() && !Has(Old, C.From)) throw EDatabaseError("No column " + C.From + " in table " + Table);
+    InOwnTransaction([&] {
+      std::vector<TSqlColumnChange> Cols = Columns;
+      for (TSqlColumnChange& C : Cols) {
+        if (C.From.empty() || C.From == C.Column.Name || Has(Old, C.Column.Name)) continue;
+        RunStatement("ALTER TABLE " + QuoteName(Table) + " RENAME COLUMN " + QuoteName(C.From) + " TO " +
+                     QuoteName(C.Column.Name));
+        C.From = C.Column.Name;
+      }
+      std::vector<std::string> Key = PrimaryKey(Table), NewKey;
+      std::string Spare = "qx_restructure_" + Table, Into, From, Defs;
+      for (const TSqlColumnChange& C : Cols) {
+        Defs += (Defs.empty() ? "" : ", ") + QuoteName(C.Column.Name) + " " + ColumnType(C.Column);
+        if (C.From.empty()) continue;
+        Into += (Into.empty() ? "" : ", ") + QuoteName(C.Column.Name);
+        From += (From.empty() ? "" : ", ") + QuoteName(C.From);
+      }
+      for (const std::string& K : Key)
+        for (const TSqlColumnChange& C : Cols)
+          if (C.From == K) NewKey.push_back(C.Column.Name);
+      if (NewKey.size() == Key.size() && !NewKey.empty()) {
+        Defs += ", PRIMARY KEY (";
+        for (size_t I = 0; I < NewKey.size(); ++I) Defs += (I ? ", " : "") + QuoteName(NewKey[I]);
+        Defs += ")";
+      }
+      std::vector<std::string> IndexSql;
+      auto S = Prepare("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+      S->Execute({{Variant(Table), ftString}});
+      std::vector<Variant> Row;
+      while (S->Fetch(Row)) IndexSql.push_back(Row[0].AsString());
+      S.reset();
+      RunStatement("CREATE TABLE " + QuoteName(Spare) + " (" + Defs + ")");
+      if (!Into.empty())
+        RunStatement("INSERT INTO " + QuoteName(Spare) + " (" + Into + ") SELECT " + From + " FROM " +
+                     QuoteName(Table));
+      RunStatement("DROP TABLE " + QuoteName(Table));
+      RunStatement("ALTER TABLE " + QuoteName(Spare) + " RENAME TO " + QuoteName(Table));
+      for (const std::string& Sql : IndexSql) {
+        try {
+          RunStatement(Sql);
+        } catch (const EDatabaseError&) {
+          // The index named a column that is gone: it goes with it.
+        }
+      }
+    });
   }
   bool IsServer() const override { return false; }
   sqlite3* Handle() const { return FDb; }

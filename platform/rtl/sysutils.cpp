@@ -249,16 +249,7 @@ int CompareStr(const std::string& A, const std::string& B) {
   int R = A.compare(B);
   return R < 0 ? -1 : R > 0 ? 1 : 0;
 }
-int CompareText(const std::string& A, const std::string& B) {
-  size_t N = std::min(A.size(), B.size());
-  for (size_t I = 0; I < N; ++I) {
-    unsigned char X = static_cast<unsigned char>(A[I]), Y = static_cast<unsigned char>(B[I]);
-    if (X >= 'a' && X <= 'z') X -= 32;
-    if (Y >= 'a' && Y <= 'z') Y -= 32;
-    if (X != Y) return X < Y ? -1 : 1;
-  }
-  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
-}
+int CompareText(const std::string& A, const std::string& B) { return CompareAsciiText(A, B); }
 bool SameText(const std::string& A, const std::string& B) { return A.size() == B.size() && CompareText(A, B) == 0; }
 namespace {
 // Locale-style ordering as the original's Ansi comparisons had it: symbols

@@ -117,7 +117,7 @@ class TRichEditStrings : public TStrings {
       TRichDocument doc;
       if (!plain) {
         if (!ReadRichText(bytes, FEdit->DefaultFormat(), doc)) continue;
-        FEdit->SetDocument(doc.Text, doc.Formats, doc.Paras);
+        FEdit->SetDocument(doc);
         return;
       }
       SetText(PlainLines(bytes));
@@ -132,8 +132,7 @@ class TRichEditStrings : public TStrings {
     } else {
       TRichDocument doc;
       doc.Text = FEdit->Text();
-      doc.Formats.reserve(doc.Text.size());
-      for (int i = 0; i < int(doc.Text.size()); ++i) doc.Formats.push_back(FEdit->CharFormatAt(i));
+      FEdit->FormatRuns(doc);
       int lines = int(FEdit->LineStarts().size());
       for (int i = 0; i < lines; ++i) doc.Paras.push_back(FEdit->ParaFormat(i));
       out = WriteRichText(doc);
@@ -584,22 +583,47 @@ void TCustomRichEdit::SyncFormats() {
   FSyncedText = now;
 }
 
-void TCustomRichEdit::SetDocument(const std::string& Text, const std::vector<TRichCharFormat>& Formats,
-                                  const std::vector<TRichParaFormat>& Paras) {
+void TCustomRichEdit::SetDocument(const TRichDocument& Doc) {
+  const std::string& Text = Doc.Text;
   FResetFormats = true;
   TControl::SetText(Text);
   FResetFormats = false;
   if (FSyncedText != Text) SyncFormats(); // the text was the same: nothing was sent
   FFormats.clear();
   FFormatOf.assign(Text.size(), 0);
-  for (size_t i = 0; i < Text.size(); ++i) FFormatOf[i] = Intern(i < Formats.size() ? Formats[i] : FDefault);
+  // Each distinct format of the document is looked up once, when a run first uses it.
+  std::vector<int> mine(Doc.Formats.size(), -1);
+  auto formatOf = [&](uint32_t f) -> uint16_t {
+    if (f >= mine.size()) return Intern(FDefault);
+    if (mine[f] < 0) {
+      if (FFormats.size() >= 0xFFFF) std::fill(mine.begin(), mine.end(), -1); // Intern renumbers
+      mine[f] = Intern(Doc.Formats[f]);
+    }
+    return uint16_t(mine[f]);
+  };
+  const size_t covered = Doc.Runs.empty() ? 0 : std::min(Doc.Runs.front().Start, Text.size());
+  if (covered > 0) std::fill_n(FFormatOf.begin(), covered, Intern(FDefault));
+  for (size_t r = 0; r < Doc.Runs.size(); ++r) {
+    const size_t from = std::min(Doc.Runs[r].Start, Text.size());
+    const size_t to = r + 1 < Doc.Runs.size() ? std::min(Doc.Runs[r + 1].Start, Text.size()) : Text.size();
+    if (from < to)
+      std::fill(FFormatOf.begin() + long(from), FFormatOf.begin() + long(to), formatOf(Doc.Runs[r].Format));
+  }
+  if (Doc.Runs.empty() && !Text.empty()) std::fill(FFormatOf.begin(), FFormatOf.end(), Intern(FDefault));
   if (FFormats.empty()) FFormats.push_back(FDefault);
   size_t lines = size_t(CountBreaks(Text, 0, Text.size()) + 1);
-  FParas = Paras;
-  FParas.resize(lines, Paras.empty() ? TRichParaFormat() : Paras.back());
+  FParas = Doc.Paras;
+  FParas.resize(lines, Doc.Paras.empty() ? TRichParaFormat() : Doc.Paras.back());
   SetSel(0, 0);
   SetModified(false);
   Invalidate();
+}
+
+void TCustomRichEdit::FormatRuns(TRichDocument& Doc) const {
+  Doc.Formats = FFormats;
+  Doc.Runs.clear();
+  for (size_t i = 0; i < FFormatOf.size(); ++i)
+    if (i == 0 || FFormatOf[i] != FFormatOf[i - 1]) Doc.Runs.push_back({i, FFormatOf[i]});
 }
 
 void TCustomRichEdit::Clear() {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "ui/richedit.h"
 #include "ui/hotkey.h"
@@ -62,11 +64,146 @@ int CodePageNumber(const std::string& Cp) {
 
 struct TGroupState {
   TRichCharFormat Fmt;
+  int64_t FmtIndex = -1; // Fmt's index in the document's formats; -1 until text needs it
   int Uc = 1;
   enum Dest { Text, FontTable, ColorTable, Skip, Numbering } Dest = Text;
   int Font = 0;
   std::string DocCodePage;
 };
+
+// The control words the reader acts on.
+enum class TWord : uint8_t {
+  Unknown,
+  SkipDest,
+  FontTbl,
+  ColorTbl,
+  F,
+  FCharset,
+  Fprq,
+  U,
+  Red,
+  Green,
+  Blue,
+  AnsiCpg,
+  Deff,
+  Uc,
+  Par,
+  Tab,
+  Bullet,
+  Emdash,
+  Endash,
+  LQuote,
+  RQuote,
+  LDblQuote,
+  RDblQuote,
+  Plain,
+  B,
+  I,
+  Ul,
+  UlNone,
+  Strike,
+  Protect,
+  Fs,
+  Cf,
+  Pard,
+  Ql,
+  Qr,
+  Qc,
+  Qj,
+  Li,
+  Fi,
+  Ri,
+  Tx,
+  Pn,
+  PnLvlBlt,
+  Bin
+};
+
+// Control words are short: a cheap hash of their letters.
+struct TWordHash {
+  size_t operator()(std::string_view W) const {
+    size_t h = W.size();
+    for (char c : W) h = h * 31 + uint8_t(c);
+    return h;
+  }
+};
+
+TWord WordOf(std::string_view W) {
+  static const std::unordered_map<std::string_view, TWord, TWordHash> words = [] {
+    std::unordered_map<std::string_view, TWord, TWordHash> m;
+    // Destinations whose text is not part of the document.
+    for (const char* d : {"stylesheet",   "info",
+                          "pict",         "header",
+                          "headerl",      "headerr",
+                          "headerf",      "footer",
+                          "footerl",      "footerr",
+                          "footerf",      "footnote",
+                          "object",       "pntext",
+                          "pntxta",       "pntxtb",
+                          "listtable",    "listoverridetable",
+                          "rsidtbl",      "generator",
+                          "themedata",    "colorschememapping",
+                          "latentstyles", "datastore",
+                          "xmlnstbl",     "fldinst",
+                          "filetbl",      "revtbl",
+                          "author",       "operator",
+                          "title",        "subject",
+                          "comment"})
+      m.emplace(d, TWord::SkipDest);
+    const std::pair<const char*, TWord> named[] = {{"fonttbl", TWord::FontTbl},
+                                                   {"colortbl", TWord::ColorTbl},
+                                                   {"f", TWord::F},
+                                                   {"fcharset", TWord::FCharset},
+                                                   {"fprq", TWord::Fprq},
+                                                   {"u", TWord::U},
+                                                   {"red", TWord::Red},
+                                                   {"green", TWord::Green},
+                                                   {"blue", TWord::Blue},
+                                                   {"ansicpg", TWord::AnsiCpg},
+                                                   {"deff", TWord::Deff},
+                                                   {"uc", TWord::Uc},
+                                                   {"par", TWord::Par},
+                                                   {"line", TWord::Par},
+                                                   {"sect", TWord::Par},
+                                                   {"tab", TWord::Tab},
+                                                   {"bullet", TWord::Bullet},
+                                                   {"emdash", TWord::Emdash},
+                                                   {"endash", TWord::Endash},
+                                                   {"lquote", TWord::LQuote},
+                                                   {"rquote", TWord::RQuote},
+                                                   {"ldblquote", TWord::LDblQuote},
+                                                   {"rdblquote", TWord::RDblQuote},
+                                                   {"plain", TWord::Plain},
+                                                   {"b", TWord::B},
+                                                   {"i", TWord::I},
+                                                   {"ul", TWord::Ul},
+                                                   {"ulnone", TWord::UlNone},
+                                                   {"strike", TWord::Strike},
+                                                   {"protect", TWord::Protect},
+                                                   {"fs", TWord::Fs},
+                                                   {"cf", TWord::Cf},
+                                                   {"pard", TWord::Pard},
+                                                   {"ql", TWord::Ql},
+                                                   {"qr", TWord::Qr},
+                                                   {"qc", TWord::Qc},
+                                                   {"qj", TWord::Qj},
+                                                   {"li", TWord::Li},
+                                                   {"fi", TWord::Fi},
+                                                   {"ri", TWord::Ri},
+                                                   {"tx", TWord::Tx},
+                                                   {"pn", TWord::Pn},
+                                                   {"pnlvlblt", TWord::PnLvlBlt},
+                                                   {"bin", TWord::Bin}};
+    for (const auto& [name, word] : named) m.emplace(name, word);
+    return m;
+  }();
+  auto it = words.find(W);
+  return it == words.end() ? TWord::Unknown : it->second;
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool IsTextByte(char c) { return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n' && uint8_t(c) < 0x80; }
 
 class TRtfReader {
  public:
@@ -95,11 +232,8 @@ class TRtfReader {
         Flush(st);
         if (st.Dest == TGroupState::FontTable && !(FontName.empty() && FontText.empty())) EndFontName(st);
         if (stack.empty()) break;
-        TGroupState inner = st;
-        st = stack.back();
+        st = std::move(stack.back());
         stack.pop_back();
-        // The font and colour tables fill in as their groups close.
-        (void)inner;
         ++i;
         skipChars = 0;
         if (stack.empty()) break;
@@ -110,6 +244,14 @@ class TRtfReader {
         continue;
       }
       if (c != '\\') {
+        if (skipChars == 0 && st.Dest == TGroupState::Text && Pending.empty() && IsTextByte(c)) {
+          // A run of plain text goes in at once.
+          size_t e = i + 1;
+          while (e < S.size() && IsTextByte(S[e])) ++e;
+          Emit(st, std::string_view(S).substr(i, e - i));
+          i = e;
+          continue;
+        }
         ++i;
         if (skipChars > 0) {
           --skipChars;
@@ -122,7 +264,7 @@ class TRtfReader {
       ++i;
       if (i >= S.size()) break;
       char n = S[i];
-      if (!std::isalpha(uint8_t(n))) {
+      if (!IsLetter(n)) {
         ++i;
         if (n == '\'') {
           int v = i + 2 <= S.size() ? int(std::strtol(S.substr(i, 2).c_str(), nullptr, 16)) : 0;
@@ -150,27 +292,31 @@ class TRtfReader {
         continue;
       }
       size_t w = i;
-      while (i < S.size() && std::isalpha(uint8_t(S[i]))) ++i;
-      std::string word = S.substr(w, i - w);
+      while (i < S.size() && IsLetter(S[i])) ++i;
+      const std::string_view name = std::string_view(S).substr(w, i - w);
       bool hasNum = false;
       long num = 0;
-      if (i < S.size() && (S[i] == '-' || std::isdigit(uint8_t(S[i])))) {
+      if (i < S.size() && (S[i] == '-' || (S[i] >= '0' && S[i] <= '9'))) {
         size_t e = i + 1;
-        while (e < S.size() && std::isdigit(uint8_t(S[e]))) ++e;
-        // Parameters are 32-bit numbers; longer digit runs are cut to that range.
-        num = std::clamp(std::strtol(S.substr(i, std::min<size_t>(e - i, 12)).c_str(), nullptr, 10), -2147483647L,
-                         2147483647L);
+        while (e < S.size() && S[e] >= '0' && S[e] <= '9') ++e;
+        // Parameters are 32-bit numbers; longer digit runs are cut to that range (the first
+        // twelve characters count).
+        const bool negative = S[i] == '-';
+        long long v = 0;
+        for (size_t k = i + (negative ? 1 : 0); k < std::min(e, i + 12); ++k) v = v * 10 + (S[k] - '0');
+        num = long(std::clamp(negative ? -v : v, -2147483647LL, 2147483647LL));
         hasNum = true;
         i = e;
       }
       if (i < S.size() && S[i] == ' ') ++i; // the delimiting blank belongs to the word
       bool star = starNext;
       starNext = false;
-      if (word == "bin") {
+      const TWord word = WordOf(name);
+      if (word == TWord::Bin) {
         i += size_t(std::max(0L, num));
         continue;
       }
-      if (skipChars > 0 && word != "u") {
+      if (skipChars > 0 && word != TWord::U) {
         // A control word stands for one fallback character.
         --skipChars;
         continue;
@@ -183,193 +329,145 @@ class TRtfReader {
   }
 
  private:
-  void Word(TGroupState& st, const std::string& w, bool hasNum, long num, bool star, int& skipChars) {
+  void Word(TGroupState& st, TWord w, bool hasNum, long num, bool star, int& skipChars) {
     auto on = [&] { return !hasNum || num != 0; };
     if (st.Dest == TGroupState::Skip) return;
     if (st.Dest == TGroupState::Numbering) {
-      if (w == "pnlvlblt") Para.Numbering = nsBullet;
+      if (w == TWord::PnLvlBlt) Para.Numbering = nsBullet;
       return;
     }
     if (star) {
       Flush(st);
-      st.Dest = w == "pn" ? TGroupState::Numbering : TGroupState::Skip;
+      st.Dest = w == TWord::Pn ? TGroupState::Numbering : TGroupState::Skip;
       return;
     }
-    static const char* const skipped[] = {"stylesheet",   "info",
-                                          "pict",         "header",
-                                          "headerl",      "headerr",
-                                          "headerf",      "footer",
-                                          "footerl",      "footerr",
-                                          "footerf",      "footnote",
-                                          "object",       "pntext",
-                                          "pntxta",       "pntxtb",
-                                          "listtable",    "listoverridetable",
-                                          "rsidtbl",      "generator",
-                                          "themedata",    "colorschememapping",
-                                          "latentstyles", "datastore",
-                                          "xmlnstbl",     "fldinst",
-                                          "filetbl",      "revtbl",
-                                          "author",       "operator",
-                                          "title",        "subject",
-                                          "comment"};
-    for (const char* s : skipped)
-      if (w == s) {
+    switch (w) {
+      case TWord::SkipDest:
         Flush(st);
         st.Dest = TGroupState::Skip;
         return;
-      }
-    if (w == "fonttbl") {
-      Flush(st);
-      st.Dest = TGroupState::FontTable;
-      return;
-    }
-    if (w == "colortbl") {
-      Flush(st);
-      st.Dest = TGroupState::ColorTable;
-      Colors.clear();
-      return;
+      case TWord::FontTbl:
+        Flush(st);
+        st.Dest = TGroupState::FontTable;
+        return;
+      case TWord::ColorTbl:
+        Flush(st);
+        st.Dest = TGroupState::ColorTable;
+        Colors.clear();
+        return;
+      default: break;
     }
     if (st.Dest == TGroupState::FontTable) {
-      if (w == "f") {
+      if (w == TWord::F) {
         st.Font = int(num);
         FontName.clear();
         FontText.clear();
-      } else if (w == "fcharset")
+      } else if (w == TWord::FCharset)
         // The ANSI character set is what the writer gives the default one: both mean the
         // document's code page.
         Fonts[st.Font].Charset = num == 0 ? DEFAULT_CHARSET : int(num);
-      else if (w == "fprq")
+      else if (w == TWord::Fprq)
         Fonts[st.Font].Pitch = num == 1 ? fpFixed : num == 2 ? fpVariable : fpDefault;
-      else if (w == "u") {
+      else if (w == TWord::U) {
         Unicode(st, uint32_t(num < 0 ? num + 65536 : num));
         skipChars = st.Uc;
       }
       return;
     }
     if (st.Dest == TGroupState::ColorTable) {
-      if (w == "red")
+      if (w == TWord::Red)
         Cur.R = int(num);
-      else if (w == "green")
+      else if (w == TWord::Green)
         Cur.G = int(num);
-      else if (w == "blue")
+      else if (w == TWord::Blue)
         Cur.B = int(num);
       return;
     }
-    if (w == "ansicpg") {
-      // A code page this system cannot convert leaves the legacy one in force.
-      std::string cp = "CP" + std::to_string(num);
-      try {
-        ToUtf8("a", cp);
-      } catch (const EConvertError&) { return; }
-      st.DocCodePage = cp;
-      DocCp = cp;
-      return;
-    }
-    if (w == "deff") {
-      DefFont = int(num);
-      return;
-    }
-    if (w == "uc") {
-      st.Uc = int(std::max(0L, num));
-      return;
-    }
-    if (w == "u") {
-      long v = num < 0 ? num + 65536 : num;
-      Unicode(st, uint32_t(v));
-      skipChars = st.Uc;
-      return;
-    }
-    if (w == "par" || w == "line" || w == "sect") {
-      Par(st);
-      return;
-    }
-    if (w == "tab") {
-      Char(st, '\t');
-      return;
-    }
-    if (w == "bullet") {
-      Unicode(st, 0x2022);
-      return;
-    }
-    if (w == "emdash") {
-      Unicode(st, 0x2014);
-      return;
-    }
-    if (w == "endash") {
-      Unicode(st, 0x2013);
-      return;
-    }
-    if (w == "lquote") {
-      Unicode(st, 0x2018);
-      return;
-    }
-    if (w == "rquote") {
-      Unicode(st, 0x2019);
-      return;
-    }
-    if (w == "ldblquote") {
-      Unicode(st, 0x201C);
-      return;
-    }
-    if (w == "rdblquote") {
-      Unicode(st, 0x201D);
-      return;
+    switch (w) {
+      case TWord::AnsiCpg: {
+        // A code page this system cannot convert leaves the legacy one in force.
+        std::string cp = "CP" + std::to_string(num);
+        try {
+          ToUtf8("a", cp);
+        } catch (const EConvertError&) { return; }
+        st.DocCodePage = cp;
+        DocCp = cp;
+        return;
+      }
+      case TWord::Deff: DefFont = int(num); return;
+      case TWord::Uc: st.Uc = int(std::max(0L, num)); return;
+      case TWord::U: {
+        long v = num < 0 ? num + 65536 : num;
+        Unicode(st, uint32_t(v));
+        skipChars = st.Uc;
+        return;
+      }
+      case TWord::Par: Par(st); return;
+      case TWord::Tab: Char(st, '\t'); return;
+      case TWord::Bullet: Unicode(st, 0x2022); return;
+      case TWord::Emdash: Unicode(st, 0x2014); return;
+      case TWord::Endash: Unicode(st, 0x2013); return;
+      case TWord::LQuote: Unicode(st, 0x2018); return;
+      case TWord::RQuote: Unicode(st, 0x2019); return;
+      case TWord::LDblQuote: Unicode(st, 0x201C); return;
+      case TWord::RDblQuote: Unicode(st, 0x201D); return;
+      default: break;
     }
     Flush(st);
     TRichCharFormat& f = st.Fmt;
+    st.FmtIndex = -1;
     auto style = [&](TFontStyle s) {
       if (on())
         f.Style.Include(s);
       else
         f.Style.Exclude(s);
     };
-    if (w == "plain") {
-      int font = DefFont;
-      f = Def;
-      SetFont(st, font);
-    } else if (w == "b")
-      style(fsBold);
-    else if (w == "i")
-      style(fsItalic);
-    else if (w == "ul")
-      style(fsUnderline);
-    else if (w == "ulnone")
-      f.Style.Exclude(fsUnderline);
-    else if (w == "strike")
-      style(fsStrikeOut);
-    else if (w == "protect")
-      f.Protected = on();
-    else if (w == "f")
-      SetFont(st, int(num));
-    else if (w == "fs") {
-      if (num > 0) f.Height = int(std::min(num, 3276L)) * 10;
-    } else if (w == "cf") {
-      if (num < 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0)
-        f.Color = clWindowText;
-      else
-        f.Color = TColor(Colors[size_t(num)]);
-    } else if (w == "pard")
-      Para = TRichParaFormat();
-    else if (w == "ql") {
-      Para.Alignment = taLeftJustify;
-      Para.Justify = false;
-    } else if (w == "qr") {
-      Para.Alignment = taRightJustify;
-      Para.Justify = false;
-    } else if (w == "qc") {
-      Para.Alignment = taCenter;
-      Para.Justify = false;
-    } else if (w == "qj") {
-      Para.Alignment = taLeftJustify;
-      Para.Justify = true;
-    } else if (w == "li")
-      Li = int(num), Sync();
-    else if (w == "fi")
-      Fi = int(num), Sync();
-    else if (w == "ri")
-      Para.RightIndent = int(num);
-    else if (w == "tx")
-      Para.Tabs.push_back(int(num));
+    switch (w) {
+      case TWord::Plain: {
+        int font = DefFont;
+        f = Def;
+        SetFont(st, font);
+        break;
+      }
+      case TWord::B: style(fsBold); break;
+      case TWord::I: style(fsItalic); break;
+      case TWord::Ul: style(fsUnderline); break;
+      case TWord::UlNone: f.Style.Exclude(fsUnderline); break;
+      case TWord::Strike: style(fsStrikeOut); break;
+      case TWord::Protect: f.Protected = on(); break;
+      case TWord::F: SetFont(st, int(num)); break;
+      case TWord::Fs:
+        if (num > 0) f.Height = int(std::min(num, 3276L)) * 10;
+        break;
+      case TWord::Cf:
+        if (num < 0 || num >= long(Colors.size()) || Colors[size_t(num)] < 0)
+          f.Color = clWindowText;
+        else
+          f.Color = TColor(Colors[size_t(num)]);
+        break;
+      case TWord::Pard: Para = TRichParaFormat(); break;
+      case TWord::Ql:
+        Para.Alignment = taLeftJustify;
+        Para.Justify = false;
+        break;
+      case TWord::Qr:
+        Para.Alignment = taRightJustify;
+        Para.Justify = false;
+        break;
+      case TWord::Qc:
+        Para.Alignment = taCenter;
+        Para.Justify = false;
+        break;
+      case TWord::Qj:
+        Para.Alignment = taLeftJustify;
+        Para.Justify = true;
+        break;
+      case TWord::Li: Li = int(num), Sync(); break;
+      case TWord::Fi: Fi = int(num), Sync(); break;
+      case TWord::Ri: Para.RightIndent = int(num); break;
+      case TWord::Tx: Para.Tabs.push_back(int(num)); break;
+      default: break;
+    }
   }
   // RTF gives the left indent of all lines and the first line's offset from it.
   void Sync() {
@@ -425,7 +523,8 @@ class TRtfReader {
     }
     if (st.Dest != TGroupState::Text) return;
     if (c < 0x80 && Pending.empty()) {
-      Emit(st, std::string(1, char(c)));
+      const char one = char(c);
+      Emit(st, std::string_view(&one, 1));
       return;
     }
     Pending += char(c);
@@ -463,19 +562,25 @@ class TRtfReader {
   }
   // Text of the document; line breaks come only from paragraph marks, so escaped CR, LF and NUL
   // bytes are dropped.
-  void Emit(TGroupState& st, const std::string& s) {
-    for (char c : s) {
-      if (c == '\r' || c == '\n' || c == 0) continue;
-      D.Text += c;
-      D.Formats.push_back(st.Fmt);
-    }
+  void Emit(TGroupState& st, std::string_view s) {
+    const uint32_t format = FormatOf(st);
+    size_t from = 0;
+    for (size_t k = 0; k < s.size(); ++k)
+      if (s[k] == '\r' || s[k] == '\n' || s[k] == 0) {
+        D.Append(s.substr(from, k - from), format);
+        from = k + 1;
+      }
+    D.Append(s.substr(from), format);
+  }
+  uint32_t FormatOf(TGroupState& st) {
+    if (st.FmtIndex < 0) st.FmtIndex = D.FormatIndex(st.Fmt);
+    return uint32_t(st.FmtIndex);
   }
   void Par(TGroupState& st) {
     if (st.Dest != TGroupState::Text) return;
     Flush(st);
     EndParagraph(st);
-    D.Text += "\r\n";
-    D.Formats.insert(D.Formats.end(), 2, st.Fmt);
+    D.Append("\r\n", FormatOf(st));
   }
   void EndParagraph(TGroupState&) { D.Paras.push_back(Para); }
 
@@ -500,8 +605,31 @@ class TRtfReader {
 
 } // namespace
 
+uint32_t TRichDocument::FormatIndex(const TRichCharFormat& F) {
+  for (size_t i = 0; i < Formats.size(); ++i)
+    if (Formats[i] == F) return uint32_t(i);
+  Formats.push_back(F);
+  return uint32_t(Formats.size() - 1);
+}
+
+void TRichDocument::Append(std::string_view Bytes, uint32_t Format) {
+  if (Bytes.empty()) return;
+  if (Runs.empty() || Runs.back().Format != Format) Runs.push_back({Text.size(), Format});
+  Text.append(Bytes);
+}
+
+const TRichCharFormat& TRichDocument::FormatAt(size_t Pos) const {
+  static const TRichCharFormat none;
+  if (Pos >= Text.size() || Runs.empty() || Runs.front().Start > Pos) return none;
+  auto it =
+      std::upper_bound(Runs.begin(), Runs.end(), Pos, [](size_t P, const TRichFormatRun& R) { return P < R.Start; });
+  const uint32_t f = std::prev(it)->Format;
+  return f < Formats.size() ? Formats[f] : none;
+}
+
 bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichDocument& Doc) {
   Doc = TRichDocument{};
+  Doc.Text.reserve(Rtf.size()); // never less than the text
   TRtfReader r(Rtf, Default, Doc);
   if (!r.Run()) return false;
   return true;
@@ -539,9 +667,11 @@ std::string WriteRichText(const TRichDocument& Doc) {
     colors.push_back(c);
     return int(colors.size());
   };
-  TRichCharFormat first = Doc.Formats.empty() ? TRichCharFormat{} : Doc.Formats[0];
+  const TRichCharFormat& first = Doc.FormatAt(0);
   fontIndex(first);
-  for (const auto& f : Doc.Formats) {
+  for (const TRichFormatRun& r : Doc.Runs) {
+    if (r.Start >= Doc.Text.size()) break;
+    const TRichCharFormat& f = Doc.FormatAt(r.Start);
     fontIndex(f);
     colorIndex(f.Color);
   }
@@ -632,14 +762,21 @@ std::string WriteRichText(const TRichDocument& Doc) {
   std::string pendingWords = paraWords(Doc.Paras.empty() ? TRichParaFormat{} : Doc.Paras[0]);
   const TRichCharFormat* prev = nullptr;
   bool afterPara = false;
-  TRichCharFormat fallback;
-  auto fmtAt = [&](size_t i) -> const TRichCharFormat& { return i < Doc.Formats.size() ? Doc.Formats[i] : fallback; };
   out += pendingWords;
   if (t.empty()) out += charWords(nullptr, first) + " ";
+  // The run in force and where the next one starts: the format words are written where the
+  // format changes.
+  size_t run = 0, nextStart = 0;
   for (size_t i = 0; i < t.size();) {
-    const TRichCharFormat& f = fmtAt(i);
-    std::string words = charWords(prev, f);
-    prev = &f;
+    std::string words;
+    if (i >= nextStart || !prev) {
+      while (run < Doc.Runs.size() && Doc.Runs[run].Start <= i) ++run;
+      nextStart = run < Doc.Runs.size() ? Doc.Runs[run].Start : t.size();
+      const TRichCharFormat& f = Doc.FormatAt(i);
+      words = charWords(prev, f);
+      prev = &f;
+    }
+    const TRichCharFormat& f = *prev;
     // Character formatting runs on across paragraph marks; a control word
     // that ends the paragraph words still needs its delimiter.
     if (!words.empty())

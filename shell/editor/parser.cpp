@@ -17,7 +17,7 @@ QX_IMPLEMENT_CLASS(TQXParser, "PrgEdt")
 
 namespace {
 
-bool LessText(const std::string& A, const std::string& B) { return CompareText(A, B) < 0; }
+bool LessText(std::string_view A, std::string_view B) { return CompareAsciiText(A, B) < 0; }
 
 bool IsWordChar(char C) {
   unsigned char U = static_cast<unsigned char>(C);
@@ -27,7 +27,7 @@ bool IsWordChar(char C) {
 bool IsBlank(char C) { return C == '\t' || C == '\n' || C == ' '; }
 
 // Token followed by C spells the delimiter D (never an empty one).
-bool EndsDelimiter(const std::string& Tok, char C, const std::string& D) {
+bool EndsDelimiter(std::string_view Tok, char C, std::string_view D) {
   return !D.empty() && Tok.size() + 1 == D.size() && D.back() == C && D.compare(0, Tok.size(), Tok) == 0;
 }
 
@@ -58,14 +58,63 @@ void TCustomParser::SortWords() {
   std::stable_sort(ReservedWords.begin(), ReservedWords.end(), LessText);
 }
 
-bool TCustomParser::FindWord(const std::string& Word, const std::vector<std::string>& List) const {
-  return std::binary_search(List.begin(), List.end(), Word, LessText);
+bool TCustomParser::FindWord(std::string_view Word, const std::vector<std::string>& List) const {
+  return std::binary_search(List.begin(), List.end(), Word,
+                            [](const auto& A, const auto& B) { return LessText(A, B); });
 }
 
-int TCustomParser::WordKind(const std::string& Word) const {
-  if (FindWord(Word, Keywords)) return 1;
-  if (FindWord(Word, ReservedWords)) return 2;
-  return 0;
+uint64_t TCustomParser::FoldHash(std::string_view S) {
+  uint64_t H = 14695981039346656037ull;
+  for (char C : S) {
+    unsigned char U = static_cast<unsigned char>(C);
+    if (U >= 'a' && U <= 'z') U -= 32;
+    H = (H ^ U) * 1099511628211ull;
+  }
+  return H;
+}
+
+TCustomParser::TWordSlot& TCustomParser::SlotOf(std::string_view Word, uint64_t Hash) const {
+  const size_t Mask = FWordSlots.size() - 1;
+  for (size_t P = static_cast<size_t>(Hash ^ (Hash >> 29)) & Mask;; P = (P + 1) & Mask) {
+    TWordSlot& Slot = FWordSlots[P];
+    if (Slot.Kind == 0) return Slot;
+    const std::string& W = FIndexedWords[Slot.Word];
+    if (Slot.Hash == Hash && W.size() == Word.size() && CompareAsciiText(W, Word) == 0) return Slot;
+  }
+}
+
+void TCustomParser::IndexWords() const {
+  FIndexedWords.clear();
+  FLongestWord = 0;
+  const std::vector<std::string>* Lists[2] = {&Keywords, &ReservedWords};
+  size_t Count = 0;
+  for (const auto* L : Lists) Count += L->size() * (AbbreviationLength ? 2 : 1);
+  size_t Size = 16;
+  while (Size < 2 * Count) Size *= 2;
+  FWordSlots.assign(Size, TWordSlot{});
+  for (uint8_t Kind = 1; Kind <= 2; ++Kind) {
+    for (const std::string& W : *Lists[Kind - 1]) {
+      // A keyword wins over a reserved word, whole or abbreviated.
+      auto Add = [&](std::string_view Key) {
+        const uint64_t Hash = FoldHash(Key);
+        TWordSlot& Slot = SlotOf(Key, Hash);
+        if (Slot.Kind != 0) return;
+        FIndexedWords.emplace_back(Key);
+        Slot = TWordSlot{Hash, static_cast<uint32_t>(FIndexedWords.size() - 1), Kind};
+        FLongestWord = std::max(FLongestWord, Key.size());
+      };
+      Add(W);
+      if (AbbreviationLength && W.size() >= AbbreviationLength) Add(std::string_view(W).substr(0, AbbreviationLength));
+    }
+  }
+  FIndexedSizes[0] = Keywords.size();
+  FIndexedSizes[1] = ReservedWords.size();
+}
+
+int TCustomParser::WordKind(std::string_view Word) const {
+  if (FIndexedSizes[0] != Keywords.size() || FIndexedSizes[1] != ReservedWords.size()) IndexWords();
+  if (Word.size() > FLongestWord || Word.empty()) return 0;
+  return SlotOf(Word, FoldHash(Word)).Kind;
 }
 
 bool TCustomParser::WordWrapOn() const { return Editor && Editor->WordWrap(); }
@@ -124,22 +173,35 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
   int Cur = Start.Kind;
   bool Block = Start.Block;
   char Close = 0;
-  std::string Tok;
-  int TokStart = 1;
+  // The token gathered so far: the bytes TokStart .. TokStart + TokLen - 1 of Text (1-based).
+  const std::string_view All(Text);
+  int TokStart = 1, TokLen = 0;
+  auto Tok = [&] { return All.substr(static_cast<size_t>(TokStart - 1), static_cast<size_t>(TokLen)); };
   TokenKind = static_cast<uint8_t>(Cur);
 
   // Every escape character of a token is listed, also the last one of a token reported at once.
-  auto Report = [&](const std::string& T, int Kind, bool Eol) {
+  auto Report = [&](std::string_view T, int Kind, bool Eol) {
     if (!Reporting) return;
     if (!T.empty() && IsEscaped(T.back()) &&
         (EscapePositions.empty() || EscapePositions.back() != static_cast<int>(T.size())))
       EscapePositions.push_back(static_cast<int>(T.size()));
     OnToken(T, Kind, Context, EscapePositions, Eol);
   };
-  auto Append = [&](char C, int I) {
-    if (Tok.empty()) TokStart = I;
-    Tok += C;
+  // The token runs on to the byte at I.
+  auto Append = [&](char, int I) {
+    if (TokLen == 0) TokStart = I;
+    TokLen = I - TokStart + 1;
   };
+  // Bytes that continue a word (no symbol, quote, blank, line end, escape or a comment
+  // delimiter's last character) and a string (no line end or escape).
+  bool WordRun[256], StringRun[256];
+  for (int B = 0; B < 256; ++B) {
+    const char X = static_cast<char>(B);
+    const bool Ends =
+        (!CommentStart.empty() && X == CommentStart.back()) || (!LineComment.empty() && X == LineComment.back());
+    WordRun[B] = !IsSymbol(X) && !IsDelimiter(X) && !IsBlank(X) && X != '\r' && !IsEscaped(X) && !Ends;
+    StringRun[B] = X != '\r' && !IsEscaped(X);
+  }
   auto CommentBegins = [&](int At) {
     TokenKind = tokComment;
     if (StartOut) *StartOut = At;
@@ -155,22 +217,40 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
       ++I;
       continue;
     }
-    if (Reporting && !Tok.empty() && IsEscaped(Tok.back())) EscapePositions.push_back(static_cast<int>(Tok.size()));
+    if (Reporting && TokLen > 0 && IsEscaped(Tok().back())) EscapePositions.push_back(TokLen);
+    // A word, blank or string run goes on over the bytes that cannot end it or need an escape;
+    // the text's last byte and the middle position take the full path.
+    if (Cur == tokWord || Cur == tokBlank || Cur == tokString) {
+      const int Stop = std::min(Limit, Mid ? std::min(N - 1, MidAt) : N - 1);
+      int J = I;
+      if (Cur == tokWord)
+        while (J <= Stop && WordRun[static_cast<unsigned char>(Text[J - 1])]) ++J;
+      else if (Cur == tokBlank)
+        while (J <= Stop && IsBlank(Text[J - 1])) ++J;
+      else
+        while (J <= Stop && Text[J - 1] != Close && StringRun[static_cast<unsigned char>(Text[J - 1])]) ++J;
+      if (J > I) {
+        Append(C, I);
+        Append(C, J - 1);
+        I = J;
+        continue;
+      }
+    }
 
     if (C == '\r') {
-      Report(Tok, Cur, true);
+      Report(Tok(), Cur, true);
       if (!Wrap) {
         Cur = tokNone;
         TokenKind = tokNone;
         if (StartOut) *StartOut = Position;
       }
-      Tok.clear();
+      TokLen = 0;
       if (I + 1 < N) {
         ++I;
         continue;
       }
       // The line feed that ends the text, or a NUL when the carriage return was the last.
-      Report(std::string(1, I + 1 <= N ? Text[I] : '\0'), tokNone, false);
+      Report(I + 1 <= N ? All.substr(static_cast<size_t>(I), 1) : std::string_view("\0", 1), tokNone, false);
       return {Cur, Block};
     }
 
@@ -180,21 +260,23 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
         ++I;
         continue;
       }
-      if (I + 1 <= N) Tok += Text[I];
-      Report(Tok, tokComment, false);
+      if (I + 1 <= N) ++TokLen;
+      Report(Tok(), tokComment, false);
       return {Cur, Block};
     }
 
     bool Classify = true, Consumed = false;
     if (Cur == tokComment && Block) {
       const size_t End = CommentEnd.size();
-      if (Tok.size() + 1 >= CommentStart.size() + End && End > 0) {
-        if (Tok.compare(Tok.size() - (End - 1), End - 1, CommentEnd, 0, End - 1) == 0 && C == CommentEnd.back()) {
-          Report(Tok + C, tokComment, false);
+      if (static_cast<size_t>(TokLen) + 1 >= CommentStart.size() + End && End > 0) {
+        if (Tok().substr(static_cast<size_t>(TokLen) - (End - 1)) == std::string_view(CommentEnd).substr(0, End - 1) &&
+            C == CommentEnd.back()) {
+          Append(C, I);
+          Report(Tok(), tokComment, false);
           Cur = tokNone;
           TokenKind = tokNone;
           Block = false;
-          Tok.clear();
+          TokLen = 0;
           if (StartOut) *StartOut = Position;
           ++I;
           continue;
@@ -202,7 +284,7 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
         Append(C, I);
         // An unclosed block comment at the end of the text: its last character belongs to it.
         if (I == N) {
-          Report(Tok, tokComment, false);
+          Report(Tok(), tokComment, false);
           return {Cur, Block};
         }
         ++I;
@@ -217,9 +299,9 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
         case tokNone:
           if (!IsSymbol(C) && !IsWordChar(C)) break;
           if ((LineCommentChar && C == LineCommentChar) || IsOne(CommentStart) || IsOne(LineComment)) {
-            Block = EndsDelimiter(Tok, C, CommentStart);
-            Report(Tok, tokNone, false);
-            Tok.clear();
+            Block = EndsDelimiter(Tok(), C, CommentStart);
+            Report(Tok(), tokNone, false);
+            TokLen = 0;
             CommentBegins(I);
           } else if (IsDelimiter(C)) {
             TokenKind = tokString;
@@ -232,7 +314,7 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
           if (IsBlank(C)) {
             TokenKind = tokBlank;
           } else if (IsOne(CommentStart) ||
-                     (!LineComment.empty() && (Reporting ? Tok == LineComment : IsOne(LineComment)))) {
+                     (!LineComment.empty() && (Reporting ? Tok() == LineComment : IsOne(LineComment)))) {
             Block = IsOne(CommentStart);
             CommentBegins(TokStart);
           } else if (IsDelimiter(C)) {
@@ -244,8 +326,8 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
           break;
         case tokWord:
         case tokSymbol: {
-          const bool IsStart = HasDelimiters && EndsDelimiter(Tok, C, CommentStart),
-                     IsLine = HasDelimiters && EndsDelimiter(Tok, C, LineComment);
+          const bool IsStart = HasDelimiters && EndsDelimiter(Tok(), C, CommentStart),
+                     IsLine = HasDelimiters && EndsDelimiter(Tok(), C, LineComment);
           if (IsStart || IsLine) {
             Block = IsStart;
             CommentBegins(TokStart);
@@ -263,7 +345,7 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
         }
         case tokString:
           if (C == Close) {
-            Tok += C;
+            Append(C, I);
             TokenKind = tokWord;
             Close = 0;
             Consumed = true;
@@ -276,12 +358,12 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
     if (Cur == TokenKind || TokenKind == tokComment) {
       Append(C, I);
     } else {
-      Report(Tok, Cur, false);
-      Tok.clear();
+      Report(Tok(), Cur, false);
+      TokLen = 0;
       if (!Consumed) Append(C, I);
     }
     Cur = TokenKind;
-    if (I == N) Report(Tok, Cur, false);
+    if (I == N) Report(Tok(), Cur, false);
     ++I;
   }
   return {Cur, Block};
@@ -308,18 +390,18 @@ TQXParser::TQXParser(TComponent* AOwner) : TCustomParser(AOwner) {
   LineCommentChar = '*';
   Keywords = QxKeywords();
   ReservedWords = QxReservedWords();
+  AbbreviationLength = 4;
   SortWords();
 }
 
-bool TQXParser::FindWord(const std::string& Word, const std::vector<std::string>& List) const {
+bool TQXParser::FindWord(std::string_view Word, const std::vector<std::string>& List) const {
   if (TCustomParser::FindWord(Word, List)) return true;
-  if (Word.size() != 4) return false;
+  if (Word.size() != AbbreviationLength) return false;
   // Four letters stand for every word they begin (truncating keeps the list's order).
-  auto Less = [](const std::string& A, const std::string& B) {
-    return CompareText(A.substr(0, 4), B.substr(0, 4)) < 0;
-  };
-  auto It = std::lower_bound(List.begin(), List.end(), Word, Less);
-  return It != List.end() && It->size() >= 4 && CompareText(It->substr(0, 4), Word) == 0;
+  auto Head = [this](std::string_view W) { return W.substr(0, AbbreviationLength); };
+  auto It = std::lower_bound(List.begin(), List.end(), Word,
+                             [&](const std::string& A, std::string_view B) { return LessText(Head(A), Head(B)); });
+  return It != List.end() && It->size() >= AbbreviationLength && CompareAsciiText(Head(*It), Word) == 0;
 }
 
 } // namespace qxeditor

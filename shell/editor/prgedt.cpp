@@ -12,7 +12,7 @@ namespace qxeditor {
 
 namespace {
 
-bool IsBlankOrControl(const std::string& T) {
+bool IsBlankOrControl(std::string_view T) {
   return std::all_of(T.begin(), T.end(), [](char C) { return static_cast<unsigned char>(C) <= ' '; });
 }
 
@@ -32,16 +32,38 @@ TFontStyles ColourStyles(TFontStyles S) {
   return R;
 }
 
-// Non-ASCII characters go into the document as \uN (with "?" for readers without Unicode).
-void AppendRtfText(std::string& Out, const std::string& T) {
+// The NUL the tokenizer reports for a line feed the text lacks.
+constexpr std::string_view kMissingLineFeed("\0", 1);
+
+// A token's text in the document: a backslash before each listed escape position (1-based), and
+// non-ASCII characters as \uN (with "?" for readers without Unicode).
+void AppendRtfText(std::string& Out, std::string_view T, const std::vector<int>& Escapes) {
+  if (Escapes.empty() && std::all_of(T.begin(), T.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; })) {
+    Out.append(T);
+    return;
+  }
+  size_t E = 0;
   for (size_t I = 0; I < T.size();) {
-    unsigned char B = static_cast<unsigned char>(T[I]);
-    if (B < 0x80) {
+    while (E < Escapes.size() && (Escapes[E] < 1 || static_cast<size_t>(Escapes[E]) - 1 < I)) ++E;
+    const size_t Next = E < Escapes.size() ? std::min(static_cast<size_t>(Escapes[E]) - 1, T.size()) : T.size();
+    size_t J = I;
+    while (J < Next && static_cast<unsigned char>(T[J]) < 0x80) ++J;
+    Out.append(T.data() + I, J - I);
+    I = J;
+    if (I >= T.size()) break;
+    if (I == Next) {
+      Out += '\\';
+      ++E;
+    }
+    if (static_cast<unsigned char>(T[I]) < 0x80) {
       Out += T[I++];
       continue;
     }
     uint32_t Cp = NextUtf8OrByte(T, I);
-    auto Unit = [&](uint32_t U) { Out += "\\u" + std::to_string(static_cast<int16_t>(U)) + "?"; };
+    auto Unit = [&](uint32_t U) {
+      char Buf[16];
+      Out.append(Buf, static_cast<size_t>(std::snprintf(Buf, sizeof Buf, "\\u%d?", static_cast<int16_t>(U))));
+    };
     if (Cp > 0xFFFF) {
       Cp -= 0x10000;
       Unit(0xD800 + (Cp >> 10));
@@ -117,12 +139,12 @@ void tprgedt::SetParserType(TParserType V) {
     FParser = std::make_unique<TQXParser>(this);
   else
     FParser = std::make_unique<TMSSQLParser>(this);
-  FParser->OnToken = [this](const std::string& T, int K, void* C, std::vector<int>& E, bool Eol) {
+  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
     ColourToken(T, K, C, E, Eol);
   };
 }
 
-int tprgedt::StyleOf(const std::string& Token, int Kind) const {
+int tprgedt::StyleOf(std::string_view Token, int Kind) const {
   switch (Kind) {
     case tokSymbol: return slotSymbol;
     case tokString: return slotString;
@@ -160,30 +182,18 @@ std::string tprgedt::BuildRtfHeader() const {
   return H + " ";
 }
 
-void tprgedt::AppendRtfToken(const std::string& Token, int Kind, void*, std::vector<int>& Escapes, bool Eol) {
-  std::string T = Token;
-  int Shift = 0;
-  for (int P : Escapes) {
-    if (P >= 1 && P + Shift <= static_cast<int>(T.size())) {
-      T.insert(static_cast<size_t>(P - 1 + Shift), 1, '\\');
-      ++Shift;
-    }
-  }
-  Escapes.clear();
+void tprgedt::AppendRtfToken(std::string_view Token, int Kind, void*, std::vector<int>& Escapes, bool Eol) {
   const int Slot = StyleOf(Token, Kind);
   if (Slot != slotDefault) {
-    if (!T.empty()) {
-      FRtf += "{\\cf" + std::to_string(Slot);
-      if (Slots[Slot].Style.Contains(fsBold)) FRtf += "\\b";
-      if (Slots[Slot].Style.Contains(fsItalic)) FRtf += "\\i";
-      if (Slots[Slot].Style.Contains(fsUnderline)) FRtf += "\\ul";
-      FRtf += " ";
-      AppendRtfText(FRtf, T);
-      FRtf += "}";
+    if (!Token.empty()) {
+      FRtf += FSlotOpen[Slot];
+      AppendRtfText(FRtf, Token, Escapes);
+      FRtf += '}';
     }
-  } else if (T != std::string(1, '\0')) {
-    AppendRtfText(FRtf, T);
+  } else if (Token != kMissingLineFeed) {
+    AppendRtfText(FRtf, Token, Escapes);
   }
+  Escapes.clear();
   if (Eol) FRtf += "\\par \r";
 }
 
@@ -195,7 +205,17 @@ void tprgedt::RecolourAll() {
   SetPlainText(false);
   FBusy = true;
   FRtf = BuildRtfHeader();
-  FParser->OnToken = [this](const std::string& T, int K, void* C, std::vector<int>& E, bool Eol) {
+  // The document takes about twice the text: one allocation, not a string grown by doubling.
+  FRtf.reserve(FRtf.size() + 2 * Source.size() + 64);
+  for (int Slot = 0; Slot < StyleSlotCount; ++Slot) {
+    std::string& Open = FSlotOpen[Slot];
+    Open = "{\\cf" + std::to_string(Slot);
+    if (Slots[Slot].Style.Contains(fsBold)) Open += "\\b";
+    if (Slots[Slot].Style.Contains(fsItalic)) Open += "\\i";
+    if (Slots[Slot].Style.Contains(fsUnderline)) Open += "\\ul";
+    Open += ' ';
+  }
+  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
     AppendRtfToken(T, K, C, E, Eol);
   };
   FParser->EscapePositions.clear();
@@ -225,7 +245,7 @@ void tprgedt::RecolourAll() {
   FRtf.clear();
   SetPlainText(true);
   FBusy = false;
-  FParser->OnToken = [this](const std::string& T, int K, void* C, std::vector<int>& E, bool Eol) {
+  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
     ColourToken(T, K, C, E, Eol);
   };
   const int Len = static_cast<int>(Text().size());
@@ -255,13 +275,14 @@ bool tprgedt::ApplySlot(int From, int To, int Slot) {
   return true;
 }
 
-void tprgedt::ColourToken(const std::string& Token, int Kind, void* Context, std::vector<int>&, bool Eol) {
-  if (Token == std::string(1, '\0')) return;
+void tprgedt::ColourToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol) {
+  Escapes.clear();
+  if (Token == kMissingLineFeed) return;
   auto* C = static_cast<LineContext*>(Context);
   if (!C) return;
   const int Start = C->LineStart + C->Offset;
   const size_t Nul = Token.find('\0');
-  const int Len = static_cast<int>(Nul == std::string::npos ? Token.size() : Nul);
+  const int Len = static_cast<int>(Nul == std::string_view::npos ? Token.size() : Nul);
   ApplySlot(Start, Start + Len, StyleOf(Token, Kind));
   C->Offset += Len + (Eol ? 1 : 0);
 }
@@ -327,7 +348,7 @@ void tprgedt::ColourWord(const std::string& T, int Pos, int Kind) {
   int Start = 0, Length = 0;
   WordAt(T, Pos, Start, Length);
   if (Length == 0) return;
-  const std::string Word = T.substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
+  const std::string_view Word = std::string_view(T).substr(static_cast<size_t>(Start), static_cast<size_t>(Length));
   int Slot = StyleOf(Word, Kind);
   // Outside strings and comments a separator keeps its own kind: blanks plain, symbols red.
   if (Kind != tokString && Kind != tokComment && Length == 1 && IsSeparator(Word[0]))

@@ -20,6 +20,7 @@
 #include "shell/globalform.h"
 #include "shell/projectcmds.h"
 #include "shell/startup.h"
+#include "shell/templates.h"
 #include "shelltest.h"
 #include "ui/grids.h"
 #include "ui/menus.h"
@@ -247,6 +248,32 @@ TEST_F(FormManagerTest, OpenTakesTheEditMarkAndViewGivesItBack) {
                                       "Sorry,Somebody is modifying this form now! Open it Readonly?",
                                       "Sorry, Someone is modifying this form now."}));
   Lost->Free();
+}
+
+} // namespace
+
+namespace {
+
+// Other code reaches the managers through the hub's cells, which QX20 fills:
+// the cell of a kind shows that kind's manager, the template cell the
+// Template Manager, each modally.
+TEST_F(FormManagerTest, TheHubsCellsShowTheManagers) {
+  ASSERT_TRUE(qxfw::SystemHooks().ShowFormManager);
+  ASSERT_TRUE(qxfw::SystemHooks().ShowTemplateManager);
+  std::vector<std::string> Shown;
+  shelltest::StepDriver<TQXFormMan> Managers(std::vector<std::function<void(TQXFormMan*)>>(3, [&](TQXFormMan* M) {
+    Shown.push_back(M->Caption() + ":" + (M->Lines().empty() ? "" : M->Lines().front().substr(0, 4)));
+    M->SetModalResult(mrCancel);
+  }));
+  for (char Kind : {'V', 'R', 'G'}) qxfw::SystemHooks().ShowFormManager(Kind);
+  EXPECT_EQ(Shown, (std::vector<std::string>{"Form Manager:LOST", "Report Manager:STOC", "Global Form Manager:GLOB"}));
+  shelltest::StepDriver<TFrmTmplMan> Templates({[&](TFrmTmplMan* M) {
+    Shown.push_back(M->Caption());
+    M->SetModalResult(mrCancel);
+  }});
+  qxfw::SystemHooks().ShowTemplateManager();
+  EXPECT_EQ(Templates.Used(), 1u);
+  EXPECT_EQ(Shown.back(), "Form Template Manager");
 }
 
 } // namespace

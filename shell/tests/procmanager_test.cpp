@@ -20,6 +20,10 @@
 #include "rtl/sysutils.h"
 #include "shelltest.h"
 #include "forms/qxforms.h"
+#include "host/qxcompileall.h"
+#include "shell/projectcmds.h"
+#include "shell/startup.h"
+#include "ui/forms.h"
 
 using qxshell::ProcManager;
 using qxshell::TQXProcSrcCode;
@@ -386,4 +390,43 @@ TEST_F(ProcManagerTest, GeneratedProcedureTextsReachTheStoredForm) {
   EXPECT_EQ(ProcManager().GetProc("Sales", 'V', "_Print")->Lines, std::vector<std::string>{"Sales.Print(1)"});
   Form->Free();
   qxfw::ResetProjectState();
+}
+
+// Leaving design compiles the open forms: a form whose procedures have no
+// source is not marked modified (the code that runs an empty procedure is
+// not the record's), while one whose source was compiled is; the engine still
+// gets runnable code for the empty procedure.
+TEST(ProcManagerCompile, FormsWithoutSourceStayUnmodifiedWhenCompiled) {
+  qx::test::ScratchDir Scratch("procmanager-compile");
+  shelltest::Prepare(Scratch);
+  ASSERT_TRUE(qxshell::RunStartUp({Scratch / "APP.QXS"}));
+  TForm* Main = Application->MainForm();
+  ASSERT_NE(Main, nullptr);
+  struct TMarks : TObject {
+    int Count = 0;
+    void Hit(TObject*) { ++Count; }
+  } Marks;
+  fwtest::TNullDesigner Designer;
+  Designer.OnModified = TNotifyEvent::Bind<&TMarks::Hit>(&Marks);
+  Main->SetDesigner(&Designer);
+  const qxhost::IProcedureManager::TForm Form{"Main", 'V'};
+  std::vector<std::string> Lines;
+  std::string Stored, Runnable;
+  ASSERT_TRUE(ProcManager().GetProcedure(Form, "Init", Lines, Stored));
+  EXPECT_TRUE(Stored.empty());
+  ASSERT_TRUE(ProcManager().GetProgramCode(Form, "Init", Lines, Runnable));
+  EXPECT_FALSE(Runnable.empty()) << "the engine runs empty code for a procedure without source";
+
+  EXPECT_TRUE(qxhost::CompileAll(false));
+  EXPECT_EQ(Marks.Count, 0) << "nothing was compiled into a record";
+  ASSERT_TRUE(ProcManager().GetProcedure(Form, "Init", Lines, Stored));
+  EXPECT_TRUE(Stored.empty());
+
+  qxshell::AddProcedure("Main", 'V', "Sum")->Lines = {"x = 1"};
+  Marks.Count = 0;
+  EXPECT_TRUE(qxhost::CompileAll(false));
+  EXPECT_EQ(Marks.Count, 1) << "the compiled code is saved with the form";
+  Main->SetDesigner(nullptr);
+  qxshell::CloseProject(true);
+  qxshell::RunShutDown();
 }

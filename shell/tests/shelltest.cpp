@@ -16,6 +16,7 @@
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxproject.h"
 #include "shell/startup.h"
+#include "ui/dialogs.h"
 
 namespace shelltest {
 
@@ -50,6 +51,28 @@ void Prepare(const qx::test::ScratchDir& Scratch) {
     return A;
   });
 }
+
+void TScriptedDialogs::InstallDialogScript() {
+  qxfw::SetDialogTestHook([this](const qxfw::TDialogRequest& R) {
+    Shown.push_back(R.text);
+    Icons.push_back(R.iconKind);
+    qxfw::TDialogAnswer A;
+    A.modalResult = qxfw::mrOk;
+    if (R.mode == qxfw::dmQuestion) {
+      A.modalResult = Answers.empty() || Answers.front() ? qxfw::mrYes : qxfw::mrNo;
+      if (!Answers.empty()) Answers.pop_front();
+    }
+    return A;
+  });
+  DialogHook = [this](::TDialogRequest& R) {
+    FileDialogs.push_back(R.Kind + ":" + R.Caption);
+    if (NextFile.empty()) return int(IDCANCEL);
+    R.Value = NextFile;
+    return int(IDOK);
+  };
+}
+
+void TScriptedDialogs::RemoveDialogScript() { DialogHook = nullptr; }
 
 void WriteProjectWithButton(const std::string& File, const std::string& FunText) {
   ASSERT_TRUE(qxfw::CreateProjectFile(File));

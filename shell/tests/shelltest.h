@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,20 @@ struct TDialogLog {
   int Answer = 6; // mrYes
 };
 TDialogLog& Dialogs();
+
+// Answers the dialogs from a script and records them: a question takes the
+// next answer (Yes when none is left), a file dialog the file NextFile names
+// (Cancel when it is empty); every system dialog's text and icon is kept, and
+// each file dialog as "kind:title". Install sets both hooks; Remove takes the
+// file dialog hook away (Prepare puts the recording hook back on the others).
+struct TScriptedDialogs {
+  std::vector<std::string> Shown, FileDialogs;
+  std::vector<int> Icons;
+  std::deque<bool> Answers;
+  std::string NextFile;
+  void InstallDialogScript();
+  void RemoveDialogScript();
+};
 
 // The system store of the shell tests, in a scratch folder of the run: no
 // test writes one beside the test program (the program editor records its

@@ -3,7 +3,11 @@
 // separator rule, the field grid's drop-down and type rule, Esc restoring a
 // cell, a table made through the menu and the grids read back by dbfread,
 // Pack and Zap from the Table Data page, and the window closing after a
-// state switch.
+// state switch; the tables of an SQLite file and of the tests' PostgreSQL
+// server listed, opened, edited, made and changed from a structure file and
+// deleted, read back by sqlite3 and from the server's catalog.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +18,7 @@
 #include "dbwindow/dbworkshop.h"
 #include "dbwindowtest.h"
 #include "dialogdrive.h"
+#include "pgtestutil.h"
 
 using namespace qxdbw;
 using dbtoolstest::RunShell;
@@ -346,6 +351,157 @@ TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
   Select(Shop());
   EXPECT_EQ(W->DataTable, nullptr);
 }
+
+// The workshop over an SQL database: an SQLite file and the tests' PostgreSQL server. Names
+// carry the process id, as the server's database is shared with other tests.
+class WorkshopSql : public Workshop, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    Workshop::SetUp();
+    if (HasFatalFailure()) return;
+    Prefix = "qxws" + std::to_string(getpid()) + "_";
+    if (Pg()) {
+      Conn = dbtest::PgConnInfo();
+      ASSERT_FALSE(Conn.empty());
+      QXCheck(GetDefaultDatabaseManager()->GetServer("")->AddAlias("SQLSHOP", "POSTGRESQL", "DATABASE NAME=" + Conn));
+    } else {
+      File = Scratch.Path() + "/shop.db";
+      QXCheck(GetDefaultDatabaseManager()->GetServer("")->AddAlias("SQLSHOP", "SQLITE", "DATABASE NAME=" + File));
+    }
+    DropAll();
+    Sql("CREATE TABLE " + Name("items") + " (id INTEGER PRIMARY KEY, name VARCHAR(20))");
+    Sql("CREATE INDEX " + Name("byname") + " ON " + Name("items") + " (name)");
+    Sql("INSERT INTO " + Name("items") + " VALUES (1, 'Oslo'), (2, 'Rome')");
+  }
+  void TearDown() override {
+    if (DatabaseWorkshop()) DatabaseWorkshop()->Free();
+    if (!Prefix.empty()) DropAll();
+    TQXDBDatabaseServer* Driver = GetDefaultDatabaseManager()->GetServer("");
+    TQXBool16 Closed = QXFalse;
+    Driver->Disconnect("SQLSHOP", Closed);
+    Driver->DeleteAlias("SQLSHOP");
+    Workshop::TearDown();
+  }
+  bool Pg() const { return GetParam() == "POSTGRESQL"; }
+  std::string Name(const std::string& N) const { return Prefix + N; }
+  void DropAll() {
+    for (const char* T : {"items", "parts"}) Sql("DROP TABLE IF EXISTS " + Name(T));
+  }
+  // Runs a statement with the database's own client; its rows, one a line.
+  std::string Sql(const std::string& Statement) {
+    if (Pg()) return RunShell("psql '" + Conn + "' -v ON_ERROR_STOP=1 -qAtc \"" + Statement + "\"");
+    return RunShell("sqlite3 '" + File + "' \"" + Statement + "\"");
+  }
+  // The table's columns as the database describes them: "name type", one a line.
+  std::string Columns(const std::string& Table) {
+    if (Pg())
+      return Sql(
+          "SELECT column_name || ' ' || data_type || coalesce('(' || character_maximum_length || ')', "
+          "'(' || numeric_precision || ',' || numeric_scale || ')', '') FROM information_schema.columns "
+          "WHERE table_name = '" +
+          Table + "' ORDER BY ordinal_position");
+    return Sql("SELECT name || ' ' || type FROM pragma_table_info('" + Table + "')");
+  }
+  // The names of the table's indexes, sorted, one a line.
+  std::string IndexNames(const std::string& Table) {
+    if (Pg()) return Sql("SELECT indexname FROM pg_indexes WHERE tablename = '" + Table + "' ORDER BY 1");
+    return Sql("SELECT name FROM pragma_index_list('" + Table + "') ORDER BY 1");
+  }
+  TTreeNode* SqlShop() {
+    Select(Server());
+    W->RunCommand("RefreshItem");
+    return Child(Server(), "SQLSHOP");
+  }
+  std::string Prefix, Conn, File;
+};
+
+TEST_P(WorkshopSql, ItsTablesAreListedOpenedAndEdited) {
+  TTreeNode* Base = SqlShop();
+  ASSERT_NE(Base, nullptr);
+  TTreeNode* Items = Child(Base, Name("items"));
+  ASSERT_NE(Items, nullptr);
+  if (!Pg()) EXPECT_EQ(Base->Count(), 1);
+  auto* T = dynamic_cast<TTableNode*>(Select(Items));
+  ASSERT_NE(T, nullptr);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  T->LoadInfo();
+  EXPECT_EQ(T->GetTypeText(), GetParam());
+  EXPECT_FALSE(T->EditableDefinitions());
+  // The structure: fields with their letters and widths, the primary key and the index.
+  Select(Child(Items, "Fields"));
+  ASSERT_EQ(W->FieldsInfoGrid->RowCount(), 3);
+  EXPECT_EQ((Texts{W->FieldsInfoGrid->Cells(0, 2), W->FieldsInfoGrid->Cells(1, 2), W->FieldsInfoGrid->Cells(2, 2)}),
+            (Texts{"name", "C", "20"}));
+  EXPECT_EQ(W->FieldsInfoGrid->Cells(0, 1), "id");
+  TTreeNode* Indexes = Child(Items, "Indexes");
+  ASSERT_NE(Indexes, nullptr);
+  Indexes->Expand(false);
+  ASSERT_EQ(Indexes->Count(), 2);
+  EXPECT_EQ(Indexes->Item(0)->Text(), "<Primary>");
+  EXPECT_EQ(Indexes->Item(1)->Text(), Name("byname"));
+  Select(Indexes);
+  EXPECT_EQ((Texts{W->IndexesInfoGrid->Cells(0, 2), W->IndexesInfoGrid->Cells(3, 2)}), (Texts{Name("byname"), "name"}));
+  // The data: shown in key order, a record changed through the grid's data set reaches the table.
+  Select(Items);
+  W->DataPage->SetActivePage(W->TableDataSheet);
+  W->DataPage->OnChange(W->DataPage);
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_NE(W->DataTable, nullptr);
+  ASSERT_TRUE(W->DataTable->Active());
+  EXPECT_EQ(W->DataTable->FieldByName("name")->AsString(), "Oslo");
+  W->TableDataNavigator->BtnClick(nbNext);
+  EXPECT_EQ(W->DataTable->FieldByName("name")->AsString(), "Rome");
+  W->DataTable->Edit();
+  W->DataTable->FieldByName("name")->SetAsString("Lima");
+  W->DataTable->Post();
+  EXPECT_EQ(Sql("SELECT name FROM " + Name("items") + " ORDER BY id"), "Oslo\nLima\n");
+  // Deleted through the menu and Apply: the table is gone from the database.
+  Select(Items);
+  W->RunCommand("DeleteTableItem");
+  W->RunCommand("ApplyItem");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  EXPECT_EQ(Columns(Name("items")), "");
+  EXPECT_EQ(Child(SqlShop(), Name("items")), nullptr);
+}
+
+// Restruc DB from a structure file: a table it lists that the database lacks is made with its
+// index, a table it changes is widened and gets a new field, keeping its rows, key and index.
+TEST_P(WorkshopSql, AStructureFileMakesAndChangesTables) {
+  const std::string Ini = Scratch.Path() + "/shop.ini";
+  std::ofstream(Ini) << "[" << Name("parts") << "]\ncode=0,String,8,0\nprice=0,Float,9,2\n"
+                     << Name("bycode") << "=1,[U],code\nLevel=5\n"
+                     << "[" << Name("items") << "]\nid=0,Integer,20,0\nname=0,String,30,0\nnote=0,Memo,10,0\n"
+                     << Name("byname") << "=1,[],name\nLevel=5\n";
+  DialogHook = [&](TDialogRequest& R) {
+    if (R.Kind == "open") R.Value = Ini;
+    Dialogs.push_back(R.Text);
+    return 1;
+  };
+  TTreeNode* Base = SqlShop();
+  ASSERT_NE(Base, nullptr);
+  Select(Base);
+  W->RunCommand("RestrucDbItem");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  if (Pg()) {
+    EXPECT_EQ(Columns(Name("parts")), "code character varying(8)\nprice numeric(9,2)\n");
+    EXPECT_EQ(Columns(Name("items")), "id integer(32,0)\nname character varying(30)\nnote text\n");
+    EXPECT_EQ(IndexNames(Name("items")), Name("byname") + "\n" + Name("items") + "_pkey\n");
+  } else {
+    EXPECT_EQ(Columns(Name("parts")), "code VARCHAR(8)\nprice NUMERIC(9,2)\n");
+    EXPECT_EQ(Columns(Name("items")), "id INTEGER\nname VARCHAR(30)\nnote TEXT\n");
+    EXPECT_EQ(IndexNames(Name("items")), Name("byname") + "\n");
+    EXPECT_NE(Sql(".schema " + Name("items")).find("PRIMARY KEY (\"id\")"), std::string::npos);
+  }
+  EXPECT_EQ(IndexNames(Name("parts")), Name("bycode") + "\n");
+  EXPECT_EQ(Sql("SELECT id || ' ' || name FROM " + Name("items") + " ORDER BY id"), "1 Oslo\n2 Rome\n");
+  // The tree shows the new table with its fields.
+  TTreeNode* Parts = Child(Child(Base, Name("parts")), "Fields");
+  ASSERT_NE(Parts, nullptr);
+  Parts->Expand(false);
+  EXPECT_EQ(Parts->Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, WorkshopSql, ::testing::Values("SQLITE", "POSTGRESQL"));
 
 TEST_F(Workshop, AStateSwitchClosesTheWindow) {
   TControlWatch Watch(W);

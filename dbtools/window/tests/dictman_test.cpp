@@ -1,13 +1,19 @@
 // The dictionary manager over a project store and DBF tables: the tree and
 // its names, the entry lists (sorted or in dictionary order), what an index
 // entry leaves off, deletes and their questions, Add DataBase skipping TEMP
-// tables, and Save against closing without it.
+// tables, Save against closing without it, and the keys that move between
+// the entry controls and the C/E group.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "data/qxdbcom.h"
 #include "dbtools/datadict.h"
 #include "dbtools/seldbtb.h"
 #include "dbwindow/dictman.h"
 #include "dbwindowtest.h"
 #include "dialogdrive.h"
+#include "qtevents.h"
 
 using namespace qxdbw;
 using fwtest::WhenShown;
@@ -119,6 +125,67 @@ TEST_F(DictMan, EditsGoIntoTheDictionaryAsTheSelectionMoves) {
   EXPECT_EQ(F->FieldList->Col(), 1);
   EXPECT_EQ(F->FieldList->Row(), 1);
   EXPECT_EQ(F->Edits[0]->Text(), "@!");
+}
+
+// Keys pressed as the keyboard delivers them to the focused control: Up and Down through the
+// entry edits, Tab into the C/E group's selected button, Up, Down and Shift+Tab out of it, the
+// remark's first and last lines, Left at the start of an edit, and Edit1's Up back to the list.
+TEST_F(DictMan, KeysMoveBetweenTheEntryControlsAndTheCEGroup) {
+  TDictManForm* F = Window();
+  F->Show();
+  F->HeadTree->SetSelected(NodeNamed(F, "SHOP")->Item(0));
+  F->CEGroup->SetItemIndex(1);
+  F->RemarkMemo->Lines()->SetText("one\ntwo");
+  auto Press = [&](int Key, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
+    TWinControl* At = F->ActiveControl();
+    ASSERT_NE(At, nullptr);
+    const QString Text = Key == Qt::Key_Tab || Key == Qt::Key_Backtab ? QStringLiteral("\t") : QString();
+    QKeyEvent Down(QEvent::KeyPress, Key, Mods, Text);
+    QApplication::sendEvent(WidgetOf(At), &Down);
+    QKeyEvent Up(QEvent::KeyRelease, Key, Mods, Text);
+    QApplication::sendEvent(WidgetOf(At), &Up);
+  };
+  TControl* False = F->CEGroup->Controls(1);
+  struct Step {
+    int Key;
+    Qt::KeyboardModifiers Mods;
+    TControl* Then;
+  };
+  F->Edits[0]->SetFocus();
+  const Step Steps[] = {
+      {Qt::Key_Down, Qt::NoModifier, F->Edits[1]}, {Qt::Key_Down, Qt::NoModifier, F->Edits[2]},
+      {Qt::Key_Up, Qt::NoModifier, F->Edits[1]},   {Qt::Key_Down, Qt::NoModifier, F->Edits[2]},
+      {Qt::Key_Down, Qt::NoModifier, F->Edits[3]}, {Qt::Key_Down, Qt::NoModifier, F->Edits[4]},
+      {Qt::Key_Tab, Qt::NoModifier, False},        {Qt::Key_Up, Qt::NoModifier, F->Edits[4]},
+      {Qt::Key_Down, Qt::NoModifier, False},       {Qt::Key_Down, Qt::NoModifier, F->RemarkMemo},
+      {Qt::Key_Up, Qt::NoModifier, False},         {Qt::Key_Backtab, Qt::ShiftModifier, F->Edits[4]},
+      {Qt::Key_Up, Qt::NoModifier, F->Edits[3]},   {Qt::Key_Up, Qt::NoModifier, F->Edits[2]},
+      {Qt::Key_Up, Qt::NoModifier, F->Edits[1]},   {Qt::Key_Up, Qt::NoModifier, F->Edits[0]},
+      {Qt::Key_Up, Qt::NoModifier, F->FieldList},
+  };
+  int N = 0;
+  for (const Step& S : Steps) {
+    Press(S.Key, S.Mods);
+    EXPECT_EQ(F->ActiveControl(), S.Then) << "step " << N;
+    ++N;
+  }
+  // The remark: Down on its last line goes to the field list; on the first line it stays.
+  F->RemarkMemo->SetFocus();
+  F->RemarkMemo->SetSelStart(0);
+  F->RemarkMemo->SetSelLength(0);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(F->ActiveControl(), F->RemarkMemo);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(F->ActiveControl(), F->FieldList);
+  // Left goes back to the list only with the caret at the start and nothing selected.
+  F->Edits[1]->SetFocus();
+  F->Edits[1]->SetText("ab");
+  F->Edits[1]->SetSelStart(1);
+  F->Edits[1]->SetSelLength(0);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(F->ActiveControl(), F->Edits[1]);
+  Press(Qt::Key_Left);
+  EXPECT_EQ(F->ActiveControl(), F->FieldList);
 }
 
 TEST_F(DictMan, DeletesAndTheirQuestions) {

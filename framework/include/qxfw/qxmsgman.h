@@ -75,6 +75,9 @@ class TQXMessageManager {
   std::string IniFile;
   std::string StoreFile;
 
+  // The text source of the default language: the language "Chinese Big5" of
+  // the system store when it is listed there, else the built-in defaults.
+  void UseDefaultLanguage();
   void LoadAll();
   void LoadFromIniFile(const std::string& fileName);
   void SaveToIniFile(const std::string& fileName);
@@ -84,6 +87,8 @@ class TQXMessageManager {
   void Clear();
   // Names of the sections in the manager's list, most recently used first.
   std::vector<std::string> SectionNames() const;
+  // The sections whose texts are loaded, in the manager's list order.
+  std::vector<TQXMsgStrings*> LoadedSections() const;
   void ReleaseSection(int index);
 
  private:

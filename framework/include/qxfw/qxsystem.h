@@ -157,6 +157,10 @@ struct TSystemHooks {
   // The user manager and the system API object offered to programs.
   std::function<TObject*()> UserManagerObject;
   std::function<TObject*()> SystemApiObject;
+  // The shell's form, report and global form manager of a kind (V, R or G)
+  // and its template manager, each shown modally.
+  std::function<void(char Kind)> ShowFormManager;
+  std::function<void()> ShowTemplateManager;
   // The kit's callback into the system while its controller switches; the
   // switch holds it back for its own call of ControllerState.
   std::function<void(uint8_t OldState, uint8_t NewState)> KitControllerCallback;

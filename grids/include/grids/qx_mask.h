@@ -73,6 +73,9 @@ class TQxCustomMaskEdit : public TCustomEdit {
   std::string FormatThroughMask(const std::string& Value, char Blank) const;
   // Deletes the characters at literal positions and cuts trailing blanks.
   std::string RemoveLiterals(const std::string& Value) const;
+  // The text over every position of the mask: a shorter text (a program may set the edit text as
+  // it stands) gets blanks up to the mask's length, so that keys edit positions that exist.
+  std::string TextOverMask() const;
 
   virtual bool EditCanModify() { return true; }
   virtual void Reset();

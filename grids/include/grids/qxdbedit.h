@@ -99,6 +99,9 @@ class TQXDBEdit : public TQxCustomMaskEdit {
   std::string EvalShown(qxhost::TQXMacroObject* Macro);
 
   bool FExiting = false;
+  // Return's character went to the key press from the key's own handling: the character message
+  // that may follow (a consumed key brings none on this platform) is not heard twice.
+  bool FReturnCharGiven = false;
   TQXFieldDataLink* FLink;
   TQXDataLink* FControlLink;
   TAlignment FAlignment = taLeftJustify;

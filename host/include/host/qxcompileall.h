@@ -46,9 +46,14 @@ class IProcedureManager {
   // when none is open. Asked for every line of a debug run.
   virtual bool FindOpenForm(const std::string& StoreName, TForm& Form);
   virtual std::vector<std::string> ProcedureNames(const TForm& Form) = 0;
-  // False when the form has no such procedure.
+  // False when the form has no such procedure. Compiled is the code the
+  // procedure's record holds (what the compile service keeps up to date).
   virtual bool GetProcedure(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
                             std::string& Compiled) = 0;
+  // The code the engine runs for the procedure; GetProcedure unless the
+  // manager has code of its own to run for a procedure without source.
+  virtual bool GetProgramCode(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
+                              std::string& Compiled);
   virtual void SetCompiled(const TForm& Form, const std::string& Name, const std::string& Compiled) = 0;
   virtual void SetFormModified(const TForm& Form) = 0;
   virtual void ClearCompileMessages() = 0;

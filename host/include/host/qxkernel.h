@@ -38,7 +38,8 @@ bool InitEngineContext();
 // Units above the host (the table services) add the slots they serve; each
 // installer runs, in the order added, after the host's own slots are written.
 void AddHostSlotInstaller(void (*Installer)(TEngineContext*));
-// Ends the instance (when started) and frees the library; at program end.
+// Ends the instance (when started) and frees the library; at program end. The context then
+// holds the defaults InitEngineContext writes.
 void UnloadEngine();
 bool EngineLoaded();
 bool EngineStarted();
@@ -80,5 +81,7 @@ std::string EngIntStatus(const std::string& Name);
 
 // True when the engine is in abort state (either status word at 65530 or more).
 bool EngineInAbortState();
+// True while the engine runs a program (a procedure is on its call stack).
+bool EngineRunsProgram();
 
 } // namespace qxhost

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "db/db.h"
@@ -481,4 +482,84 @@ TEST(DbTables, APostShowsTheRecordAsStored) {
     T.Close();
     CompareWithFile();
   }
+}
+
+// A post rewrites only the fields that changed: another field keeps its stored
+// bytes even where they are not in the form this table would write them, while
+// the table shows every value as the file holds it, also after a second edit of
+// the same record and when another table changed the record in between.
+TEST(DbTables, APostRewritesOnlyTheFieldsThatChanged) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "partial");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}, {"QTY", 'N', 4, 0}}, false);
+  {
+    // QTY written flush left, as some programs store numbers.
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    std::string B = D.BlankRecord();
+    std::memcpy(&B[1], "ab    ", 6);
+    std::memcpy(&B[7], "    1.50", 8);
+    std::memcpy(&B[15], "7   ", 4);
+    D.Append(B);
+  }
+  auto Stored = [&](int Field) {
+    dbase::TDbfTable D;
+    D.Open(Path, false, true);
+    std::string B;
+    D.ReadRecord(1, B);
+    static const int Off[] = {1, 7, 15}, Len[] = {6, 8, 4};
+    return B.substr(Off[Field], Len[Field]);
+  };
+  for (bool Exclusive : {true, false}) {
+    SCOPED_TRACE(Exclusive ? "exclusive" : "shared");
+    TTable T(nullptr);
+    T.SetDatabaseName(S.Path());
+    T.SetTableName("PARTIAL");
+    T.SetExclusive(Exclusive);
+    T.Open();
+    T.Edit();
+    T.FieldByName("AMOUNT")->SetAsFloat(-1.005);
+    T.Post();
+    EXPECT_EQ(T.FieldByName("AMOUNT")->AsFloat(), -1.01);
+    EXPECT_EQ(T.FieldByName("QTY")->AsInteger(), 7);
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), "ab");
+    // The same record again: the field written before stays as now stored.
+    T.Edit();
+    T.FieldByName("NAME")->SetAsString("xyz");
+    T.FieldByName("QTY")->SetAsInteger(7); // the same value: bytes kept
+    T.Post();
+    EXPECT_EQ(T.FieldByName("NAME")->AsString(), "xyz");
+    EXPECT_EQ(T.FieldByName("AMOUNT")->AsFloat(), -1.01);
+    T.Close();
+    EXPECT_EQ(Stored(0), "xyz   ");
+    EXPECT_EQ(Stored(1), "   -1.01");
+    EXPECT_EQ(Stored(2), "7   ");
+    // Put the record back as it started for the next round.
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    std::string B;
+    D.ReadRecord(1, B);
+    std::memcpy(&B[1], "ab    ", 6);
+    std::memcpy(&B[7], "    1.50", 8);
+    D.Update(1, B);
+  }
+  // Another table changes the record between this one's read and its post: the
+  // post writes every field from its buffer, as the file then holds and shows.
+  TTable A(nullptr), B(nullptr);
+  for (TTable* T : {&A, &B}) {
+    T->SetDatabaseName(S.Path());
+    T->SetTableName("PARTIAL");
+    T->Open();
+  }
+  B.Edit();
+  B.FieldByName("QTY")->SetAsInteger(9);
+  B.Post();
+  A.Edit();
+  A.FieldByName("AMOUNT")->SetAsFloat(2);
+  A.Post();
+  EXPECT_EQ(A.FieldByName("QTY")->AsInteger(), 7);
+  EXPECT_EQ(Stored(2), "   7");
+  EXPECT_EQ(Stored(1), "    2.00");
+  B.Refresh();
+  EXPECT_EQ(B.FieldByName("QTY")->AsInteger(), 7);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -504,6 +505,51 @@ TEST_P(SqlQuery, AResultOpenedInATransactionOutlivesItsRollback) {
   Q->Close();
   Q->Open();
   EXPECT_EQ(Q->RecordCount(), 394);
+}
+
+// Table definitions through the connection: a table made with typed columns, indexes listed
+// (the primary key first, without a name), a restructure that renames, retypes, drops and adds
+// columns keeping rows, key and indexes, a refused one that changes nothing, drops.
+TEST_P(SqlQuery, TableDefinitionsAreMadeChangedAndListed) {
+  TSqlConnection* C = Db->SqlConnection();
+  C->CreateTable("part", {{"code", ftString, 8}, {"price", ftFloat, 9, 2}, {"note", ftMemo}});
+  C->CreateIndex("part", {"part_bycode", {"code"}, false, true, true});
+  Exec("INSERT INTO part VALUES ('b1', 1.25, 'x'), ('a2', 2.5, 'y')");
+  auto Describe = [&](const std::string& Table) {
+    std::string Out;
+    for (const TSqlIndexInfo& I : C->Indexes(Table)) {
+      Out += (Out.empty() ? "" : ";") + I.Name + ":";
+      for (const std::string& N : I.Columns) Out += N + ",";
+      Out += std::string(I.Primary ? "P" : "") + (I.Unique ? "U" : "") + (I.Descending ? "D" : "");
+    }
+    return Out;
+  };
+  EXPECT_EQ(Describe("part"), "part_bycode:code,UD");
+  EXPECT_EQ(Describe("item"), ":id,PU");
+  EXPECT_EQ(Rows(Pg() ? "SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = 'part'::regclass "
+                        "AND attnum > 0 ORDER BY attnum"
+                      : "SELECT type FROM pragma_table_info('part')"),
+            Pg() ? "character varying(8);numeric(9,2);text" : "VARCHAR(8);NUMERIC(9,2);TEXT");
+
+  C->RestructureTable("part", {{"code", {"ref", ftString, 12}, true},
+                               {"price", {"price", ftFloat, 9, 2}, false},
+                               {"", {"qty", ftInteger}, false}});
+  EXPECT_EQ(C->ColumnNames("part"), (std::vector<std::string>{"ref", "price", "qty"}));
+  EXPECT_EQ(Rows("SELECT ref, price, qty FROM part ORDER BY ref"), "a2|2.5|;b1|1.25|");
+  EXPECT_EQ(Describe("part"), "part_bycode:ref,UD");
+  C->RestructureTable("item", {{"id", {"id", ftInteger}, false}, {"name", {"name", ftString, 30}, true}});
+  EXPECT_EQ(Describe("item"), ":id,PU");
+  EXPECT_EQ(Rows("SELECT id, name FROM item ORDER BY id"), "1|bolt;2|nut;3|gear");
+
+  EXPECT_THROW(
+      C->RestructureTable("part", {{"ref", {"ref", ftString, 12}, false}, {"gone", {"gone", ftInteger}, false}}),
+      EDatabaseError);
+  EXPECT_EQ(C->ColumnNames("part"), (std::vector<std::string>{"ref", "price", "qty"}));
+  C->DropIndex("part", "part_bycode");
+  EXPECT_EQ(Describe("part"), "");
+  C->DropTable("part");
+  std::vector<std::string> Tables = C->TableNames();
+  EXPECT_EQ(std::count(Tables.begin(), Tables.end(), "part"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SqlQuery, ::testing::Values("SQLite", "PostgreSQL"),

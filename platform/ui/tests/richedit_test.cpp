@@ -255,17 +255,52 @@ TEST(RichEdit, WrittenDocumentsReadBackAsRead) {
     ASSERT_TRUE(ReadRichText(out, def, again)) << out;
     ASSERT_EQ(again.Text, doc.Text) << out;
     for (size_t i = 0; i < doc.Text.size(); ++i) {
-      EXPECT_EQ(again.Formats[i].Style, doc.Formats[i].Style) << i << " " << out;
-      EXPECT_EQ(again.Formats[i].Name, doc.Formats[i].Name) << i << " " << out;
+      EXPECT_EQ(again.FormatAt(i).Style, doc.FormatAt(i).Style) << i << " " << out;
+      EXPECT_EQ(again.FormatAt(i).Name, doc.FormatAt(i).Name) << i << " " << out;
     }
   }
   TRichDocument doc;
   ASSERT_TRUE(ReadRichText(cases[0], def, doc));
-  EXPECT_FALSE(doc.Formats.back().Style.Contains(fsBold));
+  EXPECT_FALSE(doc.FormatAt(doc.Text.size() - 1).Style.Contains(fsBold));
   ASSERT_TRUE(ReadRichText(cases[2], def, doc));
-  EXPECT_EQ(doc.Formats.back().Name, "\xF0\x98\x9A\x99"); // U+18699
+  EXPECT_EQ(doc.FormatAt(doc.Text.size() - 1).Name, "\xF0\x98\x9A\x99"); // U+18699
   ASSERT_TRUE(ReadRichText(cases[3], def, doc));
-  EXPECT_EQ(doc.Formats.back().Name, "A\xF0\x9F\x98\x80");
+  EXPECT_EQ(doc.FormatAt(doc.Text.size() - 1).Name, "A\xF0\x9F\x98\x80");
+}
+
+// The reader gives one run per change of format: the distinct formats once, escaped line
+// breaks and NULs left out, paragraph marks in the run of the text around them; the edit takes
+// the runs byte for byte.
+TEST(RichEdit, TheReaderGivesOneRunPerChangeOfFormat) {
+  TRichDocument doc;
+  ASSERT_TRUE(ReadRichText("{\\rtf1 ab{\\b c\\'0d\\'0ad}ef\\par gh{\\b i}{\\b j}\\u0?k}", TRichCharFormat(), doc));
+  EXPECT_EQ(doc.Text, "abcdef\r\nghijk");
+  ASSERT_EQ(doc.Formats.size(), 2u);
+  EXPECT_TRUE(doc.Formats[1].Style.Contains(fsBold));
+  struct Run {
+    size_t Start;
+    uint32_t Format;
+    bool operator==(const Run&) const = default;
+  };
+  std::vector<Run> runs;
+  for (const TRichFormatRun& r : doc.Runs) runs.push_back({r.Start, r.Format});
+  EXPECT_EQ(runs, (std::vector<Run>{{0, 0}, {2, 1}, {4, 0}, {10, 1}, {12, 0}}));
+  for (size_t i = 0; i < doc.Text.size(); ++i)
+    EXPECT_EQ(doc.FormatAt(i).Style.Contains(fsBold), (i >= 2 && i < 4) || (i >= 10 && i < 12)) << i;
+  EXPECT_EQ(doc.FormatAt(doc.Text.size()), TRichCharFormat()); // past the text
+
+  auto r = NewRich();
+  r->SetDocument(doc);
+  EXPECT_EQ(r->Text(), doc.Text);
+  for (size_t i = 0; i < doc.Text.size(); ++i) EXPECT_EQ(r->CharFormatAt(int(i)), doc.FormatAt(i)) << i;
+  // And back: the edit's runs are the document's.
+  TRichDocument again;
+  r->FormatRuns(again);
+  ASSERT_EQ(again.Runs.size(), doc.Runs.size());
+  for (size_t i = 0; i < doc.Runs.size(); ++i) {
+    EXPECT_EQ(again.Runs[i].Start, doc.Runs[i].Start);
+    EXPECT_EQ(again.Formats[again.Runs[i].Format], doc.Formats[doc.Runs[i].Format]);
+  }
 }
 
 TEST(RichEdit, ReadsHandWrittenRichText) {
@@ -332,7 +367,7 @@ TEST(RichEdit, ColourZeroIsTheTablesFirstEntry) {
     TRichDocument d;
     ASSERT_TRUE(ReadRichText(c.Rtf, TRichCharFormat(), d)) << c.Rtf;
     ASSERT_EQ(d.Text, "a");
-    EXPECT_EQ(d.Formats[0].Color, c.Color) << c.Rtf;
+    EXPECT_EQ(d.FormatAt(0).Color, c.Color) << c.Rtf;
   }
 }
 

@@ -12,6 +12,11 @@
 #include "db/fields.h"
 #include "db/session.h"
 #include "forms/naddprop.h"
+#include "host/qxcompileall.h"
+#include "host/qxkernel.h"
+#include "qxfw/qxsystem.h"
+#include "qxfw/rtcontroller.h"
+#include "reportdesign/repdesigner.h"
 #include "reports/qxcomps.h"
 #include "reports/repform.h"
 
@@ -57,6 +62,27 @@ inline qxreports::TQXReportForm* NewCitiesReport(const std::string& Dir, int Fon
   Report->SetDataSet(Table);
   Report->SetDisplayProgress(false);
   return Report;
+}
+
+// The ten controls the designer puts on a dropped page-control panel.
+inline constexpr const char* kPanelControls[] = {"ControlLabel1",  "ControlEdit",   "ControlLabel2",  "TotalPageEdit",
+                                                 "ControlLabel3",  "ControlCombo",  "ControlButton1", "ControlButton2",
+                                                 "ControlButton3", "ControlButton4"};
+
+// The report designed as the mouse designs it: a page-control panel dropped on it, the written
+// procedures compiled as the switch to run compiles them (the code is stored with them), then back
+// to run. The engine is loaded.
+inline void DropControlPanel(qxreports::TQXReportForm* Report) {
+  auto* D = dynamic_cast<qxreports::TQXReportDesigner*>(qxfw::ControllerHooks().DesignerFactory(Report));
+  ASSERT_NE(D, nullptr);
+  Report->Show();
+  qxfw::SetFormState(Report, qxfw::ssDesign);
+  auto* Panel = new qxreports::TQXRptControlPanel(Report);
+  Panel->SetName("QXRptControlPanel1");
+  Panel->SetParent(Report);
+  D->ComponentInserted(Panel);
+  ASSERT_TRUE(qxhost::CompileAll(true));
+  qxfw::SetFormState(Report, qxfw::ssRun);
 }
 
 } // namespace reportdesigntest

@@ -19,6 +19,7 @@
 #include "qxfw/qxsystem.h"
 #include "reports/repform.h"
 #include "reports/rptmsg.h"
+#include "shell/procmanager.h"
 #include "shell/startup.h"
 
 namespace {
@@ -37,11 +38,13 @@ struct TToolBarPlaces {
 };
 
 // The project: "Main" with a button opening the report, and the report "SALES" over a DBF table
-// of 200 cities, one per detail row.
-TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
+// of 200 cities, one per detail row; with WithPanel a page-control panel dropped on the report in
+// the designer, its procedures stored with the form.
+TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File, bool WithPanel = false) {
   TToolBarPlaces Places;
   qxshell::SetLibraryFolder(QX_BIN_DIR);
   InitApplication();
+  qxshell::InstallProcManager();
   reportdesigntest::WriteCities(Dir, kRows);
   EXPECT_TRUE(qxfw::CreateProjectFile(File));
   EXPECT_TRUE(qxfw::OpenOrCreateProjectFile(File));
@@ -64,11 +67,18 @@ TToolBarPlaces WriteProject(const std::string& Dir, const std::string& File) {
   TQXReportForm* Report = reportdesigntest::NewCitiesReport(Dir, -24);
   EXPECT_NE(Report, nullptr);
   if (!Report) return Places;
+  if (WithPanel) {
+    // The designer's procedures are compiled and the preview runs them: with the engine.
+    qxhost::SetEngineFolder(QX_BIN_DIR);
+    EXPECT_TRUE(qxhost::LoadEngine());
+    reportdesigntest::DropControlPanel(Report);
+  }
   EXPECT_TRUE(qxfw::SaveDesignedForm(Report));
-  TQXReportControlPanel* T = Report->ToolBar();
-  T->Refresh();
-  Places.PageEdit = T->PageEdit->BoundsRect();
-  Places.PageUpDown = T->PageUpDown->BoundsRect();
+  if (TQXReportControlPanel* T = Report->ToolBar()) {
+    T->Refresh();
+    Places.PageEdit = T->PageEdit->BoundsRect();
+    Places.PageUpDown = T->PageUpDown->BoundsRect();
+  }
   TCanvas Measure;
   Measure.Font().Assign(*Report->Font());
   Places.PanelPageEdit = Bounds(10 + Measure.TextWidth(ReportMsg(capPage)) + 10, 10, 53, 20);
@@ -100,7 +110,7 @@ std::string Pixels(XSession& S, const std::string& Window, const TRect& R, const
 
 // A page typed into the page edit and taken with Return.
 void TypePage(XSession& S, const std::string& Window, const TToolBarPlaces& P, int Page) {
-  S.MoveIn(Window, P.PageEdit.Right - 4, P.PageEdit.Top + P.PageEdit.Height() / 2);
+  S.MoveIn(Window, P.PageEdit.Left + 8, P.PageEdit.Top + P.PageEdit.Height() / 2);
   S.Xdo({"click", "1"});
   S.Xdo({"key", "--clearmodifiers", "End"});
   for (int i = 0; i < 4; ++i) S.Xdo({"key", "--clearmodifiers", "BackSpace"});
@@ -296,6 +306,77 @@ TEST(QX20Reports, APageControlPanelDroppedFromThePaletteRunsThePreview) {
     return !Now.empty() && Now != First;
   })) << "the panel's page edit does not page the preview";
   EXPECT_TRUE(S.Screenshot("reports_panel_paged.png"));
+  XSession::Stop(Pid);
+}
+
+// A stored report whose page-control panel was dropped in the designer, run in QX20: a page typed
+// into the panel's page edit is the page the preview shows (not the one after the first), and the
+// edit's up arrow goes to the page before it.
+TEST(QX20Reports, AStoredPageControlPanelTakesTheTypedPageAndItsUpArrow) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qx20storedpanel");
+  const std::string Project = Scratch / "SALES.QXS";
+  const TToolBarPlaces Places = WriteProject(Scratch.Path(), Project, true);
+  if (HasFailure()) return;
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path()});
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), "-G", Project}, Scratch.Path());
+  ASSERT_GT(Pid, 0);
+  const std::string Bar = S.WaitForWindow("^Quorvex Version 2.2$");
+  ASSERT_FALSE(Bar.empty()) << "no system bar";
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Bar, "r"));
+  XSession::WaitFor([&] {
+    const std::string Q = S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"});
+    if (!Q.empty()) S.PressKey(Q.substr(0, Q.find('\n')), "Return");
+    return S.Xdo({"search", "--onlyvisible", "--name", "^Quorvex Version 2.2$"}).empty();
+  });
+  const std::string Main = S.WaitForWindow("^Main$");
+  ASSERT_FALSE(Main.empty()) << "Main is not running";
+  ASSERT_TRUE(S.Settle(Main));
+  std::string Preview;
+  XSession::WaitFor([&] {
+    S.MoveIn(Main, 80, 35);
+    S.Xdo({"click", "1"});
+    Preview = S.WaitForWindow("^SALES$", std::chrono::seconds(3));
+    return !Preview.empty();
+  });
+  ASSERT_FALSE(Preview.empty()) << "no preview window";
+  const std::string Switch = FindStateSwitchWindow(S);
+  ASSERT_FALSE(Switch.empty()) << "no state-switch window";
+  S.Xdo({"windowmove", "--sync", Switch, "700", "900"});
+  ASSERT_TRUE(S.Settle(Preview));
+  EXPECT_TRUE(S.Screenshot("reports_stored_panel.png"));
+
+  const TRect PageArea = Bounds(240, 60, 400, 400);
+  const TToolBarPlaces Panel{Places.PanelPageEdit, TRect{}, TRect{}};
+  const std::string First = Pixels(S, Preview, PageArea, Scratch / "s1");
+  ASSERT_FALSE(First.empty());
+  // A page typed, and the pixels of the page the preview then shows once they differ from Before.
+  auto Typed = [&](int Page, const std::string& Before) {
+    TypePage(S, Preview, Panel, Page);
+    std::string Now;
+    XSession::WaitFor([&] {
+      Now = Pixels(S, Preview, PageArea, Scratch / ("s" + std::to_string(Page)));
+      return !Now.empty() && Now != Before;
+    });
+    return Now;
+  };
+  const std::string Page10 = Typed(10, First);
+  ASSERT_TRUE(Page10 != First) << "the typed page is not shown";
+  EXPECT_TRUE(S.Screenshot("reports_stored_panel_page10.png"));
+  const std::string Page2 = Typed(2, Page10);
+  ASSERT_TRUE(Page2 != Page10) << "page 10 showed page 2";
+  const std::string Page11 = Typed(11, Page2);
+  ASSERT_TRUE(Page11 != Page2);
+  ASSERT_TRUE(Page11 != Page10);
+  // The up arrow: the upper half of the edit's spin buttons at its right end.
+  const TRect& E = Places.PanelPageEdit;
+  S.MoveIn(Preview, E.Right - 8, E.Top + 4);
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(XSession::WaitFor([&] { return Pixels(S, Preview, PageArea, Scratch / "sup") == Page10; }))
+      << "the up arrow did not go from page 11 to page 10";
+  EXPECT_TRUE(S.Screenshot("reports_stored_panel_up.png"));
   XSession::Stop(Pid);
 }
 

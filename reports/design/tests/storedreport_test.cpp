@@ -6,6 +6,10 @@
 #include <regex>
 
 #include "citiesreport.h"
+#include "forms/naddprop.h"
+#include "grids/qxedits.h"
+#include "qx/keyscript.h"
+#include "shell/procmanager.h"
 #include "host/qxkernel.h"
 #include "reports/phonenum.h"
 #include "ui/printers.h"
@@ -146,6 +150,75 @@ TEST(StoredReport, AProgramExportsPrintsAndPagesTheRunningReport) {
   EXPECT_EQ(Run->PageNumber(), Before + 1);
   Run->Free();
   qxfw::ResetProjectState();
+}
+
+// The engine and the procedure manager that keeps what the designer writes, as QX20 has them.
+void StartEngineAndProcedures() {
+  qxshell::SetLibraryFolder(QX_BIN_DIR);
+  InitApplication();
+  qxshell::InstallProcManager();
+  qxhost::SetEngineFolder(QX_BIN_DIR);
+  ASSERT_TRUE(qxhost::LoadEngine());
+}
+
+// The stored form's page-control panel pages the running report: a page typed into its page edit
+// (whose text the panel's start procedure set shorter than the edit's picture) and Enter go to
+// that page; its up arrow goes to the page before; a page past the end is refused.
+TEST(StoredReport, ADroppedPanelsPageEditAndUpArrowPageTheRunningReport) {
+  qx::test::ScratchDir Scratch("reportpanel");
+  StartEngineAndProcedures();
+  TQXReportForm* Run = SaveAndRun(Scratch.Path(), reportdesigntest::DropControlPanel);
+  ASSERT_NE(Run, nullptr);
+  ASSERT_NE(Run->QXControlPanel(), nullptr);
+  auto* Edit = dynamic_cast<qxgrids::TQXEdit*>(Run->FindComponent("ControlEdit"));
+  ASSERT_NE(Edit, nullptr);
+  const int Total = Run->TotalPages();
+  ASSERT_GE(Total, 4);
+  EXPECT_EQ(Edit->SpinMax(), Total) << "the start procedure ran";
+  // Shown, the preview runs the start procedure again (as after each preview): the edit holds the
+  // "1" the procedure gives it, shorter than its picture.
+  Run->Show();
+  Run->QXControlPanel()->RunInitFun();
+  Edit->InnerEdit()->SetFocus();
+  auto Type = [&](const std::string& Keys) {
+    qx::test::PlayKeys([&] { return static_cast<TWinControl*>(Edit->InnerEdit()); }, Keys);
+  };
+  Type("{End}{BS}{BS}{BS}{BS}3{Enter}");
+  EXPECT_EQ(Run->PageNumber(), 3) << "[" << Edit->EditText() << "]";
+  // The up arrow: the number before in the edit, and the preview there.
+  ASSERT_NE(Edit->UpButton(), nullptr);
+  Edit->UpButton()->Click();
+  EXPECT_EQ(Run->PageNumber(), 2);
+  EXPECT_EQ(Trim(Edit->EditText()), "2");
+  Type("{End}{BS}{BS}{BS}{BS}99{Enter}");
+  EXPECT_EQ(Run->PageNumber(), 2) << "past the last page";
+  Run->Free();
+  qxfw::ResetProjectState();
+}
+
+// A form whose panel was saved before the designer recorded its controls as shown (none of them
+// has a "Visible" record) shows them when it runs; when the others have their records, a control
+// without one is a control the user hid, and it stays hidden.
+TEST(StoredReport, APanelSavedWithoutRecordsOfItsControlsShowsThem) {
+  StartEngineAndProcedures();
+  for (const bool EarlierSave : {true, false}) {
+    SCOPED_TRACE(EarlierSave ? "saved before the records" : "one control hidden by the user");
+    qx::test::ScratchDir Scratch("reportpanelold");
+    TQXReportForm* Run = SaveAndRun(Scratch.Path(), [EarlierSave](TQXReportForm* Report) {
+      reportdesigntest::DropControlPanel(Report);
+      for (const char* Name : reportdesigntest::kPanelControls)
+        if (EarlierSave || std::string(Name) == "ControlButton4")
+          qxforms::DeleteAdditionalComponent("SALES", 'R', Name);
+    });
+    ASSERT_NE(Run, nullptr);
+    for (const char* Name : reportdesigntest::kPanelControls) {
+      auto* C = dynamic_cast<TControl*>(Run->FindComponent(Name));
+      ASSERT_NE(C, nullptr) << Name;
+      EXPECT_EQ(C->Visible(), EarlierSave || std::string(Name) != "ControlButton4") << Name;
+    }
+    Run->Free();
+    qxfw::ResetProjectState();
+  }
 }
 
 } // namespace

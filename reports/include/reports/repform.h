@@ -168,6 +168,8 @@ class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
 
   // ---- The designed form ----
   void PrepareContents(bool IsNew, bool ForDesign) override;
+  // A page-control panel stored before its controls had a "Visible" record shows them.
+  void FormOpened(bool IsNew, bool Design) override;
   void StateChanged(uint16_t Phase, uint8_t OldState, uint8_t NewState) override;
   bool IsContainer(TComponent* Component) override;
 

@@ -16,7 +16,7 @@ namespace {
 // "kind:text" per token joined by "|" ("$" marks end of line); empty tokens are left out.
 std::string Tokens(TCustomParser& P, const std::string& Text, std::vector<std::vector<int>>* Escapes = nullptr) {
   std::string R;
-  P.OnToken = [&](const std::string& T, int Kind, void*, std::vector<int>& E, bool Eol) {
+  P.OnToken = [&](std::string_view T, int Kind, void*, std::vector<int>& E, bool Eol) {
     if (Escapes && !T.empty()) Escapes->push_back(E);
     E.clear();
     if (T.empty()) return;
@@ -110,7 +110,7 @@ TEST(Parser, ParseWithoutOnTokenLeavesOutAlone) {
 TEST(Parser, ContextReachesEveryToken) {
   TQXParser P(nullptr);
   int Marker = 0, Calls = 0;
-  P.OnToken = [&](const std::string&, int, void* Ctx, std::vector<int>&, bool) {
+  P.OnToken = [&](std::string_view, int, void* Ctx, std::vector<int>&, bool) {
     EXPECT_EQ(Ctx, &Marker);
     ++Calls;
   };
@@ -138,6 +138,35 @@ TEST(Parser, WordKinds) {
   EXPECT_EQ(Sql.ReservedWords.size(), 102u);
   EXPECT_EQ(Qx.Keywords.size(), 227u);
   EXPECT_EQ(Qx.ReservedWords.size(), 10u);
+}
+
+// WordKind answers from its own index; it must answer as the two list look-ups do, for every
+// list word in any case, each four-letter beginning, and words one letter longer or shorter.
+// A list that grows is indexed again.
+TEST(Parser, WordKindAnswersAsFindWord) {
+  TMSSQLParser Sql(nullptr);
+  TQXParser Qx(nullptr);
+  for (TCustomParser* P : {static_cast<TCustomParser*>(&Sql), static_cast<TCustomParser*>(&Qx)}) {
+    std::vector<std::string> Words;
+    for (const auto* L : {&P->Keywords, &P->ReservedWords})
+      for (const std::string& W : *L) {
+        std::string Lower = W, Mixed = W;
+        for (size_t I = 0; I < W.size(); ++I) {
+          Lower[I] = static_cast<char>(std::tolower(static_cast<unsigned char>(W[I])));
+          if (I % 2) Mixed[I] = Lower[I];
+        }
+        for (const std::string& V :
+             {W, Lower, Mixed, W.substr(0, 4), W.substr(0, 3), W + "X", W.substr(0, W.size() - 1)})
+          Words.push_back(V);
+      }
+    for (const std::string& W : Words) {
+      const int Expected = P->FindWord(W, P->Keywords) ? 1 : P->FindWord(W, P->ReservedWords) ? 2 : 0;
+      ASSERT_EQ(P->WordKind(W), Expected) << W;
+    }
+  }
+  EXPECT_EQ(Sql.WordKind("name"), 0);
+  Sql.ReservedWords.push_back("NAME");
+  EXPECT_EQ(Sql.WordKind("name"), 2);
 }
 
 TEST(Parser, StateAt) {

@@ -121,9 +121,12 @@ class TQXProcManager : public qxforms::IFormProcedures, public qxhost::IProcedur
   std::vector<TForm> OpenForms() override;
   bool FindOpenForm(const std::string& StoreName, TForm& Form) override;
   std::vector<std::string> ProcedureNames(const TForm& Form) override;
-  // A procedure without source answers compiled empty code, so calling it runs nothing.
   bool GetProcedure(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
                     std::string& Compiled) override;
+  // A procedure without source runs compiled empty code, so calling it runs
+  // nothing; the compile service never sees that code as the record's.
+  bool GetProgramCode(const TForm& Form, const std::string& Name, std::vector<std::string>& Lines,
+                      std::string& Compiled) override;
   void SetCompiled(const TForm& Form, const std::string& Name, const std::string& Compiled) override;
   void SetFormModified(const TForm& Form) override;
   void ClearCompileMessages() override;

@@ -5,11 +5,16 @@
 
 #include <string>
 
+#include "qx/fileio.h"
+
 namespace qxshell {
 
 inline constexpr int kProjectsCopySection = 168;
 // The record of the multi-user edit marks, which packing clears.
 inline constexpr const char* kMultiUserRecord = "FormMultiUsereSetting";
+
+// Copies Source's bytes into Out, which stays open.
+bool CopyFileInto(const std::string& Source, qx::fileio::File& Out);
 
 // The backup a pack or a save keeps of the file it replaces: "<name>.~QX".
 std::string ProjectBackupName(const std::string& File);

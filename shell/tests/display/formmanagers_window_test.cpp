@@ -131,10 +131,7 @@ class QX20Managers : public ::testing::Test {
   std::string Bar;
 };
 
-// Disabled: in about half the runs the form that Open brings up stays hidden (the
-// inspector shows it with Visible False), so the next steps cannot go on; run it
-// with --gtest_also_run_disabled_tests while that is found.
-TEST_F(QX20Managers, DISABLED_FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportListDeletes) {
+TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportListDeletes) {
   // View, Form List ("&Form List" shares its letter with "Object De&fault Manager").
   std::string Manager = ViewMenu("f", 2, "^Form Manager$");
   ASSERT_FALSE(Manager.empty()) << "View, Form List opened no manager";
@@ -277,6 +274,85 @@ TEST_F(QX20Managers, SaveToTemplateThenTheTemplateManagerDeletesATemplate) {
   EXPECT_FALSE(Record(Project, "TPLMAIN", 'T').empty());
   EXPECT_TRUE(S.PressKey(Manager, "Escape")) << "Exit is the cancel button";
   ASSERT_TRUE(S.WaitForNoWindow("^Form Template Manager$"));
+  ASSERT_FALSE(XSession::Ended(Pid));
+}
+
+} // namespace
+
+namespace {
+
+// Run from the system bar right after QX20 came up in design: nothing was
+// edited, so the switch asks nothing and the bar goes with design state.
+TEST_F(QX20Managers, RunWithoutEditsAsksNothing) {
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  S.Xdo({"key", "r"});
+  const bool Left = S.WaitForNoWindow("^Quorvex Version 2.2$", std::chrono::seconds(10));
+  const std::string Question = S.WaitForWindow("^QX 2.0 Message$", std::chrono::milliseconds(1));
+  if (!Question.empty()) S.Screenshot("qx20_run_asked.png");
+  EXPECT_TRUE(Question.empty()) << "Run asked to save forms nobody edited";
+  EXPECT_TRUE(Left) << "design state was not left";
+}
+
+} // namespace
+
+namespace {
+
+// Project, Projects Copy: the manager shows the open project on the left;
+// Open on the right channel takes a second project through the file dialog,
+// ORDERS is dragged with the mouse from the left tree onto the right one, and
+// closing the manager saves the right project when asked.
+TEST_F(QX20Managers, ProjectsCopyDragsAFormIntoAnotherProject) {
+  const std::string Other = Scratch / "OTHER.QXS";
+  ASSERT_TRUE(qxfw::CreateProjectFile(Other));
+  // "&Close" and "Projects &Copy..." share their letter.
+  const std::string Manager = Menu("alt+p", "c", 2, "^Projects Copy Manager$");
+  ASSERT_FALSE(Manager.empty()) << "Project, Projects Copy opened no manager";
+  ASSERT_TRUE(S.Settle(Manager));
+  const XSession::Geometry G = S.WindowGeometry(Manager);
+  const int Box = (G.Width - 53) / 2, RightBox = G.Width - Box;
+
+  // The right channel's Open button (the first of its row) and the dialog.
+  S.MoveIn(Manager, RightBox + 8 + 30, 18 + 12);
+  S.Xdo({"click", "1"});
+  const std::string Dialog = S.WaitForWindow("^Open Project$", std::chrono::seconds(10));
+  ASSERT_FALSE(Dialog.empty()) << "Open showed no file dialog";
+  ASSERT_TRUE(S.Settle(Dialog));
+  S.Xdo({"type", "--delay", "10", Other});
+  S.Xdo({"key", "Return"});
+  ASSERT_TRUE(S.WaitForNoWindow("^Open Project$"));
+
+  // The left tree: its first row is "Form", opened by its button (MAIN,
+  // ORDERS); rows are 17 pixels high.
+  const int RowTop = 66 + 2, Row = 17;
+  S.MoveIn(Manager, 8 + 2 + 6, RowTop + Row / 2);
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(S.Screenshot("qx20_projects_copy_open.png"));
+  const int OrdersY = RowTop + 2 * Row + Row / 2;
+  S.MoveIn(Manager, 8 + 50, OrdersY);
+  S.Xdo({"mousedown", "1"});
+  for (int Step = 1; Step <= 8; ++Step) S.MoveIn(Manager, 8 + 50 + (RightBox - 8) * Step / 8, OrdersY + 40 * Step / 8);
+  EXPECT_TRUE(S.Screenshot("qx20_projects_copy_drag.png"));
+  S.Xdo({"mouseup", "1"});
+
+  // Closing asks to save the right channel; Return answers Yes.
+  EXPECT_TRUE(S.PressKey(Manager, "alt+F4"));
+  std::string Question;
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--name", "^Projects Copy Manager$"}));
+    for (std::string Id; std::getline(Ids, Id);)
+      if (!Id.empty() && Id != Manager) Question = Id;
+    return !Question.empty();
+  })) << "closing asked nothing: the drag copied nothing"
+      << S.Screenshot("qx20_projects_copy_no_question.png");
+  EXPECT_TRUE(S.Screenshot("qx20_projects_copy_save_question.png"));
+  EXPECT_TRUE(S.PressKey(Question, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Projects Copy Manager$"));
+  ASSERT_TRUE(XSession::WaitFor([&] { return !Record(Other, "ORDERS", 'V').empty(); }))
+      << "ORDERS did not reach the other project";
+  EXPECT_EQ(Record(Other, "ORDERS", 'V'), Record(Project, "ORDERS", 'V'));
+  EXPECT_TRUE(Record(Other, "MAIN", 'V').empty()) << "only the dragged form";
+  // QX20 opened its project again, in design.
+  ASSERT_FALSE(S.WaitForWindow("^Main", std::chrono::seconds(10)).empty()) << "the project was not opened again";
   ASSERT_FALSE(XSession::Ended(Pid));
 }
 

@@ -149,22 +149,22 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
     return Clip == "kept";
   }));
 
-  // The inspector opens on the form's "Caption", the last line, with "Name"
-  // above it. A click on the name part of the line the value editor (the white
-  // box of the value column) covers leaves "Name" selected, the list scrolled
-  // by a line; the editor's name part is then pressed and dragged into the
-  // empty text of "Init".
+  // The inspector opens on the form's "Name", the line above the last
+  // ("Caption"), and its value editor (the white box of the value column)
+  // covers that line. A click on the editor's name part leaves it where it is:
+  // no other line is selected and the list does not scroll. The name part is
+  // then pressed and dragged into the empty text of "Init".
   const XSession::Geometry I = S.WindowGeometry(Inspector), E = S.WindowGeometry(Editor);
   ASSERT_GT(I.Height, 0);
   ASSERT_GT(E.Height, 0);
-  const int ValueX = I.X + I.Width - 40, NameY = I.Y + I.Height - 40 - 18;
-  const std::string Shown = S.WindowPixels("root", ValueX, I.Y, 1, I.Height, Scratch / "column.rgb");
-  ASSERT_GE(ValueEditorTop(Shown, I.Y, I.Height), 0) << "no value editor in the inspector";
-  S.Xdo({"mousemove", "--sync", std::to_string(I.X + 30), std::to_string(NameY)});
+  const int ValueX = I.X + I.Width - 40;
+  const int Before =
+      ValueEditorTop(S.WindowPixels("root", ValueX, I.Y, 1, I.Height, Scratch / "column.rgb"), I.Y, I.Height);
+  ASSERT_GE(Before, 0) << "no value editor in the inspector";
+  S.Xdo({"mousemove", "--sync", std::to_string(I.X + 30), std::to_string(Before + 8)});
   S.Xdo({"click", "1"});
-  // The list may scroll "Name" onto the line "Caption" held, so the column can
-  // look as before: the editor is pressed where it stands once two readings
-  // agree (the press reaches the program after the click).
+  // The press reaches the program after the click: the column is read until
+  // two readings agree.
   int Box = -1;
   std::string Last;
   ASSERT_TRUE(XSession::WaitFor([&] {
@@ -173,8 +173,9 @@ TEST(QX20OnADisplay, TheInspectorsValueEditorDropsItsPropertyReferenceIntoThePro
     const bool Settled = Now == Last;
     Last = std::move(Now);
     return Settled && Box >= 0;
-  })) << "no value editor after the click on \"Name\""
+  })) << "no value editor after the click on it"
       << S.Screenshot("qx20_inspector_name.png");
+  EXPECT_EQ(Box, Before) << "the click on the value editor moved it" << S.Screenshot("qx20_inspector_name.png");
   const int FromX = I.X + 30, FromY = Box + 8, ToX = E.X + E.Width / 2, ToY = E.Y + E.Height / 2;
   S.Xdo({"mousemove", "--sync", std::to_string(FromX), std::to_string(FromY)});
   S.Xdo({"mousedown", "1"});

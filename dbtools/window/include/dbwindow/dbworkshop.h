@@ -17,6 +17,7 @@
 #include "ui/buttons.h"
 #include "ui/dialogs.h"
 #include "ui/forms.h"
+#include "ui/imglist.h"
 #include "ui/menus.h"
 #include "ui/pagecontrol.h"
 #include "ui/panel.h"
@@ -52,6 +53,10 @@ class TQXDatabaseWorkshop : public TForm, public IQXDBShopWindow {
   void ExportDatabaseListing(TDatabaseNode* Node, const std::string& FileName);
 
   TDBShopTree* TreeView = nullptr;
+
+  // The tree's pictures: database 0, table 2, field and index 4, changed 6, new 7, deleted 8.
+
+  TImageList* ImageList1 = nullptr;
   TPageControl *TreeViewPage = nullptr, *DataPage = nullptr;
   TTabSheet *DatabasesSheet = nullptr, *InfoSheet = nullptr, *DBInfoSheet = nullptr, *TableInfoSheet = nullptr,
             *TableDataSheet = nullptr, *FieldsInfoSheet = nullptr, *FieldDefInfoSheet = nullptr,

@@ -48,6 +48,8 @@ class TDictManForm : public TForm {
   TQXDataDictionary* Dictionary = nullptr;
   TQXDictTable* CurrentTable = nullptr;
   TStringGrid* ActiveGrid = nullptr;
+  // Set while the focus moves by keyboard into the C/E group: its selected button takes the focus.
+  bool KeyboardEntry = false;
 
   TTreeView* HeadTree = nullptr;
   TPanel *PanelBase = nullptr, *Panel0 = nullptr, *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr,
@@ -70,6 +72,8 @@ class TDictManForm : public TForm {
 
  protected:
   void DoClose(TCloseAction& Action) override;
+  // The dialog keys of the C/E group and of the last entry edit.
+  void WndProc(TMessage& Message) override;
 
  private:
   void SetEntryControlsEnabled(bool Enabled);
@@ -82,6 +86,13 @@ class TDictManForm : public TForm {
   void HeadTreeContextPopup(TObject* Sender, TPoint MousePos, bool& Handled);
   void FieldListSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void FieldListKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void EditKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void CEGroupEnter(TObject* Sender);
+  void RemarkMemoKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  // Focuses the C/E group by keyboard (its selected button, else its first).
+  void EnterCEGroup();
+  // The grid the entry controls go back to.
+  TStringGrid* EntryGrid() const { return ActiveGrid ? ActiveGrid : FieldList; }
   void FieldListDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void SaveBtnClick(TObject* Sender);
   void FCloseClick(TObject* Sender);

@@ -141,7 +141,7 @@ class TTable : public TDataSet {
   void ApplyView();
   void ApplyTableView();
   void CacheRecord(TRecordBuffer Buffer, bool Append);
-  void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R);
+  void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same = nullptr);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();

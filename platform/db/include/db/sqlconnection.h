@@ -45,6 +45,29 @@ struct TSqlProcParam {
   TParamType ParamType = ptInput;
 };
 
+// A column of a table definition.
+struct TSqlColumnDef {
+  std::string Name;
+  TFieldType DataType = ftUnknown;
+  int Size = 0;     // characters of a string, digits of a number (0: the database's own default)
+  int Decimals = 0; // digits of a number after the point
+};
+
+// A column of a restructured table: its definition and the column whose values it keeps
+// (empty for a new column); Changed asks for the column's type to be made anew.
+struct TSqlColumnChange {
+  std::string From;
+  TSqlColumnDef Column;
+  bool Changed = false;
+};
+
+// An index of a table as the database lists it.
+struct TSqlIndexInfo {
+  std::string Name; // empty for the primary key
+  std::vector<std::string> Columns;
+  bool Primary = false, Unique = false, Descending = false;
+};
+
 // A statement prepared on a connection.
 class TSqlStatement {
  public:
@@ -97,6 +120,41 @@ class TSqlConnection {
   virtual std::string RowLockClause() const { return {}; }
   // True for a database server (many users).
   virtual bool IsServer() const = 0;
+
+  // Table definitions. The indexes of a table (its primary key first).
+  virtual std::vector<TSqlIndexInfo> Indexes(const std::string& Table) { return {}; }
+  // The type a column is declared with.
+  virtual std::string ColumnType(const TSqlColumnDef& Column) const;
+  void CreateTable(const std::string& Table, const std::vector<TSqlColumnDef>& Columns);
+  // Gives the table the columns listed, in that order; the others are dropped. All or nothing.
+  virtual void RestructureTable(const std::string& Table, const std::vector<TSqlColumnChange>& Columns);
+  void DropTable(const std::string& Table);
+  virtual void CreateIndex(const std::string& Table, const TSqlIndexInfo& Index);
+  virtual void DropIndex(const std::string& Table, const std::string& Name);
+  // The names of the table's columns in their order.
+  std::vector<std::string> ColumnNames(const std::string& Table);
+
+ protected:
+  // Runs a statement without values and rows.
+  void RunStatement(const std::string& Sql) { Prepare(Sql)->Execute({}); }
+  // Runs Work in a transaction of its own unless one is open already (then it is part of that one).
+  template <class F>
+  void InOwnTransaction(F&& Work) {
+    if (InTransaction()) {
+      Work();
+      return;
+    }
+    StartTransaction(tiReadCommitted);
+    try {
+      Work();
+    } catch (...) {
+      try {
+        Rollback();
+      } catch (...) {}
+      throw;
+    }
+    Commit();
+  }
 
  private:
   uint64_t FSerial;

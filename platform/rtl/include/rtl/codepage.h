@@ -20,6 +20,18 @@ std::string ToUtf8(const std::string& Bytes, const std::string& CodePage = "", c
 // bytes become Replacement.
 std::string FromUtf8(const std::string& Text, const std::string& CodePage = "", char Replacement = '?');
 
+// ASCII case-insensitive ordering of two texts (CompareText's rule; a view builds no string).
+inline int CompareAsciiText(std::string_view A, std::string_view B) {
+  const size_t N = A.size() < B.size() ? A.size() : B.size();
+  for (size_t I = 0; I < N; ++I) {
+    unsigned char X = static_cast<unsigned char>(A[I]), Y = static_cast<unsigned char>(B[I]);
+    if (X >= 'a' && X <= 'z') X -= 32;
+    if (Y >= 'a' && Y <= 'z') Y -= 32;
+    if (X != Y) return X < Y ? -1 : 1;
+  }
+  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
 // ---- UTF-8 rules: the one place for them (inline, so that every layer may use them) ----
 
 // A continuation byte (10xxxxxx) never starts a character.

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/menus.h"
@@ -128,6 +129,7 @@ struct TRichParaFormat {
 };
 
 class TCustomRichEdit;
+struct TRichDocument;
 QX_ENUM(TAttributeType, atSelected, atDefaultText);
 QX_ENUM(TConsistentAttribute, caBold, caColor, caFace, caItalic, caSize, caStrikeOut, caUnderline, caProtected);
 QX_SET(TConsistentAttributes, TConsistentAttribute);
@@ -250,8 +252,9 @@ class TCustomRichEdit : public TCustomMemo {
   const TRichCharFormat& DefaultFormat() const { return FDefault; }
   const TRichParaFormat& ParaFormat(int Line) const;
   // Replaces text and formats at once (the rich text reader).
-  void SetDocument(const std::string& Text, const std::vector<TRichCharFormat>& Formats,
-                   const std::vector<TRichParaFormat>& Paras);
+  void SetDocument(const TRichDocument& Doc);
+  // The edit's formats as the document's formats and runs (Doc.Text is left alone).
+  void FormatRuns(TRichDocument& Doc) const;
   // Lays out and draws characters From.. on Canvas inside Area (pixels at PixelsPerInch);
   // answers the first character that did not fit.
   int DrawRange(TCanvas* Canvas, int PixelsPerInch, const TRect& Area, int From, bool Render);
@@ -303,10 +306,24 @@ class TRichEdit : public TCustomRichEdit {
 // Rich text (RTF) in and out: the subset the rich edit stores. Text is UTF-8; bytes escaped in
 // the document's code page (\ansicpg) are converted. Readers skip unknown control words and
 // destinations; ReadRichText answers false when the input is not rich text.
+// Character formats come in runs: each run gives the bytes from its Start up to the next run's
+// Start (the last one: to the end of Text) one of the distinct formats in Formats. The first
+// run starts at 0; bytes no run covers have the default format.
+struct TRichFormatRun {
+  size_t Start = 0;
+  uint32_t Format = 0; // index into TRichDocument::Formats
+};
 struct TRichDocument {
   std::string Text;                     // CR LF line breaks
-  std::vector<TRichCharFormat> Formats; // per byte of Text
+  std::vector<TRichCharFormat> Formats; // the distinct formats the runs use
+  std::vector<TRichFormatRun> Runs;     // in order of Start
   std::vector<TRichParaFormat> Paras;   // per line
+  // The index of F in Formats (added when it is new).
+  uint32_t FormatIndex(const TRichCharFormat& F);
+  // Appends Bytes to Text in format Formats[Format], lengthening the last run when it has it.
+  void Append(std::string_view Bytes, uint32_t Format);
+  // The format of the byte at Pos (the default format past the runs).
+  const TRichCharFormat& FormatAt(size_t Pos) const;
 };
 bool ReadRichText(const std::string& Rtf, const TRichCharFormat& Default, TRichDocument& Doc);
 std::string WriteRichText(const TRichDocument& Doc);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,10 +23,12 @@ enum : uint8_t { tokNone = 0, tokBlank = 1, tokWord = 2, tokSymbol = 3, tokStrin
 
 QX_ENUM(TParserType, ptSQL, ptXBase);
 
-// Token, kind, the caller's context, the positions within the token that need an escape in rich
-// text (a callback that uses them empties the list), end of line (the token ended at a CR).
+// Token (a view into the parsed text, or of the NUL that stands for a missing line feed; valid
+// during the call), kind, the caller's context, the positions within the token that need an
+// escape in rich text (a callback that uses them empties the list), end of line (the token
+// ended at a CR).
 using TTokenEvent =
-    std::function<void(const std::string& Token, int Kind, void* Context, std::vector<int>& Escapes, bool EndOfLine)>;
+    std::function<void(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool EndOfLine)>;
 
 class TCustomParser : public TObject {
   QX_CLASS(TCustomParser, TObject)
@@ -34,9 +37,9 @@ class TCustomParser : public TObject {
   explicit TCustomParser(TComponent* AOwner);
 
   // True when Word is in List (sorted, ASCII case ignored).
-  virtual bool FindWord(const std::string& Word, const std::vector<std::string>& List) const;
+  virtual bool FindWord(std::string_view Word, const std::vector<std::string>& List) const;
   // 1 keyword, 2 reserved word, 0 neither.
-  int WordKind(const std::string& Word) const;
+  int WordKind(std::string_view Word) const;
   // Reports every token of Text through OnToken and appends "}" to Out; without OnToken it does
   // nothing. Start: (kind, block comment) to start in; absent: kind 0 outside a comment.
   virtual void Parse(const std::string& Text, std::string& Out, std::optional<std::pair<int, bool>> Start,
@@ -62,8 +65,24 @@ class TCustomParser : public TObject {
   void SortWords();
   bool IsSymbol(char C) const { return Symbols[static_cast<unsigned char>(C)]; }
   bool IsDelimiter(char C) const { return StringDelimiters[static_cast<unsigned char>(C)]; }
+  // A word of this many letters also stands for every list word it begins (0: none).
+  size_t AbbreviationLength = 0;
 
  private:
+  // WordKind's index of both lists: every word FindWord finds (ASCII case folded) with its kind,
+  // in an open-addressed table; made again when a list's size changes.
+  struct TWordSlot {
+    uint64_t Hash = 0;
+    uint32_t Word = 0; // index into FIndexedWords
+    uint8_t Kind = 0;  // 0: an empty slot
+  };
+  static uint64_t FoldHash(std::string_view S);
+  // The slot of Word, or the empty slot where it would go.
+  TWordSlot& SlotOf(std::string_view Word, uint64_t Hash) const;
+  void IndexWords() const;
+  mutable std::vector<std::string> FIndexedWords;
+  mutable std::vector<TWordSlot> FWordSlots; // a power of two, at most half full
+  mutable size_t FIndexedSizes[2] = {size_t(-1), size_t(-1)}, FLongestWord = 0;
   bool WordWrapOn() const;
   // The one scan of Parse and StateAt: Report null scans silently up to Limit (StateAt's rules).
   struct ScanState {
@@ -85,7 +104,7 @@ class TMSSQLParser : public TCustomParser {
 class TQXParser : public TCustomParser {
   QX_CLASS(TQXParser, TCustomParser)
   explicit TQXParser(TComponent* AOwner);
-  bool FindWord(const std::string& Word, const std::vector<std::string>& List) const override;
+  bool FindWord(std::string_view Word, const std::vector<std::string>& List) const override;
 };
 
 } // namespace qxeditor

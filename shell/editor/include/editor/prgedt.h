@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/parser.h"
@@ -58,7 +59,7 @@ class tprgedt : public TCustomRichEdit {
 
   TStyleSlot Slots[StyleSlotCount];
   // The slot a token of a kind is coloured with.
-  int StyleOf(const std::string& Token, int Kind) const;
+  int StyleOf(std::string_view Token, int Kind) const;
   // Colours the whole text again (one rich-text document).
   void RecolourAll();
   // Colours the lines From .. To again (positions; with word wrap the whole text).
@@ -92,8 +93,8 @@ class tprgedt : public TCustomRichEdit {
   void InitSlots();
   void PopupItemClick(TObject* Sender);
   void FontWasChanged();
-  void ColourToken(const std::string& Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
-  void AppendRtfToken(const std::string& Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
+  void ColourToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
+  void AppendRtfToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
   // Applies a slot's colour and style to From .. To where they differ; true when it applied.
   bool ApplySlot(int From, int To, int Slot);
   void SuspendRedraw() { Perform(WM_SETREDRAW, 0, 0); }
@@ -112,6 +113,7 @@ class tprgedt : public TCustomRichEdit {
   std::unique_ptr<TFont> FFonts;
   std::unique_ptr<TPopupMenu> FPopup;
   std::string FFontTable, FRtf;
+  std::string FSlotOpen[StyleSlotCount]; // a coloured token's opening in the document
   int FRedrawCount = 0, FRedrawResumes = 0;
   bool FBusy = false;
   int FEditDepth = 0; // edits the control makes itself (keys, clipboard, colouring)
