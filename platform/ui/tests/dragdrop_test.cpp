@@ -2,6 +2,7 @@
 // target under the mouse asked on enter, move and leave, the drop only on a
 // target that accepts, the source told how it ended, Escape and vanishing targets.
 #include "uitest.h"
+#include "ui/stdctrls.h"
 
 namespace {
 
@@ -137,16 +138,18 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
   list->SetMultiSelect(true);
   list->SetDragMode(dmAutomatic);
   for (const char* f : {"CUSTNO", "NAME", "CITY"}) list->Items()->Add(f);
+  Application->ProcessMessages();
   auto Selection = [&] {
     std::vector<std::string> out;
     for (int i = 0; i < list->Items()->Count(); ++i)
       if (list->Selected(i)) out.push_back(list->Items()->Strings(i));
     return out;
   };
-  auto Row = [&](int i) { return list->ItemRect(i).Top + 2 + 60; };
+  // Presses reach the list box's own window (list coordinates); the drag then takes the mouse.
+  auto Row = [&](int i) { return list->ItemRect(i).Top + 2; };
   auto Press = [&](int y, WPARAM keys) {
-    TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(20, y), 0};
-    d.f.form->DeliverMessage(m);
+    TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(10, y), 0};
+    list->DeliverMessage(m);
   };
 
   Press(Row(1), 0);
@@ -160,7 +163,8 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
 
   // Ctrl adds CITY without a drag; a press on NAME then drags both.
   Press(Row(2), MK_CONTROL);
-  d.Mouse(WM_LBUTTONUP, 20, Row(2));
+  TMessage up{WM_LBUTTONUP, 0, MAKELPARAM(10, Row(2)), 0};
+  list->DeliverMessage(up);
   EXPECT_FALSE(list->Dragging());
   EXPECT_EQ(list->SelCount(), 2);
   Press(Row(1), 0);
