@@ -178,69 +178,6 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   Figures["start, minimal Qt program (ms)"] = std::to_string(int(BaseMs));
   Figures["start, QX20 to the sample's Main (ms)"] = std::to_string(int(StartMs));
 
-  // A new customer typed into Main's grid: Ctrl+End, Down appends, the cells typed, Up posts.
-  ASSERT_TRUE(S.Settle(Main));
-  // The grid takes the focus with a click on the second customer (its row lights up), then
-  // Ctrl+End brings the last customer into the bottom row and Down appends below it.
-  EXPECT_TRUE(Changes(Main, 8, kSecondCustomerRowY - 10, 500, 20, [&] { Click(Main, 100, kSecondCustomerRowY); }));
-  EXPECT_TRUE(Changes(Main, 8, kNewCustomerRowY - 10, 500, 20, [&] {
-    S.Xdo({"key", "ctrl+End"});
-  })) << "Ctrl+End did not scroll";
-  EXPECT_TRUE(Changes(Main, 8, kNewCustomerRowY - 10, 500, 20, [&] { S.Xdo({"key", "Down"}); })) << "no new row";
-  const std::pair<int, const char*> Cells[] = {{20, "C00013"}, {100, "Nordlys Optikk"}, {350, "Bodo"}};
-  for (const auto& [X, Value] : Cells) {
-    if (X != 20) S.Xdo({"key", "Tab"});
-    Changes(Main, X, kNewCustomerRowY - 10, 60, 20, [&] { S.Xdo({"key", "F2"}); });
-    EXPECT_TRUE(Changes(Main, X, kNewCustomerRowY - 10, 60, 20,
-                        [&] {
-                          S.Xdo({"type", "--delay", "40", Value});
-                        }))
-        << Value << " did not show";
-  }
-  EXPECT_TRUE(S.Screenshot(Picture("typing_customer.png")));
-  S.Xdo({"key", "Up"});
-  const std::string Customers =
-      "print('|'.join('%s,%s,%s' % (r['CUSTNO'], r['NAME'], r['CITY']) for r in "
-      "dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF', encoding='cp1252')))\n";
-  EXPECT_TRUE(XSession::WaitFor([&] {
-    return Python(Customers, Sample.string()).find("C00013,Nordlys Optikk,Bodo") != std::string::npos;
-  })) << Python(Customers, Sample.string());
-
-  // Free Pascal's TDbf walks the CUSTNO tag with the new customer last.
-  const std::string Walker = Scratch / "tdbfwalk";
-  Output("fpc -v0 -O1 -FE" + Scratch.Path() + " -FU" + Scratch.Path() + " " +
-         Quote(std::string(QX_SOURCE_DIR) + "/platform/db/tests/fixtures/tdbfwalk.pas") + " >/dev/null 2>&1");
-  fs::copy_file(Sample / "CUSTOMER.DBF", Scratch.Dir() / "customer.dbf");
-  fs::copy_file(Sample / "CUSTOMER.MDX", Scratch.Dir() / "customer.mdx");
-  const std::string Walk = Output(Quote(Walker) + " " + Quote(Scratch / "customer.dbf") + " CUSTNO");
-  std::vector<std::string> Keys;
-  std::istringstream Lines(Walk);
-  for (std::string L; std::getline(Lines, L);)
-    if (L.size() > 8) Keys.push_back(L.substr(L.find(' ') + 1, 6));
-  ASSERT_EQ(Keys.size(), 13u) << Walk;
-  EXPECT_TRUE(std::is_sorted(Keys.begin(), Keys.end())) << Walk;
-  EXPECT_EQ(Keys.back(), "C00013");
-
-  // The seek form from the navigator finds the new customer; Repeat Order then posts an order
-  // of 100 for it (it has none to repeat) and its balance follows.
-  Click(Main, kNavigatorLeft + kSeekButton * kNavigatorButton + kNavigatorButton / 2, kButtonsTop);
-  const std::string Seek = S.WaitForWindow("^SeekBuiler$");
-  ASSERT_FALSE(Seek.empty()) << "the navigator opened no seek form";
-  ASSERT_TRUE(S.Focus(Seek));
-  S.Xdo({"type", "--delay", "40", "C00013"});
-  EXPECT_TRUE(S.Screenshot(Picture("seek.png")));
-  ASSERT_TRUE(S.PressKey(Seek, "Return"));
-  ASSERT_TRUE(S.WaitForNoWindow("^SeekBuiler$"));
-  ASSERT_TRUE(S.Settle(Main));
-  Click(Main, kRepeatOrderX, kButtonsTop);
-  const std::string LastOrder =
-      "r = list(dbfread.DBF(sys.argv[1] + '/ORDERS.DBF'))[-1]\n"
-      "c = [c for c in dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF') if c['CUSTNO'] == 'C00013']\n"
-      "print(r['ORDERNO'], r['CUSTNO'], r['AMOUNT'], c[0]['BALANCE'] if c else None)\n";
-  EXPECT_TRUE(XSession::WaitFor([&] { return Python(LastOrder, Sample.string()) == "39 C00013 100.0 100.0\n"; }))
-      << Python(LastOrder, Sample.string());
-  EXPECT_TRUE(S.Screenshot(Picture("running_grid.png")));
-
   // The customer entry form opened from Main, then the design state from the state-switch window.
   Click(Main, kEntryX, kButtonsTop);
   std::string Entry = S.WaitForWindow("^Customer Entry$");
@@ -312,6 +249,69 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   EXPECT_NE(Text.find("DataField = 'CITY'"), std::string::npos) << Text;
   const int NameTop = PropertyOf(Text, "Edit0", "Top"), CityTop = PropertyOf(Text, "Edit1", "Top");
   EXPECT_NEAR(CityTop - NameTop, 100, 8) << Text;
+
+  // A new customer typed into Main's grid: Ctrl+End, Down appends, the cells typed, Up posts.
+  ASSERT_TRUE(S.Settle(Main));
+  // The grid takes the focus with a click on the second customer (its row lights up), then
+  // Ctrl+End brings the last customer into the bottom row and Down appends below it.
+  EXPECT_TRUE(Changes(Main, 8, kSecondCustomerRowY - 10, 500, 20, [&] { Click(Main, 100, kSecondCustomerRowY); }));
+  EXPECT_TRUE(Changes(Main, 8, kNewCustomerRowY - 10, 500, 20, [&] {
+    S.Xdo({"key", "ctrl+End"});
+  })) << "Ctrl+End did not scroll";
+  EXPECT_TRUE(Changes(Main, 8, kNewCustomerRowY - 10, 500, 20, [&] { S.Xdo({"key", "Down"}); })) << "no new row";
+  const std::pair<int, const char*> Cells[] = {{20, "C00013"}, {100, "Nordlys Optikk"}, {350, "Bodo"}};
+  for (const auto& [X, Value] : Cells) {
+    if (X != 20) S.Xdo({"key", "Tab"});
+    Changes(Main, X, kNewCustomerRowY - 10, 60, 20, [&] { S.Xdo({"key", "F2"}); });
+    EXPECT_TRUE(Changes(Main, X, kNewCustomerRowY - 10, 60, 20,
+                        [&] {
+                          S.Xdo({"type", "--delay", "40", Value});
+                        }))
+        << Value << " did not show";
+  }
+  EXPECT_TRUE(S.Screenshot(Picture("typing_customer.png")));
+  S.Xdo({"key", "Up"});
+  const std::string Customers =
+      "print('|'.join('%s,%s,%s' % (r['CUSTNO'], r['NAME'], r['CITY']) for r in "
+      "dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF', encoding='cp1252')))\n";
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    return Python(Customers, Sample.string()).find("C00013,Nordlys Optikk,Bodo") != std::string::npos;
+  })) << Python(Customers, Sample.string());
+
+  // Free Pascal's TDbf walks the CUSTNO tag with the new customer last.
+  const std::string Walker = Scratch / "tdbfwalk";
+  Output("fpc -v0 -O1 -FE" + Scratch.Path() + " -FU" + Scratch.Path() + " " +
+         Quote(std::string(QX_SOURCE_DIR) + "/platform/db/tests/fixtures/tdbfwalk.pas") + " >/dev/null 2>&1");
+  fs::copy_file(Sample / "CUSTOMER.DBF", Scratch.Dir() / "customer.dbf");
+  fs::copy_file(Sample / "CUSTOMER.MDX", Scratch.Dir() / "customer.mdx");
+  const std::string Walk = Output(Quote(Walker) + " " + Quote(Scratch / "customer.dbf") + " CUSTNO");
+  std::vector<std::string> Keys;
+  std::istringstream Lines(Walk);
+  for (std::string L; std::getline(Lines, L);)
+    if (L.size() > 8) Keys.push_back(L.substr(L.find(' ') + 1, 6));
+  ASSERT_EQ(Keys.size(), 13u) << Walk;
+  EXPECT_TRUE(std::is_sorted(Keys.begin(), Keys.end())) << Walk;
+  EXPECT_EQ(Keys.back(), "C00013");
+
+  // The seek form from the navigator finds the new customer; Repeat Order then posts an order
+  // of 100 for it (it has none to repeat) and its balance follows.
+  Click(Main, kNavigatorLeft + kSeekButton * kNavigatorButton + kNavigatorButton / 2, kButtonsTop);
+  const std::string Seek = S.WaitForWindow("^SeekBuiler$");
+  ASSERT_FALSE(Seek.empty()) << "the navigator opened no seek form";
+  ASSERT_TRUE(S.Focus(Seek));
+  S.Xdo({"type", "--delay", "40", "C00013"});
+  EXPECT_TRUE(S.Screenshot(Picture("seek.png")));
+  ASSERT_TRUE(S.PressKey(Seek, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^SeekBuiler$"));
+  ASSERT_TRUE(S.Settle(Main));
+  Click(Main, kRepeatOrderX, kButtonsTop);
+  const std::string LastOrder =
+      "r = list(dbfread.DBF(sys.argv[1] + '/ORDERS.DBF'))[-1]\n"
+      "c = [c for c in dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF') if c['CUSTNO'] == 'C00013']\n"
+      "print(r['ORDERNO'], r['CUSTNO'], r['AMOUNT'], c[0]['BALANCE'] if c else None)\n";
+  EXPECT_TRUE(XSession::WaitFor([&] { return Python(LastOrder, Sample.string()) == "39 C00013 100.0 100.0\n"; }))
+      << Python(LastOrder, Sample.string());
+  EXPECT_TRUE(S.Screenshot(Picture("running_grid.png")));
 
   // The report: its preview, timed from the click to the window; the text export's group totals
   // against Python's sums over the tables.
