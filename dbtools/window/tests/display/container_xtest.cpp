@@ -174,8 +174,8 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
   ASSERT_TRUE(S.PressKey(ModeWnd, "Return"));
   ASSERT_TRUE(S.WaitForNoWindow("^ModeWnd$"));
 
-  // ORDERS' field list dropped on STOCK's ONHAND row: a transaction on that field; ITEM
-  // double-clicked into the seek fields, QTY typed as the source expression, OK.
+  // ORDERS' field list dropped on STOCK's ONHAND row: a transaction on that field whose source
+  // expression is the field dragged, QTY; ITEM double-clicked into the seek fields, OK.
   auto [QX, QY] = Row(1, 2);
   auto [OX, OY] = Row(2, 1);
   Drag(S, Container, QX, QY, OX, OY);
@@ -187,9 +187,6 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
   ASSERT_TRUE(S.Settle(TransWnd));
   MoveTo(S, TransWnd, 30, 74 + 16 + 8);
   S.Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
-  MoveTo(S, TransWnd, 300, 130);
-  S.Xdo({"click", "1"});
-  S.Xdo({"type", "QTY"});
   EXPECT_TRUE(S.Screenshot("dbcontainer_transaction_dialog.png"));
   MoveTo(S, TransWnd, 100, 372);
   S.Xdo({"click", "1"});
