@@ -1,6 +1,7 @@
 // Drag and drop between controls: the automatic start after the threshold, the
 // target under the mouse asked on enter, move and leave, the drop only on a
 // target that accepts, the source told how it ended, Escape and vanishing targets.
+#include "ui/stdctrls.h"
 #include "uitest.h"
 #include "ui/stdctrls.h"
 
