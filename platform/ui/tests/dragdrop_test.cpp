@@ -3,7 +3,6 @@
 // target that accepts, the source told how it ended, Escape and vanishing targets.
 #include "ui/stdctrls.h"
 #include "uitest.h"
-#include "ui/stdctrls.h"
 
 namespace {
 
