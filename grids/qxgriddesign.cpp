@@ -164,7 +164,11 @@ void TQxCustomDbGrid::StateChanged(WPARAM WParam, LPARAM LParam) {
       for (int i = 0; i < FColumns->Count(); ++i)
         if (TQXField* f = FColumns->Items(i)->Component())
           if (TInplaceEdit* e = f->InGridEditor(); e && SameText(e->ClassName(), "TTrigger")) e->SetParent(nullptr);
-    if (InplaceEditor() && FDefaultEditor) FDefaultEditor->SetParent(toRun ? this : nullptr);
+    // The editor let go of its host when design began; running again, it serves this grid.
+    if (InplaceEditor() && FDefaultEditor) {
+      FDefaultEditor->SetParent(toRun ? this : nullptr);
+      if (toRun) FDefaultEditor->SetHost(this);
+    }
     ForwardStateChange(QXM_STATECHANGE, WParam, LParam);
   } else if (WParam == 0) {
     if (!toRun) {

@@ -267,6 +267,40 @@ TEST(DataGridEditing, TypedTextReachesTheFieldOnTabAndDownPostsIt) {
 
 // A column whose component has CE on takes the input method the manager chooses (here the
 // project's default among the installed ones) while it is current; any other column, a column
+// A round through design and back leaves the grid's own editor serving the grid again: the
+// text typed into a cell after the switch back reaches the field.
+TEST(DataGridEditing, TypingReachesTheFieldAfterARoundThroughDesign) {
+  {
+    TItemsGrid t(3);
+    TQXGrid* g = t.Grid;
+    FocusGrid(t);
+    g->MoveToColumn(2);
+    t.Key(VK_F2);
+    TInplaceEdit* e = g->InplaceEditor();
+    ASSERT_NE(e, nullptr);
+    t.Key(VK_ESCAPE);
+    // Each switch tells the editor and the grid that the state changes, then that it changed.
+    auto Switch = [&](int Old, int New) {
+      for (WPARAM Phase : {WPARAM(0), WPARAM(1)}) {
+        e->Perform(QXM_STATECHANGE, Phase, MAKELPARAM(Old, New));
+        g->Perform(QXM_STATECHANGE, Phase, MAKELPARAM(Old, New));
+      }
+    };
+    Switch(0, 1);
+    Switch(1, 0);
+    FocusGrid(t);
+    g->MoveToColumn(2);
+    t.Key(VK_F2);
+    ASSERT_TRUE(g->EditorMode());
+    ASSERT_EQ(g->InplaceEditor(), e);
+    EXPECT_EQ(e->Host(), g);
+    EXPECT_EQ(e->Parent(), g);
+    gridstest::Keys(e, "{End}{BS}{BS}{BS}{BS}{BS}{BS}again");
+    gridstest::Keys(e, "{Tab}");
+    EXPECT_EQ(t.Table->FieldByName("NAME")->AsString(), "again");
+  }
+}
+
 // over a read-only field and a grid without the focus take none.
 TEST(DataGridEditing, ColumnsWithCETakeTheInputMethod) {
   TItemsGrid t(3);

@@ -414,7 +414,11 @@ void TCustomForm::FocusControl(TWinControl* Control) {
     FActiveControl = Control;
     return;
   }
-  if (FFocusedControl == Control) return;
+  if (FFocusedControl == Control) {
+    // Still focused from before a design session, it is the running form's active control again.
+    if (!FDesigner) FActiveControl = Control;
+    return;
+  }
   // The window that loses the focus hears it first, then the one that gets it; the
   // form's exits and enters run while the new window handles its focus message.
   TWinControl* old = FFocusedControl;
@@ -430,7 +434,10 @@ void TCustomForm::FocusControl(TWinControl* Control) {
 }
 
 bool TCustomForm::SetFocusedControl(TWinControl* Control) {
-  if (FFocusedControl == Control) return true;
+  if (FFocusedControl == Control) {
+    if (!FDesigner) FActiveControl = Control;
+    return true;
+  }
   TWinControl* old = FFocusedControl;
   FFocusedControl = Control;
   // A designed form's active control is a stored property, set only by its designer's user.

@@ -759,6 +759,27 @@ TEST(Focus, DesignedFormKeepsTheActiveControlItWasGiven) {
   f.form->SetDesigner(nullptr);
 }
 
+// A control that held the focus when design began and is focused again once it ends is the
+// running form's active control again (a data grid edits only while it is).
+TEST(Focus, TheControlFocusedBeforeDesignIsActiveAgainWhenFocusedAfter) {
+  TFormFixture f;
+  auto* a = MakeBox(f.form, f.form, "A", 0, 0);
+  auto* b = MakeBox(f.form, f.form, "B", 0, 30);
+  struct : IDesignerHook {
+    bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  } designer;
+  f.form->Show();
+  a->SetFocus();
+  b->SetFocus();
+  f.form->SetDesigner(&designer);
+  EXPECT_EQ(f.form->ActiveControl(), nullptr);
+  f.form->SetDesigner(nullptr);
+  b->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), b);
+  a->SetFocus();
+  EXPECT_EQ(f.form->ActiveControl(), a);
+}
+
 TEST(Focus, ActiveControlOfAHiddenFormWaits) {
   TFormFixture f;
   auto* a = MakeBox(f.form, f.form, "A", 0, 0);

@@ -138,13 +138,14 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
   list->SetMultiSelect(true);
   list->SetDragMode(dmAutomatic);
   for (const char* f : {"CUSTNO", "NAME", "CITY"}) list->Items()->Add(f);
+  Application->ProcessMessages();
   auto Selection = [&] {
     std::vector<std::string> out;
     for (int i = 0; i < list->Items()->Count(); ++i)
       if (list->Selected(i)) out.push_back(list->Items()->Strings(i));
     return out;
   };
-  // The list box is a window of its own: a press goes to it in its own coordinates.
+  // Presses reach the list box's own window (list coordinates); the drag then takes the mouse.
   auto Row = [&](int i) { return list->ItemRect(i).Top + 2; };
   auto Press = [&](int y, WPARAM keys) {
     TMessage m{WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(10, y), 0};
@@ -162,10 +163,8 @@ TEST(DragDrop, AListBoxSelectsThePressedItemBeforeItsAutomaticDrag) {
 
   // Ctrl adds CITY without a drag; a press on NAME then drags both.
   Press(Row(2), MK_CONTROL);
-  {
-    TMessage up{WM_LBUTTONUP, 0, MAKELPARAM(10, Row(2)), 0};
-    list->DeliverMessage(up);
-  }
+  TMessage up{WM_LBUTTONUP, 0, MAKELPARAM(10, Row(2)), 0};
+  list->DeliverMessage(up);
   EXPECT_FALSE(list->Dragging());
   EXPECT_EQ(list->SelCount(), 2);
   Press(Row(1), 0);

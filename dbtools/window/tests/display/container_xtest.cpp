@@ -174,8 +174,8 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
   ASSERT_TRUE(S.PressKey(ModeWnd, "Return"));
   ASSERT_TRUE(S.WaitForNoWindow("^ModeWnd$"));
 
-  // ORDERS' QTY row dropped on STOCK's ONHAND row: a transaction on that field with the
-  // dragged QTY as its source expression; ITEM double-clicked into the seek fields, OK.
+  // ORDERS' field list dropped on STOCK's ONHAND row: a transaction on that field whose source
+  // expression is the field dragged, QTY; ITEM double-clicked into the seek fields, OK.
   auto [QX, QY] = Row(1, 2);
   auto [OX, OY] = Row(2, 1);
   Drag(S, Container, QX, QY, OX, OY);
