@@ -337,7 +337,9 @@ TEST_F(QX20Managers, ProjectsCopyDragsAFormIntoAnotherProject) {
   // right tree shows the chosen project once the dialog has let go.
   ASSERT_TRUE(XSession::WaitFor([&] { return TopLevelTextOnRow(RightBox + 8, 0); }))
       << "the right channel shows no project" << S.Screenshot("qx20_projects_copy_not_loaded.png");
-  ASSERT_TRUE(TopLevelTextOnRow(8, 1));
+  // The left tree shows again where the dialog stood ("Form" closed).
+  ASSERT_TRUE(XSession::WaitFor([&] { return TopLevelTextOnRow(8, 1); }))
+      << S.Screenshot("qx20_projects_copy_left.png");
   S.MoveIn(Manager, 8 + 2 + 6, RowTop + Row / 2);
   S.Xdo({"click", "1"});
   ASSERT_TRUE(XSession::WaitFor([&] { return !TopLevelTextOnRow(8, 1); }, std::chrono::seconds(10)))
