@@ -187,9 +187,7 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
   ASSERT_TRUE(S.Settle(TransWnd));
   MoveTo(S, TransWnd, 30, 74 + 16 + 8);
   S.Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
-  MoveTo(S, TransWnd, 300, 130);
-  S.Xdo({"click", "1"});
-  S.Xdo({"type", "QTY"});
+  // The source expression is the field dragged (the list selects the pressed field first).
   EXPECT_TRUE(S.Screenshot("dbcontainer_transaction_dialog.png"));
   MoveTo(S, TransWnd, 100, 372);
   S.Xdo({"click", "1"});
