@@ -71,40 +71,22 @@ TQXCmdManForm::TQXCmdManForm(TComponent* AOwner) : TForm(AOwner, 0) {
   Tabs->Tabs()->Add(T(11));
   Tabs->Tabs()->Add(T(12));
   Tabs->OnChange = TTabChangeEvent::Bind<&TQXCmdManForm::TabChange>(this);
-  Grid = MakeControl<TStringGrid>(this, this, "Grid");
-  Grid->SetAlign(alClient);
-  Grid->SetColCount(2);
-  Grid->SetFixedCols(0);
-  Grid->SetFixedRows(1);
-  Grid->SetRowCount(2);
-  Grid->SetDefaultRowHeight(20);
+  Grid = MakeManagerGrid(this, this,
+                         {TSelectCellEvent::Bind<&TQXCmdManForm::GridSelectCell>(this),
+                          TNotifyEvent::Bind<&TQXCmdManForm::GridExit>(this), TKeyEvent::Bind<&TQXCmdManForm::GridKeyDown>(this),
+                          TDrawCellEvent::Bind<&TQXCmdManForm::GridDrawCell>(this)});
   Grid->SetColWidths(0, 232);
   Grid->SetColWidths(1, 248);
-  Grid->SetScrollBars(ssVertical);
-  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing});
-  Grid->OnSelectCell = TSelectCellEvent::Bind<&TQXCmdManForm::GridSelectCell>(this);
-  Grid->OnExit = TNotifyEvent::Bind<&TQXCmdManForm::GridExit>(this);
-  Grid->OnKeyDown = TKeyEvent::Bind<&TQXCmdManForm::GridKeyDown>(this);
-  Grid->OnDrawCell = TDrawCellEvent::Bind<&TQXCmdManForm::GridDrawCell>(this);
 
-  btnSave = MakeControl<TButton>(ButtonPanel, this, "btnSave");
-  btnCancel = MakeControl<TButton>(ButtonPanel, this, "btnCancel");
-  btnImport = MakeControl<TButton>(ButtonPanel, this, "btnImport");
-  btnExport = MakeControl<TButton>(ButtonPanel, this, "btnExport");
-  btnReset = MakeControl<TButton>(ButtonPanel, this, "btnReset");
-  btnSave->SetCaption(T(1));
-  btnCancel->SetCaption(T(2));
-  btnImport->SetCaption(T(4));
-  btnExport->SetCaption(T(3));
-  btnReset->SetCaption(T(5));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnSave->OnClick = TNotifyEvent::Bind<&TQXCmdManForm::SaveClick>(this);
-  btnImport->OnClick = TNotifyEvent::Bind<&TQXCmdManForm::ImportClick>(this);
-  btnExport->OnClick = TNotifyEvent::Bind<&TQXCmdManForm::ExportClick>(this);
-  btnReset->OnClick = TNotifyEvent::Bind<&TQXCmdManForm::ResetClick>(this);
-  TControl* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
-  qxfw::SameSizeButtons(Buttons);
+  const TManagerButtons Buttons =
+      MakeManagerButtons(ButtonPanel, this, {T(1), T(2), T(4), T(3), T(5)}, TNotifyEvent::Bind<&TQXCmdManForm::SaveClick>(this),
+                         TNotifyEvent::Bind<&TQXCmdManForm::ImportClick>(this), TNotifyEvent::Bind<&TQXCmdManForm::ExportClick>(this),
+                         TNotifyEvent::Bind<&TQXCmdManForm::ResetClick>(this));
+  btnSave = Buttons[0];
+  btnCancel = Buttons[1];
+  btnImport = Buttons[2];
+  btnExport = Buttons[3];
+  btnReset = Buttons[4];
 
   SetClientWidth(std::max(Grid->ColWidths(0) + Grid->ColWidths(1) + 3 + TCustomGrid::ScrollBarSize + 4,
                           5 * btnSave->Width() + 60));

@@ -74,39 +74,21 @@ TLangManForm::TLangManForm(TComponent* AOwner)
   Tree->SetReadOnly(true);
   Tree->SetHideSelection(false);
   Tree->OnChange = TTVChangedEvent::Bind<&TLangManForm::TreeChange>(this);
-  Grid = MakeControl<TStringGrid>(this, this, "Grid");
-  Grid->SetAlign(alClient);
-  Grid->SetColCount(2);
-  Grid->SetFixedCols(0);
-  Grid->SetFixedRows(1);
-  Grid->SetRowCount(2);
-  Grid->SetDefaultRowHeight(20);
+  Grid = MakeManagerGrid(this, this,
+                         {TSelectCellEvent::Bind<&TLangManForm::GridSelectCell>(this),
+                          TNotifyEvent::Bind<&TLangManForm::GridExit>(this), TKeyEvent::Bind<&TLangManForm::GridKeyDown>(this),
+                          TDrawCellEvent::Bind<&TLangManForm::GridDrawCell>(this)});
   Grid->SetColWidths(0, 160);
-  Grid->SetScrollBars(ssVertical);
-  Grid->SetOptions(DefaultGridOptions() - TGridOptions{goRangeSelect} + TGridOptions{goEditing});
-  Grid->OnSelectCell = TSelectCellEvent::Bind<&TLangManForm::GridSelectCell>(this);
-  Grid->OnExit = TNotifyEvent::Bind<&TLangManForm::GridExit>(this);
-  Grid->OnKeyDown = TKeyEvent::Bind<&TLangManForm::GridKeyDown>(this);
-  Grid->OnDrawCell = TDrawCellEvent::Bind<&TLangManForm::GridDrawCell>(this);
 
-  btnSave = MakeControl<TButton>(ButtonPanel, this, "btnSave");
-  btnCancel = MakeControl<TButton>(ButtonPanel, this, "btnCancel");
-  btnImport = MakeControl<TButton>(ButtonPanel, this, "btnImport");
-  btnExport = MakeControl<TButton>(ButtonPanel, this, "btnExport");
-  btnReset = MakeControl<TButton>(ButtonPanel, this, "btnReset");
-  btnSave->SetCaption(T(1));
-  btnCancel->SetCaption(T(2));
-  btnImport->SetCaption(T(3));
-  btnExport->SetCaption(T(4));
-  btnReset->SetCaption(T(5));
-  btnCancel->SetCancel(true);
-  btnCancel->SetModalResult(mrCancel);
-  btnSave->OnClick = TNotifyEvent::Bind<&TLangManForm::SaveClick>(this);
-  btnImport->OnClick = TNotifyEvent::Bind<&TLangManForm::ImportClick>(this);
-  btnExport->OnClick = TNotifyEvent::Bind<&TLangManForm::ExportClick>(this);
-  btnReset->OnClick = TNotifyEvent::Bind<&TLangManForm::ResetClick>(this);
-  TControl* Buttons[] = {btnSave, btnCancel, btnImport, btnExport, btnReset};
-  qxfw::SameSizeButtons(Buttons);
+  const TManagerButtons Buttons =
+      MakeManagerButtons(ButtonPanel, this, {T(1), T(2), T(3), T(4), T(5)}, TNotifyEvent::Bind<&TLangManForm::SaveClick>(this),
+                         TNotifyEvent::Bind<&TLangManForm::ImportClick>(this), TNotifyEvent::Bind<&TLangManForm::ExportClick>(this),
+                         TNotifyEvent::Bind<&TLangManForm::ResetClick>(this));
+  btnSave = Buttons[0];
+  btnCancel = Buttons[1];
+  btnImport = Buttons[2];
+  btnExport = Buttons[3];
+  btnReset = Buttons[4];
 
   SetClientWidth(std::max(640, 5 * btnSave->Width() + 60));
   SetClientHeight(400);

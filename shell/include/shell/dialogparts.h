@@ -3,12 +3,14 @@
 // the INI file dialogs of their exchanges and the two-column grids' widths.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "ui/controls.h"
+#include "ui/grids.h"
 
 class TForm;
-class TCustomGrid;
+class TButton;
 
 namespace qxshell {
 
@@ -35,5 +37,24 @@ std::string ChooseIniFile(TComponent* Owner, const std::string& Title, bool ForS
 // A grid of two columns fitted to its width: the first at most the client
 // width less 3, the second the rest less 1.
 void FitTwoColumns(TCustomGrid* Grid);
+
+// The cell events of a manager dialog's grid.
+struct TManagerGridEvents {
+  TSelectCellEvent SelectCell;
+  TNotifyEvent Exit;
+  TKeyEvent KeyDown;
+  TDrawCellEvent DrawCell;
+};
+// The editable grid of two columns (one title row, rows of 20 pixels, a
+// vertical scroll bar, no range selection) filling a manager dialog's client area.
+TStringGrid* MakeManagerGrid(TWinControl* Parent, TComponent* Owner, const TManagerGridEvents& Events);
+
+// The buttons of a manager dialog, in the order Save, Cancel, Import, Export, Reset.
+using TManagerButtons = std::array<TButton*, 5>;
+// Makes them on Panel with their captions, names btnSave ... btnReset and the
+// same size; Cancel cancels the dialog, the others call their events.
+TManagerButtons MakeManagerButtons(TWinControl* Panel, TComponent* Owner, const std::array<std::string, 5>& Captions,
+                                   TNotifyEvent OnSave, TNotifyEvent OnImport, TNotifyEvent OnExport,
+                                   TNotifyEvent OnReset);
 
 } // namespace qxshell
