@@ -36,135 +36,91 @@ Variant LanguageValue(const TQXParamList& L, int Index) {
   return v;
 }
 
-// ---- TQXOleObject ----------------------------------------------------------------------
-TQXOleObject* Ole(TObject* o) { return static_cast<TQXOleObject*>(o); }
+// How a host class hands a result back and takes an assigned value: the
+// automation object makes a dispatch result a child object the language holds
+// and unwraps an object assigned; the ActiveX host hands both over unchanged.
+struct TOleObjectWay {
+  using Class = TQXOleObject;
+  static void Result(TObject* o, TQXParamList& L, Variant Result) {
+    const bool object = static_cast<Class*>(o)->WrapDispatchResult(Result);
+    L.SetValue(kResultIndex, Result);
+    if (object) L.SetResultIsObject(true);
+  }
+  static void Assigned(Variant& Value) { TQXOleObject::UnwrapObjectValue(Value); }
+};
+struct TOleControlWay {
+  using Class = TQXOleControl;
+  static void Result(TObject*, TQXParamList& L, const Variant& Result) { L.SetValue(kResultIndex, Result); }
+  static void Assigned(Variant&) {}
+};
 
-// A dispatch result becomes a child object the language holds.
-void OleResult(TObject* o, TQXParamList& L, Variant Result) {
-  const bool object = Ole(o)->WrapDispatchResult(Result);
-  L.SetValue(kResultIndex, Result);
-  if (object) L.SetResultIsObject(true);
+// The four fixed methods and the dynamic members of a host class. Without a
+// hosted object every name raises the class's "not active" error.
+template <class Way>
+TQXDynamicTableMethodObj OleMethods() {
+  static constexpr auto H = [](TObject* o) { return static_cast<typename Way::Class*>(o); };
+  return TQXDynamicTableMethodObj(
+      {
+          Method(
+              "ExecProc", 0, {tcString}, tcNone,
+              [](TObject* o, TQXParamList& L, bool) {
+                H(o)->CallMethod(StrArg(L, 0), DISPATCH_METHOD, FurtherArgs(L, 1), false);
+                return true;
+              },
+              -2),
+          Method(
+              "ExecFunc", 1, {tcString}, tcAny,
+              [](TObject* o, TQXParamList& L, bool) {
+                Variant result;
+                H(o)->CallFunction(StrArg(L, 0), DISPATCH_METHOD, result, FurtherArgs(L, 1), false);
+                Way::Result(o, L, result);
+                return true;
+              },
+              -2),
+          Method(
+              "ReadProp", 2, {tcString}, tcAny,
+              [](TObject* o, TQXParamList& L, bool) {
+                Way::Result(o, L, H(o)->GetPropertyByName(StrArg(L, 0)));
+                return true;
+              },
+              -2),
+          Method(
+              "WriteProp", 3, {tcString, tcAny}, tcNone,
+              [](TObject* o, TQXParamList& L, bool) {
+                H(o)->SetPropertyByName(StrArg(L, 0), LanguageValue(L, 1));
+                return true;
+              },
+              -2),
+      },
+      [](TObject* o, const std::string& Name, uint8_t) {
+        Variant known;
+        H(o)->CallFunction(Name, DISPATCH_METHOD, known, Variant(), true);
+        return known.AsBoolean();
+      },
+      [](TObject* o, const std::string& Name, TQXParamList& L, uint8_t Kind, bool Setting) {
+        Variant result;
+        if (Kind == mkMethod) {
+          const Variant args = FurtherArgs(L, 0);
+          if (L.GetParamType(kResultIndex) == 0) {
+            H(o)->CallMethod(Name, DISPATCH_METHOD, args, false);
+            return true;
+          }
+          H(o)->CallFunction(Name, DISPATCH_METHOD, result, args, false);
+        } else if (Setting) {
+          Variant value = L.GetValue(kAssignIndex);
+          Way::Assigned(value);
+          H(o)->SetPropertyByName(Name, value);
+          return true;
+        } else {
+          result = H(o)->GetPropertyByName(Name);
+        }
+        Way::Result(o, L, result);
+        return true;
+      });
 }
 
-const TQXDynamicTableMethodObj gOleObjectMethods(
-    {
-        Method(
-            "ExecProc", 0, {tcString}, tcNone,
-            [](TObject* o, TQXParamList& L, bool) {
-              Ole(o)->CallMethod(StrArg(L, 0), DISPATCH_METHOD, FurtherArgs(L, 1), false);
-              return true;
-            },
-            -2),
-        Method(
-            "ExecFunc", 1, {tcString}, tcAny,
-            [](TObject* o, TQXParamList& L, bool) {
-              Variant result;
-              Ole(o)->CallFunction(StrArg(L, 0), DISPATCH_METHOD, result, FurtherArgs(L, 1), false);
-              OleResult(o, L, result);
-              return true;
-            },
-            -2),
-        Method(
-            "ReadProp", 2, {tcString}, tcAny,
-            [](TObject* o, TQXParamList& L, bool) {
-              OleResult(o, L, Ole(o)->GetPropertyByName(StrArg(L, 0)));
-              return true;
-            },
-            -2),
-        Method(
-            "WriteProp", 3, {tcString, tcAny}, tcNone,
-            [](TObject* o, TQXParamList& L, bool) {
-              Ole(o)->SetPropertyByName(StrArg(L, 0), LanguageValue(L, 1));
-              return true;
-            },
-            -2),
-    },
-    [](TObject* o, const std::string& Name, uint8_t) {
-      Variant known;
-      Ole(o)->CallFunction(Name, DISPATCH_METHOD, known, Variant(), true);
-      return known.AsBoolean();
-    },
-    [](TObject* o, const std::string& Name, TQXParamList& L, uint8_t Kind, bool Setting) {
-      Variant result;
-      if (Kind == mkMethod) {
-        const Variant args = FurtherArgs(L, 0);
-        if (L.GetParamType(kResultIndex) == 0) {
-          Ole(o)->CallMethod(Name, DISPATCH_METHOD, args, false);
-          return true;
-        }
-        Ole(o)->CallFunction(Name, DISPATCH_METHOD, result, args, false);
-      } else if (Setting) {
-        Variant value = L.GetValue(kAssignIndex);
-        TQXOleObject::UnwrapObjectValue(value);
-        Ole(o)->SetPropertyByName(Name, value);
-        return true;
-      } else {
-        result = Ole(o)->GetPropertyByName(Name);
-      }
-      OleResult(o, L, result);
-      return true;
-    });
-
-// ---- TQXOleControl ---------------------------------------------------------------------
-// Results are handed over unchanged.
-TQXOleControl* Host(TObject* o) { return static_cast<TQXOleControl*>(o); }
-
-const TQXDynamicTableMethodObj gOleControlMethods(
-    {
-        Method(
-            "ExecProc", 0, {tcString}, tcNone,
-            [](TObject* o, TQXParamList& L, bool) {
-              Host(o)->CallMethod(StrArg(L, 0), DISPATCH_METHOD, FurtherArgs(L, 1), false);
-              return true;
-            },
-            -2),
-        Method(
-            "ExecFunc", 1, {tcString}, tcAny,
-            [](TObject* o, TQXParamList& L, bool) {
-              Variant result;
-              Host(o)->CallFunction(StrArg(L, 0), DISPATCH_METHOD, result, FurtherArgs(L, 1), false);
-              L.SetValue(kResultIndex, result);
-              return true;
-            },
-            -2),
-        Method(
-            "ReadProp", 2, {tcString}, tcAny,
-            [](TObject* o, TQXParamList& L, bool) {
-              L.SetValue(kResultIndex, Host(o)->GetPropertyByName(StrArg(L, 0)));
-              return true;
-            },
-            -2),
-        Method(
-            "WriteProp", 3, {tcString, tcAny}, tcNone,
-            [](TObject* o, TQXParamList& L, bool) {
-              Host(o)->SetPropertyByName(StrArg(L, 0), LanguageValue(L, 1));
-              return true;
-            },
-            -2),
-    },
-    // Without an ActiveX object every name raises "OLEObject Not Active!".
-    [](TObject* o, const std::string& Name, uint8_t) {
-      Variant known;
-      Host(o)->CallFunction(Name, DISPATCH_METHOD, known, Variant(), true);
-      return known.AsBoolean();
-    },
-    [](TObject* o, const std::string& Name, TQXParamList& L, uint8_t Kind, bool Setting) {
-      if (Kind == mkMethod) {
-        Variant result;
-        const Variant args = FurtherArgs(L, 0);
-        if (L.GetParamType(kResultIndex) == 0) {
-          Host(o)->CallMethod(Name, DISPATCH_METHOD, args, false);
-          return true;
-        }
-        Host(o)->CallFunction(Name, DISPATCH_METHOD, result, args, false);
-        L.SetValue(kResultIndex, result);
-      } else if (Setting) {
-        Host(o)->SetPropertyByName(Name, L.GetValue(kAssignIndex));
-      } else {
-        L.SetValue(kResultIndex, Host(o)->GetPropertyByName(Name));
-      }
-      return true;
-    });
+const TQXDynamicTableMethodObj gOleObjectMethods = OleMethods<TOleObjectWay>();
+const TQXDynamicTableMethodObj gOleControlMethods = OleMethods<TOleControlWay>();
 
 struct TOleInit {
   TOleInit() {
