@@ -75,22 +75,40 @@ void ShowError(TEngineContext*, int32_t code, const char* m, const char*, QXObje
   gErrors.push_back(std::to_string(code) + " " + m);
 }
 
+// An engine context whose objects are the host routines above, started as
+// Instance; with Forms, names of forms are resolved through GetFormObject.
+struct TObjectEngine {
+  std::string Defs = talvex::DefaultDefinitionsText();
+  TEngineContext* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
+  TObjectEngine(const char* Instance, bool Forms) {
+    ctx->QX_GetObject = GetObject;
+    if (Forms) ctx->QX_GetFormObject = GetFormObject;
+    ctx->QX_HasProperty = HasProperty;
+    ctx->QX_GetMethod = GetMethod;
+    ctx->QX_ReadProperty = ReadProperty;
+    ctx->QX_WriteProperty = WriteProperty;
+    ctx->QX_CallMethod = CallMethod;
+    ctx->QX_Printf = Printf;
+    ctx->QX_AddCompileResult = AddCompile;
+    ctx->QX_ShowError = ShowError;
+    ctx->InterfaceNo = kTalvexInterfaceNo;
+    ctx->InstanceName = Instance;
+    ctx->Definitions = Defs.c_str();
+    newthread(ctx);
+    gCalls.clear();
+    gCalledObjects.clear();
+    gErrors.clear();
+    gPrinted.clear();
+  }
+  ~TObjectEngine() {
+    delthread(ctx);
+    std::free(ctx);
+  }
+};
+
 TEST(ObjectPaths, CompileAndRun) {
-  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
-  ctx->QX_GetObject = GetObject;
-  ctx->QX_HasProperty = HasProperty;
-  ctx->QX_GetMethod = GetMethod;
-  ctx->QX_ReadProperty = ReadProperty;
-  ctx->QX_WriteProperty = WriteProperty;
-  ctx->QX_CallMethod = CallMethod;
-  ctx->QX_Printf = Printf;
-  ctx->QX_AddCompileResult = AddCompile;
-  ctx->QX_ShowError = ShowError;
-  ctx->InterfaceNo = kTalvexInterfaceNo;
-  ctx->InstanceName = "OBJ";
-  std::string defs = talvex::DefaultDefinitionsText();
-  ctx->Definitions = defs.c_str();
-  newthread(ctx);
+  TObjectEngine E("OBJ", false);
+  TEngineContext* ctx = E.ctx;
 
   std::string code =
       ctx->ENG_qxintcompile(ctx, "? BTN.CAPTION\nBTN.CAPTION = 'New'\n? BTN.CLICK(1)\n? NOPE.X", "orders");
@@ -127,33 +145,14 @@ TEST(ObjectPaths, CompileAndRun) {
   EXPECT_EQ((std::vector<std::string>{"OK", "OK"}), gPrinted);
   ASSERT_EQ(1u, gErrors.size());
   EXPECT_EQ(0u, gErrors[0].rfind("118 ", 0)) << gErrors[0];
-  delthread(ctx);
-  std::free(ctx);
 }
 
 // A chain of members ending in a method: each member between the object and
 // the method is read as an object and the method called on the last one; a
 // member that is no object is error 118.
 TEST(ObjectPaths, ChainedMembersEndInTheirMethod) {
-  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
-  ctx->QX_GetObject = GetObject;
-  ctx->QX_GetFormObject = GetFormObject;
-  ctx->QX_HasProperty = HasProperty;
-  ctx->QX_GetMethod = GetMethod;
-  ctx->QX_ReadProperty = ReadProperty;
-  ctx->QX_CallMethod = CallMethod;
-  ctx->QX_Printf = Printf;
-  ctx->QX_AddCompileResult = AddCompile;
-  ctx->QX_ShowError = ShowError;
-  ctx->InterfaceNo = kTalvexInterfaceNo;
-  ctx->InstanceName = "CHAIN";
-  std::string defs = talvex::DefaultDefinitionsText();
-  ctx->Definitions = defs.c_str();
-  newthread(ctx);
-  gCalls.clear();
-  gCalledObjects.clear();
-  gErrors.clear();
-  gPrinted.clear();
+  TObjectEngine E("CHAIN", true);
+  TEngineContext* ctx = E.ctx;
   // A variable holding the button, and the form's button by its path.
   QXObject button = &gButton;
   char globalName[] = "gb"; // upper-cased in place
@@ -167,30 +166,13 @@ TEST(ObjectPaths, ChainedMembersEndInTheirMethod) {
   EXPECT_EQ((std::vector<std::string>{"clicked", "clicked"}), gPrinted);
   ASSERT_EQ(1u, gErrors.size());
   EXPECT_EQ(0u, gErrors[0].rfind("118 CAPTION", 0)) << gErrors[0];
-  delthread(ctx);
-  std::free(ctx);
 }
 
 // A member read on a variable holding a host list (L.COUNT) reads the list's
 // member, and a path through a list member (B.ITEMS.COUNT) reads on.
 TEST(ObjectPaths, MembersOfAHeldListAndPathsThroughOne) {
-  auto* ctx = static_cast<TEngineContext*>(std::calloc(1, sizeof(TEngineContext)));
-  ctx->QX_GetObject = GetObject;
-  ctx->QX_GetFormObject = GetFormObject;
-  ctx->QX_HasProperty = HasProperty;
-  ctx->QX_GetMethod = GetMethod;
-  ctx->QX_ReadProperty = ReadProperty;
-  ctx->QX_CallMethod = CallMethod;
-  ctx->QX_Printf = Printf;
-  ctx->QX_AddCompileResult = AddCompile;
-  ctx->QX_ShowError = ShowError;
-  ctx->InterfaceNo = kTalvexInterfaceNo;
-  ctx->InstanceName = "LISTS";
-  std::string defs = talvex::DefaultDefinitionsText();
-  ctx->Definitions = defs.c_str();
-  newthread(ctx);
-  gErrors.clear();
-  gPrinted.clear();
+  TObjectEngine E("LISTS", true);
+  TEngineContext* ctx = E.ctx;
   QXObject button = &gButton;
   char globalName[] = "gb"; // upper-cased in place
   ctx->ENG_qxsetvar(ctx, globalName, &button, 'p');
@@ -203,8 +185,6 @@ TEST(ObjectPaths, MembersOfAHeldListAndPathsThroughOne) {
   EXPECT_EQ(std::stod(gPrinted[0]), 3);
   EXPECT_EQ(std::stod(gPrinted[1]), 20);
   EXPECT_EQ(gPrinted[2], "a");
-  delthread(ctx);
-  std::free(ctx);
 }
 
 TEST(SystemVariables, AbbreviatedNamesReadTheirEntry) {
