@@ -12,7 +12,6 @@ usage: samplecheck.py LIBHOLMIRD SOURCE PROJECTDIR TDBFWALK.pas FPCDIR
   folder under programs/ with its lines.
 Exits 0 when all hold, prints what differs otherwise."""
 import csv
-import ctypes
 import datetime
 import glob
 import os
@@ -21,6 +20,9 @@ import subprocess
 import sys
 
 import dbfread
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "testsupport", "python"))
+import holmirdstore  # noqa: E402
 
 
 def structure(path):
@@ -83,22 +85,8 @@ def check_table(source, project, walker, scratch, failures):
             failures.append("%s tag %s walked by TDbf: %s (%s)" % (name, tag, got, out.stderr.strip()))
 
 
-def read_record(lib, key):
-    length = lib.GetRecordLength(key)
-    if length < 0:
-        return None
-    buf = ctypes.create_string_buffer(length + 1)
-    got = ctypes.c_int(0)
-    if lib.ReadRecordByKey(key, buf, ctypes.byref(got)) != 1:
-        return None
-    return buf.raw[: got.value]
-
-
 def check_store(lib_path, source, project, failures):
-    lib = ctypes.CDLL(lib_path)
-    lib.OpenCIO.argtypes = [ctypes.c_char_p]
-    lib.ReadRecordByKey.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
-    lib.GetRecordLength.argtypes = [ctypes.c_char_p]
+    lib = holmirdstore.load(lib_path)
     if lib.OpenCIO(os.path.join(project, "ORDERS.QXS").encode()) != 1:
         failures.append("the store library does not open ORDERS.QXS")
         return
@@ -106,7 +94,7 @@ def check_store(lib_path, source, project, failures):
         for folder, kind in (("forms", "V"), ("reports", "R")):
             for text in sorted(glob.glob(os.path.join(source, folder, "*.txt"))):
                 form = os.path.splitext(os.path.basename(text))[0]
-                record = read_record(lib, (form.upper() + kind).encode())
+                record = holmirdstore.read_record(lib, (form.upper() + kind).encode())
                 if record is None:
                     failures.append("no record %s%s" % (form.upper(), kind))
                     continue

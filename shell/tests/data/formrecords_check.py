@@ -5,22 +5,13 @@ store library's C exports and decodes them by their layout.
 usage: formrecords_check.py LIBHOLMIRD PROJECT FORM DESCRIPTION
 Checks that FORM (kind V) has DESCRIPTION and a save time within a minute of
 the clock; exits 0 when both hold, prints what differs otherwise."""
-import ctypes
 import datetime
+import os
 import struct
 import sys
 
-
-def read_record(lib, key):
-    length = lib.GetRecordLength(key)
-    if length < 0:
-        return None
-    buf = ctypes.create_string_buffer(length + 1)
-    got = ctypes.c_int(0)
-    if lib.ReadRecordByKey(key, buf, ctypes.byref(got)) != 1:
-        return None
-    return buf.raw[: got.value]
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "testsupport", "python"))
+import holmirdstore  # noqa: E402
 
 class Reader:
     def __init__(self, data):
@@ -53,16 +44,13 @@ def entries(data, value):
 
 def main():
     lib_path, project, form, description = sys.argv[1:5]
-    lib = ctypes.CDLL(lib_path)
-    lib.ReadRecordByKey.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
-    lib.GetRecordLength.argtypes = [ctypes.c_char_p]
-    lib.OpenCIO.argtypes = [ctypes.c_char_p]
+    lib = holmirdstore.load(lib_path)
     if lib.OpenCIO(project.encode()) != 1:
         print("cannot open", project)
         return 1
     try:
-        desc = read_record(lib, b"FormDescSettingS")
-        times = read_record(lib, b"FormDateTimeSettingS")
+        desc = holmirdstore.read_record(lib, b"FormDescSettingS")
+        times = holmirdstore.read_record(lib, b"FormDateTimeSettingS")
     finally:
         lib.CloseCIO()
     if desc is None or times is None:
