@@ -104,24 +104,11 @@ TEST_F(QX20Designs, TheLayerButtonThenAddInThePickListGivesLayer1) {
   const std::string Main = S.WaitForWindow("^Main <Main Layer>$");
   ASSERT_FALSE(Main.empty()) << "no designed form";
   ASSERT_TRUE(S.Settle(Main));
-  const XSession::Geometry Form = S.WindowGeometry(Main);
 
   // The caption board: QX20's window lying in the form's title bar, above its client area.
   // The layer button is its rightmost one, as wide as the board is high.
-  XSession::Geometry Board;
-  ASSERT_TRUE(XSession::WaitFor([&] {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
-    for (std::string Id; std::getline(Ids, Id);) {
-      if (Id == Main) continue;
-      const XSession::Geometry G = S.WindowGeometry(Id);
-      if (G.Height > 0 && G.Height < 40 && G.Y < Form.Y && G.Y > Form.Y - 60 && G.X > Form.X &&
-          G.X + G.Width < Form.X + Form.Width + 2) {
-        Board = G;
-        return true;
-      }
-    }
-    return false;
-  })) << "no caption board over the form's title bar";
+  const XSession::Geometry Board = S.CaptionBoard(Pid, Main);
+  ASSERT_GT(Board.Height, 0) << "no caption board over the form's title bar";
   ClickAt(S, Board.X + Board.Width - 1 - Board.Height / 2, Board.Y + Board.Height / 2);
 
   // The pick list (titled "Layer", borderless): its Add button, a third of the free width

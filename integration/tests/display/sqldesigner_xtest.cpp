@@ -110,21 +110,8 @@ TEST(QX20DesignsAQuery, TheContainersSqlBuilderOpensTheDesignerAndOKWritesTheDro
   // The form's database button (the left one of the caption board lying in its title bar)
   // opens the Database Container; on its "Sql" page the query's window is the current one, and
   // the SQL menu's "Sql Builder" opens the designer window on the query.
-  const XSession::Geometry Form = S.WindowGeometry(Main);
-  XSession::Geometry Board;
-  ASSERT_TRUE(XSession::WaitFor([&] {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
-    for (std::string Id; std::getline(Ids, Id);) {
-      if (Id == Main) continue;
-      const XSession::Geometry G = S.WindowGeometry(Id);
-      if (G.Height > 0 && G.Height < 40 && G.Y < Form.Y && G.Y > Form.Y - 60 && G.X > Form.X &&
-          G.X + G.Width < Form.X + Form.Width + 2) {
-        Board = G;
-        return true;
-      }
-    }
-    return false;
-  })) << "no caption board over the form's title bar";
+  const XSession::Geometry Board = S.CaptionBoard(Pid, Main);
+  ASSERT_GT(Board.Height, 0) << "no caption board over the form's title bar";
   S.Xdo(
       {"mousemove", "--sync", std::to_string(Board.X + Board.Height / 2), std::to_string(Board.Y + Board.Height / 2)});
   S.Xdo({"click", "1"});

@@ -84,27 +84,7 @@ class QX20Managers : public ::testing::Test {
     return Menu("alt+v", Letter, Presses, Title);
   }
   std::string Menu(const std::string& Top, const std::string& Letter, int Presses, const std::string& Title) {
-    std::string Found;
-    XSession::WaitFor([&] {
-      const size_t Before = Windows();
-      if (!S.PressKey(Bar, Top)) return false;
-      if (!XSession::WaitFor([&] { return Windows() > Before; }, std::chrono::seconds(3))) {
-        S.Xdo({"key", "Escape"});
-        return false;
-      }
-      for (int i = 0; i < Presses; ++i) S.Xdo({"key", Letter});
-      if (Presses > 1) S.Xdo({"key", "Return"});
-      Found = S.WaitForWindow(Title, std::chrono::seconds(5));
-      return !Found.empty();
-    });
-    return Found;
-  }
-
-  size_t Windows() {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
-    size_t N = 0;
-    for (std::string Id; std::getline(Ids, Id);) N += !Id.empty();
-    return N;
+    return S.ChooseMenuEntry(Bar, Pid, Top, Letter, Presses, Title);
   }
 
   // The middle of a manager's line: the grid lies 10 pixels in and 5 down,

@@ -52,26 +52,7 @@ class QX20ManagerDialogs : public ::testing::Test {
   // Opens a View menu entry by its underlined letter; the letter goes to the
   // menu once it is up (one more visible window of QX20).
   std::string ViewMenu(const std::string& Letter, const std::string& Title) {
-    std::string Found;
-    XSession::WaitFor([&] {
-      const size_t Before = Windows();
-      if (!S.PressKey(Bar, "alt+v")) return false;
-      if (!XSession::WaitFor([&] { return Windows() > Before; }, std::chrono::seconds(3))) {
-        S.Xdo({"key", "Escape"});
-        return false;
-      }
-      S.Xdo({"key", Letter});
-      Found = S.WaitForWindow(Title, std::chrono::seconds(5));
-      return !Found.empty();
-    });
-    return Found;
-  }
-
-  size_t Windows() {
-    std::istringstream Ids(S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Pid)}));
-    size_t N = 0;
-    for (std::string Id; std::getline(Ids, Id);) N += !Id.empty();
-    return N;
+    return S.ChooseMenuEntry(Bar, Pid, "alt+v", Letter, 1, Title);
   }
 
   // Clicks a cell, types over its text and presses Down (which leaves the row

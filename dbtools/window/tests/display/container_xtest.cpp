@@ -136,17 +136,9 @@ TEST(DatabaseContainerOnADisplay, DropsMakeLinksWindowsCarryTheirLinesAndTheSave
 
   // The current table window's caption is painted in the active caption colour: its top left
   // corner places every window of the page (the windows stand where their tables say).
-  const std::string Band = S.WindowPixels(Container, 0, 0, 300, 150, Scratch / "band.rgb");
-  // 8 or 16 bits a channel, the high byte first.
-  const size_t Depth = Band.size() / (300u * 150u * 3u);
-  ASSERT_TRUE(Depth == 1 || Depth == 2) << Band.size();
   int CX = -1, CY = -1;
-  for (int I = 0; I < 300 * 150 && CX < 0; ++I) {
-    auto Channel = [&](int C) { return static_cast<unsigned char>(Band[(3 * size_t(I) + C) * Depth]); };
-    const unsigned char R = Channel(0), G = Channel(1), B = Channel(2);
-    if (B > 90 && R < 40 && G < 60) CX = I % 300, CY = I / 300;
-  }
-  ASSERT_GE(CX, 0) << "no active caption on the Table page";
+  ASSERT_TRUE(S.FindActiveCaption(Container, 300, 150, Scratch / "band.rgb", CX, CY))
+      << "no active caption on the Table page";
   auto Caption = [&](int T) { return std::pair{CX + kTables[T].Rect[0] - 10 + 40, CY + kTables[T].Rect[1] - 10 + 9}; };
   auto Panel = [&](int T) { return std::pair{CX + kTables[T].Rect[0] - 10 + 40, CY + kTables[T].Rect[1] - 10 + 27}; };
   auto Row = [&](int T, int R) {

@@ -186,6 +186,78 @@ class XSession {
     return ReadBytes(file);
   }
 
+  // How many windows of the process show now.
+  size_t VisibleWindowsOf(pid_t pid) {
+    std::istringstream ids(Xdo({"search", "--onlyvisible", "--pid", std::to_string(pid)}));
+    size_t n = 0;
+    for (std::string id; std::getline(ids, id);) n += !id.empty();
+    return n;
+  }
+
+  // Chooses a menu entry as a person does from the keyboard: topKey (say
+  // "alt+v") on the window bar opens the menu, which shows as one more window
+  // of the process pid; letter is then pressed presses times (a letter two
+  // entries share moves between them, Return then chooses). Answers the window
+  // titled titleRegex that the entry opens, "" when none comes up.
+  std::string ChooseMenuEntry(const std::string& bar, pid_t pid, const std::string& topKey, const std::string& letter,
+                              int presses, const std::string& titleRegex) {
+    std::string found;
+    WaitFor([&] {
+      const size_t before = VisibleWindowsOf(pid);
+      if (!PressKey(bar, topKey)) return false;
+      if (!WaitFor([&] { return VisibleWindowsOf(pid) > before; }, std::chrono::seconds(3))) {
+        Xdo({"key", "Escape"});
+        return false;
+      }
+      for (int i = 0; i < presses; ++i) Xdo({"key", letter});
+      if (presses > 1) Xdo({"key", "Return"});
+      found = WaitForWindow(titleRegex, std::chrono::seconds(5));
+      return !found.empty();
+    });
+    return found;
+  }
+
+  // The caption board of a designed form: a window of the process pid lying in
+  // the form's title bar, above its client area. Zeros when none shows in time.
+  Geometry CaptionBoard(pid_t pid, const std::string& form) {
+    const Geometry f = WindowGeometry(form);
+    Geometry board;
+    WaitFor([&] {
+      std::istringstream ids(Xdo({"search", "--onlyvisible", "--pid", std::to_string(pid)}));
+      for (std::string id; std::getline(ids, id);) {
+        if (id == form) continue;
+        const Geometry g = WindowGeometry(id);
+        if (g.Height > 0 && g.Height < 40 && g.Y < f.Y && g.Y > f.Y - 60 && g.X > f.X &&
+            g.X + g.Width < f.X + f.Width + 2) {
+          board = g;
+          return true;
+        }
+      }
+      return false;
+    });
+    return board;
+  }
+
+  // The first pixel, row by row, of the active caption colour (strong blue)
+  // within width x height pixels of a window's top left corner; false when
+  // there is none or the pixels cannot be read.
+  bool FindActiveCaption(const std::string& window, int width, int height, const std::string& file, int& x, int& y) {
+    const std::string band = WindowPixels(window, 0, 0, width, height, file);
+    const size_t pixels = size_t(width) * size_t(height);
+    if (pixels == 0 || band.size() % (pixels * 3u) != 0) return false;
+    const size_t depth = band.size() / (pixels * 3u); // 8 or 16 bits a channel, the high byte first
+    if (depth != 1 && depth != 2) return false;
+    for (size_t i = 0; i < pixels; ++i) {
+      auto channel = [&](int c) { return static_cast<unsigned char>(band[(3 * i + c) * depth]); };
+      if (channel(2) > 90 && channel(0) < 40 && channel(1) < 60) {
+        x = int(i % size_t(width));
+        y = int(i / size_t(width));
+        return true;
+      }
+    }
+    return false;
+  }
+
   // A visible window of the program whose instance name is given, with a size in the ranges
   // given (the first found); empty when none comes up.
   std::string FindWindowBySize(const std::string& program, int minWidth, int maxWidth, int maxHeight) {
