@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -84,6 +85,10 @@ TEST(ProjectPack, PackKeepsEveryRecordButTheEditMarksAndKeepsTheOldFileAsBackup)
                                                std::to_string(OldBytes.size()) + " to " + std::to_string(NewSize) +
                                                ".");
   EXPECT_EQ(qxfw::ReadProjectVersion(File), qxfw::ReadProjectVersion(ProjectBackupName(File)));
+  // Another program reads both files through the store library: the same records, byte for byte.
+  const std::string Check = std::string("/usr/bin/python3 ") + QX_TEST_SOURCE_DIR + "/tests/data/pack_check.py " +
+                            QX_BIN_DIR + "/libholmird.so " + File + " " + ProjectBackupName(File);
+  EXPECT_EQ(std::system(Check.c_str()), 0) << Check;
   // Nothing but the project and its backup stays in the folder.
   int Files = 0;
   for (const auto& e : std::filesystem::directory_iterator(Scratch.Path()))

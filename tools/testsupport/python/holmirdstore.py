@@ -22,3 +22,22 @@ def read_record(lib, key):
     if lib.ReadRecordByKey(key, buf, ctypes.byref(got)) != 1:
         return None
     return buf.raw[: got.value]
+
+
+def records(lib, path):
+    """Every record of the store file at path, by key; None when it does not open."""
+    if lib.OpenCIO(path.encode()) != 1:
+        return None
+    try:
+        lib.KeySearch.argtypes = [ctypes.c_char_p]
+        lib.KeyNext.argtypes = [ctypes.c_char_p]
+        out = {}
+        key = ctypes.create_string_buffer(b"*", 64)
+        found = lib.KeySearch(key)
+        while found == 1:
+            name = key.value
+            out[name] = read_record(lib, name)
+            found = lib.KeyNext(key)
+        return out
+    finally:
+        lib.CloseCIO()
