@@ -3,10 +3,12 @@
 #include "reports/repform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "forms/naddprop.h"
 #include "grids/qxedits.h"
 #include "qxfw/qxenvset.h"
+#include "qxfw/qxformrec.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxsystem.h"
 #include "qxfw/rtcontainer.h"
@@ -43,11 +45,6 @@ void CopyMacro(TQXMacroObject* Target, TQXMacroObject* Source) {
   if (Target->GetSource() != Source->GetSource()) Target->SetSource(Source->GetSource());
 }
 } // namespace
-
-bool& ReportTemplateMaking() {
-  static bool Making = false;
-  return Making;
-}
 
 // ---- TDnoShape --------------------------------------------------------------------------------
 
@@ -256,20 +253,25 @@ void TQXReportForm::PrepareContents(bool IsNew, bool ForDesign) {
 // The designer records each control it puts on a page-control panel as shown. A form saved before
 // it did has no record for any of them, which the first show reads as hidden (a hidden control's
 // record is not stored either, so one control without a record is one the user hid): when none
-// has a record, each gets the one the designer gives it.
+// of the designer's controls has a record, each of them gets the one the designer gives it.
+// Controls the user added to the panel keep what their records say.
 void TQXReportForm::FormOpened(bool IsNew, bool Design) {
   if (!IsNew && FControlPanel) {
-    std::vector<TControl*> Named;
+    std::vector<TControl*> Designed;
     bool AnyRecorded = false;
     for (int i = 0; i < FControlPanel->ControlCount(); ++i) {
       TControl* C = FControlPanel->Controls(i);
-      if (C->Name().empty() || C->Owner() != this) continue;
-      Named.push_back(C);
+      if (C->Owner() != this ||
+          std::none_of(std::begin(TQXRptControlPanel::DesignedControlNames),
+                       std::end(TQXRptControlPanel::DesignedControlNames),
+                       [&](const char* Name) { return SameText(C->Name(), Name); }))
+        continue;
+      Designed.push_back(C);
       AnyRecorded =
           AnyRecorded || qxforms::AdditionalPropertyExists(StoreName(), Kind(), C->Name(), "Visible", "", varBoolean);
     }
     if (!AnyRecorded)
-      for (TControl* C : Named)
+      for (TControl* C : Designed)
         qxforms::WriteAdditionalPropertyDef(StoreName(), Kind(), C->Name(), "Visible", "", varBoolean, Variant(true),
                                             Variant(false));
   }
@@ -454,9 +456,10 @@ void TQXReportForm::Loaded() {
   qxforms::TQXCustomForm::Loaded();
   FindParts();
   if (FPhoneNumberList->Count() > 0) HandOverPhoneNumbers();
-  if (!ReportTemplateMaking() || !FControlPanel) return;
-  // A page-control panel made from a template pages through the new form (only a store name
-  // that is an identifier makes an expression).
+  // A page-control panel of a form the New Form dialog makes from a template (the program-wide
+  // template switch on) pages through the new form (only a store name that is an identifier
+  // makes an expression).
+  if (!qxfw::CreatingFromTemplate || !FControlPanel) return;
   if (!IsValidIdent(StoreName())) return;
   for (int i = 0; i < FControlPanel->ControlCount(); ++i)
     if (auto* E = dynamic_cast<qxgrids::TQXEdit*>(FControlPanel->Controls(i))) {

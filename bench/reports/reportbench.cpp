@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <functional>
 #include <fstream>
 #include <sstream>
@@ -45,7 +48,7 @@ TVisualReport* ReportOfForm(TForm* F) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: reportbench FORM.dfm OUT.pdf\n");
+    std::fprintf(stderr, "usage: reportbench FORM.dfm OUT.pdf [metafile N]\n");
     return 2;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -55,6 +58,18 @@ int main(int argc, char** argv) {
   RegisterBDEServer();
   qxhost::LoadEngine();
   std::string Form = argv[1], Pdf = argv[2];
+  // "reportbench FORM.dfm OUT.pdf metafile N": only pages 1..N written as metafiles, untimed, for
+  // a profiler.
+  if (argc > 4 && std::string(argv[3]) == "metafile") {
+    TForm* F = Load(Form);
+    TVisualReport* R = ReportOfForm(F);
+    R->Preview();
+    const std::string Base = Pdf.substr(0, Pdf.rfind('.'));
+    for (int p = 1; p <= std::min(std::atoi(argv[4]), R->TotalPages()); ++p)
+      PrintToWmfFile(R, Base + "_" + std::to_string(p) + ".wmf", p);
+    F->Free();
+    return 0;
+  }
 
   // Floor: every record walked, each printed text drawn once into a display list.
   {
@@ -145,22 +160,51 @@ int main(int argc, char** argv) {
         {"text", [&] { SaveToTXTFile(R, Base + ".txt", 1, 0); }},
         {"RTF", [&] { SaveToRtfFile(R, Base + ".rtf", 1, 0); }},
     };
-    for (const TExport& E : Exports) {
+    // The metafile export writes each page to a file of its own from the page the preview
+    // produces (stored or generated again): its floor is that page pass alone.
+    auto PagesFloor = [&] {
+      auto T0 = std::chrono::steady_clock::now();
+      for (int p = 1; p <= Total; ++p) R->Page(p);
+      return Ms(T0);
+    };
+    struct TTimed {
+      TExport Export;
+      std::function<double()> Floor;
+    } Timed[] = {
+        {Exports[0], Floor},
+        {Exports[1], Floor},
+        {Exports[2], Floor},
+        {Exports[3], Floor},
+        {{"metafile",
+          [&] {
+            for (int p = 1; p <= Total; ++p) PrintToWmfFile(R, Base + "_" + std::to_string(p) + ".wmf", p);
+          }},
+         PagesFloor},
+    };
+    for (const TTimed& T : Timed) {
+      const TExport& E = T.Export;
       // Floor and export measured back to back five times: the best of each and the median of
-      // the pairs' ratios (the machine's load moves both of a pair alike).
+      // the pairs' ratios (the machine's load moves both of a pair alike); the same for the
+      // processor time alone, which leaves out the waits for the disk (each written file is
+      // synchronised before it replaces the old one).
       double BestFloor = 1e300, BestExport = 1e300;
-      std::vector<double> Ratios;
+      std::vector<double> Ratios, CpuRatios;
       for (int k = 0; k < 5; ++k) {
-        double Fl = Floor();
+        const std::clock_t C0 = std::clock();
+        double Fl = T.Floor();
+        const std::clock_t C1 = std::clock();
         auto T0 = std::chrono::steady_clock::now();
         E.Run();
         double Ex = Ms(T0);
+        const std::clock_t C2 = std::clock();
         BestFloor = std::min(BestFloor, Fl), BestExport = std::min(BestExport, Ex);
         Ratios.push_back(Ex / Fl);
+        CpuRatios.push_back(double(C2 - C1) / double(std::max<std::clock_t>(1, C1 - C0)));
       }
       std::sort(Ratios.begin(), Ratios.end());
-      std::printf("%s export of %d pages: best %.1f ms, floor best %.1f ms, median ratio %.2f\n", E.Name, Total,
-                  BestExport, BestFloor, Ratios[2]);
+      std::sort(CpuRatios.begin(), CpuRatios.end());
+      std::printf("%s export of %d pages: best %.1f ms, floor best %.1f ms, median ratio %.2f (processor time %.2f)\n",
+                  E.Name, Total, BestExport, BestFloor, Ratios[2], CpuRatios[2]);
     }
     F->Free();
   }

@@ -3,7 +3,8 @@
 //    against the statement model's parse and render of it (bound: 3 times);
 // 2. a title panel dropped with the result shown at once over a 100,000-row SQLite table, against
 //    opening that statement through a query alone (bound: 1.5 times).
-// "window_bench drops N" runs only N drops, untimed, for a profiler (callgrind, perf).
+// "window_bench drops N" runs only N drops, untimed, for a profiler (callgrind, perf);
+// "window_bench opens N" only N openings of the dropped statement through a query alone.
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,18 @@ void ChooseTab(TPageControl* PC, TTabSheet* Page) {
   PC->Perform(WM_LBUTTONUP, 0, P);
 }
 
+// The floor of a drop: the dropped statement opened through a query alone (a function of its
+// own, for a profiler's toggle).
+void OpenStatementAlone(TComponent* Owner, const std::string& Sql) {
+  auto* Q = new TQXSQL(Owner);
+  Q->SetDataSetType(QXBDEServerName);
+  Q->SetDatabaseName("BENCHDB");
+  Q->SetSQLExpression(Sql);
+  Q->Open();
+  Q->Close();
+  Q->Free();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,11 +120,19 @@ int main(int argc, char** argv) {
     Dropped = Wnd->Editor()->Text();
     Wnd->ResultQuery()->Close();
   };
-  if (argc > 2 && std::string(argv[1]) == "drops") {
+  auto OpenAlone = [&] { OpenStatementAlone(&Owner, Dropped); };
+  if (argc > 2 && (std::string(argv[1]) == "drops" || std::string(argv[1]) == "opens")) {
     W = Wnd->AddListWindow("BENCHDB", "big", 10, 10, 120, 140, false);
+    Empty();
+    Drop();
+    const bool Drops = std::string(argv[1]) == "drops";
     for (int I = std::atoi(argv[2]); I > 0; --I) {
-      Empty();
-      Drop();
+      if (Drops) {
+        Empty();
+        Drop();
+      } else {
+        OpenAlone();
+      }
     }
     Wnd->Free();
     return 0;
@@ -153,17 +174,7 @@ int main(int argc, char** argv) {
     }
     DropTime = Batch == 0 ? Sum.count() / 100 : std::min(DropTime, Sum.count() / 100);
   }
-  const double OpenTime = BestSeconds(
-      [&] {
-        auto* Q = new TQXSQL(&Owner);
-        Q->SetDataSetType(QXBDEServerName);
-        Q->SetDatabaseName("BENCHDB");
-        Q->SetSQLExpression(Dropped);
-        Q->Open();
-        Q->Close();
-        Q->Free();
-      },
-      100);
+  const double OpenTime = BestSeconds(OpenAlone, 100);
   std::printf("drop with the result over 100,000 rows: %.3f ms; the query alone %.3f ms; ratio %.2f (bound 1.5)\n",
               DropTime * 1000, OpenTime * 1000, DropTime / OpenTime);
   Wnd->Free();

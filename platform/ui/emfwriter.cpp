@@ -1,7 +1,12 @@
 // The enhanced metafile writer: a display list as the records of an EMF file (little-endian),
 // in the list's pixels at the screen resolution.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "metarecords.h"
 #include "ui/displaylist.h"
@@ -157,6 +162,16 @@ std::string TDisplayList::SaveToEmf() {
     E.Simple(EMR_SELECTOBJECT, H == 1 ? NULL_PEN : NULL_BRUSH);
     E.Simple(EMR_DELETEOBJECT, H);
   };
+  // The advances of texts and their beginnings, measured once per font: a page's texts share
+  // their fonts and often their first characters.
+  std::vector<std::pair<TFontRecord, std::unordered_map<std::string, int>>> Measured;
+  auto Measure = [&](const TFontRecord& Record, const TFont& F, const std::string& Text) {
+    auto Font = std::find_if(Measured.begin(), Measured.end(), [&](const auto& M) { return M.first == Record; });
+    if (Font == Measured.end()) Font = Measured.insert(Measured.end(), {Record, {}});
+    auto [It, New] = Font->second.try_emplace(Text, 0);
+    if (New) It->second = Advance(Text, F);
+    return It->second;
+  };
   TPoint Origin;
   for (const TDisplayItem& I : FItems) {
     auto At = [&](TPoint P) { return TPoint{P.X + Origin.X, P.Y + Origin.Y}; };
@@ -241,7 +256,7 @@ std::string TDisplayList::SaveToEmf() {
         E.Simple(EMR_SELECTOBJECT, 3);
         E.Simple(EMR_SETTEXTCOLOR, Colorref(I.Font.Color));
         TPoint P = At(I.Points.at(0));
-        int Width = Advance(I.Text, F);
+        int Width = Measure(I.Font, F, I.Text);
         size_t T = E.Begin(EMR_EXTTEXTOUTW);
         TRect Bounds{P.X, P.Y - std::abs(I.Font.Height), P.X + Width, P.Y + 4};
         E.Rect(Bounds);
@@ -268,7 +283,7 @@ std::string TDisplayList::SaveToEmf() {
           N = C < 0x80 ? 1 : C < 0xE0 ? 2 : C < 0xF0 ? 3 : 4;
           Prefix += I.Text.substr(Pos, N);
           Pos += N;
-          int Now = Advance(Prefix, F);
+          int Now = Measure(I.Font, F, Prefix);
           E.I32(Now - Done);
           Done = Now;
           if (N == 4) E.I32(0), ++k; // the second half of a surrogate pair

@@ -177,6 +177,20 @@ TEST_P(ReportForm, ClearingTheControlPanelFreesItAndMakesTheToolBar) {
     EXPECT_EQ(dynamic_cast<TQXRptControlPanel*>(Form->Components(i)), nullptr) << "the owned panel is freed";
 }
 
+// A picture dropped on a report form (report pictures are report images) is freed once the
+// messages waiting are handled.
+TEST_P(ReportForm, APictureDroppedOnTheFormIsFreed) {
+  NewForm();
+  Form->HandleNeeded();
+  // Made as the designer makes a dropped component: through its class.
+  auto* Picture = static_cast<TDnoImage*>(TDnoImage::StaticClass()->Create(Form));
+  Picture->SetName("Dropped");
+  Picture->SetParent(Form);
+  ASSERT_EQ(Form->FindComponent("Dropped"), Picture);
+  Application->ProcessMessages();
+  EXPECT_EQ(Form->FindComponent("Dropped"), nullptr);
+}
+
 TEST_P(ReportForm, EnabledButtonsChooseAndPlaceTheExportButtons) {
   NewForm();
   TQXReportControlPanel* T = Form->ToolBar();

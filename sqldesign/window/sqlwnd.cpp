@@ -500,18 +500,21 @@ void TSQLWND::DropFields(TControl* Source) {
   TSqlListWnd* W = SourceWindow(Source);
   if (!W) return;
   qxfw::TQXListBox1* List = W->ListBox();
-  if (Source == W->TablePanel())
-    for (int I = 0; I < List->Items()->Count(); ++I) List->SetSelected(I, true);
+  // The title panel brings every field, a field list its selected ones; the list is left without
+  // a selection.
+  const bool All = Source == W->TablePanel();
+  auto Take = [&](int I) {
+    const bool Selected = List->Selected(I);
+    if (Selected) List->SetSelected(I, false);
+    return All || Selected;
+  };
   SyncStatement();
   const std::string T = ShortTableName(W->TableName());
   std::string Text;
   if (FStatement->IsEmpty()) {
     Text = "Select";
     for (int I = 0; I < List->Items()->Count(); ++I)
-      if (List->Selected(I)) {
-        Text += " " + T + "." + List->Items()->Strings(I) + " ,";
-        List->SetSelected(I, false);
-      }
+      if (Take(I)) Text += " " + T + "." + List->Items()->Strings(I) + " ,";
     Text.pop_back();
     Text += " From " + T + " " + T;
     // The statement is read from the editor when it is next needed (SyncStatement).
@@ -525,10 +528,7 @@ void TSQLWND::DropFields(TControl* Source) {
     FStatement->GetTableNames(Names);
     if (std::find(Names.begin(), Names.end(), T) == Names.end()) FStatement->AddTable(T + " " + T, this);
     for (int I = 0; I < List->Items()->Count(); ++I)
-      if (List->Selected(I)) {
-        FStatement->AddField(T + "." + List->Items()->Strings(I));
-        List->SetSelected(I, false);
-      }
+      if (Take(I)) FStatement->AddField(T + "." + List->Items()->Strings(I));
     Text = FStatement->GetSQLText();
     // A hidden SQL Viewer is rebuilt from the editor's text when its page is chosen.
     if (FPageControl->ActivePage() == FTabSheet[1]) ShowStatementInTree();

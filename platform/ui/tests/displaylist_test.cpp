@@ -136,6 +136,61 @@ uint32_t U32At(const std::string& B, size_t At) {
   return V;
 }
 
+// Each text's advances per character in the metafile are those of its beginnings in its own
+// font: the same text and the same beginnings in two sizes, and in two faces, each measured in
+// theirs.
+TEST(DisplayList, MetafileTextAdvancesFollowEachTextsFont) {
+  TDisplayList list(400, 200);
+  TCanvas rec;
+  rec.SetBackend(list.Recorder());
+  struct TCase {
+    const char* Face;
+    int Height;
+    const char* Text;
+  };
+  const TCase Cases[] = {{"Liberation Sans", -16, "WAVE 1"}, {"Liberation Sans", -40, "WAVE 1"},
+                         {"Liberation Sans", -16, "WAV"},    {"Liberation Mono", -16, "WAVE 1"},
+                         {"Liberation Sans", -16, "WAVE 2"}};
+  int y = 20;
+  for (const TCase& c : Cases) {
+    rec.Font().SetName(c.Face);
+    rec.Font().SetHeight(c.Height);
+    rec.TextOut(10, y, c.Text);
+    y += 30;
+  }
+  const std::string emf = list.SaveToEmf();
+  size_t at = 0, k = 0;
+  while (at < emf.size()) {
+    const uint32_t type = U32At(emf, at), size = U32At(emf, at + 4);
+    ASSERT_GT(size, 0u);
+    if (type == 84) { // EMR_EXTTEXTOUTW: the character count at 44, the advances' offset at 72
+      ASSERT_LT(k, std::size(Cases));
+      const TCase& c = Cases[k++];
+      SCOPED_TRACE(std::string(c.Face) + " " + std::to_string(c.Height) + " " + c.Text);
+      TFont f;
+      f.SetName(c.Face);
+      f.SetHeight(c.Height);
+      const std::string text = c.Text;
+      ASSERT_EQ(U32At(emf, at + 44), text.size());
+      const uint32_t offDx = U32At(emf, at + 72);
+      int before = 0;
+      for (size_t n = 1; n <= text.size(); ++n) {
+        const int now = list.Advance(text.substr(0, n), f);
+        EXPECT_EQ(int32_t(U32At(emf, at + offDx + 4 * (n - 1))), now - before) << n;
+        before = now;
+      }
+    }
+    at += size;
+  }
+  EXPECT_EQ(k, std::size(Cases));
+  TFont sans, mono;
+  sans.SetName("Liberation Sans");
+  mono.SetName("Liberation Mono");
+  sans.SetHeight(-16);
+  mono.SetHeight(-16);
+  EXPECT_NE(list.Advance("WAVE 1", sans), list.Advance("WAVE 1", mono)) << "the faces must differ for the case";
+}
+
 // A page as an enhanced metafile: a header with the signature, records whose sizes add up to
 // the file, the text as EXTTEXTOUTW, an EOF record last; LibreOffice and Inkscape read the text back.
 TEST(DisplayList, EnhancedMetafileOfAPage) {

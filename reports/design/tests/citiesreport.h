@@ -65,9 +65,7 @@ inline qxreports::TQXReportForm* NewCitiesReport(const std::string& Dir, int Fon
 }
 
 // The ten controls the designer puts on a dropped page-control panel.
-inline constexpr const char* kPanelControls[] = {"ControlLabel1",  "ControlEdit",   "ControlLabel2",  "TotalPageEdit",
-                                                 "ControlLabel3",  "ControlCombo",  "ControlButton1", "ControlButton2",
-                                                 "ControlButton3", "ControlButton4"};
+inline constexpr auto& kPanelControls = qxreports::TQXRptControlPanel::DesignedControlNames;
 
 // The report designed as the mouse designs it: a page-control panel dropped on it, the written
 // procedures compiled as the switch to run compiles them (the code is stored with them), then back

@@ -153,6 +153,43 @@ void MoveSwitchAside(XSession& S, const std::string& Preview, std::string& Switc
   ASSERT_TRUE(S.Settle(Preview));
 }
 
+// The page edit of a dropped page-control panel pages the running preview: a page typed and taken
+// with Return is the page shown (10, then 2, then 11: each differs from the one before, so a
+// typed page landing on a fixed page fails), and the edit's up arrow then goes to the page
+// before the one shown (11 to 10, the pixels page 10 had).
+// Pictures names the screenshots' first part.
+void ExpectPanelPagesThePreview(XSession& S, const std::string& Preview, const TRect& PanelPageEdit,
+                                const std::string& Dir, const std::string& Pictures) {
+  const TRect PageArea = Bounds(240, 60, 400, 400);
+  const TToolBarPlaces Panel{PanelPageEdit, TRect{}, TRect{}};
+  const std::string First = Pixels(S, Preview, PageArea, Dir + "/s1");
+  ASSERT_FALSE(First.empty());
+  // A page typed, and the pixels of the page the preview then shows once they differ from Before.
+  auto Typed = [&](int Page, const std::string& Before) {
+    TypePage(S, Preview, Panel, Page);
+    std::string Now;
+    XSession::WaitFor([&] {
+      Now = Pixels(S, Preview, PageArea, Dir + "/s" + std::to_string(Page));
+      return !Now.empty() && Now != Before;
+    });
+    return Now;
+  };
+  const std::string Page10 = Typed(10, First);
+  ASSERT_TRUE(Page10 != First) << "the typed page is not shown";
+  EXPECT_TRUE(S.Screenshot(Pictures + "_page10.png"));
+  const std::string Page2 = Typed(2, Page10);
+  ASSERT_TRUE(Page2 != Page10) << "page 10 showed page 2";
+  const std::string Page11 = Typed(11, Page2);
+  ASSERT_TRUE(Page11 != Page2);
+  ASSERT_TRUE(Page11 != Page10);
+  // The up arrow: the upper half of the edit's spin buttons at its right end.
+  S.MoveIn(Preview, PanelPageEdit.Right - 8, PanelPageEdit.Top + 4);
+  S.Xdo({"click", "1"});
+  EXPECT_TRUE(XSession::WaitFor([&] { return Pixels(S, Preview, PageArea, Dir + "/sup") == Page10; }))
+      << "the up arrow did not go from page 11 to page 10";
+  EXPECT_TRUE(S.Screenshot(Pictures + "_up.png"));
+}
+
 TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
   XSession Probe;
   QX_REQUIRE_XSESSION(Probe);
@@ -238,7 +275,8 @@ TEST(QX20Reports, AReportFormRunsAsItsPreviewAndIsDesignedWithTheMouse) {
 }
 
 // A page-control panel dropped on the report form from the palette with the mouse: after the
-// switch to run its controls show, and its page edit pages the preview.
+// switch to run its controls show, its page edit takes the typed page and its up arrow the page
+// before.
 TEST(QX20Reports, APageControlPanelDroppedFromThePaletteRunsThePreview) {
   XSession Probe;
   QX_REQUIRE_XSESSION(Probe);
@@ -291,15 +329,7 @@ TEST(QX20Reports, APageControlPanelDroppedFromThePaletteRunsThePreview) {
   S.Xdo({"windowmove", "--sync", FindStateSwitchWindow(S), "700", "900"});
   ASSERT_TRUE(S.Settle(Running));
   EXPECT_TRUE(S.Screenshot("reports_panel_running.png"));
-  // A page typed into the panel's page edit moves the preview off the first page.
-  const TRect PageArea = Bounds(240, 60, 400, 400);
-  const std::string First = Pixels(S, Running, PageArea, Scratch / "q1");
-  TypePage(S, Running, TToolBarPlaces{Places.PanelPageEdit, TRect{}, TRect{}}, 10);
-  ASSERT_TRUE(XSession::WaitFor([&] {
-    const std::string Now = Pixels(S, Running, PageArea, Scratch / "q10");
-    return !Now.empty() && Now != First;
-  })) << "the panel's page edit does not page the preview";
-  EXPECT_TRUE(S.Screenshot("reports_panel_paged.png"));
+  ExpectPanelPagesThePreview(S, Running, Places.PanelPageEdit, Scratch.Path(), "reports_panel");
   XSession::Stop(Pid);
 }
 
@@ -322,38 +352,7 @@ TEST(QX20Reports, AStoredPageControlPanelTakesTheTypedPageAndItsUpArrow) {
   MoveSwitchAside(S, Preview, Switch);
   if (HasFatalFailure()) return;
   EXPECT_TRUE(S.Screenshot("reports_stored_panel.png"));
-
-  const TRect PageArea = Bounds(240, 60, 400, 400);
-  const TToolBarPlaces Panel{Places.PanelPageEdit, TRect{}, TRect{}};
-  const std::string First = Pixels(S, Preview, PageArea, Scratch / "s1");
-  ASSERT_FALSE(First.empty());
-  // A page typed, and the pixels of the page the preview then shows once they differ from Before.
-  auto Typed = [&](int Page, const std::string& Before) {
-    // The pointer leaves the edit first: a synchronous move to where it already is waits in vain.
-    S.MoveIn(Preview, 300, 300);
-    TypePage(S, Preview, Panel, Page);
-    std::string Now;
-    XSession::WaitFor([&] {
-      Now = Pixels(S, Preview, PageArea, Scratch / ("s" + std::to_string(Page)));
-      return !Now.empty() && Now != Before;
-    });
-    return Now;
-  };
-  const std::string Page10 = Typed(10, First);
-  ASSERT_TRUE(Page10 != First) << "the typed page is not shown";
-  EXPECT_TRUE(S.Screenshot("reports_stored_panel_page10.png"));
-  const std::string Page2 = Typed(2, Page10);
-  ASSERT_TRUE(Page2 != Page10) << "page 10 showed page 2";
-  const std::string Page11 = Typed(11, Page2);
-  ASSERT_TRUE(Page11 != Page2);
-  ASSERT_TRUE(Page11 != Page10);
-  // The up arrow: the upper half of the edit's spin buttons at its right end.
-  const TRect& E = Places.PanelPageEdit;
-  S.MoveIn(Preview, E.Right - 8, E.Top + 4);
-  S.Xdo({"click", "1"});
-  EXPECT_TRUE(XSession::WaitFor([&] { return Pixels(S, Preview, PageArea, Scratch / "sup") == Page10; }))
-      << "the up arrow did not go from page 11 to page 10";
-  EXPECT_TRUE(S.Screenshot("reports_stored_panel_up.png"));
+  ExpectPanelPagesThePreview(S, Preview, Places.PanelPageEdit, Scratch.Path(), "reports_stored_panel");
   XSession::Stop(Pid);
 }
 

@@ -7,6 +7,7 @@
 
 #include "citiesreport.h"
 #include "forms/naddprop.h"
+#include "forms/qxlabel.h"
 #include "grids/qxedits.h"
 #include "qx/keyscript.h"
 #include "shell/procmanager.h"
@@ -16,6 +17,7 @@
 #include "qx/testsupport.h"
 #include "qxfw/qxnewform.h"
 #include "qxfw/qxdialogs.h"
+#include "qxfw/qxformrec.h"
 #include "qxfw/qxproject.h"
 #include "reports/repform.h"
 #include "shell/startup.h"
@@ -198,7 +200,9 @@ TEST(StoredReport, ADroppedPanelsPageEditAndUpArrowPageTheRunningReport) {
 
 // A form whose panel was saved before the designer recorded its controls as shown (none of them
 // has a "Visible" record) shows them when it runs; when the others have their records, a control
-// without one is a control the user hid, and it stays hidden.
+// without one is a control the user hid, and it stays hidden. Controls the user put on the panel
+// keep what their records say either way: one recorded as shown is shown, one without a record
+// stays hidden.
 TEST(StoredReport, APanelSavedWithoutRecordsOfItsControlsShowsThem) {
   StartEngineAndProcedures();
   for (const bool EarlierSave : {true, false}) {
@@ -206,6 +210,16 @@ TEST(StoredReport, APanelSavedWithoutRecordsOfItsControlsShowsThem) {
     qx::test::ScratchDir Scratch("reportpanelold");
     TQXReportForm* Run = SaveAndRun(Scratch.Path(), [EarlierSave](TQXReportForm* Report) {
       reportdesigntest::DropControlPanel(Report);
+      auto* Panel = dynamic_cast<TWinControl*>(Report->FindComponent("QXRptControlPanel1"));
+      ASSERT_NE(Panel, nullptr);
+      for (const char* Name : {"UserShown", "UserHidden"}) {
+        auto* L = new qxforms::TQXLabel(Report);
+        L->SetName(Name);
+        L->SetParent(Panel);
+        L->SetBounds(600, 10, 40, 17);
+      }
+      qxforms::WriteAdditionalPropertyDef("SALES", 'R', "UserShown", "Visible", "", varBoolean, Variant(true),
+                                          Variant(false));
       for (const char* Name : reportdesigntest::kPanelControls)
         if (EarlierSave || std::string(Name) == "ControlButton4")
           qxforms::DeleteAdditionalComponent("SALES", 'R', Name);
@@ -216,9 +230,44 @@ TEST(StoredReport, APanelSavedWithoutRecordsOfItsControlsShowsThem) {
       ASSERT_NE(C, nullptr) << Name;
       EXPECT_EQ(C->Visible(), EarlierSave || std::string(Name) != "ControlButton4") << Name;
     }
+    for (const auto& [Name, Shown] : {std::pair<const char*, bool>{"UserShown", true}, {"UserHidden", false}}) {
+      auto* C = dynamic_cast<TControl*>(Run->FindComponent(Name));
+      ASSERT_NE(C, nullptr) << Name;
+      EXPECT_EQ(C->Visible(), Shown) << Name;
+    }
     Run->Free();
     qxfw::ResetProjectState();
   }
+}
+
+// A report form made from a template by the New Form dialog (its template switch on): the page
+// edit of the template's page-control panel pages the new form, not the template.
+TEST(StoredReport, APanelOfAFormMadeFromATemplatePagesTheNewForm) {
+  qx::test::ScratchDir Scratch("reportpaneltemplate");
+  StartEngineAndProcedures();
+  const std::string File = Scratch / "SALES.QXS";
+  reportdesigntest::WriteCities(Scratch.Path(), 50);
+  ASSERT_TRUE(qxfw::CreateProjectFile(File));
+  ASSERT_TRUE(qxfw::OpenOrCreateProjectFile(File));
+  TQXReportForm* Template = reportdesigntest::NewCitiesReport(Scratch.Path());
+  ASSERT_NE(Template, nullptr);
+  reportdesigntest::DropControlPanel(Template);
+  qxfw::SavingAsTemplate = true;
+  const bool Saved = qxfw::SaveDesignedForm(Template);
+  qxfw::SavingAsTemplate = false;
+  ASSERT_TRUE(Saved);
+  Template->Free();
+  qxfw::CreatingFromTemplate = true;
+  auto* Made = dynamic_cast<TQXReportForm*>(qxfw::OpenDesignedForm(
+      "MONTHLY", 'R', false, "SALES", false, false, qxfw::kKeepPosition, qxfw::kKeepPosition, true, ""));
+  qxfw::CreatingFromTemplate = false;
+  ASSERT_NE(Made, nullptr);
+  auto* Edit = dynamic_cast<qxgrids::TQXEdit*>(Made->FindComponent("ControlEdit"));
+  ASSERT_NE(Edit, nullptr) << "the template's panel";
+  EXPECT_EQ(Edit->UpBtnFun()->GetSource(), "MONTHLY.PreviousPage()");
+  EXPECT_EQ(Edit->DownBtnFun()->GetSource(), "MONTHLY.NextPage()");
+  Made->Free();
+  qxfw::ResetProjectState();
 }
 
 } // namespace

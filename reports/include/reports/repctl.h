@@ -105,6 +105,10 @@ class TQXRptControlPanel : public TPanel {
   void RunInitFun();
   // Enter in the form's "ControlEdit" goes to the page typed; Esc stops the generation.
   void ControlEditKeyPress(TObject* Sender, char& Key);
+  // The names of the ten controls the report designer puts on a dropped panel.
+  static constexpr const char* DesignedControlNames[] = {
+      "ControlLabel1", "ControlEdit",    "ControlLabel2",  "TotalPageEdit",  "ControlLabel3",
+      "ControlCombo",  "ControlButton1", "ControlButton2", "ControlButton3", "ControlButton4"};
 
  protected:
   void Loaded() override;

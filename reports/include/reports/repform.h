@@ -62,10 +62,6 @@ class TQXScrollbox : public TScrollBox {
   void Scrolled();
 };
 
-// The program-wide template switch: on while the New Form dialog makes a form from a template
-// (a page-control panel's spin expressions then take the new form's store name).
-bool& ReportTemplateMaking();
-
 class TQXReportForm : public qxforms::TQXCustomForm, public IReportFormLink {
   QX_CLASS(TQXReportForm, qxforms::TQXCustomForm)
   explicit TQXReportForm(TComponent* AOwner);
