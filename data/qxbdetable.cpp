@@ -332,6 +332,16 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
   }
   void XBaseSize(TQXFieldDef& D) override {
     TQXBDEDataSet<IQXDBTable>::XBaseSize(D);
+    if (SqlTable()) {
+      // A number column of an SQL table shows the digits it declares.
+      if (D.DataType() != ftFloat) return;
+      for (const TSqlColumn& C : FSqlTable->ColumnOrigins())
+        if (SameText(C.Name, D.Name) && C.Precision > 0) {
+          D.Width = C.Precision;
+          D.Decimals = C.Scale;
+        }
+      return;
+    }
     if (!FTable->Active()) return;
     int I = FTable->Dbf().FieldIndex(D.Name);
     if (I < 0) return;

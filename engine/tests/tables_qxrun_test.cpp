@@ -739,6 +739,14 @@ TEST_F(TableCommands, AppendFromSdfReadsFixedColumns) {
   }
 }
 
+// BROWSE in a host without the database tools' browse window: the program hears of it and stops.
+TEST_F(TableCommands, BrowseWithoutABrowseWindowIsAnError) {
+  const std::string Out = Run("USE CUST\n? \"before\"\nBROWSE\n? \"after\"\n");
+  EXPECT_EQ(Out.find("before\n"), 0u) << Out;
+  EXPECT_NE(Out.find("Error 2075: Table Browse Error!"), std::string::npos) << Out;
+  EXPECT_EQ(Out.find("after"), std::string::npos) << Out;
+}
+
 // COPY TO ... SDF and APPEND FROM ... SDF carry a table's records over whole.
 TEST_F(TableCommands, SdfRoundTrip) {
   EXPECT_EQ(Run("USE CUST\nCOPY TO ROWS SDF\nCOPY STRUCTURE TO TWIN\nUSE TWIN\nAPPEND FROM ROWS SDF\n? LASTREC()\n"),

@@ -63,6 +63,17 @@ TFieldType TypeOfOid(Oid T, int Mod, int& Size) {
   }
 }
 
+// The digits of a numeric column and those after its point, from its type modifier
+// ((digits << 16 | scale) + 4; -1 when the column declares none, a negative scale taken as none).
+void NumericDigits(Oid T, int Mod, int& Precision, int& Scale) {
+  Precision = Scale = 0;
+  if (T != kNumeric || Mod < 4) return;
+  const int P = ((Mod - 4) >> 16) & 0xFFFF, S = (Mod - 4) & 0x7FF;
+  if (P <= 0 || S > P) return;
+  Precision = P;
+  Scale = S;
+}
+
 // The connection, kept alive by its statements.
 struct TPgHandle {
   PGconn* Conn = nullptr;
@@ -277,6 +288,7 @@ class TPgStatement : public TSqlStatement {
       TSqlColumn& C = FColumns[J];
       C.Name = PQfname(FResult, J);
       C.DataType = TypeOfOid(PQftype(FResult, J), PQfmod(FResult, J), C.Size);
+      NumericDigits(PQftype(FResult, J), PQfmod(FResult, J), C.Precision, C.Scale);
       Oid Table = PQftable(FResult, J);
       int Col = PQftablecol(FResult, J);
       if (Table != InvalidOid && Col > 0) {

@@ -230,6 +230,20 @@ TFieldType TypeFromName(const std::string& DeclType, int& Size) {
   return ftUnknown;
 }
 
+void DeclaredDigits(const std::string& DeclType, int& Precision, int& Scale) {
+  Precision = Scale = 0;
+  std::string T = Upper(DeclType);
+  size_t Paren = T.find('(');
+  if (Paren == std::string::npos) return;
+  const std::string Name = T.substr(0, Paren);
+  if (Name.find("NUMERIC") == std::string::npos && Name.find("DECIMAL") == std::string::npos) return;
+  int P = 0, S = 0;
+  const int Read = std::sscanf(T.c_str() + Paren + 1, " %d , %d", &P, &S);
+  if (Read < 1 || P <= 0 || S < 0 || S > P) return;
+  Precision = P;
+  Scale = Read == 2 ? S : 0;
+}
+
 std::string DateTimeText(TDateTime Value, TFieldType Type) {
   char Buf[48];
   int Y = 0, Mo = 0, D = 0, H = 0, Mi = 0, S = 0, Ms = 0;

@@ -1,5 +1,6 @@
 // The SQLite back end of the SQL connection.
 #include <algorithm>
+#include <map>
 #include <sqlite3.h>
 #include <time.h>
 
@@ -82,7 +83,10 @@ class TSqliteStatement : public TSqlStatement {
       TSqlColumn& C = FColumns[I];
       C.Name = sqlite3_column_name(FStmt, I) ? sqlite3_column_name(FStmt, I) : "";
       const char* Decl = sqlite3_column_decltype(FStmt, I);
-      if (Decl) C.DataType = TypeFromName(Decl, C.Size);
+      if (Decl) {
+        C.DataType = TypeFromName(Decl, C.Size);
+        if (C.DataType == ftFloat) DeclaredDigits(Decl, C.Precision, C.Scale);
+      }
       FDeclared[I] = C.DataType != ftUnknown;
       const char* Table = sqlite3_column_table_name(FStmt, I);
       const char* Origin = sqlite3_column_origin_name(FStmt, I);
@@ -320,8 +324,9 @@ class TSqliteConnection : public TSqlConnection {
   }
   // SQLite changes no column's type: the table is made anew under a spare name with the
   // columns asked for and its primary key, filled from the old one, which it then replaces.
-  // Columns are renamed in the old table first, so that its indexes follow them; the indexes
-  // are made again where their columns remain.
+  // A column kept unchanged keeps the type it was declared with. Columns are renamed in the
+  // old table first, so that its indexes follow them; the indexes are made again where their
+  // columns remain.
   void RestructureTable(const std::string& Table, const std::vector<TSqlColumnChange>& Columns) override {
     if (Columns.empty()) throw EDatabaseError("A table needs at least one column: " + Table);
     std::vector<std::string> Old = ColumnNames(Table);
@@ -339,9 +344,19 @@ class TSqliteConnection : public TSqlConnection {
         C.From = C.Column.Name;
       }
       std::vector<std::string> Key = PrimaryKey(Table), NewKey;
+      std::map<std::string, std::string> Declared;
+      {
+        auto T = Prepare("SELECT name, type FROM pragma_table_info(?1)");
+        T->Execute({{Variant(Table), ftString}});
+        std::vector<Variant> Row;
+        while (T->Fetch(Row)) Declared[Row[0].AsString()] = Row[1].AsString();
+      }
       std::string Spare = "qx_restructure_" + Table, Into, From, Defs;
       for (const TSqlColumnChange& C : Cols) {
-        Defs += (Defs.empty() ? "" : ", ") + QuoteName(C.Column.Name) + " " + ColumnType(C.Column);
+        auto Kept = C.Changed || C.From.empty() ? Declared.end() : Declared.find(C.From);
+        const std::string Type =
+            Kept != Declared.end() && !Kept->second.empty() ? Kept->second : ColumnType(C.Column);
+        Defs += (Defs.empty() ? "" : ", ") + QuoteName(C.Column.Name) + " " + Type;
         if (C.From.empty()) continue;
         Into += (Into.empty() ? "" : ", ") + QuoteName(C.Column.Name);
         From += (From.empty() ? "" : ", ") + QuoteName(C.From);

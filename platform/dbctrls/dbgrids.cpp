@@ -307,6 +307,9 @@ void TCustomDBGrid::UpdateActive() {
   if (!FDataLink->Active() || FLayoutLock) return;
   const int row = TitleOffset() + FDataLink->ActiveRecord();
   if (row < RowCount() && row != Row()) {
+    // The open editor's text is the record left behind (posted by now): it is not written into
+    // the record that is current when the row follows.
+    if (EditorMode()) InvalidateEditor();
     FLayoutLock = true;
     try {
       TCustomGrid::SetRow(row);

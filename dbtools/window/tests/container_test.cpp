@@ -19,6 +19,7 @@
 #include "dialogdrive.h"
 #include "dialogkit.h"
 #include "product/dbmodule.h"
+#include "qx/fpctext.h"
 #include "qxfw/qxsystem.h"
 #include "rtl/filer.h"
 #include "sqlwindow/browsewnd.h"
@@ -704,10 +705,34 @@ TEST_F(Container, TheSavedFormKeepsEveryLinkTheContainerShowsItAgainAndTheDetail
   });
   ASSERT_TRUE(C->CreateTransaction(C->WindowOfTable(B), C->WindowOfTable(S)));
   C->WindowOfTable(S)->SetBounds(300, 50, 100, 140);
+  // Two queries linked on the SQL page.
+  for (const char* Name : {"QA", "QB"}) {
+    auto* Q = NewObject<TQXSQL>(Form);
+    Q->SetName(Name);
+    Q->SetDataSetType(QXBDEServerName);
+    Q->SetDatabaseName(Db);
+    Q->SQLExpression()->SetText("SELECT * FROM CUSTOMER");
+    C->AddSQLWindow(Q, false);
+  }
+  Boxes.Answer = true;
+  ASSERT_TRUE(C->LinkQueries(C->WindowOfQuery(dynamic_cast<TQXSQL*>(Form->FindComponent("QA"))),
+                             C->WindowOfQuery(dynamic_cast<TQXSQL*>(Form->FindComponent("QB")))));
   C->Free();
 
   TMemoryStream Image;
   WriteComponentToStream(&Image, Form);
+  // Free Pascal's converter reads the image: every link component with its fields.
+  if (qx::test::FpcInstalled()) {
+    std::string Text;
+    ASSERT_TRUE(qx::test::FpcComponentText(Scratch.Path(), Image.Memory(), size_t(Image.Size()), Text)) << Text;
+    for (const char* Piece :
+         {"object CUSTOMER: TQXTable", "object ORDERS: TQXTable", "object STOCK: TQXTable",
+          "object RELCUSTOMERORDERS: TQXRelation", "SelfTable = CUSTOMER", "RelTable = ORDERS", "FieldExp = 'CODE'",
+          "Relmode = rel1toM", "object TransORDERSSTOCK: TQXTransAction", "SourceTable = ORDERS", "TargetTable = STOCK",
+          "SourceExp = 'QTY'", "TargetField = 'ONHAND'", "'ITEM'", "object QA: TQXSQL", "object QB: TQXSQL",
+          "'SELECT * FROM CUSTOMER'", "object SQLRELQAQB: TQXSQLRelation", "ActiveSQL = QA", "PassiveSQL = QB"})
+      EXPECT_NE(Text.find(Piece), std::string::npos) << Piece << "\n" << Text;
+  }
   Form->Free();
   Form = nullptr;
   Image.SetPosition(0);
@@ -729,6 +754,10 @@ TEST_F(Container, TheSavedFormKeepsEveryLinkTheContainerShowsItAgainAndTheDetail
   EXPECT_EQ(T2->SourceExp, "QTY");
   EXPECT_EQ(S2->ListRect[0], 300);
   EXPECT_EQ(S2->ListRect[2], 100);
+  auto* L2 = dynamic_cast<TQXSQLRelation*>(Form->FindComponent("SQLRELQAQB"));
+  ASSERT_NE(L2, nullptr);
+  EXPECT_EQ(L2->ActiveSQL(), Form->FindComponent("QA"));
+  EXPECT_EQ(L2->PassiveSQL(), Form->FindComponent("QB"));
 
   // The container shows it all again, the stored places kept.
   TRelMainWnd* C2 = Open();
@@ -736,6 +765,10 @@ TEST_F(Container, TheSavedFormKeepsEveryLinkTheContainerShowsItAgainAndTheDetail
   EXPECT_EQ(C2->WindowOfTable(S2)->BoundsRect(), Rect(300, 50, 400, 190));
   ASSERT_NE(C2->WindowOfTable(A2)->FindRelLineTo(C2->WindowOfTable(B2)), nullptr);
   EXPECT_EQ(C2->WindowOfTable(S2)->TransLineCount(), 1);
+  auto* QA2 = dynamic_cast<TQXSQL*>(Form->FindComponent("QA"));
+  auto* QB2 = dynamic_cast<TQXSQL*>(Form->FindComponent("QB"));
+  ASSERT_TRUE(QA2 && QB2 && C2->WindowOfQuery(QA2) && C2->WindowOfQuery(QB2));
+  EXPECT_TRUE(C2->WindowOfQuery(QA2)->IsLinkedTo(C2->WindowOfQuery(QB2)));
 
   // At run time the detail follows its master.
   for (TQXTable* T : {A2, B2, S2})

@@ -86,6 +86,18 @@ class Workshop : public dbtoolstest::DbToolsCase {
     return RunShell("/usr/bin/python3 -c \"import dbfread,sys; t=dbfread.DBF(sys.argv[1]); " + Script + "\" '" + Db +
                     "/" + Table + "'");
   }
+  // Byte 28 of the table's header (the production index mark) and whether its MDX file stands
+  // beside it, as "<byte> <mdx|none>".
+  std::string IndexMark(const std::string& Table) {
+    const std::string Stem = std::filesystem::path(Table).stem().string();
+    bool Mdx = false;
+    for (const auto& E : std::filesystem::directory_iterator(Db))
+      Mdx = Mdx || SameText(E.path().filename().string(), Stem + ".mdx");
+    std::string Byte =
+        RunShell("/usr/bin/python3 -c \"import sys; print(open(sys.argv[1], 'rb').read()[28], end='')\" '" + Db +
+                 "/" + Table + "'");
+    return Byte + (Mdx ? " mdx" : " none");
+  }
   TQXDatabaseWorkshop* W = nullptr;
 };
 
@@ -230,6 +242,7 @@ TEST_F(Workshop, ANewTableMadeThroughTheMenuAndTheGrids) {
   EXPECT_EQ(Dbf("print(';'.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in t.fields))",
                 "ITEMS.dbf"),
             "CODE C 8 0;PRICE N 9 2;DAY D 8 0\n");
+  EXPECT_EQ(IndexMark("ITEMS.dbf"), "0 none"); // made without an index
 }
 
 // A field widened through Modify Field and the grid, then Apply: the file keeps its records, and
@@ -249,13 +262,7 @@ TEST_F(Workshop, ARestructureKeepsTheRecordsAndTheIndexMark) {
                 "[r['CITY'] for r in t])",
                 "CUSTOMER.dbf"),
             "CITY C 30 0;AMOUNT N 10 2;QTY N 6 0 ['Oslo', 'Rome', 'Lima']\n");
-  bool Mdx = false;
-  for (const auto& E : std::filesystem::directory_iterator(Db))
-    Mdx = Mdx || SameText(E.path().filename().string(), "CUSTOMER.mdx");
-  EXPECT_TRUE(Mdx);
-  EXPECT_EQ(RunShell("/usr/bin/python3 -c \"import sys; print(open(sys.argv[1], 'rb').read()[28])\" '" + Db +
-                     "/CUSTOMER.dbf'"),
-            "1\n");
+  EXPECT_EQ(IndexMark("CUSTOMER.dbf"), "1 mdx");
 }
 
 TEST_F(Workshop, TheTypeRuleAndEscapeInTheFieldGrid) {
@@ -339,6 +346,7 @@ TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
   W->PackTableBtn->Click();
   EXPECT_EQ(Dialogs.back(), "Pack Table OK!");
   EXPECT_EQ(Dbf("print(len(t), [r['CITY'] for r in t])", "CUSTOMER.dbf"), "2 ['Oslo', 'Lima']\n");
+  EXPECT_EQ(IndexMark("CUSTOMER.dbf"), "1 mdx");
   DialogAnswer = qxfw::mrNo;
   W->ZapTableBtn->Click();
   EXPECT_EQ(Dialogs.back(), "All the data in the table will be clear, continue?");
@@ -346,7 +354,11 @@ TEST_F(Workshop, PackAndZapFromTheTableDataPage) {
   DialogAnswer = qxfw::mrYes;
   W->ZapTableBtn->Click();
   EXPECT_EQ(Dialogs.back(), "Zap Table OK!");
-  EXPECT_EQ(Dbf("print(len(t))", "CUSTOMER.dbf"), "0\n");
+  EXPECT_EQ(Dbf("print(len(t), ';'.join('%s %s %d %d' % (f.name, f.type, f.length, f.decimal_count) for f in "
+                "t.fields))",
+                "CUSTOMER.dbf"),
+            "0 CITY C 20 0;AMOUNT N 10 2;QTY N 6 0\n");
+  EXPECT_EQ(IndexMark("CUSTOMER.dbf"), "1 mdx");
   // Another node: the table is closed and freed.
   Select(Shop());
   EXPECT_EQ(W->DataTable, nullptr);
@@ -385,7 +397,7 @@ class WorkshopSql : public Workshop, public ::testing::WithParamInterface<std::s
   bool Pg() const { return GetParam() == "POSTGRESQL"; }
   std::string Name(const std::string& N) const { return Prefix + N; }
   void DropAll() {
-    for (const char* T : {"items", "parts"}) Sql("DROP TABLE IF EXISTS " + Name(T));
+    for (const char* T : {"items", "parts", "prices"}) Sql("DROP TABLE IF EXISTS " + Name(T));
   }
   // Runs a statement with the database's own client; its rows, one a line.
   std::string Sql(const std::string& Statement) {
@@ -499,6 +511,55 @@ TEST_P(WorkshopSql, AStructureFileMakesAndChangesTables) {
   ASSERT_NE(Parts, nullptr);
   Parts->Expand(false);
   EXPECT_EQ(Parts->Count(), 2);
+}
+
+// A NUMERIC column shows its digits and decimals in the structure grid; Save Struc writes them and
+// a Restruc DB that widens another column keeps them, and the column's values, on the database.
+TEST_P(WorkshopSql, NumberDigitsShowAndSurviveARestructure) {
+  Sql("CREATE TABLE " + Name("prices") + " (code VARCHAR(8), price NUMERIC(10,2), qty NUMERIC(6), rate REAL)");
+  Sql("INSERT INTO " + Name("prices") + " VALUES ('A1', 12.34, 5, 0.5)");
+  TTreeNode* Base = SqlShop();
+  ASSERT_NE(Base, nullptr);
+  TTreeNode* Prices = Child(Base, Name("prices"));
+  ASSERT_NE(Prices, nullptr);
+  Select(Child(Prices, "Fields"));
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  ASSERT_EQ(W->FieldsInfoGrid->RowCount(), 5);
+  auto Row = [&](int R) {
+    return Texts{W->FieldsInfoGrid->Cells(0, R), W->FieldsInfoGrid->Cells(1, R), W->FieldsInfoGrid->Cells(2, R),
+                 W->FieldsInfoGrid->Cells(3, R)};
+  };
+  EXPECT_EQ(Row(2), (Texts{"price", "N", "10", "2"}));
+  EXPECT_EQ(Row(3), (Texts{"qty", "N", "6", ""}));
+  EXPECT_EQ(Row(4), (Texts{"rate", "N", "20", ""})); // no digits declared
+  const std::string Ini = Scratch.Path() + "/prices.ini";
+  DialogHook = [&](TDialogRequest& R) {
+    if (R.Kind == "save" || R.Kind == "open") R.Value = Ini;
+    Dialogs.push_back(R.Text);
+    return 1;
+  };
+  Select(Base);
+  W->RunCommand("SaveStrucItem");
+  ASSERT_TRUE(Errors.empty()) << Errors.front();
+  std::stringstream Saved;
+  Saved << std::ifstream(Ini).rdbuf();
+  std::string Text = Saved.str();
+  EXPECT_NE(Text.find("price=0,Float,10,2"), std::string::npos) << Text;
+  const size_t Code = Text.find("code=0,String,8,0");
+  ASSERT_NE(Code, std::string::npos) << Text;
+  Text.replace(Code, 17, "code=0,String,12,0");
+  std::ofstream(Ini, std::ios::trunc) << Text;
+  W->RunCommand("RestrucDbItem");
+  EXPECT_TRUE(Errors.empty()) << Errors.front();
+  if (Pg())
+    EXPECT_EQ(Columns(Name("prices")),
+              "code character varying(12)\nprice numeric(10,2)\nqty numeric(6,0)\nrate real\n");
+  else
+    EXPECT_EQ(Columns(Name("prices")), "code VARCHAR(12)\nprice NUMERIC(10,2)\nqty NUMERIC(6)\nrate REAL\n");
+  EXPECT_EQ(Sql("SELECT code || ' ' || price || ' ' || qty FROM " + Name("prices")), "A1 12.34 5\n");
+  Select(Child(Child(Base, Name("prices")), "Fields"));
+  EXPECT_EQ(Row(1), (Texts{"code", "C", "12", ""}));
+  EXPECT_EQ(Row(2), (Texts{"price", "N", "10", "2"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, WorkshopSql, ::testing::Values("SQLITE", "POSTGRESQL"));

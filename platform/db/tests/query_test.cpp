@@ -537,6 +537,18 @@ TEST_P(SqlQuery, TableDefinitionsAreMadeChangedAndListed) {
   EXPECT_EQ(C->ColumnNames("part"), (std::vector<std::string>{"ref", "price", "qty"}));
   EXPECT_EQ(Rows("SELECT ref, price, qty FROM part ORDER BY ref"), "a2|2.5|;b1|1.25|");
   EXPECT_EQ(Describe("part"), "part_bycode:ref,UD");
+  // The column kept keeps its declared digits, and a result describes them.
+  EXPECT_EQ(Rows(Pg() ? "SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = 'part'::regclass "
+                        "AND attnum > 0 AND NOT attisdropped ORDER BY attnum"
+                      : "SELECT type FROM pragma_table_info('part')"),
+            Pg() ? "character varying(12);numeric(9,2);integer" : "VARCHAR(12);NUMERIC(9,2);INTEGER");
+  {
+    auto S = C->Prepare("SELECT ref, price FROM part");
+    S->ExecuteQuery({});
+    ASSERT_EQ(S->Columns().size(), 2u);
+    EXPECT_EQ((std::vector<int>{S->Columns()[0].Precision, S->Columns()[1].Precision, S->Columns()[1].Scale}),
+              (std::vector<int>{0, 9, 2}));
+  }
   C->RestructureTable("item", {{"id", {"id", ftInteger}, false}, {"name", {"name", ftString, 30}, true}});
   EXPECT_EQ(Describe("item"), ":id,PU");
   EXPECT_EQ(Rows("SELECT id, name FROM item ORDER BY id"), "1|bolt;2|nut;3|gear");

@@ -157,6 +157,36 @@ TEST(DBGrid, CellEditingGoesThroughTheField) {
   EXPECT_FALSE(g->EditorMode() && g->InplaceEditor() && g->InplaceEditor()->Visible());
 }
 
+// Down in the open cell editor posts the typed text and the editor moves to the next record
+// showing its value, leaving that record unedited: both where the current row moves and where
+// the rows scroll under it at the grid's foot.
+TEST(DBGrid, DownInTheOpenEditorPostsAndLeavesTheNextRecordUnedited) {
+  for (const int From : {1, 0}) {
+    Fixture f(40);
+    auto* g = f.Grid<TDBGrid>();
+    const int Start = From ? From : g->VisibleDataRows(); // the first record or the last shown
+    f.table->MoveBy(Start - 1);
+    g->SetSelectedIndex(2);
+    g->SetFocus();
+    g->SetEditorMode(true);
+    TInplaceGridEdit* e = g->InplaceEditor();
+    ASSERT_TRUE(e && e->Visible());
+    for (char C : std::string("Paris")) e->Perform(WM_CHAR, WPARAM(C), 0);
+    EXPECT_EQ(f.table->State(), dsEdit);
+    EXPECT_EQ(e->Text(), "Paris");
+    const int Row = g->Row();
+    Key(e, VK_DOWN);
+    EXPECT_EQ(f.table->State(), dsBrowse) << "from record " << Start;
+    EXPECT_EQ(f.table->FieldByName("ID")->AsInteger(), Start + 1);
+    const std::string Next = (Start + 1) % 2 ? "Rome" : "Oslo";
+    EXPECT_EQ(f.table->FieldByName("CITY")->AsString(), Next);
+    EXPECT_EQ(g->Row(), From ? Row + 1 : Row);
+    EXPECT_EQ(e->Text(), Next);
+    f.table->Prior();
+    EXPECT_EQ(f.table->FieldByName("CITY")->AsString(), "Paris");
+  }
+}
+
 TEST(DBGrid, DescendantHooks) {
   Fixture f(40);
   auto* g = f.Grid<TNameGrid>();

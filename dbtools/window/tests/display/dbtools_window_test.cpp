@@ -2,10 +2,14 @@
 // program on the virtual display, driven by the keys and the mouse (xdotool).
 // The designer's View menu opens the workshop on a dBASE alias and the
 // dictionary manager, which takes the alias's tables in; a state switch
-// closes the workshop.
+// closes the workshop. A running form's button calls a stored procedure whose
+// USE and BROWSE open the browse window on the table: a value typed into a
+// cell is posted to the DBF (read back by dbfread), Escape first gives back an
+// edit and then closes the window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "db/dbtables.h"
 #include "db/engineconfig.h"
@@ -16,6 +20,7 @@
 namespace {
 
 using qx::test::XSession;
+namespace fs = std::filesystem;
 
 std::string FindStateSwitchWindow(XSession& S) { return S.FindWindowBySize("qx20", 150, 260, 60); }
 
@@ -155,6 +160,93 @@ TEST(DbToolsOnADisplay, TheViewMenuOpensTheWorkshopAndTheDictionaryManager) {
   ASSERT_TRUE(S.WaitForNoWindow("^Data Dictionary Manager$"));
   ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended with the dictionary manager";
   EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "an error dialog";
+}
+
+// A project made by the sample builder from text: STOCK with three items, and a form Main whose
+// button calls the procedure SHOWSTOCK, which opens STOCK of the alias WAREHOUSE in the current
+// area and browses it.
+void WriteBrowseSample(const fs::path& Source) {
+  fs::create_directories(Source / "tables");
+  fs::create_directories(Source / "forms");
+  fs::create_directories(Source / "programs/Main");
+  std::ofstream(Source / "tables/stock.def") << "LEVEL 4\nFIELD ITEM C 6\nFIELD ONHAND N 6 0\n";
+  std::ofstream(Source / "tables/stock.csv") << "ITEM,ONHAND\nBOLT,10\nNUT,20\nGEAR,30\n";
+  std::ofstream(Source / "forms/Main.txt") << "object Main: TQXForm\n"
+                                              "  Left = 40\n  Top = 40\n  Width = 260\n  Height = 110\n"
+                                              "  Caption = 'Warehouse'\n"
+                                              "  object ShowStock: TQXButton\n"
+                                              "    Left = 20\n    Top = 20\n    Width = 120\n    Height = 28\n"
+                                              "    Caption = 'Browse'\n    TabOrder = 0\n"
+                                              "    Fun.Source = 'SHOWSTOCK()'\n"
+                                              "  end\n"
+                                              "end\n";
+  std::ofstream(Source / "programs/Main/SHOWSTOCK.prg")
+      << "SET DATABASE TO WAREHOUSE\nUSE STOCK\nBROWSE\nRETURN .T.\n";
+}
+
+// ONHAND of STOCK's records as dbfread reads them, joined by blanks.
+std::string OnHand(const fs::path& Dir) {
+  std::string Out;
+  FILE* P = popen(("/usr/bin/python3 -c \"import dbfread,sys; print(*[r['ONHAND'] for r in "
+                   "dbfread.DBF(sys.argv[1] + '/STOCK.DBF')])\" '" +
+                   Dir.string() + "' 2>&1")
+                      .c_str(),
+                  "r");
+  if (!P) return Out;
+  char Buf[256];
+  for (size_t N; (N = fread(Buf, 1, sizeof Buf, P)) > 0;) Out.append(Buf, N);
+  pclose(P);
+  return Out;
+}
+
+TEST(DbToolsOnADisplay, BrowseFromAProgramShowsTheTableAndPostsWhatIsTyped) {
+  XSession Probe;
+  QX_REQUIRE_XSESSION(Probe);
+  qx::test::ScratchDir Scratch("qxbrowsex");
+  WriteBrowseSample(Scratch.Dir() / "source");
+  const fs::path Dir = Scratch.Dir() / "app";
+  fs::create_directories(Scratch.Dir() / "cfg/quorvex");
+  TEngineConfig::SetConfigFile(Scratch / "cfg/quorvex/engine.cfg");
+  TEngineConfig Config;
+  Config.Load();
+  Config.AddAlias("WAREHOUSE", "STANDARD", {{"PATH", Dir.string()}}, true);
+  Config.Save();
+  XSession S({"XDG_RUNTIME_DIR=" + Scratch.Path(), "XDG_CONFIG_HOME=" + (Scratch / "cfg")});
+  std::string Built;
+  ASSERT_EQ(S.Run({std::string(QX_BIN_DIR) + "/sampleproject", Scratch / "source", Dir.string()}, &Built), 0) << Built;
+  ASSERT_EQ(OnHand(Dir), "10 20 30\n");
+  const pid_t Pid = S.Start({qx::test::ProgramOfItsOwn(Scratch.Dir(), "qx20"), (Dir / "ORDERS.QXS").string()}, Dir);
+  ASSERT_GT(Pid, 0);
+  const std::string Main = S.WaitForWindow("^Warehouse$");
+  ASSERT_FALSE(Main.empty()) << "the form did not run";
+  ASSERT_TRUE(S.Settle(Main));
+
+  // The button runs the procedure: the browse window over STOCK, captioned with its alias.
+  S.MoveIn(Main, 80, 34);
+  S.Xdo({"click", "1"});
+  const std::string Browse = S.WaitForWindow("^STOCK$");
+  if (Browse.empty()) S.Screenshot("dbtools_browse_none.png");
+  ASSERT_FALSE(Browse.empty()) << "BROWSE showed no window";
+  ASSERT_TRUE(S.Settle(Browse));
+  EXPECT_TRUE(S.Screenshot("dbtools_browse_opened.png"));
+
+  // Into the ONHAND column of the first record: a typed value given back by Escape, which leaves
+  // the window open; typed again, Down posts it and the file holds it.
+  ASSERT_TRUE(S.PressKey(Browse, "Right"));
+  S.Xdo({"type", "--delay", "40", "77"});
+  EXPECT_TRUE(S.Screenshot("dbtools_browse_typing.png"));
+  ASSERT_TRUE(S.PressKey(Browse, "Escape"));
+  S.Xdo({"type", "--delay", "40", "42"});
+  ASSERT_TRUE(S.PressKey(Browse, "Down"));
+  EXPECT_TRUE(XSession::WaitFor([&] { return OnHand(Dir) == "42 20 30\n"; })) << OnHand(Dir);
+  EXPECT_TRUE(S.Screenshot("dbtools_browse_posted.png"));
+
+  // Escape with no edit open closes the window; QX20 goes on with its form.
+  ASSERT_TRUE(S.PressKey(Browse, "Escape"));
+  EXPECT_TRUE(S.WaitForNoWindow("^STOCK$")) << "Escape left the browse window";
+  ASSERT_FALSE(XSession::Ended(Pid)) << "QX20 ended with the browse window";
+  EXPECT_TRUE(S.Xdo({"search", "--onlyvisible", "--name", "^QX 2.0 Message$"}).empty()) << "an error dialog";
+  EXPECT_EQ(OnHand(Dir), "42 20 30\n");
 }
 
 } // namespace

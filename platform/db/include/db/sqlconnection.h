@@ -28,6 +28,7 @@ struct TSqlColumn {
   std::string Name;
   TFieldType DataType = ftUnknown;
   int Size = 0;                     // characters of a string column
+  int Precision = 0, Scale = 0;     // digits of a NUMERIC column and those after its point (0: none declared)
   std::string TableName, FieldName; // the base table and column; empty when none
   bool Expression = false, Aggregate = false, Constant = false;
 };
