@@ -609,6 +609,9 @@ void TCustomRichEdit::Provide(int Pos) {
   // Formats read while the descendant gives them are the stale ones: it reads none.
   if (FProviding) return;
   FProviding = true;
+  // Callers may hold a format of the list while they ask for the next byte's: the few formats a
+  // descendant adds go in without moving the others.
+  FFormats.reserve(FFormats.size() + 64);
   try {
     const int len = int(FFormatOf.size());
     while (FDeferredFrom <= Pos && FDeferredFrom < len) {
