@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "editor/prgedt.h"
 #include "rtl/classes.h"
@@ -41,20 +42,22 @@ double SetTextMs(Edit& E, const std::string& T, int Rounds) {
 // A letter typed inside the word "price" of the middle line, then taken back with Backspace
 // (the time of the typed key alone is measured).
 template <class Edit>
-double KeyMs(Edit& E, int Pos, int Rounds) {
-  double Total = 0;
-  for (int R = 0; R < Rounds; ++R) {
-    CHARRANGE C{Pos, Pos};
-    E.Perform(EM_EXSETSEL, 0, LPARAM(&C));
-    auto A = Clock::now();
-    E.Perform(WM_KEYDOWN, 'X', 0);
-    E.Perform(WM_CHAR, 'x', 0);
-    E.Perform(WM_KEYUP, 'X', 0);
-    Total += Ms(Clock::now() - A);
-    E.Perform(WM_KEYDOWN, VK_BACK, 0);
-    E.Perform(WM_CHAR, VK_BACK, 0);
-  }
-  return Total / Rounds;
+double KeyMs(Edit& E, int Pos) {
+  CHARRANGE C{Pos, Pos};
+  E.Perform(EM_EXSETSEL, 0, LPARAM(&C));
+  auto A = Clock::now();
+  E.Perform(WM_KEYDOWN, 'X', 0);
+  E.Perform(WM_CHAR, 'x', 0);
+  E.Perform(WM_KEYUP, 'X', 0);
+  const double T = Ms(Clock::now() - A);
+  E.Perform(WM_KEYDOWN, VK_BACK, 0);
+  E.Perform(WM_CHAR, VK_BACK, 0);
+  return T;
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V[V.size() / 2];
 }
 
 } // namespace
@@ -84,47 +87,52 @@ int main(int argc, char** argv) {
         "set 5,000 lines (%zu bytes), best batch: plain rich edit %.2f ms, TSQLEdt %.2f ms, ratio %.2f (limit 5)\n",
         T.size(), PlainSet, SqlSet, SqlSet / PlainSet);
     {
-      // Where the editor's time goes: the tokenizer alone, and reading and setting the coloured
-      // document (as the edit writes it).
+      // What the setting leaves to later: the colours of the first screen (50 lines; painting
+      // reads them), and of the whole text (as when every line has been shown or read).
+      size_t Screen = 0;
+      for (int L = 0; L < 50 && Screen != std::string::npos; ++L) Screen = T.find('\n', Screen + 1);
+      std::vector<double> First;
+      for (int R = 0; R < 9; ++R) {
+        Sql.SetText("");
+        auto A = Clock::now();
+        Sql.SetText(T);
+        Sql.CharFormatAt(static_cast<int>(Screen));
+        First.push_back(Ms(Clock::now() - A));
+      }
+      const double SqlFirst = Median(First);
+      std::vector<double> All;
+      for (int R = 0; R < 9; ++R) {
+        Sql.SetText("");
+        Sql.SetText(T);
+        auto A = Clock::now();
+        Sql.CharFormatAt(static_cast<int>(T.size()) - 1);
+        All.push_back(Ms(Clock::now() - A));
+      }
       qxeditor::TMSSQLParser P(nullptr);
       P.OnToken = [](std::string_view, int, void*, std::vector<int>& E, bool) { E.clear(); };
       std::string Out;
       auto A = Clock::now();
       P.Parse(T, Out, std::nullopt, nullptr);
       const double ParseMs = Ms(Clock::now() - A);
-      TRichDocument Doc;
-      Sql.SetPlainText(false);
-      TMemoryStream Written;
-      Sql.Lines()->SaveToStream(&Written);
-      Sql.SetPlainText(true);
-      const std::string Rtf(static_cast<const char*>(Written.Memory()), static_cast<size_t>(Written.Size()));
-      A = Clock::now();
-      ReadRichText(Rtf, TRichCharFormat(), Doc);
-      const double ReadMs = Ms(Clock::now() - A);
-      // A rich edit of its own: the plain one keeps its plain text for the keys below.
-      TRichEdit Reader(&Form);
-      Reader.SetParent(&Form);
-      A = Clock::now();
-      Reader.SetDocument(Doc);
-      const double DocMs = Ms(Clock::now() - A);
-      A = Clock::now();
-      P.StatesAround(T, static_cast<int>(T.size() / 2));
-      const double StateMs = Ms(Clock::now() - A);
       std::printf(
-          "  of which: tokenizer %.1f ms, rich text reader %.1f ms (%zu bytes, %zu runs), SetDocument %.1f ms; "
-          "state in the middle %.1f ms\n",
-          ParseMs, ReadMs, Rtf.size(), Doc.Runs.size(), DocMs, StateMs);
+          "TSQLEdt set with the first screen coloured (median): %.2f ms, %.2f times the plain set\n"
+          "colouring the whole text after setting it (median): %.2f ms (the tokenizer alone %.2f ms)\n",
+          SqlFirst, SqlFirst / PlainSet, Median(All), ParseMs);
     }
-    {
-      // The keys are measured on the plain edit holding the text as one plain document.
-      TRichDocument Doc;
-      ReadRichText("{\\rtf1 " + T + "}", TRichCharFormat(), Doc);
-      Plain.SetDocument(Doc);
-    }
+    // The keys: the editor's text coloured through to its end, as after scrolling through it.
+    Plain.SetText(T);
+    Sql.SetText(T);
+    Sql.CharFormatAt(static_cast<int>(T.size()) - 1);
     const int Pos = static_cast<int>(T.find("price", T.size() / 2)) + 2;
-    const double PlainKey = KeyMs(Plain, Pos, 50), SqlKey = KeyMs(Sql, Pos, 50);
-    std::printf("key inside a word: plain rich edit %.3f ms, TSQLEdt %.3f ms, ratio %.2f (limit 3)\n", PlainKey, SqlKey,
-                SqlKey / PlainKey);
+    // The two edits take turns, so that both see the same machine; the medians of 51 keys.
+    std::vector<double> PlainKeys, SqlKeys;
+    for (int R = 0; R < 51; ++R) {
+      PlainKeys.push_back(KeyMs(Plain, Pos));
+      SqlKeys.push_back(KeyMs(Sql, Pos));
+    }
+    const double PlainKey = Median(PlainKeys), SqlKey = Median(SqlKeys);
+    std::printf("key inside a word (median): plain rich edit %.3f ms, TSQLEdt %.3f ms, ratio %.2f (limit 3)\n",
+                PlainKey, SqlKey, SqlKey / PlainKey);
   }
   DoneApplication();
   return 0;

@@ -527,6 +527,7 @@ uint16_t TCustomRichEdit::Intern(const TRichCharFormat& F) {
 
 const TRichCharFormat& TCustomRichEdit::CharFormatAt(int Pos) const {
   if (Pos < 0 || Pos >= int(FFormatOf.size())) return FDefault;
+  NeedFormats(Pos);
   return FFormats[FFormatOf[size_t(Pos)]];
 }
 
@@ -551,7 +552,10 @@ void TCustomRichEdit::SyncFormats() {
     FFormatOf.assign(now.size(), 0);
     FParas.assign(size_t(CountBreaks(now, 0, now.size()) + 1), TRichParaFormat());
     FHavePending = false;
+    const int oldSize = int(old.size());
     FSyncedText = now;
+    FDeferredFrom = INT32_MAX;
+    TextEdited(0, oldSize, int(now.size()));
     return;
   }
   size_t pre = 0, n = std::min(now.size(), old.size());
@@ -581,6 +585,63 @@ void TCustomRichEdit::SyncFormats() {
   FParas.erase(FParas.begin() + line + 1, FParas.begin() + line + 1 + removed);
   FParas.insert(FParas.begin() + line + 1, size_t(added), para);
   FSyncedText = now;
+  if (FDeferredFrom != INT32_MAX && int(pre) < FDeferredFrom) {
+    if (int(oldEnd) <= FDeferredFrom)
+      FDeferredFrom += int(newEnd) - int(oldEnd);
+    else
+      FDeferredFrom = int(pre);
+  }
+  TextEdited(int(pre), int(oldEnd), int(newEnd));
+}
+
+void TCustomRichEdit::DeferFormats(int From) {
+  From = std::max(0, From);
+  if (From < int(FFormatOf.size())) FDeferredFrom = std::min(FDeferredFrom, From);
+}
+
+void TCustomRichEdit::ProvideFormats(int) { FDeferredFrom = INT32_MAX; }
+
+void TCustomRichEdit::FormatsProvided(int To) { FDeferredFrom = To >= int(FFormatOf.size()) ? INT32_MAX : To; }
+
+void TCustomRichEdit::TextEdited(int, int, int) {}
+
+void TCustomRichEdit::Provide(int Pos) {
+  // Formats read while the descendant gives them are the stale ones: it reads none.
+  if (FProviding) return;
+  FProviding = true;
+  // Callers may hold a format of the list while they ask for the next byte's: the few formats a
+  // descendant adds go in without moving the others.
+  FFormats.reserve(FFormats.size() + 64);
+  try {
+    const int len = int(FFormatOf.size());
+    while (FDeferredFrom <= Pos && FDeferredFrom < len) {
+      const int before = FDeferredFrom;
+      ProvideFormats(Pos);
+      if (FDeferredFrom <= before) FDeferredFrom = INT32_MAX; // nothing came: the formats stand
+    }
+    if (FDeferredFrom >= len) FDeferredFrom = INT32_MAX;
+  } catch (...) {
+    FDeferredFrom = INT32_MAX;
+    FProviding = false;
+    throw;
+  }
+  FProviding = false;
+}
+
+void TCustomRichEdit::FillFormat(int From, int To, uint16_t Format) {
+  From = std::max(0, From);
+  To = std::min(To, int(FFormatOf.size()));
+  if (From < To && Format < FFormats.size())
+    std::fill(FFormatOf.begin() + From, FFormatOf.begin() + To, Format);
+}
+
+void TCustomRichEdit::ResetFormats() {
+  FFormats.assign(1, FDefault);
+  FFormatOf.assign(FFormatOf.size(), 0);
+  const TRichParaFormat none;
+  for (TRichParaFormat& p : FParas)
+    if (!(p == none)) p = none;
+  FHavePending = false;
 }
 
 void TCustomRichEdit::SetDocument(const TRichDocument& Doc) {
@@ -589,6 +650,7 @@ void TCustomRichEdit::SetDocument(const TRichDocument& Doc) {
   TControl::SetText(Text);
   FResetFormats = false;
   if (FSyncedText != Text) SyncFormats(); // the text was the same: nothing was sent
+  FDeferredFrom = INT32_MAX;
   FFormats.clear();
   FFormatOf.assign(Text.size(), 0);
   // Each distinct format of the document is looked up once, when a run first uses it.
@@ -620,6 +682,7 @@ void TCustomRichEdit::SetDocument(const TRichDocument& Doc) {
 }
 
 void TCustomRichEdit::FormatRuns(TRichDocument& Doc) const {
+  NeedFormats(int(FFormatOf.size()) - 1);
   Doc.Formats = FFormats;
   Doc.Runs.clear();
   for (size_t i = 0; i < FFormatOf.size(); ++i)
@@ -690,12 +753,14 @@ TRichCharFormat Merge(TRichCharFormat R, const CHARFORMATA& F) {
 } // namespace
 
 void TCustomRichEdit::ApplyCharFormat(int From, int To, const CHARFORMATA& F) {
+  NeedFormats(std::min(To, int(FFormatOf.size())) - 1);
   for (int i = From; i < To && i < int(FFormatOf.size()); ++i)
     FFormatOf[size_t(i)] = Intern(Merge(FFormats[FFormatOf[size_t(i)]], F));
   Invalidate();
 }
 
 bool TCustomRichEdit::AllowProtectedChange(int From, int To) {
+  NeedFormats(std::min(To, int(FFormatOf.size())) - 1);
   bool prot = false;
   for (int i = std::max(0, From); i < To && i < int(FFormatOf.size()) && !prot; ++i)
     prot = FFormats[FFormatOf[size_t(i)]].Protected;

@@ -132,7 +132,23 @@ void TCustomParser::Parse(const std::string& Text, std::string& Out, std::option
   Out += "}";
 }
 
-int TCustomParser::StateAt(const std::string& Text, int Position, int* StartOut) {
+bool TCustomParser::ParseFrom(const std::string& Text, TResume& Resume, int StopAt, void* Context) {
+  if (!OnToken) return false;
+  EscapePositions.clear();
+  const int N = static_cast<int>(Text.size());
+  if (Resume.Pos >= N) return false;
+  TResume Stop{-1};
+  Scan(Text, N, ScanState{Resume.Kind, Resume.Block, Resume.Close}, Context, true, nullptr, 0, nullptr, 0,
+       Resume.Pos + 1, StopAt, &Stop);
+  if (Stop.Pos < 0) {
+    Resume.Pos = N;
+    return false;
+  }
+  Resume = Stop;
+  return true;
+}
+
+int TCustomParser::StateAt(const std::string& Text, int Position, int* StartOut, const TResume* From) {
   const int N = static_cast<int>(Text.size());
   if (Position > N) Position = N;
   if (Position < 1) {
@@ -147,32 +163,38 @@ int TCustomParser::StateAt(const std::string& Text, int Position, int* StartOut)
   else if (BeginsWith(CommentEnd))
     Position += static_cast<int>(CommentEnd.size()) - 1;
   int Start = Position;
-  ScanState S = Scan(Text, Position, ScanState{}, nullptr, false, &Start, Position);
+  const bool Resume = From && From->Pos > 0 && From->Pos < Position;
+  const ScanState Initial = Resume ? ScanState{From->Kind, From->Block, From->Close} : ScanState{};
+  ScanState S = Scan(Text, Position, Initial, nullptr, false, &Start, Position, nullptr, 0, Resume ? From->Pos + 1 : 1);
   if (StartOut) *StartOut = Start;
   return S.Kind | (S.Block ? 0x100 : 0);
 }
 
-std::pair<int, int> TCustomParser::StatesAround(const std::string& Text, int Position) {
+std::pair<int, int> TCustomParser::StatesAround(const std::string& Text, int Position, const TResume* From) {
   const int N = static_cast<int>(Text.size());
   if (!LineComment.empty() || !CommentStart.empty() || !CommentEnd.empty() || LineCommentChar || Position < 1 ||
       Position + 1 > N)
-    return {StateAt(Text, Position), StateAt(Text, Position + 1)};
+    return {StateAt(Text, Position, nullptr, From), StateAt(Text, Position + 1, nullptr, From)};
   int Start = Position + 1;
   ScanState Mid{-1, false};
-  ScanState After = Scan(Text, Position + 1, ScanState{}, nullptr, false, &Start, Position + 1, &Mid, Position);
+  const bool Resume = From && From->Pos > 0 && From->Pos < Position;
+  const ScanState Initial = Resume ? ScanState{From->Kind, From->Block, From->Close} : ScanState{};
+  ScanState After =
+      Scan(Text, Position + 1, Initial, nullptr, false, &Start, Position + 1, &Mid, Position, Resume ? From->Pos + 1 : 1);
   if (Mid.Kind < 0) Mid = After;
   return {Mid.Kind | (Mid.Block ? 0x100 : 0), After.Kind | (After.Block ? 0x100 : 0)};
 }
 
 TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit, ScanState Start, void* Context,
-                                             bool Reporting, int* StartOut, int Position, ScanState* Mid, int MidAt) {
+                                             bool Reporting, int* StartOut, int Position, ScanState* Mid, int MidAt,
+                                             int From, int StopAt, TResume* Stop) {
   const int N = static_cast<int>(Text.size());
   const bool Wrap = WordWrapOn();
   const bool HasDelimiters = !CommentStart.empty() || !LineComment.empty();
   const bool Skimming = !Reporting && !HasDelimiters && CommentEnd.empty() && LineCommentChar == 0;
   int Cur = Start.Kind;
   bool Block = Start.Block;
-  char Close = 0;
+  char Close = Start.Close;
   // The token gathered so far: the bytes TokStart .. TokStart + TokLen - 1 of Text (1-based).
   const std::string_view All(Text);
   int TokStart = 1, TokLen = 0;
@@ -207,7 +229,7 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
     if (StartOut) *StartOut = At;
   };
 
-  for (int I = 1; I <= Limit;) {
+  for (int I = From; I <= Limit;) {
     if (Mid && I == MidAt + 1) *Mid = {Cur, Block};
     const char C = Text[I - 1];
     // Without comments and without reporting, a character that continues its run changes nothing.
@@ -246,6 +268,10 @@ TCustomParser::ScanState TCustomParser::Scan(const std::string& Text, int Limit,
       }
       TokLen = 0;
       if (I + 1 < N) {
+        if (Stop && I - 1 >= StopAt) {
+          *Stop = TResume{I, Cur, Block, Close};
+          return {Cur, Block, Close};
+        }
         ++I;
         continue;
       }

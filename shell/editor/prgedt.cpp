@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "rtl/classes.h"
 #include "rtl/codepage.h"
@@ -32,47 +33,9 @@ TFontStyles ColourStyles(TFontStyles S) {
   return R;
 }
 
-// The NUL the tokenizer reports for a line feed the text lacks.
-constexpr std::string_view kMissingLineFeed("\0", 1);
-
-// A token's text in the document: a backslash before each listed escape position (1-based), and
-// non-ASCII characters as \uN (with "?" for readers without Unicode).
-void AppendRtfText(std::string& Out, std::string_view T, const std::vector<int>& Escapes) {
-  if (Escapes.empty() && std::all_of(T.begin(), T.end(), [](char C) { return static_cast<unsigned char>(C) < 0x80; })) {
-    Out.append(T);
-    return;
-  }
-  size_t E = 0;
-  for (size_t I = 0; I < T.size();) {
-    while (E < Escapes.size() && (Escapes[E] < 1 || static_cast<size_t>(Escapes[E]) - 1 < I)) ++E;
-    const size_t Next = E < Escapes.size() ? std::min(static_cast<size_t>(Escapes[E]) - 1, T.size()) : T.size();
-    size_t J = I;
-    while (J < Next && static_cast<unsigned char>(T[J]) < 0x80) ++J;
-    Out.append(T.data() + I, J - I);
-    I = J;
-    if (I >= T.size()) break;
-    if (I == Next) {
-      Out += '\\';
-      ++E;
-    }
-    if (static_cast<unsigned char>(T[I]) < 0x80) {
-      Out += T[I++];
-      continue;
-    }
-    uint32_t Cp = NextUtf8OrByte(T, I);
-    auto Unit = [&](uint32_t U) {
-      char Buf[16];
-      Out.append(Buf, static_cast<size_t>(std::snprintf(Buf, sizeof Buf, "\\u%d?", static_cast<int16_t>(U))));
-    };
-    if (Cp > 0xFFFF) {
-      Cp -= 0x10000;
-      Unit(0xD800 + (Cp >> 10));
-      Unit(0xDC00 + (Cp & 0x3FF));
-    } else {
-      Unit(Cp);
-    }
-  }
-}
+// How far the colouring goes at a time when it is asked for formats: a stop of the tokenizer is
+// kept about this often (in bytes), for the colouring to go on from and the tests around an edit.
+constexpr int kColourChunk = 4096;
 
 } // namespace
 
@@ -105,6 +68,7 @@ tprgedt::tprgedt(TComponent* AOwner) : TCustomRichEdit(AOwner), FFonts(std::make
   SetHideScrollBars(false);
   SetScrollBars(ssBoth);
   InitSlots();
+  FStops.assign(1, TCustomParser::TResume{});
 }
 
 tprgedt::~tprgedt() = default;
@@ -134,14 +98,18 @@ void tprgedt::CreateWnd() {
 }
 
 void tprgedt::SetParserType(TParserType V) {
+  // The text keeps the colours of the tokenizer it was set with: what is still to colour is
+  // coloured by it now.
+  if (FParser && !Text().empty()) CharFormatAt(static_cast<int>(Text().size()) - 1);
   FParserType = V;
   if (V == ptXBase)
     FParser = std::make_unique<TQXParser>(this);
   else
     FParser = std::make_unique<TMSSQLParser>(this);
-  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
-    ColourToken(T, K, C, E, Eol);
+  FParser->OnToken = [this](std::string_view T, int K, void*, std::vector<int>& E, bool Eol) {
+    FillToken(T, K, E, Eol);
   };
+  FStops.assign(1, TCustomParser::TResume{});
 }
 
 int tprgedt::StyleOf(std::string_view Token, int Kind) const {
@@ -182,74 +150,135 @@ std::string tprgedt::BuildRtfHeader() const {
   return H + " ";
 }
 
-void tprgedt::AppendRtfToken(std::string_view Token, int Kind, void*, std::vector<int>& Escapes, bool Eol) {
-  const int Slot = StyleOf(Token, Kind);
-  if (Slot != slotDefault) {
-    if (!Token.empty()) {
-      FRtf += FSlotOpen[Slot];
-      AppendRtfText(FRtf, Token, Escapes);
-      FRtf += '}';
-    }
-  } else if (Token != kMissingLineFeed) {
-    AppendRtfText(FRtf, Token, Escapes);
+const std::string& tprgedt::Source() {
+  if (FSourceStale) {
+    FSource.reserve(Text().size() + 2);
+    FSource.assign(Text());
+    FSource += "\r\n";
+    FSourceStale = false;
   }
+  return FSource;
+}
+
+void tprgedt::InternSlots() {
+  // A document of one character per slot, read as the rich edit reads rich text.
+  std::string Doc = BuildRtfHeader();
+  for (int Slot = 0; Slot < slotDefault; ++Slot) {
+    Doc += "{\\cf" + std::to_string(Slot);
+    if (Slots[Slot].Style.Contains(fsBold)) Doc += "\\b";
+    if (Slots[Slot].Style.Contains(fsItalic)) Doc += "\\i";
+    if (Slots[Slot].Style.Contains(fsUnderline)) Doc += "\\ul";
+    Doc += " x}";
+  }
+  Doc += "x}";
+  if (Doc != FSlotDocument || !(DefaultFormat() == FSlotDefault)) {
+    TRichDocument D;
+    ReadRichText(Doc, DefaultFormat(), D);
+    for (int Slot = 0; Slot < StyleSlotCount; ++Slot) FSlotFormats[Slot] = D.FormatAt(static_cast<size_t>(Slot));
+    FSlotDocument = std::move(Doc);
+    FSlotDefault = DefaultFormat();
+  }
+  // Twice: a renumbering of the edit's formats on the way leaves the second round's indices good.
+  for (int Round = 0; Round < 2; ++Round)
+    for (int Slot = 0; Slot < StyleSlotCount; ++Slot) FSlotIndex[Slot] = FormatIndex(FSlotFormats[Slot]);
+}
+
+void tprgedt::FillToken(std::string_view Token, int Kind, std::vector<int>& Escapes, bool Eol) {
   Escapes.clear();
-  if (Eol) FRtf += "\\par \r";
+  const char* Base = FSource.data();
+  const int Len = static_cast<int>(Text().size());
+  // The NUL that stands for a missing line feed lies outside the text.
+  if (Token.data() >= Base && Token.data() < Base + FSource.size() && !Token.empty()) {
+    int Start = static_cast<int>(Token.data() - Base);
+    const int End = Start + static_cast<int>(Token.size());
+    if (Start > FFillPos) FillFormat(FFillPos, Start, FSlotIndex[slotDefault]);
+    // The line feed of a line break: the break's format, the default slot's.
+    if (Start > 0 && Base[Start] == '\n' && Base[Start - 1] == '\r') {
+      FillFormat(Start, Start + 1, FSlotIndex[slotDefault]);
+      ++Start;
+    }
+    if (Start < End) FillFormat(Start, End, FSlotIndex[StyleOf(Token, Kind)]);
+    FFillPos = std::max(FFillPos, End);
+  }
+  if (Eol) {
+    // The carriage return the token ends at: the first after what was coloured.
+    const void* Cr = FFillPos < Len ? std::memchr(Base + FFillPos, '\r', static_cast<size_t>(Len - FFillPos)) : nullptr;
+    if (Cr) {
+      const int At = static_cast<int>(static_cast<const char*>(Cr) - Base);
+      FillFormat(FFillPos, At + 1, FSlotIndex[slotDefault]);
+      FFillPos = At + 1;
+    }
+  }
+}
+
+bool tprgedt::ColourFrom(TCustomParser::TResume& Resume, int StopAt) {
+  InternSlots();
+  Source();
+  FFillPos = Resume.Pos;
+  return FParser->ParseFrom(FSource, Resume, StopAt, nullptr);
+}
+
+TCustomParser::TResume tprgedt::ResumeBefore(int Pos) const {
+  auto It = std::upper_bound(FStops.begin(), FStops.end(), Pos,
+                             [](int P, const TCustomParser::TResume& R) { return P < R.Pos; });
+  TCustomParser::TResume R = It == FStops.begin() ? TCustomParser::TResume{} : *(It - 1);
+  if (!WordWrap() && Pos > 0) {
+    // Without word wrap nothing is in force after a carriage return.
+    const size_t Cr = Text().rfind('\r', static_cast<size_t>(Pos - 1));
+    if (Cr != std::string::npos && static_cast<int>(Cr) + 1 > R.Pos) R = TCustomParser::TResume{static_cast<int>(Cr) + 1};
+  }
+  return R;
+}
+
+void tprgedt::Checkpoint(const TCustomParser::TResume& R) {
+  auto It = std::lower_bound(FStops.begin(), FStops.end(), R.Pos,
+                             [](const TCustomParser::TResume& S, int P) { return S.Pos < P; });
+  if (It != FStops.end() && It->Pos == R.Pos)
+    *It = R;
+  else
+    FStops.insert(It, R);
+}
+
+void tprgedt::ProvideFormats(int Pos) {
+  if (!FParser) {
+    TCustomRichEdit::ProvideFormats(Pos);
+    return;
+  }
+  TCustomParser::TResume R = ResumeBefore(DeferredFrom());
+  bool More = true;
+  while (More && R.Pos <= Pos) {
+    More = ColourFrom(R, R.Pos + kColourChunk);
+    if (More) Checkpoint(R);
+  }
+  FormatsProvided(More ? R.Pos : INT32_MAX);
+}
+
+void tprgedt::TextEdited(int Pre, int OldEnd, int NewEnd) {
+  TCustomRichEdit::TextEdited(Pre, OldEnd, NewEnd);
+  FSourceStale = true;
+  FLastEditPre = Pre;
+  // A stop before the edit stands; one after it moves with the text; one inside it is gone.
+  size_t Kept = 0;
+  for (size_t I = 0; I < FStops.size(); ++I) {
+    TCustomParser::TResume R = FStops[I];
+    if (R.Pos > Pre) {
+      if (R.Pos <= OldEnd) continue;
+      R.Pos += NewEnd - OldEnd;
+    }
+    FStops[Kept++] = R;
+  }
+  FStops.resize(Kept);
 }
 
 void tprgedt::RecolourAll() {
   if (!FParser || FBusy) return;
   SuspendRedraw();
-  std::string Source = Text() + "\r\n";
-  const int SelA = SelStart(), SelB = SelStart() + SelLength();
-  SetPlainText(false);
-  FBusy = true;
-  FRtf = BuildRtfHeader();
-  // The document takes about twice the text: one allocation, not a string grown by doubling.
-  FRtf.reserve(FRtf.size() + 2 * Source.size() + 64);
-  for (int Slot = 0; Slot < StyleSlotCount; ++Slot) {
-    std::string& Open = FSlotOpen[Slot];
-    Open = "{\\cf" + std::to_string(Slot);
-    if (Slots[Slot].Style.Contains(fsBold)) Open += "\\b";
-    if (Slots[Slot].Style.Contains(fsItalic)) Open += "\\i";
-    if (Slots[Slot].Style.Contains(fsUnderline)) Open += "\\ul";
-    Open += ' ';
-  }
-  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
-    AppendRtfToken(T, K, C, E, Eol);
-  };
-  FParser->EscapePositions.clear();
-  FParser->Parse(Source, FRtf, std::nullopt, nullptr);
-  // The line end added above closes the last paragraph; it makes no line of its own.
-  const size_t LastPar = FRtf.rfind("\\par \r");
-  if (LastPar != std::string::npos) FRtf.erase(LastPar, 6);
-  {
-    // The document ends its last paragraph with the line end added above; the text keeps its own.
-    TMemoryStream Stream;
-    Stream.Write(FRtf.data(), static_cast<int32_t>(FRtf.size()));
-    Stream.SetPosition(0);
-    ++FEditDepth;
-    try {
-      Lines()->LoadFromStream(&Stream);
-    } catch (...) {
-      --FEditDepth;
-      FRtf.clear();
-      SetPlainText(true);
-      FBusy = false;
-      SetParserType(FParserType);
-      ResumeRedraw();
-      throw;
-    }
-    --FEditDepth;
-  }
-  FRtf.clear();
+  // Callers read and write the text: the streams carry plain text.
   SetPlainText(true);
-  FBusy = false;
-  FParser->OnToken = [this](std::string_view T, int K, void* C, std::vector<int>& E, bool Eol) {
-    ColourToken(T, K, C, E, Eol);
-  };
-  const int Len = static_cast<int>(Text().size());
-  SetSel(std::min(SelA, Len), std::min(SelB, Len));
+  ResetFormats();
+  FStops.assign(1, TCustomParser::TResume{});
+  FSourceStale = true;
+  DeferFormats(0);
   ResumeRedraw();
   Invalidate();
 }
@@ -257,34 +286,16 @@ void tprgedt::RecolourAll() {
 bool tprgedt::ApplySlot(int From, int To, int Slot) {
   const int Len = static_cast<int>(Text().size());
   From = std::clamp(From, 0, Len);
-  To = std::clamp(To, From, Len);
-  if (From == To) return false;
-  const TStyleSlot& S = Slots[Slot];
+  To = std::clamp(To, From, std::min(Len, DeferredFrom()));
+  if (From >= To) return false; // text still to colour is coloured when it is read
+  InternSlots();
+  const uint16_t F = FSlotIndex[Slot];
   bool Differs = false;
-  for (int I = From; I < To && !Differs; ++I) {
-    const TRichCharFormat& F = CharFormatAt(I);
-    Differs = ColorToRGB(F.Color) != ColorToRGB(S.Color) || ColourStyles(F.Style) != S.Style;
-  }
+  for (int I = From; I < To && !Differs; ++I) Differs = FormatIndexAt(I) != F;
   if (!Differs) return false;
-  SuspendRedraw();
-  CHARRANGE R{From, To};
-  Perform(EM_EXSETSEL, 0, LPARAM(&R));
-  CHARFORMATA F = SlotFormat(S);
-  Perform(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&F));
-  ResumeRedraw();
+  FillFormat(From, To, F);
+  Invalidate();
   return true;
-}
-
-void tprgedt::ColourToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol) {
-  Escapes.clear();
-  if (Token == kMissingLineFeed) return;
-  auto* C = static_cast<LineContext*>(Context);
-  if (!C) return;
-  const int Start = C->LineStart + C->Offset;
-  const size_t Nul = Token.find('\0');
-  const int Len = static_cast<int>(Nul == std::string_view::npos ? Token.size() : Nul);
-  ApplySlot(Start, Start + Len, StyleOf(Token, Kind));
-  C->Offset += Len + (Eol ? 1 : 0);
 }
 
 void tprgedt::LineBounds(int Pos, int& Start, int& End) const {
@@ -304,18 +315,18 @@ void tprgedt::LineBounds(int Pos, int& Start, int& End) const {
 
 void tprgedt::RecolourLines(int From, int To) {
   if (!FParser || FBusy) return;
-  int A = 0, B = 0, C = 0, D = 0;
-  LineBounds(From, A, B);
-  LineBounds(std::max(From, To), C, D);
-  const int SelA = SelStart(), SelB = SelStart() + SelLength();
   SuspendRedraw();
-  ++FEditDepth;
-  LineContext Ctx{A, 0};
-  std::string Out;
-  FParser->Parse(Text().substr(static_cast<size_t>(A), static_cast<size_t>(std::max(B, D) - A)), Out, std::nullopt,
-                 &Ctx);
-  --FEditDepth;
-  SetSel(SelA, SelB);
+  if (WordWrap()) {
+    // Strings run over line ends: the whole text, from its start, as it is read.
+    FStops.assign(1, TCustomParser::TResume{});
+    DeferFormats(0);
+  } else {
+    int A = 0, B = 0, C = 0, D = 0;
+    LineBounds(From, A, B);
+    LineBounds(std::max(From, To), C, D);
+    TCustomParser::TResume R = ResumeBefore(A);
+    if (R.Pos < DeferredFrom()) ColourFrom(R, std::max(B, D));
+  }
   ResumeRedraw();
   Invalidate();
 }
@@ -365,27 +376,41 @@ void tprgedt::SetInsertionSlot(int Slot) {
 
 void tprgedt::RecolourEdit(const std::string& OldText, int EditPos, bool Deletion, int DeletedLength) {
   if (!FParser) return;
+  // Text still to colour is coloured when it is read.
+  if (EditPos >= DeferredFrom()) return;
   const std::string& New = Text();
   int A = 0, B = 0;
   LineBounds(EditPos, A, B);
   // The same line in the old text: it started at the same place and was longer or shorter by the edit.
-  const int OldB = std::clamp(B + (Deletion ? DeletedLength : -1), A, static_cast<int>(OldText.size()));
-  const std::string OldLine =
-      OldText.substr(static_cast<size_t>(std::min<int>(A, OldText.size())), static_cast<size_t>(std::max(0, OldB - A)));
-  const std::string NewLine = New.substr(static_cast<size_t>(A), static_cast<size_t>(B - A));
+  // With word wrap the line is the whole text: the texts themselves, and the tests begin at a stop
+  // of the colouring before the edit.
+  std::string OldCopy, NewCopy;
+  TCustomParser::TResume Stop;
+  const TCustomParser::TResume* From = nullptr;
+  if (WordWrap()) {
+    Stop = ResumeBefore(std::min(EditPos, FLastEditPre));
+    if (Stop.Pos > 0) From = &Stop;
+  } else {
+    const int OldB = std::clamp(B + (Deletion ? DeletedLength : -1), A, static_cast<int>(OldText.size()));
+    OldCopy = OldText.substr(static_cast<size_t>(std::min<int>(A, OldText.size())),
+                             static_cast<size_t>(std::max(0, OldB - A)));
+    NewCopy = New.substr(static_cast<size_t>(A), static_cast<size_t>(B - A));
+  }
+  const std::string& OldLine = WordWrap() ? OldText : OldCopy;
+  const std::string& NewLine = WordWrap() ? New : NewCopy;
   const int Col = EditPos - A; // 0-based: the typed character, or where the deleted text was
   int OldKind, NewKind;
   if (Deletion) {
-    OldKind = FParser->StateAt(OldLine, Col + DeletedLength) & 0xFF;
-    NewKind = Col > 0 ? FParser->StateAt(NewLine, Col) & 0xFF : tokNone;
+    OldKind = FParser->StateAt(OldLine, Col + DeletedLength, nullptr, From) & 0xFF;
+    NewKind = Col > 0 ? FParser->StateAt(NewLine, Col, nullptr, From) & 0xFF : tokNone;
   } else if (Col > 0) {
     // The old line and the new one are the same up to the typed character.
-    const auto [Before, After] = FParser->StatesAround(NewLine, Col);
+    const auto [Before, After] = FParser->StatesAround(NewLine, Col, From);
     OldKind = Before & 0xFF;
     NewKind = After & 0xFF;
   } else {
     OldKind = tokNone;
-    NewKind = FParser->StateAt(NewLine, Col + 1) & 0xFF;
+    NewKind = FParser->StateAt(NewLine, Col + 1, nullptr, From) & 0xFF;
   }
   const bool Boundary = [&] {
     auto StrOrComment = [](int K) { return K == tokString || K == tokComment; };
@@ -395,8 +420,8 @@ void tprgedt::RecolourEdit(const std::string& OldText, int EditPos, bool Deletio
     // line, two ampersands joined by a symbol): compare the state the line ends in.
     const bool HasComments =
         !FParser->LineComment.empty() || !FParser->CommentStart.empty() || FParser->LineCommentChar != 0;
-    return HasComments && FParser->StateAt(OldLine, static_cast<int>(OldLine.size())) !=
-                              FParser->StateAt(NewLine, static_cast<int>(NewLine.size()));
+    return HasComments && FParser->StateAt(OldLine, static_cast<int>(OldLine.size()), nullptr, From) !=
+                              FParser->StateAt(NewLine, static_cast<int>(NewLine.size()), nullptr, From);
   }();
   if (Boundary) {
     RecolourLines(EditPos, EditPos);
@@ -414,7 +439,7 @@ void tprgedt::RecolourEdit(const std::string& OldText, int EditPos, bool Deletio
       if (EditPos > 0 && !IsSeparator(New[static_cast<size_t>(EditPos - 1)])) ColourWord(New, EditPos - 1, OldKind);
       ColourWord(New, EditPos, NewKind);
       if (EditPos + 1 < static_cast<int>(New.size())) {
-        const int AfterKind = FParser->StateAt(NewLine, Col + 2) & 0xFF;
+        const int AfterKind = FParser->StateAt(NewLine, Col + 2, nullptr, From) & 0xFF;
         if (!IsSeparator(New[static_cast<size_t>(EditPos + 1)])) ColourWord(New, EditPos + 1, AfterKind);
       }
     } else {

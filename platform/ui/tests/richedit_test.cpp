@@ -169,6 +169,73 @@ TEST(RichEdit, NewControlAndFormatsFollowTyping) {
   EXPECT_TRUE(r->Modified());
 }
 
+namespace {
+// Gives deferred bytes a bold format when asked, up to four bytes past the one asked for (or
+// nothing at all when Stall).
+class TLazyEdit : public TRichEdit {
+ public:
+  using TRichEdit::TRichEdit;
+  std::vector<int> Asked; // where the formats were asked for
+  bool Stall = false;
+  void Defer(int From) { DeferFormats(From); }
+  int Deferred() const { return DeferredFrom(); }
+
+ protected:
+  void ProvideFormats(int Pos) override {
+    Asked.push_back(Pos);
+    if (Stall) return;
+    TRichCharFormat Bold = DefaultFormat();
+    Bold.Style.Include(fsBold);
+    const uint16_t B = FormatIndex(Bold);
+    const int To = std::min(int(Text().size()), Pos + 5);
+    FillFormat(DeferredFrom(), To, B);
+    FormatsProvided(To);
+  }
+};
+} // namespace
+
+// Formats a descendant gives on demand: asked for before they are read, moved by edits before
+// them, taken back to an edit across their start, all given before the document is written.
+TEST(RichEdit, DeferredFormatsComeWhenRead) {
+  InitApplication();
+  std::unique_ptr<TLazyEdit, FreeComponent> r(new TLazyEdit(nullptr));
+  r->SetText("abcdefghijklmnop");
+  r->Defer(4);
+  EXPECT_EQ(r->Deferred(), 4);
+  EXPECT_FALSE(r->CharFormatAt(3).Style.Contains(fsBold));
+  EXPECT_TRUE(r->Asked.empty());
+  EXPECT_TRUE(r->CharFormatAt(6).Style.Contains(fsBold));
+  EXPECT_EQ(r->Asked, std::vector<int>{6});
+  EXPECT_EQ(r->Deferred(), 11);
+  // An edit before the deferred bytes moves them; one across their start takes it back.
+  Select(r.get(), 0, 0);
+  r->SetSelText("XY");
+  EXPECT_EQ(r->Text(), "XYabcdefghijklmnop");
+  EXPECT_EQ(r->Deferred(), 13);
+  r->SetText("XYabcdefghnop");
+  EXPECT_EQ(r->Deferred(), 10);
+  EXPECT_EQ(r->Asked, std::vector<int>{6});
+  // The format messages and the written document ask for everything they read.
+  r->Asked.clear();
+  Select(r.get(), 1, 11);
+  CHARFORMATA f;
+  r->Perform(EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&f));
+  EXPECT_FALSE(f.dwMask & CFM_BOLD); // byte 1 plain, byte 10 given bold
+  EXPECT_EQ(r->Asked, std::vector<int>{10});
+  TRichDocument doc;
+  r->FormatRuns(doc);
+  EXPECT_EQ(r->Deferred(), INT32_MAX);
+  ASSERT_FALSE(doc.Runs.empty());
+  EXPECT_TRUE(doc.Formats[doc.Runs.back().Format].Style.Contains(fsBold));
+  // A descendant that gives nothing ends the deferral: the formats stand as they are.
+  r->Stall = true;
+  r->Asked.clear();
+  r->Defer(2);
+  EXPECT_FALSE(r->CharFormatAt(2).Style.Contains(fsBold));
+  EXPECT_EQ(r->Asked.size(), 1u);
+  EXPECT_EQ(r->Deferred(), INT32_MAX);
+}
+
 TEST(RichEdit, AttributeAssignment) {
   auto r = NewRich();
   r->SetText("text");

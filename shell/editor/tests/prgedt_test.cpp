@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "rtl/filer.h"
@@ -18,6 +21,17 @@ const TColor Teal = RGB(0, 128, 128), Gray = RGB(128, 128, 128), Fuchsia = RGB(2
              Red = RGB(255, 0, 0), Black = clBlack;
 
 // One letter per byte of the text: k keyword, r reserved, s string, c comment, y symbol, . default.
+char SlotLetter(int Slot) {
+  switch (Slot) {
+    case slotKeyword: return 'k';
+    case slotReserved: return 'r';
+    case slotString: return 's';
+    case slotComment: return 'c';
+    case slotSymbol: return 'y';
+    default: return '.';
+  }
+}
+
 std::string Colours(const tprgedt& E) {
   std::string R;
   for (int I = 0; I < static_cast<int>(E.Text().size()); ++I) {
@@ -30,6 +44,26 @@ std::string Colours(const tprgedt& E) {
          : C == Black   ? '.'
                         : '?';
   }
+  return R;
+}
+
+// The colours one pass of the editor's tokenizer over its whole text gives (line breaks plain).
+std::string OnePass(tprgedt& E) {
+  const std::string Src = E.Text() + "\r\n";
+  std::string R(E.Text().size(), '.');
+  TCustomParser& P = *E.Parser();
+  const TTokenEvent Saved = P.OnToken;
+  P.OnToken = [&](std::string_view T, int Kind, void*, std::vector<int>& Escapes, bool) {
+    Escapes.clear();
+    if (T.data() < Src.data() || T.data() >= Src.data() + Src.size()) return;
+    const size_t At = static_cast<size_t>(T.data() - Src.data());
+    const char L = SlotLetter(E.StyleOf(T, Kind));
+    for (size_t I = At; I < At + T.size() && I < R.size(); ++I)
+      if (!(Src[I] == '\n' && I > 0 && Src[I - 1] == '\r')) R[I] = L;
+  };
+  std::string Out;
+  P.Parse(Src, Out, std::nullopt, nullptr);
+  P.OnToken = Saved;
   return R;
 }
 
@@ -59,6 +93,8 @@ TEST_F(Editor, SetTextColoursTheWholeText) {
       {"select a\\b {c}", "kkkkkk..y..y.y"},
       {"SELECT 'caf\xC3\xA9' FROM \xE4\xB8\xAD", "kkkkkk.sssssss.kkkk...."},
       {"CAST(x AS int)\r\nFROM", "rrrry..kk....y..kkkk"},
+      // A carriage return without a line feed stays as it is.
+      {"a\rFROM 'b\rc'", "..kkkk.ss.ss"},
   };
   for (const Case& C : Cases) {
     E.SetText(C.Text);
@@ -71,6 +107,85 @@ TEST_F(Editor, SetTextColoursTheWholeText) {
   E.Lines()->SetText("SELECT 1\r\nFROM t\r\n");
   EXPECT_EQ(E.Lines()->Count(), 2);
   EXPECT_EQ(Colours(E).substr(0, 6), "kkkkkk");
+}
+
+// A long text is coloured as it is read, a part at a time: whatever is read first, and after keys
+// typed before, inside and after the part already coloured, the colours are those of one pass of
+// the tokenizer over the whole text.
+TEST_F(Editor, LongTextsColourAsOnePass) {
+  std::string Sql, Xbase;
+  for (int I = 0; I < 1500; ++I) {
+    const std::string N = std::to_string(I);
+    // Every seventh string runs on over its line end (word wrap carries it on).
+    Sql += "SELECT name, price * 2 FROM items WHERE code = 'A" + N + (I % 7 == 0 ? "\r\nB" : "") + "' AND x\\{}\r\n";
+    Xbase += (I % 5 == 0 ? "* note " : "REPL x WITH 'v" + N + "' && c ") + N + (I % 3 == 0 ? " /* b */ USE" : "") + "\r\n";
+  }
+  const int Far = static_cast<int>(Sql.size()) * 3 / 4;
+  struct Case {
+    const char* Name;
+    bool Xbase;
+    std::function<void(tprgedt&)> Steps;
+  } Cases[] = {
+      {"read from the end", false, [](tprgedt& E) { E.CharFormatAt(static_cast<int>(E.Text().size()) - 1); }},
+      {"read from the start", false, [](tprgedt&) {}},
+      {"a letter inside a word far down", false,
+       [&](tprgedt& E) {
+         E.CharFormatAt(static_cast<int>(E.Text().size()) - 1);
+         const int At = static_cast<int>(E.Text().find("price", static_cast<size_t>(Far))) + 2;
+         Select(E, At, At);
+         Type(E, "x");
+       }},
+      {"a quote far down", false,
+       [&](tprgedt& E) {
+         E.CharFormatAt(Far + 100);
+         const int At = static_cast<int>(E.Text().find("name", static_cast<size_t>(Far)));
+         Select(E, At, At);
+         Type(E, "'");
+       }},
+      {"keys before the coloured part ends, then reading on", false,
+       [](tprgedt& E) {
+         E.CharFormatAt(100);
+         Select(E, 3, 3); // inside SELECT
+         Type(E, "QQQQQQQQQQQQQQQ");
+         Select(E, 20, 20);
+         E.Perform(WM_CHAR, VK_BACK, 0);
+         Select(E, 40, 40);
+         E.Perform(WM_KEYDOWN, VK_DELETE, 0);
+       }},
+      {"text replaced across the coloured part's end", false,
+       [](tprgedt& E) {
+         E.CharFormatAt(100);
+         Select(E, 50, 9000);
+         Type(E, "Z");
+       }},
+      {"the command language, a line joined far down", true,
+       [&](tprgedt& E) {
+         E.CharFormatAt(Far);
+         const int At = static_cast<int>(E.Text().find("\r\n", static_cast<size_t>(Far)));
+         Select(E, At, At + 2);
+         E.Perform(WM_KEYDOWN, VK_DELETE, 0);
+         Select(E, 5, 5);
+         Type(E, "&&");
+       }},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::unique_ptr<tprgedt> E;
+    if (C.Xbase) {
+      E = std::make_unique<tprgedt>(&Form);
+      E->SetParserType(ptXBase);
+      E->SetText(Xbase);
+    } else {
+      E = std::make_unique<TSQLEdt>(&Form);
+      E->SetText(Sql);
+    }
+    C.Steps(*E);
+    const std::string Want = OnePass(*E), Got = Colours(*E);
+    ASSERT_EQ(Got.size(), Want.size());
+    const size_t Diff = std::mismatch(Got.begin(), Got.end(), Want.begin()).first - Got.begin();
+    EXPECT_EQ(Diff, Got.size()) << "first difference at " << Diff << ": "
+                                << E->Text().substr(Diff > 20 ? Diff - 20 : 0, 40);
+  }
 }
 
 TEST_F(Editor, CommandLanguageComments) {
@@ -153,6 +268,7 @@ TEST_F(Editor, ClipboardEditsColourTheirLines) {
   Clipboard()->SetAsText("FROM t WHERE");
   E.Perform(WM_PASTE, 0, 0); // into an empty editor: the whole text
   EXPECT_EQ(Colours(E), "kkkk...kkkkk");
+  EXPECT_TRUE(E.Modified()); // the paste is an edit like any other
   E.SetText("x\r\ny");
   Select(E, 1, 1);
   E.Perform(WM_PASTE, 0, 0);

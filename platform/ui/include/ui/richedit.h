@@ -2,6 +2,7 @@
 // beside it, character formats per byte and paragraph formats per line; it lays out, paints and
 // prints itself and reads and writes rich text (RTF) with its own converter.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -263,6 +264,27 @@ class TCustomRichEdit : public TCustomMemo {
   TRect FormatRect() const;
 
  protected:
+  // Formats a descendant supplies on demand (a colouring editor colours what is read or shown):
+  // the formats of the bytes from DeferredFrom() on are stale until ProvideFormats has given them.
+  // Every reader of the formats (CharFormatAt, painting, FormatRuns, the format messages) asks
+  // for them first. Edits before that position move it with the text; an edit across it brings
+  // it back to where the edit starts.
+  void DeferFormats(int From);
+  int DeferredFrom() const { return FDeferredFrom; }
+  // Gives the formats of the bytes from DeferredFrom() up to at least Pos (and moves DeferredFrom
+  // past them through FormatsProvided); the default one gives nothing and ends the deferral.
+  virtual void ProvideFormats(int Pos);
+  void FormatsProvided(int To);
+  // An edit replaced the bytes Pre .. OldEnd with Pre .. NewEnd (after the formats followed it).
+  virtual void TextEdited(int Pre, int OldEnd, int NewEnd);
+  // The index of a format among the edit's formats (added when it is new). Indices stay valid
+  // until the next call (which may renumber when there are very many formats).
+  uint16_t FormatIndex(const TRichCharFormat& F) { return Intern(F); }
+  // Gives the bytes From .. To the format of index Format (no message, no modified flag).
+  void FillFormat(int From, int To, uint16_t Format);
+  uint16_t FormatIndexAt(int Pos) const { return Pos >= 0 && Pos < int(FFormatOf.size()) ? FFormatOf[size_t(Pos)] : 0; }
+  // Every byte the default format, every paragraph the default one, no formats chosen for typing.
+  void ResetFormats();
   // A descendant's own attribute objects (made over this edit) in place of the class library's.
   void ReplaceAttributes(std::unique_ptr<TTextAttributes> Sel, std::unique_ptr<TTextAttributes> Def,
                          std::unique_ptr<TParaAttributes> Para);
@@ -273,6 +295,11 @@ class TCustomRichEdit : public TCustomMemo {
   friend class TRichEditStrings;
   friend void RichEditTextChanged(TCustomRichEdit*);
   void SyncFormats();
+  // Asks the descendant for deferred formats up to Pos.
+  void NeedFormats(int Pos) const {
+    if (Pos >= FDeferredFrom) const_cast<TCustomRichEdit*>(this)->Provide(Pos);
+  }
+  void Provide(int Pos);
   int LineOf(int Pos) const;
   void ApplyCharFormat(int From, int To, const CHARFORMATA& F);
   void FillCharFormat(const TRichCharFormat& R, CHARFORMATA& F, uint32_t Mask) const;
@@ -295,6 +322,8 @@ class TCustomRichEdit : public TCustomMemo {
   int FLastSelStart = 0, FLastSelEnd = 0, FTopLine = 0;
   TRect FFormatRect; // empty: the default one
   bool FHaveFormatRect = false;
+  int FDeferredFrom = INT32_MAX; // formats from here on are still to come (ProvideFormats)
+  bool FProviding = false;
   uint16_t Intern(const TRichCharFormat& F);
 };
 

@@ -44,12 +44,27 @@ class TCustomParser : public TObject {
   // nothing. Start: (kind, block comment) to start in; absent: kind 0 outside a comment.
   virtual void Parse(const std::string& Text, std::string& Out, std::optional<std::pair<int, bool>> Start,
                      void* Context);
+  // Where a reporting scan of a whole text stopped, and what is in force there: the 0-based
+  // position after a carriage return, the kind, the block-comment flag and a string's delimiter.
+  struct TResume {
+    int Pos = 0;
+    int Kind = tokNone;
+    bool Block = false;
+    char Close = 0;
+  };
+  // Reports the tokens of Text from Resume on (its start, or where an earlier call on the same
+  // text stopped) exactly as one Parse of the whole text reports them there, up to the first
+  // carriage return at StopAt (0-based) or later that two more bytes follow; answers true and
+  // sets Resume to go on after it, or false when the text ended.
+  bool ParseFrom(const std::string& Text, TResume& Resume, int StopAt, void* Context);
   // Kind (low byte) and block-comment flag (high byte) in force at the 1-based Position; StartOut
   // (when given): where the token in force begins when it is a comment, else the position.
-  virtual int StateAt(const std::string& Text, int Position, int* StartOut = nullptr);
+  // From (when given, and before Position): a place a reporting scan of Text stopped at, where
+  // the scan begins instead of the text's start.
+  virtual int StateAt(const std::string& Text, int Position, int* StartOut = nullptr, const TResume* From = nullptr);
   // StateAt at Position and at Position + 1 in one scan (the editor's test around a typed
   // character); for a dialect without comments only, else two StateAt calls.
-  std::pair<int, int> StatesAround(const std::string& Text, int Position);
+  std::pair<int, int> StatesAround(const std::string& Text, int Position, const TResume* From = nullptr);
 
   TCustomMemo* Editor = nullptr;
   uint8_t TokenKind = tokNone;
@@ -88,9 +103,13 @@ class TCustomParser : public TObject {
   struct ScanState {
     int Kind = tokNone;
     bool Block = false;
+    char Close = 0;
   };
+  // From: the 1-based byte to begin at (after a carriage return when not 1); StopAt and Stop:
+  // where a reporting scan stops (see ParseFrom).
   ScanState Scan(const std::string& Text, int Limit, ScanState Start, void* Context, bool Reporting, int* StartOut,
-                 int Position, ScanState* Mid = nullptr, int MidAt = 0);
+                 int Position, ScanState* Mid = nullptr, int MidAt = 0, int From = 1, int StopAt = -1,
+                 TResume* Stop = nullptr);
 };
 
 // SQL text: strings and symbols, no comments.

@@ -60,16 +60,17 @@ class tprgedt : public TCustomRichEdit {
   TStyleSlot Slots[StyleSlotCount];
   // The slot a token of a kind is coloured with.
   int StyleOf(std::string_view Token, int Kind) const;
-  // Colours the whole text again (one rich-text document).
+  // Colours the whole text again: what is shown or read is coloured when it is first needed,
+  // from the start of the text on, as one pass of the tokenizer over the whole text colours it.
   void RecolourAll();
-  // Colours the lines From .. To again (positions; with word wrap the whole text).
+  // Colours the lines From .. To again (positions; with word wrap the whole text, as RecolourAll).
   void RecolourLines(int From, int To);
 
   int RedrawCount() const { return FRedrawCount; }
   bool Busy() const { return FBusy; }
   // How often a redraw suspension ended (the control repainted).
   int RedrawResumes() const { return FRedrawResumes; }
-  // The rich-text header the whole-text colouring starts with.
+  // The rich-text header of the slots' formats (font table, colour table, the default slot).
   std::string BuildRtfHeader() const;
   const std::string& FontTable() const { return FFontTable; }
 
@@ -85,17 +86,26 @@ class tprgedt : public TCustomRichEdit {
  protected:
   void WndProc(TMessage& Message) override;
   void CreateWnd() override;
+  void ProvideFormats(int Pos) override;
+  void TextEdited(int Pre, int OldEnd, int NewEnd) override;
 
  private:
-  struct LineContext {
-    int LineStart = 0, Offset = 0;
-  };
   void InitSlots();
   void PopupItemClick(TObject* Sender);
   void FontWasChanged();
-  void ColourToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
-  void AppendRtfToken(std::string_view Token, int Kind, void* Context, std::vector<int>& Escapes, bool Eol);
-  // Applies a slot's colour and style to From .. To where they differ; true when it applied.
+  // Gives a reported token its slot's format (the line break after it the default slot's).
+  void FillToken(std::string_view Token, int Kind, std::vector<int>& Escapes, bool Eol);
+  // The text with the line end that closes its last line: what the tokenizer reads.
+  const std::string& Source();
+  // The slots' formats among the edit's formats (FSlotIndex), made again when they changed.
+  void InternSlots();
+  // Colours from Resume on, up to the first line end at StopAt or later; false at the text's end.
+  bool ColourFrom(TCustomParser::TResume& Resume, int StopAt);
+  // Where the tokenizer may begin again at or before Pos: a kept stop of the colouring, or
+  // without word wrap the start of the tokenizer's line (where nothing is in force).
+  TCustomParser::TResume ResumeBefore(int Pos) const;
+  void Checkpoint(const TCustomParser::TResume& R);
+  // Gives From .. To a slot's format where it differs; true when it did.
   bool ApplySlot(int From, int To, int Slot);
   void SuspendRedraw() { Perform(WM_SETREDRAW, 0, 0); }
   void ResumeRedraw() { Perform(WM_SETREDRAW, 1, 0); }
@@ -112,8 +122,19 @@ class tprgedt : public TCustomRichEdit {
   TParserType FParserType = ptSQL;
   std::unique_ptr<TFont> FFonts;
   std::unique_ptr<TPopupMenu> FPopup;
-  std::string FFontTable, FRtf;
-  std::string FSlotOpen[StyleSlotCount]; // a coloured token's opening in the document
+  std::string FFontTable;
+  // The slots' formats and the document and default format they were read with.
+  TRichCharFormat FSlotFormats[StyleSlotCount];
+  std::string FSlotDocument;
+  TRichCharFormat FSlotDefault;
+  uint16_t FSlotIndex[StyleSlotCount] = {};
+  std::string FSource;
+  bool FSourceStale = true;
+  // Where the tokenizer stopped while colouring (in order of position, the first at the text's
+  // start): the colouring goes on from the last, the tests around an edit begin at one before it.
+  std::vector<TCustomParser::TResume> FStops;
+  int FLastEditPre = 0; // where the last edit began
+  int FFillPos = 0;     // the colouring's place in the text (FillToken)
   int FRedrawCount = 0, FRedrawResumes = 0;
   bool FBusy = false;
   int FEditDepth = 0; // edits the control makes itself (keys, clipboard, colouring)
