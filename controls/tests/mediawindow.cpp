@@ -39,11 +39,12 @@ TEST(MediaPlayerWindow, ButtonsClickedWithTheMousePlayPauseStopAndMove) {
   ASSERT_NE(std::getenv("PULSE_SERVER"), nullptr) << "run with the tests' sound server";
   InitApplication();
   qx::test::ScratchDir dir("qxmediawindow");
-  // Two seconds of a yellow picture with a tone.
+  // Twenty seconds of a yellow picture with a tone: the play still runs when Pause is
+  // pressed on a slow or busy machine.
   const std::string clip = dir / "yellow.avi";
   const std::string cmd =
-      "ffmpeg -v error -y -f lavfi -i color=c=yellow:size=120x90:rate=25:duration=2 "
-      "-f lavfi -i sine=frequency=440:duration=2 -shortest -c:v mpeg4 -q:v 2 -c:a pcm_s16le '" +
+      "ffmpeg -v error -y -f lavfi -i color=c=yellow:size=120x90:rate=25:duration=20 "
+      "-f lavfi -i sine=frequency=440:duration=20 -shortest -c:v mpeg4 -q:v 2 -c:a pcm_s16le '" +
       clip + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 
