@@ -1,6 +1,7 @@
 // Engine instances, the exports, procedure calls and call frames, the core
 // control-flow handlers and the services offered to the host.
 #include <atomic>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -111,11 +112,16 @@ void RestoreFormName(TEngineContext* ctx, char* old, bool swapped) {
 // dropped while macro texts run (a procedure compiled from inside one, say)
 // may be the one running, with calls pointing into it: it is kept until the
 // outermost run ends.
+// Every cache and every drop takes a new stamp: a handle (TMacroHandle) whose stamp is
+// the cache's own still points at a kept list.
+uint64_t gMacroStamps = 0;
 struct TMacroCache {
   std::unordered_map<std::string, TTokenList*> lists;
   std::vector<TTokenList*> retired;
   int running = 0;
+  uint64_t stamp = ++gMacroStamps;
   void Drop() {
+    stamp = ++gMacroStamps;
     for (auto& kv : lists) {
       if (running)
         retired.push_back(kv.second);
@@ -133,6 +139,25 @@ std::unordered_map<TEngineContext*, TMacroCache*>& MacroCaches() {
   static std::unordered_map<TEngineContext*, TMacroCache*> m;
   return m;
 }
+// The cache asked for last (an instance runs many texts in a row).
+TEngineContext* gLastCacheContext = nullptr;
+TMacroCache* gLastCache = nullptr;
+TMacroCache* FindMacroCache(TEngineContext* ctx) {
+  if (ctx == gLastCacheContext) return gLastCache;
+  auto it = MacroCaches().find(ctx);
+  if (it == MacroCaches().end()) return nullptr;
+  gLastCacheContext = ctx;
+  gLastCache = it->second;
+  return gLastCache;
+}
+TMacroCache* MacroCacheOf(TEngineContext* ctx) {
+  if (TMacroCache* c = FindMacroCache(ctx)) return c;
+  TMacroCache*& entry = MacroCaches()[ctx];
+  if (!entry) entry = new TMacroCache;
+  gLastCacheContext = ctx;
+  gLastCache = entry;
+  return entry;
+}
 
 } // namespace
 
@@ -142,6 +167,10 @@ void ReleaseMacroCache(TEngineContext* ctx) {
   if (it->second->running) {
     it->second->Drop();
     return;
+  }
+  if (gLastCache == it->second) {
+    gLastCacheContext = nullptr;
+    gLastCache = nullptr;
   }
   delete it->second;
   MacroCaches().erase(it);
@@ -191,21 +220,43 @@ void LoadExpressionList(TTokenList* list, const char* text) {
 
 // ---- exprun and the evaluation helpers ----
 
-int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
-  if (!code || ctx->Status2 >= kAbortStatus) return 0;
-  if (mode == '&') {
-    const char* src = static_cast<const char*>(code);
-    if (!*src) return 0;
-    TMacroCache*& entry = MacroCaches()[ctx];
-    if (!entry) entry = new TMacroCache;
-    TMacroCache* cache = entry;
+const char* MacroHandleForm(TEngineContext* ctx, const TMacroHandle* handle, const char* form, size_t* length) {
+  if (!handle || !handle->Key) return nullptr;
+  TMacroCache* cache = FindMacroCache(ctx);
+  if (!cache || handle->Stamp != cache->stamp) return nullptr;
+  // The entry's form is the running form's name in upper case (std::toupper, as the
+  // form's swap makes it; a letter already in upper case stays).
+  const char* key = handle->Key;
+  const char* f = form ? form : "";
+  for (; *f; ++f, ++key)
+    if (*key != *f && *key != char(std::toupper(static_cast<unsigned char>(*f)))) return nullptr;
+  if (*key) return nullptr;
+  *length = size_t(key - handle->Key);
+  return handle->Key;
+}
+
+namespace {
+
+// A macro text run through the instance's cache: the compiled list of the text under the
+// current form, compiled on the first run. A handle notes where the kept list stands, so
+// that its next run finds the list without the text's lookup.
+// `confirmed`: MacroHandleForm has just found the handle standing for the current form.
+int32_t RunMacroText(TEngineContext* ctx, const char* src, TMacroHandle* handle, bool confirmed) {
+  if (!*src) return 0;
+  TMacroCache* cache = MacroCacheOf(ctx);
+  TTokenList* list = nullptr;
+  bool kept = false;
+  const char* form = ctx->FormName ? ctx->FormName : "";
+  if (handle && (confirmed || (handle->Stamp == cache->stamp && std::strcmp(handle->Key, form) == 0))) {
+    list = static_cast<TTokenList*>(handle->List);
+    kept = true;
+  } else {
     // Compiled texts depend on the form (procedure names resolve against it).
-    std::string key = ctx->FormName ? ctx->FormName : "";
+    std::string key = form;
     key += '\0';
     key += src;
     auto it = cache->lists.find(key);
-    TTokenList* list = nullptr;
-    bool kept = it != cache->lists.end();
+    kept = it != cache->lists.end();
     if (kept) {
       list = it->second;
     } else {
@@ -215,22 +266,48 @@ int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
       if (ctx->Status2 >= kAbortStatus || ctx->Status1 >= kAbortStatus) return 0;
       list = new TTokenList(0);
       LoadExpressionList(list, compiled.c_str());
-      if (errors == gCompileErrorCount && cache->lists.size() < 4096) { kept = cache->lists.emplace(key, list).second; }
-    }
-    // Running a list again is safe: literals keep their stripped form.
-    struct TRun {
-      TMacroCache* cache;
-      TTokenList* own; // a list kept by no cache
-      ~TRun() {
-        delete own;
-        if (--cache->running == 0 && !cache->retired.empty()) {
-          for (TTokenList* l : cache->retired) delete l;
-          cache->retired.clear();
-        }
+      if (errors == gCompileErrorCount && cache->lists.size() < 4096) {
+        auto placed = cache->lists.emplace(key, list);
+        kept = placed.second;
+        if (kept) it = placed.first;
       }
-    } run{cache, kept ? nullptr : list};
-    ++cache->running;
-    return ExpRun(ctx, list, 'A');
+    }
+    if (handle) {
+      // The map's key (the form, a NUL, the text) stays where it is while the list is kept.
+      handle->List = kept ? list : nullptr;
+      handle->Key = kept ? it->first.c_str() : nullptr;
+      handle->Stamp = kept ? cache->stamp : 0;
+    }
+  }
+  // Running a list again is safe: literals keep their stripped form.
+  struct TRun {
+    TMacroCache* cache;
+    TTokenList* own; // a list kept by no cache
+    ~TRun() {
+      delete own;
+      if (--cache->running == 0 && !cache->retired.empty()) {
+        for (TTokenList* l : cache->retired) delete l;
+        cache->retired.clear();
+      }
+    }
+  } run{cache, kept ? nullptr : list};
+  ++cache->running;
+  return ExpRun(ctx, list, 'A');
+}
+
+} // namespace
+
+int32_t RunConfirmedMacro(TEngineContext* ctx, TMacroHandle* handle) {
+  if (ctx->Status2 >= kAbortStatus) return 0;
+  return RunMacroText(ctx, handle->Text, handle, true);
+}
+
+int32_t ExpRun(TEngineContext* ctx, void* code, char mode) {
+  if (!code || ctx->Status2 >= kAbortStatus) return 0;
+  if (mode == '&') return RunMacroText(ctx, static_cast<const char*>(code), nullptr, false);
+  if (mode == 'H') {
+    auto* handle = static_cast<TMacroHandle*>(code);
+    return handle->Text ? RunMacroText(ctx, handle->Text, handle, false) : 0;
   }
   if (mode == 'A') {
     TTokenList* list = static_cast<TTokenList*>(code);

@@ -46,6 +46,12 @@ void DropCachedProcedures(TEngineContext* ctx, const std::string& form);
 // Splits a compiled expression text into the evaluator's list form.
 void LoadExpressionList(TTokenList* list, const char* text);
 void ReleaseMacroCache(TEngineContext* ctx);
+// The form part of a macro handle's cache entry (upper case, as the form names its
+// entries, and its length) while the handle stands and names the entry of `form`; else nil.
+const char* MacroHandleForm(TEngineContext* ctx, const TMacroHandle* handle, const char* form, size_t* length);
+// Runs the kept list of a handle MacroHandleForm has just found standing, with FormName
+// swapped to that form (ExpRun's mode 'H' without the look-up).
+int32_t RunConfirmedMacro(TEngineContext* ctx, TMacroHandle* handle);
 void ReleaseProcIndex(TEngineContext* ctx);
 void NewThread(TEngineContext* ctx);
 void DelThread(TEngineContext* ctx);

@@ -1,4 +1,5 @@
 // The engine services written into the context, and the three exports.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,38 @@ char* SwapForm(TEngineContext* ctx, const char* form) {
 }
 void RestoreForm(TEngineContext* ctx, char* old) {
   std::free(ctx->FormName);
+  SetFormName(ctx, old);
+}
+
+// The same swap for a name already in upper case (Length characters), into a buffer kept
+// between runs (an event's text runs again and again): RestoreUpperForm hands it back.
+char* gSpareForm = nullptr;
+size_t gSpareFormSize = 0;
+struct TFormBuffer {
+  char* Text;
+  size_t Size;
+};
+char* SwapUpperForm(TEngineContext* ctx, const char* upper, size_t length, TFormBuffer& buffer) {
+  char* old = ctx->FormName;
+  if (gSpareForm && gSpareFormSize > length) {
+    buffer = {gSpareForm, gSpareFormSize};
+    gSpareForm = nullptr;
+  } else {
+    const size_t size = std::max<size_t>(length + 1, 32);
+    buffer = {static_cast<char*>(std::malloc(size)), size};
+  }
+  std::memcpy(buffer.Text, upper, length + 1);
+  SetFormName(ctx, buffer.Text);
+  return old;
+}
+void RestoreUpperForm(TEngineContext* ctx, char* old, const TFormBuffer& buffer) {
+  // A form set meanwhile (and not put back) is freed as RestoreForm frees it.
+  if (ctx->FormName != buffer.Text || gSpareForm) {
+    std::free(ctx->FormName);
+  } else {
+    gSpareForm = buffer.Text;
+    gSpareFormSize = buffer.Size;
+  }
   SetFormName(ctx, old);
 }
 
@@ -181,11 +214,19 @@ char qxexpr(TEngineContext* ctx, void* code, int32_t mode, void** out, const cha
   }
   QXObject savedOwner = ctx->Owner;
   ctx->Owner = owner;
-  char* savedForm = SwapForm(ctx, form);
+  // A macro handle that stands knows its form's name in upper case.
+  size_t length = 0;
+  const char* upper =
+      m == 'H' ? MacroHandleForm(ctx, static_cast<const TMacroHandle*>(code), form, &length) : nullptr;
+  TFormBuffer buffer{};
+  char* savedForm = upper ? SwapUpperForm(ctx, upper, length, buffer) : SwapForm(ctx, form);
   int top = ctx->VarStore->top;
   uint16_t s1 = ctx->Status1, s2 = ctx->Status2;
-  int32_t p = ExpRun(ctx, code, m);
-  RestoreForm(ctx, savedForm);
+  int32_t p = upper ? RunConfirmedMacro(ctx, static_cast<TMacroHandle*>(code)) : ExpRun(ctx, code, m);
+  if (upper)
+    RestoreUpperForm(ctx, savedForm, buffer);
+  else
+    RestoreForm(ctx, savedForm);
   ctx->ReportErrors = rep;
   ctx->Owner = savedOwner;
   ctx->WatchMode = watch;

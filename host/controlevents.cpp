@@ -14,6 +14,7 @@ bool ShiftStateContains(int32_t Shift, int32_t Bit) { return Bit >= 0 && Bit <= 
 bool FindEventHandler(TEventTable Rows, TQXEventObj* Obj, const std::string& Name, TMethod& Code) {
   for (const TEventRow& r : Rows)
     if (SameText(Name, r.Name)) {
+      Obj->NoteEventKey(Name, r.Name);
       Code = TMethod{r.Code, static_cast<void*>(static_cast<TObject*>(Obj))};
       return true;
     }

@@ -192,18 +192,74 @@ void TQXEventObjMan::Notification(TComponent* AComponent, TOperation Operation) 
   }
 }
 
+// The running events' arguments, innermost last: a list, or the arguments of a fired
+// event (TQXEventArgs) until their list is made.
 class TQXEventParamStack {
  public:
+  struct TEntry {
+    // Made in place (a copied temporary stalls on its own stores).
+    TEntry(TComponent* S, TQXParamList* L, TQXEventArgs* A) : Sender(S), List(L), Args(A) {}
+    TComponent* Sender;
+    TQXParamList* List;
+    TQXEventArgs* Args;
+  };
   ~TQXEventParamStack() {
-    for (TQXParamList* l : Lists) delete l;
+    for (TEntry& e : Entries) delete e.List;
   }
-  std::vector<TComponent*> Senders;
-  std::vector<TQXParamList*> Lists;
+  std::vector<TEntry> Entries;
+
+  TEntry* FindArgs(const TQXEventArgs* Args) {
+    for (size_t i = Entries.size(); i-- > 0;)
+      if (Entries[i].Args == Args) return &Entries[i];
+    return nullptr;
+  }
+  // Popped lists are kept for the next events (each list made takes one).
+  std::unique_ptr<TQXParamList> Take() {
+    if (FSpare.empty()) return std::make_unique<TQXParamList>();
+    std::unique_ptr<TQXParamList> l = std::move(FSpare.back());
+    FSpare.pop_back();
+    return l;
+  }
+  void Give(TQXParamList* List) {
+    std::unique_ptr<TQXParamList> l(List);
+    if (!l || FSpare.size() >= 8) return;
+    l->Clear();
+    FSpare.push_back(std::move(l));
+  }
+
+ private:
+  std::vector<std::unique_ptr<TQXParamList>> FSpare;
 };
 
 TQXEventParamStack& ParamStack() {
   static TQXEventParamStack stack;
   return stack;
+}
+
+// A variant by reference takes its value's own type; an empty one stays a variant.
+int32_t ParamTypeOf(int32_t Type, const Variant& Value) {
+  return Type == 0x400C && !Value.IsEmpty() ? int32_t(Value.VarType()) | kByRefFlag : Type;
+}
+
+void FillEventList(TQXParamList& List, std::span<const int32_t> Types, std::span<const Variant> Values,
+                   int32_t ResultType) {
+  const bool none = Types.empty() || Types[0] == 0;
+  if (!none) {
+    List.SetCount(int(Types.size()));
+    for (size_t i = 0; i < Types.size(); ++i) List.SetParamType(int(i), ParamTypeOf(Types[i], Values[i]));
+    // An empty variant by reference stays empty.
+    for (size_t i = 0; i < Values.size(); ++i)
+      if (!(Types[i] == 0x400C && Values[i].IsEmpty())) List.SetValue(int(i), Values[i]);
+  }
+  List.SetParamType(kResultIndex, ResultType);
+}
+
+// The list on top of the stack, made from waiting arguments when needed.
+TQXParamList* TopList() {
+  TQXEventParamStack& s = ParamStack();
+  if (s.Entries.empty()) return nullptr;
+  TQXEventParamStack::TEntry& e = s.Entries.back();
+  return !e.List && e.Args ? &e.Args->List() : e.List;
 }
 
 void WriteBindingBlock(TQXEventObj* o, TStream* Stream) {
@@ -264,10 +320,16 @@ TQXEventObj::TQXEventObj(TComponent* Component)
     : FComponent(Component),
       FComponentName(Component ? Component->Name() : std::string()),
       FEventNames(new TStringList()),
-      FEventTexts(new TStringList()) {}
+      FEventTexts(new TStringList()) {
+  FEventNames->OnChange = TNotifyEvent::Bind<&TQXEventObj::NamesChanged>(this);
+  FEventTexts->OnChange = TNotifyEvent::Bind<&TQXEventObj::TextsChanged>(this);
+}
 
 TQXEventObj::TQXEventObj(const std::string& ComponentName, bool)
-    : FComponentName(ComponentName), FEventNames(new TStringList()), FEventTexts(new TStringList()) {}
+    : FComponentName(ComponentName), FEventNames(new TStringList()), FEventTexts(new TStringList()) {
+  FEventNames->OnChange = TNotifyEvent::Bind<&TQXEventObj::NamesChanged>(this);
+  FEventTexts->OnChange = TNotifyEvent::Bind<&TQXEventObj::TextsChanged>(this);
+}
 
 TQXEventObj* TQXEventObj::CreateByName(const std::string& ComponentName) {
   return new TQXEventObj(ComponentName, true);
@@ -287,7 +349,7 @@ void TQXEventObj::FillEventNames() {
 }
 
 // Event names are identifiers: compared ignoring ASCII case, without the collated compare
-// of the string list (every fired event looks its name up).
+// of the string list.
 int TQXEventObj::IndexOfEvent(const std::string& Name) const {
   for (int i = 0, n = FEventNames->Count(); i < n; ++i)
     if (SameText(FEventNames->Get(i), Name)) return i;
@@ -302,53 +364,116 @@ void TQXEventObj::SetEventBinding(const std::string& Name, const std::string& Te
     throw Exception(Fmt("No such a event: %s", Name));
 }
 
-void TQXEventObj::DoEvent(const std::string& Name) {
+void TQXEventObj::NoteEventKey(const std::string& Name, const char* Key) {
   const int at = IndexOfEvent(Name);
+  if (at < 0 || !Key || !SameText(Name, Key)) return;
+  for (auto& k : FKeys)
+    if (k.first == Key) {
+      k.second = at;
+      return;
+    }
+  FKeys.emplace_back(Key, at);
+}
+
+// A key is a name with static storage noted for the position holding that name, so a
+// pointer equal to it names that event; any other name is looked up.
+int TQXEventObj::FindEvent(const char* Name) const {
+  // An event fires in runs (mouse moves): the key found last is tried first.
+  if (FLastKey < FKeys.size() && FKeys[FLastKey].first == Name) return FKeys[FLastKey].second;
+  for (size_t i = 0; i < FKeys.size(); ++i)
+    if (FKeys[i].first == Name) {
+      FLastKey = i;
+      return FKeys[i].second;
+    }
+  return IndexOfEvent(Name);
+}
+
+void TQXEventObj::NamesChanged(TObject*) {
+  FKeys.clear();
+  FRuns.clear();
+}
+
+void TQXEventObj::TextsChanged(TObject*) { FRuns.clear(); }
+
+void TQXEventObj::DoEvent(const char* Name) {
+  const int at = FindEvent(Name);
   if (at < 0) throw Exception(Fmt("No such a event: %s", Name));
-  const std::string text = FEventTexts->Get(at);
-  if (text.empty() || GetSystemState() != ssRun) return;
+  RunEvent(at);
+}
+
+void TQXEventObj::RunEvent(int Index) {
+  // While a list is being updated the texts are read as they stand, nothing is kept.
+  std::unique_ptr<TQXRunText> passing;
+  TQXRunText* run = nullptr;
+  if (FEventNames->UpdateCount() > 0 || FEventTexts->UpdateCount() > 0) {
+    passing = std::make_unique<TQXRunText>(FEventTexts->Get(Index));
+    run = passing.get();
+  } else {
+    if (FRuns.size() <= size_t(Index)) FRuns.resize(size_t(FEventNames->Count()));
+    std::unique_ptr<TQXRunText>& kept = FRuns[size_t(Index)];
+    if (!kept) kept = std::make_unique<TQXRunText>(FEventTexts->Get(Index));
+    run = kept.get();
+  }
+  if (run->Text().empty() || GetSystemState() != ssRun) return;
   if (FFormName.empty()) FFormName = ResolveMacroFormName("", FComponent);
-  uint8_t type = 0;
-  std::string result;
-  // Run-time errors of the text are shown by the engine; they end here.
+  // Run-time errors of the text are shown by the engine; they end here. The text may
+  // rebind its event or free its component: neither the run nor this object is used
+  // once it runs (a kept run that is dropped meanwhile goes with its list).
   try {
-    RunMacroText(text, FFormName, FComponent, type, result);
+    run->Run(FFormName, FComponent);
   } catch (...) {}
 }
 
-TQXParamList* TQXEventObj::PushEventParams(const std::vector<int32_t>& Types, const std::vector<Variant>& Values,
+TQXParamList* TQXEventObj::PushEventParams(std::span<const int32_t> Types, std::span<const Variant> Values,
                                            int32_t ResultType) {
   if (Types.size() != Values.size()) throw Exception("Internal Event Parameter Assign Error!");
-  auto list = std::make_unique<TQXParamList>();
-  const bool none = Types.empty() || Types[0] == 0;
-  if (!none) {
-    list->SetCount(int(Types.size()));
-    for (size_t i = 0; i < Types.size(); ++i) {
-      // A variant by reference takes its value's own type; an empty one stays a variant.
-      const int32_t t =
-          Types[i] == 0x400C && !Values[i].IsEmpty() ? int32_t(Values[i].VarType()) | kByRefFlag : Types[i];
-      list->SetParamType(int(i), t);
-    }
-    // An empty variant by reference stays empty.
-    for (size_t i = 0; i < Values.size(); ++i)
-      if (!(Types[i] == 0x400C && Values[i].IsEmpty())) list->SetValue(int(i), Values[i]);
-  }
-  list->SetParamType(kResultIndex, ResultType);
   TQXEventParamStack& s = ParamStack();
-  s.Lists.push_back(list.get());
-  s.Senders.push_back(FComponent);
+  std::unique_ptr<TQXParamList> list = s.Take();
+  FillEventList(*list, Types, Values, ResultType);
+  s.Entries.emplace_back(FComponent, list.get(), nullptr);
   return list.release();
 }
 
 void TQXEventObj::PopEventParams(TQXParamList* List) {
   TQXEventParamStack& s = ParamStack();
-  if (s.Lists.empty()) throw Exception("QX Event Stack Already Empty!");
-  auto it = std::find(s.Lists.begin(), s.Lists.end(), List);
-  if (it == s.Lists.end()) return;
-  const auto at = it - s.Lists.begin();
-  s.Lists.erase(it);
-  s.Senders.erase(s.Senders.begin() + at);
-  delete List;
+  if (s.Entries.empty()) throw Exception("QX Event Stack Already Empty!");
+  for (size_t i = s.Entries.size(); i-- > 0;)
+    if (s.Entries[i].List == List && !s.Entries[i].Args) {
+      s.Entries.erase(s.Entries.begin() + long(i));
+      s.Give(List);
+      return;
+    }
+}
+
+// ---- TQXEventArgs --------------------------------------------------------------
+
+TQXEventArgs::TQXEventArgs(TQXEventObj* Obj, std::span<const int32_t> Types, std::span<const Variant> Values,
+                           int32_t ResultType)
+    : FTypes(Types), FValues(Values), FResultType(ResultType) {
+  if (Types.size() != Values.size()) throw Exception("Internal Event Parameter Assign Error!");
+  ParamStack().Entries.emplace_back(Obj->Component(), nullptr, this);
+}
+
+TQXEventArgs::~TQXEventArgs() {
+  TQXEventParamStack& s = ParamStack();
+  TQXEventParamStack::TEntry* e = s.FindArgs(this);
+  if (!e) return;
+  TQXParamList* list = e->List;
+  s.Entries.erase(s.Entries.begin() + (e - s.Entries.data()));
+  s.Give(list);
+}
+
+TQXParamList& TQXEventArgs::List() {
+  TQXEventParamStack& s = ParamStack();
+  TQXEventParamStack::TEntry* e = s.FindArgs(this);
+  if (!e) throw Exception("QX Event Stack Already Empty!");
+  if (!e->List) {
+    std::unique_ptr<TQXParamList> list = s.Take();
+    FillEventList(*list, FTypes, FValues, FResultType);
+    // Filling pushes nothing: e still stands.
+    e->List = list.release();
+  }
+  return *e->List;
 }
 
 // ---- TQXCompEventObj ---------------------------------------------------------
@@ -551,23 +676,23 @@ void LoadEventSection(const std::string& StoreName, char Kind, TStream* Stream) 
 void GetEventParam(int32_t Index, TParameterStore& Buffer) {
   TQXEventParamStack& s = ParamStack();
   if (Index == kResultIndex) {
-    Buffer.PutPointer('p', s.Senders.empty() ? nullptr : ObjectReference(s.Senders.back()));
+    Buffer.PutPointer('p', s.Entries.empty() ? nullptr : ObjectReference(s.Entries.back().Sender));
     return;
   }
-  if (s.Lists.empty()) throw Exception("QX Event Stack Already Empty!");
-  s.Lists.back()->PutParamToStore(Index, Buffer);
+  if (s.Entries.empty()) throw Exception("QX Event Stack Already Empty!");
+  TopList()->PutParamToStore(Index, Buffer);
 }
 
 bool SetEventParam(int32_t Index, char Letter, const void* Address) {
   TQXEventParamStack& s = ParamStack();
-  if (s.Lists.empty()) throw Exception("QX Event Stack Already Empty!");
-  TQXParamList* top = s.Lists.back();
+  if (s.Entries.empty()) throw Exception("QX Event Stack Already Empty!");
+  TQXParamList* top = TopList();
   if (!top->IsByRef(Index)) throw Exception("This event parameter can't be set value!");
   top->SetFromEngine(Index, Letter, Address);
   return true;
 }
 
-int EventParamDepth() { return int(ParamStack().Lists.size()); }
+int EventParamDepth() { return int(ParamStack().Entries.size()); }
 
 void FreeEventObjects() {
   TQXEventObjMan* man = gManager;

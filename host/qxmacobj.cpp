@@ -1,6 +1,8 @@
 // Macro objects and RunMacroText.
 #include "host/qxmacobj.h"
 
+#include <cctype>
+
 #include "host/enginelib.h"
 #include "host/qxhostslots.h"
 #include "host/qxkernel.h"
@@ -178,6 +180,28 @@ bool RunMacroText(const std::string& Text, const std::string& FormName, TPersist
     return scope.Answer();
   }
   Result = ConvertResult(Type, value);
+  return scope.Answer();
+}
+
+bool TQXRunText::Run(const std::string& FormName, TPersistent* Owner) {
+  TRunScope scope;
+  if (FText.empty()) return scope.Answer();
+  FHandle.Text = FText.c_str();
+  void* value = nullptr;
+  try {
+    // A name already in its resolved form (trimmed, not empty) is taken as it is.
+    const bool resolved = !FormName.empty() && static_cast<unsigned char>(FormName.front()) > ' ' &&
+                          static_cast<unsigned char>(FormName.back()) > ' ';
+    std::string resolving;
+    const std::string& form = resolved ? FormName : (resolving = ResolveMacroFormName(FormName, Owner));
+    // The engine names forms in upper case (std::toupper); the name is handed over so.
+    if (form != FForm) {
+      FForm = form;
+      FUpperForm = form;
+      for (char& c : FUpperForm) c = char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    EngExpr(&FHandle, 'H', &value, FUpperForm, Owner);
+  } catch (...) {}
   return scope.Answer();
 }
 

@@ -193,6 +193,16 @@ void TQXParamList::Reset() {
   FBound = false;
 }
 
+void TQXParamList::Clear() {
+  FCells.clear();
+  FResult = TCell();
+  FBound = false;
+  FExtraArgs = 0;
+  FDeclaredCount = 0;
+  FInCall = false;
+  FResultIsObject = false;
+}
+
 void TQXParamList::SetFromEngine(int Index, char Letter, const void* Address) {
   TCell& c = Cell(Index);
   c.Letter = Letter;

@@ -3,7 +3,9 @@
 // buttons of the active bar.
 #include "forms/qxactivebar.h"
 #include "forms/qxbevel.h"
+#include "data/qxdb.h"
 #include "forms/qxbutton.h"
+#include "forms/qxlabel.h"
 #include "forms/qxmenus.h"
 #include "forms/qxmpage.h"
 #include "forms/qxspdbtn.h"
@@ -322,9 +324,37 @@ const TQXTableMethodObj gActiveBarMethods({
            }),
 });
 
+// ---- TQXLabel --------------------------------------------------------------------
+qxforms::TQXLabel* Label(TObject* o) { return static_cast<qxforms::TQXLabel*>(o); }
+
+const TQXTableMethodObj gQXLabelMethods({
+    Method("GetCaption", 0, {}, tcString,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Label(o)->GetCaption());
+             return true;
+           }),
+    Property("DataSource", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (!Setting) {
+                 SetObjectResult(L, Label(o)->DataSource());
+                 return true;
+               }
+               auto* source = CastValue<TQXDataSource>(L);
+               Label(o)->SetDataSource(source);
+               if (!source) Label(o)->SetDataField("");
+               return true;
+             }),
+    Property("Field", 101, tcObject, acRead,
+             [](TObject* o, TQXParamList& L, bool) {
+               SetObjectResult(L, Label(o)->Field());
+               return true;
+             }),
+});
+
 struct TStandardInit {
   TStandardInit() {
     RegisterTables({
+        {qxforms::TQXLabel::StaticClass(), &gQXLabelMethods},
         {TQXBevel::StaticClass(), &gNoEntries},
         {TQXMultiPage::StaticClass(), &gMultiPageMethods},
         {TQXSpeedButton::StaticClass(), &gQXSpeedButtonMethods},

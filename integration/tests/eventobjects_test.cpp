@@ -21,6 +21,7 @@
 #include "forms/qxforms.h"
 #include "forms/qxmemo.h"
 #include "formstest.h"
+#include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "qxfw/qxdialogs.h"
 #include "rtl/sysutils.h"
@@ -280,6 +281,32 @@ TEST_F(EventObjects, NestedEventsEachReadTheirOwnList) {
   button->Perform(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(5, 6));
   EXPECT_TRUE(shown.empty()) << shown[0];
   EXPECT_EQ(Host().Printed, (std::vector<std::string>{"resize Events", "click Save", "Save 9 5 6"}));
+}
+
+// A bound text keeps its compiled form between runs, yet runs as it is bound now: after a
+// new binding, after a text written into the event object's list, and after a compile of
+// the form's code (which drops the engine's compiled texts).
+TEST_F(EventObjects, AFiredTextRunsAsItIsBoundNow) {
+  auto* button = Add<qxforms::TQXButton>("Save");
+  Host().Sources["EVENTS.TRACKONE"] = "EVENT Sender, Shift, X, Y\n? 'first', X\nRETURN .T.";
+  Host().Sources["EVENTS.TRACKTWO"] = "EVENT Sender, Shift, X, Y\n? 'second', X\nRETURN .T.";
+  qxhost::SetEventText(button, "OnMouseMove", "TRACKONE()");
+  auto move = [&](int X) { button->Perform(WM_MOUSEMOVE, 0, MAKELPARAM(X, 1)); };
+  form->Show();
+  move(1);
+  move(2);
+  qxhost::SetEventText(button, "OnMouseMove", "TRACKTWO()");
+  move(3);
+  qxhost::TQXEventObj* events = qxhost::FindEventObj(button);
+  events->EventTexts()->Put(events->IndexOfEvent("OnMouseMove"), "TRACKONE()");
+  move(4);
+  // The compile drops the engine's compiled texts the text's handle found: it is compiled again.
+  qxhost::EngIntCompile("", "Events");
+  move(5);
+  move(6);
+  EXPECT_TRUE(shown.empty()) << shown[0];
+  EXPECT_EQ(Host().Printed,
+            (std::vector<std::string>{"first 1", "first 2", "second 3", "first 4", "first 5", "first 6"}));
 }
 
 // The charts and the ActiveX host stand on the control classes: their texts bound to the

@@ -19,7 +19,12 @@ int32_t THandleTable::Add(TObject* Obj, int Kind) {
   if (!Obj) return 0;
   if (FLastEntry && FLastEntry->Obj == Obj) return FLastId;
   auto It = FByPtr.find(Obj);
-  if (It != FByPtr.end()) return It->second;
+  if (It != FByPtr.end()) {
+    // The same object is asked for again and again (an event's sender, a call's owner).
+    auto E = FById.find(It->second);
+    if (E != FById.end() && E->second.Obj == Obj) Remember(It->second, &E->second);
+    return It->second;
+  }
   int32_t Id = NewId();
   FById[Id] = Entry{Obj, Obj, Kind};
   FByPtr[Obj] = Id;

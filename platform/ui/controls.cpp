@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <strings.h>
+#include <unordered_map>
 
 #include "ui/forms.h"
 #include "ui/menus.h"
@@ -69,6 +70,42 @@ std::map<std::pair<TClass, UINT>, TMessageHandler>& Handlers() {
   return h;
 }
 
+// The handler a class answers for a message, its own or its nearest ancestor's (null
+// when none): the classes are walked once per pair, again after any registration.
+struct TClassMessage {
+  TClass C;
+  UINT Msg;
+  bool operator==(const TClassMessage&) const = default;
+};
+struct TClassMessageHash {
+  size_t operator()(const TClassMessage& K) const {
+    return std::hash<const void*>()(K.C) ^ (size_t(K.Msg) * 0x9E3779B97F4A7C15ull);
+  }
+};
+std::unordered_map<TClassMessage, TMessageHandler, TClassMessageHash>& ResolvedHandlers() {
+  static std::unordered_map<TClassMessage, TMessageHandler, TClassMessageHash> r;
+  return r;
+}
+// The pair asked for last, ahead of the table (a control's messages come in runs).
+TClassMessage gLastPair{nullptr, 0};
+TMessageHandler gLastHandler = nullptr;
+TMessageHandler FindHandler(TClass C, UINT Msg) {
+  if (!C) return nullptr;
+  if (C == gLastPair.C && Msg == gLastPair.Msg) return gLastHandler;
+  auto [it, fresh] = ResolvedHandlers().try_emplace(TClassMessage{C, Msg}, nullptr);
+  if (fresh)
+    for (TClass c = C; c; c = c->Parent) {
+      auto h = Handlers().find({c, Msg});
+      if (h != Handlers().end()) {
+        it->second = h->second;
+        break;
+      }
+    }
+  gLastPair = {C, Msg};
+  gLastHandler = it->second;
+  return it->second;
+}
+
 bool IsMouseMsg(UINT m) { return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST; }
 } // namespace
 
@@ -101,7 +138,17 @@ TWinControl* FindControl(HWND Handle) {
 TCustomForm* GetParentForm(const TControl* Control) {
   const TControl* c = Control;
   while (c && c->Parent()) c = c->Parent();
-  return c ? dynamic_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
+  if (!c) return nullptr;
+  // The class chain answers as a dynamic cast would, without its cost (every mouse
+  // message asks); the answer for the class asked last is kept (classes never change).
+  static TClass lastClass = nullptr;
+  static bool lastIsForm = false;
+  const TClass cls = c->ClassType();
+  if (cls != lastClass) {
+    lastIsForm = cls->InheritsFrom(TCustomForm::StaticClass());
+    lastClass = cls;
+  }
+  return lastIsForm ? static_cast<TCustomForm*>(const_cast<TControl*>(c)) : nullptr;
 }
 
 std::string GetShortHint(const std::string& Hint) {
@@ -157,7 +204,11 @@ void TControl::BeforeDestruction() {
   inherited::BeforeDestruction();
 }
 
-void TControl::RegisterMessageHandler(TClass C, UINT Msg, TMessageHandler Handler) { Handlers()[{C, Msg}] = Handler; }
+void TControl::RegisterMessageHandler(TClass C, UINT Msg, TMessageHandler Handler) {
+  Handlers()[{C, Msg}] = Handler;
+  ResolvedHandlers().clear();
+  gLastPair = {nullptr, 0};
+}
 
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage m{Msg, WParam, LParam, 0};
@@ -166,25 +217,17 @@ LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TControl::Dispatch(TMessage& Message) {
-  for (TClass c = ClassType(); c; c = c->Parent) {
-    auto it = Handlers().find({c, Message.Msg});
-    if (it != Handlers().end()) {
-      it->second(this, Message);
-      return;
-    }
-  }
-  DefaultHandler(Message);
+  if (TMessageHandler h = FindHandler(ClassType(), Message.Msg))
+    h(this, Message);
+  else
+    DefaultHandler(Message);
 }
 
 void TControl::DispatchInherited(TClass Current, TMessage& Message) {
-  for (TClass c = Current ? Current->Parent : nullptr; c; c = c->Parent) {
-    auto it = Handlers().find({c, Message.Msg});
-    if (it != Handlers().end()) {
-      it->second(this, Message);
-      return;
-    }
-  }
-  DefaultHandler(Message);
+  if (TMessageHandler h = FindHandler(Current ? Current->Parent : nullptr, Message.Msg))
+    h(this, Message);
+  else
+    DefaultHandler(Message);
 }
 
 void TControl::DefaultHandler(TMessage& Message) {
@@ -1178,9 +1221,10 @@ void TWinControl::WndProc(TMessage& Message) {
     }
     case WM_KILLFOCUS: break;
     default:
-      if (IsMouseMsg(Message.Msg) && !(GetParentForm(this) && GetParentForm(this)->Designer()) &&
-          IsControlMouseMsg(Message))
-        return;
+      if (IsMouseMsg(Message.Msg)) {
+        TCustomForm* f = GetParentForm(this);
+        if (!(f && f->Designer()) && IsControlMouseMsg(Message)) return;
+      }
       break;
   }
   TControl::WndProc(Message);

@@ -167,8 +167,8 @@ TALVEX_API void RaiseError(TEngineContext* ctx, int code, const char* text1, con
 // True while the instance is in the abort state.
 bool InAbortState(const TEngineContext* ctx);
 
-// Evaluates `code` (source text for mode '&', a compiled list for 'A', a single
-// operand otherwise) and answers its place: -n value-stack slot n, n variable n,
+// Evaluates `code` (source text for mode '&', a TMacroHandle for 'H', a compiled list
+// for 'A', a single operand otherwise) and answers its place: -n value-stack slot n, n variable n,
 // 0 none. The value-stack top should be put back by the caller (see below).
 TALVEX_API int32_t ExpRun(TEngineContext* ctx, void* code, char mode);
 // Convenience forms that evaluate a macro text and put the stack back.

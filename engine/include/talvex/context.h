@@ -22,6 +22,19 @@ constexpr int16_t kTalvexInterfaceNo = 211;
 // and string lists are opaque pointers owned by the program.
 using QXObject = void*;
 
+// A macro text the program runs again and again (mode 'H' of qxexpr): the program sets
+// Text and zero-fills the rest, and clears the rest again whenever Text changes; the
+// engine notes there where the text's compiled form stands in its cache (List, the cache
+// entry's Key: the form's name, then the text) and while which cache state (Stamp), and
+// runs that list directly while the state and the form are unchanged. A run does not
+// touch the handle once the list runs.
+struct TMacroHandle {
+  const char* Text;
+  void* List;
+  const char* Key;
+  uint64_t Stamp;
+};
+
 extern "C" {
 
 // Host service slots, first run.

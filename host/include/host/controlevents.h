@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ int32_t ShiftStateToInt(TShiftState Shift);
 // Whether bit Bit (0 to 6) of a shift-state integer is set; false for other bits.
 bool ShiftStateContains(int32_t Shift, int32_t Bit);
 
-// One own event of an event-object class: its name, the event type its handler takes
-// (the component's event property has that type) and the handler routine.
+// One own event of an event-object class: its name (a constant, the one the handler
+// passes when it fires), the event type its handler takes (the component's event
+// property has that type) and the handler routine.
 struct TEventRow {
   const char* Name;
   const char* Type;
@@ -33,7 +35,8 @@ struct TEventRow {
 };
 using TEventTable = std::span<const TEventRow>;
 
-// The handler of Name in Rows (names compared ignoring case), bound to Obj.
+// The handler of Name in Rows (names compared ignoring case), bound to Obj; the row's
+// name is noted as the event's key.
 bool FindEventHandler(TEventTable Rows, TQXEventObj* Obj, const std::string& Name, TMethod& Code);
 
 // An event-object class: its own table first, then its base.
@@ -59,24 +62,42 @@ namespace events {
 // Type codes of the values handed to the language.
 constexpr int32_t ptInteger = 3, ptDouble = 5, ptLogical = 11, ptByte = 17, ptString = 256;
 
-// The handler steps: the list pushed outside the protected part, the text run, the
-// by-reference values copied back, the list popped whatever happens.
+// The handler steps: the arguments pushed (their list made when the text first reads a
+// parameter, or for the copy back), the text run, the by-reference values copied back,
+// the arguments popped whatever happens. A handler hooked from a table passes its row's
+// name constant, the event's key (TQXEventObj::NoteEventKey).
+template <class Back>
+void FireList(void* Data, const char* Name, std::span<const int32_t> Types, std::span<const Variant> Values,
+              int32_t ResultType, Back& CopyBack) {
+  auto* obj = static_cast<TQXEventObj*>(static_cast<TObject*>(Data));
+  TQXEventArgs args(obj, Types, Values, ResultType);
+  obj->DoEvent(Name);
+  CopyBack(args.List());
+}
+// An event without values to copy back.
+inline void FireList(void* Data, const char* Name, std::span<const int32_t> Types, std::span<const Variant> Values) {
+  auto* obj = static_cast<TQXEventObj*>(static_cast<TObject*>(Data));
+  TQXEventArgs args(obj, Types, Values, 0);
+  obj->DoEvent(Name);
+}
+template <class Back>
+void Fire(void* Data, const char* Name, std::initializer_list<int32_t> Types, std::initializer_list<Variant> Values,
+          int32_t ResultType, Back CopyBack) {
+  FireList(Data, Name, std::span<const int32_t>(Types.begin(), Types.size()),
+           std::span<const Variant>(Values.begin(), Values.size()), ResultType, CopyBack);
+}
 template <class Back>
 void Fire(void* Data, const char* Name, const std::vector<int32_t>& Types, const std::vector<Variant>& Values,
           int32_t ResultType, Back CopyBack) {
-  auto* obj = static_cast<TQXEventObj*>(static_cast<TObject*>(Data));
-  TQXParamList* list = obj->PushEventParams(Types, Values, ResultType);
-  try {
-    obj->DoEvent(Name);
-    CopyBack(*list);
-  } catch (...) {
-    obj->PopEventParams(list);
-    throw;
-  }
-  obj->PopEventParams(list);
+  FireList(Data, Name, std::span<const int32_t>(Types), std::span<const Variant>(Values), ResultType, CopyBack);
+}
+inline void Fire(void* Data, const char* Name, std::initializer_list<int32_t> Types,
+                 std::initializer_list<Variant> Values) {
+  FireList(Data, Name, std::span<const int32_t>(Types.begin(), Types.size()),
+           std::span<const Variant>(Values.begin(), Values.size()));
 }
 inline void Fire(void* Data, const char* Name, const std::vector<int32_t>& Types, const std::vector<Variant>& Values) {
-  Fire(Data, Name, Types, Values, 0, [](TQXParamList&) {});
+  FireList(Data, Name, std::span<const int32_t>(Types), std::span<const Variant>(Values));
 }
 inline Variant Int(int32_t V) { return Variant(V); }
 

@@ -6,9 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "host/qxmacobj.h"
 #include "host/qxmethods.h"
 #include "rtl/classes.h"
 #include "rtl/typinfo.h"
@@ -35,11 +39,21 @@ class TQXEventObj : public TObject {
   // MustExist raises "No such a event: %s" for a name the object lacks.
   void SetEventBinding(const std::string& Name, const std::string& Text, bool MustExist);
 
-  // Runs the text bound to the event (in run state only).
-  void DoEvent(const std::string& Name);
+  // The handler of the event Name passes Key, a name with static storage equal to Name
+  // (its own constant), to DoEvent: the event is found by that pointer from now on,
+  // until the names change.
+  void NoteEventKey(const std::string& Name, const char* Key);
+  // Runs the text bound to the event (in run state only). The event is found by its key
+  // first, else by name; the text keeps its compiled form between runs until a text or a
+  // name changes.
+  void DoEvent(const char* Name);
+  void DoEvent(const std::string& Name) { DoEvent(Name.c_str()); }
   // The event's arguments onto the parameter stack with the component as sender.
+  TQXParamList* PushEventParams(std::span<const int32_t> Types, std::span<const Variant> Values, int32_t ResultType);
   TQXParamList* PushEventParams(const std::vector<int32_t>& Types, const std::vector<Variant>& Values,
-                                int32_t ResultType);
+                                int32_t ResultType) {
+    return PushEventParams(std::span<const int32_t>(Types), std::span<const Variant>(Values), ResultType);
+  }
   void PopEventParams(TQXParamList* List);
 
  protected:
@@ -47,10 +61,38 @@ class TQXEventObj : public TObject {
 
  private:
   TQXEventObj(const std::string& ComponentName, bool);
+  int FindEvent(const char* Name) const;
+  void RunEvent(int Index);
+  void NamesChanged(TObject*);
+  void TextsChanged(TObject*);
   std::string FComponentName;
   TStringList* FEventNames;
   TStringList* FEventTexts;
   std::string FFormName;
+  // Keys noted by the hooked handlers, with the events' positions.
+  std::vector<std::pair<const char*, int>> FKeys;
+  mutable size_t FLastKey = 0;
+  // The texts as they run, by position, made on an event's first run.
+  std::vector<std::unique_ptr<TQXRunText>> FRuns;
+};
+
+// The arguments of a fired event on the parameter stack for as long as the object lives
+// (the handler's frame), made into their list as PushEventParams makes it (with its
+// checks) only when the running text first reads or sets a parameter or the handler asks
+// for the list (to copy values back). Types and Values must outlive the object.
+class TQXEventArgs {
+ public:
+  TQXEventArgs(TQXEventObj* Obj, std::span<const int32_t> Types, std::span<const Variant> Values,
+               int32_t ResultType);
+  ~TQXEventArgs();
+  TQXEventArgs(const TQXEventArgs&) = delete;
+  TQXEventArgs& operator=(const TQXEventArgs&) = delete;
+  TQXParamList& List();
+
+ private:
+  std::span<const int32_t> FTypes;
+  std::span<const Variant> FValues;
+  int32_t FResultType;
 };
 
 // The base of the family's event objects: every published event property

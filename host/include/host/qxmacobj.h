@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rtl/classes.h"
+#include "talvex/context.h"
 
 class TTokenList;
 
@@ -71,6 +72,27 @@ class TQXMacroObject : public TPersistent {
 // text gives the type byte 0 and an empty result.
 bool RunMacroText(const std::string& Text, const std::string& FormName, TPersistent* Owner, uint8_t& Type,
                   std::string& Result);
+
+// A text run again and again as RunMacroText runs it (an event's text), without the
+// result text: the engine keeps the text's compiled form, and the object's handle finds
+// it again without the text's lookup. Not copied or moved: the handle refers to Text.
+class TQXRunText {
+ public:
+  explicit TQXRunText(std::string Text) : FText(std::move(Text)) {}
+  TQXRunText(const TQXRunText&) = delete;
+  TQXRunText& operator=(const TQXRunText&) = delete;
+  const std::string& Text() const { return FText; }
+  // True when no run-time error was reported during the run. The object is not used
+  // once the text runs (the text may free it).
+  bool Run(const std::string& FormName, TPersistent* Owner);
+
+ private:
+  const std::string FText;
+  TMacroHandle FHandle{};
+  // The form name of the last run, and in upper case as the engine keeps it.
+  std::string FForm;
+  std::string FUpperForm;
+};
 
 // The form name a macro of Owner runs under: FormName trimmed, else the store
 // name of the designed form that holds Owner (empty when none).

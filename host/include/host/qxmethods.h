@@ -62,6 +62,8 @@ class TQXParamList {
   Variant GetValue(int Index) const;
   void SetValue(int Index, const Variant& Value);
   void Reset();
+  // Back to the state of a new list, the cells' storage kept for reuse.
+  void Clear();
 
   // One engine value (type letter, value address) into the cell.
   void SetFromEngine(int Index, char Letter, const void* Address);

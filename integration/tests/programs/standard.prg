@@ -36,3 +36,14 @@ TRY
 ERROR
   ? _ERR_CODE, _ERR_MSG2
 ENDTRY
+* A label shows the result of its expression text, or without one its field's text (none
+* without a data source); its data source cleared also clears its field name.
+b = NEWOBJ('TQXLabel', 'LBL1', 'MAIN')
+e = b.Exp
+e.Source = "'Total ' + LTRIM(STR(2 + 3))"
+? '[' + b.GetCaption() + ']'
+e.Source = ''
+b.DataField = 'NAME'
+? '[' + b.GetCaption() + ']', b.DataField
+b.DataSource = 0
+? '[' + b.DataField + ']', TYPE('b.Field')
