@@ -152,6 +152,7 @@ TEST(TreeViewEvents, MovesKeepTheSelectionAndFireNoChangeEvents) {
 
 // Home selects the first node and End the last one shown, whatever was selected before.
 TEST(TreeViewEvents, HomeAndEndSelectTheFirstAndTheLastNodeShown) {
+  InitApplication();
   TTreeView tv(nullptr);
   TTreeNodes* n = tv.Items();
   TTreeNode* a = n->Add(nullptr, "A");
