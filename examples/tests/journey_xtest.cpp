@@ -1,8 +1,9 @@
 // A user's day with the orders sample, end to end: the real QX20 on a copy of the sample under
 // the virtual display, real mouse and keys through xdotool, every effect checked from outside
 // the program (dbfread for the tables, Free Pascal's TDbf for the tag order, the store library
-// and Free Pascal's component reader for the project file, the report's text export against
-// Python's sums over the tables) and screenshots left in build/test-pictures/journey/.
+// and Free Pascal's component reader for the project file, pdftotext's text of the report printed
+// to a PDF against Python's sums over the tables, the watch window's value cell against the same
+// value typed as a number) and screenshots left in build/test-pictures/journey/.
 // The measures asked of QX20 are taken on the way and written to journey/figures.txt.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ constexpr int kNavigatorLeft = 8, kNavigatorButton = 27, kButtonsTop = 20;
 constexpr int kSeekButton = 10;
 constexpr int kRepeatOrderX = 398, kEntryX = 498, kReportX = 598, kChartX = 698;
 constexpr int kSecondCustomerRowY = 110, kNewCustomerRowY = 258;
+// The report preview's tool bar (client coordinates of the maximised preview).
+constexpr int kPreviewPrintX = 333, kPreviewSetupX = 361, kPreviewButtonsY = 18;
+// The program editor: its text's first line, line height and a point right of the text; the line
+// of POSTORD that sets the amount. The watch window's first row and its value column.
+constexpr int kEditorFirstLineY = 52, kEditorLineHeight = 14, kEditorEndX = 600, kAmountLine = 6;
+constexpr int kWatchRowY = 37, kWatchRowHeight = 25, kWatchValueX = 140;
 
 std::string Picture(const std::string& Name) { return "journey/" + Name; }
 
@@ -146,6 +153,19 @@ class Journey : public ::testing::Test {
     Action();
     return XSession::WaitFor([&] { return S.WindowPixels(Window, X, Y, W, H, File) != Before; },
                              std::chrono::seconds(5));
+  }
+
+  // One pixel of a window as "R G B" (8 bits each).
+  std::string PixelOf(const std::string& Window, int X, int Y) {
+    const std::string P = S.WindowPixels(Window, X, Y, 1, 1, Scratch / "pixel.rgb");
+    if (P.size() != 3 && P.size() != 6) return "?";
+    const size_t D = P.size() / 3;
+    return std::to_string(uint8_t(P[0])) + " " + std::to_string(uint8_t(P[D])) + " " + std::to_string(uint8_t(P[2 * D]));
+  }
+
+  // The pixels of the value cell of a watch window's row (0 the first).
+  std::string WatchValue(const std::string& Watch, int Row) {
+    return S.WindowPixels(Watch, kWatchValueX, kWatchRowY - 10 + Row * kWatchRowHeight, 170, 18, Scratch / "cell.rgb");
   }
 
   // A question box answered with its default button (Yes) whenever one comes up.
@@ -324,30 +344,46 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   EXPECT_TRUE(S.Screenshot(Picture("report_preview.png")));
   Figures["memory, QX20 with the sample open (resident kB)"] = std::to_string(ResidentKb(Pid));
   EXPECT_LE(ResidentKb(Pid), 150 * 1024);
-  // The tool bar's text button (the tenth, 27 pixels apart after the zoom box) asks for a file.
-  Click(Preview, 473, 18);
-  const std::string SaveBox = S.WaitForWindow("^Save to TXT file$");
-  ASSERT_FALSE(SaveBox.empty()) << "no text export dialog";
-  ASSERT_TRUE(S.Focus(SaveBox));
-  const std::string Exported = Scratch / "report.txt";
-  S.Xdo({"type", "--delay", "20", Exported});
-  ASSERT_TRUE(S.PressKey(SaveBox, "Return"));
-  ASSERT_TRUE(XSession::WaitFor([&] { return fs::exists(Exported) && fs::file_size(Exported) > 0; }));
+  // Printed to a PDF file: the tool bar's Set-up button (the fourth after the zoom box, 28 pixels
+  // apart) brings the print dialog, whose PDF printer takes the file typed into its output file
+  // field; the Print button then prints every page there.
+  const std::string Pdf = Scratch / "report.pdf";
+  std::string PrintBox;
+  XSession::WaitFor([&] {
+    Click(Preview, kPreviewSetupX, kPreviewButtonsY);
+    PrintBox = S.WaitForWindow("^Print$", std::chrono::seconds(5));
+    return !PrintBox.empty();
+  });
+  ASSERT_FALSE(PrintBox.empty()) << "Set-up brought no print dialog";
+  ASSERT_TRUE(S.PressKey(PrintBox, "alt+f"));
+  S.Xdo({"type", "--delay", "20", Pdf});
+  EXPECT_TRUE(S.Screenshot(Picture("print_dialog.png")));
+  ASSERT_TRUE(S.PressKey(PrintBox, "Return"));
+  ASSERT_TRUE(S.WaitForNoWindow("^Print$"));
+  ASSERT_TRUE(S.Settle(Preview));
+  Click(Preview, kPreviewPrintX, kPreviewButtonsY);
+  // The PDF's text as pdftotext lays it out, once the whole document is there.
+  std::string PdfText;
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    PdfText = fs::exists(Pdf) ? Output("pdftotext -layout " + Quote(Pdf) + " - 2>/dev/null") : "";
+    return PdfText.find("Grand total") != std::string::npos;
+  })) << "no PDF printed";
+  std::ofstream(Scratch / "report.txt") << PdfText;
   const std::string Totals = Python(
       "import re\n"
       "sums = {}\n"
       "for r in dbfread.DBF(sys.argv[1] + '/ORDERS.DBF'):\n"
       "    sums[r['CUSTNO']] = sums.get(r['CUSTNO'], 0) + r['AMOUNT']\n"
-      "got, cust = {}, None\n"
+      "got, cust, grand = {}, None, None\n"
       "for line in open(sys.argv[1] + '/../report.txt', encoding='utf-8', errors='replace'):\n"
-      "    m = re.match(r'(C\\d{5}) ', line)\n"
+      "    m = re.match(r'\\s*(C\\d{5}) ', line)\n"
       "    if m: cust = m.group(1)\n"
       "    if 'Customer total' in line: got[cust] = float(line.split()[-1])\n"
       "    if 'Grand total' in line: grand = float(line.split()[-1])\n"
       "bad = [c for c in sums if abs(sums[c] - got.get(c, -1)) > 0.005]\n"
-      "print(len(got), 'groups', 'bad', bad, 'grand', abs(grand - sum(sums.values())) < 0.005)\n",
+      "print(len(got), 'groups', 'bad', bad, 'grand', grand is not None and abs(grand - sum(sums.values())) < 0.005)\n",
       Sample.string());
-  EXPECT_EQ(Totals, "13 groups bad [] grand True\n");
+  EXPECT_EQ(Totals, "13 groups bad [] grand True\n") << PdfText;
   S.Xdo({"windowclose", Preview});
   ASSERT_TRUE(S.WaitForNoWindow("^Orders by Customer$"));
 
@@ -359,10 +395,108 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   ASSERT_TRUE(S.Settle(Chart));
   EXPECT_TRUE(S.Screenshot(Picture("chart.png")));
 
-  // Quit: closing Main ends QX20, and nothing typed is lost.
-  ASSERT_TRUE(S.PressKey(Main, "alt+F4"));
-  AnswerYes();
-  ASSERT_TRUE(XSession::WaitFor([&] { return XSession::Ended(Pid); })) << "QX20 did not end";
+  // The debugger on the program Repeat Order runs. The chart closed and the first customer made
+  // current (Ctrl+Home in the grid); Design from the state-switch window, then Debug Run from the
+  // bar's menu: the program editor comes up beside the running forms.
+  S.Xdo({"windowclose", Chart});
+  ASSERT_TRUE(S.WaitForNoWindow("^Orders per Month$"));
+  ASSERT_TRUE(S.Settle(Main));
+  Click(Main, 100, kSecondCustomerRowY);
+  EXPECT_TRUE(Changes(Main, 8, 40, 500, 250, [&] { S.Xdo({"key", "ctrl+Home"}); })) << "Ctrl+Home did not scroll";
+  const std::string Expected = Python(
+      "mine = [r for r in dbfread.DBF(sys.argv[1] + '/ORDERS.DBF') if r['CUSTNO'] == 'C00001']\n"
+      "a = mine[-1]['AMOUNT'] if mine and mine[-1]['AMOUNT'] > 0 else 100\n"
+      "b = [c['BALANCE'] for c in dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF') if c['CUSTNO'] == 'C00001'][0]\n"
+      "print('%.15g %.2f' % (a, a + b))\n",
+      Sample.string());
+  const std::string Amount = Expected.substr(0, Expected.find(' '));
+  ASSERT_TRUE(S.Settle(Main));
+  Bar.clear();
+  XSession::WaitFor([&] {
+    Click(S.FindWindowBySize("qx20", 150, 260, 60), 44 + 2 * 52 + 25, 14);
+    Bar = S.WaitForWindow("^Quorvex Version 2.2$", std::chrono::seconds(3));
+    return !Bar.empty();
+  });
+  ASSERT_FALSE(Bar.empty()) << "Design brought no system bar";
+  ASSERT_TRUE(S.PressKey(Bar, "alt+r"));
+  ASSERT_TRUE(S.PressKey(Bar, "d"));
+  std::string Editor;
+  XSession::WaitFor([&] {
+    if (const std::string Q = S.WaitForWindow("^QX 2.0 Message$", std::chrono::milliseconds(1)); !Q.empty())
+      S.PressKey(Q, "Return");
+    Editor = S.WaitForWindow("^Program Editor$", std::chrono::milliseconds(1));
+    return !Editor.empty();
+  });
+  ASSERT_FALSE(Editor.empty()) << "Debug Run opened no program editor";
+  S.Xdo({"windowmove", "--sync", Editor, "640", "560"});
+  ASSERT_TRUE(S.Settle(Editor));
+  const std::string RunMain = S.WaitForWindow("^Customers and Orders$");
+  ASSERT_FALSE(RunMain.empty());
+  // POSTORD, the last procedure of Main in the editor's tree (Init and End come first), shows its
+  // text; a click on the line that sets the amount and F9 make it a breakpoint (green).
+  ASSERT_TRUE(Changes(Editor, 120, 44, 400, 120, [&] {
+    Click(Editor, 40, 54);
+    S.Xdo({"key", "End"});
+  })) << "the tree showed no procedure";
+  const int AmountLineY = kEditorFirstLineY + kAmountLine * kEditorLineHeight;
+  Click(Editor, 300, AmountLineY);
+  S.Xdo({"key", "F9"});
+  EXPECT_TRUE(XSession::WaitFor([&] { return PixelOf(Editor, kEditorEndX, AmountLineY) == "0 128 0"; }))
+      << PixelOf(Editor, kEditorEndX, AmountLineY);
+  // Repeat Order runs the program, which stops at the breakpoint (the line turns blue).
+  S.Xdo({"windowactivate", "--sync", RunMain});
+  Click(RunMain, kRepeatOrderX, kButtonsTop);
+  ASSERT_TRUE(XSession::WaitFor([&] { return PixelOf(Editor, kEditorEndX, AmountLineY) == "0 0 255"; }))
+      << "no stop at the breakpoint";
+  // The watch window: nAmount in the first row, and in the second the amount the program should
+  // take (the customer's last order, read from ORDERS.DBF), typed as a number. Before the line
+  // runs, nAmount has no value and the two rows differ.
+  std::string Watch;
+  XSession::WaitFor([&] {
+    S.Xdo({"windowactivate", "--sync", Editor});
+    Click(Editor, 6 * 56 + 28, 20);
+    Watch = S.WaitForWindow("^Watch Window$", std::chrono::seconds(3));
+    return !Watch.empty();
+  });
+  ASSERT_FALSE(Watch.empty()) << "Watch showed no watch window";
+  S.Xdo({"windowmove", "--sync", Watch, "60", "690"});
+  ASSERT_TRUE(S.Settle(Watch));
+  Click(Watch, 60, kWatchRowY);
+  S.Xdo({"type", "--delay", "20", "nAmount"});
+  S.Xdo({"key", "Return"});
+  // Down adds the second row and moves the cell editor there.
+  EXPECT_TRUE(Changes(Watch, 0, kWatchRowY - 12, 136, 2 * kWatchRowHeight, [&] { S.Xdo({"key", "Down"}); }));
+  S.Xdo({"type", "--delay", "20", Amount});
+  EXPECT_TRUE(Changes(Watch, kWatchValueX, kWatchRowY + kWatchRowHeight - 10, 150, 20, [&] {
+    S.Xdo({"key", "Return"});
+  })) << "the typed amount showed no value";
+  EXPECT_NE(WatchValue(Watch, 0), WatchValue(Watch, 1));
+  // Step over (F7): the amount's line runs and the program stops at the next one; nAmount now
+  // shows the amount of the customer's last order, pixel for pixel what the typed number shows.
+  ASSERT_TRUE(S.PressKey(Editor, "F7"));
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    return PixelOf(Editor, kEditorEndX, AmountLineY + kEditorLineHeight) == "0 0 255";
+  })) << "the step stopped nowhere";
+  EXPECT_TRUE(XSession::WaitFor([&] { return WatchValue(Watch, 0) == WatchValue(Watch, 1); }, std::chrono::seconds(5)))
+      << "nAmount does not show " << Amount;
+  EXPECT_TRUE(S.Screenshot(Picture("debugger.png")));
+  // Run (F2) goes on to the end: the order is posted with that amount and the balance follows.
+  ASSERT_TRUE(S.PressKey(Editor, "F2"));
+  const std::string Posted =
+      "r = list(dbfread.DBF(sys.argv[1] + '/ORDERS.DBF'))[-1]\n"
+      "c = [c for c in dbfread.DBF(sys.argv[1] + '/CUSTOMER.DBF') if c['CUSTNO'] == r['CUSTNO']]\n"
+      "print('%.15g %.2f' % (r['AMOUNT'], c[0]['BALANCE']), r['CUSTNO'], r['ORDERNO'])\n";
+  EXPECT_TRUE(XSession::WaitFor([&] {
+    return Python(Posted, Sample.string()) == Expected.substr(0, Expected.size() - 1) + " C00001 40\n";
+  })) << Python(Posted, Sample.string()) << " after " << Expected;
+
+  // Quit: closing Main ends QX20 (a question to save is answered Yes), and nothing typed is lost.
+  ASSERT_TRUE(S.PressKey(RunMain, "alt+F4"));
+  ASSERT_TRUE(XSession::WaitFor([&] {
+    if (const std::string Q = S.WaitForWindow("^QX 2.0 Message$", std::chrono::milliseconds(1)); !Q.empty())
+      S.PressKey(Q, "Return");
+    return XSession::Ended(Pid);
+  })) << "QX20 did not end";
   EXPECT_NE(Python(Customers, Sample.string()).find("C00013,Nordlys Optikk,Bodo"), std::string::npos);
 
   // The form with the grid over 10,000 customers: a sample made with that many, QX20's start to

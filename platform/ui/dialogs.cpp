@@ -258,18 +258,22 @@ bool TPrintDialog::Execute() {
   TDialogRequest r;
   r.Kind = "print";
   r.Caption = "Print";
-  if (Printer()->Printers()->Count() == 0 && !DialogHook) {
-    MessageDlg("There is no default printer currently selected", mtError, TMsgDlgButtons{mbOK}, 0);
-    return false;
-  }
+  // Without an installed printer the dialog still offers its PDF file.
   TPrinter* P = Printer();
   PrinterName = P->PrinterName();
+  PrintToFile = !P->OutputFileName.empty();
+  r.Value = P->OutputFileName;
   PaperCode = P->PaperSize();
   PaperWidth = P->Paper().Width;
   PaperHeight = P->Paper().Height;
   Landscape = P->Orientation() == poLandscape;
   if (!Run(r)) return false;
-  // The chosen printer, paper and orientation become the printer's.
+  // The chosen printer, paper and orientation become the printer's; a file chosen (the dialog's
+  // PDF printer) takes the output until a printer is chosen again.
+  if (PrintToFile && !r.Value.empty())
+    P->OutputFileName = r.Value;
+  else if (!PrintToFile)
+    P->OutputFileName.clear();
   if (!PrinterName.empty() && PrinterName != P->PrinterName()) {
     int Index = P->Printers()->IndexOf(PrinterName);
     if (Index >= 0) P->SetPrinterIndex(Index);

@@ -98,6 +98,8 @@ void TInplaceGridEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     default: break;
   }
+  // The grid's own key handler hears every other key typed into its editor first.
+  if (Key != 0 && FGrid->OnKeyDown) FGrid->OnKeyDown(FGrid, Key, Shift);
   if (Key != 0) TCustomEdit::KeyDown(Key, Shift);
 }
 

@@ -890,12 +890,21 @@ void TCustomTreeView::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (watch.Gone() || Key == 0) return;
   TTreeNode* s = FSelected;
-  if (!s) {
+  TTreeNode* to = nullptr;
+  if (Key == VK_HOME || Key == VK_END) {
+    // The first node, or the last one shown: the last top-level node, then the last child of each
+    // open node under it.
+    to = FItems->GetFirstNode();
+    if (Key == VK_END) {
+      while (to && to->getNextSibling()) to = to->getNextSibling();
+      while (to && to->Expanded() && to->GetLastChild()) to = to->GetLastChild();
+    }
+    s = nullptr;
+  } else if (!s) {
     if (Key == VK_DOWN || Key == VK_UP) SetSelected(FItems->GetFirstNode());
     return;
   }
-  TTreeNode* to = nullptr;
-  switch (Key) {
+  if (s) switch (Key) {
     case VK_F2: s->EditText(); return;
     case VK_DOWN: to = s->GetNextVisible(); break;
     case VK_UP: to = s->GetPrevVisible(); break;

@@ -113,6 +113,7 @@ int RunPrint(TDialogRequest& R) {
   }
   auto* d = static_cast<TPrintDialog*>(R.Dialog);
   if (!d->PrinterName.empty()) printer.setPrinterName(Q(d->PrinterName));
+  if (d->PrintToFile && !R.Value.empty()) printer.setOutputFileName(Q(R.Value));
   if (d->PaperCode == 256 && d->PaperWidth > 0 && d->PaperHeight > 0)
     printer.setPageSize(QPageSize(QSizeF(d->PaperWidth / 10.0, d->PaperHeight / 10.0), QPageSize::Millimeter));
   else if (d->PaperCode > 0)
@@ -125,6 +126,9 @@ int RunPrint(TDialogRequest& R) {
   if (d->FromPage || d->ToPage) printer.setFromTo(d->FromPage, d->ToPage);
   if (dlg.exec() != QDialog::Accepted) return mrCancel;
   d->PrinterName = printer.printerName().toStdString();
+  // The dialog's own PDF printer writes to the file named in it.
+  d->PrintToFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+  R.Value = d->PrintToFile ? printer.outputFileName().toStdString() : std::string();
   QPageSize size = printer.pageLayout().pageSize();
   d->PaperCode = size.id() == QPageSize::Custom ? 256 : size.windowsId();
   QSizeF mm = size.size(QPageSize::Millimeter);

@@ -11,6 +11,15 @@
 
 namespace {
 
+// What stands in for a missing picture while the icon is not shown: a blank one (the stock
+// picture of the style searches the icon theme, a fifth of the program's start, for a picture
+// nobody sees; it is taken when the icon shows).
+QIcon HiddenStandIn() {
+  QPixmap Blank(16, 16);
+  Blank.fill(Qt::transparent);
+  return QIcon(Blank);
+}
+
 class TQtTray : public TTrayBridge {
  public:
   explicit TQtTray(TTrayIcon* owner) : FOwner(owner) {
@@ -33,15 +42,17 @@ class TQtTray : public TTrayBridge {
     });
   }
   void Set(const TIcon* icon, const std::string& tip, bool visible) override {
+    // Without a notification area the icon is kept but never shown.
+    bool show = visible && QSystemTrayIcon::isSystemTrayAvailable();
     QIcon qi;
     if (icon && !icon->GetEmpty())
       qi = QIcon(QPixmap::fromImage(ToQImage(icon->Image())));
+    else if (!show)
+      qi = HiddenStandIn();
     else if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
       qi = app->style()->standardIcon(QStyle::SP_ComputerIcon);
     FIcon.setIcon(qi);
     FIcon.setToolTip(QString::fromStdString(tip));
-    // Without a notification area the icon is kept but never shown.
-    bool show = visible && QSystemTrayIcon::isSystemTrayAvailable();
     if (show != FIcon.isVisible()) FIcon.setVisible(show);
   }
   bool Shown() const override { return FIcon.isVisible(); }

@@ -237,3 +237,37 @@ TEST(Dialogs, ThePrintDialogHandsPaperAndOrientationToThePrinter) {
   P->SetPaperSize(9);
   P->SetOrientation(poPortrait);
 }
+
+// The print dialog's PDF printer: the file named there takes the printer's output (a PDF is
+// written there), is offered again by the next dialog, and a printer chosen later takes it back.
+TEST(Dialogs, APdfFileChosenInThePrintDialogTakesThePrintersOutput) {
+  QTemporaryDir Dir;
+  const std::string File = Dir.filePath("report.pdf").toStdString();
+  TPrinter* P = Printer();
+  P->OutputFileName.clear();
+  std::string Offered = "none";
+  bool ToFile = true;
+  HookScope hook([&](TDialogRequest& R) -> int {
+    auto* D = static_cast<TPrintDialog*>(R.Dialog);
+    Offered = D->PrintToFile ? R.Value : "";
+    D->PrintToFile = ToFile;
+    R.Value = ToFile ? File : "";
+    return mrOk;
+  });
+  TPrintDialog D(nullptr);
+  ASSERT_TRUE(D.Execute());
+  EXPECT_EQ(Offered, "");
+  EXPECT_EQ(P->OutputFileName, File);
+  P->BeginDoc();
+  P->Canvas()->TextOut(100, 100, "page");
+  P->EndDoc();
+  std::ifstream In(File, std::ios::binary);
+  std::string Head(4, '\0');
+  In.read(Head.data(), 4);
+  EXPECT_EQ(Head, "%PDF");
+  ASSERT_TRUE(D.Execute());
+  EXPECT_EQ(Offered, File);
+  ToFile = false;
+  ASSERT_TRUE(D.Execute());
+  EXPECT_EQ(P->OutputFileName, "");
+}

@@ -630,6 +630,38 @@ TEST(StringGrid, EditorFollowsScrollingAndRefusesChangesWhenNotModifiable) {
   EXPECT_EQ(locked->Cells(1, 1), "keep");
 }
 
+// A key typed into the cell editor reaches the grid's key handler with the cell holding what was
+// typed (a watch list evaluates its row on Return); keys the editor hands over arrive once.
+TEST(StringGrid, TheGridsKeyHandlerHearsTheKeysOfItsEditor) {
+  TFormFixture f;
+  auto* g = new TStringGrid(f.form);
+  g->SetBounds(10, 10, 200, 100);
+  g->SetParent(f.form);
+  g->SetOptions(g->Options() + TGridOptions{goEditing, goAlwaysShowEditor});
+  struct TKeys : TObject {
+    TStringGrid* Grid = nullptr;
+    std::vector<std::string> Heard;
+    void KeyDown(TObject*, uint16_t& Key, TShiftState) {
+      Heard.push_back(std::to_string(Key) + ":" + Grid->Cells(Grid->Col(), Grid->Row()));
+      if (Key == VK_RETURN) Grid->SetCells(Grid->Col() + 1, Grid->Row(), "=" + Grid->Cells(Grid->Col(), Grid->Row()));
+    }
+  } Keys;
+  Keys.Grid = g;
+  g->OnKeyDown = TKeyEvent::Bind<&TKeys::KeyDown>(&Keys);
+  f.form->Show();
+  g->SetFocus();
+  g->ShowEditor();
+  TInplaceGridEdit* e = g->InplaceEditor();
+  ASSERT_NE(e, nullptr);
+  e->Perform(WM_CHAR, 'n', 0);
+  e->Perform(WM_CHAR, '7', 0);
+  Key(e, VK_RETURN);
+  Key(e, VK_DOWN);
+  EXPECT_EQ(g->Cells(2, 1), "=n7");
+  EXPECT_EQ(Keys.Heard, (std::vector<std::string>{"13:n7", "40:n7"}));
+  EXPECT_EQ(g->Row(), 2);
+}
+
 TEST(StringGrid, StreamsChangedSizesOnly) {
   std::unique_ptr<TStringGrid, FreeComponent> g(new TStringGrid(nullptr));
   g->SetName("StringGrid1");

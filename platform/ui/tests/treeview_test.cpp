@@ -150,6 +150,35 @@ TEST(TreeViewEvents, MovesKeepTheSelectionAndFireNoChangeEvents) {
   EXPECT_THROW(c->GetItem(2), EListError);
 }
 
+// Home selects the first node and End the last one shown, whatever was selected before.
+TEST(TreeViewEvents, HomeAndEndSelectTheFirstAndTheLastNodeShown) {
+  InitApplication();
+  TTreeView tv(nullptr);
+  TTreeNodes* n = tv.Items();
+  TTreeNode* a = n->Add(nullptr, "A");
+  TTreeNode* b = n->Add(nullptr, "B");
+  n->AddChild(b, "B1");
+  TTreeNode* b2 = n->AddChild(b, "B2");
+  TTreeNode* c = n->Add(nullptr, "C");
+  TTreeNode* c1 = n->AddChild(c, "C1");
+  b->Expand(false);
+  c->Collapse(false);
+  auto Press = [&](uint16_t K) {
+    tv.Perform(WM_KEYDOWN, K, 0);
+    return Log::T(tv.Selected());
+  };
+  EXPECT_EQ(Press(VK_END), "C"); // C's child is hidden
+  c->Expand(false);
+  EXPECT_EQ(Press(VK_END), "C1");
+  EXPECT_EQ(Press(VK_HOME), "A");
+  c->Collapse(false);
+  b2->SetSelected(true);
+  EXPECT_EQ(Press(VK_END), "C");
+  EXPECT_EQ(Press(VK_UP), "B2");
+  (void)a;
+  (void)c1;
+}
+
 TEST(TreeViewEvents, SortingByTextDataAndTheCompareEvent) {
   TTreeView tv(nullptr);
   TTreeNodes* n = tv.Items();

@@ -54,7 +54,8 @@ struct TDialogRequest {
   std::vector<std::pair<std::string, int>> Buttons; // captions and their results, in order
   int DefaultResult = 0;                            // Enter
   int CancelResult = 0;                             // Escape or the close box
-  std::string Value;                                // input text; chosen file names, one per line
+  std::string Value;                                // input text; chosen file names, one per line;
+                                                    // the print dialog's PDF file (PrintToFile)
   TObject* Dialog = nullptr;                        // the common dialog object, when there is one
 };
 using TDialogHook = std::function<int(TDialogRequest& Request)>;

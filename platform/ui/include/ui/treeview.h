@@ -266,7 +266,8 @@ class TCustomTreeView : public TCustomControl {
   void DblClick() override;
   // The arrow keys are the view's, not the form's focus moves.
   void DefaultHandler(TMessage& M) override;
-  // Up and Down move the selection, Right and Left open and close, F2 edits the label.
+  // Up and Down move the selection, Home and End select the first and the last node shown, Right
+  // and Left open and close, F2 edits the label.
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   // For a family's view that makes its own collection.
   TCustomTreeView(TComponent* AOwner, TTreeNodes* (*MakeItems)(TCustomTreeView*));
