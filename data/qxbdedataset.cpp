@@ -128,7 +128,7 @@ TQXStatus TQXBDEDataSet<Intf>::Last() {
 }
 
 template <class Intf>
-TField* TQXBDEDataSet<Intf>::DefField(int I) {
+const std::vector<TField*>& TQXBDEDataSet<Intf>::DefFields() {
   const TFields* Fields = GetDataSet()->Fields();
   const size_t Count = static_cast<size_t>(FDefs.GetCount());
   if (FDefFieldsOf != Fields || FDefFieldsVersion != Fields->Version() || FDefFieldsDefsVersion != FDefsVersion ||
@@ -139,7 +139,7 @@ TField* TQXBDEDataSet<Intf>::DefField(int I) {
     FDefFieldsVersion = Fields->Version();
     FDefFieldsDefsVersion = FDefsVersion;
   }
-  return FDefFields[static_cast<size_t>(I)];
+  return FDefFields;
 }
 
 template <class Intf>
@@ -177,8 +177,9 @@ TQXRecordData& TQXBDEDataSet<Intf>::FillRecord() {
   if (static_cast<int32_t>(B.size()) > FDefs.BookmarkSize) FDefs.BookmarkSize = static_cast<int32_t>(B.size());
   TQXRecordData& R = RecordLayout();
   R.Clear();
+  const std::vector<TField*>& Fields = DefFields();
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DefField(I);
+    TField* F = Fields[static_cast<size_t>(I)];
     if (!F) continue;
     if (F->IsBlob()) {
       if (!F->IsNull()) R.SetNullFlag(I, true);
@@ -279,12 +280,19 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
     }
     const char* Image = reinterpret_cast<const char*>(P) + 5;
     const int NullBase = Layout.DataSize() - Layout.FieldCount();
+    const TDataSet* DS = GetDataSet();
     try {
+      const std::vector<TField*>& Fields = DefFields();
       for (int I = 0; I < FDefs.GetCount(); ++I) {
-        TField* F = DefField(I);
+        TField* F = Fields[static_cast<size_t>(I)];
         if (!F) continue;
-        if (Image[NullBase + I] != 0)
-          F->SetData(Image + (Layout.GetFieldSlot(I) - Layout.Data()));
+        const bool HasValue = Image[NullBase + I] != 0;
+        const char* Slot = Image + (Layout.GetFieldSlot(I) - Layout.Data());
+        // A field that already holds the value (or is empty as asked) is left
+        // alone: only the fields a statement changed are written.
+        if (DS->HoldsFieldData(F, HasValue ? Slot : nullptr)) continue;
+        if (HasValue)
+          F->SetData(Slot);
         else
           F->Clear();
       }

@@ -1104,6 +1104,20 @@ void TTable::SetFieldData(TField* Field, const void* Buffer) {
   FieldWritten(Field);
 }
 
+bool TTable::HoldsFieldData(TField* Field, const void* Buffer) const {
+  if (State() != dsEdit && State() != dsInsert) return false;
+  TRecordBuffer B = ActiveBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size() || Field->FieldKind() != fkData) return false;
+  const char* P = B + kHdr + FImpl->Off[J];
+  const size_t N = (size_t)FImpl->Size[J];
+  if (Buffer) return P[0] == 1 && std::memcmp(P + 1, Buffer, N) == 0;
+  if (P[0] != 0) return false;
+  for (size_t K = 1; K <= N; ++K)
+    if (P[K] != 0) return false;
+  return true;
+}
+
 void TTable::InternalInitRecord(TRecordBuffer Buffer) {
   Impl& I = *FImpl;
   std::memset(Buffer, 0, I.BlobOff);

@@ -563,3 +563,39 @@ TEST(DbTables, APostRewritesOnlyTheFieldsThatChanged) {
   B.Refresh();
   EXPECT_EQ(B.FieldByName("QTY")->AsInteger(), 7);
 }
+
+// HoldsFieldData says whether a write would leave the edited or inserted record
+// as it is: the same bytes, or an empty field asked to be empty; outside those
+// states it never claims so.
+TEST(DbTables, HoldsFieldDataTellsAWriteThatChangesNothing) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "holds");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}}, false);
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("HOLDS");
+  T.Open();
+  TField* Name = T.FieldByName("NAME");
+  TField* Amount = T.FieldByName("AMOUNT");
+  double One = 1.5, Two = 2;
+  EXPECT_FALSE(T.HoldsFieldData(Amount, nullptr)); // not editing
+  T.Append();
+  EXPECT_TRUE(T.HoldsFieldData(Amount, nullptr));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &One));
+  Amount->SetAsFloat(One);
+  Name->SetAsString("ab");
+  EXPECT_TRUE(T.HoldsFieldData(Amount, &One));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &Two));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, nullptr));
+  T.Post();
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &One)); // browsing again
+  T.Edit();
+  std::vector<char> Text(Name->GetDataSize());
+  ASSERT_TRUE(Name->GetData(Text.data()));
+  EXPECT_TRUE(T.HoldsFieldData(Name, Text.data()));
+  Text[1] = 'x';
+  EXPECT_FALSE(T.HoldsFieldData(Name, Text.data()));
+  Amount->Clear();
+  EXPECT_TRUE(T.HoldsFieldData(Amount, nullptr));
+  T.Cancel();
+}
