@@ -211,8 +211,20 @@ struct TTable::Impl {
     };
     if (Tag.empty()) {
       uint32_t N = Table.RecordCount();
-      for (uint32_t R = 1; R <= N; ++R)
-        if (Visible(R)) View.push_back(R);
+      if (ShowDeleted) {
+        for (uint32_t R = 1; R <= N; ++R) View.push_back(R);
+        return;
+      }
+      // The deletion marks read a block of records at a time.
+      const size_t Size = Table.RecordSize();
+      const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / std::max<size_t>(1, Size));
+      for (uint32_t R = 1; R <= N; R += Block) {
+        const uint32_t K = std::min(Block, N - R + 1);
+        Table.ReadRecords(R, K, Raw);
+        for (uint32_t I = 0; I < K; ++I)
+          if (Raw[(size_t)I * Size] != '*') View.push_back(R + I);
+        if (R > N - K) break;
+      }
       return;
     }
     int G = Table.TagIndex(Tag);

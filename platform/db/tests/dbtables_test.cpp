@@ -599,3 +599,36 @@ TEST(DbTables, HoldsFieldDataTellsAWriteThatChangesNothing) {
   EXPECT_TRUE(T.HoldsFieldData(Amount, nullptr));
   T.Cancel();
 }
+
+// In natural order the table shows every record but the deleted ones, also
+// across the blocks its deletion marks are read in (a record of 61 bytes: 1,074
+// records to a block), and every record when deleted ones are shown.
+TEST(DbTables, NaturalOrderHidesTheDeletedRecordsOfEveryBlock) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "blocks");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 60, 0}}, false);
+  const uint32_t N = 2500;
+  std::vector<uint32_t> Shown;
+  {
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    for (uint32_t R = 1; R <= N; ++R) D.Append(D.BlankRecord());
+    for (uint32_t R = 1; R <= N; ++R) {
+      bool Deleted = R % 7 == 0 || R == 1 || R == 1074 || R == 1075 || R == 2148 || R == N;
+      if (Deleted)
+        D.Delete(R);
+      else
+        Shown.push_back(R);
+    }
+    D.Flush();
+  }
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("BLOCKS");
+  T.Open();
+  std::vector<uint32_t> Seen;
+  for (T.First(); !T.Eof(); T.Next()) Seen.push_back((uint32_t)T.RecNo());
+  EXPECT_EQ(Seen, Shown);
+  T.SetShowDeleted(true);
+  EXPECT_EQ(T.RecordCount(), (int)N);
+}
