@@ -369,6 +369,20 @@ struct TTable::Impl {
             dbase::WriteStoredNumber(V, F.Size, F.Decimals, &Out[1 + F.Offset]))
           continue;
       }
+      {
+        // An empty field, and plain ASCII text, straight into the stored bytes.
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        if (1 + F.Offset + F.Size <= (int)Out.size()) {
+          char* S = &Out[1 + F.Offset];
+          if (!P[0] && (F.Type == 'C' || F.Type == 'N' || F.Type == 'F' || F.Type == 'D')) {
+            std::memset(S, ' ', (size_t)F.Size);
+            continue;
+          }
+          if (P[0] && Types[J] == ftString && F.Type == 'C' &&
+              dbase::WriteStoredText(P + 1, strnlen(P + 1, Size[J] - 1), F.Size, S))
+            continue;
+        }
+      }
       std::string T;
       if (P[0]) {
         char Num[64];

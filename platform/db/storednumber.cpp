@@ -90,4 +90,14 @@ bool ReadStoredText(const char* P, int Size, size_t& Length) {
   return true;
 }
 
+bool WriteStoredText(const char* Text, size_t Length, int Size, char* Out) {
+  for (size_t I = 0; I < Length; ++I)
+    if (static_cast<unsigned char>(Text[I]) >= 0x80) return false;
+  const size_t Field = size_t(Size > 0 ? Size : 0);
+  const size_t N = Length < Field ? Length : Field;
+  std::memcpy(Out, Text, N);
+  std::memset(Out + N, ' ', Field - N);
+  return true;
+}
+
 } // namespace dbase

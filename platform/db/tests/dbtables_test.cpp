@@ -632,3 +632,45 @@ TEST(DbTables, NaturalOrderHidesTheDeletedRecordsOfEveryBlock) {
   T.SetShowDeleted(true);
   EXPECT_EQ(T.RecordCount(), (int)N);
 }
+
+// Texts and empty fields a post writes are stored as the field's general text
+// conversion stores them: cut to the field, padded with blanks, non-ASCII text
+// in the table's code page, an empty field of any kind as blanks.
+TEST(DbTables, TextsAndEmptyFieldsStoreAsTheirFieldText) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "stores");
+  dbase::TDbfTable::Create(Path, 4,
+                           {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}},
+                           false);
+  const std::string Texts[] = {"", "ab", "abcdef", "abcdefgh", "caf\xc3\xa9", " lead"};
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(S.Path());
+    T.SetTableName("STORES");
+    T.Open();
+    for (const std::string& Text : Texts) {
+      T.Append();
+      if (!Text.empty()) T.FieldByName("NAME")->SetAsString(Text);
+      T.Post();
+    }
+    // An edit that empties a field stores blanks again.
+    T.First();
+    T.Edit();
+    T.FieldByName("AMOUNT")->SetAsFloat(1.5);
+    T.Post();
+    T.Edit();
+    T.FieldByName("AMOUNT")->Clear();
+    T.Post();
+  }
+  dbase::TDbfTable D;
+  D.Open(Path);
+  ASSERT_EQ(D.RecordCount(), std::size(Texts));
+  for (uint32_t R = 1; R <= D.RecordCount(); ++R) {
+    SCOPED_TRACE(R);
+    std::string Raw, Want = D.BlankRecord();
+    D.SetFieldText(Want, 0, Texts[R - 1]);
+    D.ReadRecord(R, Raw);
+    EXPECT_EQ(Raw.substr(1, 6), Want.substr(1, 6));
+    EXPECT_EQ(Raw.substr(7), std::string(8 + 8, ' ') + " ");
+  }
+}

@@ -32,3 +32,20 @@ TEST(StoredNumber, PlainDecimalsReadAsStrtodAndTheRestIsDeclined) {
   ASSERT_TRUE(dbase::ReadStoredNumber(Padded, 5, V));
   EXPECT_EQ(V, 42);
 }
+
+TEST(StoredNumber, AsciiTextIsCutAndPaddedAndTheRestIsDeclined) {
+  struct Case {
+    const char* Text;
+    const char* Stored;
+  };
+  const Case Cases[] = {{"", "      "}, {"ab", "ab    "}, {"abcdef", "abcdef"}, {"abcdefgh", "abcdef"}, {" a b", " a b  "}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    char Out[7] = "xxxxxx";
+    ASSERT_TRUE(dbase::WriteStoredText(C.Text, std::strlen(C.Text), 6, Out));
+    EXPECT_STREQ(Out, C.Stored);
+  }
+  char Out[7] = "xxxxxx";
+  EXPECT_FALSE(dbase::WriteStoredText("caf\xc3\xa9", 5, 6, Out));
+  EXPECT_STREQ(Out, "xxxxxx");
+}
