@@ -1,6 +1,7 @@
 // The driver data set core: cursor edges, records in and out, bookmarks, locks,
 // record numbers, field values in cached work, cached-update modes and copies.
 #include <cstring>
+#include <typeinfo>
 
 #include "data/qxdb.h"
 #include "db/dbtables.h"
@@ -8,6 +9,16 @@
 #include "qxbdedriver.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/sysutils.h"
+
+namespace {
+// The class library's table a driver wraps, or nil: a plain table is told by
+// its type alone, a descendant or another data set by the cast.
+TTable* AsTable(TDataSet* DS) {
+  if (!DS) return nullptr;
+  if (typeid(*DS) == typeid(TTable)) return static_cast<TTable*>(DS);
+  return dynamic_cast<TTable*>(DS);
+}
+} // namespace
 
 template <class Intf>
 TQXBDEDataSet<Intf>::~TQXBDEDataSet() = default;
@@ -349,7 +360,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       // A table in its file's order keeps an inserted record where the file
       // puts it, at its end (the class library's table would show it where it
       // was inserted until refreshed, and the top would be the new record).
-      auto* Natural = dynamic_cast<TTable*>(DS);
+      auto* Natural = AsTable(DS);
       if (Natural && (!Natural->IndexName().empty() || !Natural->IndexFieldNames().empty())) Natural = nullptr;
       if (Mode == 0)
         DS->Edit();
@@ -360,7 +371,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       WriteRecord(Record);
       DS->Post();
       if (FCacheMode == 1) ApplyAtOnce();
-      auto* Table = Mode == 0 && FCacheMode == 0 ? dynamic_cast<TTable*>(DS) : nullptr;
+      auto* Table = Mode == 0 && FCacheMode == 0 ? AsTable(DS) : nullptr;
       FPostedAsWritten = Table && Table->PostStoredAsWritten();
     } catch (...) {
       DS->Cancel();
@@ -377,7 +388,7 @@ TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
     TBookmark B = NativeBookmark(Bookmark);
     // A table already on that record, which nobody else can change, keeps it
     // as it is instead of reading it again.
-    auto* Table = dynamic_cast<TTable*>(GetDataSet());
+    auto* Table = AsTable(GetDataSet());
     if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
     FBeforeFirst = FAfterLast = false;
   });
