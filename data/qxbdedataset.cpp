@@ -1,6 +1,7 @@
 // The driver data set core: cursor edges, records in and out, bookmarks, locks,
 // record numbers, field values in cached work, cached-update modes and copies.
 #include <cstring>
+#include <typeinfo>
 
 #include "data/qxdb.h"
 #include "db/dbtables.h"
@@ -8,6 +9,16 @@
 #include "qxbdedriver.h"
 #include "qxfw/qxstreams.h"
 #include "rtl/sysutils.h"
+
+namespace {
+// The class library's table a driver wraps, or nil: a plain table is told by
+// its type alone, a descendant or another data set by the cast.
+TTable* AsTable(TDataSet* DS) {
+  if (!DS) return nullptr;
+  if (typeid(*DS) == typeid(TTable)) return static_cast<TTable*>(DS);
+  return dynamic_cast<TTable*>(DS);
+}
+} // namespace
 
 template <class Intf>
 TQXBDEDataSet<Intf>::~TQXBDEDataSet() = default;
@@ -128,7 +139,7 @@ TQXStatus TQXBDEDataSet<Intf>::Last() {
 }
 
 template <class Intf>
-TField* TQXBDEDataSet<Intf>::DefField(int I) {
+const std::vector<TField*>& TQXBDEDataSet<Intf>::DefFields() {
   const TFields* Fields = GetDataSet()->Fields();
   const size_t Count = static_cast<size_t>(FDefs.GetCount());
   if (FDefFieldsOf != Fields || FDefFieldsVersion != Fields->Version() || FDefFieldsDefsVersion != FDefsVersion ||
@@ -139,7 +150,7 @@ TField* TQXBDEDataSet<Intf>::DefField(int I) {
     FDefFieldsVersion = Fields->Version();
     FDefFieldsDefsVersion = FDefsVersion;
   }
-  return FDefFields[static_cast<size_t>(I)];
+  return FDefFields;
 }
 
 template <class Intf>
@@ -177,8 +188,9 @@ TQXRecordData& TQXBDEDataSet<Intf>::FillRecord() {
   if (static_cast<int32_t>(B.size()) > FDefs.BookmarkSize) FDefs.BookmarkSize = static_cast<int32_t>(B.size());
   TQXRecordData& R = RecordLayout();
   R.Clear();
+  const std::vector<TField*>& Fields = DefFields();
   for (int I = 0; I < FDefs.GetCount(); ++I) {
-    TField* F = DefField(I);
+    TField* F = Fields[static_cast<size_t>(I)];
     if (!F) continue;
     if (F->IsBlob()) {
       if (!F->IsNull()) R.SetNullFlag(I, true);
@@ -279,12 +291,19 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
     }
     const char* Image = reinterpret_cast<const char*>(P) + 5;
     const int NullBase = Layout.DataSize() - Layout.FieldCount();
+    const TDataSet* DS = GetDataSet();
     try {
+      const std::vector<TField*>& Fields = DefFields();
       for (int I = 0; I < FDefs.GetCount(); ++I) {
-        TField* F = DefField(I);
+        TField* F = Fields[static_cast<size_t>(I)];
         if (!F) continue;
-        if (Image[NullBase + I] != 0)
-          F->SetData(Image + (Layout.GetFieldSlot(I) - Layout.Data()));
+        const bool HasValue = Image[NullBase + I] != 0;
+        const char* Slot = Image + (Layout.GetFieldSlot(I) - Layout.Data());
+        // A field that already holds the value (or is empty as asked) is left
+        // alone: only the fields a statement changed are written.
+        if (DS->HoldsFieldData(F, HasValue ? Slot : nullptr)) continue;
+        if (HasValue)
+          F->SetData(Slot);
         else
           F->Clear();
       }
@@ -341,7 +360,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       // A table in its file's order keeps an inserted record where the file
       // puts it, at its end (the class library's table would show it where it
       // was inserted until refreshed, and the top would be the new record).
-      auto* Natural = dynamic_cast<TTable*>(DS);
+      auto* Natural = AsTable(DS);
       if (Natural && (!Natural->IndexName().empty() || !Natural->IndexFieldNames().empty())) Natural = nullptr;
       if (Mode == 0)
         DS->Edit();
@@ -352,7 +371,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       WriteRecord(Record);
       DS->Post();
       if (FCacheMode == 1) ApplyAtOnce();
-      auto* Table = Mode == 0 && FCacheMode == 0 ? dynamic_cast<TTable*>(DS) : nullptr;
+      auto* Table = Mode == 0 && FCacheMode == 0 ? AsTable(DS) : nullptr;
       FPostedAsWritten = Table && Table->PostStoredAsWritten();
     } catch (...) {
       DS->Cancel();
@@ -369,7 +388,7 @@ TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
     TBookmark B = NativeBookmark(Bookmark);
     // A table already on that record, which nobody else can change, keeps it
     // as it is instead of reading it again.
-    auto* Table = dynamic_cast<TTable*>(GetDataSet());
+    auto* Table = AsTable(GetDataSet());
     if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
     FBeforeFirst = FAfterLast = false;
   });

@@ -128,7 +128,9 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   // The wrapped data set's field of definition I (null when it has none): the
   // fields are found by name once and kept while neither the definitions nor
   // the data set's field list change.
-  TField* DefField(int I);
+  TField* DefField(int I) { return DefFields()[static_cast<size_t>(I)]; }
+  // Every definition's field (DefField) at once, checked once for a pass over a record.
+  const std::vector<TField*>& DefFields();
   // The definitions changed (read again or handed over): fields and layout are found again.
   void DefsChanged() { ++FDefsVersion; }
   // A record laid out for the definitions as they are now, kept between calls

@@ -211,8 +211,20 @@ struct TTable::Impl {
     };
     if (Tag.empty()) {
       uint32_t N = Table.RecordCount();
-      for (uint32_t R = 1; R <= N; ++R)
-        if (Visible(R)) View.push_back(R);
+      if (ShowDeleted) {
+        for (uint32_t R = 1; R <= N; ++R) View.push_back(R);
+        return;
+      }
+      // The deletion marks read a block of records at a time.
+      const size_t Size = Table.RecordSize();
+      const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / std::max<size_t>(1, Size));
+      for (uint32_t R = 1; R <= N; R += Block) {
+        const uint32_t K = std::min(Block, N - R + 1);
+        Table.ReadRecords(R, K, Raw);
+        for (uint32_t I = 0; I < K; ++I)
+          if (Raw[(size_t)I * Size] != '*') View.push_back(R + I);
+        if (R > N - K) break;
+      }
       return;
     }
     int G = Table.TagIndex(Tag);
@@ -356,6 +368,20 @@ struct TTable::Impl {
         if (1 + F.Offset + F.Size <= (int)Out.size() &&
             dbase::WriteStoredNumber(V, F.Size, F.Decimals, &Out[1 + F.Offset]))
           continue;
+      }
+      {
+        // An empty field, and plain ASCII text, straight into the stored bytes.
+        const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
+        if (1 + F.Offset + F.Size <= (int)Out.size()) {
+          char* S = &Out[1 + F.Offset];
+          if (!P[0] && (F.Type == 'C' || F.Type == 'N' || F.Type == 'F' || F.Type == 'D')) {
+            std::memset(S, ' ', (size_t)F.Size);
+            continue;
+          }
+          if (P[0] && Types[J] == ftString && F.Type == 'C' &&
+              dbase::WriteStoredText(P + 1, strnlen(P + 1, Size[J] - 1), F.Size, S))
+            continue;
+        }
       }
       std::string T;
       if (P[0]) {
@@ -1102,6 +1128,20 @@ void TTable::SetFieldData(TField* Field, const void* Buffer) {
   else
     std::memset(P + 1, 0, FImpl->Size[J]);
   FieldWritten(Field);
+}
+
+bool TTable::HoldsFieldData(TField* Field, const void* Buffer) const {
+  if (State() != dsEdit && State() != dsInsert) return false;
+  TRecordBuffer B = ActiveBuffer();
+  int J = Field->FieldNo() - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size() || Field->FieldKind() != fkData) return false;
+  const char* P = B + kHdr + FImpl->Off[J];
+  const size_t N = (size_t)FImpl->Size[J];
+  if (Buffer) return P[0] == 1 && std::memcmp(P + 1, Buffer, N) == 0;
+  if (P[0] != 0) return false;
+  for (size_t K = 1; K <= N; ++K)
+    if (P[K] != 0) return false;
+  return true;
 }
 
 void TTable::InternalInitRecord(TRecordBuffer Buffer) {

@@ -22,24 +22,27 @@ bool ReadStoredNumber(const char* P, int Size, double& Value) {
   if (P == E) return false;
   bool Negative = false;
   if (*P == '-' || *P == '+') Negative = *P++ == '-';
+  // The whole part: its leading zeros, then the digits that count.
+  const char* Q = P;
+  while (Q < E && *Q == '0') ++Q;
+  const char* First = Q;
   uint64_t Digits = 0;
-  int Count = 0, Decimals = 0;
-  bool Point = false, Any = false;
-  for (; P < E; ++P) {
-    char C = *P;
-    if (C >= '0' && C <= '9') {
-      Any = true;
-      if (Count || C != '0') ++Count;
-      if (Count > kMaxDigits) return false;
-      Digits = Digits * 10 + uint64_t(C - '0');
-      if (Point && ++Decimals > kMaxDigits) return false;
-    } else if (C == '.' && !Point) {
-      Point = true;
-    } else {
-      return false;
+  while (Q < E && static_cast<unsigned>(*Q - '0') < 10) Digits = Digits * 10 + uint64_t(*Q++ - '0');
+  int Count = int(Q - First);
+  if (Count > kMaxDigits) return false;
+  bool Any = Q > P;
+  int Decimals = 0;
+  if (Q < E && *Q == '.') {
+    // The fraction: a zero before the first digit that is not counts as none.
+    for (++Q; Q < E && static_cast<unsigned>(*Q - '0') < 10; ++Q) {
+      if (Count || *Q != '0') ++Count;
+      Digits = Digits * 10 + uint64_t(*Q - '0');
+      ++Decimals;
     }
+    Any = Any || Decimals > 0;
+    if (Count > kMaxDigits || Decimals > kMaxDigits) return false;
   }
-  if (!Any) return false;
+  if (Q != E || !Any) return false;
   double V = Decimals ? double(Digits) / kPow10[Decimals] : double(Digits);
   Value = Negative ? -V : V;
   return true;
@@ -84,6 +87,16 @@ bool ReadStoredText(const char* P, int Size, size_t& Length) {
     }
     if (C >= 0x80) return false;
   }
+  return true;
+}
+
+bool WriteStoredText(const char* Text, size_t Length, int Size, char* Out) {
+  for (size_t I = 0; I < Length; ++I)
+    if (static_cast<unsigned char>(Text[I]) >= 0x80) return false;
+  const size_t Field = size_t(Size > 0 ? Size : 0);
+  const size_t N = Length < Field ? Length : Field;
+  std::memcpy(Out, Text, N);
+  std::memset(Out + N, ' ', Field - N);
   return true;
 }
 

@@ -21,5 +21,9 @@ bool WriteStoredNumber(double Value, int Size, int Decimals, char* Out);
 // conversion reads it (trailing blanks dropped, cut at a NUL): its Length
 // bytes start at P. False when it holds a byte outside ASCII.
 bool ReadStoredText(const char* P, int Size, size_t& Length);
+// Writes the Length bytes of Text into a character field's Size bytes at Out
+// as the general conversion does (cut to the field, padded with blanks);
+// false, with Out untouched, when Text holds a byte outside ASCII.
+bool WriteStoredText(const char* Text, size_t Length, int Size, char* Out);
 
 } // namespace dbase

@@ -563,3 +563,114 @@ TEST(DbTables, APostRewritesOnlyTheFieldsThatChanged) {
   B.Refresh();
   EXPECT_EQ(B.FieldByName("QTY")->AsInteger(), 7);
 }
+
+// HoldsFieldData says whether a write would leave the edited or inserted record
+// as it is: the same bytes, or an empty field asked to be empty; outside those
+// states it never claims so.
+TEST(DbTables, HoldsFieldDataTellsAWriteThatChangesNothing) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "holds");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}}, false);
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("HOLDS");
+  T.Open();
+  TField* Name = T.FieldByName("NAME");
+  TField* Amount = T.FieldByName("AMOUNT");
+  double One = 1.5, Two = 2;
+  EXPECT_FALSE(T.HoldsFieldData(Amount, nullptr)); // not editing
+  T.Append();
+  EXPECT_TRUE(T.HoldsFieldData(Amount, nullptr));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &One));
+  Amount->SetAsFloat(One);
+  Name->SetAsString("ab");
+  EXPECT_TRUE(T.HoldsFieldData(Amount, &One));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &Two));
+  EXPECT_FALSE(T.HoldsFieldData(Amount, nullptr));
+  T.Post();
+  EXPECT_FALSE(T.HoldsFieldData(Amount, &One)); // browsing again
+  T.Edit();
+  std::vector<char> Text(Name->GetDataSize());
+  ASSERT_TRUE(Name->GetData(Text.data()));
+  EXPECT_TRUE(T.HoldsFieldData(Name, Text.data()));
+  Text[1] = 'x';
+  EXPECT_FALSE(T.HoldsFieldData(Name, Text.data()));
+  Amount->Clear();
+  EXPECT_TRUE(T.HoldsFieldData(Amount, nullptr));
+  T.Cancel();
+}
+
+// In natural order the table shows every record but the deleted ones, also
+// across the blocks its deletion marks are read in (a record of 61 bytes: 1,074
+// records to a block), and every record when deleted ones are shown.
+TEST(DbTables, NaturalOrderHidesTheDeletedRecordsOfEveryBlock) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "blocks");
+  dbase::TDbfTable::Create(Path, 4, {{"NAME", 'C', 60, 0}}, false);
+  const uint32_t N = 2500;
+  std::vector<uint32_t> Shown;
+  {
+    dbase::TDbfTable D;
+    D.Open(Path, true);
+    for (uint32_t R = 1; R <= N; ++R) D.Append(D.BlankRecord());
+    for (uint32_t R = 1; R <= N; ++R) {
+      bool Deleted = R % 7 == 0 || R == 1 || R == 1074 || R == 1075 || R == 2148 || R == N;
+      if (Deleted)
+        D.Delete(R);
+      else
+        Shown.push_back(R);
+    }
+    D.Flush();
+  }
+  TTable T(nullptr);
+  T.SetDatabaseName(S.Path());
+  T.SetTableName("BLOCKS");
+  T.Open();
+  std::vector<uint32_t> Seen;
+  for (T.First(); !T.Eof(); T.Next()) Seen.push_back((uint32_t)T.RecNo());
+  EXPECT_EQ(Seen, Shown);
+  T.SetShowDeleted(true);
+  EXPECT_EQ(T.RecordCount(), (int)N);
+}
+
+// Texts and empty fields a post writes are stored as the field's general text
+// conversion stores them: cut to the field, padded with blanks, non-ASCII text
+// in the table's code page, an empty field of any kind as blanks.
+TEST(DbTables, TextsAndEmptyFieldsStoreAsTheirFieldText) {
+  qx::test::ScratchDir S;
+  std::string Path = (S / "stores");
+  dbase::TDbfTable::Create(Path, 4,
+                           {{"NAME", 'C', 6, 0}, {"AMOUNT", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}},
+                           false);
+  const std::string Texts[] = {"", "ab", "abcdef", "abcdefgh", "caf\xc3\xa9", " lead"};
+  {
+    TTable T(nullptr);
+    T.SetDatabaseName(S.Path());
+    T.SetTableName("STORES");
+    T.Open();
+    for (const std::string& Text : Texts) {
+      T.Append();
+      if (!Text.empty()) T.FieldByName("NAME")->SetAsString(Text);
+      T.Post();
+    }
+    // An edit that empties a field stores blanks again.
+    T.First();
+    T.Edit();
+    T.FieldByName("AMOUNT")->SetAsFloat(1.5);
+    T.Post();
+    T.Edit();
+    T.FieldByName("AMOUNT")->Clear();
+    T.Post();
+  }
+  dbase::TDbfTable D;
+  D.Open(Path);
+  ASSERT_EQ(D.RecordCount(), std::size(Texts));
+  for (uint32_t R = 1; R <= D.RecordCount(); ++R) {
+    SCOPED_TRACE(R);
+    std::string Raw, Want = D.BlankRecord();
+    D.SetFieldText(Want, 0, Texts[R - 1]);
+    D.ReadRecord(R, Raw);
+    EXPECT_EQ(Raw.substr(1, 6), Want.substr(1, 6));
+    EXPECT_EQ(Raw.substr(7), std::string(8 + 8, ' ') + " ");
+  }
+}

@@ -203,6 +203,10 @@ class TDataSet : public TComponent {
   void CheckActive() const;
   void CheckInactive() const;
   virtual void SetFieldData(TField* Field, const void* Buffer) = 0;
+  // Whether SetFieldData(Field, Buffer) on the record being edited or inserted
+  // would leave it as it is (Buffer nil: the field is empty). False when the
+  // data set cannot tell, so a caller that skips such writes loses nothing.
+  virtual bool HoldsFieldData(TField*, const void*) const { return false; }
   // Value of a field in one of the value states (OldValue, CurValue, NewValue).
   virtual Variant GetStateFieldValue(TDataSetState State, TField* Field);
   virtual void SetStateFieldValue(TDataSetState State, TField* Field, const Variant& Value);

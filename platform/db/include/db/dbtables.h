@@ -86,6 +86,7 @@ class TTable : public TDataSet {
   // A blob stream wrote the active record's blob.
   void BlobWritten(TField* Field, bool HasData);
   void SetFieldData(TField* Field, const void* Buffer) override;
+  bool HoldsFieldData(TField* Field, const void* Buffer) const override;
   int GetRecordCount() const override;
   int GetRecNo() const override;
   void SetRecNo(int Value) override;
