@@ -225,15 +225,9 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   EXPECT_TRUE(S.Screenshot(Picture("design_container.png")));
 
   // The CUSTOMER window's caption, in the active caption colour, places its field rows.
-  const std::string Band = S.WindowPixels(Container, 0, 0, 300, 150, Scratch / "band.rgb");
-  const size_t Depth = Band.size() / (300u * 150u * 3u);
-  ASSERT_TRUE(Depth == 1 || Depth == 2) << Band.size();
   int CX = -1, CY = -1;
-  for (int I = 0; I < 300 * 150 && CX < 0; ++I) {
-    auto Channel = [&](int C) { return static_cast<unsigned char>(Band[(3 * size_t(I) + C) * Depth]); };
-    if (Channel(2) > 90 && Channel(0) < 40 && Channel(1) < 60) CX = I % 300, CY = I / 300;
-  }
-  ASSERT_GE(CX, 0) << "no table window in the container";
+  ASSERT_TRUE(S.FindActiveCaption(Container, 300, 150, Scratch / "band.rgb", CX, CY))
+      << "no table window in the container";
 
   // NAME and CITY dragged onto the entry form become a captioned edit each.
   Drag(Container, CX + 20, CY + 43 + 13, Entry, 100, 40);
