@@ -1,17 +1,20 @@
 #!/usr/bin/python3
 """Saves a grouped report of a DBF table with qxreport as a BIFF4 worksheet, an HTML page, a text
 file and a page metafile, and reads each back with programs of its own: xlrd (BIFF version 40,
-every city beside its amount, column widths of pixels x 40, code page 1252 texts), LibreOffice
-Calc's CSV conversion, LibreOffice Writer's PDF of the RTF document read by pdftotext, wmf2svg
-(the document's pictures), html5lib (cell texts, spans, the declared character set), djpeg (the bar
-code pictures), Inkscape and LibreOffice Draw (the metafile's texts). A reader that is not installed is skipped
-with a message. Usage: exportcheck.py QXREPORT WORKDIR"""
+every city beside its amount, column widths of pixels x 40, code page 1252 texts), the CSV
+conversions of LibreOffice Calc and Gnumeric (the same texts), LibreOffice Writer's PDF of the RTF
+document read by pdftotext, wmf2svg (the document's pictures), html5lib (cell texts, spans, the
+declared character set), Chromium's picture of the page (kept in test-pictures/ beside WORKDIR),
+djpeg (the bar code pictures), Inkscape, emf2svg and LibreOffice Draw (the metafile's texts). A
+reader that is not installed is skipped with a message. Usage: exportcheck.py QXREPORT WORKDIR"""
+import csv
 import glob
 import os
 import re
 import shutil
 import subprocess
 import sys
+from xml.etree import ElementTree
 
 from reportchecks import check, failures, run, write_table
 
@@ -133,6 +136,10 @@ out = run([QXREPORT, form, "--xls", xls, "--html", htm, "--txt", txt, "--wmf", "
 pages = int(out.split()[0])
 check(pages >= 3, "the report has several pages (%d)" % pages)
 TITLE = "Caf\u00e9 <sales>; \u20ac"
+# Programs that keep settings keep them under the work folder.
+HOME_ENV = dict(os.environ, HOME=os.path.join(WORK, "home"))
+PICTURES = os.path.join(os.path.dirname(os.path.abspath(WORK)), "test-pictures")
+os.makedirs(PICTURES, exist_ok=True)
 
 
 def have(program):
@@ -140,6 +147,26 @@ def have(program):
         return True
     print("SKIP: %s is not installed" % program)
     return False
+
+
+def check_sheet_rows(sheet_rows, reader):
+    """The sheet's rows as a reader shows them (lists of cell texts): the title once a page, in code
+    page 1252, and every city in a row of its own beside its amount."""
+    seen = {}
+    titles = 0
+    for values in sheet_rows:
+        titles += TITLE in values
+        for v in values:
+            if v in amount_of:
+                seen[v] = values
+    check(titles == pages, "%s: the title on each page, in code page 1252 (%d of %d)" % (reader, titles, pages))
+    check(len(seen) == len(amount_of), "%s: every city in the sheet (%d of %d)" % (reader, len(seen), len(amount_of)))
+    check(all(amount_of[c] in v for c, v in seen.items()), "%s: each city beside its amount" % reader)
+
+
+def csv_rows(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        return [[v.strip() for v in r] for r in csv.reader(f)]
 
 
 # ---- BIFF4 through xlrd ----
@@ -152,17 +179,7 @@ if xlrd:
     book = xlrd.open_workbook(xls, formatting_info=True)
     check(book.biff_version == 40, "BIFF version %s" % book.biff_version)
     sheet = book.sheet_by_index(0)
-    seen = {}
-    titles = 0
-    for r in range(sheet.nrows):
-        values = [str(v) for v in sheet.row_values(r)]
-        titles += TITLE in values
-        for v in values:
-            if v in amount_of:
-                seen[v] = values
-    check(titles == pages, "the title on each page, in code page 1252 (%d of %d)" % (titles, pages))
-    check(len(seen) == len(rows), "every city in the sheet (%d of %d)" % (len(seen), len(rows)))
-    check(all(amount_of[c] in v for c, v in seen.items()), "each city beside its amount")
+    check_sheet_rows([[str(v) for v in sheet.row_values(r)] for r in range(sheet.nrows)], "xlrd")
     # Columns at 10, 40, 300, 450, 650: widths 30, 260, 150, 200 and the page number's 60 pixels.
     widths = [sheet.colinfo_map[c].width for c in range(5)]
     check(widths == [1200, 10400, 6000, 8000, 2400], "column widths %s" % widths)
@@ -172,14 +189,22 @@ if xlrd:
 # ---- BIFF4 through LibreOffice Calc ----
 if have("soffice"):
     conv = os.path.join(WORK, "calc")
-    env = dict(os.environ, HOME=os.path.join(WORK, "home"))
-    subprocess.run(["soffice", "--headless", "--convert-to", "csv", "--outdir", conv, xls], env=env,
-                   capture_output=True, timeout=180)
+    # Comma separated, double quotes, UTF-8 (76).
+    subprocess.run(["soffice", "--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                    "--outdir", conv, xls], env=HOME_ENV, capture_output=True, timeout=180)
     csvs = glob.glob(os.path.join(conv, "*.csv"))
     check(len(csvs) == 1, "Calc converted the sheet")
     if csvs:
-        text = open(csvs[0], encoding="utf-8", errors="replace").read()
-        check(all(c in text for c in amount_of), "Calc reads every city")
+        check_sheet_rows(csv_rows(csvs[0]), "Calc")
+
+# ---- BIFF4 through Gnumeric ----
+if have("ssconvert"):
+    gnumeric = os.path.join(WORK, "gnumeric.csv")
+    subprocess.run(["ssconvert", "--export-type=Gnumeric_stf:stf_csv", xls, gnumeric], env=HOME_ENV,
+                   capture_output=True, timeout=180)
+    check(os.path.exists(gnumeric), "Gnumeric converted the sheet")
+    if os.path.exists(gnumeric):
+        check_sheet_rows(csv_rows(gnumeric), "Gnumeric")
 
 # ---- HTML through html5lib ----
 try:
@@ -220,6 +245,34 @@ if html5lib:
                                  capture_output=True).returncode != 0]
         check(not bad, "djpeg reads every picture (%s)" % bad[:3])
 
+# ---- HTML through Chromium ----
+if have("chromium"):
+    # The page as a browser lays it out, kept for a person to look at; checked for the table drawn
+    # as the page asks: dark text and borders centred across about the columns' 700 pixels, down
+    # the whole window (the table is longer than the window).
+    shot = os.path.join(PICTURES, "reports_export_html.png")
+    if os.path.exists(shot):
+        os.remove(shot)
+    subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                    "--hide-scrollbars", "--force-device-scale-factor=1", "--window-size=1000,800",
+                    "--user-data-dir=" + os.path.join(WORK, "chromium"), "--screenshot=" + shot,
+                    "file://" + os.path.abspath(htm)], env=HOME_ENV, capture_output=True, timeout=120)
+    check(os.path.exists(shot), "Chromium took a picture of the page")
+    if os.path.exists(shot):
+        from PIL import Image
+        picture = Image.open(shot).convert("L")
+        width, height = picture.size
+        dark = picture.point(lambda v: 255 if v < 96 else 0)
+        box = dark.getbbox()
+        check(box is not None, "the picture is not blank")
+        if box:
+            left, top, right, bottom = box
+            check(abs(left + right - width) < 40 and 650 < right - left < 800,
+                  "the table spans the columns' width in the middle (%s)" % (box,))
+            check(top < 60 and bottom > height - 60, "the table runs down the window (%s)" % (box,))
+            inked = sum(1 for v in dark.getdata() if v) / float(width * height)
+            check(0.02 < inked < 0.5, "texts and borders, not a dark page (%.3f of the picture)" % inked)
+
 # ---- The text file ----
 lines = open(txt, "rb").read().decode("utf-8").split("\r\n")
 check(lines[-1] == "", "lines end with CR LF")
@@ -235,7 +288,7 @@ check(doc.count("\\page ") == pages - 1, "a page break between pages (%d)" % doc
 if have("soffice") and have("pdftotext"):
     writer = os.path.join(WORK, "writer")
     subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", writer, rtf + ".rtf"],
-                   env=dict(os.environ, HOME=os.path.join(WORK, "home")), capture_output=True, timeout=180)
+                   env=HOME_ENV, capture_output=True, timeout=180)
     pdf = os.path.join(writer, "sales.pdf")
     check(os.path.exists(pdf), "Writer converted the document")
     if os.path.exists(pdf):
@@ -256,7 +309,7 @@ if pictures and have("wmf2svg"):
         svg = open(pict + ".svg").read() if p.returncode == 0 and os.path.exists(pict + ".svg") else ""
         check(svg.count("<rect") > 10, "wmf2svg draws the bars of picture %d" % k)
 
-# ---- The page metafile through Inkscape ----
+# ---- The page metafile through Inkscape, emf2svg and LibreOffice Draw ----
 data = open(wmf + ".wmf", "rb").read()
 check(data[40:44] == b" EMF", "page2.wmf holds an enhanced metafile")
 if have("inkscape"):
@@ -265,13 +318,23 @@ if have("inkscape"):
     shutil.copy(wmf + ".wmf", emf)
     svg = os.path.join(WORK, "page2.svg")
     subprocess.run(["inkscape", "--export-type=svg", "--export-filename=" + svg, emf],
-                   capture_output=True, timeout=180, env=dict(os.environ, HOME=os.path.join(WORK, "home")))
+                   capture_output=True, timeout=180, env=HOME_ENV)
     text = open(svg, encoding="utf-8", errors="replace").read() if os.path.exists(svg) else ""
     check("Page end" in text, "Inkscape reads the page's texts")
+if have("emf2svg-conv"):
+    svg = os.path.join(WORK, "page2.emf2svg.svg")
+    subprocess.run(["emf2svg-conv", "-i", wmf + ".wmf", "-o", svg], capture_output=True, timeout=60)
+    check(os.path.exists(svg), "emf2svg converted page 2")
+    if os.path.exists(svg):
+        texts = "".join(ElementTree.parse(svg).getroot().itertext())
+        check(TITLE in texts and "Page end" in texts, "emf2svg reads page 2 with its texts")
+        words = set(texts.split())
+        check(sum(1 for c in amount_of if c in words and amount_of[c] in words) > 10,
+              "emf2svg shows the page's cities and amounts")
 if have("soffice") and have("pdftotext"):
     draw = os.path.join(WORK, "draw")
     subprocess.run(["soffice", "--headless", "--convert-to", "pdf", "--outdir", draw, wmf + ".wmf"],
-                   env=dict(os.environ, HOME=os.path.join(WORK, "home")), capture_output=True, timeout=180)
+                   env=HOME_ENV, capture_output=True, timeout=180)
     pdf = os.path.join(draw, "page2.pdf")
     text = run(["pdftotext", pdf, "-"]) if os.path.exists(pdf) else ""
     check(TITLE in text and "Page end" in text, "LibreOffice Draw reads page 2 with its texts")
