@@ -192,8 +192,14 @@ QMenuBar* QtCreateMenuBar(TMainMenu* Menu, QWidget* Parent) {
     ClearActions(Menu->Items());
     if (Menu->MergedMenu()) ClearActions(Menu->MergedMenu()->Items());
     guard->clear();
-    qDeleteAll(guard->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-    qDeleteAll(guard->findChildren<QAction*>(Qt::FindDirectChildrenOnly));
+    // A command chosen from one of these menus may be what changed the menu: that
+    // menu is still inside its key or mouse handler, so the old menus and actions
+    // go when the loop is back.
+    for (QMenu* m : guard->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+      m->hide();
+      m->deleteLater();
+    }
+    for (QAction* a : guard->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) a->deleteLater();
     QtFillMenu(guard, Menu, Menu->MergedItems());
   };
   Menu->OnQtChange = rebuild;

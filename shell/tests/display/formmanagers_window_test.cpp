@@ -131,7 +131,7 @@ TEST_F(QX20Managers, FormListOpensAFormGlobalListShowsAHiddenGlobalFormReportLis
     return S.WaitForNoWindow("^Form Manager$", std::chrono::seconds(3));
   })) << "Open did not close the manager";
   ASSERT_FALSE(S.WaitForWindow("^Orders", std::chrono::seconds(10)).empty())
-      << "Open opened no form" << S.Screenshot("qx20_form_manager_no_form.png");
+      << "Open opened no form; QX20 " << XSession::HowItStands(Pid) << S.Screenshot("qx20_form_manager_no_form.png");
 
   // View, Global Form List: a double click opens the global form, its close hides it.
   Manager = ViewMenu("g", 1, "^Global Form Manager$");

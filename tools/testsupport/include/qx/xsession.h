@@ -292,6 +292,16 @@ class XSession {
     return r == pid || r < 0;
   }
 
+  // For a failure message: whether a started program still runs, or how it ended.
+  static std::string HowItStands(pid_t pid) {
+    int st = 0;
+    const pid_t r = ::waitpid(pid, &st, WNOHANG);
+    if (r == 0) return "still running";
+    if (r != pid) return "gone";
+    if (WIFSIGNALED(st)) return "killed by signal " + std::to_string(WTERMSIG(st));
+    return "ended with code " + std::to_string(WEXITSTATUS(st));
+  }
+
   static void Stop(pid_t pid) {
     if (::kill(pid, 0) != 0) return;
     ::kill(pid, SIGTERM);
