@@ -1,7 +1,10 @@
 // Menus: short-cut values and texts, the item tree, commands, merging, Qt menus.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 
 #include "ui/forms.h"
 #include "ui/imglist.h"
@@ -275,6 +278,37 @@ TEST(Menus, QtMenuBarSendsCommands) {
   EXPECT_TRUE(static_cast<QAction*>(save->QtAction)->icon().isNull());
   delete bar;
   file->SetCaption("Changed"); // the deleted bar no longer listens
+}
+
+// A command may change the bar from inside the menu that chose it (QX20's
+// Windows menu gains a form opened by a command): that menu and its action
+// outlive the change and go once the loop is back.
+TEST(Menus, AMenuChangedByItsOwnCommandGoesWhenTheLoopIsBack) {
+  TComponent owner(nullptr);
+  TMainMenu menu(&owner);
+  TMenuItem* file = Item(&owner, "&File");
+  menu.Items()->Add(file);
+  file->Add(Item(&owner, "&Open"));
+  QWidget window;
+  QMenuBar* bar = QtCreateMenuBar(&menu, &window);
+  QPointer<QMenu> fileMenu = bar->actions()[0]->menu();
+  ASSERT_TRUE(fileMenu);
+  QPointer<QAction> open = fileMenu->actions()[0];
+  bool kept = false;
+  QObject::connect(open.data(), &QAction::triggered, [&] {
+    file->Add(Item(&owner, "Orders"));
+    kept = fileMenu && open;
+  });
+  open->trigger();
+  EXPECT_TRUE(kept);
+  ASSERT_TRUE(fileMenu);
+  EXPECT_FALSE(fileMenu->isVisible());
+  EXPECT_NE(bar->actions()[0]->menu(), fileMenu.data());
+  EXPECT_EQ(bar->actions()[0]->menu()->actions().size(), 2);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(fileMenu);
+  EXPECT_FALSE(open);
+  delete bar;
 }
 
 TEST(Menus, PublishedProperties) {
