@@ -49,12 +49,17 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
   EXPECT_EQ(list[0], made);
 }
 
-TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
-  qx::test::ScratchDir scratch{"gridhooks"};
+// The dBASE engine started afresh with its configuration in the scratch folder.
+void StartEngineIn(const qx::test::ScratchDir& scratch) {
   FreeDatabaseManagers();
   RegisterBDEServer();
   TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
   ::Session()->Config().Load();
+}
+
+TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
+  qx::test::ScratchDir scratch{"gridhooks"};
+  StartEngineIn(scratch);
   {
     std::unique_ptr<TTable> t(new TTable(nullptr));
     t->SetDatabaseName(scratch.Path());
@@ -113,10 +118,7 @@ TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
 // is designed; back at run its window is hidden again, and the grid keeps its scroll bar.
 TEST_F(GridHooks, AHiddenLookupListStaysHiddenAfterARoundThroughDesign) {
   qx::test::ScratchDir scratch{"gridhooks"};
-  FreeDatabaseManagers();
-  RegisterBDEServer();
-  TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
-  ::Session()->Config().Load();
+  StartEngineIn(scratch);
   {
     std::unique_ptr<TTable> t(new TTable(nullptr));
     t->SetDatabaseName(scratch.Path());
