@@ -261,14 +261,9 @@ void TRTController::EndFormDesign(TCustomForm* Form) {
   Form->SetDesigning(false, true);
   if (auto* s = dynamic_cast<TRTIDataModuleForm*>(Form); s && s->DesignedRoot())
     s->DesignedRoot()->SetDesigning(false, true);
-  // Controls folded away while designing show again as their Visible says. A hidden control's
-  // window was shown while designing and is no longer (its Visible alone counts from now on):
-  // a fold and unfold puts its window in step.
+  // Controls folded away while designing show again as their Visible says.
   for (int k = 0; k < Form->ComponentCount(); ++k)
-    if (auto* w = dynamic_cast<TWinControl*>(Form->Components(k))) {
-      if (!w->Visible() && !w->Folded()) w->SetFolded(true);
-      w->SetFolded(false);
-    }
+    if (auto* w = dynamic_cast<TWinControl*>(Form->Components(k))) w->SetFolded(false);
   Form->SetDesigner(nullptr);
   d->Free();
   Form->Invalidate();
