@@ -545,7 +545,10 @@ TEST_P(WorkshopSql, NumberDigitsShowAndSurviveARestructure) {
   Saved << std::ifstream(Ini).rdbuf();
   std::string Text = Saved.str();
   EXPECT_NE(Text.find("price=0,Float,10,2"), std::string::npos) << Text;
-  const size_t Code = Text.find("code=0,String,8,0");
+  // The database may hold other tables (the PostgreSQL server is shared): this table's section.
+  const size_t Section = Text.find("[" + Name("prices") + "]");
+  ASSERT_NE(Section, std::string::npos) << Text;
+  const size_t Code = Text.find("code=0,String,8,0", Section);
   ASSERT_NE(Code, std::string::npos) << Text;
   Text.replace(Code, 17, "code=0,String,12,0");
   std::ofstream(Ini, std::ios::trunc) << Text;
