@@ -3,8 +3,6 @@
 // the designer joins the selected grid.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QWidget>
 #include <memory>
 
 #include "data/qxbde.h"
@@ -13,7 +11,6 @@
 #include "db/engineconfig.h"
 #include "db/session.h"
 #include "grids/qxdbgrid.h"
-#include "grids/qxlookuplist.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxlistbox.h"
 #include "rtl/contnrs.h"
@@ -49,17 +46,12 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
   EXPECT_EQ(list[0], made);
 }
 
-// The dBASE engine started afresh with its configuration in the scratch folder.
-void StartEngineIn(const qx::test::ScratchDir& scratch) {
+TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
+  qx::test::ScratchDir scratch{"gridhooks"};
   FreeDatabaseManagers();
   RegisterBDEServer();
   TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
   ::Session()->Config().Load();
-}
-
-TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
-  qx::test::ScratchDir scratch{"gridhooks"};
-  StartEngineIn(scratch);
   {
     std::unique_ptr<TTable> t(new TTable(nullptr));
     t->SetDatabaseName(scratch.Path());
