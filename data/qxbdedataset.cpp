@@ -289,24 +289,8 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
       VarArrayUnlock(Record);
       throw EDatabaseError("Invalid record data");
     }
-    const char* Image = reinterpret_cast<const char*>(P) + 5;
-    const int NullBase = Layout.DataSize() - Layout.FieldCount();
-    const TDataSet* DS = GetDataSet();
     try {
-      const std::vector<TField*>& Fields = DefFields();
-      for (int I = 0; I < FDefs.GetCount(); ++I) {
-        TField* F = Fields[static_cast<size_t>(I)];
-        if (!F) continue;
-        const bool HasValue = Image[NullBase + I] != 0;
-        const char* Slot = Image + (Layout.GetFieldSlot(I) - Layout.Data());
-        // A field that already holds the value (or is empty as asked) is left
-        // alone: only the fields a statement changed are written.
-        if (DS->HoldsFieldData(F, HasValue ? Slot : nullptr)) continue;
-        if (HasValue)
-          F->SetData(Slot);
-        else
-          F->Clear();
-      }
+      WriteImage(reinterpret_cast<const char*>(P) + 5);
     } catch (...) {
       VarArrayUnlock(Record);
       throw;
@@ -352,9 +336,50 @@ void TQXBDEDataSet<Intf>::WriteRecord(const Variant& Record) {
 }
 
 template <class Intf>
+void TQXBDEDataSet<Intf>::WriteImage(const char* Image) {
+  const TQXRecordData& Layout = RecordLayout();
+  const int NullBase = Layout.DataSize() - Layout.FieldCount();
+  const TDataSet* DS = GetDataSet();
+  const std::vector<TField*>& Fields = DefFields();
+  for (int I = 0; I < FDefs.GetCount(); ++I) {
+    TField* F = Fields[static_cast<size_t>(I)];
+    if (!F) continue;
+    const bool HasValue = Image[NullBase + I] != 0;
+    const char* Slot = Image + (Layout.GetFieldSlot(I) - Layout.Data());
+    // A field that already holds the value (or is empty as asked) is left
+    // alone: only the fields a statement changed are written.
+    if (DS->HoldsFieldData(F, HasValue ? Slot : nullptr)) continue;
+    if (HasValue)
+      F->SetData(Slot);
+    else
+      F->Clear();
+  }
+}
+
+template <class Intf>
+bool TQXBDEDataSet<Intf>::PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) {
+  Status = 0;
+  if (FDefs.GetCount() == 0 || !Record.IsSetUp()) return false;
+  const TQXRecordData& Layout = RecordLayout();
+  if (Record.FieldCount() != Layout.FieldCount() || Record.DataSize() != Layout.DataSize()) return false;
+  for (int I = 0; I < Layout.FieldCount(); ++I)
+    if (Layout.IsBlobField(I) || Record.GetFieldSlot(I) - Record.Data() != Layout.GetFieldSlot(I) - Layout.Data())
+      return false;
+  FPostedAsWritten = false;
+  Status = Safe([&] { PostRecord(Mode, [&] { WriteImage(Record.Data()); }); });
+  return true;
+}
+
+template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, int32_t&) {
   FPostedAsWritten = false;
-  return Safe([&] {
+  return Safe([&] { PostRecord(Mode, [&] { WriteRecord(Record); }); });
+}
+
+template <class Intf>
+template <class W>
+void TQXBDEDataSet<Intf>::PostRecord(int16_t Mode, W&& Write) {
+  {
     TDataSet* DS = GetDataSet();
     try {
       // A table in its file's order keeps an inserted record where the file
@@ -368,7 +393,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
         DS->Insert();
       else
         DS->Append();
-      WriteRecord(Record);
+      Write();
       DS->Post();
       if (FCacheMode == 1) ApplyAtOnce();
       auto* Table = Mode == 0 && FCacheMode == 0 ? AsTable(DS) : nullptr;
@@ -378,7 +403,7 @@ TQXStatus TQXBDEDataSet<Intf>::PutRecord(int16_t Mode, const Variant& Record, in
       throw;
     }
     FBeforeFirst = FAfterLast = false;
-  });
+  }
 }
 
 template <class Intf>

@@ -29,6 +29,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
   TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
+  bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -125,6 +126,12 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   // The current record in the layout of the definitions (RecordLayout).
   TQXRecordData& FillRecord();
   void WriteRecord(const Variant& Record);
+  // The image of a record without blob fields (field data, then one value flag
+  // per field, as the layout places them) into the current record's fields.
+  void WriteImage(const char* Image);
+  // The record written and posted (PutRecord's work), Write putting it into the fields.
+  template <class W>
+  void PostRecord(int16_t Mode, W&& Write);
   // The wrapped data set's field of definition I (null when it has none): the
   // fields are found by name once and kept while neither the definitions nor
   // the data set's field list change.

@@ -510,6 +510,7 @@ void TQXDataset::InternalFirst() {
 }
 
 void TQXDataset::InternalLast() {
+  if (FPostingAppend) return;
   if (IQXDBDataSet* D = GetDriver()) QXCheck(D->Last());
 }
 

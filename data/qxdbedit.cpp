@@ -157,7 +157,12 @@ void TQXDataset::DoPost(bool Force) {
   UpdateRecord();
   if (BeforePostRules()) {
     TDataSetState Was = State();
-    TDataSet::Post();
+    try {
+      TDataSet::Post();
+    } catch (...) {
+      FPostingAppend = false;
+      throw;
+    }
     if (!std::exchange(FPostKept, false)) CursorPosChanged();
     if (Was == dsInsert && FAutoActive) {
       if (!FNotifyWindow) FNotifyWindow = AllocateHWnd<TQXDataset, &TQXDataset::ReactivateWndProc>(this);
@@ -308,23 +313,44 @@ void MarkChangedBlobs(TQXDataset* DS, TQXRecordData* R) {
 }
 } // namespace
 
+// The record to the driver: its image straight from the buffer when a driver
+// of this process takes it so (no blob fields), else as the byte array of the
+// post (made here unless Made says it already holds the record).
+void TQXDataset::PutToDriver(int16_t Mode, TQXRecordData* R, bool Made) {
+  TQXStatus Status = 0;
+  if (!Made && FSource && FSource->PutRecordFrom(Mode, *R, Status)) {
+    QXCheck(Status);
+    return;
+  }
+  if (!Made) RecordToVarArray(R, true, FPosting);
+  int32_t Reserved = 0;
+  QXCheck(GetDriver()->PutRecord(Mode, FPosting, Reserved));
+}
+
 void TQXDataset::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   TQXRecordData* R = Rec(Buffer);
   MarkChangedBlobs(this, R);
-  Variant& V = FPosting;
-  RecordToVarArray(R, true, V);
-  int32_t Reserved = 0;
-  QXCheck(GetDriver()->PutRecord(Append ? 2 : 1, V, Reserved));
+  PutToDriver(Append ? 2 : 1, R, false);
+}
+
+// An appended record goes to the table's end wherever the driver stands: the
+// positioning on the table's end that comes between the before-post event and
+// the post (UpdateCursorPos) is left out.
+void TQXDataset::DoBeforePost() {
+  TDataSet::DoBeforePost();
+  FPostingAppend = AppendPending();
 }
 
 void TQXDataset::InternalPost() {
+  FPostingAppend = false;
   TQXRecordData* R = Rec(ActiveBuffer());
   MarkChangedBlobs(this, R);
   Variant& V = FPosting;
-  RecordToVarArray(R, true, V);
+  // The totals read the posted values back from the byte array.
+  const bool NeedArray = FTotals->IsSetUp();
+  if (NeedArray) RecordToVarArray(R, true, V);
   bool Editing = State() == dsEdit;
   std::unique_ptr<TQXRecordData> Old;
-  int32_t Reserved = 0;
   FPostedAsWritten = FPostKept = false;
   // Cached updates and their update texts read the values from before this
   // change while the driver writes it or later: they are read first.
@@ -341,7 +367,7 @@ void TQXDataset::InternalPost() {
         FetchInto(Old.get(), 1, 0);
         ComputeCalcFieldsOf(Old.get());
       }
-      QXCheck(GetDriver()->PutRecord(0, V, Reserved));
+      PutToDriver(0, R, NeedArray);
       // Unfiltered and with one record buffer, a record stored as written
       // needs no reading back (the resync that ends the post keeps it).
       FPostedAsWritten =
@@ -352,7 +378,7 @@ void TQXDataset::InternalPost() {
     }
     QXCheck(GetDriver()->UnlockRecord(QXFalse));
   } else {
-    QXCheck(GetDriver()->PutRecord(FLastChangeKind == 2 ? 2 : 1, V, Reserved));
+    PutToDriver(FLastChangeKind == 2 ? 2 : 1, R, NeedArray);
   }
   if (FTotals->IsSetUp()) {
     TQXRecordData New;

@@ -26,6 +26,7 @@
 #include "qxfw/qxmsgman.h"
 #include "qxfw/qxstrlist.h"
 #include "qxfw/qxutils.h"
+#include "rtl/handles.h"
 #include "rtl/sysutils.h"
 
 namespace qxhost {
@@ -78,27 +79,35 @@ TQXCustomForm* RequireForm(const char* Name) {
   return form;
 }
 
-TObject* ObjectArg(QXObject Object) {
+// The reference asked for last and what it named, kept while no id of the
+// handle table died since (ids are given once, so a live id found again names
+// the same object): every slot call of a statement names the same table, and
+// the table is not looked up again for each.
+struct TLastReference {
+  QXObject Reference = nullptr;
+  uint64_t Removals = ~uint64_t(0);
+  TObject* Object = nullptr;
+  TQXDataset* DataSet = nullptr; // the object as a data set, nil when it is none
+} gLastReference;
+
+TObject* AsObject(QXObject Object) {
+  const uint64_t Removals = THandleTable::Removals();
+  if (Object == gLastReference.Reference && Removals == gLastReference.Removals) return gLastReference.Object;
   TObject* o = ReferencedObject(Object);
+  gLastReference = {Object, Removals, o, o ? dynamic_cast<TQXDataset*>(o) : nullptr};
+  return o;
+}
+
+TObject* ObjectArg(QXObject Object) {
+  TObject* o = AsObject(Object);
   if (!o) throw EQXKernelException(2001);
   return o;
 }
-// The data set of the reference asked for last, kept with the object it
-// referred to: the handle table gives no id twice, so the same live id on the
-// same object is the same data set (every slot call of a statement names it).
-struct TLastDataSet {
-  QXObject Reference = nullptr;
-  TObject* Object = nullptr;
-  TQXDataset* DataSet = nullptr;
-} gLastDataSet;
 
 TQXDataset* DataSetArg(QXObject Object) {
-  TObject* o = ObjectArg(Object);
-  if (Object == gLastDataSet.Reference && o == gLastDataSet.Object) return gLastDataSet.DataSet;
-  auto* ds = dynamic_cast<TQXDataset*>(o);
-  if (!ds) throw EQXKernelException(2001);
-  gLastDataSet = {Object, o, ds};
-  return ds;
+  ObjectArg(Object);
+  if (!gLastReference.DataSet) throw EQXKernelException(2001);
+  return gLastReference.DataSet;
 }
 TQXTable* TableArg(QXObject Object) {
   auto* t = dynamic_cast<TQXTable*>(ObjectArg(Object));
@@ -108,7 +117,6 @@ TQXTable* TableArg(QXObject Object) {
 // Objects cross the engine as references entered in the handle table, so that
 // one coming back is checked before it is used.
 QXObject Handle(TObject* Object) { return const_cast<void*>(ObjectReference(Object)); }
-TObject* AsObject(QXObject Object) { return ReferencedObject(Object); }
 
 void RemoveComponent(TQXCustomForm* Form, TComponent* Component) {
   if (Form->Designer() && FormSwitches().DesignerDelete)

@@ -922,10 +922,9 @@ void TDataSet::RemoveDataSource(TDataSource* DataSource) {
   if (!ComponentState().Contains(csDestroying)) UpdateBufferCount();
 }
 
-void TDataSet::NotifyDataLinks(TDataEvent Event, intptr_t Info) {
+void TDataSet::NotifyDataSources(TDataEvent Event, intptr_t Info) {
   // Every source of the list as it was when the event began is told; one
   // source (the usual case) needs no copy of the list for that.
-  if (FDataSources.empty()) return;
   if (FDataSources.size() == 1) {
     FDataSources.front()->DataEvent(Event, Info);
     return;

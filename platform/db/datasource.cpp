@@ -108,8 +108,7 @@ void TDataSource::NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType
     if (L->VisualControl == LinkType) L->DataEvent(Event, Info);
 }
 
-void TDataSource::NotifyDataLinks(TDataEvent Event, intptr_t Info) {
-  if (FDataLinks.empty()) return;
+void TDataSource::NotifyAllLinks(TDataEvent Event, intptr_t Info) {
   // Detail data sets (non-visual links) follow before the controls show the change.
   NotifyLinkTypes(Event, Info, false);
   NotifyLinkTypes(Event, Info, true);

@@ -268,7 +268,8 @@ struct TTable::Impl {
         // Straight from the stored digits; anything unusual takes the text path below.
         const dbase::TDbfFieldDef& F = Table.Fields()[Dbf[J]];
         double V;
-        if (dbase::ReadStoredNumber(Raw.data() + 1 + F.Offset, F.Size, V)) {
+        const char* Digits = Raw.data() + 1 + F.Offset;
+        if (dbase::ReadStoredNumber(Digits, F.Size, V)) {
           if (Types[J] == ftFloat) {
             P[0] = 1;
             std::memcpy(P + 1, &V, 8);
@@ -280,6 +281,11 @@ struct TTable::Impl {
             std::memcpy(P + 1, &N, 4);
             continue;
           }
+        } else if (F.Type == 'N' || F.Type == 'F') {
+          // Blanks (a new record's) are an empty number, as the text path finds.
+          int K = 0;
+          while (K < F.Size && Digits[K] == ' ') ++K;
+          if (K == F.Size) continue;
         }
       }
       if (Types[J] == ftString) {

@@ -76,6 +76,7 @@ void THandleTable::Remove(int32_t Id) {
   auto It = FById.find(Id);
   if (It == FById.end()) return;
   if (Id == FLastId) Remember(0, nullptr);
+  ++FRemovals;
   if (It->second.Obj) It->second.Obj->FHasHandle = false;
   FByPtr.erase(It->second.Ptr);
   FById.erase(It);

@@ -408,6 +408,8 @@ class TQXDataset : public TDataSet {
   void InternalLast() override;
   void InternalOpen() override;
   void InternalPost() override;
+  void DoBeforePost() override;
+  void PutToDriver(int16_t Mode, TQXRecordData* R, bool Made);
   void InternalSetToRecord(TRecordBuffer Buffer) override;
   bool IsCursorOpen() const override;
   void SetBookmarkFlag(TRecordBuffer Buffer, TBookmarkFlag Value) override;
@@ -470,6 +472,7 @@ class TQXDataset : public TDataSet {
   std::string FDatabaseName;
   TQXDataSource* FDataSource = nullptr;
   bool FGoingToEnd = false;
+  bool FPostingAppend = false; // an appended record is being posted (InternalLast need not move)
   TQXDataSetDefs FDefs;
   TQXDataMacro FEvents[qeEventCount];
   qxhost::TQXMacroObject* FEventObjs[qeEventCount] = {};

@@ -184,6 +184,11 @@ class IQXDBRecordSource {
   // the driver stored every value exactly as the record held them and nobody
   // else can change it (exclusive use), so the record need not be read back.
   virtual bool PostedAsWritten() = 0;
+  // PutRecord with the record's image read straight from the data set's
+  // buffer instead of a byte array. False (nothing done) when the driver needs
+  // the byte array: a record with blob fields, or a buffer of another layout
+  // than the driver's; PutRecord is then the way.
+  virtual bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) = 0;
 };
 
 // A database server driver: made by the factory registered under its name

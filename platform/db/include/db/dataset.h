@@ -354,7 +354,11 @@ class TDataSet : public TComponent {
   void FreeFieldBuffers();
   void AddDataSource(TDataSource* DataSource);
   void RemoveDataSource(TDataSource* DataSource);
-  void NotifyDataLinks(TDataEvent Event, intptr_t Info);
+  // A data set without data sources (a driver's own table) tells nobody.
+  void NotifyDataLinks(TDataEvent Event, intptr_t Info) {
+    if (!FDataSources.empty()) NotifyDataSources(Event, Info);
+  }
+  void NotifyDataSources(TDataEvent Event, intptr_t Info);
   bool CompareFieldValue(TField* Field, const Variant& Value, TLocateOptions Options);
   bool ScanForKey(const std::vector<TField*>& Fields, const Variant& KeyValues, TLocateOptions Options,
                   TBookmark& Found);

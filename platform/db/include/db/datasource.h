@@ -39,7 +39,10 @@ class TDataSource : public TComponent {
   void AddDataLink(TDataLink* DataLink);
   void RemoveDataLink(TDataLink* DataLink);
   void DataEvent(TDataEvent Event, intptr_t Info);
-  void NotifyDataLinks(TDataEvent Event, intptr_t Info);
+  void NotifyDataLinks(TDataEvent Event, intptr_t Info) {
+    if (!FDataLinks.empty()) NotifyAllLinks(Event, Info);
+  }
+  void NotifyAllLinks(TDataEvent Event, intptr_t Info);
   void NotifyLinkTypes(TDataEvent Event, intptr_t Info, bool LinkType);
   void SetState(TDataSetState Value);
   void UpdateState();

@@ -30,6 +30,9 @@ class THandleTable {
   void Remove(int32_t Id);
   void RemovePointer(const void* Ptr);
   size_t Count() const { return FById.size(); }
+  // Grows whenever an id dies: an id looked up while it stands still names the
+  // same object (ids are given once), so a caller may keep what it found.
+  static uint64_t Removals() { return FRemovals; }
   void ObjectDestroyed(TObject* Obj);
 
  private:
@@ -49,6 +52,7 @@ class THandleTable {
   std::unordered_map<int32_t, Entry> FById;
   std::unordered_map<const void*, int32_t> FByPtr;
   int32_t FNext = 1;
+  static inline uint64_t FRemovals = 0;
   mutable int32_t FLastId = 0;
   mutable const Entry* FLastEntry = nullptr;
 };
