@@ -189,11 +189,23 @@ TQXRecordData& TQXBDEDataSet<Intf>::FillRecord() {
   TQXRecordData& R = RecordLayout();
   R.Clear();
   const std::vector<TField*>& Fields = DefFields();
+  // The class library's own table lends its record buffer: each field's bytes
+  // are copied from there without a call through the field.
+  const TTable* Plain = typeid(*DS) == typeid(TTable) ? static_cast<const TTable*>(DS) : nullptr;
   for (int I = 0; I < FDefs.GetCount(); ++I) {
     TField* F = Fields[static_cast<size_t>(I)];
     if (!F) continue;
     if (F->IsBlob()) {
       if (!F->IsNull()) R.SetNullFlag(I, true);
+      continue;
+    }
+    if (Plain && F->FieldKind() == fkData) {
+      int Size = 0;
+      // Left as cleared when the field has no value.
+      if (const char* P = Plain->FieldDataOf(F->FieldNo(), Size)) {
+        if (Size > 0) std::memcpy(R.GetFieldSlot(I), P, static_cast<size_t>(Size));
+        R.SetNullFlag(I, true);
+      }
       continue;
     }
     // One read gives the value and whether there is one.
@@ -220,6 +232,9 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
     // Mode 3 locks the record, also when only the lock is asked for (no data).
     if (Mode == 3 && !CurrentLocked()) {
       if (!TryLockCurrent()) throw EDatabaseError("Record locked by another user");
+      // Locked, the record is read again as the file holds it: another
+      // program may have changed it since it was read.
+      if (!NoData && !SoleWriter()) GetDataSet()->Resync(TResyncMode{});
     }
     if (NoData)
       Record = Variant();

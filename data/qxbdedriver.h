@@ -30,6 +30,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) override;
+  bool SoleWriter() override { return false; }
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;

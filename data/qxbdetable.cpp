@@ -314,6 +314,9 @@ class TQXBDETable : public TQXBDEDataSet<IQXDBTable> {
     if (SQLDatabase()) return;
     FTable->SetTableName(ChangeFileExt(FName, ".dbf"));
   }
+  bool SoleWriter() override {
+    return !SqlTable() && FTable->Active() && FTable->Dbf().Exclusive() && !FTable->Dbf().ReadOnly();
+  }
   bool TryLockCurrent() override {
     if (SqlTable()) return true;
     return FTable->Dbf().LockRecord(static_cast<uint32_t>(FTable->RecNo()), 0);

@@ -679,7 +679,17 @@ void TQXDataset::InternalCancel() {
 void TQXDataset::InternalEdit() {
   Variant V;
   TQXStatus Status = 0;
-  QXCheck(GetDriver()->GetRecord(1, V, 3, QXTrue, Status));
+  // Another program may have changed the record since it was read: the edit
+  // starts from the record as the lock finds it, so that a post writes back
+  // no value the other program replaced. Nobody else writing, the buffer holds it.
+  const bool Fresh = !(FSource && FSource->SoleWriter());
+  QXCheck(GetDriver()->GetRecord(1, V, 3, Fresh ? QXFalse : QXTrue, Status));
+  if (Fresh && Status == 0 && !V.IsEmpty() && ActiveBuffer()) {
+    TQXRecordData* R = Rec(ActiveBuffer());
+    const auto Flag = R->BookmarkFlag;
+    LoadRecord(R, V);
+    R->BookmarkFlag = Flag;
+  }
   FSecondPending = Status == 0;
 }
 

@@ -429,6 +429,35 @@ TEST_P(TableDbf, StructureTextListsEveryField) {
   EXPECT_EQ(T->StructureLines()->Count(), 5);
 }
 
+// An appended record is posted at the table's end wherever the table stood;
+// a post refused before the record is written leaves the table able to find
+// its end again.
+TEST_P(TableDbf, AnAppendIsPostedAtTheEndFromAnyPlace) {
+  MakeIndexedOrders();
+  TQXTable* T = Open("ORDERS");
+  T->First();
+  T->Append();
+  T->FieldByName("ID")->SetAsInteger(6);
+  T->FieldByName("NAME")->SetAsString("new");
+  T->Post();
+  EXPECT_EQ(Id(T), 6);
+  EXPECT_EQ(T->RecNo(), 6);
+  EXPECT_EQ(Ids(T), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+  T->FieldByName("NAME")->SetRequired(true);
+  T->First();
+  T->Append();
+  T->FieldByName("ID")->SetAsInteger(7);
+  EXPECT_THROW(T->Post(), Exception);
+  T->Cancel();
+  T->FieldByName("NAME")->SetRequired(false);
+  T->First();
+  T->Last();
+  EXPECT_EQ(Id(T), 6);
+  T->Prior();
+  EXPECT_EQ(Id(T), 5);
+}
+
 TEST_P(TableDbf, AppendFromCopiesShortRunsOneByOneAndLongRunsInABatch) {
   std::vector<TOrderRow> Rows;
   // ids 1-3 wanted, 4 not, 5-12 wanted, 13 not

@@ -338,6 +338,19 @@ TEST_F(TableSlots, SwitchesAndObjectChecks) {
   EXPECT_NE(log.Requests[0].codeText.find("2001"), std::string::npos);
   EngErrClear();
 
+  // A reference the slots just used, once its data set is freed, is refused
+  // the same way (the table it named is not kept past its end).
+  TQXTable* T = Use("ORDERS");
+  QXObject used = Obj(T);
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, used), 1);
+  EXPECT_EQ(Ctx->QX_GetState(Ctx, used), int32_t(dsBrowse));
+  T->Free();
+  log.Requests.clear();
+  EXPECT_EQ(Ctx->QX_RecNo(Ctx, used), 0);
+  ASSERT_EQ(log.Requests.size(), 1u);
+  EXPECT_NE(log.Requests[0].codeText.find("2001"), std::string::npos);
+  EngErrClear();
+
   // A data-base slot without a body says so and stops the run.
   log.Requests.clear();
   Ctx->ENG_dbdele(Ctx, 0);
@@ -816,6 +829,59 @@ TEST_F(ScopeCommands, AgreeWithSingleStatementsRecordByRecord) {
     EXPECT_EQ(stored[1], stored[0]);
     EXPECT_NE(stored[1].find("12:"), std::string::npos) << stored[1];
     EXPECT_NE(stored[1].find("*;"), std::string::npos) << stored[1];
+  }
+}
+
+// The statements of an appending program, one post each, in shared use: a
+// second handle on the file sees every posted value at once, a change it makes
+// to the record between two statements stays, and the table's end, the record
+// numbers and the stored bytes come out as in exclusive use.
+TEST_F(ScopeCommands, EachStatementPostsWhatAnotherHandleSees) {
+  for (bool exclusive : {false, true}) {
+    SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+    TearDown();
+    SetUp();
+    SetExclusiveOpen(exclusive);
+    ASSERT_NE(Use("ORDERS"), nullptr);
+    ASSERT_TRUE(Statement("GO TOP"));
+    dbase::TDbfTable other;
+    if (!exclusive) other.Open(Scratch.Path() + "/ORDERS.dbf");
+    auto seen = [&](const char* field) {
+      std::string raw;
+      other.ReadRecord(4, raw);
+      return other.GetFieldText(raw, other.FieldIndex(field));
+    };
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    EXPECT_EQ(Value("STR(RECNO(), 2) + STR(LASTREC(), 2)"), " 4 4");
+    if (!exclusive) EXPECT_EQ(other.RecordCount(), 4u);
+    ASSERT_TRUE(Statement("REPLACE ID WITH 77"));
+    if (!exclusive) EXPECT_EQ(seen("ID"), "77");
+    ASSERT_TRUE(Statement("REPLACE NAME WITH 'mine'"));
+    if (!exclusive) {
+      EXPECT_EQ(seen("NAME"), "mine");
+      // Another program changes the price in between.
+      std::string raw;
+      ASSERT_TRUE(other.LockRecord(4, 0));
+      other.ReadRecord(4, raw);
+      other.SetFieldText(raw, other.FieldIndex("PRICE"), "2.25");
+      other.Update(4, raw);
+      other.UnlockRecord(4);
+    }
+    ASSERT_TRUE(Statement("REPLACE PAID WITH .T."));
+    if (!exclusive) {
+      EXPECT_EQ(seen("PAID"), "T");
+      EXPECT_EQ(seen("NAME"), "mine");
+      EXPECT_EQ(seen("PRICE"), "2.2500") << "the other handle's change was lost";
+    }
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    ASSERT_TRUE(Statement("REPLACE ID WITH 78, PRICE WITH 1.125"));
+    EXPECT_EQ(Value("STR(RECNO(), 2) + STR(ID, 3) + STR(PRICE, 6, 3)"), " 5 78 1.125");
+    ASSERT_TRUE(Statement("GO BOTTOM"));
+    EXPECT_EQ(Value("STR(RECNO(), 2)"), " 5");
+    ASSERT_TRUE(Statement("SKIP -1"));
+    EXPECT_EQ(Value("STR(RECNO(), 2) + STR(ID, 3) + NAME"), " 4 77mine      ");
+    other.Close();
+    EXPECT_EQ(Stored(), exclusive ? "1:1.5;2:3;3:4.5;77:;78:1.125;" : "1:1.5;2:3;3:4.5;77:2.25;78:1.125;");
   }
 }
 

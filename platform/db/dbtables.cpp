@@ -1122,6 +1122,16 @@ bool TTable::GetFieldData(TField* Field, void* Buffer) const {
   return true;
 }
 
+const char* TTable::FieldDataOf(int FieldNo, int& Size) const {
+  TRecordBuffer B = State() == dsSetKey ? FImpl->KeyBuffer : GetActiveRecordBuffer();
+  int J = FieldNo - 1;
+  if (!B || J < 0 || J >= (int)FImpl->Off.size()) return nullptr;
+  const char* P = B + kHdr + FImpl->Off[J];
+  if (!P[0]) return nullptr;
+  Size = FImpl->Size[J];
+  return P + 1;
+}
+
 void TTable::SetFieldData(TField* Field, const void* Buffer) {
   CheckFieldWrite(Field, Buffer);
   TRecordBuffer B = State() == dsSetKey ? FImpl->KeyBuffer : GetActiveRecordBuffer();

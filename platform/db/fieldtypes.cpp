@@ -205,10 +205,19 @@ std::string TStringField::AsString() const {
 }
 
 void TStringField::SetAsString(const std::string& Value) {
-  std::vector<char> Buf(Size() + 1, 0);
+  // The usual width fits a buffer on the stack; a wider field takes one from the heap.
+  char Local[256];
+  std::vector<char> Heap;
+  const size_t Length = size_t(Size()) + 1;
+  char* Buf = Local;
+  if (Length > sizeof Local) {
+    Heap.resize(Length);
+    Buf = Heap.data();
+  }
+  std::memset(Buf, 0, Length);
   size_t N = Utf8SafeLength(Value, Size());
-  std::memcpy(Buf.data(), Value.data(), N);
-  SetData(Buf.data());
+  std::memcpy(Buf, Value.data(), N);
+  SetData(Buf);
 }
 
 int32_t TStringField::AsInteger() const { return StrToInt(Trim(AsString())); }

@@ -189,6 +189,10 @@ class IQXDBRecordSource {
   // the byte array: a record with blob fields, or a buffer of another layout
   // than the driver's; PutRecord is then the way.
   virtual bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) = 0;
+  // True when nobody else can change the data set's records (a table in
+  // exclusive use): a record being edited need not be read again as its lock
+  // finds it.
+  virtual bool SoleWriter() = 0;
 };
 
 // A database server driver: made by the factory registered under its name

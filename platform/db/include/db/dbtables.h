@@ -65,6 +65,10 @@ class TTable : public TDataSet {
   // as last read or written, and nobody else can have changed them since (the
   // file is open exclusively for writing): a move there would read nothing new.
   bool StandsOnUnchanged(const TBookmark& Bookmark) const;
+  // What GetFieldData reads for the data field numbered FieldNo: its bytes in
+  // the record buffer (Size of them), nil when the field has no value. A
+  // record's fields are read so without a call through each field.
+  const char* FieldDataOf(int FieldNo, int& Size) const;
   // True after a post that changed a record of a table open exclusively for
   // writing (no blob fields) and stored every value exactly as the record
   // buffer held it: whoever wrote the values holds the record as stored. Until
