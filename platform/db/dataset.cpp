@@ -923,13 +923,17 @@ void TDataSet::RemoveDataSource(TDataSource* DataSource) {
 }
 
 void TDataSet::NotifyDataSources(TDataEvent Event, intptr_t Info) {
-  // Every source of the list as it was when the event began is told; one
-  // source (the usual case) needs no copy of the list for that.
+  // One source (the usual case) needs no copy of the list.
   if (FDataSources.size() == 1) {
     FDataSources.front()->DataEvent(Event, Info);
     return;
   }
-  for (TDataSource* DS : std::vector<TDataSource*>(FDataSources)) DS->DataEvent(Event, Info);
+  // Every source of the list as it was when the event began is told; the copy
+  // is made apart, so that the one-source path needs no frame for it.
+  auto Each = [](const std::vector<TDataSource*>& Sources, TDataEvent E, intptr_t I) __attribute__((noinline)) {
+    for (TDataSource* DS : std::vector<TDataSource*>(Sources)) DS->DataEvent(E, I);
+  };
+  Each(FDataSources, Event, Info);
 }
 
 void TDataSet::DataEvent(TDataEvent Event, intptr_t Info) {

@@ -138,10 +138,18 @@ void RewriteFile(const std::string& Target, Fill&& Body) {
 }
 
 void StampDate(uint8_t* P) {
+  // The local date is worked out again only when the second changed: a
+  // program appending stamps the header once per record.
+  thread_local time_t Last = -1;
+  thread_local uint8_t Date[3];
   time_t Now = time(nullptr);
-  struct tm T;
-  localtime_r(&Now, &T);
-  P[0] = (uint8_t)T.tm_year, P[1] = (uint8_t)(T.tm_mon + 1), P[2] = (uint8_t)T.tm_mday;
+  if (Now != Last) {
+    struct tm T;
+    localtime_r(&Now, &T);
+    Date[0] = (uint8_t)T.tm_year, Date[1] = (uint8_t)(T.tm_mon + 1), Date[2] = (uint8_t)T.tm_mday;
+    Last = Now;
+  }
+  memcpy(P, Date, 3);
 }
 
 bool HasMemo(const std::vector<TDbfFieldDef>& Fields) {
@@ -715,11 +723,13 @@ struct TDbfTable::TImpl {
   // an edit allocates nothing for it).
   static void JournalEntry(uint32_t R, const std::string& Old, std::string& Out) {
     uint32_t N = (uint32_t)Old.size();
-    Out.assign("QXBI", 4);
-    Out.append(reinterpret_cast<const char*>(&R), 4);
-    Out.append(reinterpret_cast<const char*>(&N), 4);
-    Out += Old;
-    Out.append("END!", 4);
+    Out.resize(16 + (size_t)N);
+    char* P = Out.data();
+    memcpy(P, "QXBI", 4);
+    memcpy(P + 4, &R, 4);
+    memcpy(P + 8, &N, 4);
+    memcpy(P + 12, Old.data(), N);
+    memcpy(P + 12 + N, "END!", 4);
   }
 
   // Puts back the record a complete entry holds and voids the entry. J is open
