@@ -425,13 +425,28 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
   return Safe([&] {
     if (Bookmark.IsEmpty()) return;
-    TBookmark B = NativeBookmark(Bookmark);
-    // A table already on that record, which nobody else can change, keeps it
-    // as it is instead of reading it again.
-    auto* Table = AsTable(GetDataSet());
-    if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
-    FBeforeFirst = FAfterLast = false;
+    GoTo(NativeBookmark(Bookmark));
   });
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::GotoBookmarkBytes(const std::string& Bookmark) {
+  return Safe([&] {
+    if (Bookmark.empty()) return;
+    if (FBookmarkLength && Bookmark.size() > FBookmarkLength)
+      GoTo(Bookmark.substr(0, FBookmarkLength));
+    else
+      GoTo(Bookmark);
+  });
+}
+
+template <class Intf>
+void TQXBDEDataSet<Intf>::GoTo(const TBookmark& B) {
+  // A table already on that record, which nobody else can change, keeps it
+  // as it is instead of reading it again.
+  auto* Table = AsTable(GetDataSet());
+  if (!Table || !Table->StandsOnUnchanged(B)) GetDataSet()->GotoBookmark(B);
+  FBeforeFirst = FAfterLast = false;
 }
 
 template <class Intf>

@@ -31,6 +31,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) override;
   bool SoleWriter() override { return false; }
+  TQXStatus GotoBookmarkBytes(const std::string& Bookmark) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -130,6 +131,8 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   // The image of a record without blob fields (field data, then one value flag
   // per field, as the layout places them) into the current record's fields.
   void WriteImage(const char* Image);
+  // Positions on the record of bookmark B (GotoBookmark's work).
+  void GoTo(const TBookmark& B);
   // The record written and posted (PutRecord's work), Write putting it into the fields.
   template <class W>
   void PostRecord(int16_t Mode, W&& Write);

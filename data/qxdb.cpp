@@ -205,6 +205,7 @@ TQXDataset::~TQXDataset() {
     Obj = nullptr;
   }
   FDriver.reset();
+  FSource = nullptr;
   FEventSink.reset();
 }
 
@@ -217,6 +218,7 @@ TQXDBDatabaseManager* TQXDataset::GetDatabaseManager() {
   if (!FManager) {
     FServer = nullptr;
     FDriver.reset();
+    FSource = nullptr;
   }
   if (!FManager && !(FBindingFlags & 1)) {
     FBindingFlags |= 1;
@@ -245,7 +247,10 @@ TQXDBDatabaseServer* TQXDataset::GetDatabaseServer() {
       FBindingFlags &= ~2;
     }
   }
-  if (!FServer) FDriver.reset();
+  if (!FServer) {
+    FDriver.reset();
+    FSource = nullptr;
+  }
   if (!FServer && !(FBindingFlags & 2)) {
     FBindingFlags |= 2;
     TQXDBDatabaseManager* M = GetDatabaseManager();
@@ -294,6 +299,7 @@ void TQXDataset::SetDataSetType(const std::string& AValue) {
   FDataSetType = Value;
   FServer = nullptr;
   FDriver.reset();
+  FSource = nullptr;
   FBindingFlags &= ~6;
   RebindDatabase();
 }
@@ -515,7 +521,12 @@ void TQXDataset::InternalLast() {
 }
 
 void TQXDataset::InternalGotoBookmark(const TBookmark& Bookmark) {
-  if (IQXDBDataSet* D = GetDriver()) QXCheck(D->GotoBookmark(BookmarkVariant(Bookmark)));
+  IQXDBDataSet* D = GetDriver();
+  if (!D) return;
+  if (FSource)
+    QXCheck(FSource->GotoBookmarkBytes(Bookmark));
+  else
+    QXCheck(D->GotoBookmark(BookmarkVariant(Bookmark)));
 }
 
 void TQXDataset::InternalSetToRecord(TRecordBuffer Buffer) {

@@ -91,8 +91,7 @@ TQXStatus HandleSafeCallException(std::exception_ptr E, const std::string& IID) 
   return Status;
 }
 
-void QXCheck(TQXStatus Status) {
-  if (Status == 0) return;
+void QXRaiseStatus(TQXStatus Status) {
   TQXErrorInfo Info;
   GetQXErrorInfo(Info);
   if (Info.Source.compare(0, kMarker.size(), kMarker) == 0) {

@@ -316,11 +316,6 @@ void TDataSet::SetChildOrder(TComponent* Child, int Order) {
   if (F && FFields->IndexOf(F) >= 0) F->SetIndex(Order);
 }
 
-TRecordBuffer TDataSet::ActiveBuffer() const {
-  if (FBuffers.empty()) return nullptr;
-  return FBuffers[FActiveRecord];
-}
-
 TRecordBuffer TDataSet::GetActiveRecordBuffer() const {
   switch (FState) {
     case dsBrowse: return IsEmpty() ? nullptr : ActiveBuffer();

@@ -45,7 +45,10 @@ TQXStatus QXSafeCall(const char* IID, F&& Body) {
 
 // Caller side: a failed status raises again, as the registered class named in
 // the error record (EAbort stays a silent abort), else as EOleException.
-void QXCheck(TQXStatus Status);
+[[noreturn]] void QXRaiseStatus(TQXStatus Status);
+inline void QXCheck(TQXStatus Status) {
+  if (Status != 0) QXRaiseStatus(Status);
+}
 // Registers an exception class for the round trip (EAbort is registered from the start).
 using TQXRaiseProc = void (*)(const std::string& Message, int HelpContext);
 void RegisterSafeCallExceptionClass(const std::string& ClassName, TQXRaiseProc Raise);

@@ -193,6 +193,9 @@ class IQXDBRecordSource {
   // exclusive use): a record being edited need not be read again as its lock
   // finds it.
   virtual bool SoleWriter() = 0;
+  // GotoBookmark with the bookmark's bytes as the data set holds them, not
+  // made into a byte array first.
+  virtual TQXStatus GotoBookmarkBytes(const std::string& Bookmark) = 0;
 };
 
 // A database server driver: made by the factory registered under its name

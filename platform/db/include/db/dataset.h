@@ -198,7 +198,7 @@ class TDataSet : public TComponent {
 
   // Used by fields and data links.
   virtual void DataEvent(TDataEvent Event, intptr_t Info);
-  TRecordBuffer ActiveBuffer() const;
+  TRecordBuffer ActiveBuffer() const { return FBuffers.empty() ? nullptr : FBuffers[FActiveRecord]; }
   TRecordBuffer CalcBuffer() const { return FCalcBuffer; }
   void CheckActive() const;
   void CheckInactive() const;
