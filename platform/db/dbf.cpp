@@ -471,10 +471,15 @@ struct TDbfTable::TImpl {
     }
   };
 
+  // Record R waits in the append buffer (appended in exclusive use, not yet written).
+  bool PendingHolds(uint32_t R) const {
+    return R >= PendingFirst && !Pending.empty() && (size_t)(R - PendingFirst) * RecSize() < Pending.size();
+  }
+
   void ReadRaw(uint32_t R, std::string& Buf) {
     if (R < 1 || R > H.RecordCount) throw EDbfError("Record number out of range");
     Buf.resize(RecSize());
-    if (R >= PendingFirst && !Pending.empty() && (size_t)(R - PendingFirst) * RecSize() < Pending.size()) {
+    if (PendingHolds(R)) {
       memcpy(Buf.data(), Pending.data() + (size_t)(R - PendingFirst) * RecSize(), RecSize());
       return;
     }
@@ -1390,11 +1395,17 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf, const std::string* Wa
     bool KeysChange = false;
     for (auto& K : Keys) KeysChange = KeysChange || K.first != K.second;
     if (KeysChange) T.BeginIndexChange();
-    T.FlushPending();
-    T.TxBeforeUpdate(R, Old, Buf);
-    T.WriteJournal(R, Old);
-    T.WriteRaw(R, Buf);
-    T.VoidJournal();
+    if (!T.Tx && T.PendingHolds(R)) {
+      // A record appended in exclusive use and not yet written changes where it
+      // waits: it reaches the file whole, with the records appended around it.
+      memcpy(T.Pending.data() + (size_t)(R - T.PendingFirst) * T.RecSize(), Buf.data(), T.RecSize());
+    } else {
+      T.FlushPending();
+      T.TxBeforeUpdate(R, Old, Buf);
+      T.WriteJournal(R, Old);
+      T.WriteRaw(R, Buf);
+      T.VoidJournal();
+    }
     for (size_t I = 0; I < Keys.size(); ++I) {
       if (Keys[I].first == Keys[I].second) continue;
       bool Held = T.Mdx.Remove((int)I, Keys[I].first, R);

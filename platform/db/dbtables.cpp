@@ -1218,7 +1218,10 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     std::string Raw = I.Table.BlankRecord();
     I.Encode(Buffer, Raw);
     uint32_t R = I.Table.Append(Raw);
-    I.Table.Flush();
+    // In shared use the record is in the file at once, for other programs; in
+    // exclusive use it waits with the records appended after it (and the edits
+    // made to them) until the append buffer fills or the table is closed.
+    if (!I.Table.Exclusive()) I.Table.Flush();
     Hdr(Buffer)->RecNo = R;
     if (!FIndexName.empty())
       ApplyView();

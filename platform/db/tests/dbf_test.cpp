@@ -583,6 +583,28 @@ TEST(DbfCrashSafety, Append) {
   ExpectCrashSafe("append", [](TDbfTable& T) { AddRow(T, {"new", "99", "20210101", "T", "new memo"}); });
 }
 
+// Records appended in exclusive use wait to be written; edits of them, also of
+// their tag keys and memos, change them where they wait and read back so, and
+// a writer that dies leaves the file with all of them or none.
+TEST(DbfCrashSafety, EditsOfRecordsJustAppended) {
+  auto AppendAndEdit = [](TDbfTable& T) {
+    uint32_t A = AddRow(T, {"first", "1", "20210101", "T", "memo a"});
+    uint32_t B = AddRow(T, {"second", "2", "", "F", ""});
+    std::string Buf;
+    for (uint32_t R : {A, B, A}) {
+      T.ReadRecord(R, Buf);
+      T.SetFieldText(Buf, 0, "zz" + std::to_string(R));
+      T.SetFieldText(Buf, 1, std::to_string(R * 3));
+      T.SetFieldText(Buf, 4, "memo of " + std::to_string(R));
+      T.Update(R, Buf);
+    }
+    T.ReadRecord(A, Buf);
+    if (T.GetFieldText(Buf, 0) != "zz" + std::to_string(A) || T.GetFieldText(Buf, 4) != "memo of " + std::to_string(A))
+      throw std::runtime_error("an edit of a record waiting to be written was not read back");
+  };
+  ExpectCrashSafe("exclusive, died", AppendAndEdit, {.Abandon = true});
+}
+
 TEST(DbfCrashSafety, Edit) {
   auto Edit = [](TDbfTable& T) {
     std::string Buf;
