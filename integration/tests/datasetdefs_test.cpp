@@ -47,6 +47,22 @@ double DbfreadSum(const std::string& File, const std::string& Field) {
 
 TEST(DataSetDefsMembers, BothNamesHandOutTheTablesDefinitionsAndItemsAnswerTheirStructureLetter) {
   TItemsGrid t(3);
+  // Each name at its level by kind and id.
+  const struct {
+    const char* Name;
+    uint8_t Kind;
+    TClass Level;
+    int32_t Id;
+  } names[] = {{"datasetdefs", qxhost::mkProperty, TQXDataset::StaticClass(), 101},
+               {"TOTALDATA", qxhost::mkProperty, TQXDataset::StaticClass(), 104},
+               {"QXDataSetDefs", qxhost::mkProperty, TQXDataset::StaticClass(), 105},
+               {"GetQxFldType", qxhost::mkMethod, TQXTable::StaticClass(), 14}};
+  for (const auto& n : names) {
+    qxhost::TQXParamList l;
+    const qxhost::TQXFoundMember m = qxhost::FindMember(t.Table, n.Name, n.Kind, false, &l);
+    EXPECT_EQ(m.MethodObj, qxhost::FindMethodObjClass(n.Level)) << n.Name;
+    EXPECT_EQ(m.Id, n.Id) << n.Name;
+  }
   const Variant defs = Member(t.Table, "DataSetDefs");
   auto* d = ObjectOf<TQXDataSetDefs>(defs);
   ASSERT_NE(d, nullptr);

@@ -3,9 +3,11 @@
 // the screen panel, and components written to and read from streams.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/qximage.h"
 #include "forms/qximagelist.h"
@@ -62,6 +64,74 @@ std::unique_ptr<TPicture> IconPicture(std::unique_ptr<TBitmap> B) {
 
 uint32_t Pixel(const TBitmap& B, int X, int Y) { return B.Image().At(X, Y); }
 uint32_t Pixel(const std::unique_ptr<TBitmap>& B, int X, int Y) { return B->Image().At(X, Y); }
+
+// The names of these classes' tables, each found at its class's level by kind
+// and id whatever its case, with the host's search as the engine runs it.
+TEST(PictureMemberNames, EachNameIsFoundAtItsLevel) {
+  struct TName {
+    const char* Name;
+    uint8_t Kind;
+    int32_t Id;
+  };
+  constexpr uint8_t M = qxhost::mkMethod, P = qxhost::mkProperty;
+  qxforms::TQXImageList list(nullptr);
+  qxforms::TQXImage image(nullptr);
+  qxforms::TQXPanel panel(nullptr);
+  qxforms::TQXScreenPanel screen(nullptr);
+  TMemoryStream stream;
+  const struct {
+    TObject* Object;
+    TClass Level;
+    std::vector<TName> Names;
+  } classes[] = {
+      {&list,
+       qxforms::TQXImageList::StaticClass(),
+       {{"Assign", M, 0},         {"Add", M, 1},           {"AddIcon", M, 2},        {"AddImages", M, 3},
+        {"AddMasked", M, 4},      {"BeginDrag", M, 5},     {"Clear", M, 6},          {"Delete", M, 7},
+        {"DragLock", M, 8},       {"DragMove", M, 9},      {"DragUnlock", M, 10},    {"Draw", M, 11},
+        {"DrawOverlay", M, 12},   {"EndDrag", M, 13},      {"FileLoad", M, 14},      {"GetBitmap", M, 15},
+        {"GetIcon", M, 17},       {"GetResource", M, 20},  {"GetInstRes", M, 21},    {"HandleAllocated", M, 22},
+        {"HideDragImage", M, 23}, {"Insert", M, 24},       {"InsertIcon", M, 25},    {"InsertMasked", M, 26},
+        {"Move", M, 27},          {"Overlay", M, 28},      {"ResourceLoad", M, 30},  {"ResInstLoad", M, 31},
+        {"Replace", M, 32},       {"ReplaceIcon", M, 33},  {"ReplaceMasked", M, 34}, {"SetDragImage", M, 35},
+        {"ShowDragImage", M, 36}, {"Count", P, 100},       {"Dragging", P, 102},     {"Handle", P, 103}}},
+      {&image,
+       qxforms::TQXImage::StaticClass(),
+       {{"Canvas", P, 100},
+        {"Field", P, 101},
+        {"Borderstyle", P, 102},
+        {"FrameStyle", P, 103},
+        {"Bordersize", P, 104},
+        {"FrameSize", P, 105},
+        {"Picture", P, 106}}},
+      {&panel, qxforms::TQXPanel::StaticClass(), {{"ShowModal", P, 100}}},
+      {&screen, qxforms::TQXScreenPanel::StaticClass(), {{"ReArrange", M, 0}}},
+      {&stream,
+       TStream::StaticClass(),
+       {{"CopyFrom", M, 0},
+        {"ReadComponent", M, 3},
+        {"ReadComponentRes", M, 4},
+        {"ReadResHeader", M, 5},
+        {"Seek", M, 6},
+        {"WriteComponent", M, 11},
+        {"WriteComponentRes", M, 12},
+        {"Position", P, 100},
+        {"Size", P, 101}}},
+  };
+  for (const auto& c : classes) {
+    const qxhost::TQXMethodObj* level = qxhost::FindMethodObjClass(c.Level);
+    ASSERT_NE(level, nullptr) << c.Level->Name;
+    for (const TName& n : c.Names) {
+      SCOPED_TRACE(std::string(c.Level->Name) + "." + n.Name);
+      std::string lower = n.Name;
+      for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      qxhost::TQXParamList l;
+      const qxhost::TQXFoundMember found = qxhost::FindMember(c.Object, lower, n.Kind, false, &l);
+      EXPECT_EQ(found.MethodObj, level);
+      EXPECT_EQ(found.Id, n.Id);
+    }
+  }
+}
 
 struct ImageListMembers : ::testing::Test {
   std::unique_ptr<qxforms::TQXImageList> List{new qxforms::TQXImageList(nullptr)};
