@@ -3,6 +3,7 @@
 
 #include "data/qxdb.h"
 #include "data/qxdbmsg.h"
+#include "rtl/typinfo.h"
 
 QX_BEGIN_CLASS(TQXCalcField, "QXDB")
 QX_END_CLASS(TQXCalcField)
@@ -192,6 +193,8 @@ void TQXDataset::DoOnCalcFields() {
   FInCalcEvent = Save;
 }
 
+QX_IMPLEMENT_CLASS(TQXTotalData, "QXDB")
+
 // ---- Totals ----------------------------------------------------------------------------------------
 
 namespace {
@@ -226,6 +229,25 @@ void TQXTotalData::Clear() {
 }
 
 void TQXTotalData::Restore() { Current = Committed; }
+
+void TQXTotalData::TakeSums(const TQXTotalData& Source) {
+  if (&Source == this || !IsSetUp()) return;
+  auto take = [&](std::vector<Entry>& Own, const std::vector<Entry>& From) {
+    for (Entry& E : Own) {
+      E.IntValue = 0;
+      E.FloatValue = 0;
+      for (const Entry& F : From)
+        if (F.Type == E.Type && SameText(F.Name, E.Name)) {
+          E.IntValue = F.IntValue;
+          E.FloatValue = F.FloatValue;
+          break;
+        }
+    }
+  };
+  take(Current, Source.Current);
+  take(Committed, Source.Committed);
+  Computed = Source.IsSetUp() && Source.Computed;
+}
 
 double TQXTotalData::ValueOf(TQXRecordData* R, size_t I) const {
   if (I < FDefIndex.size()) {
@@ -345,6 +367,30 @@ Variant TQXDataset::GetTotal(const std::string& FieldName) {
     return Variant(E.FloatValue);
   }
   return Variant(0);
+}
+
+TQXTotalData* TQXDataset::Totals() {
+  if (Active()) {
+    if (!FTotals->IsSetUp()) FTotals->Setup(this);
+    if (!FTotals->Computed && FTotals->FieldCount() + static_cast<int>(FCalcFields.size()) > 0) {
+      bool Save = FCalcTotals;
+      FCalcTotals = true;
+      try {
+        SumAll();
+      } catch (...) {
+        FCalcTotals = Save;
+        throw;
+      }
+      FCalcTotals = Save;
+    }
+  }
+  return FTotals;
+}
+
+void TQXDataset::TakeTotals(const TQXTotalData* Source) {
+  if (!Source || Source == FTotals) return;
+  if (Active() && !FTotals->IsSetUp()) FTotals->Setup(this);
+  FTotals->TakeSums(*Source);
 }
 
 void TQXDataset::PreviewTotals() {

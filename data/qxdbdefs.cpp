@@ -11,6 +11,10 @@
 #include "qxfw/qxmsgman.h"
 #include <cmath>
 #include "rtl/sysutils.h"
+#include "rtl/typinfo.h"
+
+QX_IMPLEMENT_CLASS(TQXFieldDef, "QXDBDefs")
+QX_IMPLEMENT_CLASS(TQXDataSetDefs, "QXDBDefs")
 
 using namespace qxfw;
 

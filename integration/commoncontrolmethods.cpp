@@ -291,11 +291,12 @@ const TQXTableMethodObj gStatusPanelsMethods({
 });
 
 // ---- TQXImageList ---------------------------------------------------------------------------
-// A bitmap reaches the language as the picture object holding it (an image's
-// Picture): the bitmap entries take pictures that hold bitmaps (another
-// graphic: invalid type cast; a mask may be nil). Canvases, icons, resources
-// and image dragging have no object a program can hold or no counterpart here:
-// those entries are left out.
+// A bitmap or an icon reaches the language as the picture object holding it
+// (an image's Picture): the bitmap entries take pictures that hold bitmaps,
+// the icon entries pictures that hold icons (another graphic: invalid type
+// cast; a mask may be nil). A window is named by its handle (a windowed
+// control's Handle). The list is its own handle. Programs carry no bitmap
+// resources: the resource entries find none and answer false.
 TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
 
 TBitmap* BitmapArg(const TQXParamList& L, int Index, bool Optional = false) {
@@ -305,22 +306,45 @@ TBitmap* BitmapArg(const TQXParamList& L, int Index, bool Optional = false) {
   if (!b) ThrowInvalidCast();
   return b;
 }
+TIcon* IconArg(const TQXParamList& L, int Index) {
+  TPicture* p = CastArg<TPicture>(L, Index);
+  auto* i = p ? dynamic_cast<TIcon*>(p->GetGraphic()) : nullptr;
+  if (!i) ThrowInvalidCast();
+  return i;
+}
+// A canvas a program holds (a control's, a bitmap's or an image's).
+TCanvas* CanvasArg(const TQXParamList& L, int Index) {
+  auto* c = dynamic_cast<TCanvas*>(ObjArg(L, Index));
+  if (!c) ThrowInvalidCast();
+  return c;
+}
+// The images of another list (a family or class-library image list) copied in.
+void CopyImages(TCustomImageList* To, TCustomImageList* From, bool Append) {
+  if (From == To) return;
+  if (!Append) {
+    To->Clear();
+    To->SetWidth(From->Width());
+    To->SetHeight(From->Height());
+  }
+  const int count = From->Count();
+  for (int i = 0; i < count; ++i) {
+    TBitmap b;
+    From->GetBitmap(i, &b);
+    To->Add(&b, nullptr);
+  }
+}
+bool NoResource(TObject*, TQXParamList& L, bool) {
+  SetResult(L, false);
+  return true;
+}
 
 const TQXTableMethodObj gImageListMethods({
-    // The images of another image list, copied (an image list of the family only).
+    // The images of another image list, copied.
     Method("Assign", 0, {tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              auto* from = CastArg<TCustomImageList>(L, 0);
              if (!from) ThrowInvalidCast();
-             if (from == Images(o)) return true;
-             Images(o)->Clear();
-             Images(o)->SetWidth(from->Width());
-             Images(o)->SetHeight(from->Height());
-             for (int i = 0; i < from->Count(); ++i) {
-               TBitmap b;
-               from->GetBitmap(i, &b);
-               Images(o)->Add(&b, nullptr);
-             }
+             CopyImages(Images(o), from, false);
              return true;
            }),
     Method("Add", 1, {tcObject, tcObject}, tcInteger,
@@ -328,16 +352,16 @@ const TQXTableMethodObj gImageListMethods({
              SetResult(L, int32_t(Images(o)->Add(BitmapArg(L, 0), BitmapArg(L, 1, true))));
              return true;
            }),
+    Method("AddIcon", 2, {tcObject}, tcInteger,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, int32_t(Images(o)->AddIcon(IconArg(L, 0))));
+             return true;
+           }),
     Method("AddImages", 3, {tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              auto* from = CastArg<TCustomImageList>(L, 0);
              if (!from) ThrowInvalidCast();
-             const int count = from->Count();
-             for (int i = 0; i < count; ++i) {
-               TBitmap b;
-               from->GetBitmap(i, &b);
-               Images(o)->Add(&b, nullptr);
-             }
+             CopyImages(Images(o), from, true);
              return true;
            }),
     Method("AddMasked", 4, {tcObject, tcInteger}, tcInteger,
@@ -345,10 +369,42 @@ const TQXTableMethodObj gImageListMethods({
              SetResult(L, int32_t(Images(o)->AddMasked(BitmapArg(L, 0), TColor(IntArg(L, 1)))));
              return true;
            }),
+    Method("BeginDrag", 5, {tcInteger, tcInteger, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->BeginDrag(HWND(uint32_t(IntArg(L, 0))), IntArg(L, 1), IntArg(L, 2)));
+             return true;
+           }),
     Method("Clear", 6, {}, tcNone, PlainAction<&TCustomImageList::Clear>),
     Method("Delete", 7, {tcInteger}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Images(o)->Delete(IntArg(L, 0));
+             return true;
+           }),
+    Method("DragLock", 8, {tcInteger, tcInteger, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->DragLock(HWND(uint32_t(IntArg(L, 0))), IntArg(L, 1), IntArg(L, 2)));
+             return true;
+           }),
+    Method("DragMove", 9, {tcInteger, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->DragMove(IntArg(L, 0), IntArg(L, 1)));
+             return true;
+           }),
+    Method("DragUnlock", 10, {}, tcNone, PlainAction<&TCustomImageList::DragUnlock>),
+    Method("Draw", 11, {tcObject, tcInteger, tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->Draw(CanvasArg(L, 0), IntArg(L, 1), IntArg(L, 2), IntArg(L, 3));
+             return true;
+           }),
+    Method("DrawOverlay", 12, {tcObject, tcInteger, tcInteger, tcInteger, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->DrawOverlay(CanvasArg(L, 0), IntArg(L, 1), IntArg(L, 2), IntArg(L, 3), IntArg(L, 4));
+             return true;
+           }),
+    Method("EndDrag", 13, {}, tcLogical, LogicalAction<&TCustomImageList::EndDrag>),
+    Method("FileLoad", 14, {tcInteger, tcString, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->FileLoad(IntArg(L, 0), StrArg(L, 1), TColor(IntArg(L, 2))));
              return true;
            }),
     // Image Index copied into the picture, which then holds a bitmap.
@@ -361,9 +417,38 @@ const TQXTableMethodObj gImageListMethods({
              p->SetGraphic(&b);
              return true;
            }),
+    // Image Index copied into the picture, which then holds an icon.
+    Method("GetIcon", 17, {tcInteger, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             TPicture* p = CastArg<TPicture>(L, 1);
+             if (!p) ThrowInvalidCast();
+             TIcon i;
+             Images(o)->GetIcon(IntArg(L, 0), &i);
+             p->SetGraphic(&i);
+             return true;
+           }),
+    Method("GetResource", 20, {tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical, NoResource),
+    Method("GetInstRes", 21, {tcInteger, tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical,
+           NoResource),
+    Method("HandleAllocated", 22, {}, tcLogical,
+           [](TObject*, TQXParamList& L, bool) {
+             SetResult(L, true);
+             return true;
+           }),
+    Method("HideDragImage", 23, {}, tcNone, PlainAction<&TCustomImageList::HideDragImage>),
     Method("Insert", 24, {tcInteger, tcObject, tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Images(o)->Insert(IntArg(L, 0), BitmapArg(L, 1), BitmapArg(L, 2, true));
+             return true;
+           }),
+    Method("InsertIcon", 25, {tcInteger, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->InsertIcon(IntArg(L, 0), IconArg(L, 1));
+             return true;
+           }),
+    Method("InsertMasked", 26, {tcInteger, tcObject, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->InsertMasked(IntArg(L, 0), BitmapArg(L, 1), TColor(IntArg(L, 2)));
              return true;
            }),
     Method("Move", 27, {tcInteger, tcInteger}, tcNone,
@@ -376,12 +461,43 @@ const TQXTableMethodObj gImageListMethods({
              SetResult(L, Images(o)->Overlay(IntArg(L, 0), IntArg(L, 1)));
              return true;
            }),
+    Method("ResourceLoad", 30, {tcInteger, tcString, tcInteger}, tcLogical, NoResource),
+    Method("ResInstLoad", 31, {tcInteger, tcInteger, tcString, tcInteger}, tcLogical, NoResource),
     Method("Replace", 32, {tcInteger, tcObject, tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Images(o)->Replace(IntArg(L, 0), BitmapArg(L, 1), BitmapArg(L, 2, true));
              return true;
            }),
+    Method("ReplaceIcon", 33, {tcInteger, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->ReplaceIcon(IntArg(L, 0), IconArg(L, 1));
+             return true;
+           }),
+    Method("ReplaceMasked", 34, {tcInteger, tcObject, tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Images(o)->ReplaceMasked(IntArg(L, 0), BitmapArg(L, 1), TColor(IntArg(L, 2)));
+             return true;
+           }),
+    Method("SetDragImage", 35, {tcInteger, tcInteger, tcInteger}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetResult(L, Images(o)->SetDragImage(IntArg(L, 0), IntArg(L, 1), IntArg(L, 2)));
+             return true;
+           }),
+    Method("ShowDragImage", 36, {}, tcNone, PlainAction<&TCustomImageList::ShowDragImage>),
     Property("Count", 100, tcInteger, acRead, IntegerAction<&TCustomImageList::Count>),
+    Property("Dragging", 102, tcLogical, acRead, LogicalAction<&TCustomImageList::GetDragging>),
+    // The list itself; a write copies the images of the given list.
+    Property("Handle", 103, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting) {
+                 auto* from = CastValue<TCustomImageList>(L);
+                 if (!from) ThrowInvalidCast();
+                 CopyImages(Images(o), from, false);
+               } else {
+                 SetObjectResult(L, o);
+               }
+               return true;
+             }),
 });
 
 // ---- TQXListView ----------------------------------------------------------------------------

@@ -338,6 +338,13 @@ bool LocateEntry(TObject* o, TQXParamList& L, bool Soft) {
   return true;
 }
 
+// The field definitions the data set keeps (the same object for both names).
+bool DataSetDefs(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetObjectResult(L, const_cast<TQXDataSetDefs*>(&QDS(o)->Defs()));
+  return true;
+}
+
 const TQXTableMethodObj gQXDataSetMethods({
     Method("BinRead", 0, {tcString, tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
@@ -477,6 +484,7 @@ const TQXTableMethodObj gQXDataSetMethods({
                  SetResult(L, int32_t(QDS(o)->GetArea()));
                return true;
              }),
+    Property("DataSetDefs", 101, tcObject, acRead, DataSetDefs),
     Property("RelDataSource", 102, tcObject, acRead, ObjectAction<&TQXDataset::RelDataSource>),
     // A new list the program owns: the current index's field names, each with its field.
     Property("IndexFieldMap", 103, tcObject, acRead,
@@ -491,6 +499,18 @@ const TQXTableMethodObj gQXDataSetMethods({
                SetObjectResult(L, list);
                return true;
              }),
+    // The data set's totals, summed first when it is open. A write takes the
+    // sums of the given totals by field name: the data set keeps its own
+    // object, which no other data set or program frees.
+    Property("TotalData", 104, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 QDS(o)->TakeTotals(CastValue<TQXTotalData>(L));
+               else
+                 SetObjectResult(L, QDS(o)->Totals());
+               return true;
+             }),
+    Property("QXDataSetDefs", 105, tcObject, acRead, DataSetDefs),
     Property("Active", 106, tcLogical, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
@@ -653,6 +673,15 @@ const TQXTableMethodObj gTableMethods({
     Method("ShowDetail", 13, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              ShowTableViewForm(Tbl(o));
+             return true;
+           }),
+    // A field definition's structure letter; a type without one answers "".
+    Method("GetQXFldType", 14, {tcObject}, tcString,
+           [](TObject*, TQXParamList& L, bool) {
+             auto* def = CastArg<TQXFieldDef>(L, 0);
+             if (!def) ThrowInvalidCast();
+             const char letter = FieldDefTypeLetter(def);
+             SetResult(L, letter ? std::string(1, letter) : std::string());
              return true;
            }),
     Method("GetStru", 15, {}, tcString,

@@ -1,6 +1,7 @@
 // Method objects of the class library's pens, brushes, pictures and streams.
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
+#include "rtl/filer.h"
 #include "ui/graphics.h"
 
 namespace qxintegration {
@@ -116,11 +117,47 @@ const TQXTableMethodObj gStreamMethods({
              SetResult(L, int32_t(source ? Stream(o)->CopyFrom(source, IntArg(L, 1)) : 0));
              return true;
            }),
+    // A component read with nil for Instance is a new one the program owns.
+    Method("ReadComponent", 3, {tcObject}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             TComponent* instance = CastArg<TComponent>(L, 0);
+             TComponent* read = ReadComponentFromStream(Stream(o), instance);
+             if (!instance && read) MarkLanguageOwned(read);
+             SetObjectResult(L, read);
+             return true;
+           }),
+    Method("ReadComponentRes", 4, {tcObject}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             TComponent* instance = CastArg<TComponent>(L, 0);
+             TComponent* read = ReadComponentRes(Stream(o), instance);
+             if (!instance && read) MarkLanguageOwned(read);
+             SetObjectResult(L, read);
+             return true;
+           }),
+    Method("ReadResHeader", 5, {}, tcNone,
+           [](TObject* o, TQXParamList&, bool) {
+             SkipResourceHeader(Stream(o));
+             return true;
+           }),
     Method("Seek", 6, {tcInteger, tcInteger}, tcInteger,
            [](TObject* o, TQXParamList& L, bool) {
              const int32_t origin = IntArg(L, 1);
              if (origin < 0 || origin > 2) throw EStreamError("Invalid stream origin");
              SetResult(L, int32_t(Stream(o)->Seek(IntArg(L, 0), int(origin))));
+             return true;
+           }),
+    Method("WriteComponent", 11, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* c = CastArg<TComponent>(L, 0);
+             if (!c) ThrowInvalidCast();
+             WriteComponentToStream(Stream(o), c);
+             return true;
+           }),
+    Method("WriteComponentRes", 12, {tcString, tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* c = CastArg<TComponent>(L, 1);
+             if (!c) ThrowInvalidCast();
+             WriteComponentRes(Stream(o), StrArg(L, 0), c);
              return true;
            }),
     Property("Position", 100, tcInteger, acReadWrite,

@@ -14,6 +14,7 @@
 #include "qxfw/qxsystem.h"
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
+#include "rtl/typinfo.h"
 #include "shell/projectcmds.h"
 #include "shell/prjoptionsform.h"
 #include "shell/userdialogs.h"
@@ -105,6 +106,8 @@ int TQXUserItem::IndexOfParent(const std::string& C) const { return IndexOfKey(P
 int TQXUserItem::IndexOfChild(const std::string& C) const { return IndexOfKey(Children, C); }
 
 // ---- The manager ----
+
+QX_IMPLEMENT_CLASS(TQXUserManager, "QXUserMan")
 
 TQXUserManager::TQXUserManager() : FRoot(std::make_unique<TQXUserItem>()) {
   FRoot->IsRoot = true;
@@ -864,6 +867,8 @@ void StartUserManager() {
     TQXUserManager* m = TQXUserManager::Instance();
     return m ? m->GetAccessLevel(m->CurrentUserCode(), {}, ' ', Table, Database) : 0;
   };
+  // The language's user information object (its members: the integration's name table).
+  SystemHooks().UserManagerObject = [] { return static_cast<TObject*>(TQXUserManager::Instance()); };
   SystemHooks().UserGroups = [](const std::string& User, std::string& Groups) {
     Groups.clear();
     TQXUserManager* m = TQXUserManager::Instance();

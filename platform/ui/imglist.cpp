@@ -5,6 +5,8 @@
 
 #include "ui/canvasbackend.h"
 #include "rtl/filer.h"
+#include "ui/controls.h"
+#include "uiprivate.h"
 
 // Pixel work behind the list: cutting strips into images, masks, disabled drawing.
 namespace {
@@ -144,7 +146,11 @@ TCustomImageList::TCustomImageList(int AWidth, int AHeight) : TComponent(nullptr
   FHeight = std::max(1, AHeight);
 }
 
-TCustomImageList::~TCustomImageList() = default;
+TCustomImageList::~TCustomImageList() {
+  // A drag of this list's image ends with it.
+  EndDrag();
+  ReleaseDragImage(this);
+}
 
 void TCustomImageList::CheckIndex(int Index) const {
   if (Index < 0 || Index >= Count()) throw EInvalidOperation("Invalid image list index");
@@ -267,6 +273,204 @@ void TCustomImageList::ShiftOverlays(int Index, int Delta) {
 void TCustomImageList::GetBitmap(int Index, TBitmap* Image) {
   CheckIndex(Index);
   if (Image) Image->Assign(FImages[size_t(Index)].get());
+}
+
+void TCustomImageList::InsertMasked(int Index, TBitmap* Image, TColor MaskColor) {
+  if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid image list index");
+  auto parts = Split(Image, nullptr, MaskColor, true);
+  ShiftOverlays(Index, int(parts.size()));
+  FImages.insert(FImages.begin() + Index, std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
+  Change();
+}
+
+void TCustomImageList::ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskColor) {
+  CheckIndex(Index);
+  auto parts = Split(NewImage, nullptr, MaskColor, true);
+  if (parts.empty()) return;
+  FImages[size_t(Index)] = std::move(parts.front());
+  Change();
+}
+
+namespace {
+// An icon's pixels scaled (nearest pixel) to Width x Height, transparency kept.
+std::unique_ptr<TBitmap> IconImage(TIcon* Icon, int Width, int Height) {
+  if (!Icon || Icon->GetEmpty()) return nullptr;
+  TPixelBuffer src = Icon->Image();
+  src.SetAlpha(true);
+  TPixelBuffer part;
+  part.Reset(Width, Height, true, 0);
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x) part.At(x, y) = src.At(x * src.Width / Width, y * src.Height / Height);
+  auto bmp = std::make_unique<TBitmap>();
+  bmp->SetPixelFormat(pf32bit);
+  bmp->Image() = std::move(part);
+  return bmp;
+}
+} // namespace
+
+int TCustomImageList::AddIcon(TIcon* Icon) {
+  auto img = IconImage(Icon, FWidth, FHeight);
+  if (!img) return -1;
+  FImages.push_back(std::move(img));
+  Change();
+  return Count() - 1;
+}
+
+void TCustomImageList::InsertIcon(int Index, TIcon* Icon) {
+  if (Index < 0 || Index > Count()) throw EInvalidOperation("Invalid image list index");
+  auto img = IconImage(Icon, FWidth, FHeight);
+  if (!img) return;
+  ShiftOverlays(Index, 1);
+  FImages.insert(FImages.begin() + Index, std::move(img));
+  Change();
+}
+
+void TCustomImageList::ReplaceIcon(int Index, TIcon* Icon) {
+  CheckIndex(Index);
+  auto img = IconImage(Icon, FWidth, FHeight);
+  if (!img) return;
+  FImages[size_t(Index)] = std::move(img);
+  Change();
+}
+
+void TCustomImageList::GetIcon(int Index, TIcon* Icon) {
+  CheckIndex(Index);
+  if (Icon) Icon->SetImage(*FImages[size_t(Index)]);
+}
+
+bool TCustomImageList::FileLoad(int ResType, const std::string& FileName, TColor MaskColor) {
+  try {
+    if (ResType == 2) {
+      TIcon icon;
+      icon.LoadFromFile(FileName);
+      if (icon.GetEmpty()) return false;
+      Clear();
+      AddIcon(&icon);
+      return true;
+    }
+    if (ResType != 0) return false;
+    TBitmap bmp;
+    bmp.LoadFromFile(FileName);
+    if (bmp.GetEmpty()) return false;
+    Clear();
+    if (MaskColor == clNone)
+      Add(&bmp, nullptr);
+    else
+      AddMasked(&bmp, MaskColor);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  } catch (const EInvalidGraphic&) {
+    return false;
+  }
+}
+
+// ---- Dragging an image by hand ----
+namespace {
+struct TImageDrag {
+  const TCustomImageList* List = nullptr; // the list whose image is chosen
+  int Index = -1;
+  TPoint HotSpot{};
+  bool Dragging = false, Shown = false;
+  HWND Window = 0;               // coordinates are its client's (0 or gone: the screen)
+  TPoint Pos{};                  // in those coordinates
+  TPoint Screen{};
+};
+TImageDrag& ImageDrag() {
+  static TImageDrag d;
+  return d;
+}
+void PlaceDragImage() {
+  TImageDrag& d = ImageDrag();
+  TWinControl* w = d.Window ? FindControl(d.Window) : nullptr;
+  TPoint p = w ? w->ClientToScreen(d.Pos) : d.Pos;
+  d.Screen = {p.X - d.HotSpot.X, p.Y - d.HotSpot.Y};
+  if (d.Shown && d.List && d.Index >= 0 && d.Index < d.List->Count())
+    PlatformShowDragImage(d.List->Image(d.Index), d.Screen);
+}
+} // namespace
+
+void TCustomImageList::ReleaseDragImage(const TCustomImageList* List) {
+  if (ImageDrag().List == List) ImageDrag() = TImageDrag{};
+}
+
+bool TCustomImageList::SetDragImage(int Index, int HotSpotX, int HotSpotY) {
+  if (Index < 0 || Index >= Count()) return false;
+  TImageDrag& d = ImageDrag();
+  if (d.Dragging && d.List != this) return false;
+  d.List = this;
+  d.Index = Index;
+  d.HotSpot = {HotSpotX, HotSpotY};
+  if (d.Dragging) PlaceDragImage();
+  return true;
+}
+
+bool TCustomImageList::BeginDrag(HWND Window, int X, int Y) {
+  TImageDrag& d = ImageDrag();
+  if (d.Dragging || d.List != this || d.Index < 0 || d.Index >= Count()) return false;
+  d.Dragging = d.Shown = true;
+  d.Window = Window;
+  d.Pos = {X, Y};
+  PlaceDragImage();
+  return true;
+}
+
+bool TCustomImageList::DragMove(int X, int Y) {
+  TImageDrag& d = ImageDrag();
+  if (!d.Dragging || d.List != this) return false;
+  d.Pos = {X, Y};
+  PlaceDragImage();
+  return true;
+}
+
+bool TCustomImageList::DragLock(HWND Window, int X, int Y) {
+  TImageDrag& d = ImageDrag();
+  if (d.List != this || d.Index < 0 || d.Index >= Count()) return false;
+  d.Dragging = d.Shown = true;
+  d.Window = Window;
+  d.Pos = {X, Y};
+  PlaceDragImage();
+  return true;
+}
+
+void TCustomImageList::DragUnlock() {
+  TImageDrag& d = ImageDrag();
+  if (d.List != this || !d.Window) return;
+  // The image stays where it is, now in screen coordinates.
+  if (TWinControl* w = FindControl(d.Window)) d.Pos = w->ClientToScreen(d.Pos);
+  d.Window = 0;
+}
+
+bool TCustomImageList::EndDrag() {
+  TImageDrag& d = ImageDrag();
+  if (!d.Dragging || d.List != this) return false;
+  if (d.Shown) PlatformHideDragImage();
+  // The chosen image stays chosen for the next drag.
+  d.Dragging = d.Shown = false;
+  d.Window = 0;
+  return true;
+}
+
+void TCustomImageList::HideDragImage() {
+  TImageDrag& d = ImageDrag();
+  if (!d.Dragging || d.List != this || !d.Shown) return;
+  d.Shown = false;
+  PlatformHideDragImage();
+}
+
+void TCustomImageList::ShowDragImage() {
+  TImageDrag& d = ImageDrag();
+  if (!d.Dragging || d.List != this || d.Shown) return;
+  d.Shown = true;
+  PlaceDragImage();
+}
+
+bool TCustomImageList::GetDragging() const { return ImageDrag().Dragging && ImageDrag().List == this; }
+
+bool TCustomImageList::DragImageShown(TPoint& ScreenPos) {
+  const TImageDrag& d = ImageDrag();
+  ScreenPos = d.Screen;
+  return d.Dragging && d.Shown;
 }
 
 const TBitmap* TCustomImageList::Image(int Index) const {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/qxbde.h"
+#include "data/qxsysobj.h"
 #include "forms/qxforms.h"
 #include "host/engineerrortexts.h"
 #include "host/enginelib.h"
@@ -42,6 +43,11 @@
 #endif
 #include "talvex/context.h"
 #include "ui/forms.h"
+#ifdef QXRUN_USER_MANAGER
+#include "qxfw/qxprjoptions.h"
+#include "qxfw/qxsystem.h"
+#include "shell/usermanager.h"
+#endif
 
 namespace {
 
@@ -196,6 +202,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   TEngineContext* ctx = qxhost::EngineContext();
+#ifdef QXRUN_USER_MANAGER
+  // The user manager: LOGINQX and the user information system object under
+  // its project options name, over the users of the project file that
+  // QXRUN_PROJECT names (none: a project without users).
+  qxshell::StartUserManager();
+  RegisterSystemObject(qxfw::GetProjectOptions()->SysUserInfo, [] { return qxfw::SystemHooks().UserManagerObject(); });
+  if (const char* project = std::getenv("QXRUN_PROJECT")) qxshell::LoadUsersFromProject(project);
+#endif
   // Tables are looked for in the current folder; the program's work areas are those of the form MAIN.
   std::strncpy(ctx->DefaultDatabase, ".", sizeof ctx->DefaultDatabase - 1);
   auto* form = NewObject<qxforms::TQXSystemForm>(nullptr);

@@ -339,6 +339,11 @@ class TQXDataset : public TDataSet {
   std::string NewCalcFieldName() const;
   TStringList* CalcFieldDefs() const { return FCalcDefs; }
   Variant GetTotal(const std::string& FieldName);
+  // The totals object, set up and summed first when the data set is open.
+  TQXTotalData* Totals();
+  // The totals become those of Source (its sums taken by field name; the data
+  // set keeps its own totals object).
+  void TakeTotals(const TQXTotalData* Source);
   void SumAll();
   void ClearTotals();
   void PreviewTotals();
@@ -610,8 +615,8 @@ class TQXCalcField : public TField {
 };
 
 // Sums of the numeric, text and calculated fields, kept current by every change.
-class TQXTotalData {
- public:
+class TQXTotalData : public TObject {
+  QX_CLASS(TQXTotalData, TObject)
   struct Entry {
     std::string Name;
     TFieldType Type = ftUnknown;
@@ -625,6 +630,10 @@ class TQXTotalData {
   void Subtract(TQXRecordData* Record);
   void Add(TQXRecordData* Record, bool Commit);
   bool IsSetUp() const { return FFieldCount >= 0; }
+  // Takes the sums of Source that match this one's entries by name and type
+  // (both set up; a total Source does not have stays 0). This object keeps its
+  // own data set and field places.
+  void TakeSums(const TQXTotalData& Source);
   bool Computed = false;
   int FieldCount() const { return FFieldCount; }
   std::vector<Entry> Current, Committed;

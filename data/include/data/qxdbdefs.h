@@ -20,10 +20,12 @@ class TQXRealFieldDef {
   void LoadFromStream(TStream* Stream);
 };
 
-class TQXFieldDef {
- public:
+// Field definitions and their lists are objects, so that programs can hold
+// them (a data set's DataSetDefs, an item passed to GetQXFldType).
+class TQXFieldDef : public TObject {
+  QX_CLASS(TQXFieldDef, TObject)
   TQXFieldDef() = default;
-  TQXFieldDef(const TQXFieldDef& Other) { AssignFrom(Other); }
+  TQXFieldDef(const TQXFieldDef& Other) : TObject() { AssignFrom(Other); }
   TQXFieldDef& operator=(const TQXFieldDef& Other) {
     AssignFrom(Other);
     return *this;
@@ -68,8 +70,8 @@ class TQXFieldDef {
 int QXFieldDataSize(TFieldType Type, int Size);
 bool QXIsBlobType(TFieldType Type);
 
-class TQXDataSetDefs {
- public:
+class TQXDataSetDefs : public TObject {
+  QX_CLASS(TQXDataSetDefs, TObject)
   TQXDataSetDefs() = default;
   TQXDataSetDefs(const TQXDataSetDefs&) = delete;
   TQXDataSetDefs& operator=(const TQXDataSetDefs&) = delete;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/qxdbrights.h"
+#include "rtl/system.h"
 
 class TStream;
 
@@ -71,8 +72,9 @@ class TQXUserItem {
 // The marker in front of a stored password hash.
 extern const char* const kPasswordHashMarker;
 
-class TQXUserManager : public IQXUserManager {
- public:
+// An object, so that programs hold it as the user information system object.
+class TQXUserManager : public TObject, public IQXUserManager {
+  QX_CLASS(TQXUserManager, TObject)
   TQXUserManager();
   ~TQXUserManager() override;
   TQXUserManager(const TQXUserManager&) = delete;

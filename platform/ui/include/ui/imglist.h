@@ -6,6 +6,7 @@
 
 #include "ui/graphics.h"
 #include "rtl/classes.h"
+#include "ui/messages.h"
 
 QX_ENUM(TDrawingStyle, dsFocus, dsSelected, dsNormal, dsTransparent);
 QX_ENUM(TImageType, itImage, itMask);
@@ -37,6 +38,38 @@ class TCustomImageList : public TComponent {
   void DrawOverlay(TCanvas* Canvas, int X, int Y, int ImageIndex, int Overlay, bool Enabled = true);
   // Copies image Index into Image (sized to the list).
   void GetBitmap(int Index, TBitmap* Image);
+  // Masked forms of Insert and Replace: pixels of MaskColor become transparent.
+  void InsertMasked(int Index, TBitmap* Image, TColor MaskColor);
+  void ReplaceMasked(int Index, TBitmap* NewImage, TColor MaskColor);
+  // Icons, scaled to the list's image size with their transparency; AddIcon
+  // answers the new image's index (-1 for an empty icon).
+  int AddIcon(TIcon* Icon);
+  void InsertIcon(int Index, TIcon* Icon);
+  void ReplaceIcon(int Index, TIcon* Icon);
+  // Image Index as an icon of the list's size.
+  void GetIcon(int Index, TIcon* Icon);
+  // Replaces the images with those of a bitmap file (cut into pieces of the
+  // list's width; MaskColor transparent, clNone: none) or of an icon file
+  // (ResType 2). False when the file cannot be read as that kind.
+  bool FileLoad(int ResType, const std::string& FileName, TColor MaskColor);
+
+  // Dragging an image by hand (a program's own drag): one image of one list at
+  // a time in the whole program. SetDragImage chooses the image and the
+  // cursor's place on it; BeginDrag shows it at (X, Y) of the client area of
+  // the window with handle Window (0: the screen) and DragMove moves it there; DragLock shows it over
+  // Window at the point given, DragUnlock takes that lock away; EndDrag hides
+  // it and ends the drag. False when the image, the drag or the list is not there.
+  bool SetDragImage(int Index, int HotSpotX, int HotSpotY);
+  bool BeginDrag(HWND Window, int X, int Y);
+  bool DragMove(int X, int Y);
+  bool DragLock(HWND Window, int X, int Y);
+  void DragUnlock();
+  bool EndDrag();
+  void HideDragImage();
+  void ShowDragImage();
+  bool GetDragging() const;
+  // The dragged image's place on the screen while it shows (tests).
+  static bool DragImageShown(TPoint& ScreenPos);
   int Count() const { return static_cast<int>(FImages.size()); }
 
   int Width() const { return FWidth; }
@@ -66,6 +99,7 @@ class TCustomImageList : public TComponent {
 
  private:
   void CheckIndex(int Index) const;
+  static void ReleaseDragImage(const TCustomImageList* List);
   std::vector<std::unique_ptr<TBitmap>> Split(TBitmap* Image, TBitmap* Mask, TColor MaskColor, bool UseColor);
   // Keeps the overlays on their images as images come and go (Index removed when Delta is -1,
   // inserted when Delta is Count).
