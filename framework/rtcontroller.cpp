@@ -28,6 +28,18 @@ bool IsOpen(TComponent* c) {
   return false;
 }
 
+// Every windowed control a component owns, down the owners as the design state goes (forms
+// apart: their windows show as they are shown).
+template <typename Proc>
+void ForEachWindowedControl(TComponent* Owner, const Proc& P) {
+  for (int k = 0; k < Owner->ComponentCount(); ++k) {
+    TComponent* c = Owner->Components(k);
+    if (dynamic_cast<TCustomForm*>(c)) continue;
+    if (auto* w = dynamic_cast<TWinControl*>(c)) P(w);
+    ForEachWindowedControl(c, P);
+  }
+}
+
 } // namespace
 
 TControllerHooks& ControllerHooks() {
@@ -261,9 +273,9 @@ void TRTController::EndFormDesign(TCustomForm* Form) {
   Form->SetDesigning(false, true);
   if (auto* s = dynamic_cast<TRTIDataModuleForm*>(Form); s && s->DesignedRoot())
     s->DesignedRoot()->SetDesigning(false, true);
-  // Controls folded away while designing show again as their Visible says.
-  for (int k = 0; k < Form->ComponentCount(); ++k)
-    if (auto* w = dynamic_cast<TWinControl*>(Form->Components(k))) w->SetFolded(false);
+  // Controls folded away while designing, and hidden ones whose windows showed while designing,
+  // show again as their Visible says.
+  ForEachWindowedControl(Form, [](TWinControl* w) { w->SetFolded(false); });
   Form->SetDesigner(nullptr);
   d->Free();
   Form->Invalidate();

@@ -33,6 +33,7 @@ constexpr int kNavigatorLeft = 8, kNavigatorButton = 27, kButtonsTop = 20;
 constexpr int kSeekButton = 10;
 constexpr int kRepeatOrderX = 398, kEntryX = 498, kReportX = 598, kChartX = 698;
 constexpr int kSecondCustomerRowY = 110, kNewCustomerRowY = 258;
+constexpr int kLookupX = 400, kLookupY = 320; // the hidden lookup list CustLookup
 // The report preview's tool bar (client coordinates of the maximised preview).
 constexpr int kPreviewPrintX = 333, kPreviewSetupX = 361, kPreviewButtonsY = 18;
 // The program editor: its text's first line, line height and a point right of the text; the line
@@ -195,6 +196,10 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   const std::string Main = S.WaitForWindow("^Customers and Orders$");
   ASSERT_TRUE(S.Settle(Main));
   EXPECT_TRUE(S.Screenshot(Picture("running_main.png")));
+  // Where the hidden lookup list lies (it serves the orders grid's customer column): the grid's
+  // rows, which it must not cover after a round through design either.
+  const std::string UnderLookup = S.WindowPixels(Main, kLookupX, kLookupY, 300, 150, Scratch / "lookup.rgb");
+  EXPECT_FALSE(UnderLookup.empty());
   Figures["start, minimal Qt program (ms)"] = std::to_string(int(BaseMs));
   Figures["start, QX20 to the sample's Main (ms)"] = std::to_string(int(StartMs));
 
@@ -252,6 +257,10 @@ TEST_F(Journey, AUsersDayWithTheOrdersSample) {
   Entry = S.WaitForWindow("^Customer Entry$");
   ASSERT_FALSE(Entry.empty());
   EXPECT_TRUE(S.Screenshot(Picture("running_entry.png")));
+  ASSERT_TRUE(S.Settle(Main));
+  EXPECT_TRUE(S.Screenshot(Picture("running_main_after_design.png")));
+  EXPECT_EQ(S.WindowPixels(Main, kLookupX, kLookupY, 300, 150, Scratch / "lookup.rgb"), UnderLookup)
+      << "the hidden lookup list shows after a round through design";
 
   // The saved entry form read through the store library and Free Pascal's reader: two edits
   // bound to NAME and CITY, CITY's 40 pixels further down than where it was dropped.

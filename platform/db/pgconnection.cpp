@@ -7,11 +7,72 @@
 #include <map>
 
 #include "db/sqlconnection.h"
+#include "rtl/dynlib.h"
 #include "sqlvalues.h"
 
 using namespace sqlvalues;
 
 namespace {
+
+// libpq is loaded when the first connection is made rather than when the program starts: it
+// brings a score of libraries of its own (Kerberos, LDAP, GnuTLS) that a program which never
+// meets a PostgreSQL server need not load.
+#define QX_PQ_FUNCTIONS(X) \
+  X(PQclear)               \
+  X(PQcmdTuples)           \
+  X(PQconnectdbParams)     \
+  X(PQerrorMessage)        \
+  X(PQexec)                \
+  X(PQexecParams)          \
+  X(PQexecPrepared)        \
+  X(PQfinish)              \
+  X(PQfmod)                \
+  X(PQfname)               \
+  X(PQfreemem)             \
+  X(PQftable)              \
+  X(PQftablecol)           \
+  X(PQftype)               \
+  X(PQgetisnull)           \
+  X(PQgetlength)           \
+  X(PQgetvalue)            \
+  X(PQnfields)             \
+  X(PQntuples)             \
+  X(PQprepare)             \
+  X(PQresultErrorField)    \
+  X(PQresultErrorMessage)  \
+  X(PQresultStatus)        \
+  X(PQsetClientEncoding)   \
+  X(PQstatus)              \
+  X(PQtransactionStatus)   \
+  X(PQunescapeBytea)
+
+struct TPq {
+#define QX_PQ_MEMBER(Name) decltype(&::Name) Name = nullptr;
+  QX_PQ_FUNCTIONS(QX_PQ_MEMBER)
+#undef QX_PQ_MEMBER
+  TDynLib Lib;
+  std::string Error; // why the library is not there
+};
+
+// The loaded functions; the first call loads the library once for the program's life (an
+// EDBEngineError when it cannot).
+const TPq& Pq() {
+  static const TPq* L = [] {
+    auto* P = new TPq;
+    if (!P->Lib.Load(QX_LIBPQ_PATH)) {
+      P->Error = "The PostgreSQL client library could not be loaded: " + P->Lib.LastError();
+      return P;
+    }
+#define QX_PQ_RESOLVE(Name)                                            \
+  P->Name = reinterpret_cast<decltype(&::Name)>(P->Lib.Symbol(#Name)); \
+  if (!P->Name && P->Error.empty()) P->Error = "The PostgreSQL client library lacks a function: " #Name;
+    QX_PQ_FUNCTIONS(QX_PQ_RESOLVE)
+#undef QX_PQ_RESOLVE
+    return P;
+  }();
+  if (!L->Error.empty()) throw EDBEngineError(L->Error, "08001");
+  return *L;
+}
 
 // Type OIDs of the server's built-in types.
 enum : Oid {
@@ -80,25 +141,27 @@ struct TPgHandle {
   int NextStatement = 0;
   std::map<Oid, std::string> Tables;
   std::map<std::pair<Oid, int>, std::string> Columns;
-  ~TPgHandle() { PQfinish(Conn); }
+  ~TPgHandle() {
+    if (Conn) Pq().PQfinish(Conn);
+  }
 };
 
 [[noreturn]] void Fail(PGconn* Conn, PGresult* R) {
   std::string Msg, State;
   if (R) {
-    const char* M = PQresultErrorField(R, PG_DIAG_MESSAGE_PRIMARY);
-    const char* S = PQresultErrorField(R, PG_DIAG_SQLSTATE);
-    Msg = M ? M : PQresultErrorMessage(R);
+    const char* M = Pq().PQresultErrorField(R, PG_DIAG_MESSAGE_PRIMARY);
+    const char* S = Pq().PQresultErrorField(R, PG_DIAG_SQLSTATE);
+    Msg = M ? M : Pq().PQresultErrorMessage(R);
     State = S ? S : "";
-    PQclear(R);
+    Pq().PQclear(R);
   }
-  if (Msg.empty()) Msg = PQerrorMessage(Conn);
+  if (Msg.empty()) Msg = Pq().PQerrorMessage(Conn);
   while (!Msg.empty() && (Msg.back() == '\n' || Msg.back() == ' ')) Msg.pop_back();
   throw EDBEngineError(Msg, State);
 }
 
 PGresult* Check(PGconn* Conn, PGresult* R) {
-  ExecStatusType S = R ? PQresultStatus(R) : PGRES_FATAL_ERROR;
+  ExecStatusType S = R ? Pq().PQresultStatus(R) : PGRES_FATAL_ERROR;
   if (S != PGRES_COMMAND_OK && S != PGRES_TUPLES_OK) Fail(Conn, R);
   return R;
 }
@@ -108,11 +171,12 @@ std::vector<std::vector<std::string>> Ask(PGconn* Conn, const char* Sql, const s
   std::vector<const char*> Values;
   for (const std::string& A : Args) Values.push_back(A.c_str());
   PGresult* R = Check(
-      Conn, PQexecParams(Conn, Sql, static_cast<int>(Values.size()), nullptr, Values.data(), nullptr, nullptr, 0));
-  std::vector<std::vector<std::string>> Out(PQntuples(R));
-  for (int I = 0; I < PQntuples(R); ++I)
-    for (int J = 0; J < PQnfields(R); ++J) Out[I].push_back(PQgetisnull(R, I, J) ? "" : PQgetvalue(R, I, J));
-  PQclear(R);
+      Conn, Pq().PQexecParams(Conn, Sql, static_cast<int>(Values.size()), nullptr, Values.data(), nullptr, nullptr, 0));
+  std::vector<std::vector<std::string>> Out(Pq().PQntuples(R));
+  for (int I = 0; I < Pq().PQntuples(R); ++I)
+    for (int J = 0; J < Pq().PQnfields(R); ++J)
+      Out[I].push_back(Pq().PQgetisnull(R, I, J) ? "" : Pq().PQgetvalue(R, I, J));
+  Pq().PQclear(R);
   return Out;
 }
 
@@ -121,10 +185,11 @@ class TPgStatement : public TSqlStatement {
   TPgStatement(std::shared_ptr<TPgHandle> H, std::string Sql) : FH(std::move(H)), FSql(std::move(Sql)) {}
   ~TPgStatement() override {
     CloseCursor();
-    if (FResult) PQclear(FResult);
-    if (!FName.empty() && PQstatus(FH->Conn) == CONNECTION_OK && PQtransactionStatus(FH->Conn) != PQTRANS_INERROR) {
+    if (FResult) Pq().PQclear(FResult);
+    if (!FName.empty() && Pq().PQstatus(FH->Conn) == CONNECTION_OK &&
+        Pq().PQtransactionStatus(FH->Conn) != PQTRANS_INERROR) {
       std::string Sql = "DEALLOCATE " + FName;
-      PQclear(PQexec(FH->Conn, Sql.c_str()));
+      Pq().PQclear(Pq().PQexec(FH->Conn, Sql.c_str()));
     }
   }
 
@@ -132,7 +197,7 @@ class TPgStatement : public TSqlStatement {
   // implicit transaction, a block of rows at a time. Inside a transaction the rows
   // are read at once: a rollback would drop the cursor under the rows not yet read.
   void ExecuteQuery(const std::vector<TSqlValue>& Values) override {
-    FAsCursor = PQtransactionStatus(FH->Conn) == PQTRANS_IDLE && ReadsOnly(FSql);
+    FAsCursor = Pq().PQtransactionStatus(FH->Conn) == PQTRANS_IDLE && ReadsOnly(FSql);
     try {
       Execute(Values);
     } catch (...) {
@@ -144,12 +209,12 @@ class TPgStatement : public TSqlStatement {
 
   void Finish() override {
     CloseCursor();
-    if (FResult) FRow = PQntuples(FResult);
+    if (FResult) FRow = Pq().PQntuples(FResult);
   }
 
   void Execute(const std::vector<TSqlValue>& Values) override {
     CloseCursor();
-    if (FResult) PQclear(FResult), FResult = nullptr;
+    if (FResult) Pq().PQclear(FResult), FResult = nullptr;
     PGconn* C = FH->Conn;
     std::vector<std::string> Texts(Values.size());
     std::vector<const char*> Ptrs(Values.size());
@@ -192,8 +257,8 @@ class TPgStatement : public TSqlStatement {
     if (FAsCursor) {
       std::string Name = "qx_c" + std::to_string(++FH->NextStatement);
       std::string Declare = "DECLARE " + Name + " NO SCROLL CURSOR WITH HOLD FOR " + FSql;
-      PQclear(Check(C, PQexecParams(C, Declare.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
-                                    Lengths.data(), Formats.data(), 0)));
+      Pq().PQclear(Check(C, Pq().PQexecParams(C, Declare.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
+                                              Lengths.data(), Formats.data(), 0)));
       FCursor = Name;
       FetchBlock();
       FRowsAffected = 0;
@@ -203,27 +268,27 @@ class TPgStatement : public TSqlStatement {
     // Run once as it stands; prepared on the server from the second run on.
     if (FName.empty() && FRuns++ > 0) {
       std::string Name = "qx_s" + std::to_string(++FH->NextStatement);
-      PGresult* R = PQprepare(C, Name.c_str(), FSql.c_str(), 0, nullptr);
-      PQclear(Check(C, R));
+      PGresult* R = Pq().PQprepare(C, Name.c_str(), FSql.c_str(), 0, nullptr);
+      Pq().PQclear(Check(C, R));
       FName = Name;
     }
     if (FName.empty())
-      FResult = Check(C, PQexecParams(C, FSql.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
-                                      Lengths.data(), Formats.data(), 0));
+      FResult = Check(C, Pq().PQexecParams(C, FSql.c_str(), static_cast<int>(Ptrs.size()), nullptr, Ptrs.data(),
+                                           Lengths.data(), Formats.data(), 0));
     else
-      FResult = Check(C, PQexecPrepared(C, FName.c_str(), static_cast<int>(Ptrs.size()), Ptrs.data(), Lengths.data(),
-                                        Formats.data(), 0));
+      FResult = Check(C, Pq().PQexecPrepared(C, FName.c_str(), static_cast<int>(Ptrs.size()), Ptrs.data(),
+                                             Lengths.data(), Formats.data(), 0));
     FRow = 0;
-    FRowsAffected = std::atoll(PQcmdTuples(FResult));
+    FRowsAffected = std::atoll(Pq().PQcmdTuples(FResult));
     Describe();
   }
 
   const std::vector<TSqlColumn>& Columns() override { return FColumns; }
 
   bool Fetch(std::vector<Variant>& Row) override {
-    if (FResult && FRow >= PQntuples(FResult) && !FCursor.empty()) FetchBlock();
-    if (!FResult || FRow >= PQntuples(FResult)) return false;
-    int N = PQnfields(FResult);
+    if (FResult && FRow >= Pq().PQntuples(FResult) && !FCursor.empty()) FetchBlock();
+    if (!FResult || FRow >= Pq().PQntuples(FResult)) return false;
+    int N = Pq().PQnfields(FResult);
     Row.resize(N);
     for (int J = 0; J < N; ++J) Row[J] = Value(FRow, J);
     ++FRow;
@@ -236,23 +301,23 @@ class TPgStatement : public TSqlStatement {
   static constexpr int kBlock = 100; // rows a cursor sends at a time
   // The next block of the cursor's rows; the cursor is closed after its last.
   void FetchBlock() {
-    if (FResult) PQclear(FResult), FResult = nullptr;
+    if (FResult) Pq().PQclear(FResult), FResult = nullptr;
     std::string Sql = "FETCH FORWARD " + std::to_string(kBlock) + " FROM " + FCursor;
-    PGresult* R = PQexec(FH->Conn, Sql.c_str());
-    if (!R || PQresultStatus(R) != PGRES_TUPLES_OK) {
+    PGresult* R = Pq().PQexec(FH->Conn, Sql.c_str());
+    if (!R || Pq().PQresultStatus(R) != PGRES_TUPLES_OK) {
       FCursor.clear();
       Fail(FH->Conn, R);
     }
     FResult = R;
     FRow = 0;
-    if (PQntuples(FResult) < kBlock) CloseCursor();
+    if (Pq().PQntuples(FResult) < kBlock) CloseCursor();
   }
   void CloseCursor() {
     if (FCursor.empty()) return;
     std::string Sql = "CLOSE " + FCursor;
     FCursor.clear();
-    if (PQstatus(FH->Conn) == CONNECTION_OK && PQtransactionStatus(FH->Conn) != PQTRANS_INERROR)
-      PQclear(PQexec(FH->Conn, Sql.c_str()));
+    if (Pq().PQstatus(FH->Conn) == CONNECTION_OK && Pq().PQtransactionStatus(FH->Conn) != PQTRANS_INERROR)
+      Pq().PQclear(Pq().PQexec(FH->Conn, Sql.c_str()));
   }
   // A query a cursor can hold: a SELECT or VALUES that neither locks rows nor makes a table.
   static bool ReadsOnly(const std::string& Sql) {
@@ -282,15 +347,15 @@ class TPgStatement : public TSqlStatement {
     return true;
   }
   void Describe() {
-    int N = PQnfields(FResult);
+    int N = Pq().PQnfields(FResult);
     FColumns.assign(N, {});
     for (int J = 0; J < N; ++J) {
       TSqlColumn& C = FColumns[J];
-      C.Name = PQfname(FResult, J);
-      C.DataType = TypeOfOid(PQftype(FResult, J), PQfmod(FResult, J), C.Size);
-      NumericDigits(PQftype(FResult, J), PQfmod(FResult, J), C.Precision, C.Scale);
-      Oid Table = PQftable(FResult, J);
-      int Col = PQftablecol(FResult, J);
+      C.Name = Pq().PQfname(FResult, J);
+      C.DataType = TypeOfOid(Pq().PQftype(FResult, J), Pq().PQfmod(FResult, J), C.Size);
+      NumericDigits(Pq().PQftype(FResult, J), Pq().PQfmod(FResult, J), C.Precision, C.Scale);
+      Oid Table = Pq().PQftable(FResult, J);
+      int Col = Pq().PQftablecol(FResult, J);
       if (Table != InvalidOid && Col > 0) {
         C.TableName = TableName(Table);
         C.FieldName = ColumnName(Table, Col);
@@ -314,15 +379,16 @@ class TPgStatement : public TSqlStatement {
     return FH->Columns[Key] = Rows.empty() ? "" : Rows[0][0];
   }
   Variant Value(int Row, int J) {
-    if (PQgetisnull(FResult, Row, J)) return Variant::Null();
-    const char* P = PQgetvalue(FResult, Row, J);
-    std::string S(P, PQgetlength(FResult, Row, J));
+    if (Pq().PQgetisnull(FResult, Row, J)) return Variant::Null();
+    const char* P = Pq().PQgetvalue(FResult, Row, J);
+    std::string S(P, Pq().PQgetlength(FResult, Row, J));
     switch (FColumns[J].DataType) {
       case ftBoolean: return Variant(S == "t");
       case ftSmallint:
       case ftInteger: return Variant(static_cast<int>(std::strtol(S.c_str(), nullptr, 10)));
       case ftFloat: {
-        if (PQftype(FResult, J) == kInt8) return Variant(static_cast<int64_t>(std::strtoll(S.c_str(), nullptr, 10)));
+        if (Pq().PQftype(FResult, J) == kInt8)
+          return Variant(static_cast<int64_t>(std::strtoll(S.c_str(), nullptr, 10)));
         return Variant(std::strtod(S.c_str(), nullptr));
       }
       case ftDate:
@@ -334,9 +400,9 @@ class TPgStatement : public TSqlStatement {
       }
       case ftBlob: {
         size_t Len = 0;
-        unsigned char* Raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(P), &Len);
+        unsigned char* Raw = Pq().PQunescapeBytea(reinterpret_cast<const unsigned char*>(P), &Len);
         std::string Bytes(reinterpret_cast<char*>(Raw), Len);
-        PQfreemem(Raw);
+        Pq().PQfreemem(Raw);
         return Variant(std::move(Bytes));
       }
       default: return Variant(std::move(S));
@@ -387,14 +453,14 @@ class TPgConnection : public TSqlConnection {
     }
     Keys.push_back(nullptr);
     Values.push_back(nullptr);
-    FH->Conn = PQconnectdbParams(Keys.data(), Values.data(), 1);
-    if (PQstatus(FH->Conn) != CONNECTION_OK) {
-      std::string Msg = PQerrorMessage(FH->Conn);
+    FH->Conn = Pq().PQconnectdbParams(Keys.data(), Values.data(), 1);
+    if (Pq().PQstatus(FH->Conn) != CONNECTION_OK) {
+      std::string Msg = Pq().PQerrorMessage(FH->Conn);
       while (!Msg.empty() && Msg.back() == '\n') Msg.pop_back();
       throw EDBEngineError(Msg, "08001");
     }
-    PQsetClientEncoding(FH->Conn, "UTF8");
-    PQclear(PQexec(FH->Conn, "SET client_min_messages = warning"));
+    Pq().PQsetClientEncoding(FH->Conn, "UTF8");
+    Pq().PQclear(Pq().PQexec(FH->Conn, "SET client_min_messages = warning"));
   }
 
   std::unique_ptr<TSqlStatement> Prepare(const std::string& Sql) override {
@@ -410,7 +476,7 @@ class TPgConnection : public TSqlConnection {
   }
   void Commit() override { Run("COMMIT"); }
   void Rollback() override { Run("ROLLBACK"); }
-  bool InTransaction() const override { return PQtransactionStatus(FH->Conn) != PQTRANS_IDLE; }
+  bool InTransaction() const override { return Pq().PQtransactionStatus(FH->Conn) != PQTRANS_IDLE; }
 
   std::vector<std::string> PrimaryKey(const std::string& Table) override {
     auto Rows = Ask(FH->Conn,
@@ -565,7 +631,7 @@ class TPgConnection : public TSqlConnection {
     }
     return FProcs[Name] = P;
   }
-  void Run(const std::string& Sql) { PQclear(Check(FH->Conn, PQexec(FH->Conn, Sql.c_str()))); }
+  void Run(const std::string& Sql) { Pq().PQclear(Check(FH->Conn, Pq().PQexec(FH->Conn, Sql.c_str()))); }
 
   std::shared_ptr<TPgHandle> FH;
   std::map<std::string, TProc> FProcs;

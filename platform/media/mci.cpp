@@ -170,6 +170,7 @@ MCIERROR OpenDevice(uint32_t Flags, TMciParams& P) {
   struct stat st {};
   if (::stat(element.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return MCIERR_FILE_NOT_FOUND;
   std::unique_ptr<TMediaEngine> engine = CreateMediaEngine();
+  if (!engine) return MCIERR_DEVICE_NOT_INSTALLED;
   if (MCIERROR e = engine->Load(element)) return e;
   MCIDEVICEID id = 1;
   while (Devices().count(id)) {

@@ -1015,11 +1015,14 @@ void TWinControl::RecreateWnd() {
 
 bool TWinControl::Showing() const { return !FFolded && FVisible && (FParent ? FParent->Showing() : false); }
 
+// Also when the fold stays as it is, the window is put in step with Visible, the fold and the
+// design state: a design state changed since (TComponent's SetDesigning, which no control hears)
+// leaves a hidden control's window shown from designing until this.
 void TWinControl::SetFolded(bool V) {
-  if (V == FFolded) return;
+  const bool Changed = V != FFolded;
   FFolded = V;
   UpdateShowing();
-  if (FParent) FParent->Invalidate();
+  if (Changed && FParent) FParent->Invalidate();
 }
 
 void TWinControl::UpdateShowing() {

@@ -17,6 +17,7 @@
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
 #include "forms/qxbutton.h"
+#include "forms/naddprop.h"
 #include "forms/qxforms.h"
 #include "qxfw/qxdialogs.h"
 #include "qxfw/qxnewform.h"
@@ -51,6 +52,9 @@ int WriteProject(const std::string& File) {
   Button->SetBounds(20, 20, 120, 30);
   Button->SetCaption("Press");
   Button->SetVisible(true);
+  // Shown at run, as the designer records a control it puts on a form.
+  qxforms::WriteAdditionalPropertyDef(Form->StoreName(), Form->Kind(), Button->Name(), "Visible", "", varBoolean,
+                                      Variant(true), Variant(false));
   Button->Fun()->SetSource("Work()");
   qxshell::TQXProcSrcCode* Work = qxshell::AddProcedure("Main", 'V', "Work");
   Work->Lines = {"MEMOAPPE('" + gTrace + "', 'before;')", "nW = 7", "MEMOAPPE('" + gTrace + "', 'after;')"};

@@ -3,6 +3,8 @@
 // the designer joins the selected grid.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QWidget>
 #include <memory>
 
 #include "data/qxbde.h"
@@ -11,6 +13,7 @@
 #include "db/engineconfig.h"
 #include "db/session.h"
 #include "grids/qxdbgrid.h"
+#include "grids/qxlookuplist.h"
 #include "qx/testsupport.h"
 #include "qxfw/qxlistbox.h"
 #include "rtl/contnrs.h"
@@ -102,6 +105,74 @@ TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
   ASSERT_EQ(selection.Count(), 1);
   EXPECT_EQ(selection.Items(0), grid);
   EXPECT_EQ(grid->DataSet(), nullptr);
+  table->Close();
+  FreeDatabaseManagers();
+}
+
+// A hidden lookup list that serves a grid column as its pop-up editor is shown while the form
+// is designed; back at run its window is hidden again, and the grid keeps its scroll bar.
+TEST_F(GridHooks, AHiddenLookupListStaysHiddenAfterARoundThroughDesign) {
+  qx::test::ScratchDir scratch{"gridhooks"};
+  FreeDatabaseManagers();
+  RegisterBDEServer();
+  TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
+  ::Session()->Config().Load();
+  {
+    std::unique_ptr<TTable> t(new TTable(nullptr));
+    t->SetDatabaseName(scratch.Path());
+    t->SetTableName("ITEMS");
+    t->FieldDefs()->Add("CODE", ftString, 6);
+    t->FieldDefs()->Add("NAME", ftString, 12);
+    t->CreateTable();
+    t->Open();
+    for (int n = 1; n <= 30; ++n) {
+      t->Append();
+      t->FieldByName("CODE")->SetAsString("C" + std::to_string(1000 + n));
+      t->FieldByName("NAME")->SetAsString("name " + std::to_string(n));
+      t->Post();
+    }
+    t->Close();
+  }
+  auto* table = new TQXTable(form);
+  table->SetName("ITEMS");
+  table->SetDatabaseName(scratch.Path());
+  table->SetTableName("ITEMS");
+  table->Open();
+  auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
+  std::vector<qxgrids::TQXField*> columns;
+  for (const char* name : {"CODE", "NAME"}) {
+    qxgrids::SetCurrentDesignGrid(grid);
+    auto* f = new qxgrids::TQXField(form);
+    f->SetName(std::string("G") + name);
+    f->SetDataset(table);
+    f->SetDataField(name);
+    columns.push_back(f);
+  }
+  // The list's window is found by its size, which nothing else on the form has.
+  auto* list = Make<qxgrids::TQXLookupList>("List1", form, 200, 150, 177, 93);
+  list->SetDataset(table);
+  list->SetLookupField("CODE");
+  list->SetVisible(false);
+  columns[0]->SetEditor(list);
+  auto ListWindowShown = [] {
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->isVisible() && w->width() == 177 && w->height() == 93) return true;
+    return false;
+  };
+  form->Show();
+  Application->ProcessMessages();
+  ASSERT_FALSE(ListWindowShown());
+  ASSERT_TRUE(grid->VertBarShown());
+
+  SystemDesign();
+  Application->ProcessMessages();
+  EXPECT_TRUE(ListWindowShown()) << "a hidden control shows while designing";
+  SystemRun();
+  Application->ProcessMessages();
+  EXPECT_FALSE(list->Visible());
+  EXPECT_FALSE(ListWindowShown());
+  EXPECT_TRUE(grid->Showing());
+  EXPECT_TRUE(grid->VertBarShown());
   table->Close();
   FreeDatabaseManagers();
 }

@@ -1,15 +1,13 @@
-// The media engine over Qt Multimedia: one player with its audio output and its
-// video sink per device, on the FFmpeg back end, and the event-loop wait of the
-// media layer.
+// The media engine over Qt Multimedia: one player with its audio output and its video sink per
+// device, on the FFmpeg back end. A module of its own (libqxmediaqt.so), loaded when the first
+// device opens, so that a program starts without Qt Multimedia and the sound libraries under it;
+// it uses nothing of the program's but the engine's interface, which is all inline.
 #include <algorithm>
 #include <utility>
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QEventLoop>
 #include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -19,6 +17,7 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "eventwait.h"
 #include "media/mci.h"
 
 namespace qx::media {
@@ -50,7 +49,7 @@ class TQtMediaEngine : public TMediaEngine {
     if (QMediaDevices::audioOutputs().isEmpty()) return MCIERR_NO_SOUND_OUTPUT;
     FPlayer.setSource(QUrl::fromLocalFile(QString::fromStdString(Path)));
     auto status = [this] { return FPlayer.mediaStatus(); };
-    WaitInEventLoop(
+    qt::WaitInEventLoop(
         [&] {
           auto s = status();
           return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
@@ -112,7 +111,10 @@ class TQtMediaEngine : public TMediaEngine {
     if (!F.isValid()) return;
     const QImage image = F.toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return;
-    FFrame.Reset(image.width(), image.height(), false, 0xFF000000u);
+    FFrame.Width = image.width();
+    FFrame.Height = image.height();
+    FFrame.Alpha = false;
+    FFrame.Pixels.resize(size_t(image.width()) * size_t(image.height()));
     for (int y = 0; y < image.height(); ++y) {
       const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
       std::copy(line, line + image.width(), FFrame.Pixels.begin() + ptrdiff_t(y) * image.width());
@@ -139,29 +141,11 @@ class TQtMediaEngine : public TMediaEngine {
 
 } // namespace
 
-std::unique_ptr<TMediaEngine> CreateMediaEngine() {
-  // The FFmpeg back end reads every format FFmpeg reads and needs no further plug-ins.
-  static const bool backend = [] {
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
-    return true;
-  }();
-  (void)backend;
-  return std::make_unique<TQtMediaEngine>();
-}
-
-bool WaitInEventLoop(const std::function<bool()>& Done, int Ms) {
-  if (Done()) return true;
-  QElapsedTimer clock;
-  clock.start();
-  QEventLoop loop;
-  QTimer tick;
-  tick.setInterval(5);
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    if (Done() || clock.elapsed() >= Ms) loop.quit();
-  });
-  tick.start();
-  loop.exec();
-  return Done();
-}
-
 } // namespace qx::media
+
+// The module's one entry: a new engine, freed by the caller through its virtual destructor.
+extern "C" __attribute__((visibility("default"))) qx::media::TMediaEngine* qx_media_engine_create() {
+  // The FFmpeg back end reads every format FFmpeg reads and needs no further plug-ins.
+  if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+  return new qx::media::TQtMediaEngine();
+}

@@ -190,6 +190,7 @@ class TMediaEngine {
   // Called by the engine when a new video frame is there (Frame()).
   std::function<void()> OnFrame;
 };
+// A new engine; null when the engine's module cannot be loaded.
 std::unique_ptr<TMediaEngine> CreateMediaEngine();
 
 // Waits in the event loop until Done answers true or Ms milliseconds passed; True when done.
