@@ -14,7 +14,7 @@
 class TDatabase;
 
 template <class Intf>
-class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
+class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordWalk {
  public:
   TQXBDEDataSet() = default;
   ~TQXBDEDataSet() override;
@@ -29,6 +29,10 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXStatus PutRecord(int16_t Mode, const Variant& Record, int32_t& Reserved) override;
   TQXStatus GetRecordInto(int16_t Direction, TQXRecordData& Record, Variant& Fallback, TQXStatus& Status) override;
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
+  bool WalkStart(const TQXRecordData& Record, bool Writes) override;
+  TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
+  TQXStatus WalkPost(const TQXRecordData& Record) override;
+  TQXStatus WalkEnd() override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -144,6 +148,11 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXRecordData FRecord;
   int FRecordBookmarkSize = -1;
   uint64_t FRecordDefsVersion = 0;
+  // Per definition, where a walk finds its value in the table's buffer (WalkSlot).
+  struct TWalkSlot {
+    int Offset = -1, Size = 0;
+  };
+  std::vector<TWalkSlot> FWalkSlots;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

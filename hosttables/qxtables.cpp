@@ -466,6 +466,50 @@ void ReplaceAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place, c
   });
 }
 
+// A command's walk over many records (the data set's walk), and the field
+// write of a step: assigned into the record, then the record written, each
+// failure reported under the code of the slot the record-at-a-time path calls.
+int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
+  return AskDataSet(2025, T, 0, [&](TQXDataset* d) -> int32_t {
+    switch (Step) {
+      case kWalkRead:
+      case kWalkWrite: return d->WalkStart(Step == kWalkWrite) ? 1 : 0;
+      case kWalkNext: return d->WalkNext() ? 1 : 0;
+      case kWalkEnd: d->WalkEnd(); return 0;
+      default: return 0;
+    }
+  });
+}
+
+void EnginePost(TQXDataset* d);
+
+void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type, const void* Value) {
+  bool walking = false;
+  TQXDataset* ds = nullptr;
+  bool assigned = AskDataSet(2037, T, false, [&](TQXDataset* d) {
+    ds = d;
+    TField* f = PlacedField(d, Field, *Place);
+    if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
+    walking = d->Walking();
+    const bool numberOnly = Type == 'N' || Type == 'F';
+    if (walking) {
+      d->WalkAssign([&] { AssignField(f, Value, numberOnly); });
+    } else {
+      d->EditForced();
+      AssignField(f, Value, numberOnly);
+    }
+    return true;
+  });
+  if (!assigned) return;
+  // The data set found for the assignment writes the record.
+  GuardHostService(2070, ds, [&] {
+    if (walking)
+      ds->WalkPost();
+    else
+      EnginePost(ds);
+  });
+}
+
 char GetFieldTypeAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place) {
   return AskDataSet(2038, T, 'E', [&](TQXDataset* d) {
     TField* f = PlacedField(d, Field, *Place);
@@ -986,6 +1030,8 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetFieldAt = GetFieldAt;
   Ctx->QX_ReplaceAt = ReplaceAt;
   Ctx->QX_GetFieldTypeAt = GetFieldTypeAt;
+  Ctx->QX_Walk = Walk;
+  Ctx->QX_WalkReplace = WalkReplace;
   Ctx->QX_Replace = Replace;
   Ctx->QX_GetFieldType = GetFieldType;
   Ctx->QX_GetFieldType2 = GetFieldType;
