@@ -436,7 +436,8 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
 }
 
 template <class Intf>
-TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record) {
+TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record, TQXBool16& Placed) {
+  Placed = QXTrue;
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     char* B = T->WalkBuffer();
@@ -454,7 +455,7 @@ TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record) {
         std::memset(P + 1, 0, static_cast<size_t>(W.Size));
       }
     }
-    T->WalkPost();
+    Placed = ToBool16(T->WalkPost());
   });
 }
 

@@ -31,7 +31,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   bool WalkStart(const TQXRecordData& Record, bool Writes) override;
   TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
-  TQXStatus WalkPost(const TQXRecordData& Record) override;
+  TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) override;
   TQXStatus WalkEnd() override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;

@@ -98,7 +98,16 @@ void TQXDataset::WalkAssign(const std::function<void()>& Assign) {
 
 void TQXDataset::WalkPost() {
   if (!FWalker || !FWalkWrites) throw EDatabaseError(DBMsg(4));
-  QXCheck(FWalker->WalkPost(*Rec(ActiveBuffer())));
+  TQXBool16 Placed = QXTrue;
+  try {
+    QXCheck(FWalker->WalkPost(*Rec(ActiveBuffer()), Placed));
+  } catch (...) {
+    WalkEnd();
+    throw;
+  }
+  // A record that moved in the order (its key changed) ends the walk where a
+  // post would have left the data set; the next moves go a record at a time.
+  if (!Placed) WalkEnd();
 }
 
 void TQXDataset::WalkEnd() {

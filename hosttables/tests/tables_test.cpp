@@ -867,6 +867,9 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
         "GO TOP", "COUNT TO counted FOR PRICE > 2"}},
       {"a REPLACE that moves its record in the tag order", true, "NAME",
        {"GO TOP", "REPLACE ALL NAME WITH 'z' + TRIM(NAME)", "SUM PRICE TO total", "COUNT TO counted FOR NAME > 'm'"}},
+      {"a REPLACE that moves its record out of the WHILE range", true, "NAME",
+       {"GO TOP", "REPLACE NAME WITH 'z' + TRIM(NAME) WHILE NAME < 'f'", "SUM PRICE TO total",
+        "COUNT TO counted FOR NAME > 'y'"}},
       {"shared use", false, "",
        {"GO TOP", "SUM PRICE TO total", "REPLACE PRICE WITH PRICE + ID FOR ID > 4", "COUNT TO counted FOR PAID"}},
   };

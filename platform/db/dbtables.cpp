@@ -1488,7 +1488,7 @@ bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size) const {
   return true;
 }
 
-void TTable::WalkPost() {
+bool TTable::WalkPost() {
   // As a post writes a record in place, without the state, the lock (the
   // table is open exclusively) and the decoding back: the next step or the
   // walk's end reads the record again.
@@ -1508,9 +1508,11 @@ void TTable::WalkPost() {
           I.Table.KeyOf(G, I.PostWas, R) != I.Table.KeyOf(G, Raw, R)) {
         ApplyView();
         I.Cursor = I.Find(R);
+        return false;
       }
     }
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  return true;
 }
 
 void TTable::WalkEnd() {

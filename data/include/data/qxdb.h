@@ -304,7 +304,8 @@ class TQXDataset : public TDataSet {
   // when the walk had to end, the data set having been moved or changed in
   // between): false at the end, where the data set then stands as after the
   // moves. WalkAssign runs Assign with the fields writable into the current
-  // record (no notifications), WalkPost writes the record. WalkEnd ends a walk
+  // record (no notifications), WalkPost writes the record (a record that moved
+  // in the order ends the walk there). WalkEnd ends a walk
   // that WalkNext left on a record; it is called on every way out.
   virtual bool CanWalk(bool Writes);
   bool WalkStart(bool Writes);

@@ -248,8 +248,10 @@ class IQXDBRecordWalk {
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
   // The next record into Record; On false after the last one (Record keeps it).
   virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
-  // Writes the values of Record that differ from the stored ones to its record.
-  virtual TQXStatus WalkPost(const TQXRecordData& Record) = 0;
+  // Writes the values of Record that differ from the stored ones to its record;
+  // Placed false when that moved the record in the data set's order (the walk
+  // must then end: the moves of a record at a time go on from there).
+  virtual TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) = 0;
   // Ends the walk: the driver stands on the walk's record as after the moves
   // of a record at a time, the record read again.
   virtual TQXStatus WalkEnd() = 0;

@@ -82,14 +82,15 @@ class TTable : public TDataSet {
   // data; false for a field the buffer does not hold. WalkPost writes the
   // fields of the active buffer that changed to its record, tags following its
   // key, as a post does (no lock: only WalkCanPost tables, open exclusively for
-  // writing, without blob fields). WalkEnd makes the walk's record the data
+  // writing, without blob fields); false when that moved the record in the
+  // order or out of the view (the walk must end there). WalkEnd makes the walk's record the data
   // set's current one, read again from the file.
   bool WalkStart();
   bool WalkNext();
   bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
   char* WalkBuffer() const { return ActiveBuffer(); }
   bool WalkCanPost() const;
-  void WalkPost();
+  bool WalkPost();
   void WalkEnd();
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
