@@ -391,7 +391,9 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
   if (!T || (Writes && !T->WalkCanPost()) || FDefs.GetCount() == 0) return false;
   try {
     const TQXRecordData& Layout = RecordLayout();
-    if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4) return false;
+    if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4 ||
+        Record.FieldCount() != FDefs.GetCount())
+      return false;
     const std::vector<TField*>& Fields = DefFields();
     FWalkSlots.assign(Fields.size(), TWalkSlot{});
     for (int I = 0; I < FDefs.GetCount(); ++I) {
@@ -414,8 +416,10 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     if (!T->WalkNext()) return;
-    // The values and the record number as FillRecord gives them.
+    // The values and the record number as FillRecord gives them (the null
+    // flags follow the values in the record's image).
     const char* B = T->WalkBuffer();
+    char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
     for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
       const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
       if (W.Offset < 0) continue;
@@ -425,7 +429,7 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
         std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
       else
         std::memset(Slot, 0, static_cast<size_t>(W.Size));
-      Record.SetNullFlag(I, HasValue);
+      Nulls[I] = HasValue ? char(255) : 0;
     }
     const int32_t N = T->RecNo();
     Record.SetRecordNumber(N);
@@ -441,13 +445,14 @@ TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record, TQXBool16& 
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     char* B = T->WalkBuffer();
+    const char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
     // The record's values into the table's buffer; only those that changed
     // are written.
     for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
       const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
       if (W.Offset < 0) continue;
       char* P = B + W.Offset;
-      if (Record.IsNotNull(I)) {
+      if (Nulls[I] != 0) {
         P[0] = 1;
         std::memcpy(P + 1, Record.GetFieldSlot(I), static_cast<size_t>(W.Size));
       } else {

@@ -491,12 +491,17 @@ void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place,
     TField* f = PlacedField(d, Field, *Place);
     if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
     walking = d->Walking();
-    const bool numberOnly = Type == 'N' || Type == 'F';
+    // One pointer for the walk's function object, which then needs no heap.
+    struct {
+      TField* field;
+      const void* value;
+      bool numberOnly;
+    } assign{f, Value, Type == 'N' || Type == 'F'};
     if (walking) {
-      d->WalkAssign([&] { AssignField(f, Value, numberOnly); });
+      d->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
     } else {
       d->EditForced();
-      AssignField(f, Value, numberOnly);
+      AssignField(f, Value, assign.numberOnly);
     }
     return true;
   });
