@@ -851,6 +851,7 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
     bool exclusive;
     const char* tag;
     std::vector<std::string> statements;
+    const char* filter = ""; // a filter the walk leaves to the record-at-a-time way
   };
   const TCase cases[] = {
       {"all records in natural order", true, "",
@@ -872,6 +873,7 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
         "COUNT TO counted FOR NAME > 'y'"}},
       {"shared use", false, "",
        {"GO TOP", "SUM PRICE TO total", "REPLACE PRICE WITH PRICE + ID FOR ID > 4", "COUNT TO counted FOR PAID"}},
+      {"a filter", true, "", {"GO TOP", "REPLACE ALL PRICE WITH PRICE + 10", "SUM PRICE TO total"}, "PAID"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -890,6 +892,7 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
       T = Use("ORDERS");
       ASSERT_NE(T, nullptr);
       if (*c.tag) T->SetIndexName(c.tag);
+      if (*c.filter) T->SetFilter(c.filter);
       ASSERT_TRUE(Statement("PUBLIC total, counted"));
       ASSERT_TRUE(Statement("total = 0"));
       ASSERT_TRUE(Statement("counted = 0"));
@@ -903,9 +906,9 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
       }
       TPostCount scrolls;
       if (!walk) T->AfterScroll = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&scrolls);
-      // The walk is taken exactly when nothing is bound.
+      // The walk is taken exactly when nothing is bound and nothing filters.
       ASSERT_TRUE(Statement("GO TOP"));
-      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRead), walk);
+      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRead), walk && !*c.filter);
       Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
       for (const std::string& statement : c.statements) ASSERT_TRUE(Statement(statement)) << statement;
       results[walk] = Value("STR(total, 12, 2) + STR(counted, 4) + STR(RECNO(), 4) + IIF(EOF(), 'E', '-')");
@@ -928,6 +931,44 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
     EXPECT_EQ(outside[1], outside[0]);
     EXPECT_NE(outside[1].find("12"), std::string::npos) << outside[1];
   }
+}
+
+// A walk the data set was moved away from between two steps (a function of
+// the command's expressions) goes on a record at a time from where it stands;
+// in shared use the data set walks to read but not to write.
+TEST_F(TableSlots, AWalkMovedInBetweenGoesOnARecordAtATime) {
+  TQXTable* T = Use("ORDERS");
+  ASSERT_NE(T, nullptr);
+  EXPECT_TRUE(T->WalkStart(false));
+  EXPECT_FALSE(T->WalkStart(true)) << "shared use writes a record at a time";
+  T->WalkEnd();
+  Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  SetExclusiveOpen(true);
+  T = Use("ORDERS");
+  ASSERT_NE(T, nullptr);
+  ASSERT_TRUE(T->WalkStart(true));
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_EQ(T->RecNo(), 2);
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "bread");
+  T->First();
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_FALSE(T->Walking());
+  EXPECT_EQ(T->RecNo(), 2);
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "cheese");
+  EXPECT_FALSE(T->WalkNext());
+  EXPECT_TRUE(T->Eof());
+  T->WalkEnd();
+  // A walk to the end leaves the data set at its end on the last record.
+  T->First();
+  ASSERT_TRUE(T->WalkStart(false));
+  while (T->WalkNext()) {
+  }
+  EXPECT_FALSE(T->Walking());
+  EXPECT_TRUE(T->Eof());
+  EXPECT_EQ(T->RecNo(), 3);
+  T->Prior();
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "bread");
 }
 
 // Texts run under different forms, one after the other or switching with
