@@ -484,29 +484,33 @@ int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
 void EnginePost(TQXDataset* d);
 
 void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type, const void* Value) {
+  // A walk that had to end (its data set moved, or a record moved in the
+  // order) goes on with the edit, assignment and post of a record at a time.
   bool walking = false;
   TQXDataset* ds = nullptr;
-  bool assigned = AskDataSet(2037, T, false, [&](TQXDataset* d) {
+  AskDataSet(2069, T, false, [&](TQXDataset* d) {
     ds = d;
-    TField* f = PlacedField(d, Field, *Place);
-    if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
     walking = d->Walking();
+    if (!walking) d->EditForced();
+    return true;
+  });
+  if (!ds) return;
+  bool assigned = GuardHostService(2037, ds, false, [&] {
+    TField* f = PlacedField(ds, Field, *Place);
+    if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
     // One pointer for the walk's function object, which then needs no heap.
     struct {
       TField* field;
       const void* value;
       bool numberOnly;
     } assign{f, Value, Type == 'N' || Type == 'F'};
-    if (walking) {
-      d->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
-    } else {
-      d->EditForced();
+    if (walking)
+      ds->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
+    else
       AssignField(f, Value, assign.numberOnly);
-    }
     return true;
   });
-  if (!assigned) return;
-  // The data set found for the assignment writes the record.
+  if (!assigned && walking) return;
   GuardHostService(2070, ds, [&] {
     if (walking)
       ds->WalkPost();
