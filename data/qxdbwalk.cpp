@@ -24,6 +24,9 @@ bool TQXDataset::CanWalk(bool Writes) {
         FOwnerField || BeforeEdit.Assigned() || AfterEdit.Assigned() || BeforePost.Assigned() ||
         AfterPost.Assigned() || OnEditError.Assigned() || OnPostError.Assigned() || FValid)
       return false;
+    // A field's own handlers run when it is written.
+    for (TField* F : *Fields())
+      if (F->OnChange.Assigned() || F->OnValidate.Assigned()) return false;
   }
   return !InTransaction();
 }

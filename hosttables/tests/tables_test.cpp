@@ -946,6 +946,15 @@ TEST_F(TableSlots, AWalkMovedInBetweenGoesOnARecordAtATime) {
   SetExclusiveOpen(true);
   T = Use("ORDERS");
   ASSERT_NE(T, nullptr);
+  // A field's change handler runs a record at a time; reading still walks.
+  struct TChanges : TObject {
+    void Changed(TField*) {}
+  } changes;
+  T->FieldByName("PRICE")->OnChange = TFieldNotifyEvent::Bind<&TChanges::Changed>(&changes);
+  EXPECT_FALSE(T->WalkStart(true));
+  EXPECT_TRUE(T->WalkStart(false));
+  T->WalkEnd();
+  T->FieldByName("PRICE")->OnChange = nullptr;
   ASSERT_TRUE(T->WalkStart(true));
   ASSERT_TRUE(T->WalkNext());
   EXPECT_EQ(T->RecNo(), 2);
