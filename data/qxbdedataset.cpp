@@ -421,6 +421,97 @@ void TQXBDEDataSet<Intf>::PostRecord(int16_t Mode, W&& Write) {
   }
 }
 
+// ---- Walks over many records: a table in its own order, no cached updates ----
+
+// Each field's value goes between the table's buffer and the data set's record
+// by the places both give it, found when the walk starts.
+template <class Intf>
+bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
+  TTable* T = FCacheMode == 0 ? AsTable(GetDataSet()) : nullptr;
+  if (!T || (Writes && !T->WalkCanPost()) || FDefs.GetCount() == 0) return false;
+  try {
+    const TQXRecordData& Layout = RecordLayout();
+    if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4 ||
+        Record.FieldCount() != FDefs.GetCount())
+      return false;
+    const std::vector<TField*>& Fields = DefFields();
+    FWalkSlots.assign(Fields.size(), TWalkSlot{});
+    for (int I = 0; I < FDefs.GetCount(); ++I) {
+      const TQXFieldDef* D = FDefs.GetItem(I);
+      TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+      if (Layout.IsBlobField(I)) return false;
+      if (!Fields[static_cast<size_t>(I)]) continue;
+      if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) || W.Size != QXFieldDataSize(D->DataType(), D->Size))
+        return false;
+    }
+    if (!T->WalkStart() || T->RecNo() != Record.GetRecordNumber()) return false;
+  } catch (...) { return false; }
+  FBeforeFirst = FAfterLast = false;
+  return true;
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
+  On = QXFalse;
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    if (!T->WalkNext()) return;
+    // The values and the record number as FillRecord gives them (the null
+    // flags follow the values in the record's image).
+    const char* B = T->WalkBuffer();
+    char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
+    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
+      const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+      if (W.Offset < 0) continue;
+      char* Slot = Record.GetFieldSlot(I);
+      const bool HasValue = B[W.Offset] != 0;
+      if (HasValue)
+        std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
+      else
+        std::memset(Slot, 0, static_cast<size_t>(W.Size));
+      Nulls[I] = HasValue ? char(255) : 0;
+    }
+    const int32_t N = T->RecNo();
+    Record.SetRecordNumber(N);
+    const uint32_t Mark = static_cast<uint32_t>(N);
+    std::memcpy(Record.GetBookmark(), &Mark, sizeof Mark);
+    On = QXTrue;
+  });
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record, TQXBool16& Placed) {
+  Placed = QXTrue;
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    char* B = T->WalkBuffer();
+    const char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
+    // The record's values into the table's buffer; only those that changed
+    // are written.
+    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
+      const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+      if (W.Offset < 0) continue;
+      char* P = B + W.Offset;
+      if (Nulls[I] != 0) {
+        P[0] = 1;
+        std::memcpy(P + 1, Record.GetFieldSlot(I), static_cast<size_t>(W.Size));
+      } else {
+        P[0] = 0;
+        std::memset(P + 1, 0, static_cast<size_t>(W.Size));
+      }
+    }
+    Placed = ToBool16(T->WalkPost());
+  });
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkEnd() {
+  return Safe([&] {
+    AsTable(GetDataSet())->WalkEnd();
+    FBeforeFirst = FAfterLast = false;
+  });
+}
+
 template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::GotoBookmark(const Variant& Bookmark) {
   return Safe([&] {

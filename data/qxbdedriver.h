@@ -14,7 +14,7 @@
 class TDatabase;
 
 template <class Intf>
-class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
+class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordWalk {
  public:
   TQXBDEDataSet() = default;
   ~TQXBDEDataSet() override;
@@ -32,6 +32,10 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) override;
   bool SoleWriter() override { return false; }
   TQXStatus GotoBookmarkBytes(const std::string& Bookmark) override;
+  bool WalkStart(const TQXRecordData& Record, bool Writes) override;
+  TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
+  TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) override;
+  TQXStatus WalkEnd() override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -155,6 +159,11 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource {
   TQXRecordData FRecord;
   int FRecordBookmarkSize = -1;
   uint64_t FRecordDefsVersion = 0;
+  // Per definition, where a walk finds its value in the table's buffer (WalkSlot).
+  struct TWalkSlot {
+    int Offset = -1, Size = 0;
+  };
+  std::vector<TWalkSlot> FWalkSlots;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

@@ -217,7 +217,10 @@ void Sum(TEngineContext* ctx) {
   bool field = !constant && t && ctx->QX_GetFieldAt && PlainName(expr);
   int32_t place = -1;
   double total = 0;
-  while (t && scope != 0 && Running(ctx) && !ctx->QX_Eof(ctx, t)) {
+  // The host walks the records when nothing needs them a record at a time.
+  bool on = t && scope != 0 && Running(ctx) && !ctx->QX_Eof(ctx, t);
+  bool walk = on && ctx->QX_Walk && ctx->QX_Walk(ctx, t, kWalkRead) == 1;
+  while (on && scope != 0 && Running(ctx)) {
     if (Holds(ctx, forText) && Running(ctx)) {
       double v = 1.0;
       if (!constant && !(field && FieldNumber(ctx, t, expr, place, v))) {
@@ -226,10 +229,16 @@ void Sum(TEngineContext* ctx) {
       }
       total += v;
     }
-    ctx->QX_Skip(ctx, t, 1);
+    if (walk) {
+      on = ctx->QX_Walk(ctx, t, kWalkNext) == 1;
+    } else {
+      ctx->QX_Skip(ctx, t, 1);
+      on = !ctx->QX_Eof(ctx, t);
+    }
     if (ctx->ENG_dbnoop) ctx->ENG_dbnoop(ctx, reinterpret_cast<intptr_t>(t));
     --scope;
   }
+  if (walk) ctx->QX_Walk(ctx, t, kWalkEnd);
   SetResultNumber(ctx, total);
 }
 
@@ -250,25 +259,40 @@ void ReplAll(TEngineContext* ctx) {
   // A field of the table's own is found once for the command.
   bool direct = ctx->QX_ReplaceAt && field.find("->") == std::string::npos;
   int32_t fieldPlace = -1;
-  while (t && Running(ctx) && scope != 0 && !ctx->QX_Eof(ctx, t)) {
+  // The host walks the records, each written at once, when nothing needs them
+  // a record at a time.
+  bool on = t && Running(ctx) && scope != 0 && !ctx->QX_Eof(ctx, t);
+  bool walk = on && direct && ctx->QX_Walk && ctx->QX_WalkReplace && ctx->QX_Walk(ctx, t, kWalkWrite) == 1;
+  while (on && Running(ctx) && scope != 0) {
     if (Holds(ctx, forText) && Running(ctx)) {
       int top = ctx->VarStore->top;
       int32_t place = ExpRun(ctx, value.data(), '&');
       if (place && Running(ctx)) {
         char letter = PlaceType(ctx, place);
         const void* v = PlaceValue(ctx, place);
-        ctx->QX_Edit(ctx, t);
-        if (direct && letter != 'U' && AreaTable(ctx) == t)
-          ctx->QX_ReplaceAt(ctx, t, field.c_str(), &fieldPlace, letter, v);
-        else
-          AreaFieldAssign(ctx, letter, field, v);
-        ctx->QX_Post(ctx, t);
+        bool here = direct && letter != 'U' && AreaTable(ctx) == t;
+        if (walk && here) {
+          ctx->QX_WalkReplace(ctx, t, field.c_str(), &fieldPlace, letter, v);
+        } else {
+          ctx->QX_Edit(ctx, t);
+          if (here)
+            ctx->QX_ReplaceAt(ctx, t, field.c_str(), &fieldPlace, letter, v);
+          else
+            AreaFieldAssign(ctx, letter, field, v);
+          ctx->QX_Post(ctx, t);
+        }
       }
       ctx->VarStore->top = top;
     }
-    ctx->QX_Skip(ctx, t, 1);
+    if (walk) {
+      on = ctx->QX_Walk(ctx, t, kWalkNext) == 1;
+    } else {
+      ctx->QX_Skip(ctx, t, 1);
+      on = !ctx->QX_Eof(ctx, t);
+    }
     --scope;
   }
+  if (walk) ctx->QX_Walk(ctx, t, kWalkEnd);
 }
 
 void DelRecall(TEngineContext* ctx) {

@@ -474,6 +474,59 @@ void ReplaceAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place, c
   });
 }
 
+// A command's walk over many records (the data set's walk), and the field
+// write of a step: assigned into the record, then the record written, each
+// failure reported under the code of the slot the record-at-a-time path calls.
+int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
+  return AskDataSet(2025, T, 0, [&](TQXDataset* d) -> int32_t {
+    switch (Step) {
+      case kWalkRead:
+      case kWalkWrite: return d->WalkStart(Step == kWalkWrite) ? 1 : 0;
+      case kWalkNext: return d->WalkNext() ? 1 : 0;
+      case kWalkEnd: d->WalkEnd(); return 0;
+      default: return 0;
+    }
+  });
+}
+
+void EnginePost(TQXDataset* d);
+
+void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type, const void* Value) {
+  // A walk that had to end (its data set moved, or a record moved in the
+  // order) goes on with the edit, assignment and post of a record at a time.
+  bool walking = false;
+  TQXDataset* ds = nullptr;
+  AskDataSet(2069, T, false, [&](TQXDataset* d) {
+    ds = d;
+    walking = d->Walking();
+    if (!walking) d->EditForced();
+    return true;
+  });
+  if (!ds) return;
+  bool assigned = GuardHostService(2037, ds, false, [&] {
+    TField* f = PlacedField(ds, Field, *Place);
+    if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
+    // One pointer for the walk's function object, which then needs no heap.
+    struct {
+      TField* field;
+      const void* value;
+      bool numberOnly;
+    } assign{f, Value, Type == 'N' || Type == 'F'};
+    if (walking)
+      ds->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
+    else
+      AssignField(f, Value, assign.numberOnly);
+    return true;
+  });
+  if (!assigned && walking) return;
+  GuardHostService(2070, ds, [&] {
+    if (walking)
+      ds->WalkPost();
+    else
+      EnginePost(ds);
+  });
+}
+
 char GetFieldTypeAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place) {
   return AskDataSet(2038, T, 'E', [&](TQXDataset* d) {
     TField* f = PlacedField(d, Field, *Place);
@@ -994,6 +1047,8 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetFieldAt = GetFieldAt;
   Ctx->QX_ReplaceAt = ReplaceAt;
   Ctx->QX_GetFieldTypeAt = GetFieldTypeAt;
+  Ctx->QX_Walk = Walk;
+  Ctx->QX_WalkReplace = WalkReplace;
   Ctx->QX_Replace = Replace;
   Ctx->QX_GetFieldType = GetFieldType;
   Ctx->QX_GetFieldType2 = GetFieldType;

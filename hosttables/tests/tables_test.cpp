@@ -3,6 +3,7 @@
 // seeks, the exclusive flag, and the engine reading and writing fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -883,6 +884,166 @@ TEST_F(ScopeCommands, EachStatementPostsWhatAnotherHandleSees) {
     other.Close();
     EXPECT_EQ(Stored(), exclusive ? "1:1.5;2:3;3:4.5;77:;78:1.125;" : "1:1.5;2:3;3:4.5;77:2.25;78:1.125;");
   }
+}
+
+// The records of ORDERS as python3-dbfread reads them (deleted ones after a
+// "*"), the file being closed.
+std::string OutsideDump(const std::string& Folder) {
+  std::string command = "/usr/bin/python3 -c \"import dbfread, sys\n"
+                        "t = dbfread.DBF(sys.argv[1], load=True, char_decode_errors='replace')\n"
+                        "for r in t.records: print(list(r.values()))\n"
+                        "for r in t.deleted: print('*', list(r.values()))\" " +
+                        Folder + "/ORDERS.DBF 2>&1";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << out;
+  }
+  return out;
+}
+
+// The scope commands walk the records straight through the driver when
+// nothing needs them a record at a time; a scroll handler bound to the data
+// set (one that does nothing) sends the same commands the record-at-a-time
+// way. Both ways leave the same results, position, file bytes and records as
+// another program reads them: over deleted records, with FOR, WHILE and NEXT
+// scopes, in tag order (also when a REPLACE moves the record in it), and in
+// shared use, where another handle sees every record posted.
+TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
+  struct TCase {
+    const char* name;
+    bool exclusive;
+    const char* tag;
+    std::vector<std::string> statements;
+    const char* filter = ""; // a filter the walk leaves to the record-at-a-time way
+  };
+  const TCase cases[] = {
+      {"all records in natural order", true, "",
+       {"GO TOP", "REPLACE ALL PRICE WITH PRICE * 2 + ID", "SUM PRICE TO total", "COUNT TO counted FOR PAID",
+        "REPLACE NAME WITH TRIM(NAME) + 'x' FOR .NOT. PAID"}},
+      {"deleted records are passed over", true, "",
+       {"DELETE FOR ID = 2 .OR. ID = 7 .OR. ID = 12", "REPLACE ALL PRICE WITH PRICE + 1000",
+        "SUM PRICE * ID TO total", "COUNT TO counted"}},
+      {"NEXT from the middle, FOR", true, "",
+       {"GO 3", "REPLACE NEXT 5 PRICE WITH PRICE + 100 FOR PAID", "GO 2", "SUM NEXT 4 PRICE TO total",
+        "COUNT NEXT 3 TO counted FOR PRICE > 3", "GO 11", "REPLACE NEXT 7 PRICE WITH 1"}},
+      {"tag order with WHILE", true, "NAME",
+       {"GO TOP", "SUM PRICE TO total WHILE NAME < 'g'", "GO TOP", "REPLACE PRICE WITH PRICE + ID WHILE NAME < 'f'",
+        "GO TOP", "COUNT TO counted FOR PRICE > 2"}},
+      {"a REPLACE that moves its record in the tag order", true, "NAME",
+       {"GO TOP", "REPLACE ALL NAME WITH 'z' + TRIM(NAME)", "SUM PRICE TO total", "COUNT TO counted FOR NAME > 'm'"}},
+      {"a REPLACE that moves its record out of the WHILE range", true, "NAME",
+       {"GO TOP", "REPLACE NAME WITH 'z' + TRIM(NAME) WHILE NAME < 'f'", "SUM PRICE TO total",
+        "COUNT TO counted FOR NAME > 'y'"}},
+      {"shared use", false, "",
+       {"GO TOP", "SUM PRICE TO total", "REPLACE PRICE WITH PRICE + ID FOR ID > 4", "COUNT TO counted FOR PAID"}},
+      {"a filter", true, "", {"GO TOP", "REPLACE ALL PRICE WITH PRICE + 10", "SUM PRICE TO total"}, "PAID"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string results[2], bytes[2], outside[2], seen[2];
+    for (int walk = 0; walk < 2; ++walk) {
+      TearDown();
+      SetUp();
+      TQXTable* T = Use("ORDERS");
+      for (int i = 4; i <= 12; ++i) {
+        ASSERT_TRUE(Statement("APPEND BLANK"));
+        ASSERT_TRUE(Statement("REPLACE ID WITH " + std::to_string(i) + ", NAME WITH '" + std::string(1, char('m' - i)) +
+                              "', PRICE WITH " + std::to_string(i % 5) + ".25, PAID WITH " + (i % 2 ? ".T." : ".F.")));
+      }
+      Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+      SetExclusiveOpen(c.exclusive);
+      T = Use("ORDERS");
+      ASSERT_NE(T, nullptr);
+      if (*c.tag) T->SetIndexName(c.tag);
+      if (*c.filter) T->SetFilter(c.filter);
+      ASSERT_TRUE(Statement("PUBLIC total, counted"));
+      ASSERT_TRUE(Statement("total = 0"));
+      ASSERT_TRUE(Statement("counted = 0"));
+      // Another handle on the same file, in shared use only.
+      std::unique_ptr<TTable> other;
+      if (!c.exclusive) {
+        other.reset(new TTable(nullptr));
+        other->SetDatabaseName(Scratch.Path());
+        other->SetTableName("ORDERS");
+        other->Open();
+      }
+      TPostCount scrolls;
+      if (!walk) T->AfterScroll = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&scrolls);
+      // The walk is taken exactly when nothing is bound and nothing filters.
+      ASSERT_TRUE(Statement("GO TOP"));
+      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRead), walk && !*c.filter);
+      Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
+      for (const std::string& statement : c.statements) ASSERT_TRUE(Statement(statement)) << statement;
+      results[walk] = Value("STR(total, 12, 2) + STR(counted, 4) + STR(RECNO(), 4) + IIF(EOF(), 'E', '-')");
+      if (other) {
+        other->Refresh();
+        for (other->First(); !other->Eof(); other->Next())
+          seen[walk] += other->FieldByName("ID")->AsString() + ":" + other->FieldByName("PRICE")->AsString() + ";";
+        other.reset();
+      }
+      T->AfterScroll = nullptr;
+      std::string stored = Stored();
+      if (!c.exclusive) EXPECT_EQ(seen[walk], stored);
+      bytes[walk] = qx::test::ReadBytes(Scratch.Path() + "/ORDERS.DBF") + "|" +
+                    qx::test::ReadBytes(Scratch.Path() + "/ORDERS.MDX");
+      outside[walk] = OutsideDump(Scratch.Path());
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_TRUE(bytes[1] == bytes[0]) << outside[1] << "\n" << outside[0];
+    EXPECT_EQ(outside[1], outside[0]);
+    EXPECT_NE(outside[1].find("12"), std::string::npos) << outside[1];
+  }
+}
+
+// A walk the data set was moved away from between two steps (a function of
+// the command's expressions) goes on a record at a time from where it stands;
+// in shared use the data set walks to read but not to write.
+TEST_F(TableSlots, AWalkMovedInBetweenGoesOnARecordAtATime) {
+  TQXTable* T = Use("ORDERS");
+  ASSERT_NE(T, nullptr);
+  EXPECT_TRUE(T->WalkStart(false));
+  EXPECT_FALSE(T->WalkStart(true)) << "shared use writes a record at a time";
+  T->WalkEnd();
+  Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  SetExclusiveOpen(true);
+  T = Use("ORDERS");
+  ASSERT_NE(T, nullptr);
+  // A field's change handler runs a record at a time; reading still walks.
+  struct TChanges : TObject {
+    void Changed(TField*) {}
+  } changes;
+  T->FieldByName("PRICE")->OnChange = TFieldNotifyEvent::Bind<&TChanges::Changed>(&changes);
+  EXPECT_FALSE(T->WalkStart(true));
+  EXPECT_TRUE(T->WalkStart(false));
+  T->WalkEnd();
+  T->FieldByName("PRICE")->OnChange = nullptr;
+  ASSERT_TRUE(T->WalkStart(true));
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_EQ(T->RecNo(), 2);
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "bread");
+  T->First();
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_FALSE(T->Walking());
+  EXPECT_EQ(T->RecNo(), 2);
+  ASSERT_TRUE(T->WalkNext());
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "cheese");
+  EXPECT_FALSE(T->WalkNext());
+  EXPECT_TRUE(T->Eof());
+  T->WalkEnd();
+  // A walk to the end leaves the data set at its end on the last record.
+  T->First();
+  ASSERT_TRUE(T->WalkStart(false));
+  while (T->WalkNext()) {
+  }
+  EXPECT_FALSE(T->Walking());
+  EXPECT_TRUE(T->Eof());
+  EXPECT_EQ(T->RecNo(), 3);
+  T->Prior();
+  EXPECT_EQ(T->FieldByName("NAME")->AsString(), "bread");
 }
 
 // Texts run under different forms, one after the other or switching with

@@ -1468,3 +1468,75 @@ Variant TTable::GetStateFieldValue(TDataSetState State, TField* Field) {
     throw;
   }
 }
+
+// ---- Walks over many records ----
+
+bool TTable::WalkStart() {
+  Impl& I = *FImpl;
+  if (!I.Open || State() != dsBrowse || IsEmpty() || Eof() || HasFilter() || CachedUpdates() || !I.Updates.empty() ||
+      BufferCount() != 1 || CalcFieldsSize() != 0 || GetBookmarkFlag(ActiveBuffer()) != bfCurrent)
+    return false;
+  UpdateCursorPos();
+  return I.Cursor >= 0 && I.Cursor < (int)I.View.size() && I.View[I.Cursor] == Hdr(ActiveBuffer())->RecNo;
+}
+
+bool TTable::WalkNext() {
+  Impl& I = *FImpl;
+  if (I.Cursor + 1 >= (int)I.View.size()) return false;
+  ++I.Cursor;
+  TRecordBuffer B = ActiveBuffer();
+  I.AsWritten = false;
+  I.Posted = 0;
+  I.Decode(I.View[I.Cursor], B);
+  Hdr(B)->Flag = bfCurrent;
+  return true;
+}
+
+bool TTable::WalkCanPost() const {
+  const Impl& I = *FImpl;
+  return I.Open && I.Table.Exclusive() && !I.Table.ReadOnly() && !FReadOnly && I.BlobCount == 0;
+}
+
+bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size) const {
+  const Impl& I = *FImpl;
+  int J = Field ? Field->FieldNo() - 1 : -1;
+  if (J < 0 || J >= (int)I.Off.size() || I.Dbf[J] < 0 || I.BlobSlot[J] >= 0 || Field->FieldKind() != fkData)
+    return false;
+  Offset = kHdr + I.Off[J];
+  Size = I.Size[J];
+  return true;
+}
+
+bool TTable::WalkPost() {
+  // As a post writes a record in place, without the state, the lock (the
+  // table is open exclusively) and the decoding back: the next step or the
+  // walk's end reads the record again.
+  Impl& I = *FImpl;
+  TRecordBuffer B = ActiveBuffer();
+  const uint32_t R = Hdr(B)->RecNo;
+  try {
+    std::string& Raw = I.PostRaw;
+    I.Table.ReadRecord(R, Raw);
+    I.PostWas = Raw;
+    I.Encode(B, Raw, I.Unchanged(R, Raw));
+    I.Table.Update(R, Raw, &I.PostWas);
+    I.LastRec = 0;
+    if (!FIndexName.empty()) {
+      int G = I.Table.TagIndex(FIndexName);
+      if (G < 0 || I.Table.IsDeleted(I.PostWas) != I.Table.IsDeleted(Raw) ||
+          I.Table.KeyOf(G, I.PostWas, R) != I.Table.KeyOf(G, Raw, R)) {
+        ApplyView();
+        I.Cursor = I.Find(R);
+        return false;
+      }
+    }
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  return true;
+}
+
+void TTable::WalkEnd() {
+  // Read again from the file: a write that failed leaves the buffer as stored.
+  CursorPosChanged();
+  Resync(TResyncMode{});
+}
+

@@ -292,6 +292,29 @@ class TQXDataset : public TDataSet {
   void SafeRefresh();
   TQXStatus LastFetchStatus() const { return FLastFetchStatus; }
 
+  // ---- Walks over many records ----
+  // A command over many records (SUM, COUNT, REPLACE ALL ...) walks them from
+  // the current record in the data set's order, each record taken straight
+  // into the buffer and written straight back, when nothing needs the round
+  // trip of a move and a post: no event text or handler, calculated field,
+  // total, filter, relation, data link, default value, stamp field, cached
+  // update, transaction or access right, one record buffer, and a driver that
+  // walks (IQXDBRecordWalk). WalkStart answers false when the command must go
+  // a record at a time. WalkNext moves to the next record (a record at a time
+  // when the walk had to end, the data set having been moved or changed in
+  // between): false at the end, where the data set then stands as after the
+  // moves. WalkAssign runs Assign with the fields writable into the current
+  // record (no notifications), WalkPost writes the record (a record that moved
+  // in the order ends the walk there). WalkEnd ends a walk
+  // that WalkNext left on a record; it is called on every way out.
+  virtual bool CanWalk(bool Writes);
+  bool WalkStart(bool Writes);
+  bool Walking() const { return FWalker != nullptr; }
+  bool WalkNext();
+  void WalkAssign(const std::function<void()>& Assign);
+  void WalkPost();
+  void WalkEnd();
+
   // ---- Filter ----
   const std::string& Filter() const { return FFilter; }
   void SetFilter(const std::string& Value) { SetFilterText(Value); }
@@ -560,6 +583,11 @@ class TQXDataset : public TDataSet {
   bool FLoadingFlag = false;
   TQXStatus FLastFetchStatus = 0;
   bool FDestroying = false;
+  // The driver of the walk going on (nil when none), the record number its
+  // last step left in the buffer, and whether it writes.
+  IQXDBRecordWalk* FWalker = nullptr;
+  int32_t FWalkRecNo = 0;
+  bool FWalkWrites = false;
 };
 
 // Publishes the eight event texts of a data set class, in the forms' order, as the

@@ -245,3 +245,27 @@ class TQXDBDatabaseServer : public TQXDBClientReferences {
   virtual TQXStatus IsLocalDrive(const std::string& DatabaseName, TQXBool16& Local) = 0;
   virtual TQXStatus TableExists(const std::string& DatabaseName, const std::string& TableName, TQXBool16& Exists) = 0;
 };
+
+// Offered besides the data set interface by a driver of the program's own
+// process that can walk its records for a command over many records (SUM,
+// COUNT, REPLACE ALL ...): from the current record on in the data set's order,
+// each record written straight into the data set's buffer, without the round
+// trip of a move and a post (no scroll, no resync, no reading back).
+class IQXDBRecordWalk {
+ public:
+  virtual ~IQXDBRecordWalk() = default;
+  // Starts on the current record, which Record (the data set's buffer) holds;
+  // false when the driver cannot walk (with Writes: or cannot write records
+  // in place), and nothing changed.
+  virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
+  // The next record into Record; On false after the last one (Record keeps it).
+  virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
+  // Writes the values of Record that differ from the stored ones to its record;
+  // Placed false when that moved the record in the data set's order (the walk
+  // must then end: the moves of a record at a time go on from there).
+  virtual TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) = 0;
+  // Ends the walk: the driver stands on the walk's record as after the moves
+  // of a record at a time, the record read again.
+  virtual TQXStatus WalkEnd() = 0;
+};
+

@@ -195,6 +195,7 @@ class TQXTable : public TQXDataset {
   void DoPost(bool Force) override;
   void Cancel() override;
   bool HasPostActions() const override;
+  bool CanWalk(bool Writes) override;
   int ChangeDepth() const { return FChangeDepth; }
 
   // ---- Table-level operations (refused without the right to change the table) ----

@@ -136,6 +136,16 @@ typedef void (*QX_ReplaceAt_t)(TEngineContext*, QXObject table, const char* fiel
                                const void* value);
 // QX_GetFieldType of a plain name through the same place hint.
 typedef char (*QX_GetFieldTypeAt_t)(TEngineContext*, QXObject table, const char* field, int32_t* place);
+// A command over many records (SUM, COUNT, REPLACE ALL) walks the table's
+// records through the host: QX_Walk with kWalkRead (reading only) or
+// kWalkWrite (also writing fields) starts on the current record and answers 1
+// when the host walks, 0 when the command goes a record at a time (QX_Skip).
+// kWalkNext moves on: 1 on a record, 0 at the end (where the table stands as
+// after QX_Skip). kWalkEnd ends a walk, on every way out of the command.
+// QX_WalkReplace assigns a field of the current record as QX_ReplaceAt does
+// and writes the record at once (QX_Edit and QX_Post in one).
+typedef int32_t (*QX_Walk_t)(TEngineContext*, QXObject table, int32_t step);
+constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3;
 constexpr uint32_t kHelpContents = 0x0003;
 constexpr uint32_t kHelpKey = 0x0101;
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);
@@ -544,6 +554,8 @@ struct TEngineContext {
   // line n change nothing for it: the engine reports none of them while the
   // counter stands. Nil: every line is reported.
   const uint32_t* DebugVersion;
+  QX_Walk_t QX_Walk;
+  QX_ReplaceAt_t QX_WalkReplace;
 };
 
 // Status words at or above this value mean the abort state.

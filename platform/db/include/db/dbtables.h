@@ -75,6 +75,28 @@ class TTable : public TDataSet {
   // the next post or move.
   bool PostStoredAsWritten() const;
 
+  // A pass over the records from the current one in the table's order, for a
+  // command over many records: each step decodes the next record into the
+  // active buffer and does nothing else (no scroll events, no resync).
+  // WalkStart answers false when the table cannot be walked so (not browsing
+  // one buffer on a record of its view, a filter, cached updates, calculated
+  // fields). WalkNext answers false after the last record (the buffer keeps
+  // it). WalkSlot tells where a field's value lies in the active buffer
+  // (WalkBuffer): a flag byte, 0 for null, followed by its Size bytes of native
+  // data; false for a field the buffer does not hold. WalkPost writes the
+  // fields of the active buffer that changed to its record, tags following its
+  // key, as a post does (no lock: only WalkCanPost tables, open exclusively for
+  // writing, without blob fields); false when that moved the record in the
+  // order or out of the view (the walk must end there). WalkEnd makes the walk's record the data
+  // set's current one, read again from the file.
+  bool WalkStart();
+  bool WalkNext();
+  bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
+  char* WalkBuffer() const { return ActiveBuffer(); }
+  bool WalkCanPost() const;
+  bool WalkPost();
+  void WalkEnd();
+
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
   void UpdatesRolledBack();
 

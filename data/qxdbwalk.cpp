@@ -1,0 +1,123 @@
+// TQXDataset: walks over many records for the commands of the command language
+// that visit every record of a scope, straight through the driver when nothing
+// needs a record at a time.
+#include <utility>
+
+#include "data/qxdb.h"
+#include "data/qxdbmsg.h"
+#include "data/qxtable.h"
+
+bool TQXDataset::CanWalk(bool Writes) {
+  if (!Active() || State() != dsBrowse || IsEmpty() || Eof() || FAtEnd || BufferCount() != 1 || !ActiveBuffer())
+    return false;
+  if (!FSource || !dynamic_cast<IQXDBRecordWalk*>(FDriver.get())) return false;
+  // What runs or is kept for every record moved to: filters, calculated
+  // fields, totals, links, scroll handlers and the data-change text.
+  if (!FFilter.empty() || !FCopyCondition.empty() || HasFilter() || !FUserCode.empty() || !FCalcFields.empty() ||
+      CalcFieldsSize() != 0 || FTotals->IsSetUp() || !FDataLinks.empty() || FCacheMode != CacheNone ||
+      CachedUpdates() || BeforeScroll.Assigned() || AfterScroll.Assigned() || OnCalcFields.Assigned() ||
+      !FEvents[qeDataChange].IsEmpty() || Rec(ActiveBuffer())->BookmarkFlag != bfCurrent)
+    return false;
+  if (Writes) {
+    // What a change runs or writes besides the command's own field.
+    if (FReadOnly || FRightsReadOnly || HasPostActions() || !FEvents[qeBeforeUpdate].IsEmpty() || FDateField ||
+        FOwnerField || BeforeEdit.Assigned() || AfterEdit.Assigned() || BeforePost.Assigned() ||
+        AfterPost.Assigned() || OnEditError.Assigned() || OnPostError.Assigned() || FValid)
+      return false;
+    // A field's own handlers run when it is written.
+    for (TField* F : *Fields())
+      if (F->OnChange.Assigned() || F->OnValidate.Assigned()) return false;
+  }
+  return !InTransaction();
+}
+
+bool TQXTable::CanWalk(bool Writes) {
+  return FRelations.empty() && !FRelTable && FSourceTrans.empty() && FTargetTrans.empty() && !IsAutoNumberActive() &&
+         !IsRepeatCheckActive() && TQXDataset::CanWalk(Writes);
+}
+
+bool TQXDataset::WalkStart(bool Writes) {
+  FWalker = nullptr;
+  if (!CanWalk(Writes)) return false;
+  auto* Walker = dynamic_cast<IQXDBRecordWalk*>(FDriver.get());
+  // The driver stands on the buffer's record before it walks from there.
+  UpdateCursorPos();
+  TQXRecordData* R = Rec(ActiveBuffer());
+  if (!Walker->WalkStart(*R, Writes)) return false;
+  FWalker = Walker;
+  FWalkRecNo = R->GetRecordNumber();
+  FWalkWrites = Writes;
+  return true;
+}
+
+bool TQXDataset::WalkNext() {
+  TQXRecordData* R = ActiveBuffer() ? Rec(ActiveBuffer()) : nullptr;
+  // Whatever moved or changed the data set between two steps (a function of
+  // the command's expressions) ends the walk: it goes on a record at a time.
+  if (FWalker && (State() != dsBrowse || Eof() || BufferCount() != 1 || !R || R->GetRecordNumber() != FWalkRecNo)) {
+    IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+    if (State() == dsBrowse && !Eof()) {
+      QXCheck(Walker->WalkEnd());
+      CursorPosChanged();
+      Resync(TResyncMode{});
+    }
+  }
+  if (!FWalker) {
+    MoveBy(1);
+    return !Eof() && !IsAtEnd();
+  }
+  TQXBool16 On = QXFalse;
+  try {
+    QXCheck(FWalker->WalkNext(*R, On));
+  } catch (...) {
+    WalkEnd();
+    throw;
+  }
+  if (!On) {
+    // After the last record: the data set stands at its end as after a move,
+    // the last record read as stored.
+    WalkEnd();
+    Next();
+    return false;
+  }
+  R->BookmarkFlag = bfCurrent;
+  FWalkRecNo = R->GetRecordNumber();
+  FLastFetchStatus = 0;
+  // Leaving the first record clears the beginning-of-file mark, as a move does.
+  if (Bof()) KeepActiveRecord();
+  return true;
+}
+
+void TQXDataset::WalkAssign(const std::function<void()>& Assign) {
+  TDataSetState Was = SetTempState(dsNewValue);
+  try {
+    Assign();
+  } catch (...) {
+    RestoreState(Was);
+    throw;
+  }
+  RestoreState(Was);
+}
+
+void TQXDataset::WalkPost() {
+  if (!FWalker || !FWalkWrites) throw EDatabaseError(DBMsg(4));
+  TQXBool16 Placed = QXTrue;
+  try {
+    QXCheck(FWalker->WalkPost(*Rec(ActiveBuffer()), Placed));
+  } catch (...) {
+    WalkEnd();
+    throw;
+  }
+  // A record that moved in the order (its key changed) ends the walk where a
+  // post would have left the data set; the next moves go a record at a time.
+  if (!Placed) WalkEnd();
+}
+
+void TQXDataset::WalkEnd() {
+  IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+  if (!Walker) return;
+  // The record is read again: a write that failed leaves the buffer as stored.
+  QXCheck(Walker->WalkEnd());
+  CursorPosChanged();
+  Resync(TResyncMode{});
+}
