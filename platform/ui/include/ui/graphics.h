@@ -315,10 +315,11 @@ enum TCopyMode : uint32_t {
   cmNotSrcCopy = 0x00330008
 };
 
-class TCanvas {
- public:
+// A persistent object so that programs can hold it (a control's or a bitmap's canvas).
+class TCanvas : public TPersistent {
+  QX_CLASS(TCanvas, TPersistent)
   TCanvas();
-  virtual ~TCanvas();
+  ~TCanvas() override;
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -375,8 +376,17 @@ class TCanvas {
   TPoint GetOrigin() const;
 
   bool HandleAllocated() const;
-  void Lock() {}
-  void Unlock() {}
+  // Locks as a count: the canvas is used from the main thread only, so a lock is
+  // always had at once.
+  void Lock() { ++FLockCount; }
+  bool TryLock() {
+    Lock();
+    return true;
+  }
+  void Unlock() {
+    if (FLockCount > 0) --FLockCount;
+  }
+  int LockCount() const { return FLockCount; }
 
   // The device painted on; a new one starts without clip, origin or saved states.
   TCanvasBackend* Backend() const { return FBackend.get(); }
@@ -393,6 +403,7 @@ class TCanvas {
   TPen FPen;
   TBrush FBrush;
   TPoint FPenPos;
+  int FLockCount = 0;
   std::unique_ptr<TCanvasState> FState;
   std::unique_ptr<TCanvasBackend> FBackend;
 };
