@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "integration/classvalue.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
 #include "rtl/typinfo.h"
@@ -10,22 +11,8 @@
 
 namespace qxintegration {
 
-// A class as a value the language can hold: one object per class, alive for the
-// run and never the language's (Free refuses it), so the same class always
-// crosses as the same object. It answers the class-level members of the class
-// it stands for (ClassName, ClassParent, InheritsFrom).
-class TQXClassValue : public TObject {
-  QX_CLASS(TQXClassValue, TObject)
-  explicit TQXClassValue(TClass C) : Class(C) {}
-  const TClass Class;
-};
 QX_IMPLEMENT_CLASS(TQXClassValue, "QXIntegration")
 
-namespace {
-
-using namespace qxhost;
-
-// ---- TObject ------------------------------------------------------------------
 TQXClassValue* ClassValue(TClass C) {
   if (!C) return nullptr;
   static std::unordered_map<TClass, TQXClassValue*> values; // kept for the run
@@ -33,6 +20,14 @@ TQXClassValue* ClassValue(TClass C) {
   if (!v) v = new TQXClassValue(C);
   return v;
 }
+
+namespace {
+
+using namespace qxhost;
+
+// ---- TObject ------------------------------------------------------------------
+// A class value answers the class-level members of the class it stands for
+// (ClassName, ClassParent, InheritsFrom).
 // The class a member speaks of: a class value's class, else the object's own.
 TClass SubjectClass(TObject* o) {
   return o->Is<TQXClassValue>() ? static_cast<TQXClassValue*>(o)->Class : o->ClassType();

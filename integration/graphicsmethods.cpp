@@ -1,6 +1,7 @@
 // Method objects of the class library's canvases, pens, brushes, pictures and
 // streams, and the canvas of the controls that paint themselves.
 #include "host/marshal.h"
+#include "integration/classvalue.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
 #include "rtl/sysutils.h"
@@ -37,6 +38,17 @@ TRect RectArgs(const TQXParamList& L, int First) {
 TGraphic* PictureGraphic(const TQXParamList& L, int Index) {
   TPicture* p = CastArg<TPicture>(L, Index);
   return p ? p->GetGraphic() : nullptr;
+}
+
+// A graphic class given as a class value (ClassType of a graphic): any other
+// object, or a class that is no graphic or makes no instances, is an invalid cast.
+TClass GraphicClassArg(const TQXParamList& L, int Index) {
+  auto* c = CastArg<TQXClassValue>(L, Index);
+  if (!c || !c->Class->InheritsFrom(TGraphic::StaticClass()) || c->Class->IsAbstract()) ThrowInvalidCast();
+  return c->Class;
+}
+TGraphicFactory FactoryOf(TClass C) {
+  return [C] { return static_cast<TGraphic*>(C->Create(nullptr)); };
 }
 
 // Arc, Chord and Pie: the bounding box, then the start and end points.
@@ -260,6 +272,15 @@ const TQXTableMethodObj gBrushMethods({
              Brush(o)->Assign(CastArg<TBrush>(L, 0));
              return true;
            }),
+    // The pattern; a bitmap written is copied, so the brush never holds one a program frees.
+    Property("Bitmap", 100, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 Brush(o)->SetBitmapCopy(CastValue<TBitmap>(L));
+               else
+                 SetObjectResult(L, Brush(o)->GetBitmap());
+               return true;
+             }),
     Property("Color", 101, tcInteger, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
@@ -287,10 +308,24 @@ const TQXTableMethodObj gBrushMethods({
              }),
 });
 
+// A picture's graphic read as the class K (the picture's Bitmap, Icon or
+// Metafile, which make the graphic one of that class), written as a copy of a K.
+template <class K, K* (TPicture::*Get)()>
+bool GraphicProperty(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting)
+    Picture(o)->SetGraphic(CastValue<K>(L));
+  else
+    SetObjectResult(L, (Picture(o)->*Get)());
+  return true;
+}
+
 const TQXTableMethodObj gPictureMethods({
+    // A picture or a graphic; anything else is an invalid cast, nil empties the picture.
     Method("Assign", 0, {tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
-             Picture(o)->Assign(CastArg<TPicture>(L, 0));
+             TObject* source = ObjArg(L, 0);
+             if (source && !source->Is<TPicture>() && !source->Is<TGraphic>()) ThrowInvalidCast();
+             Picture(o)->Assign(static_cast<TPersistent*>(source));
              return true;
            }),
     Method("LoadFromFile", 1, {tcString}, tcNone,
@@ -298,23 +333,65 @@ const TQXTableMethodObj gPictureMethods({
              Picture(o)->LoadFromFile(StrArg(L, 0));
              return true;
            }),
+    // Registered for every picture: the format and the graphic class that reads it.
+    Method("RegisterClipboardFormat", 2, {tcInteger, tcObject}, tcNone,
+           [](TObject*, TQXParamList& L, bool) {
+             TClass c = GraphicClassArg(L, 1);
+             RegisterClipboardFormat(UINT(IntArg(L, 0)), c->ClassName(), FactoryOf(c));
+             return true;
+           }),
+    Method("RegisterFileFormat", 3, {tcString, tcString, tcObject}, tcNone,
+           [](TObject*, TQXParamList& L, bool) {
+             TClass c = GraphicClassArg(L, 2);
+             RegisterFileFormat(StrArg(L, 0), StrArg(L, 1), c->ClassName(), FactoryOf(c));
+             return true;
+           }),
     Method("SaveToFile", 6, {tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Picture(o)->SaveToFile(StrArg(L, 0));
              return true;
            }),
+    Method("SupportsClipboardFormat", 7, {tcInteger}, tcLogical,
+           [](TObject*, TQXParamList& L, bool) {
+             SetResult(L, SupportsClipboardFormat(UINT(IntArg(L, 0))));
+             return true;
+           }),
+    Method("UnregisterGraphicClass", 8, {tcObject}, tcNone,
+           [](TObject*, TQXParamList& L, bool) {
+             UnregisterGraphicClass(GraphicClassArg(L, 0)->ClassName());
+             return true;
+           }),
+    Property("Bitmap", 100, tcObject, acReadWrite, GraphicProperty<TBitmap, &TPicture::Bitmap>),
+    Property("Graphic", 101, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 Picture(o)->SetGraphic(CastValue<TGraphic>(L));
+               else
+                 SetObjectResult(L, Picture(o)->GetGraphic());
+               return true;
+             }),
     Property("Height", 102, tcInteger, acRead,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting) return false;
                SetResult(L, int32_t(Picture(o)->GetHeight()));
                return true;
              }),
+    Property("Icon", 103, tcObject, acReadWrite, GraphicProperty<TIcon, &TPicture::Icon>),
+    Property("MetaFile", 104, tcObject, acReadWrite, GraphicProperty<TMetafile, &TPicture::Metafile>),
     Property("Width", 105, tcInteger, acRead,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting) return false;
                SetResult(L, int32_t(Picture(o)->GetWidth()));
                return true;
              }),
+});
+
+const TQXTableMethodObj gBitmapMethods({
+    Method("LoadFromFile", 0, {tcString}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             static_cast<TBitmap*>(o)->LoadFromFile(StrArg(L, 0));
+             return true;
+           }),
 });
 
 const TQXTableMethodObj gStreamMethods({
@@ -360,6 +437,7 @@ struct TGraphicsInit {
         {TBrush::StaticClass(), &gBrushMethods},
         {TPicture::StaticClass(), &gPictureMethods},
         {TStream::StaticClass(), &gStreamMethods},
+        {TBitmap::StaticClass(), &gBitmapMethods},
     });
   }
 } gGraphicsInit;

@@ -310,6 +310,98 @@ TEST(FormMembers, CancelModeInPlaceControlAndScrollingRanges) {
   EXPECT_EQ(Failure([&] { Member(box, "ScrollInView", {Obj(&lines)}); }), "Invalid class typecast");
 }
 
+// A picture's graphic as an object: read as the class asked for, written as a
+// copy; graphic classes registered and taken back through class values.
+TEST(PictureMembers, GraphicsAsObjectsAndGraphicClassesAsValues) {
+  TPicture picture;
+  auto* bitmap = static_cast<TBitmap*>(ObjectOf(Member(&picture, "Bitmap")));
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_EQ(bitmap, picture.GetGraphic());
+  EXPECT_EQ(Member(bitmap, "ClassName").AsString(), "TBitmap");
+  EXPECT_FALSE(IsLanguageOwned(bitmap));
+  EXPECT_THROW(Member(bitmap, "Free"), EQXKernelException) << "the picture's own";
+  bitmap->SetSize(6, 4);
+  bitmap->Canvas()->Brush().SetColor(clRed);
+  bitmap->Canvas()->FillRect(Rect(0, 0, 6, 4));
+  // Its canvas is a canvas like any other.
+  EXPECT_EQ(Member(bitmap->Canvas(), "Pixels", {Variant(5), Variant(3)}).AsInteger(), clRed);
+  EXPECT_EQ(Member(&picture, "Width").AsInteger(), 6);
+  // Graphic answers what the picture holds; Icon and MetaFile make it one of theirs.
+  EXPECT_EQ(ObjectOf(Member(&picture, "Graphic")), bitmap);
+  TPicture other;
+  Member(&other, "Graphic", {}, true, Obj(bitmap));
+  ASSERT_NE(other.GetGraphic(), nullptr);
+  EXPECT_NE(other.GetGraphic(), bitmap) << "a copy";
+  EXPECT_EQ(other.GetWidth(), 6);
+  TObject* icon = ObjectOf(Member(&other, "Icon"));
+  ASSERT_TRUE(icon && icon->Is<TIcon>());
+  const Variant iconClass = Member(icon, "ClassType"); // the icon goes with the next graphic
+  TObject* meta = ObjectOf(Member(&other, "MetaFile"));
+  EXPECT_TRUE(meta && meta->Is<TMetafile>());
+  EXPECT_EQ(Failure([&] { Member(&other, "Icon", {}, true, Obj(bitmap)); }), "Invalid class typecast");
+  Member(&other, "Bitmap", {}, true, Obj(bitmap));
+  EXPECT_EQ(other.GetHeight(), 4);
+  // Assign takes a picture or a graphic.
+  TPicture third;
+  Member(&third, "Assign", {Obj(bitmap)});
+  EXPECT_EQ(third.GetWidth(), 6);
+  TStringList lines;
+  EXPECT_EQ(Failure([&] { Member(&third, "Assign", {Obj(&lines)}); }), "Invalid class typecast");
+  Member(&third, "Assign", {Variant(0)});
+  EXPECT_EQ(third.GetGraphic(), nullptr);
+
+  // A brush keeps a copy of the pattern written, so the program may free its bitmap.
+  TBrush brush;
+  TObject* b2 = TBitmap::StaticClass()->Create(nullptr);
+  static_cast<TBitmap*>(b2)->SetSize(8, 8);
+  Member(&brush, "Bitmap", {}, true, Obj(b2));
+  b2->Free();
+  TObject* pattern = ObjectOf(Member(&brush, "Bitmap"));
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(static_cast<TBitmap*>(pattern)->GetWidth(), 8);
+  TBrush copy;
+  copy.Assign(brush);
+  Member(&brush, "Bitmap", {}, true, Variant(0));
+  EXPECT_EQ(brush.GetBitmap(), nullptr);
+  EXPECT_EQ(copy.GetBitmap()->GetWidth(), 8) << "the copy keeps the pattern it shares";
+
+  // A bitmap loads a file by name.
+  const std::string file = qx::test::PicturePath("integration_picture_members.bmp");
+  picture.SaveToFile(file);
+  TBitmap loaded;
+  Member(&loaded, "LoadFromFile", {Variant(file)});
+  EXPECT_EQ(loaded.GetWidth(), 6);
+
+  // Graphic classes by their class values, for every picture: a file extension and a clipboard
+  // format registered, and all of the class's formats taken back (then given back for the run).
+  const std::vector<TFileFormat> saved = FileFormats();
+  Member(&picture, "RegisterFileFormat", {Variant(std::string("qxi")), Variant(std::string("Test icons")), iconClass});
+  ASSERT_NE(FindFileFormat("QXI"), nullptr);
+  EXPECT_EQ(FindFileFormat("qxi")->ClassName, "TIcon");
+  std::unique_ptr<TGraphic> made(FindFileFormat("qxi")->Create());
+  EXPECT_TRUE(made && made->Is<TIcon>());
+  EXPECT_NE(GraphicFilter().find("Test icons (*.qxi)|*.qxi"), std::string::npos);
+  EXPECT_TRUE(Member(&picture, "SupportsClipboardFormat", {Variant(2)}).AsBoolean());
+  EXPECT_FALSE(Member(&picture, "SupportsClipboardFormat", {Variant(49999)}).AsBoolean());
+  Member(&picture, "RegisterClipboardFormat", {Variant(49999), iconClass});
+  EXPECT_TRUE(Member(&picture, "SupportsClipboardFormat", {Variant(49999)}).AsBoolean());
+  Member(&picture, "UnregisterGraphicClass", {iconClass});
+  EXPECT_FALSE(Member(&picture, "SupportsClipboardFormat", {Variant(49999)}).AsBoolean());
+  EXPECT_EQ(FindFileFormat("qxi"), nullptr);
+  EXPECT_EQ(FindFileFormat("ico"), nullptr);
+  EXPECT_TRUE(Member(&picture, "SupportsClipboardFormat", {Variant(2)}).AsBoolean()) << "the bitmap's stays";
+  for (const TFileFormat& f : saved)
+    if (f.ClassName == "TIcon") RegisterFileFormat(f.Extension, f.Description, f.ClassName, f.Create);
+  ASSERT_NE(FindFileFormat("ico"), nullptr);
+  // Only a class value of a graphic class that makes instances.
+  EXPECT_EQ(Failure([&] { Member(&picture, "UnregisterGraphicClass", {Obj(bitmap)}); }), "Invalid class typecast");
+  EXPECT_EQ(Failure([&] { Member(&picture, "UnregisterGraphicClass", {Member(&lines, "ClassType")}); }),
+            "Invalid class typecast");
+  EXPECT_EQ(Failure([&] { Member(&picture, "UnregisterGraphicClass", {Member(bitmap, "ClassParent")}); }),
+            "Invalid class typecast")
+      << "the abstract graphic";
+}
+
 TEST(StandardMembers, TheMainMenuKeepsTheInPlaceMenuHandle) {
   TOwned<TMainMenu> menu(new TMainMenu(nullptr));
   EXPECT_EQ(menu->Ole2MenuHandle(), 0u);
