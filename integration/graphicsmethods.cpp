@@ -54,8 +54,8 @@ TGraphicFactory FactoryOf(TClass C) {
 // Arc, Chord and Pie: the bounding box, then the start and end points.
 template <void (TCanvas::*Figure)(int, int, int, int, int, int, int, int)>
 bool EightPointFigure(TObject* o, TQXParamList& L, bool) {
-  (Canvas(o)->*Figure)(IntArg(L, 0), IntArg(L, 1), IntArg(L, 2), IntArg(L, 3), IntArg(L, 4), IntArg(L, 5),
-                       IntArg(L, 6), IntArg(L, 7));
+  (Canvas(o)->*Figure)(IntArg(L, 0), IntArg(L, 1), IntArg(L, 2), IntArg(L, 3), IntArg(L, 4), IntArg(L, 5), IntArg(L, 6),
+                       IntArg(L, 7));
   return true;
 }
 // FillRect, FrameRect and DrawFocusRect: a rectangle.
@@ -74,8 +74,8 @@ bool FourPointFigure(TObject* o, TQXParamList& L, bool) {
 const TQXTableMethodObj gCanvasMethods({
     Method("Arc", 0, {tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger}, tcNone,
            EightPointFigure<&TCanvas::Arc>),
-    Method("Chord", 1, {tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger},
-           tcNone, EightPointFigure<&TCanvas::Chord>),
+    Method("Chord", 1, {tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger, tcInteger}, tcNone,
+           EightPointFigure<&TCanvas::Chord>),
     Method("Draw", 2, {tcInteger, tcInteger, tcObject}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              if (TGraphic* g = PictureGraphic(L, 2)) Canvas(o)->Draw(IntArg(L, 0), IntArg(L, 1), g);

@@ -161,8 +161,7 @@ TEST(CanvasMembers, PicturesLocksHandlesAndToolsWritten) {
   EXPECT_EQ(c->GetPixel(19, 19), clRed);
   Member(c, "Draw", {Variant(0), Variant(0), Variant(0)});
   TStringList notAPicture;
-  EXPECT_EQ(Failure([&] { Member(c, "Draw", {Variant(0), Variant(0), Obj(&notAPicture)}); }),
-            "Invalid class typecast");
+  EXPECT_EQ(Failure([&] { Member(c, "Draw", {Variant(0), Variant(0), Obj(&notAPicture)}); }), "Invalid class typecast");
   // Locks count.
   Member(c, "Lock");
   EXPECT_TRUE(Member(c, "TryLock").AsBoolean());
@@ -282,8 +281,7 @@ TEST(FormMembers, CancelModeInPlaceControlAndScrollingRanges) {
   auto* host = new TPanel(form.get());
   Member(form.get(), "ActiveOleControl", {}, true, Obj(host));
   EXPECT_EQ(ObjectOf(Member(form.get(), "ActiveOleControl")), host);
-  EXPECT_EQ(Failure([&] { Member(form.get(), "ActiveOleControl", {}, true, Obj(&lines)); }),
-            "Invalid class typecast");
+  EXPECT_EQ(Failure([&] { Member(form.get(), "ActiveOleControl", {}, true, Obj(&lines)); }), "Invalid class typecast");
   host->Free();
   EXPECT_EQ(Member(form.get(), "ActiveOleControl").AsInt64(), 0);
 

@@ -239,9 +239,9 @@ TEST(MethodTable, DrawingClassAndFormNamesAnswerAtTheirLevels) {
   const TRow rows[] = {
       {[] { return new TStringList; }, {"ClassType", "ClassParent", "InheritsFrom"}, {}, "TObject"},
       {[] { return new TCanvas; },
-       {"Arc", "Chord", "Draw", "DrawFocusRect", "Ellipse", "FillRect", "FloodFill", "FrameRect", "LineTo", "Lock",
-        "MoveTo", "Pie", "Rectangle", "Refresh", "RoundRect", "StretchDraw", "TextHeight", "TextOut", "TextRect",
-        "TextWidth", "TryLock", "UnLock"},
+       {"Arc",        "Chord",   "Draw",     "DrawFocusRect", "Ellipse",   "FillRect", "FloodFill", "FrameRect",
+        "LineTo",     "Lock",    "MoveTo",   "Pie",           "Rectangle", "Refresh",  "RoundRect", "StretchDraw",
+        "TextHeight", "TextOut", "TextRect", "TextWidth",     "TryLock",   "UnLock"},
        {"Handle", "LockCount", "PenPosX", "PenPosY", "Pixels", "Brush", "Pen"},
        "TCanvas"},
       {[] { return new TBrush; }, {"Assign"}, {"Bitmap", "Color", "Handle", "Style"}, "TBrush"},

@@ -25,8 +25,7 @@ TEST(FormBrushWindow, TheBrushWrittenByNameIsWhatTheWindowShows) {
   form->SetBounds(100, 100, 240, 160);
   form->SetColor(clWhite);
   form->Show();
-  TObject* brush =
-      qxhost::ReferencedObject(reinterpret_cast<const void*>(intptr_t(Member(form, "Brush").AsInt64())));
+  TObject* brush = qxhost::ReferencedObject(reinterpret_cast<const void*>(intptr_t(Member(form, "Brush").AsInt64())));
   ASSERT_EQ(brush, form->Brush());
 
   // The person asks for a step and waits for what the window shows; the program
