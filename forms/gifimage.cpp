@@ -116,3 +116,8 @@ struct TGifRegistration {
 } // namespace
 
 } // namespace qxforms
+
+#include "rtl/typinfo.h"
+namespace qxforms {
+QX_IMPLEMENT_CLASS(TGifGraphic, "QXGifImage")
+} // namespace qxforms

@@ -1,26 +1,64 @@
 // Method objects of the class library's bases: every object, persistent
 // objects, components, controls, windowed controls and string lists.
 #include <algorithm>
+#include <unordered_map>
 
+#include "integration/classvalue.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
+#include "rtl/typinfo.h"
 #include "ui/controls.h"
 
 namespace qxintegration {
+
+QX_IMPLEMENT_CLASS(TQXClassValue, "QXIntegration")
+
+TQXClassValue* ClassValue(TClass C) {
+  if (!C) return nullptr;
+  static std::unordered_map<TClass, TQXClassValue*> values; // kept for the run
+  TQXClassValue*& v = values[C];
+  if (!v) v = new TQXClassValue(C);
+  return v;
+}
+
 namespace {
 
 using namespace qxhost;
 
 // ---- TObject ------------------------------------------------------------------
+// A class value answers the class-level members of the class it stands for
+// (ClassName, ClassParent, InheritsFrom).
+// The class a member speaks of: a class value's class, else the object's own.
+TClass SubjectClass(TObject* o) {
+  return o->Is<TQXClassValue>() ? static_cast<TQXClassValue*>(o)->Class : o->ClassType();
+}
+
 const TQXTableMethodObj gObjectMethods({
+    Method("ClassType", 0, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, ClassValue(SubjectClass(o)));
+             return true;
+           }),
     Method("ClassName", 1, {}, tcString,
            [](TObject* o, TQXParamList& L, bool) {
-             SetResult(L, o->ClassName());
+             SetResult(L, SubjectClass(o)->ClassName());
              return true;
            }),
     Method("ClassNameIs", 2, {tcString}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
-             SetResult(L, SameText(o->ClassName(), StrArg(L, 0)));
+             SetResult(L, SameText(SubjectClass(o)->ClassName(), StrArg(L, 0)));
+             return true;
+           }),
+    Method("ClassParent", 3, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, ClassValue(SubjectClass(o)->ClassParent()));
+             return true;
+           }),
+    // The argument is a class value (ClassType, ClassParent); another object is an invalid cast.
+    Method("InheritsFrom", 4, {tcObject}, tcLogical,
+           [](TObject* o, TQXParamList& L, bool) {
+             auto* c = CastArg<TQXClassValue>(L, 0);
+             SetResult(L, c != nullptr && SubjectClass(o)->InheritsFrom(c->Class));
              return true;
            }),
     Method("Destroy", 5, {}, tcNone,
@@ -245,6 +283,7 @@ const TQXTableMethodObj gControlMethods({
 TWinControl* Win(TObject* o) { return static_cast<TWinControl*>(o); }
 
 const TQXTableMethodObj gWinControlMethods({
+    Property("Brush", 100, tcObject, acRead, ObjectAction<&TWinControl::Brush>),
     Method("CanFocus", 0, {}, tcLogical,
            [](TObject* o, TQXParamList& L, bool) {
              SetResult(L, Win(o)->CanFocus());

@@ -1,6 +1,8 @@
 // Method objects of forms: the class library's form and multiple-document
 // operations, the designed form's work areas and modal showing, and the
 // store name and kind of a designed form.
+#include <memory>
+
 #include "data/qxdb.h"
 #include "forms/qxforms.h"
 #include "integration/methodtable.h"
@@ -15,6 +17,19 @@ using namespace qxhost;
 using qxforms::TQXCustomForm;
 using qxforms::TQXForm;
 using qxfw::TNewRootForm;
+
+// ---- TScrollingWinControl -------------------------------------------------------
+TScrollingWinControl* Scrolling(TObject* o) { return static_cast<TScrollingWinControl*>(o); }
+
+const TQXTableMethodObj gScrollingWinControlMethods({
+    Method("DisableAutoRange", 0, {}, tcNone, PlainAction<&TScrollingWinControl::DisableAutoRange>),
+    Method("EnableAutoRange", 1, {}, tcNone, PlainAction<&TScrollingWinControl::EnableAutoRange>),
+    Method("ScrollInView", 2, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Scrolling(o)->ScrollInView(CastArg<TControl>(L, 0));
+             return true;
+           }),
+});
 
 // ---- TCustomForm ---------------------------------------------------------------
 TCustomForm* Form(TObject* o) { return static_cast<TCustomForm*>(o); }
@@ -40,6 +55,16 @@ const TQXTableMethodObj gCustomFormMethods({
              Form(o)->FocusControl(CastArg<TWinControl>(L, 0));
              return true;
            }),
+    // A new picture holding the image; the program owns it and frees it with Free.
+    Method("GetFormImage", 4, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             std::unique_ptr<TBitmap> image(Form(o)->GetFormImage());
+             auto* picture = new TPicture;
+             picture->SetGraphic(image.get());
+             MarkLanguageOwned(picture);
+             SetObjectResult(L, picture);
+             return true;
+           }),
     Method("Hide", 5, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              Form(o)->Hide();
@@ -48,6 +73,11 @@ const TQXTableMethodObj gCustomFormMethods({
     Method("Release", 7, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              Form(o)->Release();
+             return true;
+           }),
+    Method("SendCancelMode", 8, {tcObject}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             Form(o)->SendCancelMode(CastArg<TControl>(L, 0));
              return true;
            }),
     Method("SetFocus", 9, {}, tcNone,
@@ -84,6 +114,15 @@ const TQXTableMethodObj gCustomFormMethods({
                  SetObjectResult(L, Form(o)->ActiveControl());
                return true;
              }),
+    Property("ActiveOleControl", 102, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (Setting)
+                 Form(o)->SetActiveOleControl(CastValue<TWinControl>(L));
+               else
+                 SetObjectResult(L, Form(o)->ActiveOleControl());
+               return true;
+             }),
+    Property("Canvas", 103, tcObject, acRead, ObjectAction<&TCustomForm::Canvas>),
     Property("HelpFile", 106, tcString, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)
@@ -279,6 +318,7 @@ const TQXTableMethodObj gQXFormMethods({});
 struct TFormsInit {
   TFormsInit() {
     RegisterTables({
+        {TScrollingWinControl::StaticClass(), &gScrollingWinControlMethods},
         {TQXCustomForm::StaticClass(), &gQXCustomFormMethods},
         {TForm::StaticClass(), &gFormMethods},
         {TCustomForm::StaticClass(), &gCustomFormMethods},

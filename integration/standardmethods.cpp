@@ -123,6 +123,12 @@ const TQXTableMethodObj gMainMenuMethods({
              static_cast<TMainMenu*>(o)->Unmerge(CastArg<TMainMenu>(L, 0));
              return true;
            }),
+    // The handle is kept as a number beside the bar's items, never followed.
+    Method("SetOle2MenuHandle", 2, {tcInteger}, tcNone,
+           [](TObject* o, TQXParamList& L, bool) {
+             static_cast<TMainMenu*>(o)->SetOle2MenuHandle(HMENU(uint32_t(IntArg(L, 0))));
+             return true;
+           }),
     // Refresh: the family's main menu only; the items re-evaluate their conditions.
     Method("Refresh", 3, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {

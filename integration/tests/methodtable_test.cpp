@@ -26,6 +26,7 @@
 #include "host/qxkernelerror.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
+#include "ui/bevel.h"
 #include "ui/controls.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
@@ -225,6 +226,59 @@ TEST(MethodTable, EveryRegisteredTableConformsToTheSearch) {
   }
   auto p = Make<TPanel>();
   EXPECT_EQ(Failure([&] { TCall(p.get(), "NoSuchMember", {TArg::N(1)}); }), "Method: NoSuchMember Not Found!");
+}
+
+// The drawing, class and form names of the class library's bases are found at
+// the level that lists them, from the classes programs hold.
+TEST(MethodTable, DrawingClassAndFormNamesAnswerAtTheirLevels) {
+  struct TRow {
+    std::function<TObject*()> Make;
+    std::vector<const char*> Methods, Properties;
+    const char* Level;
+  };
+  const TRow rows[] = {
+      {[] { return new TStringList; }, {"ClassType", "ClassParent", "InheritsFrom"}, {}, "TObject"},
+      {[] { return new TCanvas; },
+       {"Arc",        "Chord",   "Draw",     "DrawFocusRect", "Ellipse",   "FillRect", "FloodFill", "FrameRect",
+        "LineTo",     "Lock",    "MoveTo",   "Pie",           "Rectangle", "Refresh",  "RoundRect", "StretchDraw",
+        "TextHeight", "TextOut", "TextRect", "TextWidth",     "TryLock",   "UnLock"},
+       {"Handle", "LockCount", "PenPosX", "PenPosY", "Pixels", "Brush", "Pen"},
+       "TCanvas"},
+      {[] { return new TBrush; }, {"Assign"}, {"Bitmap", "Color", "Handle", "Style"}, "TBrush"},
+      {[] { return new TPicture; },
+       {"Assign", "LoadFromFile", "RegisterClipboardFormat", "RegisterFileFormat", "SaveToFile",
+        "SupportsClipboardFormat", "UnregisterGraphicClass"},
+       {"Bitmap", "Graphic", "Height", "Icon", "MetaFile", "Width"},
+       "TPicture"},
+      {[] { return new TBitmap; }, {"LoadFromFile"}, {}, "TBitmap"},
+      {[] { return new TIcon; }, {"Assign"}, {}, "TPersistent"},
+      {[] { return new TPen; }, {"Assign"}, {"Color", "Handle", "Mode", "Style", "Width"}, "TPen"},
+      {[] { return new TPanel(nullptr); }, {}, {"Canvas"}, "TCustomControl"},
+      {[] { return new TPanel(nullptr); }, {}, {"Brush"}, "TWinControl"},
+      {[] { return new TBevel(nullptr); }, {}, {"Canvas"}, "TGraphicControl"},
+      {[] { return new qxforms::TQXForm(nullptr); },
+       {"GetFormImage", "SendCancelMode"},
+       {"ActiveOleControl", "Canvas"},
+       "TCustomForm"},
+      {[] { return new qxforms::TQXForm(nullptr); }, {}, {"Brush"}, "TWinControl"},
+      {[] { return new TForm(nullptr); },
+       {"DisableAutoRange", "EnableAutoRange", "ScrollInView"},
+       {},
+       "TScrollingWinControl"},
+      {[] { return new TMainMenu(nullptr); }, {"SetOle2MenuHandle"}, {}, "TMainMenu"},
+  };
+  for (const TRow& r : rows) {
+    TOwned<TObject> o(r.Make());
+    SCOPED_TRACE(o->ClassName());
+    const TQXMethodObj* level = FindMethodObjClass(FindClass(r.Level));
+    ASSERT_NE(level, nullptr) << r.Level << " has no table";
+    for (const auto& [names, kind] : {std::pair{&r.Methods, mkMethod}, std::pair{&r.Properties, mkProperty}})
+      for (const char* name : *names) {
+        TQXParamList list;
+        TQXFoundMember m = FindMember(o.get(), Lower(name), kind, false, &list);
+        EXPECT_EQ(m.MethodObj, level) << name;
+      }
+  }
 }
 
 TEST(ClassLibraryMembers, ControlsAnswerAtTheirLevels) {

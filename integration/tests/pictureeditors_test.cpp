@@ -176,7 +176,7 @@ TEST_F(PictureEditors, AGraphicEditedIntoAnotherClassIsRefused) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->OpenDialog->Filter, GraphicFilterOf("TBitmap"));
     d->Load->Click();
-    EXPECT_STREQ(d->Pic.GetGraphic() ? d->Pic.GetGraphic()->ClassName() : "", "TIcon");
+    EXPECT_EQ(d->Pic.GetGraphic() ? d->Pic.GetGraphic()->ClassName() : "", "TIcon");
     d->OKButton->Click();
   });
   try {

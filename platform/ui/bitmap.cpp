@@ -93,3 +93,6 @@ void TBitmap::Assign(const TGraphic* src) {
   if (!GetEmpty()) const_cast<TGraphic*>(src)->Draw(Canvas(), Rect(0, 0, GetWidth(), GetHeight()));
   Changed();
 }
+
+#include "rtl/typinfo.h"
+QX_IMPLEMENT_CLASS(TBitmap, "Graphics")

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "canvasstate.h"
+#include "rtl/typinfo.h"
 #include "uiprivate.h"
 
 // Pixel buffers, pixel values and clip regions.
@@ -125,6 +126,8 @@ TRegion DeviceRegion(TCanvasBackend& b) {
 }
 
 } // namespace
+
+QX_IMPLEMENT_CLASS(TCanvas, "Graphics")
 
 TCanvas::TCanvas() : FState(std::make_unique<TCanvasState>()), FBackend(CreateScreenBackend()) {}
 TCanvas::~TCanvas() = default;

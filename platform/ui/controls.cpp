@@ -232,6 +232,9 @@ void TControl::DispatchInherited(TClass Current, TMessage& Message) {
 
 void TControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
+    case CM_CANCELMODE: // another control's mode ends: a mouse capture of this one ends too
+      if (reinterpret_cast<TControl*>(Message.LParam) != this && MouseCapture()) SetMouseCapture(false);
+      break;
     case WM_GETTEXTLENGTH: Message.Result = LRESULT(FText.size()); break;
     case WM_SETTEXT:
       FText = Message.LParam ? reinterpret_cast<const char*>(Message.LParam) : "";
@@ -642,7 +645,8 @@ struct TControlMessages {
     reg(C, CM_COLORCHANGED, [](TControl* c, TMessage&) {
       c->Invalidate();
       if (auto w = dynamic_cast<TWinControl*>(c)) {
-        if (w->FBridge) w->FBridge->SetColor(c->Color());
+        if (w->FBrush) w->FBrush->SetColor(c->Color());
+        if (w->FBridge) w->FBridge->SetColor(w->FBrush ? w->FBrush->GetColor() : c->Color());
         w->NotifyControls(CM_PARENTCOLORCHANGED);
       }
     });
@@ -729,8 +733,12 @@ struct TControlMessages {
       if (!m.WParam) return;
       TCanvas canvas;
       BindCanvas(&canvas, reinterpret_cast<void*>(m.WParam), {0, 0}, nullptr);
-      canvas.Brush().SetColor(c->Color());
-      canvas.FillRect(c->ClientRect());
+      auto w = static_cast<TWinControl*>(c);
+      if (w->FBrush)
+        canvas.Brush().Assign(*w->FBrush);
+      else
+        canvas.Brush().SetColor(c->Color());
+      if (canvas.Brush().GetStyle() != bsClear) canvas.FillRect(c->ClientRect());
       UnbindCanvas(&canvas);
       m.Result = 1;
     });
@@ -827,6 +835,18 @@ void TWinControl::TBridgeDeleter::operator()(TWidgetBridge* B) const { delete B;
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() = default;
+
+TBrush* TWinControl::Brush() {
+  if (!FBrush) {
+    FBrush = std::make_unique<TBrush>();
+    FBrush->SetColor(Color());
+    FBrush->OnChange = [this](TGraphicsObject*) {
+      if (FBridge) FBridge->SetColor(FBrush->GetColor());
+      Invalidate();
+    };
+  }
+  return FBrush.get();
+}
 
 void TWinControl::BeforeDestruction() {
   Destroying();
@@ -973,7 +993,7 @@ void TWinControl::CreateWnd() {
     Perform(WM_NCCREATE, 0, LPARAM(&Create));
   }
   FBridge->SetFont(*FFont);
-  FBridge->SetColor(FColor);
+  FBridge->SetColor(FBrush ? FBrush->GetColor() : FColor);
   FBridge->SetText(FText);
   FBridge->SetEnabled(FEnabled);
   FBridge->SetCursor(FCursor);

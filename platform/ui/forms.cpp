@@ -178,6 +178,7 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == FActiveControl) FActiveControl = nullptr;
   if (AComponent == FStoredActiveControl) FStoredActiveControl = nullptr;
   if (AComponent == FFocusedControl) FFocusedControl = nullptr;
+  if (AComponent == FActiveOleControl) FActiveOleControl = nullptr;
   if (FDesigner) FDesigner->Notification(AComponent, Operation);
 }
 
@@ -379,6 +380,27 @@ void TCustomForm::SetActive(bool V) {
       if (next && Screen->FActiveCustomForm == nullptr && !next->FActive) next->SetActive(true);
     }
   }
+}
+
+void TScrollingWinControl::EnableAutoRange() {
+  if (FAutoRangeCount > 0 && --FAutoRangeCount == 0) CalcAutoRange();
+}
+
+TBitmap* TCustomForm::GetFormImage() {
+  auto bitmap = std::make_unique<TBitmap>(std::max(0, ClientWidth()), std::max(0, ClientHeight()));
+  if (bitmap->GetEmpty()) return bitmap.release();
+  HandleNeeded();
+  // What the window system cannot paint stays in the form's colour.
+  bitmap->Canvas()->Brush().SetColor(Brush()->GetColor());
+  bitmap->Canvas()->FillRect(Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
+  if (FBridge) FBridge->GrabClient(bitmap->Image());
+  return bitmap.release();
+}
+
+void TCustomForm::SendCancelMode(TControl* Sender) {
+  if (FActiveControl) FActiveControl->Perform(CM_CANCELMODE, 0, LPARAM(Sender));
+  if (FFormStyle == fsMDIForm)
+    if (TForm* child = ActiveMDIChild()) child->SendCancelMode(Sender);
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control) {

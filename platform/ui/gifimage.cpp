@@ -249,3 +249,6 @@ void TGIFImage::Assign(const TGraphic* src) {
   }
   throw EInvalidGraphic(std::string("Cannot assign a ") + (src ? src->ClassName() : "nil") + " to a TGIFImage");
 }
+
+#include "rtl/typinfo.h"
+QX_IMPLEMENT_CLASS(TGIFImage, "Graphics")

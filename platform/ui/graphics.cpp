@@ -316,6 +316,18 @@ void TBrush::Assign(const TBrush& b) {
   FColor = b.FColor;
   FStyle = b.FStyle;
   FBitmap = b.FBitmap;
+  FOwnedBitmap = b.FOwnedBitmap;
+  Changed();
+}
+void TBrush::SetBitmapCopy(const TBitmap* b) {
+  if (b) {
+    auto copy = std::make_shared<TBitmap>();
+    copy->Assign(b);
+    FOwnedBitmap = std::move(copy);
+  } else {
+    FOwnedBitmap.reset();
+  }
+  FBitmap = FOwnedBitmap.get();
   Changed();
 }
 void TBrush::SetColor(TColor v) {
@@ -326,6 +338,17 @@ void TBrush::SetColor(TColor v) {
 }
 
 // Graphic base: file helpers over the byte form.
+QX_IMPLEMENT_CLASS(TGraphic, "Graphics")
+QX_IMPLEMENT_CLASS(TMetafile, "Graphics")
+
+void TGraphic::Assign(TPersistent* Source) {
+  if (auto g = dynamic_cast<TGraphic*>(Source)) {
+    Assign(static_cast<const TGraphic*>(g));
+    return;
+  }
+  inherited::Assign(Source);
+}
+
 void TGraphic::Assign(const TGraphic* src) {
   if (!src) throw EInvalidGraphic("Cannot assign a nil graphic");
   TBytes data;
@@ -465,9 +488,39 @@ void RegisterFileFormat(const std::string& ext, const std::string& description, 
   f.push_back({e, description, className, std::move(create)});
 }
 
+namespace {
+struct TClipboardFormat {
+  UINT Format;
+  std::string ClassName;
+  TGraphicFactory Create;
+};
+std::vector<TClipboardFormat>& ClipboardFormats() {
+  static std::vector<TClipboardFormat> formats{{2 /* CF_BITMAP */, "TBitmap", [] { return new TBitmap; }}};
+  return formats;
+}
+} // namespace
+
 void UnregisterGraphicClass(const std::string& className) {
   auto& f = Formats();
   f.erase(std::remove_if(f.begin(), f.end(), [&](const TFileFormat& x) { return x.ClassName == className; }), f.end());
+  auto& c = ClipboardFormats();
+  c.erase(std::remove_if(c.begin(), c.end(), [&](const TClipboardFormat& x) { return x.ClassName == className; }),
+          c.end());
+}
+
+void RegisterClipboardFormat(UINT format, const std::string& className, TGraphicFactory create) {
+  for (TClipboardFormat& x : ClipboardFormats())
+    if (x.Format == format) {
+      x = {format, className, std::move(create)};
+      return;
+    }
+  ClipboardFormats().push_back({format, className, std::move(create)});
+}
+
+bool SupportsClipboardFormat(UINT format) {
+  for (const TClipboardFormat& x : ClipboardFormats())
+    if (x.Format == format) return true;
+  return false;
 }
 
 const TFileFormat* FindFileFormat(const std::string& ext) {
@@ -505,6 +558,10 @@ void TPicture::Assign(TPersistent* Source) {
   }
   if (auto p = dynamic_cast<TPicture*>(Source)) {
     Assign(*p);
+    return;
+  }
+  if (auto g = dynamic_cast<TGraphic*>(Source)) {
+    SetGraphic(g);
     return;
   }
   inherited::Assign(Source);
@@ -560,6 +617,13 @@ TIcon* TPicture::Icon() {
   FGraphic = std::make_unique<TIcon>();
   Changed();
   return static_cast<TIcon*>(FGraphic.get());
+}
+
+TMetafile* TPicture::Metafile() {
+  if (auto m = dynamic_cast<TMetafile*>(FGraphic.get())) return m;
+  FGraphic = std::make_unique<TMetafile>();
+  Changed();
+  return static_cast<TMetafile*>(FGraphic.get());
 }
 
 void TPicture::LoadFromFile(const std::string& file) {

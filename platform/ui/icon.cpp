@@ -117,3 +117,6 @@ void TIcon::Assign(const TGraphic* src) {
   }
   TGraphic::Assign(src);
 }
+
+#include "rtl/typinfo.h"
+QX_IMPLEMENT_CLASS(TIcon, "Graphics")

@@ -161,3 +161,6 @@ void TJPEGImage::Assign(const TGraphic* src) {
   }
   TGraphic::Assign(src);
 }
+
+#include "rtl/typinfo.h"
+QX_IMPLEMENT_CLASS(TJPEGImage, "Graphics")

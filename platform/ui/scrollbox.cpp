@@ -149,7 +149,7 @@ struct TScrollBoxMessages {
 };
 
 void TScrollBox::CalcAutoRange() {
-  if (!AutoScroll()) return;
+  if (!AutoScroll() || AutoRangeDisabled()) return;
   int right = 0, bottom = 0;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);

@@ -2016,6 +2016,9 @@ void TCustomComboBox::DefaultHandler(TMessage& M) {
   if (HandleItemMessage(FItems.get(), kComboBoxItems, M)) return;
   int idx = int(intptr_t(M.WParam));
   switch (M.Msg) {
+    case CM_CANCELMODE: // another control's mode ends: the list closes
+      if (reinterpret_cast<TControl*>(M.LParam) != this && FDroppedDown) SetDroppedDown(false);
+      break;
     case CB_RESETCONTENT:
       FItems->Clear();
       FText.clear();

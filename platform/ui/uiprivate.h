@@ -41,6 +41,9 @@ struct TWidgetBridge {
   virtual void StackUnder(TWidgetBridge* Above) = 0;
   virtual TPoint ClientOrigin() const = 0; // screen position of the client area
   virtual TRect ClientRect() const = 0;    // client size of a top-level window
+  // Paints the client area with the children into Pixels (from its top-left corner, as much
+  // as fits); false when there is nothing to paint from.
+  virtual bool GrabClient(TPixelBuffer& Pixels) { return false; }
   // Top-level windows
   virtual void SetFormStyle(const TCustomForm* Form) {} // border, icons, stay on top, modal
   virtual void SetWindowState(int State) {}

@@ -13,13 +13,12 @@ class TTimer;
 namespace qxforms {
 
 class TGifGraphic : public TGraphic {
- public:
+  QX_CLASS(TGifGraphic, TGraphic)
   TGifGraphic();
   ~TGifGraphic() override;
   TGifGraphic(const TGifGraphic&) = delete;
   TGifGraphic& operator=(const TGifGraphic&) = delete;
 
-  const char* ClassName() const override { return "TGifGraphic"; }
   TGraphic* CreateNew() const override { return new TGifGraphic; }
   int GetWidth() const override { return FGif->GetWidth(); }
   int GetHeight() const override { return FGif->GetHeight(); }

@@ -473,6 +473,17 @@ class TQtBridge : public QObject, public TWidgetBridge {
     return {p.x(), p.y()};
   }
   TRect ClientRect() const override { return Rect(0, 0, FWidget->width(), FWidget->height() - BarHeight()); }
+  bool GrabClient(TPixelBuffer& Pixels) override {
+    if (Pixels.Empty()) return false;
+    QImage image = ToQImage(Pixels);
+    {
+      QPainter p(&image);
+      FWidget->render(&p, QPoint(0, 0), QRegion(0, BarHeight(), Pixels.Width, Pixels.Height),
+                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    FromQImage(image, Pixels);
+    return true;
+  }
 
   void SetFormStyle(const TCustomForm* f) override {
     if (FFrame) { // a new border changes the frame and where the client sits

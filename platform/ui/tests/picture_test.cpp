@@ -166,10 +166,7 @@ TEST(Picture, RegistryAndStreamForm) {
   EXPECT_THROW(p.LoadFromFile("/nonexistent/picture.xyz"), EInvalidGraphic);
   EXPECT_THROW(p.LoadFromFile("/nonexistent/picture.bmp"), EInvalidGraphic);
   // A format registered later takes its extension, and leaves again.
-  struct TTiny : TBitmap {
-    const char* ClassName() const override { return "TTiny"; }
-  };
-  RegisterFileFormat("tny", "Tiny", "TTiny", [] { return static_cast<TGraphic*>(new TTiny); });
+  RegisterFileFormat("tny", "Tiny", "TTiny", [] { return static_cast<TGraphic*>(new TBitmap); });
   EXPECT_NE(GraphicFilter().find("Tiny (*.tny)|*.tny"), std::string::npos);
   UnregisterGraphicClass("TTiny");
   EXPECT_EQ(FindFileFormat("tny"), nullptr);

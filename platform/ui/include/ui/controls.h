@@ -349,6 +349,10 @@ class TWinControl : public TControl {
   void RecreateWnd();
   void DestroyHandle();
   TWidgetBridge* Bridge() const { return FBridge.get(); }
+  // The brush the window's background is painted with: made with the control's Color
+  // when first asked for, and given every later Color; a change of the brush itself
+  // repaints the background in it.
+  TBrush* Brush();
   // The kind of window the Qt layer makes (see the README on wrapping controls).
   virtual const char* WidgetKind() const { return "window"; }
 
@@ -445,6 +449,7 @@ class TWinControl : public TControl {
     void operator()(TWidgetBridge* B) const;
   };
   std::unique_ptr<TWidgetBridge, TBridgeDeleter> FBridge;
+  std::unique_ptr<TBrush> FBrush; // made by Brush()
   TControl* FMouseControl = nullptr; // graphic child under the mouse
 };
 

@@ -92,9 +92,19 @@ class TScrollingWinControl : public TWinControl {
   explicit TScrollingWinControl(TComponent* AOwner) : TWinControl(AOwner) {}
   bool AutoScroll() const { return FAutoScroll; }
   void SetAutoScroll(bool V) { FAutoScroll = V; }
+  // Holds the ranges while children are placed: CalcAutoRange does nothing until as many
+  // EnableAutoRange as DisableAutoRange have come, and the last one computes them.
+  void DisableAutoRange() { ++FAutoRangeCount; }
+  void EnableAutoRange();
+  bool AutoRangeDisabled() const { return FAutoRangeCount > 0; }
+  // With AutoScroll the ranges follow the children's extent (a container that scrolls).
+  virtual void CalcAutoRange() {}
+  // Scrolls so that a child lies wholly inside the client area (a container that scrolls).
+  virtual void ScrollInView(TControl* AControl) {}
 
  protected:
   bool FAutoScroll = true;
+  int FAutoRangeCount = 0;
 };
 
 class TCustomForm : public TScrollingWinControl {
@@ -148,6 +158,15 @@ class TCustomForm : public TScrollingWinControl {
   bool Scaled() const { return FScaled; }
   void SetScaled(bool V) { FScaled = V; }
   TCanvas* Canvas() const { return FCanvas.get(); }
+  // A new bitmap (the caller owns it) holding the client area as it is painted now,
+  // the form's children included.
+  TBitmap* GetFormImage();
+  // Tells the active control that a mode of Sender's is cancelled (CM_CANCELMODE):
+  // a drop-down list closes, the mouse capture ends.
+  void SendCancelMode(TControl* Sender);
+  // The control that holds an in-place object; stored as it is, forgotten when it goes.
+  TWinControl* ActiveOleControl() const { return FActiveOleControl; }
+  void SetActiveOleControl(TWinControl* V) { FActiveOleControl = V; }
   IDesignerHook* Designer() const { return FDesigner; }
   // A designer that takes the form back gives it the active control it was read with.
   void SetDesigner(IDesignerHook* V);
@@ -224,6 +243,7 @@ class TCustomForm : public TScrollingWinControl {
   // a running form moves FActiveControl, never this.
   TWinControl* FStoredActiveControl = nullptr;
   TWinControl* FFocusedControl = nullptr;
+  TWinControl* FActiveOleControl = nullptr;
   bool FActive = false;
   TFormBorderStyle FBorderStyle = bsSizeable;
   TBorderIcons FBorderIcons{biSystemMenu, biMinimize, biMaximize};

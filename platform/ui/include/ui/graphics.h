@@ -237,13 +237,17 @@ class TBrush : public TGraphicsObject {
   TBitmap* GetBitmap() const { return FBitmap; }
   void SetBitmap(TBitmap* b) {
     FBitmap = b;
+    FOwnedBitmap.reset();
     Changed();
   }
+  // A pattern the brush keeps a copy of (nil: none), shared with the brushes assigned from it.
+  void SetBitmapCopy(const TBitmap* b);
 
  private:
   TColor FColor = clWhite;
   TBrushStyle FStyle = bsSolid;
   TBitmap* FBitmap = nullptr;
+  std::shared_ptr<TBitmap> FOwnedBitmap; // the copy FBitmap points to, when the brush keeps one
 };
 
 // DrawText flags.
@@ -315,10 +319,11 @@ enum TCopyMode : uint32_t {
   cmNotSrcCopy = 0x00330008
 };
 
-class TCanvas {
- public:
+// A persistent object so that programs can hold it (a control's or a bitmap's canvas).
+class TCanvas : public TPersistent {
+  QX_CLASS(TCanvas, TPersistent)
   TCanvas();
-  virtual ~TCanvas();
+  ~TCanvas() override;
   TCanvas(const TCanvas&) = delete;
   TCanvas& operator=(const TCanvas&) = delete;
 
@@ -375,8 +380,17 @@ class TCanvas {
   TPoint GetOrigin() const;
 
   bool HandleAllocated() const;
-  void Lock() {}
-  void Unlock() {}
+  // Locks as a count: the canvas is used from the main thread only, so a lock is
+  // always had at once.
+  void Lock() { ++FLockCount; }
+  bool TryLock() {
+    Lock();
+    return true;
+  }
+  void Unlock() {
+    if (FLockCount > 0) --FLockCount;
+  }
+  int LockCount() const { return FLockCount; }
 
   // The device painted on; a new one starts without clip, origin or saved states.
   TCanvasBackend* Backend() const { return FBackend.get(); }
@@ -393,6 +407,7 @@ class TCanvas {
   TPen FPen;
   TBrush FBrush;
   TPoint FPenPos;
+  int FLockCount = 0;
   std::unique_ptr<TCanvasState> FState;
   std::unique_ptr<TCanvasBackend> FBackend;
 };
@@ -404,10 +419,10 @@ bool DrawEdge(TCanvas* canvas, TRect& rect, UINT edge, UINT flags);
 // Byte buffers stand for streams in graphic I/O.
 using TBytes = std::string;
 
-class TGraphic {
- public:
-  virtual ~TGraphic() = default;
-  virtual const char* ClassName() const = 0;
+// A persistent object so that programs can hold it (a picture's bitmap, a brush's pattern).
+class TGraphic : public TPersistent {
+  QX_CLASS(TGraphic, TPersistent)
+  TGraphic() = default;
   virtual TGraphic* CreateNew() const = 0; // an empty graphic of the same class
   virtual int GetWidth() const = 0;
   virtual int GetHeight() const = 0;
@@ -419,6 +434,8 @@ class TGraphic {
   virtual void LoadFromBytes(const TBytes& data) = 0;
   virtual void SaveToBytes(TBytes& data) const = 0;
   virtual void Assign(const TGraphic* src);
+  // Another graphic is copied as Assign(const TGraphic*) copies it.
+  void Assign(TPersistent* Source) override;
   // The form image's form of the graphic (after the class name in a picture's "Data").
   virtual void ReadData(const TBytes& data) { LoadFromBytes(data); }
   virtual void WriteData(TBytes& data) const { SaveToBytes(data); }
@@ -453,11 +470,10 @@ class EInvalidGraphic : public std::runtime_error {
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 class TBitmap : public TGraphic {
- public:
+  QX_CLASS(TBitmap, TGraphic)
   TBitmap();
   TBitmap(int w, int h);
   ~TBitmap() override;
-  const char* ClassName() const override { return "TBitmap"; }
   void ReadData(const TBytes& data) override { ReadSized(data); }
   void WriteData(TBytes& data) const override { WriteSized(data); }
   TGraphic* CreateNew() const override { return new TBitmap; }
@@ -487,10 +503,9 @@ class TBitmap : public TGraphic {
 };
 
 class TIcon : public TGraphic {
- public:
+  QX_CLASS(TIcon, TGraphic)
   TIcon();
   ~TIcon() override;
-  const char* ClassName() const override { return "TIcon"; }
   TGraphic* CreateNew() const override { return new TIcon; }
   int GetWidth() const override;
   int GetHeight() const override;
@@ -509,10 +524,9 @@ class TIcon : public TGraphic {
 };
 
 class TJPEGImage : public TGraphic {
- public:
+  QX_CLASS(TJPEGImage, TGraphic)
   TJPEGImage();
   ~TJPEGImage() override;
-  const char* ClassName() const override { return "TJPEGImage"; }
   void ReadData(const TBytes& data) override { ReadSized(data); }
   void WriteData(TBytes& data) const override { WriteSized(data); }
   TGraphic* CreateNew() const override { return new TJPEGImage; }
@@ -534,10 +548,9 @@ class TJPEGImage : public TGraphic {
 
 // GIF pictures: all frames decoded with their delays (milliseconds).
 class TGIFImage : public TGraphic {
- public:
+  QX_CLASS(TGIFImage, TGraphic)
   TGIFImage();
   ~TGIFImage() override;
-  const char* ClassName() const override { return "TGIFImage"; }
   void ReadData(const TBytes& data) override { ReadSized(data); }
   void WriteData(TBytes& data) const override { WriteSized(data); }
   TGraphic* CreateNew() const override { return new TGIFImage; }
@@ -564,8 +577,8 @@ class TGIFImage : public TGraphic {
 // Metafiles (EMF, WMF) are kept as bytes with their frame size; drawing them
 // belongs to the display list that records and plays pages.
 class TMetafile : public TGraphic {
- public:
-  const char* ClassName() const override { return "TMetafile"; }
+  QX_CLASS(TMetafile, TGraphic)
+  TMetafile() = default;
   void ReadData(const TBytes& data) override { ReadSized(data); }
   void WriteData(TBytes& data) const override { WriteSized(data); }
   TGraphic* CreateNew() const override { return new TMetafile; }
@@ -594,7 +607,12 @@ struct TFileFormat {
 };
 void RegisterFileFormat(const std::string& ext, const std::string& description, const std::string& className,
                         TGraphicFactory create);
+// Removes the class's file formats and clipboard formats.
 void UnregisterGraphicClass(const std::string& className);
+// Clipboard formats a picture can be read from, each with the graphic class that reads it
+// (CF_BITMAP: TBitmap from the start).
+void RegisterClipboardFormat(UINT format, const std::string& className, TGraphicFactory create);
+bool SupportsClipboardFormat(UINT format);
 const TFileFormat* FindFileFormat(const std::string& ext);
 const TFileFormat* FindGraphicClass(const std::string& className);
 std::vector<TFileFormat> FileFormats();
@@ -613,7 +631,8 @@ class TPicture : public TPersistent {
   void SetGraphic(TGraphic* g); // copies
   void Assign(const TPicture& p);
   TBitmap* Bitmap(); // replaces the graphic by a bitmap unless it is one
-  TIcon* Icon();
+  TIcon* Icon();     // replaces the graphic by an empty icon unless it is one
+  TMetafile* Metafile(); // replaces the graphic by an empty metafile unless it is one
   int GetWidth() const { return FGraphic ? FGraphic->GetWidth() : 0; }
   int GetHeight() const { return FGraphic ? FGraphic->GetHeight() : 0; }
   void LoadFromFile(const std::string& file); // by extension; unknown extension raises

@@ -206,6 +206,9 @@ class TMainMenu : public TMenu {
   // The top-level items as the menu bar shows them, merged items included.
   std::vector<TMenuItem*> MergedItems() const;
   TMenuItem* FindItem(uintptr_t Value, TFindItemKind Kind) const override;
+  // The menu of an object activated in place, kept beside the bar's own items (0: none).
+  HMENU Ole2MenuHandle() const { return FOle2Menu; }
+  void SetOle2MenuHandle(HMENU Handle) { FOle2Menu = Handle; }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -213,6 +216,7 @@ class TMainMenu : public TMenu {
  private:
   bool FAutoMerge = false;
   TMainMenu* FMerged = nullptr;
+  HMENU FOle2Menu = 0;
 };
 
 class TPopupMenu : public TMenu {

@@ -47,11 +47,11 @@ class TScrollBox : public TScrollingWinControl {
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle V) { FBorderStyle = V; }
   // With AutoScroll the ranges follow the children's extent.
-  void CalcAutoRange();
+  void CalcAutoRange() override;
   // Moves every child by the given distance, the ranges left as they are.
   void ScrollBy(int DeltaX, int DeltaY);
   // Scrolls so that a child lies wholly inside the client area.
-  void ScrollInView(TControl* AControl);
+  void ScrollInView(TControl* AControl) override;
   // The client area leaves out the bars that show (16 pixels each).
   TRect GetClientRect() const override;
   const char* WidgetKind() const override { return "scrollbox"; }
