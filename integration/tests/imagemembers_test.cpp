@@ -278,8 +278,7 @@ TEST_F(ImageListMembers, AnImageDrawnOnACanvasByIndexAndWithItsOverlay) {
   Member(List.get(), "Add", {ObjectVariant(red.get()), Variant(0)});
   Member(List.get(), "AddMasked", {ObjectVariant(dot.get()), Variant(int(clWhite))});
   auto target = Solid(20, 20, clBlack);
-  auto* canvas = dynamic_cast<TObject*>(target->Canvas());
-  if (!canvas) GTEST_SKIP() << "canvases are not objects programs can hold in this build";
+  TObject* canvas = target->Canvas();
   Member(List.get(), "Draw", {ObjectVariant(canvas), Variant(2), Variant(3), Variant(0)});
   EXPECT_EQ(Pixel(target, 2, 3), ColorToPixel(clRed));
   EXPECT_EQ(Pixel(target, 9, 10), ColorToPixel(clRed));
