@@ -895,12 +895,7 @@ std::string OutsideDump(const std::string& Folder) {
                         "for r in t.deleted: print('*', list(r.values()))\" " +
                         Folder + "/ORDERS.DBF 2>&1";
   std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << out;
-  }
+  EXPECT_EQ(qx::test::RunCommand(command, out), 0) << out;
   return out;
 }
 

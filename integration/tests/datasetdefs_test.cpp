@@ -17,14 +17,7 @@ using membercall::Member;
 
 namespace {
 
-// The object an object value names (a value naming none raises EQXParameterError).
-TObject* ObjectOfValue(const Variant& V) {
-  qxhost::TQXParamList l;
-  l.SetCount(1);
-  l.SetParamType(0, qxhost::ptObject);
-  l.SetValue(0, V);
-  return qxhost::ParamObject(l, 0);
-}
+using membercall::ObjectOfValue;
 template <class T>
 T* ObjectOf(const Variant& V) {
   TObject* o = ObjectOfValue(V);

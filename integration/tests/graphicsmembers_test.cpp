@@ -31,18 +31,8 @@ namespace {
 Variant Obj(TObject* O) { return ObjectVariant(O); }
 TObject* ObjectOf(const Variant& V) { return ReferencedObject(reinterpret_cast<const void*>(intptr_t(V.AsInt64()))); }
 
-std::string Failure(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const std::exception& e) { return e.what(); }
-  return "";
-}
-
-struct TFree {
-  void operator()(TObject* O) const { O->Free(); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFree>;
+using membercall::Failure;
+using membercall::TOwned;
 
 // The output of a command line (popen), without the last line end.
 std::string Output(const std::string& Command) {

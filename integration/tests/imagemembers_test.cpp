@@ -29,13 +29,7 @@ using qxhost::ObjectVariant;
 
 namespace {
 
-TObject* ObjectOfValue(const Variant& V) {
-  qxhost::TQXParamList l;
-  l.SetCount(1);
-  l.SetParamType(0, qxhost::ptObject);
-  l.SetValue(0, V);
-  return qxhost::ParamObject(l, 0);
-}
+using membercall::ObjectOfValue;
 
 // A bitmap W x H in Color, with a second colour in its top-left 2 x 2 pixels.
 std::unique_ptr<TBitmap> Solid(int W, int H, TColor Color, TColor Corner = clNone) {

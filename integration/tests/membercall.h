@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,31 @@ inline Variant Member(TObject* O, const std::string& Name, std::vector<Variant> 
   EXPECT_TRUE(m.MethodObj->CallMethod(O, m.Id, l, Setting)) << Name;
   l.SetInCall(false);
   return Setting ? Variant() : l.GetValue(qxhost::kResultIndex);
+}
+
+// The message a call raises, empty when it raises none.
+inline std::string Failure(const std::function<void()>& F) {
+  try {
+    F();
+  } catch (const std::exception& e) { return e.what(); }
+  return "";
+}
+
+// Objects go away as the class library frees them (Free runs the whole
+// class's BeforeDestruction while the object is intact).
+struct TFree {
+  void operator()(TObject* O) const { O->Free(); }
+};
+template <class T>
+using TOwned = std::unique_ptr<T, TFree>;
+
+// The object an object value names (a value naming none raises EQXParameterError).
+inline TObject* ObjectOfValue(const Variant& V) {
+  qxhost::TQXParamList l;
+  l.SetCount(1);
+  l.SetParamType(0, qxhost::ptObject);
+  l.SetValue(0, V);
+  return qxhost::ParamObject(l, 0);
 }
 
 } // namespace membercall

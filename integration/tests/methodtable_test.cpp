@@ -25,6 +25,7 @@
 #include "grids/qxedits.h"
 #include "host/qxkernelerror.h"
 #include "integration/methodtable.h"
+#include "membercall.h"
 #include "rtl/classes.h"
 #include "ui/bevel.h"
 #include "ui/controls.h"
@@ -80,20 +81,8 @@ struct TCall {
   }
 };
 
-std::string Failure(const std::function<void()>& F) {
-  try {
-    F();
-  } catch (const std::exception& e) { return e.what(); }
-  return "";
-}
-
-// Objects go away as the class library frees them (Free runs the whole
-// class's BeforeDestruction while the object is intact).
-struct TFree {
-  void operator()(TObject* O) const { O->Free(); }
-};
-template <class T>
-using TOwned = std::unique_ptr<T, TFree>;
+using membercall::Failure;
+using membercall::TOwned;
 template <class T>
 TOwned<T> Make() {
   return TOwned<T>(new T(nullptr));

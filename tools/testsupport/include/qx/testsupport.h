@@ -1,12 +1,15 @@
 // What tests need of the file system: a scratch folder of their own, removed
 // afterwards; the folder under build/ where they leave pictures for people to
 // look at; and the crash sweep, which fails each file operation of a save in
-// turn. Tests write nowhere else (never into the source tree).
+// turn; and a command line run for its output. Tests write nowhere else (never
+// into the source tree).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +77,19 @@ inline std::string PicturePath(const std::string& name) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return (dir / name).string();
+}
+
+// Runs a shell command line; answers its exit status (-1 when it did not end by
+// itself) and leaves what it wrote on its standard output in out.
+inline int RunCommand(const std::string& command, std::string& out) {
+  out.clear();
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 inline std::string ReadBytes(const std::string& path) {
