@@ -1188,27 +1188,15 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
   try {
     if (State() == dsEdit) {
       uint32_t R = Hdr(Buffer)->RecNo;
-      std::string& Raw = I.PostRaw;
-      I.Table.ReadRecord(R, Raw);
-      I.PostWas = Raw;
       // The values as written, to tell after the post whether the file holds them so.
       const bool Compare = I.BlobCount == 0 && I.Table.Exclusive() && !I.Table.ReadOnly();
       if (Compare) I.Written.assign(Buffer + kHdr, Buffer + kHdr + I.Area);
-      // Fields still as they were decoded from these very bytes stay as stored.
-      const char* Same = I.Unchanged(R, Raw);
-      I.Encode(Buffer, Raw, Same);
-      I.Table.Update(R, Raw, &I.PostWas);
+      const char* Same = nullptr;
       // The view changes only when the record's place in the order may have:
       // rebuilding it after every post made a pass over a tag quadratic.
-      if (!FIndexName.empty()) {
-        const std::string& Was = I.PostWas;
-        int G = I.Table.TagIndex(FIndexName);
-        if (G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) ||
-            I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R))
-          ApplyView();
-      }
+      if (UpdateInPlace(Buffer, R, Same)) ApplyView();
       I.Cursor = I.Find(R);
-      PostedInPlace(Buffer, Raw, R, Same);
+      PostedInPlace(Buffer, I.PostRaw, R, Same);
       I.AsWritten = Compare && I.Posted == R && std::memcmp(I.Written.data(), Buffer + kHdr, I.Area) == 0;
       return;
     }
@@ -1232,6 +1220,24 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     I.Cursor = I.Find(R);
     PostedInPlace(Buffer, Raw, R);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+// Writes Buffer over stored record R, the fields still as they were decoded
+// from its bytes staying as stored (Same), the old bytes kept in PostWas and
+// the new in PostRaw; answers whether the record's place in the order may have
+// changed (its deletion mark or its key in the current tag).
+bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same) {
+  Impl& I = *FImpl;
+  std::string& Raw = I.PostRaw;
+  I.Table.ReadRecord(R, Raw);
+  I.PostWas = Raw;
+  Same = I.Unchanged(R, Raw);
+  I.Encode(Buffer, Raw, Same);
+  I.Table.Update(R, Raw, &I.PostWas);
+  if (FIndexName.empty()) return false;
+  const std::string& Was = I.PostWas;
+  int G = I.Table.TagIndex(FIndexName);
+  return G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) || I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R);
 }
 
 // The written record's stored values go straight into its buffer, so the
@@ -1515,20 +1521,13 @@ bool TTable::WalkPost() {
   TRecordBuffer B = ActiveBuffer();
   const uint32_t R = Hdr(B)->RecNo;
   try {
-    std::string& Raw = I.PostRaw;
-    I.Table.ReadRecord(R, Raw);
-    I.PostWas = Raw;
-    I.Encode(B, Raw, I.Unchanged(R, Raw));
-    I.Table.Update(R, Raw, &I.PostWas);
+    const char* Same = nullptr;
+    const bool Moves = UpdateInPlace(B, R, Same);
     I.LastRec = 0;
-    if (!FIndexName.empty()) {
-      int G = I.Table.TagIndex(FIndexName);
-      if (G < 0 || I.Table.IsDeleted(I.PostWas) != I.Table.IsDeleted(Raw) ||
-          I.Table.KeyOf(G, I.PostWas, R) != I.Table.KeyOf(G, Raw, R)) {
-        ApplyView();
-        I.Cursor = I.Find(R);
-        return false;
-      }
+    if (Moves) {
+      ApplyView();
+      I.Cursor = I.Find(R);
+      return false;
     }
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
   return true;

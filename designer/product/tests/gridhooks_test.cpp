@@ -22,7 +22,44 @@
 
 namespace {
 
-class GridHooks : public producttest::ProductForm {};
+class GridHooks : public producttest::ProductForm {
+ protected:
+  // The ITEMS table (CODE, NAME and the given more fields) made in the scratch folder with
+  // Rows records, and the form's data set open on it.
+  TQXTable* ItemsTable(std::initializer_list<std::pair<const char*, TFieldType>> More, int Rows) {
+    FreeDatabaseManagers();
+    RegisterBDEServer();
+    TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
+    ::Session()->Config().Load();
+    {
+      std::unique_ptr<TTable> t(new TTable(nullptr));
+      t->SetDatabaseName(scratch.Path());
+      t->SetTableName("ITEMS");
+      t->FieldDefs()->Add("CODE", ftString, 6);
+      t->FieldDefs()->Add("NAME", ftString, 12);
+      for (const auto& [name, type] : More) t->FieldDefs()->Add(name, type);
+      t->CreateTable();
+      if (Rows > 0) {
+        t->Open();
+        for (int n = 1; n <= Rows; ++n) {
+          t->Append();
+          t->FieldByName("CODE")->SetAsString("C" + std::to_string(1000 + n));
+          t->FieldByName("NAME")->SetAsString("name " + std::to_string(n));
+          t->Post();
+        }
+        t->Close();
+      }
+    }
+    auto* table = new TQXTable(form);
+    table->SetName("ITEMS");
+    table->SetDatabaseName(scratch.Path());
+    table->SetTableName("ITEMS");
+    table->Open();
+    return table;
+  }
+
+  qx::test::ScratchDir scratch{"gridhooks"};
+};
 
 TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
   auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
@@ -50,25 +87,7 @@ TEST_F(GridHooks, SelectingAGridLetsANewColumnJoinIt) {
 }
 
 TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
-  qx::test::ScratchDir scratch{"gridhooks"};
-  FreeDatabaseManagers();
-  RegisterBDEServer();
-  TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
-  ::Session()->Config().Load();
-  {
-    std::unique_ptr<TTable> t(new TTable(nullptr));
-    t->SetDatabaseName(scratch.Path());
-    t->SetTableName("ITEMS");
-    t->FieldDefs()->Add("CODE", ftString, 6);
-    t->FieldDefs()->Add("NAME", ftString, 12);
-    t->FieldDefs()->Add("QTY", ftFloat);
-    t->CreateTable();
-  }
-  auto* table = new TQXTable(form);
-  table->SetName("ITEMS");
-  table->SetDatabaseName(scratch.Path());
-  table->SetTableName("ITEMS");
-  table->Open();
+  auto* table = ItemsTable({{"QTY", ftFloat}}, 0);
   auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
   auto* box = Make<qxfw::TQXListBox>("Fields1", form, 320, 140, 60, 80);
   box->SetMultiSelect(true);
@@ -112,32 +131,7 @@ TEST_F(GridHooks, DroppedFieldsBecomeColumnsAndADeletedColumnSelectsTheNext) {
 // A hidden lookup list that serves a grid column as its pop-up editor is shown while the form
 // is designed; back at run its window is hidden again, and the grid keeps its scroll bar.
 TEST_F(GridHooks, AHiddenLookupListStaysHiddenAfterARoundThroughDesign) {
-  qx::test::ScratchDir scratch{"gridhooks"};
-  FreeDatabaseManagers();
-  RegisterBDEServer();
-  TEngineConfig::SetConfigFile(scratch.Path() + "/engine.cfg");
-  ::Session()->Config().Load();
-  {
-    std::unique_ptr<TTable> t(new TTable(nullptr));
-    t->SetDatabaseName(scratch.Path());
-    t->SetTableName("ITEMS");
-    t->FieldDefs()->Add("CODE", ftString, 6);
-    t->FieldDefs()->Add("NAME", ftString, 12);
-    t->CreateTable();
-    t->Open();
-    for (int n = 1; n <= 30; ++n) {
-      t->Append();
-      t->FieldByName("CODE")->SetAsString("C" + std::to_string(1000 + n));
-      t->FieldByName("NAME")->SetAsString("name " + std::to_string(n));
-      t->Post();
-    }
-    t->Close();
-  }
-  auto* table = new TQXTable(form);
-  table->SetName("ITEMS");
-  table->SetDatabaseName(scratch.Path());
-  table->SetTableName("ITEMS");
-  table->Open();
+  auto* table = ItemsTable({}, 30);
   auto* grid = Make<qxgrids::TQXGrid>("Grid1", form, 8, 140, 300, 120);
   std::vector<qxgrids::TQXField*> columns;
   for (const char* name : {"CODE", "NAME"}) {

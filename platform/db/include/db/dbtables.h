@@ -168,6 +168,7 @@ class TTable : public TDataSet {
   void ApplyView();
   void ApplyTableView();
   void CacheRecord(TRecordBuffer Buffer, bool Append);
+  bool UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same);
   void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same = nullptr);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
