@@ -220,7 +220,9 @@ TQX20SystemForm::TQX20SystemForm(TComponent* AOwner) : TForm(AOwner) {
   TrayComp->SetVisible(true);
 }
 
-TQX20SystemForm::~TQX20SystemForm() {
+// Free destroys the owned components before the destructors run: the tray icon
+// and the hooks into the menu go while they still stand.
+void TQX20SystemForm::BeforeDestruction() {
   if (Application) Application->UnhookMainWindow(this);
   auto& Hooks = qxfw::SystemHooks();
   Hooks.FindMenuItem = nullptr;
@@ -228,6 +230,12 @@ TQX20SystemForm::~TQX20SystemForm() {
   Hooks.TrayIcon = nullptr;
   Hooks.MainFormState = nullptr;
   if (TrayComp) TrayComp->SetVisible(false);
+  TrayComp = nullptr;
+  TForm::BeforeDestruction();
+}
+
+TQX20SystemForm::~TQX20SystemForm() {
+  if (!ComponentState().Contains(csDestroying)) TQX20SystemForm::BeforeDestruction();
   if (gMainWindow == this) gMainWindow = nullptr;
 }
 

@@ -65,6 +65,7 @@ class TQX20SystemForm : public TForm {
   QX_CLASS(TQX20SystemForm, TForm)
   explicit TQX20SystemForm(TComponent* AOwner);
   ~TQX20SystemForm() override;
+  void BeforeDestruction() override;
 
   // The form designer's builder, system window and inspector; nil without a designer.
   IQXDesignerLink* QXBuilder1() const { return FBuilder.get(); }
