@@ -998,10 +998,18 @@ void* PushPaintOrigin(void* DC, TPoint Offset, const TRect& Clip) {
 
 void PopPaintOrigin(void* DC) { static_cast<QPainter*>(DC)->restore(); }
 
+// Objects deleted later go when the outermost loop takes its turn: a modal loop
+// run from inside a handler (a menu's command opening a dialog) leaves them, since
+// the handler below it, the menu's key or mouse handler, still uses them.
 void PlatformProcessEvents(bool Wait) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  static int depth = 0;
+  struct Nesting {
+    Nesting() { ++depth; }
+    ~Nesting() { --depth; }
+  } nesting;
+  if (depth == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents(Wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (depth == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void PlatformWakeUp() {

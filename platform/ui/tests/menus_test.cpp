@@ -311,6 +311,36 @@ TEST(Menus, AMenuChangedByItsOwnCommandGoesWhenTheLoopIsBack) {
   delete bar;
 }
 
+// The command opens a modal loop of its own (a dialog): the menu whose handler
+// chose it stays through that loop and goes when the outermost loop is back.
+TEST(Menus, AMenuChangedByACommandThatRunsAModalLoopOutlivesThatLoop) {
+  TComponent owner(nullptr);
+  TMainMenu menu(&owner);
+  TMenuItem* file = Item(&owner, "&File");
+  menu.Items()->Add(file);
+  file->Add(Item(&owner, "&Open"));
+  QWidget window;
+  QMenuBar* bar = QtCreateMenuBar(&menu, &window);
+  QPointer<QMenu> fileMenu = bar->actions()[0]->menu();
+  QPointer<QAction> open = fileMenu->actions()[0];
+  bool ran = false, keptThroughTheModalLoop = false;
+  QObject::connect(open.data(), &QAction::triggered, [&] {
+    file->Add(Item(&owner, "Orders"));
+    for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    keptThroughTheModalLoop = fileMenu && open;
+    ran = true;
+  });
+  // Chosen from inside the event loop, as a key or click chooses it.
+  QMetaObject::invokeMethod(
+      open.data(), [&] { open->trigger(); }, Qt::QueuedConnection);
+  while (!ran) Application->ProcessMessages();
+  EXPECT_TRUE(keptThroughTheModalLoop);
+  Application->ProcessMessages();
+  EXPECT_FALSE(fileMenu);
+  EXPECT_FALSE(open);
+  delete bar;
+}
+
 TEST(Menus, PublishedProperties) {
   TClass C = TMenuItem::StaticClass();
   EXPECT_EQ(C->UnitName(), "Menus");
