@@ -280,65 +280,68 @@ TEST(Menus, QtMenuBarSendsCommands) {
   file->SetCaption("Changed"); // the deleted bar no longer listens
 }
 
+// A bar of one "File" menu with an "Open" command, whose Qt menu and action the
+// tests watch.
+struct FileMenuBar {
+  TComponent owner{nullptr};
+  TMainMenu menu{&owner};
+  TMenuItem* file = Item(&owner, "&File");
+  QWidget window;
+  QMenuBar* bar = nullptr;
+  QPointer<QMenu> fileMenu;
+  QPointer<QAction> open;
+  FileMenuBar() {
+    menu.Items()->Add(file);
+    file->Add(Item(&owner, "&Open"));
+    bar = QtCreateMenuBar(&menu, &window);
+    fileMenu = bar->actions()[0]->menu();
+    if (fileMenu) open = fileMenu->actions()[0];
+  }
+  ~FileMenuBar() { delete bar; }
+};
+
 // A command may change the bar from inside the menu that chose it (QX20's
 // Windows menu gains a form opened by a command): that menu and its action
 // outlive the change and go once the loop is back.
 TEST(Menus, AMenuChangedByItsOwnCommandGoesWhenTheLoopIsBack) {
-  TComponent owner(nullptr);
-  TMainMenu menu(&owner);
-  TMenuItem* file = Item(&owner, "&File");
-  menu.Items()->Add(file);
-  file->Add(Item(&owner, "&Open"));
-  QWidget window;
-  QMenuBar* bar = QtCreateMenuBar(&menu, &window);
-  QPointer<QMenu> fileMenu = bar->actions()[0]->menu();
-  ASSERT_TRUE(fileMenu);
-  QPointer<QAction> open = fileMenu->actions()[0];
+  FileMenuBar m;
+  ASSERT_TRUE(m.fileMenu);
   bool kept = false;
-  QObject::connect(open.data(), &QAction::triggered, [&] {
-    file->Add(Item(&owner, "Orders"));
-    kept = fileMenu && open;
+  QObject::connect(m.open.data(), &QAction::triggered, [&] {
+    m.file->Add(Item(&m.owner, "Orders"));
+    kept = m.fileMenu && m.open;
   });
-  open->trigger();
+  m.open->trigger();
   EXPECT_TRUE(kept);
-  ASSERT_TRUE(fileMenu);
-  EXPECT_FALSE(fileMenu->isVisible());
-  EXPECT_NE(bar->actions()[0]->menu(), fileMenu.data());
-  EXPECT_EQ(bar->actions()[0]->menu()->actions().size(), 2);
+  ASSERT_TRUE(m.fileMenu);
+  EXPECT_FALSE(m.fileMenu->isVisible());
+  EXPECT_NE(m.bar->actions()[0]->menu(), m.fileMenu.data());
+  EXPECT_EQ(m.bar->actions()[0]->menu()->actions().size(), 2);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_FALSE(fileMenu);
-  EXPECT_FALSE(open);
-  delete bar;
+  EXPECT_FALSE(m.fileMenu);
+  EXPECT_FALSE(m.open);
 }
 
 // The command opens a modal loop of its own (a dialog): the menu whose handler
 // chose it stays through that loop and goes when the outermost loop is back.
 TEST(Menus, AMenuChangedByACommandThatRunsAModalLoopOutlivesThatLoop) {
-  TComponent owner(nullptr);
-  TMainMenu menu(&owner);
-  TMenuItem* file = Item(&owner, "&File");
-  menu.Items()->Add(file);
-  file->Add(Item(&owner, "&Open"));
-  QWidget window;
-  QMenuBar* bar = QtCreateMenuBar(&menu, &window);
-  QPointer<QMenu> fileMenu = bar->actions()[0]->menu();
-  QPointer<QAction> open = fileMenu->actions()[0];
+  FileMenuBar m;
+  ASSERT_TRUE(m.open);
   bool ran = false, keptThroughTheModalLoop = false;
-  QObject::connect(open.data(), &QAction::triggered, [&] {
-    file->Add(Item(&owner, "Orders"));
+  QObject::connect(m.open.data(), &QAction::triggered, [&] {
+    m.file->Add(Item(&m.owner, "Orders"));
     for (int i = 0; i < 3; ++i) Application->ProcessMessages();
-    keptThroughTheModalLoop = fileMenu && open;
+    keptThroughTheModalLoop = m.fileMenu && m.open;
     ran = true;
   });
   // Chosen from inside the event loop, as a key or click chooses it.
   QMetaObject::invokeMethod(
-      open.data(), [&] { open->trigger(); }, Qt::QueuedConnection);
+      m.open.data(), [&] { m.open->trigger(); }, Qt::QueuedConnection);
   while (!ran) Application->ProcessMessages();
   EXPECT_TRUE(keptThroughTheModalLoop);
   Application->ProcessMessages();
-  EXPECT_FALSE(fileMenu);
-  EXPECT_FALSE(open);
-  delete bar;
+  EXPECT_FALSE(m.fileMenu);
+  EXPECT_FALSE(m.open);
 }
 
 TEST(Menus, PublishedProperties) {
