@@ -295,9 +295,12 @@ const TQXTableMethodObj gStatusPanelsMethods({
 // (an image's Picture): the bitmap entries take pictures that hold bitmaps,
 // the icon entries pictures that hold icons (another graphic: invalid type
 // cast; a mask may be nil). A window is named by its handle (a windowed
-// control's Handle). The list is its own handle; its image and mask bitmaps
-// are the handle-table ids of the two bitmaps the list keeps, which a program
-// passes where a bitmap is taken. The drag cursor is a cursor number. Programs
+// control's Handle). The list is its own handle. Its image and mask bitmaps
+// are the two bitmaps the list keeps, handed out as object values (their
+// handle-table ids, as every handle of a drawing object is) so that a program
+// passes them where a bitmap is taken: the language keeps numbers and objects
+// apart, and a number could go nowhere a bitmap goes. The drag cursor is a
+// cursor number, a number both ways. Programs
 // carry no bitmap resources: the resource entries find none and answer false.
 TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
 
@@ -429,14 +432,14 @@ const TQXTableMethodObj gImageListMethods({
              p->SetGraphic(&i);
              return true;
            }),
-    Method("GetImageBitmap", 18, {}, tcInteger,
+    Method("GetImageBitmap", 18, {}, tcObject,
            [](TObject* o, TQXParamList& L, bool) {
-             SetResult(L, HandleOf(Images(o)->ImageBitmap()));
+             SetObjectResult(L, Images(o)->ImageBitmap());
              return true;
            }),
-    Method("GetMaskBitmap", 19, {}, tcInteger,
+    Method("GetMaskBitmap", 19, {}, tcObject,
            [](TObject* o, TQXParamList& L, bool) {
-             SetResult(L, HandleOf(Images(o)->MaskBitmap()));
+             SetObjectResult(L, Images(o)->MaskBitmap());
              return true;
            }),
     Method("GetResource", 20, {tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical, NoResource),

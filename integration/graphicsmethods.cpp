@@ -1,5 +1,6 @@
 // Method objects of the class library's canvases, pens, brushes, pictures and
 // streams, and the canvas of the controls that paint themselves.
+#include "host/marshal.h"
 #include "integration/classvalue.h"
 #include "integration/methodtable.h"
 #include "rtl/classes.h"
@@ -18,6 +19,17 @@ TBrush* Brush(TObject* o) { return static_cast<TBrush*>(o); }
 TPicture* Picture(TObject* o) { return static_cast<TPicture*>(o); }
 TStream* Stream(TObject* o) { return static_cast<TStream*>(o); }
 TCanvas* Canvas(TObject* o) { return static_cast<TCanvas*>(o); }
+
+// Handles of the drawing objects are their ids in the host's handle table: a
+// program compares them and hands them back, and a handle written must be one of
+// an object of the same class (anything else is an invalid cast).
+int32_t HandleOf(TObject* o) { return int32_t(reinterpret_cast<intptr_t>(ObjectReference(o))); }
+template <class T>
+T* ObjectOfHandle(int32_t Handle) {
+  TObject* o = ReferencedObject(reinterpret_cast<const void*>(intptr_t(Handle)));
+  if (!o || !o->Is<T>()) ThrowInvalidCast();
+  return static_cast<T*>(o);
+}
 
 // The rectangle of four arguments from First: Left, Top, Right, Bottom.
 TRect RectArgs(const TQXParamList& L, int First) {

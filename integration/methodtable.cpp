@@ -4,7 +4,6 @@
 
 #include <stdexcept>
 
-#include "host/marshal.h"
 #include "host/qxkernelerror.h"
 #include "rtl/sysutils.h"
 #include "rtl/typinfo.h"
@@ -100,11 +99,6 @@ bool BoolArg(const TQXParamList& L, int Index) { return L.GetValue(Index).AsBool
 std::string StrArg(const TQXParamList& L, int Index) { return L.GetValue(Index).AsString(); }
 TObject* ObjArg(const TQXParamList& L, int Index) { return ParamObject(L, Index); }
 void ThrowInvalidCast() { throw EInvalidCast("Invalid class typecast"); }
-
-int32_t HandleOf(TObject* Object) { return int32_t(reinterpret_cast<intptr_t>(ObjectReference(Object))); }
-TObject* ObjectOfHandleValue(int32_t Handle) {
-  return ReferencedObject(reinterpret_cast<const void*>(intptr_t(Handle)));
-}
 
 int32_t IntValue(const TQXParamList& L) { return IntArg(L, kAssignIndex); }
 bool BoolValue(const TQXParamList& L) { return BoolArg(L, kAssignIndex); }

@@ -229,8 +229,8 @@ TEST_F(ImageListMembers, FilesReplaceTheImagesAndProgramsCarryNoResources) {
   EXPECT_EQ(other.Width(), 8);
 }
 
-// The image and mask bitmaps are bitmaps the list keeps: their handles name
-// them, a program passes them where a bitmap is taken, and they follow the images.
+// The image and mask bitmaps are bitmaps the list keeps, handed out as object
+// values: a program passes them where a bitmap is taken, and they follow the images.
 TEST_F(ImageListMembers, TheImageAndMaskBitmapsAreTheListsOwnAndFollowItsImages) {
   auto red = BitmapPicture(Solid(8, 8, clRed, clWhite));
   auto blue = BitmapPicture(Solid(8, 8, clBlue));
@@ -238,7 +238,6 @@ TEST_F(ImageListMembers, TheImageAndMaskBitmapsAreTheListsOwnAndFollowItsImages)
   Member(List.get(), "Add", {ObjectVariant(blue.get()), Variant(0)});
   const Variant imageHandle = Member(List.get(), "GetImageBitmap");
   const Variant maskHandle = Member(List.get(), "GetMaskBitmap");
-  EXPECT_EQ(imageHandle.VarType(), varInteger);
   auto* image = dynamic_cast<TBitmap*>(ObjectOfValue(imageHandle));
   auto* mask = dynamic_cast<TBitmap*>(ObjectOfValue(maskHandle));
   ASSERT_TRUE(image && mask);
@@ -280,6 +279,7 @@ TEST_F(ImageListMembers, TheImageAndMaskBitmapsAreTheListsOwnAndFollowItsImages)
 }
 
 TEST_F(ImageListMembers, TheDragCursorIsTheScreensWhileTheImageDrags) {
+  InitApplication();
   auto red = BitmapPicture(Solid(8, 8, clRed));
   Member(List.get(), "Add", {ObjectVariant(red.get()), Variant(0)});
   EXPECT_EQ(Member(List.get(), "DragCursor").AsInteger(), int(crNone));

@@ -125,19 +125,6 @@ T* CastValue(const TQXParamList& L) {
   return CastArg<T>(L, qxhost::kAssignIndex);
 }
 
-// Handles of drawing objects (canvases, pens, brushes, an image list's
-// bitmaps) are their ids in the host's handle table: a program compares them
-// and hands them back, and a handle given back must name a living object of
-// class T (anything else is an invalid cast).
-int32_t HandleOf(TObject* Object);
-TObject* ObjectOfHandleValue(int32_t Handle);
-template <class T>
-T* ObjectOfHandle(int32_t Handle) {
-  TObject* o = ObjectOfHandleValue(Handle);
-  if (!o || !o->Is<T>()) ThrowInvalidCast();
-  return static_cast<T*>(o);
-}
-
 // Results.
 void SetResult(TQXParamList& L, int32_t Value);
 void SetResult(TQXParamList& L, bool Value);
