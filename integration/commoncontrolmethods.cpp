@@ -300,8 +300,8 @@ const TQXTableMethodObj gStatusPanelsMethods({
 // handle-table ids, as every handle of a drawing object is) so that a program
 // passes them where a bitmap is taken: the language keeps numbers and objects
 // apart, and a number could go nowhere a bitmap goes. The drag cursor is a
-// cursor number, a number both ways. Programs
-// carry no bitmap resources: the resource entries find none and answer false.
+// cursor number, a number both ways. Programs carry no bitmap resources: the
+// resource entries find none and answer false.
 TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
 
 TBitmap* BitmapArg(const TQXParamList& L, int Index, bool Optional = false) {
