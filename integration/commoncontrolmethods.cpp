@@ -295,8 +295,13 @@ const TQXTableMethodObj gStatusPanelsMethods({
 // (an image's Picture): the bitmap entries take pictures that hold bitmaps,
 // the icon entries pictures that hold icons (another graphic: invalid type
 // cast; a mask may be nil). A window is named by its handle (a windowed
-// control's Handle). The list is its own handle. Programs carry no bitmap
-// resources: the resource entries find none and answer false.
+// control's Handle). The list is its own handle. Its image and mask bitmaps
+// are the two bitmaps the list keeps, handed out as object values (their
+// handle-table ids, as every handle of a drawing object is) so that a program
+// passes them where a bitmap is taken: the language keeps numbers and objects
+// apart, and a number could go nowhere a bitmap goes. The drag cursor is a
+// cursor number, a number both ways. Programs carry no bitmap resources: the
+// resource entries find none and answer false.
 TCustomImageList* Images(TObject* o) { return static_cast<TCustomImageList*>(o); }
 
 TBitmap* BitmapArg(const TQXParamList& L, int Index, bool Optional = false) {
@@ -427,9 +432,18 @@ const TQXTableMethodObj gImageListMethods({
              p->SetGraphic(&i);
              return true;
            }),
+    Method("GetImageBitmap", 18, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, Images(o)->ImageBitmap());
+             return true;
+           }),
+    Method("GetMaskBitmap", 19, {}, tcObject,
+           [](TObject* o, TQXParamList& L, bool) {
+             SetObjectResult(L, Images(o)->MaskBitmap());
+             return true;
+           }),
     Method("GetResource", 20, {tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical, NoResource),
-    Method("GetInstRes", 21, {tcInteger, tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical,
-           NoResource),
+    Method("GetInstRes", 21, {tcInteger, tcInteger, tcString, tcInteger, tcInteger, tcInteger}, tcLogical, NoResource),
     Method("HandleAllocated", 22, {}, tcLogical,
            [](TObject*, TQXParamList& L, bool) {
              SetResult(L, true);
@@ -485,6 +499,8 @@ const TQXTableMethodObj gImageListMethods({
            }),
     Method("ShowDragImage", 36, {}, tcNone, PlainAction<&TCustomImageList::ShowDragImage>),
     Property("Count", 100, tcInteger, acRead, IntegerAction<&TCustomImageList::Count>),
+    Property("DragCursor", 101, tcInteger, acReadWrite,
+             IntegerProperty<&TCustomImageList::DragCursor, &TCustomImageList::SetDragCursor>),
     Property("Dragging", 102, tcLogical, acRead, LogicalAction<&TCustomImageList::GetDragging>),
     // The list itself; a write copies the images of the given list.
     Property("Handle", 103, tcObject, acReadWrite,

@@ -288,6 +288,7 @@ TCustomComboBox* Combo(TObject* o) { return static_cast<TCustomComboBox*>(o); }
 const TQXTableMethodObj gCustomComboBoxMethods({
     Method("Clear", 0, {}, tcNone, PlainAction<&TCustomComboBox::Clear>),
     Method("SelectAll", 1, {}, tcNone, PlainAction<&TCustomComboBox::SelectAll>),
+    Property("Canvas", 100, tcObject, acRead, ObjectAction<&TCustomComboBox::Canvas>),
     Property("DroppedDown", 101, tcInteger, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)

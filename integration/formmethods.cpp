@@ -7,6 +7,7 @@
 #include "forms/qxforms.h"
 #include "integration/methodtable.h"
 #include "qxfw/qxnewform.h"
+#include "qxfw/rtintf.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
 
@@ -17,6 +18,7 @@ using namespace qxhost;
 using qxforms::TQXCustomForm;
 using qxforms::TQXForm;
 using qxfw::TNewRootForm;
+using qxfw::TRTIDesigner;
 
 // ---- TScrollingWinControl -------------------------------------------------------
 TScrollingWinControl* Scrolling(TObject* o) { return static_cast<TScrollingWinControl*>(o); }
@@ -70,6 +72,7 @@ const TQXTableMethodObj gCustomFormMethods({
              Form(o)->Hide();
              return true;
            }),
+    Method("Print", 6, {}, tcNone, PlainAction<&TCustomForm::Print>),
     Method("Release", 7, {}, tcNone,
            [](TObject* o, TQXParamList&, bool) {
              Form(o)->Release();
@@ -123,6 +126,22 @@ const TQXTableMethodObj gCustomFormMethods({
                return true;
              }),
     Property("Canvas", 103, tcObject, acRead, ObjectAction<&TCustomForm::Canvas>),
+    // The designer of a form being designed; a designer written must be one that
+    // designs this form (nil takes the form's designer away), so that a form
+    // never keeps a designer that goes with another form.
+    Property("Designer", 104, tcObject, acReadWrite,
+             [](TObject* o, TQXParamList& L, bool Setting) {
+               if (!Setting) {
+                 SetObjectResult(L, dynamic_cast<TObject*>(Form(o)->Designer()));
+                 return true;
+               }
+               auto* designer = CastValue<TRTIDesigner>(L);
+               if (designer && designer->Form() != o) ThrowInvalidCast();
+               Form(o)->SetDesigner(designer);
+               return true;
+             }),
+    Property("DropTarget", 105, tcLogical, acReadWrite,
+             LogicalProperty<&TCustomForm::DropTarget, &TCustomForm::SetDropTarget>),
     Property("HelpFile", 106, tcString, acReadWrite,
              [](TObject* o, TQXParamList& L, bool Setting) {
                if (Setting)

@@ -347,6 +347,16 @@ const TQXTableMethodObj gPictureMethods({
              RegisterFileFormat(StrArg(L, 0), StrArg(L, 1), c->ClassName(), FactoryOf(c));
              return true;
            }),
+    // The description is the program's string resource of that number, and a
+    // program carries no string resources: as a string load of a missing
+    // resource gives an empty text, the format is registered with an empty
+    // description, and files of the extension load as the class.
+    Method("RegisterFileFormatRes", 4, {tcString, tcInteger, tcObject}, tcNone,
+           [](TObject*, TQXParamList& L, bool) {
+             TClass c = GraphicClassArg(L, 2);
+             RegisterFileFormat(StrArg(L, 0), "", c->ClassName(), FactoryOf(c));
+             return true;
+           }),
     Method("SaveToFile", 6, {tcString}, tcNone,
            [](TObject* o, TQXParamList& L, bool) {
              Picture(o)->SaveToFile(StrArg(L, 0));

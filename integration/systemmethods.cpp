@@ -85,13 +85,23 @@ const TQXTableMethodObj gEnvironmentMethods({
 });
 
 using P = TPrjOptionsMan;
+// An icon the project keeps, read only: a program changes its contents through
+// its own members (Assign), never puts another icon in its place.
+template <TIcon& (P::*Icon)() const>
+bool ProjectIcon(TObject* o, TQXParamList& L, bool Setting) {
+  if (Setting) return false;
+  SetObjectResult(L, &(static_cast<P*>(o)->*Icon)());
+  return true;
+}
 const TQXTableMethodObj gProjectOptionsMethods({
     Property("AppTitle", 100, tcString, acReadWrite, StrSetting<P, &P::AppTitle>),
     Property("AppHlpFile", 101, tcString, acReadWrite, StrSetting<P, &P::AppHlpFile>),
+    Property("AppIcon", 102, tcObject, acRead, ProjectIcon<&P::AppIcon>),
     Property("TrayShowAppTitle", 103, tcLogical, acReadWrite, BoolSetting<P, &P::TrayShowAppTitle>),
     Property("TrayShowPrjName", 104, tcLogical, acReadWrite, BoolSetting<P, &P::TrayShowPrjName>),
     Property("TrayShowDefine", 105, tcLogical, acReadWrite, BoolSetting<P, &P::TrayShowDefine>),
     Property("TrayDefineText", 106, tcString, acReadWrite, StrSetting<P, &P::TrayDefineText>),
+    Property("TrayIcon", 107, tcObject, acRead, ProjectIcon<&P::TrayIcon>),
     Property("DataBaseSetting", 108, tcLogical, acReadWrite, BoolSetting<P, &P::DataBaseSetting>),
     Property("ComputerName", 109, tcString, acReadWrite, StrSetting<P, &P::ComputerName>),
     Property("ServerName", 110, tcString, acReadWrite, StrSetting<P, &P::ServerName>),

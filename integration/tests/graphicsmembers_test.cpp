@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -13,12 +14,14 @@
 #include "host/qxmethods.h"
 #include "host/marshal.h"
 #include "integration/methodtable.h"
+#include "kit/rtdesign.h"
 #include "membercall.h"
 #include "qx/testsupport.h"
 #include "ui/controls.h"
 #include "ui/extctrls.h"
 #include "ui/forms.h"
 #include "ui/menus.h"
+#include "ui/printers.h"
 #include "ui/scrollbox.h"
 #include "ui/stdctrls.h"
 
@@ -242,6 +245,80 @@ TEST(FormMembers, BrushCanvasAndTheFormImageReadByAnOutsideProgram) {
   EXPECT_THROW(Member(form->Canvas(), "Free"), EQXKernelException);
 }
 
+// Print puts the form's image on a page of the current printer, here a PDF
+// file that poppler's pdfimages takes apart and ImageMagick reads.
+TEST(FormMembers, PrintPutsTheFormsImageOnAPage) {
+  TOwned<TForm> form(new TForm(nullptr, 0));
+  form->SetBounds(0, 0, 160, 120);
+  form->SetClientWidth(120);
+  form->SetClientHeight(80);
+  form->SetColor(clYellow);
+  auto* panel = new TPanel(form.get());
+  panel->SetParent(form.get());
+  panel->SetBevelOuter(bvNone);
+  panel->SetBounds(60, 40, 40, 20);
+  panel->SetColor(clBlue);
+  form->Show();
+  const std::string pdf = qx::test::PicturePath("integration_form_print.pdf");
+  const std::string images = qx::test::PicturePath("integration_form_print");
+  std::remove(pdf.c_str());
+  std::remove((images + "-000.png").c_str());
+  std::unique_ptr<TPrinter> printer(new TPrinter);
+  printer->OutputFileName = pdf;
+  TPrinter* before = SetPrinter(printer.get());
+  Member(form.get(), "Print");
+  SetPrinter(before);
+  EXPECT_FALSE(printer->Printing());
+  EXPECT_EQ(Output("pdfinfo '" + pdf + "' | sed -n 's/^Pages: *//p'"), "1");
+  ASSERT_EQ(Output("pdfimages -png '" + pdf + "' '" + images + "' && echo done"), "done");
+  // The image at the client area's size, printed at the screen's resolution.
+  EXPECT_EQ(Output("pdfimages -list '" + pdf + "' | awk 'NR == 3 {print $4, $5, $13, $14}'"), "120 80 96 96");
+  // The picture may be stored compressed with loss: its colours within a few steps.
+  const std::string png = images + "-000.png";
+  auto near = [&](int X, int Y, int R, int G, int B) -> std::string {
+    const std::string seen =
+        Output("convert '" + png + "' -format '%[fx:int(255*p{" + std::to_string(X) + "," + std::to_string(Y) +
+               "}.r)] %[fx:int(255*p{" + std::to_string(X) + "," + std::to_string(Y) + "}.g)] %[fx:int(255*p{" +
+               std::to_string(X) + "," + std::to_string(Y) + "}.b)]' info:");
+    int r = -1, g = -1, b = -1;
+    std::sscanf(seen.c_str(), "%d %d %d", &r, &g, &b);
+    return std::abs(r - R) <= 8 && std::abs(g - G) <= 8 && std::abs(b - B) <= 8 ? "" : seen;
+  };
+  EXPECT_EQ(near(10, 10, 255, 255, 0), "") << "the form's yellow";
+  EXPECT_EQ(near(80, 50, 0, 0, 255), "") << "the blue panel";
+  EXPECT_EQ(near(110, 70, 255, 255, 0), "");
+}
+
+// The designer a form is designed with: read, taken away and given back; a
+// form takes only the designer that designs it, so no form keeps one that goes
+// with another form. Files dropped from the desktop are taken once DropTarget is on.
+TEST(FormMembers, TheDesignerOfTheFormAndWhetherItTakesDroppedFiles) {
+  TOwned<TForm> form(new TForm(nullptr, 0)), other(new TForm(nullptr, 0));
+  EXPECT_EQ(Member(form.get(), "Designer").AsInt64(), 0);
+  TOwned<qxkit::TRTDesigner> designer(new qxkit::TRTDesigner);
+  designer->SetForm(form.get());
+  ASSERT_EQ(form->Designer(), designer.get());
+  EXPECT_EQ(ObjectOf(Member(form.get(), "Designer")), designer.get());
+  Member(form.get(), "Designer", {}, true, Variant(0));
+  EXPECT_EQ(form->Designer(), nullptr);
+  Member(form.get(), "Designer", {}, true, Obj(designer.get()));
+  EXPECT_EQ(form->Designer(), designer.get());
+  TStringList lines;
+  EXPECT_EQ(Failure([&] { Member(other.get(), "Designer", {}, true, Obj(designer.get())); }), "Invalid class typecast");
+  EXPECT_EQ(Failure([&] { Member(form.get(), "Designer", {}, true, Obj(&lines)); }), "Invalid class typecast");
+  EXPECT_EQ(other->Designer(), nullptr);
+  EXPECT_EQ(form->Designer(), designer.get());
+  designer.reset();
+  EXPECT_EQ(form->Designer(), nullptr) << "the designer leaves its form when it goes";
+
+  EXPECT_FALSE(Member(other.get(), "DropTarget").AsBoolean());
+  Member(other.get(), "DropTarget", {}, true, Variant(true));
+  EXPECT_TRUE(Member(other.get(), "DropTarget").AsBoolean());
+  EXPECT_TRUE(other->DropTarget());
+  Member(other.get(), "DropTarget", {}, true, Variant(false));
+  EXPECT_FALSE(other->DropTarget());
+}
+
 TEST(FormMembers, CancelModeInPlaceControlAndScrollingRanges) {
   TOwned<TForm> form(new TForm(nullptr, 0));
   form->SetBounds(0, 0, 300, 200);
@@ -369,6 +446,16 @@ TEST(PictureMembers, GraphicsAsObjectsAndGraphicClassesAsValues) {
   std::unique_ptr<TGraphic> made(FindFileFormat("qxi")->Create());
   EXPECT_TRUE(made && made->Is<TIcon>());
   EXPECT_NE(GraphicFilter().find("Test icons (*.qxi)|*.qxi"), std::string::npos);
+  // By a resource number: a program has no string resources, so the description is empty.
+  Member(&picture, "RegisterFileFormatRes", {Variant(std::string("qxr")), Variant(4001), iconClass});
+  ASSERT_NE(FindFileFormat("qxr"), nullptr);
+  EXPECT_EQ(FindFileFormat("qxr")->ClassName, "TIcon");
+  EXPECT_EQ(FindFileFormat("qxr")->Description, "");
+  EXPECT_NE(GraphicFilter().find("| (*.qxr)|*.qxr"), std::string::npos);
+  EXPECT_EQ(Failure([&] {
+              Member(&picture, "RegisterFileFormatRes", {Variant(std::string("qxs")), Variant(1), Obj(bitmap)});
+            }),
+            "Invalid class typecast");
   EXPECT_TRUE(Member(&picture, "SupportsClipboardFormat", {Variant(2)}).AsBoolean());
   EXPECT_FALSE(Member(&picture, "SupportsClipboardFormat", {Variant(49999)}).AsBoolean());
   Member(&picture, "RegisterClipboardFormat", {Variant(49999), iconClass});

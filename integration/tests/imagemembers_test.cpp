@@ -13,6 +13,7 @@
 #include "forms/qximagelist.h"
 #include "forms/qxpanel.h"
 #include "forms/qxscreen.h"
+#include "host/qxkernelerror.h"
 #include "host/qxmethods.h"
 #include "membercall.h"
 #include "qx/testsupport.h"
@@ -78,17 +79,26 @@ TEST(PictureMemberNames, EachNameIsFoundAtItsLevel) {
     TClass Level;
     std::vector<TName> Names;
   } classes[] = {
-      {&list,
-       qxforms::TQXImageList::StaticClass(),
-       {{"Assign", M, 0},         {"Add", M, 1},           {"AddIcon", M, 2},        {"AddImages", M, 3},
-        {"AddMasked", M, 4},      {"BeginDrag", M, 5},     {"Clear", M, 6},          {"Delete", M, 7},
-        {"DragLock", M, 8},       {"DragMove", M, 9},      {"DragUnlock", M, 10},    {"Draw", M, 11},
-        {"DrawOverlay", M, 12},   {"EndDrag", M, 13},      {"FileLoad", M, 14},      {"GetBitmap", M, 15},
-        {"GetIcon", M, 17},       {"GetResource", M, 20},  {"GetInstRes", M, 21},    {"HandleAllocated", M, 22},
-        {"HideDragImage", M, 23}, {"Insert", M, 24},       {"InsertIcon", M, 25},    {"InsertMasked", M, 26},
-        {"Move", M, 27},          {"Overlay", M, 28},      {"ResourceLoad", M, 30},  {"ResInstLoad", M, 31},
-        {"Replace", M, 32},       {"ReplaceIcon", M, 33},  {"ReplaceMasked", M, 34}, {"SetDragImage", M, 35},
-        {"ShowDragImage", M, 36}, {"Count", P, 100},       {"Dragging", P, 102},     {"Handle", P, 103}}},
+      {&list, qxforms::TQXImageList::StaticClass(), {{"Assign", M, 0},         {"Add", M, 1},
+                                                     {"AddIcon", M, 2},        {"AddImages", M, 3},
+                                                     {"AddMasked", M, 4},      {"BeginDrag", M, 5},
+                                                     {"Clear", M, 6},          {"Delete", M, 7},
+                                                     {"DragLock", M, 8},       {"DragMove", M, 9},
+                                                     {"DragUnlock", M, 10},    {"Draw", M, 11},
+                                                     {"DrawOverlay", M, 12},   {"EndDrag", M, 13},
+                                                     {"FileLoad", M, 14},      {"GetBitmap", M, 15},
+                                                     {"GetIcon", M, 17},       {"GetImageBitmap", M, 18},
+                                                     {"GetMaskBitmap", M, 19}, {"GetResource", M, 20},
+                                                     {"GetInstRes", M, 21},    {"HandleAllocated", M, 22},
+                                                     {"HideDragImage", M, 23}, {"Insert", M, 24},
+                                                     {"InsertIcon", M, 25},    {"InsertMasked", M, 26},
+                                                     {"Move", M, 27},          {"Overlay", M, 28},
+                                                     {"ResourceLoad", M, 30},  {"ResInstLoad", M, 31},
+                                                     {"Replace", M, 32},       {"ReplaceIcon", M, 33},
+                                                     {"ReplaceMasked", M, 34}, {"SetDragImage", M, 35},
+                                                     {"ShowDragImage", M, 36}, {"Count", P, 100},
+                                                     {"DragCursor", P, 101},   {"Dragging", P, 102},
+                                                     {"Handle", P, 103}}},
       {&image,
        qxforms::TQXImage::StaticClass(),
        {{"Canvas", P, 100},
@@ -202,14 +212,13 @@ TEST_F(ImageListMembers, FilesReplaceTheImagesAndProgramsCarryNoResources) {
   ASSERT_EQ(List->Count(), 1);
   EXPECT_EQ(Pixel(Image(0), 3, 3) & 0xFFFFFF, ColorToPixel(clGreen) & 0xFFFFFF);
   // A file that is not there or not of that kind leaves the list as it is.
-  EXPECT_FALSE(Member(List.get(), "FileLoad", {Variant(0), Variant(scratch.Path() + "/none.bmp"), Variant(0)})
-                   .AsBoolean());
+  EXPECT_FALSE(
+      Member(List.get(), "FileLoad", {Variant(0), Variant(scratch.Path() + "/none.bmp"), Variant(0)}).AsBoolean());
   EXPECT_FALSE(Member(List.get(), "FileLoad", {Variant(0), Variant(ico), Variant(0)}).AsBoolean());
   EXPECT_EQ(List->Count(), 1);
   EXPECT_FALSE(Member(List.get(), "ResourceLoad", {Variant(0), Variant("BITMAPS"), Variant(0)}).AsBoolean());
-  EXPECT_FALSE(
-      Member(List.get(), "GetResource", {Variant(0), Variant("BITMAPS"), Variant(8), Variant(0), Variant(0)})
-          .AsBoolean());
+  EXPECT_FALSE(Member(List.get(), "GetResource", {Variant(0), Variant("BITMAPS"), Variant(8), Variant(0), Variant(0)})
+                   .AsBoolean());
   EXPECT_EQ(List->Count(), 1);
   // The list is its own handle; writing one copies its images.
   EXPECT_TRUE(Member(List.get(), "HandleAllocated").AsBoolean());
@@ -218,6 +227,74 @@ TEST_F(ImageListMembers, FilesReplaceTheImagesAndProgramsCarryNoResources) {
   Member(&other, "Handle", {}, true, ObjectVariant(List.get()));
   EXPECT_EQ(other.Count(), 1);
   EXPECT_EQ(other.Width(), 8);
+}
+
+// The image and mask bitmaps are bitmaps the list keeps, handed out as object
+// values: a program passes them where a bitmap is taken, and they follow the images.
+TEST_F(ImageListMembers, TheImageAndMaskBitmapsAreTheListsOwnAndFollowItsImages) {
+  auto red = BitmapPicture(Solid(8, 8, clRed, clWhite));
+  auto blue = BitmapPicture(Solid(8, 8, clBlue));
+  Member(List.get(), "AddMasked", {ObjectVariant(red.get()), Variant(int(clWhite))});
+  Member(List.get(), "Add", {ObjectVariant(blue.get()), Variant(0)});
+  const Variant imageHandle = Member(List.get(), "GetImageBitmap");
+  const Variant maskHandle = Member(List.get(), "GetMaskBitmap");
+  auto* image = dynamic_cast<TBitmap*>(ObjectOfValue(imageHandle));
+  auto* mask = dynamic_cast<TBitmap*>(ObjectOfValue(maskHandle));
+  ASSERT_TRUE(image && mask);
+  EXPECT_NE(image, mask);
+  ASSERT_EQ(image->GetWidth(), 16);
+  ASSERT_EQ(mask->GetHeight(), 8);
+  struct {
+    int X, Y;
+    TColor Image, Mask;
+  } const cases[] = {
+      {0, 0, clBlack, clWhite}, // the masked corner: transparent
+      {4, 4, clRed, clBlack},   // the first image
+      {12, 4, clBlue, clBlack}, // the second, beside it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+    EXPECT_EQ(Pixel(*image, c.X, c.Y) | 0xFF000000u, ColorToPixel(c.Image));
+    EXPECT_EQ(Pixel(*mask, c.X, c.Y) | 0xFF000000u, ColorToPixel(c.Mask));
+  }
+  // The same bitmaps on every ask, following each change of the images.
+  Member(List.get(), "Delete", {Variant(0)});
+  EXPECT_EQ(Member(List.get(), "GetImageBitmap").AsInteger(), imageHandle.AsInteger());
+  ASSERT_EQ(image->GetWidth(), 8);
+  EXPECT_EQ(Pixel(*image, 0, 0) | 0xFF000000u, ColorToPixel(clBlue));
+  EXPECT_EQ(Pixel(*mask, 0, 0) | 0xFF000000u, ColorToPixel(clBlack));
+  // Taken where a bitmap is taken: a picture and a brush copy it; the program cannot free it.
+  TPicture picture;
+  Member(&picture, "Bitmap", {}, true, imageHandle);
+  ASSERT_NE(picture.Bitmap(), image);
+  EXPECT_EQ(picture.GetWidth(), 8);
+  TBrush brush;
+  Member(&brush, "Bitmap", {}, true, maskHandle);
+  ASSERT_NE(brush.GetBitmap(), nullptr);
+  EXPECT_EQ(brush.GetBitmap()->GetWidth(), 8);
+  EXPECT_THROW(Member(image, "Free"), qxhost::EQXKernelException);
+  // The list going away takes its bitmaps with it: their handles name nothing.
+  List.reset();
+  EXPECT_THROW(ObjectOfValue(imageHandle), qxhost::EQXParameterError);
+}
+
+TEST_F(ImageListMembers, TheDragCursorIsTheScreensWhileTheImageDrags) {
+  InitApplication();
+  auto red = BitmapPicture(Solid(8, 8, clRed));
+  Member(List.get(), "Add", {ObjectVariant(red.get()), Variant(0)});
+  EXPECT_EQ(Member(List.get(), "DragCursor").AsInteger(), int(crNone));
+  Member(List.get(), "DragCursor", {}, true, Variant(int(crDrag)));
+  EXPECT_EQ(Member(List.get(), "DragCursor").AsInteger(), int(crDrag));
+  Screen->SetCursor(crHourGlass);
+  EXPECT_EQ(Screen->Cursor(), crHourGlass) << "no drag yet";
+  Member(List.get(), "SetDragImage", {Variant(0), Variant(0), Variant(0)});
+  ASSERT_TRUE(Member(List.get(), "BeginDrag", {Variant(0), Variant(10), Variant(10)}).AsBoolean());
+  EXPECT_EQ(Screen->Cursor(), crDrag);
+  Member(List.get(), "DragCursor", {}, true, Variant(int(crHandPoint)));
+  EXPECT_EQ(Screen->Cursor(), crHandPoint) << "a new drag cursor shows at once";
+  Member(List.get(), "EndDrag");
+  EXPECT_EQ(Screen->Cursor(), crHourGlass) << "the cursor before the drag";
+  Screen->SetCursor(crDefault);
 }
 
 TEST_F(ImageListMembers, TheDraggedImageFollowsTheProgramAndEndsWithTheDrag) {

@@ -9,8 +9,10 @@
 #include "host/qxmethods.h"
 #include "host/parameterstore.h"
 #include "host/qxsysapi.h"
+#include "membercall.h"
 #include "qxfw/qxenvset.h"
 #include "qxfw/qxprjoptions.h"
+#include "ui/graphics.h"
 #include "rtl/variants.h"
 
 using namespace qxhost;
@@ -95,6 +97,12 @@ TEST(SystemObjects, EnvironmentAndProjectOptionsByName) {
   EXPECT_THROW(AccessProperty(&options, "TrayCaption", Variant(std::string("x")), nullptr), EAccessQXProperty);
   WriteNumber(&options, "HintSecond", 2500);
   EXPECT_EQ(options.HintSecond, 2500);
+  // The project's icons are the objects it keeps, and read only.
+  EXPECT_EQ(membercall::ObjectOfValue(membercall::Member(&options, "AppIcon")),
+            static_cast<TObject*>(&options.AppIcon()));
+  EXPECT_EQ(membercall::ObjectOfValue(membercall::Member(&options, "TrayIcon")),
+            static_cast<TObject*>(&options.TrayIcon()));
+  EXPECT_THROW(AccessProperty(&options, "TrayIcon", Variant(std::string("x")), nullptr), EAccessQXProperty);
 }
 
 } // namespace

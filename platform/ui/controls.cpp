@@ -2,6 +2,7 @@
 // The window behind a windowed control is reached only through TWidgetBridge.
 #include "ui/controls.h"
 #include "ui/dragmsg.h"
+#include "ui/dropfiles.h"
 #include "ui/windowstyle.h"
 
 #include <algorithm>
@@ -1255,6 +1256,11 @@ void TWinControl::WndProc(TMessage& Message) {
 
 void TWinControl::DefaultHandler(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_DROPFILES:
+      // No one took the files.
+      DragFinish(HDROP(Message.WParam));
+      Message.Result = 0;
+      return;
     case WM_KEYDOWN:
       // F1 asks for help on the control; the request goes up until a window answers it.
       if (Message.WParam == VK_F1 && !CurrentKeyboardState().Contains(ssShift) &&

@@ -5,6 +5,7 @@
 
 #include "qtbridge.h"
 #include "rtl/filer.h"
+#include "ui/dropfiles.h"
 #include "ui/menus.h"
 #include "ui/windowstyle.h"
 #include "ui/workarea.h"
@@ -269,6 +270,7 @@ void TCustomForm::CreateWindowHandle() {
   FBridge->SetFormStyle(this);
   FBridge->SetTitle(FText);
   if (TMainMenu* bar = MenuBar()) FBridge->SetMainMenu(bar);
+  if (FDropTarget) FBridge->SetAcceptFiles(true);
   if (FFormStyle == fsMDIChild) FFormState << fsCreatedMDIChild;
 }
 
@@ -395,6 +397,26 @@ TBitmap* TCustomForm::GetFormImage() {
   bitmap->Canvas()->FillRect(Rect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
   if (FBridge) FBridge->GrabClient(bitmap->Image());
   return bitmap.release();
+}
+
+void TCustomForm::Print() {
+  std::unique_ptr<TBitmap> image(GetFormImage());
+  TPrinter* printer = ::Printer();
+  printer->BeginDoc();
+  try {
+    const int width = MulDiv(image->GetWidth(), printer->XDpi(), ScreenPixelsPerInch);
+    const int height = MulDiv(image->GetHeight(), printer->YDpi(), ScreenPixelsPerInch);
+    printer->Canvas()->StretchDraw(Rect(0, 0, width, height), image.get());
+  } catch (...) {
+    printer->Abort();
+    throw;
+  }
+  printer->EndDoc();
+}
+
+void TCustomForm::SetDropTarget(bool V) {
+  FDropTarget = V;
+  if (HandleAllocated()) DragAcceptFiles(Handle(), V);
 }
 
 void TCustomForm::SendCancelMode(TControl* Sender) {

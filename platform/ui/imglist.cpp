@@ -6,6 +6,7 @@
 #include "ui/canvasbackend.h"
 #include "rtl/filer.h"
 #include "ui/controls.h"
+#include "ui/forms.h"
 #include "uiprivate.h"
 
 // Pixel work behind the list: cutting strips into images, masks, disabled drawing.
@@ -358,9 +359,7 @@ bool TCustomImageList::FileLoad(int ResType, const std::string& FileName, TColor
     else
       AddMasked(&bmp, MaskColor);
     return true;
-  } catch (const Exception&) {
-    return false;
-  } catch (const EInvalidGraphic&) {
+  } catch (const Exception&) { return false; } catch (const EInvalidGraphic&) {
     return false;
   }
 }
@@ -372,8 +371,9 @@ struct TImageDrag {
   int Index = -1;
   TPoint HotSpot{};
   bool Dragging = false, Shown = false;
-  HWND Window = 0;               // coordinates are its client's (0 or gone: the screen)
-  TPoint Pos{};                  // in those coordinates
+  TCursor CursorBefore = crDefault; // the screen's cursor when the drag began
+  HWND Window = 0;                  // coordinates are its client's (0 or gone: the screen)
+  TPoint Pos{};                     // in those coordinates
   TPoint Screen{};
 };
 TImageDrag& ImageDrag() {
@@ -388,7 +388,18 @@ void PlaceDragImage() {
   if (d.Shown && d.List && d.Index >= 0 && d.Index < d.List->Count())
     PlatformShowDragImage(d.List->Image(d.Index), d.Screen);
 }
+// The drag cursor shown on the screen, the cursor before it kept for the drag's end.
+void StartDragCursor(TCursor Cursor) {
+  if (!Screen) return;
+  ImageDrag().CursorBefore = Screen->Cursor();
+  Screen->SetCursor(Cursor);
+}
 } // namespace
+
+void TCustomImageList::SetDragCursor(TCursor Value) {
+  FDragCursor = Value;
+  if (GetDragging() && Screen) Screen->SetCursor(Value);
+}
 
 void TCustomImageList::ReleaseDragImage(const TCustomImageList* List) {
   if (ImageDrag().List == List) ImageDrag() = TImageDrag{};
@@ -408,6 +419,7 @@ bool TCustomImageList::SetDragImage(int Index, int HotSpotX, int HotSpotY) {
 bool TCustomImageList::BeginDrag(HWND Window, int X, int Y) {
   TImageDrag& d = ImageDrag();
   if (d.Dragging || d.List != this || d.Index < 0 || d.Index >= Count()) return false;
+  StartDragCursor(FDragCursor);
   d.Dragging = d.Shown = true;
   d.Window = Window;
   d.Pos = {X, Y};
@@ -426,6 +438,7 @@ bool TCustomImageList::DragMove(int X, int Y) {
 bool TCustomImageList::DragLock(HWND Window, int X, int Y) {
   TImageDrag& d = ImageDrag();
   if (d.List != this || d.Index < 0 || d.Index >= Count()) return false;
+  if (!d.Dragging) StartDragCursor(FDragCursor);
   d.Dragging = d.Shown = true;
   d.Window = Window;
   d.Pos = {X, Y};
@@ -445,6 +458,7 @@ bool TCustomImageList::EndDrag() {
   TImageDrag& d = ImageDrag();
   if (!d.Dragging || d.List != this) return false;
   if (d.Shown) PlatformHideDragImage();
+  if (Screen) Screen->SetCursor(d.CursorBefore);
   // The chosen image stays chosen for the next drag.
   d.Dragging = d.Shown = false;
   d.Window = 0;
@@ -490,7 +504,41 @@ void TCustomImageList::SetHeight(int Value) {
   Clear();
 }
 
+TBitmap* TCustomImageList::ImageBitmap() {
+  if (!FImageStrip) FillStrips();
+  return FImageStrip.get();
+}
+
+TBitmap* TCustomImageList::MaskBitmap() {
+  if (!FMaskStrip) FillStrips();
+  return FMaskStrip.get();
+}
+
+void TCustomImageList::FillStrips() {
+  if (!FImageStrip) FImageStrip = std::make_unique<TBitmap>();
+  if (!FMaskStrip) FMaskStrip = std::make_unique<TBitmap>();
+  const int width = std::max(1, Count()) * FWidth;
+  TPixelBuffer image, mask;
+  image.Reset(width, FHeight, false, 0xFF000000u);
+  mask.Reset(width, FHeight, false, 0xFFFFFFFFu);
+  for (int i = 0; i < Count(); ++i) {
+    const TPixelBuffer& src = FImages[size_t(i)]->Image();
+    for (int y = 0; y < FHeight && y < src.Height; ++y)
+      for (int x = 0; x < FWidth && x < src.Width; ++x) {
+        const uint32_t p = Opaque(src, x, y);
+        if ((p >> 24) == 0) continue;
+        image.At(i * FWidth + x, y) = p | 0xFF000000u;
+        mask.At(i * FWidth + x, y) = 0xFF000000u;
+      }
+  }
+  FImageStrip->SetPixelFormat(pf24bit);
+  FImageStrip->Image() = std::move(image);
+  FMaskStrip->SetPixelFormat(pf1bit);
+  FMaskStrip->Image() = std::move(mask);
+}
+
 void TCustomImageList::Change() {
+  if (FImageStrip) FillStrips();
   if (OnChange) OnChange(this);
 }
 

@@ -63,11 +63,16 @@ struct TWidgetBridge {
   virtual std::vector<TCustomForm*> MdiChildren() const { return {}; }
   // The window system moved or sized the window: the control takes the new bounds.
   static void FollowBounds(TWinControl* Control, const TRect& R);
+  // Whether the window takes files dropped on it from the desktop (DragAcceptFiles).
+  virtual void SetAcceptFiles(bool Accept) {}
   // Whether the window system's own handling should run after the message just handled.
   bool PassToWidget = false;
 };
 
 std::unique_ptr<TWidgetBridge> CreateWidgetBridge(TWinControl* Control);
+// Files dropped on a window that accepts them: a new drop posted to it as WM_DROPFILES
+// (Point in its client coordinates).
+void PostDroppedFiles(HWND Window, std::vector<std::string> Files, TPoint Point);
 // Canvas back ends of the window system: measuring only (no target), over a bitmap's
 // pixels, and over a device context the window system opened (a paint message, a page).
 std::unique_ptr<TCanvasBackend> CreateScreenBackend();

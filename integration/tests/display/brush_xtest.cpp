@@ -3,12 +3,11 @@
 // Color stays, and a later Color gives the brush its colour again.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
-#include <thread>
 
 #include "host/qxmethods.h"
 #include "host/marshal.h"
+#include "display/personsteps.h"
 #include "membercall.h"
 #include "qx/xsession.h"
 #include "ui/forms.h"
@@ -30,55 +29,44 @@ TEST(FormBrushWindow, TheBrushWrittenByNameIsWhatTheWindowShows) {
 
   // The person asks for a step and waits for what the window shows; the program
   // (this thread) writes the members.
-  std::atomic<int> asked{0}, taken{0};
-  std::atomic<bool> done{false};
-  std::string failure;
-  std::thread person([&] {
-    auto finish = [&](const std::string& why) {
-      failure = why;
-      done = true;
-    };
-    const std::string win = x.WaitForWindow("^FormBrushWindow$");
-    if (win.empty()) return finish("no window");
-    const std::string probe = qx::test::PicturePath("integration_brush_probe.rgb");
-    std::string seen;
-    auto shows = [&](const std::string& rgb) {
-      return x.WaitFor(
-          [&] {
-            seen = x.WindowPixels(win, 30, 30, 1, 1, probe);
-            // 8 or 16 bits a channel, the high byte first.
-            const size_t n = seen.size() / 3;
-            return (n == 1 || n == 2) && seen[0] == rgb[0] && seen[n] == rgb[1] && seen[2 * n] == rgb[2];
-          },
-          std::chrono::seconds(20));
-    };
-    auto hex = [&] {
-      std::string h;
-      for (unsigned char c : seen) h += std::to_string(int(c)) + " ";
-      return h;
-    };
-    if (!shows(std::string("\xff\xff\xff", 3))) return finish("the window does not show the white form: " + hex());
-    asked = 1; // Brush.Color = red
-    if (!shows(std::string("\xff\x00\x00", 3))) return finish("the window does not show the red brush: " + hex());
-    x.Screenshot("integration_form_brush_red.png");
-    asked = 2; // Color = blue: the brush follows
-    if (!shows(std::string("\x00\x00\xff", 3))) return finish("the window does not show the blue colour: " + hex());
-    x.Screenshot("integration_form_brush_blue.png");
-    done = true;
-  });
-  while (!done) {
-    if (taken != asked) {
-      taken = int(asked);
-      if (taken == 1) {
-        Member(brush, "Color", {}, true, Variant(int(clRed)));
-        EXPECT_EQ(form->Color(), clWhite);
-      }
-      if (taken == 2) form->SetColor(clBlue);
-    }
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  person.join();
+  displaysteps::TPersonSteps steps;
+  const std::string failure = steps.Run(
+      [&](displaysteps::TPersonSteps& person) -> std::string {
+        const std::string win = x.WaitForWindow("^FormBrushWindow$");
+        if (win.empty()) return "no window";
+        const std::string probe = qx::test::PicturePath("integration_brush_probe.rgb");
+        std::string seen;
+        auto shows = [&](const std::string& rgb) {
+          return x.WaitFor(
+              [&] {
+                seen = x.WindowPixels(win, 30, 30, 1, 1, probe);
+                // 8 or 16 bits a channel, the high byte first.
+                const size_t n = seen.size() / 3;
+                return (n == 1 || n == 2) && seen[0] == rgb[0] && seen[n] == rgb[1] && seen[2 * n] == rgb[2];
+              },
+              std::chrono::seconds(20));
+        };
+        auto hex = [&] {
+          std::string h;
+          for (unsigned char c : seen) h += std::to_string(int(c)) + " ";
+          return h;
+        };
+        if (!shows(std::string("\xff\xff\xff", 3))) return "the window does not show the white form: " + hex();
+        person.Ask(1); // Brush.Color = red
+        if (!shows(std::string("\xff\x00\x00", 3))) return "the window does not show the red brush: " + hex();
+        x.Screenshot("integration_form_brush_red.png");
+        person.Ask(2); // Color = blue: the brush follows
+        if (!shows(std::string("\x00\x00\xff", 3))) return "the window does not show the blue colour: " + hex();
+        x.Screenshot("integration_form_brush_blue.png");
+        return "";
+      },
+      [&](int Step) {
+        if (Step == 1) {
+          Member(brush, "Color", {}, true, Variant(int(clRed)));
+          EXPECT_EQ(form->Color(), clWhite);
+        }
+        if (Step == 2) form->SetColor(clBlue);
+      });
   EXPECT_EQ(failure, "");
   EXPECT_EQ(form->Brush()->GetColor(), clBlue);
   form->Free();

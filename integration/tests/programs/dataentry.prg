@@ -79,6 +79,9 @@ k.SelectAll()
 ? k.SelLength == LEN(k.Text)
 k.Clear()
 ? k.ItemIndex
+* Its drawing surface, the canvas it paints its items on.
+kc = k.Canvas
+? kc.ClassName(), kc.TextWidth('WW') > kc.TextWidth('i')
 * The grid: its column stops and its columns.
 g = NEWOBJ('TQXGrid', 'G1', 'MAIN')
 gc = g.Columns

@@ -25,6 +25,19 @@ ENDTRY
 f.KeyPreview = 1
 f.ModalResult = 2
 ? f.KeyPreview, f.ModalResult, f.ComponentCount, f.IsMainForm
+* Files dropped from the desktop are taken once DropTarget is on; a form that is
+* not designed has no designer, and only a designer of this form is taken.
+? f.DropTarget
+f.DropTarget = .T.
+? f.DropTarget
+d = f.Designer
+? TYPE('d'), EMPTY(d)
+f.Designer = d
+TRY
+  f.Designer = f
+ERROR
+  ? _ERR_CODE, _ERR_MSG1, _ERR_MSG2
+ENDTRY
 TRY
   f.IsMainForm = 1
 ERROR

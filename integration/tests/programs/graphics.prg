@@ -40,6 +40,19 @@ i = f.GetFormImage()
 ? i.ClassName(), i.Width = f.ClientWidth, i.Height = f.ClientHeight
 i.SaveToFile('graphics_form.bmp')
 ? FILE('graphics_form.bmp')
+* A file extension registered by the resource number of its description (a
+* program has no string resources: the description is empty) reads as its class.
+g = i.Graphic
+i.SaveToFile('graphics_form.qxb')
+TRY
+  i.LoadFromFile('graphics_form.qxb')
+ERROR
+  ? _ERR_CODE, _ERR_MSG2
+ENDTRY
+i.RegisterFileFormatRes('qxb', 4001, g.ClassType())
+i.LoadFromFile('graphics_form.qxb')
+g = i.Graphic
+? g.ClassName(), i.Width = f.ClientWidth
 i.Free()
 fc = f.Canvas
 TRY

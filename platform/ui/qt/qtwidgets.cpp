@@ -2,10 +2,12 @@
 // filter that turns Qt events into window messages for the control.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -421,6 +423,32 @@ class TQtBridge : public QObject, public TWidgetBridge {
     else
       FWidget->clearMask();
   }
+  void SetAcceptFiles(bool Accept) override {
+    FAcceptFiles = Accept;
+    FWidget->setAcceptDrops(Accept);
+  }
+  // The local files a drag from the desktop carries (none: not a file drag).
+  static std::vector<std::string> DraggedFiles(const QMimeData* Data) {
+    std::vector<std::string> files;
+    if (!Data || !Data->hasUrls()) return files;
+    for (const QUrl& url : Data->urls())
+      if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    return files;
+  }
+  bool FileDragEvent(QEvent* e) {
+    if (!FAcceptFiles) return false;
+    auto* drag = static_cast<QDropEvent*>(e);
+    std::vector<std::string> files = DraggedFiles(drag->mimeData());
+    if (files.empty()) return false;
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (e->type() == QEvent::Drop) {
+      const QPoint at = drag->position().toPoint();
+      PostDroppedFiles(FControl->Handle(), std::move(files), TPoint{at.x(), at.y()});
+    }
+    return true;
+  }
+
   void SetCursor(TCursor c) override {
     if (c == crDefault)
       FWidget->unsetCursor();
@@ -846,6 +874,9 @@ class TQtBridge : public QObject, public TWidgetBridge {
         return false;
       case QEvent::Enter: Send(CM_MOUSEENTER, 0, 0); return false;
       case QEvent::Leave: Send(CM_MOUSELEAVE, 0, 0); return false;
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop: return FileDragEvent(e);
       default: return false;
     }
   }
@@ -961,7 +992,7 @@ class TQtBridge : public QObject, public TWidgetBridge {
   QWidget* FFrame = nullptr; // the frame of a child window
   TQtBridge* FMdiParent = nullptr;
   HWND FMdiHandle = 0;
-  bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false;
+  bool FSettingBounds = false, FSettingFocus = false, FNative = false, FFixedSize = false, FAcceptFiles = false;
   bool FPopup = false, FMinimized = false;
   QPointer<QWidget> FPopupOwner;
   QPointer<QMenuBar> FMenuBar;

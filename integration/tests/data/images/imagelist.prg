@@ -1,7 +1,8 @@
 * An image list a program fills from a bitmap file (cut into the list's
 * width, fuchsia transparent) and from the icon it makes of one of its
 * images; the images go out through a designed image's picture into files,
-* which another program reads back.
+* which another program reads back, and so do the list's own image and mask
+* bitmaps.
 il = NEWOBJ('TQXImageList', 'IL', 'MAIN')
 il.Width = 8
 il.Height = 8
@@ -9,6 +10,11 @@ img = NEWOBJ('TQXImage', 'IMG', 'MAIN')
 p = img.Picture
 ? il.FileLoad(0, 'STRIP.BMP', 16711935), il.Count
 ? il.FileLoad(0, 'NONE.BMP', 0), il.FileLoad(2, 'STRIP.BMP', 0), il.Count
+p.Bitmap = il.GetImageBitmap()
+? p.Width, p.Height
+p.SaveToFile('IMAGES.BMP')
+p.Bitmap = il.GetMaskBitmap()
+p.SaveToFile('MASK.BMP')
 il.GetIcon(1, p)
 p.SaveToFile('GREEN.ICO')
 ? il.AddIcon(p), il.Count
@@ -24,5 +30,8 @@ TRY
 ERROR
   ? 'not a picture:', _ERR_MSG2
 ENDTRY
+? il.DragCursor
+il.DragCursor = -12
+? il.DragCursor
 ? il.SetDragImage(0, 2, 2), il.BeginDrag(0, 100, 100), il.Dragging, il.EndDrag(), il.Dragging
 ? DELOBJ(img), DELOBJ(il)

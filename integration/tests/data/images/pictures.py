@@ -3,7 +3,7 @@
 make FOLDER: STRIP.BMP, 24 x 8 pixels, 24 bits: a red, a green and a blue
 square of 8 pixels side by side, the first with a fuchsia top-left pixel.
 check FOLDER: one line per saved picture with its kind, size and the pixels
-that show what the program did."""
+that show what the program did (bitmaps of 24 bits and of one bit)."""
 import struct
 import sys
 
@@ -36,12 +36,17 @@ def read_bmp(path):
     offset = struct.unpack_from('<I', b, 10)[0]
     width, height, _, bits = struct.unpack_from('<iiHH', b, 18)
     step = bits // 8
-    row = (width * step + 3) & ~3
+    row = (width * step + 3) & ~3 if bits >= 8 else ((width + 31) // 32) * 4
     flip = height > 0
     height = abs(height)
 
     def at(x, y):
         yy = height - 1 - y if flip else y
+        if bits == 1:
+            # Two colours from the palette after the 40-byte header.
+            index = (b[offset + yy * row + x // 8] >> (7 - x % 8)) & 1
+            palette = 14 + 40 + 4 * index
+            return (b[palette + 2], b[palette + 1], b[palette])
         p = offset + yy * row + x * step
         px = b[p:p + step]
         return (px[2], px[1], px[0]) + ((px[3],) if step == 4 else ())
@@ -74,6 +79,12 @@ def main():
     w, h, at = read_bmp(folder + '/MASKED.BMP')
     print('MASKED.BMP', w, h, 'corner', at(0, 0)[:3], 'middle', at(4, 4)[:3])
     print('GREEN.ICO', *read_ico(folder + '/GREEN.ICO'))
+    # The list's image bitmap (transparent pixels black) and its one-bit mask.
+    w, h, at = read_bmp(folder + '/IMAGES.BMP')
+    print('IMAGES.BMP', w, h, at(0, 0)[:3], at(4, 4)[:3], at(12, 4)[:3], at(20, 4)[:3])
+    bits = struct.unpack_from('<H', open(folder + '/MASK.BMP', 'rb').read(), 28)[0]
+    w, h, at = read_bmp(folder + '/MASK.BMP')
+    print('MASK.BMP', w, h, bits, at(0, 0), at(4, 4), at(20, 7))
 
 
 main()

@@ -161,6 +161,12 @@ class TCustomForm : public TScrollingWinControl {
   // A new bitmap (the caller owns it) holding the client area as it is painted now,
   // the form's children included.
   TBitmap* GetFormImage();
+  // Prints the form's image on one page of the current printer (Printer()), at its top left,
+  // scaled from the screen's to the printer's resolution.
+  void Print();
+  // Whether the form's window accepts files dropped from the desktop (WM_DROPFILES, ui/dropfiles.h).
+  bool DropTarget() const { return FDropTarget; }
+  void SetDropTarget(bool V);
   // Tells the active control that a mode of Sender's is cancelled (CM_CANCELMODE):
   // a drop-down list closes, the mouse capture ends.
   void SendCancelMode(TControl* Sender);
@@ -260,6 +266,7 @@ class TCustomForm : public TScrollingWinControl {
   bool FOldCreateOrder = false, FScaled = true;
   IDesignerHook* FDesigner = nullptr;
   bool FCreated = false;
+  bool FDropTarget = false;
   std::string FHelpFile;
 
  private:

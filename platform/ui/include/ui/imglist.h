@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls.h"
 #include "ui/graphics.h"
 #include "rtl/classes.h"
 #include "ui/messages.h"
@@ -68,9 +69,20 @@ class TCustomImageList : public TComponent {
   void HideDragImage();
   void ShowDragImage();
   bool GetDragging() const;
+  // The screen's cursor while the list's image is dragged by hand (crNone, the default, hides
+  // the pointer behind the image); the cursor before the drag comes back when it ends.
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor Value);
   // The dragged image's place on the screen while it shows (tests).
   static bool DragImageShown(TPoint& ScreenPos);
   int Count() const { return static_cast<int>(FImages.size()); }
+  // All images side by side in one bitmap of Count() * Width() by Height() pixels (one image wide
+  // for an empty list), transparent
+  // pixels black, and its mask: white where an image is transparent, black where it is not.
+  // Bitmaps the list keeps while it lives (the same objects on every ask), made on the first
+  // ask and following each change of the images after it.
+  TBitmap* ImageBitmap();
+  TBitmap* MaskBitmap();
 
   int Width() const { return FWidth; }
   void SetWidth(int Value); // changing the size clears the list
@@ -107,6 +119,9 @@ class TCustomImageList : public TComponent {
   int FWidth = 16, FHeight = 16;
   std::vector<std::unique_ptr<TBitmap>> FImages;
   int FOverlays[MaxOverlays] = {-1, -1, -1, -1};
+  void FillStrips();
+  std::unique_ptr<TBitmap> FImageStrip, FMaskStrip;
+  TCursor FDragCursor = crNone;
 };
 
 class TImageList : public TCustomImageList {
