@@ -441,7 +441,8 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
       TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
       if (Layout.IsBlobField(I)) return false;
       if (!Fields[static_cast<size_t>(I)]) continue;
-      if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) || W.Size != QXFieldDataSize(D->DataType(), D->Size))
+      if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) ||
+          W.Size != QXFieldDataSize(D->DataType(), D->Size))
         return false;
     }
     if (!T->WalkStart() || T->RecNo() != Record.GetRecordNumber()) return false;
@@ -456,27 +457,32 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     if (!T->WalkNext()) return;
-    // The values and the record number as FillRecord gives them (the null
-    // flags follow the values in the record's image).
-    const char* B = T->WalkBuffer();
-    char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
-    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
-      const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-      if (W.Offset < 0) continue;
-      char* Slot = Record.GetFieldSlot(I);
-      const bool HasValue = B[W.Offset] != 0;
-      if (HasValue)
-        std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
-      else
-        std::memset(Slot, 0, static_cast<size_t>(W.Size));
-      Nulls[I] = HasValue ? char(255) : 0;
-    }
-    const int32_t N = T->RecNo();
-    Record.SetRecordNumber(N);
-    const uint32_t Mark = static_cast<uint32_t>(N);
-    std::memcpy(Record.GetBookmark(), &Mark, sizeof Mark);
+    LoadWalkRecord(T, Record);
     On = QXTrue;
   });
+}
+
+// The values and the record number as FillRecord gives them (the null flags
+// follow the values in the record's image).
+template <class Intf>
+void TQXBDEDataSet<Intf>::LoadWalkRecord(const TTable* T, TQXRecordData& Record) const {
+  const char* B = T->WalkBuffer();
+  char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
+  for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
+    const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+    if (W.Offset < 0) continue;
+    char* Slot = Record.GetFieldSlot(I);
+    const bool HasValue = B[W.Offset] != 0;
+    if (HasValue)
+      std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
+    else
+      std::memset(Slot, 0, static_cast<size_t>(W.Size));
+    Nulls[I] = HasValue ? char(255) : 0;
+  }
+  const int32_t N = T->RecNo();
+  Record.SetRecordNumber(N);
+  const uint32_t Mark = static_cast<uint32_t>(N);
+  std::memcpy(Record.GetBookmark(), &Mark, sizeof Mark);
 }
 
 template <class Intf>
@@ -508,6 +514,16 @@ template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::WalkEnd() {
   return Safe([&] {
     AsTable(GetDataSet())->WalkEnd();
+    FBeforeFirst = FAfterLast = false;
+  });
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record) {
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    T->WalkKeep();
+    LoadWalkRecord(T, Record);
     FBeforeFirst = FAfterLast = false;
   });
 }

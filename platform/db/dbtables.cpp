@@ -89,7 +89,8 @@ struct TTable::Impl {
   }
   bool Open = false;
   std::string Raw;
-  std::string PostRaw, PostWas; // the stored record an edit's post rewrites, and its bytes before
+  std::string PostRaw, PostWas;   // the stored record an edit's post rewrites, and its bytes before
+  const char* WalkSame = nullptr; // the values a walk's post left as stored (UpdateInPlace's Same)
   // The record last decoded in a table without blob fields: its number, stored
   // bytes and native values. A field of a buffer whose value still equals the one
   // decoded here, while the file holds the same bytes, is stored as it is: a post
@@ -1237,7 +1238,8 @@ bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same) 
   if (FIndexName.empty()) return false;
   const std::string& Was = I.PostWas;
   int G = I.Table.TagIndex(FIndexName);
-  return G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) || I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R);
+  return G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) ||
+         I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R);
 }
 
 // The written record's stored values go straight into its buffer, so the
@@ -1521,8 +1523,8 @@ bool TTable::WalkPost() {
   TRecordBuffer B = ActiveBuffer();
   const uint32_t R = Hdr(B)->RecNo;
   try {
-    const char* Same = nullptr;
-    const bool Moves = UpdateInPlace(B, R, Same);
+    I.WalkSame = nullptr;
+    const bool Moves = UpdateInPlace(B, R, I.WalkSame);
     I.LastRec = 0;
     if (Moves) {
       ApplyView();
@@ -1539,3 +1541,10 @@ void TTable::WalkEnd() {
   Resync(TResyncMode{});
 }
 
+void TTable::WalkKeep() {
+  Impl& I = *FImpl;
+  TRecordBuffer B = ActiveBuffer();
+  PostedInPlace(B, I.PostRaw, Hdr(B)->RecNo, I.WalkSame);
+  I.WalkSame = nullptr;
+  Hdr(B)->Flag = bfCurrent;
+}

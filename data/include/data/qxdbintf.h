@@ -176,6 +176,7 @@ class TQXRecordData;
 // the data set's buffer instead of crossing as a byte array. A buffer of
 // another size than the record's is left alone and the record comes as
 // GetRecord's byte array in Fallback (empty otherwise).
+class IQXDBRecordWalk;
 class IQXDBRecordSource {
  public:
   virtual ~IQXDBRecordSource() = default;
@@ -196,6 +197,8 @@ class IQXDBRecordSource {
   // GotoBookmark with the bookmark's bytes as the data set holds them, not
   // made into a byte array first.
   virtual TQXStatus GotoBookmarkBytes(const std::string& Bookmark) = 0;
+  // The same driver's walks over many records, nil when it does not walk.
+  virtual IQXDBRecordWalk* RecordWalk() = 0;
 };
 
 // A database server driver: made by the factory registered under its name
@@ -267,5 +270,8 @@ class IQXDBRecordWalk {
   // Ends the walk: the driver stands on the walk's record as after the moves
   // of a record at a time, the record read again.
   virtual TQXStatus WalkEnd() = 0;
+  // Ends a walk after a WalkPost that kept its record in place: the driver
+  // stands on it as after a post, and Record gets the values as stored (what
+  // the post rounded or cut), nothing read again.
+  virtual TQXStatus WalkKeep(TQXRecordData& Record) = 0;
 };
-

@@ -88,7 +88,10 @@ class TTable : public TDataSet {
   // key, as a post does (no lock: only WalkCanPost tables, open exclusively for
   // writing, without blob fields); false when that moved the record in the
   // order or out of the view (the walk must end there). WalkEnd makes the walk's record the data
-  // set's current one, read again from the file.
+  // set's current one, read again from the file; WalkKeep, after a WalkPost
+  // that kept the record in place, makes it so with the values the post
+  // stored decoded back into the buffer (the fields it changed only), as a
+  // post leaves them: nothing is read again.
   bool WalkStart();
   bool WalkNext();
   bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
@@ -96,6 +99,7 @@ class TTable : public TDataSet {
   bool WalkCanPost() const;
   bool WalkPost();
   void WalkEnd();
+  void WalkKeep();
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
   void UpdatesRolledBack();
