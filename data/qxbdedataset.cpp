@@ -435,15 +435,25 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
         Record.FieldCount() != FDefs.GetCount())
       return false;
     const std::vector<TField*>& Fields = DefFields();
-    FWalkSlots.assign(Fields.size(), TWalkSlot{});
-    for (int I = 0; I < FDefs.GetCount(); ++I) {
-      const TQXFieldDef* D = FDefs.GetItem(I);
-      TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-      if (Layout.IsBlobField(I)) return false;
-      if (!Fields[static_cast<size_t>(I)]) continue;
-      if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) ||
-          W.Size != QXFieldDataSize(D->DataType(), D->Size))
-        return false;
+    if (FWalkSlotsTable != T || FWalkSlotsLayout != T->WalkLayout() || FWalkSlotsFieldsOf != FDefFieldsOf ||
+        FWalkSlotsFieldsVersion != FDefFieldsVersion || FWalkSlotsDefsVersion != FDefsVersion ||
+        FWalkSlots.size() != Fields.size()) {
+      FWalkSlotsTable = nullptr;
+      FWalkSlots.assign(Fields.size(), TWalkSlot{});
+      for (int I = 0; I < FDefs.GetCount(); ++I) {
+        const TQXFieldDef* D = FDefs.GetItem(I);
+        TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+        if (Layout.IsBlobField(I)) return false;
+        if (!Fields[static_cast<size_t>(I)]) continue;
+        if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) ||
+            W.Size != QXFieldDataSize(D->DataType(), D->Size))
+          return false;
+      }
+      FWalkSlotsTable = T;
+      FWalkSlotsLayout = T->WalkLayout();
+      FWalkSlotsFieldsOf = FDefFieldsOf;
+      FWalkSlotsFieldsVersion = FDefFieldsVersion;
+      FWalkSlotsDefsVersion = FDefsVersion;
     }
     if (!T->WalkStart() || T->RecNo() != Record.GetRecordNumber()) return false;
   } catch (...) { return false; }

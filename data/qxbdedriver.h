@@ -166,6 +166,12 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
     int Offset = -1, Size = 0;
   };
   std::vector<TWalkSlot> FWalkSlots;
+  // What the slots were found for: the table and its layout, and the fields
+  // (DefFields' keys); a walk over the same finds them again at once.
+  const TTable* FWalkSlotsTable = nullptr;
+  uint32_t FWalkSlotsLayout = 0;
+  uint64_t FWalkSlotsFieldsVersion = 0, FWalkSlotsDefsVersion = 0;
+  const TFields* FWalkSlotsFieldsOf = nullptr;
   // The values of the table's buffer into Record by the walk's slots, and its record number.
   void LoadWalkRecord(const TTable* T, TQXRecordData& Record) const;
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);

@@ -1,6 +1,7 @@
 // TTable: the data set of the dBASE driver.
 #include "db/dbtables.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -77,6 +78,7 @@ struct TTable::Impl {
   std::vector<char> IsNumber; // per definition: a stored N or F field
   int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
+  uint32_t Layout = 0;    // the open's number among all tables' opens: each lays the buffer out anew (WalkLayout)
   uint32_t Posted = 0;    // the record a post just decoded into the active buffer, until the resync after it
   bool AsWritten = false; // that post stored every value as the buffer held it (PostStoredAsWritten)
 
@@ -834,6 +836,8 @@ void TTable::InternalOpen() {
   if (DefaultFields()) CreateFields();
   BindFields(true);
   int N = FieldDefs()->Count();
+  static std::atomic<uint32_t> Opens{0};
+  I.Layout = ++Opens;
   I.Off.assign(N, 0);
   I.Size.assign(N, 0);
   I.Types.assign(N, ftUnknown);
@@ -1504,6 +1508,8 @@ bool TTable::WalkCanPost() const {
   const Impl& I = *FImpl;
   return I.Open && I.Table.Exclusive() && !I.Table.ReadOnly() && !FReadOnly && I.BlobCount == 0;
 }
+
+uint32_t TTable::WalkLayout() const { return FImpl->Layout; }
 
 bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size) const {
   const Impl& I = *FImpl;

@@ -95,6 +95,8 @@ class TTable : public TDataSet {
   bool WalkStart();
   bool WalkNext();
   bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
+  // Another number whenever WalkSlot's answers may change (each open of any table has its own).
+  uint32_t WalkLayout() const;
   char* WalkBuffer() const { return ActiveBuffer(); }
   bool WalkCanPost() const;
   bool WalkPost();
