@@ -529,6 +529,16 @@ TQXStatus TQXBDEDataSet<Intf>::WalkEnd() {
 }
 
 template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkAppend(TQXRecordData& Record) {
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    T->WalkAppend();
+    LoadWalkRecord(T, Record);
+    FBeforeFirst = FAfterLast = false;
+  });
+}
+
+template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record) {
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());

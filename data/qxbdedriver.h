@@ -38,6 +38,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) override;
   TQXStatus WalkEnd() override;
   TQXStatus WalkKeep(TQXRecordData& Record) override;
+  TQXStatus WalkAppend(TQXRecordData& Record) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;

@@ -36,6 +36,38 @@ bool TQXTable::CanWalk(bool Writes) {
          !IsRepeatCheckActive() && TQXDataset::CanWalk(Writes);
 }
 
+bool TQXDataset::CanWalkAppend() {
+  return FEvents[qeBeforeAppend].IsEmpty() && FEvents[qeAfterAppend].IsEmpty() && !BeforeInsert.Assigned() &&
+         !AfterInsert.Assigned() && !OnNewRecord.Assigned() && !FDefault && !FAutoActive;
+}
+
+bool TQXTable::CanWalkAppend() {
+  // A key range fills an appended record's key (DoAfterInsert).
+  return (FRangeLow.empty() || FRangeHigh.empty()) && TQXDataset::CanWalkAppend();
+}
+
+bool TQXDataset::WalkAppend() {
+  if (!CanWalkAppend() || !WalkStart(true)) return false;
+  IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+  TQXRecordData* R = Rec(ActiveBuffer());
+  FLastChangeKind = 2;
+  SaveLocateKey();
+  TQXStatus Status = Walker->WalkAppend(*R);
+  if (Status != 0) {
+    // After a failure the data set stands on the record the driver is on, read again.
+    if (Walker->WalkEnd() == 0) {
+      CursorPosChanged();
+      Resync(TResyncMode{});
+    }
+    QXCheck(Status);
+  }
+  R->BookmarkFlag = bfCurrent;
+  FLastFetchStatus = 0;
+  // The data set's links and controls hear of the new record as after a post's resync.
+  KeepActiveRecord();
+  return true;
+}
+
 bool TQXDataset::WalkStart(bool Writes, bool OneRecord) {
   FWalker = nullptr;
   if (!CanWalk(Writes)) return false;

@@ -570,6 +570,7 @@ void EnginePost(TQXDataset* d) {
 // shared use, and a move before the first REPLACE does not drop it.
 void Append(TEngineContext*, QXObject T) {
   OnDataSet(2044, T, [](TQXDataset* d) {
+    if (d->WalkAppend()) return;
     d->AppendForced();
     if (d->State() == dsInsert) EnginePost(d);
   });

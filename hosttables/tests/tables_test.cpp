@@ -1118,8 +1118,8 @@ TEST_F(ScopeCommands, AReplaceRunsTheFieldsHandlersAndChecks) {
        [](TField* F, THandlers& H) { F->OnValidate = TFieldNotifyEvent::Bind<&THandlers::Validate>(&H); },
        "REPLACE PRICE WITH 500", true, "5.00", "5", 0},
       {"a required field left empty",
-       [](TField* F, THandlers&) { F->DataSet()->FieldByName("DAY")->SetRequired(true); },
-       "REPLACE DAY WITH CTOD('')", true, "5.00", "5", 0},
+       [](TField* F, THandlers&) { F->DataSet()->FieldByName("DAY")->SetRequired(true); }, "REPLACE DAY WITH CTOD('')",
+       true, "5.00", "5", 0},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1143,6 +1143,48 @@ TEST_F(ScopeCommands, AReplaceRunsTheFieldsHandlersAndChecks) {
     price->OnValidate = nullptr;
     T->FieldByName("DAY")->SetRequired(false);
     EXPECT_EQ(Stored(), std::string("1:1.5;2:3;3:4.5;:") + c.stored + ";");
+  }
+}
+
+// What runs for an appended record keeps APPEND BLANK the way of an append
+// and a post in exclusive use: an insert handler runs once, and a key range
+// fills the new record's key; with neither the record is appended straight
+// through the driver, blank, the current record at the table's end.
+TEST_F(ScopeCommands, AnAppendRunsWhatItsRecordNeeds) {
+  struct TCase {
+    const char* name;
+    bool handler, range;
+    const char* shown; // the appended record as the statement leaves it
+    int inserts;
+  };
+  const TCase cases[] = {
+      {"nothing bound", false, false, "  4   4   0             0F", 0},
+      {"an insert handler", true, false, "  4   4   0             0F", 1},
+      {"a key range", false, true, "  4   2   0b            0F", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SetExclusiveOpen(true);
+    TQXTable* T = Use("ORDERS");
+    ASSERT_NE(T, nullptr);
+    TPostCount inserts;
+    if (c.handler) T->AfterInsert = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&inserts);
+    if (c.range) {
+      T->SetIndexName("NAME");
+      Ctx->QX_SetWhile(Ctx, Obj(T), "b", "b");
+    }
+    ASSERT_TRUE(Statement("GO TOP"));
+    EXPECT_EQ(T->CanWalk(true) && T->CanWalkAppend(), !c.handler && !c.range);
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    EXPECT_EQ(inserts.Count, c.inserts);
+    EXPECT_EQ(Value("STR(RECNO(), 3) + STR(LASTREC(), 4) + STR(ID, 4) + NAME + STR(PRICE, 4) + IIF(PAID, 'T', 'F')"),
+              c.shown);
+    EXPECT_EQ(Value("IIF(BOF(), 'B', '-') + IIF(EOF(), 'E', '-')"), "--");
+    ASSERT_TRUE(Statement("SKIP -1"));
+    EXPECT_EQ(Value("IIF(EOF(), 'E', '-')"), "-");
+    T->AfterInsert = nullptr;
   }
 }
 

@@ -1207,24 +1207,31 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     }
     // A record inserted in natural order shows where it was inserted until the
     // view is refreshed; the file keeps it at the end, as dBASE does.
-    int Before = !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1;
-    std::string Raw = I.Table.BlankRecord();
-    I.Encode(Buffer, Raw);
-    uint32_t R = I.Table.Append(Raw);
-    // In shared use the record is in the file at once, for other programs; in
-    // exclusive use it waits with the records appended after it (and the edits
-    // made to them) until the append buffer fills or the table is closed.
-    if (!I.Table.Exclusive()) I.Table.Flush();
-    Hdr(Buffer)->RecNo = R;
-    if (!FIndexName.empty())
-      ApplyView();
-    else if (Before >= 0)
-      I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
-    else
-      I.ViewPush(R);
-    I.Cursor = I.Find(R);
-    PostedInPlace(Buffer, Raw, R);
+    AppendStored(Buffer, !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+// Writes Buffer as a new record at the file's end, shown in the view at
+// place Before (-1: where the order puts it), the cursor on it and its
+// stored values decoded back into Buffer.
+void TTable::AppendStored(TRecordBuffer Buffer, int Before) {
+  Impl& I = *FImpl;
+  std::string Raw = I.Table.BlankRecord();
+  I.Encode(Buffer, Raw);
+  uint32_t R = I.Table.Append(Raw);
+  // In shared use the record is in the file at once, for other programs; in
+  // exclusive use it waits with the records appended after it (and the edits
+  // made to them) until the append buffer fills or the table is closed.
+  if (!I.Table.Exclusive()) I.Table.Flush();
+  Hdr(Buffer)->RecNo = R;
+  if (!FIndexName.empty())
+    ApplyView();
+  else if (Before >= 0)
+    I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
+  else
+    I.ViewPush(R);
+  I.Cursor = I.Find(R);
+  PostedInPlace(Buffer, Raw, R);
 }
 
 // Writes Buffer over stored record R, the fields still as they were decoded
@@ -1545,6 +1552,16 @@ void TTable::WalkEnd() {
   // Read again from the file: a write that failed leaves the buffer as stored.
   CursorPosChanged();
   Resync(TResyncMode{});
+}
+
+void TTable::WalkAppend() {
+  TRecordBuffer B = ActiveBuffer();
+  InternalInitRecord(B);
+  try {
+    AppendStored(B, -1);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  Hdr(B)->Flag = bfCurrent;
+  KeepActiveRecord();
 }
 
 void TTable::WalkKeep() {

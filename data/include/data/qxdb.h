@@ -311,7 +311,13 @@ class TQXDataset : public TDataSet {
   // (WalkStart with OneRecord): WalkKeep writes it and ends the walk, the
   // record staying the current one with its values as stored, as after a post
   // (the data set's links told of the change, nothing read again).
+  // APPEND BLANK is written so too (WalkAppend: false when it must go the
+  // way of an append and a post), when also nothing runs for an appended
+  // record (CanWalkAppend): no append event text or handler, link defaults,
+  // automatic reactivation or key range filling its key.
   virtual bool CanWalk(bool Writes);
+  virtual bool CanWalkAppend();
+  bool WalkAppend();
   bool WalkStart(bool Writes, bool OneRecord = false);
   bool Walking() const { return FWalker != nullptr; }
   bool WalkingOneRecord() const { return FWalker != nullptr && FWalkOne; }

@@ -274,4 +274,8 @@ class IQXDBRecordWalk {
   // stands on it as after a post, and Record gets the values as stored (what
   // the post rounded or cut), nothing read again.
   virtual TQXStatus WalkKeep(TQXRecordData& Record) = 0;
+  // Ends a walk by appending a blank record, as an append and its post write
+  // it: the driver stands on it, and Record gets it (its values as stored,
+  // its record number).
+  virtual TQXStatus WalkAppend(TQXRecordData& Record) = 0;
 };
