@@ -528,24 +528,25 @@ TQXStatus TQXBDEDataSet<Intf>::WalkEnd() {
   });
 }
 
+// The table's last step of a walk (Last), its record then taken into Record.
 template <class Intf>
-TQXStatus TQXBDEDataSet<Intf>::WalkAppend(TQXRecordData& Record) {
+TQXStatus TQXBDEDataSet<Intf>::WalkEndOn(TQXRecordData& Record, void (TTable::*Last)()) {
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
-    T->WalkAppend();
+    (T->*Last)();
     LoadWalkRecord(T, Record);
     FBeforeFirst = FAfterLast = false;
   });
 }
 
 template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkAppend(TQXRecordData& Record) {
+  return WalkEndOn(Record, &TTable::WalkAppend);
+}
+
+template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record) {
-  return Safe([&] {
-    TTable* T = AsTable(GetDataSet());
-    T->WalkKeep();
-    LoadWalkRecord(T, Record);
-    FBeforeFirst = FAfterLast = false;
-  });
+  return WalkEndOn(Record, &TTable::WalkKeep);
 }
 
 template <class Intf>

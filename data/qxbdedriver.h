@@ -175,6 +175,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   const TFields* FWalkSlotsFieldsOf = nullptr;
   // The values of the table's buffer into Record by the walk's slots, and its record number.
   void LoadWalkRecord(const TTable* T, TQXRecordData& Record) const;
+  TQXStatus WalkEndOn(TQXRecordData& Record, void (TTable::*Last)());
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

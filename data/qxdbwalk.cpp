@@ -46,6 +46,16 @@ bool TQXTable::CanWalkAppend() {
   return (FRangeLow.empty() || FRangeHigh.empty()) && TQXDataset::CanWalkAppend();
 }
 
+// Whatever the buffer holds after a driver's step that failed, the data set
+// stands on the record the driver is on, read again, and the failure is raised.
+void TQXDataset::WalkFailed(IQXDBRecordWalk* Walker, TQXStatus Status) {
+  if (Walker->WalkEnd() == 0) {
+    CursorPosChanged();
+    Resync(TResyncMode{});
+  }
+  QXCheck(Status);
+}
+
 bool TQXDataset::WalkAppend() {
   if (!CanWalkAppend() || !WalkStart(true)) return false;
   IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
@@ -53,14 +63,7 @@ bool TQXDataset::WalkAppend() {
   FLastChangeKind = 2;
   SaveLocateKey();
   TQXStatus Status = Walker->WalkAppend(*R);
-  if (Status != 0) {
-    // After a failure the data set stands on the record the driver is on, read again.
-    if (Walker->WalkEnd() == 0) {
-      CursorPosChanged();
-      Resync(TResyncMode{});
-    }
-    QXCheck(Status);
-  }
+  if (Status != 0) WalkFailed(Walker, Status);
   R->BookmarkFlag = bfCurrent;
   FLastFetchStatus = 0;
   // The data set's links and controls hear of the new record as after a post's resync.
@@ -171,13 +174,6 @@ void TQXDataset::WalkKeep() {
   if (!FWalker) return;
   IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
   TQXStatus Status = Walker->WalkKeep(*R);
-  if (Status != 0) {
-    // Whatever the buffer holds after a failure, the record is read again.
-    if (Walker->WalkEnd() == 0) {
-      CursorPosChanged();
-      Resync(TResyncMode{});
-    }
-    QXCheck(Status);
-  }
+  if (Status != 0) WalkFailed(Walker, Status);
   DataEvent(deRecordChange, 0);
 }

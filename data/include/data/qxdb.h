@@ -603,6 +603,7 @@ class TQXDataset : public TDataSet {
   bool FWalkWrites = false, FWalkOne = false;
   // Ends the walk when the data set was moved or changed away from its record.
   void EndWalkIfMoved();
+  void WalkFailed(IQXDBRecordWalk* Walker, TQXStatus Status);
 };
 
 // Publishes the eight event texts of a data set class, in the forms' order, as the
