@@ -28,7 +28,8 @@ bool TQXDataset::CanWalk(bool Writes) {
     for (TField* F : *Fields())
       if (F->OnChange.Assigned() || F->OnValidate.Assigned() || F->Required()) return false;
   }
-  return !InTransaction();
+  // A transaction the driver refuses itself (WalkStart), without a call through the driver's interface.
+  return true;
 }
 
 bool TQXTable::CanWalk(bool Writes) {

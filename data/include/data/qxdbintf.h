@@ -258,8 +258,8 @@ class IQXDBRecordWalk {
  public:
   virtual ~IQXDBRecordWalk() = default;
   // Starts on the current record, which Record (the data set's buffer) holds;
-  // false when the driver cannot walk (with Writes: or cannot write records
-  // in place), and nothing changed.
+  // false when the driver cannot walk (in a transaction; with Writes: or
+  // cannot write records in place), and nothing changed.
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
   // The next record into Record; On false after the last one (Record keeps it).
   virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
