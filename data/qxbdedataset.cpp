@@ -430,19 +430,32 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
   TTable* T = FCacheMode == 0 ? AsTable(GetDataSet()) : nullptr;
   if (!T || (Writes && !T->WalkCanPost()) || FDefs.GetCount() == 0) return false;
   try {
+    // A transaction keeps every change a record at a time (its log of old records).
+    if (TDatabase* D = Database(); D && D->InTransaction()) return false;
     const TQXRecordData& Layout = RecordLayout();
     if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4 ||
         Record.FieldCount() != FDefs.GetCount())
       return false;
     const std::vector<TField*>& Fields = DefFields();
-    FWalkSlots.assign(Fields.size(), TWalkSlot{});
-    for (int I = 0; I < FDefs.GetCount(); ++I) {
-      const TQXFieldDef* D = FDefs.GetItem(I);
-      TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-      if (Layout.IsBlobField(I)) return false;
-      if (!Fields[static_cast<size_t>(I)]) continue;
-      if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) || W.Size != QXFieldDataSize(D->DataType(), D->Size))
-        return false;
+    if (FWalkSlotsTable != T || FWalkSlotsLayout != T->WalkLayout() || FWalkSlotsFieldsOf != FDefFieldsOf ||
+        FWalkSlotsFieldsVersion != FDefFieldsVersion || FWalkSlotsDefsVersion != FDefsVersion ||
+        FWalkSlots.size() != Fields.size()) {
+      FWalkSlotsTable = nullptr;
+      FWalkSlots.assign(Fields.size(), TWalkSlot{});
+      for (int I = 0; I < FDefs.GetCount(); ++I) {
+        const TQXFieldDef* D = FDefs.GetItem(I);
+        TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+        if (Layout.IsBlobField(I)) return false;
+        if (!Fields[static_cast<size_t>(I)]) continue;
+        if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) ||
+            W.Size != QXFieldDataSize(D->DataType(), D->Size))
+          return false;
+      }
+      FWalkSlotsTable = T;
+      FWalkSlotsLayout = T->WalkLayout();
+      FWalkSlotsFieldsOf = FDefFieldsOf;
+      FWalkSlotsFieldsVersion = FDefFieldsVersion;
+      FWalkSlotsDefsVersion = FDefsVersion;
     }
     if (!T->WalkStart() || T->RecNo() != Record.GetRecordNumber()) return false;
   } catch (...) { return false; }
@@ -456,27 +469,32 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     if (!T->WalkNext()) return;
-    // The values and the record number as FillRecord gives them (the null
-    // flags follow the values in the record's image).
-    const char* B = T->WalkBuffer();
-    char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
-    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
-      const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-      if (W.Offset < 0) continue;
-      char* Slot = Record.GetFieldSlot(I);
-      const bool HasValue = B[W.Offset] != 0;
-      if (HasValue)
-        std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
-      else
-        std::memset(Slot, 0, static_cast<size_t>(W.Size));
-      Nulls[I] = HasValue ? char(255) : 0;
-    }
-    const int32_t N = T->RecNo();
-    Record.SetRecordNumber(N);
-    const uint32_t Mark = static_cast<uint32_t>(N);
-    std::memcpy(Record.GetBookmark(), &Mark, sizeof Mark);
+    LoadWalkRecord(T, Record);
     On = QXTrue;
   });
+}
+
+// The values and the record number as FillRecord gives them (the null flags
+// follow the values in the record's image).
+template <class Intf>
+void TQXBDEDataSet<Intf>::LoadWalkRecord(const TTable* T, TQXRecordData& Record) const {
+  const char* B = T->WalkBuffer();
+  char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
+  for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
+    const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+    if (W.Offset < 0) continue;
+    char* Slot = Record.GetFieldSlot(I);
+    const bool HasValue = B[W.Offset] != 0;
+    if (HasValue)
+      std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
+    else
+      std::memset(Slot, 0, static_cast<size_t>(W.Size));
+    Nulls[I] = HasValue ? char(255) : 0;
+  }
+  const int32_t N = T->RecNo();
+  Record.SetRecordNumber(N);
+  const uint32_t Mark = static_cast<uint32_t>(N);
+  std::memcpy(Record.GetBookmark(), &Mark, sizeof Mark);
 }
 
 template <class Intf>
@@ -510,6 +528,27 @@ TQXStatus TQXBDEDataSet<Intf>::WalkEnd() {
     AsTable(GetDataSet())->WalkEnd();
     FBeforeFirst = FAfterLast = false;
   });
+}
+
+// The table's last step of a walk (Last), its record then taken into Record.
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkEndOn(TQXRecordData& Record, void (TTable::*Last)()) {
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    (T->*Last)();
+    LoadWalkRecord(T, Record);
+    FBeforeFirst = FAfterLast = false;
+  });
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkAppend(TQXRecordData& Record) {
+  return WalkEndOn(Record, &TTable::WalkAppend);
+}
+
+template <class Intf>
+TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record) {
+  return WalkEndOn(Record, &TTable::WalkKeep);
 }
 
 template <class Intf>

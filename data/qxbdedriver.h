@@ -31,11 +31,14 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   bool PostedAsWritten() override { return std::exchange(FPostedAsWritten, false); }
   bool PutRecordFrom(int16_t Mode, const TQXRecordData& Record, TQXStatus& Status) override;
   bool SoleWriter() override { return false; }
+  IQXDBRecordWalk* RecordWalk() override { return this; }
   TQXStatus GotoBookmarkBytes(const std::string& Bookmark) override;
   bool WalkStart(const TQXRecordData& Record, bool Writes) override;
   TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
   TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) override;
   TQXStatus WalkEnd() override;
+  TQXStatus WalkKeep(TQXRecordData& Record) override;
+  TQXStatus WalkAppend(TQXRecordData& Record) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
   TQXStatus CompareBookmarks(const Variant& Bookmark1, const Variant& Bookmark2, int32_t& Order) override;
@@ -164,6 +167,15 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
     int Offset = -1, Size = 0;
   };
   std::vector<TWalkSlot> FWalkSlots;
+  // What the slots were found for: the table and its layout, and the fields
+  // (DefFields' keys); a walk over the same finds them again at once.
+  const TTable* FWalkSlotsTable = nullptr;
+  uint32_t FWalkSlotsLayout = 0;
+  uint64_t FWalkSlotsFieldsVersion = 0, FWalkSlotsDefsVersion = 0;
+  const TFields* FWalkSlotsFieldsOf = nullptr;
+  // The values of the table's buffer into Record by the walk's slots, and its record number.
+  void LoadWalkRecord(const TTable* T, TQXRecordData& Record) const;
+  TQXStatus WalkEndOn(TQXRecordData& Record, void (TTable::*Last)());
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
 };

@@ -10,7 +10,7 @@
 bool TQXDataset::CanWalk(bool Writes) {
   if (!Active() || State() != dsBrowse || IsEmpty() || Eof() || FAtEnd || BufferCount() != 1 || !ActiveBuffer())
     return false;
-  if (!FSource || !dynamic_cast<IQXDBRecordWalk*>(FDriver.get())) return false;
+  if (!FSource || !FSource->RecordWalk()) return false;
   // What runs or is kept for every record moved to: filters, calculated
   // fields, totals, links, scroll handlers and the data-change text.
   if (!FFilter.empty() || !FCopyCondition.empty() || HasFilter() || !FUserCode.empty() || !FCalcFields.empty() ||
@@ -21,14 +21,15 @@ bool TQXDataset::CanWalk(bool Writes) {
   if (Writes) {
     // What a change runs or writes besides the command's own field.
     if (FReadOnly || FRightsReadOnly || HasPostActions() || !FEvents[qeBeforeUpdate].IsEmpty() || FDateField ||
-        FOwnerField || BeforeEdit.Assigned() || AfterEdit.Assigned() || BeforePost.Assigned() ||
-        AfterPost.Assigned() || OnEditError.Assigned() || OnPostError.Assigned() || FValid)
+        FOwnerField || BeforeEdit.Assigned() || AfterEdit.Assigned() || BeforePost.Assigned() || AfterPost.Assigned() ||
+        OnEditError.Assigned() || OnPostError.Assigned() || FValid)
       return false;
-    // A field's own handlers run when it is written.
+    // A field's own handlers run when it is written, a required one is checked by the post.
     for (TField* F : *Fields())
-      if (F->OnChange.Assigned() || F->OnValidate.Assigned()) return false;
+      if (F->OnChange.Assigned() || F->OnValidate.Assigned() || F->Required()) return false;
   }
-  return !InTransaction();
+  // A transaction the driver refuses itself (WalkStart), without a call through the driver's interface.
+  return true;
 }
 
 bool TQXTable::CanWalk(bool Writes) {
@@ -36,10 +37,45 @@ bool TQXTable::CanWalk(bool Writes) {
          !IsRepeatCheckActive() && TQXDataset::CanWalk(Writes);
 }
 
-bool TQXDataset::WalkStart(bool Writes) {
+bool TQXDataset::CanWalkAppend() {
+  return FEvents[qeBeforeAppend].IsEmpty() && FEvents[qeAfterAppend].IsEmpty() && !BeforeInsert.Assigned() &&
+         !AfterInsert.Assigned() && !OnNewRecord.Assigned() && !FDefault && !FAutoActive;
+}
+
+bool TQXTable::CanWalkAppend() {
+  // A key range fills an appended record's key (DoAfterInsert).
+  return (FRangeLow.empty() || FRangeHigh.empty()) && TQXDataset::CanWalkAppend();
+}
+
+// Whatever the buffer holds after a driver's step that failed, the data set
+// stands on the record the driver is on, read again, and the failure is raised.
+void TQXDataset::WalkFailed(IQXDBRecordWalk* Walker, TQXStatus Status) {
+  if (Walker->WalkEnd() == 0) {
+    CursorPosChanged();
+    Resync(TResyncMode{});
+  }
+  QXCheck(Status);
+}
+
+bool TQXDataset::WalkAppend() {
+  if (!CanWalkAppend() || !WalkStart(true)) return false;
+  IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+  TQXRecordData* R = Rec(ActiveBuffer());
+  FLastChangeKind = 2;
+  SaveLocateKey();
+  TQXStatus Status = Walker->WalkAppend(*R);
+  if (Status != 0) WalkFailed(Walker, Status);
+  R->BookmarkFlag = bfCurrent;
+  FLastFetchStatus = 0;
+  // The data set's links and controls hear of the new record as after a post's resync.
+  KeepActiveRecord();
+  return true;
+}
+
+bool TQXDataset::WalkStart(bool Writes, bool OneRecord) {
   FWalker = nullptr;
   if (!CanWalk(Writes)) return false;
-  auto* Walker = dynamic_cast<IQXDBRecordWalk*>(FDriver.get());
+  IQXDBRecordWalk* Walker = FSource->RecordWalk();
   // The driver stands on the buffer's record before it walks from there.
   UpdateCursorPos();
   TQXRecordData* R = Rec(ActiveBuffer());
@@ -47,21 +83,27 @@ bool TQXDataset::WalkStart(bool Writes) {
   FWalker = Walker;
   FWalkRecNo = R->GetRecordNumber();
   FWalkWrites = Writes;
+  FWalkOne = OneRecord;
   return true;
+}
+
+void TQXDataset::EndWalkIfMoved() {
+  TQXRecordData* R = ActiveBuffer() ? Rec(ActiveBuffer()) : nullptr;
+  if (!FWalker || (State() == dsBrowse && !Eof() && BufferCount() == 1 && R && R->GetRecordNumber() == FWalkRecNo))
+    return;
+  IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+  if (State() == dsBrowse && !Eof()) {
+    QXCheck(Walker->WalkEnd());
+    CursorPosChanged();
+    Resync(TResyncMode{});
+  }
 }
 
 bool TQXDataset::WalkNext() {
   TQXRecordData* R = ActiveBuffer() ? Rec(ActiveBuffer()) : nullptr;
   // Whatever moved or changed the data set between two steps (a function of
   // the command's expressions) ends the walk: it goes on a record at a time.
-  if (FWalker && (State() != dsBrowse || Eof() || BufferCount() != 1 || !R || R->GetRecordNumber() != FWalkRecNo)) {
-    IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
-    if (State() == dsBrowse && !Eof()) {
-      QXCheck(Walker->WalkEnd());
-      CursorPosChanged();
-      Resync(TResyncMode{});
-    }
-  }
+  EndWalkIfMoved();
   if (!FWalker) {
     MoveBy(1);
     return !Eof() && !IsAtEnd();
@@ -120,4 +162,19 @@ void TQXDataset::WalkEnd() {
   QXCheck(Walker->WalkEnd());
   CursorPosChanged();
   Resync(TResyncMode{});
+}
+
+void TQXDataset::WalkKeep() {
+  // Moved or changed since the walk started, the buffer no longer holds the
+  // walk's record: nothing is written.
+  EndWalkIfMoved();
+  if (!FWalker) return;
+  TQXRecordData* R = Rec(ActiveBuffer());
+  WalkPost();
+  // A record that moved in the order ended the walk, read again where it went.
+  if (!FWalker) return;
+  IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
+  TQXStatus Status = Walker->WalkKeep(*R);
+  if (Status != 0) WalkFailed(Walker, Status);
+  DataEvent(deRecordChange, 0);
 }

@@ -216,6 +216,13 @@ void Replace(TEngineContext* ctx) {
       AreaFieldAssign(ctx, letter, field, value);
       continue;
     }
+    // A statement of one pair on a field of the table's own is written
+    // straight through the host when nothing needs the edit and post.
+    if (!editing && count == 2 && table && ctx->QX_Walk && ctx->QX_WalkReplace &&
+        ctx->QX_Walk(ctx, table, kWalkRecord) == 1) {
+      ctx->QX_WalkReplace(ctx, table, field.c_str(), &place, letter, value);
+      break;
+    }
     if (!editing) AreaEdit(ctx);
     editing = true;
     if (table && AreaTable(ctx) == table) {

@@ -482,6 +482,7 @@ int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
     switch (Step) {
       case kWalkRead:
       case kWalkWrite: return d->WalkStart(Step == kWalkWrite) ? 1 : 0;
+      case kWalkRecord: return d->WalkStart(true, true) ? 1 : 0;
       case kWalkNext: return d->WalkNext() ? 1 : 0;
       case kWalkEnd: d->WalkEnd(); return 0;
       default: return 0;
@@ -518,9 +519,14 @@ void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place,
       AssignField(f, Value, assign.numberOnly);
     return true;
   });
-  if (!assigned && walking) return;
+  // The change of one record is written also after a refused assignment, as
+  // the post that ends a statement's edit writes it.
+  const bool one = walking && ds->WalkingOneRecord();
+  if (!assigned && walking && !one) return;
   GuardHostService(2070, ds, [&] {
-    if (walking)
+    if (one)
+      ds->WalkKeep();
+    else if (walking)
       ds->WalkPost();
     else
       EnginePost(ds);
@@ -564,6 +570,7 @@ void EnginePost(TQXDataset* d) {
 // shared use, and a move before the first REPLACE does not drop it.
 void Append(TEngineContext*, QXObject T) {
   OnDataSet(2044, T, [](TQXDataset* d) {
+    if (d->WalkAppend()) return;
     d->AppendForced();
     if (d->State() == dsInsert) EnginePost(d);
   });

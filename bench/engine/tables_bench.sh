@@ -5,7 +5,9 @@
 # numeric field, SUM, COUNT FOR, INDEX ON a character field and 100,000
 # SEEKs; then the same appends in shared use. The big table itself is written
 # directly (make_tables.py) so that the other steps do not wait for the
-# program's appends. SKIP="replace ..." leaves steps out.
+# program's appends. SKIP="replace ..." leaves steps out. The first line gives
+# the machine's load and the processors the steps may run on (run it under
+# taskset for steadier times).
 # Each step prints its time and its ratio to the time the reference system
 # takes for it on this machine class (per 1,000,000 records, scaled to the
 # step's size; below 1 is faster).
@@ -37,6 +39,8 @@ step() {
 }
 # The reference's seconds for a step of COUNT items, from its seconds per 1,000,000.
 per() { echo "$1 * $2 / 1000000" | bc -l; }
+# The machine's load and the processors the steps may run on, for reading the times.
+printf 'load %s, processors %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)" "$(taskset -pc $$ 2>/dev/null | sed 's/.*: //')"
 printf '%-12s %10s   %8s   %s\n' step time reference output
 step startup - '? 1'
 # The appending program in exclusive use (ON) or shared (OFF), to TABLE.

@@ -889,11 +889,12 @@ TEST_F(ScopeCommands, EachStatementPostsWhatAnotherHandleSees) {
 // The records of ORDERS as python3-dbfread reads them (deleted ones after a
 // "*"), the file being closed.
 std::string OutsideDump(const std::string& Folder) {
-  std::string command = "/usr/bin/python3 -c \"import dbfread, sys\n"
-                        "t = dbfread.DBF(sys.argv[1], load=True, char_decode_errors='replace')\n"
-                        "for r in t.records: print(list(r.values()))\n"
-                        "for r in t.deleted: print('*', list(r.values()))\" " +
-                        Folder + "/ORDERS.DBF 2>&1";
+  std::string command =
+      "/usr/bin/python3 -c \"import dbfread, sys\n"
+      "t = dbfread.DBF(sys.argv[1], load=True, char_decode_errors='replace')\n"
+      "for r in t.records: print(list(r.values()))\n"
+      "for r in t.deleted: print('*', list(r.values()))\" " +
+      Folder + "/ORDERS.DBF 2>&1";
   std::string out;
   EXPECT_EQ(qx::test::RunCommand(command, out), 0) << out;
   return out;
@@ -915,24 +916,38 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
     const char* filter = ""; // a filter the walk leaves to the record-at-a-time way
   };
   const TCase cases[] = {
-      {"all records in natural order", true, "",
+      {"all records in natural order",
+       true,
+       "",
        {"GO TOP", "REPLACE ALL PRICE WITH PRICE * 2 + ID", "SUM PRICE TO total", "COUNT TO counted FOR PAID",
         "REPLACE NAME WITH TRIM(NAME) + 'x' FOR .NOT. PAID"}},
-      {"deleted records are passed over", true, "",
-       {"DELETE FOR ID = 2 .OR. ID = 7 .OR. ID = 12", "REPLACE ALL PRICE WITH PRICE + 1000",
-        "SUM PRICE * ID TO total", "COUNT TO counted"}},
-      {"NEXT from the middle, FOR", true, "",
+      {"deleted records are passed over",
+       true,
+       "",
+       {"DELETE FOR ID = 2 .OR. ID = 7 .OR. ID = 12", "REPLACE ALL PRICE WITH PRICE + 1000", "SUM PRICE * ID TO total",
+        "COUNT TO counted"}},
+      {"NEXT from the middle, FOR",
+       true,
+       "",
        {"GO 3", "REPLACE NEXT 5 PRICE WITH PRICE + 100 FOR PAID", "GO 2", "SUM NEXT 4 PRICE TO total",
         "COUNT NEXT 3 TO counted FOR PRICE > 3", "GO 11", "REPLACE NEXT 7 PRICE WITH 1"}},
-      {"tag order with WHILE", true, "NAME",
+      {"tag order with WHILE",
+       true,
+       "NAME",
        {"GO TOP", "SUM PRICE TO total WHILE NAME < 'g'", "GO TOP", "REPLACE PRICE WITH PRICE + ID WHILE NAME < 'f'",
         "GO TOP", "COUNT TO counted FOR PRICE > 2"}},
-      {"a REPLACE that moves its record in the tag order", true, "NAME",
+      {"a REPLACE that moves its record in the tag order",
+       true,
+       "NAME",
        {"GO TOP", "REPLACE ALL NAME WITH 'z' + TRIM(NAME)", "SUM PRICE TO total", "COUNT TO counted FOR NAME > 'm'"}},
-      {"a REPLACE that moves its record out of the WHILE range", true, "NAME",
+      {"a REPLACE that moves its record out of the WHILE range",
+       true,
+       "NAME",
        {"GO TOP", "REPLACE NAME WITH 'z' + TRIM(NAME) WHILE NAME < 'f'", "SUM PRICE TO total",
         "COUNT TO counted FOR NAME > 'y'"}},
-      {"shared use", false, "",
+      {"shared use",
+       false,
+       "",
        {"GO TOP", "SUM PRICE TO total", "REPLACE PRICE WITH PRICE + ID FOR ID > 4", "COUNT TO counted FOR PAID"}},
       {"a filter", true, "", {"GO TOP", "REPLACE ALL PRICE WITH PRICE + 10", "SUM PRICE TO total"}, "PAID"},
   };
@@ -994,6 +1009,185 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
   }
 }
 
+// A REPLACE of one field in exclusive use writes its record straight through
+// the driver when nothing needs the edit and post (a scroll handler that does
+// nothing sends it the record-at-a-time way): both ways leave the same values
+// after every statement (as stored: a number rounded to the field's decimals,
+// a text cut to its width), the same position and the same file, on appended
+// records still in the append buffer, on records of the file, in tag order
+// when the key moves the record, and in shared use (never walked).
+TEST_F(ScopeCommands, AReplaceOfOneFieldWritesAsItsPostWould) {
+  struct TCase {
+    const char* name;
+    bool exclusive;
+    const char* tag;
+    std::vector<std::string> statements;
+  };
+  const TCase cases[] = {
+      {"appended records",
+       true,
+       "",
+       {"APPEND BLANK", "REPLACE ID WITH 20", "REPLACE NAME WITH 'abcdefghijklm'", "REPLACE PRICE WITH 1/3",
+        "REPLACE PAID WITH .T.", "APPEND BLANK", "REPLACE PRICE WITH 2/3", "REPLACE ID WITH ID + 1", "GO 4",
+        "REPLACE PRICE WITH PRICE * 3", "SKIP", "REPLACE NAME WITH ''"}},
+      {"records of the file",
+       true,
+       "",
+       {"GO 2", "REPLACE PRICE WITH PRICE + 0.00004", "REPLACE NAME WITH TRIM(NAME) + '!'", "SKIP -1",
+        "REPLACE PAID WITH .F.", "GO BOTTOM", "REPLACE ID WITH 0"}},
+      {"tag order, a key that moves the record",
+       true,
+       "NAME",
+       {"GO TOP", "REPLACE NAME WITH 'zz'", "SKIP -1", "REPLACE PRICE WITH 9.5", "GO TOP", "REPLACE NAME WITH 'b'",
+        "SKIP"}},
+      {"shared use",
+       false,
+       "",
+       {"APPEND BLANK", "REPLACE ID WITH 21", "REPLACE PRICE WITH 1/7", "GO 1", "REPLACE NAME WITH 'shared'"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string seen[2], stored[2];
+    for (int walk = 0; walk < 2; ++walk) {
+      TearDown();
+      SetUp();
+      SetExclusiveOpen(c.exclusive);
+      TQXTable* T = Use("ORDERS");
+      ASSERT_NE(T, nullptr);
+      if (*c.tag) T->SetIndexName(c.tag);
+      TPostCount scrolls;
+      if (!walk) T->AfterScroll = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&scrolls);
+      ASSERT_TRUE(Statement("GO TOP"));
+      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), walk && c.exclusive);
+      Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
+      for (const std::string& statement : c.statements) {
+        ASSERT_TRUE(Statement(statement)) << statement;
+        seen[walk] += statement + " -> " +
+                      Value(
+                          "STR(RECNO(), 3) + STR(ID, 4) + NAME + STR(PRICE, 14, 8) + IIF(PAID, 'T', 'F') + "
+                          "IIF(EOF(), 'E', '-') + STR(LASTREC(), 3)") +
+                      "\n";
+      }
+      T->AfterScroll = nullptr;
+      stored[walk] = Stored() + "|" + qx::test::ReadBytes(Scratch.Path() + "/ORDERS.DBF") + "|" +
+                     qx::test::ReadBytes(Scratch.Path() + "/ORDERS.MDX");
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_TRUE(stored[1] == stored[0]);
+  }
+  // The stored value is what the record shows after the statement.
+  TearDown();
+  SetUp();
+  SetExclusiveOpen(true);
+  ASSERT_NE(Use("ORDERS"), nullptr);
+  ASSERT_TRUE(Statement("APPEND BLANK"));
+  ASSERT_TRUE(Statement("REPLACE PRICE WITH 1/3"));
+  ASSERT_TRUE(Statement("REPLACE NAME WITH 'abcdefghijklm'"));
+  EXPECT_EQ(Value("STR(PRICE, 10, 6) + '|' + NAME + '|'"), "  0.333300|abcdefghij|");
+}
+
+// What a field runs or is checked for keeps a REPLACE of it the way of an
+// edit and a post, also on a record waiting in the append buffer: its change
+// handler runs, its validation handler refuses the value (the record keeps
+// the one before) and a required field refuses to be left empty.
+TEST_F(ScopeCommands, AReplaceRunsTheFieldsHandlersAndChecks) {
+  struct THandlers : TObject {
+    int Changes = 0;
+    void Changed(TField*) { ++Changes; }
+    void Validate(TField* F) {
+      if (F->AsFloat() > 100) DatabaseError("too dear");
+    }
+  };
+  struct TCase {
+    const char* name;
+    std::function<void(TField*, THandlers&)> bind;
+    const char* statement;
+    bool refused;
+    const char* price;  // PRICE after the statement, as the record shows it
+    const char* stored; // and as the file holds it
+    int changes;
+  };
+  const TCase cases[] = {
+      {"a change handler",
+       [](TField* F, THandlers& H) { F->OnChange = TFieldNotifyEvent::Bind<&THandlers::Changed>(&H); },
+       "REPLACE PRICE WITH 7", false, "7.00", "7", 1},
+      {"a validation handler passing",
+       [](TField* F, THandlers& H) { F->OnValidate = TFieldNotifyEvent::Bind<&THandlers::Validate>(&H); },
+       "REPLACE PRICE WITH 8", false, "8.00", "8", 0},
+      {"a validation handler refusing",
+       [](TField* F, THandlers& H) { F->OnValidate = TFieldNotifyEvent::Bind<&THandlers::Validate>(&H); },
+       "REPLACE PRICE WITH 500", true, "5.00", "5", 0},
+      {"a required field left empty",
+       [](TField* F, THandlers&) { F->DataSet()->FieldByName("DAY")->SetRequired(true); }, "REPLACE DAY WITH CTOD('')",
+       true, "5.00", "5", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SetExclusiveOpen(true);
+    TQXTable* T = Use("ORDERS");
+    ASSERT_NE(T, nullptr);
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    ASSERT_TRUE(Statement("REPLACE NAME WITH 'mine'"));
+    ASSERT_TRUE(Statement("REPLACE PRICE WITH 5"));
+    THandlers handlers;
+    TField* price = T->FieldByName("PRICE");
+    c.bind(price, handlers);
+    EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), 0);
+    EXPECT_EQ(Statement(c.statement), !c.refused);
+    EngErrClear();
+    EXPECT_EQ(handlers.Changes, c.changes);
+    EXPECT_EQ(Value("STR(PRICE, 4, 2)"), c.price);
+    price->OnChange = nullptr;
+    price->OnValidate = nullptr;
+    T->FieldByName("DAY")->SetRequired(false);
+    EXPECT_EQ(Stored(), std::string("1:1.5;2:3;3:4.5;:") + c.stored + ";");
+  }
+}
+
+// What runs for an appended record keeps APPEND BLANK the way of an append
+// and a post in exclusive use: an insert handler runs once, and a key range
+// fills the new record's key; with neither the record is appended straight
+// through the driver, blank, the current record at the table's end.
+TEST_F(ScopeCommands, AnAppendRunsWhatItsRecordNeeds) {
+  struct TCase {
+    const char* name;
+    bool handler, range;
+    const char* shown; // the appended record as the statement leaves it
+    int inserts;
+  };
+  const TCase cases[] = {
+      {"nothing bound", false, false, "  4   4   0             0F", 0},
+      {"an insert handler", true, false, "  4   4   0             0F", 1},
+      {"a key range", false, true, "  4   2   0b            0F", 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    SetExclusiveOpen(true);
+    TQXTable* T = Use("ORDERS");
+    ASSERT_NE(T, nullptr);
+    TPostCount inserts;
+    if (c.handler) T->AfterInsert = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&inserts);
+    if (c.range) {
+      T->SetIndexName("NAME");
+      Ctx->QX_SetWhile(Ctx, Obj(T), "b", "b");
+    }
+    ASSERT_TRUE(Statement("GO TOP"));
+    EXPECT_EQ(T->CanWalk(true) && T->CanWalkAppend(), !c.handler && !c.range);
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    EXPECT_EQ(inserts.Count, c.inserts);
+    EXPECT_EQ(Value("STR(RECNO(), 3) + STR(LASTREC(), 4) + STR(ID, 4) + NAME + STR(PRICE, 4) + IIF(PAID, 'T', 'F')"),
+              c.shown);
+    EXPECT_EQ(Value("IIF(BOF(), 'B', '-') + IIF(EOF(), 'E', '-')"), "--");
+    ASSERT_TRUE(Statement("SKIP -1"));
+    EXPECT_EQ(Value("IIF(EOF(), 'E', '-')"), "-");
+    T->AfterInsert = nullptr;
+  }
+}
+
 // A walk the data set was moved away from between two steps (a function of
 // the command's expressions) goes on a record at a time from where it stands;
 // in shared use the data set walks to read but not to write.
@@ -1032,8 +1226,7 @@ TEST_F(TableSlots, AWalkMovedInBetweenGoesOnARecordAtATime) {
   // A walk to the end leaves the data set at its end on the last record.
   T->First();
   ASSERT_TRUE(T->WalkStart(false));
-  while (T->WalkNext()) {
-  }
+  while (T->WalkNext()) {}
   EXPECT_FALSE(T->Walking());
   EXPECT_TRUE(T->Eof());
   EXPECT_EQ(T->RecNo(), 3);

@@ -1,6 +1,7 @@
 // TTable: the data set of the dBASE driver.
 #include "db/dbtables.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -77,6 +78,7 @@ struct TTable::Impl {
   std::vector<char> IsNumber; // per definition: a stored N or F field
   int Area = 0, CalcOff = 0, BlobOff = 0, BufferSize = 0, BlobCount = 0;
   int Cursor = -1;
+  uint32_t Layout = 0;    // the open's number among all tables' opens: each lays the buffer out anew (WalkLayout)
   uint32_t Posted = 0;    // the record a post just decoded into the active buffer, until the resync after it
   bool AsWritten = false; // that post stored every value as the buffer held it (PostStoredAsWritten)
 
@@ -89,7 +91,8 @@ struct TTable::Impl {
   }
   bool Open = false;
   std::string Raw;
-  std::string PostRaw, PostWas; // the stored record an edit's post rewrites, and its bytes before
+  std::string PostRaw, PostWas;   // the stored record an edit's post rewrites, and its bytes before
+  const char* WalkSame = nullptr; // the values a walk's post left as stored (UpdateInPlace's Same)
   // The record last decoded in a table without blob fields: its number, stored
   // bytes and native values. A field of a buffer whose value still equals the one
   // decoded here, while the file holds the same bytes, is stored as it is: a post
@@ -833,6 +836,8 @@ void TTable::InternalOpen() {
   if (DefaultFields()) CreateFields();
   BindFields(true);
   int N = FieldDefs()->Count();
+  static std::atomic<uint32_t> Opens{0};
+  I.Layout = ++Opens;
   I.Off.assign(N, 0);
   I.Size.assign(N, 0);
   I.Types.assign(N, ftUnknown);
@@ -1202,24 +1207,31 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
     }
     // A record inserted in natural order shows where it was inserted until the
     // view is refreshed; the file keeps it at the end, as dBASE does.
-    int Before = !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1;
-    std::string Raw = I.Table.BlankRecord();
-    I.Encode(Buffer, Raw);
-    uint32_t R = I.Table.Append(Raw);
-    // In shared use the record is in the file at once, for other programs; in
-    // exclusive use it waits with the records appended after it (and the edits
-    // made to them) until the append buffer fills or the table is closed.
-    if (!I.Table.Exclusive()) I.Table.Flush();
-    Hdr(Buffer)->RecNo = R;
-    if (!FIndexName.empty())
-      ApplyView();
-    else if (Before >= 0)
-      I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
-    else
-      I.ViewPush(R);
-    I.Cursor = I.Find(R);
-    PostedInPlace(Buffer, Raw, R);
+    AppendStored(Buffer, !Append && GetBookmarkFlag(Buffer) == bfInserted ? I.Find(Hdr(Buffer)->RecNo) : -1);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+}
+
+// Writes Buffer as a new record at the file's end, shown in the view at
+// place Before (-1: where the order puts it), the cursor on it and its
+// stored values decoded back into Buffer.
+void TTable::AppendStored(TRecordBuffer Buffer, int Before) {
+  Impl& I = *FImpl;
+  std::string Raw = I.Table.BlankRecord();
+  I.Encode(Buffer, Raw);
+  uint32_t R = I.Table.Append(Raw);
+  // In shared use the record is in the file at once, for other programs; in
+  // exclusive use it waits with the records appended after it (and the edits
+  // made to them) until the append buffer fills or the table is closed.
+  if (!I.Table.Exclusive()) I.Table.Flush();
+  Hdr(Buffer)->RecNo = R;
+  if (!FIndexName.empty())
+    ApplyView();
+  else if (Before >= 0)
+    I.View.insert(I.View.begin() + Before, R), I.ViewChanged();
+  else
+    I.ViewPush(R);
+  I.Cursor = I.Find(R);
+  PostedInPlace(Buffer, Raw, R);
 }
 
 // Writes Buffer over stored record R, the fields still as they were decoded
@@ -1237,7 +1249,8 @@ bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same) 
   if (FIndexName.empty()) return false;
   const std::string& Was = I.PostWas;
   int G = I.Table.TagIndex(FIndexName);
-  return G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) || I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R);
+  return G < 0 || I.Table.IsDeleted(Was) != I.Table.IsDeleted(Raw) ||
+         I.Table.KeyOf(G, Was, R) != I.Table.KeyOf(G, Raw, R);
 }
 
 // The written record's stored values go straight into its buffer, so the
@@ -1503,6 +1516,8 @@ bool TTable::WalkCanPost() const {
   return I.Open && I.Table.Exclusive() && !I.Table.ReadOnly() && !FReadOnly && I.BlobCount == 0;
 }
 
+uint32_t TTable::WalkLayout() const { return FImpl->Layout; }
+
 bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size) const {
   const Impl& I = *FImpl;
   int J = Field ? Field->FieldNo() - 1 : -1;
@@ -1521,8 +1536,8 @@ bool TTable::WalkPost() {
   TRecordBuffer B = ActiveBuffer();
   const uint32_t R = Hdr(B)->RecNo;
   try {
-    const char* Same = nullptr;
-    const bool Moves = UpdateInPlace(B, R, Same);
+    I.WalkSame = nullptr;
+    const bool Moves = UpdateInPlace(B, R, I.WalkSame);
     I.LastRec = 0;
     if (Moves) {
       ApplyView();
@@ -1539,3 +1554,20 @@ void TTable::WalkEnd() {
   Resync(TResyncMode{});
 }
 
+void TTable::WalkAppend() {
+  TRecordBuffer B = ActiveBuffer();
+  InternalInitRecord(B);
+  try {
+    AppendStored(B, -1);
+  } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
+  Hdr(B)->Flag = bfCurrent;
+  KeepActiveRecord();
+}
+
+void TTable::WalkKeep() {
+  Impl& I = *FImpl;
+  TRecordBuffer B = ActiveBuffer();
+  PostedInPlace(B, I.PostRaw, Hdr(B)->RecNo, I.WalkSame);
+  I.WalkSame = nullptr;
+  Hdr(B)->Flag = bfCurrent;
+}

@@ -176,6 +176,7 @@ class TQXRecordData;
 // the data set's buffer instead of crossing as a byte array. A buffer of
 // another size than the record's is left alone and the record comes as
 // GetRecord's byte array in Fallback (empty otherwise).
+class IQXDBRecordWalk;
 class IQXDBRecordSource {
  public:
   virtual ~IQXDBRecordSource() = default;
@@ -196,6 +197,8 @@ class IQXDBRecordSource {
   // GotoBookmark with the bookmark's bytes as the data set holds them, not
   // made into a byte array first.
   virtual TQXStatus GotoBookmarkBytes(const std::string& Bookmark) = 0;
+  // The same driver's walks over many records, nil when it does not walk.
+  virtual IQXDBRecordWalk* RecordWalk() = 0;
 };
 
 // A database server driver: made by the factory registered under its name
@@ -255,8 +258,8 @@ class IQXDBRecordWalk {
  public:
   virtual ~IQXDBRecordWalk() = default;
   // Starts on the current record, which Record (the data set's buffer) holds;
-  // false when the driver cannot walk (with Writes: or cannot write records
-  // in place), and nothing changed.
+  // false when the driver cannot walk (in a transaction; with Writes: or
+  // cannot write records in place), and nothing changed.
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
   // The next record into Record; On false after the last one (Record keeps it).
   virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
@@ -267,5 +270,12 @@ class IQXDBRecordWalk {
   // Ends the walk: the driver stands on the walk's record as after the moves
   // of a record at a time, the record read again.
   virtual TQXStatus WalkEnd() = 0;
+  // Ends a walk after a WalkPost that kept its record in place: the driver
+  // stands on it as after a post, and Record gets the values as stored (what
+  // the post rounded or cut), nothing read again.
+  virtual TQXStatus WalkKeep(TQXRecordData& Record) = 0;
+  // Ends a walk by appending a blank record, as an append and its post write
+  // it: the driver stands on it, and Record gets it (its values as stored,
+  // its record number).
+  virtual TQXStatus WalkAppend(TQXRecordData& Record) = 0;
 };
-

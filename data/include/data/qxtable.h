@@ -196,6 +196,7 @@ class TQXTable : public TQXDataset {
   void Cancel() override;
   bool HasPostActions() const override;
   bool CanWalk(bool Writes) override;
+  bool CanWalkAppend() override;
   int ChangeDepth() const { return FChangeDepth; }
 
   // ---- Table-level operations (refused without the right to change the table) ----

@@ -144,8 +144,12 @@ typedef char (*QX_GetFieldTypeAt_t)(TEngineContext*, QXObject table, const char*
 // after QX_Skip). kWalkEnd ends a walk, on every way out of the command.
 // QX_WalkReplace assigns a field of the current record as QX_ReplaceAt does
 // and writes the record at once (QX_Edit and QX_Post in one).
+// kWalkRecord starts the walk of a statement that changes the current record
+// alone (1 when the host walks it): the one QX_WalkReplace that follows
+// writes it and ends the walk, the record staying the current one with its
+// values as stored, as after QX_Post.
 typedef int32_t (*QX_Walk_t)(TEngineContext*, QXObject table, int32_t step);
-constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3;
+constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3, kWalkRecord = 4;
 constexpr uint32_t kHelpContents = 0x0003;
 constexpr uint32_t kHelpKey = 0x0101;
 typedef void (*QX_ListInsert_t)(TEngineContext*, QXObject list, int32_t index);

@@ -88,14 +88,23 @@ class TTable : public TDataSet {
   // key, as a post does (no lock: only WalkCanPost tables, open exclusively for
   // writing, without blob fields); false when that moved the record in the
   // order or out of the view (the walk must end there). WalkEnd makes the walk's record the data
-  // set's current one, read again from the file.
+  // set's current one, read again from the file; WalkKeep, after a WalkPost
+  // that kept the record in place, makes it so with the values the post
+  // stored decoded back into the buffer (the fields it changed only), as a
+  // post leaves them: nothing is read again. WalkAppend appends a blank record
+  // (as an append and its post do, with no state, events or resync) and ends
+  // the walk on it, the data set's current record.
   bool WalkStart();
   bool WalkNext();
   bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
+  // Another number whenever WalkSlot's answers may change (each open of any table has its own).
+  uint32_t WalkLayout() const;
   char* WalkBuffer() const { return ActiveBuffer(); }
   bool WalkCanPost() const;
   bool WalkPost();
   void WalkEnd();
+  void WalkKeep();
+  void WalkAppend();
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
   void UpdatesRolledBack();
@@ -168,6 +177,7 @@ class TTable : public TDataSet {
   void ApplyView();
   void ApplyTableView();
   void CacheRecord(TRecordBuffer Buffer, bool Append);
+  void AppendStored(TRecordBuffer Buffer, int Before);
   bool UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same);
   void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same = nullptr);
   void ChangeIndex(const std::string& Value);
