@@ -203,6 +203,12 @@ void Replace(TEngineContext* ctx) {
       letter = PlaceType(ctx, place);
       value = PlaceValue(ctx, place);
     }
+    // A statement of one pair on a field of the table's own is written
+    // straight through the host when nothing needs the edit and post.
+    if (count == 2 && table && ctx->QX_WalkReplaceRecord) {
+      if (ctx->QX_DataAccess) ctx->QX_DataAccess(ctx);
+      if (ctx->QX_WalkReplaceRecord(ctx, table, field.c_str(), &place, letter, value) == 1) break;
+    }
     if (int32_t error = FieldRefuses(ctx, table, field, place, letter)) {
       if (editing) AreaPost(ctx);
       RaiseError(ctx, error, field.c_str());
@@ -216,9 +222,8 @@ void Replace(TEngineContext* ctx) {
       AreaFieldAssign(ctx, letter, field, value);
       continue;
     }
-    // A statement of one pair on a field of the table's own is written
-    // straight through the host when nothing needs the edit and post.
-    if (!editing && count == 2 && table && ctx->QX_Walk && ctx->QX_WalkReplace &&
+    // A host of walks without the one call for it.
+    if (!editing && count == 2 && table && !ctx->QX_WalkReplaceRecord && ctx->QX_Walk && ctx->QX_WalkReplace &&
         ctx->QX_Walk(ctx, table, kWalkRecord) == 1) {
       ctx->QX_WalkReplace(ctx, table, field.c_str(), &place, letter, value);
       break;

@@ -492,6 +492,17 @@ int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
 
 void EnginePost(TQXDataset* d);
 
+// A field of a walk's record assigned on the data set's temporary state.
+void WalkAssignField(TQXDataset* DataSet, TField* Field, char Type, const void* Value) {
+  // One pointer for the walk's function object, which then needs no heap.
+  struct {
+    TField* field;
+    const void* value;
+    bool numberOnly;
+  } assign{Field, Value, Type == 'N' || Type == 'F'};
+  DataSet->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
+}
+
 void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type, const void* Value) {
   // A walk that had to end (its data set moved, or a record moved in the
   // order) goes on with the edit, assignment and post of a record at a time.
@@ -507,16 +518,10 @@ void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place,
   bool assigned = GuardHostService(2037, ds, false, [&] {
     TField* f = PlacedField(ds, Field, *Place);
     if (!f) throw EQXKernelException(137, Trim(Nz(Field)));
-    // One pointer for the walk's function object, which then needs no heap.
-    struct {
-      TField* field;
-      const void* value;
-      bool numberOnly;
-    } assign{f, Value, Type == 'N' || Type == 'F'};
     if (walking)
-      ds->WalkAssign([p = &assign] { AssignField(p->field, p->value, p->numberOnly); });
+      WalkAssignField(ds, f, Type, Value);
     else
-      AssignField(f, Value, assign.numberOnly);
+      AssignField(f, Value, Type == 'N' || Type == 'F');
     return true;
   });
   // The change of one record is written also after a refused assignment, as
@@ -531,6 +536,31 @@ void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place,
     else
       EnginePost(ds);
   });
+}
+
+// The walk of one record and its write in one call, the field found once. A
+// field the value cannot go into, or a record the data set cannot walk,
+// answers 0 with nothing changed or reported: the statement goes the ordinary
+// way, which reports what it meets.
+int32_t WalkReplaceRecord(TEngineContext*, QXObject T, const char* Field, int32_t* Place, char Type,
+                          const void* Value) {
+  TQXDataset* ds = nullptr;
+  TField* f = nullptr;
+  try {
+    ds = DataSetArg(T);
+    f = PlacedField(ds, Field, *Place);
+  } catch (...) { return 0; }
+  if (!f) return 0;
+  char letter = TQXDataset::TypeLetterOf(f);
+  if (letter == 'M') letter = 'C';
+  if (letter == 'F') letter = 'N';
+  if (letter != Type) return 0;
+  if (!GuardHostService(2025, ds, false, [&] { return ds->WalkStart(true, true); })) return 0;
+  GuardHostService(2037, ds, [&] { WalkAssignField(ds, f, Type, Value); });
+  // Written also after a refused assignment, as the post that ends a
+  // statement's edit writes it.
+  GuardHostService(2070, ds, [&] { ds->WalkKeep(); });
+  return 1;
 }
 
 char GetFieldTypeAt(TEngineContext*, QXObject T, const char* Field, int32_t* Place) {
@@ -1056,6 +1086,7 @@ void FillTableSlots(TEngineContext* Ctx) {
   Ctx->QX_GetFieldTypeAt = GetFieldTypeAt;
   Ctx->QX_Walk = Walk;
   Ctx->QX_WalkReplace = WalkReplace;
+  Ctx->QX_WalkReplaceRecord = WalkReplaceRecord;
   Ctx->QX_Replace = Replace;
   Ctx->QX_GetFieldType = GetFieldType;
   Ctx->QX_GetFieldType2 = GetFieldType;

@@ -733,6 +733,12 @@ class ScopeCommands : public TableSlots {
     EXPECT_TRUE(RunMacroText(Expression, "TBLFORM", nullptr, letter, text)) << Expression;
     return text;
   }
+  // The bytes of ORDERS's table and index files (empty when the table is open).
+  std::string FileBytes() {
+    std::string dbf = qx::test::ReadBytes(Scratch.Path() + "/ORDERS.dbf");
+    EXPECT_FALSE(dbf.empty());
+    return dbf + "|" + qx::test::ReadBytes(Scratch.Path() + "/ORDERS.mdx");
+  }
   // The stored records, read by a table of the class library after the area
   // is closed, a deleted one marked with "*".
   std::string Stored() {
@@ -997,8 +1003,7 @@ TEST_F(ScopeCommands, WalksAgreeWithTheRecordAtATimeWay) {
       T->AfterScroll = nullptr;
       std::string stored = Stored();
       if (!c.exclusive) EXPECT_EQ(seen[walk], stored);
-      bytes[walk] = qx::test::ReadBytes(Scratch.Path() + "/ORDERS.DBF") + "|" +
-                    qx::test::ReadBytes(Scratch.Path() + "/ORDERS.MDX");
+      bytes[walk] = FileBytes();
       outside[walk] = OutsideDump(Scratch.Path());
     }
     EXPECT_EQ(results[1], results[0]);
@@ -1069,8 +1074,8 @@ TEST_F(ScopeCommands, AReplaceOfOneFieldWritesAsItsPostWould) {
                       "\n";
       }
       T->AfterScroll = nullptr;
-      stored[walk] = Stored() + "|" + qx::test::ReadBytes(Scratch.Path() + "/ORDERS.DBF") + "|" +
-                     qx::test::ReadBytes(Scratch.Path() + "/ORDERS.MDX");
+      stored[walk] = Stored();
+      stored[walk] += "|" + FileBytes();
     }
     EXPECT_EQ(seen[1], seen[0]);
     EXPECT_TRUE(stored[1] == stored[0]);
@@ -1084,6 +1089,44 @@ TEST_F(ScopeCommands, AReplaceOfOneFieldWritesAsItsPostWould) {
   ASSERT_TRUE(Statement("REPLACE PRICE WITH 1/3"));
   ASSERT_TRUE(Statement("REPLACE NAME WITH 'abcdefghijklm'"));
   EXPECT_EQ(Value("STR(PRICE, 10, 6) + '|' + NAME + '|'"), "  0.333300|abcdefghij|");
+}
+
+// A REPLACE whose value does not go into its field, or of a field the table
+// does not have, is refused as before also where the record would be written
+// straight through the driver: the same error, the record unchanged, and the
+// next REPLACE writes it as its post would.
+TEST_F(ScopeCommands, AReplaceTheFieldRefusesReportsAsItsPostWould) {
+  const std::vector<std::string> statements = {"REPLACE ID WITH 'text'", "REPLACE NOSUCH WITH 1", "REPLACE NAME WITH 5",
+                                               "REPLACE PAID WITH CTOD('')"};
+  std::string seen[2], stored[2];
+  for (int walk = 0; walk < 2; ++walk) {
+    TearDown();
+    SetUp();
+    SetExclusiveOpen(true);
+    TQXTable* T = Use("ORDERS");
+    ASSERT_NE(T, nullptr);
+    TPostCount scrolls;
+    if (!walk) T->AfterScroll = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&scrolls);
+    ASSERT_TRUE(Statement("APPEND BLANK"));
+    ASSERT_TRUE(Statement("REPLACE ID WITH 7"));
+    for (const std::string& statement : statements) {
+      hosttest::TDialogLog log;
+      EXPECT_FALSE(Statement(statement)) << statement;
+      EngErrClear();
+      ASSERT_EQ(log.Requests.size(), 1u) << statement;
+      seen[walk] += statement + " -> " + log.Requests[0].codeText + "|" + log.Requests[0].memoText + "|" +
+                    Value("STR(RECNO(), 3) + STR(ID, 4) + NAME + IIF(PAID, 'T', 'F')") + "\n";
+    }
+    ASSERT_TRUE(Statement("REPLACE NAME WITH 'after'"));
+    seen[walk] += Value("STR(RECNO(), 3) + STR(ID, 4) + NAME");
+    T->AfterScroll = nullptr;
+    stored[walk] = Stored();
+    stored[walk] += "|" + FileBytes();
+  }
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_NE(seen[1].find("NOSUCH"), std::string::npos) << seen[1];
+  EXPECT_TRUE(stored[1] == stored[0]);
+  EXPECT_NE(stored[1].find("after"), std::string::npos);
 }
 
 // What a field runs or is checked for keeps a REPLACE of it the way of an

@@ -1384,11 +1384,13 @@ void TDbfTable::Update(uint32_t R, const std::string& Buf, const std::string* Wa
     T.CheckWritable();
     if (Buf.size() != T.RecSize()) throw EDbfError("Record buffer has the wrong size");
     TImpl::TUpdate U(T, T.UseMdx || R > T.H.RecordCount);
-    std::string& Old = T.OldImage;
-    if (Was && T.Exclusive && Was->size() == T.RecSize() && R >= 1 && R <= T.H.RecordCount)
-      Old = *Was;
-    else
-      T.ReadRaw(R, Old);
+    // The caller's copy of the old bytes serves as it is in exclusive use.
+    const std::string* OldBytes = Was;
+    if (!Was || !T.Exclusive || Was->size() != T.RecSize() || R < 1 || R > T.H.RecordCount) {
+      T.ReadRaw(R, T.OldImage);
+      OldBytes = &T.OldImage;
+    }
+    const std::string& Old = *OldBytes;
     std::vector<std::pair<std::string, std::string>> Keys;
     if (T.UseMdx)
       for (int I = 0; I < T.Mdx.TagCount(); ++I) Keys.push_back({T.Key(I, Old.data(), R), T.Key(I, Buf.data(), R)});

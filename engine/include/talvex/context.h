@@ -149,6 +149,13 @@ typedef char (*QX_GetFieldTypeAt_t)(TEngineContext*, QXObject table, const char*
 // writes it and ends the walk, the record staying the current one with its
 // values as stored, as after QX_Post.
 typedef int32_t (*QX_Walk_t)(TEngineContext*, QXObject table, int32_t step);
+// QX_WalkReplaceRecord is kWalkRecord and its QX_WalkReplace in one call, the
+// field found once: 1 when the host wrote the record so; 0 when the field does
+// not take a value of that type letter ('C', 'N', 'L', 'D'; memo and float
+// fields as 'C' and 'N') or the host does not walk the record, nothing changed
+// or reported, and the statement goes the ordinary way.
+typedef int32_t (*QX_WalkReplaceRecord_t)(TEngineContext*, QXObject table, const char* field, int32_t* place, char type,
+                                          const void* value);
 constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3, kWalkRecord = 4;
 constexpr uint32_t kHelpContents = 0x0003;
 constexpr uint32_t kHelpKey = 0x0101;
@@ -560,6 +567,7 @@ struct TEngineContext {
   const uint32_t* DebugVersion;
   QX_Walk_t QX_Walk;
   QX_ReplaceAt_t QX_WalkReplace;
+  QX_WalkReplaceRecord_t QX_WalkReplaceRecord;
 };
 
 // Status words at or above this value mean the abort state.
