@@ -93,9 +93,9 @@ void MoveTo(TPoint P) {
     d.Accepted = false;
     TDragObjectAccess::Follow(d);
     if (over) d.Accepted = SendDrag(over, dmDragEnter, d, P);
-  } else if (over) {
+  } else {
     TDragObjectAccess::Follow(d);
-    d.Accepted = SendDrag(over, dmDragMove, d, P);
+    if (over) d.Accepted = SendDrag(over, dmDragMove, d, P);
   }
   if (Drag().Source == source) SetDragCursor(d);
 }

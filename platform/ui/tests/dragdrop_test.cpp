@@ -134,6 +134,10 @@ TEST(DragDrop, TheStartsDragObjectIsTheTargetsSource) {
   d.log.object = std::make_unique<TDragObject>();
   TDragObject* object = d.log.object.get();
   d.Mouse(WM_LBUTTONDOWN, 20, 20);
+  d.Mouse(WM_MOUSEMOVE, -50, -50);
+  d.Mouse(WM_MOUSEMOVE, -48, -50); // over no control at all
+  EXPECT_EQ(object->DragPos(), d.f.form->ClientToScreen(Point(-48, -50)));
+  EXPECT_EQ(object->DragTarget(), nullptr);
   d.Mouse(WM_MOUSEMOVE, 210, 105);
   EXPECT_EQ(object->DragTarget(), d.box);
   d.Mouse(WM_LBUTTONUP, 215, 108);
