@@ -31,9 +31,7 @@ b.Property("EnterExit", &TQXOption::EnterExit, &TQXOption::SetEnterExit).Default
 QX_END_CLASS(TQXOption)
 
 QX_BEGIN_CLASS(TQXCheck, "QXCheckBox")
-PublishControl(b,
-               pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus | pubDrag |
-                   pubStartDrag,
+PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
                {clBtnFace, false, true});
 b.Property("Checked", &TQXCheck::Checked, &TQXCheck::SetChecked).Default(false);
 b.Property("Moveable", &TQXCheck::Moveable, &TQXCheck::SetMoveable).Default(true);

@@ -965,10 +965,8 @@ void TCustomTreeView::DoEndDrag(TObject* Target, int X, int Y) {
   if (FDragImages) FDragImages->Clear();
 }
 
-void TCustomTreeView::DoStartDrag(TDragObject*& DragObject) {
-  TControlWatch watch(this);
-  TCustomControl::DoStartDrag(DragObject);
-  if (watch.Gone()) return;
+void TCustomTreeView::DoStartDrag() {
+  TCustomControl::DoStartDrag();
   if (!FDragNode) {
     const TPoint c = ScreenToClient(GetCursorPos());
     FDragNode = GetNodeAt(c.X, c.Y);
