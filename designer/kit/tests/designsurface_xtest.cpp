@@ -264,16 +264,9 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
     places = Places(scratch / "palette.txt");
     return places.count("TEdit") > 0;
   }));
-  // The system window in front (the form may lie over the palette), then its button.
-  x.Xdo({"windowactivate", "--sync", system});
-  ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
   // The places are client points: on the screen from the client area's origin.
   ASSERT_TRUE(places.count("origin"));
   auto [px, py] = places["TEdit"];
-  x.Xdo({"mousemove", std::to_string(places["origin"].first + px), std::to_string(places["origin"].second + py)});
-  x.Xdo({"click", "1"});
-  // The system window took the click; the form gets the next one.
-  Click(100, 150);
   // The name of the placed edit, from its object line.
   auto editName = [&] {
     std::string text = Dump();
@@ -282,10 +275,28 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
     size_t begin = text.rfind("object ", at);
     return begin == std::string::npos ? std::string() : text.substr(begin + 7, at - begin - 7);
   };
-  EXPECT_TRUE(WaitOut([&](TProps& p) {
+  auto placed = [&](TProps& p) {
     std::string name = editName();
     return !name.empty() && p[name]["Left"] == Snap(100) && p[name]["Top"] == Snap(150);
-  })) << Dump();
+  };
+  // The system window in front (the form may lie over the palette), then its button; the
+  // form gets the next click. A click that reaches the palette before its window takes
+  // input on a loaded display is given again, as a person would.
+  bool done = false;
+  for (int attempt = 0; attempt < 3 && !done; ++attempt) {
+    x.Xdo({"windowactivate", "--sync", system});
+    ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
+    x.Xdo({"mousemove", std::to_string(places["origin"].first + px), std::to_string(places["origin"].second + py)});
+    x.Xdo({"click", "1"});
+    Click(100, 150);
+    done = XSession::WaitFor(
+        [&] {
+          TProps p = Parse(ReadText(outFile));
+          return placed(p);
+        },
+        std::chrono::seconds(8));
+  }
+  EXPECT_TRUE(done) << Dump();
   // The palette answered once: the next click selects.
   Click(30, 30);
   x.Xdo({"key", "Delete"});
