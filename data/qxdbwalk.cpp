@@ -72,7 +72,7 @@ bool TQXDataset::WalkAppend() {
   return true;
 }
 
-bool TQXDataset::WalkStart(bool Writes, bool OneRecord) {
+bool TQXDataset::WalkStart(bool Writes) {
   FWalker = nullptr;
   if (!CanWalk(Writes)) return false;
   IQXDBRecordWalk* Walker = FSource->RecordWalk();
@@ -83,7 +83,6 @@ bool TQXDataset::WalkStart(bool Writes, bool OneRecord) {
   FWalker = Walker;
   FWalkRecNo = R->GetRecordNumber();
   FWalkWrites = Writes;
-  FWalkOne = OneRecord;
   return true;
 }
 

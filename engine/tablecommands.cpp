@@ -166,8 +166,7 @@ int32_t FieldRefuses(TEngineContext* ctx, QXObject table, const std::string& fie
   } else {
     type = AreaFieldType(ctx, field.c_str());
   }
-  if (type == 'M') type = 'C';
-  if (type == 'F') type = 'N';
+  type = ReplaceLetterOf(type);
   if (type == letter) return 0;
   return type == 'U' ? kErrFieldNotFound : kErrReplaceMismatch;
 }
@@ -221,12 +220,6 @@ void Replace(TEngineContext* ctx) {
       editing = false;
       AreaFieldAssign(ctx, letter, field, value);
       continue;
-    }
-    // A host of walks without the one call for it.
-    if (!editing && count == 2 && table && !ctx->QX_WalkReplaceRecord && ctx->QX_Walk && ctx->QX_WalkReplace &&
-        ctx->QX_Walk(ctx, table, kWalkRecord) == 1) {
-      ctx->QX_WalkReplace(ctx, table, field.c_str(), &place, letter, value);
-      break;
     }
     if (!editing) AreaEdit(ctx);
     editing = true;

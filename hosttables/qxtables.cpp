@@ -481,8 +481,8 @@ int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
   return AskDataSet(2025, T, 0, [&](TQXDataset* d) -> int32_t {
     switch (Step) {
       case kWalkRead:
-      case kWalkWrite: return d->WalkStart(Step == kWalkWrite) ? 1 : 0;
-      case kWalkRecord: return d->WalkStart(true, true) ? 1 : 0;
+      case kWalkWrite:
+      case kWalkRecord: return d->WalkStart(Step != kWalkRead) ? 1 : 0;
       case kWalkNext: return d->WalkNext() ? 1 : 0;
       case kWalkEnd: d->WalkEnd(); return 0;
       default: return 0;
@@ -524,14 +524,9 @@ void WalkReplace(TEngineContext*, QXObject T, const char* Field, int32_t* Place,
       AssignField(f, Value, Type == 'N' || Type == 'F');
     return true;
   });
-  // The change of one record is written also after a refused assignment, as
-  // the post that ends a statement's edit writes it.
-  const bool one = walking && ds->WalkingOneRecord();
-  if (!assigned && walking && !one) return;
+  if (!assigned && walking) return;
   GuardHostService(2070, ds, [&] {
-    if (one)
-      ds->WalkKeep();
-    else if (walking)
+    if (walking)
       ds->WalkPost();
     else
       EnginePost(ds);
@@ -551,11 +546,8 @@ int32_t WalkReplaceRecord(TEngineContext*, QXObject T, const char* Field, int32_
     f = PlacedField(ds, Field, *Place);
   } catch (...) { return 0; }
   if (!f) return 0;
-  char letter = TQXDataset::TypeLetterOf(f);
-  if (letter == 'M') letter = 'C';
-  if (letter == 'F') letter = 'N';
-  if (letter != Type) return 0;
-  if (!GuardHostService(2025, ds, false, [&] { return ds->WalkStart(true, true); })) return 0;
+  if (ReplaceLetterOf(TQXDataset::TypeLetterOf(f)) != Type) return 0;
+  if (!GuardHostService(2025, ds, false, [&] { return ds->WalkStart(true); })) return 0;
   GuardHostService(2037, ds, [&] { WalkAssignField(ds, f, Type, Value); });
   // Written also after a refused assignment, as the post that ends a
   // statement's edit writes it.

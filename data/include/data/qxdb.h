@@ -307,10 +307,10 @@ class TQXDataset : public TDataSet {
   // record (no notifications), WalkPost writes the record (a record that moved
   // in the order ends the walk there). WalkEnd ends a walk
   // that WalkNext left on a record; it is called on every way out.
-  // A statement that changes the current record alone walks it so too
-  // (WalkStart with OneRecord): WalkKeep writes it and ends the walk, the
-  // record staying the current one with its values as stored, as after a post
-  // (the data set's links told of the change, nothing read again).
+  // A statement that changes the current record alone walks it so too:
+  // WalkKeep writes it and ends the walk, the record staying the current one
+  // with its values as stored, as after a post (the data set's links told of
+  // the change, nothing read again).
   // APPEND BLANK is written so too (WalkAppend: false when it must go the
   // way of an append and a post), when also nothing runs for an appended
   // record (CanWalkAppend): no append event text or handler, link defaults,
@@ -318,9 +318,8 @@ class TQXDataset : public TDataSet {
   virtual bool CanWalk(bool Writes);
   virtual bool CanWalkAppend();
   bool WalkAppend();
-  bool WalkStart(bool Writes, bool OneRecord = false);
+  bool WalkStart(bool Writes);
   bool Walking() const { return FWalker != nullptr; }
-  bool WalkingOneRecord() const { return FWalker != nullptr && FWalkOne; }
   void WalkKeep();
   bool WalkNext();
   void WalkAssign(const std::function<void()>& Assign);
@@ -596,11 +595,10 @@ class TQXDataset : public TDataSet {
   TQXStatus FLastFetchStatus = 0;
   bool FDestroying = false;
   // The driver of the walk going on (nil when none), the record number its
-  // last step left in the buffer, whether it writes and whether it is the
-  // change of one record (WalkKeep).
+  // last step left in the buffer, and whether it writes.
   IQXDBRecordWalk* FWalker = nullptr;
   int32_t FWalkRecNo = 0;
-  bool FWalkWrites = false, FWalkOne = false;
+  bool FWalkWrites = false;
   // Ends the walk when the data set was moved or changed away from its record.
   void EndWalkIfMoved();
   void WalkFailed(IQXDBRecordWalk* Walker, TQXStatus Status);

@@ -116,13 +116,13 @@ class DesignSurfaceX : public ::testing::Test {
     x.Xdo({"mouseup", "1"});
   }
   // Waits until the saved form satisfies the check.
-  bool WaitOut(const std::function<bool(TProps&)>& check) {
+  bool WaitOut(const std::function<bool(TProps&)>& check, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     return XSession::WaitFor(
         [&] {
           TProps p = Parse(ReadText(outFile));
           return check(p);
         },
-        std::chrono::seconds(20));
+        limit);
   }
   std::string Dump() { return ReadText(outFile); }
   // The client size of the harness window.
@@ -289,12 +289,7 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
     x.Xdo({"mousemove", std::to_string(places["origin"].first + px), std::to_string(places["origin"].second + py)});
     x.Xdo({"click", "1"});
     Click(100, 150);
-    done = XSession::WaitFor(
-        [&] {
-          TProps p = Parse(ReadText(outFile));
-          return placed(p);
-        },
-        std::chrono::seconds(8));
+    done = WaitOut(placed, std::chrono::seconds(8));
   }
   EXPECT_TRUE(done) << Dump();
   // The palette answered once: the next click selects.
