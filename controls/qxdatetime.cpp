@@ -56,6 +56,7 @@ PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
 PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
 PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnKeyDown", &TWinControl::OnKeyDown);

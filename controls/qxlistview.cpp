@@ -109,6 +109,7 @@ PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEdited", &TCustomListView::OnEdited);
 PublishEvent(b, "OnEditing", &TCustomListView::OnEditing);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnInsert", &TCustomListView::OnInsert);

@@ -30,6 +30,7 @@ PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Defaul
 PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
 PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);

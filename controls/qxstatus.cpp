@@ -42,6 +42,7 @@ PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
 PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
 PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
 PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
 PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);

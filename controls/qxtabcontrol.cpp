@@ -69,6 +69,7 @@ PublishEvent(b, "OnChanging", &TCustomTabControl::OnChanging);
 PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
 PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);

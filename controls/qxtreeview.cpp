@@ -225,6 +225,7 @@ PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
 PublishEvent(b, "OnEdited", &TCustomTreeView::OnEdited);
 PublishEvent(b, "OnEditing", &TCustomTreeView::OnEditing);
 PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnExpanded", &TCustomTreeView::OnExpanded);

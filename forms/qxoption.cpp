@@ -31,7 +31,9 @@ b.Property("EnterExit", &TQXOption::EnterExit, &TQXOption::SetEnterExit).Default
 QX_END_CLASS(TQXOption)
 
 QX_BEGIN_CLASS(TQXCheck, "QXCheckBox")
-PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
+PublishControl(b,
+               pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus | pubDrag |
+                   pubStartDrag,
                {clBtnFace, false, true});
 b.Property("Checked", &TQXCheck::Checked, &TQXCheck::SetChecked).Default(false);
 b.Property("Moveable", &TQXCheck::Moveable, &TQXCheck::SetMoveable).Default(true);

@@ -39,6 +39,17 @@ void EndDrag(void* D, TObject* Sender, TObject* Target, int X, int Y) {
   Fire(D, N, {ptObject, ptObject, ptInteger, ptInteger},
        {ObjectVariant(Sender), ObjectVariant(Target), Int(X), Int(Y)});
 }
+// The drag object goes in as an object (nil: an empty one) and comes back as the one the
+// text assigned, which must be a living drag object.
+template <const char* N>
+void StartDrag(void* D, TObject* Sender, TDragObject*& DragObject) {
+  Fire(D, N, {ptObject, ptObject | kByRefFlag}, {ObjectVariant(Sender), ObjectVariant(DragObject)}, 0,
+       [&](TQXParamList& l) {
+         TObject* o = ParamObject(l, 1);
+         if (o && !o->Is<TDragObject>()) throw EInvalidCast("Invalid class typecast");
+         DragObject = static_cast<TDragObject*>(o);
+       });
+}
 template <const char* N>
 void MouseMove(void* D, TObject* Sender, TShiftState Shift, int X, int Y) {
   Fire(D, N, {ptObject, ptInteger, ptInteger, ptInteger},
@@ -64,6 +75,7 @@ QX_EVENT_NAME(OnEndDrag)
 QX_EVENT_NAME(OnMouseDown)
 QX_EVENT_NAME(OnMouseMove)
 QX_EVENT_NAME(OnMouseUp)
+QX_EVENT_NAME(OnStartDrag)
 QX_EVENT_NAME(OnEnter)
 QX_EVENT_NAME(OnExit)
 QX_EVENT_NAME(OnKeyDown)
@@ -79,6 +91,7 @@ const TEventRow kControlEvents[] = {
     QX_EVENT_ROW(Mouse, TMouseEvent, OnMouseDown),
     QX_EVENT_ROW(MouseMove, TMouseMoveEvent, OnMouseMove),
     QX_EVENT_ROW(Mouse, TMouseEvent, OnMouseUp),
+    QX_EVENT_ROW(StartDrag, TStartDragEvent, OnStartDrag),
 };
 const TEventRow kWinControlEvents[] = {
     QX_NOTIFY_ROW(OnEnter),

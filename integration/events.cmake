@@ -12,3 +12,15 @@ if(QX_BUILD_TESTS)
                              ${PROJECT_SOURCE_DIR}/framework/tests)
   add_dependencies(integration_event_tests talvex32)
 endif()
+if(QX_BUILD_TESTS)
+  # A drag begun with the real mouse on the tests' virtual display runs the stored texts.
+  qx_add_test(NAME integration_startdrag_xtests LABEL integration
+              SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/display/startdrag_xtest.cpp
+              ${PROJECT_SOURCE_DIR}/forms/tests/formstest.cpp LIBS qxintegration_events qxqtdisplaytestmain)
+  if(TARGET integration_startdrag_xtests)
+    target_include_directories(integration_startdrag_xtests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests
+                               ${PROJECT_SOURCE_DIR}/forms/tests ${PROJECT_SOURCE_DIR}/framework/tests)
+    add_dependencies(integration_startdrag_xtests talvex32)
+    qx_requires_xserver(integration_startdrag_xtests)
+  endif()
+endif()

@@ -13,17 +13,17 @@ namespace {
 TEST(QXBars, PublishedListsAndAlwaysStoredValues) {
   EXPECT_EQ(
       controlstest::PublishedNames(TQXTrackBar::StaticClass()),
-      controlstest::WithBase({"DragCursor",  "DragMode",       "Enabled",   "LineSize",   "Max",        "Min",
-                              "Orientation", "ParentShowHint", "PageSize",  "PopupMenu",  "Frequency",  "Position",
-                              "SelEnd",      "SelStart",       "ShowHint",  "TabOrder",   "TabStop",    "TickMarks",
-                              "TickStyle",   "Visible",        "OnChange",  "OnDragDrop", "OnDragOver", "OnEndDrag",
-                              "OnEnter",     "OnExit",         "OnKeyDown", "OnKeyPress", "OnKeyUp"}));
+      controlstest::WithBase({"DragCursor",  "DragMode",       "Enabled",  "LineSize",   "Max",        "Min",
+                              "Orientation", "ParentShowHint", "PageSize", "PopupMenu",  "Frequency",  "Position",
+                              "SelEnd",      "SelStart",       "ShowHint", "TabOrder",   "TabStop",    "TickMarks",
+                              "TickStyle",   "Visible",        "OnChange", "OnDragDrop", "OnDragOver", "OnEndDrag",
+                              "OnStartDrag", "OnEnter",        "OnExit",   "OnKeyDown",  "OnKeyPress", "OnKeyUp"}));
   EXPECT_EQ(
       controlstest::PublishedNames(TQXProgressBar::StaticClass()),
-      controlstest::WithBase({"Align",          "DragCursor",  "DragMode",    "Enabled",    "Min",       "Max",
-                              "ParentShowHint", "PopupMenu",   "Position",    "Step",       "ShowHint",  "TabOrder",
-                              "TabStop",        "Visible",     "OnDragDrop",  "OnDragOver", "OnEndDrag", "OnEnter",
-                              "OnExit",         "OnMouseDown", "OnMouseMove", "OnMouseUp"}));
+      controlstest::WithBase({"Align",          "DragCursor", "DragMode",    "Enabled",     "Min",       "Max",
+                              "ParentShowHint", "PopupMenu",  "Position",    "Step",        "ShowHint",  "TabOrder",
+                              "TabStop",        "Visible",    "OnDragDrop",  "OnDragOver",  "OnEndDrag", "OnStartDrag",
+                              "OnEnter",        "OnExit",     "OnMouseDown", "OnMouseMove", "OnMouseUp"}));
 
   auto* form = new TForm(nullptr, 0);
   auto* tb = new TQXTrackBar(form);

@@ -14,14 +14,14 @@ using namespace qxcontrols;
 namespace {
 
 TEST(CoolBar, PublishedListDefaultsAndBandClass) {
-  EXPECT_EQ(
-      controlstest::PublishedNames(TQXCoolBar::StaticClass()),
-      controlstest::WithBase(
-          {"Align",      "AutoSize",   "BandBorderStyle", "Bands",       "Bitmap",      "BorderWidth",    "Color",
-           "DragCursor", "DragMode",   "EdgeBorders",     "EdgeInner",   "EdgeOuter",   "Enabled",        "FixedOrder",
-           "FixedSize",  "Font",       "Images",          "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",
-           "ShowHint",   "ShowText",   "Vertical",        "Visible",     "OnChange",    "OnClick",        "OnDblClick",
-           "OnDragDrop", "OnDragOver", "OnEndDrag",       "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"}));
+  EXPECT_EQ(controlstest::PublishedNames(TQXCoolBar::StaticClass()),
+            controlstest::WithBase(
+                {"Align",      "AutoSize",       "BandBorderStyle", "Bands",       "Bitmap",     "BorderWidth",
+                 "Color",      "DragCursor",     "DragMode",        "EdgeBorders", "EdgeInner",  "EdgeOuter",
+                 "Enabled",    "FixedOrder",     "FixedSize",       "Font",        "Images",     "ParentColor",
+                 "ParentFont", "ParentShowHint", "PopupMenu",       "ShowHint",    "ShowText",   "Vertical",
+                 "Visible",    "OnChange",       "OnClick",         "OnDblClick",  "OnDragDrop", "OnDragOver",
+                 "OnEndDrag",  "OnStartDrag",    "OnMouseDown",     "OnMouseMove", "OnMouseUp",  "OnResize"}));
   auto* form = new TForm(nullptr, 0);
   auto* bar = new TQXCoolBar(form);
   bar->SetParent(form);

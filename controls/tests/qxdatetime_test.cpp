@@ -18,8 +18,8 @@ TEST(QXDateTimePicker, PublishedListColoursAndFormText) {
            "DateFormat",   "DateMode",   "DragCursor", "DragMode",    "Enabled",      "Font",           "Kind",
            "MaxDate",      "MinDate",    "ParseInput", "ParentColor", "ParentFont",   "ParentShowHint", "PopupMenu",
            "ShowHint",     "TabStop",    "Visible",    "OnClick",     "OnCloseUp",    "OnChange",       "OnDropDown",
-           "OnDblClick",   "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnEnter",      "OnExit",         "OnKeyDown",
-           "OnKeyPress",   "OnKeyUp",    "OnUserInput"}));
+           "OnDblClick",   "OnDragDrop", "OnDragOver", "OnEndDrag",   "OnStartDrag",  "OnEnter",        "OnExit",
+           "OnKeyDown",    "OnKeyPress", "OnKeyUp",    "OnUserInput"}));
   auto* form = new TForm(nullptr, 0);
   auto* p = new TQXDateTimePicker(form);
   p->SetName("Picker1");

@@ -14,18 +14,19 @@ namespace {
 LPARAM At(int X, int Y) { return MAKELPARAM(X, Y); }
 
 TEST(QXHeaderStatus, PublishedListsAndNewControls) {
-  EXPECT_EQ(controlstest::PublishedNames(TQXHeaderControl::StaticClass()),
-            controlstest::WithBase(
-                {"Align",         "DragCursor", "DragMode",       "Enabled",         "Font",          "HotTrack",
-                 "Sections",      "ShowHint",   "ParentFont",     "ParentShowHint",  "PopupMenu",     "Visible",
-                 "OnDragDrop",    "OnDragOver", "OnEndDrag",      "OnMouseDown",     "OnMouseMove",   "OnMouseUp",
-                 "OnDrawSection", "OnResize",   "OnSectionClick", "OnSectionResize", "OnSectionTrack"}));
   EXPECT_EQ(
-      controlstest::PublishedNames(TQXStatusBar::StaticClass()),
-      controlstest::WithBase({"Align",      "DragCursor",     "DragMode",    "Enabled",    "Font",        "Panels",
-                              "ParentFont", "ParentShowHint", "PopupMenu",   "ShowHint",   "SimplePanel", "SimpleText",
-                              "SizeGrip",   "Visible",        "OnClick",     "OnDblClick", "OnDragDrop",  "OnDragOver",
-                              "OnEndDrag",  "OnMouseDown",    "OnMouseMove", "OnMouseUp",  "OnDrawPanel", "OnResize"}));
+      controlstest::PublishedNames(TQXHeaderControl::StaticClass()),
+      controlstest::WithBase({"Align",       "DragCursor",     "DragMode",        "Enabled",       "Font",
+                              "HotTrack",    "Sections",       "ShowHint",        "ParentFont",    "ParentShowHint",
+                              "PopupMenu",   "Visible",        "OnDragDrop",      "OnDragOver",    "OnEndDrag",
+                              "OnStartDrag", "OnMouseDown",    "OnMouseMove",     "OnMouseUp",     "OnDrawSection",
+                              "OnResize",    "OnSectionClick", "OnSectionResize", "OnSectionTrack"}));
+  EXPECT_EQ(controlstest::PublishedNames(TQXStatusBar::StaticClass()),
+            controlstest::WithBase({"Align",       "DragCursor",  "DragMode",       "Enabled",     "Font",
+                                    "Panels",      "ParentFont",  "ParentShowHint", "PopupMenu",   "ShowHint",
+                                    "SimplePanel", "SimpleText",  "SizeGrip",       "Visible",     "OnClick",
+                                    "OnDblClick",  "OnDragDrop",  "OnDragOver",     "OnEndDrag",   "OnStartDrag",
+                                    "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnDrawPanel", "OnResize"}));
   // Items publish their own lists only (TComponent's names are not theirs).
   auto sorted = [](std::vector<std::string> v) {
     std::sort(v.begin(), v.end());

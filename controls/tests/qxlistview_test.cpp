@@ -46,17 +46,20 @@ std::string CaptionOf(TListItem* I) { return I ? I->Caption() : "nil"; }
 
 TEST(QXListView, PublishedListsAndTheFamilysParts) {
   EXPECT_EQ(controlstest::PublishedNames(TQXListView::StaticClass()),
-            controlstest::WithBase({"Align",       "AllocBy",       "BorderStyle",       "Checkboxes",  "Color",
-                                    "ColumnClick", "Columns",       "DragCursor",        "DragMode",    "Font",
-                                    "ParentFont",  "GridLines",     "HideSelection",     "HotTrack",    "IconOptions",
-                                    "Items",       "LargeImages",   "SmallImages",       "StateImages", "MultiSelect",
-                                    "ReadOnly",    "RowSelect",     "ShowColumnHeaders", "SortType",    "ViewStyle",
-                                    "ParentColor", "TabOrder",      "TabStop",           "Enabled",     "Visible",
-                                    "PopupMenu",   "ShowHint",      "ParentShowHint",    "OnChange",    "OnChanging",
-                                    "OnClick",     "OnColumnClick", "OnCompare",         "OnDblClick",  "OnDeletion",
-                                    "OnDragDrop",  "OnDragOver",    "OnEdited",          "OnEditing",   "OnEndDrag",
-                                    "OnEnter",     "OnExit",        "OnInsert",          "OnKeyDown",   "OnKeyPress",
-                                    "OnKeyUp",     "OnMouseDown",   "OnMouseMove",       "OnMouseUp"}));
+            controlstest::WithBase({"Align",          "AllocBy",     "BorderStyle",       "Checkboxes",
+                                    "Color",          "ColumnClick", "Columns",           "DragCursor",
+                                    "DragMode",       "Font",        "ParentFont",        "GridLines",
+                                    "HideSelection",  "HotTrack",    "IconOptions",       "Items",
+                                    "LargeImages",    "SmallImages", "StateImages",       "MultiSelect",
+                                    "ReadOnly",       "RowSelect",   "ShowColumnHeaders", "SortType",
+                                    "ViewStyle",      "ParentColor", "TabOrder",          "TabStop",
+                                    "Enabled",        "Visible",     "PopupMenu",         "ShowHint",
+                                    "ParentShowHint", "OnChange",    "OnChanging",        "OnClick",
+                                    "OnColumnClick",  "OnCompare",   "OnDblClick",        "OnDeletion",
+                                    "OnDragDrop",     "OnDragOver",  "OnEdited",          "OnEditing",
+                                    "OnEndDrag",      "OnStartDrag", "OnEnter",           "OnExit",
+                                    "OnInsert",       "OnKeyDown",   "OnKeyPress",        "OnKeyUp",
+                                    "OnMouseDown",    "OnMouseMove", "OnMouseUp"}));
   EXPECT_EQ(GetPropInfo(TQXListView::StaticClass(), "SmallImages")->PropType()->ClassType,
             qxforms::TQXImageList::StaticClass());
   EXPECT_EQ(GetPropInfo(TQXListColumn::StaticClass(), "Width")->PropType()->Name, "TQXWidth");

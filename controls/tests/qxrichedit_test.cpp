@@ -21,15 +21,15 @@ void Select(TCustomRichEdit* R, int From, int To) {
 TEST(QXRichEdit, PublishedListNewControlAndItsClasses) {
   EXPECT_EQ(controlstest::PublishedNames(TQXRichEdit::StaticClass()),
             controlstest::WithBase(
-                {"Align",          "Alignment",   "Color",           "DragCursor",        "DragMode",
-                 "Enabled",        "Font",        "HideSelection",   "HideScrollBars",    "Lines",
-                 "MaxLength",      "ParentColor", "ParentFont",      "ParentShowHint",    "PlainText",
-                 "PopupMenu",      "ReadOnly",    "ScrollBars",      "ShowHint",          "TabOrder",
-                 "TabStop",        "Visible",     "WantTabs",        "WantReturns",       "WordWrap",
-                 "OnChange",       "OnDragDrop",  "OnDragOver",      "OnEndDrag",         "OnEnter",
-                 "OnExit",         "OnKeyDown",   "OnKeyPress",      "OnKeyUp",           "OnMouseDown",
-                 "OnMouseMove",    "OnMouseUp",   "OnResizeRequest", "OnSelectionChange", "OnProtectChange",
-                 "OnSaveClipboard"}));
+                {"Align",           "Alignment",      "Color",         "DragCursor",      "DragMode",
+                 "Enabled",         "Font",           "HideSelection", "HideScrollBars",  "Lines",
+                 "MaxLength",       "ParentColor",    "ParentFont",    "ParentShowHint",  "PlainText",
+                 "PopupMenu",       "ReadOnly",       "ScrollBars",    "ShowHint",        "TabOrder",
+                 "TabStop",         "Visible",        "WantTabs",      "WantReturns",     "WordWrap",
+                 "OnChange",        "OnDragDrop",     "OnDragOver",    "OnEndDrag",       "OnStartDrag",
+                 "OnEnter",         "OnExit",         "OnKeyDown",     "OnKeyPress",      "OnKeyUp",
+                 "OnMouseDown",     "OnMouseMove",    "OnMouseUp",     "OnResizeRequest", "OnSelectionChange",
+                 "OnProtectChange", "OnSaveClipboard"}));
   EXPECT_EQ(GetPropInfo(TQXRichEdit::StaticClass(), "OnProtectChange")->PropType()->Name, "TRichEditProtectChange");
   EXPECT_EQ(GetPropInfo(TQXRichEdit::StaticClass(), "OnSaveClipboard")->PropType()->Name, "TRichEditSaveClipboard");
 

@@ -15,12 +15,12 @@ using namespace qxcontrols;
 namespace {
 
 TEST(QXTabControl, PublishesExactlyItsListAndStreamsIt) {
-  std::vector<std::string> expected = {"Align",          "DragCursor", "DragMode",    "Enabled",        "Font",
-                                       "HotTrack",       "MultiLine",  "ParentFont",  "ParentShowHint", "PopupMenu",
-                                       "ScrollOpposite", "ShowHint",   "TabHeight",   "TabIndex",       "TabOrder",
-                                       "TabPosition",    "Tabs",       "TabStop",     "TabWidth",       "Visible",
-                                       "OnChange",       "OnChanging", "OnDragDrop",  "OnDragOver",     "OnEndDrag",
-                                       "OnEnter",        "OnExit",     "OnMouseDown", "OnMouseMove",    "OnMouseUp"};
+  std::vector<std::string> expected = {
+      "Align",       "DragCursor",     "DragMode",   "Enabled",        "Font",        "HotTrack",  "MultiLine",
+      "ParentFont",  "ParentShowHint", "PopupMenu",  "ScrollOpposite", "ShowHint",    "TabHeight", "TabIndex",
+      "TabOrder",    "TabPosition",    "Tabs",       "TabStop",        "TabWidth",    "Visible",   "OnChange",
+      "OnChanging",  "OnDragDrop",     "OnDragOver", "OnEndDrag",      "OnStartDrag", "OnEnter",   "OnExit",
+      "OnMouseDown", "OnMouseMove",    "OnMouseUp"};
   EXPECT_EQ(controlstest::PublishedNames(TQXTabControl::StaticClass()), controlstest::WithBase(expected));
   EXPECT_EQ(TQXTabControl::StaticClass()->UnitName(), "QXTabControl");
 

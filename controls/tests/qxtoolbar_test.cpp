@@ -88,14 +88,14 @@ TEST_F(ToolBarTest, PublishedLists) {
                        "OnDragDrop", "OnDragOver", "OnEndDrag"},
                       false));
   EXPECT_EQ(controlstest::PublishedNames(TQXToolBar::StaticClass()),
-            controlstest::WithBase({"Align",      "AutoSize",       "BorderWidth", "ButtonHeight", "ButtonWidth",
-                                    "Color",      "DisabledImages", "DragCursor",  "DragMode",     "EdgeBorders",
-                                    "EdgeInner",  "EdgeOuter",      "Enabled",     "Flat",         "Font",
-                                    "HotImages",  "Images",         "Indent",      "List",         "ParentColor",
-                                    "ParentFont", "ParentShowHint", "PopupMenu",   "ShowCaptions", "ShowHint",
-                                    "TabOrder",   "TabStop",        "Visible",     "Wrapable",     "OnClick",
-                                    "OnDblClick", "OnDragDrop",     "OnDragOver",  "OnEndDrag",    "OnEnter",
-                                    "OnExit",     "OnMouseDown",    "OnMouseMove", "OnMouseUp",    "OnResize"}));
+            controlstest::WithBase(
+                {"Align",          "AutoSize",    "BorderWidth", "ButtonHeight",   "ButtonWidth", "Color",
+                 "DisabledImages", "DragCursor",  "DragMode",    "EdgeBorders",    "EdgeInner",   "EdgeOuter",
+                 "Enabled",        "Flat",        "Font",        "HotImages",      "Images",      "Indent",
+                 "List",           "ParentColor", "ParentFont",  "ParentShowHint", "PopupMenu",   "ShowCaptions",
+                 "ShowHint",       "TabOrder",    "TabStop",     "Visible",        "Wrapable",    "OnClick",
+                 "OnDblClick",     "OnDragDrop",  "OnDragOver",  "OnEndDrag",      "OnStartDrag", "OnEnter",
+                 "OnExit",         "OnMouseDown", "OnMouseMove", "OnMouseUp",      "OnResize"}));
   EXPECT_EQ(bar->Height(), 32);
   EXPECT_EQ(bar->Align(), alTop);
   EXPECT_EQ(bar->EdgeBorders(), TEdgeBorders{ebTop});

@@ -33,19 +33,20 @@ std::string ErrorOf(const std::function<void()>& F) {
 }
 
 TEST(QXTreeView, PublishedListNodesAndTheirDefaults) {
-  EXPECT_EQ(
-      controlstest::PublishedNames(TQXTreeView::StaticClass()),
-      controlstest::WithBase({"Align",          "BorderStyle", "Color",       "DragCursor",      "DragMode",
-                              "Enabled",        "Font",        "ParentFont",  "ParentColor",     "HideSelection",
-                              "Images",         "Indent",      "Items",       "ReadOnly",        "RightClickSelect",
-                              "ShowButtons",    "ShowLines",   "ShowRoot",    "SortType",        "StateImages",
-                              "TabOrder",       "TabStop",     "Visible",     "PopupMenu",       "ShowHint",
-                              "ParentShowHint", "OnChange",    "OnChanging",  "OnClick",         "OnCollapsed",
-                              "OnCollapsing",   "OnCompare",   "OnDblClick",  "OnDeletion",      "OnDragDrop",
-                              "OnDragOver",     "OnEdited",    "OnEditing",   "OnEndDrag",       "OnEnter",
-                              "OnExit",         "OnExpanded",  "OnExpanding", "OnGetImageIndex", "OnGetSelectedIndex",
-                              "OnKeyDown",      "OnKeyPress",  "OnKeyUp",     "OnMouseDown",     "OnMouseMove",
-                              "OnMouseUp"}));
+  // The properties, then the events.
+  std::vector<std::string> own = {"Align",         "BorderStyle", "Color",      "DragCursor",  "DragMode",
+                                  "Enabled",       "Font",        "ParentFont", "ParentColor", "HideSelection",
+                                  "Images",        "Indent",      "Items",      "ReadOnly",    "RightClickSelect",
+                                  "ShowButtons",   "ShowLines",   "ShowRoot",   "SortType",    "StateImages",
+                                  "TabOrder",      "TabStop",     "Visible",    "PopupMenu",   "ShowHint",
+                                  "ParentShowHint"};
+  own.insert(
+      own.end(),
+      {"OnChange",   "OnChanging", "OnClick",     "OnCollapsed", "OnCollapsing",    "OnCompare",          "OnDblClick",
+       "OnDeletion", "OnDragDrop", "OnDragOver",  "OnEdited",    "OnEditing",       "OnEndDrag",          "OnStartDrag",
+       "OnEnter",    "OnExit",     "OnExpanded",  "OnExpanding", "OnGetImageIndex", "OnGetSelectedIndex", "OnKeyDown",
+       "OnKeyPress", "OnKeyUp",    "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+  EXPECT_EQ(controlstest::PublishedNames(TQXTreeView::StaticClass()), controlstest::WithBase(own));
   EXPECT_EQ(GetPropInfo(TQXTreeView::StaticClass(), "Images")->PropType()->ClassType,
             qxforms::TQXImageList::StaticClass());
   InitApplication();

@@ -20,6 +20,8 @@
 #include "forms/qxbutton.h"
 #include "forms/qxforms.h"
 #include "forms/qxmemo.h"
+#include "forms/qxoption.h"
+#include "forms/qxpanel.h"
 #include "formstest.h"
 #include "host/qxkernel.h"
 #include "host/qxmacobj.h"
@@ -157,7 +159,10 @@ TEST_F(EventObjects, TheControlsRunTheirDocumentedEvents) {
       {"TQXCombo", "OnChange OnClick OnDblClick " + drag + " OnDropDown " + focus + " " + keys},
       {"TQXLabel", "OnClick OnDblClick " + drag + " " + mouse},
       {"TQXPanel", "OnClick OnDblClick " + drag + " " + focus + " " + keys + " " + mouse + " OnPaint"},
-      {"TQXButton", "OnClick " + drag + " " + focus + " " + keys + " " + mouse},
+      {"TQXButton", "OnClick " + drag + " " + focus + " " + keys + " " + mouse + " OnStartDrag"},
+      {"TQXCheck", "OnClick " + drag + " " + focus + " " + keys + " " + mouse + " OnStartDrag"},
+      {"TQXRptCheck", "OnClick " + drag + " " + focus + " " + keys + " " + mouse + " OnStartDrag"},
+      {"TQXRptControlPanel", "OnClick OnDblClick " + drag + " " + focus + " " + mouse + " OnResize OnStartDrag"},
       {"TQXSpeedButton", "OnClick OnDblClick " + mouse},
       {"TQXPopupMenu", "OnPopup"},
       {"TQXMenuItem", "OnClick"},
@@ -168,9 +173,9 @@ TEST_F(EventObjects, TheControlsRunTheirDocumentedEvents) {
                           " OnEdited OnEditing " + focus +
                           " OnExpanded OnExpanding OnGetImageIndex "
                           "OnGetSelectedIndex " +
-                          keys + " " + mouse},
-      {"TQXHeaderControl", drag + " " + mouse + " OnResize OnSectionClick OnSectionResize OnSectionTrack"},
-      {"TQXStatusBar", "OnClick OnDblClick " + drag + " " + mouse + " OnResize"},
+                          keys + " " + mouse + " OnStartDrag"},
+      {"TQXHeaderControl", drag + " " + mouse + " OnResize OnSectionClick OnSectionResize OnSectionTrack OnStartDrag"},
+      {"TQXStatusBar", "OnClick OnDblClick " + drag + " " + mouse + " OnResize OnStartDrag"},
   };
   for (const TEventObjPair& p : RegisteredEventObjects()) {
     auto want = expected.find(p.Component->ClassName());
@@ -319,6 +324,7 @@ TEST_F(EventObjects, ChartsAndTheActiveXHostAlsoRunControlEvents) {
   EXPECT_TRUE(qxhost::FindEventObj(bar)->InheritsFrom(TQXWinControlEventObj::StaticClass()));
   bar->Perform(WM_MOUSEMOVE, MK_CONTROL, MAKELPARAM(30, 40));
   EXPECT_EQ(Host().Printed, (std::vector<std::string>{"over Sales 4 30 40"}));
+  EXPECT_TRUE(GetPropInfo(bar, "OnStartDrag")->GetMethod(bar).Assigned()) << "the chart's drag start is hooked";
 
   auto* ole = Add<qxcontrols::TQXOleControl>("Host");
   qxhost::SetEventText(ole, "OnMouseMove", "OVER()");
@@ -360,6 +366,73 @@ TEST_F(EventObjects, CommonControlsHandBackPermissionsAndTexts) {
   ASSERT_EQ(Host().Printed.size(), 2u);
   EXPECT_EQ(Host().Printed[0], std::to_string(qxhost::ObjectVariant(pages).AsInteger() + 1));
   EXPECT_EQ(Host().Printed[1], "Spin");
+}
+
+// A check box that offers a drag object to its OnStartDrag, as a control class of a program
+// may: the bound text keeps it or decides otherwise.
+class TOfferingCheck : public qxforms::TQXCheck {
+ public:
+  using TQXCheck::TQXCheck;
+  TDragObject* Offer = nullptr;
+
+ protected:
+  void DoStartDrag(TDragObject*& DragObject) override {
+    DragObject = Offer;
+    TQXCheck::DoStartDrag(DragObject);
+  }
+};
+
+// A text bound to OnStartDrag runs when the control's drag begins and sees its Sender; the
+// drag object it leaves (one the program holds) is the Source the targets' texts see, nil
+// leaves the control as the Source; anything else is refused and starts no drag.
+TEST_F(EventObjects, AStartDragTextDecidesWhatTheTargetsSee) {
+  auto* check = Add<TOfferingCheck>("Agree");
+  check->SetBounds(10, 10, 80, 20);
+  check->SetDragMode(dmAutomatic);
+  auto* bin = Add<qxforms::TQXPanel>("Bin");
+  bin->SetBounds(300, 200, 100, 80);
+  Host().Sources["EVENTS.KEEP"] = "EVENT Sender, DragObject\n? 'start', Sender.Name\nRETURN .T.";
+  Host().Sources["EVENTS.FORGET"] = "EVENT Sender, DragObject\n? 'start', Sender.Name\nDragObject = 0\nRETURN .T.";
+  Host().Sources["EVENTS.WRONG"] = "EVENT Sender, DragObject\nDragObject = Sender\nRETURN .T.";
+  Host().Sources["EVENTS.BINOVER"] =
+      "EVENT Sender, Source, X, Y, State, Accept\n? 'over', State, Source == Agree\nRETURN .T.";
+  qxhost::SetEventText(bin, "OnDragOver", "BINOVER()");
+  form->Show();
+  auto drag = [&] {
+    Host().Printed.clear();
+    check->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    form->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(310, 210));
+    form->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(320, 220));
+    form->Perform(WM_LBUTTONUP, 0, MAKELPARAM(320, 220));
+    EXPECT_FALSE(check->Dragging());
+    return Host().Printed;
+  };
+  TDragObject offered;
+  struct Case {
+    const char* text;
+    TDragObject* offer;
+    std::vector<std::string> printed;
+  } cases[] = {
+      {"KEEP()", nullptr, {"start Agree", "over 0 T", "over 2 T"}},
+      {"KEEP()", &offered, {"start Agree", "over 0 F", "over 2 F"}},
+      {"FORGET()", &offered, {"start Agree", "over 0 T", "over 2 T"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.offer ? " offered" : ""));
+    qxhost::SetEventText(check, "OnStartDrag", c.text);
+    check->Offer = c.offer;
+    EXPECT_EQ(drag(), c.printed);
+  }
+  EXPECT_EQ(offered.DragTarget(), bin) << "the drag kept the object it carried up to date";
+
+  // Another object is no drag object: the handler refuses it and the control does not drag.
+  qxhost::SetEventText(check, "OnStartDrag", "WRONG()");
+  TDragObject* object = &offered;
+  EXPECT_THROW(Handler<TStartDragEvent>(check, "OnStartDrag")(check, object), EInvalidCast);
+  EXPECT_EQ(object, &offered);
+  EXPECT_THROW(check->BeginDrag(false), EInvalidCast);
+  EXPECT_FALSE(check->Dragging());
+  EXPECT_TRUE(shown.empty()) << shown[0];
 }
 
 // The media player's own OnClick (button and DoDefault) comes before the control's.

@@ -54,10 +54,10 @@ class PropListTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host = new TForm(nullptr, 0);
-    host->SetBounds(0, 0, 260, 900);
+    host->SetBounds(0, 0, 260, 1100);
     list = new TRecordingList(host);
     list->SetParent(host);
-    list->SetBounds(0, 0, 240, 880); // every row in view
+    list->SetBounds(0, 0, 240, 1080); // every row in view
   }
   void TearDown() override {
     host->Free();

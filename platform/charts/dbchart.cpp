@@ -32,7 +32,8 @@ QX_BEGIN_CLASS(TCustomDBChart, "DBChart")
 QX_END_CLASS(TCustomDBChart)
 
 QX_BEGIN_CLASS(TDBChart, "DBChart")
-PublishControl(b, pubAlign | pubColor | pubClick | pubDblClick | pubMouse | pubFocus | pubDrag, {clBtnFace});
+PublishControl(b, pubAlign | pubColor | pubClick | pubDblClick | pubMouse | pubFocus | pubDrag | pubStartDrag,
+               {clBtnFace});
 b.Property("AllowPanning", &TDBChart::AllowPanning, &TDBChart::SetAllowPanning).Default(pmBoth);
 b.Property("AllowZoom", &TDBChart::AllowZoom, &TDBChart::SetAllowZoom).Default(true);
 b.Property("BottomAxis", &TDBChart::BottomAxis, &TDBChart::SetBottomAxis);

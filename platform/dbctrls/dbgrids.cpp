@@ -667,7 +667,9 @@ QX_IMPLEMENT_CLASS(TGridDataLink, "DBGrids")
 QX_IMPLEMENT_CLASS(TCustomDBGrid, "DBGrids")
 
 QX_BEGIN_CLASS(TDBGrid, "DBGrids")
-PublishControl(b, pubAlign | pubColor | pubFont | pubTabs | pubDrag | pubDblClick | pubMouse | pubKeys | pubFocus,
+PublishControl(b,
+               pubAlign | pubColor | pubFont | pubTabs | pubDrag | pubStartDrag | pubDblClick | pubMouse | pubKeys |
+                   pubFocus,
                {clWindow, false, true});
 b.Property("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource);
 b.Property("Options", &TDBGrid::Options, &TDBGrid::SetOptions).Default(DefaultDBGridOptions());

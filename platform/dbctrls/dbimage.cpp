@@ -108,7 +108,7 @@ void TDBImage::Paint() {
 }
 
 QX_BEGIN_CLASS(TDBImage, "DBCtrls")
-PublishControl(b, pubAlign | pubColor | pubFont | pubDrag, {clWindow, false, true});
+PublishControl(b, pubAlign | pubColor | pubFont | pubDrag | pubStartDrag, {clWindow, false, true});
 b.Property("AutoDisplay", &TDBImage::AutoDisplay, &TDBImage::SetAutoDisplay).Default(true);
 b.Property("BorderStyle", &TDBImage::BorderStyle, &TDBImage::SetBorderStyle).Default(bsSingle);
 b.Property("Center", &TDBImage::Center, &TDBImage::SetCenter).Default(true);

@@ -137,7 +137,7 @@ QX_END_CLASS(TNavButton)
 QX_BEGIN_CLASS(TNavDataLink, "DBCtrls")
 QX_END_CLASS(TNavDataLink)
 QX_BEGIN_CLASS(TDBNavigator, "DBCtrls")
-PublishControl(b, pubAlign | pubDrag, {clBtnFace, false, true});
+PublishControl(b, pubAlign | pubDrag | pubStartDrag, {clBtnFace, false, true});
 b.Property("ConfirmDelete", &TDBNavigator::ConfirmDelete, &TDBNavigator::SetConfirmDelete).Default(true);
 b.Property("DataSource", &TDBNavigator::DataSource, &TDBNavigator::SetDataSource);
 b.Property("VisibleButtons", &TDBNavigator::VisibleButtons, &TDBNavigator::SetVisibleButtons);

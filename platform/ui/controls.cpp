@@ -682,12 +682,13 @@ struct TControlMessages {
       auto* rec = reinterpret_cast<TDragRec*>(m.LParam);
       if (!rec) return;
       TPoint p = c->ScreenToClient(rec->Pos);
+      TObject* source = rec->DragObject ? static_cast<TObject*>(rec->DragObject) : rec->Source;
       bool accept = false;
       switch (TDragMessage(m.WParam)) {
-        case dmDragEnter: c->DragOver(rec->Source, p.X, p.Y, dsDragEnter, accept); break;
-        case dmDragLeave: c->DragOver(rec->Source, p.X, p.Y, dsDragLeave, accept); break;
-        case dmDragMove: c->DragOver(rec->Source, p.X, p.Y, dsDragMove, accept); break;
-        case dmDragDrop: c->DragDrop(rec->Source, p.X, p.Y); break;
+        case dmDragEnter: c->DragOver(source, p.X, p.Y, dsDragEnter, accept); break;
+        case dmDragLeave: c->DragOver(source, p.X, p.Y, dsDragLeave, accept); break;
+        case dmDragMove: c->DragOver(source, p.X, p.Y, dsDragMove, accept); break;
+        case dmDragDrop: c->DragDrop(source, p.X, p.Y); break;
         default: break;
       }
       m.Result = accept ? 1 : 0;

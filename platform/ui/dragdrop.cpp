@@ -2,6 +2,7 @@
 // driven by the mouse messages the controls receive.
 #include <cstdlib>
 
+#include "rtl/handles.h"
 #include "ui/controls.h"
 #include "ui/dragmsg.h"
 #include "ui/forms.h"
@@ -18,6 +19,9 @@ struct TDrag {
   int Threshold = 5;
   bool Started = false, Accepted = false;
   TCursor SavedCursor = crDefault;
+  // The source's drag object by its handle-table id: the drag does not own it, and one
+  // freed while the drag runs is no longer handed to the targets.
+  int32_t DragObject = 0;
 };
 
 TDrag& Drag() {
@@ -31,11 +35,29 @@ TPoint& LastMouse() {
 
 TPoint TargetPoint(TControl* Target, TPoint Screen) { return Target->ScreenToClient(Screen); }
 
+} // namespace
+
+struct TDragObjectAccess {
+  // The living drag object of the drag, nil when it has none or it was freed.
+  static TDragObject* Find(const TDrag& D) {
+    return D.DragObject ? THandleTable::Instance().FindAs<TDragObject>(D.DragObject) : nullptr;
+  }
+  static void Follow(const TDrag& D) {
+    if (TDragObject* o = Find(D)) {
+      o->FDragPos = D.Pos;
+      o->FDragTarget = D.Target;
+    }
+  }
+};
+
+namespace {
+
 // Asks the target through its window procedure; answers whether it accepts.
-bool SendDrag(TControl* Target, TDragMessage Stage, TControl* Source, TPoint Screen) {
+bool SendDrag(TControl* Target, TDragMessage Stage, const TDrag& D, TPoint Screen) {
   TDragRec rec;
   rec.Pos = Screen;
-  rec.Source = Source;
+  rec.Source = D.Source;
+  rec.DragObject = TDragObjectAccess::Find(D);
   return Target->Perform(CM_DRAG, WPARAM(Stage), LPARAM(&rec)) != 0;
 }
 
@@ -64,19 +86,23 @@ void MoveTo(TPoint P) {
   if (over != d.Target) {
     if (TControl* old = d.Target) {
       d.Target = nullptr;
-      SendDrag(old, dmDragLeave, source, P);
+      SendDrag(old, dmDragLeave, d, P);
       if (Drag().Source != source) return; // a handler ended the drag
     }
     d.Target = over;
     d.Accepted = false;
-    if (over) d.Accepted = SendDrag(over, dmDragEnter, source, P);
-  } else if (over) {
-    d.Accepted = SendDrag(over, dmDragMove, source, P);
+    TDragObjectAccess::Follow(d);
+    if (over) d.Accepted = SendDrag(over, dmDragEnter, d, P);
+  } else {
+    TDragObjectAccess::Follow(d);
+    if (over) d.Accepted = SendDrag(over, dmDragMove, d, P);
   }
   if (Drag().Source == source) SetDragCursor(d);
 }
 
 } // namespace
+
+QX_IMPLEMENT_CLASS(TDragObject, "Controls")
 
 TControl* DragControl() { return Drag().Source; }
 
@@ -111,8 +137,20 @@ void TControl::BeginDrag(bool Immediate, int Threshold) {
   d.Threshold = Threshold < 0 ? 5 : Threshold;
   // The source keeps the mouse until the drag ends, wherever the mouse goes.
   SetMouseCapture(true);
-  DoStartDrag();
+  TDragObject* object = nullptr;
+  try {
+    DoStartDrag(object);
+  } catch (...) {
+    // A failed start is no drag (a source freed meanwhile has ended it already).
+    if (Drag().Source == this) {
+      Drag() = TDrag{};
+      SetMouseCapture(false);
+    }
+    throw;
+  }
   if (Drag().Source != this) return; // the source's start ended it
+  d.DragObject = THandleTable::Instance().Add(object);
+  TDragObjectAccess::Follow(d);
   if (Immediate) {
     d.Threshold = 0;
     MoveTo(d.Start);
@@ -132,11 +170,11 @@ void TControl::EndDrag(bool Drop) {
   TControl* target = ended.Started && Drop && ended.Accepted ? ended.Target : nullptr;
   if (ended.Target && !target) {
     // The target under the mouse hears that the drag left it.
-    SendDrag(ended.Target, dmDragLeave, this, ended.Pos);
+    SendDrag(ended.Target, dmDragLeave, ended, ended.Pos);
   }
   if (target) {
     TPoint t = TargetPoint(target, ended.Pos);
-    SendDrag(target, dmDragDrop, this, ended.Pos);
+    SendDrag(target, dmDragDrop, ended, ended.Pos);
     DoEndDrag(target, t.X, t.Y);
   } else {
     DoEndDrag(nullptr, 0, 0);
@@ -150,6 +188,10 @@ void TControl::DragOver(TObject* Source, int X, int Y, TDragState State, bool& A
 
 void TControl::DragDrop(TObject* Source, int X, int Y) {
   if (OnDragDrop) OnDragDrop(this, Source, X, Y);
+}
+
+void TControl::DoStartDrag(TDragObject*& DragObject) {
+  if (OnStartDrag) OnStartDrag(this, DragObject);
 }
 
 void TControl::DoEndDrag(TObject* Target, int X, int Y) {

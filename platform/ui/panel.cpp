@@ -85,6 +85,10 @@ PublishInherited(b, "BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetB
 PublishInherited(b, "BorderWidth", &TWinControl::BorderWidth, &TWinControl::SetBorderWidth).Default(0);
 PublishInherited(b, "Caption", &TControl::Caption, &TControl::SetCaption).Type(&TypeInfo_TCaption);
 PublishInherited(b, "Color", &TControl::Color, &TControl::SetColor).Type(&TypeInfo_TColor).Default(clBtnFace);
+PublishInherited(b, "DragCursor", &TControl::DragCursor, &TControl::SetDragCursor)
+    .Type(&TypeInfo_TCursor)
+    .Default(crDrag);
+PublishInherited(b, "DragMode", &TControl::DragMode, &TControl::SetDragMode).Default(dmManual);
 PublishInherited(b, "Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
 PublishInherited(b, "Font", &TControl::Font, &TControl::SetFont);
 PublishInherited(b, "ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Default(false);
@@ -99,10 +103,14 @@ PublishInherited(b, "TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).
 PublishInherited(b, "Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
 PublishEvent(b, "OnClick", &TControl::OnClick);
 PublishEvent(b, "OnDblClick", &TControl::OnDblClick);
+PublishEvent(b, "OnDragDrop", &TControl::OnDragDrop);
+PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
+PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
 PublishEvent(b, "OnEnter", &TWinControl::OnEnter);
 PublishEvent(b, "OnExit", &TWinControl::OnExit);
 PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
 PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);
 PublishEvent(b, "OnMouseUp", &TControl::OnMouseUp);
 PublishEvent(b, "OnResize", &TControl::OnResize);
+PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
 QX_END_CLASS(TPanel)

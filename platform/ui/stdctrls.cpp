@@ -1410,6 +1410,7 @@ void TCustomListBox::WndProc(TMessage& Message) {
   if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && AutoDragging() && !DragControl()) {
     TCustomForm* form = GetParentForm(this);
     if (form && form->Designer() && form->Designer()->IsDesignMsg(this, Message)) return;
+    DragMouseMessage(this, Message); // the press point, where the drag starts from
     Dispatch(Message);
     return;
   }
@@ -1698,7 +1699,8 @@ QX_END_CLASS(TMemo)
 
 QX_IMPLEMENT_CLASS(TButtonControl, "StdCtrls")
 QX_BEGIN_CLASS(TButton, "StdCtrls")
-PublishControl(b, pubCaption | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus, {clBtnFace, false, true});
+PublishControl(b, pubCaption | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus | pubDrag | pubStartDrag,
+               {clBtnFace, false, true});
 b.Property("Cancel", &TButton::Cancel, &TButton::SetCancel).Default(false);
 b.Property("Default", &TButton::Default, &TButton::SetDefault).Default(false);
 b.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult).Default(0);
@@ -1706,7 +1708,9 @@ QX_END_CLASS(TButton)
 
 QX_IMPLEMENT_CLASS(TCustomCheckBox, "StdCtrls")
 QX_BEGIN_CLASS(TCheckBox, "StdCtrls")
-PublishControl(b, pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus,
+PublishControl(b,
+               pubCaption | pubColor | pubFont | pubTabs | pubClick | pubMouse | pubKeys | pubFocus | pubDrag |
+                   pubStartDrag,
                {clBtnFace, false, true});
 b.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment).Default(taRightJustify);
 b.Property("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed).Default(false);

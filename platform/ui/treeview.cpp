@@ -965,8 +965,10 @@ void TCustomTreeView::DoEndDrag(TObject* Target, int X, int Y) {
   if (FDragImages) FDragImages->Clear();
 }
 
-void TCustomTreeView::DoStartDrag() {
-  TCustomControl::DoStartDrag();
+void TCustomTreeView::DoStartDrag(TDragObject*& DragObject) {
+  TControlWatch watch(this);
+  TCustomControl::DoStartDrag(DragObject);
+  if (watch.Gone()) return;
   if (!FDragNode) {
     const TPoint c = ScreenToClient(GetCursorPos());
     FDragNode = GetNodeAt(c.X, c.Y);

@@ -16,6 +16,7 @@ struct TDragLog : TObject {
   std::vector<std::string> lines;
   int acceptBelowX = 1000; // the target accepts left of this x
   static std::string Name(TObject* o) {
+    if (o && o->Is<TDragObject>()) return "object";
     auto* c = dynamic_cast<TComponent*>(o);
     return c ? c->Name() : "nil";
   }
@@ -24,6 +25,15 @@ struct TDragLog : TObject {
     Accept = X < acceptBelowX;
     lines.push_back(std::string(states[State]) + " " + Name(Sender) + " " + std::to_string(X) + "," +
                     std::to_string(Y) + " from " + Name(Source));
+    if (freeOnEnter && State == dsDragEnter) object.reset();
+  }
+  // The source's start: hands out object (nil: none), or raises with failStart.
+  std::unique_ptr<TDragObject> object;
+  bool failStart = false, freeOnEnter = false; // freeOnEnter: the object goes when a target is entered
+  void Start(TObject* Sender, TDragObject*& DragObject) {
+    lines.push_back("start " + Name(Sender));
+    if (failStart) throw Exception("no drag");
+    DragObject = object.get();
   }
   void Drop(TObject* Sender, TObject* Source, int X, int Y) {
     lines.push_back("drop " + Name(Sender) + " " + std::to_string(X) + "," + std::to_string(Y));
@@ -113,6 +123,49 @@ TEST(DragDrop, EscapeCancelsAndManualControlsWaitForBeginDrag) {
   EXPECT_EQ(d.log.Take(), (std::vector<std::string>{"enter Box 15,10 from Chip"}));
   d.chip->EndDrag(true);
   EXPECT_EQ(d.log.Take(), (std::vector<std::string>{"drop Box 15,10", "end Chip on Box 15,10"}));
+}
+
+// What the source's OnStartDrag hands out is the targets' Source; the drag keeps it up to
+// date and never frees it, forgets it once its maker frees it, and a start that fails is no
+// drag at all.
+TEST(DragDrop, TheStartsDragObjectIsTheTargetsSource) {
+  DragFixture d;
+  d.chip->OnStartDrag = TStartDragEvent::Bind<&TDragLog::Start>(&d.log);
+  d.log.object = std::make_unique<TDragObject>();
+  TDragObject* object = d.log.object.get();
+  d.Mouse(WM_LBUTTONDOWN, 20, 20);
+  d.Mouse(WM_MOUSEMOVE, -50, -50);
+  d.Mouse(WM_MOUSEMOVE, -48, -50); // over no control at all
+  EXPECT_EQ(object->DragPos(), d.f.form->ClientToScreen(Point(-48, -50)));
+  EXPECT_EQ(object->DragTarget(), nullptr);
+  d.Mouse(WM_MOUSEMOVE, 210, 105);
+  EXPECT_EQ(object->DragTarget(), d.box);
+  d.Mouse(WM_LBUTTONUP, 215, 108);
+  EXPECT_EQ(d.log.Take(),
+            (std::vector<std::string>{"start Chip", "enter Box 10,5 from object", "move Box 15,8 from object",
+                                      "drop Box 15,8", "end Chip on Box 15,8"}));
+  EXPECT_EQ(object->DragPos(), d.f.form->ClientToScreen(Point(215, 108)));
+
+  // Freed by its maker while the drag runs, the control is the Source again.
+  d.log.freeOnEnter = true;
+  d.Mouse(WM_LBUTTONDOWN, 20, 20);
+  d.Mouse(WM_MOUSEMOVE, 210, 105);
+  EXPECT_EQ(d.log.object, nullptr);
+  d.Mouse(WM_MOUSEMOVE, 212, 105);
+  d.Mouse(WM_LBUTTONUP, 212, 105);
+  EXPECT_EQ(d.log.Take(),
+            (std::vector<std::string>{"start Chip", "enter Box 10,5 from object", "move Box 12,5 from Chip",
+                                      "drop Box 12,5", "end Chip on Box 12,5"}));
+
+  // A start that raises leaves no drag behind: no capture, nobody asked, no end.
+  d.log.failStart = true;
+  d.chip->SetDragMode(dmManual);
+  EXPECT_THROW(d.chip->BeginDrag(false), Exception);
+  EXPECT_FALSE(d.chip->Dragging());
+  EXPECT_EQ(DragControl(), nullptr);
+  EXPECT_EQ(GetCaptureControl(), nullptr);
+  d.Mouse(WM_MOUSEMOVE, 210, 105);
+  EXPECT_EQ(d.log.Take(), (std::vector<std::string>{"start Chip"}));
 }
 
 TEST(DragDrop, ATargetFreedDuringTheDragIsForgotten) {

@@ -322,6 +322,10 @@ struct ImageLog : TObject {
   }
   void SelectedImage(TObject*, TTreeNode* N) { L.push_back("selected:" + N->Text()); }
   void Mouse(TObject*, TMouseButton, TShiftState, int, int) { L.push_back("up"); }
+  void Start(TObject* Sender, TDragObject*&) {
+    TTreeNode* n = static_cast<TCustomTreeView*>(Sender)->DragNode();
+    L.push_back("start:" + (n ? n->Text() : std::string("none")));
+  }
   void Over(TObject*, TObject*, int, int, TDragState, bool& Accept) { Accept = true; }
   void Drop(TObject* Sender, TObject* Source, int X, int Y) {
     auto* tv = static_cast<TCustomTreeView*>(Sender);
@@ -454,6 +458,7 @@ TEST(TreeViewImages, AutomaticDragsCarryTheRowsPicture) {
   tv->SetDragMode(dmAutomatic);
   ImageLog log;
   tv->OnMouseUp = TMouseEvent::Bind<&ImageLog::Mouse>(&log);
+  tv->OnStartDrag = TStartDragEvent::Bind<&ImageLog::Start>(&log);
   tv->OnDragOver = TDragOverEvent::Bind<&ImageLog::Over>(&log);
   tv->OnDragDrop = TDragDropEvent::Bind<&ImageLog::Drop>(&log);
   f.form->Show();
@@ -473,7 +478,7 @@ TEST(TreeViewImages, AutomaticDragsCarryTheRowsPicture) {
   EXPECT_EQ(pictures->Width(), rb.Right - tv->RowParts(b).Icon) << "the picture and the label";
   tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(rb.Left + 3, rb.Top + 2));
   EXPECT_FALSE(tv->Dragging());
-  EXPECT_EQ(log.L, V{"up"});
+  EXPECT_EQ(log.L, (V{"start:Bee", "up"})) << "the view's own start keeps its handler";
   EXPECT_EQ(tv->GetDragImages(), nullptr);
   // Pressed, moved onto A and released: a drop of B onto A.
   log.L.clear();
@@ -481,7 +486,7 @@ TEST(TreeViewImages, AutomaticDragsCarryTheRowsPicture) {
   tv->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ra.Left + 3, ra.Top + 2));
   EXPECT_TRUE(a->DropTarget());
   tv->Perform(WM_LBUTTONUP, 0, MAKELPARAM(ra.Left + 3, ra.Top + 2));
-  EXPECT_EQ(log.L, V{"drop:Bee>A"});
+  EXPECT_EQ(log.L, (V{"start:Bee", "drop:Bee>A"}));
   EXPECT_EQ(tv->DragNode(), nullptr);
   EXPECT_FALSE(tv->Dragging());
   // A press on a node's button opens it and starts no drag.

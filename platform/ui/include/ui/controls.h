@@ -70,6 +70,23 @@ QX_ENUM(TDragState, dsDragEnter, dsDragLeave, dsDragMove);
 QX_EVENT(TDragOverEvent, void(TObject* Sender, TObject* Source, int X, int Y, TDragState State, bool& Accept));
 QX_EVENT(TDragDropEvent, void(TObject* Sender, TObject* Source, int X, int Y));
 QX_EVENT(TEndDragEvent, void(TObject* Sender, TObject* Target, int X, int Y));
+
+// What a drag carries in place of the dragged control: a source's OnStartDrag may hand one
+// out, and the targets then see it as the Source of DragOver and DragDrop. The drag never
+// owns it: whoever made it frees it after the drag (OnEndDrag). While the drag runs it
+// holds the mouse's screen point and the control under it.
+class TDragObject : public TObject {
+  QX_CLASS(TDragObject, TObject)
+  TDragObject() = default;
+  TPoint DragPos() const { return FDragPos; }
+  TControl* DragTarget() const { return FDragTarget; }
+
+ private:
+  friend struct TDragObjectAccess;
+  TPoint FDragPos{};
+  TControl* FDragTarget = nullptr;
+};
+QX_EVENT(TStartDragEvent, void(TObject* Sender, TDragObject*& DragObject));
 // dmAutomatic: a left press starts dragging the control; dmManual: only BeginDrag does.
 QX_ENUM(TDragMode, dmManual, dmAutomatic);
 
@@ -265,10 +282,12 @@ class TControl : public TComponent {
   TDragOverEvent OnDragOver;
   TDragDropEvent OnDragDrop;
   TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
 
  protected:
-  // The source's side: a drag begins (BeginDrag) ...
-  virtual void DoStartDrag() {}
+  // The source's side: a drag begins (BeginDrag) and OnStartDrag may hand out the drag
+  // object the targets see (overrides call this first) ...
+  virtual void DoStartDrag(TDragObject*& DragObject);
   // ... and ends; Target is nil when the drag was cancelled or dropped on nothing.
   virtual void DoEndDrag(TObject* Target, int X, int Y);
   virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
@@ -478,17 +497,18 @@ auto PublishEvent(TClassBuilder<C>& b, const char* Name, T B::*Field) {
 // The published surface most controls share, each part asked for by a flag; a class adds its own
 // properties on top. The colour and font are stored only while they are not the parent's.
 enum : unsigned {
-  pubAlign = 1u << 0,    // Align
-  pubCaption = 1u << 1,  // Caption
-  pubColor = 1u << 2,    // Color, ParentColor
-  pubFont = 1u << 3,     // Font, ParentFont
-  pubTabs = 1u << 4,     // TabOrder, TabStop (windowed controls only)
-  pubClick = 1u << 5,    // OnClick
-  pubDblClick = 1u << 6, // OnDblClick
-  pubMouse = 1u << 7,    // OnMouseDown, OnMouseMove, OnMouseUp
-  pubKeys = 1u << 8,     // OnKeyDown, OnKeyPress, OnKeyUp (windowed controls only)
-  pubFocus = 1u << 9,    // OnEnter, OnExit (windowed controls only)
-  pubDrag = 1u << 10,    // DragCursor, DragMode, OnDragDrop, OnDragOver, OnEndDrag
+  pubAlign = 1u << 0,      // Align
+  pubCaption = 1u << 1,    // Caption
+  pubColor = 1u << 2,      // Color, ParentColor
+  pubFont = 1u << 3,       // Font, ParentFont
+  pubTabs = 1u << 4,       // TabOrder, TabStop (windowed controls only)
+  pubClick = 1u << 5,      // OnClick
+  pubDblClick = 1u << 6,   // OnDblClick
+  pubMouse = 1u << 7,      // OnMouseDown, OnMouseMove, OnMouseUp
+  pubKeys = 1u << 8,       // OnKeyDown, OnKeyPress, OnKeyUp (windowed controls only)
+  pubFocus = 1u << 9,      // OnEnter, OnExit (windowed controls only)
+  pubDrag = 1u << 10,      // DragCursor, DragMode, OnDragDrop, OnDragOver, OnEndDrag
+  pubStartDrag = 1u << 11, // OnStartDrag (the class library's controls beside pubDrag)
 };
 struct TPublishDefaults {
   TColor Color = clBtnFace;
@@ -548,6 +568,7 @@ void PublishControl(TClassBuilder<C>& b, unsigned What, TPublishDefaults D = {})
     PublishEvent(b, "OnDragOver", &TControl::OnDragOver);
     PublishEvent(b, "OnEndDrag", &TControl::OnEndDrag);
   }
+  if (What & pubStartDrag) PublishEvent(b, "OnStartDrag", &TControl::OnStartDrag);
   if (What & pubMouse) {
     PublishEvent(b, "OnMouseDown", &TControl::OnMouseDown);
     PublishEvent(b, "OnMouseMove", &TControl::OnMouseMove);

@@ -11,4 +11,7 @@ QX_ENUM(TDragMessage, dmDragEnter, dmDragLeave, dmDragMove, dmDragDrop, dmDragCa
 struct TDragRec {
   TPoint Pos;                 // screen point
   TControl* Source = nullptr; // the dragged control
+  // The source's drag object (OnStartDrag), nil when the control itself is dragged; the
+  // targets' Source is this object when there is one.
+  TDragObject* DragObject = nullptr;
 };

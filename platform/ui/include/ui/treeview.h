@@ -250,7 +250,7 @@ class TCustomTreeView : public TCustomControl {
  protected:
   // The dragged node: the one the press began on, else the one under the cursor; its picture
   // goes into the drag images.
-  void DoStartDrag() override;
+  void DoStartDrag(TDragObject*& DragObject) override;
   // With DragMode dmAutomatic a left press is the view's own (selection, focus) and then
   // begins a drag of the node under it; a release before the mouse moved is a plain release.
   void WndProc(TMessage& Message) override;
