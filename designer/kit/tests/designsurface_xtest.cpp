@@ -259,14 +259,20 @@ std::string DfmText(const std::string& path) {
 
 TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
   Start({"--kit", "--workdir", scratch.Path()});
+  // The places are client points, on the screen from the client area's origin. The harness
+  // writes them again when the window manager moves the window: they hold once the origin
+  // written is the window's own (its client area starts at its left edge, at or below its
+  // top, both as the display tells them within a border).
   std::map<std::string, std::pair<int, int>> places;
-  ASSERT_TRUE(XSession::WaitFor([&] {
-    places = Places(scratch / "palette.txt");
-    return places.count("TEdit") > 0;
-  }));
-  // The places are client points: on the screen from the client area's origin.
-  ASSERT_TRUE(places.count("origin"));
-  auto [px, py] = places["TEdit"];
+  auto placed_palette = [&] {
+    return XSession::WaitFor([&] {
+      places = Places(scratch / "palette.txt");
+      const XSession::Geometry g = x.WindowGeometry(system);
+      return places.count("TEdit") > 0 && places.count("origin") > 0 && std::abs(places["origin"].first - g.X) <= 2 &&
+             places["origin"].second >= g.Y - 2;
+    });
+  };
+  ASSERT_TRUE(placed_palette()) << ReadText(scratch / "palette.txt");
   // The name of the placed edit, from its object line.
   auto editName = [&] {
     std::string text = Dump();
@@ -286,6 +292,8 @@ TEST_F(DesignSurfaceX, APaletteClassIsPlacedByOneClickOnTheForm) {
   for (int attempt = 0; attempt < 3 && !done; ++attempt) {
     x.Xdo({"windowactivate", "--sync", system});
     ASSERT_TRUE(XSession::WaitFor([&] { return x.Xdo({"getactivewindow"}) == system; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(placed_palette()) << ReadText(scratch / "palette.txt");
+    const auto [px, py] = places["TEdit"];
     x.Xdo({"mousemove", std::to_string(places["origin"].first + px), std::to_string(places["origin"].second + py)});
     x.Xdo({"click", "1"});
     Click(100, 150);
