@@ -447,7 +447,7 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
         TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
         if (Layout.IsBlobField(I)) return false;
         if (!Fields[static_cast<size_t>(I)]) continue;
-        if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size) ||
+        if (!T->WalkSlot(Fields[static_cast<size_t>(I)], W.Offset, W.Size, W.Index) ||
             W.Size != QXFieldDataSize(D->DataType(), D->Size))
           return false;
       }
@@ -477,20 +477,40 @@ TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
 // The values and the record number as FillRecord gives them (the null flags
 // follow the values in the record's image).
 template <class Intf>
-void TQXBDEDataSet<Intf>::LoadWalkRecord(const TTable* T, TQXRecordData& Record) const {
+inline void TQXBDEDataSet<Intf>::LoadWalkField(const char* B, TQXRecordData& Record, char* Nulls, int I) const {
+  const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+  if (W.Offset < 0) return;
+  char* Slot = Record.GetFieldSlot(I);
+  const bool HasValue = B[W.Offset] != 0;
+  if (HasValue)
+    std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
+  else
+    std::memset(Slot, 0, static_cast<size_t>(W.Size));
+  Nulls[I] = HasValue ? char(255) : 0;
+}
+
+template <class Intf>
+inline void TQXBDEDataSet<Intf>::PutWalkField(char* B, const TQXRecordData& Record, int I) const {
+  const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
+  if (W.Offset < 0) return;
+  char* P = B + W.Offset;
+  if (Record.Data()[Record.DataSize() - Record.FieldCount() + I] != 0) {
+    P[0] = 1;
+    std::memcpy(P + 1, Record.GetFieldSlot(I), static_cast<size_t>(W.Size));
+  } else {
+    P[0] = 0;
+    std::memset(P + 1, 0, static_cast<size_t>(W.Size));
+  }
+}
+
+template <class Intf>
+void TQXBDEDataSet<Intf>::LoadWalkRecord(const TTable* T, TQXRecordData& Record, int Only) const {
   const char* B = T->WalkBuffer();
   char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
-  for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
-    const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-    if (W.Offset < 0) continue;
-    char* Slot = Record.GetFieldSlot(I);
-    const bool HasValue = B[W.Offset] != 0;
-    if (HasValue)
-      std::memcpy(Slot, B + W.Offset + 1, static_cast<size_t>(W.Size));
-    else
-      std::memset(Slot, 0, static_cast<size_t>(W.Size));
-    Nulls[I] = HasValue ? char(255) : 0;
-  }
+  if (Only >= 0 && Only < static_cast<int>(FWalkSlots.size()))
+    LoadWalkField(B, Record, Nulls, Only);
+  else
+    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) LoadWalkField(B, Record, Nulls, I);
   const int32_t N = T->RecNo();
   Record.SetRecordNumber(N);
   const uint32_t Mark = static_cast<uint32_t>(N);
@@ -498,27 +518,21 @@ void TQXBDEDataSet<Intf>::LoadWalkRecord(const TTable* T, TQXRecordData& Record)
 }
 
 template <class Intf>
-TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record, TQXBool16& Placed) {
+TQXStatus TQXBDEDataSet<Intf>::WalkPost(const TQXRecordData& Record, TQXBool16& Placed, int Only) {
   Placed = QXTrue;
   return Safe([&] {
     TTable* T = AsTable(GetDataSet());
     char* B = T->WalkBuffer();
-    const char* Nulls = Record.Data() + Record.DataSize() - Record.FieldCount();
-    // The record's values into the table's buffer; only those that changed
-    // are written.
-    for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) {
-      const TWalkSlot& W = FWalkSlots[static_cast<size_t>(I)];
-      if (W.Offset < 0) continue;
-      char* P = B + W.Offset;
-      if (Nulls[I] != 0) {
-        P[0] = 1;
-        std::memcpy(P + 1, Record.GetFieldSlot(I), static_cast<size_t>(W.Size));
-      } else {
-        P[0] = 0;
-        std::memset(P + 1, 0, static_cast<size_t>(W.Size));
-      }
+    // The record's values into the table's buffer (the one the step changed
+    // alone, when it says so); only those that changed are written.
+    int Index = -1;
+    if (Only >= 0 && Only < static_cast<int>(FWalkSlots.size()) && FWalkSlots[static_cast<size_t>(Only)].Offset >= 0) {
+      PutWalkField(B, Record, Only);
+      Index = FWalkSlots[static_cast<size_t>(Only)].Index;
+    } else {
+      for (int I = 0; I < static_cast<int>(FWalkSlots.size()); ++I) PutWalkField(B, Record, I);
     }
-    Placed = ToBool16(T->WalkPost());
+    Placed = ToBool16(T->WalkPost(Index));
   });
 }
 
@@ -547,8 +561,17 @@ TQXStatus TQXBDEDataSet<Intf>::WalkAppend(TQXRecordData& Record) {
 }
 
 template <class Intf>
-TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record) {
-  return WalkEndOn(Record, &TTable::WalkKeep);
+TQXStatus TQXBDEDataSet<Intf>::WalkKeep(TQXRecordData& Record, int Only) {
+  return Safe([&] {
+    TTable* T = AsTable(GetDataSet());
+    // When the table decoded back only the one field its post was given, that
+    // field alone may differ from the record.
+    const int Decoded = T->WalkKeep();
+    const bool One = Decoded >= 0 && Only >= 0 && Only < static_cast<int>(FWalkSlots.size()) &&
+                     FWalkSlots[static_cast<size_t>(Only)].Index == Decoded;
+    LoadWalkRecord(T, Record, One ? Only : -1);
+    FBeforeFirst = FAfterLast = false;
+  });
 }
 
 template <class Intf>

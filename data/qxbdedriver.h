@@ -35,9 +35,9 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   TQXStatus GotoBookmarkBytes(const std::string& Bookmark) override;
   bool WalkStart(const TQXRecordData& Record, bool Writes) override;
   TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
-  TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) override;
+  TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed, int Only) override;
   TQXStatus WalkEnd() override;
-  TQXStatus WalkKeep(TQXRecordData& Record) override;
+  TQXStatus WalkKeep(TQXRecordData& Record, int Only) override;
   TQXStatus WalkAppend(TQXRecordData& Record) override;
   TQXStatus GotoBookmark(const Variant& Bookmark) override;
   TQXStatus BookmarkValid(const Variant& Bookmark, TQXBool16& Valid) override;
@@ -165,6 +165,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   // Per definition, where a walk finds its value in the table's buffer (WalkSlot).
   struct TWalkSlot {
     int Offset = -1, Size = 0;
+    int Index = -1; // the table's own index of the field
   };
   std::vector<TWalkSlot> FWalkSlots;
   // What the slots were found for: the table and its layout, and the fields
@@ -174,7 +175,12 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   uint64_t FWalkSlotsFieldsVersion = 0, FWalkSlotsDefsVersion = 0;
   const TFields* FWalkSlotsFieldsOf = nullptr;
   // The values of the table's buffer into Record by the walk's slots, and its record number.
-  void LoadWalkRecord(const TTable* T, TQXRecordData& Record) const;
+  // Only: that field alone (the others hold what the table's buffer holds), -1 for all.
+  void LoadWalkRecord(const TTable* T, TQXRecordData& Record, int Only = -1) const;
+  // Copies the value of field I between the table's buffer and the record
+  // (Nulls: the record's null flags).
+  void LoadWalkField(const char* B, TQXRecordData& Record, char* Nulls, int I) const;
+  void PutWalkField(char* B, const TQXRecordData& Record, int I) const;
   TQXStatus WalkEndOn(TQXRecordData& Record, void (TTable::*Last)());
   void SinkUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);
   void StatementUpdate(TDataSet* DataSet, TUpdateKind Kind, TUpdateAction& Action);

@@ -783,6 +783,7 @@ void TQXDataset::SetFieldData(TField* Field, const void* Buffer) {
   CheckFieldWrite(Field, Buffer);
   TQXRecordData* R = CurrentRecordData();
   int I = FDefs.IndexOfField(Field->FieldName(), Field->FieldNo());
+  if (FWalker && S == dsNewValue) FWalkAssignedField = FWalkAssigned++ == 0 ? I : -1;
   if (R && I >= 0 && (!IsEmpty() || S == dsInsert)) {
     int Size = QXFieldDataSize(FDefs.GetItem(I)->DataType(), FDefs.GetItem(I)->Size);
     if (Buffer) {

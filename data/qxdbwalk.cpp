@@ -83,7 +83,15 @@ bool TQXDataset::WalkStart(bool Writes) {
   FWalker = Walker;
   FWalkRecNo = R->GetRecordNumber();
   FWalkWrites = Writes;
+  TakeWalkAssigned();
   return true;
+}
+
+int TQXDataset::TakeWalkAssigned() {
+  const int Only = FWalkAssigned == 1 ? FWalkAssignedField : -1;
+  FWalkAssigned = 0;
+  FWalkAssignedField = -1;
+  return Only;
 }
 
 void TQXDataset::EndWalkIfMoved() {
@@ -124,6 +132,7 @@ bool TQXDataset::WalkNext() {
   R->BookmarkFlag = bfCurrent;
   FWalkRecNo = R->GetRecordNumber();
   FLastFetchStatus = 0;
+  TakeWalkAssigned();
   // Leaving the first record clears the beginning-of-file mark, as a move does.
   if (Bof()) KeepActiveRecord();
   return true;
@@ -140,11 +149,13 @@ void TQXDataset::WalkAssign(const std::function<void()>& Assign) {
   RestoreState(Was);
 }
 
-void TQXDataset::WalkPost() {
+void TQXDataset::WalkPost() { WalkPostOnly(TakeWalkAssigned()); }
+
+void TQXDataset::WalkPostOnly(int Only) {
   if (!FWalker || !FWalkWrites) throw EDatabaseError(DBMsg(4));
   TQXBool16 Placed = QXTrue;
   try {
-    QXCheck(FWalker->WalkPost(*Rec(ActiveBuffer()), Placed));
+    QXCheck(FWalker->WalkPost(*Rec(ActiveBuffer()), Placed, Only));
   } catch (...) {
     WalkEnd();
     throw;
@@ -169,11 +180,12 @@ void TQXDataset::WalkKeep() {
   EndWalkIfMoved();
   if (!FWalker) return;
   TQXRecordData* R = Rec(ActiveBuffer());
-  WalkPost();
+  const int Only = TakeWalkAssigned();
+  WalkPostOnly(Only);
   // A record that moved in the order ended the walk, read again where it went.
   if (!FWalker) return;
   IQXDBRecordWalk* Walker = std::exchange(FWalker, nullptr);
-  TQXStatus Status = Walker->WalkKeep(*R);
+  TQXStatus Status = Walker->WalkKeep(*R, Only);
   if (Status != 0) WalkFailed(Walker, Status);
   DataEvent(deRecordChange, 0);
 }

@@ -81,6 +81,10 @@ struct TTable::Impl {
   uint32_t Layout = 0;    // the open's number among all tables' opens: each lays the buffer out anew (WalkLayout)
   uint32_t Posted = 0;    // the record a post just decoded into the active buffer, until the resync after it
   bool AsWritten = false; // that post stored every value as the buffer held it (PostStoredAsWritten)
+  // Every field is of a kind whose blank stored form and empty native value
+  // are each other's (C, N, F, D, L), no blobs: a blank record needs neither
+  // encoding nor decoding.
+  bool BlankIsEmpty = false;
 
   std::string*& Blob(TRecordBuffer B, int Def) const {
     return reinterpret_cast<std::string**>(B + BlobOff)[BlobSlot[Def]];
@@ -93,6 +97,7 @@ struct TTable::Impl {
   std::string Raw;
   std::string PostRaw, PostWas;   // the stored record an edit's post rewrites, and its bytes before
   const char* WalkSame = nullptr; // the values a walk's post left as stored (UpdateInPlace's Same)
+  int WalkOnly = -1;              // the one field a walk's post wrote, -1 for any
   // The record last decoded in a table without blob fields: its number, stored
   // bytes and native values. A field of a buffer whose value still equals the one
   // decoded here, while the file holds the same bytes, is stored as it is: a post
@@ -249,13 +254,25 @@ struct TTable::Impl {
     DecodeStored(Raw, R, B);
   }
 
+  // The fields of a post that may differ from Same: all of them, only the one
+  // the post was told it changed (Only, with Same), or none (kNoField).
+  static constexpr int kNoField = -2;
+  std::pair<size_t, size_t> PostedFields(const char* Same, int Only) const {
+    if (Same && Only == kNoField) return {0, 0};
+    if (Same && Only >= 0 && (size_t)Only < Types.size()) return {(size_t)Only, (size_t)Only + 1};
+    return {0, Types.size()};
+  }
+
   // The values of Stored, record R's bytes as the file holds them, in native
   // form; a field whose value in B equals the one Same holds is left as it is
-  // (Unchanged: its stored bytes are those it was decoded from).
-  void DecodeStored(const std::string& Stored, uint32_t R, TRecordBuffer B, const char* Same = nullptr) {
+  // (Unchanged: its stored bytes are those it was decoded from), and with Only
+  // every field but that one.
+  void DecodeStored(const std::string& Stored, uint32_t R, TRecordBuffer B, const char* Same = nullptr,
+                    int Only = -1) {
     const std::string& Raw = Stored;
     if (!Same) std::memset(B + kHdr, 0, Area);
-    for (size_t J = 0; J < Types.size(); ++J) {
+    const auto [From, To] = PostedFields(Same, Only);
+    for (size_t J = From; J < To; ++J) {
       if (Same) {
         if (SameValue(B, Same, J)) continue;
         std::memset(B + kHdr + Off[J], 0, 1 + (size_t)Size[J]);
@@ -348,9 +365,11 @@ struct TTable::Impl {
   }
 
   // The native values written into the raw record; a field whose value in B
-  // equals the one Same holds keeps its stored bytes (Unchanged).
-  void Encode(TRecordBuffer B, std::string& Out, const char* Same = nullptr) {
-    for (size_t J = 0; J < Types.size(); ++J) {
+  // equals the one Same holds keeps its stored bytes (Unchanged), and with Only
+  // every field but that one.
+  void Encode(TRecordBuffer B, std::string& Out, const char* Same = nullptr, int Only = -1) {
+    const auto [From, To] = PostedFields(Same, Only);
+    for (size_t J = From; J < To; ++J) {
       if (SameValue(B, Same, J)) continue;
       if (Dbf[J] >= 0 && BlobSlot[J] >= 0) {
         // Only a changed value goes to the memo file.
@@ -846,6 +865,7 @@ void TTable::InternalOpen() {
   I.BlobSlot.assign(N, -1);
   I.Area = 0;
   I.BlobCount = 0;
+  bool BlankIsEmpty = true;
   for (int J = 0; J < N; ++J) {
     TFieldDef* D = FieldDefs()->Items(J);
     I.Types[J] = D->DataType();
@@ -853,10 +873,12 @@ void TTable::InternalOpen() {
     I.Size[J] = NativeSize(D->DataType(), D->Size());
     I.Dbf[J] = I.Table.FieldIndex(D->Name());
     if (I.Dbf[J] >= 0) I.IsNumber[J] = std::strchr("NF", I.Table.Fields()[I.Dbf[J]].Type) != nullptr;
+    if (I.Dbf[J] >= 0 && !std::strchr("CNFDL", I.Table.Fields()[I.Dbf[J]].Type)) BlankIsEmpty = false;
     I.Off[J] = I.Area;
     I.Area += 1 + I.Size[J];
   }
   I.CalcOff = kHdr + I.Area;
+  I.BlankIsEmpty = BlankIsEmpty && I.BlobCount == 0;
   I.LastRec = 0;
   I.LastRaw.assign(I.BlobCount == 0 ? I.Table.BlankRecord().size() : 0, 0);
   I.LastArea.assign(I.BlobCount == 0 ? I.Area : 0, 0);
@@ -1213,11 +1235,13 @@ void TTable::InternalAddRecord(TRecordBuffer Buffer, bool Append) {
 
 // Writes Buffer as a new record at the file's end, shown in the view at
 // place Before (-1: where the order puts it), the cursor on it and its
-// stored values decoded back into Buffer.
-void TTable::AppendStored(TRecordBuffer Buffer, int Before) {
+// stored values decoded back into Buffer (Blank: Buffer holds no values, as
+// InternalInitRecord leaves it).
+void TTable::AppendStored(TRecordBuffer Buffer, int Before, bool Blank) {
   Impl& I = *FImpl;
   std::string Raw = I.Table.BlankRecord();
-  I.Encode(Buffer, Raw);
+  const bool AsBlank = Blank && I.BlankIsEmpty;
+  if (!AsBlank) I.Encode(Buffer, Raw);
   uint32_t R = I.Table.Append(Raw);
   // In shared use the record is in the file at once, for other programs; in
   // exclusive use it waits with the records appended after it (and the edits
@@ -1231,20 +1255,23 @@ void TTable::AppendStored(TRecordBuffer Buffer, int Before) {
   else
     I.ViewPush(R);
   I.Cursor = I.Find(R);
-  PostedInPlace(Buffer, Raw, R);
+  // A blank record decodes to the empty values the buffer holds already: all
+  // the values are the same as decoded (Same), none is decoded again.
+  PostedInPlace(Buffer, Raw, R, AsBlank ? Buffer + kHdr : nullptr, AsBlank ? Impl::kNoField : -1);
 }
 
 // Writes Buffer over stored record R, the fields still as they were decoded
-// from its bytes staying as stored (Same), the old bytes kept in PostWas and
+// from its bytes staying as stored (Same; with Only, every field but that
+// one, which the caller alone changed), the old bytes kept in PostWas and
 // the new in PostRaw; answers whether the record's place in the order may have
 // changed (its deletion mark or its key in the current tag).
-bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same) {
+bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same, int Only) {
   Impl& I = *FImpl;
   std::string& Raw = I.PostRaw;
   I.Table.ReadRecord(R, Raw);
   I.PostWas = Raw;
   Same = I.Unchanged(R, Raw);
-  I.Encode(Buffer, Raw, Same);
+  I.Encode(Buffer, Raw, Same, Only);
   I.Table.Update(R, Raw, &I.PostWas);
   if (FIndexName.empty()) return false;
   const std::string& Was = I.PostWas;
@@ -1255,11 +1282,12 @@ bool TTable::UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same) 
 
 // The written record's stored values go straight into its buffer, so the
 // resync that ends the post need not read the file again.
-void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same) {
+void TTable::PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same,
+                           int Only) {
   FImpl->Posted = 0;
   FImpl->AsWritten = false;
   if (Buffer != ActiveBuffer() || BufferCount() != 1) return;
-  FImpl->DecodeStored(Stored, R, Buffer, Same);
+  FImpl->DecodeStored(Stored, R, Buffer, Same, Only);
   FImpl->Posted = R;
 }
 
@@ -1518,17 +1546,18 @@ bool TTable::WalkCanPost() const {
 
 uint32_t TTable::WalkLayout() const { return FImpl->Layout; }
 
-bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size) const {
+bool TTable::WalkSlot(const TField* Field, int& Offset, int& Size, int& Index) const {
   const Impl& I = *FImpl;
   int J = Field ? Field->FieldNo() - 1 : -1;
   if (J < 0 || J >= (int)I.Off.size() || I.Dbf[J] < 0 || I.BlobSlot[J] >= 0 || Field->FieldKind() != fkData)
     return false;
   Offset = kHdr + I.Off[J];
   Size = I.Size[J];
+  Index = J;
   return true;
 }
 
-bool TTable::WalkPost() {
+bool TTable::WalkPost(int Only) {
   // As a post writes a record in place, without the state, the lock (the
   // table is open exclusively) and the decoding back: the next step or the
   // walk's end reads the record again.
@@ -1537,7 +1566,8 @@ bool TTable::WalkPost() {
   const uint32_t R = Hdr(B)->RecNo;
   try {
     I.WalkSame = nullptr;
-    const bool Moves = UpdateInPlace(B, R, I.WalkSame);
+    I.WalkOnly = Only;
+    const bool Moves = UpdateInPlace(B, R, I.WalkSame, Only);
     I.LastRec = 0;
     if (Moves) {
       ApplyView();
@@ -1558,16 +1588,19 @@ void TTable::WalkAppend() {
   TRecordBuffer B = ActiveBuffer();
   InternalInitRecord(B);
   try {
-    AppendStored(B, -1);
+    AppendStored(B, -1, true);
   } catch (const dbase::EDbfError& E) { DatabaseError(E.Message, this); }
   Hdr(B)->Flag = bfCurrent;
   KeepActiveRecord();
 }
 
-void TTable::WalkKeep() {
+int TTable::WalkKeep() {
   Impl& I = *FImpl;
   TRecordBuffer B = ActiveBuffer();
-  PostedInPlace(B, I.PostRaw, Hdr(B)->RecNo, I.WalkSame);
+  const int Only = I.WalkSame ? I.WalkOnly : -1;
+  PostedInPlace(B, I.PostRaw, Hdr(B)->RecNo, I.WalkSame, Only);
   I.WalkSame = nullptr;
+  I.WalkOnly = -1;
   Hdr(B)->Flag = bfCurrent;
+  return Only;
 }

@@ -599,6 +599,11 @@ class TQXDataset : public TDataSet {
   IQXDBRecordWalk* FWalker = nullptr;
   int32_t FWalkRecNo = 0;
   bool FWalkWrites = false;
+  // The fields a walk's step assigned (SetFieldData) since its last post, and
+  // the index of the one when it was one: the post then writes that field only.
+  int FWalkAssigned = 0, FWalkAssignedField = -1;
+  int TakeWalkAssigned();
+  void WalkPostOnly(int Only);
   // Ends the walk when the data set was moved or changed away from its record.
   void EndWalkIfMoved();
   void WalkFailed(IQXDBRecordWalk* Walker, TQXStatus Status);

@@ -263,17 +263,19 @@ class IQXDBRecordWalk {
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
   // The next record into Record; On false after the last one (Record keeps it).
   virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
-  // Writes the values of Record that differ from the stored ones to its record;
-  // Placed false when that moved the record in the data set's order (the walk
-  // must then end: the moves of a record at a time go on from there).
-  virtual TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed) = 0;
+  // Writes the values of Record that differ from the stored ones to its record
+  // (Only: the one field the step changed, by its index in Record, or -1 when
+  // any may have); Placed false when that moved the record in the data set's
+  // order (the walk must then end: the moves of a record at a time go on from there).
+  virtual TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed, int Only) = 0;
   // Ends the walk: the driver stands on the walk's record as after the moves
   // of a record at a time, the record read again.
   virtual TQXStatus WalkEnd() = 0;
   // Ends a walk after a WalkPost that kept its record in place: the driver
   // stands on it as after a post, and Record gets the values as stored (what
-  // the post rounded or cut), nothing read again.
-  virtual TQXStatus WalkKeep(TQXRecordData& Record) = 0;
+  // the post rounded or cut; only field Only when the post was given one),
+  // nothing read again.
+  virtual TQXStatus WalkKeep(TQXRecordData& Record, int Only) = 0;
   // Ends a walk by appending a blank record, as an append and its post write
   // it: the driver stands on it, and Record gets it (its values as stored,
   // its record number).

@@ -83,27 +83,29 @@ class TTable : public TDataSet {
   // fields). WalkNext answers false after the last record (the buffer keeps
   // it). WalkSlot tells where a field's value lies in the active buffer
   // (WalkBuffer): a flag byte, 0 for null, followed by its Size bytes of native
-  // data; false for a field the buffer does not hold. WalkPost writes the
-  // fields of the active buffer that changed to its record, tags following its
-  // key, as a post does (no lock: only WalkCanPost tables, open exclusively for
+  // data, and its Index for WalkPost; false for a field the buffer does not
+  // hold. WalkPost writes the fields of the active buffer that changed (only
+  // field Index Only when the caller changed no other, -1 for any) to its
+  // record, tags following its key, as a post does (no lock: only WalkCanPost tables, open exclusively for
   // writing, without blob fields); false when that moved the record in the
   // order or out of the view (the walk must end there). WalkEnd makes the walk's record the data
   // set's current one, read again from the file; WalkKeep, after a WalkPost
   // that kept the record in place, makes it so with the values the post
   // stored decoded back into the buffer (the fields it changed only), as a
-  // post leaves them: nothing is read again. WalkAppend appends a blank record
+  // post leaves them: nothing is read again; it answers the one field it
+  // decoded so, -1 when it may have decoded any. WalkAppend appends a blank record
   // (as an append and its post do, with no state, events or resync) and ends
   // the walk on it, the data set's current record.
   bool WalkStart();
   bool WalkNext();
-  bool WalkSlot(const TField* Field, int& Offset, int& Size) const;
+  bool WalkSlot(const TField* Field, int& Offset, int& Size, int& Index) const;
   // Another number whenever WalkSlot's answers may change (each open of any table has its own).
   uint32_t WalkLayout() const;
   char* WalkBuffer() const { return ActiveBuffer(); }
   bool WalkCanPost() const;
-  bool WalkPost();
+  bool WalkPost(int Only);
   void WalkEnd();
-  void WalkKeep();
+  int WalkKeep();
   void WalkAppend();
 
   // The database rolled back what ApplyUpdates wrote: those updates are pending again.
@@ -177,9 +179,10 @@ class TTable : public TDataSet {
   void ApplyView();
   void ApplyTableView();
   void CacheRecord(TRecordBuffer Buffer, bool Append);
-  void AppendStored(TRecordBuffer Buffer, int Before);
-  bool UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same);
-  void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same = nullptr);
+  void AppendStored(TRecordBuffer Buffer, int Before, bool Blank = false);
+  bool UpdateInPlace(TRecordBuffer Buffer, uint32_t R, const char*& Same, int Only = -1);
+  void PostedInPlace(TRecordBuffer Buffer, const std::string& Stored, uint32_t R, const char* Same = nullptr,
+                     int Only = -1);
   void ChangeIndex(const std::string& Value);
   void StartKey(bool Clear);
   std::string KeyText();
