@@ -464,6 +464,12 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
 }
 
 template <class Intf>
+bool TQXBDEDataSet<Intf>::WalkCanWrite() {
+  TTable* T = FCacheMode == 0 ? AsTable(GetDataSet()) : nullptr;
+  return T && T->WalkCanPost();
+}
+
+template <class Intf>
 TQXStatus TQXBDEDataSet<Intf>::WalkNext(TQXRecordData& Record, TQXBool16& On) {
   On = QXFalse;
   return Safe([&] {

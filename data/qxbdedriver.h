@@ -34,6 +34,7 @@ class TQXBDEDataSet : public Intf, public IQXDBRecordSource, public IQXDBRecordW
   IQXDBRecordWalk* RecordWalk() override { return this; }
   TQXStatus GotoBookmarkBytes(const std::string& Bookmark) override;
   bool WalkStart(const TQXRecordData& Record, bool Writes) override;
+  bool WalkCanWrite() override;
   TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) override;
   TQXStatus WalkPost(const TQXRecordData& Record, TQXBool16& Placed, int Only) override;
   TQXStatus WalkEnd() override;

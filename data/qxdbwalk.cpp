@@ -76,6 +76,7 @@ bool TQXDataset::WalkStart(bool Writes) {
   FWalker = nullptr;
   if (!CanWalk(Writes)) return false;
   IQXDBRecordWalk* Walker = FSource->RecordWalk();
+  if (Writes && !Walker->WalkCanWrite()) return false;
   // The driver stands on the buffer's record before it walks from there.
   UpdateCursorPos();
   TQXRecordData* R = Rec(ActiveBuffer());

@@ -261,6 +261,10 @@ class IQXDBRecordWalk {
   // false when the driver cannot walk (in a transaction; with Writes: or
   // cannot write records in place), and nothing changed.
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
+  // False when a walk that writes would be refused at once for the way the
+  // records are open (shared use, read only): asked before the data set
+  // readies anything for the walk.
+  virtual bool WalkCanWrite() = 0;
   // The next record into Record; On false after the last one (Record keeps it).
   virtual TQXStatus WalkNext(TQXRecordData& Record, TQXBool16& On) = 0;
   // Writes the values of Record that differ from the stored ones to its record
