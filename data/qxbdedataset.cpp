@@ -430,8 +430,6 @@ bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
   TTable* T = FCacheMode == 0 ? AsTable(GetDataSet()) : nullptr;
   if (!T || (Writes && !T->WalkCanPost()) || FDefs.GetCount() == 0) return false;
   try {
-    // A transaction keeps every change a record at a time (its log of old records).
-    if (TDatabase* D = Database(); D && D->InTransaction()) return false;
     const TQXRecordData& Layout = RecordLayout();
     if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4 ||
         Record.FieldCount() != FDefs.GetCount())

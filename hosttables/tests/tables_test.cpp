@@ -1091,6 +1091,45 @@ TEST_F(ScopeCommands, AReplaceOfOneFieldWritesAsItsPostWould) {
   EXPECT_EQ(Value("STR(PRICE, 10, 6) + '|' + NAME + '|'"), "  0.333300|abcdefghij|");
 }
 
+// In a transaction of the table's database every change keeps its old record
+// for the rollback: REPLACE, REPLACE ALL and APPEND BLANK go the
+// record-at-a-time way, and the rollback leaves the table's file as it was.
+TEST_F(ScopeCommands, ChangesInATransactionAreNotWalkedAndRollBack) {
+  SetExclusiveOpen(true);
+  TDatabase database(nullptr);
+  database.SetDatabaseName("ORDERSDB");
+  database.SetDirectory(Scratch.Path());
+  auto use = [&] {
+    Ctx->QX_UseTable(Ctx, "ORDERS", "", "ORDERSDB", "TBLFORM");
+    return dynamic_cast<TQXTable*>(ReferencedObject(Ctx->QX_GetCurrentTable(Ctx, "TBLFORM")));
+  };
+  TQXTable* T = use();
+  ASSERT_NE(T, nullptr);
+  const std::string before = Value("STR(RECCOUNT(), 3) + STR(PRICE, 7, 2) + NAME");
+  Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  const std::string bytes = FileBytes();
+  T = use();
+  ASSERT_NE(T, nullptr);
+  T->StartTransaction();
+  ASSERT_TRUE(T->InTransaction());
+  EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), 0);
+  EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkWrite), 0);
+  Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
+  ASSERT_TRUE(Statement("REPLACE PRICE WITH 7"));
+  ASSERT_TRUE(Statement("REPLACE ALL NAME WITH 'x'"));
+  ASSERT_TRUE(Statement("APPEND BLANK"));
+  ASSERT_TRUE(Statement("REPLACE ID WITH 99"));
+  ASSERT_TRUE(Statement("GO TOP"));
+  EXPECT_EQ(Value("STR(PRICE, 7, 2) + NAME"), "   7.00x         ");
+  T->Rollback();
+  ASSERT_FALSE(T->InTransaction());
+  ASSERT_TRUE(Statement("GO TOP"));
+  EXPECT_EQ(Value("STR(RECCOUNT(), 3) + STR(PRICE, 7, 2) + NAME"), before);
+  Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  const std::string after = FileBytes();
+  EXPECT_EQ(after.substr(0, after.find('|')), bytes.substr(0, bytes.find('|')));
+}
+
 // A REPLACE whose value does not go into its field, or of a field the table
 // does not have, is refused as before also where the record would be written
 // straight through the driver: the same error, the record unchanged, and the

@@ -1523,6 +1523,9 @@ bool TTable::WalkStart() {
   if (!I.Open || State() != dsBrowse || IsEmpty() || Eof() || HasFilter() || CachedUpdates() || !I.Updates.empty() ||
       BufferCount() != 1 || CalcFieldsSize() != 0 || GetBookmarkFlag(ActiveBuffer()) != bfCurrent)
     return false;
+  // A transaction of the table's database keeps every change a record at a
+  // time (its log of old records).
+  if ((FDatabase && FDatabase->InTransaction()) || I.Table.InTransaction()) return false;
   UpdateCursorPos();
   return I.Cursor >= 0 && I.Cursor < (int)I.View.size() && I.View[I.Cursor] == Hdr(ActiveBuffer())->RecNo;
 }

@@ -80,7 +80,7 @@ class TTable : public TDataSet {
   // active buffer and does nothing else (no scroll events, no resync).
   // WalkStart answers false when the table cannot be walked so (not browsing
   // one buffer on a record of its view, a filter, cached updates, calculated
-  // fields). WalkNext answers false after the last record (the buffer keeps
+  // fields, a transaction). WalkNext answers false after the last record (the buffer keeps
   // it). WalkSlot tells where a field's value lies in the active buffer
   // (WalkBuffer): a flag byte, 0 for null, followed by its Size bytes of native
   // data, and its Index for WalkPost; false for a field the buffer does not
