@@ -471,6 +471,67 @@ struct TDbfTable::TImpl {
     }
   };
 
+  // Shared use: a read of the index takes no lock while no writer changed the
+  // index since our pages were read, nor does during the read; otherwise it runs
+  // again under the update lock, which reads the changed index first.
+  template <typename Fn>
+  auto IndexRead(Fn&& Read) {
+    if (Exclusive || UpdateDepth > 0) return Read();
+    if (Mdx.Current()) {
+      ReadCount();
+      try {
+        auto Result = Read();
+        if (Mdx.Current()) return Result;
+      } catch (const EDbfError&) {
+        if (Mdx.Current()) throw;
+      }
+    }
+    TUpdate U(*this);
+    return Read();
+  }
+
+  // Where each tag's cursor stands in shared use: a step after the index
+  // changed (here or in another process) goes on from that entry.
+  struct TTagPos {
+    std::string Key;
+    uint32_t RecNo = 0;
+    uint64_t Generation = 0;
+  };
+  std::vector<TTagPos> TagPos;
+
+  TTagPos& PosOf(int Tag) {
+    if (TagPos.size() <= (size_t)Tag) TagPos.resize(Tag + 1);
+    return TagPos[Tag];
+  }
+
+  // A move of a tag's cursor (Move answers the record it reaches).
+  template <typename Fn>
+  uint32_t TagMove(int Tag, Fn&& Move) {
+    if (Exclusive) return Move();
+    uint32_t R = IndexRead(Move);
+    TTagPos& P = PosOf(Tag);
+    P.RecNo = R;
+    P.Key = R ? Mdx.CurrentKey(Tag) : std::string();
+    P.Generation = Mdx.Generation();
+    return R;
+  }
+
+  uint32_t TagStep(int Tag, bool Forward) {
+    return TagMove(Tag, [&]() -> uint32_t {
+      if (!Exclusive && PosOf(Tag).Generation != Mdx.Generation()) {
+        const TTagPos& P = PosOf(Tag);
+        if (!P.RecNo) return 0;
+        bool Exact;
+        uint32_t R = Mdx.Locate(Tag, P.Key, P.RecNo, Exact);
+        // The entry went: the one now in its place follows it.
+        if (!Exact) return Forward ? R : R ? Mdx.Prior(Tag) : Mdx.Last(Tag);
+      }
+      return Forward ? Mdx.Next(Tag) : Mdx.Prior(Tag);
+    });
+  }
+
+  std::string TagKey(int Tag) { return Exclusive ? Mdx.CurrentKey(Tag) : PosOf(Tag).Key; }
+
   // Record R waits in the append buffer (appended in exclusive use, not yet written).
   bool PendingHolds(uint32_t R) const {
     return R >= PendingFirst && !Pending.empty() && (size_t)(R - PendingFirst) * RecSize() < Pending.size();
@@ -1088,15 +1149,15 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
     T.MdxPath = Sibling(T.Path, ".mdx");
     if (T.H.ProductionIndex) {
       if (!Exists(T.MdxPath)) throw EDbfError("Production index missing: " + T.MdxPath);
+      // The headers are read while no writer changes them; the busy mark then
+      // tells of a writer that stopped half-way.
+      TImpl::TUpdate U(T, false);
       T.Mdx.Open(T.MdxPath, ReadOnly, Exclusive || ReadOnly);
       T.UseMdx = true;
       if (T.Mdx.Busy() && !ReadOnly) {
-        TImpl::TUpdate U(T);
-        if (T.Mdx.Busy()) {
-          auto Defs = T.TagDefs();
-          T.Mdx.Close();
-          T.RepairIndex(Defs);
-        }
+        auto Defs = T.TagDefs();
+        T.Mdx.Close();
+        T.RepairIndex(Defs);
       }
       T.CompileTags();
     }
@@ -1157,6 +1218,7 @@ void TDbfTable::Close() {
   T.Mdx.Close();
   T.UseMdx = false;
   T.Exprs.clear();
+  T.TagPos.clear();
   T.Pending.clear();
   T.Map.Release();
   T.StoredCount = 0;
@@ -1583,11 +1645,15 @@ void TDbfTable::Reindex() {
   return D->Guarded([&]() { D->RebuildIndex(D->TagDefs()); });
 }
 
-uint32_t TDbfTable::TagFirst(int Tag) { return D->Mdx.First(Tag); }
-uint32_t TDbfTable::TagLast(int Tag) { return D->Mdx.Last(Tag); }
-uint32_t TDbfTable::TagNext(int Tag) { return D->Mdx.Next(Tag); }
-uint32_t TDbfTable::TagPrior(int Tag) { return D->Mdx.Prior(Tag); }
-std::string TDbfTable::TagCurrentKey(int Tag) { return D->Mdx.CurrentKey(Tag); }
+uint32_t TDbfTable::TagFirst(int Tag) {
+  return D->TagMove(Tag, [&] { return D->Mdx.First(Tag); });
+}
+uint32_t TDbfTable::TagLast(int Tag) {
+  return D->TagMove(Tag, [&] { return D->Mdx.Last(Tag); });
+}
+uint32_t TDbfTable::TagNext(int Tag) { return D->TagStep(Tag, true); }
+uint32_t TDbfTable::TagPrior(int Tag) { return D->TagStep(Tag, false); }
+std::string TDbfTable::TagCurrentKey(int Tag) { return D->TagKey(Tag); }
 
 std::string TDbfTable::KeyOf(int Tag, const std::string& Buf, uint32_t R) { return D->Key(Tag, Buf.data(), R); }
 
@@ -1616,31 +1682,14 @@ bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
   size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
-  auto Seek = [&] {
-    RecNo = T.Mdx.Seek(Tag, K, Len);
-    return RecNo && T.Mdx.CompareKeys(Tag, T.Mdx.CurrentKey(Tag), K, Len) == 0;
-  };
-  if (T.Exclusive || T.UpdateDepth > 0) return Seek();
-  // Shared use sees what other processes wrote. While no writer touched the
-  // index since our pages were read, nor does during the descent, the seek
-  // needs no lock; otherwise it runs again under the update lock.
-  if (T.Mdx.Current()) {
-    T.ReadCount();
-    try {
-      bool Found = Seek();
-      if (T.Mdx.Current()) return Found;
-    } catch (const EDbfError&) {
-      if (T.Mdx.Current()) throw;
-    }
-  }
-  TImpl::TUpdate U(T);
-  return Seek();
+  RecNo = T.TagMove(Tag, [&] { return T.Mdx.Seek(Tag, K, Len); });
+  return RecNo && T.Mdx.CompareKeys(Tag, T.TagKey(Tag), K, Len) == 0;
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
-  std::string Cur = D->Mdx.CurrentKey(Tag);
+  std::string Cur = D->TagKey(Tag);
   if (Cur.empty()) return false;
   size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
   return D->Mdx.CompareKeys(Tag, Cur, K, Len) == 0;

@@ -265,6 +265,7 @@ void TMdxFile::Close() {
   Whole_.clear();
   Tags_.clear();
   Cursors_.clear();
+  ++Generation_;
   Busy_ = false;
 }
 
@@ -314,22 +315,33 @@ void TMdxFile::ReadHeaders() {
     Tags_.push_back(T);
   }
   Cursors_.assign(Tags_.size(), {});
+  ++Generation_;
+}
+
+void TMdxFile::DropCursors() {
+  for (auto& C : Cursors_) C.clear();
+  ++Generation_;
 }
 
 void TMdxFile::SetBusy(bool Busy) {
   if (ReadOnly_ || Busy == Busy_) return;
-  // Clearing the mark also counts the change, in the same write: a reader that
-  // saw neither move knows its pages are whole and current.
+  // Clearing the mark also counts the change: a reader that saw neither move
+  // knows its pages are whole and current. The count lands first, so that a
+  // reader that finds the mark clear and then reads the count has the new one.
   uint8_t B[5] = {uint8_t(Busy ? 1 : 0)};
   uint32_t Mark = Busy ? Mark_ : Mark_ + 1;
   Put32(B + 1, Mark);
-  if (!fio::Seek(F, kBusyByte) || !fio::Write(F, B, Busy ? 1 : 5)) throw EDbfError("Cannot write the index file");
+  if ((!Busy && !fio::WriteAt(F, kChangeMark, B + 1, 4)) || !fio::WriteAt(F, kBusyByte, B, 1))
+    throw EDbfError("Cannot write the index file");
   memcpy(Header_.data() + kBusyByte, B, Busy ? 1 : 5);
   Busy_ = Busy;
   Mark_ = Mark;
 }
 
 bool TMdxFile::Current() const {
+  // The reads before this one (the pages of a descent) are done before the
+  // marks are looked at, and those after wait for them.
+  std::atomic_thread_fence(std::memory_order_acquire);
   uint8_t B[5];
   if (!Map.Read(kBusyByte, B, 5)) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
@@ -545,6 +557,19 @@ uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
   return Settle(Tag);
 }
 
+uint32_t TMdxFile::Locate(int Tag, const std::string& Key, uint32_t RecNo, bool& Exact) {
+  const size_t Length = Tags_[Tag].KeyLength;
+  Exact = false;
+  for (uint32_t R = Seek(Tag, Key, Length); R; R = Next(Tag)) {
+    if (CompareKeys(Tag, CurrentKey(Tag), Key, Length) != 0) break;
+    if (R == RecNo) {
+      Exact = true;
+      return R;
+    }
+  }
+  return Seek(Tag, Key, Length);
+}
+
 std::vector<std::pair<std::string, uint32_t>> TMdxFile::Entries(int Tag) {
   std::vector<std::pair<std::string, uint32_t>> Out;
   for (uint32_t R = First(Tag); R; R = Next(Tag)) Out.push_back({CurrentKey(Tag), R});
@@ -663,7 +688,7 @@ bool TMdxFile::Insert(int Tag, const std::string& KeyIn, uint32_t RecNo) {
   Leaf.Dirty = true;
   if (I == N) FixMax(Tag, Path, Path.size() - 1);
   SplitUpward(Tag, Path);
-  for (auto& C : Cursors_) C.clear();
+  DropCursors();
   return true;
 }
 
@@ -727,10 +752,10 @@ bool TMdxFile::Remove(int Tag, const std::string& KeyIn, uint32_t RecNo) {
     if (Found != RecNo) continue;
     std::vector<TPos> P = Path;
     RemoveAt(Tag, P);
-    for (auto& C : Cursors_) C.clear();
+    DropCursors();
     return true;
   }
-  for (auto& C : Cursors_) C.clear();
+  DropCursors();
   return false;
 }
 

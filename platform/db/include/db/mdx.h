@@ -93,6 +93,13 @@ class TMdxFile {
   // character key) is not below Key in tag order; 0 at the end.
   uint32_t Seek(int Tag, const std::string& Key, size_t Length);
   std::string CurrentKey(int Tag) const;
+  // Counts the times the cursors were dropped (the headers read again, an entry
+  // added or removed): a position kept from an older count must be found anew.
+  uint64_t Generation() const { return Generation_; }
+  // Puts the cursor on the entry of RecNo under Key and answers RecNo (Exact);
+  // when that entry is gone, on the first entry not below Key, answering its
+  // record (0 at the end).
+  uint32_t Locate(int Tag, const std::string& Key, uint32_t RecNo, bool& Exact);
   // Every entry in tag order (for checks).
   std::vector<std::pair<std::string, uint32_t>> Entries(int Tag);
 
@@ -120,6 +127,7 @@ class TMdxFile {
   void SplitUpward(int Tag, std::vector<TPos>& Path);
   void RemoveAt(int Tag, std::vector<TPos>& Path);
   void ReadHeaders();
+  void DropCursors();
   void ReadAt(int64_t Pos, void* Buf, size_t N, const char* What);
 
   qx::fileio::File F;
@@ -134,6 +142,7 @@ class TMdxFile {
   std::unordered_map<uint32_t, TPage> Cache_;
   std::string Whole_; // the file read at once, for pages not yet cached (exclusive use)
   std::vector<std::vector<TPos>> Cursors_;
+  uint64_t Generation_ = 0;
   int64_t FileSize_ = 0;
 };
 
