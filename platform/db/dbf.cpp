@@ -1655,6 +1655,46 @@ uint32_t TDbfTable::TagNext(int Tag) { return D->TagStep(Tag, true); }
 uint32_t TDbfTable::TagPrior(int Tag) { return D->TagStep(Tag, false); }
 std::string TDbfTable::TagCurrentKey(int Tag) { return D->TagKey(Tag); }
 
+void TDbfTable::Records(int Tag, bool SkipDeleted, std::vector<uint32_t>& Out) {
+  TImpl& T = *D;
+  Out.clear();
+  const uint32_t N = RecordCount();
+  if (Tag >= 0) {
+    T.IndexRead([&] {
+      Out.clear();
+      T.Mdx.Records(Tag, Out);
+      return true;
+    });
+  } else if (!SkipDeleted) {
+    Out.resize(N);
+    for (uint32_t R = 1; R <= N; ++R) Out[R - 1] = R;
+  }
+  if (!SkipDeleted) return;
+  // The deletion marks are read in natural order, a block of records at a time.
+  const size_t Size = T.RecSize();
+  const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / Size);
+  std::vector<bool> Deleted(Tag >= 0 ? N + 1 : 0);
+  std::string Raw;
+  for (uint32_t R = 1; R <= N; R += Block) {
+    const uint32_t K = std::min(Block, N - R + 1);
+    ReadRecords(R, K, Raw);
+    for (uint32_t I = 0; I < K; ++I) {
+      bool Gone = Raw[(size_t)I * Size] == '*';
+      if (Tag >= 0)
+        Deleted[R + I] = Gone;
+      else if (!Gone)
+        Out.push_back(R + I);
+    }
+  }
+  if (Tag < 0) return;
+  std::erase_if(Out, [&](uint32_t R) {
+    if (R <= N) return (bool)Deleted[R];
+    // Appended by another process since the count was read.
+    ReadRecord(R, Raw);
+    return IsDeleted(Raw);
+  });
+}
+
 std::string TDbfTable::KeyOf(int Tag, const std::string& Buf, uint32_t R) { return D->Key(Tag, Buf.data(), R); }
 
 std::string TDbfTable::SearchKey(int Tag, const std::string& Text, bool& Partial) {

@@ -205,34 +205,8 @@ struct TTable::Impl {
   }
 
   void Rebuild(const std::string& Tag, bool ShowDeleted) {
-    View.clear();
     ViewChanged();
-    auto Visible = [&](uint32_t R) {
-      if (ShowDeleted) return true;
-      Table.ReadRecord(R, Raw);
-      return !Table.IsDeleted(Raw);
-    };
-    if (Tag.empty()) {
-      uint32_t N = Table.RecordCount();
-      if (ShowDeleted) {
-        for (uint32_t R = 1; R <= N; ++R) View.push_back(R);
-        return;
-      }
-      // The deletion marks read a block of records at a time.
-      const size_t Size = Table.RecordSize();
-      const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / std::max<size_t>(1, Size));
-      for (uint32_t R = 1; R <= N; R += Block) {
-        const uint32_t K = std::min(Block, N - R + 1);
-        Table.ReadRecords(R, K, Raw);
-        for (uint32_t I = 0; I < K; ++I)
-          if (Raw[(size_t)I * Size] != '*') View.push_back(R + I);
-        if (R > N - K) break;
-      }
-      return;
-    }
-    int G = Table.TagIndex(Tag);
-    for (uint32_t R = Table.TagFirst(G); R; R = Table.TagNext(G))
-      if (Visible(R)) View.push_back(R);
+    Table.Records(Tag.empty() ? -1 : Table.TagIndex(Tag), !ShowDeleted, View);
   }
 
   // The record's values in native form (as a cached update has them, unless FromFile).

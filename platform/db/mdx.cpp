@@ -373,6 +373,16 @@ TMdxFile::TPage& TMdxFile::Page(uint32_t No) {
   return Cache_.emplace(No, std::move(P)).first->second;
 }
 
+// The bytes of page No to read, with no copy kept of a page the whole file
+// read at once holds.
+const uint8_t* TMdxFile::View(uint32_t No) {
+  auto It = Cache_.find(No);
+  if (It != Cache_.end()) return It->second.B.data();
+  if (No >= 4 && (int64_t)(No + kPageBlocks) * kBlock <= (int64_t)Whole_.size())
+    return reinterpret_cast<const uint8_t*>(Whole_.data()) + (size_t)No * kBlock;
+  return Page(No).B.data();
+}
+
 uint32_t TMdxFile::NewPage() {
   uint32_t No = NumPages_;
   NumPages_ += kPageBlocks;
@@ -568,6 +578,25 @@ uint32_t TMdxFile::Locate(int Tag, const std::string& Key, uint32_t RecNo, bool&
     }
   }
   return Seek(Tag, Key, Length);
+}
+
+void TMdxFile::Records(int Tag, std::vector<uint32_t>& Out) {
+  const TMdxTagInfo& T = Tags_[Tag];
+  Collect(T, T.RootPage, 0, Out);
+}
+
+// A count within MaxKeys keeps every entry read below inside the page.
+void TMdxFile::Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out) {
+  if (Depth > kMaxDepth) Damaged("tree too deep");
+  const uint8_t* P = View(No);
+  const int N = (int)Get32(P);
+  const size_t R = T.KeyRecLength;
+  if (N < 0 || N > T.MaxKeys) Damaged("entry count");
+  if (N == T.MaxKeys || Get32(P + 8 + N * R) == 0) {
+    for (int I = 0; I < N; ++I) Out.push_back(Get32(P + 8 + I * R));
+    return;
+  }
+  for (int I = 0; I <= N; ++I) Collect(T, Get32(P + 8 + I * R), Depth + 1, Out);
 }
 
 std::vector<std::pair<std::string, uint32_t>> TMdxFile::Entries(int Tag) {

@@ -100,6 +100,9 @@ class TMdxFile {
   // when that entry is gone, on the first entry not below Key, answering its
   // record (0 at the end).
   uint32_t Locate(int Tag, const std::string& Key, uint32_t RecNo, bool& Exact);
+  // The records of every entry in tag order, appended to Out; the cursor stays
+  // where it was.
+  void Records(int Tag, std::vector<uint32_t>& Out);
   // Every entry in tag order (for checks).
   std::vector<std::pair<std::string, uint32_t>> Entries(int Tag);
 
@@ -113,6 +116,8 @@ class TMdxFile {
     int Index;
   };
   TPage& Page(uint32_t No);
+  const uint8_t* View(uint32_t No);
+  void Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out);
   uint32_t NewPage();
   int Count(const TPage& P) const;
   bool IsInner(const TMdxTagInfo& T, const TPage& P) const;
