@@ -383,6 +383,16 @@ const uint8_t* TMdxFile::View(uint32_t No) {
   return Page(No).B.data();
 }
 
+// Page No to read, its entry count checked so that every entry up to it (and
+// the child after them on an inner page) lies inside the page.
+const uint8_t* TMdxFile::Node(const TMdxTagInfo& T, uint32_t No, int& N, bool& Inner) {
+  const uint8_t* P = View(No);
+  N = (int)Get32(P);
+  if (N < 0 || N > T.MaxKeys) Damaged("entry count");
+  Inner = N < T.MaxKeys && Get32(P + 8 + N * T.KeyRecLength) != 0;
+  return P;
+}
+
 uint32_t TMdxFile::NewPage() {
   uint32_t No = NumPages_;
   NumPages_ += kPageBlocks;
@@ -473,33 +483,36 @@ void TMdxFile::Descend(int Tag, uint32_t No, std::vector<TPos>& Path, bool Leftm
   const TMdxTagInfo& T = Tags_[Tag];
   for (;;) {
     if (Path.size() > kMaxDepth) Damaged("tree too deep");
-    TPage& P = Page(No);
-    if (!IsInner(T, P)) {
-      Path.push_back({No, Leftmost ? 0 : Count(P) - 1});
+    int N;
+    bool Inner;
+    const uint8_t* P = Node(T, No, N, Inner);
+    if (!Inner) {
+      Path.push_back({No, Leftmost ? 0 : N - 1});
       return;
     }
-    int I = Leftmost ? 0 : Count(P);
+    int I = Leftmost ? 0 : N;
     Path.push_back({No, I});
-    No = Ptr(T, P, I);
+    No = Get32(P + 8 + I * T.KeyRecLength);
   }
 }
 
 uint32_t TMdxFile::Settle(int Tag) {
   const TMdxTagInfo& T = Tags_[Tag];
   auto& Path = Cursors_[Tag];
+  int N;
+  bool Inner;
   for (;;) {
     if (Path.empty()) return 0;
-    TPage& Leaf = Page(Path.back().Page);
-    int N = Count(Leaf);
-    if (Path.back().Index >= 0 && Path.back().Index < N) return Get32(Entry(T, Leaf, Path.back().Index));
+    const uint8_t* Leaf = Node(T, Path.back().Page, N, Inner);
+    if (Path.back().Index >= 0 && Path.back().Index < N) return Get32(Leaf + 8 + Path.back().Index * T.KeyRecLength);
     bool Forward = Path.back().Index >= N;
     Path.pop_back();
     while (!Path.empty()) {
-      TPage& P = Page(Path.back().Page);
+      const uint8_t* P = Node(T, Path.back().Page, N, Inner);
       int& I = Path.back().Index;
       I += Forward ? 1 : -1;
-      if (I >= 0 && I <= Count(P)) {
-        Descend(Tag, Ptr(T, P, I), Path, Forward);
+      if (I >= 0 && I <= N) {
+        Descend(Tag, Get32(P + 8 + I * T.KeyRecLength), Path, Forward);
         break;
       }
       Path.pop_back();
@@ -534,35 +547,36 @@ uint32_t TMdxFile::Prior(int Tag) {
 std::string TMdxFile::CurrentKey(int Tag) const {
   const auto& Path = Cursors_[Tag];
   if (Path.empty()) return {};
-  auto& P = const_cast<TMdxFile*>(this)->Page(Path.back().Page);
+  const uint8_t* P = const_cast<TMdxFile*>(this)->View(Path.back().Page);
   const TMdxTagInfo& T = Tags_[Tag];
-  return std::string(reinterpret_cast<const char*>(P.B.data() + 8 + Path.back().Index * T.KeyRecLength + 4),
-                     T.KeyLength);
+  return std::string(reinterpret_cast<const char*>(P + 8 + Path.back().Index * T.KeyRecLength + 4), T.KeyLength);
 }
 
 uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
   const TMdxTagInfo& T = Tags_[Tag];
-  std::string Key = KeyIn;
-  Key.resize(T.KeyLength, T.KeyType == 'C' ? ' ' : '\0');
-  const uint8_t* K = reinterpret_cast<const uint8_t*>(Key.data());
+  const size_t R = T.KeyRecLength;
+  uint8_t K[128]; // key lengths stop at 100
+  memset(K, T.KeyType == 'C' ? ' ' : '\0', T.KeyLength);
+  memcpy(K, KeyIn.data(), std::min<size_t>(KeyIn.size(), T.KeyLength));
   auto& Path = Cursors_[Tag];
   Path.clear();
   uint32_t No = T.RootPage;
   for (;;) {
     if (Path.size() > kMaxDepth) Damaged("tree too deep");
-    TPage& P = Page(No);
-    int N = Count(P);
+    int N;
+    bool Inner;
+    const uint8_t* P = Node(T, No, N, Inner);
     int Lo = 0, Hi = N;
     while (Lo < Hi) {
       int Mid = (Lo + Hi) / 2;
-      if (Cmp(T, Entry(T, P, Mid) + 4, K, Length) >= 0)
+      if (Cmp(T, P + 8 + Mid * R + 4, K, Length) >= 0)
         Hi = Mid;
       else
         Lo = Mid + 1;
     }
     Path.push_back({No, Lo});
-    if (!IsInner(T, P)) break;
-    No = Ptr(T, P, Lo);
+    if (!Inner) break;
+    No = Get32(P + 8 + Lo * R);
   }
   return Settle(Tag);
 }
@@ -585,14 +599,13 @@ void TMdxFile::Records(int Tag, std::vector<uint32_t>& Out) {
   Collect(T, T.RootPage, 0, Out);
 }
 
-// A count within MaxKeys keeps every entry read below inside the page.
 void TMdxFile::Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out) {
   if (Depth > kMaxDepth) Damaged("tree too deep");
-  const uint8_t* P = View(No);
-  const int N = (int)Get32(P);
+  int N;
+  bool Inner;
+  const uint8_t* P = Node(T, No, N, Inner);
   const size_t R = T.KeyRecLength;
-  if (N < 0 || N > T.MaxKeys) Damaged("entry count");
-  if (N == T.MaxKeys || Get32(P + 8 + N * R) == 0) {
+  if (!Inner) {
     for (int I = 0; I < N; ++I) Out.push_back(Get32(P + 8 + I * R));
     return;
   }

@@ -117,6 +117,7 @@ class TMdxFile {
   };
   TPage& Page(uint32_t No);
   const uint8_t* View(uint32_t No);
+  const uint8_t* Node(const TMdxTagInfo& T, uint32_t No, int& N, bool& Inner);
   void Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out);
   uint32_t NewPage();
   int Count(const TPage& P) const;
