@@ -1243,9 +1243,8 @@ uint32_t TDbfTable::RecordCount() {
 }
 
 int TDbfTable::FieldIndex(const std::string& Name) const {
-  std::string N = Upper(Name);
   for (size_t I = 0; I < D->H.Fields.size(); ++I)
-    if (Upper(D->H.Fields[I].Name) == N) return (int)I;
+    if (SameText(D->H.Fields[I].Name, Name)) return (int)I;
   return -1;
 }
 
@@ -1605,11 +1604,12 @@ void TDbfTable::Rollback() {
 
 std::vector<TDbfTagDef> TDbfTable::Tags() const { return D->TagDefs(); }
 
+const std::string& TDbfTable::TagExpression(int Tag) const { return D->Mdx.Tag(Tag).Expression; }
+
 int TDbfTable::TagIndex(const std::string& Name) const {
   if (!D->UseMdx) return -1;
-  std::string N = Upper(Name);
   for (int I = 0; I < D->Mdx.TagCount(); ++I)
-    if (Upper(D->Mdx.Tag(I).Name) == N) return I;
+    if (SameText(D->Mdx.Tag(I).Name, Name)) return I;
   return -1;
 }
 

@@ -449,7 +449,7 @@ void TTable::SetIndexName(const std::string& Value) {
 std::vector<int> TTable::TagKeyFields(int Tag) {
   dbase::TDbfTable& T = FImpl->Table;
   std::vector<int> Out;
-  std::string Expr = T.Tags()[Tag].Expression;
+  const std::string& Expr = T.TagExpression(Tag);
   size_t Start = 0;
   for (;;) {
     size_t Plus = Expr.find('+', Start);
@@ -654,7 +654,7 @@ std::string TTable::ExpressionKeyText(int Tag) {
   std::string Raw = T.BlankRecord();
   try {
     FImpl->Encode(FImpl->KeyBuffer, Raw);
-    dbase::TDbfExpression E(T.Tags()[Tag].Expression, T.Fields());
+    dbase::TDbfExpression E(T.TagExpression(Tag), T.Fields());
     dbase::TExprValue V = E.Evaluate(Raw.data(), 0);
     char Num[64];
     switch (V.Type) {

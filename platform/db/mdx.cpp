@@ -558,6 +558,9 @@ uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
   uint8_t K[128]; // key lengths stop at 100
   memset(K, T.KeyType == 'C' ? ' ' : '\0', T.KeyLength);
   memcpy(K, KeyIn.data(), std::min<size_t>(KeyIn.size(), T.KeyLength));
+  // Character keys compare as bytes (Cmp's first case, here without the call).
+  const bool Chars = T.KeyType == 'C';
+  if (Chars) Length = std::min<size_t>(Length, T.KeyLength);
   auto& Path = Cursors_[Tag];
   Path.clear();
   uint32_t No = T.RootPage;
@@ -566,10 +569,14 @@ uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
     int N;
     bool Inner;
     const uint8_t* P = Node(T, No, N, Inner);
+    // The halving touches a line of the page at a time: fetch them all at once.
+    for (size_t Line = 64; Line < 8 + N * R; Line += 64) __builtin_prefetch(P + Line);
     int Lo = 0, Hi = N;
     while (Lo < Hi) {
       int Mid = (Lo + Hi) / 2;
-      if (Cmp(T, P + 8 + Mid * R + 4, K, Length) >= 0)
+      const uint8_t* E = P + 8 + Mid * R + 4;
+      int C = Chars ? memcmp(E, K, Length) : Cmp(T, E, K, Length);
+      if ((T.Descending && Chars ? -C : C) >= 0)
         Hi = Mid;
       else
         Lo = Mid + 1;

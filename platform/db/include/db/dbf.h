@@ -143,6 +143,7 @@ class TDbfTable {
   // Tags of the production index.
   std::vector<TDbfTagDef> Tags() const;
   int TagIndex(const std::string& Name) const; // -1 when absent
+  const std::string& TagExpression(int Tag) const;
   void AddIndex(const TDbfTagDef& Tag);
   void DeleteIndex(const std::string& Name);
   void Reindex();
