@@ -15,6 +15,7 @@
 #include <set>
 #include <unordered_map>
 #include <thread>
+#include <utility>
 
 #include "db/dbexpr.h"
 #include "db/dbt.h"
@@ -685,12 +686,39 @@ struct TDbfTable::TImpl {
           if (T.Descending) A = ~A, C = ~C;
           Items[K] = {A, C, K};
         }
-        std::sort(Items.get(), Items.get() + N, [&](const TItem& X, const TItem& Y) {
-          if (X.A != Y.A) return X.A < Y.A;
-          if (X.B != Y.B) return X.B < Y.B;
-          int R = Rest > 12 ? KeyCmp(X.I, Y.I) : 0;
-          return R != 0 ? R < 0 : X.I < Y.I;
-        });
+        // A stable radix sort by the bytes that differ, least significant first,
+        // keeps equal keys in record order.
+        {
+          std::unique_ptr<TItem[]> Spare(new TItem[std::max<uint32_t>(N, 1)]);
+          AdviseLargeBuffer(Spare.get(), sizeof(TItem) * N);
+          TItem* From = Items.get();
+          TItem* To = Spare.get();
+          auto Digit = [](const TItem& X, int Byte) {
+            return Byte < 4 ? (X.B >> (8 * Byte)) & 0xFF : (uint32_t)(X.A >> (8 * (Byte - 4))) & 0xFF;
+          };
+          for (int Byte = 12 - (int)std::min<size_t>(12, Rest); Byte < 12; ++Byte) {
+            size_t Count[256] = {};
+            for (uint32_t K = 0; K < N; ++K) ++Count[Digit(From[K], Byte)];
+            if (N && Count[Digit(From[0], Byte)] == N) continue; // every key has this byte alike
+            size_t At = 0;
+            for (size_t& C : Count) At += std::exchange(C, At);
+            for (uint32_t K = 0; K < N; ++K) To[Count[Digit(From[K], Byte)]++] = From[K];
+            std::swap(From, To);
+          }
+          if (From != Items.get()) Items.swap(Spare);
+        }
+        // Keys longer than the 12 bytes sorted on: a run alike in those goes by the whole key.
+        if (Rest > 12)
+          for (uint32_t K = 0; K < N;) {
+            uint32_t E = K + 1;
+            while (E < N && Items[E].A == Items[K].A && Items[E].B == Items[K].B) ++E;
+            if (E - K > 1)
+              std::sort(Items.get() + K, Items.get() + E, [&](const TItem& X, const TItem& Y) {
+                int R = KeyCmp(X.I, Y.I);
+                return R != 0 ? R < 0 : X.I < Y.I;
+              });
+            K = E;
+          }
         for (uint32_t K = 0; K < N; ++K) {
           // A unique tag keeps the first record of each key.
           if (T.Unique && K > 0 && Items[K - 1].A == Items[K].A && Items[K - 1].B == Items[K].B &&

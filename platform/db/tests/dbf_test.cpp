@@ -957,6 +957,45 @@ TEST(MdxIndex, BuildOrdersKeysThatDifferLate) {
   ExpectTagsConsistent(T);
 }
 
+// Index builds over short keys: every byte of them decides somewhere, many
+// repeat; each tag lists exactly the entries a stable sort gives, equal keys in
+// record order, a unique tag the first record of each key.
+TEST(MdxIndex, BuildListsShortKeysInKeyThenRecordOrder) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create(S / "short", 4, {{"CODE", 'C', 6, 0}}, false);
+  TDbfTable T;
+  T.Open(S / "short", true);
+  std::mt19937 Rng(11);
+  std::vector<std::string> Codes;
+  for (int I = 0; I < 5000; ++I) {
+    std::string Code(6, ' ');
+    // Bytes drawn from few values (many keys alike), some keys shorter.
+    size_t Length = Code.size() - Rng() % 3;
+    for (size_t J = 0; J < Length; ++J) Code[J] = "aAz~! "[Rng() % 6];
+    Codes.push_back(Code);
+    AddRow(T, {Code});
+  }
+  T.AddIndex({"UP", "CODE"});
+  T.AddIndex({"DOWN", "CODE", true});
+  T.AddIndex({"ONCE", "CODE", false, true});
+  for (int G = 0; G < 3; ++G) {
+    std::vector<std::pair<std::string, uint32_t>> Want, Have;
+    std::set<std::string> Seen;
+    for (uint32_t R = 1; R <= Codes.size(); ++R) {
+      std::string Buf;
+      T.ReadRecord(R, Buf);
+      std::string K = T.KeyOf(G, Buf, R);
+      if (G == 2 && !Seen.insert(K).second) continue;
+      Want.push_back({K, R});
+    }
+    std::stable_sort(Want.begin(), Want.end(), [&](const auto& A, const auto& B) {
+      return G == 1 ? A.first > B.first : A.first < B.first;
+    });
+    for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) Have.push_back({T.TagCurrentKey(G), R});
+    EXPECT_EQ(Have, Want) << G;
+  }
+}
+
 namespace {
 
 // Runs Body in a child process with its own opening of the table; true when it
