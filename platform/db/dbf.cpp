@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -696,12 +697,16 @@ struct TDbfTable::TImpl {
           auto Digit = [](const TItem& X, int Byte) {
             return Byte < 4 ? (X.B >> (8 * Byte)) & 0xFF : (uint32_t)(X.A >> (8 * (Byte - 4))) & 0xFF;
           };
-          for (int Byte = 12 - (int)std::min<size_t>(12, Rest); Byte < 12; ++Byte) {
-            size_t Count[256] = {};
-            for (uint32_t K = 0; K < N; ++K) ++Count[Digit(From[K], Byte)];
+          // Every pass's counts in one read: they do not depend on the order.
+          const int Low = 12 - (int)std::min<size_t>(12, Rest);
+          std::vector<std::array<uint32_t, 256>> Counts(12 - Low);
+          for (uint32_t K = 0; K < N; ++K)
+            for (int Byte = Low; Byte < 12; ++Byte) ++Counts[Byte - Low][Digit(From[K], Byte)];
+          for (int Byte = Low; Byte < 12; ++Byte) {
+            auto& Count = Counts[Byte - Low];
             if (N && Count[Digit(From[0], Byte)] == N) continue; // every key has this byte alike
-            size_t At = 0;
-            for (size_t& C : Count) At += std::exchange(C, At);
+            uint32_t At = 0;
+            for (uint32_t& C : Count) At += std::exchange(C, At);
             for (uint32_t K = 0; K < N; ++K) To[Count[Digit(From[K], Byte)]++] = From[K];
             std::swap(From, To);
           }
