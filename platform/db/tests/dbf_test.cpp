@@ -988,9 +988,8 @@ TEST(MdxIndex, BuildListsShortKeysInKeyThenRecordOrder) {
       if (G == 2 && !Seen.insert(K).second) continue;
       Want.push_back({K, R});
     }
-    std::stable_sort(Want.begin(), Want.end(), [&](const auto& A, const auto& B) {
-      return G == 1 ? A.first > B.first : A.first < B.first;
-    });
+    std::stable_sort(Want.begin(), Want.end(),
+                     [&](const auto& A, const auto& B) { return G == 1 ? A.first > B.first : A.first < B.first; });
     for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) Have.push_back({T.TagCurrentKey(G), R});
     EXPECT_EQ(Have, Want) << G;
   }
@@ -1205,7 +1204,8 @@ std::set<uint32_t> WalkWhole(TDbfTable& T, int G) {
   std::string Prev;
   for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) {
     std::string K = T.TagCurrentKey(G);
-    if (!Prev.empty() && T.CompareKeys(G, Prev, K, K.size()) > 0) Fail("keys out of order at record " + std::to_string(R));
+    if (!Prev.empty() && T.CompareKeys(G, Prev, K, K.size()) > 0)
+      Fail("keys out of order at record " + std::to_string(R));
     if (!Met.insert(R).second) Fail("record " + std::to_string(R) + " met twice");
     Prev = K;
   }
@@ -1253,7 +1253,8 @@ TEST(DbfShared, WritersSeekAndWalkWhileOthersAppend) {
             Found = At && T.TagCurrentMatches(Name, Key);
           }
           if (!Found) Fail("record " + std::to_string(R) + " not found by its key " + Key);
-          if (!T.TagSeek(Num, std::to_string(N), At) || At != R) Fail("record " + std::to_string(R) + " not found by N");
+          if (!T.TagSeek(Num, std::to_string(N), At) || At != R)
+            Fail("record " + std::to_string(R) + " not found by N");
           if (I % 25 != 24) continue;
           for (int G : {Name, Num}) {
             auto Met = WalkWhole(T, G);
