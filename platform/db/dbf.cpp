@@ -1756,7 +1756,7 @@ bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
   std::string K = SearchKey(Tag, Text, Partial);
   size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
   RecNo = T.TagMove(Tag, [&] { return T.Mdx.Seek(Tag, K, Len); });
-  return RecNo && T.Mdx.CompareKeys(Tag, T.TagKey(Tag), K, Len) == 0;
+  return RecNo && T.Mdx.CompareCurrent(Tag, K, Len) == 0;
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {

@@ -572,8 +572,11 @@ void TTable::FindNearest(const std::string& Key) {
   int G = T.TagIndex(FIndexName);
   uint32_t R = 0;
   T.TagSeek(G, Key, R);
-  int P = -1;
-  for (; R && P < 0; R = T.TagNext(G)) P = FImpl->Find(R);
+  int P = R ? FImpl->Find(R) : -1;
+  while (R && P < 0) {
+    R = T.TagNext(G);
+    P = R ? FImpl->Find(R) : -1;
+  }
   DoBeforeScroll();
   if (P < 0) {
     Last();

@@ -249,6 +249,9 @@ void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload, std::s
     if (Preload && FileSize_ <= (64 << 20) && Image.size() == (size_t)FileSize_) {
       Whole_ = std::move(Image);
     } else if (Preload && FileSize_ <= (64 << 20)) {
+      // Huge pages where the system offers them: seeks land anywhere in it.
+      Whole_.reserve((size_t)FileSize_);
+      AdviseLargeBuffer(Whole_.data(), (size_t)FileSize_);
       Whole_.assign((size_t)FileSize_, '\0');
       if (!fio::Seek(F, 0) || !fio::ReadExact(F, Whole_.data(), Whole_.size())) Damaged("short file");
     }
@@ -552,12 +555,26 @@ std::string TMdxFile::CurrentKey(int Tag) const {
   return std::string(reinterpret_cast<const char*>(P + 8 + Path.back().Index * T.KeyRecLength + 4), T.KeyLength);
 }
 
+// Key cut or filled to the tag's key length, as the entries hold keys.
+void TMdxFile::PadKey(const TMdxTagInfo& T, const std::string& Key, uint8_t* Out) const {
+  memset(Out, T.KeyType == 'C' ? ' ' : '\0', T.KeyLength);
+  memcpy(Out, Key.data(), std::min<size_t>(Key.size(), T.KeyLength));
+}
+
+int TMdxFile::CompareCurrent(int Tag, const std::string& Key, size_t Length) {
+  const TMdxTagInfo& T = Tags_[Tag];
+  const auto& Path = Cursors_[Tag];
+  if (Path.empty()) Damaged("no current entry");
+  uint8_t K[128];
+  PadKey(T, Key, K);
+  return Cmp(T, View(Path.back().Page) + 8 + Path.back().Index * T.KeyRecLength + 4, K, Length);
+}
+
 uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
   const TMdxTagInfo& T = Tags_[Tag];
   const size_t R = T.KeyRecLength;
   uint8_t K[128]; // key lengths stop at 100
-  memset(K, T.KeyType == 'C' ? ' ' : '\0', T.KeyLength);
-  memcpy(K, KeyIn.data(), std::min<size_t>(KeyIn.size(), T.KeyLength));
+  PadKey(T, KeyIn, K);
   // Character keys compare as bytes (Cmp's first case, here without the call).
   const bool Chars = T.KeyType == 'C';
   if (Chars) Length = std::min<size_t>(Length, T.KeyLength);

@@ -93,6 +93,8 @@ class TMdxFile {
   // character key) is not below Key in tag order; 0 at the end.
   uint32_t Seek(int Tag, const std::string& Key, size_t Length);
   std::string CurrentKey(int Tag) const;
+  // The key the cursor stands on against Key, as CompareKeys compares them.
+  int CompareCurrent(int Tag, const std::string& Key, size_t Length);
   // Counts the times the cursors were dropped (the headers read again, an entry
   // added or removed): a position kept from an older count must be found anew.
   uint64_t Generation() const { return Generation_; }
@@ -125,6 +127,7 @@ class TMdxFile {
   uint8_t* Entry(const TMdxTagInfo& T, TPage& P, int I);
   uint32_t Ptr(const TMdxTagInfo& T, TPage& P, int I);
   int Cmp(const TMdxTagInfo& T, const uint8_t* A, const uint8_t* B, size_t Length) const;
+  void PadKey(const TMdxTagInfo& T, const std::string& Key, uint8_t* Out) const;
   void WriteTagHeader(int Tag);
   void WriteFileHeader();
   void Descend(int Tag, uint32_t Page, std::vector<TPos>& Path, bool Leftmost);
