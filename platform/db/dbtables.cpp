@@ -628,25 +628,23 @@ std::string TTable::KeyText() {
   std::vector<int> Fields = TagKeyFields(T.TagIndex(FIndexName));
   if (Fields.empty()) return ExpressionKeyText(T.TagIndex(FIndexName));
   // Fields left unset end the key: what was set before them is a partial key.
-  std::vector<std::string> Parts;
+  std::string Key;
   TDataSetState Saved = SetTempState(dsSetKey);
   try {
-    for (int F : Fields) {
-      TField* Field = FindField(T.Fields()[F].Name);
+    size_t Start = 0;
+    for (size_t P = 0; P < Fields.size(); ++P) {
+      TField* Field = FindField(T.Fields()[Fields[P]].Name);
       if (!Field || Field->IsNull()) break;
-      Parts.push_back(DbfFieldText(Field));
+      // An inner part fills its width so that the next one lines up.
+      if (P > 0) Key.resize(Start + T.Fields()[Fields[P - 1]].Size, ' ');
+      Start = Key.size();
+      Key += DbfFieldText(Field);
     }
   } catch (...) {
     RestoreState(Saved);
     throw;
   }
   RestoreState(Saved);
-  std::string Key;
-  for (size_t P = 0; P < Parts.size(); ++P) {
-    Key += Parts[P];
-    // Inner character parts fill their width so the next part lines up.
-    if (P + 1 < Parts.size()) Key.resize(Key.size() - Parts[P].size() + T.Fields()[Fields[P]].Size, ' ');
-  }
   return Key;
 }
 
