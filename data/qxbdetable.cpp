@@ -19,10 +19,10 @@ std::vector<std::string> NameList(const Variant& V) {
   std::vector<std::string> Out;
   if (V.IsEmpty() || V.IsNull()) return Out;
   if (V.IsArray()) {
-    TStringList L;
-    VarArrayToStrings(V, &L);
-    for (int I = 0; I < L.Count(); ++I)
-      if (!Trim(L.Strings(I)).empty()) Out.push_back(Trim(L.Strings(I)));
+    for (int I = V.ArrayLowBound(); I <= V.ArrayHighBound(); ++I) {
+      std::string N = Trim(VarToStr(V.GetElement(I)));
+      if (!N.empty()) Out.push_back(std::move(N));
+    }
     return Out;
   }
   std::string S = VarToStr(V);

@@ -361,10 +361,9 @@ Variant KeyPieces(const std::string& Key, const std::vector<std::pair<std::strin
 }
 
 Variant KeyNames(const std::vector<std::pair<std::string, const TQXFieldDef*>>& Fields) {
-  TStringList L;
-  for (const auto& F : Fields) L.Add(F.first);
-  Variant V;
-  StringsToVarArray(&L, V);
+  if (Fields.empty()) return Variant();
+  Variant V = VarArrayCreate(0, static_cast<int>(Fields.size()) - 1, varOleStr);
+  for (size_t I = 0; I < Fields.size(); ++I) V.PutElement(static_cast<int>(I), Variant::FromOleStr(Fields[I].first));
   return V;
 }
 

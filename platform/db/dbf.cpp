@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <set>
 #include <unordered_map>
 #include <thread>
+#include <utility>
 
 #include "db/dbexpr.h"
 #include "db/dbt.h"
@@ -471,6 +473,67 @@ struct TDbfTable::TImpl {
     }
   };
 
+  // Shared use: a read of the index takes no lock while no writer changed the
+  // index since our pages were read, nor does during the read; otherwise it runs
+  // again under the update lock, which reads the changed index first.
+  template <typename Fn>
+  auto IndexRead(Fn&& Read) {
+    if (Exclusive || UpdateDepth > 0) return Read();
+    if (Mdx.Current()) {
+      ReadCount();
+      try {
+        auto Result = Read();
+        if (Mdx.Current()) return Result;
+      } catch (const EDbfError&) {
+        if (Mdx.Current()) throw;
+      }
+    }
+    TUpdate U(*this);
+    return Read();
+  }
+
+  // Where each tag's cursor stands in shared use: a step after the index
+  // changed (here or in another process) goes on from that entry.
+  struct TTagPos {
+    std::string Key;
+    uint32_t RecNo = 0;
+    uint64_t Generation = 0;
+  };
+  std::vector<TTagPos> TagPos;
+
+  TTagPos& PosOf(int Tag) {
+    if (TagPos.size() <= (size_t)Tag) TagPos.resize(Tag + 1);
+    return TagPos[Tag];
+  }
+
+  // A move of a tag's cursor (Move answers the record it reaches).
+  template <typename Fn>
+  uint32_t TagMove(int Tag, Fn&& Move) {
+    if (Exclusive) return Move();
+    uint32_t R = IndexRead(Move);
+    TTagPos& P = PosOf(Tag);
+    P.RecNo = R;
+    P.Key = R ? Mdx.CurrentKey(Tag) : std::string();
+    P.Generation = Mdx.Generation();
+    return R;
+  }
+
+  uint32_t TagStep(int Tag, bool Forward) {
+    return TagMove(Tag, [&]() -> uint32_t {
+      if (!Exclusive && PosOf(Tag).Generation != Mdx.Generation()) {
+        const TTagPos& P = PosOf(Tag);
+        if (!P.RecNo) return 0;
+        bool Exact;
+        uint32_t R = Mdx.Locate(Tag, P.Key, P.RecNo, Exact);
+        // The entry went: the one now in its place follows it.
+        if (!Exact) return Forward ? R : R ? Mdx.Prior(Tag) : Mdx.Last(Tag);
+      }
+      return Forward ? Mdx.Next(Tag) : Mdx.Prior(Tag);
+    });
+  }
+
+  std::string TagKey(int Tag) { return Exclusive ? Mdx.CurrentKey(Tag) : PosOf(Tag).Key; }
+
   // Record R waits in the append buffer (appended in exclusive use, not yet written).
   bool PendingHolds(uint32_t R) const {
     return R >= PendingFirst && !Pending.empty() && (size_t)(R - PendingFirst) * RecSize() < Pending.size();
@@ -624,12 +687,43 @@ struct TDbfTable::TImpl {
           if (T.Descending) A = ~A, C = ~C;
           Items[K] = {A, C, K};
         }
-        std::sort(Items.get(), Items.get() + N, [&](const TItem& X, const TItem& Y) {
-          if (X.A != Y.A) return X.A < Y.A;
-          if (X.B != Y.B) return X.B < Y.B;
-          int R = Rest > 12 ? KeyCmp(X.I, Y.I) : 0;
-          return R != 0 ? R < 0 : X.I < Y.I;
-        });
+        // A stable radix sort by the bytes that differ, least significant first,
+        // keeps equal keys in record order.
+        {
+          std::unique_ptr<TItem[]> Spare(new TItem[std::max<uint32_t>(N, 1)]);
+          AdviseLargeBuffer(Spare.get(), sizeof(TItem) * N);
+          TItem* From = Items.get();
+          TItem* To = Spare.get();
+          auto Digit = [](const TItem& X, int Byte) {
+            return Byte < 4 ? (X.B >> (8 * Byte)) & 0xFF : (uint32_t)(X.A >> (8 * (Byte - 4))) & 0xFF;
+          };
+          // Every pass's counts in one read: they do not depend on the order.
+          const int Low = 12 - (int)std::min<size_t>(12, Rest);
+          std::vector<std::array<uint32_t, 256>> Counts(12 - Low);
+          for (uint32_t K = 0; K < N; ++K)
+            for (int Byte = Low; Byte < 12; ++Byte) ++Counts[Byte - Low][Digit(From[K], Byte)];
+          for (int Byte = Low; Byte < 12; ++Byte) {
+            auto& Count = Counts[Byte - Low];
+            if (N && Count[Digit(From[0], Byte)] == N) continue; // every key has this byte alike
+            uint32_t At = 0;
+            for (uint32_t& C : Count) At += std::exchange(C, At);
+            for (uint32_t K = 0; K < N; ++K) To[Count[Digit(From[K], Byte)]++] = From[K];
+            std::swap(From, To);
+          }
+          if (From != Items.get()) Items.swap(Spare);
+        }
+        // Keys longer than the 12 bytes sorted on: a run alike in those goes by the whole key.
+        if (Rest > 12)
+          for (uint32_t K = 0; K < N;) {
+            uint32_t E = K + 1;
+            while (E < N && Items[E].A == Items[K].A && Items[E].B == Items[K].B) ++E;
+            if (E - K > 1)
+              std::sort(Items.get() + K, Items.get() + E, [&](const TItem& X, const TItem& Y) {
+                int R = KeyCmp(X.I, Y.I);
+                return R != 0 ? R < 0 : X.I < Y.I;
+              });
+            K = E;
+          }
         for (uint32_t K = 0; K < N; ++K) {
           // A unique tag keeps the first record of each key.
           if (T.Unique && K > 0 && Items[K - 1].A == Items[K].A && Items[K - 1].B == Items[K].B &&
@@ -1088,15 +1182,15 @@ void TDbfTable::Open(const std::string& PathIn, bool Exclusive, bool ReadOnly) {
     T.MdxPath = Sibling(T.Path, ".mdx");
     if (T.H.ProductionIndex) {
       if (!Exists(T.MdxPath)) throw EDbfError("Production index missing: " + T.MdxPath);
+      // The headers are read while no writer changes them; the busy mark then
+      // tells of a writer that stopped half-way.
+      TImpl::TUpdate U(T, false);
       T.Mdx.Open(T.MdxPath, ReadOnly, Exclusive || ReadOnly);
       T.UseMdx = true;
       if (T.Mdx.Busy() && !ReadOnly) {
-        TImpl::TUpdate U(T);
-        if (T.Mdx.Busy()) {
-          auto Defs = T.TagDefs();
-          T.Mdx.Close();
-          T.RepairIndex(Defs);
-        }
+        auto Defs = T.TagDefs();
+        T.Mdx.Close();
+        T.RepairIndex(Defs);
       }
       T.CompileTags();
     }
@@ -1157,6 +1251,7 @@ void TDbfTable::Close() {
   T.Mdx.Close();
   T.UseMdx = false;
   T.Exprs.clear();
+  T.TagPos.clear();
   T.Pending.clear();
   T.Map.Release();
   T.StoredCount = 0;
@@ -1181,9 +1276,8 @@ uint32_t TDbfTable::RecordCount() {
 }
 
 int TDbfTable::FieldIndex(const std::string& Name) const {
-  std::string N = Upper(Name);
   for (size_t I = 0; I < D->H.Fields.size(); ++I)
-    if (Upper(D->H.Fields[I].Name) == N) return (int)I;
+    if (SameText(D->H.Fields[I].Name, Name)) return (int)I;
   return -1;
 }
 
@@ -1543,11 +1637,12 @@ void TDbfTable::Rollback() {
 
 std::vector<TDbfTagDef> TDbfTable::Tags() const { return D->TagDefs(); }
 
+const std::string& TDbfTable::TagExpression(int Tag) const { return D->Mdx.Tag(Tag).Expression; }
+
 int TDbfTable::TagIndex(const std::string& Name) const {
   if (!D->UseMdx) return -1;
-  std::string N = Upper(Name);
   for (int I = 0; I < D->Mdx.TagCount(); ++I)
-    if (Upper(D->Mdx.Tag(I).Name) == N) return I;
+    if (SameText(D->Mdx.Tag(I).Name, Name)) return I;
   return -1;
 }
 
@@ -1583,11 +1678,55 @@ void TDbfTable::Reindex() {
   return D->Guarded([&]() { D->RebuildIndex(D->TagDefs()); });
 }
 
-uint32_t TDbfTable::TagFirst(int Tag) { return D->Mdx.First(Tag); }
-uint32_t TDbfTable::TagLast(int Tag) { return D->Mdx.Last(Tag); }
-uint32_t TDbfTable::TagNext(int Tag) { return D->Mdx.Next(Tag); }
-uint32_t TDbfTable::TagPrior(int Tag) { return D->Mdx.Prior(Tag); }
-std::string TDbfTable::TagCurrentKey(int Tag) { return D->Mdx.CurrentKey(Tag); }
+uint32_t TDbfTable::TagFirst(int Tag) {
+  return D->TagMove(Tag, [&] { return D->Mdx.First(Tag); });
+}
+uint32_t TDbfTable::TagLast(int Tag) {
+  return D->TagMove(Tag, [&] { return D->Mdx.Last(Tag); });
+}
+uint32_t TDbfTable::TagNext(int Tag) { return D->TagStep(Tag, true); }
+uint32_t TDbfTable::TagPrior(int Tag) { return D->TagStep(Tag, false); }
+std::string TDbfTable::TagCurrentKey(int Tag) { return D->TagKey(Tag); }
+
+void TDbfTable::Records(int Tag, bool SkipDeleted, std::vector<uint32_t>& Out) {
+  TImpl& T = *D;
+  Out.clear();
+  const uint32_t N = RecordCount();
+  if (Tag >= 0) {
+    T.IndexRead([&] {
+      Out.clear();
+      T.Mdx.Records(Tag, Out);
+      return true;
+    });
+  } else if (!SkipDeleted) {
+    Out.resize(N);
+    for (uint32_t R = 1; R <= N; ++R) Out[R - 1] = R;
+  }
+  if (!SkipDeleted) return;
+  // The deletion marks are read in natural order, a block of records at a time.
+  const size_t Size = T.RecSize();
+  const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / Size);
+  std::vector<bool> Deleted(Tag >= 0 ? N + 1 : 0);
+  std::string Raw;
+  for (uint32_t R = 1; R <= N; R += Block) {
+    const uint32_t K = std::min(Block, N - R + 1);
+    ReadRecords(R, K, Raw);
+    for (uint32_t I = 0; I < K; ++I) {
+      bool Gone = Raw[(size_t)I * Size] == '*';
+      if (Tag >= 0)
+        Deleted[R + I] = Gone;
+      else if (!Gone)
+        Out.push_back(R + I);
+    }
+  }
+  if (Tag < 0) return;
+  std::erase_if(Out, [&](uint32_t R) {
+    if (R <= N) return (bool)Deleted[R];
+    // Appended by another process since the count was read.
+    ReadRecord(R, Raw);
+    return IsDeleted(Raw);
+  });
+}
 
 std::string TDbfTable::KeyOf(int Tag, const std::string& Buf, uint32_t R) { return D->Key(Tag, Buf.data(), R); }
 
@@ -1616,31 +1755,14 @@ bool TDbfTable::TagSeek(int Tag, const std::string& Text, uint32_t& RecNo) {
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
   size_t Len = Partial ? K.size() : (size_t)T.Mdx.Tag(Tag).KeyLength;
-  auto Seek = [&] {
-    RecNo = T.Mdx.Seek(Tag, K, Len);
-    return RecNo && T.Mdx.CompareKeys(Tag, T.Mdx.CurrentKey(Tag), K, Len) == 0;
-  };
-  if (T.Exclusive || T.UpdateDepth > 0) return Seek();
-  // Shared use sees what other processes wrote. While no writer touched the
-  // index since our pages were read, nor does during the descent, the seek
-  // needs no lock; otherwise it runs again under the update lock.
-  if (T.Mdx.Current()) {
-    T.ReadCount();
-    try {
-      bool Found = Seek();
-      if (T.Mdx.Current()) return Found;
-    } catch (const EDbfError&) {
-      if (T.Mdx.Current()) throw;
-    }
-  }
-  TImpl::TUpdate U(T);
-  return Seek();
+  RecNo = T.TagMove(Tag, [&] { return T.Mdx.Seek(Tag, K, Len); });
+  return RecNo && T.Mdx.CompareCurrent(Tag, K, Len) == 0;
 }
 
 bool TDbfTable::TagCurrentMatches(int Tag, const std::string& Text) {
   bool Partial;
   std::string K = SearchKey(Tag, Text, Partial);
-  std::string Cur = D->Mdx.CurrentKey(Tag);
+  std::string Cur = D->TagKey(Tag);
   if (Cur.empty()) return false;
   size_t Len = Partial ? K.size() : (size_t)D->Mdx.Tag(Tag).KeyLength;
   return D->Mdx.CompareKeys(Tag, Cur, K, Len) == 0;

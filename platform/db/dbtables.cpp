@@ -210,34 +210,8 @@ struct TTable::Impl {
   }
 
   void Rebuild(const std::string& Tag, bool ShowDeleted) {
-    View.clear();
     ViewChanged();
-    auto Visible = [&](uint32_t R) {
-      if (ShowDeleted) return true;
-      Table.ReadRecord(R, Raw);
-      return !Table.IsDeleted(Raw);
-    };
-    if (Tag.empty()) {
-      uint32_t N = Table.RecordCount();
-      if (ShowDeleted) {
-        for (uint32_t R = 1; R <= N; ++R) View.push_back(R);
-        return;
-      }
-      // The deletion marks read a block of records at a time.
-      const size_t Size = Table.RecordSize();
-      const uint32_t Block = (uint32_t)std::max<size_t>(1, 65536 / std::max<size_t>(1, Size));
-      for (uint32_t R = 1; R <= N; R += Block) {
-        const uint32_t K = std::min(Block, N - R + 1);
-        Table.ReadRecords(R, K, Raw);
-        for (uint32_t I = 0; I < K; ++I)
-          if (Raw[(size_t)I * Size] != '*') View.push_back(R + I);
-        if (R > N - K) break;
-      }
-      return;
-    }
-    int G = Table.TagIndex(Tag);
-    for (uint32_t R = Table.TagFirst(G); R; R = Table.TagNext(G))
-      if (Visible(R)) View.push_back(R);
+    Table.Records(Tag.empty() ? -1 : Table.TagIndex(Tag), !ShowDeleted, View);
   }
 
   // The record's values in native form (as a cached update has them, unless FromFile).
@@ -494,7 +468,7 @@ void TTable::SetIndexName(const std::string& Value) {
 std::vector<int> TTable::TagKeyFields(int Tag) {
   dbase::TDbfTable& T = FImpl->Table;
   std::vector<int> Out;
-  std::string Expr = T.Tags()[Tag].Expression;
+  const std::string& Expr = T.TagExpression(Tag);
   size_t Start = 0;
   for (;;) {
     size_t Plus = Expr.find('+', Start);
@@ -617,8 +591,11 @@ void TTable::FindNearest(const std::string& Key) {
   int G = T.TagIndex(FIndexName);
   uint32_t R = 0;
   T.TagSeek(G, Key, R);
-  int P = -1;
-  for (; R && P < 0; R = T.TagNext(G)) P = FImpl->Find(R);
+  int P = R ? FImpl->Find(R) : -1;
+  while (R && P < 0) {
+    R = T.TagNext(G);
+    P = R ? FImpl->Find(R) : -1;
+  }
   DoBeforeScroll();
   if (P < 0) {
     Last();
@@ -670,25 +647,23 @@ std::string TTable::KeyText() {
   std::vector<int> Fields = TagKeyFields(T.TagIndex(FIndexName));
   if (Fields.empty()) return ExpressionKeyText(T.TagIndex(FIndexName));
   // Fields left unset end the key: what was set before them is a partial key.
-  std::vector<std::string> Parts;
+  std::string Key;
   TDataSetState Saved = SetTempState(dsSetKey);
   try {
-    for (int F : Fields) {
-      TField* Field = FindField(T.Fields()[F].Name);
+    size_t Start = 0;
+    for (size_t P = 0; P < Fields.size(); ++P) {
+      TField* Field = FindField(T.Fields()[Fields[P]].Name);
       if (!Field || Field->IsNull()) break;
-      Parts.push_back(DbfFieldText(Field));
+      // An inner part fills its width so that the next one lines up.
+      if (P > 0) Key.resize(Start + T.Fields()[Fields[P - 1]].Size, ' ');
+      Start = Key.size();
+      Key += DbfFieldText(Field);
     }
   } catch (...) {
     RestoreState(Saved);
     throw;
   }
   RestoreState(Saved);
-  std::string Key;
-  for (size_t P = 0; P < Parts.size(); ++P) {
-    Key += Parts[P];
-    // Inner character parts fill their width so the next part lines up.
-    if (P + 1 < Parts.size()) Key.resize(Key.size() - Parts[P].size() + T.Fields()[Fields[P]].Size, ' ');
-  }
   return Key;
 }
 
@@ -699,7 +674,7 @@ std::string TTable::ExpressionKeyText(int Tag) {
   std::string Raw = T.BlankRecord();
   try {
     FImpl->Encode(FImpl->KeyBuffer, Raw);
-    dbase::TDbfExpression E(T.Tags()[Tag].Expression, T.Fields());
+    dbase::TDbfExpression E(T.TagExpression(Tag), T.Fields());
     dbase::TExprValue V = E.Evaluate(Raw.data(), 0);
     char Num[64];
     switch (V.Type) {

@@ -249,6 +249,9 @@ void TMdxFile::Open(const std::string& Path, bool ReadOnly, bool Preload, std::s
     if (Preload && FileSize_ <= (64 << 20) && Image.size() == (size_t)FileSize_) {
       Whole_ = std::move(Image);
     } else if (Preload && FileSize_ <= (64 << 20)) {
+      // Huge pages where the system offers them: seeks land anywhere in it.
+      Whole_.reserve((size_t)FileSize_);
+      AdviseLargeBuffer(Whole_.data(), (size_t)FileSize_);
       Whole_.assign((size_t)FileSize_, '\0');
       if (!fio::Seek(F, 0) || !fio::ReadExact(F, Whole_.data(), Whole_.size())) Damaged("short file");
     }
@@ -265,6 +268,7 @@ void TMdxFile::Close() {
   Whole_.clear();
   Tags_.clear();
   Cursors_.clear();
+  ++Generation_;
   Busy_ = false;
 }
 
@@ -314,22 +318,33 @@ void TMdxFile::ReadHeaders() {
     Tags_.push_back(T);
   }
   Cursors_.assign(Tags_.size(), {});
+  ++Generation_;
+}
+
+void TMdxFile::DropCursors() {
+  for (auto& C : Cursors_) C.clear();
+  ++Generation_;
 }
 
 void TMdxFile::SetBusy(bool Busy) {
   if (ReadOnly_ || Busy == Busy_) return;
-  // Clearing the mark also counts the change, in the same write: a reader that
-  // saw neither move knows its pages are whole and current.
+  // Clearing the mark also counts the change: a reader that saw neither move
+  // knows its pages are whole and current. The count lands first, so that a
+  // reader that finds the mark clear and then reads the count has the new one.
   uint8_t B[5] = {uint8_t(Busy ? 1 : 0)};
   uint32_t Mark = Busy ? Mark_ : Mark_ + 1;
   Put32(B + 1, Mark);
-  if (!fio::Seek(F, kBusyByte) || !fio::Write(F, B, Busy ? 1 : 5)) throw EDbfError("Cannot write the index file");
+  if ((!Busy && !fio::WriteAt(F, kChangeMark, B + 1, 4)) || !fio::WriteAt(F, kBusyByte, B, 1))
+    throw EDbfError("Cannot write the index file");
   memcpy(Header_.data() + kBusyByte, B, Busy ? 1 : 5);
   Busy_ = Busy;
   Mark_ = Mark;
 }
 
 bool TMdxFile::Current() const {
+  // The reads before this one (the pages of a descent) are done before the
+  // marks are looked at, and those after wait for them.
+  std::atomic_thread_fence(std::memory_order_acquire);
   uint8_t B[5];
   if (!Map.Read(kBusyByte, B, 5)) return false;
   std::atomic_thread_fence(std::memory_order_acquire);
@@ -359,6 +374,26 @@ TMdxFile::TPage& TMdxFile::Page(uint32_t No) {
   int32_t N = (int32_t)Get32(P.B.data());
   if (N < 0 || N > 1000) Damaged("entry count");
   return Cache_.emplace(No, std::move(P)).first->second;
+}
+
+// The bytes of page No to read, with no copy kept of a page the whole file
+// read at once holds.
+const uint8_t* TMdxFile::View(uint32_t No) {
+  auto It = Cache_.find(No);
+  if (It != Cache_.end()) return It->second.B.data();
+  if (No >= 4 && (int64_t)(No + kPageBlocks) * kBlock <= (int64_t)Whole_.size())
+    return reinterpret_cast<const uint8_t*>(Whole_.data()) + (size_t)No * kBlock;
+  return Page(No).B.data();
+}
+
+// Page No to read, its entry count checked so that every entry up to it (and
+// the child after them on an inner page) lies inside the page.
+const uint8_t* TMdxFile::Node(const TMdxTagInfo& T, uint32_t No, int& N, bool& Inner) {
+  const uint8_t* P = View(No);
+  N = (int)Get32(P);
+  if (N < 0 || N > T.MaxKeys) Damaged("entry count");
+  Inner = N < T.MaxKeys && Get32(P + 8 + N * T.KeyRecLength) != 0;
+  return P;
 }
 
 uint32_t TMdxFile::NewPage() {
@@ -451,33 +486,36 @@ void TMdxFile::Descend(int Tag, uint32_t No, std::vector<TPos>& Path, bool Leftm
   const TMdxTagInfo& T = Tags_[Tag];
   for (;;) {
     if (Path.size() > kMaxDepth) Damaged("tree too deep");
-    TPage& P = Page(No);
-    if (!IsInner(T, P)) {
-      Path.push_back({No, Leftmost ? 0 : Count(P) - 1});
+    int N;
+    bool Inner;
+    const uint8_t* P = Node(T, No, N, Inner);
+    if (!Inner) {
+      Path.push_back({No, Leftmost ? 0 : N - 1});
       return;
     }
-    int I = Leftmost ? 0 : Count(P);
+    int I = Leftmost ? 0 : N;
     Path.push_back({No, I});
-    No = Ptr(T, P, I);
+    No = Get32(P + 8 + I * T.KeyRecLength);
   }
 }
 
 uint32_t TMdxFile::Settle(int Tag) {
   const TMdxTagInfo& T = Tags_[Tag];
   auto& Path = Cursors_[Tag];
+  int N;
+  bool Inner;
   for (;;) {
     if (Path.empty()) return 0;
-    TPage& Leaf = Page(Path.back().Page);
-    int N = Count(Leaf);
-    if (Path.back().Index >= 0 && Path.back().Index < N) return Get32(Entry(T, Leaf, Path.back().Index));
+    const uint8_t* Leaf = Node(T, Path.back().Page, N, Inner);
+    if (Path.back().Index >= 0 && Path.back().Index < N) return Get32(Leaf + 8 + Path.back().Index * T.KeyRecLength);
     bool Forward = Path.back().Index >= N;
     Path.pop_back();
     while (!Path.empty()) {
-      TPage& P = Page(Path.back().Page);
+      const uint8_t* P = Node(T, Path.back().Page, N, Inner);
       int& I = Path.back().Index;
       I += Forward ? 1 : -1;
-      if (I >= 0 && I <= Count(P)) {
-        Descend(Tag, Ptr(T, P, I), Path, Forward);
+      if (I >= 0 && I <= N) {
+        Descend(Tag, Get32(P + 8 + I * T.KeyRecLength), Path, Forward);
         break;
       }
       Path.pop_back();
@@ -512,37 +550,90 @@ uint32_t TMdxFile::Prior(int Tag) {
 std::string TMdxFile::CurrentKey(int Tag) const {
   const auto& Path = Cursors_[Tag];
   if (Path.empty()) return {};
-  auto& P = const_cast<TMdxFile*>(this)->Page(Path.back().Page);
+  const uint8_t* P = const_cast<TMdxFile*>(this)->View(Path.back().Page);
   const TMdxTagInfo& T = Tags_[Tag];
-  return std::string(reinterpret_cast<const char*>(P.B.data() + 8 + Path.back().Index * T.KeyRecLength + 4),
-                     T.KeyLength);
+  return std::string(reinterpret_cast<const char*>(P + 8 + Path.back().Index * T.KeyRecLength + 4), T.KeyLength);
+}
+
+// Key cut or filled to the tag's key length, as the entries hold keys.
+void TMdxFile::PadKey(const TMdxTagInfo& T, const std::string& Key, uint8_t* Out) const {
+  memset(Out, T.KeyType == 'C' ? ' ' : '\0', T.KeyLength);
+  memcpy(Out, Key.data(), std::min<size_t>(Key.size(), T.KeyLength));
+}
+
+int TMdxFile::CompareCurrent(int Tag, const std::string& Key, size_t Length) {
+  const TMdxTagInfo& T = Tags_[Tag];
+  const auto& Path = Cursors_[Tag];
+  if (Path.empty()) Damaged("no current entry");
+  uint8_t K[128];
+  PadKey(T, Key, K);
+  return Cmp(T, View(Path.back().Page) + 8 + Path.back().Index * T.KeyRecLength + 4, K, Length);
 }
 
 uint32_t TMdxFile::Seek(int Tag, const std::string& KeyIn, size_t Length) {
   const TMdxTagInfo& T = Tags_[Tag];
-  std::string Key = KeyIn;
-  Key.resize(T.KeyLength, T.KeyType == 'C' ? ' ' : '\0');
-  const uint8_t* K = reinterpret_cast<const uint8_t*>(Key.data());
+  const size_t R = T.KeyRecLength;
+  uint8_t K[128]; // key lengths stop at 100
+  PadKey(T, KeyIn, K);
+  // Character keys compare as bytes (Cmp's first case, here without the call).
+  const bool Chars = T.KeyType == 'C';
+  if (Chars) Length = std::min<size_t>(Length, T.KeyLength);
   auto& Path = Cursors_[Tag];
   Path.clear();
   uint32_t No = T.RootPage;
   for (;;) {
     if (Path.size() > kMaxDepth) Damaged("tree too deep");
-    TPage& P = Page(No);
-    int N = Count(P);
+    int N;
+    bool Inner;
+    const uint8_t* P = Node(T, No, N, Inner);
+    // The halving touches a line of the page at a time: fetch them all at once.
+    for (size_t Line = 64; Line < 8 + N * R; Line += 64) __builtin_prefetch(P + Line);
     int Lo = 0, Hi = N;
     while (Lo < Hi) {
       int Mid = (Lo + Hi) / 2;
-      if (Cmp(T, Entry(T, P, Mid) + 4, K, Length) >= 0)
+      const uint8_t* E = P + 8 + Mid * R + 4;
+      int C = Chars ? memcmp(E, K, Length) : Cmp(T, E, K, Length);
+      if ((T.Descending && Chars ? -C : C) >= 0)
         Hi = Mid;
       else
         Lo = Mid + 1;
     }
     Path.push_back({No, Lo});
-    if (!IsInner(T, P)) break;
-    No = Ptr(T, P, Lo);
+    if (!Inner) break;
+    No = Get32(P + 8 + Lo * R);
   }
   return Settle(Tag);
+}
+
+uint32_t TMdxFile::Locate(int Tag, const std::string& Key, uint32_t RecNo, bool& Exact) {
+  const size_t Length = Tags_[Tag].KeyLength;
+  Exact = false;
+  for (uint32_t R = Seek(Tag, Key, Length); R; R = Next(Tag)) {
+    if (CompareKeys(Tag, CurrentKey(Tag), Key, Length) != 0) break;
+    if (R == RecNo) {
+      Exact = true;
+      return R;
+    }
+  }
+  return Seek(Tag, Key, Length);
+}
+
+void TMdxFile::Records(int Tag, std::vector<uint32_t>& Out) {
+  const TMdxTagInfo& T = Tags_[Tag];
+  Collect(T, T.RootPage, 0, Out);
+}
+
+void TMdxFile::Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out) {
+  if (Depth > kMaxDepth) Damaged("tree too deep");
+  int N;
+  bool Inner;
+  const uint8_t* P = Node(T, No, N, Inner);
+  const size_t R = T.KeyRecLength;
+  if (!Inner) {
+    for (int I = 0; I < N; ++I) Out.push_back(Get32(P + 8 + I * R));
+    return;
+  }
+  for (int I = 0; I <= N; ++I) Collect(T, Get32(P + 8 + I * R), Depth + 1, Out);
 }
 
 std::vector<std::pair<std::string, uint32_t>> TMdxFile::Entries(int Tag) {
@@ -663,7 +754,7 @@ bool TMdxFile::Insert(int Tag, const std::string& KeyIn, uint32_t RecNo) {
   Leaf.Dirty = true;
   if (I == N) FixMax(Tag, Path, Path.size() - 1);
   SplitUpward(Tag, Path);
-  for (auto& C : Cursors_) C.clear();
+  DropCursors();
   return true;
 }
 
@@ -727,10 +818,10 @@ bool TMdxFile::Remove(int Tag, const std::string& KeyIn, uint32_t RecNo) {
     if (Found != RecNo) continue;
     std::vector<TPos> P = Path;
     RemoveAt(Tag, P);
-    for (auto& C : Cursors_) C.clear();
+    DropCursors();
     return true;
   }
-  for (auto& C : Cursors_) C.clear();
+  DropCursors();
   return false;
 }
 

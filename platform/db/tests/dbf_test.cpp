@@ -957,6 +957,44 @@ TEST(MdxIndex, BuildOrdersKeysThatDifferLate) {
   ExpectTagsConsistent(T);
 }
 
+// Index builds over short keys: every byte of them decides somewhere, many
+// repeat; each tag lists exactly the entries a stable sort gives, equal keys in
+// record order, a unique tag the first record of each key.
+TEST(MdxIndex, BuildListsShortKeysInKeyThenRecordOrder) {
+  qx::test::ScratchDir S;
+  TDbfTable::Create(S / "short", 4, {{"CODE", 'C', 6, 0}}, false);
+  TDbfTable T;
+  T.Open(S / "short", true);
+  std::mt19937 Rng(11);
+  std::vector<std::string> Codes;
+  for (int I = 0; I < 5000; ++I) {
+    std::string Code(6, ' ');
+    // Bytes drawn from few values (many keys alike), some keys shorter.
+    size_t Length = Code.size() - Rng() % 3;
+    for (size_t J = 0; J < Length; ++J) Code[J] = "aAz~! "[Rng() % 6];
+    Codes.push_back(Code);
+    AddRow(T, {Code});
+  }
+  T.AddIndex({"UP", "CODE"});
+  T.AddIndex({"DOWN", "CODE", true});
+  T.AddIndex({"ONCE", "CODE", false, true});
+  for (int G = 0; G < 3; ++G) {
+    std::vector<std::pair<std::string, uint32_t>> Want, Have;
+    std::set<std::string> Seen;
+    for (uint32_t R = 1; R <= Codes.size(); ++R) {
+      std::string Buf;
+      T.ReadRecord(R, Buf);
+      std::string K = T.KeyOf(G, Buf, R);
+      if (G == 2 && !Seen.insert(K).second) continue;
+      Want.push_back({K, R});
+    }
+    std::stable_sort(Want.begin(), Want.end(),
+                     [&](const auto& A, const auto& B) { return G == 1 ? A.first > B.first : A.first < B.first; });
+    for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) Have.push_back({T.TagCurrentKey(G), R});
+    EXPECT_EQ(Have, Want) << G;
+  }
+}
+
 namespace {
 
 // Runs Body in a child process with its own opening of the table; true when it
@@ -1043,6 +1081,56 @@ TEST(DbfShared, ReaderSeesOtherWritersAfterItsCaches) {
   ExpectTagsConsistent(R);
 }
 
+// A shared walk's step after another process changed the index goes on from
+// the entry it stood on in the index as it now is: it meets what was added after
+// that entry, and when that entry itself went, the one now in its place.
+TEST(DbfShared, AWalkStepsOnFromItsEntryAfterAnotherProcessChangedTheIndex) {
+  qx::test::ScratchDir S;
+  std::string Path = S / "walk";
+  TDbfTable::Create(Path, 4, {{"NAME", 'C', 10, 0}}, false);
+  {
+    TDbfTable T;
+    T.Open(Path, true);
+    for (const char* Name : {"b", "d", "f", "h", "j"}) AddRow(T, {Name});
+    T.AddIndex({"NAME", "NAME"});
+  }
+  auto Other = [&](const std::function<void(TDbfTable&)>& Change) {
+    return InChild([&] {
+      TDbfTable C;
+      C.Open(Path, false);
+      Change(C);
+    });
+  };
+  auto Rename = [](TDbfTable& C, uint32_t R, const std::string& Name) {
+    std::string B = C.BlankRecord();
+    C.SetFieldText(B, 0, Name);
+    C.Update(R, B);
+  };
+  TDbfTable T;
+  T.Open(Path, false, true);
+  int G = T.TagIndex("NAME");
+  ASSERT_EQ(T.TagFirst(G), 1u);
+  ASSERT_EQ(T.TagNext(G), 2u); // d
+  // Added after the entry stood on, and before it.
+  ASSERT_TRUE(Other([](TDbfTable& C) { AddRow(C, {"e"}), AddRow(C, {"c"}); }));
+  EXPECT_EQ(NameOf(T, T.TagNext(G)), "e");
+  EXPECT_EQ(NameOf(T, T.TagPrior(G)), "d");
+  EXPECT_EQ(NameOf(T, T.TagPrior(G)), "c");
+  // The entry stood on goes (its key changes): the step meets the one after
+  // its place going forward, the one before it going back.
+  ASSERT_EQ(NameOf(T, T.TagNext(G)), "d");
+  ASSERT_TRUE(Other([&](TDbfTable& C) { Rename(C, 2, "z"); }));
+  EXPECT_EQ(NameOf(T, T.TagNext(G)), "e");
+  ASSERT_TRUE(Other([&](TDbfTable& C) { Rename(C, 6, "y"); }));
+  EXPECT_EQ(NameOf(T, T.TagPrior(G)), "c");
+  EXPECT_EQ(T.TagCurrentKey(G), std::string("c") + std::string(9, ' '));
+  // Past the last entry the cursor stays there after a change.
+  ASSERT_EQ(NameOf(T, T.TagLast(G)), "z");
+  EXPECT_EQ(T.TagNext(G), 0u);
+  ASSERT_TRUE(Other([](TDbfTable& C) { AddRow(C, {"a"}); }));
+  EXPECT_EQ(T.TagNext(G), 0u);
+}
+
 // A seek in shared use on a large table reads the few pages it descends through
 // and its record, with no look at the file otherwise.
 TEST(DbfShared, ASeekOnALargeTableReadsAHandful) {
@@ -1068,5 +1156,143 @@ TEST(DbfShared, ASeekOnALargeTableReadsAHandful) {
     T.ReadRecord(Rec, Buf);
     EXPECT_LE(fio::Operations(), 6) << I;
     EXPECT_EQ(T.GetFieldText(Buf, 0), std::to_string(I));
+  }
+}
+
+namespace {
+
+// Runs each body in a child process of its own, all at once; the message of
+// every one that failed (empty when all finished).
+std::string InChildrenAtOnce(const std::vector<std::function<void()>>& Bodies) {
+  std::vector<std::pair<pid_t, int>> Children;
+  for (const auto& Body : Bodies) {
+    int Out[2];
+    if (pipe(Out) != 0) return "no pipe";
+    pid_t Child = fork();
+    if (Child == 0) {
+      close(Out[0]);
+      std::string Failure;
+      try {
+        Body();
+      } catch (const std::exception& E) { Failure = E.what(); } catch (...) {
+        Failure = "unknown failure";
+      }
+      if (!Failure.empty()) (void)!write(Out[1], Failure.data(), Failure.size());
+      _exit(Failure.empty() ? 0 : 1);
+    }
+    close(Out[1]);
+    Children.push_back({Child, Out[0]});
+  }
+  std::string Failures;
+  for (auto [Child, Out] : Children) {
+    std::string Text;
+    char Buf[512];
+    for (ssize_t N; (N = read(Out, Buf, sizeof Buf)) > 0;) Text.append(Buf, N);
+    close(Out);
+    int Status = -1;
+    if (Child < 0 || waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+      Failures += "child failed: " + (Text.empty() ? std::string("died") : Text) + "\n";
+  }
+  return Failures;
+}
+
+[[noreturn]] void Fail(const std::string& What) { throw std::runtime_error(What); }
+
+// Walks a tag whole: keys in order, no record twice; answers the records met.
+std::set<uint32_t> WalkWhole(TDbfTable& T, int G) {
+  std::set<uint32_t> Met;
+  std::string Prev;
+  for (uint32_t R = T.TagFirst(G); R; R = T.TagNext(G)) {
+    std::string K = T.TagCurrentKey(G);
+    if (!Prev.empty() && T.CompareKeys(G, Prev, K, K.size()) > 0)
+      Fail("keys out of order at record " + std::to_string(R));
+    if (!Met.insert(R).second) Fail("record " + std::to_string(R) + " met twice");
+    Prev = K;
+  }
+  return Met;
+}
+
+} // namespace
+
+// Processes that open a shared table, append, seek what they appended and
+// walk its tags while others do the same all see one whole index: each finds
+// every record it appended, walks meet every record there before they began
+// once and in order, openings never meet a half-changed index, and nothing is
+// lost. Wide keys make small fan-outs, so pages split everywhere and the roots
+// move while the others open, read and cache them.
+TEST(DbfShared, WritersSeekAndWalkWhileOthersAppend) {
+  qx::test::ScratchDir S;
+  const int Rounds = 6, Writers = 2, Each = 250;
+  for (int Round = 0; Round < Rounds; ++Round) {
+    std::string Path = S / ("busy" + std::to_string(Round));
+    TDbfTable::Create(Path, 4, {{"NAME", 'C', 60, 0}, {"N", 'N', 6, 0}}, false);
+    {
+      TDbfTable T;
+      T.Open(Path, true);
+      AddRow(T, {"a", "1"});
+      T.AddIndex({"NAME", "NAME"});
+      T.AddIndex({"N", "N", true});
+      T.AddIndex({"REVERSE", "NAME", true});
+    }
+    auto Writer = [&](int W) {
+      return [=] {
+        TDbfTable T;
+        T.Open(Path, false);
+        int Name = T.TagIndex("NAME"), Num = T.TagIndex("N");
+        std::vector<uint32_t> Mine;
+        for (int I = 0; I < Each; ++I) {
+          int N = 1000 + W * Each + I;
+          std::string Key = "k" + std::to_string(100000 + N * 7919 % 100000);
+          uint32_t R = AddRow(T, {Key, std::to_string(N)});
+          Mine.push_back(R);
+          // Its own key is found, from the seek on through equal keys.
+          uint32_t At = 0;
+          bool Found = T.TagSeek(Name, Key, At);
+          while (Found && At != R) {
+            At = T.TagNext(Name);
+            Found = At && T.TagCurrentMatches(Name, Key);
+          }
+          if (!Found) Fail("record " + std::to_string(R) + " not found by its key " + Key);
+          if (!T.TagSeek(Num, std::to_string(N), At) || At != R)
+            Fail("record " + std::to_string(R) + " not found by N");
+          if (I % 25 != 24) continue;
+          for (int G : {Name, Num}) {
+            auto Met = WalkWhole(T, G);
+            for (uint32_t M : Mine)
+              if (!Met.count(M)) Fail("walk missed record " + std::to_string(M));
+          }
+        }
+      };
+    };
+    // A reader that walks as the writers change the tree under it.
+    auto Walker = [&] {
+      TDbfTable T;
+      T.Open(Path, false, true);
+      int Name = T.TagIndex("NAME");
+      for (int I = 0; I < 20; ++I) {
+        uint32_t Before = T.RecordCount();
+        auto Met = WalkWhole(T, Name);
+        for (uint32_t R = 1; R <= Before; ++R)
+          if (!Met.count(R)) Fail("walk missed record " + std::to_string(R) + " of those before it");
+      }
+    };
+    // Openings one after the other, each with a seek, while the roots move,
+    // until the writers are done.
+    auto Opener = [&] {
+      for (int I = 0;; ++I) {
+        TDbfTable T;
+        T.Open(Path, false, I % 2);
+        uint32_t At = 0;
+        if (!T.TagSeek(T.TagIndex("NAME"), "a", At) || At != 1) Fail("record 1 not found");
+        if (T.RecordCount() == 1u + Writers * Each) return;
+      }
+    };
+    std::vector<std::function<void()>> Bodies{Walker, Opener, Opener};
+    for (int W = 0; W < Writers; ++W) Bodies.push_back(Writer(W));
+    ASSERT_EQ(InChildrenAtOnce(Bodies), "") << "round " << Round;
+    TDbfTable T;
+    T.Open(Path, true);
+    EXPECT_EQ(T.RecordCount(), 1u + Writers * Each);
+    ExpectTagsConsistent(T);
   }
 }

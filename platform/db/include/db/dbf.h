@@ -143,6 +143,7 @@ class TDbfTable {
   // Tags of the production index.
   std::vector<TDbfTagDef> Tags() const;
   int TagIndex(const std::string& Name) const; // -1 when absent
+  const std::string& TagExpression(int Tag) const;
   void AddIndex(const TDbfTagDef& Tag);
   void DeleteIndex(const std::string& Name);
   void Reindex();
@@ -152,6 +153,9 @@ class TDbfTable {
   uint32_t TagLast(int Tag);
   uint32_t TagNext(int Tag);
   uint32_t TagPrior(int Tag);
+  // The records in the order of a tag (-1: natural order) into Out, those marked
+  // deleted left out with SkipDeleted; the tag's walk position stays as it was.
+  void Records(int Tag, bool SkipDeleted, std::vector<uint32_t>& Out);
   // Key of the current tag position (raw key bytes).
   std::string TagCurrentKey(int Tag);
   // Positions at the first key not below the search text (a shorter text for a

@@ -93,6 +93,18 @@ class TMdxFile {
   // character key) is not below Key in tag order; 0 at the end.
   uint32_t Seek(int Tag, const std::string& Key, size_t Length);
   std::string CurrentKey(int Tag) const;
+  // The key the cursor stands on against Key, as CompareKeys compares them.
+  int CompareCurrent(int Tag, const std::string& Key, size_t Length);
+  // Counts the times the cursors were dropped (the headers read again, an entry
+  // added or removed): a position kept from an older count must be found anew.
+  uint64_t Generation() const { return Generation_; }
+  // Puts the cursor on the entry of RecNo under Key and answers RecNo (Exact);
+  // when that entry is gone, on the first entry not below Key, answering its
+  // record (0 at the end).
+  uint32_t Locate(int Tag, const std::string& Key, uint32_t RecNo, bool& Exact);
+  // The records of every entry in tag order, appended to Out; the cursor stays
+  // where it was.
+  void Records(int Tag, std::vector<uint32_t>& Out);
   // Every entry in tag order (for checks).
   std::vector<std::pair<std::string, uint32_t>> Entries(int Tag);
 
@@ -106,12 +118,16 @@ class TMdxFile {
     int Index;
   };
   TPage& Page(uint32_t No);
+  const uint8_t* View(uint32_t No);
+  const uint8_t* Node(const TMdxTagInfo& T, uint32_t No, int& N, bool& Inner);
+  void Collect(const TMdxTagInfo& T, uint32_t No, size_t Depth, std::vector<uint32_t>& Out);
   uint32_t NewPage();
   int Count(const TPage& P) const;
   bool IsInner(const TMdxTagInfo& T, const TPage& P) const;
   uint8_t* Entry(const TMdxTagInfo& T, TPage& P, int I);
   uint32_t Ptr(const TMdxTagInfo& T, TPage& P, int I);
   int Cmp(const TMdxTagInfo& T, const uint8_t* A, const uint8_t* B, size_t Length) const;
+  void PadKey(const TMdxTagInfo& T, const std::string& Key, uint8_t* Out) const;
   void WriteTagHeader(int Tag);
   void WriteFileHeader();
   void Descend(int Tag, uint32_t Page, std::vector<TPos>& Path, bool Leftmost);
@@ -120,6 +136,7 @@ class TMdxFile {
   void SplitUpward(int Tag, std::vector<TPos>& Path);
   void RemoveAt(int Tag, std::vector<TPos>& Path);
   void ReadHeaders();
+  void DropCursors();
   void ReadAt(int64_t Pos, void* Buf, size_t N, const char* What);
 
   qx::fileio::File F;
@@ -134,6 +151,7 @@ class TMdxFile {
   std::unordered_map<uint32_t, TPage> Cache_;
   std::string Whole_; // the file read at once, for pages not yet cached (exclusive use)
   std::vector<std::vector<TPos>> Cursors_;
+  uint64_t Generation_ = 0;
   int64_t FileSize_ = 0;
 };
 
