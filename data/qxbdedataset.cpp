@@ -233,8 +233,9 @@ TQXStatus TQXBDEDataSet<Intf>::GetRecord(int16_t Direction, Variant& Record, int
     if (Mode == 3 && !CurrentLocked()) {
       if (!TryLockCurrent()) throw EDatabaseError("Record locked by another user");
       // Locked, the record is read again as the file holds it: another
-      // program may have changed it since it was read.
-      if (!NoData && !SoleWriter()) GetDataSet()->Resync(TResyncMode{});
+      // program may have changed it since it was read (also with no data: the
+      // caller then takes it with GetRecordInto).
+      if (!SoleWriter()) GetDataSet()->Resync(TResyncMode{});
     }
     if (NoData)
       Record = Variant();

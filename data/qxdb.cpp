@@ -694,9 +694,17 @@ void TQXDataset::InternalEdit() {
   // starts from the record as the lock finds it, so that a post writes back
   // no value the other program replaced. Nobody else writing, the buffer holds it.
   const bool Fresh = !(FSource && FSource->SoleWriter());
-  QXCheck(GetDriver()->GetRecord(1, V, 3, Fresh ? QXFalse : QXTrue, Status));
-  if (Fresh && Status == 0 && !V.IsEmpty() && ActiveBuffer()) {
-    TQXRecordData* R = Rec(ActiveBuffer());
+  TQXRecordData* R = ActiveBuffer() ? Rec(ActiveBuffer()) : nullptr;
+  // A driver of this process locks the record and then writes it straight
+  // into the buffer (V stays empty unless the layouts differ).
+  const bool Into = Fresh && FSource && R && R->IsSetUp();
+  QXCheck(GetDriver()->GetRecord(1, V, 3, Fresh && !Into ? QXFalse : QXTrue, Status));
+  if (Into && Status == 0) {
+    const auto Flag = R->BookmarkFlag;
+    QXCheck(FSource->GetRecordInto(1, *R, V, Status));
+    if (Status == 0 && !V.IsEmpty()) LoadRecord(R, V);
+    R->BookmarkFlag = Flag;
+  } else if (Fresh && Status == 0 && !V.IsEmpty() && R) {
     const auto Flag = R->BookmarkFlag;
     LoadRecord(R, V);
     R->BookmarkFlag = Flag;
