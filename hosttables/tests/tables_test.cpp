@@ -1126,6 +1126,7 @@ TEST_F(ScopeCommands, ChangesInATransactionAreNotWalkedAndRollBack) {
   ASSERT_TRUE(Statement("GO TOP"));
   EXPECT_EQ(Value("STR(RECCOUNT(), 3) + STR(PRICE, 7, 2) + NAME"), before);
   Ctx->QX_UnUseTable(Ctx, "TBLFORM");
+  // The index counts its changes for other programs' reads: only the table's file is compared.
   const std::string after = FileBytes();
   EXPECT_EQ(after.substr(0, after.find('|')), bytes.substr(0, bytes.find('|')));
 }

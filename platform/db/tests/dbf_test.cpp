@@ -784,6 +784,8 @@ TEST(DbfTransaction, RollbackRestoresAndCommitKeeps) {
       EXPECT_EQ(Rows(T), Commit ? Changed : Old);
       ExpectTagsConsistent(T);
       T.Close();
+      // The index is left whole: its busy mark (byte 47) is clear.
+      EXPECT_EQ(qx::test::ReadBytes(S / "t.mdx").at(47), '\0');
       T.Open(S / "t", true);
       EXPECT_EQ(Rows(T), Commit ? Changed : Old);
       ExpectTagsConsistent(T);
