@@ -166,19 +166,23 @@ void JoinByMouse(const std::string& Target, const std::string& Dir, const std::s
   ASSERT_FALSE(Join.empty()) << "no join editor";
   ASSERT_TRUE(S.Focus(Join));
   // The left field (its list's first item starting with "o" twice: the second orders field),
-  // the operator and the right field (the first starting with "c") by their first letters.
-  MoveTo(S, Join, 100, 34);
-  S.Xdo({"click", "1"});
-  S.Xdo({"key", "--clearmodifiers", "Escape"});
-  S.Xdo({"type", "--delay", "80", "oo"});
-  MoveTo(S, Join, 250, 34);
-  S.Xdo({"click", "1"});
-  S.Xdo({"key", "--clearmodifiers", "Escape"});
-  S.Xdo({"type", "="});
-  MoveTo(S, Join, 400, 34);
-  S.Xdo({"click", "1"});
-  S.Xdo({"key", "--clearmodifiers", "Escape"});
-  S.Xdo({"type", "c"});
+  // the operator and the right field (the first starting with "c") by their first letters:
+  // a click opens a box's list (one more window of the harness), Escape closes it once it
+  // shows (sent sooner, the list would open after it and take the letters), and the letters
+  // then choose in the box.
+  auto Windows = [&] { return S.Xdo({"search", "--onlyvisible", "--pid", std::to_string(Harness)}); };
+  auto Choose = [&](int X, const std::string& Letters) {
+    const std::string Closed = Windows();
+    MoveTo(S, Join, X, 34);
+    S.Xdo({"click", "1"});
+    EXPECT_TRUE(XSession::WaitFor([&] { return Windows() != Closed; })) << "the list did not open";
+    S.Xdo({"key", "--clearmodifiers", "Escape"});
+    EXPECT_TRUE(XSession::WaitFor([&] { return Windows() == Closed; })) << "the list did not close";
+    S.Xdo({"type", "--delay", "80", Letters});
+  };
+  Choose(100, "oo");
+  Choose(250, "=");
+  Choose(400, "c");
   MoveTo(S, Join, 30, 84); // Inner Join
   S.Xdo({"click", "1"});
   EXPECT_TRUE(S.Screenshot(Pictures + "_join_editor.png"));
