@@ -375,6 +375,11 @@ class WorkshopSql : public Workshop, public ::testing::WithParamInterface<std::s
     if (Pg()) {
       Conn = dbtest::PgConnInfo();
       ASSERT_FALSE(Conn.empty());
+      // A schema of this process's own: the workshop lists every table it sees, and the
+      // tables other test processes make and drop meanwhile must not be among them.
+      Schema = "qxws" + std::to_string(getpid());
+      Conn += " options=-csearch_path=" + Schema;
+      Sql("CREATE SCHEMA IF NOT EXISTS " + Schema);
       QXCheck(GetDefaultDatabaseManager()->GetServer("")->AddAlias("SQLSHOP", "POSTGRESQL", "DATABASE NAME=" + Conn));
     } else {
       File = Scratch.Path() + "/shop.db";
@@ -392,6 +397,7 @@ class WorkshopSql : public Workshop, public ::testing::WithParamInterface<std::s
     TQXBool16 Closed = QXFalse;
     Driver->Disconnect("SQLSHOP", Closed);
     Driver->DeleteAlias("SQLSHOP");
+    if (!Schema.empty()) Sql("DROP SCHEMA IF EXISTS " + Schema + " CASCADE");
     Workshop::TearDown();
   }
   bool Pg() const { return GetParam() == "POSTGRESQL"; }
@@ -424,7 +430,7 @@ class WorkshopSql : public Workshop, public ::testing::WithParamInterface<std::s
     W->RunCommand("RefreshItem");
     return Child(Server(), "SQLSHOP");
   }
-  std::string Prefix, Conn, File;
+  std::string Prefix, Schema, Conn, File;
 };
 
 TEST_P(WorkshopSql, ItsTablesAreListedOpenedAndEdited) {
@@ -432,7 +438,7 @@ TEST_P(WorkshopSql, ItsTablesAreListedOpenedAndEdited) {
   ASSERT_NE(Base, nullptr);
   TTreeNode* Items = Child(Base, Name("items"));
   ASSERT_NE(Items, nullptr);
-  if (!Pg()) EXPECT_EQ(Base->Count(), 1);
+  EXPECT_EQ(Base->Count(), 1); // the tables of this process alone
   auto* T = dynamic_cast<TTableNode*>(Select(Items));
   ASSERT_NE(T, nullptr);
   ASSERT_TRUE(Errors.empty()) << Errors.front();
