@@ -427,9 +427,10 @@ void TQXBDEDataSet<Intf>::PostRecord(int16_t Mode, W&& Write) {
 // Each field's value goes between the table's buffer and the data set's record
 // by the places both give it, found when the walk starts.
 template <class Intf>
-bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool Writes) {
+bool TQXBDEDataSet<Intf>::WalkStart(const TQXRecordData& Record, bool) {
+  // A walk that writes comes after WalkCanWrite, which asks the table whether it can post.
   TTable* T = FCacheMode == 0 ? AsTable(GetDataSet()) : nullptr;
-  if (!T || (Writes && !T->WalkCanPost()) || FDefs.GetCount() == 0) return false;
+  if (!T || FDefs.GetCount() == 0) return false;
   try {
     const TQXRecordData& Layout = RecordLayout();
     if (!Record.IsSetUp() || Layout.BufferSize() != Record.BufferSize() || Record.BookmarkSize() < 4 ||

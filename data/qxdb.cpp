@@ -699,14 +699,10 @@ void TQXDataset::InternalEdit() {
   // into the buffer (V stays empty unless the layouts differ).
   const bool Into = Fresh && FSource && R && R->IsSetUp();
   QXCheck(GetDriver()->GetRecord(1, V, 3, Fresh && !Into ? QXFalse : QXTrue, Status));
-  if (Into && Status == 0) {
+  if (Fresh && Status == 0 && R) {
     const auto Flag = R->BookmarkFlag;
-    QXCheck(FSource->GetRecordInto(1, *R, V, Status));
+    if (Into) QXCheck(FSource->GetRecordInto(1, *R, V, Status));
     if (Status == 0 && !V.IsEmpty()) LoadRecord(R, V);
-    R->BookmarkFlag = Flag;
-  } else if (Fresh && Status == 0 && !V.IsEmpty() && R) {
-    const auto Flag = R->BookmarkFlag;
-    LoadRecord(R, V);
     R->BookmarkFlag = Flag;
   }
   FSecondPending = Status == 0;

@@ -481,8 +481,7 @@ int32_t Walk(TEngineContext*, QXObject T, int32_t Step) {
   return AskDataSet(2025, T, 0, [&](TQXDataset* d) -> int32_t {
     switch (Step) {
       case kWalkRead:
-      case kWalkWrite:
-      case kWalkRecord: return d->WalkStart(Step != kWalkRead) ? 1 : 0;
+      case kWalkWrite: return d->WalkStart(Step == kWalkWrite) ? 1 : 0;
       case kWalkNext: return d->WalkNext() ? 1 : 0;
       case kWalkEnd: d->WalkEnd(); return 0;
       default: return 0;

@@ -1063,7 +1063,7 @@ TEST_F(ScopeCommands, AReplaceOfOneFieldWritesAsItsPostWould) {
       TPostCount scrolls;
       if (!walk) T->AfterScroll = TDataSetNotifyEvent::Bind<&TPostCount::AfterPost>(&scrolls);
       ASSERT_TRUE(Statement("GO TOP"));
-      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), walk && c.exclusive);
+      EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkWrite), walk && c.exclusive);
       Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
       for (const std::string& statement : c.statements) {
         ASSERT_TRUE(Statement(statement)) << statement;
@@ -1112,7 +1112,6 @@ TEST_F(ScopeCommands, ChangesInATransactionAreNotWalkedAndRollBack) {
   ASSERT_NE(T, nullptr);
   T->StartTransaction();
   ASSERT_TRUE(T->InTransaction());
-  EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), 0);
   EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkWrite), 0);
   Ctx->QX_Walk(Ctx, Obj(T), kWalkEnd);
   ASSERT_TRUE(Statement("REPLACE PRICE WITH 7"));
@@ -1217,7 +1216,7 @@ TEST_F(ScopeCommands, AReplaceRunsTheFieldsHandlersAndChecks) {
     THandlers handlers;
     TField* price = T->FieldByName("PRICE");
     c.bind(price, handlers);
-    EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkRecord), 0);
+    EXPECT_EQ(Ctx->QX_Walk(Ctx, Obj(T), kWalkWrite), 0);
     EXPECT_EQ(Statement(c.statement), !c.refused);
     EngErrClear();
     EXPECT_EQ(handlers.Changes, c.changes);

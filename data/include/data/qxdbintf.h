@@ -258,11 +258,11 @@ class IQXDBRecordWalk {
  public:
   virtual ~IQXDBRecordWalk() = default;
   // Starts on the current record, which Record (the data set's buffer) holds;
-  // false when the driver cannot walk (in a transaction; with Writes: or
-  // cannot write records in place), and nothing changed.
+  // false when the driver cannot walk (in a transaction), and nothing changed.
+  // A walk that writes starts only after WalkCanWrite answered true.
   virtual bool WalkStart(const TQXRecordData& Record, bool Writes) = 0;
-  // False when a walk that writes would be refused at once for the way the
-  // records are open (shared use, read only): asked before the data set
+  // False when a walk that writes would be refused for the way the records
+  // are open (shared use, read only, blob fields): asked before the data set
   // readies anything for the walk.
   virtual bool WalkCanWrite() = 0;
   // The next record into Record; On false after the last one (Record keeps it).

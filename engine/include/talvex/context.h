@@ -144,8 +144,6 @@ typedef char (*QX_GetFieldTypeAt_t)(TEngineContext*, QXObject table, const char*
 // after QX_Skip). kWalkEnd ends a walk, on every way out of the command.
 // QX_WalkReplace assigns a field of the current record as QX_ReplaceAt does
 // and writes the record at once (QX_Edit and QX_Post in one).
-// kWalkRecord starts the walk of the current record alone (1 when the host
-// walks it), as QX_WalkReplaceRecord does.
 typedef int32_t (*QX_Walk_t)(TEngineContext*, QXObject table, int32_t step);
 // QX_WalkReplaceRecord changes one field of the current record alone through
 // its walk, the field found once, the record staying the current one with its
@@ -155,7 +153,7 @@ typedef int32_t (*QX_Walk_t)(TEngineContext*, QXObject table, int32_t step);
 // reported, and the statement goes the ordinary way.
 typedef int32_t (*QX_WalkReplaceRecord_t)(TEngineContext*, QXObject table, const char* field, int32_t* place, char type,
                                           const void* value);
-constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3, kWalkRecord = 4;
+constexpr int32_t kWalkRead = 0, kWalkWrite = 1, kWalkNext = 2, kWalkEnd = 3;
 // The value letter REPLACE takes for a field of that type letter ('C', 'N',
 // 'L', 'D'; memo and float fields take 'C' and 'N').
 constexpr char ReplaceLetterOf(char FieldType) { return FieldType == 'M' ? 'C' : FieldType == 'F' ? 'N' : FieldType; }
